@@ -1,0 +1,69 @@
+# Helpers shared by every target of the project.
+
+# Every target: C++20, warnings on, sources are UTF-8 and the system's texts are
+# code page 1250 bytes at run time.
+function(vestora_target_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP1250)
+  else()
+    # clang only writes UTF-8 literals: the fuzz build compiles a copy of the
+    # sources already converted to code page 1250, whose bytes clang keeps.
+    target_compile_options(${target} PRIVATE -Wno-invalid-source-encoding -Wno-invalid-utf8)
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vestora_library(name folder [DEPS lib...]): one static library of every
+# .cpp/.c file in the folder (not recursive).
+function(vestora_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    vestora_target_flags(${name})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VESTORA_LIBRARIES ${name})
+    # Qt's meta-object compiler for headers that declare Q_OBJECT classes.
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+  endif()
+endfunction()
+
+# vestora_tests(folder lib [DEPS extra...]): one GoogleTest executable of every
+# .cpp in tests/<folder>, registered with CTest.
+function(vestora_tests folder lib)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" tname "test_${folder}")
+  string(TOLOWER ${tname} tname)
+  add_executable(${tname} ${srcs})
+  vestora_target_flags(${tname})
+  target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${tname} PRIVATE ${lib} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${tname} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    AUTOMOC ON)
+  target_compile_definitions(${tname} PRIVATE
+    VESTORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VESTORA_PROGRAM_DIR="${VESTORA_PROGRAM_DIR}")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testenv/${tname}/data
+       ${CMAKE_BINARY_DIR}/testenv/${tname}/config ${CMAKE_BINARY_DIR}/testenv/${tname}/tmp)
+  add_test(NAME ${tname} COMMAND ${tname} --gtest_brief=1)
+  set_tests_properties(${tname} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/config;TMPDIR=${CMAKE_BINARY_DIR}/testenv/${tname}/tmp"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
+# each for a short, bounded time. clang writes only UTF-8 literals, so it
+# compiles a copy of the sources converted to code page 1250.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
+build="${VESTORA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+seconds="${VESTORA_FUZZ_SECONDS:-60}"
+src="$build/src"
+mkdir -p "$src"
+# Mirror the tree, converting sources; unchanged files keep their time stamps.
+(cd "$here" && find . -path ./build -prune -o -path './build-*' -prune -o -path ./.git -prune -o -type f -print) |
+while read -r f; do
+  out="$src/${f#./}"
+  [ "$out" -nt "$here/$f" ] && continue
+  mkdir -p "$(dirname "$out")"
+  case "$f" in
+    *.h|*.cpp|*.c) iconv -c -f UTF-8 -t CP1250 "$here/$f" > "$out.tmp" && mv "$out.tmp" "$out" ;;
+    *) cp "$here/$f" "$out" ;;
+  esac
+done
+CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
+cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
+for f in "$build"/out/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  name="$(basename "$f")"
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  dirs=("$corpus")
+  seeds="$here/fuzz/corpus/${name#fuzz_}"
+  [ -d "$seeds" ] && dirs+=("$seeds")
+  echo "fuzzing $name for ${seconds}s"
+  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 "${dirs[@]}" 2>&1 | tail -n 40
+  test "${PIPESTATUS[0]}" -eq 0
+done
+echo "fuzzing done"
