@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
 
 Int64 TStream::Size() {
   const Int64 pos = Seek(0, soFromCurrent);
@@ -138,7 +139,7 @@ bool WriteDenied(int fd) {
 }  // namespace
 
 TFileStream::TFileStream(const AnsiString& fileName, Word mode) : fileName_(fileName) {
-  const std::string path = Cp1250ToUtf8(fileName.str());
+  const std::string path = platform::NativePath(fileName.str());
   const bool create = mode == fmCreate;
   const int access = create ? fmOpenReadWrite : (mode & 0x0003);
   const int share = create ? fmShareExclusive : (mode & 0x00F0);

@@ -1,0 +1,522 @@
+#include "platform/win/FileSystem.h"
+
+#include "platform/win/Codepage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace platform {
+
+// --- Texts ----------------------------------------------------------------
+
+std::string SystemErrorText(int err)
+{
+  switch (err) {
+    case 0: return "Operace byla úspěšně dokončena.";
+    case ENOENT: return "Systém nemůže nalézt uvedený soubor.";
+    case ENOTDIR: return "Systém nemůže nalézt uvedenou cestu.";
+    case EACCES:
+    case EPERM: return "Přístup byl odepřen.";
+    case EEXIST: return "Soubor již existuje.";
+    case EISDIR: return "Uvedená cesta je složka, ne soubor.";
+    case ENOSPC: return "Na disku není dostatek místa.";
+    case EDQUOT: return "Byla překročena kvóta disku.";
+    case EROFS: return "Médium je chráněno proti zápisu.";
+    case EBUSY:
+    case ETXTBSY: return "Soubor je používán jiným procesem.";
+    case ENOTEMPTY: return "Složka není prázdná.";
+    case ENAMETOOLONG: return "Název souboru nebo cesta je příliš dlouhá.";
+    case EIO: return "Chyba vstupu nebo výstupu zařízení.";
+    case EMFILE:
+    case ENFILE: return "Systém nemůže otevřít další soubor.";
+    case ELOOP: return "Cesta obsahuje příliš mnoho symbolických odkazů.";
+    case EXDEV: return "Soubor nelze přesunout na jiný disk.";
+    case EFBIG: return "Soubor je příliš velký.";
+    case EINVAL: return "Parametr je nesprávný.";
+    case ENOMEM: return "Nedostatek paměti.";
+    default: break;
+  }
+  char buf[256];
+  const char* text = ::strerror_r(err, buf, sizeof buf);
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "Systémová chyba %d: ", err);
+  return std::string(prefix) + Utf8ToCp1250(text ? text : "");
+}
+
+unsigned char FoldCp1250(unsigned char c)
+{
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+  if (c >= 0xE0 && c != 0xF7 && c != 0xFF) return static_cast<unsigned char>(c - 0x20);
+  switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // ś
+    case 0x9D: return 0x8D;  // ť
+    case 0x9E: return 0x8E;  // ž
+    case 0x9F: return 0x8F;  // ź
+    case 0xB3: return 0xA3;  // ł
+    case 0xB9: return 0xA5;  // ą
+    case 0xBA: return 0xAA;  // ş
+    case 0xBE: return 0xBC;  // ľ
+    case 0xBF: return 0xAF;  // ż
+    default: return c;
+  }
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCp1250(static_cast<unsigned char>(a[i])) != FoldCp1250(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool HasWildcards(std::string_view text)
+{
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+namespace {
+
+bool MatchFrom(std::string_view p, std::string_view n)
+{
+  // Iterative matcher with one back-tracking point for the last '*'.
+  size_t pi = 0, ni = 0, starP = std::string_view::npos, starN = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      starP = pi++;
+      starN = ni;
+    } else if (pi < p.size() &&
+               (p[pi] == '?' || FoldCp1250(static_cast<unsigned char>(p[pi])) ==
+                                    FoldCp1250(static_cast<unsigned char>(n[ni])))) {
+      ++pi;
+      ++ni;
+    } else if (starP != std::string_view::npos) {
+      pi = starP + 1;
+      ni = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name)
+{
+  if (MatchFrom(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos)
+    return MatchFrom(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals name regardless of case; empty when
+// there is none.  Names compare in code page 1250.
+std::string FindNoCase(const std::string& folder, const std::string& name)
+{
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return std::string();
+  const std::string wanted = Utf8ToCp1250(name);
+  std::string best;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string entry(e->d_name);
+    if (entry == "." || entry == "..") continue;
+    if (EqualNoCase(Utf8ToCp1250(entry), wanted) && (best.empty() || entry < best)) best = entry;
+  }
+  ::closedir(d);
+  return best;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view ansiPath)
+{
+  std::string path = Cp1250ToUtf8(ansiPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || Exists(path)) return path;
+
+  // Resolve component by component; stop at the first that has no match.
+  std::string resolved;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string comp = path.substr(pos, next - pos);
+    std::string candidate = resolved + comp;
+    if (!comp.empty() && comp != "." && comp != ".." && !Exists(candidate)) {
+      std::string folder = resolved.empty() ? std::string(".") : resolved;
+      std::string found = FindNoCase(folder, comp);
+      if (found.empty()) return resolved + path.substr(pos);
+      candidate = resolved + found;
+    }
+    resolved = candidate;
+    if (next == path.size()) break;
+    resolved += '/';
+    pos = next + 1;
+  }
+  return resolved;
+}
+
+std::string AnsiPath(std::string_view nativePath)
+{
+  return Utf8ToCp1250(nativePath);
+}
+
+// --- Queries --------------------------------------------------------------
+
+FileInfo Examine(const std::string& path, bool noFollow)
+{
+  FileInfo info;
+  struct stat st;
+  if (path.empty()) return info;
+  if (::lstat(path.c_str(), &st) != 0) return info;
+  info.isLink = S_ISLNK(st.st_mode);
+  if (info.isLink && !noFollow) {
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0) st = target;
+  }
+  info.exists = true;
+  info.isFolder = S_ISDIR(st.st_mode);
+  info.readOnly = (st.st_mode & S_IWUSR) == 0;
+  info.size = static_cast<uint64_t>(st.st_size);
+  info.mode = st.st_mode;
+  return info;
+}
+
+bool PathExists(const std::string& path)
+{
+  return Examine(path).exists;
+}
+
+bool IsFolder(const std::string& path)
+{
+  FileInfo i = Examine(path);
+  return i.exists && i.isFolder;
+}
+
+int ListFolder(const std::string& folder, std::string_view mask, std::vector<FolderEntry>& entries)
+{
+  entries.clear();
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) {
+    int err = errno;
+    return err == ENOENT ? ENOTDIR : err;
+  }
+  const int fd = ::dirfd(d);
+  bool matchedAny = false;
+  errno = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string native(e->d_name);
+    std::string name = Utf8ToCp1250(native);
+    if (!WildcardMatch(mask, name)) continue;
+    matchedAny = true;
+    if (native == "." || native == "..") continue;
+    struct stat st;
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
+    FolderEntry entry;
+    entry.name = name;
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.readOnly = (st.st_mode & S_IWUSR) == 0;
+    entry.hidden = native[0] == '.';
+    entries.push_back(std::move(entry));
+    errno = 0;
+  }
+  int err = errno;
+  ::closedir(d);
+  if (err != 0) return err;
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return matchedAny ? 0 : ENOENT;
+}
+
+// --- Changes --------------------------------------------------------------
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A new, empty temporary file beside path; fd >= 0 on success.
+int CreateTempBeside(const std::string& path, mode_t mode, std::string& tempPath, int& fd)
+{
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter++);
+    tempPath = path + suffix;
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int WriteAll(int fd, const void* data, size_t size)
+{
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Puts temp at target: replacing it, or only when target does not exist.
+int PlaceFile(const std::string& temp, const std::string& target, bool replace)
+{
+  if (replace) return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  // File systems without that rename: a hard link fails on an existing name too.
+  if (::link(temp.c_str(), target.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  err = errno;
+  if (err == EEXIST) return err;
+  if (Exists(target)) return EEXIST;
+  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+int CopyContents(int in, int out)
+{
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    if (int err = WriteAll(out, buf, static_cast<size_t>(n))) return err;
+  }
+}
+
+}  // namespace
+
+int CopyFileTo(const std::string& source, const std::string& target, bool overwrite)
+{
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st;
+  if (::fstat(in, &st) != 0) {
+    int err = errno;
+    ::close(in);
+    return err;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(in);
+    return EISDIR;
+  }
+  if (!overwrite && Exists(target)) {
+    ::close(in);
+    return EEXIST;
+  }
+  std::string temp;
+  int out = -1;
+  int err = CreateTempBeside(target, 0600, temp, out);
+  if (err) {
+    ::close(in);
+    return err;
+  }
+  err = CopyContents(in, out);
+  ::close(in);
+  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  if (!err) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+  }
+  if (!err && ::fsync(out) != 0) err = errno;
+  if (::close(out) != 0 && !err) err = errno;
+  if (!err) err = PlaceFile(temp, target, overwrite);
+  if (err) ::unlink(temp.c_str());
+  return err;
+}
+
+int MovePath(const std::string& source, const std::string& target)
+{
+  struct stat st;
+  if (::lstat(source.c_str(), &st) != 0) return errno;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    if (Exists(target)) return EEXIST;
+    if (::rename(source.c_str(), target.c_str()) == 0) return 0;
+    err = errno;
+  }
+  if (err != EXDEV) return err;
+  // Another file system: copy, then delete the original.
+  if (IsFolder(source)) return EXDEV;
+  err = CopyFileTo(source, target, false);
+  if (err) return err;
+  if (::unlink(source.c_str()) != 0) {
+    err = errno;
+    ::unlink(target.c_str());
+    return err;
+  }
+  return 0;
+}
+
+int DeleteFileAt(const std::string& path)
+{
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int MakeFolder(const std::string& path, mode_t mode)
+{
+  return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+int MakeFolders(const std::string& path, mode_t mode)
+{
+  if (path.empty()) return ENOENT;
+  if (IsFolder(path)) return 0;
+  std::string parent = FolderOf(path);
+  if (parent != path && parent != "." && parent != "/" && !IsFolder(parent)) {
+    if (int err = MakeFolders(parent, mode)) return err;
+  }
+  if (::mkdir(path.c_str(), mode) == 0) return 0;
+  int err = errno;
+  if (err == EEXIST && IsFolder(path)) return 0;
+  return err;
+}
+
+int SetMode(const std::string& path, mode_t mode)
+{
+  return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode)
+{
+  mode_t finalMode = mode;
+  bool setMode = !keepMode;
+  if (keepMode) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      finalMode = st.st_mode & 07777;
+      setMode = true;
+    }
+  }
+  std::string temp;
+  int fd = -1;
+  // Created private; the final permission bits are set before the rename.
+  int err = CreateTempBeside(path, setMode ? 0600 : mode, temp, fd);
+  if (err) return err;
+  err = WriteAll(fd, data, size);
+  if (!err && setMode && ::fchmod(fd, finalMode) != 0) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
+}
+
+int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t maxSize)
+{
+  data.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return err;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxSize) {
+    ::close(fd);
+    return EFBIG;
+  }
+  data.reserve(static_cast<size_t>(st.st_size));
+  unsigned char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      data.clear();
+      return err;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > maxSize) {
+      ::close(fd);
+      data.clear();
+      return EFBIG;
+    }
+    data.insert(data.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return 0;
+}
+
+// --- Disks ----------------------------------------------------------------
+
+std::string DriveRoot(char letter)
+{
+  if (letter == 'C' || letter == 'c') return "/";
+  return std::string();
+}
+
+int DiskSpace(const std::string& path, uint64_t& total, uint64_t& free)
+{
+  total = free = 0;
+  struct statvfs sv;
+  if (path.empty()) return ENOENT;
+  if (::statvfs(path.c_str(), &sv) != 0) return errno;
+  total = static_cast<uint64_t>(sv.f_blocks) * sv.f_frsize;
+  free = static_cast<uint64_t>(sv.f_bavail) * sv.f_frsize;
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// File-system services under the library's file utilities.
+//
+// Paths taken and returned here are native: UTF-8 with '/' separators, except
+// where a function says it converts.  Functions that can fail return 0 on
+// success or the errno value of the failure; SystemErrorText turns that value
+// into the Czech message the program shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+// --- Texts and path forms -------------------------------------------------
+
+// The message (code page 1250) for an errno value.
+std::string SystemErrorText(int err);
+
+// Case folding of one code page 1250 byte (ASCII and the letters with
+// diacritics of the code page); file and key names compare through it.
+unsigned char FoldCp1250(unsigned char c);
+
+// True when the two code page 1250 texts are equal regardless of letter case.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// The native form of a program path: code page 1250 to UTF-8, each '\' to
+// '/'.  When the path does not exist as written, each of its leading
+// components that does not exist is looked up among its folder's entries
+// without regard to letter case, so "GRAPHICS/x.png" finds "Graphics/x.png".
+std::string NativePath(std::string_view ansiPath);
+
+// The program form of a native path: UTF-8 to code page 1250.
+std::string AnsiPath(std::string_view nativePath);
+
+// Matches a file name against a pattern of '*' (any run) and '?' (one
+// character), without regard to letter case; both in code page 1250.  A
+// pattern ending in ".*" also matches names without a dot ("*.*" matches all).
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// True when the text holds '*' or '?'.
+bool HasWildcards(std::string_view text);
+
+// --- Queries --------------------------------------------------------------
+
+struct FileInfo {
+  bool exists = false;
+  bool isFolder = false;
+  bool isLink = false;     // the entry itself is a symbolic link
+  bool readOnly = false;   // the owner may not write it
+  uint64_t size = 0;
+  mode_t mode = 0;
+};
+
+// Facts about the entry at path; a symbolic link is described by its target
+// unless noFollow is set.  exists is false when it cannot be examined.
+FileInfo Examine(const std::string& path, bool noFollow = false);
+
+bool PathExists(const std::string& path);
+bool IsFolder(const std::string& path);
+
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;        // code page 1250
+  bool isFolder = false;   // a real folder, not a link to one
+  bool readOnly = false;
+  bool hidden = false;     // the name starts with '.'
+};
+
+// Lists the entries of folder whose names match mask (code page 1250), "."
+// and ".." left out, sorted by name.  Symbolic links are reported as files,
+// never as folders, so a walk cannot leave the tree through one.  Returns
+// ENOTDIR when the folder cannot be found and ENOENT when nothing (not even
+// "." or "..") matches the mask.
+int ListFolder(const std::string& folder, std::string_view mask,
+               std::vector<FolderEntry>& entries);
+
+// --- Changes --------------------------------------------------------------
+
+// Copies a regular file with its permission bits and modification time.  The
+// copy is written beside the target and renamed into place; without overwrite
+// an existing target stays and EEXIST is returned.
+int CopyFileTo(const std::string& source, const std::string& target, bool overwrite);
+
+// Renames or moves a file; an existing target is not replaced (EEXIST).
+// Across file systems the file is copied and the original deleted.
+int MovePath(const std::string& source, const std::string& target);
+
+// Deletes a file (or a symbolic link itself); folders are refused (EISDIR).
+int DeleteFileAt(const std::string& path);
+
+// Creates one folder; the parent must exist.
+int MakeFolder(const std::string& path, mode_t mode = 0700);
+
+// Creates the folder and every missing parent with the given mode.
+int MakeFolders(const std::string& path, mode_t mode = 0700);
+
+int SetMode(const std::string& path, mode_t mode);
+
+// Writes the whole file through a temporary file in the same folder that is
+// flushed and renamed over path.  The new file gets mode, or keeps the
+// permission bits of the file it replaces when keepMode is set.
+int WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                    mode_t mode = 0666, bool keepMode = true);
+
+// Reads the whole file; EFBIG when it is larger than maxSize.
+int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data,
+                  size_t maxSize);
+
+// --- Disks ----------------------------------------------------------------
+
+// The mount point standing for a drive letter: "C" is the root file system;
+// other letters stand for nothing (empty result).
+std::string DriveRoot(char letter);
+
+// Total and free bytes (free for this user) of the file system holding path.
+int DiskSpace(const std::string& path, uint64_t& total, uint64_t& free);
+
+}  // namespace platform

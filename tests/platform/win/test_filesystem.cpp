@@ -1,0 +1,285 @@
+#include "platform/win/FileSystem.h"
+
+#include "platform/win/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Utf8(const char8_t* s)
+{
+  return std::string(reinterpret_cast<const char*>(s));
+}
+
+// A fresh folder under the temporary folder, removed afterwards.
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    std::string base = platform::TempDir() + "fs-XXXXXX";
+    ASSERT_NE(::mkdtemp(base.data()), nullptr);
+    dir_ = base;
+  }
+  void TearDown() override
+  {
+    std::error_code ec;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string P(const std::string& rel) const { return dir_ + "/" + rel; }
+  void Put(const std::string& rel, const std::string& text)
+  {
+    std::ofstream f(P(rel), std::ios::binary);
+    f << text;
+  }
+  std::string Get(const std::string& rel) const
+  {
+    std::ifstream f(P(rel), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  mode_t Mode(const std::string& rel) const
+  {
+    struct stat st;
+    EXPECT_EQ(::stat(P(rel).c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+  // Names in the folder, to see that no temporary file was left behind.
+  std::vector<std::string> Names() const
+  {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+struct MatchCase {
+  const char* pattern;
+  const char* name;
+  bool match;
+};
+
+class Wildcards : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(Wildcards, MatchesLikeTheSystemSearch)
+{
+  const MatchCase& c = GetParam();
+  EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Wildcards,
+    ::testing::Values(MatchCase{"*.*", "file", true}, MatchCase{"*.*", "a.b.c", true},
+                      MatchCase{"*.*", ".", true}, MatchCase{"*", "", true},
+                      MatchCase{"*.pos", "Dum.POS", true}, MatchCase{"*.pos", "Dum.pos.bak", false},
+                      MatchCase{"*.pos", "pos", false}, MatchCase{"urs*.dat", "URS2010.DAT", true},
+                      MatchCase{"urs*.dat", "xurs1.dat", false}, MatchCase{"a?c", "abc", true},
+                      MatchCase{"a?c", "ac", false}, MatchCase{"*a*b*", "xxaxxbxx", true},
+                      MatchCase{"*a*b", "ab_a", false}, MatchCase{"část*", "ČÁST1.txt", true},
+                      MatchCase{"Žluť.txt", "žluť.TXT", true}));
+
+TEST(FoldCp1250, CzechLettersFoldToUpperCase)
+{
+  EXPECT_TRUE(platform::EqualNoCase("příliš žluťoučký kůň", "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ"));
+  EXPECT_TRUE(platform::EqualNoCase("ľšťźąłş", "ĽŠŤŹĄŁŞ"));
+  EXPECT_FALSE(platform::EqualNoCase("a", "á"));
+  EXPECT_FALSE(platform::EqualNoCase("ab", "a"));
+  // ÷ and × are not a letter pair.
+  EXPECT_FALSE(platform::EqualNoCase("÷", "×"));
+}
+
+TEST(SystemErrorText, CzechMessages)
+{
+  EXPECT_EQ(platform::SystemErrorText(ENOENT), "Systém nemůže nalézt uvedený soubor.");
+  EXPECT_EQ(platform::SystemErrorText(ENOTDIR), "Systém nemůže nalézt uvedenou cestu.");
+  EXPECT_EQ(platform::SystemErrorText(EACCES), "Přístup byl odepřen.");
+  // Others still name the number.
+  EXPECT_NE(platform::SystemErrorText(ECHILD).find(std::to_string(ECHILD)), std::string::npos);
+}
+
+TEST_F(FileSystemTest, NativePathConvertsCodePageAndSeparators)
+{
+  Put(Utf8(u8"Příliš.txt"), "x");
+  const std::string ansiDir = platform::AnsiPath(dir_);
+  const std::string native = platform::NativePath(ansiDir + "\\Příliš.txt");
+  EXPECT_EQ(native, P(Utf8(u8"Příliš.txt")));
+  EXPECT_EQ(platform::AnsiPath(Utf8(u8"Příliš")), "Příliš");
+}
+
+TEST_F(FileSystemTest, NativePathFindsEntriesRegardlessOfCase)
+{
+  ASSERT_EQ(::mkdir(P("Graphics").c_str(), 0700), 0);
+  Put("Graphics/Logo.png", "png");
+  EXPECT_EQ(platform::NativePath(dir_ + "/GRAPHICS/logo.PNG"), P("Graphics/Logo.png"));
+  // A missing tail keeps its own spelling after the found part.
+  EXPECT_EQ(platform::NativePath(dir_ + "\\graphics\\New\\x.png"), P("Graphics/New/x.png"));
+  // An exact match wins over a case-insensitive one.
+  ASSERT_EQ(::mkdir(P("GRAPHICS").c_str(), 0700), 0);
+  EXPECT_EQ(platform::NativePath(dir_ + "/GRAPHICS"), P("GRAPHICS"));
+}
+
+TEST_F(FileSystemTest, ListFolderReportsMatchingEntriesSorted)
+{
+  Put("b.pos", "");
+  Put("a.POS", "");
+  Put(".hidden.pos", "");
+  Put("c.txt", "");
+  ASSERT_EQ(::mkdir(P("sub.pos").c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(P("b.pos").c_str(), 0444), 0);
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_EQ(platform::ListFolder(dir_, "*.pos", entries), 0);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, ".hidden.pos");
+  EXPECT_TRUE(entries[0].hidden);
+  EXPECT_EQ(entries[1].name, "a.POS");
+  EXPECT_EQ(entries[2].name, "b.pos");
+  EXPECT_TRUE(entries[2].readOnly);
+  EXPECT_FALSE(entries[1].readOnly);
+  EXPECT_EQ(entries[3].name, "sub.pos");
+  EXPECT_TRUE(entries[3].isFolder);
+}
+
+TEST_F(FileSystemTest, ListFolderErrors)
+{
+  std::vector<platform::FolderEntry> entries;
+  // An empty folder matches "." with "*.*": no error, no entries.
+  EXPECT_EQ(platform::ListFolder(dir_, "*.*", entries), 0);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(platform::ListFolder(dir_, "*.pos", entries), ENOENT);
+  EXPECT_EQ(platform::ListFolder(P("missing"), "*.*", entries), ENOTDIR);
+}
+
+TEST_F(FileSystemTest, LinksToFoldersAreListedAsFiles)
+{
+  ASSERT_EQ(::mkdir(P("real").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(P("real").c_str(), P("link").c_str()), 0);
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_EQ(platform::ListFolder(dir_, "*", entries), 0);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "link");
+  EXPECT_FALSE(entries[0].isFolder);
+  EXPECT_TRUE(entries[1].isFolder);
+}
+
+TEST_F(FileSystemTest, CopyKeepsContentsAndPermissions)
+{
+  Put("src", "contents");
+  ASSERT_EQ(::chmod(P("src").c_str(), 0640), 0);
+  EXPECT_EQ(platform::CopyFileTo(P("src"), P("dst"), false), 0);
+  EXPECT_EQ(Get("dst"), "contents");
+  EXPECT_EQ(Mode("dst"), 0640u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dst", "src"}));
+}
+
+TEST_F(FileSystemTest, CopyReplacesOnlyWithOverwrite)
+{
+  Put("src", "new");
+  Put("dst", "old");
+  EXPECT_EQ(platform::CopyFileTo(P("src"), P("dst"), false), EEXIST);
+  EXPECT_EQ(Get("dst"), "old");
+  EXPECT_EQ(platform::CopyFileTo(P("src"), P("dst"), true), 0);
+  EXPECT_EQ(Get("dst"), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dst", "src"}));
+  EXPECT_EQ(platform::CopyFileTo(P("missing"), P("x"), true), ENOENT);
+  EXPECT_EQ(platform::CopyFileTo(dir_, P("x"), true), EISDIR);
+}
+
+TEST_F(FileSystemTest, MoveDoesNotReplace)
+{
+  Put("a", "A");
+  Put("b", "B");
+  EXPECT_EQ(platform::MovePath(P("a"), P("b")), EEXIST);
+  EXPECT_EQ(Get("b"), "B");
+  EXPECT_EQ(platform::MovePath(P("a"), P("c")), 0);
+  EXPECT_EQ(Get("c"), "A");
+  EXPECT_FALSE(platform::PathExists(P("a")));
+  EXPECT_EQ(platform::MovePath(P("a"), P("d")), ENOENT);
+}
+
+TEST_F(FileSystemTest, DeleteRemovesFilesAndLinksButNotFolders)
+{
+  Put("target", "keep");
+  ASSERT_EQ(::symlink(P("target").c_str(), P("link").c_str()), 0);
+  EXPECT_EQ(platform::DeleteFileAt(P("link")), 0);
+  EXPECT_EQ(Get("target"), "keep");
+  EXPECT_EQ(platform::DeleteFileAt(P("target")), 0);
+  EXPECT_EQ(platform::DeleteFileAt(P("target")), ENOENT);
+  ASSERT_EQ(::mkdir(P("dir").c_str(), 0700), 0);
+  EXPECT_EQ(platform::DeleteFileAt(P("dir")), EISDIR);
+}
+
+TEST_F(FileSystemTest, MakeFoldersCreatesPrivateParents)
+{
+  EXPECT_EQ(platform::MakeFolders(P("a/b/c"), 0700), 0);
+  EXPECT_TRUE(platform::IsFolder(P("a/b/c")));
+  EXPECT_EQ(Mode("a"), 0700u);
+  EXPECT_EQ(Mode("a/b/c"), 0700u);
+  EXPECT_EQ(platform::MakeFolders(P("a/b/c"), 0700), 0);
+  EXPECT_EQ(platform::MakeFolder(P("x/y")), ENOENT);
+  Put("file", "");
+  EXPECT_NE(platform::MakeFolders(P("file/sub"), 0700), 0);
+}
+
+TEST_F(FileSystemTest, AtomicWriteReplacesWholeAndKeepsMode)
+{
+  EXPECT_EQ(platform::WriteFileAtomic(P("f"), "one", 3, 0600, false), 0);
+  EXPECT_EQ(Mode("f"), 0600u);
+  ASSERT_EQ(::chmod(P("f").c_str(), 0640), 0);
+  EXPECT_EQ(platform::WriteFileAtomic(P("f"), "second", 6), 0);
+  EXPECT_EQ(Get("f"), "second");
+  EXPECT_EQ(Mode("f"), 0640u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"f"});
+  EXPECT_EQ(platform::WriteFileAtomic(P("missing/f"), "x", 1), ENOENT);
+}
+
+TEST_F(FileSystemTest, ReadWholeFileIsBounded)
+{
+  Put("f", "0123456789");
+  std::vector<unsigned char> data;
+  EXPECT_EQ(platform::ReadWholeFile(P("f"), data, 10), 0);
+  EXPECT_EQ(data.size(), 10u);
+  EXPECT_EQ(platform::ReadWholeFile(P("f"), data, 9), EFBIG);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(platform::ReadWholeFile(P("none"), data, 9), ENOENT);
+  EXPECT_EQ(platform::ReadWholeFile(dir_, data, 9), EISDIR);
+}
+
+TEST_F(FileSystemTest, ExamineDescribesEntries)
+{
+  Put("f", "abc");
+  ASSERT_EQ(::symlink(P("f").c_str(), P("l").c_str()), 0);
+  platform::FileInfo i = platform::Examine(P("l"));
+  EXPECT_TRUE(i.exists);
+  EXPECT_TRUE(i.isLink);
+  EXPECT_EQ(i.size, 3u);
+  EXPECT_FALSE(platform::Examine(P("none")).exists);
+  EXPECT_TRUE(platform::IsFolder(dir_));
+  EXPECT_FALSE(platform::IsFolder(P("f")));
+}
+
+TEST(DiskSpace, DriveCIsTheRootFileSystem)
+{
+  EXPECT_EQ(platform::DriveRoot('C'), "/");
+  EXPECT_EQ(platform::DriveRoot('c'), "/");
+  EXPECT_EQ(platform::DriveRoot('D'), "");
+  uint64_t total = 0, free = 0;
+  EXPECT_EQ(platform::DiskSpace("/", total, free), 0);
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(free, total);
+  EXPECT_NE(platform::DiskSpace("/no/such/folder", total, free), 0);
+  EXPECT_EQ(total, 0u);
+}
+
+}  // namespace
