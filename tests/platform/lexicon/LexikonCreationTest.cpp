@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/lexicon/FixedLexikon.h"
+#include "platform/lexicon/LexikonFixture.h"
+
+using lexikon_test::FixtureFiles;
+using lexikon_test::TempFolder;
+using lexikon_test::WriteFile;
+using lexikon_test::WriteSources;
+
+namespace {
+
+class LexikonCreation : public ::testing::Test {
+ protected:
+  void TearDown() override { SetLexikonDatabasePath(std::string()); }
+
+  LexResult CreateAt(const std::string& path) {
+    SetLexikonDatabasePath(path);
+    std::shared_ptr<ILexikon> lex;
+    const LexResult hr = CreateLexikon(lex);
+    EXPECT_EQ(hr == LEX_OK, lex != nullptr);
+    return hr;
+  }
+
+  std::string BuildFixture(const std::map<std::string, std::string>& files) {
+    WriteSources(folder_.Path(), files);
+    const std::string db = folder_.Path() + "/built.db";
+    std::string error;
+    EXPECT_TRUE(lexikon::BuildLexikonDatabase(folder_.Path(), db, error)) << error;
+    return db;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(LexikonCreation, MissingDatabaseGivesTheInstallationMessage) {
+  EXPECT_EQ(CreateAt(folder_.Path() + "/none.db"), LEX_E_NOTFOUND);
+  EXPECT_EQ(CreateAt(folder_.Path()), LEX_E_NOTFOUND);   // a folder
+  SetLexikonDatabasePath(folder_.Path() + "/none.db");
+  try {
+    TCOMILexikonT::Create();
+    ADD_FAILURE() << "created";
+  } catch (const ELexikonError& e) {
+    EXPECT_EQ(e.Message, kLexikonNotFoundText);
+    EXPECT_EQ(e.Message, "Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován.");
+    EXPECT_EQ(e.Code, LEX_E_NOTFOUND);
+  }
+  TCOMILexikonT lex;
+  EXPECT_EQ(lex.CreateInstance(), LEX_E_NOTFOUND);
+  EXPECT_FALSE(lex.IsBound());
+}
+
+TEST_F(LexikonCreation, DamagedDatabasesAreRefused) {
+  const std::string good = BuildFixture(FixtureFiles());
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 8192u);
+
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  std::string flipped = bytes;
+  for (size_t i = 4096; i < flipped.size(); i += 97) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+  const Case cases[] = {
+      {"text.db", "This is no database at all, only some text."},
+      {"empty.db", ""},
+      {"half.db", bytes.substr(0, bytes.size() / 2)},
+      {"flipped.db", flipped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_.Path() + "/" + c.name;
+    WriteFile(path, c.content);
+    EXPECT_EQ(CreateAt(path), LEX_E_DAMAGED);
+  }
+  EXPECT_EQ(CreateAt(good), LEX_OK);
+}
+
+TEST_F(LexikonCreation, DatabaseOfAnotherLayoutIsRefused) {
+  const std::string path = folder_.Path() + "/other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE meta(key TEXT, value TEXT); INSERT INTO meta VALUES('format', '99');",
+                         nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(CreateAt(path), LEX_E_DAMAGED);
+  const std::string plain = folder_.Path() + "/plain.db";
+  ASSERT_EQ(sqlite3_open(plain.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(CreateAt(plain), LEX_E_DAMAGED);
+}
+
+TEST_F(LexikonCreation, FailedCallsRaiseNamingTheCall) {
+  TCOMILexikonT unbound;
+  try {
+    unbound.get_KodKU();
+    ADD_FAILURE() << "no exception";
+  } catch (const ELexikonError& e) {
+    EXPECT_EQ(e.Code, LEX_E_NOTBOUND);
+    EXPECT_NE(e.Message.Pos("this->get_KodKU((unsigned_long*)&Value)"), 0);
+  }
+  auto broken = std::make_shared<FixedLexikon>();
+  broken->Result = LEX_E_DATABASE;
+  TCOMILexikonT failing(broken);
+  try {
+    failing.get_KodKU();
+    ADD_FAILURE() << "no exception";
+  } catch (const ELexikonError& e) {
+    EXPECT_EQ(e.Code, LEX_E_DATABASE);
+    EXPECT_EQ(e.Message,
+              "Chyba při čtení lexikonu měst a obcí. (this->get_KodKU((unsigned_long*)&Value))");
+  }
+  EXPECT_THROW(failing.GetRegions(nullptr), ELexikonError);
+  EXPECT_THROW(failing.SelectCode(1), ELexikonError);
+  EXPECT_THROW(failing.get_NazevObce(), ELexikonError);
+  EXPECT_THROW(failing.GetKodKUForObec(1), ELexikonError);
+  // Set answers serve the wrapper like the real lexicon.
+  auto values = std::make_shared<FixedLexikon>();
+  values->KodObce = 582786;
+  values->KodCenySP = 21;
+  values->PocetObyvatel = 11000;
+  TCOMILexikonT fixed(values);
+  fixed.SelectCode(610003);
+  EXPECT_EQ(values->SelectedCode, 610003u);
+  EXPECT_EQ(fixed.get_KodObce(), 582786u);
+  EXPECT_EQ(fixed.get_KodCenySP(), 21);
+  EXPECT_EQ(fixed.get_PocetObyvatel(), 11000u);
+  EXPECT_EQ(fixed.GetRegions(nullptr), 1);
+  EXPECT_EQ(LexikonErrorText(static_cast<LexResult>(0x80001234u)),
+            "Neznámá chyba lexikonu měst a obcí (0x80001234).");
+}
+
+TEST_F(LexikonCreation, OpenedDatabaseIsSharedAndOutlivesTheFile) {
+  const std::string db = BuildFixture(FixtureFiles());
+  SetLexikonDatabasePath(db);
+  TCOMILexikonT first = TCOMILexikonT::Create();
+  // Later lexicons reuse the open connection even when the file has gone.
+  ASSERT_EQ(std::remove(db.c_str()), 0);
+  TCOMILexikonT second = TCOMILexikonT::Create();
+  second.SelectCode(620001);
+  EXPECT_EQ(second.get_NazevObce(), "Hrušky");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The database the build lays into the program folder, from the national
+// register and the program's own tables.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/lexicon/Lexikon.h"
+#include "platform/lexicon/LexikonDate.h"
+
+namespace {
+
+class ShippedLexikon : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    lex_ = TCOMILexikonT::Create();
+    lex_.put_Datum(lexikon::SerialFromDate(2006, 6, 1));
+  }
+  void TearDown() override { SetLexikonDatabasePath(std::string()); }
+
+  std::vector<TStrCode> List(int n, const std::function<int(TStrCode*)>& fill) {
+    std::vector<TStrCode> v(static_cast<size_t>(n));
+    EXPECT_EQ(fill(v.data()), n);
+    v.pop_back();
+    return v;
+  }
+
+  TCOMILexikonT lex_;
+};
+
+TEST_F(ShippedLexikon, RegionsCarryTheTwoDigitNumbers) {
+  const auto regions = List(lex_.GetRegions(nullptr), [&](TStrCode* b) { return lex_.GetRegions(b); });
+  std::set<std::uint32_t> numbers;
+  for (const TStrCode& r : regions) numbers.insert(r.Code);
+  EXPECT_EQ(numbers, (std::set<std::uint32_t>{11, 21, 31, 32, 41, 42, 51, 52, 53, 61, 62, 71, 72, 81}));
+  EXPECT_STREQ(regions.front().Text, "Hlavní město Praha");
+  const auto districts = List(lex_.GetDistricts(21, nullptr), [&](TStrCode* b) { return lex_.GetDistricts(21, b); });
+  EXPECT_EQ(districts.size(), 12u);
+}
+
+TEST_F(ShippedLexikon, TownsOfTheBasePriceRules) {
+  struct Town {
+    std::uint32_t code;
+    const char* name;
+    std::uint8_t region, district;
+    std::int8_t status, priceClass;
+  };
+  const Town towns[] = {
+      {554782, "Praha", 11, 0, 5, 1},
+      {582786, "Brno", 62, 2, 4, 2},
+      {554821, "Ostrava", 81, 6, 4, 2},
+      {544256, "České Budějovice", 31, 1, 4, 3},
+      {555134, "Pardubice", 53, 2, 4, 3},
+      {554529, "Františkovy Lázně", 41, 1, 0, 3},
+      {537683, "Poděbrady", 21, 8, 0, 4},
+      {536385, "Jeseník", 71, 1, 3, 0},
+      {500011, "Želechovice nad Dřevnicí", 72, 4, 0, 0},
+  };
+  for (const Town& t : towns) {
+    SCOPED_TRACE(t.name);
+    lex_.SelectCode(t.code);
+    ASSERT_EQ(lex_.get_ValidData(), 1);
+    EXPECT_EQ(lex_.get_NazevObce(), t.name);
+    EXPECT_EQ(lex_.get_KodObce(), t.code);
+    EXPECT_EQ(lex_.get_KodKraje(), t.region);
+    EXPECT_EQ(lex_.get_KodOkresu(), t.district);
+    EXPECT_EQ(lex_.get_Statut(), t.status);
+    EXPECT_EQ(lex_.get_KodCenySP(), t.priceClass);
+  }
+  // Mladá Boleslav joins the 500 Kč towns with 452/2003.
+  lex_.SelectCode(535419);
+  EXPECT_EQ(lex_.get_KodCenySP(), 4);
+  lex_.put_Datum(lexikon::SerialFromDate(2003, 12, 31));
+  EXPECT_EQ(lex_.get_KodCenySP(), 0);
+  EXPECT_EQ(lex_.get_StatutText(), "okresní město");
+  lex_.put_Datum(lexikon::SerialFromDate(2001, 9, 30));
+  lex_.SelectCode(554782);
+  EXPECT_EQ(lex_.get_KodCenySP(), 0);
+  EXPECT_EQ(lex_.get_StatutText(), "hlavní město");
+}
+
+TEST_F(ShippedLexikon, AreasTheTitleDeedFramesName) {
+  lex_.SelectCode(738557);
+  ASSERT_EQ(lex_.get_ValidData(), 1);
+  EXPECT_EQ(lex_.get_NazevKU(), "Radošovice u Českých Budějovic");
+  EXPECT_EQ(lex_.get_KodObce(), 544965u);
+  const auto strycice =
+      List(lex_.GetCadastralAreas(536032, nullptr), [&](TStrCode* b) { return lex_.GetCadastralAreas(536032, b); });
+  ASSERT_EQ(strycice.size(), 1u);
+  EXPECT_EQ(strycice[0].Code, 738565u);
+  lex_.SelectCode(638471);
+  EXPECT_EQ(lex_.get_NazevKU(), "Heřmanice v Podještědí");
+  // Praha: one municipality with its many areas.
+  EXPECT_GT(lex_.GetCadastralAreas(554782, nullptr), 100);
+  lex_.SelectCode(727181);
+  EXPECT_EQ(lex_.get_NazevKU(), "Nové Město");
+  EXPECT_EQ(lex_.get_KodObce(), 554782u);
+  EXPECT_GT(lex_.get_PSC(), 10000u);
+}
+
+TEST_F(ShippedLexikon, NameListIsSortedAndComplete) {
+  const auto names = List(lex_.GetNameList(nullptr), [&](TStrCode* b) { return lex_.GetNameList(b); });
+  EXPECT_GT(names.size(), 13000u);
+  std::set<std::uint32_t> municipalities;
+  for (size_t i = 0; i < names.size(); ++i) {
+    municipalities.insert(names[i].Code);
+    if (i) {
+      ASSERT_LE(lex_.CompareNames(names[i - 1].Text, names[i].Text), 0) << names[i].Text;
+    }
+  }
+  EXPECT_EQ(municipalities.size(), 6258u);
+}
+
+TEST_F(ShippedLexikon, PostCodeLookUps) {
+  const int n = lex_.FindObceByPSC("463 12", nullptr);
+  ASSERT_GT(n, 1);
+  std::vector<TObceList> found(static_cast<size_t>(n));
+  lex_.FindObceByPSC("463 12", found.data());
+  for (int i = 0; i + 1 < n; ++i) EXPECT_EQ(found[static_cast<size_t>(i)].PSC, 46312u);
+  const int brno = lex_.FindObceByPSC("brno", nullptr);
+  EXPECT_GT(brno, 1);
+}
+
+}  // namespace
