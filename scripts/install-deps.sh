@@ -13,7 +13,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libjpeg-dev libtiff-dev libpng-dev
   libboost-regex-dev
   libhunspell-dev hunspell-cs
-  libreoffice-writer-nogui
+  libreoffice-writer-nogui poppler-utils
   fonts-dejavu-core
   xvfb xauth
 )

@@ -1,0 +1,61 @@
+// The marketability coefficient KP of the decrees from 279/1997 on: the
+// settings sub-object "KP" of every method that applies it, the automatic
+// choice by the structures standing on the same land, the manual choice by
+// ticked property categories with the optional correction, and the queries
+// the price calculations call.
+#pragma once
+
+#include <cstdint>
+
+#include "Kalix/core/Kadataobject.h"
+#include "methods/KPTables.h"
+
+class TKaMethod;
+
+// The sub-object "KP".
+extern TKaDataClass DC_KP;
+
+// The bit of a property category in "Map KP".
+inline std::uint32_t KPCategoryBit(unsigned category)
+{
+    return category < 31 ? std::uint32_t(1) << (category + 1) : 0;
+}
+
+// KP of the method. Automatic mode: AutomaticKP (the first two outputs are
+// left alone, so callers set them to 1.0 and false beforehand). Manual mode
+// ("KP.No automaticky KP"): the smallest KP of the ticked categories (that of
+// "Rodinné domy" when none is ticked) into `uncorrected`, corrected from
+// 540/2002 on by "KP.Korekce KP" per cent when its magnitude exceeds 0.05
+// (`corrected` then true); `ki`, when given, receives "KP.Val Ki" (the KI of
+// "KP.Sel Ki" when no value was kept with the choice).
+double MethodKP(TKaMethod* method, double& uncorrected, bool& corrected, double* ki = nullptr);
+
+// The automatically chosen KP: the smallest KP of the structures of the same
+// kind of method on the land of the method's alternative, garages and family
+// houses deciding only while nothing else is seen (see the rule of each
+// decree). `ki`, when given, receives the KI of the structure that decided.
+// 1.0 without a review.
+double AutomaticKP(TKaMethod* method, double* ki = nullptr);
+
+// The smallest KP among the categories of the mask (bits as in "Map KP"), the
+// KP of category 10 when none is set.
+double MinMunicipalityKP(TKaMethod* method, unsigned char decreeIndex, std::uint32_t categoryMask);
+// KP of a category for the municipality of the method's object.
+double MunicipalityKPOfCategory(TKaMethod* method, unsigned category);
+// KP of the category the decree maps the kind and key to.
+double MunicipalityKPOfKind(TKaMethod* method, unsigned kind, unsigned key);
+// The name under which the other valuation units ask for it.
+inline double CategoryKPOfKind(TKaMethod* method, unsigned kind, unsigned key)
+{
+    return MunicipalityKPOfKind(method, kind, key);
+}
+// "Kód obce" of the method's locality data (review or part); 0 without one.
+std::int32_t MunicipalityCodeOfObject(TKaMethod* method);
+// Whether KP is waived: never, so KP is always applied where a calculation
+// applies it at all.
+bool IsKPExempt(TKaMethod* method, bool flag);
+
+// The paragraphs a report cites for KI and KP and for the KP correction.
+unsigned char KIParagraph(unsigned char decree);   // 32 before 540/2002, 35 from it
+unsigned char KPParagraph(unsigned char decree);   // 33 before 540/2002, 36 from it
+const char* KPCorrectionParagraph(unsigned char decree);  // "§ 41a odst. 7" / "§ 47 odst. 7"

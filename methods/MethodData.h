@@ -1,0 +1,64 @@
+// Small helpers of the valuation modules for reading their data objects:
+// lists of rows, nested sub-objects and the no-value tests of the items.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+
+namespace methods {
+
+// The list of a List item; none when the object or the item is missing.
+inline TKaList* ListOf(TKaDataObject* object, const char* path)
+{
+    return object ? object->GetList(path) : nullptr;
+}
+
+inline unsigned short RowCount(const TKaList* list)
+{
+    return list ? list->GetSize() : 0;
+}
+
+// The data object of a list row; none when the row holds none.
+inline TKaDataObject* Row(TKaList* list, unsigned short index)
+{
+    if (!list || index >= list->GetSize())
+        return nullptr;
+    TKaBasic* item = list->GetItem(index);
+    return item ? item->GetInternalData() : nullptr;
+}
+
+// The nested data object of a DataObject item; none when missing.
+inline TKaDataObject* SubObject(TKaDataObject* object, const char* path)
+{
+    return object ? object->GetDataObject(path) : nullptr;
+}
+
+inline bool IsNoneWord(std::uint16_t value)
+{
+    return value == 0xFFFF;
+}
+
+inline bool IsNoneDouble(double value)
+{
+    return std::isnan(value);
+}
+
+// A double item that is missing or holds 0 (below 0.005 in magnitude counts
+// as 0 where the rules say "not above 0.005").
+inline bool IsZeroOrNone(double value)
+{
+    return std::isnan(value) || value == 0.0;
+}
+
+inline double NoneDouble()
+{
+    return std::nan("");
+}
+
+}  // namespace methods
+
+// The entry that ends an item table.
+#define METHODS_ITEMS_END {nullptr, 0, 0, 0, 0, 0, nullptr}
