@@ -8,8 +8,8 @@ function(vestora_target_flags target)
     target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP1250)
   else()
     # clang only writes UTF-8 literals: the fuzz build compiles a copy of the
-    # sources already converted to code page 1250, whose bytes clang keeps.
-    target_compile_options(${target} PRIVATE -Wno-invalid-source-encoding -Wno-invalid-utf8)
+    # sources whose literals already hold code page 1250 escapes.
+    target_compile_options(${target} PRIVATE -Wno-invalid-source-encoding)
   endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
 # each for a short, bounded time. clang writes only UTF-8 literals, so it
-# compiles a copy of the sources converted to code page 1250.
+# compiles a copy of the sources whose literals are turned into code page 1250
+# escapes (scripts/cp1250-literals.py).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
@@ -16,7 +17,7 @@ while read -r f; do
   [ "$out" -nt "$here/$f" ] && continue
   mkdir -p "$(dirname "$out")"
   case "$f" in
-    *.h|*.cpp|*.c) iconv -c -f UTF-8 -t CP1250 "$here/$f" > "$out.tmp" && mv "$out.tmp" "$out" ;;
+    *.h|*.cpp|*.c) python3 "$here/scripts/cp1250-literals.py" "$here/$f" "$out.tmp" && mv "$out.tmp" "$out" ;;
     *) cp "$here/$f" "$out" ;;
   esac
 done

@@ -119,11 +119,6 @@ int KaMessageBox(const TKaString& text, const TKaString& caption, unsigned flags
 // ---------------------------------------------------------------------------
 // EKaException
 
-EKaException::EKaException(const TKaString& message, std::source_location where)
-    : Exception(AnsiString(message)), m_file(where.file_name()), m_line(static_cast<int>(where.line()))
-{
-}
-
 EKaException::EKaException(const TKaString& message, const char* file, int line)
     : Exception(AnsiString(message)), m_file(file ? file : ""), m_line(line)
 {

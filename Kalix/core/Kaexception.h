@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <source_location>
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
@@ -98,8 +97,7 @@ class EKaException : public Exception {
 public:
     // The default argument captures the place of the throw expression.
     EKaException(const TKaString& message,
-                 std::source_location where = std::source_location::current());
-    EKaException(const TKaString& message, const char* file, int line);
+                 const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
     const char* File() const { return m_file; }
     int Line() const { return m_line; }

@@ -431,7 +431,8 @@ class Lexikon final : public ILexikon {
     // Names of the municipality, district and region at the date.
     for (size_t i = 0; i < found.size(); ++i) {
       std::string mun, district, region;
-      auto [municipality, districtId, area] = rows_[i];
+      auto [municipality, districtId, areaCode] = rows_[i];
+      const auto area = areaCode;  // a plain variable: lambdas below capture it
       // A place tied to an area belongs to the area's municipality at the date.
       if (area) {
         std::int64_t atDate = -1;

@@ -1,0 +1,564 @@
+// The price rules and report rows of the rows of the growths method.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Kalix/core/Kalist.h"
+#include "methods/MethodData.h"
+#include "methods/Porosty.h"
+#include "methods/Rounding.h"
+
+using namespace methods;
+
+namespace {
+
+// A percentage byte; the no-value byte counts as 0.
+int PercentOf(TKaDataObject* row, const char* item)
+{
+    const unsigned char v = row->GetByte(item);
+    return v == 0xFF ? 0 : v;
+}
+
+bool HoldsValue(TKaDataObject* row, const char* item)
+{
+    return row->GetByte(item) != 0xFF;
+}
+
+// The age of a row; none counts as 0.
+unsigned AgeOf(TKaDataObject* row)
+{
+    const unsigned short age = row->GetWord("Stari");
+    return age == 0xFFFF ? 0 : age;
+}
+
+double QuantityOf(TKaDataObject* row)
+{
+    const double q = row->GetDouble("Mnozstvi");
+    return std::isnan(q) ? 0.0 : q;
+}
+
+// The share of a price that remains after a deduction, never below 0.
+double Remaining(int deduction)
+{
+    return std::max(0, 100 - deduction) / 100.0;
+}
+
+// 1 + a / 100 for a surcharge less a deduction, never below 0.
+double Adjusted(int a)
+{
+    return std::max(0.0, 1 + a * 0.01);
+}
+
+const char* KindText(const GrowthCurveRow* table, unsigned key)
+{
+    const GrowthCurveRow* row = FindGrowthRow(table, key);
+    return row && row->text ? row->text : "";
+}
+
+void SetSign(TKaDataObject* report, int a, bool absolute)
+{
+    report->SetString("Sign", TKaString(a > 0 ? "+" : "-"));
+    report->SetInt8("Uprava", static_cast<signed char>(std::clamp(absolute ? std::abs(a) : a, -128, 127)));
+    report->SetBool("Is uprava", a != 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Fruit trees and orchards
+
+double FruitTreeItemPriceOld(TKaDataObject* row, unsigned char, TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned key = row->GetByte("Typ");
+    const double m = PercentOf(row, "Min cena");
+    double t = FruitPriceByAgeOld(key, AgeOf(row));
+    if (t < m)
+        t = m;
+    int deduction = PercentOf(row, "Srazka");
+    bool deducted = HoldsValue(row, "Srazka");
+    if (t == m)
+        deduction = 0;
+    double u = RoundToStepHundredth(t * Remaining(deduction));
+    if (m >= u) {
+        u = m;
+        deducted = false;
+    }
+    const bool byArea = key == 55 || key == 56;
+    const double q = byArea ? RoundHundredths(QuantityOf(row)) : RoundInt(QuantityOf(row));
+    const double price = RoundToStepHundredth(q * u);
+    if (report) {
+        TKaString name = row->GetString("Jiny popis");
+        if (name.Length() == 0)
+            name = KindText(FruitTableOld(), key);
+        report->SetString("Nazev", name);
+        report->SetDouble("JCena", t);
+        report->SetDouble("ZCena", u);
+        report->SetDouble("Cena", price);
+        report->SetBool("Is vymera", byArea);
+        // The deduction in the report row's terms.
+        SetSign(report, deducted ? -deduction : 0, true);
+        report->SetBool("Is uprava", deducted && deduction != 0);
+        report->SetBool("Is min cena", u == m && m > 0);
+    }
+    return price;
+}
+
+double FruitTreeItemPrice(TKaDataObject* row, unsigned char, TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned key = row->GetByte("Typ");
+    // The kind's price at the age: the price to which the coefficient
+    // applies, times the age coefficient.
+    const double base = FruitBasePrice(key);
+    const double t = RoundHundredths(FruitAgeCoefficient(key, AgeOf(row)) * base);
+    const int a = PercentOf(row, "Prirazka") - PercentOf(row, "Srazka");
+    double u = RoundHundredths(Adjusted(a) * t);
+    bool minimum = false;
+    if (u < base) {
+        u = base;
+        minimum = true;
+    }
+    const double price = RoundHundredths(RoundHundredths(QuantityOf(row)) * u);
+    if (report) {
+        report->SetString("Nazev", TKaString(KindText(FruitTable(), key)));
+        report->SetDouble("JCena", u);
+        report->SetDouble("ZCena", t);
+        report->SetDouble("Cena", price);
+        SetSign(report, a, true);
+        report->SetBool("Is min cena", minimum);
+    }
+    return price;
+}
+
+double ExtensiveOrchardItemPrice(TKaDataObject* row, unsigned char, TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned key = row->GetByte("Typ");
+    const double t = OrchardPriceByAge(key, AgeOf(row));
+    const double m = FruitKindMinimumPrice(5, key);
+    const int a = PercentOf(row, "Prirazka") - PercentOf(row, "Srazka");
+    double u = RoundHundredths(t * Adjusted(a));
+    bool minimum = false;
+    if (u < m) {
+        u = m;
+        minimum = true;
+    }
+    const double price = RoundHundredths(RoundHundredths(QuantityOf(row)) * u);
+    if (report) {
+        report->SetBool("Is vymera", key == 55 || key == 56);
+        report->SetString("Nazev", TKaString(KindText(OrchardTable(), key)));
+        report->SetDouble("JCena", u);
+        report->SetDouble("ZCena", t);
+        report->SetDouble("Cena", price);
+        SetSign(report, a, true);
+        report->SetBool("Is min cena", minimum);
+    }
+    return price;
+}
+
+// ---------------------------------------------------------------------------
+// Hop gardens and vineyards
+
+double HopGardenItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    if ((d & 0x7F) >= 5)
+        row->SetWord("Stari konstrukce", row->GetWord("Stari"));
+    const unsigned kind = row->GetByte("Typ");
+    const double t = HopPriceByAge(kind, std::min(AgeOf(row), HOP_AGE_COUNT));
+    const double m = HopMinimumPrice(kind);
+    const int deduction = PercentOf(row, "Srazka");
+    double u = RoundHundredths(Remaining(deduction) * t);
+    bool minimum = false;
+    if (u < m) {
+        u = m;
+        minimum = true;
+    }
+    const double price = RoundHundredths(RoundHundredths(QuantityOf(row)) * u);
+    if (report) {
+        const SelItem* item = FindSelItem(kind, HopKindChoiceList(d));
+        report->SetString("Nazev", TKaString(item && item->text ? item->text : ""));
+        report->SetDouble("JCena", u);
+        report->SetDouble("ZCena", t);
+        report->SetDouble("Cena", price);
+        report->SetBool("Is srazka", deduction != 0);
+        report->SetInt8("Uprava", static_cast<signed char>(-std::min(deduction, 128)));
+        report->SetBool("Is mincena", minimum);
+    }
+    return price;
+}
+
+double VineyardItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned char index = d & 0x7F;
+    const unsigned key = row->GetByte("Typ");
+    double t, u;
+    int a;
+    bool minimum = false;
+    bool pieces = true;
+    if (index >= 6) {
+        pieces = key == 5;
+        t = VinePriceByAge(key, std::min(AgeOf(row), 30u), d);
+        const double m = VineMinimumPrice(key, d);
+        a = PercentOf(row, "Prirazka") - PercentOf(row, "Srazka");
+        u = RoundHundredths(t * Adjusted(a));
+        if (u < m) {
+            u = m;
+            minimum = true;
+        }
+    } else {
+        t = VinePriceByAge(key, AgeOf(row), d);
+        const int deduction = PercentOf(row, "Srazka");
+        // The deduction is reported as a negative adjustment.
+        a = -deduction;
+        u = RoundHundredths(t * Remaining(deduction));
+        if (index >= 2 && u < 20) {
+            u = 20;
+            minimum = true;
+        }
+    }
+    const double price = RoundToStepHundredth(RoundInt(QuantityOf(row)) * u);
+    if (report) {
+        const char* name = VineKindText(key, d);
+        report->SetString("Nazev", TKaString(name ? name : ""));
+        report->SetDouble("JCena", t);
+        report->SetDouble("UCena", u);
+        report->SetDouble("Cena", price);
+        SetSign(report, a, false);
+        report->SetBool("Is kusy", pieces);
+        report->SetBool("Is min cena", minimum);
+    }
+    return price;
+}
+
+// ---------------------------------------------------------------------------
+// Ornamental plantings
+
+double OrnamentalItemPrice(TKaDataObject* row, unsigned char d, double& minimum, TKaDataObject* report)
+{
+    minimum = 0.0;
+    if (!row)
+        return 0.0;
+    const unsigned key = row->GetByte("Typ");
+    const int deduction = PercentOf(row, "Srazka");
+    const bool deducted = HoldsValue(row, "Srazka");
+    const double t = OrnamentalPriceByAge(key, AgeOf(row), d);
+    const double q = RoundHundredths(QuantityOf(row));
+    minimum = RoundHundredths(q * t * ((d & 0x7F) >= 8 ? 0.025 : 0.05));
+    const double u = RoundHundredths(t * Remaining(deduction));
+    const double price = RoundHundredths(q * u);
+    if (report) {
+        const bool area = key == 14 || key == 15 || key == 20;
+        const bool metres = key == 13 || key == 22;
+        report->SetString("Jednotka", TKaString(area ? "m{\\super 2}" : metres ? "m" : "ks"));
+        report->SetDouble("JCena", t);
+        report->SetDouble("UCena", u);
+        report->SetDouble("Cena", price);
+        report->SetBool("Is srazka", deducted);
+        report->SetBool("Is vymera", area || metres);
+    }
+    return price;
+}
+
+double OrnamentalItemPriceOld(TKaDataObject* row, unsigned char d, TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned key = row->GetByte("Typ");
+    const int deduction = PercentOf(row, "Srazka");
+    const bool deducted = HoldsValue(row, "Srazka");
+    const double t = OrnamentalPriceByAge(key, AgeOf(row), d);
+    const double q = key > 12 ? RoundHundredths(QuantityOf(row)) : RoundInt(QuantityOf(row));
+    const double price = RoundToStepHundredth(q * t * Remaining(deduction));
+    if (report) {
+        report->SetString("Jednotka", TKaString(key < 13 ? "ks" : key == 13 ? "m" : "m{\\super 2}"));
+        report->SetDouble("JCena", t);
+        report->SetDouble("Cena", price);
+        report->SetBool("Is srazka", deducted);
+        report->SetBool("Is vymera", key > 12);
+    }
+    return price;
+}
+
+// ---------------------------------------------------------------------------
+// Forest stands
+
+namespace {
+
+void AppendDeduction(TKaList* items, const char* text, double value)
+{
+    if (!items)
+        return;
+    auto* item = new TKaDataClassObject(&DC_SRAZKA_ITEM);
+    item->SetString("Srazka text", TKaString(text));
+    item->SetDouble("Srazka value", value);
+    item->SetBool("Is first", items->GetSize() == 0);
+    item->SetBool("Is last", false);
+    items->Insert(item);
+}
+
+void MarkLast(TKaList* items)
+{
+    if (items && items->GetSize() > 0)
+        if (TKaDataObject* last = items->GetItem(items->GetSize() - 1)->GetInternalData())
+            last->SetBool("Is last", true);
+}
+
+// The site class of a stand for the tables: an absolute class above 9
+// converted for the age and group, then limited to the group's classes.
+unsigned SiteClassFor(const RelativeSiteClassRow* relative, unsigned site, unsigned age, unsigned group,
+                      unsigned classes)
+{
+    if (site > 9)
+        site = RelativeSiteClassIn(relative, site, age, group);
+    return std::min(site, classes);
+}
+
+}  // namespace
+
+double ForestStandItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* report)
+{
+    return ForestStandItemPriceIn(row, d, ForestTablesOf(d), report);
+}
+
+double ForestStandItemPriceIn(TKaDataObject* row, unsigned char d, const ForestTableSet& tables,
+                              TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned char index = d & 0x7F;
+    const unsigned char site = row->GetByte("Bonita");
+    if (site == 0xFF) {
+        row->SetDouble("Nakladova cena", 0.0);
+        return 0.0;
+    }
+    const unsigned age = AgeOf(row);
+    const unsigned group = TreeSpeciesGroup(row->GetByte("Typ"));
+    const ForestGroupRow* tableRow = ForestTableRowIn(tables.groups, group);
+    const unsigned classes = tableRow ? tableRow->classes : 0;
+    unsigned short rotationWord = row->GetWord("Obmyti");
+    unsigned rotation = rotationWord == 0xFFFF ? 0 : rotationWord;
+    rotation = std::max(rotation, age);
+    const unsigned remaining = rotation - age;
+    const unsigned b = SiteClassFor(tables.relative, site, age, group, classes);
+    // A stand the tables cannot price.
+    if (b == 0 || !ForestTableRowComplete(tableRow)) {
+        row->SetDouble("Nakladova cena", 0.0);
+        return 0.0;
+    }
+
+    const double a = ForestValueAtRotationIn(tableRow, tables.extend, rotation, b);
+    const double costs = ForestCostAtAgeIn(tableRow, age);
+    double fs = 1.0;
+    const double fa = ForestAgeCoefficientIn(tableRow, age, b, rotation, fs);
+    if (fs == 0.0) {
+        row->SetDouble("Nakladova cena", 0.0);
+        return 0.0;
+    }
+    const double jCena = RoundHundredths(a);
+    const double stocking = RoundHundredths(row->GetDouble("Zakmeneni"));
+    const double share = RoundHundredths(row->GetByte("Zastoupeni") * 0.01);
+    const double mCena = RoundDecimals((costs + (jCena - costs) * fa / fs) * stocking * share, 4);
+
+    // Deductions 13 to 18 within their limits for the site class.
+    for (unsigned short n = 13; n <= 18; ++n) {
+        const unsigned limit = ForestDeductionLimit(n, b);
+        const unsigned char value = row->GetByte("Srazky.%", n);
+        if (value != 0xFF && value > limit)
+            row->SetByte("Srazky.%", static_cast<unsigned char>(limit), n);
+    }
+    auto deductionAt = [&](unsigned short n) {
+        const unsigned char v = row->GetByte("Srazky.%", n);
+        return v == 0xFF ? 0 : int(v);
+    };
+
+    TKaList* items = report ? report->GetList("Items") : nullptr;
+    if (items)
+        items->Clear();
+    double sum = 0.0;
+    bool anyDeduction = false;
+    for (unsigned short n = 0; n < FOREST_DEDUCTION_COUNT; ++n)
+        anyDeduction = anyDeduction || deductionAt(n) != 0;
+    if (index <= 1) {
+        // Listed, not deducted: the largest deduction and the surcharge.
+        int largest = 0;
+        unsigned short largestAt = 0;
+        for (unsigned short n = 0; n < FOREST_DEDUCTION_COUNT; ++n)
+            if (n != FOREST_SURCHARGE_NUMBER && deductionAt(n) > largest) {
+                largest = deductionAt(n);
+                largestAt = n;
+            }
+        if (largest > 0)
+            AppendDeduction(items, ForestDeductionText(largestAt), -largest);
+        if (const int surcharge = deductionAt(FOREST_SURCHARGE_NUMBER))
+            AppendDeduction(items, ForestDeductionText(FOREST_SURCHARGE_NUMBER), surcharge);
+    } else {
+        for (unsigned short n = 0; n < FOREST_DEDUCTION_COUNT; ++n) {
+            const int v = deductionAt(n);
+            if (v == 0)
+                continue;
+            if (n == FOREST_SURCHARGE_NUMBER) {
+                AppendDeduction(items, ForestDeductionText(n), v);
+                sum += v;
+            } else {
+                AppendDeduction(items, ForestDeductionText(n), -v);
+                sum -= v;
+            }
+        }
+    }
+    if (index >= 4)
+        for (unsigned short n = 0; n < APPROACH_DEDUCTION_COUNT; ++n) {
+            const double v = row->GetDouble("D srazky.%", n);
+            if (std::isnan(v) || v == 0.0)
+                continue;
+            AppendDeduction(items, ApproachDeductionText(n), -v);
+            sum -= v;
+        }
+    MarkLast(items);
+
+    const double quantity = QuantityOf(row);
+    const double cena = RoundToStepHundredth(quantity * mCena);
+    bool limited = false;
+    double nCena;
+    if (sum >= -90) {
+        nCena = RoundToStepHundredth((sum + 100) * 0.01 * cena);
+    } else {
+        nCena = RoundToStepHundredth(cena * 0.1);
+        limited = true;
+    }
+    row->SetDouble("Nakladova cena", nCena);
+    // The coefficient of the remaining rotation; a long remaining rotation
+    // never makes it negative.
+    double k = 1.0;
+    if (index >= 3)
+        k = std::max(0.0, 1 - remaining * 0.004);
+    if (index >= 8)
+        row->SetDouble("Nakladova cena", RoundToStepHundredth(nCena * k));
+    double newKP = row->GetDouble("New KP");
+    if (std::isnan(newKP))
+        newKP = 1.0;
+    const double price = RoundToStepHundredth(newKP * nCena * k);
+    if (report) {
+        report->SetString("Nazev", row->GetString("Jmeno"));
+        report->SetDouble("JCena", jCena);
+        report->SetDouble("MCena", mCena);
+        report->SetDouble("Cena", cena);
+        report->SetDouble("NCena", nCena);
+        report->SetDouble("KP", k);
+        report->SetDouble("SCena", price);
+        report->SetDouble("SR cena", cena - nCena);
+        report->SetDouble("FA", fa);
+        report->SetDouble("FS", fs);
+        report->SetDouble("Naklady", costs);
+        report->SetDouble("Summa SR", sum);
+        report->SetBool("Is KSD", index >= 6);
+        report->SetBool("Is FS", fs != 1.0);
+        report->SetBool("Is srazky", anyDeduction);
+        report->SetBool("Is srazky omezeny", limited);
+    }
+    return price;
+}
+
+double SmallForestItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* report)
+{
+    return SmallForestItemPriceIn(row, d, SmallForestTablesOf(d), report);
+}
+
+double SmallForestItemPriceIn(TKaDataObject* row, unsigned char d, const SmallForestTableSet& tables,
+                              TKaDataObject* report)
+{
+    if (!row)
+        return 0.0;
+    const unsigned char index = d & 0x7F;
+    const unsigned short ageWord = row->GetWord("Stari");
+    const unsigned short rotationWord = row->GetWord("Obmyti");
+    const unsigned char site = row->GetByte("Bonita");
+    if (ageWord == 0xFFFF || rotationWord == 0xFFFF || site == 0xFF) {
+        row->SetDouble("Nakladova cena", 0.0);
+        return 0.0;
+    }
+    const int remaining = int(rotationWord) - int(ageWord);
+    const unsigned group = TreeSpeciesGroup(row->GetByte("Typ"));
+    const unsigned b = site > 9 ? RelativeSiteClassIn(tables.relative, site, ageWord, group) : site;
+    const unsigned sb = SmallForestSiteDegreeIn(tables.degrees, group, b);
+    const double ssb = SmallForestSpeciesCoefficientOf(tables, group);
+    const double jCena = SmallForestUnitPriceOf(tables, group, ageWord, sb);
+    const double between = RoundToStepHundredth(RoundHundredths(QuantityOf(row)) * jCena);
+    const double podil = std::isnan(row->GetDouble("Podil")) ? 0.0 : row->GetDouble("Podil");
+    const double stocking = std::isnan(row->GetDouble("Zakmeneni")) ? 0.0 : row->GetDouble("Zakmeneni");
+    const double nCena = RoundToStepHundredth(podil * between * ssb * stocking * 0.01);
+    row->SetDouble("Nakladova cena", nCena);
+    double k = 1.0;
+    const bool ksd = index >= 8;
+    if ((index >= 3 && index <= 5) || ksd)
+        k = std::max(0.0, 1 - std::max(remaining, 0) * 0.004);
+    if (ksd)
+        row->SetDouble("Nakladova cena", RoundToStepHundredth(nCena * k));
+    double newKP = row->GetDouble("New KP");
+    if (std::isnan(newKP))
+        newKP = 1.0;
+    const double price = RoundToStepHundredth(newKP * nCena * k);
+    if (report) {
+        report->SetString("Nazev", row->GetString("Jmeno"));
+        report->SetDouble("JCena", jCena);
+        report->SetDouble("NCena", nCena);
+        report->SetDouble("KP", k);
+        report->SetDouble("Cena", price);
+        report->SetDouble("Mezi cena", between);
+        report->SetDouble("SSB", ssb);
+        report->SetBool("Is KSD", ksd);
+        report->SetByte("SB", static_cast<unsigned char>(std::min(sb, 255u)));
+        report->SetByte("Nova bonita", static_cast<unsigned char>(std::min(b, 255u)));
+    }
+    return price;
+}
+
+// ---------------------------------------------------------------------------
+// Report rows
+
+TKaDataClassObject* HopGardenReportRow(TKaDataObject* row, unsigned char d)
+{
+    auto* report = new TKaDataClassObject(&DC_CHMELNICE_V);
+    HopGardenItemPrice(row, d, report);
+    return report;
+}
+
+TKaDataClassObject* VineyardReportRow(TKaDataObject* row, unsigned char d)
+{
+    auto* report = new TKaDataClassObject(&DC_VINICE_V);
+    VineyardItemPrice(row, d, report);
+    return report;
+}
+
+TKaDataClassObject* OrnamentalReportRow(TKaDataObject* row, unsigned char d)
+{
+    auto* report = new TKaDataClassObject(&DC_OKRASNE_V);
+    if ((d & 0x7F) >= 5) {
+        double minimum = 0.0;
+        OrnamentalItemPrice(row, d, minimum, report);
+    } else {
+        OrnamentalItemPriceOld(row, d, report);
+    }
+    return report;
+}
+
+TKaDataClassObject* ForestStandReportRow(TKaDataObject* row, unsigned char d)
+{
+    auto* report = new TKaDataClassObject(&DC_LESNI_V);
+    ForestStandItemPrice(row, d, report);
+    return report;
+}
+
+TKaDataClassObject* SmallForestReportRow(TKaDataObject* row, unsigned char d)
+{
+    auto* report = new TKaDataClassObject(&DC_MALE_LESNI_V);
+    SmallForestItemPrice(row, d, report);
+    return report;
+}

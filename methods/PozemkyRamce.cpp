@@ -1,0 +1,7 @@
+#include "methods/PozemkyRamce.h"
+
+TLandFrameHooks& LandFrameHooks()
+{
+    static TLandFrameHooks hooks;
+    return hooks;
+}

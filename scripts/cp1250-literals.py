@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Rewrites a UTF-8 C++ source so that its plain string and character
+literals hold code page 1250 bytes as octal escapes.
+
+The program's texts are code page 1250. g++ gets there with
+-fexec-charset=CP1250; clang writes UTF-8 literals only, so the fuzz build
+compiles sources passed through this filter. Prefixed literals (u8, u, U, L)
+keep their Unicode meaning and are copied unchanged, as are comments and
+everything outside literals.
+
+usage: cp1250-literals.py SOURCE TARGET
+"""
+import sys
+
+
+def encode_literal_body(body: str) -> str:
+    out = []
+    for ch in body:
+        if ord(ch) < 0x80:
+            out.append(ch)
+            continue
+        try:
+            data = ch.encode("cp1250")
+        except UnicodeEncodeError:
+            data = b"?"
+        out.extend("\\%03o" % b for b in data)
+    return "".join(out)
+
+
+def convert(text: str) -> str:
+    out = []
+    i = 0
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(text[i:j])
+            i = j
+            continue
+        if text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(text[i:j])
+            i = j
+            continue
+        if c in "\"'":
+            # The identifier or number just before the quote decides what it is.
+            k = len(out)
+            prev = []
+            while k > 0 and out[k - 1] and (out[k - 1][-1].isalnum() or out[k - 1][-1] == "_") and len(out[k - 1]) == 1:
+                prev.append(out[k - 1])
+                k -= 1
+            word = "".join(reversed(prev))
+            if c == "'" and word[:1].isdigit():
+                out.append(c)  # digit separator
+                i += 1
+                continue
+            raw = word.endswith("R") and c == '"'
+            prefixed = word in ("u8", "u", "U", "L", "u8R", "uR", "UR", "LR")
+            if raw:
+                # R"delim( ... )delim"
+                p = text.find("(", i + 1)
+                delim = text[i + 1:p]
+                end = text.find(")" + delim + '"', p + 1)
+                end = n if end < 0 else end + len(delim) + 2
+                out.append(text[i:end])
+                i = end
+                continue
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            body = text[i + 1:j]
+            out.append(c + (body if prefixed else encode_literal_body(body)) + c)
+            i = j + 1
+            continue
+        out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def main() -> int:
+    src, dst = sys.argv[1], sys.argv[2]
+    with open(src, encoding="utf-8", errors="surrogateescape") as f:
+        text = f.read()
+    with open(dst, "w", encoding="utf-8", errors="surrogateescape") as f:
+        f.write(convert(text))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
