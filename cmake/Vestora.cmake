@@ -40,6 +40,19 @@ function(vestora_library name folder)
   endif()
 endfunction()
 
+# vestora_link_whole(target lib...): links static libraries with every object
+# file, so that self-registering units are never dropped by the linker.
+function(vestora_link_whole target)
+  foreach(lib ${ARGN})
+    get_target_property(type ${lib} TYPE)
+    target_link_libraries(${target} PRIVATE ${lib})
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_link_options(${target} PRIVATE
+        "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    endif()
+  endforeach()
+endfunction()
+
 # vestora_tests(folder lib [DEPS extra...]): one GoogleTest executable of every
 # .cpp in tests/<folder>, registered with CTest.
 function(vestora_tests folder lib)
@@ -53,7 +66,10 @@ function(vestora_tests folder lib)
   add_executable(${tname} ${srcs})
   vestora_target_flags(${tname})
   target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${tname} PRIVATE ${lib} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Units register their classes and variants from static initialisers, so the
+  # library under test is linked whole.
+  vestora_link_whole(${tname} ${lib})
+  target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${tname} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     AUTOMOC ON)

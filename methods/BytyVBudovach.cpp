@@ -1,0 +1,553 @@
+#include "methods/BytyVBudovach.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "methods/BudovyAHaly.h"
+#include "methods/BudovyHalyTabulky.h"
+#include "methods/BudovyRamce.h"
+#include "methods/BuildingElements.h"
+#include "methods/Depreciation.h"
+#include "methods/IncomeAdminAdjustment.h"
+#include "methods/MarketabilityCoefficient.h"
+#include "methods/MethodData.h"
+#include "methods/MonumentAdjustment.h"
+#include "methods/OwnershipShare.h"
+#include "methods/PriceIndex.h"
+#include "methods/RadonDeduction.h"
+#include "methods/Rounding.h"
+#include "model/DecreeIndex.h"
+#include "model/Posudek.h"
+
+using namespace methods;
+
+// ---------------------------------------------------------------------------
+// Nested objects
+
+namespace {
+
+// Nesting depth of nested checks and calculations on this thread.
+thread_local int g_nestingDepth = 0;
+constexpr int kMaxNesting = 16;
+
+}  // namespace
+
+TNestedValuationGuard::TNestedValuationGuard() : m_ok(g_nestingDepth < kMaxNesting) { ++g_nestingDepth; }
+
+TNestedValuationGuard::~TNestedValuationGuard() { --g_nestingDepth; }
+
+TKaObject* NestedObject(TKaDataObject* row)
+{
+    if (!row || row->TestData("Object") != DT_BASIC)
+        return nullptr;
+    return dynamic_cast<TKaObject*>(row->GetBasic("Object"));
+}
+
+void AttachNestedObject(TKaObject* nested, TKaMethod* owner)
+{
+    if (!nested || !owner)
+        return;
+    TKaObject* ownerObject = owner->GetObject();
+    if (ownerObject)
+        nested->GetData()->SetWord("Part index", ownerObject->GetData()->GetWord("Part index"));
+    nested->AttachToReview(owner->GetReview());
+    nested->Alternative = ownerObject ? ownerObject->Alternative : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Accessories
+
+namespace {
+
+const char* const kAccessoryItems[FLAT_ACCESSORY_LIST_COUNT] = {
+    "Prislusenstvi objekty", "Prislusenstvi pozemky", "Prislusenstvi porosty", "Prislusenstvi bremena"};
+const char* const kAccessoryPrefixes[FLAT_ACCESSORY_LIST_COUNT] = {
+    "Příslušenství - stavby - ", "Příslušenství - pozemky - ", "Příslušenství - porosty - ",
+    "Příslušenství - břemena - "};
+const char* const kAccessoryResultItems[FLAT_ACCESSORY_LIST_COUNT] = {"Prisl obj", "Prisl poz", "Prisl por",
+                                                                      "Prisl brem"};
+
+// What the accessories of a flat add.
+struct AccessorySums {
+    double list[FLAT_ACCESSORY_LIST_COUNT] = {0.0, 0.0, 0.0, 0.0};
+    double total = 0.0;  // E
+    // The accessories' own stage prices, summed.
+    double beforeDepreciation = 0.0;
+    double depreciated = 0.0;
+    double afterRadonWithoutKP = 0.0;
+    double beforeDepreciationWithoutKP = 0.0;
+    bool any = false;
+};
+
+void addIfNumber(double& sum, double value)
+{
+    if (std::isfinite(value))
+        sum += value;
+}
+
+AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
+{
+    AccessorySums sums;
+    TNestedValuationGuard guard;
+    for (unsigned l = 0; l < FLAT_ACCESSORY_LIST_COUNT; ++l) {
+        TKaList* rows = ListOf(input, kAccessoryItems[l]);
+        for (unsigned short i = 0; i < RowCount(rows); ++i) {
+            sums.any = true;
+            if (!guard.Enter())
+                continue;
+            TKaObject* object = NestedObject(Row(rows, i));
+            AttachNestedObject(object, flat);
+            TKaMethod* method = object ? object->GetMethod(0) : nullptr;
+            if (!method)
+                continue;
+            TKaConsistList scratch;
+            method->IsConsistent(scratch);
+            if (scratch.IsError())
+                continue;
+            MethodPriceResult record;
+            method->Calculate(record);
+            if (!std::isfinite(record.TotalPrice))
+                continue;
+            sums.list[l] += record.TotalPrice;
+            sums.total += record.TotalPrice;
+            addIfNumber(sums.beforeDepreciation, record.PriceBeforeDepreciation);
+            addIfNumber(sums.depreciated, record.AdjustedPrice);
+            addIfNumber(sums.afterRadonWithoutKP, record.TotalPriceWithoutKP);
+            addIfNumber(sums.beforeDepreciationWithoutKP, record.PriceBeforeDepreciationWithoutKP);
+        }
+    }
+    return sums;
+}
+
+// The co-ownership share a / b of the common parts; a denominator of 0 or
+// none counts as 1, a numerator of none as 0.
+double coOwnershipShare(TKaDataObject* input)
+{
+    std::uint32_t a = input->GetDword("SPodil 1");
+    std::uint32_t b = input->GetDword("SPodil 2");
+    if (a == NaN_DWORD)
+        a = 0;
+    if (b == 0 || b == NaN_DWORD)
+        b = 1;
+    return static_cast<double>(a) / static_cast<double>(b);
+}
+
+double sumAreas(TKaDataObject* input, const char* item, bool& trueExpression, bool* any = nullptr)
+{
+    double sum = 0.0;
+    TKaList* rows = ListOf(input, item);
+    for (unsigned short i = 0; i < RowCount(rows); ++i) {
+        TKaDataObject* row = Row(rows, i);
+        if (!row)
+            continue;
+        if (any)
+            *any = true;
+        sum += RoundHundredths(FormulaValue(row, "Plocha", &trueExpression));
+    }
+    return sum;
+}
+
+double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result, bool hall)
+{
+    TKaDataObject* input = method ? method->GetInputData() : nullptr;
+    if (!input)
+        return 0.0;
+    const unsigned char code = MethodDecreeCode(method);
+    const unsigned char decree = code & 0x7F;
+    const unsigned kind = hall ? KIND_HALA : KIND_BUDOVA;
+    const std::uint32_t typ = input->GetDword("Typ");
+    const std::uint8_t konstrukce = input->GetByte("Konstrukce");
+
+    // Areas.
+    bool trueExpression = false;
+    bool extraAreas = false;
+    const double pp = sumAreas(input, "Plocha", trueExpression);
+    double ppB = 0.0, ppT = 0.0;
+    if (decree >= 4) {
+        ppB = sumAreas(input, "Plocha B", trueExpression, &extraAreas);
+        ppT = sumAreas(input, "Plocha T", trueExpression, &extraAreas);
+    } else {
+        bool ignored = false;
+        sumAreas(input, "Plocha B", trueExpression, &ignored);
+        sumAreas(input, "Plocha T", trueExpression, &ignored);
+    }
+    const double ppBU = RoundHundredths(ppB * 0.17);
+    const double ppTU = RoundHundredths(ppT * 0.1);
+    const double ppC = pp + ppBU + ppTU;
+
+    const double unitPrice = hall ? FlatInHallUnitPrice(typ) : FlatInBuildingUnitPrice(typ);
+    const double k1 = hall ? HallConstructionK1(konstrukce) : BuildingConstructionK1(konstrukce);
+
+    TKaDataObject* k4Table = result ? result->GetDataObject("K4 table") : nullptr;
+    if (result && !k4Table && !result->IsDataEmptyObject()) {
+        result->CreateDataObject("K4 table");
+        k4Table = result->GetDataObject("K4 table");
+    }
+    const double sk4 = EquipmentEvaluation(method, k4Table, code);
+    bool above = false, below = false;
+    const double k4 = LimitK4(input, sk4, above, below);
+
+    record.Count = 6;
+    record.Mask = MPR_ZC | MPR_ZCU | MPR_CC | MPR_K1 | MPR_K4 | MPR_K5;
+    record.BasePrice = unitPrice;
+    record.K1 = k1;
+    record.K4 = k4;
+    record.K5 = record.KI = record.KP = 1.0;
+
+    const double k5 = ReviewCoefficientK5(method);
+    double ki = 1.0, kp = 1.0, okp = 1.0;
+    bool isKKP = false;
+    const bool kpApplies = decree >= 3;
+    if (kpApplies) {
+        ki = MethodPriceIndexForKind(method, kind, typ, 0);
+        if (decree == 5 || decree == 6)
+            kp = MunicipalityKPOfKind(method, hall ? kpkFlatInHall : kpkFlatInBuilding, 0);
+        else
+            kp = MunicipalityKPOfKind(method, kind, typ);
+        TKaDataObject* kpData = SubObject(input, "KP");
+        if (decree >= 6 && kpData && kpData->GetBool("No automaticky KP")) {
+            okp = kp;
+            kp = RoundDecimals((1.0 + kpData->GetDouble("Korekce KP") * 0.01) * kp, 4);
+            isKKP = true;
+        }
+        record.Mask |= MPR_KI | MPR_KP;
+        record.Count += 2;
+    }
+    record.K5 = k5;
+    record.KI = ki;
+    record.KP = kp;
+
+    const double unitWithoutKP = RoundToStepHundredth(unitPrice * k1 * k4 * k5 * ki);
+    const double adjustedUnit = kpApplies ? RoundToStepHundredth(unitPrice * k1 * k4 * k5 * ki * kp) : unitWithoutKP;
+    double base = RoundToStepHundredth(adjustedUnit * ppC);
+    double baseWithoutKP = RoundToStepHundredth(unitWithoutKP * ppC);
+    record.AdjustedBasePrice = adjustedUnit;
+
+    TStructureAdjustments state;
+    ApplyStructureAdjustmentsToRadon(input, code, base, baseWithoutKP, kp, record, state);
+    if (decree < 5)
+        ApplyStructureIncomeAdjustment(input, code, record, state);
+    const double originalPrice = state.price;
+
+    // Accessories, in proportion to the co-ownership share.
+    AccessorySums acc;
+    if (!hall)
+        acc = priceAccessories(method, input);
+    const double share = coOwnershipShare(input);
+    const double u = RoundHundredths(acc.total * share);
+    state.price = RoundHundredths(state.price + u);
+    const double newPrice = state.price;
+    record.TotalPrice = newPrice;
+    if (!hall) {
+        record.PriceBeforeDepreciation += RoundHundredths(acc.beforeDepreciation * share);
+        record.AdjustedPrice += RoundHundredths(acc.depreciated * share);
+        record.TotalPriceWithoutKP += RoundHundredths(acc.afterRadonWithoutKP * share);
+        record.PriceBeforeDepreciationWithoutKP += RoundHundredths(acc.beforeDepreciationWithoutKP * share);
+    }
+
+    ApplyStructureOwnershipShare(input, code, record, state);
+    double price = state.price;
+    record.TotalPrice = price;
+
+    // Flats in multi-flat buildings (kinds J and K) have no price of their own
+    // from 540/2002 on.
+    if (!hall && decree >= 8 && (typ == 9 || typ == 10)) {
+        price = base = baseWithoutKP = 0.0;
+        record.TotalPrice = record.PriceBeforeDepreciation = record.CoefficientPrice = record.AdjustedPrice = 0.0;
+        record.TotalPriceWithoutKP = record.PriceBeforeDepreciationWithoutKP = record.PriceWithoutKP = 0.0;
+    }
+
+    if (result) {
+        const SelItem* kinds = hall ? HallKindTable(code) : BuildingKindTable(code);
+        const char* kindName = SelItemText(kinds, typ);
+        const char* constructionName = SelItemText(BuildingConstructionKinds(), konstrukce);
+        result->SetString("Nazev typu", TKaString(kindName ? kindName : ""));
+        result->SetString("Nazev konstr", TKaString(constructionName ? constructionName : ""));
+        result->SetString("Kod SKP", ClassificationCodeText(method, kind, typ, 0));
+        result->SetByte("Paragraf", 13);
+        result->SetByte("Druh", 0);
+        result->SetDouble("K1", k1);
+        result->SetDouble("K4", k4);
+        result->SetDouble("K5", k5);
+        result->SetDouble("KI", ki);
+        result->SetDouble("KP", kp);
+        result->SetDouble("OKP", okp);
+        result->SetDouble("SK4", sk4);
+        result->SetDouble("PP", pp);
+        result->SetDouble("PP B", ppB);
+        result->SetDouble("PP T", ppT);
+        result->SetDouble("PP BU", ppBU);
+        result->SetDouble("PP TU", ppTU);
+        result->SetDouble("PP C", ppC);
+        result->SetDouble("Jed cena", unitPrice);
+        result->SetDouble("Zakladni cena", base);
+        result->SetDouble("Upravena cena", adjustedUnit);
+        if (!hall) {
+            double sum = 0.0;
+            for (unsigned l = 0; l < FLAT_ACCESSORY_LIST_COUNT; ++l) {
+                result->SetDouble(kAccessoryResultItems[l], acc.list[l]);
+                sum += acc.list[l];
+            }
+            result->SetDouble("Prisl sum", sum);
+            result->SetBool("Is prislusenstvi", acc.any);
+        }
+        result->SetBool("Is vetsi K4", above);
+        result->SetBool("Is mensi K4", below);
+        result->SetBool("Is compute K4", true);
+        result->SetBool("Is true expr", trueExpression);
+        result->SetBool("Is plochy ex", extraAreas);
+        result->SetBool("Is KKP", isKKP);
+        result->SetBool("Is KP", kpApplies);
+        result->SetBool("Is KI", decree >= 3);
+        result->SetByte("PKI", KIParagraph(decree));
+        result->SetByte("PKP", KPParagraph(decree));
+        result->SetString("Par KKP", TKaString(KPCorrectionParagraph(decree)));
+        result->SetDouble("Puvodni cena", originalPrice);
+        result->SetDouble("Nova cena", newPrice);
+        result->SetDouble("SPodil V cena", acc.total);
+        result->SetDouble("SPodil U cena", u);
+        WriteAdjustmentUse(result, state.use);
+    }
+    input->SetDouble("NCena", baseWithoutKP);
+    input->SetDouble("ZCena", base);
+    input->SetDouble("Cena", price);
+    return price;
+}
+
+bool isNegativeArea(TKaDataObject* row)
+{
+    return row && row->TestData("Plocha") == DT_EXPRESSION && row->GetExpression("Plocha").Evaluate() < 0.0;
+}
+
+// ---------------------------------------------------------------------------
+// Variants and descriptors
+
+struct VariantSlot {
+    std::string id;
+    std::string longCaption;
+    std::unique_ptr<TKaMVariant> variant;
+};
+
+struct DescriptorSlots {
+    unsigned generation = 0;
+    bool built = false;
+    std::string names[8][FLAT_ACCESSORY_LIST_COUNT];
+    TKaMethodDesc* descs[8][FLAT_ACCESSORY_LIST_COUNT] = {};
+};
+
+DescriptorSlots& descriptorSlots()
+{
+    static DescriptorSlots slots;
+    return slots;
+}
+
+const char* const kListNames[FLAT_ACCESSORY_LIST_COUNT] = {"Objekty", "Pozemky", "Porosty", "Bremena"};
+const char* const kListCaptions[FLAT_ACCESSORY_LIST_COUNT] = {
+    "Byt. a nebyt. prostor - příslušenství - objekty", "Byt. a nebyt. prostor - příslušenství - pozemky",
+    "Byt. a nebyt. prostor - příslušenství - porosty", "Byt. a nebyt. prostor - příslušenství - břemena"};
+const char* const kStructureStems[] = {"Budova ",   "Hala ",   "Ing stavba ", "Vedlejsi stavba ",
+                                       "Garáž ",    "Studna ", "Uprava ",     "Jina stavba "};
+
+void addVariantIfRegistered(TKaMethodDesc* desc, const std::string& id)
+{
+    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(id.c_str()))
+        desc->Variants.push_back(v);
+}
+
+}  // namespace
+
+const char* FlatAccessoryListItem(unsigned list)
+{
+    return list < FLAT_ACCESSORY_LIST_COUNT ? kAccessoryItems[list] : nullptr;
+}
+
+void RegisterFlatVariants()
+{
+    static std::vector<VariantSlot> slots;
+    if (!slots.empty())
+        return;
+    slots.reserve(16);
+    for (int hall = 0; hall < 2; ++hall)
+        for (unsigned char d = 3; d <= DECREE_COUNT; ++d) {
+            VariantSlot s;
+            s.id = std::string(hall ? "Byt v hale " : "Byt v budově ") + DecreeShortNumber(d);
+            s.longCaption = std::string(hall ? "Ocenění bytu v hale dle § 13 vyhl. MF "
+                                             : "Ocenění bytu v budově dle § 13 vyhl. MF ") +
+                            DecreeNumberText(d) + " Sb.";
+            slots.push_back(std::move(s));
+            VariantSlot& slot = slots.back();
+            slot.variant = std::make_unique<TKaMVariant>(
+                slot.id.c_str(), hall ? KIND_BYT_V_HALE : KIND_BYT_V_BUDOVE, hall ? 4 : 3,
+                hall ? "Byt v hale" : "Byt v budově", slot.longCaption.c_str(), "Byt budova hala", d,
+                &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V, CheckFlatInBuilding,
+                hall ? CreateBytHalaFrame : CreateBytBudovaFrame, hall ? CalcFlatInHall : CalcFlatInBuilding);
+        }
+}
+
+void RegisterFlatAccessoryDescriptors()
+{
+    DescriptorSlots& s = descriptorSlots();
+    if (s.built && s.generation == TKaRegReviewHierarchy::Generation())
+        return;
+    s.built = true;
+    s.generation = TKaRegReviewHierarchy::Generation();
+    for (unsigned char d = 3; d <= DECREE_COUNT; ++d) {
+        const std::string n = DecreeShortNumber(d);
+        for (unsigned l = 0; l < FLAT_ACCESSORY_LIST_COUNT; ++l) {
+            std::string& name = s.names[d - 3][l];
+            name = "Byt" + n + "Prislusenstvi" + kListNames[l] + "MD";
+            auto* desc = new TKaMethodDesc(name.c_str(), kListCaptions[l]);
+            desc->Methodology = GetDecreeMethodology(d);
+            desc->AlwaysUsed = 1;
+            switch (l) {
+            case falObjekty:
+                for (const char* stem : kStructureStems)
+                    addVariantIfRegistered(desc, stem + n);
+                break;
+            case falPozemky:
+                addVariantIfRegistered(desc, "Pozemky " + n);
+                break;
+            case falPorosty:
+                addVariantIfRegistered(desc, "Porosty " + n);
+                break;
+            default:
+                addVariantIfRegistered(desc, kSharedEasementVariantId);
+                break;
+            }
+            s.descs[d - 3][l] = desc;
+        }
+    }
+}
+
+TKaMethodDesc* FlatAccessoryDesc(unsigned char decree, unsigned list)
+{
+    const unsigned d = decree & 0x7F;
+    if (d < 3 || d > DECREE_COUNT || list >= FLAT_ACCESSORY_LIST_COUNT)
+        return nullptr;
+    RegisterFlatAccessoryDescriptors();
+    return descriptorSlots().descs[d - 3][list];
+}
+
+#define FLAT_ACCESSORY_GETTERS(number, index)                                                 \
+    TKaMethodDesc* FlatAccessoryDesc##number##Objekty() { return FlatAccessoryDesc(index, falObjekty); } \
+    TKaMethodDesc* FlatAccessoryDesc##number##Pozemky() { return FlatAccessoryDesc(index, falPozemky); } \
+    TKaMethodDesc* FlatAccessoryDesc##number##Porosty() { return FlatAccessoryDesc(index, falPorosty); } \
+    TKaMethodDesc* FlatAccessoryDesc##number##Bremena() { return FlatAccessoryDesc(index, falBremena); }
+
+FLAT_ACCESSORY_GETTERS(279, 3)
+FLAT_ACCESSORY_GETTERS(127, 4)
+FLAT_ACCESSORY_GETTERS(173, 5)
+FLAT_ACCESSORY_GETTERS(338, 6)
+FLAT_ACCESSORY_GETTERS(325, 7)
+FLAT_ACCESSORY_GETTERS(540, 8)
+FLAT_ACCESSORY_GETTERS(452, 9)
+FLAT_ACCESSORY_GETTERS(640, 10)
+
+#undef FLAT_ACCESSORY_GETTERS
+
+// ---------------------------------------------------------------------------
+// Check
+
+int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
+{
+    TKaDataObject* input = method ? method->GetInputData() : nullptr;
+    if (!input)
+        return 0;
+    const unsigned char code = MethodDecreeCode(method);
+    const bool hall = method->GetVariant() && method->GetVariant()->Kind == KIND_BYT_V_HALE;
+
+    for (unsigned l = 0; l < FLAT_ACCESSORY_LIST_COUNT; ++l) {
+        TKaList* rows = ListOf(input, kAccessoryItems[l]);
+        for (unsigned short i = 0; i < RowCount(rows); ++i) {
+            TKaDataObject* row = Row(rows, i);
+            if (!row)
+                continue;
+            row->SetString("Name", row->GetString("Nazev"));
+            AttachNestedObject(NestedObject(row), method);
+        }
+    }
+
+    TKaList* areas = ListOf(input, "Plocha");
+    if (RowCount(areas) == 0 && RowCount(ListOf(input, "Plocha B")) == 0 && RowCount(ListOf(input, "Plocha T")) == 0)
+        list.AddError("Musí být vyplněno alespoň jedna podlahová plocha.", "Plocha");
+    for (unsigned short i = 0; i < RowCount(areas); ++i)
+        if (TKaDataObject* row = Row(areas, i)) {
+            const double area = row->TestData("Plocha") == DT_EXPRESSION ? row->GetExpression("Plocha").Evaluate()
+                                                                         : NoneDouble();
+            if (IsZeroOrNone(area))
+                list.AddError("Musí být vyplněna podlahová plocha.", "Plocha");
+            if (isNegativeArea(row))
+                list.AddError("Podlahová plocha nesmí být záporná.", "Plocha");
+        }
+    for (const char* item : {"Plocha B", "Plocha T"}) {
+        TKaList* rows = ListOf(input, item);
+        for (unsigned short i = 0; i < RowCount(rows); ++i)
+            if (isNegativeArea(Row(rows, i)))
+                list.AddError("Podlahová plocha nesmí být záporná.", item);
+    }
+
+    // The unit price tables of flats do not list every kind.
+    const std::uint32_t typ = input->GetDword("Typ");
+    const SelItem* kinds = hall ? HallKindTable(code) : BuildingKindTable(code);
+    if (!SelItemText(kinds, typ))
+        list.AddError("Není zadán účel užití stavby.", "Typ");
+    else if ((hall ? FlatInHallUnitPrice(typ) : FlatInBuildingUnitPrice(typ)) == 0.0)
+        list.AddError("Pro zvolený účel užití stavby není k dispozici jednotková cena bytu.", "Typ");
+    if (input->GetByte("Konstrukce") > 7)
+        list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
+    const std::uint32_t a = input->GetDword("SPodil 1");
+    const std::uint32_t b = input->GetDword("SPodil 2");
+    if (a == NaN_DWORD)
+        list.AddError("Musí být zadán spoluvlastnický podíl na společných částech stavby.", "SPodil 1");
+    else if (b != 0 && b != NaN_DWORD && a > b)
+        list.AddError("Spoluvlastnický podíl na společných částech stavby nesmí být větší než 1.", "SPodil 1");
+
+    CheckEquipment(input, list);
+    CheckMonument(SubObject(input, "Pamatka"), list, code);
+    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
+    CheckRadon(SubObject(input, "Radon"), list);
+    CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
+
+    TNestedValuationGuard guard;
+    if (!guard.Enter())
+        return 0;
+    for (unsigned l = 0; l < FLAT_ACCESSORY_LIST_COUNT; ++l) {
+        TKaList* rows = ListOf(input, kAccessoryItems[l]);
+        for (unsigned short i = 0; i < RowCount(rows); ++i) {
+            TKaObject* object = NestedObject(Row(rows, i));
+            TKaMethod* accessory = object ? object->GetMethod(0) : nullptr;
+            if (!accessory)
+                continue;
+            TKaConsistList scratch;
+            accessory->IsConsistent(scratch);
+            for (const TKaConsistItem& item : scratch.Items)
+                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference);
+        }
+    }
+    return 0;
+}
+
+double CalcFlatInBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
+{
+    return calcFlat(method, record, result, false);
+}
+
+double CalcFlatInHall(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
+{
+    return calcFlat(method, record, result, true);
+}
+
+TFrame* CreateBytBudovaFrame(TKaMethod* method, TKaForm* owner)
+{
+    return CreateValuationFrame(method, owner, BuildingFrameHooks().BytBudova);
+}
+
+TFrame* CreateBytHalaFrame(TKaMethod* method, TKaForm* owner)
+{
+    return CreateValuationFrame(method, owner, BuildingFrameHooks().BytHala);
+}

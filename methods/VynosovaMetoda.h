@@ -1,0 +1,71 @@
+// The income method of the decrees from 338/2001 on ("Výnosová metoda"):
+// the annual incomes less the costs, capitalised at the statutory rate of the
+// kind of property. The costs take in the land (its rent, or 5 % of the price
+// of the land belonging to the building), the depreciation allowance and the
+// repairs of the structures whose cost price is computed by their own
+// methods, the administration, taxes and insurance.
+#pragma once
+
+#include <cstdint>
+
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kadataobject.h"
+#include "model/MethodPriceResult.h"
+
+class TFrame;
+class TKaForm;
+class TKaMethod;
+class TKaMethodDesc;
+
+extern TKaDataClass DC_VYNOS_ITEM;
+extern TKaDataClass DC_VYNOSOVA;
+extern TKaDataClass DC_VYNOSOVA_V;
+
+void VynosovaDefaults(TKaDataClassObject* object);
+void VynosItemDefaults(TKaDataClassObject* object);
+
+constexpr unsigned short KIND_VYNOSOVA = 103;
+
+// The kinds of property of the capitalisation rate ("Druh kap") of the
+// decree group (338/2001 and 325/2002; 540/2002 and later): the choice table,
+// the text and the rate in per cent. A kind above 4 counts as 0 in the older
+// group; an absent kind of the newer group has no text and the rate 0.
+const SelItem* IncomeCapitalisationKinds(unsigned char decree);
+const char* IncomeCapitalisationKindText(unsigned char decree, unsigned kind);
+double IncomeCapitalisationRate(unsigned char decree, unsigned kind);
+
+// The depreciation allowance of a cost price over the remaining life in
+// years: rs(price * 0.03 / (1.03^years - 1)); 0 for no years.
+double IncomeDepreciationAllowance(double costPrice, unsigned years);
+
+// What the land methods of a valuation give the income method of an object:
+// the total price and area of the valued land. `found` is false when the
+// valuation values no land the method could take (the valuer then enters
+// the price and area).
+struct TIncomeLandFacts {
+    bool found = false;
+    double price = 0.0;  // Kč
+    double area = 0.0;   // m²
+};
+// The land of the method's alternative (of the method's part in a review
+// valued by parts): every consistent land method of the objects of the land
+// section, priced by its own calculation.
+TIncomeLandFacts IncomeLandOfValuation(TKaMethod* method);
+
+int CheckIncomeAdmin(TKaMethod* method, TKaConsistList& list);
+// The income value after the ownership share; writes "Cena" of the input.
+double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result);
+TFrame* CreateVynosFrame(TKaMethod* method, TKaForm* owner);
+
+// The descriptors "Vyhl338VynosAdminMD" ... "Vyhl640VynosAdminMD" from which
+// the structures of "Seznam" take their method; built with the catalogue
+// (again after every catalogue clear). The program calls the registration
+// once after the review types are registered and before any document is read.
+void RegisterIncomeAdminDescriptors();
+// The descriptor of a decree index 6 to 10; none otherwise.
+TKaMethodDesc* IncomeAdminDesc(unsigned char decree);
+TKaMethodDesc* IncomeAdminDesc338();
+TKaMethodDesc* IncomeAdminDesc325();
+TKaMethodDesc* IncomeAdminDesc540();
+TKaMethodDesc* IncomeAdminDesc452();
+TKaMethodDesc* IncomeAdminDesc640();
