@@ -1,0 +1,153 @@
+// The bases of every form and frame of the program.
+//
+// Forms and frames own no data: they hold references to data objects of the
+// document tree. A form takes the pair handed over by SetPendingFormData when
+// it is created (the hand-over slots are emptied by every form creation); a
+// frame takes its pair from its owner while it loads (a form's prepared frame
+// pair, else the form's own; an owner frame's pair) and narrows it to the
+// sub-object named by its Hint. Data-bound controls find their data object by
+// asking their owner (GetDataObject).
+//
+// Frames are created with CreateComponent<TMyFrame>(owner) so that their
+// loading pass (and a main frame's UpdateFrame) runs right after the
+// constructor.
+#pragma once
+
+#include "Kalix/core/Kacomdef.h"
+#include "platform/vcl/Forms.h"
+
+class TKaDataObject;
+class TKaCustomFrame;
+
+// Hands a data object and an extra data object to the next form created.
+void SetPendingFormData(TKaDataObject* DataObject, TKaDataObject* ExtraDataObject);
+
+class TKaForm : public TForm, public TKaDataHolder {
+public:
+    explicit TKaForm(TComponent* AOwner);
+    ~TKaForm() override;
+
+    TKaDataObject* DataObject() const { return FDataObject; }
+    TKaDataObject* ExtraDataObject() const { return FExtraDataObject; }
+    // Where the next frame owned by the form places itself when it has no
+    // parent yet.
+    TWinControl* FrameParent() const { return FFrameParent; }
+    // The decree index of the method variant whose page frame is created
+    // next.
+    Byte NextFrameDecree = 0;
+    // The form that was active when this form's window was created.
+    TCustomForm* CallerForm() const { return FCallerForm; }
+
+    // Stores the parent, data object and extra data object for the next
+    // frame owned by the form.
+    static void PrepareFrame(TKaForm* Form, TWinControl* Parent, TKaDataObject* DataObject,
+                             TKaDataObject* ExtraDataObject);
+    // The pending frame reference, cleared.
+    static TKaDataObject* TakeFrameDataObject(TKaForm* Form);
+    static TKaDataObject* TakeFrameExtraDataObject(TKaForm* Form);
+    // Stores both references and re-reads every control of the form.
+    static void SetDataObjects(TKaForm* Form, TKaDataObject* DataObject, TKaDataObject* ExtraDataObject);
+    // Re-binds the frames of a container and re-reads its controls.
+    static void RefreshControls(TKaForm* Form, TComponent* Container);
+
+    // Asks the child windows registered for the form first.
+    bool CloseQuery() override;
+    // Closes the form (and its registered child windows).
+    void CloseForm();
+    // CloseForm when CloseQuery agrees.
+    void QueryCloseForm();
+
+    TKaDataObject* HeldDataObject() const override { return FDataObject; }
+    TKaDataObject* HeldExtraDataObject() const override { return FExtraDataObject; }
+
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void Activate() override;
+    void Loaded() override;
+    void WMClose(TMessage& Message) override;
+
+private:
+    TKaDataObject* FDataObject = nullptr;
+    TKaDataObject* FExtraDataObject = nullptr;
+    TWinControl* FFrameParent = nullptr;
+    TKaDataObject* FPendingFrameData = nullptr;
+    TKaDataObject* FPendingFrameExtra = nullptr;
+    TCustomForm* FCallerForm = nullptr;
+};
+
+class TKaCustomFrame : public TFrame, public TKaDataHolder {
+public:
+    explicit TKaCustomFrame(TComponent* AOwner);
+    ~TKaCustomFrame() override;
+
+    // The parent of frames created with this frame as owner when they have
+    // no parent yet.
+    TWinControl* SubFrameContainer = nullptr;
+    TKaDataObject* DataObject() const { return FDataObject; }
+    TKaDataObject* ExtraDataObject() const { return FExtraDataObject; }
+    void SetDataObjects(TKaDataObject* DataObject, TKaDataObject* ExtraDataObject);
+    // The item path the frame took from its Hint.
+    const AnsiString& SavedItemPath() const { return FSavedPath; }
+
+    // A notification among frames: the base passes it to every frame the
+    // frame owns.
+    virtual void FrameNotify(TKaCustomFrame* Sender, int A, int B);
+    // Re-reads the frame's controls without re-binding.
+    static void RefreshControls(TKaCustomFrame* Frame);
+
+    TKaDataObject* HeldDataObject() const override { return FDataObject; }
+    TKaDataObject* HeldExtraDataObject() const override { return FExtraDataObject; }
+    void CompleteBinding() override { LoadingStep(); }
+
+protected:
+    friend class TKaForm;
+    // The frame's loading: parent from the owner, kind code, and the first
+    // binding of the data pair (narrowed by the Hint).
+    void LoadingStep();
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    TKaDataObject* FDataObject = nullptr;
+    TKaDataObject* FExtraDataObject = nullptr;
+    AnsiString FSavedPath;
+};
+
+// A frame embedded in another frame or form.
+class TKaFrame : public TKaCustomFrame {
+public:
+    explicit TKaFrame(TComponent* AOwner) : TKaCustomFrame(AOwner) {}
+    // Tells the frame to refresh its state; the codes are agreed between the
+    // frame and its owner.
+    virtual void UpdateFrame(int A, int B) {
+        (void)A;
+        (void)B;
+    }
+
+protected:
+    void Loaded() override;
+};
+
+// The valuation page a method variant creates for its method; invisible
+// when created (its creator places and shows it).
+class TKaMainFrame : public TKaCustomFrame {
+public:
+    explicit TKaMainFrame(TComponent* AOwner);
+    // Runs with the owner form's next frame decree once the frame and its
+    // controls are loaded.
+    virtual void UpdateFrame(Byte Decree) = 0;
+
+protected:
+    void Loaded() override;
+    void LoadingPassEnded() override;
+};
+
+// Calls FrameNotify on every frame the component owns, except the sender.
+void NotifyFrames(TComponent* Component, TKaCustomFrame* Sender, int A, int B);
+
+// A grid (or another control that is no TKaWinControl) that re-reads its
+// item when its form is refreshed.
+class TKaBoundGrid {
+public:
+    virtual ~TKaBoundGrid() = default;
+    virtual void GetData() = 0;
+};

@@ -1,0 +1,129 @@
+#include "platform/vcl/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtBridge.h"
+
+namespace {
+
+// The Qt box with the system's Czech buttons.
+class TQtMessageBoxUI : public TMessageBoxUI {
+ public:
+  int Show(const AnsiString& Text, const AnsiString& Caption, UINT Flags) override {
+    EnsureQtApplication();
+    QMessageBox box;
+    box.setText(QStringFromAnsi(Text));
+    box.setWindowTitle(QStringFromAnsi(Caption));
+    switch (Flags & MB_ICONMASK) {
+      case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+      case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+      case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+      case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    struct TButton {
+      int id;
+      const char* text;
+      QMessageBox::ButtonRole role;
+    };
+    std::vector<TButton> buttons;
+    switch (Flags & MB_TYPEMASK) {
+      case MB_OKCANCEL: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
+      case MB_ABORTRETRYIGNORE:
+        buttons = {{IDABORT, "Přerušit", QMessageBox::RejectRole},
+                   {IDRETRY, "Opakovat", QMessageBox::AcceptRole},
+                   {IDIGNORE, "Ignorovat", QMessageBox::AcceptRole}};
+        break;
+      case MB_YESNOCANCEL:
+        buttons = {{IDYES, "Ano", QMessageBox::YesRole}, {IDNO, "Ne", QMessageBox::NoRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}};
+        break;
+      case MB_YESNO: buttons = {{IDYES, "Ano", QMessageBox::YesRole}, {IDNO, "Ne", QMessageBox::NoRole}}; break;
+      case MB_RETRYCANCEL: buttons = {{IDRETRY, "Opakovat", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
+      default: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> pushed;
+    for (const TButton& b : buttons) pushed.push_back(box.addButton(QStringFromAnsi(b.text), b.role));
+    size_t def = ((Flags & MB_DEFMASK) >> 8);
+    if (def < pushed.size()) box.setDefaultButton(pushed[def]);
+    if (buttons.size() == 1 || (Flags & MB_TYPEMASK) == MB_YESNOCANCEL || (Flags & MB_TYPEMASK) == MB_OKCANCEL ||
+        (Flags & MB_TYPEMASK) == MB_RETRYCANCEL)
+      box.setEscapeButton(pushed.back());
+    box.exec();
+    for (size_t i = 0; i < pushed.size(); ++i)
+      if (box.clickedButton() == pushed[i]) return buttons[i].id;
+    return (Flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+  }
+};
+
+TQtMessageBoxUI g_qtUI;
+TMessageBoxUI* g_ui = nullptr;
+
+int DefaultAnswer(UINT flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+  }
+}
+
+}  // namespace
+
+TMessageBoxUI* SetMessageBoxUI(TMessageBoxUI* ui) {
+  TMessageBoxUI* prev = g_ui;
+  g_ui = ui;
+  return prev;
+}
+
+TMessageBoxUI* GetMessageBoxUI() { return g_ui ? g_ui : &g_qtUI; }
+
+int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  return GetMessageBoxUI()->Show(Text, Caption, Flags);
+}
+
+int TRecordingMessageBoxUI::Show(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  TBox box{Text, Caption, Flags};
+  Boxes.push_back(box);
+  if (OnShow) OnShow(box);
+  if (!Answers.empty()) {
+    int a = Answers.front();
+    Answers.erase(Answers.begin());
+    return a;
+  }
+  return DefaultAnswer(Flags);
+}
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  (void)owner;
+  return ShowMessageBox(AnsiString(text), AnsiString(caption), type);
+}
+
+int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, std::vector<TMsgDlgBtn> Buttons, int) {
+  UINT flags = MB_OK;
+  AnsiString caption;
+  switch (DlgType) {
+    case mtWarning: flags = MB_ICONWARNING; caption = "Upozornění"; break;
+    case mtError: flags = MB_ICONERROR; caption = "Chyba"; break;
+    case mtInformation: flags = MB_ICONINFORMATION; caption = "Informace"; break;
+    case mtConfirmation: flags = MB_ICONQUESTION; caption = "Potvrzení"; break;
+    default: caption = Application ? Application->Title : AnsiString("Vestora"); break;
+  }
+  auto has = [&](TMsgDlgBtn b) { return std::find(Buttons.begin(), Buttons.end(), b) != Buttons.end(); };
+  if (has(mbYes) && has(mbNo))
+    flags |= has(mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+  else if (has(mbAbort) || has(mbIgnore))
+    flags |= MB_ABORTRETRYIGNORE;
+  else if (has(mbRetry))
+    flags |= MB_RETRYCANCEL;
+  else if (has(mbCancel))
+    flags |= MB_OKCANCEL;
+  return ShowMessageBox(Msg, caption, flags);
+}
+
+void ShowMessage(const AnsiString& Msg) {
+  ShowMessageBox(Msg, Application ? Application->Title : AnsiString("Vestora"), MB_OK);
+}

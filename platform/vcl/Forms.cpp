@@ -1,0 +1,1007 @@
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWidget>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
+
+// ---------------------------------------------------------------------------
+// The toolkit
+
+namespace {
+
+int g_argc = 1;
+char g_arg0[] = "vestora";
+char* g_argvDefault[] = {g_arg0, nullptr};
+char** g_argv = g_argvDefault;
+
+}  // namespace
+
+void EnsureQtApplication() {
+  if (QCoreApplication::instance()) return;
+  // Without a display the program still runs, offscreen.
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto* app = new QApplication(g_argc, g_argv);
+  // Qt takes the user's locale for the C library; numbers the program
+  // prints and reads keep the point as decimal separator.
+  setlocale(LC_NUMERIC, "C");
+  app->setQuitOnLastWindowClosed(false);
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+}
+
+// The application object and the screen live for the whole run.
+TApplication* Application = new TApplication(nullptr);
+TScreen* Screen = new TScreen(nullptr);
+
+// ---------------------------------------------------------------------------
+// TControlScrollBar
+
+TControlScrollBar::TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind)
+    : FControl(control), FKind(kind) {}
+
+void TControlScrollBar::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TControlScrollBar*>(Source)) {
+    FIncrement = s->FIncrement;
+    FMargin = s->FMargin;
+    FVisible = s->FVisible;
+    Tracking = s->Tracking;
+    SetRange(s->FRange);
+    SetPosition(s->FPosition);
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+int TControlScrollBar::ClientSize() const {
+  TRect r = FControl->ClientRect();
+  return FKind == sbHorizontal ? r.Width() : r.Height();
+}
+
+int TControlScrollBar::MaxPosition() const { return std::max(0, FRange - ClientSize()); }
+
+bool TControlScrollBar::IsScrollBarVisible() const {
+  if (!FVisible) return false;
+  // Measured against the client without this bar's own room.
+  TRect r = FControl->TWinControl::ClientRect();
+  int other = FControl->BarThickness();
+  int size;
+  if (FKind == sbHorizontal) {
+    size = r.Width();
+    if (FControl->VertScrollBar()->FVisible && FControl->VertScrollBar()->FRange > r.Height()) size -= other;
+  } else {
+    size = r.Height();
+    if (FControl->HorzScrollBar()->FVisible && FControl->HorzScrollBar()->FRange > r.Width()) size -= other;
+  }
+  return FRange > size;
+}
+
+void TControlScrollBar::SetPosition(int v) {
+  int maxPos = IsScrollBarVisible() ? MaxPosition() : 0;
+  if (v > maxPos) v = maxPos;
+  if (v < 0) v = 0;
+  if (v == FPosition) return;
+  int delta = FPosition - v;
+  FPosition = v;
+  if (FKind == sbHorizontal)
+    FControl->ScrollBy(delta, 0);
+  else
+    FControl->ScrollBy(0, delta);
+  FControl->PlaceScrollBars();
+}
+
+void TControlScrollBar::SetRange(int v) {
+  if (v < 0) v = 0;
+  FRange = v;
+  FControl->PlaceScrollBars();
+  SetPosition(FPosition);
+}
+
+void TControlScrollBar::SetVisible(bool v) {
+  if (FVisible == v) return;
+  FVisible = v;
+  FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::ScrollMessage(Word code, int pos) {
+  int page = std::max(1, ClientSize());
+  switch (code) {
+    case SB_LINEUP: SetPosition(FPosition - FIncrement); break;
+    case SB_LINEDOWN: SetPosition(FPosition + FIncrement); break;
+    case SB_PAGEUP: SetPosition(FPosition - page); break;
+    case SB_PAGEDOWN: SetPosition(FPosition + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: SetPosition(pos); break;
+    case SB_TOP: SetPosition(0); break;
+    case SB_BOTTOM: SetPosition(MaxPosition()); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TScrollingWinControl
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner),
+      FHorzScrollBar(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
+      FVertScrollBar(std::make_unique<TControlScrollBar>(this, sbVertical)) {}
+
+TScrollingWinControl::~TScrollingWinControl() = default;
+
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  if (FAutoScroll == v) return;
+  FAutoScroll = v;
+  UpdateScrollBars();
+}
+
+int TScrollingWinControl::BarThickness() const {
+  EnsureQtApplication();
+  static int thickness = 0;
+  if (!thickness) {
+    QScrollBar probe(Qt::Vertical);
+    thickness = std::max(12, probe.sizeHint().width());
+  }
+  return thickness;
+}
+
+TRect TScrollingWinControl::ClientRect() {
+  TRect r = TWinControl::ClientRect();
+  if (FVertScrollBar->IsScrollBarVisible()) r.right = std::max(0, r.right - BarThickness());
+  if (FHorzScrollBar->IsScrollBarVisible()) r.bottom = std::max(0, r.bottom - BarThickness());
+  return r;
+}
+
+void TScrollingWinControl::CalcAutoRange() {
+  // A control that sizes itself to its content never scrolls.
+  if (AutoSize()) {
+    FHorzScrollBar->FRange = 0;
+    FVertScrollBar->FRange = 0;
+    return;
+  }
+  // The content's extent in scrolled coordinates, plus what aligned
+  // children keep at the far sides, plus the margin.
+  int hr = 0, vr = 0, hAlign = 0, vAlign = 0;
+  for (TControl* c : FControls) {
+    if (!c->Visible()) continue;
+    switch (c->Align()) {
+      case alNone:
+      case alLeft:
+      case alTop:
+        hr = std::max(hr, FHorzScrollBar->FPosition + c->Left() + c->Width());
+        vr = std::max(vr, FVertScrollBar->FPosition + c->Top() + c->Height());
+        break;
+      case alRight: hAlign += c->Width(); break;
+      case alBottom: vAlign += c->Height(); break;
+      default: break;
+    }
+  }
+  FHorzScrollBar->FRange = hr + hAlign + FHorzScrollBar->FMargin;
+  FVertScrollBar->FRange = vr + vAlign + FVertScrollBar->FMargin;
+}
+
+void TScrollingWinControl::UpdateScrollBars() {
+  if (FUpdatingBars) return;
+  FUpdatingBars = true;
+  bool hv = FHorzScrollBar->IsScrollBarVisible(), vv = FVertScrollBar->IsScrollBarVisible();
+  if (FAutoScroll) CalcAutoRange();
+  // A range that shrank scrolls back.
+  FHorzScrollBar->SetPosition(FHorzScrollBar->FPosition);
+  FVertScrollBar->SetPosition(FVertScrollBar->FPosition);
+  PlaceScrollBars();
+  FUpdatingBars = false;
+  if (hv != FHorzScrollBar->IsScrollBarVisible() || vv != FVertScrollBar->IsScrollBarVisible()) Realign();
+}
+
+void TScrollingWinControl::PlaceScrollBars() {
+  QWidget* peer = Peer();
+  if (!peer) return;
+  int nc = NonClientInset();
+  TRect full = TWinControl::ClientRect();
+  TRect client = ClientRect();
+  auto place = [&](QWidget*& bar, TControlScrollBar* sb, bool vertical) {
+    bool show = sb->IsScrollBarVisible();
+    if (!show) {
+      if (bar) bar->hide();
+      return;
+    }
+    if (!bar) {
+      auto* qb = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, peer);
+      qb->setFocusPolicy(Qt::NoFocus);
+      TScrollingWinControl* self = this;
+      QObject::connect(qb, &QScrollBar::valueChanged, qb, [self, vertical, sb](int value) {
+        if (self->FUpdatingBars || value == sb->Position()) return;
+        RunGuarded([&] {
+          self->Perform(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value), 0);
+        });
+      });
+      bar = qb;
+    }
+    auto* qb = static_cast<QScrollBar*>(bar);
+    bool was = FUpdatingBars;
+    FUpdatingBars = true;
+    qb->setRange(0, sb->MaxPosition());
+    qb->setSingleStep(std::max(1, sb->Increment()));
+    qb->setPageStep(std::max(1, vertical ? client.Height() : client.Width()));
+    qb->setValue(sb->Position());
+    FUpdatingBars = was;
+    if (vertical)
+      qb->setGeometry(nc + full.right - BarThickness(), nc, BarThickness(), client.Height());
+    else
+      qb->setGeometry(nc, nc + full.bottom - BarThickness(), client.Width(), BarThickness());
+    qb->show();
+    qb->raise();
+  };
+  place(FVBar, FVertScrollBar.get(), true);
+  place(FHBar, FHorzScrollBar.get(), false);
+}
+
+void TScrollingWinControl::InitializePeer() {
+  TWinControl::InitializePeer();
+  FHBar = FVBar = nullptr;
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::DestroyWindowHandle() {
+  FHBar = FVBar = nullptr;
+  TWinControl::DestroyWindowHandle();
+}
+
+void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+  // Aligned children keep their place in the scrolled content.
+  Rect.left -= FHorzScrollBar->FPosition;
+  Rect.right -= FHorzScrollBar->FPosition;
+  Rect.top -= FVertScrollBar->FPosition;
+  Rect.bottom -= FVertScrollBar->FPosition;
+  TWinControl::AlignControls(AControl, Rect);
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::ScrollInView(TControl* AControl) {
+  if (!AControl || !ContainsControl(AControl) || AControl == this) return;
+  TPoint tl = ScreenToClient(AControl->ClientToScreen(TPoint(0, 0)));
+  // A windowed control's client origin lies inside its border.
+  if (auto* wc = dynamic_cast<TWinControl*>(AControl)) {
+    TPoint o = wc->ClientOrigin();
+    TPoint b = AControl->Parent() ? AControl->Parent()->ClientOrigin() : TPoint();
+    tl = ScreenToClient(TPoint(b.x + AControl->Left(), b.y + AControl->Top()));
+    (void)o;
+  }
+  TRect r(tl.x - FHorzScrollBar->Margin(), tl.y - FVertScrollBar->Margin(),
+          tl.x + AControl->Width() + FHorzScrollBar->Margin(), tl.y + AControl->Height() + FVertScrollBar->Margin());
+  int cw = ClientWidth(), ch = ClientHeight();
+  if (r.left < 0)
+    FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + r.left);
+  else if (r.right > cw) {
+    if (r.Width() > cw) r.right = r.left + cw;
+    FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + r.right - cw);
+  }
+  if (r.top < 0)
+    FVertScrollBar->SetPosition(FVertScrollBar->Position() + r.top);
+  else if (r.bottom > ch) {
+    if (r.Height() > ch) r.bottom = r.top + ch;
+    FVertScrollBar->SetPosition(FVertScrollBar->Position() + r.bottom - ch);
+  }
+}
+
+void TScrollingWinControl::WMHScroll(TWMScroll& Message) { FHorzScrollBar->ScrollMessage(Message.ScrollCode(), Message.Pos()); }
+
+void TScrollingWinControl::WMVScroll(TWMScroll& Message) { FVertScrollBar->ScrollMessage(Message.ScrollCode(), Message.Pos()); }
+
+void TScrollingWinControl::Dispatch(void* Message) {
+  TMessage& m = *static_cast<TMessage*>(Message);
+  switch (m.Msg) {
+    case WM_HSCROLL: WMHScroll(reinterpret_cast<TWMScroll&>(m)); break;
+    case WM_VSCROLL: WMVScroll(reinterpret_cast<TWMScroll&>(m)); break;
+    default: TWinControl::Dispatch(Message); break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TScrollBox, frames
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks;
+  SetTabStop(false);
+  SetBounds(0, 0, 185, 41);
+  FColor = clBtnFace;
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle v) {
+  if (FBorderStyle == v) return;
+  FBorderStyle = v;
+  RecreateWnd();
+  Realign();
+}
+
+void TScrollBox::CreateParams(TCreateParams& Params) {
+  TScrollingWinControl::CreateParams(Params);
+  if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  BeginLoading();
+  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks;
+  SetBounds(0, 0, 320, 240);
+  FColor = clBtnFace;
+  FParentColor = true;
+}
+
+void TCustomFrame::CreateParams(TCreateParams& Params) {
+  TScrollingWinControl::CreateParams(Params);
+  Params.Style |= WS_CLIPCHILDREN;
+}
+
+// ---------------------------------------------------------------------------
+// TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
+  BeginLoading();
+  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks;
+  FVisible = false;
+  FColor = clBtnFace;
+  FParentFont = false;
+  FormState << fsCreating;
+  SetBounds(0, 0, 320, 240);
+  Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  if (Screen) Screen->RemoveForm(this);
+  if (Application) Application->FormClosedMain(this);
+}
+
+void TCustomForm::SetName(const AnsiString& NewName) {
+  AnsiString name = NewName;
+  if (!name.IsEmpty() && Owner()) {
+    TComponent* other = Owner()->FindComponent(name);
+    for (int n = 1; other && other != this; ++n) {
+      name = NewName + "_" + AnsiString(n);
+      other = Owner()->FindComponent(name);
+    }
+  }
+  TScrollingWinControl::SetName(name);
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (FDestroyFired) return;
+  FDestroyFired = true;
+  RunGuarded([&] { DoDestroy(); });
+}
+
+void TCustomForm::AfterConstruction() {
+  FinishLoading();
+  FormState >> fsCreating;
+  DoCreate();
+  if (FVisible) {
+    FVisible = false;
+    SetVisible(true);
+  }
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TScrollingWinControl::CreateParams(Params);
+  Params.Style &= ~(WS_CHILD | WS_TABSTOP);
+  Params.Style |= WS_CAPTION | WS_CLIPCHILDREN;
+  if (FBorderIcons.Contains(biSystemMenu)) Params.Style |= WS_SYSMENU;
+  switch (FBorderStyle) {
+    case bsToolWindow:
+    case bsSizeToolWin: Params.ExStyle |= WS_EX_TOOLWINDOW; break;
+    case bsDialog: Params.ExStyle |= WS_EX_DLGMODALFRAME; break;
+    case bsSizeable: Params.Style |= WS_THICKFRAME; break;
+    default: break;
+  }
+  if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  Params.WndParent = nullptr;
+  // A form other than the main form stays above the main form.
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  if (main && main != this && main->HandleAllocated()) Params.WndParent = main->Handle();
+  Params.WinClassName = "TForm";
+}
+
+void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
+  TScrollingWinControl::CreateWindowHandle(Params);
+  if (QWidget* w = Peer()) {
+    Qt::WindowFlags f = w->windowFlags();
+    if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
+      f |= Qt::MSWindowsFixedSizeDialogHint;
+    if (FBorderIcons.Contains(biSystemMenu)) {
+      f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
+      if (FBorderIcons.Contains(biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+      if (FBorderIcons.Contains(biMaximize)) f |= Qt::WindowMaximizeButtonHint;
+    } else {
+      f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      f &= ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+             Qt::WindowMaximizeButtonHint);
+    }
+    w->setWindowFlags(f);
+    w->setWindowTitle(QStringFromAnsi(FText));
+    w->setFocusPolicy(Qt::NoFocus);
+  }
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle v) {
+  if (FBorderStyle == v) return;
+  FBorderStyle = v;
+  RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons v) {
+  if (FBorderIcons == v) return;
+  FBorderIcons = v;
+  RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+  if (FFormStyle == v) return;
+  FFormStyle = v;
+  RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState v) {
+  FWindowState = v;
+  if (!Peer() || !FVisible) return;
+  switch (v) {
+    case wsMinimized: Peer()->showMinimized(); break;
+    case wsMaximized: Peer()->showMaximized(); break;
+    default: Peer()->showNormal(); break;
+  }
+}
+
+void TCustomForm::SetModalResult(TModalResult v) { FModalResult = v; }
+
+void TCustomForm::SetVisible(bool v) {
+  if (IsLoading() || FormState.Contains(fsCreating)) {
+    // Shown once loading has ended.
+    FVisible = v;
+    if (v)
+      FormState << fsVisible;
+    else
+      FormState >> fsVisible;
+    return;
+  }
+  if (FVisible == v) return;
+  FVisible = v;
+  ApplyVisibility();
+}
+
+void TCustomForm::CMVisibleChanged(TMessage& Message) { TControl::CMVisibleChanged(Message); }
+
+void TCustomForm::ApplyVisibility() {
+  if (FVisible) {
+    HandleNeeded();
+    if (!FShown) {
+      FShown = true;
+      if (Position == poScreenCenter || Position == poDesktopCenter ||
+          (Position == poMainFormCenter && (!Application->MainForm() || Application->MainForm() == this))) {
+        SetBounds((Screen->Width() - FWidth) / 2, (Screen->Height() - FHeight) / 2, FWidth, FHeight);
+      } else if (Position == poMainFormCenter || Position == poOwnerFormCenter) {
+        TCustomForm* m = Application->MainForm();
+        if (m) SetBounds(m->Left() + (m->Width() - FWidth) / 2, m->Top() + (m->Height() - FHeight) / 2, FWidth, FHeight);
+      }
+    }
+    std::weak_ptr<int> alive = AliveToken();
+    DoShow();
+    if (alive.expired() || !FVisible || !Peer()) return;
+    QWidget* w = Peer();
+    switch (FWindowState) {
+      case wsMinimized: w->showMinimized(); break;
+      case wsMaximized: w->showMaximized(); break;
+      default: w->show(); break;
+    }
+    BringToFront();
+  } else {
+    if (Peer()) Peer()->hide();
+    if (FActive) {
+      FActive = false;
+      Deactivate();
+    }
+    if (Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+    DoHide();
+  }
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::BringToFront() {
+  QWidget* w = Peer();
+  if (!w || !w->isVisible()) return;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+  w->activateWindow();
+  // Activation is synchronous, as on Windows.
+  if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
+}
+
+bool TCustomForm::CanFocus() { return FVisible && FEnabled; }
+
+void TCustomForm::SetFocus() {
+  if (!FActive) {
+    if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    BringToFront();
+    SetWindowFocus();
+  }
+}
+
+void TCustomForm::SetWindowFocus() {
+  TWinControl* target = FActiveControl ? FActiveControl : nullptr;
+  if (target && target->Peer())
+    target->Peer()->setFocus(Qt::OtherFocusReason);
+  else if (Peer())
+    Peer()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control && !(Control != this && GetParentForm(Control) == this && (IsLoading() || Control->CanFocus())))
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FActiveControl = Control;
+  if (!IsLoading() && FActive) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  bool wasActive = FActive;
+  SetActiveControl(Control);
+  if (!wasActive) SetFocus();
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (!Control) return false;
+  FActiveControl = Control != this ? Control : nullptr;
+  if (Screen) {
+    Screen->SetActiveForm(this);
+    if (Screen->OnActiveControlChange) Screen->OnActiveControlChange(Screen);
+  }
+  if (Control->ControlState.Contains(csFocusing)) return true;
+  Control->ControlState << csFocusing;
+  std::weak_ptr<int> alive = Control->AliveToken();
+  struct TClear {
+    TWinControl* c;
+    std::weak_ptr<int> alive;
+    ~TClear() {
+      if (!alive.expired()) c->ControlState >> csFocusing;
+    }
+  } clear{Control, alive};
+  if (!FFocusedControl) FFocusedControl = this;
+  if (FFocusedControl != Control) {
+    // Leave the controls that do not contain the new one.
+    while (FFocusedControl && !FFocusedControl->ContainsControl(Control)) {
+      TWinControl* leaving = FFocusedControl;
+      FFocusedControl = leaving->Parent();
+      leaving->Perform(CM_EXIT, 0, 0);
+      if (alive.expired()) return false;
+      // The exit handler moved the focus elsewhere: the change is off.
+      QWidget* fw = QApplication::focusWidget();
+      if (fw && ControlOfWidget(fw) != Control && ControlOfWidget(fw) != nullptr) return false;
+    }
+    std::vector<TWinControl*> chain;
+    for (TWinControl* t = Control; t && t != FFocusedControl; t = t->Parent()) chain.push_back(t);
+    FFocusedControl = Control;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      (*it)->Perform(CM_ENTER, 0, 0);
+      if (alive.expired()) return false;
+    }
+  }
+  return true;
+}
+
+void TCustomForm::ControlRemoving(TWinControl* Control) {
+  if (!Control) return;
+  if (FActiveControl && Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+  if (FFocusedControl && FFocusedControl != this && Control->ContainsControl(FFocusedControl))
+    FFocusedControl = Control->Parent();
+}
+
+int TCustomForm::ShowModal() {
+  if (FVisible || !FEnabled || FormState.Contains(fsModal) || FFormStyle == fsMDIChild)
+    throw EInvalidOperation("Cannot make a visible window modal");
+  FormState << fsModal;
+  FModalResult = mrNone;
+  std::weak_ptr<int> alive = AliveToken();
+  HandleNeeded();
+  if (Peer()) Peer()->setWindowModality(Qt::ApplicationModal);
+  TModalResult result = mrCancel;
+  try {
+    Show();
+    while (!alive.expired()) {
+      if (Application->Terminated()) FModalResult = mrCancel;
+      if (FModalResult != mrNone && CloseModal()) break;
+      if (alive.expired()) break;
+      Application->HandleMessage();
+    }
+  } catch (...) {
+    if (!alive.expired()) {
+      FormState >> fsModal;
+      if (Peer()) Peer()->setWindowModality(Qt::NonModal);
+      SetVisible(false);
+    }
+    throw;
+  }
+  if (alive.expired()) return result;
+  result = FModalResult;
+  FormState >> fsModal;
+  SetVisible(false);
+  if (Peer()) Peer()->setWindowModality(Qt::NonModal);
+  return result;
+}
+
+bool TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) {
+    FModalResult = mrNone;
+    return false;
+  }
+  if (action == caFree) Release();
+  return true;
+}
+
+void TCustomForm::Close() {
+  if (FormState.Contains(fsModal)) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = FFormStyle == fsMDIChild ? (FBorderIcons.Contains(biMinimize) ? caMinimize : caNone) : caHide;
+  std::weak_ptr<int> alive = AliveToken();
+  DoClose(action);
+  if (alive.expired() || action == caNone) return;
+  if (Application->MainForm() == this)
+    Application->Terminate();
+  else if (action == caHide)
+    SetVisible(false);
+  else if (action == caMinimize)
+    SetWindowState(wsMinimized);
+  else
+    Release();
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Release() {
+  std::weak_ptr<int> alive = AliveToken();
+  TCustomForm* self = this;
+  EnsureQtApplication();
+  QMetaObject::invokeMethod(
+      qApp,
+      [alive, self] {
+        if (alive.expired()) return;
+        RunGuarded([&] { self->Perform(CM_RELEASE, 0, 0); });
+      },
+      Qt::QueuedConnection);
+}
+
+void TCustomForm::CMRelease(TMessage&) { Free(); }
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::WMActivate(TMessage& Message) {
+  if (Message.WParam) {
+    if (FActive) return;
+    FActive = true;
+    Screen->SetActiveForm(this);
+    std::weak_ptr<int> alive = AliveToken();
+    Activate();
+    if (alive.expired()) return;
+    if (FActiveControl && FActiveControl->Peer() && !FActiveControl->Focused()) SetWindowFocus();
+  } else {
+    if (!FActive) return;
+    FActive = false;
+    Deactivate();
+  }
+}
+
+void TCustomForm::CMDialogKey(TWMKey& Message) {
+  if (GetKeyState(VK_MENU) >= 0) {
+    switch (Message.CharCode) {
+      case VK_TAB:
+        if (GetKeyState(VK_CONTROL) >= 0) {
+          SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+          Message.Result = 1;
+          return;
+        }
+        break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+        if (FActiveControl && FActiveControl->Parent()) {
+          FActiveControl->Parent()->SelectNext(FActiveControl,
+                                               Message.CharCode == VK_RIGHT || Message.CharCode == VK_DOWN, false);
+          Message.Result = 1;
+        }
+        return;
+      default:
+        break;
+    }
+  }
+  TScrollingWinControl::CMDialogKey(Message);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+  if (!OnPaint) return;
+  FCanvas->Lock();
+  FCanvas->SetHandle(DC);
+  try {
+    OnPaint(this);
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+void TCustomForm::Dispatch(void* Message) {
+  TMessage& m = *static_cast<TMessage*>(Message);
+  switch (m.Msg) {
+    case WM_CLOSE: WMClose(m); break;
+    case WM_ACTIVATE: WMActivate(m); break;
+    case CM_RELEASE: CMRelease(m); break;
+    default: TScrollingWinControl::Dispatch(Message); break;
+  }
+}
+
+void TCustomForm::DefaultHandler(void* Message) { TScrollingWinControl::DefaultHandler(Message); }
+
+// ---------------------------------------------------------------------------
+// TScreen
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::~TScreen() = default;
+
+int TScreen::PixelsPerInch() const {
+  EnsureQtApplication();
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return 96;
+  return std::max(1, static_cast<int>(s->logicalDotsPerInchY() + 0.5));
+}
+
+int TScreen::Width() const {
+  EnsureQtApplication();
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const {
+  EnsureQtApplication();
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 768;
+}
+
+static Qt::CursorShape ShapeOf(TCursor c) {
+  switch (c) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragMoveCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+void TScreen::SetCursor(TCursor v) {
+  if (v == FCursor) return;
+  FCursor = v;
+  EnsureQtApplication();
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  if (v == crDefault) return;
+  if (v > 0) {
+    auto it = FCursors.find(v);
+    if (it != FCursors.end() && it->second) {
+      QGuiApplication::setOverrideCursor(*reinterpret_cast<QCursor*>(it->second));
+      return;
+    }
+  }
+  QGuiApplication::setOverrideCursor(QCursor(ShapeOf(v)));
+}
+
+HCURSOR TScreen::Cursors(int index) const {
+  auto it = FCursors.find(index);
+  return it == FCursors.end() ? nullptr : it->second;
+}
+
+void TScreen::SetCursors(int index, HCURSOR cursor) { FCursors[index] = cursor; }
+
+HCURSOR LoadCursorFromFile(const AnsiString& fileName) {
+  EnsureQtApplication();
+  QPixmap pm(QString::fromStdString(Cp1250ToUtf8(fileName.str())));
+  if (pm.isNull()) return nullptr;
+  return reinterpret_cast<HCURSOR>(new QCursor(pm));
+}
+
+TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->ActiveControl() : nullptr; }
+
+TCustomForm* TScreen::Forms(int index) const {
+  if (index < 0 || index >= FormCount()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+  return FForms[static_cast<size_t>(index)];
+}
+
+void TScreen::AddForm(TCustomForm* f) { FForms.push_back(f); }
+
+void TScreen::RemoveForm(TCustomForm* f) {
+  auto it = std::find(FForms.begin(), FForms.end(), f);
+  if (it != FForms.end()) FForms.erase(it);
+  if (FActiveForm == f) FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm* f) {
+  if (FActiveForm == f) return;
+  FActiveForm = f;
+  if (OnActiveFormChange) OnActiveFormChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { Title = "Vestora"; }
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize(int argc, char** argv) {
+  if (argc > 0 && argv) {
+    g_argc = argc;
+    g_argv = argv;
+  }
+  EnsureQtApplication();
+}
+
+void TApplication::Run() {
+  EnsureQtApplication();
+  ++FRunLevel;
+  if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+  --FRunLevel;
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (QCoreApplication::instance()) QCoreApplication::instance()->exit(0);
+}
+
+void TApplication::ProcessMessages() {
+  EnsureQtApplication();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::HandleMessage() {
+  EnsureQtApplication();
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (OnIdle) OnIdle(this);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  std::exception_ptr p = std::current_exception();
+  if (!p) return;
+  auto report = [&](Exception& e) {
+    try {
+      if (OnException)
+        OnException(Sender, &e);
+      else
+        ShowException(&e);
+    } catch (...) {
+      // The handler of failures must not fail into the toolkit.
+    }
+  };
+  try {
+    std::rethrow_exception(p);
+  } catch (abi::__forced_unwind&) {
+    throw;
+  } catch (EAbort&) {
+  } catch (Exception& e) {
+    report(e);
+  } catch (std::exception& e) {
+    Exception wrapped{AnsiString(e.what())};
+    report(wrapped);
+  } catch (...) {
+    Exception wrapped{AnsiString("Neznámá výjimka")};
+    report(wrapped);
+  }
+}
+
+void TApplication::ShowException(Exception* E) {
+  if (!E) return;
+  AnsiString msg = E->Message;
+  if (!msg.IsEmpty() && msg[msg.Length()] > '.') msg += ".";
+  MessageBox(msg, Title, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  return ShowMessageBox(Text, Caption, Flags);
+}
+
+bool TApplication::Active() const { return QApplication::activeWindow() != nullptr; }
+
+AnsiString TApplication::ExeName() const {
+  EnsureQtApplication();
+  return AnsiString(Utf8ToCp1250(QCoreApplication::applicationFilePath().toStdString()));
+}
+
+void TApplication::FormClosedMain(TCustomForm* f) {
+  if (FMainForm == f) FMainForm = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+bool SaveControlImage(TWinControl* Control, const AnsiString& FileName) {
+  if (!Control) return false;
+  try {
+    Control->HandleNeeded();
+  } catch (...) {
+    return false;
+  }
+  QWidget* w = Control->Peer();
+  if (!w) return false;
+  QCoreApplication::processEvents();
+  QImage img = w->grab().toImage();
+  if (img.isNull()) return false;
+  return img.save(QString::fromStdString(Cp1250ToUtf8(FileName.str())), "PNG");
+}

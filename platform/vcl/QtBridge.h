@@ -1,0 +1,77 @@
+// The seam between the VCL-shaped classes and Qt, for the layer's own source
+// files and for the few other places that host a Qt widget of their own
+// (the rich-text editor, the image view). Qt types are only forward-declared
+// here; the callers include the Qt headers they need.
+#pragma once
+
+#include <functional>
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Messages.h"
+
+class QColor;
+class QEvent;
+class QFont;
+class QImage;
+class QObject;
+class QPainter;
+class QString;
+class QWidget;
+
+class TWinControl;
+class TControl;
+struct TCreateParams;
+
+// Texts: code page 1250 <-> Qt.
+QString QStringFromAnsi(const AnsiString& text);
+AnsiString AnsiFromQString(const QString& text);
+
+// Colours and fonts.
+QColor QColorFromTColor(TColor c);
+TColor TColorFromQColor(const QColor& c);
+QFont QFontFromData(const TFontData& font);
+
+// Makes sure the one QApplication exists (created on first use with the
+// program's arguments when VclInitialize was called, otherwise with a dummy
+// argument list; without a display it runs offscreen).
+void EnsureQtApplication();
+
+// A screen context painting with the painter (not owned).
+TDeviceContext* CreatePainterDC(QPainter* painter);
+
+// Peers.
+QWidget* PeerWidget(const TWinControl* control);
+// The widget that holds the control's child controls (the peer itself for
+// most classes).
+QWidget* ClientWidget(const TWinControl* control);
+// The control whose peer is the widget or its nearest ancestor; none for a
+// widget outside the layer.
+TWinControl* ControlOfWidget(const QWidget* widget);
+HWND HandleOfWidget(const QWidget* widget);
+TWinControl* ControlOfHandle(HWND wnd);
+
+// A window class of the layer: how the peer of a control whose CreateParams
+// names the class is built, and what the window procedure does with the
+// messages that reach DefaultHandler without a native event (sent or posted
+// messages such as WM_SETTEXT, EM_SETSEL, CB_ADDSTRING). The default
+// procedure answers true when it handled the message.
+struct TPeerClass {
+  std::function<QWidget*(TWinControl* control, const TCreateParams& params, QWidget* parent)> Create;
+  std::function<bool(TWinControl* control, QWidget* peer, TMessage& message)> DefaultProc;
+  // Text of the window as the user sees it (edits); none: the control's own.
+  std::function<bool(QWidget* peer, AnsiString& text)> GetText;
+  std::function<void(QWidget* peer, const AnsiString& text)> SetText;
+  // The widget paints itself (a native control); otherwise the control's
+  // PaintWindow paints it.
+  bool Native = false;
+};
+void RegisterPeerClass(const AnsiString& className, const TPeerClass& cls);
+const TPeerClass* FindPeerClass(const AnsiString& className);
+
+// Watches a widget that belongs to a control's peer (a child such as the
+// line edit of a combo box), translating its events like the peer's own.
+void AttachPeerChild(TWinControl* control, QWidget* child);
+
+// Runs code that may throw under the layer's exception barrier: anything
+// thrown ends in Application->HandleException.
+void RunGuarded(const std::function<void()>& code);

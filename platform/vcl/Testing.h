@@ -1,0 +1,41 @@
+// Input as a user gives it, for tests and demonstrations: key presses go to
+// the widget with the focus, mouse input to the widget under the point,
+// through Qt's own delivery (so they reach the controls as the window
+// messages real input makes).
+#pragma once
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+
+namespace VclTest {
+
+// Shows the form and makes it the active window.
+void ShowAndActivate(TCustomForm* Form);
+// Handles every waiting message (posted messages, releases, repaints).
+void ProcessMessages();
+
+// Presses and releases a key (VK_ code) with Shift, Ctrl and Alt as given;
+// the characters it types are those of a Czech-free US layout (letters,
+// digits, space, Enter, Tab, Escape, Backspace, Ctrl+letter).
+void PressKey(Word Key, TShiftState Shift = TShiftState());
+// Types the text, one key press per character (code page 1250).
+void TypeText(const AnsiString& Text);
+
+// Mouse input at a point of the control's client area.
+void Click(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = TShiftState());
+void DoubleClick(TControl* Control, int X, int Y);
+void MouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
+void MouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
+void MouseMove(TControl* Control, int X, int Y, bool LeftDown = false);
+// One wheel turn of Delta (120 per notch; positive away from the user).
+void Wheel(TControl* Control, int X, int Y, int Delta);
+// The context-menu request of a right click (or the menu key with
+// Keyboard set).
+void ContextMenu(TControl* Control, int X, int Y, bool Keyboard = false);
+// Asks the window manager to close the form (the title bar's close button).
+void CloseWindow(TCustomForm* Form);
+
+// The control that has the focus, or none.
+TWinControl* FocusedControl();
+
+}  // namespace VclTest

@@ -1,0 +1,279 @@
+// The panel, the scroll box and the page control.
+#include "ControlsFixture.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
+
+namespace {
+
+using ContainerTest = ControlsFixture;
+
+class TAutoFrame : public TKaFrame {
+public:
+    explicit TAutoFrame(TComponent* owner) : TKaFrame(owner)
+    {
+        for (int i = 0; i < 3; ++i) {
+            Panels[i] = new TKaPanel(this);
+            Panels[i]->SetParent(this);
+            Panels[i]->SetBounds(0, i * 50, 200, 30 + i * 10);
+            Panels[i]->SetAlign(alTop);
+        }
+        SetAutoSize(true);
+    }
+    TKaPanel* Panels[3];
+};
+
+TEST_F(ContainerTest, HidingAPanelShrinksItsAutoSizedFrameAndShowingRestoresIt)
+{
+    TKaForm* f = NewForm();
+    auto* frame = CreateComponent<TAutoFrame>(f);
+    frame->SetParent(f);
+    VclTest::ShowAndActivate(f);
+    EXPECT_EQ(frame->Height(), 30 + 40 + 50);
+    frame->Panels[1]->SetVisible(false);
+    EXPECT_EQ(frame->Height(), 30 + 50);
+    EXPECT_EQ(frame->Panels[2]->Top(), 30);
+    frame->Panels[1]->SetVisible(true);
+    EXPECT_EQ(frame->Height(), 120);
+    frame->Panels[2]->SetHeight(10);
+    EXPECT_EQ(frame->Height(), 80);
+}
+
+TEST_F(ContainerTest, PanelClientAreaShrinksByBorderAndBevels)
+{
+    TKaForm* f = NewForm();
+    auto* p = new TKaPanel(f);
+    p->SetParent(f);
+    p->SetBounds(0, 0, 100, 60);
+    p->SetBevelInner(bvLowered);
+    p->SetBevelOuter(bvRaised);
+    p->SetBevelWidth(2);
+    p->SetBorderWidth(1);
+    auto* child = new TKaPanel(f);
+    child->SetParent(p);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->BoundsRect(), TRect(5, 5, 95, 55));
+    VclTest::ShowAndActivate(f);
+    EXPECT_EQ(p->Tag, KIND_PANEL);
+    EXPECT_EQ(GetWindowLong(p->Handle(), GWL_USERDATA), NAV_CONTAINER);
+}
+
+TEST_F(ContainerTest, TransparentPanelDrawsNothingAndAnOpaqueOneItsCaption)
+{
+    TKaForm* f = NewForm();
+    auto* p = new TKaPanel(f);
+    p->SetParent(f);
+    p->SetBounds(0, 0, 120, 40);
+    p->SetCaption("Pozemky");
+    TRecordingDC dc;
+    p->PaintTo(dc.Handle(), 0, 0);
+    ASSERT_NE(dc.FindText("Pozemky"), nullptr);
+    int highlights = 0, shadows = 0;
+    for (const auto& op : dc.Ops()) {
+        if (op.Kind != TRecordingDC::opFillRect) continue;
+        if (op.Brush.Color == clBtnHighlight) ++highlights;
+        if (op.Brush.Color == clBtnShadow) ++shadows;
+    }
+    EXPECT_EQ(highlights, 2);  // top and left of the raised bevel
+    EXPECT_EQ(shadows, 2);
+    p->SetTransparent(true);
+    TRecordingDC dc2;
+    p->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc2.Handle()), 0);
+    EXPECT_TRUE(dc2.Ops().empty());
+}
+
+TEST_F(ContainerTest, ScrollBoxWheelMovesByNotchesOfTheIncrement)
+{
+    TKaForm* f = NewForm();
+    f->SetClientSize(300, 200);
+    auto* box = new TKaScrollBox(f);
+    box->SetParent(f);
+    box->SetBounds(0, 0, 300, 150);
+    EXPECT_EQ(box->VertScrollBar()->Margin(), 24);
+    EXPECT_EQ(box->HorzScrollBar()->Margin(), 12);
+    EXPECT_EQ(box->Tag, KIND_SCROLL_BOX);
+    auto* field = new TStateControl(f);
+    field->SetParent(box);
+    field->SetBounds(10, 10, 60, 20);
+    auto* deep = new TStateControl(f);
+    deep->SetParent(box);
+    deep->SetBounds(10, 600, 60, 20);
+    VclTest::ShowAndActivate(f);
+    box->VertScrollBar()->SetIncrement(8);
+    box->VertScrollBar()->SetPosition(100);
+    field->SetFocus();
+    // The wheel reaches the box through the focused field.
+    VclTest::Wheel(field, 5, 5, 240);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 84);
+    VclTest::Wheel(field, 5, 5, -120);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 92);
+    // With the bar hidden nothing scrolls.
+    deep->SetTop(deep->Top() - 500);
+    box->VertScrollBar()->SetPosition(0);
+    deep->SetVisible(false);
+    box->UpdateScrollBars();
+    ASSERT_FALSE(box->VertScrollBar()->IsScrollBarVisible());
+    VclTest::Wheel(field, 5, 5, 240);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+}
+
+struct TPcForm {
+    TKaForm* form;
+    TKaPageControl* pc;
+    TTabSheet* sheets[3];
+};
+
+TPcForm MakePages(ControlsFixture* fx, TKaForm* f)
+{
+    (void)fx;
+    TPcForm p{f, nullptr, {}};
+    p.pc = new TKaPageControl(f);
+    p.pc->SetParent(f);
+    p.pc->SetBounds(0, 40, 400, 250);
+    const char* names[] = {"Stavba", "Pozemek", "Výsledky"};
+    for (int i = 0; i < 3; ++i) {
+        p.sheets[i] = new TTabSheet(f);
+        p.sheets[i]->SetPageControl(p.pc);
+        p.sheets[i]->SetCaption(names[i]);
+    }
+    VclTest::ShowAndActivate(f);
+    return p;
+}
+
+TEST_F(ContainerTest, TabChangeByMouseIsUndoableAndItsReplayIsRedoable)
+{
+    TKaForm* f = NewForm();
+    TPcForm p = MakePages(this, f);
+    EXPECT_EQ(p.pc->Tag, KIND_PAGE_CONTROL);
+    TRect tab = p.pc->TabRect(2);
+    VclTest::Click(p.pc, tab.left + 4, tab.top + 4);
+    EXPECT_EQ(p.pc->ActivePageIndex(), 2);
+    ASSERT_EQ(stack->UndoList().size(), 1u);
+    EXPECT_EQ(stack->UndoList()[0].ValueKind, 10);
+    EXPECT_EQ(*stack->UndoList()[0].ValueAs<short>(), 0);
+    EXPECT_STREQ(stack->UndoList()[0].Description, "Změna aktivní záložky");
+    stack->Undo();
+    EXPECT_EQ(p.pc->ActivePageIndex(), 0);
+    ASSERT_EQ(stack->RedoList().size(), 1u);
+    EXPECT_EQ(*stack->RedoList()[0].ValueAs<short>(), 2);  // the tab it left
+    stack->Redo();
+    EXPECT_EQ(p.pc->ActivePageIndex(), 2);
+}
+
+TEST_F(ContainerTest, LeftOnTheFirstPageGoesToItsTargetOrNowhere)
+{
+    TKaForm* f = NewForm();
+    TPcForm p = MakePages(this, f);
+    auto* target = new TStateControl(f);
+    target->SetParent(f);
+    target->SetBounds(0, 0, 60, 20);
+    p.pc->SetFocus();
+    VclTest::PressKey(VK_LEFT);
+    EXPECT_EQ(p.pc->ActivePageIndex(), 0);
+    EXPECT_EQ(VclTest::FocusedControl(), p.pc);
+    p.pc->SetaaLeft(target);
+    VclTest::PressKey(VK_LEFT);
+    EXPECT_EQ(VclTest::FocusedControl(), target);
+    // Right walks the tabs.
+    p.pc->SetFocus();
+    VclTest::PressKey(VK_RIGHT);
+    EXPECT_EQ(p.pc->ActivePageIndex(), 1);
+}
+
+TEST_F(ContainerTest, AltArrowsWalkThePagesAndNeverReachTheTabs)
+{
+    TKaForm* f = NewForm();
+    TPcForm p = MakePages(this, f);
+    int platformKeys = 0;
+    p.pc->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++platformKeys; };
+    p.pc->SetFocus();
+    VclTest::PressKey(VK_RIGHT, TShiftState{ssAlt});
+    VclTest::PressKey(VK_RIGHT, TShiftState{ssAlt});
+    EXPECT_EQ(p.pc->ActivePageIndex(), 2);
+    VclTest::PressKey(VK_RIGHT, TShiftState{ssAlt});
+    EXPECT_EQ(p.pc->ActivePageIndex(), 2);
+    VclTest::PressKey(VK_LEFT, TShiftState{ssAlt});
+    EXPECT_EQ(p.pc->ActivePageIndex(), 1);
+    EXPECT_EQ(platformKeys, 0);
+}
+
+// A stand-in for the rich text on a page.
+class TRichStandIn : public TKaWinControl {
+public:
+    explicit TRichStandIn(TComponent* o) : TKaWinControl(o) { Tag = KIND_RICH_TEXT; }
+    std::string Typed;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_CHAR) Typed += static_cast<char>(m.WParam);
+        TKaWinControl::WndProc(m);
+    }
+};
+
+TEST_F(ContainerTest, CharacterTypedOnTheTabsGoesToThePagesRichText)
+{
+    TKaForm* f = NewForm();
+    TPcForm p = MakePages(this, f);
+    auto* rich = new TRichStandIn(f);
+    rich->SetParent(p.sheets[0]);
+    rich->SetBounds(10, 10, 100, 50);
+    p.pc->SetFocus();
+    VclTest::PressKey('K');
+    EXPECT_EQ(rich->Typed, "k");
+    EXPECT_EQ(VclTest::FocusedControl(), rich);
+}
+
+TEST_F(ContainerTest, WheelOverAPageScrollsItsOnlyScrollBox)
+{
+    TKaForm* f = NewForm();
+    TPcForm p = MakePages(this, f);
+    auto* box = new TKaScrollBox(f);
+    box->SetParent(p.sheets[0]);
+    box->SetBounds(0, 0, 300, 100);
+    auto* deep = new TStateControl(f);
+    deep->SetParent(box);
+    deep->SetBounds(0, 500, 50, 20);
+    box->UpdateScrollBars();
+    p.pc->SetFocus();
+    VclTest::Wheel(p.pc, 5, 5, -120);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+    // With a second child on the page the wheel does nothing.
+    auto* other = new TStateControl(f);
+    other->SetParent(p.sheets[0]);
+    VclTest::Wheel(p.pc, 5, 5, -120);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+}
+
+TEST_F(ContainerTest, TabsAreDrawnInTheConfigurationsColours)
+{
+    TKaForm* f = NewForm();
+    TPcForm p = MakePages(this, f);
+    auto* elsewhere = new TStateControl(f);
+    elsewhere->SetParent(f);
+    elsewhere->SetFocus();
+    ASSERT_FALSE(p.pc->Focused());
+    TRecordingDC dc;
+    p.pc->Canvas()->SetHandle(dc.Handle());
+    p.pc->DrawTab(0, TRect(0, 0, 80, 20), true);
+    p.pc->DrawTab(1, TRect(80, 0, 160, 20), false);
+    p.pc->Canvas()->SetHandle(nullptr);
+    ASSERT_EQ(dc.Count(TRecordingDC::opFillRect), 2);
+    EXPECT_EQ(dc.Ops()[0].Brush.Color, Globals->SelectedTabColor);  // no focus
+    const auto* first = dc.FindText("Stavba");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->TextColor, Globals->SelectedTabFontColor);
+    const auto* second = dc.FindText("Pozemek");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->TextColor, Globals->TabFontColor);
+    // With the focus the active tab takes the focused colour.
+    p.pc->SetFocus();
+    TRecordingDC focused;
+    p.pc->Canvas()->SetHandle(focused.Handle());
+    p.pc->DrawTab(0, TRect(0, 0, 80, 20), true);
+    p.pc->Canvas()->SetHandle(nullptr);
+    EXPECT_EQ(focused.Ops()[0].Brush.Color, Globals->FocusedTabColor);
+    EXPECT_EQ(p.pc->GetAbsoluteIndex(1), 1);
+    p.sheets[1]->SetTabVisible(false);
+    EXPECT_EQ(p.pc->GetAbsoluteIndex(1), 2);
+    EXPECT_EQ(p.pc->GetAbsoluteIndex(5), -1);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The wait window.
+#include "ControlsFixture.h"
+#include "Kalix/controls/MessageWindow.h"
+
+namespace {
+
+using WaitWindowTest = ControlsFixture;
+
+TEST_F(WaitWindowTest, ShowsItsFormAtOnceWithTheText)
+{
+    MessageWindow w("Načítám posudek...");
+    TFMessage* f = w.Form();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_TRUE(IsWindowVisible(f->Handle()));
+    EXPECT_EQ(f->Caption(), "Zpráva programu Vestora");
+    EXPECT_EQ(f->Zprava1->Text(), "Načítám posudek...");
+    EXPECT_EQ(f->Left(), Screen->Width() / 2 - 60);
+    EXPECT_EQ(f->Top(), Screen->Height() / 2 - 20);
+    EXPECT_NE(Application->MainForm(), f);
+    EXPECT_EQ(f->Tag, KIND_FORM);
+}
+
+TEST_F(WaitWindowTest, RestoresTheCursorThatWasCurrentBefore)
+{
+    Screen->SetCursor(crHandPoint);
+    {
+        MessageWindow w("Ukládám", crHourGlass);
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
+        Screen->SetCursor(crArrow);  // the application changes it meanwhile
+    }
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    // Without a cursor the cursor is left alone.
+    Screen->SetCursor(crArrow);
+    {
+        MessageWindow w("Ukládám");
+        Screen->SetCursor(crCross);
+    }
+    EXPECT_EQ(Screen->Cursor(), crCross);
+}
+
+TEST_F(WaitWindowTest, SecondLineCollapsesWithoutTextAndTheWindowFollows)
+{
+    MessageWindow w("První", "Druhá");
+    TFMessage* f = w.Form();
+    EXPECT_EQ(f->Zprava2->Text(), "Druhá");
+    EXPECT_EQ(f->Zprava2->Height(), f->Zprava1->Height());
+    int tall = f->ClientHeight();
+    w.ExtendedMessage("");
+    EXPECT_EQ(f->Zprava2->Height(), 0);
+    int shortH = f->ClientHeight();
+    EXPECT_LT(shortH, tall);
+    w.ExtendedMessage("Znovu");
+    EXPECT_EQ(f->Zprava2->Height(), f->Zprava1->Height());
+    EXPECT_EQ(f->ClientHeight(), tall);
+    EXPECT_EQ(f->Zprava2->Width(), f->Zprava2->Canvas()->TextWidth("Znovu") + 6);
+}
+
+TEST_F(WaitWindowTest, ProgressBarShowsMovesAndHides)
+{
+    MessageWindow w("Export");
+    TFMessage* f = w.Form();
+    EXPECT_FALSE(f->ProgressBar1->Visible());
+    int without = f->ClientHeight();
+    w.ProgressBarPosition(30);
+    w.ProgressBarShow();
+    EXPECT_TRUE(f->ProgressBar1->Visible());
+    EXPECT_EQ(f->ProgressBar1->Position(), 0);
+    EXPECT_EQ(f->ClientHeight(), without + 16);
+    w.ProgressBarPosition(45);
+    EXPECT_EQ(f->ProgressBar1->Position(), 45);
+    EXPECT_EQ(SendMessage(f->ProgressBar1->Handle(), PBM_GETPOS, 0, 0), 45);
+    w.ProgressBarHide();
+    EXPECT_FALSE(f->ProgressBar1->Visible());
+}
+
+TEST_F(WaitWindowTest, TwoWindowsMayLiveSideBySide)
+{
+    MessageWindow first("Otevírám");
+    MessageWindow second("Načítám");
+    EXPECT_NE(first.Form(), second.Form());
+    EXPECT_NE(first.Form()->Name(), second.Form()->Name());
+}
+
+TEST_F(WaitWindowTest, HideThenDestroyClosesOnce)
+{
+    int closes = 0;
+    std::weak_ptr<int> alive;
+    {
+        MessageWindow w("Hotovo", crHourGlass);
+        alive = w.Form()->AliveToken();
+        w.Form()->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+        w.Hide();
+        EXPECT_EQ(w.Form(), nullptr);
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        w.Hide();
+    }
+    EXPECT_EQ(closes, 1);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(WaitWindowTest, FormRendersToAPng)
+{
+    MessageWindow w("Probíhá výpočet ceny", "Rodinný dům č.p. 12");
+    w.ProgressBarShow();
+    w.ProgressBarPosition(60);
+    std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string path = dir + "/wait-window.png";
+    ASSERT_TRUE(SaveControlImage(w.Form(), AnsiString(path)));
+    FILE* png = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(png, nullptr);
+    unsigned char magic[8] = {};
+    EXPECT_EQ(std::fread(magic, 1, 8, png), 8u);
+    std::fclose(png);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_EQ(magic[3], 'G');
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Forms: creation and loading, closing with its query and actions, modal
+// forms, release, the main form and the application.
+#include <QTimer>
+
+#include "VclTestUtil.h"
+
+namespace {
+
+using FormTest = VclFixture;
+
+class TBuiltForm : public TForm {
+ public:
+  explicit TBuiltForm(TComponent* o) : TForm(o) {
+    SetCaption("Zpráva");
+    Inner = new TProbe(this);
+    Inner->SetParent(this);
+    SetVisible(true);
+    OnCreate = [this](TObject*) { CreatedWhileLoading = IsLoading(); };
+  }
+  TProbe* Inner;
+  bool CreatedWhileLoading = true;
+};
+
+TEST_F(FormTest, FormBuiltInItsConstructorLoadsAndShowsAfterIt) {
+  auto* f = CreateComponent<TBuiltForm>(nullptr);
+  forms.push_back(f);
+  EXPECT_FALSE(f->IsLoading());
+  EXPECT_FALSE(f->Inner->IsLoading());
+  EXPECT_FALSE(f->CreatedWhileLoading);
+  EXPECT_TRUE(f->Visible());
+  ASSERT_TRUE(f->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(f->Handle()));
+  EXPECT_TRUE(IsWindowVisible(f->Inner->Handle()));
+  EXPECT_EQ(f->Caption(), "Zpráva");
+}
+
+TEST_F(FormTest, CloseAsksTheQueryAndFollowsTheCloseAction) {
+  TTestForm* f = NewForm();
+  VclTest::ShowAndActivate(f);
+  bool allow = false;
+  int closes = 0;
+  f->OnCloseQuery = [&](TObject*, bool& can) { can = allow; };
+  TCloseAction action = caHide;
+  f->OnClose = [&](TObject*, TCloseAction& a) {
+    ++closes;
+    a = action;
+  };
+  f->Close();
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(closes, 0);
+  allow = true;
+  action = caNone;
+  f->Close();
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(closes, 1);
+  action = caHide;
+  f->Close();
+  EXPECT_FALSE(f->Visible());
+  EXPECT_FALSE(IsWindowVisible(f->Handle()));
+}
+
+TEST_F(FormTest, CaFreeReleasesAfterPendingMessages) {
+  TTestForm* f = NewForm();
+  Forget(f);
+  VclTest::ShowAndActivate(f);
+  std::weak_ptr<int> alive = f->AliveToken();
+  bool destroyed = false;
+  f->OnDestroy = [&](TObject*) { destroyed = true; };
+  f->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+  f->Close();
+  EXPECT_FALSE(alive.expired());  // not inside the handler that asked
+  VclTest::ProcessMessages();
+  EXPECT_TRUE(alive.expired());
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(FormTest, WindowManagerCloseGoesThroughWmClose) {
+  TTestForm* f = NewForm();
+  VclTest::ShowAndActivate(f);
+  bool asked = false;
+  f->OnCloseQuery = [&](TObject*, bool& can) {
+    asked = true;
+    can = false;
+  };
+  VclTest::CloseWindow(f);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(f->Visible());
+}
+
+TEST_F(FormTest, ClosingTheMainFormTerminatesTheApplication) {
+  TTestForm* f = NewForm();
+  TCustomForm* previous = Application->MainForm();
+  Application->SetMainForm(f);
+  VclTest::ShowAndActivate(f);
+  f->Close();
+  EXPECT_TRUE(Application->Terminated());
+  Application->SetMainForm(previous);
+}
+
+TEST_F(FormTest, ShowModalRunsUntilModalResultAndTheQueryAgrees) {
+  TTestForm* f = NewForm();
+  int queries = 0;
+  f->OnCloseQuery = [&](TObject*, bool& can) { can = ++queries > 1; };
+  QTimer::singleShot(0, [f] { f->SetModalResult(mrOk); });
+  QTimer::singleShot(20, [f] { f->SetModalResult(mrOk); });
+  int r = f->ShowModal();
+  EXPECT_EQ(r, mrOk);
+  EXPECT_EQ(queries, 2);
+  EXPECT_FALSE(f->Visible());
+  EXPECT_FALSE(f->FormState.Contains(fsModal));
+  // A visible form cannot be shown modally.
+  f->Show();
+  EXPECT_THROW(f->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(FormTest, CloseOfAModalFormSetsCancel) {
+  TTestForm* f = NewForm();
+  QTimer::singleShot(0, [f] { f->Close(); });
+  EXPECT_EQ(f->ShowModal(), mrCancel);
+}
+
+TEST_F(FormTest, ClientSizeExcludesTheBorderWidth) {
+  TTestForm* f = NewForm();
+  f->SetBorderWidth(5);
+  f->SetClientSize(402, 64);
+  EXPECT_EQ(f->Width(), 412);
+  EXPECT_EQ(f->Height(), 74);
+  auto* p = Add<TProbe>(f, 0, 0, 10, 10);
+  VclTest::ShowAndActivate(f);
+  TPoint origin = p->ClientToScreen(TPoint(0, 0));
+  TPoint formOrigin = f->ClientToScreen(TPoint(0, 0));
+  EXPECT_EQ(origin.x, formOrigin.x);
+  TRect wr;
+  GetWindowRect(p->Handle(), &wr);
+  EXPECT_EQ(wr.left, formOrigin.x);
+}
+
+TEST_F(FormTest, ActiveFormFollowsActivation) {
+  TTestForm* a = NewForm();
+  TTestForm* b = NewForm();
+  int activations = 0;
+  a->OnActivate = [&](TObject*) { ++activations; };
+  VclTest::ShowAndActivate(a);
+  EXPECT_EQ(Screen->ActiveForm(), a);
+  EXPECT_TRUE(a->Active());
+  VclTest::ShowAndActivate(b);
+  EXPECT_EQ(Screen->ActiveForm(), b);
+  EXPECT_FALSE(a->Active());
+  VclTest::ShowAndActivate(a);
+  EXPECT_EQ(activations, 2);
+}
+
+TEST_F(FormTest, ScreenCursorIsOverriddenAndRestored) {
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(Screen->Cursor(), crHourGlass);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(Screen->PixelsPerInch(), 96);
+}
+
+}  // namespace
+
+#include "platform/vcl/Placeholder.h"
+
+namespace {
+
+TEST_F(FormTest, PlaceholderMainWindowRunsUntilItIsClosed)
+{
+    TCustomForm* previous = Application->MainForm();
+    Application->SetMainForm(nullptr);
+    AnsiString caption;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        TCustomForm* main = Application->MainForm();
+        ASSERT_NE(main, nullptr);
+        caption = main->Caption();
+        shown = main->Visible();
+        VclTest::CloseWindow(main);
+    });
+    char arg0[] = "Vestora";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_EQ(RunPlaceholderMainWindow(1, argv), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Vestora - Program pro oceňování nemovitostí");
+    delete Application->MainForm();
+    Application->SetMainForm(previous);
+    Application->ClearTerminated();
+}
+
+}  // namespace
