@@ -1,0 +1,721 @@
+// Documents, auto-save and recovery files, and the application status.
+#include "Kalix/core/Kaappstatut.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "Kalix/core/Kaexception.h"
+#include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
+
+KA_REGISTER_CLASS(TKaDocument, "TKaDocument", "TKaBasic", nullptr, nullptr)
+
+TKaAppStatus* KalixBasedApplication = nullptr;
+
+// ---------------------------------------------------------------------------
+// Window services
+
+namespace {
+
+struct KeptCaptions {
+    std::mutex lock;
+    std::map<TKaForm*, TKaString> captions;
+};
+
+KeptCaptions& keptCaptions()
+{
+    static KeptCaptions kept;
+    return kept;
+}
+
+void forgetCaption(TKaForm* window)
+{
+    KeptCaptions& k = keptCaptions();
+    std::lock_guard<std::mutex> guard(k.lock);
+    k.captions.erase(window);
+}
+
+// Native (UTF-8) form of a document path. Document paths are taken as they
+// are written: no letter-case look-up, so a name in another letter case is
+// another file, as the lock rules expect.
+std::string native(const TKaString& path)
+{
+    return Cp1250ToUtf8(std::string_view(path.c_str(), path.Length()));
+}
+
+bool fileExists(const TKaString& path)
+{
+    return !path.IsEmpty() && platform::PathExists(native(path));
+}
+
+TKaString systemText(int err)
+{
+    return TKaString(platform::SystemErrorText(err).c_str());
+}
+
+// The wait window for the life of the object.
+class WaitWindow {
+public:
+    explicit WaitWindow(const TKaString& text)
+    {
+        if (KaDocumentUI().BeginWait)
+            KaDocumentUI().BeginWait(text);
+    }
+    ~WaitWindow()
+    {
+        try {
+            if (KaDocumentUI().EndWait)
+                KaDocumentUI().EndWait();
+        } catch (...) {
+        }
+    }
+    WaitWindow(const WaitWindow&) = delete;
+    WaitWindow& operator=(const WaitWindow&) = delete;
+};
+
+void writeText(TStream* stream, const char* text)
+{
+    TKaString(text).Write(stream);
+}
+
+// Writes `bytes` to the document file `fileName` through a file beside it
+// that is renamed into place. With `keepBackup` the file being replaced is
+// first copied to the backup name (replacing an older backup); with
+// `backupOnlyWhenMissing` that happens only when no backup exists yet. A
+// failed backup copy is ignored and the save goes on. Raises EFCreateError
+// when the file cannot be written; the previous file is then untouched.
+void commitDocumentFile(const TKaString& fileName, const TMemoryStream& bytes, bool keepBackup,
+                        bool backupOnlyWhenMissing)
+{
+    const std::string path = native(fileName);
+    if (keepBackup && platform::PathExists(path)) {
+        const std::string bak = native(TKaDocument::BackupNameOf(fileName));
+        if (!backupOnlyWhenMissing || !platform::PathExists(bak)) {
+            // The file being replaced becomes the backup under a second name
+            // (no copy of its bytes); where the file system cannot do that,
+            // it is copied.
+            std::error_code ec;
+            std::filesystem::remove(bak, ec);
+            std::filesystem::create_hard_link(path, bak, ec);
+            if (ec)
+                platform::CopyFileTo(path, bak, true);
+        }
+    }
+    const int err = platform::WriteFileAtomic(path, bytes.Memory(), bytes.Bytes().size(), 0666, true);
+    if (err)
+        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(fileName) + ". " +
+                            AnsiString(systemText(err)));
+}
+
+// Refuses to replace a file that another program holds open for writing
+// (locked). Returns the probe that holds the lock for the caller while it
+// replaces the file, or none when the caller holds the lock itself or the
+// file does not exist.
+std::unique_ptr<TFileStream> guardAgainstOtherHolders(const TKaString& fileName, bool ownLock)
+{
+    if (ownLock || !fileExists(fileName))
+        return nullptr;
+    try {
+        return std::make_unique<TFileStream>(AnsiString(fileName), TKaDocument::LockMode);
+    } catch (const EFOpenError&) {
+        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(fileName) +
+                            ". Soubor je používán jiným procesem.");
+    }
+}
+
+}  // namespace
+
+TKaDocumentUI& KaDocumentUI()
+{
+    static TKaDocumentUI ui;
+    return ui;
+}
+
+void KaSetWindowCaption(TKaForm* window, const TKaString& caption)
+{
+    if (KaDocumentUI().SetCaption) {
+        KaDocumentUI().SetCaption(window, caption);
+        return;
+    }
+    KeptCaptions& k = keptCaptions();
+    std::lock_guard<std::mutex> guard(k.lock);
+    k.captions[window] = caption;
+}
+
+TKaString KaGetWindowCaption(TKaForm* window)
+{
+    if (KaDocumentUI().GetCaption)
+        return KaDocumentUI().GetCaption(window);
+    KeptCaptions& k = keptCaptions();
+    std::lock_guard<std::mutex> guard(k.lock);
+    auto it = k.captions.find(window);
+    return it == k.captions.end() ? TKaString() : it->second;
+}
+
+void KaShowWindow(TKaForm* window)
+{
+    if (KaDocumentUI().Show)
+        KaDocumentUI().Show(window);
+}
+
+// ---------------------------------------------------------------------------
+// TKaDocument
+
+TKaDocument::TKaDocument() = default;
+
+TKaDocument::TKaDocument(const TKaDocument& other)
+    : TKaBasic(other),
+      FileName(other.FileName),
+      RecoveryName(other.RecoveryName),
+      ReadOnly(other.ReadOnly),
+      Backup(other.Backup),
+      Saved(other.Saved),
+      FileNameConfirmed(other.FileNameConfirmed)
+{
+}
+
+TKaDocument::~TKaDocument() = default;
+
+TKaString TKaDocument::GetFileName() { return FileName; }
+TKaString TKaDocument::GetExtension() { return TKaString(); }
+TKaString TKaDocument::GetFilter() { return TKaString("Všechny soubory (*.*)|*.*"); }
+TKaString TKaDocument::GetTitle() { return TKaString("soubor"); }
+TKaString TKaDocument::GetWindowCaption() { return FileName; }
+
+TKaString TKaDocument::BackupNameOf(const TKaString& fileName)
+{
+    // Only a dot of the file-name part counts: "/data/v1.2/dum" keeps its
+    // folder and becomes "/data/v1.2/dum.bak".
+    std::int64_t cut = -1;
+    for (std::uint32_t i = 0; i < fileName.Length(); ++i) {
+        const char c = fileName[i];
+        if (c == '.')
+            cut = i;
+        else if (c == '/' || c == '\\')
+            cut = -1;
+    }
+    TKaString name(fileName);
+    if (cut >= 0)
+        name.Cut(static_cast<std::uint32_t>(cut));
+    name += ".bak";
+    return name;
+}
+
+bool TKaDocument::CanAutoSaveOwnFile() const
+{
+    return !ReadOnly && !FileName.IsEmpty() && FileNameConfirmed;
+}
+
+std::unique_ptr<TMemoryStream> TKaDocument::WriteBody()
+{
+    auto body = std::make_unique<TMemoryStream>();
+    // Room for a body of the size written last time, so that a large
+    // document is not moved in memory again and again while it grows (for
+    // kinds whose writer only appends).
+    if (SequentialBody && m_lastBodySize > 0) {
+        body->SetSize(m_lastBodySize + m_lastBodySize / 8);
+        body->SetPosition(0);
+    }
+    Write(body.get());
+    if (SequentialBody)
+        body->SetSize(body->Position());
+    m_lastBodySize = body->Size();
+    body->SetPosition(0);
+    return body;
+}
+
+void TKaDocument::TakeLock()
+{
+    LockStream.reset();
+    try {
+        LockStream = std::make_unique<TFileStream>(AnsiString(FileName), LockMode);
+        ReadOnly = false;
+    } catch (...) {
+        LockStream.reset();
+        ReadOnly = true;
+    }
+}
+
+void TKaDocument::WriteToFile(const TKaString& name)
+{
+    if (!name.IsEmpty()) {
+        FileName = name;
+        FileNameConfirmed = true;
+    }
+    if (!FileNameConfirmed && !FileName.IsEmpty()) {
+        KaMessageBox("Dokument byl obnoven po havárii programu a jméno souboru " + FileName +
+                         " nebylo zvoleno uživatelem. Uložte jej příkazem Uložit jako.",
+                     "Upozornění", KaBox::IconWarning);
+        return;
+    }
+    KaProtect(
+        [&] {
+            // Everything is prepared in memory first: a failing body writer
+            // leaves the file and the lock as they were.
+            std::unique_ptr<TMemoryStream> body = WriteBody();
+            if (FileName.IsEmpty())
+                return;
+            const bool ownLock = LockStream && LockStream->FileName() == AnsiString(FileName);
+            std::unique_ptr<TFileStream> guard = guardAgainstOtherHolders(FileName, ownLock);
+            commitDocumentFile(FileName, *body, Backup, false);
+            Saved = true;
+            guard.reset();
+            TakeLock();
+        },
+        [] { ShowExceptionReport(); });
+}
+
+void TKaDocument::ReadFromFile(const TKaString& name)
+{
+    if (!name.IsEmpty()) {
+        FileName = name;
+        FileNameConfirmed = true;
+    }
+    if (KalixBasedApplication) {
+        for (TKaDocument* doc : KalixBasedApplication->GetDocuments()) {
+            if (doc != this && doc->FileName == FileName) {
+                KaMessageBox("Soubor " + FileName +
+                                 " je již otevřen. Soubor bude nyní pouze zobrazen a nebude znovu načítán z disku.",
+                             "Upozornění", KaBox::Ok);
+                KalixBasedApplication->ChangeActiveWnd(doc->Window);
+                KalixBasedApplication->AddMRUItem(FileName);
+                KaShowWindow(doc->Window);
+                return;
+            }
+        }
+    }
+    WaitWindow wait("Probíhá načítání souboru ...");
+    KaProtect(
+        [&] {
+            if (fileExists(FileName)) {
+                try {
+                    LockStream = std::make_unique<TFileStream>(AnsiString(FileName), LockMode);
+                } catch (...) {
+                    LockStream.reset();
+                    KaMessageBox("Soubor nelze otevřít pro zápis, bude otevřen pro čtení", "Upozornění",
+                                 KaBox::IconWarning | KaBox::TaskModal);
+                    ReadOnly = true;
+                    LockStream = std::make_unique<TFileStream>(AnsiString(FileName), ReadOnlyMode);
+                }
+                // The body is read from memory: one read of the file instead
+                // of one per field.
+                TMemoryStream body;
+                body.LoadFromStream(LockStream.get());
+                body.SetPosition(0);
+                Read(&body);
+                if (ReadOnly && LockStream)
+                    LockStream.reset();
+            }
+            Window = CreateWindow();
+            if (KalixBasedApplication) {
+                KalixBasedApplication->AddMRUItem(FileName);
+                KalixBasedApplication->InsertDocWnd(Window, this);
+                KalixBasedApplication->ChangeActiveWnd(Window);
+            }
+            KaSetWindowCaption(Window, GetWindowCaption());
+            KaShowWindow(Window);
+        },
+        [] {
+            ENextException chain("soubor nelze načíst");
+            ShowExceptionChain(chain);
+        });
+}
+
+void TKaDocument::OpenStream()
+{
+    if (!fileExists(FileName))
+        return;
+    LockStream.reset();
+    try {
+        LockStream = std::make_unique<TFileStream>(AnsiString(FileName), LockMode);
+    } catch (...) {
+        LockStream.reset();
+        ReadOnly = true;
+    }
+}
+
+void TKaDocument::CloseStream() { LockStream.reset(); }
+
+void TKaDocument::WriteToAutoSaveStream(const TKaString&)
+{
+    RecoveryName.Clear();
+    AutoSaveStream = WriteBody();
+}
+
+void TKaDocument::WriteToAutoSaveStreamWH(const TKaString& path)
+{
+    RecoveryName = path;
+    auto snapshot = std::make_unique<TMemoryStream>();
+    writeText(snapshot.get(), GetName());
+    FileName.Write(snapshot.get());
+    Write(snapshot.get());
+    snapshot->SetPosition(0);
+    AutoSaveStream = std::move(snapshot);
+}
+
+void TKaDocument::FlushAutoSaveStream()
+{
+    if (!AutoSaveStream)
+        return;
+    std::unique_ptr<TMemoryStream> snapshot = std::move(AutoSaveStream);
+    try {
+        if (!RecoveryName.IsEmpty()) {
+            // Recovery file: private to the user, written whole or not at
+            // all; any failure is ignored.
+            platform::WriteFileAtomic(native(RecoveryName), snapshot->Memory(), snapshot->Bytes().size(), 0600,
+                                      false);
+            return;
+        }
+        if (!FileNameConfirmed || FileName.IsEmpty())
+            return;
+        KaProtect(
+            [&] {
+                const bool ownLock = LockStream && LockStream->FileName() == AnsiString(FileName);
+                std::unique_ptr<TFileStream> guard = guardAgainstOtherHolders(FileName, ownLock);
+                // The backup copy of the last manual save is kept; only a
+                // document that has none yet gets the replaced file as one.
+                commitDocumentFile(FileName, *snapshot, Backup, true);
+                Saved = true;
+                guard.reset();
+                TakeLock();
+            },
+            [] { ShowExceptionReport(); });
+    } catch (...) {
+        // the worker never sees a failure
+    }
+}
+
+void TKaDocument::WriteToFileWH(const TKaString& path)
+{
+    TMemoryStream file;
+    writeText(&file, GetName());
+    FileName.Write(&file);
+    Write(&file);
+    const int err = platform::WriteFileAtomic(native(path), file.Memory(), file.Bytes().size(), 0600, false);
+    if (err)
+        throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(path) + ". " +
+                            AnsiString(systemText(err)));
+}
+
+TKaDocument* OpenRecoveredDocument(const TKaString& path)
+{
+    // The recovery file is read whole and closed on every path.
+    TMemoryStream file;
+    {
+        TFileStream recovery(AnsiString(path), TKaDocument::LockMode);
+        file.LoadFromStream(&recovery);
+    }
+    file.SetPosition(0);
+    TKaString className;
+    className.Read(&file);
+    TKaBasic* created = TKaClass(className.c_str()).CreateInstance();
+    TKaDocument* doc = dynamic_cast<TKaDocument*>(created);
+    if (!doc) {
+        delete created;
+        return nullptr;
+    }
+    std::unique_ptr<TKaDocument> owned(doc);
+    doc->FileName.Read(&file);
+    // The stored path is shown and remembered, but written only once the
+    // user has chosen it.
+    doc->FileNameConfirmed = doc->FileName.IsEmpty();
+    try {
+        doc->Read(&file);
+        doc->Window = doc->CreateWindow();
+    } catch (...) {
+        return nullptr;
+    }
+    doc->LockStream.reset();
+    if (!doc->Window)
+        return nullptr;
+    owned.release();
+    if (KalixBasedApplication) {
+        KalixBasedApplication->AddMRUItem(doc->FileName);
+        KalixBasedApplication->InsertDocWnd(doc->Window, doc);
+        KalixBasedApplication->ChangeActiveWnd(doc->Window);
+    }
+    KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
+    KaShowWindow(doc->Window);
+    return doc;
+}
+
+// ---------------------------------------------------------------------------
+// Private folders
+
+bool KaMakePrivateFolder(const TKaString& folder)
+{
+    std::string path = native(folder);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty())
+        return false;
+    platform::FileInfo info = platform::Examine(path, true);
+    if (!info.exists) {
+        if (platform::MakeFolders(path, 0700) != 0)
+            return false;
+        info = platform::Examine(path, true);
+    }
+    if (!info.exists || info.isLink || !info.isFolder)
+        return false;
+    // Only the owner may change the mode: success also proves the folder is
+    // this user's.
+    if (platform::SetMode(path, 0700) != 0)
+        return false;
+    info = platform::Examine(path, true);
+    return info.exists && !info.isLink && info.isFolder && (info.mode & 0777) == 0700;
+}
+
+// ---------------------------------------------------------------------------
+// TKaAppStatus
+
+TKaAppStatus::TKaAppStatus(TComponent* owner) : TComponent(owner) { KalixBasedApplication = this; }
+
+TKaAppStatus::~TKaAppStatus()
+{
+    if (KalixBasedApplication == this)
+        KalixBasedApplication = nullptr;
+}
+
+void TKaAppStatus::InsertDocWnd(TKaForm* window, TKaDocument* doc)
+{
+    DocWindows.push_back({window, nullptr, doc});
+    Documents.push_back(doc);
+    ActiveWindow = window;
+    ActiveDocument = doc;
+    if (doc)
+        doc->Window = window;
+}
+
+void TKaAppStatus::InsertChildWnd(TKaForm* window, TKaForm* parent)
+{
+    TKaDocument* doc = nullptr;
+    for (const WindowRecord& r : DocWindows) {
+        if (r.window == parent) {
+            doc = r.doc;
+            break;
+        }
+    }
+    ChildWindows.push_back({window, parent, doc});
+    ActiveWindow = window;
+    ActiveDocument = doc;
+}
+
+void TKaAppStatus::InsertPopupWnd(TKaForm* window) { PopupWindows.push_back(window); }
+
+void TKaAppStatus::ChangeActiveWnd(TKaForm* window)
+{
+    ActiveWindow = window;
+    for (const WindowRecord& r : DocWindows) {
+        if (r.window == window) {
+            ActiveDocument = r.doc;
+            return;
+        }
+    }
+    for (const WindowRecord& r : ChildWindows) {
+        if (r.window == window) {
+            ActiveDocument = r.doc;
+            return;
+        }
+    }
+}
+
+bool TKaAppStatus::DeleteDocWnd(TKaForm* window)
+{
+    for (auto it = DocWindows.begin(); it != DocWindows.end(); ++it) {
+        if (it->window != window)
+            continue;
+        TKaDocument* doc = it->doc;
+        if (ActiveWindow == window)
+            ActiveWindow = nullptr;
+        if (ActiveDocument == doc)
+            ActiveDocument = nullptr;
+        for (auto d = Documents.begin(); d != Documents.end(); ++d) {
+            if (*d == doc) {
+                Documents.erase(d);
+                break;
+            }
+        }
+        DocWindows.erase(it);
+        forgetCaption(window);
+        delete doc;
+        return true;
+    }
+    return false;
+}
+
+bool TKaAppStatus::DeleteChildWnd(TKaForm* window)
+{
+    for (auto it = ChildWindows.begin(); it != ChildWindows.end(); ++it) {
+        if (it->window == window) {
+            if (ActiveWindow == window)
+                ActiveWindow = nullptr;
+            ChildWindows.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TKaAppStatus::DeletePopupWnd(TKaForm* window)
+{
+    for (auto it = PopupWindows.begin(); it != PopupWindows.end(); ++it) {
+        if (*it == window) {
+            if (ActiveWindow == window)
+                ActiveWindow = nullptr;
+            PopupWindows.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TKaAppStatus::DeleteWnd(TKaForm* window)
+{
+    if (ActiveWindow == window)
+        ActiveWindow = nullptr;
+    return DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window);
+}
+
+unsigned TKaAppStatus::GetNumChildWnd4Parent(TKaForm* parent) const
+{
+    unsigned n = 0;
+    for (const WindowRecord& r : ChildWindows)
+        if (r.parent == parent)
+            ++n;
+    return n;
+}
+
+TKaForm* TKaAppStatus::GetChildWindow4Parent(TKaForm* parent, unsigned n) const
+{
+    for (const WindowRecord& r : ChildWindows) {
+        if (r.parent != parent)
+            continue;
+        if (n == 0)
+            return r.window;
+        --n;
+    }
+    return nullptr;
+}
+
+void TKaAppStatus::AddMRUItem(const TKaString& path)
+{
+    MRUList.insert(MRUList.begin(), path);
+    for (size_t i = 1; i < MRUList.size();) {
+        if (MRUList[i] == path)
+            MRUList.erase(MRUList.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+TKaString TKaAppStatus::GetMRUItem(unsigned n) const
+{
+    unsigned counter = 0;
+    TKaString found;
+    for (const TKaString& entry : MRUList) {
+        if (!fileExists(entry))
+            continue;
+        bool open = false;
+        for (const TKaDocument* doc : Documents) {
+            if (doc && doc->FileName == entry) {
+                open = true;
+                break;
+            }
+        }
+        if (open)
+            continue;
+        if (counter == n)
+            found = entry;
+        ++counter;
+    }
+    return found;
+}
+
+void TKaAppStatus::OpenDocument(const TKaString& path, unsigned kind)
+{
+    if (kind == 0xFFFFFFFFu) {
+        // The extension: the text after the last dot, upper-cased.
+        TKaString ext;
+        for (std::int64_t i = static_cast<std::int64_t>(path.Length()) - 1; i >= 0; --i) {
+            if (path[static_cast<std::uint32_t>(i)] == '.') {
+                ext = TKaString(path.c_str() + i + 1);
+                break;
+            }
+        }
+        ext.ToUpper();
+        if (ext == "POS" || ext == "BAK")
+            kind = 1;
+        else if (ext == "RTF")
+            kind = 2;
+        else
+            kind = 3;
+    }
+    const char* className = kind == 1 ? "TKaReview" : kind == 2 ? "TKaTextDocument" : kind == 3 ? "TKaFotoDocument"
+                                                                                               : nullptr;
+    if (!className)
+        return;
+    TKaBasic* created = nullptr;
+    try {
+        // A kind that cannot be made (its constructor has told the user why)
+        // opens nothing.
+        created = TKaClass(className).CreateInstance();
+    } catch (...) {
+        return;
+    }
+    TKaDocument* doc = dynamic_cast<TKaDocument*>(created);
+    if (!doc) {
+        delete created;
+        return;
+    }
+    doc->ReadFromFile(path);
+    // A document that was neither registered (already open elsewhere, or it
+    // failed before its window) is not kept.
+    for (TKaDocument* d : Documents)
+        if (d == doc)
+            return;
+    delete doc;
+}
+
+AnsiString TKaAppStatus::GetDocFilter()
+{
+    return "Posudky a odhady programu Vestora (*.pos)|*.pos|Textové dokumenty (*.rtf)|*.rtf|Fotografie, obrázky "
+           "|*.eps;*.pbm;*.pgm;*.ppm;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.gif;*."
+           "jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|Záložní soubory programu Vestora (*.bak)|*.bak";
+}
+
+int TKaAppStatus::MessageBoxA(const TKaString& text, const TKaString& caption, int flags)
+{
+    return KaMessageBox(text, caption, static_cast<unsigned>(flags));
+}
+
+void TKaAppStatus::SetRecoveryDir(const AnsiString& dir)
+{
+    RecoveryDir.Clear();
+    if (dir.IsEmpty())
+        return;
+    TKaString base(dir);
+    for (std::uint32_t i = 0; i < base.Length(); ++i)
+        if (base[i] == '\\')
+            base[i] = '/';
+    while (base.Length() > 1 && base[base.Length() - 1] == '/')
+        base.Cut(base.Length() - 1);
+    for (int n = 0; n < 16; ++n) {
+        TKaString candidate(base);
+        if (n > 0)
+            candidate.PrintF(candidate.Length(), "-%d", n);
+        if (KaMakePrivateFolder(candidate)) {
+            RecoveryDir = candidate + "/";
+            return;
+        }
+    }
+}
+
+bool TKaAppStatus::GetActive() const
+{
+    return KaDocumentUI().IsApplicationActive ? KaDocumentUI().IsApplicationActive() : false;
+}

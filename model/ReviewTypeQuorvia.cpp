@@ -1,0 +1,153 @@
+// The bank's review type.
+#include "model/ReviewTypeQuorvia.h"
+
+#include "Kalix/core/Kastream.h"
+#include "model/ReviewTypes.h"
+
+TKaQuorviaServices& QuorviaServices()
+{
+    static TKaQuorviaServices services;
+    return services;
+}
+
+TKaForm* OpenReviewWindowQZ(TKaReview* review) { return OpenReviewWindow(review); }
+
+namespace {
+
+double valueCallback(TKaReview* review, TKaDataObject** data)
+{
+    TKaReviewValueCallback slot = QuorviaServices().BuildQZOutputView;
+    return slot ? slot(review, data) : 0.0;
+}
+
+int checkCallback(TKaReview* review, TKaConsistList& list)
+{
+    TKaReviewCheckCallback slot = QuorviaServices().CheckQZReviewConsistency;
+    return slot ? slot(review, list) : 0;
+}
+
+template <TKaPageFactory TKaQuorviaServices::*Slot>
+TFrame* pageFactory(TComponent* owner, TWinControl* parent)
+{
+    TKaPageFactory slot = QuorviaServices().*Slot;
+    return slot ? slot(owner, parent) : nullptr;
+}
+
+struct PageSpec {
+    std::int32_t id;
+    const char* caption;
+    const char* dataPath;
+    const char* icon;
+    TKaPageFactory factory;
+    std::int32_t param1;
+};
+
+const PageSpec kPages[15] = {
+    {QZ_PAGE_TITULNI_STRANA, "Titulní strana", "", "Graphics/TitulniStrana.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZTitulniStranaPage>, -1},
+    {QZ_PAGE_IDENTIFIKACE, "Identifikace nemovitosti", "", "Graphics/Identifikace.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZLVPage>, -1},
+    {QZ_PAGE_MISTOPIS, "Místopis a rizika", "", "Graphics/Mistopis.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZNalezPage>, 0},
+    {QZ_PAGE_JEDNOTKY, "Přehled jednotek", "Tabulka jednotek", "Graphics/PrehledJednotek.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZJednotkyPage>, -1},
+    {QZ_PAGE_JEDNOTKY_F, "Přehled jednotek - \n\rbudoucí stav", "Tabulka jednotek", "Graphics/PrehledJednotek.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZJednotkyFuturePage>, -1},
+    {QZ_PAGE_VECNA, "Věcná hodnota", "", "Graphics/Stavba.ico", pageFactory<&TKaQuorviaServices::CreateVecnaTrhPage>,
+     -1},
+    {QZ_PAGE_VECNA_F, "Věcná hodnota - \n\rbudoucí stav", "", "Graphics/Stavba.ico",
+     pageFactory<&TKaQuorviaServices::CreateVecnaFTrhPage>, -1},
+    {QZ_PAGE_POZEMKY, "Pozemky, příslušenství", "", "Graphics/PozPrisl.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZOceneniPozemkuPage>, -1},
+    {QZ_PAGE_POROVNAVACI, "Porovnávací metoda", "", "Graphics/Porov.ico",
+     pageFactory<&TKaQuorviaServices::CreatePorovTrhPage>, -1},
+    {QZ_PAGE_VYNOSOVA, "Výnosová metoda", "Výnosová metoda", "Graphics/Vynos.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZVynosPage>, 0},
+    {QZ_PAGE_VYNOSOVA_F, "Výnosová metoda - \n\rbudoucí stav", "Výnosová metoda F", "Graphics/Vynos.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZVynosPage>, 1},
+    {QZ_PAGE_REKAPITULACE, "Rekapitulace, obvyklá cena", "", "Graphics/Cena.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZRekapitulacePage>, -1},
+    {QZ_PAGE_PRILOHY, "Podklady a přílohy", "Podklady", "Graphics/Podklady.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZPrilohyPage>, -1},
+    {QZ_PAGE_PROTOKOLY, "Protokoly o stavu stavby", "", "Graphics/Protokoly.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZProtokolyPage>, -1},
+    {QZ_PAGE_SUPERVIZE, "Supervize", "Supervize", "Graphics/Supervize.ico",
+     pageFactory<&TKaQuorviaServices::CreateQZSupervizePage>, -1},
+};
+
+// Loads a page icon. A missing or unreadable icon leaves the page without
+// one: the registration of the review types (and the program's start) goes on.
+void loadIcon(TKaReviewInterfaceItem& page, const TKaString& file)
+{
+    page.IconFile = file;
+    if (!QuorviaServices().LoadIcon)
+        return;
+    try {
+        page.Icon = QuorviaServices().LoadIcon(file);
+    } catch (...) {
+        page.Icon.reset();
+    }
+}
+
+TKaMReview* buildQuorviaType()
+{
+    auto* type = new TKaMReview(1025, "REV_QUORVIA", "Metodika Quorvia", "Ocenění dle metodiky Quorvia a.s.",
+                                valueCallback, 0);
+    type->TemplateName = "QZ Odhad";
+    // The bank's estimate class belongs to the bank edition's data model.
+    type->ReviewDataClass = TKaDataClass::FindDataClass("DC_QZ_ODHAD");
+    type->DefaultReviewData = new TKaDataClassObject(type->ReviewDataClass);
+    type->DefaultReviewData->SetDword("Metodika", 1025);
+    type->StaticDataClass = &DC_STATIC_DATA_QZ;
+    type->DefaultStaticData = new TKaDataClassObject(&DC_STATIC_DATA_QZ);
+    type->WindowCallback = OpenReviewWindowQZ;
+    type->CheckCallback = checkCallback;
+
+    const TKaQuorviaServices& bank = QuorviaServices();
+
+    auto* costs = new TKaMSection("ObjektyQZ", "SG_OBJEKTY", "Ocenění nákladovou metodou",
+                                  "Ocenění nákladovou metodou");
+    auto* costDesc = new TKaMethodDesc(138, "QZOb", "Věcná hodnota", 0);
+    costDesc->AlwaysUsed = 1;
+    costDesc->Methodology = bank.CostValueTHUMethodology ? bank.CostValueTHUMethodology() : nullptr;
+    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant("Vecna THU"))
+        costDesc->AddVariant(v, "Věcná hodnota dle THU", "Ocenění staveb věcnou hodnotou dle THU");
+    costs->Descriptors.push_back(costDesc);
+    type->Sections.push_back(costs);
+
+    auto* comparison = new TKaMSection("QZPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou",
+                                       "Ocenění porovnávací metodou");
+    auto* compDesc = new TKaMethodDesc("QZPorov", "Tržní porovnávací cena", 0);
+    compDesc->Methodology = bank.GetPorovnavaciMethodology ? bank.GetPorovnavaciMethodology() : nullptr;
+    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant("POROVNAVACI_HODNOTA_VAR"))
+        compDesc->Variants.push_back(v);
+    comparison->Descriptors.push_back(compDesc);
+    type->Sections.push_back(comparison);
+
+    const TKaString exeDir = GetExeDir();
+    for (const PageSpec& spec : kPages) {
+        auto* page = new TKaReviewInterfaceItem();
+        page->Factory = spec.factory;
+        page->Caption = spec.caption;
+        page->DataPath = spec.dataPath;
+        page->PageId = spec.id;
+        page->Param1 = spec.param1;
+        type->Pages.push_back(page);
+        loadIcon(*page, exeDir + spec.icon);
+    }
+    return type;
+}
+
+TKaMReview* gQuorviaType = nullptr;
+unsigned gQuorviaGeneration = 0;
+
+}  // namespace
+
+TKaMReview* GetReviewTypeQuorvia()
+{
+    if (gQuorviaType && gQuorviaGeneration == TKaRegReviewHierarchy::Generation())
+        return gQuorviaType;
+    gQuorviaType = buildQuorviaType();
+    gQuorviaGeneration = TKaRegReviewHierarchy::Generation();
+    return gQuorviaType;
+}

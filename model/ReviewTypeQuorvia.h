@@ -1,0 +1,70 @@
+// The bank's review type REV_QUORVIA: two sections with the bank's
+// methodologies, a value and a check callback of the bank's data model, and
+// fifteen pages whose frames the bank edition makes.
+//
+// The bank edition's pieces are reached through QuorviaServices(), whose
+// slots the bank's units fill (methodologies, callbacks, page factories, the
+// icon loader). The type is built with callbacks and page factories of its
+// own that call the slots when they run, so a slot filled after the type was
+// built still serves; an empty slot answers nothing (no frame, price 0, no
+// findings).
+#pragma once
+
+#include <memory>
+
+#include "model/Posudek.h"
+
+class TKaForm;
+class TIcon;
+
+struct TKaQuorviaServices {
+    // The bank's methodologies (each makes its variant on the first call).
+    TKaMMethod* (*CostValueTHUMethodology)() = nullptr;
+    TKaMMethod* (*GetPorovnavaciMethodology)() = nullptr;
+    // The output view and the check of the bank's estimate.
+    TKaReviewValueCallback BuildQZOutputView = nullptr;
+    TKaReviewCheckCallback CheckQZReviewConsistency = nullptr;
+    // Page factories.
+    TKaPageFactory CreateQZTitulniStranaPage = nullptr;
+    TKaPageFactory CreateQZLVPage = nullptr;
+    TKaPageFactory CreateQZNalezPage = nullptr;
+    TKaPageFactory CreateQZJednotkyPage = nullptr;
+    TKaPageFactory CreateQZJednotkyFuturePage = nullptr;
+    TKaPageFactory CreateVecnaTrhPage = nullptr;
+    TKaPageFactory CreateVecnaFTrhPage = nullptr;
+    TKaPageFactory CreateQZOceneniPozemkuPage = nullptr;
+    TKaPageFactory CreatePorovTrhPage = nullptr;
+    TKaPageFactory CreateQZVynosPage = nullptr;
+    TKaPageFactory CreateQZRekapitulacePage = nullptr;
+    TKaPageFactory CreateQZPrilohyPage = nullptr;
+    TKaPageFactory CreateQZProtokolyPage = nullptr;
+    TKaPageFactory CreateQZSupervizePage = nullptr;
+    // Loads a page icon from a file (native program path); raises or gives
+    // none when it cannot. Empty: pages get no icon.
+    std::shared_ptr<TIcon> (*LoadIcon)(const TKaString& path) = nullptr;
+};
+TKaQuorviaServices& QuorviaServices();
+
+// The bank's review type, built on the first call.
+TKaMReview* GetReviewTypeQuorvia();
+// The bank type's window callback (the same steps as the decree types').
+TKaForm* OpenReviewWindowQZ(TKaReview* review);
+
+// Page ids of the bank's review pages.
+enum : std::int32_t {
+    QZ_PAGE_TITULNI_STRANA = 1,
+    QZ_PAGE_IDENTIFIKACE = 30,
+    QZ_PAGE_MISTOPIS = 3,
+    QZ_PAGE_JEDNOTKY = 10,
+    QZ_PAGE_JEDNOTKY_F = 19,
+    QZ_PAGE_VECNA = 15,
+    QZ_PAGE_VECNA_F = 16,
+    QZ_PAGE_POZEMKY = 7,
+    QZ_PAGE_POROVNAVACI = 14,
+    QZ_PAGE_VYNOSOVA = 8,
+    QZ_PAGE_VYNOSOVA_F = 18,
+    QZ_PAGE_REKAPITULACE = 9,
+    QZ_PAGE_PRILOHY = 6,
+    QZ_PAGE_PROTOKOLY = 11,
+    QZ_PAGE_SUPERVIZE = 12,
+};

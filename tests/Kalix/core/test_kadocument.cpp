@@ -1,0 +1,524 @@
+// Documents: lock, backup, atomic saves, read-only fallback, auto-save
+// snapshots and recovery files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaexception.h"
+#include "platform/win/Codepage.h"
+#include "platform/win/Paths.h"
+
+namespace {
+
+// A document whose body is its text; the writer can be told to fail after
+// writing half of it.
+class TKaTestDocument : public TKaDocument {
+    KA_DECLARE_CLASS()
+
+public:
+    static TKaBasic* CreateObj() { return new TKaTestDocument(); }
+
+    void Write(TStream* stream) override
+    {
+        const std::string& t = Text;
+        if (FailHalfway) {
+            stream->WriteBuffer(t.data(), static_cast<int>(t.size() / 2));
+            throw EWriteError("Chyba při zápisu do proudu");
+        }
+        stream->WriteBuffer(t.data(), static_cast<int>(t.size()));
+    }
+    void Read(TStream* stream) override
+    {
+        Text.assign(static_cast<size_t>(stream->Size() - stream->Position()), '\0');
+        if (!Text.empty())
+            stream->ReadBuffer(Text.data(), static_cast<int>(Text.size()));
+        if (Text == "FAIL")
+            throw EKaException("chybný obsah");
+    }
+    TKaForm* CreateWindow() override { return NoWindow ? nullptr : reinterpret_cast<TKaForm*>(&windowTag); }
+
+    std::string Text;
+    bool FailHalfway = false;
+    bool NoWindow = false;
+    char windowTag = 0;
+};
+
+KA_REGISTER_CLASS(TKaTestDocument, "TKaTestDocument", "TKaDocument", TKaTestDocument::CreateObj, nullptr)
+
+class Boxes : public IKaMessageSink {
+public:
+    Boxes() : previous(SetKaMessageSink(this)) {}
+    ~Boxes() override { SetKaMessageSink(previous); }
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
+    {
+        texts.push_back(text.c_str());
+        captions.push_back(caption.c_str());
+        return KaBox::IdOk;
+    }
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+    IKaMessageSink* previous;
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int counter = 0;
+        dir = platform::TempDir() + "doctest-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "/";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    TKaString P(const char* name) const { return TKaString(Utf8ToCp1250(dir + name).c_str()); }
+    std::string N(const char* name) const { return dir + name; }
+
+    std::string dir;
+    Boxes boxes;
+};
+
+// A second holder of a file's lock, as another program instance holds it.
+std::unique_ptr<TFileStream> holdLock(const TKaString& path)
+{
+    return std::make_unique<TFileStream>(AnsiString(path), TKaDocument::LockMode);
+}
+
+TEST(DocumentNames, BackupNameCutsOnlyTheFileNamePart)
+{
+    struct Case {
+        const char* name;
+        const char* backup;
+    } cases[] = {
+        {"/data/Dum.pos", "/data/Dum.bak"},
+        {"/data/a.b.pos", "/data/a.b.bak"},
+        {"/data/noext", "/data/noext.bak"},
+        {"/data/v1.2/dum", "/data/v1.2/dum.bak"},
+        {"C:\\Posudky\\Dum.pos", "C:\\Posudky\\Dum.bak"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(TKaDocument::BackupNameOf(c.name).c_str(), c.backup) << c.name;
+}
+
+TEST(DocumentNames, BaseTextsOfADocument)
+{
+    TKaTestDocument doc;
+    doc.FileName = "/x/y.txt";
+    EXPECT_STREQ(doc.GetFileName().c_str(), "/x/y.txt");
+    EXPECT_STREQ(doc.GetExtension().c_str(), "");
+    EXPECT_STREQ(doc.GetFilter().c_str(), "Všechny soubory (*.*)|*.*");
+    EXPECT_STREQ(doc.GetTitle().c_str(), "soubor");
+    EXPECT_STREQ(doc.GetWindowCaption().c_str(), "/x/y.txt");
+    EXPECT_FALSE(doc.ReadOnly);
+    EXPECT_FALSE(doc.Saved);
+    EXPECT_FALSE(doc.Backup);
+}
+
+TEST_F(DocumentTest, SaveKeepsThePreviousFileAsBackupAndLocks)
+{
+    writeFile(N("Dum.pos"), "old");
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.Text = "new content";
+    doc.WriteToFile(P("Dum.pos"));
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(readFile(N("Dum.pos")), "new content");
+    EXPECT_EQ(readFile(N("Dum.bak")), "old");
+    EXPECT_TRUE(doc.Saved);
+    EXPECT_FALSE(doc.ReadOnly);
+    ASSERT_TRUE(doc.LockStream);
+    // Another program can read the file but cannot write it.
+    EXPECT_NO_THROW(TFileStream(AnsiString(P("Dum.pos")), fmOpenRead | fmShareDenyNone));
+    EXPECT_THROW(TFileStream(AnsiString(P("Dum.pos")), fmOpenReadWrite | fmShareDenyNone), EFOpenError);
+}
+
+TEST_F(DocumentTest, DocumentWithoutBackupReplacesTheFile)
+{
+    writeFile(N("t.rtf"), "old");
+    TKaTestDocument doc;
+    doc.Text = "text";
+    doc.WriteToFile(P("t.rtf"));
+    EXPECT_EQ(readFile(N("t.rtf")), "text");
+    EXPECT_FALSE(exists(N("t.bak")));
+}
+
+TEST_F(DocumentTest, BodyWriterFailingHalfwayLeavesFileBackupAndLock)
+{
+    writeFile(N("Dum.bak"), "older");
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.Text = "first version";
+    doc.ReadFromFile(P("Dum.pos"));  // a new name: empty and unlocked
+    doc.WriteToFile();
+    ASSERT_EQ(readFile(N("Dum.pos")), "first version");
+    doc.Saved = false;
+    doc.Text = "second version, never complete";
+    doc.FailHalfway = true;
+    doc.WriteToFile();
+    ASSERT_EQ(boxes.captions.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Nastala vyjímka");
+    EXPECT_EQ(readFile(N("Dum.pos")), "first version");
+    EXPECT_EQ(readFile(N("Dum.bak")), "older");
+    EXPECT_FALSE(doc.Saved);
+    EXPECT_TRUE(doc.LockStream);
+    // No partial file is left beside it.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        (void)e, ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(DocumentTest, DiskWriteFailingHalfwayLeavesTheOldFileReadable)
+{
+    const std::string old(4000, 'o');
+    writeFile(N("Dum.pos"), old);
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.ReadFromFile(P("Dum.pos"));
+    ASSERT_EQ(doc.Text, old);
+    doc.Text = std::string(40000, 'n');
+
+    // Files of this process may not grow beyond 10000 bytes: the write of
+    // the new content fails in the middle.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 10000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    doc.WriteToFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    ASSERT_FALSE(boxes.captions.empty());
+    EXPECT_EQ(boxes.captions.back(), "Nastala vyjímka");
+    EXPECT_EQ(readFile(N("Dum.pos")), old);
+    EXPECT_FALSE(doc.Saved);
+    ASSERT_TRUE(doc.LockStream);
+    // A later save succeeds.
+    doc.WriteToFile();
+    EXPECT_EQ(readFile(N("Dum.pos")), doc.Text);
+    EXPECT_EQ(readFile(N("Dum.bak")), old);
+}
+
+TEST_F(DocumentTest, ReadingALockedFileFallsBackToReadOnly)
+{
+    writeFile(N("a.pos"), "body");
+    auto other = holdLock(P("a.pos"));
+    TKaTestDocument doc;
+    doc.ReadFromFile(P("a.pos"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Soubor nelze otevřít pro zápis, bude otevřen pro čtení");
+    EXPECT_EQ(boxes.captions[0], "Upozornění");
+    EXPECT_TRUE(doc.ReadOnly);
+    EXPECT_FALSE(doc.LockStream);
+    EXPECT_EQ(doc.Text, "body");
+    // Saving it under its own name would replace the other holder's file.
+    doc.Text = "mine";
+    doc.WriteToFile();
+    EXPECT_EQ(readFile(N("a.pos")), "body");
+    // Under a new name the document becomes locked and writable.
+    doc.WriteToFile(P("b.pos"));
+    EXPECT_EQ(readFile(N("b.pos")), "mine");
+    EXPECT_FALSE(doc.ReadOnly);
+    EXPECT_TRUE(doc.LockStream);
+}
+
+TEST_F(DocumentTest, AnotherProcessHoldingTheLockMakesTheDocumentReadOnly)
+{
+    writeFile(N("a.pos"), "body");
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        {
+            TFileStream lock(AnsiString(P("a.pos")), TKaDocument::LockMode);
+            char c = 1;
+            (void)!write(ready[1], &c, 1);
+            (void)!read(done[0], &c, 1);
+        }
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    TKaTestDocument doc;
+    doc.ReadFromFile(P("a.pos"));
+    EXPECT_TRUE(doc.ReadOnly);
+    EXPECT_EQ(doc.Text, "body");
+    (void)!write(done[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // With the other instance gone the lock can be taken again.
+    TKaTestDocument again;
+    again.ReadFromFile(P("a.pos"));
+    EXPECT_FALSE(again.ReadOnly);
+    EXPECT_TRUE(again.LockStream);
+}
+
+TEST_F(DocumentTest, OpeningANameThatDoesNotExistGivesAnEmptyWritableDocument)
+{
+    TKaTestDocument doc;
+    doc.ReadFromFile(P("new.pos"));
+    EXPECT_FALSE(doc.ReadOnly);
+    EXPECT_FALSE(doc.LockStream);
+    EXPECT_NE(doc.Window, nullptr);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(DocumentTest, ReadFailureIsShownChainedUnderItsCause)
+{
+    writeFile(N("bad.pos"), "FAIL");
+    TKaTestDocument doc;
+    doc.ReadFromFile(P("bad.pos"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Soubor nelze načíst - chybný obsah");
+    EXPECT_EQ(boxes.captions[0], "Nastala výjimka");
+    EXPECT_EQ(doc.Window, nullptr);
+}
+
+TEST_F(DocumentTest, SaveAsMovesTheLockToTheNewFile)
+{
+    TKaTestDocument doc;
+    doc.Text = "x";
+    doc.WriteToFile(P("one.pos"));
+    doc.WriteToFile(P("two.pos"));
+    EXPECT_EQ(readFile(N("one.pos")), "x");
+    EXPECT_NO_THROW(holdLock(P("one.pos")));
+    EXPECT_THROW(holdLock(P("two.pos")), EFOpenError);
+}
+
+TEST_F(DocumentTest, CloseStreamAndOpenStream)
+{
+    TKaTestDocument doc;
+    doc.Text = "x";
+    doc.WriteToFile(P("m.pos"));
+    doc.CloseStream();
+    EXPECT_NO_THROW(holdLock(P("m.pos")));
+    doc.OpenStream();
+    EXPECT_TRUE(doc.LockStream);
+    EXPECT_FALSE(doc.ReadOnly);
+    doc.CloseStream();
+    auto other = holdLock(P("m.pos"));
+    doc.OpenStream();
+    EXPECT_FALSE(doc.LockStream);
+    EXPECT_TRUE(doc.ReadOnly);
+}
+
+// --- Auto-save and recovery --------------------------------------------------
+
+TEST_F(DocumentTest, FlushWithoutSnapshotDoesNothing)
+{
+    TKaTestDocument doc;
+    doc.FileName = P("x.pos");
+    doc.FlushAutoSaveStream();
+    EXPECT_FALSE(exists(N("x.pos")));
+}
+
+TEST_F(DocumentTest, OwnFileAutoSaveKeepsTheBackupOfTheLastManualSave)
+{
+    writeFile(N("Dum.pos"), "v0");
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.ReadFromFile(P("Dum.pos"));
+    doc.Text = "v1";
+    doc.WriteToFile();  // manual save: Dum.bak = v0
+    ASSERT_EQ(readFile(N("Dum.bak")), "v0");
+    doc.Text = "v2";
+    doc.Saved = false;
+    doc.WriteToAutoSaveStream();
+    doc.FlushAutoSaveStream();
+    doc.Text = "v3";
+    doc.WriteToAutoSaveStream();
+    doc.FlushAutoSaveStream();
+    EXPECT_EQ(readFile(N("Dum.pos")), "v3");
+    EXPECT_EQ(readFile(N("Dum.bak")), "v0");
+    EXPECT_TRUE(doc.Saved);
+    EXPECT_TRUE(doc.LockStream);
+    EXPECT_FALSE(doc.AutoSaveStream);
+}
+
+TEST_F(DocumentTest, FirstAutoSaveOfAFileWithoutBackupKeepsTheOpenedVersion)
+{
+    writeFile(N("Dum.pos"), "opened");
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.ReadFromFile(P("Dum.pos"));
+    doc.Text = "auto";
+    doc.WriteToAutoSaveStream();
+    doc.FlushAutoSaveStream();
+    EXPECT_EQ(readFile(N("Dum.pos")), "auto");
+    EXPECT_EQ(readFile(N("Dum.bak")), "opened");
+}
+
+TEST_F(DocumentTest, RecoverySnapshotHasClassNameFileNameAndBody)
+{
+    TKaTestDocument doc;
+    doc.FileName = "/home/u/Dum.pos";
+    doc.Text = "BODY";
+    doc.WriteToAutoSaveStreamWH(P("rec.pos"));
+    EXPECT_TRUE(doc.AutoSaveStream);
+    doc.FlushAutoSaveStream();
+    const std::string bytes = readFile(N("rec.pos"));
+    std::string expected;
+    expected += std::string("\x0F\0\0\0", 4) + "TKaTestDocument";
+    expected += std::string("\x0F\0\0\0", 4) + "/home/u/Dum.pos";
+    expected += "BODY";
+    EXPECT_EQ(bytes, expected);
+    EXPECT_FALSE(doc.Saved);
+    EXPECT_FALSE(doc.AutoSaveStream);
+    struct stat st;
+    ASSERT_EQ(stat(N("rec.pos").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DocumentTest, RecoveryFileOfAnUnnamedDocumentHasAnEmptyName)
+{
+    TKaTestDocument doc;
+    doc.Text = "B";
+    doc.WriteToFileWH(P("r.pos"));
+    EXPECT_EQ(readFile(N("r.pos")), std::string("\x0F\0\0\0", 4) + "TKaTestDocument" + std::string(4, '\0') + "B");
+}
+
+TEST_F(DocumentTest, RecoveredDocumentHoldsNoLockAndItsStoredNameIsNotTrusted)
+{
+    TKaAppStatus status;
+    {
+        TKaTestDocument doc;
+        doc.FileName = P("Dum.pos");
+        doc.Text = "recovered body";
+        doc.WriteToFileWH(P("rec.pos"));
+    }
+    writeFile(N("Dum.pos"), "on disk");
+    TKaDocument* doc = OpenRecoveredDocument(P("rec.pos"));
+    ASSERT_NE(doc, nullptr);
+    auto* test = static_cast<TKaTestDocument*>(doc);
+    EXPECT_EQ(test->Text, "recovered body");
+    EXPECT_STREQ(doc->FileName.c_str(), P("Dum.pos").c_str());
+    EXPECT_FALSE(doc->LockStream);
+    EXPECT_FALSE(doc->ReadOnly);
+    EXPECT_FALSE(doc->Saved);
+    EXPECT_FALSE(doc->IsFileNameConfirmed());
+    EXPECT_FALSE(doc->CanAutoSaveOwnFile());
+    EXPECT_EQ(status.GetDocumentCount(), 1);
+    EXPECT_EQ(status.GetActiveDocument(), doc);
+    EXPECT_STREQ(status.GetMRUList().front().c_str(), P("Dum.pos").c_str());
+    EXPECT_STREQ(KaGetWindowCaption(doc->Window).c_str(), P("Dum.pos").c_str());
+    // The recovery file is closed: it can be deleted and locked by others.
+    EXPECT_NO_THROW(holdLock(P("rec.pos")));
+
+    // Neither a save nor an own-file auto-save writes to the stored path.
+    doc->WriteToFile();
+    EXPECT_EQ(readFile(N("Dum.pos")), "on disk");
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.captions.back(), "Upozornění");
+    doc->WriteToAutoSaveStream();
+    doc->FlushAutoSaveStream();
+    EXPECT_EQ(readFile(N("Dum.pos")), "on disk");
+    // The name the user chooses is written.
+    doc->WriteToFile(P("Dum.pos"));
+    EXPECT_EQ(readFile(N("Dum.pos")), "recovered body");
+    EXPECT_TRUE(doc->IsFileNameConfirmed());
+    status.DeleteDocWnd(doc->Window);
+}
+
+TEST_F(DocumentTest, RecoveryFileOfAnUnknownOrNonDocumentClassOpensNothing)
+{
+    TKaAppStatus status;
+    for (const char* cls : {"TKaNoSuchClass", "TKaBasic"}) {
+        std::string bytes;
+        const uint32_t n = static_cast<uint32_t>(std::strlen(cls));
+        bytes.append(reinterpret_cast<const char*>(&n), 4);
+        bytes += cls;
+        bytes.append(4, '\0');
+        writeFile(N("r.pos"), bytes);
+        EXPECT_EQ(OpenRecoveredDocument(P("r.pos")), nullptr) << cls;
+        EXPECT_NO_THROW(holdLock(P("r.pos")));
+    }
+    EXPECT_EQ(status.GetDocumentCount(), 0);
+}
+
+TEST_F(DocumentTest, RecoveryFileWithABadNameLengthRaises)
+{
+    writeFile(N("r.pos"), std::string("\xFF\xFF\xFF\x7F", 4) + "abc");
+    EXPECT_THROW(OpenRecoveredDocument(P("r.pos")), Exception);
+    EXPECT_NO_THROW(holdLock(P("r.pos")));
+}
+
+TEST_F(DocumentTest, RecoveredDocumentWithoutWindowOrWithBadBodyIsDropped)
+{
+    TKaAppStatus status;
+    TKaTestDocument doc;
+    doc.Text = "FAIL";
+    doc.WriteToFileWH(P("r.pos"));
+    EXPECT_EQ(OpenRecoveredDocument(P("r.pos")), nullptr);
+    EXPECT_EQ(status.GetDocumentCount(), 0);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// --- Private recovery folder ----------------------------------------------------
+
+TEST_F(DocumentTest, RecoveryFolderIsMadePrivate)
+{
+    TKaAppStatus status;
+    status.SetRecoveryDir(AnsiString(P("Recovery\\")));
+    EXPECT_STREQ(status.GetRecoveryDir().c_str(), P("Recovery/").c_str());
+    struct stat st;
+    ASSERT_EQ(lstat(N("Recovery").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(DocumentTest, ExistingOpenRecoveryFolderIsClosedToOthers)
+{
+    std::filesystem::create_directories(N("Recovery"));
+    chmod(N("Recovery").c_str(), 0777);
+    TKaAppStatus status;
+    status.SetRecoveryDir(AnsiString(P("Recovery/")));
+    EXPECT_STREQ(status.GetRecoveryDir().c_str(), P("Recovery/").c_str());
+    struct stat st;
+    ASSERT_EQ(stat(N("Recovery").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(DocumentTest, RecoveryFolderThatIsALinkIsNotUsed)
+{
+    std::filesystem::create_directories(N("elsewhere"));
+    std::filesystem::create_directory_symlink(N("elsewhere"), N("Recovery"));
+    TKaAppStatus status;
+    status.SetRecoveryDir(AnsiString(P("Recovery/")));
+    EXPECT_STREQ(status.GetRecoveryDir().c_str(), P("Recovery-1/").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(N("Recovery-1")));
+    EXPECT_FALSE(std::filesystem::is_symlink(N("Recovery-1")));
+}
+
+}  // namespace
