@@ -1,0 +1,66 @@
+// The consistency list: the findings (errors, warnings, notes) that a check
+// of a review, an object or a valuation method collects for its caller, who
+// then decides what to show. Checks never throw; they append here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Kalix/core/Kastring.h"
+
+enum EKaConsistItemType : std::uint8_t {
+    ciError = 0,
+    ciWarning = 1,
+    ciInfo = 2,
+};
+
+// One finding; a plain value.
+struct TKaConsistItem {
+    TKaConsistItem(EKaConsistItemType type, const TKaString& message, const TKaString& reference,
+                   std::uint32_t number = 0);
+    TKaConsistItem(EKaConsistItemType type, const char* message, const char* reference,
+                   std::uint32_t number = 0);
+
+    EKaConsistItemType Type;
+    TKaString Message;    // the Czech text shown to the user
+    TKaString Reference;  // item path or name of the value concerned; may be empty
+    std::uint32_t Number;
+};
+
+class TKaConsistList {
+public:
+    TKaConsistList() = default;
+
+    // Append (error / warning / given type, PrefixM + message, Prefixr + reference, 0).
+    void AddError(const TKaString& message, const TKaString& reference);
+    void AddError(const char* message, const char* reference);
+    void AddWarning(const TKaString& message, const TKaString& reference);
+    void AddWarning(const char* message, const char* reference);
+    void AddItem(EKaConsistItemType type, const TKaString& message, const TKaString& reference);
+    void AddItem(EKaConsistItemType type, const char* message, const char* reference);
+
+    bool IsError() const;
+    bool IsWarning() const;
+    bool IsEmpty() const { return Items.empty(); }
+    unsigned Count() const { return static_cast<unsigned>(Items.size()); }
+    // A copy of the finding at index (below Count()).
+    TKaConsistItem GetItem(unsigned index) const { return Items[index]; }
+    // Removes all findings; the prefixes stay.
+    void Clear() { Items.clear(); }
+
+    // The short text for a message box: at most 16 findings, each line
+    // "Chyba: ", "Upozornění: " or "Info: " and the message, lines joined by
+    // "\n"; more findings end the text with "\n   ...   \n".
+    TKaString AsText() const;
+    // All findings, with "Chyba> " and "Upozornění> " (information bare).
+    TKaString AsTextFull() const;
+
+    void SetPrefixM(const TKaString& prefix) { PrefixM = prefix; }
+    void SetPrefixr(const TKaString& prefix) { Prefixr = prefix; }
+    TKaString GetPrefixM() const { return PrefixM; }
+    TKaString GetPrefixr() const { return Prefixr; }
+
+    TKaString PrefixM;
+    TKaString Prefixr;
+    std::vector<TKaConsistItem> Items;
+};
