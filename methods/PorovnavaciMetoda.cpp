@@ -1,0 +1,614 @@
+#include "methods/PorovnavaciMetoda.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "methods/BuildingElements.h"
+#include "methods/CadastralAreaTables.h"
+#include "methods/MethodData.h"
+#include "methods/OwnershipShare.h"
+#include "methods/PriceIndex.h"
+#include "methods/Rounding.h"
+#include "methods/UnfinishedConstruction.h"
+#include "model/DecreeIndex.h"
+#include "model/Posudek.h"
+
+using namespace methods;
+
+namespace {
+
+DataItem DC_POROV_ADMIN_ITEM_items[] = {
+    {"Text znak", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Popis", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Default popis", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Hodnota", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Znak", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"KCP", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Vaha", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Korekce", DT_INT8, 0, 0, 0, 1, nullptr},
+    {"Soucin", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Soucin D", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    METHODS_ITEMS_END,
+};
+
+// The three input classes share one layout.
+#define POROV_ADMIN_ITEMS                                                         \
+    {"Typ porov", DT_BYTE, 0, 0, 0, 1, nullptr},                                  \
+        {"Typ", DT_BYTE, 0, 0, 0, 1, nullptr},                                    \
+        {"Popis", DT_STRING, 0, 0, 0, 1, nullptr},                                \
+        {"Zatrideni", DT_WORD, 0, 0, 0, 1, nullptr},                              \
+        {"Take zatrideni", DT_BOOL, 0, 0, 0, 1, nullptr},                         \
+        {"Stari", DT_WORD, 0, 0, 0, 1, nullptr},                                  \
+        {"Zivotnost", DT_WORD, 0, 0, 0, 1, nullptr},                              \
+        {"Celkova zivotnost", DT_WORD, 0, 0, 0, 1, nullptr},                      \
+        {"Opotrebeni", DT_DOUBLE, 0, 0, 0, 1, nullptr},                           \
+        {"Opotrebeni ID", DT_BYTE, 0, 0, 0, 1, nullptr},                          \
+        {"OP", DT_LIST, &DC_OP, 0, 0, 1, nullptr},                                \
+        {"Plocha", DT_LIST, &DC_PLOCHA, 0, 0, 1, nullptr},                        \
+        {"Plocha B", DT_LIST, &DC_PLOCHA, 0, 0, 1, nullptr},                      \
+        {"Plocha T", DT_LIST, &DC_PLOCHA, 0, 0, 1, nullptr},                      \
+        {"Porovnani", DT_LIST, &DC_POROV_ADMIN_ITEM, 0, 0, 1, nullptr},           \
+        {"Is nedostavba", DT_BOOL, 0, 0, 0, 1, nullptr},                          \
+        {"Nedostavba", DT_DATA_OBJECT, &DC_NEDOKONCENA_STAVBA, 0, 0, 1, nullptr}, \
+        {"VPodil", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},       \
+        {"Is SPodil", DT_BOOL, 0, 0, 0, 1, nullptr},                              \
+        {"SPodil", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},       \
+        {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr}, METHODS_ITEMS_END
+
+DataItem DC_POROV_ADMIN_B_items[] = {POROV_ADMIN_ITEMS};
+DataItem DC_POROV_ADMIN_G_items[] = {POROV_ADMIN_ITEMS};
+DataItem DC_POROV_ADMIN_CH_items[] = {POROV_ADMIN_ITEMS};
+
+#undef POROV_ADMIN_ITEMS
+
+DataItem DC_POROV_ADMIN_V_items[] = {
+    {"Nazev typ", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Nazev poloha", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Zakladni cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Celkem OP", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"KCR", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"KCPX", DT_ARRAY, DT_DOUBLE, 40, 0, 0, nullptr},
+    {"Simple", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Is plocha", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Is OP", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"SS", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"SV", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"SD", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"PP", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"PP B", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"PP BU", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"PP T", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"PP TU", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"PP C", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"KCPR", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"KD", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"ZCU", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"ZCK", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Vymera", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"P cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Cena pozemku", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"SPodil cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Is result", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Is opotrebeni ID", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Opotrebeni text", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Paragraf", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"PNum", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"USED NEDOSTAVBA", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"USED SPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    METHODS_ITEMS_END,
+};
+
+// The kind code of the land valuation variants.
+constexpr unsigned short kLandKind = 19;
+// Prague districts 0-27 and Brno districts 68-79.
+constexpr unsigned kPragueDistricts = 28;
+constexpr unsigned kBrnoDistricts = 12;
+constexpr std::uint32_t kBrnoMunicipality = 620250;
+
+void setCommonDefaults(TKaDataClassObject* object, unsigned char kind)
+{
+    object->SetByte("Typ porov", kind);
+    object->SetByte("Typ", 0);
+    object->SetWord("Zatrideni", 0);
+    object->SetBool("Take zatrideni", true);
+    object->SetDouble("Opotrebeni", 0.0);
+    object->SetByte("Opotrebeni ID", 1);
+    for (const char* sub : {"Nedostavba", "VPodil", "SPodil"})
+        object->CreateDataObject(sub);
+}
+
+const ComparisonCriterion* criterionOf(TKaMethod* method, unsigned n)
+{
+    unsigned char d = 0;
+    const unsigned kind = ComparisonKind(method, &d);
+    unsigned count = 0;
+    const ComparisonCriterion* table = ComparisonCriteria(kind, d, count);
+    return table && n < count ? &table[n] : nullptr;
+}
+
+// The value of a formula item, 0 when it gives none.
+double formulaOf(TKaDataObject* row, const char* item, bool* missing = nullptr)
+{
+    double v = NoneDouble();
+    if (row && row->TestData(item) == DT_EXPRESSION)
+        v = row->GetExpression(item).Evaluate();
+    if (!std::isfinite(v)) {
+        if (missing)
+            *missing = true;
+        return 0.0;
+    }
+    return v;
+}
+
+double sumFormulas(TKaDataObject* input, const char* list, const char* item)
+{
+    double sum = 0.0;
+    TKaList* rows = ListOf(input, list);
+    for (unsigned short i = 0; i < RowCount(rows); ++i)
+        sum += RoundHundredths(formulaOf(Row(rows, i), item));
+    return sum;
+}
+
+void checkAreas(TKaDataObject* input, const char* list, const char* text, TKaConsistList& out)
+{
+    TKaList* rows = ListOf(input, list);
+    for (unsigned short i = 0; i < RowCount(rows); ++i) {
+        bool missing = false;
+        formulaOf(Row(rows, i), "Plocha", &missing);
+        if (missing)
+            out.AddError(text, "Plocha");
+    }
+}
+
+// The location class the method is priced in.
+unsigned locationOf(TKaMethod* method, TKaDataObject* input)
+{
+    return input->GetBool("Take zatrideni") ? ComparisonMunicipalityClass(method) : input->GetWord("Zatrideni");
+}
+
+// The prices of the land valued beside a flat: the used land methods of the
+// flat's alternative.
+struct LandPrices {
+    double total = 0.0;
+    double totalWithoutKP = 0.0;
+    double beforeDepreciation = 0.0;
+    double beforeDepreciationWithoutKP = 0.0;
+    double adjusted = 0.0;
+};
+
+LandPrices landPricesOf(TKaMethod* flat)
+{
+    LandPrices l;
+    TKaObject* object = flat ? flat->GetObject() : nullptr;
+    TKaAlternative* alternative = object ? object->GetAlternative() : nullptr;
+    std::vector<TKaObject*> objects;
+    if (alternative) {
+        for (unsigned short i = 0; i < alternative->GetObjectCount(); ++i)
+            objects.push_back(alternative->GetObject(i));
+    } else if (object) {
+        objects.push_back(object);
+    }
+    for (TKaObject* o : objects) {
+        for (unsigned short j = 0; o && j < o->GetMethodCount(); ++j) {
+            TKaMethod* m = o->GetMethod(j);
+            TKaMVariant* v = m ? m->GetVariant() : nullptr;
+            if (!v || m == flat || v->Kind != kLandKind || !v->Calculation || !m->IsUsed())
+                continue;
+            MethodPriceResult r;
+            const double price = v->Calculation(m, r, TKaDataEmptyObject::Shared());
+            if (!std::isfinite(price))
+                continue;
+            l.total += price;
+            l.totalWithoutKP += r.TotalPriceWithoutKP;
+            l.beforeDepreciation += r.PriceBeforeDepreciation;
+            l.beforeDepreciationWithoutKP += r.PriceBeforeDepreciationWithoutKP;
+            l.adjusted += r.AdjustedPrice;
+        }
+    }
+    return l;
+}
+
+}  // namespace
+
+TKaDataClass DC_POROV_ADMIN_ITEM("DC_POROV_ADMIN_ITEM", 0, DC_POROV_ADMIN_ITEM_items, 0, PorovAdminItemDefaults,
+                                 nullptr, true);
+TKaDataClass DC_POROV_ADMIN_B("DC_POROV_ADMIN_B", 0, DC_POROV_ADMIN_B_items, 0, PorovAdminBDefaults, nullptr, true);
+TKaDataClass DC_POROV_ADMIN_G("DC_POROV_ADMIN_G", 0, DC_POROV_ADMIN_G_items, 0, PorovAdminGDefaults, nullptr, true);
+TKaDataClass DC_POROV_ADMIN_CH("DC_POROV_ADMIN_CH", 0, DC_POROV_ADMIN_CH_items, 0, PorovAdminCHDefaults, nullptr,
+                               true);
+TKaDataClass DC_POROV_ADMIN_V("DC_POROV_ADMIN_V", 0, DC_POROV_ADMIN_V_items, 0, nullptr, nullptr, true);
+
+void PorovAdminItemDefaults(TKaDataClassObject* object)
+{
+    object->SetBool("Default popis", true);
+    object->SetByte("Hodnota", 2);
+    object->SetByte("Vaha", 0);
+    object->SetInt8("Korekce", 0);
+}
+
+void PorovAdminBDefaults(TKaDataClassObject* object) { setCommonDefaults(object, ckFlat); }
+void PorovAdminGDefaults(TKaDataClassObject* object) { setCommonDefaults(object, ckGarage); }
+void PorovAdminCHDefaults(TKaDataClassObject* object) { setCommonDefaults(object, ckChalet2); }
+
+unsigned ComparisonKind(TKaMethod* method, unsigned char* decreeIndex)
+{
+    TKaMVariant* variant = method ? method->GetVariant() : nullptr;
+    if (decreeIndex)
+        *decreeIndex = variant ? static_cast<unsigned char>(variant->DecreeIndex & 0x7F) : 0;
+    if (!variant)
+        return method ? unsigned(method->GetInputData()->GetByte("Typ porov")) : unsigned(ckGarage);
+    switch (variant->Kind) {
+    case KIND_POROV_BYT: return ckFlat;
+    case KIND_POROV_GARAZ: return ckGarage;
+    default: return method->GetInputData()->GetByte("Typ porov");
+    }
+}
+
+const char* ComparisonCriterionName(TKaMethod* method, unsigned n)
+{
+    const ComparisonCriterion* c = criterionOf(method, n);
+    return c ? c->name : nullptr;
+}
+
+const char* ComparisonCriterionOption(TKaMethod* method, unsigned n, unsigned step)
+{
+    const ComparisonCriterion* c = criterionOf(method, n);
+    return c && step < 5 ? c->steps[step] : nullptr;
+}
+
+bool ComparisonCriterionCorrectable(TKaMethod* method, unsigned n)
+{
+    const ComparisonCriterion* c = criterionOf(method, n);
+    return c && c->correctable;
+}
+
+unsigned ComparisonCriterionWeight(TKaMethod* method, unsigned n)
+{
+    const ComparisonCriterion* c = criterionOf(method, n);
+    return c ? c->weight : 0;
+}
+
+unsigned ComparisonMunicipalityClass(TKaMethod* method)
+{
+    TKaDataObject* data = MethodLocalityData(method);
+    if (!data)
+        return 0;
+    const unsigned char d = MethodDecreeIndex(method);
+    const unsigned r = ComparisonRegionOrdinal(data->GetByte("Region"));
+    const unsigned b = ComparisonPopulationBand(data->GetDword("Počet obyvatel"));
+    const std::uint32_t cadastralArea = data->GetDword("Kód KU");
+    if (r == 0) {
+        const unsigned district = CadastralAreaClass(cadastralArea, d);
+        return district < kPragueDistricts ? district : 0;
+    }
+    if (r <= 9)
+        return 4 * r + 24 + b;
+    if (r == 10) {
+        if (data->GetDword("Kód obce") == kBrnoMunicipality) {
+            const unsigned district = CadastralAreaClass(cadastralArea, d);
+            return 4 * r + 28 + (district < kBrnoDistricts ? district : 0);
+        }
+        return 4 * r + 24 + b;
+    }
+    return 4 * r + 36 + b;
+}
+
+int CheckAdminComparison(TKaMethod* method, TKaConsistList& list)
+{
+    TKaDataObject* input = method ? method->GetInputData() : nullptr;
+    if (!input)
+        return 0;
+    unsigned char d = 0;
+    const unsigned t = ComparisonKind(method, &d);
+    const bool chaletVariant = method->GetVariant() && method->GetVariant()->Kind == KIND_POROV_CHATA;
+    if (t >= COMPARISON_KIND_COUNT || (chaletVariant && t < ckChalet2)) {
+        list.AddError("špatné zatřídění porovnávací metody", "Typ porov");
+        return 0;
+    }
+    if (t == ckFlat) {
+        if (RowCount(ListOf(input, "Plocha")) == 0 && RowCount(ListOf(input, "Plocha B")) == 0 &&
+            RowCount(ListOf(input, "Plocha T")) == 0)
+            list.AddError("Musí být vyplněno alespoň jedna podlahová plocha.", "Plocha");
+        checkAreas(input, "Plocha", "Musí být vyplněna podlahová plocha.", list);
+        checkAreas(input, "Plocha B", "Musí být vyplněna podlahová plocha u balkonů.", list);
+        checkAreas(input, "Plocha T", "Musí být vyplněna podlahová plocha u teras a sklepů.", list);
+    } else {
+        TKaList* rows = ListOf(input, "OP");
+        if (RowCount(rows) == 0)
+            list.AddError("Musí být vyplněn alespoň jeden obestavěný prostor.", "OP");
+        for (unsigned short i = 0; i < RowCount(rows); ++i)
+            CheckVolumeItem(Row(rows, i), list);
+    }
+    // The criteria decide the price: without them, or with a step outside
+    // I to V, the score is undefined.
+    TKaList* criteria = ListOf(input, "Porovnani");
+    if (RowCount(criteria) == 0)
+        list.AddError("Musí být vyplněny porovnávací znaky.", "Porovnani");
+    for (unsigned short i = 0; i < RowCount(criteria); ++i) {
+        TKaDataObject* row = Row(criteria, i);
+        if (row && row->GetByte("Hodnota") > 4)
+            list.AddError("Hodnota porovnávacího znaku musí být I až V.", "Hodnota");
+    }
+    const unsigned location = locationOf(method, input);
+    if (location >= COMPARISON_LOCATION_COUNT)
+        list.AddError("Chybné zatřídění obce.", "Zatrideni");
+    else if (!ComparisonPriceRowOf(t, d, location))
+        list.AddWarning("Pro toto zatřídění obce není v tabulkách programu základní cena.", "Zatrideni");
+    return 0;
+}
+
+double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
+{
+    TKaDataObject* input = method ? method->GetInputData() : nullptr;
+    if (!input)
+        return 0.0;
+    unsigned char d = 0;
+    const unsigned t = ComparisonKind(method, &d);
+    const unsigned char code = MethodDecreeCode(method);
+
+    // 1: location class.
+    if (input->GetBool("Take zatrideni"))
+        input->SetWord("Zatrideni", static_cast<unsigned short>(ComparisonMunicipalityClass(method)));
+    const unsigned z = input->GetWord("Zatrideni");
+
+    // 2-3: price table and depreciation class.
+    unsigned k = 4;
+    const char* depreciationText = "";
+    if (d >= 9) {
+        const unsigned char id = input->GetByte("Opotrebeni ID");
+        k = id >= 1 && id <= 3 ? id : 4;
+        depreciationText = ComparisonDepreciationText(t, k);
+    } else {
+        double wear = input->GetDouble("Opotrebeni");
+        if (!std::isfinite(wear))
+            wear = 0.0;
+        k = wear <= 10.0 ? 1 : wear <= 25.0 ? 2 : wear <= 50.0 ? 3 : 4;
+    }
+    const ComparisonPriceRow* row = ComparisonPriceRowOf(t, d, z);
+    const double zc = row ? row->prices[k - 1] : 0.0;
+    const double kcr = row ? row->kcr[k - 1] : 0.0;
+
+    // 4: the measure.
+    double pp = 0.0, ppB = 0.0, ppBU = 0.0, ppT = 0.0, ppTU = 0.0, ppC = 0.0, v = 0.0;
+    if (t == ckFlat) {
+        pp = sumFormulas(input, "Plocha", "Plocha");
+        ppB = sumFormulas(input, "Plocha B", "Plocha");
+        ppT = sumFormulas(input, "Plocha T", "Plocha");
+        ppBU = RoundHundredths(ppB * 0.17);
+        ppTU = RoundHundredths(ppT * 0.1);
+        ppC = pp + ppBU + ppTU;
+        v = ppC;
+    } else {
+        v = sumFormulas(input, "OP", "OP");
+    }
+
+    // 5-6: the criteria.
+    const double kcpx[5] = {1.0 - kcr, 1.0 - kcr * 0.5, 1.0, 1.0 + kcr * 0.5, 1.0 + kcr};
+    unsigned count = 0;
+    const ComparisonCriterion* criteria = ComparisonCriteria(t, d, count);
+    double ss = 0.0, sv = 0.0, sd = 0.0;
+    bool simple = true;
+    TKaList* rows = ListOf(input, "Porovnani");
+    for (unsigned short n = 0; n < RowCount(rows); ++n) {
+        TKaDataObject* item = Row(rows, n);
+        if (!item)
+            continue;
+        const ComparisonCriterion* c = criteria && n < count ? &criteria[n] : nullptr;
+        const unsigned h = item->GetByte("Hodnota");
+        const unsigned w = c ? c->weight : 0;
+        item->SetString("Text znak", TKaString(c ? c->name : ""));
+        const char* roman = ComparisonClassName(h);
+        item->SetString("Znak", TKaString(roman ? roman : ""));
+        item->SetByte("Vaha", static_cast<unsigned char>(w));
+        item->SetDouble("Soucin D", 0.0);
+        if (h > 4) {
+            // A step outside I to V (the check reports it) takes no part.
+            item->SetDouble("KCP", 0.0);
+            item->SetDouble("Soucin", 0.0);
+            continue;
+        }
+        item->SetDouble("KCP", kcpx[h]);
+        const double product = RoundDecimals(w * kcpx[h], 4);
+        item->SetDouble("Soucin", product);
+        ss += product;
+        sv += w;
+        const signed char correction = item->GetInt8("Korekce");
+        if (c && c->correctable && (h == 0 || h == 4) && correction != 0 && correction != NaN_INT8) {
+            const double dv = RoundDecimals(double(w) * correction, 4);
+            item->SetDouble("Soucin D", dv);
+            sd += dv;
+            simple = false;
+        }
+    }
+
+    // 7-8.
+    const double kcpr = sv != 0.0 ? RoundDecimals(ss / sv, 4) : 0.0;
+    const double zcu = RoundToStepHundredth(zc * kcpr);
+    double kd = 0.0, zck = zcu;
+    if (!simple) {
+        kd = sd * 0.1;
+        zck = (kd * 0.01 + 1.0) * zcu;
+    }
+    double p = RoundToStepHundredth(zck * v);
+    const double pCena = p;
+
+    // 9-11.
+    record.Count = 3;
+    record.Mask = MPR_ZC | MPR_ZCU | MPR_CC;
+    record.BasePrice = zc;
+    record.AdjustedBasePrice = zcu;
+    record.AdjustedPrice = p;
+    bool usedUnfinished = false;
+    if (d == 8)
+        p = ApplyUnfinishedAdjustment(input, code, p, usedUnfinished, false);
+    record.TotalPrice = p;
+    record.PriceBeforeDepreciation = p;
+    record.TotalPriceWithoutKP = p;
+    record.PriceBeforeDepreciationWithoutKP = p;
+    record.CoefficientPrice = p;
+    record.PriceWithoutKP = p;
+
+    // 12: the flat's share of the land.
+    bool usedLand = false;
+    double landPrice = 0.0, landShare = 0.0;
+    if (t == ckFlat && input->GetBool("Is SPodil")) {
+        const LandPrices land = landPricesOf(method);
+        landPrice = land.total;
+        if (landPrice != 0.0) {
+            TKaDataObject* share = SubObject(input, "SPodil");
+            const std::uint32_t p1 = share ? share->GetDword("Podil 1") : 1;
+            std::uint32_t p2 = share ? share->GetDword("Podil 2") : 1;
+            const double numerator = p1 == 0xFFFFFFFFu ? 0.0 : double(p1);
+            const double denominator = p2 == 0 || p2 == 0xFFFFFFFFu ? 1.0 : double(p2);
+            const double f = numerator / denominator;
+            landShare = RoundHundredths(land.total * f);
+            p += landShare;
+            record.TotalPrice += landShare;
+            record.TotalPriceWithoutKP += RoundHundredths(land.totalWithoutKP * f);
+            record.PriceBeforeDepreciation += RoundHundredths(land.beforeDepreciation * f);
+            record.PriceBeforeDepreciationWithoutKP += RoundHundredths(land.beforeDepreciationWithoutKP * f);
+            record.AdjustedPrice += RoundHundredths(land.adjusted * f);
+            usedLand = true;
+        }
+    }
+
+    // 13: ownership share.
+    bool usedShare = false;
+    double f = 1.0;
+    const double q = ApplyOwnershipShare(input, code, p, usedShare, f);
+    record.TotalPrice = q;
+    record.TotalPriceWithoutKP = RoundHundredths(record.TotalPriceWithoutKP * f);
+    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * f);
+    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * f);
+    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * f);
+
+    // 14.
+    if (result) {
+        const char* name = nullptr;
+        const char* paragraph = nullptr;
+        const char* number = nullptr;
+        switch (t) {
+        case ckGarage: name = "Garáž"; paragraph = "25"; number = "16"; break;
+        case ckFlat: name = "Bytový prostor"; paragraph = "26"; number = "17"; break;
+        case ckChalet2:
+        case ckChalet3:
+        case ckChalet4: name = "Rekreační chata"; paragraph = "26a"; number = "17a"; break;
+        case ckAllotment: name = "Zahrádkářská chata"; paragraph = "26a"; number = "17a"; break;
+        default: break;
+        }
+        if (name) {
+            result->SetString("Nazev typ", TKaString(name));
+            result->SetString("Paragraf", TKaString(paragraph));
+            result->SetString("PNum", TKaString(number));
+        }
+        result->SetString("Nazev poloha", TKaString(""));
+        result->SetDouble("Zakladni cena", zc);
+        result->SetDouble("Celkem OP", v);
+        result->SetDouble("KCR", kcr);
+        for (int i = 0; i < 5; ++i)
+            result->SetDouble(TKaString().PrintF("KCPX.#%d", i).c_str(), kcpx[i]);
+        result->SetBool("Simple", simple);
+        result->SetDouble("SV", sv);
+        result->SetDouble("SS", ss);
+        result->SetDouble("SD", sd);
+        result->SetDouble("PP", pp);
+        result->SetDouble("PP B", ppB);
+        result->SetDouble("PP BU", ppBU);
+        result->SetDouble("PP T", ppT);
+        result->SetDouble("PP TU", ppTU);
+        result->SetDouble("PP C", ppC);
+        result->SetBool("Is OP", t != ckFlat);
+        result->SetBool("Is plocha", t == ckFlat);
+        result->SetBool("Is opotrebeni ID", d >= 9);
+        result->SetString("Opotrebeni text", TKaString(depreciationText));
+        result->SetDouble("KCPR", kcpr);
+        result->SetDouble("ZCU", zcu);
+        result->SetDouble("ZCK", zck);
+        result->SetDouble("KD", kd);
+        result->SetDouble("Vymera", v);
+        result->SetDouble("P cena", pCena);
+        result->SetDouble("Cena pozemku", usedLand ? landPrice : 0.0);
+        result->SetDouble("SPodil cena", usedLand ? landShare : 0.0);
+        result->SetBool("Is result", usedUnfinished || usedLand || usedShare);
+        result->SetBool("USED SPODIL", usedLand);
+        result->SetBool("USED VPODIL", usedShare);
+        result->SetBool("USED NEDOSTAVBA", usedUnfinished);
+    }
+
+    // 15: the final price.
+    input->SetDouble("Cena", q);
+    return q;
+}
+
+TValuationFrameCreator& PorovAdminFrameCreator()
+{
+    static TValuationFrameCreator creator = nullptr;
+    return creator;
+}
+
+TFrame* CreatePorovAdminFrame(TKaMethod* method, TKaForm* owner)
+{
+    if (method && method->GetVariant()) {
+        TKaDataObject* input = method->GetInputData();
+        switch (method->GetVariant()->Kind) {
+        case KIND_POROV_BYT: input->SetByte("Typ porov", ckFlat); break;
+        case KIND_POROV_GARAZ: input->SetByte("Typ porov", ckGarage); break;
+        case KIND_POROV_CHATA: {
+            const unsigned char t = input->GetByte("Typ porov");
+            if (t < ckChalet2 || t > ckAllotment)
+                input->SetByte("Typ porov", ckChalet2);
+            break;
+        }
+        default: break;
+        }
+    }
+    return CreateValuationFrame(method, owner, PorovAdminFrameCreator());
+}
+
+namespace {
+
+struct VariantSlot {
+    std::string id;
+    std::string longCaption;
+    std::unique_ptr<TKaMVariant> variant;
+};
+
+bool InitAdminComparisonModule()
+{
+    static std::vector<VariantSlot> slots(8);
+    struct VariantDef {
+        const char* stem;
+        unsigned short kind;
+        const char* caption;
+        const char* captionStem;
+        TKaDataClass* input;
+        unsigned char firstDecree;
+    } const defs[] = {
+        {"PorovAdminByt ", KIND_POROV_BYT, "Byt", "Ocenění bytu podle § 26 vyhl. MF ", &DC_POROV_ADMIN_B, 8},
+        {"PorovAdminGaraz ", KIND_POROV_GARAZ, "Garáž", "Ocenění garáže podle § 25 vyhl. MF ", &DC_POROV_ADMIN_G,
+         8},
+        {"PorovAdminChata ", KIND_POROV_CHATA, "Chata", "Ocenění chat podle § 26a vyhl. MF ", &DC_POROV_ADMIN_CH,
+         9},
+    };
+    std::size_t i = 0;
+    for (const VariantDef& def : defs)
+        for (unsigned char d = def.firstDecree; d <= DECREE_COUNT; ++d) {
+            VariantSlot& s = slots[i++];
+            s.id = std::string(def.stem) + DecreeShortNumber(d);
+            s.longCaption = std::string(def.captionStem) + DecreeNumberText(d) + " Sb.";
+            s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), def.kind, 24, def.caption,
+                                                      s.longCaption.c_str(), "PorovAdmin", d, def.input,
+                                                      &DC_POROV_ADMIN_V, CheckAdminComparison, CreatePorovAdminFrame,
+                                                      CalcAdminComparison);
+        }
+    return true;
+}
+
+}  // namespace
+
+[[maybe_unused]] static const bool g_comparisonVariantsRegistered = InitAdminComparisonModule();

@@ -1,0 +1,62 @@
+// The administrative comparison method of 540/2002, 452/2003 and 640/2004:
+// flats (§ 26), garages (§ 25) and, from 452/2003, chalets (§ 26a). A base
+// price per m² (flats) or m³ (garages, chalets) from the table of the
+// location class and depreciation class, moved by the weighted score of the
+// comparison criteria, times the measure, then unfinished construction
+// (540/2002), the land share of a flat and the ownership share.
+#pragma once
+
+#include <cstdint>
+
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kadataobject.h"
+#include "methods/BudovyRamce.h"
+#include "methods/PorovnavaciTabulky.h"
+#include "model/MethodPriceResult.h"
+
+class TFrame;
+class TKaForm;
+class TKaMethod;
+
+extern TKaDataClass DC_POROV_ADMIN_ITEM;  // one criterion ("Porovnani")
+extern TKaDataClass DC_POROV_ADMIN_B;     // flat
+extern TKaDataClass DC_POROV_ADMIN_G;     // garage
+extern TKaDataClass DC_POROV_ADMIN_CH;    // chalet
+extern TKaDataClass DC_POROV_ADMIN_V;     // result
+
+constexpr unsigned short KIND_POROV_BYT = 50;
+constexpr unsigned short KIND_POROV_GARAZ = 51;
+constexpr unsigned short KIND_POROV_CHATA = 52;
+
+void PorovAdminItemDefaults(TKaDataClassObject* object);
+void PorovAdminBDefaults(TKaDataClassObject* object);
+void PorovAdminGDefaults(TKaDataClassObject* object);
+void PorovAdminCHDefaults(TKaDataClassObject* object);
+
+// The comparison kind of the method: 1 for a flat variant, 0 for a garage
+// variant, the stored "Typ porov" for a chalet variant; `decreeIndex`
+// receives the variant's decree index.
+unsigned ComparisonKind(TKaMethod* method, unsigned char* decreeIndex = nullptr);
+
+// The criteria of the method's kind and decree, by position n (0-based).
+const char* ComparisonCriterionName(TKaMethod* method, unsigned n);
+// The text of a step; none beyond the kind's criteria, for a step above 4
+// and where the text is not transcribed.
+const char* ComparisonCriterionOption(TKaMethod* method, unsigned n, unsigned step);
+bool ComparisonCriterionCorrectable(TKaMethod* method, unsigned n);
+// 0 beyond the kind's criteria.
+unsigned ComparisonCriterionWeight(TKaMethod* method, unsigned n);
+
+// The location class of the municipality of the method's review (or part):
+// the Prague district, four classes by population per region, the Brno
+// district for Brno itself.
+unsigned ComparisonMunicipalityClass(TKaMethod* method);
+
+int CheckAdminComparison(TKaMethod* method, TKaConsistList& list);
+// Writes "Cena" of the input; returns the final price (after the ownership
+// share).
+double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result);
+
+TValuationFrameCreator& PorovAdminFrameCreator();
+// Brings "Typ porov" into line with the variant, then creates the frame.
+TFrame* CreatePorovAdminFrame(TKaMethod* method, TKaForm* owner);

@@ -1,0 +1,52 @@
+// Wells: the dug part priced by depth bands, the bored part by profile and
+// depth class, the pumps by piece, then the coefficients and the shared
+// adjustments. One variant per decree, "Studna 178" ... "Studna 640".
+#pragma once
+
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kadataobject.h"
+#include "methods/BudovyRamce.h"
+#include "model/MethodPriceResult.h"
+
+class TFrame;
+class TKaForm;
+class TKaMethod;
+
+extern TKaDataClass DC_STUDNA;
+extern TKaDataClass DC_STUDNA_V;
+
+constexpr unsigned short KIND_STUDNA = 13;
+
+// Kinds of well ("Typ").
+enum EWellKind : unsigned char {
+    wkDug = 0,       // "Kopaná"
+    wkBored = 1,     // "Vrtaná"
+    wkDriven = 2,    // "Narážená"
+    wkCombined = 3,  // "Kombinovaná"
+};
+
+// The choice table of the kinds (keys 0-3).
+const SelItem* WellKinds();
+
+// Statutory prices (Kč).
+// Per metre of the dug part: up to 5 m, from 5 to 10 m, beyond 10 m.
+constexpr double WELL_DUG_PRICE_5 = 1950.0;
+constexpr double WELL_DUG_PRICE_10 = 3810.0;
+constexpr double WELL_DUG_PRICE_MORE = 5200.0;
+// Per metre of the bored part by profile class 1-3 and depth class 0-2; 0
+// outside the table.
+double WellBoredUnitPrice(unsigned profileClass, unsigned depthClass);
+// Per pump by profile class 0-3 (0: a dug well) and depth class 0-2; 0
+// outside the table.
+double WellHandPumpPrice(unsigned profileClass, unsigned depthClass);
+double WellElectricPumpPrice(unsigned profileClass, unsigned depthClass);
+
+void StudnaDefaults(TKaDataClassObject* object);
+
+int CheckWell(TKaMethod* method, TKaConsistList& list);
+// The price of the well under the variant's decree; writes "Cena" of the
+// input; returns the final price.
+double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result);
+
+TValuationFrameCreator& StudnaFrameCreator();
+TFrame* CreateStudnaFrame(TKaMethod* method, TKaForm* owner);

@@ -1,0 +1,228 @@
+// Easements: variant, duration, check and price.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "methods/VecnaBremena.h"
+#include "test_building_support.h"
+
+namespace {
+
+using namespace building_test;
+
+TKaDataObject* AddRow(TKaDataObject* input, const char* list, double price)
+{
+    auto* row = new TKaDataClassObject(&DC_VECNA_BREMENA_ITEM);
+    row->SetDouble("KCena", price);
+    input->GetList(list)->Insert(row);
+    return row;
+}
+
+class Easement : public DecreeReviewTest {
+protected:
+    TKaMethod* NewEasement(unsigned char kind, unsigned char duration = edLifelong)
+    {
+        NewReview(10);
+        TKaMethod* m = AddMethod("Věcná břemena", "SG_BREMENA");
+        m->GetInputData()->SetByte("Druh", kind);
+        m->GetInputData()->SetByte("Doba trvání", duration);
+        return m;
+    }
+
+    double Price(TKaMethod* m)
+    {
+        record = MethodPriceResult();
+        return m->Calculate(record);
+    }
+
+    TKaDataObject* Out(TKaMethod* m) { return m->GetResultData(); }
+
+    MethodPriceResult record;
+};
+
+TEST(EasementData, DefaultsAndVariant)
+{
+    TKaDataClassObject in(&DC_VECNA_BREMENA);
+    EXPECT_EQ(in.GetByte("Druh"), 0);
+    EXPECT_EQ(in.GetByte("Typ"), 0);
+    EXPECT_EQ(in.GetWord("Počet let"), 5);
+    EXPECT_EQ(in.GetByte("Omezeni"), 100);
+    EXPECT_DOUBLE_EQ(in.GetDouble("Kapitalizace"), 3.4);
+    EXPECT_TRUE(std::isnan(in.GetDouble("KCena")));
+    EXPECT_NE(in.GetDataObject("VPodil"), nullptr);
+    TKaDataClassObject row(&DC_VECNA_BREMENA_ITEM);
+    EXPECT_TRUE(std::isnan(row.GetDouble("KCena")));
+    EXPECT_DOUBLE_EQ(row.GetDouble("Procento"), 3.4);
+
+    TKaMVariant* v = TKaRegReviewHierarchy::FindVariant("Věcná břemena");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Kind, 104);
+    EXPECT_EQ(v->SecondCode, 20);
+    EXPECT_EQ(v->DecreeIndex, 0);
+    EXPECT_STREQ(v->Caption, "Věcná břemena");
+    EXPECT_STREQ(v->LongCaption, "Ocenění Věcných břemen");
+    EXPECT_STREQ(v->TemplateName, "VBremena");
+    EXPECT_STREQ(FindSelItem(3, EasementKinds())->text, "Ocenění paušální částkou");
+    EXPECT_STREQ(FindSelItem(2, EasementCountings())->text, "Věcné břemeno odečíst od ocenění");
+    EXPECT_STREQ(FindSelItem(0, EasementDurations())->text, "Na konkrétní počet let");
+    // Every decree methodology offers it.
+    for (unsigned char d = 1; d <= 10; ++d) {
+        TKaMMethod* methodology = GetDecreeMethodology(d);
+        ASSERT_NE(methodology, nullptr);
+        bool found = false;
+        for (TKaMVariant* x : methodology->Variants)
+            found = found || x == v;
+        EXPECT_TRUE(found) << int(d);
+    }
+}
+
+TEST_F(Easement, FromRentsForLife)
+{
+    TKaMethod* m = NewEasement(0);
+    AddRow(m->GetInputData(), "O Najem", 12000.0);
+    AddRow(m->GetInputData(), "O Najem", 6000.0);
+    AddRow(m->GetInputData(), "S Najem", 10000.0);
+    const double price = Price(m);
+    EXPECT_DOUBLE_EQ(price, 180000.0);
+    EXPECT_DOUBLE_EQ(record.TotalPrice, 180000.0);
+    EXPECT_NE(record.Mask & MPR_CC, 0u);
+    TKaDataObject* out = Out(m);
+    EXPECT_TRUE(out->GetBool("Is O1"));
+    EXPECT_FALSE(out->GetBool("Is O2"));
+    EXPECT_TRUE(out->GetBool("Is SO"));
+    EXPECT_FALSE(out->GetBool("Is SS"));
+    EXPECT_TRUE(out->GetBool("Is VB1"));
+    EXPECT_TRUE(out->GetBool("Is VB3"));
+    EXPECT_TRUE(out->GetBool("Is VB4"));
+    EXPECT_TRUE(out->GetBool("Is dozivoti"));
+    EXPECT_EQ(out->GetByte("Doba trvani bremene"), 10);
+    EXPECT_DOUBLE_EQ(out->GetDouble("SO cena"), 18000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("SS cena"), 10000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("MCena"), 18000.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Rocni uzitek"), 18000.0);
+    EXPECT_STREQ(out->GetString("Druh bremene text").c_str(), "Věcné břemena počítané z nájemného");
+}
+
+TEST_F(Easement, AgreedRentDecides)
+{
+    TKaMethod* m = NewEasement(0);
+    AddRow(m->GetInputData(), "O Najem", 12000.0);
+    AddRow(m->GetInputData(), "S Najem", 9000.0);
+    Price(m);
+    EXPECT_TRUE(Out(m)->GetBool("Is O2"));
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("Rocni uzitek"), 9000.0);
+    // Half the restriction halves the benefit.
+    m->GetInputData()->SetByte("Omezeni", 50);
+    Price(m);
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("Rocni uzitek"), 4500.0);
+}
+
+TEST_F(Easement, TheEnteredDurationDecides)
+{
+    struct Case {
+        unsigned char duration;
+        unsigned short years;
+        unsigned multiplier;
+        bool lifelong;
+        bool capped;
+    } cases[] = {
+        {edYears, 3, 3, false, false},  {edYears, 5, 5, false, false}, {edYears, 8, 5, false, true},
+        {edLifelong, 3, 10, true, false}, {edIndefinite, 3, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        TKaMethod* m = NewEasement(2, c.duration);
+        m->GetInputData()->SetWord("Počet let", c.years);
+        m->GetInputData()->SetDouble("Uzitek", 1000.0);
+        EXPECT_DOUBLE_EQ(Price(m), 1000.0 * c.multiplier) << int(c.duration) << " " << c.years;
+        EXPECT_EQ(Out(m)->GetByte("Doba trvani bremene"), c.multiplier);
+        EXPECT_EQ(Out(m)->GetBool("Is dozivoti"), c.lifelong);
+        EXPECT_EQ(Out(m)->GetBool("Is max"), c.capped);
+        EXPECT_TRUE(Out(m)->GetBool("Is VB5"));
+    }
+}
+
+TEST_F(Easement, FromUsualPrices)
+{
+    TKaMethod* m = NewEasement(1);
+    TKaDataObject* row = AddRow(m->GetInputData(), "O Cena", 100000.0);
+    const double price = Price(m);
+    EXPECT_DOUBLE_EQ(row->GetDouble("ICena"), 3400.0);
+    EXPECT_DOUBLE_EQ(price, 34000.0);
+    EXPECT_TRUE(Out(m)->GetBool("Is VB2"));
+    EXPECT_FALSE(Out(m)->GetBool("Is VB3"));
+}
+
+TEST_F(Easement, LumpSumAndDeduction)
+{
+    TKaMethod* m = NewEasement(3);
+    AddRow(m->GetInputData(), "O Najem", 99999.0);
+    EXPECT_DOUBLE_EQ(Price(m), 10000.0);
+    m->GetInputData()->SetByte("Typ", 2);
+    EXPECT_DOUBLE_EQ(Price(m), -10000.0);
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("Orig cena"), 10000.0);
+    EXPECT_TRUE(Out(m)->GetBool("Is negative"));
+    EXPECT_TRUE(Out(m)->GetBool("Is VB6"));
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("MCena"), 0.0);
+    EXPECT_DOUBLE_EQ(record.CoefficientPrice, 10000.0);
+    EXPECT_DOUBLE_EQ(record.TotalPrice, -10000.0);
+}
+
+TEST_F(Easement, OwnershipShare)
+{
+    TKaMethod* m = NewEasement(2);
+    m->GetInputData()->SetDouble("Uzitek", 1234.5);
+    TKaDataObject* share = m->GetInputData()->GetDataObject("VPodil");
+    share->SetBool("Is vpodil", true);
+    share->SetDword("Podil 1", 1);
+    share->SetDword("Podil 2", 3);
+    EXPECT_DOUBLE_EQ(Price(m), 4115.0);
+    EXPECT_TRUE(Out(m)->GetBool("USED VPODIL"));
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("Bremeno"), 12345.0);
+}
+
+TEST_F(Easement, Check)
+{
+    struct Case {
+        unsigned char kind;
+        const char* text;
+        const char* where;
+    } empties[] = {
+        {0, "není vyplněn žádný obvyklý nájem", "O Najem"},
+        {0, "není vyplněn žádný sjednaný nájem", "S Najem"},
+        {1, "není vyplněn žádný sjednaný nájem", "S Najem"},
+        {1, "není vyplněna žádná obvyklá cena", "O Cena"},
+        {2, "Není zadán roční užitek.", "Uzitek"},
+    };
+    for (const Case& c : empties) {
+        TKaMethod* m = NewEasement(c.kind);
+        m->GetInputData()->SetDouble("Uzitek", std::nan(""));
+        TKaConsistList list;
+        CheckEasement(m, list);
+        EXPECT_TRUE(HasFinding(list, ciError, c.text, c.where)) << Findings(list);
+    }
+    TKaMethod* m = NewEasement(0);
+    AddRow(m->GetInputData(), "O Najem", std::nan(""));
+    AddRow(m->GetInputData(), "S Najem", std::nan(""));
+    TKaConsistList rows;
+    CheckEasement(m, rows);
+    EXPECT_TRUE(HasFinding(rows, ciError, "není vyplněno obvyklé nájemné", "KCena")) << Findings(rows);
+    EXPECT_TRUE(HasFinding(rows, ciError, "není vyplněn sjednaný nájem", "KCena")) << Findings(rows);
+    // Rows without a number count as nothing.
+    EXPECT_DOUBLE_EQ(Price(m), 0.0);
+
+    TKaMethod* lump = NewEasement(3);
+    TKaConsistList none;
+    CheckEasement(lump, none);
+    EXPECT_TRUE(none.IsEmpty()) << Findings(none);
+
+    TKaMethod* years = NewEasement(2, edYears);
+    years->GetInputData()->SetDouble("Uzitek", 10.0);
+    years->GetInputData()->SetWord("Počet let", 0);
+    TKaConsistList missing;
+    CheckEasement(years, missing);
+    EXPECT_TRUE(HasFinding(missing, ciError, "Není zadán počet let trvání věcného břemene.", "Počet let"))
+        << Findings(missing);
+}
+
+}  // namespace
