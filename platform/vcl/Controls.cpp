@@ -1606,6 +1606,9 @@ void TWinControl::SetParent(TWinControl* AParent) { TControl::SetParent(AParent)
 void TWinControl::SetVisible(bool v) {
   if (FVisible == v) return;
   TControl::SetVisible(v);
+  // A child window that exists already follows at once; windows are shown by
+  // their form.
+  if (FPeer && !FPeer->isWindow()) FPeer->setVisible(v);
 }
 
 void TWinControl::SetEnabled(bool v) {

@@ -81,3 +81,19 @@ TEST_F(LayoutTest, ScrollBoxScrollsChildrenAndBringsOneIntoView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, HidingAChildWithAWindowHidesItAtOnce) {
+  TTestForm* f = NewForm();
+  auto* panel = Add<TPanel>(f, 10, 10, 50, 50);
+  VclTest::ShowAndActivate(f);
+  HWND h = panel->Handle();
+  ASSERT_TRUE(IsWindowVisible(h));
+  panel->SetVisible(false);
+  EXPECT_FALSE(IsWindowVisible(h));
+  panel->SetVisible(true);
+  EXPECT_TRUE(IsWindowVisible(h));
+}
+
+}  // namespace
