@@ -145,6 +145,7 @@ TPageControl::TPageControl(TComponent* AOwner)
 }
 
 TPageControl::~TPageControl() {
+  FSelf.reset();
   Destroying();
   // The sheets go first, while the control still knows them.
   while (!FPages.empty()) {
@@ -335,8 +336,10 @@ void TPageControl::CreateWindowHandle(const TCreateParams& Params) {
   AttachPeerChild(this, row);
   peer->setFocusPolicy(Qt::StrongFocus);
   peer->setFocusProxy(row);
-  QObject::connect(row, &QObject::destroyed, [this, row] {
-    if (FTabBar == row) FTabBar = nullptr;
+  std::weak_ptr<TPageControl*> self = FSelf;
+  QObject::connect(row, &QObject::destroyed, [self, row] {
+    if (auto alive = self.lock())
+      if ((*alive)->FTabBar == row) (*alive)->FTabBar = nullptr;
   });
 }
 

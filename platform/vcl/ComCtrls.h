@@ -107,6 +107,9 @@ class TPageControl : public TWinControl {
   bool FOwnerDraw = false;
   std::unique_ptr<TControlCanvas> FCanvas;
   QWidget* FTabBar = nullptr;
+  // Shared with the tab row's destroyed-signal handler, which may run after
+  // this control is gone (the peer outlives it during teardown).
+  std::shared_ptr<TPageControl*> FSelf = std::make_shared<TPageControl*>(this);
 };
 
 class TProgressBar : public TWinControl {
