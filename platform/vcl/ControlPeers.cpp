@@ -1,0 +1,593 @@
+#include "platform/vcl/ControlPeers.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/vcl/QtBridge.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+// Sends a message to the control from inside Qt's own handling, under the
+// layer's exception barrier; nothing when the control has no window.
+LRESULT SendGuarded(TWinControl* control, UINT msg, WPARAM w, LPARAM l)
+{
+    LRESULT r = 0;
+    if (!control || !control->HandleAllocated()) return 0;
+    HWND h = control->Handle();
+    RunGuarded([&] { r = SendMessage(h, msg, w, l); });
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// BUTTON
+
+template <class Base>
+class TStateButton : public Base {
+public:
+    TStateButton(TWinControl* control, bool automatic, bool radio, QWidget* parent)
+        : Base(parent), FControl(control), FAutomatic(automatic), FRadio(radio)
+    {
+    }
+
+protected:
+    // The state changes only through BM_SETCHECK to the control.
+    void nextCheckState() override
+    {
+        if (!FAutomatic) return;
+        if (FRadio && this->isChecked()) return;
+        SendGuarded(FControl, BM_SETCHECK, this->isChecked() ? BST_UNCHECKED : BST_CHECKED, 0);
+    }
+    // The whole window is the button, as on Windows.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+
+private:
+    TWinControl* FControl;
+    bool FAutomatic;
+    bool FRadio;
+};
+
+QWidget* CreateButton(TWinControl* control, const TCreateParams& p, QWidget* parent)
+{
+    DWORD type = p.Style & BS_TYPEMASK;
+    QAbstractButton* b = nullptr;
+    switch (type) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            b = new TStateButton<QCheckBox>(control, type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE, false, parent);
+            break;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: {
+            auto* r = new TStateButton<QRadioButton>(control, type == BS_AUTORADIOBUTTON, true, parent);
+            // Every radio button is on its own: its control or group checks it.
+            r->setAutoExclusive(false);
+            b = r;
+            break;
+        }
+        case BS_GROUPBOX: {
+            auto* g = new QGroupBox(parent);
+            g->setTitle(QStringFromAnsi(p.Caption));
+            g->setFocusPolicy(Qt::NoFocus);
+            return g;
+        }
+        default: {
+            // Push buttons, owner-drawn or not, are painted by their control.
+            auto* w = new QWidget(parent);
+            w->setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+            return w;
+        }
+    }
+    b->setText(QStringFromAnsi(p.Caption));
+    if (p.Style & BS_LEFTTEXT) b->setLayoutDirection(Qt::RightToLeft);
+    b->setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    // The control's colour is the background (its transparent state takes
+    // its parent's colour).
+    b->setAutoFillBackground(true);
+    return b;
+}
+
+bool ButtonProc(TWinControl* control, QWidget* w, TMessage& m)
+{
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    switch (m.Msg) {
+        case BM_SETCHECK:
+            if (b) b->setChecked(m.WParam == BST_CHECKED);
+            m.Result = 0;
+            return true;
+        case BM_GETCHECK:
+            m.Result = b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+            return true;
+        case BM_CLICK: {
+            if (b) {
+                b->click();
+            } else {
+                // A push button: the press and release of the mouse.
+                TRect r = control->ClientRect();
+                LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+                std::weak_ptr<int> alive = control->AliveToken();
+                control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+                if (!alive.expired()) control->Perform(WM_LBUTTONUP, 0, at);
+            }
+            m.Result = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SetButtonText(QWidget* w, const AnsiString& text)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(QStringFromAnsi(text));
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(QStringFromAnsi(text));
+    else
+        w->update();
+}
+
+// ---------------------------------------------------------------------------
+// COMBOBOX
+
+constexpr int kDataRole = Qt::UserRole + 1;
+
+class TComboDelegate : public QStyledItemDelegate {
+public:
+    TComboDelegate(TWinControl* control, QObject* parent) : QStyledItemDelegate(parent), FControl(control) {}
+    int ItemHeight = 16;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        std::unique_ptr<TDeviceContext> dc(CreatePainterDC(painter));
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_COMBOBOX;
+        dis.itemID = static_cast<UINT>(index.row());
+        dis.itemAction = ODA_DRAWENTIRE;
+        if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
+        if (!(option.state & QStyle::State_Enabled)) dis.itemState |= ODS_DISABLED;
+        dis.hwndItem = FControl->HandleAllocated() ? FControl->Handle() : nullptr;
+        dis.hDC = dc->Handle();
+        dis.rcItem = TRect(option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1);
+        dis.itemData = static_cast<std::uintptr_t>(index.data(kDataRole).toULongLong());
+        TWinControl* c = FControl;
+        RunGuarded([&] { c->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)); });
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(ItemHeight);
+        return s;
+    }
+
+private:
+    TWinControl* FControl;
+};
+
+class TVclComboBox : public QComboBox {
+public:
+    TVclComboBox(TWinControl* control, const TCreateParams& p, QWidget* parent) : QComboBox(parent), FControl(control)
+    {
+        DWORD kind = p.Style & 0x3;
+        setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
+        Sorted = (p.Style & CBS_SORT) != 0;
+        setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        setInsertPolicy(QComboBox::NoInsert);
+        if (p.Style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+            Delegate = new TComboDelegate(control, this);
+            setItemDelegate(Delegate);
+        }
+        QObject::connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+            QPointer<QComboBox> self(this);
+            Notify(CBN_SELCHANGE);
+            if (self) Notify(CBN_SELENDOK);
+        });
+    }
+
+    void Notify(Word code) { SendGuarded(FControl, CN_COMMAND, MAKEWPARAM(0, code), 0); }
+
+    void showPopup() override
+    {
+        QPointer<QComboBox> self(this);
+        Notify(CBN_DROPDOWN);
+        if (!self) return;
+        if (DroppedWidth > 0) view()->setMinimumWidth(DroppedWidth);
+        if (DroppedHeight > 0) {
+            int rows = std::max(1, count());
+            setMaxVisibleItems(rows);
+            view()->setMinimumHeight(std::max(0, DroppedHeight));
+        }
+        QComboBox::showPopup();
+        Dropped = true;
+    }
+    void hidePopup() override
+    {
+        bool was = Dropped;
+        Dropped = false;
+        QComboBox::hidePopup();
+        if (was) Notify(CBN_CLOSEUP);
+    }
+
+    int AddString(const QString& text)
+    {
+        int at = count();
+        if (Sorted) {
+            at = 0;
+            while (at < count() && QString::compare(itemText(at), text, Qt::CaseInsensitive) <= 0) ++at;
+        }
+        insertItem(at, text);
+        setItemData(at, QVariant::fromValue<qulonglong>(0), kDataRole);
+        return at;
+    }
+
+    TWinControl* FControl;
+    TComboDelegate* Delegate = nullptr;
+    bool Sorted = false;
+    bool Dropped = false;
+    int DroppedWidth = 0;
+    int DroppedHeight = 0;
+};
+
+bool ComboProc(TWinControl*, QWidget* w, TMessage& m)
+{
+    auto* c = dynamic_cast<TVclComboBox*>(w);
+    if (!c) return false;
+    auto validIndex = [c](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < c->count(); };
+    switch (m.Msg) {
+        case CB_ADDSTRING:
+            m.Result = c->AddString(QStringFromAnsi(AnsiString(reinterpret_cast<const char*>(m.LParam))));
+            return true;
+        case CB_INSERTSTRING: {
+            int at = static_cast<int>(m.WParam);
+            if (at < 0 || at > c->count()) at = c->count();
+            c->insertItem(at, QStringFromAnsi(AnsiString(reinterpret_cast<const char*>(m.LParam))));
+            c->setItemData(at, QVariant::fromValue<qulonglong>(0), kDataRole);
+            m.Result = at;
+            return true;
+        }
+        case CB_DELETESTRING:
+            if (!validIndex(m.WParam)) {
+                m.Result = CB_ERR;
+                return true;
+            }
+            c->removeItem(static_cast<int>(m.WParam));
+            m.Result = c->count();
+            return true;
+        case CB_GETCOUNT:
+            m.Result = c->count();
+            return true;
+        case CB_GETCURSEL:
+            m.Result = c->currentIndex();
+            return true;
+        case CB_SETCURSEL:
+            if (!validIndex(m.WParam)) {
+                c->setCurrentIndex(-1);
+                m.Result = CB_ERR;
+                return true;
+            }
+            c->setCurrentIndex(static_cast<int>(m.WParam));
+            m.Result = c->currentIndex();
+            return true;
+        case CB_GETLBTEXTLEN:
+            m.Result = validIndex(m.WParam) ? static_cast<LRESULT>(AnsiFromQString(c->itemText(int(m.WParam))).Length())
+                                            : CB_ERR;
+            return true;
+        case CB_GETLBTEXT: {
+            if (!validIndex(m.WParam) || !m.LParam) {
+                m.Result = CB_ERR;
+                return true;
+            }
+            AnsiString t = AnsiFromQString(c->itemText(static_cast<int>(m.WParam)));
+            std::memcpy(reinterpret_cast<char*>(m.LParam), t.c_str(), static_cast<size_t>(t.Length()) + 1);
+            m.Result = t.Length();
+            return true;
+        }
+        case CB_RESETCONTENT:
+            c->clear();
+            m.Result = 0;
+            return true;
+        case CB_SETITEMDATA:
+            if (!validIndex(m.WParam)) {
+                m.Result = CB_ERR;
+                return true;
+            }
+            c->setItemData(static_cast<int>(m.WParam), QVariant::fromValue<qulonglong>(static_cast<qulonglong>(m.LParam)),
+                           kDataRole);
+            m.Result = 0;
+            return true;
+        case CB_GETITEMDATA:
+            m.Result = validIndex(m.WParam)
+                           ? static_cast<LRESULT>(c->itemData(static_cast<int>(m.WParam), kDataRole).toULongLong())
+                           : CB_ERR;
+            return true;
+        case CB_FINDSTRINGEXACT: {
+            QString t = QStringFromAnsi(AnsiString(reinterpret_cast<const char*>(m.LParam)));
+            int start = static_cast<int>(m.WParam);
+            m.Result = CB_ERR;
+            for (int k = 0; k < c->count(); ++k) {
+                int i = (start + 1 + k) % std::max(1, c->count());
+                if (start < 0 || start >= c->count()) i = k;
+                if (QString::compare(c->itemText(i), t, Qt::CaseInsensitive) == 0) {
+                    m.Result = i;
+                    break;
+                }
+            }
+            return true;
+        }
+        case CB_SHOWDROPDOWN:
+            if (m.WParam)
+                c->showPopup();
+            else
+                c->hidePopup();
+            m.Result = 1;
+            return true;
+        case CB_GETDROPPEDSTATE:
+            m.Result = c->Dropped ? 1 : 0;
+            return true;
+        case CB_SETDROPPEDWIDTH:
+            c->DroppedWidth = std::max(0, static_cast<int>(m.WParam));
+            m.Result = std::max(c->DroppedWidth, c->width());
+            return true;
+        case CB_GETDROPPEDWIDTH:
+            m.Result = std::max(c->DroppedWidth, c->width());
+            return true;
+        case CB_SETITEMHEIGHT:
+            if (c->Delegate) c->Delegate->ItemHeight = std::max(1, static_cast<int>(m.LParam));
+            m.Result = 0;
+            return true;
+        case CB_GETITEMHEIGHT:
+            m.Result = c->Delegate ? c->Delegate->ItemHeight : c->height();
+            return true;
+        case CB_GETEDITSEL: {
+            int start = 0, end = 0;
+            if (QLineEdit* e = c->lineEdit()) {
+                if (e->hasSelectedText()) {
+                    start = e->selectionStart();
+                    end = start + static_cast<int>(e->selectedText().size());
+                } else {
+                    start = end = e->cursorPosition();
+                }
+            }
+            if (m.WParam) *reinterpret_cast<DWORD*>(m.WParam) = static_cast<DWORD>(start);
+            if (m.LParam) *reinterpret_cast<DWORD*>(m.LParam) = static_cast<DWORD>(end);
+            m.Result = MAKELONG(start, end);
+            return true;
+        }
+        case CB_SETEDITSEL:
+            if (QLineEdit* e = c->lineEdit()) {
+                int start = static_cast<std::int16_t>(LOWORD(m.LParam));
+                int end = static_cast<std::int16_t>(HIWORD(m.LParam));
+                int len = static_cast<int>(e->text().size());
+                if (start < 0) {
+                    e->deselect();
+                } else {
+                    if (end < 0 || end > len) end = len;
+                    start = std::min(start, len);
+                    e->setSelection(start, end - start);
+                    if (end == start) e->setCursorPosition(start);
+                }
+                m.Result = 1;
+            } else {
+                m.Result = CB_ERR;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// msctls_trackbar32
+
+class TVclSlider : public QSlider {
+public:
+    TVclSlider(TWinControl* control, const TCreateParams& p, QWidget* parent)
+        : QSlider((p.Style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent), FControl(control)
+    {
+        setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        Vertical = (p.Style & TBS_VERT) != 0;
+        // Windows counts a vertical bar from the top.
+        if (Vertical) {
+            setInvertedAppearance(true);
+            setInvertedControls(true);
+        }
+        if (p.Style & TBS_NOTICKS)
+            setTickPosition(QSlider::NoTicks);
+        else if (p.Style & TBS_BOTH)
+            setTickPosition(QSlider::TicksBothSides);
+        else if (p.Style & TBS_TOP)
+            setTickPosition(QSlider::TicksAbove);
+        else
+            setTickPosition(QSlider::TicksBelow);
+        if (p.Style & TBS_NOTHUMB) setStyleSheet(QStringLiteral("QSlider::handle { background: transparent; border: none; }"));
+        setRange(0, 100);
+        QObject::connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { LastAction = action; });
+    }
+
+    // Sets a value without telling the control.
+    void SetQuietly(int v)
+    {
+        Quiet = true;
+        setValue(v);
+        Quiet = false;
+    }
+
+    TWinControl* FControl;
+    bool Vertical = false;
+    bool Quiet = false;
+    int LastAction = QAbstractSlider::SliderNoAction;
+    int ThumbLength = 20;
+    int SelStart = 0, SelEnd = 0;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        QSlider::sliderChange(change);
+        if (change != SliderValueChange || Quiet) return;
+        Word code = SB_THUMBPOSITION;
+        switch (LastAction) {
+            case SliderSingleStepAdd: code = SB_LINEDOWN; break;
+            case SliderSingleStepSub: code = SB_LINEUP; break;
+            case SliderPageStepAdd: code = SB_PAGEDOWN; break;
+            case SliderPageStepSub: code = SB_PAGEUP; break;
+            case SliderToMinimum: code = SB_TOP; break;
+            case SliderToMaximum: code = SB_BOTTOM; break;
+            case SliderMove: code = SB_THUMBTRACK; break;
+            default: break;
+        }
+        LastAction = SliderNoAction;
+        SendGuarded(FControl, Vertical ? CN_VSCROLL : CN_HSCROLL, MAKEWPARAM(code, value()), 0);
+    }
+
+private:
+};
+
+bool SliderProc(TWinControl* control, QWidget* w, TMessage& m)
+{
+    auto* s = dynamic_cast<TVclSlider*>(w);
+    if (!s) return false;
+    switch (m.Msg) {
+        case TBM_GETPOS:
+            m.Result = s->value();
+            return true;
+        case TBM_SETPOS:
+            s->SetQuietly(static_cast<int>(m.LParam));
+            return true;
+        case TBM_SETRANGEMIN:
+            s->Quiet = true;
+            s->setMinimum(static_cast<int>(m.LParam));
+            s->Quiet = false;
+            return true;
+        case TBM_SETRANGEMAX:
+            s->Quiet = true;
+            s->setMaximum(static_cast<int>(m.LParam));
+            s->Quiet = false;
+            return true;
+        case TBM_SETTICFREQ:
+            s->setTickInterval(std::max(0, static_cast<int>(m.WParam)));
+            return true;
+        case TBM_SETLINESIZE:
+            m.Result = s->singleStep();
+            s->setSingleStep(std::max(1, static_cast<int>(m.LParam)));
+            return true;
+        case TBM_SETPAGESIZE:
+            m.Result = s->pageStep();
+            s->setPageStep(std::max(1, static_cast<int>(m.LParam)));
+            return true;
+        case TBM_SETSEL:
+            s->SelStart = static_cast<std::int16_t>(LOWORD(m.LParam));
+            s->SelEnd = static_cast<std::int16_t>(HIWORD(m.LParam));
+            s->update();
+            return true;
+        case TBM_CLEARSEL:
+            s->SelStart = s->SelEnd = 0;
+            s->update();
+            return true;
+        case TBM_SETTHUMBLENGTH: {
+            // The thumb can be no thicker than the bar.
+            int thickness = s->Vertical ? control->Width() : control->Height();
+            s->ThumbLength = std::clamp(static_cast<int>(m.WParam), 1, std::max(1, thickness));
+            s->update();
+            return true;
+        }
+        case TBM_GETTHUMBLENGTH:
+            m.Result = s->ThumbLength;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void RegisterControlPeerClasses()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The layer's own classes first, so that these stay in place.
+    RegisterStandardPeerClasses();
+
+    TPeerClass button;
+    button.Native = true;
+    button.Create = CreateButton;
+    button.DefaultProc = ButtonProc;
+    button.SetText = SetButtonText;
+    RegisterPeerClass("BUTTON", button);
+
+    TPeerClass combo;
+    combo.Native = true;
+    combo.Create = [](TWinControl* control, const TCreateParams& p, QWidget* parent) -> QWidget* {
+        auto* c = new TVclComboBox(control, p, parent);
+        if (QLineEdit* e = c->lineEdit()) AttachPeerChild(control, e);
+        return c;
+    };
+    combo.DefaultProc = ComboProc;
+    combo.GetText = [](QWidget* w, AnsiString& text) {
+        auto* c = qobject_cast<QComboBox*>(w);
+        if (!c) return false;
+        text = AnsiFromQString(c->currentText());
+        return true;
+    };
+    combo.SetText = [](QWidget* w, const AnsiString& text) {
+        auto* c = qobject_cast<QComboBox*>(w);
+        if (!c) return;
+        QString t = QStringFromAnsi(text);
+        if (c->isEditable()) {
+            c->setEditText(t);
+            return;
+        }
+        int i = c->findText(t, Qt::MatchFixedString);
+        if (i >= 0) c->setCurrentIndex(i);
+    };
+    RegisterPeerClass("COMBOBOX", combo);
+
+    TPeerClass slider;
+    slider.Native = true;
+    slider.Create = [](TWinControl* control, const TCreateParams& p, QWidget* parent) -> QWidget* {
+        return new TVclSlider(control, p, parent);
+    };
+    slider.DefaultProc = SliderProc;
+    RegisterPeerClass("msctls_trackbar32", slider);
+
+    TPeerClass edit;
+    edit.Native = false;
+    edit.Create = [](TWinControl*, const TCreateParams& p, QWidget* parent) -> QWidget* {
+        auto* w = new QWidget(parent);
+        w->setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        w->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return w;
+    };
+    RegisterPeerClass("CUSTOMEDIT", edit);
+}
+
+void ComboSetDroppedHeight(TWinControl* combo, int height)
+{
+    if (auto* c = dynamic_cast<TVclComboBox*>(PeerWidget(combo))) c->DroppedHeight = std::max(0, height);
+}
+
+int ComboDroppedHeight(TWinControl* combo)
+{
+    auto* c = dynamic_cast<TVclComboBox*>(PeerWidget(combo));
+    return c ? c->DroppedHeight : 0;
+}
+
+bool ComboHasEditPart(TWinControl* combo)
+{
+    auto* c = dynamic_cast<TVclComboBox*>(PeerWidget(combo));
+    return c && c->isEditable();
+}

@@ -1,0 +1,577 @@
+#include "platform/vcl/Pictures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
+
+namespace {
+
+QString NativeName(const AnsiString& fileName) { return QString::fromStdString(Cp1250ToUtf8(fileName.str())); }
+
+// Files larger than this are not read as pictures.
+constexpr qint64 kMaxPictureFile = qint64(1) << 30;
+
+std::string ReadFileBytes(const AnsiString& fileName)
+{
+    QFile f(NativeName(fileName));
+    if (!f.open(QIODevice::ReadOnly)) throw EFOpenError("Nelze otevřít soubor " + fileName);
+    if (f.size() > kMaxPictureFile) throw EInvalidGraphic("Neznámý formát obrázku: " + fileName);
+    QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+void WriteFileBytes(const AnsiString& fileName, const std::string& bytes)
+{
+    QFile f(NativeName(fileName));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw EFCreateError("Nelze uložit obrázek: " + fileName);
+}
+
+std::string Encode(const QImage& source, const char* format, int quality = -1, int xdpi = 0, int ydpi = 0)
+{
+    QImage image = source;
+    if (xdpi > 0) image.setDotsPerMeterX(static_cast<int>(std::lround(xdpi / 0.0254)));
+    if (ydpi > 0) image.setDotsPerMeterY(static_cast<int>(std::lround(ydpi / 0.0254)));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (!image.save(&buf, format, quality)) throw EInvalidGraphic(AnsiString("Obrázek nelze zapsat ve formátu ") + format);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void Decode(QImage& into, const std::string& bytes, const char* format = nullptr)
+{
+    EnsureQtApplication();
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxPictureFile)) throw EInvalidGraphic("Neznámý formát obrázku");
+    QImage img;
+    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), format) ||
+        img.isNull())
+        throw EInvalidGraphic("Neznámý formát obrázku");
+    into = img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::uint32_t Le32(const std::string& b, size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
+}
+
+void PutLe32(std::string& b, size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Picture classes
+
+void TImageGraphic::LoadFromFile(const AnsiString& fileName)
+{
+    LoadFromBytes(ReadFileBytes(fileName));
+}
+
+void TImageGraphic::SaveToFile(const AnsiString& fileName) const
+{
+    EnsureQtApplication();
+    WriteFileBytes(fileName, SaveToBytes());
+}
+
+void TImageGraphic::LoadFromBytes(const std::string& bytes)
+{
+    FreeCanvas();
+    Decode(Image(), bytes);
+    if (OnChange) OnChange(this);
+}
+
+std::string TImageGraphic::SaveToBytes() const
+{
+    EnsureQtApplication();
+    return Encode(Image(), FormatName(), -1, XDpi, YDpi);
+}
+
+std::string TJPEGImage::SaveToBytes() const
+{
+    EnsureQtApplication();
+    return Encode(Image(), "JPEG", std::clamp(CompressionQuality, 1, 100), XDpi, YDpi);
+}
+
+namespace {
+constexpr unsigned char kEpsMagic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
+constexpr size_t kEpsHeader = 30;
+}  // namespace
+
+void TEpsImage::LoadFromBytes(const std::string& bytes)
+{
+    // The binary header: PostScript, metafile and TIFF preview sections.
+    if (bytes.size() < kEpsHeader || std::memcmp(bytes.data(), kEpsMagic, 4) != 0)
+        throw EInvalidGraphic("Obrázek EPS bez náhledu nelze načíst");
+    std::uint64_t at = Le32(bytes, 20);
+    std::uint64_t len = Le32(bytes, 24);
+    if (len == 0 || at < kEpsHeader || at > bytes.size() || len > bytes.size() - at)
+        throw EInvalidGraphic("Obrázek EPS bez náhledu nelze načíst");
+    FreeCanvas();
+    Decode(Image(), bytes.substr(static_cast<size_t>(at), static_cast<size_t>(len)), "TIFF");
+    if (OnChange) OnChange(this);
+}
+
+std::string TEpsImage::SaveToBytes() const
+{
+    EnsureQtApplication();
+    const QImage& img = Image();
+    const int w = img.width(), h = img.height();
+    std::string ps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                     "\n%%Creator: Vestora\n%%EndComments\ngsave\n" + std::to_string(w) + " " + std::to_string(h) +
+                     " scale\n/line " + std::to_string(w * 3) + " string def\n" + std::to_string(w) + " " +
+                     std::to_string(h) + " 8 [" + std::to_string(w) + " 0 0 -" + std::to_string(h) + " 0 " +
+                     std::to_string(h) + "]\n{currentfile line readhexstring pop} false 3 colorimage\n";
+    static const char hex[] = "0123456789abcdef";
+    ps.reserve(ps.size() + static_cast<size_t>(w) * static_cast<size_t>(h) * 6 + static_cast<size_t>(h) + 64);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            unsigned char c[3] = {static_cast<unsigned char>(qRed(row[x])), static_cast<unsigned char>(qGreen(row[x])),
+                                  static_cast<unsigned char>(qBlue(row[x]))};
+            for (unsigned char v : c) {
+                ps += hex[v >> 4];
+                ps += hex[v & 15];
+            }
+        }
+        ps += '\n';
+    }
+    ps += "grestore\nshowpage\n%%EOF\n";
+    std::string tiff = Encode(img, "TIFF");
+    std::string out(kEpsHeader, '\0');
+    std::memcpy(out.data(), kEpsMagic, 4);
+    PutLe32(out, 4, static_cast<std::uint32_t>(kEpsHeader));
+    PutLe32(out, 8, static_cast<std::uint32_t>(ps.size()));
+    PutLe32(out, 20, static_cast<std::uint32_t>(kEpsHeader + ps.size()));
+    PutLe32(out, 24, static_cast<std::uint32_t>(tiff.size()));
+    out[28] = out[29] = static_cast<char>(0xFF);
+    out += ps;
+    out += tiff;
+    return out;
+}
+
+TImageGraphic* CreateGraphicForExtension(const AnsiString& ext)
+{
+    std::string e = ext.str();
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (e == "jpg" || e == "jpeg") return new TJPEGImage;
+    if (e == "bmp") return new TBmpImage;
+    if (e == "eps") return new TEpsImage;
+    if (e == "png") return new TPngImage;
+    if (e == "tif" || e == "tiff") return new TTiffImage;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TPicture
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::SetGraphic(TImageGraphic* graphic)
+{
+    FGraphic.reset(graphic);
+    if (OnChange) OnChange(this);
+}
+
+void TPicture::LoadFromFile(const AnsiString& fileName)
+{
+    std::string name = fileName.str();
+    size_t slash = name.find_last_of("/\\");
+    size_t dot = name.rfind('.');
+    AnsiString ext = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? AnsiString(name.substr(dot + 1))
+                                                                                            : AnsiString();
+    std::unique_ptr<TImageGraphic> g(CreateGraphicForExtension(ext));
+    if (!g) g = std::make_unique<TBmpImage>();
+    g->LoadFromFile(fileName);
+    SetGraphic(g.release());
+}
+
+void TPicture::SaveToFile(const AnsiString& fileName) const
+{
+    if (FGraphic) FGraphic->SaveToFile(fileName);
+}
+
+void TPicture::Assign(TPersistent* Source)
+{
+    if (!Source) {
+        SetGraphic(nullptr);
+        return;
+    }
+    if (auto* p = dynamic_cast<TPicture*>(Source)) {
+        if (p == this) return;
+        if (!p->FGraphic) {
+            SetGraphic(nullptr);
+            return;
+        }
+        TImageGraphic* g = p->FGraphic->NewOfSameClass();
+        g->Assign(p->FGraphic.get());
+        SetGraphic(g);
+        return;
+    }
+    if (auto* b = dynamic_cast<TBitmap*>(Source)) {
+        TImageGraphic* g = FGraphic ? FGraphic->NewOfSameClass() : new TBmpImage;
+        g->Assign(b);
+        SetGraphic(g);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TImage
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>())
+{
+    SetBounds(0, 0, 105, 105);
+    FPicture->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TImage::~TImage() = default;
+
+void TImage::SetStretch(bool v)
+{
+    if (FStretch == v) return;
+    FStretch = v;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool v)
+{
+    if (FCenter == v) return;
+    FCenter = v;
+    Invalidate();
+}
+
+void TImage::Paint()
+{
+    TImageGraphic* g = FPicture->Graphic();
+    if (!g || g->Empty()) return;
+    TRect r(0, 0, g->Width(), g->Height());
+    if (FStretch) {
+        r = ClientRect();
+    } else if (FCenter) {
+        int x = (Width() - g->Width()) / 2, y = (Height() - g->Height()) / 2;
+        r = TRect(x, y, x + g->Width(), y + g->Height());
+    }
+    Canvas()->StretchDraw(r, g);
+}
+
+// ---------------------------------------------------------------------------
+// Lanczos-3 resampling
+
+namespace {
+
+double Lanczos3(double x)
+{
+    x = std::fabs(x);
+    if (x < 1e-8) return 1.0;
+    if (x >= 3.0) return 0.0;
+    const double px = M_PI * x;
+    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+struct TContribution {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+// The weights of the source pixels for each target pixel of one direction.
+std::vector<TContribution> Contributions(int src, int dst)
+{
+    std::vector<TContribution> out(static_cast<size_t>(dst));
+    const double scale = static_cast<double>(dst) / src;
+    const double support = scale < 1.0 ? 3.0 / scale : 3.0;
+    const double filterScale = scale < 1.0 ? scale : 1.0;
+    for (int i = 0; i < dst; ++i) {
+        const double center = (i + 0.5) / scale - 0.5;
+        int left = static_cast<int>(std::floor(center - support));
+        int right = static_cast<int>(std::ceil(center + support));
+        left = std::max(left, 0);
+        right = std::min(right, src - 1);
+        TContribution& c = out[static_cast<size_t>(i)];
+        c.first = left;
+        double sum = 0;
+        for (int j = left; j <= right; ++j) {
+            double wgt = Lanczos3((j - center) * filterScale);
+            c.weights.push_back(wgt);
+            sum += wgt;
+        }
+        if (sum != 0)
+            for (double& wgt : c.weights) wgt /= sum;
+    }
+    return out;
+}
+
+int Clamp255(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); }
+
+}  // namespace
+
+void ResampleLanczos3(TBitmap& bitmap, int width, int height)
+{
+    if (bitmap.Empty() || width < 1 || height < 1) return;
+    bitmap.FreeCanvas();
+    const QImage src = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+    const int sw = src.width(), sh = src.height();
+    // Horizontal pass into doubles, then vertical.
+    std::vector<TContribution> cx = Contributions(sw, width);
+    std::vector<TContribution> cy = Contributions(sh, height);
+    std::vector<float> mid(static_cast<size_t>(width) * static_cast<size_t>(sh) * 3);
+    for (int y = 0; y < sh; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const TContribution& c = cx[static_cast<size_t>(x)];
+            double r = 0, g = 0, b = 0;
+            for (size_t k = 0; k < c.weights.size(); ++k) {
+                QRgb p = row[c.first + static_cast<int>(k)];
+                r += qRed(p) * c.weights[k];
+                g += qGreen(p) * c.weights[k];
+                b += qBlue(p) * c.weights[k];
+            }
+            float* m = &mid[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+            m[0] = static_cast<float>(r);
+            m[1] = static_cast<float>(g);
+            m[2] = static_cast<float>(b);
+        }
+    }
+    QImage out(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const TContribution& c = cy[static_cast<size_t>(y)];
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            double r = 0, g = 0, b = 0;
+            for (size_t k = 0; k < c.weights.size(); ++k) {
+                const float* m =
+                    &mid[(static_cast<size_t>(c.first + static_cast<int>(k)) * static_cast<size_t>(width) +
+                          static_cast<size_t>(x)) *
+                         3];
+                r += m[0] * c.weights[k];
+                g += m[1] * c.weights[k];
+                b += m[2] * c.weights[k];
+            }
+            row[x] = qRgb(Clamp255(r), Clamp255(g), Clamp255(b));
+        }
+    }
+    bitmap.Image() = out;
+    if (bitmap.OnChange) bitmap.OnChange(&bitmap);
+}
+
+// ---------------------------------------------------------------------------
+// The private folder
+
+namespace {
+
+class TPrivateFolder {
+public:
+    ~TPrivateFolder()
+    {
+        if (FPath.empty()) return;
+        QDir dir(QString::fromStdString(FPath));
+        dir.removeRecursively();
+    }
+    const std::string& Path()
+    {
+        if (FPath.empty()) {
+            std::string base = QDir::tempPath().toStdString() + "/vestora-" + std::to_string(::getpid()) + "-XXXXXX";
+            std::vector<char> buf(base.begin(), base.end());
+            buf.push_back('\0');
+            if (::mkdtemp(buf.data())) FPath = buf.data();
+        }
+        return FPath;
+    }
+
+private:
+    std::string FPath;
+};
+
+}  // namespace
+
+AnsiString PrivateTempFolder()
+{
+    static TPrivateFolder folder;
+    const std::string& p = folder.Path();
+    if (p.empty()) return AnsiString();
+    return AnsiString(Utf8ToCp1250(p + "/"));
+}
+
+// ---------------------------------------------------------------------------
+// The clipboard
+
+bool ClipboardHasPicture()
+{
+    EnsureQtApplication();
+    const QMimeData* d = QApplication::clipboard()->mimeData();
+    return d && d->hasImage();
+}
+
+bool ClipboardGetPicture(TBitmap& bitmap)
+{
+    EnsureQtApplication();
+    const QMimeData* d = QApplication::clipboard()->mimeData();
+    if (!d || !d->hasImage()) return false;
+    QImage img = qvariant_cast<QImage>(d->imageData());
+    if (img.isNull()) return false;
+    bitmap.FreeCanvas();
+    bitmap.Image() = img.convertToFormat(QImage::Format_RGB32);
+    if (bitmap.OnChange) bitmap.OnChange(&bitmap);
+    return true;
+}
+
+void ClipboardSetPicture(const TBitmap& bitmap)
+{
+    EnsureQtApplication();
+    QApplication::clipboard()->setImage(bitmap.Image());
+}
+
+// ---------------------------------------------------------------------------
+// File dialogs
+
+namespace {
+
+TPictureDialogHandler& DialogHandler()
+{
+    static TPictureDialogHandler h;
+    return h;
+}
+
+// "Text|*.a;*.b|Text2|*.c" to Qt's "Text (*.a *.b);;Text2 (*.c)".
+QString QtFilter(const AnsiString& filter)
+{
+    QStringList parts = QStringFromAnsi(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString text = parts[i];
+        out << (text.contains(QLatin1Char('(')) ? text + QLatin1Char(' ') : text + QStringLiteral(" (") + patterns +
+                                                                                 QStringLiteral(")"));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+TPictureFileDialog::TPictureFileDialog(TComponent* AOwner, bool save) : TComponent(AOwner), FSave(save) {}
+
+bool TPictureFileDialog::Execute()
+{
+    if (DialogHandler()) return DialogHandler()(this);
+    EnsureQtApplication();
+    QString name = FSave ? QFileDialog::getSaveFileName(nullptr, QStringFromAnsi(Title), NativeName(FileName),
+                                                        QtFilter(Filter))
+                         : QFileDialog::getOpenFileName(nullptr, QStringFromAnsi(Title), NativeName(FileName),
+                                                        QtFilter(Filter));
+    if (name.isEmpty()) return false;
+    if (FSave && !DefaultExt.IsEmpty() && !name.contains(QLatin1Char('.')))
+        name += QLatin1Char('.') + QStringFromAnsi(DefaultExt);
+    FileName = AnsiString(Utf8ToCp1250(name.toStdString()));
+    return true;
+}
+
+TPictureDialogHandler SetPictureDialogHandler(TPictureDialogHandler handler)
+{
+    TPictureDialogHandler previous = std::move(DialogHandler());
+    DialogHandler() = std::move(handler);
+    return previous;
+}
+
+// ---------------------------------------------------------------------------
+// Scanners
+
+namespace {
+
+TScannerFactory& Factory()
+{
+    static TScannerFactory f;
+    return f;
+}
+
+TScannerChooser& Chooser()
+{
+    static TScannerChooser c;
+    return c;
+}
+
+}  // namespace
+
+TScannerFactory SetScannerFactory(TScannerFactory factory)
+{
+    TScannerFactory previous = std::move(Factory());
+    Factory() = std::move(factory);
+    return previous;
+}
+
+std::unique_ptr<TScanner> CreateScanner()
+{
+    if (Factory()) return Factory()();
+    return std::make_unique<TScanner>();
+}
+
+TScannerChooser SetScannerChooser(TScannerChooser chooser)
+{
+    TScannerChooser previous = std::move(Chooser());
+    Chooser() = std::move(chooser);
+    return previous;
+}
+
+int ChooseScanner(const std::vector<AnsiString>& Names)
+{
+    if (Chooser()) return Chooser()(Names);
+    EnsureQtApplication();
+    QStringList items;
+    for (const AnsiString& n : Names) items << QStringFromAnsi(n);
+    bool ok = false;
+    QString chosen = QInputDialog::getItem(nullptr, QStringFromAnsi("Výběr skeneru"), QStringFromAnsi("Skener:"), items,
+                                           0, false, &ok);
+    if (!ok) return -1;
+    return static_cast<int>(items.indexOf(chosen));
+}
+
+// ---------------------------------------------------------------------------
+// TImageScrollBox
+
+TImageScrollBox::TImageScrollBox(TComponent* AOwner) : TScrollBox(AOwner)
+{
+    FImage = new TImage(this);
+    FImage->SetParent(this);
+    FImage->SetStretch(true);
+    FImage->Picture()->OnChange = [this](TObject*) { PictureChanged(); };
+}
+
+void TImageScrollBox::SetZoom(int percent)
+{
+    percent = std::clamp(percent, 1, 3200);
+    if (FZoom == percent) return;
+    FZoom = percent;
+    PictureChanged();
+}
+
+void TImageScrollBox::PictureChanged()
+{
+    TPicture* p = FImage->Picture();
+    FImage->SetBounds(0, 0, p->Width() * FZoom / 100, p->Height() * FZoom / 100);
+    FImage->Invalidate();
+}
