@@ -1,0 +1,377 @@
+#include "Kalix/lists/KaDataSeq.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Streams.h"
+
+UINT DataSeqClipboardFormat()
+{
+    static UINT format = RegisterClipboardFormat("TarnelObject");
+    return format;
+}
+
+TKaDataSeq::TKaDataSeq(TComponent* AOwner) : TListView(AOwner), LastLineText("Vložte další položku ...")
+{
+    ShowColumnHeaders = true;
+    RowSelect = true;
+    HideSelection = true;
+    ReadOnly = true;
+}
+
+TKaDataSeq::~TKaDataSeq() = default;
+
+TKaBasic* TKaDataSeq::ObjectOf(const TListItem* line)
+{
+    if (!line || IsAddLine(line)) return nullptr;
+    return static_cast<TKaBasic*>(line->Data);
+}
+
+void TKaDataSeq::CreateWindowHandle(const TCreateParams& Params)
+{
+    TListView::CreateWindowHandle(Params);
+    SetWindowUserData(NAV_BOTH);
+    Tag = KIND_DATA_SEQUENCE;
+    if (Globals) SetColor(Globals->ListColor);
+}
+
+bool TKaDataSeq::CustomDrawItem(TListItem* Item)
+{
+    if (Item && Item->Index() == Items()->Count() - 1) Canvas()->Font()->SetColor(LastLineColor);
+    return TListView::CustomDrawItem(Item);
+}
+
+void TKaDataSeq::AttachedData(TKaList* list, void* data, void* extra)
+{
+    FList = list;
+    FData = data;
+    FExtra = extra;
+    ResetColumns();
+    Items()->BeginUpdate();
+    Items()->Clear();
+    if (FList && OnFillItems) OnFillItems(this, Items(), FList, FData);
+    TListItem* add = Items()->Add();
+    add->Caption = AnsiString::Format("%d.", Items()->Count());
+    add->SubItems()->Add(LastLineText);
+    add->Data = reinterpret_cast<void*>(1);
+    Items()->EndUpdate();
+    UpdateNumbering(0);
+    SetAutoHeight();
+}
+
+void TKaDataSeq::ResetColumns()
+{
+    ClearColumns();
+    if (FData && OnSetColumns) OnSetColumns(this, FData);
+    Invalidate();
+}
+
+TListColumn* TKaDataSeq::AddColumn() { return TListView::AddColumn(); }
+
+TListColumn* TKaDataSeq::AddColumn(const char* caption, const char*, bool noCheck, void* data)
+{
+    TListColumn* c = TListView::AddColumn();
+    c->Caption = caption ? caption : "";
+    int w = Canvas()->TextWidth(c->Caption) + 20;
+    if (!noCheck) w += 20;
+    c->ImageIndex = noCheck ? -1 : 0;
+    c->Alignment = taRightJustify;
+    c->Width = std::max(100, w);
+    c->Tag = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
+    Invalidate();
+    return c;
+}
+
+TListColumn* TKaDataSeq::AddColumn(const char* caption, unsigned width, bool autoSize)
+{
+    TListColumn* c = TListView::AddColumn();
+    c->Caption = caption ? caption : "";
+    c->AutoSize = autoSize;
+    c->Width = static_cast<int>(width);
+    c->MinWidth = static_cast<int>(std::min(width, 100u));
+    Invalidate();
+    return c;
+}
+
+TListItem* TKaDataSeq::InsertObjectLine(int index, TKaBasic* object, TKaBasic* after)
+{
+    TListItem* line = Items()->Insert(index);
+    line->Data = object;
+    if (FList) FList->InsertAfter(object, after);  // absent anchor: the list's end
+    if (OnUpdateItem) OnUpdateItem(this, line, FData);
+    SetItemFocused(line);
+    SetSelected(line);
+    UpdateNumbering(index);
+    SetAutoHeight();
+    return line;
+}
+
+TListItem* TKaDataSeq::InsertOneItem(int index, TListItem* src, bool)
+{
+    if (index == -1) index = Items()->Count() - 1;
+    index = std::clamp(index, 0, std::max(0, Items()->Count() - 1));
+    TKaBasic* source = ObjectOf(src);
+    if (!OnCreateItem) return nullptr;
+    // A full list (16-bit count) takes no more.
+    if (FList && FList->GetSize() >= 0xFFFE) return nullptr;
+    TKaBasic* dest = nullptr;
+    OnCreateItem(this, FList, source, dest);
+    if (!dest) return nullptr;
+    return InsertObjectLine(index, dest, source);
+}
+
+void TKaDataSeq::DeleteItem(TListItem* line)
+{
+    if (!line || IsAddLine(line)) return;
+    int index = line->Index();
+    TKaBasic* object = ObjectOf(line);
+    // The object leaves the list first and is destroyed only after the
+    // handler ran, so the handler never sees a destroyed object.
+    bool owned = false;
+    if (FList && object) {
+        unsigned short at = FList->IndexOf(object);
+        if (at != 0xFFFF) {
+            owned = !FList->IsReference(at);
+            FList->Extract(at);
+        }
+    }
+    if (OnDeleteItem) OnDeleteItem(this, line);
+    Items()->Delete(index);
+    if (owned) delete object;
+    UpdateNumbering(index);
+    SetAutoHeight();
+}
+
+void TKaDataSeq::UpdateName(TListItem* line, const AnsiString& text)
+{
+    if (!line) return;
+    if (line->SubItems()->Count() == 0) line->SubItems()->Add(text);
+    else line->SubItems()->Put(0, text);
+    Invalidate();
+}
+
+void TKaDataSeq::UpdateLine(TListItem* line)
+{
+    if (!line || !OnUpdateItem) return;
+    OnUpdateItem(this, line, FData);
+    Invalidate();
+}
+
+void TKaDataSeq::UpdateAllLines()
+{
+    for (int i = 0; i < Items()->Count(); ++i)
+        if (!IsAddLine(Items()->Item(i))) UpdateLine(Items()->Item(i));
+    UpdateNumbering(0);
+    Invalidate();
+}
+
+void TKaDataSeq::UpdateNumbering(int from)
+{
+    for (int i = std::max(0, from); i < Items()->Count(); ++i) Items()->Item(i)->Caption = AnsiString::Format("%d.", i + 1);
+    Invalidate();
+}
+
+void TKaDataSeq::SetAutoHeight()
+{
+    Canvas()->Font()->SetSize(Font()->Size());
+    int h = std::max(Canvas()->TextHeight("Ag"), 16) + 1;
+    SetHeight((Items()->Count() + 1) * h + 9);
+}
+
+bool TKaDataSeq::MoveLineUp()
+{
+    TListItem* f = ItemFocused();
+    if (!f) return false;
+    if (f->Index() > 0 && !IsAddLine(f) && OnMoveLineUp) OnMoveLineUp(this, FList, f);
+    return true;
+}
+
+bool TKaDataSeq::MoveLineDown()
+{
+    TListItem* f = ItemFocused();
+    if (!f) return false;
+    if (f->Index() < Items()->Count() - 2 && OnMoveLineDown) OnMoveLineDown(this, FList, f);
+    return true;
+}
+
+bool TKaDataSeq::CanDelete(TListItem* line)
+{
+    bool can = true;
+    if (OnCanDeleteItem) OnCanDeleteItem(this, ObjectOf(line), can);
+    return can;
+}
+
+void TKaDataSeq::CopyObject()
+{
+    TKaBasic* object = ObjectOf(ItemFocused());
+    if (!object) return;
+    TMemoryStream stream;
+    object->Write(&stream);
+    Clipboard()->SetBuffer(DataSeqClipboardFormat(), stream.Memory(), static_cast<int>(stream.Size()));
+}
+
+void TKaDataSeq::CutObject()
+{
+    TListItem* line = ItemFocused();
+    if (!ObjectOf(line)) return;
+    // Cutting deletes: the owner may refuse as it may refuse a deletion.
+    if (!CanDelete(line)) return;
+    CopyObject();
+    DeleteItem(line);
+}
+
+void TKaDataSeq::DeleteObject()
+{
+    TListItem* line = ItemFocused();
+    if (!ObjectOf(line)) return;
+    if (CanDelete(line)) DeleteItem(line);
+}
+
+namespace {
+
+// Whether two objects are of one class: the same C++ class and, for data
+// objects, the same data class.
+bool SameClass(TKaBasic* a, TKaBasic* b, TKaDataClass* expected)
+{
+    if (!a || !b || typeid(*a) != typeid(*b)) return false;
+    auto* da = dynamic_cast<TKaDataClassObject*>(a);
+    return !da || (expected && da->GetDataClass() == expected);
+}
+
+}  // namespace
+
+void TKaDataSeq::PasteObject()
+{
+    if (!Clipboard()->HasFormat(DataSeqClipboardFormat()) || !OnCreateItem) return;
+    std::string block = Clipboard()->GetBuffer(DataSeqClipboardFormat());
+    // Any program can put a block there: bound it before reading.
+    if (block.empty() || block.size() > static_cast<size_t>(MaxDataSeqClipboardBlock)) return;
+    if (FList && FList->GetSize() >= 0xFFFE) return;
+    TMemoryStream stream;
+    stream.Write(block.data(), static_cast<int>(block.size()));
+    stream.Seek(0, soFromBeginning);
+
+    TListItem* focused = ItemFocused();
+    TKaBasic* anchor = ObjectOf(focused);
+    int position = anchor ? focused->Index() + 1 : Items()->Count() - 1;
+
+    TKaBasic* made = nullptr;
+    OnCreateItem(this, FList, nullptr, made);
+    std::unique_ptr<TKaBasic> source(made);
+    if (!source) return;
+    auto* blank = dynamic_cast<TKaDataClassObject*>(source.get());
+    TKaDataClass* expected = blank ? blank->GetDataClass() : nullptr;
+    // The element class of the list: its first element's when it has one.
+    if (FList && FList->GetSize() > 0) {
+        auto* first = dynamic_cast<TKaDataClassObject*>(FList->GetItem(0));
+        if (first && blank && first->GetDataClass() != expected) return;
+    }
+    try {
+        source->Read(&stream);
+    } catch (...) {
+        return;  // a block that does not read is discarded; the list is unchanged
+    }
+    made = nullptr;
+    OnCreateItem(this, FList, nullptr, made);
+    std::unique_ptr<TKaBasic> dest(made);
+    if (!dest) return;
+    // The block must hold an object of the list's class.
+    if (!SameClass(source.get(), dest.get(), expected)) return;
+    if (OnPasteItem) OnPasteItem(this, dest.get(), source.get());
+    source.reset();
+    InsertObjectLine(position, dest.release(), anchor);
+}
+
+bool TKaDataSeq::OnVK_UP() { return MoveFocusUp(this, aaUp, SkipOrder), true; }
+bool TKaDataSeq::OnVK_DOWN() { return MoveFocusDown(this, aaDown, SkipOrder), true; }
+
+void TKaDataSeq::KeyDown(Word& Key, TShiftState Shift)
+{
+    TListItem* focused = ItemFocused();
+    bool ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+    case VK_RETURN:
+        if (!ctrl && focused) {
+            if (IsAddLine(focused)) {
+                focused = InsertOneItem(-1, nullptr);
+                if (!focused) break;
+            }
+            if (OnCreateInterface) OnCreateInterface(this, ObjectOf(focused));
+        }
+        break;
+    case VK_UP:
+        if (ctrl) MoveLineUp();
+        else if (Selected() && Selected()->Index() == 0) {
+            OnVK_UP();
+            Key = 0;
+            return;
+        }
+        break;
+    case VK_DOWN:
+        if (ctrl) MoveLineDown();
+        else if (Selected() && Selected()->Index() == Items()->Count() - 1) {
+            OnVK_DOWN();
+            Key = 0;
+            return;
+        }
+        break;
+    case VK_INSERT:
+        if (focused && !IsAddLine(focused)) InsertOneItem(focused->Index() + 1, focused);
+        break;
+    case VK_DELETE:
+        if (focused && !IsAddLine(focused) && CanDelete(focused)) DeleteItem(focused);
+        break;
+    default:
+        break;
+    }
+    TListView::KeyDown(Key, Shift);
+}
+
+void TKaDataSeq::DblClick()
+{
+    TListView::DblClick();
+    TListItem* line = ItemFocused();
+    if (!line) return;
+    if (IsAddLine(line)) {
+        line = InsertOneItem(-1, nullptr);
+        if (!line) return;
+    }
+    if (OnCreateInterface) OnCreateInterface(this, ObjectOf(line));
+}
+
+void TKaDataSeq::ColClick(TListColumn* Column)
+{
+    if (!Column) return;
+    if (Column->ImageIndex == 0) {
+        Column->ImageIndex = 1;
+        if (OnColumnStatusChanged) OnColumnStatusChanged(this, true, reinterpret_cast<void*>(static_cast<std::intptr_t>(Column->Tag)));
+    } else if (Column->ImageIndex == 1) {
+        Column->ImageIndex = 0;
+        if (OnColumnStatusChanged) OnColumnStatusChanged(this, false, reinterpret_cast<void*>(static_cast<std::intptr_t>(Column->Tag)));
+    }
+    Invalidate();
+}
+
+bool TKaDataSeq::AcceptsDrag(TObject* source, int X, int Y)
+{
+    auto* seq = dynamic_cast<TKaDataSeq*>(source);
+    if (!seq) return true;
+    if (!GetItemAt(X, Y)) return false;
+    if (seq == this) return true;
+    bool accept = false;
+    if (OnDragOver) OnDragOver(this, seq, accept);
+    return accept;
+}
+
+void TKaDataSeq::DropDrag(TObject* source, int X, int Y)
+{
+    auto* seq = dynamic_cast<TKaDataSeq*>(source);
+    TListItem* target = GetItemAt(X, Y);
+    if (!seq || !target) return;
+    InsertOneItem(target->Index(), seq->ItemFocused(), true);
+}

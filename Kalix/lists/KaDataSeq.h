@@ -1,0 +1,103 @@
+// TKaDataSeq: a list of library objects shown as a numbered report list with
+// an add line below the last object; the owner supplies columns, texts and
+// new objects through events. Single objects travel through the clipboard
+// in the format "TarnelObject" (the bytes the object writes of itself).
+#pragma once
+
+#include <functional>
+
+#include "Kalix/core/Kacomdef.h"
+#include "platform/vcl/ListView.h"
+
+class TKaBasic;
+class TKaList;
+class TKaDataSeq;
+
+typedef std::function<void(TObject* Sender, void* Data)> TKaSetColumnsEvent;
+typedef std::function<void(TObject* Sender, TListItems* Items, TKaList* Objects, void* Data)> TKaFillItemsEvent;
+typedef std::function<void(TObject* Sender, TListItem* Line, void* Data)> TKaUpdateItemEvent;
+typedef std::function<void(TObject* Sender, TKaList* Objects, TKaBasic* Src, TKaBasic*& Dest)> TKaCreateItemEvent;
+typedef std::function<void(TObject* Sender, TKaBasic* Item)> TKaCreateInterfaceEvent;
+typedef std::function<void(TObject* Sender, TKaBasic* Data, bool& CanDelete)> TKaCanDeleteItemEvent;
+typedef std::function<void(TObject* Sender, TListItem* Line)> TKaDeleteItemEvent;
+typedef std::function<void(TObject* Sender, TKaList* Objects, TListItem* Line)> TKaMoveLineEvent;
+typedef std::function<void(TObject* Sender, TKaBasic* Data, TKaBasic* Source)> TKaPasteItemEvent;
+typedef std::function<void(TObject* Sender, TKaDataSeq* Source, bool& Accept)> TKaSeqDragOverEvent;
+typedef std::function<void(TObject* Sender, bool Checked, void* Data)> TKaColumnStatusEvent;
+
+// The clipboard format of one object of a data sequence.
+UINT DataSeqClipboardFormat();
+// The largest clipboard block a paste reads.
+constexpr int MaxDataSeqClipboardBlock = 16 * 1024 * 1024;
+
+class TKaDataSeq : public TListView {
+public:
+    explicit TKaDataSeq(TComponent* AOwner);
+    ~TKaDataSeq() override;
+
+    TColor LastLineColor = static_cast<TColor>(0xFF0000);
+    AnsiString LastLineText;
+    AnsiString SectionId;
+    TWinControl* aaLeft = nullptr;
+    TWinControl* aaRight = nullptr;
+    TWinControl* aaUp = nullptr;
+    TWinControl* aaDown = nullptr;
+    eSkipOrder SkipOrder = soAlwaysAuto;
+
+    TNotifyEvent OnAttachData;
+    TKaSetColumnsEvent OnSetColumns;
+    TKaFillItemsEvent OnFillItems;
+    TKaUpdateItemEvent OnUpdateItem;
+    TKaCreateItemEvent OnCreateItem;
+    TKaCreateInterfaceEvent OnCreateInterface;
+    TKaCanDeleteItemEvent OnCanDeleteItem;
+    TKaDeleteItemEvent OnDeleteItem;
+    TKaMoveLineEvent OnMoveLineUp;
+    TKaMoveLineEvent OnMoveLineDown;
+    TKaPasteItemEvent OnPasteItem;
+    TKaSeqDragOverEvent OnDragOver;
+    TKaColumnStatusEvent OnColumnStatusChanged;
+
+    TKaList* List() const { return FList; }
+    void AttachedData(TKaList* list, void* data, void* extra);
+    void ResetColumns();
+    TListColumn* AddColumn();
+    TListColumn* AddColumn(const char* caption, const char* hint, bool noCheck, void* data);
+    TListColumn* AddColumn(const char* caption, unsigned width, bool autoSize);
+    TListItem* InsertOneItem(int index, TListItem* src, bool dropped = false);
+    void DeleteItem(TListItem* line);
+    void UpdateName(TListItem* line, const AnsiString& text);
+    void UpdateLine(TListItem* line);
+    void UpdateAllLines();
+    void UpdateNumbering(int from);
+    void SetAutoHeight();
+    bool MoveLineUp();
+    bool MoveLineDown();
+    void CopyObject();
+    void CutObject();
+    void DeleteObject();
+    void PasteObject();
+    bool OnVK_UP();
+    bool OnVK_DOWN();
+    // Whether the line is the add line.
+    static bool IsAddLine(const TListItem* line) { return line && line->Data == reinterpret_cast<void*>(1); }
+    // The object of a line (none for the add line).
+    static TKaBasic* ObjectOf(const TListItem* line);
+    // Dragging a line of a data sequence over and onto a point of this one.
+    bool AcceptsDrag(TObject* source, int X, int Y);
+    void DropDrag(TObject* source, int X, int Y);
+
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    bool CustomDrawItem(TListItem* Item) override;
+    void ColClick(TListColumn* Column) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void DblClick() override;
+
+private:
+    bool CanDelete(TListItem* line);
+    TListItem* InsertObjectLine(int index, TKaBasic* object, TKaBasic* after);
+    TKaList* FList = nullptr;
+    void* FData = nullptr;
+    void* FExtra = nullptr;
+};

@@ -1,0 +1,502 @@
+// Commands of the sheet: the command message, moves between cells and
+// lines, focus, insertion, copying, deletion and moving of lines, and the
+// object clipboard.
+#include <algorithm>
+#include <cstring>
+
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Streams.h"
+
+bool TKaSheet::EditorCheck(int& Col)
+{
+    Col = 0;
+    if (TKaWinControl* e = FFocusedEditor) {
+        if (e->Status() == msEdited && !e->SetData(nullptr, sopWrite)) return false;
+        Col = std::max(0, e->SheetColumn());
+    }
+    return true;
+}
+
+void TKaSheet::LeaveSheet(WPARAM Command)
+{
+    switch (Command) {
+        case SC_UP: MoveFocusUp(this, FaaUp, SkipOrder()); break;
+        case SC_DOWN: MoveFocusDown(this, FaaDown, SkipOrder()); break;
+        case SC_LEFT: MoveFocusLeft(this, FaaLeft, SkipOrder()); break;
+        case SC_RIGHT: MoveFocusRight(this, FaaRight, SkipOrder()); break;
+        default: break;
+    }
+}
+
+bool TKaSheet::GoUp()
+{
+    if (!FActiveLine || FActiveLine->Index() == 0) return false;
+    int col;
+    if (!EditorCheck(col)) return true;
+    FocusOnColRow(col, FActiveLine->Index() - 1);
+    return true;
+}
+
+bool TKaSheet::GoDown()
+{
+    if (!FActiveLine || FActiveLine->Index() >= GetLineCnt() - 1) return false;
+    int col;
+    if (!EditorCheck(col)) return true;
+    FocusOnColRow(col, FActiveLine->Index() + 1);
+    if (FShowExtraLine && FActiveLine && FActiveLine->IsExtraLine() && CanFocus()) SetFocus();
+    return true;
+}
+
+bool TKaSheet::GoLeft()
+{
+    if (!FActiveLine || !FFocusedEditor) return false;
+    int col;
+    if (!EditorCheck(col)) return true;
+    const int k = FActiveLine->IndexOfCellByControl(FFocusedEditor);
+    if (k < 0 || k >= GetColCnt()) return false;
+    for (int i = k - 1; i >= 0; --i) {
+        TGridCell* cell = FActiveLine->Cell(i);
+        if (cell && cell->Editor() && cell->Editor()->Enabled()) {
+            if (cell->Editor()->CanFocus()) cell->Editor()->SetFocus();
+            FFocusedEditor = cell->Editor();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TKaSheet::GoRight()
+{
+    if (!FActiveLine || !FFocusedEditor) return false;
+    int col;
+    if (!EditorCheck(col)) return true;
+    const int k = FActiveLine->IndexOfCellByControl(FFocusedEditor);
+    if (k < 0 || k >= GetColCnt()) return false;
+    for (int i = k + 1; i < FActiveLine->CellCount(); ++i) {
+        TGridCell* cell = FActiveLine->Cell(i);
+        if (cell && cell->Editor() && cell->Editor()->Enabled()) {
+            if (cell->Editor()->CanFocus()) cell->Editor()->SetFocus();
+            FFocusedEditor = cell->Editor();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TKaSheet::FocusOnColRow(int Col, int Row)
+{
+    TGridLine* line = GetLine(Row);
+    if (!line) return;
+    FAutoFocus = false;
+    line->SetMode(glmEdit);
+    FAutoFocus = true;
+    if (Col < 0 || Col >= GetColCnt()) return;
+    const int n = line->CellCount();
+    for (int i = 0; i < n; ++i) {
+        TGridCell* cell = line->Cell((Col + i) % n);
+        TKaWinControl* e = cell ? cell->Editor() : nullptr;
+        if (e && e->Enabled()) {
+            if (!e->Focused() && e->CanFocus()) e->SetFocus();
+            FFocusedEditor = e;
+            return;
+        }
+    }
+}
+
+TGridLine* TKaSheet::InsertLine(int Position)
+{
+    bool can = true;
+    if (OnCanInsertLine) OnCanInsertLine(this, Position, can);
+    if (!can) return nullptr;
+    const bool focused = FInternalFocused;
+    TKaDataObject* data = BoundData();
+    TKaList* list = BoundList();
+    TKaDataClass* cls = ElementClass();
+    const int n = static_cast<int>(FLines.size()) - 1;
+    const int at = std::clamp(Position, 0, n);
+    TKaDataClassObject* element = nullptr;
+    if (data && !Reference().IsEmpty() && list && cls) element = new TKaDataClassObject(cls);
+    FLines.insert(FLines.begin() + at, std::make_unique<TGridLine>(this, glmView));
+    reindex_lines(at);
+    TGridLine* line = FLines[static_cast<size_t>(at)].get();
+    if (element) {
+        list->Insert(element, static_cast<unsigned short>(at));
+        if (OnLineInserted) OnLineInserted(this, element, nullptr, at);
+    }
+    Paint();
+    SetEnabled(GetLineCnt() > 0);
+    if (focused) FocusOnColRow(0, at);
+    return line;
+}
+
+TGridLine* TKaSheet::AddLine() { return InsertLine(static_cast<int>(FLines.size()) - 1); }
+
+bool TKaSheet::AddCopyOfDataLine(int Source) { return InsertCopyOfDataLine(static_cast<int>(FLines.size()) - 1, Source); }
+
+bool TKaSheet::internalInsertCopyOfDataLine(int Position, int Source, bool WithEvent)
+{
+    bool can = true;
+    if (OnCanInsertLine) OnCanInsertLine(this, Position, can);
+    if (!can) return false;
+    TKaList* list = BoundList();
+    if (!list || Source < 0 || Source >= list->GetSize()) return false;
+    auto* source = dynamic_cast<TKaDataClassObject*>(list->GetItem(static_cast<unsigned short>(Source)));
+    if (!source) return false;
+    auto* copy = new TKaDataClassObject(source);
+    const int n = list->GetSize();
+    const int at = std::clamp(Position, 0, n);
+    list->Insert(copy, static_cast<unsigned short>(at));
+    FLines.insert(FLines.begin() + at, std::make_unique<TGridLine>(this, glmView));
+    reindex_lines(at);
+    if (WithEvent && OnLineInserted) OnLineInserted(this, copy, source, at);
+    Paint();
+    return true;
+}
+
+void TKaSheet::DeleteLine(int Index)
+{
+    if (Index < 0 || Index >= GetLineCnt()) return;
+    TGridLine* line = FLines[static_cast<size_t>(Index)].get();
+    if (line->IsExtraLine() || Index >= static_cast<int>(FLines.size()) - 1) return;
+    bool can = true;
+    if (OnCanDeleteLine) OnCanDeleteLine(this, Index, can);
+    if (!can) return;
+    const int dataLines = static_cast<int>(FLines.size()) - 1;
+    int next = -1;
+    if (FInternalFocused) next = Index == dataLines - 1 ? (dataLines > 1 ? Index - 1 : -1) : Index;
+    const int col = FFocusedEditor ? FFocusedEditor->SheetColumn() : -1;
+    FModeChangeRepaint = false;
+    if (line->Mode() == glmEdit) line->SetMode(glmView, true);
+    FModeChangeRepaint = true;
+    if (FActiveLine == line) FActiveLine = nullptr;
+    std::unique_ptr<TGridLine> gone = std::move(FLines[static_cast<size_t>(Index)]);
+    FLines.erase(FLines.begin() + Index);
+    reindex_lines(Index);
+    gone.reset();
+    FPrevEditLine = nullptr;
+    FFocusedEditor = nullptr;
+    TKaBasic* removed = nullptr;
+    if (TKaList* list = BoundList(); list && Index < list->GetSize())
+        removed = list->Extract(static_cast<unsigned short>(Index));
+    FModeChangeRepaint = false;
+    if (next != -1)
+        if (TGridLine* l = GetLine(next)) {
+            l->SetMode(glmEdit);
+            if (next == GetLineCnt() - 1 && CanFocus()) SetFocus();
+        }
+    FModeChangeRepaint = true;
+    if (OnLineDeleted) OnLineDeleted(this, Index, dynamic_cast<TKaDataObject*>(removed));
+    delete removed;
+    SetEnabled(GetLineCnt() > 0);
+    if (FCurrentLine > GetLineCnt() - 1) FCurrentLine = GetLineCnt() - 1;
+    Paint();
+    if (FActiveLine && !FActiveLine->IsExtraLine()) {
+        TGridCell* cell = col >= 0 ? FActiveLine->Cell(col) : nullptr;
+        if (cell && cell->Editor() && cell->Editor()->CanFocus()) {
+            cell->Editor()->SetFocus();
+            FFocusedEditor = cell->Editor();
+            return;
+        }
+        for (int i = 0; i < FActiveLine->CellCount(); ++i) {
+            TKaWinControl* e = FActiveLine->Cell(i)->Editor();
+            if (e && e->CanFocus()) {
+                e->SetFocus();
+                FFocusedEditor = e;
+                return;
+            }
+        }
+    }
+    if (GetLineCnt() == 0) {
+        if (Surrogate && Surrogate->CanFocus()) Surrogate->SetFocus();
+    } else if (FInternalFocused && CanFocus()) {
+        SetFocus();
+    }
+}
+
+bool TKaSheet::MoveUp()
+{
+    if (!FActiveLine) return false;
+    const int cur = FActiveLine->Index();
+    if (OnMoveLineUp) {
+        OnMoveLineUp(this, cur);
+        return true;
+    }
+    if (cur == 0) return false;
+    int col;
+    if (!EditorCheck(col)) return true;
+    TKaList* list = BoundList();
+    if (!list || cur >= list->GetSize()) return false;
+    TKaBasic* element = list->Extract(static_cast<unsigned short>(cur));
+    list->Insert(element, static_cast<unsigned short>(cur - 1));
+    std::swap(FLines[static_cast<size_t>(cur)], FLines[static_cast<size_t>(cur - 1)]);
+    reindex_lines(cur - 1);
+    RepaintLine(cur - 1);
+    RepaintLine(cur);
+    // The moved element stays in edit mode: its line is switched again so
+    // that the editors take the new paths.
+    FocusOnColRow(col, cur);
+    FocusOnColRow(col, cur - 1);
+    return true;
+}
+
+bool TKaSheet::MoveDown()
+{
+    if (!FActiveLine) return false;
+    const int cur = FActiveLine->Index();
+    if (OnMoveLineDown) {
+        OnMoveLineDown(this, cur);
+        return true;
+    }
+    const int n = static_cast<int>(FLines.size()) - 1;
+    if (cur >= n - 1) return false;
+    int col;
+    if (!EditorCheck(col)) return true;
+    TKaList* list = BoundList();
+    if (!list || cur + 1 >= list->GetSize()) return false;
+    TKaBasic* element = list->Extract(static_cast<unsigned short>(cur));
+    list->Insert(element, static_cast<unsigned short>(cur + 1));
+    std::swap(FLines[static_cast<size_t>(cur)], FLines[static_cast<size_t>(cur + 1)]);
+    reindex_lines(cur);
+    RepaintLine(cur);
+    RepaintLine(cur + 1);
+    FocusOnColRow(col, cur);
+    FocusOnColRow(col, cur + 1);
+    return true;
+}
+
+bool TKaSheet::CopyLine()
+{
+    if (!FActiveLine || FActiveLine->Index() >= static_cast<int>(FLines.size()) - 1) return false;
+    TKaList* list = BoundList();
+    const int idx = FActiveLine->Index();
+    if (!list || idx >= list->GetSize()) return false;
+    TMemoryStream stream;
+    list->GetItem(static_cast<unsigned short>(idx))->Write(&stream);
+    Clipboard()->SetBuffer(ObjectClipboardFormat(), stream.Memory(), static_cast<int>(stream.Size()));
+    return true;
+}
+
+bool TKaSheet::CutLine()
+{
+    // A cut is a copy followed by a deletion of the line, so no line and no
+    // editor keeps a path that now names the next element.
+    if (!FActiveLine || FActiveLine->IsExtraLine() || FActiveLine->Index() >= static_cast<int>(FLines.size()) - 1)
+        return false;
+    const int idx = FActiveLine->Index();
+    bool can = true;
+    if (OnCanDeleteLine) OnCanDeleteLine(this, idx, can);
+    if (!can) return false;
+    if (!CopyLine()) return false;
+    const int before = static_cast<int>(FLines.size());
+    TSheetCanDeleteEvent ask;
+    std::swap(ask, OnCanDeleteLine);  // already asked
+    DeleteLine(idx);
+    std::swap(ask, OnCanDeleteLine);
+    return static_cast<int>(FLines.size()) < before;
+}
+
+bool TKaSheet::ReadClipboardElement(const std::string& Bytes, TKaDataObject* Target)
+{
+    TKaDataClass* cls = ElementClass();
+    if (!cls || Bytes.empty()) return false;
+    TMemoryStream stream;
+    stream.Write(Bytes.data(), static_cast<int>(Bytes.size()));
+    stream.SetPosition(0);
+    TKaDataClassObject probe;
+    try {
+        probe.Read(&stream);
+    } catch (...) {
+        return false;
+    }
+    // The whole block must be one element of the list's class.
+    if (probe.GetDataClass() != cls || stream.Position() != stream.Size()) return false;
+    if (Target) Target->Assign(&probe);
+    return true;
+}
+
+bool TKaSheet::PasteLine()
+{
+    if (!Clipboard()->HasFormat(ObjectClipboardFormat())) return false;
+    const std::string bytes = Clipboard()->GetBuffer(ObjectClipboardFormat());
+    // Checked before anything changes: a foreign or damaged block is refused.
+    if (!ReadClipboardElement(bytes, nullptr)) return false;
+    const int p = FActiveLine ? FActiveLine->Index() : 0;
+    int col;
+    if (!EditorCheck(col)) return true;
+    TGridLine* line = InsertLine(p);
+    if (!line) return false;
+    const int i = line->Index();
+    if (TKaDataObject* element = GetRowDataObject(static_cast<unsigned short>(i))) ReadClipboardElement(bytes, element);
+    RepaintLine(i);
+    RepaintLine(i + 1);
+    FocusOnColRow(col, i);
+    if (GetLine(i + 1)) FocusOnColRow(col, i + 1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TKaSheet::SheetCommand(WPARAM Command, LPARAM Param)
+{
+    switch (Command) {
+        case SC_UP:
+            if (!GoUp()) LeaveSheet(Command);
+            break;
+        case SC_DOWN:
+            if (!GoDown()) LeaveSheet(Command);
+            break;
+        case SC_LEFT:
+            if (!GoLeft()) LeaveSheet(Command);
+            break;
+        case SC_RIGHT:
+            if (!GoRight()) LeaveSheet(Command);
+            break;
+        case 5: {
+            const int row = LOWORD(Param), col = HIWORD(Param);
+            if (FInternalFocused && row < GetLineCnt()) FocusOnColRow(col, row);
+            break;
+        }
+        case SC_INSERT_COPY:
+            if (FActiveLine) {
+                const int a = FActiveLine->Index();
+                if (internalInsertCopyOfDataLine(a + 1, a, true) && FFocusedEditor)
+                    FocusOnColRow(FFocusedEditor->SheetColumn(), a + 1);
+            }
+            break;
+        case SC_DELETE:
+            if (FActiveLine) DeleteLine(FActiveLine->Index());
+            break;
+        case SC_LEAVE_EDITING:
+            if (FActiveLine) {
+                FActiveLine->SetMode(glmView);
+                FInternalFocused = false;
+                FActiveLine = nullptr;
+                FFocusedEditor = nullptr;
+            }
+            break;
+        case SC_MOVE_UP: MoveUp(); break;
+        case SC_MOVE_DOWN: MoveDown(); break;
+        case SC_COPY_OBJECT: CopyLine(); break;
+        case SC_CUT_OBJECT: CutLine(); break;
+        case SC_PASTE_OBJECT: PasteLine(); break;
+        default: break;  // home, end, page up and down do nothing
+    }
+}
+
+void TKaSheet::HandleSetFocus()
+{
+    if (!FInternalFocused) {
+        if (GetLineCnt() > 0) {
+            int idx = FCurrentLine;
+            if (idx < 0 || idx >= GetLineCnt()) idx = GetLineCnt() - 1;
+            if (TGridLine* l = GetLine(idx)) l->SetMode(glmEdit);
+        }
+        FInternalFocused = true;
+    }
+}
+
+void TKaSheet::HandleKillFocus(HWND To)
+{
+    if (!To) return;
+    auto* link = reinterpret_cast<TKaSheetLink*>(SendMessage(To, WM_GET_SHEET_PTR, 0, 0));
+    TCustomForm* form = GetParentForm(this);
+    const bool ownWindow = HandleAllocated() && To == Handle();
+    const bool outside = form && form->HandleAllocated() && To != form->Handle() && !IsChild(form->Handle(), To);
+    if (ownWindow || link == static_cast<TKaSheetLink*>(this) || outside) {
+        FInternalFocused = true;
+        return;
+    }
+    FPrevEditLine = nullptr;
+    FInternalFocused = false;
+    if (FActiveLine) FActiveLine->SetMode(glmView);
+    FActiveLine = nullptr;
+    FFocusedEditor = nullptr;
+}
+
+void TKaSheet::HandleLButtonDown(TMessage& Message)
+{
+    HWND before = GetFocus();
+    if (CanFocus()) SetFocus();
+    TKaWinControl::WndProc(Message);
+    HWND now = GetFocus();
+    if (before && now == before && (!HandleAllocated() || before != Handle())) {
+        SendMessage(Handle(), WM_LBUTTONUP, Message.WParam, Message.LParam);
+        return;
+    }
+    if (!FInternalFocused) {
+        SendMessage(Handle(), WM_LBUTTONUP, Message.WParam, Message.LParam);
+        return;
+    }
+    const int x = static_cast<short>(LOWORD(Message.LParam));
+    const int y = static_cast<short>(HIWORD(Message.LParam));
+    int col, row;
+    xyToColRow(x, y, col, row);
+    if (col < 0) return;
+    if (row >= 0 && row == GetLineCnt() - 1 && FShowExtraLine) {
+        AddLine();
+    } else if (row >= 0 && row < GetLineCnt()) {
+        PostMessage(Handle(), WM_SHEET_COMMAND, 5, MAKELPARAM(row, col));
+        Application->ProcessMessages();
+        if (FActiveLine)
+            if (TGridCell* cell = FActiveLine->Cell(col); cell && cell->Editor() && cell->Editor()->Enabled())
+                PostMessage(cell->Editor()->Handle(), BM_CLICK, 0, 0);
+    }
+}
+
+bool TKaSheet::HandleKeyDown(Word Key)
+{
+    if (!FActiveLine) return false;
+    const bool ctrl = GetKeyState(VK_CONTROL) & KEY_DOWN_MASK;
+    if (Key == VK_INSERT) {
+        if (FActiveLine->IsExtraLine()) AddLine();
+        else PostMessage(Handle(), WM_SHEET_COMMAND, SC_INSERT_COPY, 0);
+    } else if (Key == VK_RETURN && !ctrl && FActiveLine->IsExtraLine()) {
+        AddLine();
+    }
+    return false;
+}
+
+void TKaSheet::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+        case WM_SHEET_COMMAND:
+            SheetCommand(Message.WParam, Message.LParam);
+            return;
+        case WM_GET_SHEET_PTR:
+            Message.Result = reinterpret_cast<LRESULT>(static_cast<TKaSheetLink*>(this));
+            return;
+        case WM_SETFOCUS:
+            HandleSetFocus();
+            break;
+        case WM_KILLFOCUS:
+            HandleKillFocus(reinterpret_cast<HWND>(Message.WParam));
+            break;
+        case WM_LBUTTONDOWN:
+            HandleLButtonDown(Message);
+            return;
+        case WM_KEYDOWN:
+            HandleKeyDown(static_cast<Word>(Message.WParam));
+            break;
+        default:
+            break;
+    }
+    TKaWinControl::WndProc(Message);
+}
+
+// The sheet's own key slots while it has the focus itself.
+bool TKaSheet::OnVK_LEFT() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_LEFT, 0), false; }
+bool TKaSheet::OnVK_RIGHT() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_RIGHT, 0), false; }
+bool TKaSheet::OnVK_UP() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_UP, 0), false; }
+bool TKaSheet::OnVK_DOWN() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_DOWN, 0), false; }
+bool TKaSheet::OnPageUp() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_PAGE, 0), false; }
+bool TKaSheet::OnPageDown() { return PostMessage(Handle(), WM_SHEET_COMMAND, 11, 0), false; }
+bool TKaSheet::OnHome() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_HOME, 0), false; }
+bool TKaSheet::OnEnd() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_END, 0), false; }
+bool TKaSheet::OnVK_INSERT() { return false; }
+bool TKaSheet::OnCtrlDelete() { return PostMessage(Handle(), WM_SHEET_COMMAND, SC_DELETE, 0), false; }

@@ -1,0 +1,1 @@
+vestora_tests(Kalix/lists kalix_lists)

@@ -1,0 +1,186 @@
+#include "platform/vcl/ListView.h"
+
+#include <algorithm>
+
+int TListItem::Index() const { return FOwner->IndexOf(this); }
+bool TListItem::Focused() const { return FOwner->Owner()->ItemFocused() == this; }
+bool TListItem::Selected() const { return FOwner->Owner()->Selected() == this; }
+
+void TListItem::SetFocused(bool v) {
+  TListView* lv = FOwner->Owner();
+  if (v) lv->SetItemFocused(this);
+  else if (lv->ItemFocused() == this) lv->SetItemFocused(nullptr);
+}
+
+void TListItem::SetSelected(bool v) {
+  TListView* lv = FOwner->Owner();
+  if (v) lv->SetSelected(this);
+  else if (lv->Selected() == this) lv->SetSelected(nullptr);
+}
+
+TListItem* TListItems::Item(int i) const {
+  return i >= 0 && i < Count() ? FItems[static_cast<size_t>(i)].get() : nullptr;
+}
+
+TListItem* TListItems::Add() { return Insert(Count()); }
+
+TListItem* TListItems::Insert(int index) {
+  index = std::clamp(index, 0, Count());
+  FItems.insert(FItems.begin() + index, std::make_unique<TListItem>(this));
+  if (!FUpdate) FOwner->Invalidate();
+  return FItems[static_cast<size_t>(index)].get();
+}
+
+void TListItems::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  TListItem* item = FItems[static_cast<size_t>(index)].get();
+  FOwner->ItemRemoved(item);
+  FItems.erase(FItems.begin() + index);
+  if (!FUpdate) FOwner->Invalidate();
+}
+
+void TListItems::Clear() {
+  while (Count() > 0) Delete(Count() - 1);
+}
+
+void TListItems::EndUpdate() {
+  if (FUpdate > 0 && --FUpdate == 0) FOwner->Invalidate();
+}
+
+int TListItems::IndexOf(const TListItem* item) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[static_cast<size_t>(i)].get() == item) return i;
+  return -1;
+}
+
+TListView::TListView(TComponent* AOwner) : TCustomControl(AOwner), FItems(std::make_unique<TListItems>(this)) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetBounds(Left(), Top(), 250, 150);
+}
+
+TListView::~TListView() {
+  // Lines go before the control; their deletion events see a live control.
+  FItems->Clear();
+}
+
+TListColumn* TListView::Column(int i) const {
+  return i >= 0 && i < ColumnCount() ? FColumns[static_cast<size_t>(i)].get() : nullptr;
+}
+
+TListColumn* TListView::AddColumn() {
+  FColumns.push_back(std::make_unique<TListColumn>());
+  Invalidate();
+  return FColumns.back().get();
+}
+
+void TListView::ClearColumns() {
+  FColumns.clear();
+  Invalidate();
+}
+
+void TListView::SetItemFocused(TListItem* v) {
+  FFocused = v;
+  Invalidate();
+}
+
+void TListView::SetSelected(TListItem* v) {
+  FSelected = v;
+  Invalidate();
+}
+
+void TListView::ItemRemoved(TListItem* item) {
+  if (OnDeletion) OnDeletion(this, item);
+  if (FFocused == item) FFocused = nullptr;
+  if (FSelected == item) FSelected = nullptr;
+}
+
+int TListView::LineHeight() const { return std::max(16, Font()->Height() < 0 ? -Font()->Height() + 4 : 17); }
+
+TRect TListView::ItemRect(int index) {
+  int h = LineHeight();
+  int top = HeaderHeight() + index * h;
+  return TRect(0, top, ClientWidth(), top + h);
+}
+
+TListItem* TListView::GetItemAt(int X, int Y) {
+  if (X < 0 || Y < HeaderHeight()) return nullptr;
+  return FItems->Item((Y - HeaderHeight()) / LineHeight());
+}
+
+bool TListView::CustomDrawItem(TListItem* Item) {
+  bool draw = true;
+  if (OnCustomDrawItem) OnCustomDrawItem(this, Item, draw);
+  return draw;
+}
+
+void TListView::Paint() {
+  TCanvas* cv = Canvas();
+  TRect client = ClientRect();
+  cv->Brush()->SetColor(Color());
+  cv->FillRect(client);
+  int x = 0;
+  if (ShowColumnHeaders) {
+    cv->Brush()->SetColor(clBtnFace);
+    for (const auto& c : FColumns) {
+      TRect r(x, 0, x + c->Width, HeaderHeight());
+      cv->FillRect(r);
+      cv->SetFont(Font());
+      cv->TextRect(r, r.left + 4, r.top + 1, c->Caption);
+      x += c->Width;
+    }
+  }
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TRect row = ItemRect(i);
+    if (row.top >= client.bottom) break;
+    TListItem* item = FItems->Item(i);
+    cv->SetFont(Font());
+    bool selected = item == FSelected && (!HideSelection || Focused());
+    cv->Brush()->SetColor(selected ? clHighlight : Color());
+    if (selected) cv->Font()->SetColor(clHighlightText);
+    if (!CustomDrawItem(item)) continue;
+    cv->FillRect(row);
+    int cx = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+      int w = FColumns[static_cast<size_t>(c)]->Width;
+      AnsiString text = c == 0 ? item->Caption
+                               : (c - 1 < item->SubItems()->Count() ? item->SubItems()->Strings(c - 1) : AnsiString());
+      cv->TextRect(TRect(cx, row.top, cx + w, row.bottom), cx + 4, row.top + 1, text);
+      cx += w;
+    }
+    if (item == FFocused && Focused()) cv->DrawFocusRect(row);
+  }
+}
+
+void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (CanFocus() && !Focused()) SetFocus();
+  if (Y < HeaderHeight()) {
+    int x = 0;
+    for (const auto& c : FColumns) {
+      if (X >= x && X < x + c->Width) {
+        ColClick(c.get());
+        break;
+      }
+      x += c->Width;
+    }
+  } else if (TListItem* item = GetItemAt(X, Y)) {
+    FFocused = FSelected = item;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TListView::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  int i = FFocused ? FFocused->Index() : -1;
+  int next = i;
+  if (Key == VK_UP) next = std::max(0, i - 1);
+  else if (Key == VK_DOWN) next = std::min(FItems->Count() - 1, i + 1);
+  else if (Key == VK_HOME) next = 0;
+  else if (Key == VK_END) next = FItems->Count() - 1;
+  else return;
+  if (TListItem* item = FItems->Item(next)) {
+    FFocused = FSelected = item;
+    Invalidate();
+  }
+}

@@ -1,0 +1,111 @@
+// TListView in report style: columns, lines with a caption, sub-items, a
+// data field and images, one focused and one selected line, painted line by
+// line with a custom-draw hook for the font colour of each line.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/StringList.h"
+
+class TListView;
+class TListItems;
+
+class TListColumn {
+ public:
+  AnsiString Caption;
+  int Width = 50;
+  int MinWidth = 0;
+  bool AutoSize = false;
+  TAlignment Alignment = taLeftJustify;
+  int ImageIndex = -1;
+  int Tag = 0;
+};
+
+class TListItem {
+ public:
+  explicit TListItem(TListItems* owner) : FOwner(owner) {}
+  AnsiString Caption;
+  TStringList* SubItems() { return &FSubItems; }
+  void* Data = nullptr;
+  int ImageIndex = -1;
+  int StateIndex = -1;
+  int Index() const;
+  bool Focused() const;
+  bool Selected() const;
+  void SetFocused(bool v);
+  void SetSelected(bool v);
+  TListItems* Owner() const { return FOwner; }
+
+ private:
+  TListItems* FOwner;
+  TStringList FSubItems;
+};
+
+class TListItems {
+ public:
+  explicit TListItems(TListView* owner) : FOwner(owner) {}
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TListItem* Item(int i) const;
+  TListItem* Add();
+  TListItem* Insert(int index);
+  void Delete(int index);
+  void Clear();
+  void BeginUpdate() { ++FUpdate; }
+  void EndUpdate();
+  int IndexOf(const TListItem* item) const;
+  TListView* Owner() const { return FOwner; }
+
+ private:
+  TListView* FOwner;
+  std::vector<std::unique_ptr<TListItem>> FItems;
+  int FUpdate = 0;
+};
+
+typedef std::function<void(TObject* Sender, TListItem* Item, bool& DefaultDraw)> TLVCustomDrawItemEvent;
+typedef std::function<void(TObject* Sender, TListItem* Item)> TLVDeletedEvent;
+
+class TListView : public TCustomControl {
+ public:
+  explicit TListView(TComponent* AOwner);
+  ~TListView() override;
+
+  TListItems* Items() const { return FItems.get(); }
+  int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+  TListColumn* Column(int i) const;
+  TListColumn* AddColumn();
+  void ClearColumns();
+  TListItem* ItemFocused() const { return FFocused; }
+  void SetItemFocused(TListItem* v);
+  TListItem* Selected() const { return FSelected; }
+  void SetSelected(TListItem* v);
+  // The line at a client point; none outside the lines.
+  TListItem* GetItemAt(int X, int Y);
+  TRect ItemRect(int index);
+  int LineHeight() const;
+  bool ShowColumnHeaders = true;
+  bool RowSelect = true;
+  bool HideSelection = true;
+  bool ReadOnly = true;
+  TLVCustomDrawItemEvent OnCustomDrawItem;
+  TLVDeletedEvent OnDeletion;
+
+ protected:
+  // Per line before it is drawn: the canvas font may be changed.
+  virtual bool CustomDrawItem(TListItem* Item);
+  virtual void ColClick(TListColumn* Column) { (void)Column; }
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  int HeaderHeight() const { return ShowColumnHeaders ? LineHeight() + 2 : 0; }
+
+ private:
+  friend class TListItems;
+  void ItemRemoved(TListItem* item);
+  std::unique_ptr<TListItems> FItems;
+  std::vector<std::unique_ptr<TListColumn>> FColumns;
+  TListItem* FFocused = nullptr;
+  TListItem* FSelected = nullptr;
+};

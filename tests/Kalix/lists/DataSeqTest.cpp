@@ -1,0 +1,215 @@
+// The data sequence: numbering and the add line, inserting, deleting,
+// moving, the clipboard format (including blocks that other programs may
+// have put there) and dragging between sequences.
+#include <string>
+
+#include "GridFixture.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streams.h"
+
+namespace {
+
+class DataSeqTest : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        for (const char* n : {"Dům", "Garáž", "Kůlna"}) AddRow(n, 1, false);
+        seq = new TKaDataSeq(form);
+        seq->SetParent(form);
+        seq->SetBounds(10, 10, 300, 200);
+        seq->OnSetColumns = [this](TObject*, void*) {
+            seq->AddColumn("Č.", 40, false);
+            seq->AddColumn("Název", 200, true);
+        };
+        seq->OnUpdateItem = [](TObject*, TListItem* line, void*) {
+            auto* o = static_cast<TKaDataClassObject*>(line->Data);
+            line->SubItems()->Clear();
+            line->SubItems()->Add(o->GetString("Nazev").c_str());
+        };
+        seq->OnFillItems = [this](TObject*, TListItems* items, TKaList* objects, void*) {
+            for (int i = 0; i < objects->GetSize(); ++i) {
+                TListItem* line = items->Add();
+                line->Data = objects->GetItem(static_cast<unsigned short>(i));
+                seq->OnUpdateItem(seq, line, nullptr);
+            }
+        };
+        seq->OnCreateItem = [this](TObject*, TKaList*, TKaBasic* src, TKaBasic*& dest) {
+            ++created;
+            dest = src ? new TKaDataClassObject(static_cast<TKaDataClassObject*>(src))
+                       : new TKaDataClassObject(&DC_GR_ROW);
+        };
+        seq->OnPasteItem = [](TObject*, TKaBasic* data, TKaBasic* source) {
+            static_cast<TKaDataObject*>(data)->Assign(static_cast<TKaDataObject*>(source));
+        };
+        seq->AttachedData(List(), this, nullptr);
+        VclTest::ShowAndActivate(form);
+        seq->SetFocus();
+        VclTest::ProcessMessages();
+    }
+    AnsiString NameAt(int i) { return Element(i)->GetString("Nazev").c_str(); }
+    AnsiString LineText(int i) { return seq->Items()->Item(i)->SubItems()->Strings(0); }
+    void FocusLine(int i)
+    {
+        seq->SetItemFocused(seq->Items()->Item(i));
+        seq->SetSelected(seq->Items()->Item(i));
+    }
+    void Press(Word key, TShiftState shift = TShiftState())
+    {
+        VclTest::PressKey(key, shift);
+        VclTest::ProcessMessages();
+    }
+    TKaDataSeq* seq = nullptr;
+    int created = 0;
+};
+
+TEST_F(DataSeqTest, AttachingNumbersTheLinesAndAddsThePromptLine)
+{
+    ASSERT_EQ(seq->Items()->Count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(seq->Items()->Item(i)->Caption, AnsiString::Format("%d.", i + 1));
+    EXPECT_EQ(LineText(3), "Vložte další položku ...");
+    EXPECT_TRUE(TKaDataSeq::IsAddLine(seq->Items()->Item(3)));
+    TRecordingDC dc;
+    seq->PaintTo(dc.Handle(), 0, 0);
+    ASSERT_NE(dc.FindText("Vložte další položku ..."), nullptr);
+    EXPECT_EQ(dc.FindText("Vložte další položku ...")->TextColor, static_cast<TColor>(0xFF0000));
+    ASSERT_NE(dc.FindText("Dům"), nullptr);
+    EXPECT_NE(dc.FindText("Dům")->TextColor, static_cast<TColor>(0xFF0000));
+}
+
+TEST_F(DataSeqTest, EnterOnTheAddLineCreatesAndOpensANewObject)
+{
+    TKaBasic* opened = nullptr;
+    seq->OnCreateInterface = [&](TObject*, TKaBasic* item) { opened = item; };
+    FocusLine(3);
+    Press(VK_RETURN);
+    ASSERT_EQ(seq->Items()->Count(), 5);
+    EXPECT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(opened, List()->GetItem(3));
+    EXPECT_EQ(seq->Items()->Item(3)->Data, List()->GetItem(3));
+    EXPECT_EQ(seq->Items()->Item(4)->Caption, "5.");
+    EXPECT_TRUE(TKaDataSeq::IsAddLine(seq->Items()->Item(4)));
+}
+
+TEST_F(DataSeqTest, InsertCopiesTheLineBelowItInListAndLineOrder)
+{
+    FocusLine(1);
+    Press(VK_INSERT);
+    ASSERT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(NameAt(2), "Garáž");
+    EXPECT_EQ(NameAt(3), "Kůlna");
+    EXPECT_EQ(LineText(2), "Garáž");
+    EXPECT_EQ(seq->Items()->Item(2)->Caption, "3.");
+    EXPECT_EQ(LineText(3), "Kůlna");
+    EXPECT_EQ(seq->ItemFocused(), seq->Items()->Item(2));
+}
+
+TEST_F(DataSeqTest, DeleteAsksAndTheHandlerStillSeesTheObject)
+{
+    bool allow = false;
+    seq->OnCanDeleteItem = [&](TObject*, TKaBasic*, bool& can) { can = allow; };
+    AnsiString seen;
+    seq->OnDeleteItem = [&](TObject*, TListItem* line) {
+        seen = static_cast<TKaDataClassObject*>(line->Data)->GetString("Nazev").c_str();
+    };
+    FocusLine(3);
+    Press(VK_DELETE);  // the add line
+    FocusLine(1);
+    Press(VK_DELETE);  // refused
+    EXPECT_EQ(List()->GetSize(), 3);
+    allow = true;
+    FocusLine(1);
+    Press(VK_DELETE);
+    EXPECT_EQ(seen, "Garáž");
+    ASSERT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(NameAt(1), "Kůlna");
+    EXPECT_EQ(seq->Items()->Count(), 3);
+    EXPECT_EQ(seq->Items()->Item(1)->Caption, "2.");
+}
+
+TEST_F(DataSeqTest, CutAsksLikeDeleteAndPasteBringsTheObjectBack)
+{
+    Clipboard()->Clear();
+    bool allow = false;
+    seq->OnCanDeleteItem = [&](TObject*, TKaBasic*, bool& can) { can = allow; };
+    FocusLine(0);
+    seq->CutObject();
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_FALSE(Clipboard()->HasFormat(DataSeqClipboardFormat()));
+    allow = true;
+    seq->CutObject();
+    ASSERT_EQ(List()->GetSize(), 2);
+    ASSERT_TRUE(Clipboard()->HasFormat(DataSeqClipboardFormat()));
+    FocusLine(1);  // paste goes below the focused line
+    seq->PasteObject();
+    ASSERT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(NameAt(2), "Dům");
+    EXPECT_EQ(LineText(2), "Dům");
+    EXPECT_EQ(seq->Items()->Item(3)->Caption, "4.");
+}
+
+TEST_F(DataSeqTest, ForeignClipboardBlocksLeaveTheListUnchanged)
+{
+    // A block of another data class, a cut-off block and plain junk.
+    TKaDataClassObject other(&DC_GR_MAIN);
+    TMemoryStream s;
+    other.Write(&s);
+    std::string otherBytes(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+    TKaDataClassObject mine(&DC_GR_ROW);
+    mine.SetString("Nazev", "Sklep");
+    TMemoryStream m;
+    mine.Write(&m);
+    std::string mineBytes(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
+    const std::string blocks[] = {otherBytes, mineBytes.substr(0, mineBytes.size() / 2), std::string("\xFF\xFF\xFF\x7F junk", 9),
+                                  std::string(1, '\0')};
+    for (const std::string& b : blocks) {
+        Clipboard()->SetBuffer(DataSeqClipboardFormat(), b.data(), static_cast<int>(b.size()));
+        seq->PasteObject();
+        EXPECT_EQ(List()->GetSize(), 3);
+        EXPECT_EQ(seq->Items()->Count(), 4);
+    }
+    // The whole block of the right class pastes.
+    Clipboard()->SetBuffer(DataSeqClipboardFormat(), mineBytes.data(), static_cast<int>(mineBytes.size()));
+    seq->PasteObject();
+    ASSERT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(NameAt(3), "Sklep");
+}
+
+TEST_F(DataSeqTest, LinesDragWithinASequenceAndOthersDecide)
+{
+    auto* other = new TKaDataSeq(form);
+    other->SetParent(form);
+    TRect r = seq->ItemRect(0);
+    int y = r.top + 2;
+    EXPECT_TRUE(seq->AcceptsDrag(seq, 5, y));
+    EXPECT_FALSE(seq->AcceptsDrag(seq, 5, 190));  // below the lines
+    EXPECT_FALSE(seq->AcceptsDrag(other, 5, y));
+    seq->OnDragOver = [](TObject*, TKaDataSeq*, bool& accept) { accept = true; };
+    EXPECT_TRUE(seq->AcceptsDrag(other, 5, y));
+    FocusLine(2);
+    seq->DropDrag(seq, 5, y);
+    ASSERT_EQ(seq->Items()->Count(), 5);
+    EXPECT_EQ(LineText(0), "Kůlna");  // above the line under the pointer
+    EXPECT_EQ(NameAt(3), "Kůlna");    // and after the dragged object in the list
+}
+
+TEST_F(DataSeqTest, CtrlArrowsAskTheOwnerToMoveWithinTheObjects)
+{
+    int up = 0, down = 0;
+    seq->OnMoveLineUp = [&](TObject*, TKaList*, TListItem*) { ++up; };
+    seq->OnMoveLineDown = [&](TObject*, TKaList*, TListItem*) { ++down; };
+    FocusLine(0);
+    EXPECT_TRUE(seq->MoveLineUp());
+    EXPECT_EQ(up, 0);
+    EXPECT_TRUE(seq->MoveLineDown());
+    EXPECT_EQ(down, 1);
+    FocusLine(2);  // the last object
+    seq->MoveLineDown();
+    EXPECT_EQ(down, 1);
+    seq->MoveLineUp();
+    EXPECT_EQ(up, 1);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The data-bound list view over a real list item: lines and the add line,
+// column texts by item type, inserting copies and deleting with renumbering.
+#include <cmath>
+
+#include "GridFixture.h"
+#include "Kalix/lists/KaListView.h"
+#include "platform/vcl/Graphics.h"
+
+namespace {
+
+class ListViewTest : public GridFixture {
+protected:
+    TKaListView* MakeView(int columns, std::initializer_list<const char*> refs)
+    {
+        auto* v = new TKaListView(form);
+        v->SetParent(form);
+        v->SetBounds(10, 10, 400, 200);
+        for (int i = 0; i < columns; ++i) v->AddColumn()->Width = 100;
+        for (const char* r : refs) v->ColumnReferences()->Add(r);
+        v->Reference = "Podlazi";
+        return v;
+    }
+    static int DataOf(TListItem* l) { return TKaListView::LineIndex(l); }
+};
+
+TEST_F(ListViewTest, ElementsAndTheAddLineWithTheirData)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->EnableAdding = true;
+    v->LastLineText = "Přidat";
+    v->GetData();
+    ASSERT_EQ(v->Items()->Count(), 3);
+    EXPECT_EQ(v->Items()->Item(0)->Caption, "A");
+    EXPECT_EQ(DataOf(v->Items()->Item(0)), 0);
+    EXPECT_EQ(DataOf(v->Items()->Item(1)), 1);
+    EXPECT_EQ(DataOf(v->Items()->Item(2)), -1);
+    EXPECT_EQ(v->Items()->Item(2)->Caption, "Přidat");
+    TRecordingDC dc;
+    v->PaintTo(dc.Handle(), 0, 0);
+    const auto* add = dc.FindText("Přidat");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->TextColor, clBlue);
+    EXPECT_TRUE(add->Font.Style.Contains(fsItalic));
+    EXPECT_FALSE(dc.FindText("A")->Font.Style.Contains(fsItalic));
+}
+
+TEST_F(ListViewTest, ColumnsWithoutReferenceShiftTheNextTextsLeftAndNaNHasItsText)
+{
+    AddRow("A", KaNaN(), false);
+    TKaListView* v = MakeView(3, {"Nazev", "", "Plocha"});
+    v->NaNRepresentation = "-";
+    v->GetData();
+    TListItem* l = v->Items()->Item(0);
+    EXPECT_EQ(l->Caption, "A");
+    ASSERT_EQ(l->SubItems()->Count(), 1);
+    EXPECT_EQ(l->SubItems()->Strings(0), "-");
+    v->NaNRepresentation = "";
+    v->GetData();
+    EXPECT_NE(v->Items()->Item(0)->SubItems()->Strings(0), "-");
+}
+
+TEST_F(ListViewTest, RememberedSelectionIsKeptWithinTheRebuiltLines)
+{
+    for (int i = 0; i < 6; ++i) AddRow("X", i, false);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->GetData();
+    v->SetSelected(v->Items()->Item(5));
+    while (List()->GetSize() > 3) delete List()->Extract(static_cast<unsigned short>(List()->GetSize() - 1));
+    v->GetData();
+    ASSERT_NE(v->Selected(), nullptr);
+    EXPECT_EQ(v->Selected()->Index(), 2);
+}
+
+TEST_F(ListViewTest, InsertCopiesBelowAndDeleteRenumbers)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    AddRow("C", 3, false);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->GetData();
+    ASSERT_NE(v->InsertOneItem(1, v->Items()->Item(0)), nullptr);
+    ASSERT_EQ(List()->GetSize(), 4);
+    const char* names[] = {"A", "A", "B", "C"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v->Items()->Item(i)->Caption, names[i]);
+        EXPECT_EQ(DataOf(v->Items()->Item(i)), i);
+    }
+    TKaDataObject* deleted = nullptr;
+    AnsiString seen;
+    v->OnDeleteItem = [&](TObject*, TKaList* list, TKaDataObject* item) {
+        deleted = item;
+        seen = item->GetString("Nazev").c_str();
+        EXPECT_EQ(list->IndexOf(item), 0xFFFF);
+    };
+    VclTest::ShowAndActivate(form);
+    v->SetFocus();
+    v->SetItemFocused(v->Items()->Item(2));
+    VclTest::PressKey(VK_DELETE);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(seen, "B");
+    ASSERT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(v->Items()->Item(2)->Caption, "C");
+    EXPECT_EQ(DataOf(v->Items()->Item(2)), 2);
+}
+
+}  // namespace

@@ -1,0 +1,841 @@
+// The sheet over a list of rooms: lines follow the list's elements, cells and
+// editors reach their items through cell paths, numbers are formatted by the
+// columns' settings, the size follows columns and lines, and the commands
+// insert, delete, move, copy, cut and paste elements.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/NumberFormat.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/Testing.h"
+
+namespace {
+
+DataItem roomItems[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Pocet", DT_WORD, 0, 0, 0, 1, nullptr},
+    {"Vytapeni", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_SHEET_ROOM("DC_SHEET_ROOM", 0, roomItems);
+
+DataItem otherItems[] = {
+    {"Kod", DT_WORD, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_SHEET_OTHER("DC_SHEET_OTHER", 0, otherItems);
+
+DataItem flatItems[] = {
+    {"Mistnosti", DT_LIST, &DC_SHEET_ROOM, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_SHEET_FLAT("DC_SHEET_FLAT", 0, flatItems);
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousUi = SetMessageBoxUI(&boxes);
+        stack = new TKaUndoStack(nullptr);
+        Globals->SetDefaults();
+        Globals->UndoStack = stack;
+        TNumberFormatSettings czech;
+        czech.DecimalSeparator = ',';
+        czech.ThousandSeparator = AnsiString("\xA0");
+        previousFormat = SetNumberFormatSettings(czech);
+        data = std::make_unique<TKaDataClassObject>(&DC_SHEET_FLAT);
+        SetPendingFormData(data.get(), nullptr);
+        form = CreateComponent<TKaForm>(nullptr);
+        form->SetBounds(100, 100, 600, 400);
+    }
+    void TearDown() override
+    {
+        delete form;
+        VclTest::ProcessMessages();
+        Globals->SetDefaults();
+        delete stack;
+        SetNumberFormatSettings(previousFormat);
+        SetMessageBoxUI(previousUi);
+    }
+
+    TKaList* List() { return data->GetList("Mistnosti"); }
+    // Adds rooms with the given names and areas.
+    void AddRooms(const std::vector<std::pair<const char*, double>>& rooms)
+    {
+        for (const auto& [name, area] : rooms) {
+            auto* r = new TKaDataClassObject(&DC_SHEET_ROOM);
+            r->SetString("Nazev", name);
+            r->SetDouble("Plocha", area);
+            List()->Insert(r);
+        }
+    }
+    AnsiString NameAt(int i) { return AnsiString(data->GetString(("Mistnosti.#" + std::to_string(i) + ".Nazev").c_str()).c_str()); }
+
+    // A sheet on Mistnosti with a name column and an area column.
+    TKaSheet* NewSheet()
+    {
+        auto* s = new TKaSheet(form);
+        s->SetParent(form);
+        s->SetBounds(10, 10, 200, 50);
+        s->SetReference("Mistnosti");
+        TGridColumn* name = s->Columns()->Add();
+        name->SetReference("Nazev");
+        name->Name = "name";
+        name->SetWidth(120);
+        TGridColumn* area = s->Columns()->Add();
+        area->SetReference("Plocha");
+        area->Name = "area";
+        area->DblDecimalPlaces = 2;
+        area->SetWidth(80);
+        return s;
+    }
+    void Show(TKaSheet* s)
+    {
+        VclTest::ShowAndActivate(form);
+        s->GetData();
+        VclTest::ProcessMessages();
+    }
+
+    TRecordingMessageBoxUI boxes;
+    TMessageBoxUI* previousUi = nullptr;
+    TKaUndoStack* stack = nullptr;
+    TNumberFormatSettings previousFormat;
+    std::unique_ptr<TKaDataClassObject> data;
+    TKaForm* form = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Binding, lines and cell paths
+
+TEST_F(SheetTest, LinesFollowTheListWithTheExtraLineLast)
+{
+    AddRooms({{"Kuchyně", 12.5}, {"Pokoj", 20}, {"Koupelna", 5}});
+    TKaSheet* s = NewSheet();
+    s->GetData();
+    EXPECT_EQ(s->GetLineCnt(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->GetLine(i)->Index(), i);
+    EXPECT_TRUE(s->GetLine(3)->IsExtraLine());
+    EXPECT_FALSE(s->GetLine(2)->IsExtraLine());
+    EXPECT_EQ(s->GetLine(4), nullptr);
+    EXPECT_EQ(s->GetLine(-1), nullptr);
+
+    // The list shrinks outside the sheet: GetData makes n + 1 lines again.
+    delete List()->Extract(static_cast<unsigned short>(0));
+    s->GetData();
+    EXPECT_EQ(s->GetLineCnt(), 3);
+    EXPECT_EQ(s->GetLine(2)->Index(), 2);
+
+    s->SetShowExtraLine(false);
+    EXPECT_EQ(s->GetLineCnt(), 2);
+}
+
+TEST_F(SheetTest, AnEmptyListShowsOnlyTheExtraLine)
+{
+    TKaSheet* s = NewSheet();
+    s->GetData();
+    EXPECT_EQ(s->GetLineCnt(), 1);
+    EXPECT_TRUE(s->Enabled());
+    s->SetShowExtraLine(false);
+    EXPECT_EQ(s->GetLineCnt(), 0);
+    EXPECT_FALSE(s->Enabled());
+}
+
+TEST_F(SheetTest, CellPathsNameTheListElementAndItem)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}});
+    TKaSheet* s = NewSheet();
+    s->GetData();
+    TGridCell* cell = s->GetLine(3)->Cell(1);
+    EXPECT_EQ(cell->FullReference(3), "Mistnosti.#3.Plocha");
+    AnsiString path;
+    EXPECT_EQ(s->GetLine(3)->GetDataTypeOfCell(1, path), DT_DOUBLE);
+    EXPECT_EQ(path, "Mistnosti.#3.Plocha");
+    // A column without Reference has no path.
+    TGridColumn* blank = s->Columns()->Add();
+    (void)blank;
+    s->Paint();
+    EXPECT_EQ(s->GetLine(0)->Cell(2)->FullReference(0), "");
+    EXPECT_EQ(s->GetRowDataObject(2), dynamic_cast<TKaDataObject*>(List()->GetItem(2)));
+    EXPECT_EQ(s->GetRowDataObject(4), nullptr);
+}
+
+TEST_F(SheetTest, ColumnsFindTheirItemTypesAndEditors)
+{
+    TKaSheet* s = NewSheet();
+    TGridColumn* count = s->Columns()->Add();
+    count->SetReference("Pocet");
+    TGridColumn* heating = s->Columns()->Add();
+    heating->SetReference("Vytapeni");
+    TGridColumn* unknown = s->Columns()->Add();
+    unknown->SetReference("Neni");
+    Show(s);
+    EXPECT_EQ(s->Columns()->GetItem(0)->DataType(), DT_STRING);
+    EXPECT_EQ(s->Columns()->GetItem(1)->DataType(), DT_DOUBLE);
+    EXPECT_EQ(count->DataType(), DT_WORD);
+    EXPECT_EQ(heating->DataType(), DT_BOOL);
+    EXPECT_EQ(unknown->DataType(), 0);
+    ASSERT_TRUE(s->EditorsBuilt());
+    EXPECT_NE(dynamic_cast<TKaStringEdit*>(s->Columns()->GetItem(0)->EditControl()), nullptr);
+    EXPECT_NE(dynamic_cast<TKaDoubleEdit*>(s->Columns()->GetItem(1)->EditControl()), nullptr);
+    EXPECT_EQ(heating->EditControl()->Width(), 13);
+    EXPECT_EQ(unknown->EditControl(), nullptr);
+}
+
+TEST_F(SheetTest, EditModeLendsTheEditorsWithCellPaths)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4.25}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->GetLine(3)->SetMode(glmEdit);
+    EXPECT_EQ(s->ActiveLine(), s->GetLine(3));
+    EXPECT_EQ(s->CurrentLineIndex(), 3);
+    TKaWinControl* areaEditor = s->Columns()->GetItem(1)->EditControl();
+    ASSERT_NE(areaEditor, nullptr);
+    EXPECT_EQ(areaEditor->Reference(), "Mistnosti.#3.Plocha");
+    EXPECT_EQ(s->GetLine(3)->Cell(1)->Editor(), areaEditor);
+    EXPECT_EQ(s->FocusedEditor(), s->Columns()->GetItem(0)->EditControl());
+
+    // Only one line is edited: switching to line 1 gives line 3 back.
+    s->GetLine(1)->SetMode(glmEdit);
+    EXPECT_EQ(s->GetLine(3)->Mode(), glmView);
+    EXPECT_EQ(s->GetLine(3)->Cell(1)->Editor(), nullptr);
+    EXPECT_EQ(areaEditor->Reference(), "Mistnosti.#1.Plocha");
+    EXPECT_EQ(s->FindCellByControl(areaEditor), s->GetLine(1)->Cell(1));
+}
+
+TEST_F(SheetTest, DataChangedReportsTheEditorsCellPath)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    AnsiString reported;
+    int row = -1, col = -1;
+    s->OnDataChanged = [&](TObject*, int r, int c, const AnsiString& name) {
+        row = r;
+        col = c;
+        reported = name;
+    };
+    s->FocusOnColRow(1, 1);
+    s->DataChanged(s->FocusedEditor());
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(reported, "Mistnosti.#1.Plocha");
+}
+
+// ---------------------------------------------------------------------------
+// Cell texts and number formats
+
+struct IntCase {
+    long long value;
+    unsigned char type;
+    bool allowedNaN;
+    bool separators;
+    int fixedDigits;
+    const char* text;
+};
+
+class SheetIntFormatTest : public SheetTest, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(SheetIntFormatTest, FormatsIntegers)
+{
+    const IntCase& c = GetParam();
+    TKaSheet* s = NewSheet();
+    TGridColumn* col = s->Columns()->GetItem(0);
+    col->IntFixedDigits = c.fixedDigits;
+    col->UseNrSeparator = true;
+    Globals->UseNumberSeparators = c.separators;
+    EXPECT_EQ(s->GetLine(0)->Cell(0)->FormatIntValue(c.value, c.type, c.allowedNaN), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetIntFormatTest,
+    ::testing::Values(IntCase{65535, DT_WORD, true, true, 0, ""}, IntCase{65535, DT_WORD, false, true, 0, "65\xA0" "535"},
+                      IntCase{65535, DT_WORD, false, false, 0, "65535"}, IntCase{255, DT_BYTE, true, false, 0, ""},
+                      IntCase{-2147483648LL, DT_INT32, true, true, 0, ""}, IntCase{7, DT_WORD, false, false, 4, "0007"},
+                      IntCase{7, DT_WORD, false, true, 4, "0 007"}, IntCase{5, DT_WORD, false, true, 4, "0 005"},
+                      IntCase{12345, DT_INT32, false, false, 4, "12345"},
+                      IntCase{12345, DT_INT32, false, true, 4, "12\xA0" "345"},
+                      IntCase{-5, DT_INT16, true, false, 0, "-5"}));
+
+TEST_F(SheetTest, FormatsDoublesWithTheColumnsDecimals)
+{
+    TKaSheet* s = NewSheet();
+    TGridCell* cell = s->GetLine(0)->Cell(1);
+    Globals->UseNumberSeparators = false;
+    EXPECT_EQ(cell->FormatDblValue(1234.5), "1234,50");
+    Globals->UseNumberSeparators = true;
+    EXPECT_EQ(cell->FormatDblValue(1234.5), "1\xA0" "234,50");
+    s->Columns()->GetItem(1)->UseNrSeparator = false;
+    EXPECT_EQ(cell->FormatDblValue(1234.5), "1234,50");
+    EXPECT_EQ(cell->FormatDblValue(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+TEST_F(SheetTest, ViewCellsShowFormattedItemsAndOwnTexts)
+{
+    AddRooms({{"Kuchyně", 1234.5}});
+    TKaSheet* s = NewSheet();
+    TGridColumn* fixed = s->Columns()->Add();
+    fixed->StaticText = "m2";
+    Show(s);
+    TGridLine* line = s->GetLine(0);
+    line->Cell(1)->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(line->Cell(1)->Text(), "1\xA0" "234,50");
+    line->Cell(0)->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(line->Cell(0)->Text(), "Kuchyně");
+    EXPECT_TRUE(line->Cell(0)->SingleLine());
+    line->Cell(2)->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(line->Cell(2)->Text(), "m2");
+
+    // OnCellSetText may change every text.
+    s->OnCellSetText = [](TObject*, int row, int col, const AnsiString& name, AnsiString& text) {
+        if (name == "name") text = text + "!";
+    };
+    line->Cell(0)->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(line->Cell(0)->Text(), "Kuchyně!");
+
+    // A cell's own text takes the place of StaticText, also on the extra line.
+    s->SetCellText(2, 1, "vlastní");
+    EXPECT_TRUE(s->GetLine(1)->Cell(2)->OwnText());
+    EXPECT_EQ(s->GetLine(1)->Cell(2)->Text(), "vlastní");
+    s->SetCellText(7, 0, "nic");  // no such column: nothing happens
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+TEST_F(SheetTest, MetricsFollowThePixelsPerInch)
+{
+    EXPECT_EQ(SheetControlHeight(96), 20);
+    EXPECT_EQ(SheetButtonHeight(96), 22);
+    EXPECT_EQ(SheetControlHeight(120), 25);
+    EXPECT_EQ(SheetButtonHeight(120), 27);
+    EXPECT_EQ(SheetControlHeight(144), 30);
+}
+
+TEST_F(SheetTest, AutoSizeFollowsColumnsAndLines)
+{
+    auto* s = new TKaSheet(form);
+    s->SetParent(form);
+    s->SetPixelsPerInch(96);
+    s->SetReference("Mistnosti");
+    s->SetShowHeader(false);
+    AddRooms({{"A", 1}});
+    s->GetData();
+    // No visible column: the minimum width.
+    s->RecalcSize();
+    EXPECT_EQ(s->Width(), 50);
+    for (int i = 0; i < 3; ++i) s->Columns()->Add()->SetWidth(50);
+    for (int i = 0; i < s->GetLineCnt(); ++i) s->GetLine(i)->SetHeight(20);
+    s->RecalcSize();
+    EXPECT_EQ(s->Width(), 156);
+    EXPECT_EQ(s->Height(), 45);  // two 20-pixel lines, no header
+    s->Columns()->GetItem(1)->SetVisible(false);
+    s->Columns()->GetItem(2)->SetVisible(false);
+    s->RecalcSize();
+    EXPECT_EQ(s->Width(), 54);
+}
+
+TEST_F(SheetTest, AutoHeightWithHeader)
+{
+    auto* s = new TKaSheet(form);
+    s->SetParent(form);
+    s->SetReference("Mistnosti");
+    AddRooms({{"A", 1}});
+    s->GetData();
+    ASSERT_EQ(s->HeaderHeight(), 16);
+    for (int i = 0; i < s->GetLineCnt(); ++i) s->GetLine(i)->SetHeight(20);
+    int resized = 0;
+    s->OnResize = [&](TObject*) { ++resized; };
+    s->RecalcSize();
+    EXPECT_EQ(s->Height(), 62);
+    EXPECT_EQ(resized, 1);
+}
+
+TEST_F(SheetTest, VisualStyleFollowsTheLooks)
+{
+    TKaSheet* s = NewSheet();
+    EXPECT_EQ(s->VisualStyle(), svsTable);
+    s->SetShowHeader(false);
+    EXPECT_EQ(s->VisualStyle(), svsNone);
+    EXPECT_EQ(s->HeaderHeight(), 0);
+    s->SetShowGridLines(false);
+    s->SetShowBorder(false);
+    s->SetExtraLineStyle(elsGrid);
+    EXPECT_EQ(s->VisualStyle(), svsGrid);
+    s->SetVisualStyle(svsTable);
+    EXPECT_TRUE(s->ShowHeader());
+    EXPECT_TRUE(s->ShowBorder());
+    EXPECT_EQ(s->ExtraLineStyle(), elsTable);
+}
+
+TEST_F(SheetTest, HitTestFindsColumnsAndLines)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    int col, row;
+    // Columns start at x = 2; the first is 120 wide plus its grid line.
+    s->xyToColRow(2, s->GetLine(0)->Top(), col, row);
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(row, 0);
+    s->xyToColRow(123, s->GetLine(1)->Top() + 1, col, row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    s->xyToColRow(2 + 121 + 81, s->GetLine(2)->Top() + s->GetLine(2)->Height() + 5, col, row);
+    EXPECT_EQ(col, -1);
+    EXPECT_EQ(row, -1);
+}
+
+TEST_F(SheetTest, PaintsTheExtraLineTextAndCellTexts)
+{
+    AddRooms({{"Kuchyně", 12.5}});
+    TKaSheet* s = NewSheet();
+    s->Columns()->GetItem(0)->SetCaption("Místnost");
+    Show(s);
+    TRecordingDC dc;
+    form->PaintTo(dc.Handle(), 0, 0);
+    EXPECT_NE(dc.FindText("Poklepáním přidáte další položky..."), nullptr);
+    EXPECT_NE(dc.FindText("Kuchyně"), nullptr);
+    EXPECT_NE(dc.FindText("12,50"), nullptr);
+    EXPECT_NE(dc.FindText("Místnost"), nullptr);
+}
+
+TEST_F(SheetTest, SelectionCellsShowTheChoiceTextOrAFallback)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    data->SetWord("Mistnosti.#0.Pocet", 2);
+    data->SetWord("Mistnosti.#1.Pocet", 7);
+    TKaSheet* s = NewSheet();
+    TGridColumn* count = s->Columns()->Add();
+    count->SetReference("Pocet");
+    count->SetColumnType(gctSelection);
+    static SelItem table[] = {{1, "Jedna", nullptr, 0}, {2, "Dva pokoje", "Dva", 0}, {SEL_END, nullptr, nullptr, 0}};
+    s->OnSelectionSetParams = [](TObject*, int, int, const AnsiString&, SelItem*& t) { t = table; };
+    Show(s);
+    TGridCell* known = s->GetLine(0)->Cell(2);
+    known->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(known->Text(), "Dva");  // the short text wins
+    TGridCell* unknown = s->GetLine(1)->Cell(2);
+    unknown->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(unknown->Text(), "Neuvedeno");
+    count->StaticText = "-";
+    unknown->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(unknown->Text(), "-");
+}
+
+TEST_F(SheetTest, AWrappingMemoCellMakesItsLineTaller)
+{
+    AddRooms({{"Velmi dlouhý název místnosti, který se do úzkého sloupce nevejde na jeden řádek", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    s->SetPixelsPerInch(96);
+    s->Columns()->GetItem(0)->SetColumnType(gctMemo);
+    s->Columns()->GetItem(0)->SetWidth(60);
+    Show(s);
+    s->Paint();
+    EXPECT_GT(s->GetLine(0)->Height(), 20);
+    EXPECT_FALSE(s->GetLine(0)->Cell(0)->SingleLine());
+    EXPECT_EQ(s->GetLine(1)->Height(), 20);
+}
+
+TEST_F(SheetTest, ClicksEditACellAndTheExtraLineAddsAnElement)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    TGridLine* second = s->GetLine(1);
+    VclTest::Click(s, 2 + 121 + 10, second->Top() + second->Height() / 2);
+    VclTest::ProcessMessages();
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    EXPECT_EQ(s->FocusedEditor(), s->Columns()->GetItem(1)->EditControl());
+    EXPECT_TRUE(s->FocusedEditor()->Focused());
+
+    TGridLine* extra = s->GetLine(2);
+    ASSERT_TRUE(extra->IsExtraLine());
+    VclTest::Click(s, 10, extra->Top() + 3);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(s->GetLineCnt(), 4);
+}
+
+TEST_F(SheetTest, FirstGridDrawsThePrototypeRowOnlyWhileTheListIsEmpty)
+{
+    TKaSheet* s = NewSheet();
+    s->Columns()->GetItem(0)->StaticText = "nová";
+    s->SetExtraLineStyle(elsFirstGrid);
+    Show(s);
+    TRecordingDC empty;
+    form->PaintTo(empty.Handle(), 0, 0);
+    EXPECT_EQ(empty.FindText("Poklepáním přidáte další položky..."), nullptr);
+    EXPECT_NE(empty.FindText("nová"), nullptr);
+
+    AddRooms({{"A", 1}});
+    s->GetData();
+    TRecordingDC one;
+    form->PaintTo(one.Handle(), 0, 0);
+    EXPECT_NE(one.FindText("Poklepáním přidáte další položky..."), nullptr);
+}
+
+TEST_F(SheetTest, FocusOnAnotherControlOfTheFormEndsEditing)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    auto* other = new TKaStringEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 20);
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(1, 1);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(s->ActiveLine(), s->GetLine(1));
+    other->SetFocus();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->GetLine(1)->Mode(), glmView);
+    EXPECT_FALSE(s->InternalFocused());
+    EXPECT_EQ(s->CurrentLineIndex(), 1);  // remembered for the next entry
+}
+
+TEST_F(SheetTest, DeletingTheOnlyLineFocusesTheSurrogate)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    s->SetShowExtraLine(false);
+    auto* surrogate = new TKaStringEdit(form);
+    surrogate->SetParent(form);
+    surrogate->SetBounds(10, 300, 100, 20);
+    s->Surrogate = surrogate;
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    s->DeleteLine(0);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(s->GetLineCnt(), 0);
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    EXPECT_TRUE(surrogate->Focused());
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+TEST_F(SheetTest, InsertLineAddsADefaultElementAndFiresTheEvent)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    int position = -1;
+    TKaDataObject* inserted = nullptr;
+    s->OnLineInserted = [&](TObject*, TKaDataObject* e, TKaDataObject* src, int p) {
+        inserted = e;
+        position = p;
+        EXPECT_EQ(src, nullptr);
+    };
+    ASSERT_NE(s->InsertLine(1), nullptr);
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(s->GetLineCnt(), 4);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(inserted, s->GetRowDataObject(1));
+    EXPECT_EQ(NameAt(2), "B");
+
+    // A refusal changes nothing.
+    s->OnCanInsertLine = [](TObject*, int, bool& can) { can = false; };
+    EXPECT_EQ(s->AddLine(), nullptr);
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(s->GetLineCnt(), 4);
+}
+
+TEST_F(SheetTest, InsertCopyCopiesTheSourceElement)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    EXPECT_TRUE(s->InsertCopyOfDataLine(2, 0));
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(NameAt(2), "A");
+    EXPECT_NE(s->GetRowDataObject(2), s->GetRowDataObject(0));
+    EXPECT_FALSE(s->InsertCopyOfDataLine(0, 9));  // no such element
+    EXPECT_EQ(List()->GetSize(), 3);
+}
+
+TEST_F(SheetTest, DeleteLineRemovesTheElementAndKeepsTheExtraLine)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    int deletedRow = -1;
+    AnsiString deletedName;
+    s->OnLineDeleted = [&](TObject*, int row, TKaDataObject* e) {
+        deletedRow = row;
+        deletedName = AnsiString(e->GetString("Nazev").c_str());
+    };
+    s->DeleteLine(1);
+    EXPECT_EQ(deletedRow, 1);
+    EXPECT_EQ(deletedName, "B");
+    EXPECT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(s->GetLineCnt(), 3);
+    EXPECT_EQ(NameAt(1), "C");
+    EXPECT_EQ(s->GetLine(1)->Index(), 1);
+    // The extra line cannot be deleted; a refusal changes nothing.
+    s->DeleteLine(2);
+    EXPECT_EQ(s->GetLineCnt(), 3);
+    s->OnCanDeleteLine = [](TObject*, int, bool& can) { can = false; };
+    s->DeleteLine(0);
+    EXPECT_EQ(List()->GetSize(), 2);
+}
+
+TEST_F(SheetTest, DeletingTheEditedLineLeavesNoEditorOnTheNextElement)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 1);
+    ASSERT_EQ(s->ActiveLine(), s->GetLine(1));
+    s->DeleteLine(1);
+    // The line that now shows C is edited, with paths renumbered.
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    EXPECT_EQ(s->Columns()->GetItem(0)->EditControl()->Reference(), "Mistnosti.#1.Nazev");
+    EXPECT_EQ(NameAt(1), "C");
+}
+
+TEST_F(SheetTest, MoveUpAndDownMoveTheElementWithItsLine)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->FocusOnColRow(0, 1);
+    EXPECT_TRUE(s->MoveUp());
+    EXPECT_EQ(NameAt(0), "B");
+    EXPECT_EQ(NameAt(1), "A");
+    EXPECT_EQ(s->ActiveLine()->Index(), 0);
+    EXPECT_EQ(s->Columns()->GetItem(0)->EditControl()->Reference(), "Mistnosti.#0.Nazev");
+    EXPECT_FALSE(s->MoveUp());  // already first
+
+    s->FocusOnColRow(0, 1);
+    EXPECT_TRUE(s->MoveDown());
+    EXPECT_EQ(NameAt(1), "C");
+    EXPECT_EQ(NameAt(2), "A");
+    EXPECT_EQ(s->ActiveLine()->Index(), 2);
+    EXPECT_FALSE(s->MoveDown());  // the last data line does not move down
+    s->FocusOnColRow(0, 3);       // the extra line
+    EXPECT_FALSE(s->MoveDown());
+}
+
+TEST_F(SheetTest, AMoveHandlerReplacesTheOwnMove)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    int asked = -1;
+    s->OnMoveLineUp = [&](TObject*, int cur) { asked = cur; };
+    s->FocusOnColRow(0, 1);
+    EXPECT_TRUE(s->MoveUp());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(NameAt(0), "A");
+}
+
+TEST_F(SheetTest, AValueTheEditorCannotStoreBlocksAMove)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    s->OnValidateField = [](TObject*, int, int, void*, const AnsiString&, TKaString& msg, bool& result) {
+        msg = "Chybná hodnota";
+        result = false;
+    };
+    Show(s);
+    s->FocusOnColRow(0, 1);
+    VclTest::ProcessMessages();
+    TKaWinControl* editor = s->FocusedEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Focused());
+    VclTest::TypeText("X");
+    ASSERT_EQ(editor->Status(), msEdited);
+    EXPECT_TRUE(s->MoveUp());  // the user stays in the editor
+    EXPECT_EQ(NameAt(0), "A");
+    EXPECT_EQ(NameAt(1), "B");
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    EXPECT_TRUE(s->GoUp());
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+}
+
+TEST_F(SheetTest, CopyAndPasteInsertAFilledElementAboveTheActiveLine)
+{
+    AddRooms({{"A", 1}, {"B", 2.5}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->FocusOnColRow(0, 1);
+    ASSERT_TRUE(s->CopyLine());
+    EXPECT_TRUE(Clipboard()->HasFormat(ObjectClipboardFormat()));
+    s->FocusOnColRow(0, 0);
+    EXPECT_TRUE(s->PasteLine());
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(NameAt(0), "B");
+    EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#0.Plocha"), 2.5);
+    EXPECT_EQ(NameAt(1), "A");
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);  // the line that was active, now below
+
+    // Paste with the extra line active appends.
+    s->FocusOnColRow(0, 3);
+    EXPECT_TRUE(s->PasteLine());
+    EXPECT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(NameAt(3), "B");
+}
+
+TEST_F(SheetTest, CutRemovesTheLineSoNoEditorPointsAtTheNextElement)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 1);
+    ASSERT_TRUE(s->CutLine());
+    EXPECT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(s->GetLineCnt(), 3);  // n + 1 at once
+    EXPECT_EQ(NameAt(1), "C");
+    for (int i = 0; i < s->GetLineCnt(); ++i) EXPECT_EQ(s->GetLine(i)->Index(), i);
+    if (s->ActiveLine()) {
+        EXPECT_EQ(s->Columns()->GetItem(0)->EditControl()->Reference(),
+                  "Mistnosti.#" + AnsiString(s->ActiveLine()->Index()) + ".Nazev");
+    }
+    // The cut element is on the clipboard.
+    s->FocusOnColRow(0, 0);
+    ASSERT_TRUE(s->PasteLine());
+    EXPECT_EQ(NameAt(0), "B");
+
+    // Cutting the last data line is possible.
+    s->FocusOnColRow(0, 2);
+    EXPECT_TRUE(s->CutLine());
+    EXPECT_EQ(List()->GetSize(), 2);
+}
+
+TEST_F(SheetTest, AForeignOrTruncatedClipboardBlockChangesNothing)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->FocusOnColRow(0, 0);
+    int inserted = 0;
+    s->OnLineInserted = [&](TObject*, TKaDataObject*, TKaDataObject*, int) { ++inserted; };
+
+    // An element of another class.
+    TKaDataClassObject other(&DC_SHEET_OTHER);
+    TMemoryStream foreign;
+    other.Write(&foreign);
+    Clipboard()->SetBuffer(ObjectClipboardFormat(), foreign.Memory(), static_cast<int>(foreign.Size()));
+    EXPECT_FALSE(s->PasteLine());
+    EXPECT_EQ(List()->GetSize(), 1);
+    EXPECT_EQ(s->GetLineCnt(), 2);
+
+    // A room cut short.
+    TMemoryStream whole;
+    List()->GetItem(0)->Write(&whole);
+    for (int cut : {1, 5, static_cast<int>(whole.Size()) - 1}) {
+        Clipboard()->SetBuffer(ObjectClipboardFormat(), whole.Memory(), cut);
+        EXPECT_FALSE(s->PasteLine()) << cut;
+    }
+    // Garbage after a whole room.
+    std::string padded(static_cast<const char*>(whole.Memory()), static_cast<size_t>(whole.Size()));
+    padded += "xyz";
+    Clipboard()->SetBuffer(ObjectClipboardFormat(), padded.data(), static_cast<int>(padded.size()));
+    EXPECT_FALSE(s->PasteLine());
+
+    EXPECT_EQ(List()->GetSize(), 1);
+    EXPECT_EQ(s->GetLineCnt(), 2);
+    EXPECT_EQ(inserted, 0);
+}
+
+TEST_F(SheetTest, SheetCommandsArriveThroughTheMessage)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->FocusOnColRow(0, 0);
+    // Insert copy (6) copies the active line below it.
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_INSERT_COPY, 0);
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(NameAt(1), "A");
+    // Delete (7) deletes the active line.
+    s->FocusOnColRow(0, 2);
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_DELETE, 0);
+    EXPECT_EQ(List()->GetSize(), 2);
+    // Move down (14).
+    s->FocusOnColRow(0, 0);
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_MOVE_DOWN, 0);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    // Home, End and the page keys do nothing.
+    for (WPARAM code : {8, 9, 10, 11}) SendMessage(s->Handle(), WM_SHEET_COMMAND, code, 0);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    EXPECT_EQ(List()->GetSize(), 2);
+    // Leave (12) ends editing.
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_LEAVE_EDITING, 0);
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->CurrentLineIndex(), 1);
+}
+
+TEST_F(SheetTest, KeysInTheEditorsPostTheCommands)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 1);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(s->FocusedEditor() && s->FocusedEditor()->Focused());
+    VclTest::PressKey(VK_UP, TShiftState() << ssCtrl);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(NameAt(0), "B");
+    EXPECT_EQ(s->ActiveLine()->Index(), 0);
+    VclTest::PressKey(VK_DOWN, TShiftState() << ssCtrl);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(NameAt(1), "B");
+    VclTest::PressKey(VK_INSERT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 3);
+    VclTest::PressKey(VK_DELETE, TShiftState() << ssCtrl);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 2);
+}
+
+TEST_F(SheetTest, DownOntoTheExtraLineAndEnterThereAddsAnElement)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 0);
+    EXPECT_TRUE(s->GoDown());
+    VclTest::ProcessMessages();
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_TRUE(s->ActiveLine()->IsExtraLine());
+    EXPECT_TRUE(s->Focused());
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(s->GetLineCnt(), 3);
+}
+
+}  // namespace

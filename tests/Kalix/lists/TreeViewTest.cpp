@@ -1,0 +1,83 @@
+// The tree: filling from a choice table with nested groups, sorting, and
+// the arrow keys that do or do not leave the tree.
+#include <cstdint>
+
+#include "GridFixture.h"
+#include "Kalix/lists/KaTreeView.h"
+
+namespace {
+
+std::uintptr_t DataOf(TTreeNode* n) { return reinterpret_cast<std::uintptr_t>(n->Data); }
+
+const SelItem table[] = {
+    {1, "A", nullptr, 0},      {SEL_GROUP, "G", nullptr, 7}, {2, "B", nullptr, 0},    {SEL_GROUP, "H", nullptr, 8},
+    {5, "E", nullptr, 0},      {SEL_GROUP_END, nullptr, nullptr, 0}, {3, "C", nullptr, 0},
+    {SEL_GROUP_END, nullptr, nullptr, 0}, {4, "D", nullptr, 0}, {SEL_END, nullptr, nullptr, 0},
+};
+
+using TreeViewTest = GridFixture;
+
+TEST_F(TreeViewTest, TableGroupsOpenSubTreesToAnyDepth)
+{
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    t->SetParams(table);
+    t->FillByParams();
+    TTreeNodes* n = t->Items();
+    ASSERT_EQ(n->RootCount(), 3);
+    EXPECT_EQ(n->Root(0)->Text, "A");
+    EXPECT_EQ(DataOf(n->Root(0)), 1u);
+    TTreeNode* g = n->Root(1);
+    EXPECT_EQ(g->Text, "G");
+    EXPECT_EQ(DataOf(g), 7u);
+    ASSERT_EQ(g->Count(), 3);
+    EXPECT_EQ(g->Item(0)->Text, "B");
+    EXPECT_EQ(g->Item(1)->Text, "H");
+    ASSERT_EQ(g->Item(1)->Count(), 1);
+    EXPECT_EQ(g->Item(1)->Item(0)->Text, "E");
+    EXPECT_EQ(g->Item(1)->Item(0)->Level(), 2);
+    EXPECT_EQ(DataOf(g->Item(2)), 3u);
+    EXPECT_EQ(n->Root(2)->Text, "D");
+    EXPECT_EQ(DataOf(n->Root(2)), 4u);
+    // A second fill replaces the nodes.
+    t->FillByParams();
+    EXPECT_EQ(n->Count(), 7);
+}
+
+TEST_F(TreeViewTest, SortedTreeAndAnUnclosedGroup)
+{
+    const SelItem open[] = {{9, "Z", nullptr, 0}, {SEL_GROUP, "M", nullptr, 1}, {2, "B", nullptr, 0},
+                            {SEL_END, nullptr, nullptr, 0}};
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    t->SetSortType(stText);
+    t->SetParams(open);
+    t->FillByParams();
+    ASSERT_EQ(t->Items()->RootCount(), 2);
+    EXPECT_EQ(t->Items()->Root(0)->Text, "M");
+    EXPECT_EQ(t->Items()->Root(1)->Text, "Z");
+    EXPECT_EQ(t->Items()->Root(0)->Item(0)->Text, "B");
+}
+
+TEST_F(TreeViewTest, AltArrowsGoToTheirTargetsOnlyAndPlainArrowsStayWithoutTheFlag)
+{
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    t->SetBounds(10, 10, 150, 150);
+    auto* below = new TKaStringEdit(form);
+    below->SetParent(form);
+    below->SetBounds(10, 200, 100, 20);
+    t->SetParams(table);
+    t->FillByParams();
+    VclTest::ShowAndActivate(form);
+    EXPECT_TRUE(t->TreeKeyDown(VK_DOWN, TShiftState() << ssAlt));  // consumed, no target
+    EXPECT_FALSE(t->TreeKeyDown(VK_DOWN, TShiftState()));          // to the tree
+    t->SetaaDown(below);
+    t->Tree()->SetFocus();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(t->TreeKeyDown(VK_DOWN, TShiftState() << ssAlt));
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), below);
+}
+
+}  // namespace
