@@ -545,7 +545,11 @@ bool TKaMultiLineEdit::SetData(void* Value, eSetOperation Operation)
             if (alive.expired()) return true;
         }
     }
-    if (FOwningSheet) FOwningSheet->DataChanged(this);
+    if (FOwningSheet) {
+        FOwningSheet->UpdateCells(AnsiString());
+        if (alive.expired() || !FOwningSheet) return true;
+        FOwningSheet->DataChanged(this);
+    }
     return true;
 }
 

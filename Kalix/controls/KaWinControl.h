@@ -60,6 +60,9 @@ public:
     virtual bool ExtraLineShown() = 0;
     // The control stored a changed value.
     virtual void DataChanged(TKaWinControl* control) { (void)control; }
+    // The control stored a value that other cells of its line may show;
+    // an empty path stands for the item of the control's own column.
+    virtual void UpdateCells(const AnsiString& path) { (void)path; }
 };
 
 typedef std::function<void(TObject* Sender, TKaUndoItem* Item, TKaUndoStack* UndoStack)> TKaMakeUndoEvent;

@@ -571,6 +571,21 @@ int TGridCell::SetTextComputeMinHeight(TGridLineMode LineMode)
                 work = AnsiString(FormatExprResult(expr.c_str(), pattern.c_str(), 2).c_str());
             } else {
                 work = AnsiString(expr.c_str());
+                if (TKaMultiLineEdit* m = s->MeasuringEditor()) {
+                    // The lines as the cell's editor shows them, repeated
+                    // operators included.
+                    if (!m->HandleAllocated() && s->HandleAllocated()) m->HandleNeeded();
+                    m->Clear();
+                    m->SetWidth(std::max(1, FColumn->Width() - 2));
+                    m->SetText(work);
+                    std::string joined;
+                    TStringList* lines = m->Lines();
+                    for (int i = 0; i < lines->Count(); ++i) {
+                        if (i > 0) joined += "\r\n";
+                        joined += lines->Get(i).str();
+                    }
+                    work = AnsiString(joined);
+                }
                 FMultiLine = true;
             }
             break;
@@ -953,6 +968,29 @@ void TKaSheet::SetCellImageIndex(int Row, int Col, int Image)
         }
 }
 
+void TKaSheet::DrawCellNow(TGridCell* Cell, int Answer)
+{
+    if (!Cell || !PaintAllowed() || !InWindowPaint()) return;
+    TGridLine* line = Cell->Line();
+    TGridColumn* col = Cell->Column();
+    TCanvas* c = Canvas();
+    c->Brush()->SetColor(Color());
+    c->FillRect(TRect(col->Left() + 2, line->Top(), col->Left() + 2 + col->Width(), line->Top() + line->Height()));
+    if (Answer != 2) Cell->Paint(col->Left(), line->Top(), line->Mode(), Cell->Index(), Answer == 0);
+}
+
+void TKaSheet::RepaintNow()
+{
+    // Within a paint the cells were drawn into its context already.
+    if (InWindowPaint()) return;
+    // A measuring pass ends by scheduling the paint itself.
+    if (FInPaint || !PaintAllowed()) {
+        Invalidate();
+        return;
+    }
+    Repaint();
+}
+
 void TKaSheet::ClearAndRepaintCell(int Col, int Row)
 {
     if (Col < 0 || Col >= GetColCnt() || Row < 0 || Row >= static_cast<int>(FLines.size())) return;
@@ -966,9 +1004,8 @@ void TKaSheet::ClearAndRepaintCell(int Col, int Row)
         ShowEditor(e, answer != 2);
     }
     cell->SetTextComputeMinHeight(line->Mode());
-    if (answer != 2 && PaintAllowed() && Canvas()->HandleAllocated())
-        cell->Paint(cell->Column()->Left(), line->Top(), line->Mode(), Col, answer == 0);
-    Invalidate();
+    DrawCellNow(cell, answer);
+    RepaintNow();
 }
 
 void TKaSheet::RepaintLine(int Row)
@@ -992,17 +1029,23 @@ void TKaSheet::UpdateCells(const AnsiString& Path)
         if (!own || own->Column()->Reference().IsEmpty()) return;
         match = own->Column()->Reference();
     }
-    for (auto& cell : FActiveLine->FCells) {
+    TGridLine* line = FActiveLine;
+    bool refreshed = false;
+    for (auto& cell : line->FCells) {
         if (cell.get() == own || !cell->Column()->Visible() || cell->Column()->Reference() != match) continue;
-        const int answer = AskEnable(this, FActiveLine->Index(), cell->Index());
-        cell->SetTextComputeMinHeight(FActiveLine->Mode());
+        const int answer = AskEnable(this, line->Index(), cell->Index());
+        cell->SetTextComputeMinHeight(line->Mode());
         if (TKaWinControl* e = cell->FEditor) {
             e->GetData();
             e->SetEnabled(answer == 0);
             ShowEditor(e, answer != 2);
         }
+        DrawCellNow(cell.get(), answer);
+        refreshed = true;
+        // A handler or an editor may have ended the line's edit mode.
+        if (FActiveLine != line) break;
     }
-    Invalidate();
+    if (refreshed) RepaintNow();
 }
 
 void TKaSheet::UpdateSelection(const AnsiString& Path)
@@ -1258,6 +1301,19 @@ void TKaSheet::TypeColumns()
             FColumns->GetItem(i)->CreateEditControl();
         }
         SyncCells();
+        // The hidden editor that wraps expression texts of view cells as
+        // the cell editors wrap them.
+        if (!FMeasuringEditor) {
+            auto* m = new TKaMultiLineEdit(this);
+            m->SetVisible(false);
+            m->SetParent(this);
+            m->SetParentFont(true);
+            m->SetBounds(0, 0, m->Width(), m->Height());
+            m->SetExprAutoDivide(true);
+            m->SetAutoHeight(true);
+            m->FreeNotification(this);
+            FMeasuringEditor = m;
+        }
         FEditorsBuilt = true;
     }
     const bool extraCurrent = FShowExtraLine && FCurrentLine == static_cast<int>(FLines.size()) - 1;

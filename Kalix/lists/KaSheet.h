@@ -392,7 +392,9 @@ public:
     void SetCellImageIndex(int Row, int Col, int Image);
     void ClearAndRepaintCell(int Col, int Row);
     void RepaintLine(int Row);
-    void UpdateCells(const AnsiString& Path);
+    // Refreshes the other cells of the active line that show the item; they
+    // are drawn at once (within a paint directly, otherwise by repainting).
+    void UpdateCells(const AnsiString& Path) override;
     void UpdateSelection(const AnsiString& Path);
     bool SelectCell(int Col, int Row);
 
@@ -496,6 +498,13 @@ private:
     // The element class of the bound list, or none.
     TKaDataClass* ElementClass() const;
     bool PaintAllowed() const;
+    // True while the window paints (the canvas draws into its context).
+    bool InWindowPaint() const;
+    // Draws a refreshed cell at once: within a paint into the paint's
+    // context (its area filled with Color first), otherwise by repainting
+    // the sheet now (only scheduled while a measuring pass runs).
+    void DrawCellNow(TGridCell* Cell, int Answer);
+    void RepaintNow();
     // Shows or hides a column editor, window included.
     void ShowEditor(TKaWinControl* Editor, bool Visible);
 

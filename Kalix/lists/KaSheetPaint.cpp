@@ -56,6 +56,10 @@ void PushButton(TCanvas* c, const TRect& r, TColor fill, bool pushed)
 
 }  // namespace
 
+// The canvas is bound (and locked) to a window's context only while the
+// window paints; otherwise it merely measures.
+bool TKaSheet::InWindowPaint() const { return Canvas()->Locked() && Canvas()->HandleAllocated(); }
+
 TColor TKaSheet::InactiveItemColor() const { return Globals ? Globals->InactiveColor : clWindow; }
 TColor TKaSheet::DisabledItemColor() const { return Globals ? Globals->DisabledColor : clBtnFace; }
 TColor TKaSheet::ButtonItemColor() const { return Globals ? Globals->ButtonColor : clBtnFace; }
@@ -86,7 +90,7 @@ void TKaSheet::Paint()
         bool& flag;
         ~TReset() { flag = false; }
     } reset{FInPaint};
-    const bool realPaint = Canvas()->HandleAllocated();
+    const bool realPaint = InWindowPaint();
     TypeColumns();
     for (int i = 0; i < FColumns->Count(); ++i) {
         TGridColumn* c = FColumns->GetItem(i);

@@ -11,10 +11,12 @@
 
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaMultiLineEdit.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/Clipbrd.h"
@@ -41,8 +43,15 @@ DataItem otherItems[] = {
 };
 TKaDataClass DC_SHEET_OTHER("DC_SHEET_OTHER", 0, otherItems);
 
+DataItem partItems[] = {
+    {"Vzorec", DT_EXPRESSION, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_SHEET_PART("DC_SHEET_PART", 0, partItems);
+
 DataItem flatItems[] = {
     {"Mistnosti", DT_LIST, &DC_SHEET_ROOM, 0, 0, 1, nullptr},
+    {"Vymery", DT_LIST, &DC_SHEET_PART, 0, 0, 1, nullptr},
     {nullptr},
 };
 TKaDataClass DC_SHEET_FLAT("DC_SHEET_FLAT", 0, flatItems);
@@ -88,9 +97,10 @@ protected:
     AnsiString NameAt(int i) { return AnsiString(data->GetString(("Mistnosti.#" + std::to_string(i) + ".Nazev").c_str()).c_str()); }
 
     // A sheet on Mistnosti with a name column and an area column.
-    TKaSheet* NewSheet()
+    template <class TSheet = TKaSheet>
+    TSheet* NewSheet()
     {
-        auto* s = new TKaSheet(form);
+        auto* s = new TSheet(form);
         s->SetParent(form);
         s->SetBounds(10, 10, 200, 50);
         s->SetReference("Mistnosti");
@@ -451,6 +461,211 @@ TEST_F(SheetTest, AWrappingMemoCellMakesItsLineTaller)
     EXPECT_GT(s->GetLine(0)->Height(), 20);
     EXPECT_FALSE(s->GetLine(0)->Cell(0)->SingleLine());
     EXPECT_EQ(s->GetLine(1)->Height(), 20);
+}
+
+// The lines of a multi-line edit joined as a view cell shows them.
+AnsiString JoinedLines(TKaMultiLineEdit* Edit)
+{
+    std::string out;
+    for (int i = 0; i < Edit->Lines()->Count(); ++i) {
+        if (i > 0) out += "\r\n";
+        out += Edit->Lines()->Get(i).str();
+    }
+    return AnsiString(out);
+}
+
+TEST_F(SheetTest, ExpressionCellsShowTheLinesTheirEditorShows)
+{
+    const char* formula = "12,5*4+3,2*2+1,5*7+2*3";
+    data->GetList("Vymery")->Insert(new TKaDataClassObject(&DC_SHEET_PART));
+    TKaExpression e;
+    e = formula;
+    data->SetExpression("Vymery.#0.Vzorec", e);
+    auto* s = new TKaSheet(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 200, 50);
+    s->SetPixelsPerInch(96);
+    s->SetReference("Vymery");
+    TGridColumn* column = s->Columns()->Add();
+    column->SetReference("Vzorec");
+    column->SetWidth(70);
+    Show(s);
+    TKaMultiLineEdit* measuring = s->MeasuringEditor();
+    ASSERT_NE(measuring, nullptr);
+    EXPECT_FALSE(measuring->Visible());
+    EXPECT_TRUE(measuring->ExprAutoDivide());
+    EXPECT_TRUE(measuring->AutoHeight());
+
+    // View mode: the formula wrapped after operators, the operator that
+    // ends a line repeated at the start of the next.
+    s->Paint();
+    TGridCell* cell = s->GetLine(0)->Cell(0);
+    const AnsiString view = cell->Text();
+    ASSERT_GT(view.Pos("\r\n"), 0) << view.c_str();
+    EXPECT_NE(view, formula);
+    const std::string text = view.str();
+    const size_t br = text.find("\r\n");
+    ASSERT_NE(br, std::string::npos);
+    EXPECT_EQ(text[br - 1], text[br + 2]);  // the repeated operator
+    EXPECT_FALSE(cell->SingleLine());
+    EXPECT_GT(s->GetLine(0)->Height(), 20);
+
+    // The cell's editor shows the same lines; the stored formula keeps one
+    // operator at each break.
+    s->GetLine(0)->SetMode(glmEdit);
+    VclTest::ProcessMessages();
+    auto* editor = dynamic_cast<TKaMultiLineEdit*>(column->EditControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Width(), 68);
+    EXPECT_EQ(JoinedLines(editor), view);
+    EXPECT_STREQ(data->GetExpression("Vymery.#0.Vzorec").c_str(), formula);
+}
+
+// A sheet that counts the paints it makes into a window and keeps the text
+// of the third cell of line 0 as painted last.
+struct TPaintCountingSheet : TKaSheet {
+    using TKaSheet::TKaSheet;
+    int paints = 0;
+    AnsiString painted;
+    void Paint() override
+    {
+        TKaSheet::Paint();
+        if (!Canvas()->Locked()) return;  // a measuring pass, not a window paint
+        ++paints;
+        if (GetLine(0) && GetLine(0)->CellCount() > 2) painted = GetLine(0)->Cell(2)->Text();
+    }
+};
+
+TEST_F(SheetTest, RefreshedCellsAreDrawnAtOnceOutsideAPaint)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    auto* s = NewSheet<TPaintCountingSheet>();
+    TGridColumn* shown = s->Columns()->Add();
+    shown->SetReference("Plocha");
+    shown->SetColumnType(gctStatic);
+    shown->DblDecimalPlaces = 2;
+    Show(s);
+
+    // A cell repainted from outside is on the screen before the caller goes on.
+    data->SetDouble("Mistnosti.#0.Plocha", 7.5);
+    s->paints = 0;
+    s->ClearAndRepaintCell(2, 0);
+    EXPECT_GE(s->paints, 1);
+    EXPECT_EQ(s->painted, "7,50");
+    EXPECT_EQ(s->GetLine(0)->Cell(2)->Text(), "7,50");
+
+    // The cells of the active line that show an item changed elsewhere.
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(s->ActiveLine(), s->GetLine(0));
+    data->SetDouble("Mistnosti.#0.Plocha", 9.25);
+    s->paints = 0;
+    s->UpdateCells("Plocha");
+    EXPECT_GE(s->paints, 1);
+    EXPECT_EQ(s->painted, "9,25");
+    auto* areaEditor = dynamic_cast<TKaDoubleEdit*>(s->Columns()->GetItem(1)->EditControl());
+    ASSERT_NE(areaEditor, nullptr);
+    EXPECT_EQ(areaEditor->Text(), "9,25");  // the borrowed editor read again
+
+    // A path no cell shows draws nothing.
+    s->paints = 0;
+    s->UpdateCells("Pocet");
+    EXPECT_EQ(s->paints, 0);
+}
+
+TEST_F(SheetTest, AStoredFormulaRefreshesTheOtherCellsOfItsItem)
+{
+    data->GetList("Vymery")->Insert(new TKaDataClassObject(&DC_SHEET_PART));
+    TKaExpression e;
+    e = "2*3";
+    data->SetExpression("Vymery.#0.Vzorec", e);
+    auto* s = new TPaintCountingSheet(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 200, 50);
+    s->SetReference("Vymery");
+    TGridColumn* formula = s->Columns()->Add();
+    formula->SetReference("Vzorec");
+    formula->SetWidth(120);
+    TGridColumn* result = s->Columns()->Add();
+    result->SetReference("Vzorec");
+    result->SetColumnType(gctExprResult);
+    result->StaticText = "= % m2";
+    TGridColumn* again = s->Columns()->Add();
+    again->SetReference("Vzorec");
+    again->SetColumnType(gctExprResult);
+    again->StaticText = "%";
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    auto* editor = dynamic_cast<TKaMultiLineEdit*>(formula->EditControl());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(s->FocusedEditor(), editor);
+    EXPECT_EQ(s->GetLine(0)->Cell(1)->Text(), "= 6.00 m2");
+
+    // The editor stores a new formula: the result cells follow at once.
+    s->paints = 0;
+    ASSERT_TRUE(editor->SetData(const_cast<char*>("4*5"), sopWrite));
+    EXPECT_EQ(s->GetLine(0)->Cell(1)->Text(), "= 20.00 m2");
+    EXPECT_EQ(s->GetLine(0)->Cell(2)->Text(), "20.00");
+    EXPECT_GE(s->paints, 1);
+    EXPECT_EQ(s->painted, "20.00");
+}
+
+TEST_F(SheetTest, TabAndShiftTabMoveBetweenTheEditorsAndLeaveTheSheet)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    auto* before = new TKaStringEdit(form);
+    before->SetParent(form);
+    before->SetBounds(300, 10, 100, 20);
+    auto* after = new TKaStringEdit(form);
+    after->SetParent(form);
+    after->SetBounds(300, 100, 100, 20);
+    s->SetaaLeft(before);
+    s->SetaaRight(after);
+    s->SetSkipOrder(soAlwaysManual);
+    Show(s);
+    TKaWinControl* nameEditor = nullptr;
+    TKaWinControl* areaEditor = nullptr;
+    auto enter = [&](int col) {
+        s->SetFocus();
+        VclTest::ProcessMessages();
+        s->FocusOnColRow(col, 1);
+        VclTest::ProcessMessages();
+        nameEditor = s->Columns()->GetItem(0)->EditControl();
+        areaEditor = s->Columns()->GetItem(1)->EditControl();
+    };
+
+    // Tab goes right through the line's editors, then out to the right.
+    enter(0);
+    ASSERT_TRUE(nameEditor && nameEditor->Focused());
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(areaEditor->Focused());
+    EXPECT_EQ(s->ActiveLine(), s->GetLine(1));
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(after->Focused());
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    EXPECT_FALSE(s->InternalFocused());
+    EXPECT_EQ(s->CurrentLineIndex(), 1);
+
+    // Shift+Tab goes left, then out to the left.
+    enter(1);
+    ASSERT_TRUE(areaEditor->Focused());
+    VclTest::PressKey(VK_TAB, TShiftState() << ssShift);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(nameEditor->Focused());
+    VclTest::PressKey(VK_TAB, TShiftState() << ssShift);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(before->Focused());
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    EXPECT_EQ(List()->GetSize(), 2);  // nothing was inserted or moved
+    EXPECT_EQ(NameAt(1), "B");
 }
 
 TEST_F(SheetTest, ClicksEditACellAndTheExtraLineAddsAnElement)
