@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "FuzzCheck.h"
+
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/core/Kaxmlinterface.h"
@@ -98,15 +100,14 @@ void exercise(TKaBasic* object)
     object->Write(&first);
     first.SetPosition(0);
     std::unique_ptr<TKaBasic> again(TKaClass(object).CreateInstance());
+    FuzzInvariant(again != nullptr, "a read class creates an instance");
     if (!again)
-        std::abort();
+        return;
     again->Read(&first);
-    if (first.Position() != first.Size())
-        std::abort();
+    FuzzInvariant(first.Position() == first.Size(), "a written object reads back whole");
     TMemoryStream second;
     again->Write(&second);
-    if (bytesOf(first) != bytesOf(second))
-        std::abort();
+    FuzzInvariant(bytesOf(first) == bytesOf(second), "an object written twice gives the same bytes");
     // Item access and the XML export on what was read.
     if (auto* d = dynamic_cast<TKaDataClassObject*>(object)) {
         (void)d->GetDouble("Items.#0.V");

@@ -14,6 +14,7 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
+#include "FuzzCheck.h"
 
 namespace {
 
@@ -156,10 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         TKaReview review;
         review.Read(&again);
-        if (Bytes(review) != first)
-            std::abort();
+        FuzzInvariant(Bytes(review) == first, "a review written twice gives the same bytes");
     } catch (const Exception&) {
-        std::abort();
+        FuzzInvariant(false, "what the review writer wrote reads back");
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // hang, and what was read must write, read back and write to the same bytes.
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Positions and text of whatever was read.
   uint32_t n = doc.CharCount(true);
-  if (n == 0 || doc.GetLocation(n - 1).IsNull() || !doc.GetLocation(n).IsNull()) std::abort();
+  FuzzInvariant(n != 0 && !doc.GetLocation(n - 1).IsNull() && doc.GetLocation(n).IsNull(), "positions of the read text");
   (void)doc.PlainText();
 
   // Our own output reads back without error and writes the same bytes.
   std::string out = TRtfWriter::Write(doc);
   TRichDocument back;
   TRtfReadResult r2 = TRtfReader::Read(out, back);
-  if (!r2.ok || r2.consumed != out.size()) std::abort();
-  if (TRtfWriter::Write(back) != out) std::abort();
+  FuzzInvariant(r2.ok && r2.consumed == out.size(), "our own RTF reads back whole");
+  FuzzInvariant(TRtfWriter::Write(back) == out, "RTF written twice gives the same bytes");
 
   // The stored form and copying into another document.
   TRichDocument stored;

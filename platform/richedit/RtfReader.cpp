@@ -564,6 +564,10 @@ void TRtfParser::ControlWord() {
   const auto& t = KeywordTable();
   auto it = t.find(name);
   Kw kw = it == t.end() ? kwUnknown : it->second;
+  // The paragraph tag is an unsigned 32-bit value; older output wrote tags
+  // above 2^31 unsigned, so take those back bit for bit instead of clamping.
+  if (kw == kwVsparid && v > INT32_MAX && v <= static_cast<int64_t>(UINT32_MAX))
+    param = static_cast<int32_t>(static_cast<uint32_t>(v));
   if (ucSkip_ > 0 && kw != kwBin) {
     // A control word stands for one skipped fallback character.
     --ucSkip_;

@@ -375,7 +375,9 @@ void TRtfEmitter::ParProps(const Ctx& c, const TParFormat& f, bool withStyle) {
   if (f.shading.percent) Word("shading", static_cast<int64_t>(f.shading.percent) * 100);
   if (uint16_t sc = Color(c, f.shading.color)) Word("cfpat", sc);
   if (uint16_t pc = Color(c, f.color)) Word("cbpat", pc);
-  if (f.parID) Word("vsparid", f.parID);
+  // Written as a signed 32-bit number like every RTF parameter, so the
+  // reader gets the same tag back.
+  if (f.parID) Word("vsparid", static_cast<int32_t>(f.parID));
 }
 
 void TRtfEmitter::CharProps(const Ctx& c, const TAttr& a) {

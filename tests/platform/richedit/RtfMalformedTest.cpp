@@ -163,6 +163,7 @@ TEST(RtfMalformed, RegressionInputsStayStable) {
     TRichDocument back;
     TRtfReadResult r = TRtfReader::Read(out, back);
     EXPECT_TRUE(r.ok) << e.path();
+    EXPECT_EQ(r.consumed, out.size()) << e.path();
     EXPECT_EQ(TRtfWriter::Write(back), out) << e.path();
     ++n;
   }

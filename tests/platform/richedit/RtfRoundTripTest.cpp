@@ -420,3 +420,25 @@ TEST(PlainText, LoadAndSaveInCp1250) {
   d.SetAttr(0, 2, h, atfStyle, afsHidden);
   EXPECT_EQ(DocumentToPlainText(d, false).substr(0, 3), "vní");
 }
+
+// Paragraph tags use all 32 bits; the high ones go out as negative RTF
+// parameters and come back unchanged, also from the older unsigned form.
+TEST(RtfWriter, ParagraphTagKeepsAllBits) {
+  for (uint32_t tag : {1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFF9u, 0xFFFFFFFFu}) {
+    TRichDocument d;
+    d.InsertText(0, "x", Plain());
+    d.ParMutable(0).fmt.parID = tag;
+    std::string rtf = TRtfWriter::Write(d);
+    EXPECT_NE(rtf.find("\\vsparid" + std::to_string(static_cast<int32_t>(tag))), std::string::npos) << tag;
+    TRichDocument back;
+    TRtfReadResult r = TRtfReader::Read(rtf, back);
+    ASSERT_TRUE(r.ok) << tag;
+    EXPECT_EQ(r.consumed, rtf.size()) << tag;
+    EXPECT_EQ(back.Par(0).fmt.parID, tag);
+    EXPECT_EQ(TRtfWriter::Write(back), rtf) << tag;
+
+    TRichDocument old;
+    TRtfReader::Read("{\\rtf1 \\pard\\vsparid" + std::to_string(tag) + " x\\par}", old);
+    EXPECT_EQ(old.Par(0).fmt.parID, tag);
+  }
+}
