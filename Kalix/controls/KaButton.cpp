@@ -230,11 +230,16 @@ void TKaButton::DrawButton(const DRAWITEMSTRUCT& dis)
     const int w = item.Width(), h = item.Height();
     int shift = 0;
     if (FImages && FImageIndex != 0xFFFF && FImageIndex < FImages->Count()) {
-        shift = r.Height() / 2;
-        const int iw = FImages->Width(), ih = FImages->Height();
-        const int x = std::max(2, (w - ts.cx - iw) / 4);
-        const int y = std::max(2, (h - ih) / 2);
-        FImages->Draw(&c, item.left + x, item.top + y, FImageIndex, enabled);
+        TBitmap icon;
+        FImages->GetBitmap(FImageIndex, &icon);
+        // In a sheet, the sheet's owner may replace the icon of the cell.
+        if (FOwningSheet) FOwningSheet->CellSetImage(this, &icon);
+        if (!icon.Empty()) {
+            shift = r.Height() / 2;
+            const int x = std::max(2, (w - ts.cx - icon.Width()) / 4);
+            const int y = std::max(2, (h - icon.Height()) / 2);
+            DrawImageState(&c, item.left + x, item.top + y, &icon, enabled);
+        }
     }
     const int tx = item.left + shift + (w - ts.cx) / 2;
     const int ty = item.top + (h - ts.cy) / 2;

@@ -860,6 +860,14 @@ TGridCell* TKaSheet::FindCellByControl(TKaWinControl* Control) const
     return nullptr;
 }
 
+void TKaSheet::CellSetImage(TKaWinControl* control, TBitmap* icon)
+{
+    if (!OnCellSetImage || !icon) return;
+    TGridCell* cell = FindCellByControl(control);
+    if (!cell || !cell->Line()) return;
+    OnCellSetImage(control, cell->Line()->Index(), cell->Index(), cell->Column()->Name, icon);
+}
+
 int TKaSheet::GetSelMenuBreakCount()
 {
     if (FMenuBreakCount >= 1) return FMenuBreakCount;

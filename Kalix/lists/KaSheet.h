@@ -401,6 +401,7 @@ public:
     // Notifications from the editors.
     void SubComponentFocused(TKaWinControl* Editor) override;
     void ButtonFocused(TWinControl* Button);
+    void CellSetImage(TKaWinControl* control, TBitmap* icon) override;
     void OnPaste();
     void DataChanged(TKaWinControl* Editor) override;
     void onValidateInt(TObject* Editor, int Value, TKaString& Message, bool& Result);

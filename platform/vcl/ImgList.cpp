@@ -78,7 +78,11 @@ void TCustomImageList::Clear() {
 
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
   if (!Canvas || Index < 0 || Index >= Count()) return;
-  TBitmap* bmp = FImages[static_cast<size_t>(Index)].get();
+  DrawImageState(Canvas, X, Y, FImages[static_cast<size_t>(Index)].get(), Enabled);
+}
+
+void DrawImageState(TCanvas* Canvas, int X, int Y, const TBitmap* bmp, bool Enabled) {
+  if (!Canvas || !bmp) return;
   if (Enabled) {
     Canvas->Draw(X, Y, bmp);
     return;

@@ -8,6 +8,9 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Graphics.h"
 
+// Draws a picture normally, or in the system's disabled (grey) state.
+void DrawImageState(TCanvas* Canvas, int X, int Y, const TBitmap* Image, bool Enabled);
+
 class TCustomImageList : public TComponent {
  public:
   explicit TCustomImageList(TComponent* AOwner);

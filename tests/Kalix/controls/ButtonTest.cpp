@@ -262,3 +262,49 @@ TEST_F(ButtonTest, CopiesFromAPatternTakeItsClickAndIcon)
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet as a cell's button sees it: it may replace the icon to show.
+class IconSheet : public TKaSheetLink {
+public:
+    TWinControl* SheetControl() override { return nullptr; }
+    void SubComponentFocused(TKaWinControl*) override {}
+    void EditCurrentLine() override {}
+    int CurrentLineIndex() override { return 0; }
+    int LineCount() override { return 1; }
+    bool ExtraLineShown() override { return false; }
+    void CellSetImage(TKaWinControl* control, TBitmap* icon) override
+    {
+        asked = control;
+        if (width > 0) icon->SetSize(width, width);
+        else icon->SetSize(0, 0);
+    }
+    TKaWinControl* asked = nullptr;
+    int width = 0;
+};
+
+TEST_F(ButtonTest, ASheetCellsOwnerMayReplaceTheIcon)
+{
+    TKaButton* b = NewButton("Foto");
+    b->SetImages(images);
+    b->SetImageIndex(1);
+    IconSheet sheet;
+    b->SetOwningSheet(&sheet);
+    // An emptied icon draws nothing and leaves the caption centred.
+    auto none = Draw(b, 0);
+    EXPECT_EQ(sheet.asked, b);
+    EXPECT_EQ(none->Count(TRecordingDC::opBitmap), 0);
+    // A replacement is placed by its own size.
+    sheet.width = 8;
+    auto other = Draw(b, 0);
+    ASSERT_EQ(other->Count(TRecordingDC::opBitmap), 1);
+    for (const auto& op : other->Ops()) {
+        if (op.Kind == TRecordingDC::opBitmap) {
+            EXPECT_EQ(op.Rect.Height(), 8);
+        }
+    }
+    b->SetOwningSheet(nullptr);
+}
+
+}  // namespace
