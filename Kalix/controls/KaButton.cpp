@@ -279,6 +279,10 @@ void TKaButton::WndProc(TMessage& Message)
         case WM_KILLFOCUS: {
             std::weak_ptr<int> alive = AliveToken();
             const bool gained = Message.Msg == WM_SETFOCUS;
+            // A cell's button tells its sheet first, which puts its line into
+            // editing.
+            if (gained && FOwningSheet) FOwningSheet->ButtonFocused(this);
+            if (alive.expired()) return;
             TKaWinControl::WndProc(Message);
             if (alive.expired()) return;
             if (gained)

@@ -63,6 +63,8 @@ public:
     // The control stored a value that other cells of its line may show;
     // an empty path stands for the item of the control's own column.
     virtual void UpdateCells(const AnsiString& path) { (void)path; }
+    // A cell's button got the focus.
+    virtual void ButtonFocused(TWinControl* button) { (void)button; }
     // The icon a cell's button is about to show; the sheet's owner may
     // replace it.
     virtual void CellSetImage(TKaWinControl* control, TBitmap* icon) { (void)control; (void)icon; }

@@ -1,6 +1,7 @@
 #include "Kalix/lists/KaDataSeq.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -8,6 +9,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
 UINT DataSeqClipboardFormat()
@@ -44,6 +46,12 @@ bool TKaDataSeq::CustomDrawItem(TListItem* Item)
 {
     if (Item && Item->Index() == Items()->Count() - 1) Canvas()->Font()->SetColor(LastLineColor);
     return TListView::CustomDrawItem(Item);
+}
+
+bool TKaDataSeq::CustomDrawSubItem(TListItem* Item, int SubItem)
+{
+    if (Item && Item->Index() == Items()->Count() - 1) Canvas()->Font()->SetColor(LastLineColor);
+    return TListView::CustomDrawSubItem(Item, SubItem);
 }
 
 void TKaDataSeq::AttachedData(TKaList* list, void* data, void* extra)
@@ -374,4 +382,142 @@ void TKaDataSeq::DropDrag(TObject* source, int X, int Y)
     TListItem* target = GetItemAt(X, Y);
     if (!seq || !target) return;
     InsertOneItem(target->Index(), seq->ItemFocused(), true);
+}
+
+// ---------------------------------------------------------------------------
+// Context menu
+
+namespace {
+
+enum : int {
+    TagUndo = 0x7FFFFFFE,
+    TagCut = 0x7FFFFFFD,
+    TagCopy = 0x7FFFFFFC,
+    TagPaste = 0x7FFFFFFB,
+    TagDelete = 0x7FFFFFFA,
+    TagUp = 0x7FFFFFF7,
+    TagDown = 0x7FFFFFF6
+};
+
+}  // namespace
+
+void TKaDataSeq::ShowContextMenu(int X, int Y)
+{
+    // A fresh menu at each request; it goes when the request is over.
+    std::unique_ptr<TPopupMenu> menu = std::make_unique<TPopupMenu>(this);
+    TListItem* focused = ItemFocused();
+    bool object = focused && !IsAddLine(focused);
+    int index = focused ? Items()->IndexOf(focused) : -1;
+    auto add = [&](const char* caption, int tag, bool enabled) {
+        auto* item = new TMenuItem(menu.get());
+        item->Caption = caption;
+        item->Tag = tag;
+        item->Enabled = enabled;
+        if (tag) item->OnClick = [this](TObject* sender) { PopupMenuItemOnClick(sender); };
+        menu->Items()->Add(item);
+    };
+    bool canUndo = HandleAllocated() && SendMessage(Handle(), EM_CANUNDO, 0, 0) != 0;
+    add("Zpět", TagUndo, canUndo);
+    add("-", 0, true);
+    add("Vyjmout objekt", TagCut, object);
+    add("Kopírovat objekt", TagCopy, object);
+    add("Vložit objekt", TagPaste, Clipboard()->HasFormat(DataSeqClipboardFormat()));
+    add("Odstranit objekt", TagDelete, object);
+    add("-", 0, true);
+    add("Posunout řádek nahoru", TagUp, focused && index > 0);
+    add("Posunout řádek dolů", TagDown, focused && index >= 0 && index < Items()->Count() - 2);
+    std::weak_ptr<int> alive = AliveToken();
+    menu->Popup(X, Y);
+    // The menu is released by its owner when the action freed the list.
+    if (alive.expired()) (void)menu.release();
+}
+
+void TKaDataSeq::PopupMenuItemOnClick(TObject* Sender)
+{
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    switch (item->Tag) {
+    case TagUndo:
+        if (HandleAllocated()) PostMessage(Handle(), EM_UNDO, 0, 0);
+        break;
+    case TagCut: CutObject(); break;
+    case TagCopy: CopyObject(); break;
+    case TagPaste: PasteObject(); break;
+    case TagDelete: DeleteObject(); break;
+    case TagUp: MoveLineUp(); break;
+    case TagDown: MoveLineDown(); break;
+    default: break;
+    }
+}
+
+TCursor TKaDragControlObject::GetDragCursor(bool Accepted, int, int)
+{
+    if (!Accepted) return crNoDrop;
+    return GetKeyState(VK_CONTROL) < 0 ? crKaDragCopy : crKaDragMove;
+}
+
+void TKaDataSeq::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TListView::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    TListItem* line = GetItemAt(X, Y);
+    // Only an object line drags, and only after 5 pixels of movement: a
+    // plain click never drags.
+    if (line && !IsAddLine(line)) {
+        FDragPending = true;
+        FDragFrom = TPoint(X, Y);
+    }
+}
+
+void TKaDataSeq::DoStartDrag(TDragObject*& DragObject)
+{
+    TListView::DoStartDrag(DragObject);
+    if (!DragObject) DragObject = new TKaDragControlObject(this);
+}
+
+void TKaDataSeq::DragOver(TObject* Source, int X, int Y, TDragState, bool& Accept)
+{
+    Accept = AcceptsDrag(Source, X, Y);
+}
+
+void TKaDataSeq::DragDrop(TObject* Source, int X, int Y)
+{
+    DropDrag(Source, X, Y);
+}
+
+void TKaDataSeq::WndProc(TMessage& Message)
+{
+    if (FDragPending) {
+        if (Message.Msg == WM_MOUSEMOVE && (Message.WParam & MK_LBUTTON)) {
+            int dx = GET_X_LPARAM(Message.LParam) - FDragFrom.x, dy = GET_Y_LPARAM(Message.LParam) - FDragFrom.y;
+            if (std::abs(dx) >= DragDistance || std::abs(dy) >= DragDistance) {
+                FDragPending = false;
+                BeginDrag(true);
+            }
+        } else if (Message.Msg == WM_LBUTTONUP || Message.Msg == WM_MOUSEMOVE) {
+            FDragPending = false;
+        }
+    }
+    if (Message.Msg == WM_MOUSEMOVE && Dragging()) {
+        // The cursor of a line being dragged follows the Ctrl key.
+        TKaDragControlObject probe(this);
+        DragCursor = probe.GetDragCursor(true, 0, 0);
+    }
+    if (Message.Msg == WM_MOUSEWHEEL && Parent()) {
+        // The wheel goes on unchanged to what the sequence sits in.
+        Message.Result = Parent()->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+        return;
+    }
+    if (Message.Msg == WM_CONTEXTMENU) {
+        int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
+        if (x == -1 && y == -1) {
+            TPoint p = ClientToScreen(TPoint(0, 0));
+            x = p.x;
+            y = p.y;
+        }
+        ShowContextMenu(x, y);
+        Message.Result = 1;
+        return;
+    }
+    TListView::WndProc(Message);
 }

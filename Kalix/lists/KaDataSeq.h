@@ -30,6 +30,18 @@ UINT DataSeqClipboardFormat();
 // The largest clipboard block a paste reads.
 constexpr int MaxDataSeqClipboardBlock = 16 * 1024 * 1024;
 
+// The program's drag cursors: a line dragged to be moved, or copied while
+// Ctrl is held.
+constexpr TCursor crKaDragMove = 1;
+constexpr TCursor crKaDragCopy = 2;
+
+// The drag object of a data sequence: it picks the cursor by the Ctrl key.
+class TKaDragControlObject : public TDragControlObject {
+public:
+    using TDragControlObject::TDragControlObject;
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+};
+
 class TKaDataSeq : public TListView {
 public:
     explicit TKaDataSeq(TComponent* AOwner);
@@ -86,13 +98,23 @@ public:
     // Dragging a line of a data sequence over and onto a point of this one.
     bool AcceptsDrag(TObject* source, int X, int Y);
     void DropDrag(TObject* source, int X, int Y);
+    // The context menu's items run their action through this, by their tag.
+    virtual void PopupMenuItemOnClick(TObject* Sender);
+    // Builds and shows the context menu at a screen point.
+    void ShowContextMenu(int X, int Y);
 
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     bool CustomDrawItem(TListItem* Item) override;
+    bool CustomDrawSubItem(TListItem* Item, int SubItem) override;
     void ColClick(TListColumn* Column) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void DblClick() override;
+    void WndProc(TMessage& Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DoStartDrag(TDragObject*& DragObject) override;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
 
 private:
     bool CanDelete(TListItem* line);
@@ -100,4 +122,8 @@ private:
     TKaList* FList = nullptr;
     void* FData = nullptr;
     void* FExtra = nullptr;
+    // A press on an object line waits for this many pixels of movement.
+    static constexpr int DragDistance = 5;
+    bool FDragPending = false;
+    TPoint FDragFrom;
 };

@@ -18,6 +18,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGridDraw.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -437,6 +438,111 @@ bool TKaGrid::GoShiftTab(int col, int row)
     return false;
 }
 
+namespace {
+
+// The first form or scroll box up the parent chain, when it scrolls.
+TScrollingWinControl* PageContainer(TWinControl* control)
+{
+    for (TWinControl* p = control ? control->Parent() : nullptr; p; p = p->Parent())
+        if (p->Tag == KIND_FORM || p->Tag == KIND_SCROLL_BOX) return dynamic_cast<TScrollingWinControl*>(p);
+    return nullptr;
+}
+
+}  // namespace
+
+// The first editable cell of a row, searched from column 0; -1 for none.
+int TKaGrid::FirstEditableCol(int row)
+{
+    for (int c = 0; c < ColCount(); ++c)
+        if (AllowedCell(c, row) == 0) return c;
+    return -1;
+}
+
+// The cell under the centre of (col, row) moved vertically by dy pixels;
+// (-1, -1) outside the cells. Rows share one height, so the position is
+// counted from the first row also where it is out of view.
+void TKaGrid::CellAtOffset(int col, int row, int dy, int& c, int& r)
+{
+    int step = DefaultRowHeight() + GridLineWidth();
+    int y = row * step + DefaultRowHeight() / 2 + dy;
+    c = col;
+    r = y < 0 ? -1 : y / step;
+    if (r >= RowCount() || y % step >= DefaultRowHeight() + (GridLineWidth() > 0 ? GridLineWidth() : 0)) r = -1;
+    if (r < 0) c = -1;
+}
+
+bool TKaGrid::GoPageUp(int col, int row)
+{
+    int first = -1;
+    for (int r = 0; r < RowCount() && first < 0; ++r)
+        if (FirstEditableCol(r) >= 0) first = r;
+    if (first == Row()) {
+        g_lastNavigated = this;
+        return FocusPageUp(this);
+    }
+    TScrollingWinControl* box = PageContainer(this);
+    if (!box) return false;
+    int c, r;
+    CellAtOffset(col, row, -(box->Height() - 40), c, r);
+    if (r < 0) {
+        int target = -1;
+        for (int i = 0; i < RowCount() && target < 0; ++i)
+            if (AllowedCell(Col(), i) == 0) target = i;
+        if (target < 0 || target == Row()) return false;
+        SetCurrent(Col(), target);
+    } else if (AllowedCell(c, r) == 0) {
+        SetCurrent(c, r);
+    } else {
+        bool found = false;
+        for (int i = r; i >= 0 && !found; --i) {
+            int fc = FirstEditableCol(i);
+            if (fc >= 0) SetCurrent(fc, i), found = true;
+        }
+        if (!found) return false;
+    }
+    RepaintCell(FEditorCol, FEditorRow);
+    NewSelection(Col(), Row());
+    return true;
+}
+
+bool TKaGrid::GoPageDown(int col, int row)
+{
+    int last = -1;
+    for (int r = RowCount() - 1; r >= Row() && last < 0; --r)
+        if (FirstEditableCol(r) >= 0) last = r;
+    if (last == Row()) {
+        g_lastNavigated = this;
+        return FocusPageDown(this);
+    }
+    TScrollingWinControl* box = PageContainer(this);
+    if (!box) return false;
+    int c, r;
+    CellAtOffset(col, row, box->Height() - 40, c, r);
+    if (r < 0) {
+        int target = -1;
+        for (int i = RowCount() - 1; i >= 0 && target < 0; --i)
+            if (AllowedCell(Col(), i) == 0) target = i;
+        if (target < 0 || target == Row()) return false;
+        SetCurrent(Col(), target);
+    } else if (AllowedCell(c, r) == 0) {
+        SetCurrent(c, r);
+    } else {
+        bool found = false;
+        for (int i = r; i < RowCount() && !found; ++i) {
+            int fc = FirstEditableCol(i);
+            if (fc >= 0) SetCurrent(fc, i), found = true;
+        }
+        if (!found) return false;
+    }
+    RepaintCell(FEditorCol, FEditorRow);
+    NewSelection(Col(), Row());
+    return true;
+}
+
+bool TKaGrid::GoHome() { return FocusHome(this); }
+
+bool TKaGrid::GoEnd() { return FocusEnd(this); }
+
 bool TKaGrid::GetTopActiveCell(TPoint* point)
 {
     for (int r = 0; r < RowCount(); ++r)
@@ -538,7 +644,15 @@ void TKaGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
                 }
                 if (index >= 0 && index < b->Images()->Count()) {
                     icon = std::make_unique<TBitmap>();
-                    b->Images()->GetBitmap(index, icon.get());
+                    if (enabled) {
+                        b->Images()->GetBitmap(index, icon.get());
+                    } else {
+                        // The list greys its image; the white around it stays
+                        // the transparent colour.
+                        icon->SetSize(b->Images()->Width(), b->Images()->Height());
+                        b->Images()->Draw(icon->Canvas(), 0, 0, index, false);
+                        icon->FreeCanvas();
+                    }
                 }
             }
             DrawButtonCell(dc, 0, pattern->Caption(), icon.get(), enabled,

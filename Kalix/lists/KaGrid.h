@@ -94,6 +94,10 @@ public:
     bool GoDown(int col, int row);
     bool GoTab(int col, int row);
     bool GoShiftTab(int col, int row);
+    bool GoPageUp(int col, int row);
+    bool GoPageDown(int col, int row);
+    bool GoHome();
+    bool GoEnd();
     bool GetTopActiveCell(TPoint* point);
     bool GetBottomActiveCell(TPoint* point);
     bool SelectCellAtPosY(int y);
@@ -120,6 +124,8 @@ protected:
     void DoExit() override;
     void DoEnter() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void TopLeftChanged() override;
 
 private:
     TKaList* List();
@@ -127,6 +133,11 @@ private:
     AnsiString PatternText(TKaWinControl* copy, int kind, const AnsiString& path);
     TKaWinControl* MakeCopy(TKaWinControl* pattern, int kind);
     void SetCurrent(int col, int row);
+    int FirstEditableCol(int row);
+    void CellAtOffset(int col, int row, int dy, int& c, int& r);
+    void HandOverPress(TMouseButton Button, int X, int Y);
+    void HandleSetFocus(HWND lost);
+    void HandleCommand(TMessage& Message);
     void GridCommand(WPARAM command, LPARAM lParam);
     void DestroyEditor();
     TKaWinControl* FEditor = nullptr;

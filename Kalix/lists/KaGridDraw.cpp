@@ -76,7 +76,7 @@ void DrawButtonCell(HDC dc, int flags, const AnsiString& text, TBitmap* icon, bo
         shift = h / 2;
         int x = left + std::max(2, (w - s.cx - iw) / 2);
         int y = top + std::max(2, (h - s.cy) / 2 - ih);
-        // A disabled icon keeps its picture; the text shows the state.
+        // A disabled icon comes greyed from the caller.
         TDeviceContext::FromHandle(dc)->DrawBitmap(TRect(x, y, x + iw, y + ih), *icon, TRect(0, 0, iw, ih), true);
     }
     Text(dc, left + (w - s.cx) / 2 + shift, top + (h - s.cy) / 2, text, enabled);

@@ -8,7 +8,8 @@
 
 class TBitmap;
 
-// flags: bit 0 pushed, bit 4 (0x10) focus rectangle.
+// flags: bit 0 pushed, bit 4 (0x10) focus rectangle. A disabled cell's icon
+// is passed already greyed.
 void DrawButtonCell(HDC dc, int flags, const AnsiString& text, TBitmap* icon, bool enabled, TColor colour,
                     int left, int top, int right, int bottom);
 void DrawCheckCell(HDC dc, bool checked, const AnsiString& text, bool enabled, TColor colour, int left, int top,

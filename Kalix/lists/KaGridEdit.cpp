@@ -218,6 +218,19 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
     case 7:
         SetData(c, r);
         break;
+    case GC_PAGE_UP:
+    case GC_PAGE_DOWN:
+        // A page move stores like the other moves, so a typed value is kept.
+        if (!SetData(c, r)) return;
+        if (command == GC_PAGE_UP) GoPageUp(c, r);
+        else GoPageDown(c, r);
+        break;
+    case GC_HOME:
+        GoHome();
+        break;
+    case GC_END:
+        GoEnd();
+        break;
     case GC_PASTE:
         InsertLine(AppendRow);
         if (FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_PASTE, 0, 0);
@@ -250,8 +263,128 @@ void TKaGrid::WndProc(TMessage& Message)
         if (ch >= 0x20 && FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_CHAR, ch, Message.LParam);
         return;
     }
-    default:
+    case WM_SETFOCUS: {
+        HWND lost = reinterpret_cast<HWND>(Message.WParam);
         TStringGrid::WndProc(Message);
+        HandleSetFocus(lost);
+        return;
+    }
+    case WM_KEYDOWN:
+        if (FEditor && FEditor->HandleAllocated()) {
+            if (!FEditor->Visible()) {
+                // The editor's cell was scrolled out of view: bring it back.
+                int c = Col();
+                SetCol(0);
+                SetCol(c);
+                TopLeftChanged();
+            }
+            if (FEditor && FEditor->HandleAllocated()) {
+                if (FEditor->CanFocus()) FEditor->SetFocus();
+                PostMessage(FEditor->Handle(), WM_KEYDOWN, Message.WParam, Message.LParam);
+            }
+            return;
+        }
+        break;
+    case WM_COMMAND:
+        HandleCommand(Message);
+        return;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        FScroll = 1;
+        break;
+    case WM_MOUSEWHEEL: {
+        // The wheel scrolls what the grid sits in, one line per turn.
+        short delta = static_cast<short>(HIWORD(Message.WParam));
+        if (Parent() && Parent()->HandleAllocated() && delta != 0)
+            SendMessage(Parent()->Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        Message.Result = 0;
+        return;
+    }
+    default:
+        break;
+    }
+    TStringGrid::WndProc(Message);
+}
+
+void TKaGrid::HandleCommand(TMessage& Message)
+{
+    TStringGrid::WndProc(Message);
+    HWND from = reinterpret_cast<HWND>(Message.LParam);
+    // The notification goes back to the control that sent it.
+    if (TWinControl* child = from ? FindControl(from) : nullptr) {
+        if (child != this) child->Perform(CN_COMMAND, Message.WParam, Message.LParam);
+    }
+    if (!FEditor || !FEditor->HandleAllocated() || from != FEditor->Handle()) return;
+    int kind = GridPatternKind(FEditor);
+    if (kind == KIND_BUTTON) {
+        std::weak_ptr<int> alive = AliveToken();
+        if (IsTrailingRow(Row())) InsertLine(AppendRow);
+        if (alive.expired()) return;
+        if (OnButtonClicked) OnButtonClicked(this, Col(), Row());
+    } else if (kind == KIND_CHECK_BOX) {
+        SetData(Col(), Row());
+    }
+}
+
+void TKaGrid::HandleSetFocus(HWND lost)
+{
+    if (FScroll) {
+        FScroll = 0;
+        if (lost && HandleAllocated() && lost != Handle() && IsWindow(lost)) ::SetFocus(lost);
+        return;
+    }
+    if (FMouseFocus) {
+        FMouseFocus = 0;
+        return;
+    }
+    if (FEditor || FBusy || !FColumnObjects) return;
+    SetCurrent(0, 0);
+    FEditorCol = FEditorRow = -1;
+    TRect mine;
+    GetWindowRect(Handle(), &mine);
+    TRect other = mine;
+    bool haveOther = false;
+    if (lost && IsWindow(lost)) {
+        haveOther = GetWindowRect(lost, &other) != 0;
+    } else if (lost && LastNavigatedGrid() && LastNavigatedGrid() != this && LastNavigatedGrid()->HandleAllocated()) {
+        TKaGrid* last = LastNavigatedGrid();
+        haveOther = GetWindowRect(last->Handle(), &other) != 0;
+        if (last->Col() < ColCount()) SetCurrent(last->Col(), 0);
+    }
+    bool fromBelow = haveOther && mine.top < other.top;
+    TPoint p;
+    bool found = fromBelow ? GetBottomActiveCell(&p) : GetTopActiveCell(&p);
+    if (!found) {
+        TWinControl* next = fromBelow ? aaUp : aaDown;
+        if (next && next->CanFocus()) next->SetFocus();
+        return;
+    }
+    SetCurrent(p.x, p.y);
+    std::weak_ptr<int> alive = AliveToken();
+    NewSelection(Col(), Row());
+    if (alive.expired() || !lost || !IsWindow(lost)) return;
+    // A sheet left for the grid ends its editing.
+    auto* sheet = reinterpret_cast<TKaSheetLink*>(SendMessage(lost, WM_GET_SHEET_PTR, 0, 0));
+    if (sheet) {
+        TWinControl* sc = sheet->SheetControl();
+        if (sc && sc->HandleAllocated()) SendMessage(sc->Handle(), WM_SHEET_COMMAND, SC_LEAVE_EDITING, 0);
+    }
+}
+
+void TKaGrid::TopLeftChanged()
+{
+    TStringGrid::TopLeftChanged();
+    if (!FEditor) return;
+    TRect r = CellRect(Col(), Row());
+    if (!r.IsEmpty()) {
+        if (!FEditor->Visible()) FEditor->SetVisible(true);
+        FEditor->SetBounds(r.left + (GridPatternKind(FEditor) == KIND_CHECK_BOX ? 1 : 0), r.top, FEditor->Width(),
+                           FEditor->Height());
+        if (Focused() || FEditor->Focused()) FEditor->SetFocus();
+    } else {
+        FBusy = 1;
+        FEditor->SetVisible(false);
+        FBusy = 0;
     }
 }
 
@@ -268,19 +401,7 @@ void TKaGrid::DoExit()
     TStringGrid::DoExit();
 }
 
-void TKaGrid::DoEnter()
-{
-    TStringGrid::DoEnter();
-    if (FEditor || FBusy || !FColumnObjects) return;
-    // The focus came in from outside: the first editable cell, counted from
-    // column 0, gets the editor.
-    SetCurrent(0, 0);
-    FEditorCol = FEditorRow = -1;
-    TPoint p;
-    if (!GetTopActiveCell(&p)) return;
-    SetCurrent(p.x, p.y);
-    NewSelection(Col(), Row());
-}
+void TKaGrid::DoEnter() { TStringGrid::DoEnter(); }
 
 void TKaGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -295,6 +416,61 @@ void TKaGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TStringGrid::MouseDown(mbLeft, Shift, X, Y);
     FBusy = 0;
     if (FEditor && Col() == FEditorCol && Row() == FEditorRow) return;
-    NewSelection(Col(), Row());
-    (void)Button;
+    std::weak_ptr<int> alive = AliveToken();
+    if (!NewSelection(Col(), Row()) || alive.expired()) return;
+    HandOverPress(Button, X, Y);
+}
+
+void TKaGrid::MouseUp(TMouseButton, TShiftState Shift, int X, int Y) { TStringGrid::MouseUp(mbLeft, Shift, X, Y); }
+
+// The press that made a new editor is handed to it, so that a click on a
+// check box checks it and a click on a button presses it.
+void TKaGrid::HandOverPress(TMouseButton Button, int X, int Y)
+{
+    if (!FEditor || !FEditor->HandleAllocated()) return;
+    std::weak_ptr<int> alive = AliveToken();
+    Perform(WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+    if (alive.expired() || !FEditor) return;
+    TRect cell = CellRect(Col(), Row());
+    LPARAM at = MAKELPARAM(X - cell.left, Y - cell.top);
+    TKaWinControl* e = FEditor;
+    std::weak_ptr<int> editorAlive = e->AliveToken();
+    int kind = GridPatternKind(e);
+    bool right = Button == mbRight;
+    switch (kind) {
+    case KIND_CHECK_BOX:
+    case KIND_RADIO_TOGGLE:
+        if (right) {
+            e->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
+            return;
+        }
+        // The button windows take a click as one message and notify the
+        // grid, as a press and release over them would.
+        e->Perform(BM_CLICK, 0, 0);
+        if (alive.expired() || editorAlive.expired() || FEditor != e) return;
+        if (kind == KIND_CHECK_BOX) SendMessage(Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(e->Handle()));
+        return;
+    case KIND_TEXT_EDIT:
+    case KIND_INTEGER_EDIT:
+    case KIND_DECIMAL_EDIT:
+    case KIND_EXPRESSION_EDIT:
+    case KIND_SELECTION:
+    case KIND_COMBO_BOX:
+        if (right) e->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
+        else e->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        return;
+    case KIND_BUTTON:
+        if (right) {
+            e->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
+            return;
+        }
+        e->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        if (alive.expired() || editorAlive.expired()) return;
+        e->Perform(WM_LBUTTONUP, 0, at);
+        if (alive.expired() || editorAlive.expired() || FEditor != e) return;
+        SendMessage(Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(e->Handle()));
+        return;
+    default:
+        return;
+    }
 }

@@ -1,5 +1,7 @@
 #include "Kalix/lists/KaListBox.h"
 
+#include "Kalix/controls/KaForm.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -232,6 +234,7 @@ void TKaListBox::Paint()
     TRect client = ClientRect();
     cv->Brush()->SetColor(Color());
     cv->FillRect(client);
+    int widest = 0;
     for (int i = FTopIndex; i < GetCount(); ++i) {
         int top = (i - FTopIndex) * ItemHeight;
         if (top >= client.bottom) break;
@@ -252,7 +255,10 @@ void TKaListBox::Paint()
             }
         }
         cv->TextRect(r, x, top + 1, it.Text);
+        if (AutoWidth && FType == tImageList && Images) widest = std::max(widest, cv->TextWidth(it.Text) + 30);
     }
+    // A drawn image-list text wider than the box widens it.
+    if (widest > Width()) SetWidth(widest);
 }
 
 void TKaListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -262,9 +268,39 @@ void TKaListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (i >= 0) SetCurSel(i, false);
 }
 
+bool TKaListBox::OnEscape()
+{
+    if (auto* form = dynamic_cast<TKaForm*>(GetOwnerForm(this))) {
+        form->QueryCloseForm();
+        return false;
+    }
+    return true;
+}
+
+bool TKaListBox::OnCtrlEnter()
+{
+    if (auto* form = dynamic_cast<TKaForm*>(GetOwnerForm(this))) {
+        // Tag 1 tells the form that the choice was confirmed.
+        form->Tag = 1;
+        form->QueryCloseForm();
+        return false;
+    }
+    return true;
+}
+
+void TKaListBox::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TKaWinControl::MouseMove(Shift, X, Y);
+    if (!SelectOnMouseMove) return;
+    int i = ItemUnderPoint(X, Y);
+    if (i >= 0 && i != FCurSel) SetCurSel(i, false);
+}
+
 void TKaListBox::KeyDown(Word& Key, TShiftState Shift)
 {
     switch (Key) {
+    case VK_ESCAPE:
+        // Without an owner form Escape acts as Enter.
     case VK_RETURN:
         if (OnSelected) OnSelected(this, FCurSel);
         else if (OnEnterDown) OnEnterDown(this);

@@ -77,6 +77,9 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    bool OnEscape() override;
+    bool OnCtrlEnter() override;
     void DblClick() override;
     void CreateWindowHandle(const TCreateParams& Params) override;
 

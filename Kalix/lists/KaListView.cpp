@@ -327,3 +327,22 @@ bool TKaListView::CustomDrawItem(TListItem* Item)
     }
     return TListView::CustomDrawItem(Item);
 }
+
+bool TKaListView::CustomDrawSubItem(TListItem* Item, int SubItem)
+{
+    if (EnableAdding && IsAddLine(Item)) {
+        Canvas()->Font()->SetColor(LastLineColor);
+        Canvas()->Font()->SetStyle(Canvas()->Font()->Style() << fsItalic);
+    }
+    return TListView::CustomDrawSubItem(Item, SubItem);
+}
+
+void TKaListView::WndProc(TMessage& Message)
+{
+    // The wheel scrolls what the list sits in.
+    if (Message.Msg == WM_MOUSEWHEEL && Parent()) {
+        Message.Result = Parent()->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+        return;
+    }
+    TListView::WndProc(Message);
+}

@@ -67,6 +67,8 @@ protected:
     void Loaded() override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     bool CustomDrawItem(TListItem* Item) override;
+    bool CustomDrawSubItem(TListItem* Item, int SubItem) override;
+    void WndProc(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void DblClick() override;
     void DoEnter() override;

@@ -400,7 +400,7 @@ public:
 
     // Notifications from the editors.
     void SubComponentFocused(TKaWinControl* Editor) override;
-    void ButtonFocused(TWinControl* Button);
+    void ButtonFocused(TWinControl* Button) override;
     void CellSetImage(TKaWinControl* control, TBitmap* icon) override;
     void OnPaste();
     void DataChanged(TKaWinControl* Editor) override;

@@ -114,6 +114,12 @@ bool TListView::CustomDrawItem(TListItem* Item) {
   return draw;
 }
 
+bool TListView::CustomDrawSubItem(TListItem* Item, int SubItem) {
+  bool draw = true;
+  if (OnCustomDrawSubItem) OnCustomDrawSubItem(this, Item, SubItem, draw);
+  return draw;
+}
+
 void TListView::Paint() {
   TCanvas* cv = Canvas();
   TRect client = ClientRect();
@@ -145,6 +151,10 @@ void TListView::Paint() {
       int w = FColumns[static_cast<size_t>(c)]->Width;
       AnsiString text = c == 0 ? item->Caption
                                : (c - 1 < item->SubItems()->Count() ? item->SubItems()->Strings(c - 1) : AnsiString());
+      if (c > 0 && !CustomDrawSubItem(item, c)) {
+        cx += w;
+        continue;
+      }
       cv->TextRect(TRect(cx, row.top, cx + w, row.bottom), cx + 4, row.top + 1, text);
       cx += w;
     }

@@ -65,6 +65,8 @@ class TListItems {
 };
 
 typedef std::function<void(TObject* Sender, TListItem* Item, bool& DefaultDraw)> TLVCustomDrawItemEvent;
+typedef std::function<void(TObject* Sender, TListItem* Item, int SubItem, bool& DefaultDraw)>
+    TLVCustomDrawSubItemEvent;
 typedef std::function<void(TObject* Sender, TListItem* Item)> TLVDeletedEvent;
 
 class TListView : public TCustomControl {
@@ -90,11 +92,15 @@ class TListView : public TCustomControl {
   bool HideSelection = true;
   bool ReadOnly = true;
   TLVCustomDrawItemEvent OnCustomDrawItem;
+  TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
   TLVDeletedEvent OnDeletion;
 
  protected:
   // Per line before it is drawn: the canvas font may be changed.
   virtual bool CustomDrawItem(TListItem* Item);
+  // Before each sub-item (1 for the first column after the caption) is
+  // drawn; false leaves the cell undrawn.
+  virtual bool CustomDrawSubItem(TListItem* Item, int SubItem);
   virtual void ColClick(TListColumn* Column) { (void)Column; }
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

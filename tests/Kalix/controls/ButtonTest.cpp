@@ -270,6 +270,7 @@ class IconSheet : public TKaSheetLink {
 public:
     TWinControl* SheetControl() override { return nullptr; }
     void SubComponentFocused(TKaWinControl*) override {}
+    void ButtonFocused(TWinControl* button) override { focused = button; }
     void EditCurrentLine() override {}
     int CurrentLineIndex() override { return 0; }
     int LineCount() override { return 1; }
@@ -281,6 +282,7 @@ public:
         else icon->SetSize(0, 0);
     }
     TKaWinControl* asked = nullptr;
+    TWinControl* focused = nullptr;
     int width = 0;
 };
 
@@ -304,6 +306,20 @@ TEST_F(ButtonTest, ASheetCellsOwnerMayReplaceTheIcon)
             EXPECT_EQ(op.Rect.Height(), 8);
         }
     }
+    b->SetOwningSheet(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ACellsButtonTellsItsSheetWhenItGetsTheFocus)
+{
+    TKaButton* b = NewButton("Foto");
+    IconSheet sheet;
+    b->SetOwningSheet(&sheet);
+    b->Perform(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(sheet.focused, b);
     b->SetOwningSheet(nullptr);
 }
 

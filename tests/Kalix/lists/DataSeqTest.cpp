@@ -2,11 +2,14 @@
 // moving, the clipboard format (including blocks that other programs may
 // have put there) and dragging between sequences.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GridFixture.h"
 #include "Kalix/lists/KaDataSeq.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
 namespace {
@@ -210,6 +213,114 @@ TEST_F(DataSeqTest, CtrlArrowsAskTheOwnerToMoveWithinTheObjects)
     EXPECT_EQ(down, 1);
     seq->MoveLineUp();
     EXPECT_EQ(up, 1);
+}
+
+TEST_F(DataSeqTest, TheContextMenuOffersWhatTheFocusedLineAllowsAndRunsIt)
+{
+    Clipboard()->Clear();
+    FocusLine(0);
+    std::vector<std::pair<AnsiString, bool>> shown;
+    AnsiString pick = "Kopírovat objekt";
+    TPopupTracker prev = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+        shown.clear();
+        TMenuItem* chosen = nullptr;
+        for (int i = 0; i < m->Items()->Count(); ++i) {
+            TMenuItem* item = m->Items()->Items(i);
+            shown.emplace_back(item->Caption, item->Enabled);
+            if (item->Caption == pick) chosen = item;
+        }
+        return chosen;
+    });
+    VclTest::ContextMenu(seq, 20, 20);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_EQ(shown[0].first, "Zpět");
+    EXPECT_TRUE(shown[1].first == "-");
+    EXPECT_TRUE(shown[2].second);   // cut
+    EXPECT_TRUE(shown[3].second);   // copy
+    EXPECT_FALSE(shown[4].second);  // paste: the clipboard was empty
+    EXPECT_TRUE(shown[5].second);   // delete
+    EXPECT_FALSE(shown[7].second);  // up: the first line
+    EXPECT_TRUE(shown[8].second);   // down
+    EXPECT_TRUE(Clipboard()->HasFormat(RegisterClipboardFormat("TarnelObject")));
+    // On the add line nothing acts on an object, but the copy can be pasted.
+    FocusLine(3);
+    pick = "Vložit objekt";
+    VclTest::ContextMenu(seq, 20, 20);
+    VclTest::ProcessMessages();
+    SetPopupTracker(prev);
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_FALSE(shown[2].second);
+    EXPECT_FALSE(shown[5].second);
+    EXPECT_TRUE(shown[4].second);
+    EXPECT_FALSE(shown[8].second);
+    ASSERT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(NameAt(3), "Dům");
+}
+
+TEST_F(DataSeqTest, ALineDragsOnlyAfterFivePixelsAndDropsAboveTheTarget)
+{
+    TRect first = seq->ItemRect(0), third = seq->ItemRect(2);
+    int x = 60, y = third.top + 3;
+    // A small wobble is still a click.
+    VclTest::MouseDown(seq, x, y);
+    VclTest::MouseMove(seq, x + 3, y + 3, true);
+    EXPECT_FALSE(seq->Dragging());
+    VclTest::MouseUp(seq, x + 3, y + 3);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(seq->Dragging());
+    EXPECT_EQ(seq->ItemFocused(), seq->Items()->Item(2));
+    EXPECT_EQ(seq->Items()->Count(), 4);
+    // Six pixels start the drag; the cursor follows the Ctrl key.
+    VclTest::MouseDown(seq, x, y);
+    VclTest::MouseMove(seq, x, y - 6, true);
+    EXPECT_TRUE(seq->Dragging());
+    VclTest::MouseMove(seq, x, first.top + 3, true);
+    EXPECT_EQ(seq->DragCursor, crKaDragMove);
+    VclTest::MouseUp(seq, x, first.top + 3);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(seq->Dragging());
+    ASSERT_EQ(seq->Items()->Count(), 5);
+    EXPECT_EQ(LineText(0), "Kůlna");
+    // The add line does not drag.
+    TRect add = seq->ItemRect(4);
+    VclTest::MouseDown(seq, x, add.top + 3);
+    VclTest::MouseMove(seq, x, add.top - 20, true);
+    EXPECT_FALSE(seq->Dragging());
+    VclTest::MouseUp(seq, x, add.top - 20);
+}
+
+TEST(DataSeqDrag, TheDragCursorShowsCopyWithCtrlAndNoDropWhenRefused)
+{
+    TKaDragControlObject drag(nullptr);
+    EXPECT_EQ(drag.GetDragCursor(false, 0, 0), crNoDrop);
+    EXPECT_EQ(drag.GetDragCursor(true, 0, 0), GetKeyState(VK_CONTROL) < 0 ? crKaDragCopy : crKaDragMove);
+}
+
+class DataSeqWheelSink : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int wheels = 0;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_MOUSEWHEEL) {
+            ++wheels;
+            return;
+        }
+        TCustomControl::WndProc(m);
+    }
+};
+
+TEST_F(DataSeqTest, TheWheelGoesToTheParent)
+{
+    auto* sink = new DataSeqWheelSink(form);
+    sink->SetParent(form);
+    sink->SetBounds(0, 0, 500, 300);
+    seq->SetParent(sink);
+    VclTest::ProcessMessages();
+    VclTest::Wheel(seq, 10, 10, 120);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(sink->wheels, 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "GridFixture.h"
 #include "Kalix/lists/KaGridDraw.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
+#include "Kalix/controls/KaButton.h"
 
 namespace {
 
@@ -325,6 +327,49 @@ TEST(GridDraw, ComboCellsShowTheirArrowAndCheckCellsGreyTheirText)
     DrawCheckCell(on.Handle(), true, "Ano", true, clBtnFace, 0, 0, 80, 20);
     EXPECT_NE(on.FindText("Ano")->TextColor, clGrayText);
     EXPECT_GT(on.Ops().size(), 2u);
+}
+
+TEST_F(GridTest, ButtonIconsOfCellsThatCannotBeEditedAreGreyed)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    auto* images = new TImageList(form);
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    red.Canvas()->SetPixel(0, 15, clWhite);  // the transparent corner
+    red.FreeCanvas();
+    images->AddMasked(&red, clWhite);
+    auto* b = Pattern<TKaButton>("pAkce", "", 60);
+    b->SetImages(images);
+    b->SetCaption("");
+    b->SetImageIndex(0);
+    auto* g = new TKaGrid(form);
+    g->SetParent(form);
+    g->SetBounds(10, 40, 300, 100);
+    g->SetGridLineWidth(0);
+    g->SetColCount(1);
+    g->SetColWidths(0, 64);
+    g->SetDefaultRowHeight(22);
+    g->SetReference("Podlazi");
+    g->ColControls()->Add("pAkce");
+    g->SetColumnObjects();
+    g->GetData();
+    g->OnEnableCell = [](TObject*, int, int row, eEnableCell& e) {
+        if (row == 1) e = 1;
+    };
+    TBitmap shot;
+    shot.SetSize(g->Width(), g->Height());
+    g->PaintTo(shot.Canvas()->Handle(), 0, 0);
+    // The icon's middle: x = left + (60 - 16) / 2 + 8, y = top + 2 + 8.
+    TColor on = shot.Canvas()->Pixels(22 + 8, 10);
+    TColor off = shot.Canvas()->Pixels(22 + 8, 22 + 10);
+    EXPECT_EQ(on & 0xFFFFFF, static_cast<TColor>(clRed));
+    int r = off & 0xFF, gr = (off >> 8) & 0xFF, bl = (off >> 16) & 0xFF;
+    EXPECT_EQ(r, gr);
+    EXPECT_EQ(gr, bl);
+    EXPECT_GT(r, 100);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "GridFixture.h"
 #include "Kalix/lists/KaListBox.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 
 namespace {
 
@@ -76,6 +77,86 @@ TEST_F(ListBoxTest, SwapCopyAndDropOnAnItem)
     TRecordingDC dc;
     b->PaintTo(dc.Handle(), 0, 0);
     EXPECT_NE(dc.FindText("C"), nullptr);
+}
+
+TEST_F(ListBoxTest, EscapeAndCtrlEnterAskTheFormToClose)
+{
+    auto* b = new TKaListBox(form);
+    b->SetParent(form);
+    b->SetBounds(10, 10, 150, 100);
+    b->AddString("Jedna");
+    int selected = 0, asked = 0;
+    b->OnSelected = [&](TObject*, int) { ++selected; };
+    form->OnCloseQuery = [&](TObject*, bool& can) {
+        ++asked;
+        can = false;  // the form stays for the test
+    };
+    VclTest::ShowAndActivate(form);
+    b->SetFocus();
+    VclTest::ProcessMessages();
+    Word key = VK_ESCAPE;
+    b->Perform(WM_KEYDOWN, key, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form->Tag, KIND_FORM);
+    EXPECT_EQ(selected, 0);
+    VclTest::PressKey(VK_RETURN, TShiftState() << ssCtrl);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(form->Tag, 1);
+    EXPECT_EQ(selected, 0);
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(selected, 1);
+    form->Tag = KIND_FORM;
+    form->OnCloseQuery = nullptr;
+}
+
+TEST_F(ListBoxTest, SelectOnMouseMoveFollowsThePointer)
+{
+    auto* b = new TKaListBox(form);
+    b->SetParent(form);
+    b->SetBounds(10, 10, 150, 100);
+    for (const char* t : {"A", "B", "C"}) b->AddString(t);
+    int selects = 0;
+    b->OnSelect = [&](TObject*) { ++selects; };
+    VclTest::ShowAndActivate(form);
+    b->SetCurSel(0, false);
+    selects = 0;
+    int y2 = -1;
+    for (int y = 0; y < 100 && y2 < 0; ++y)
+        if (b->ItemUnderPoint(5, y) == 2) y2 = y;
+    ASSERT_GE(y2, 0);
+    VclTest::MouseMove(b, 5, y2);
+    EXPECT_EQ(b->GetCurSel(), 0);  // off by default
+    b->SelectOnMouseMove = true;
+    VclTest::MouseMove(b, 5, y2);
+    EXPECT_EQ(b->GetCurSel(), 2);
+    EXPECT_EQ(selects, 1);
+    VclTest::MouseMove(b, 6, y2);
+    EXPECT_EQ(selects, 1);  // the same item is not selected again
+}
+
+TEST_F(ListBoxTest, AutoWidthWidensToTheWidestImageListText)
+{
+    auto* images = new TImageList(form);
+    auto* b = new TKaListBox(form);
+    b->SetParent(form);
+    b->SetBounds(10, 10, 60, 100);
+    b->Images = images;
+    b->SetType(tImageList);
+    AnsiString longText = "Velmi dlouhý text položky seznamu";
+    b->AddString("Krátký");
+    b->AddString(longText);
+    TRecordingDC off;
+    b->PaintTo(off.Handle(), 0, 0);
+    EXPECT_EQ(b->Width(), 60);  // off by default
+    b->AutoWidth = true;
+    TRecordingDC dc;
+    b->PaintTo(dc.Handle(), 0, 0);
+    int expected = b->Canvas()->TextWidth(longText) + 30;
+    ASSERT_GT(expected, 60);
+    EXPECT_EQ(b->Width(), expected);
 }
 
 }  // namespace

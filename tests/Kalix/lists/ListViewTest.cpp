@@ -1,10 +1,13 @@
 // The data-bound list view over a real list item: lines and the add line,
 // column texts by item type, inserting copies and deleting with renumbering.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "GridFixture.h"
 #include "Kalix/lists/KaListView.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Testing.h"
 
 namespace {
 
@@ -103,6 +106,61 @@ TEST_F(ListViewTest, InsertCopiesBelowAndDeleteRenumbers)
     ASSERT_EQ(List()->GetSize(), 3);
     EXPECT_EQ(v->Items()->Item(2)->Caption, "C");
     EXPECT_EQ(DataOf(v->Items()->Item(2)), 2);
+}
+
+TEST_F(ListViewTest, SubItemsAreDrawnThroughTheirOwnHook)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    TKaListView* v = MakeView(2, {"Nazev", "Plocha"});
+    v->EnableAdding = true;
+    v->LastLineText = "Přidat";
+    v->GetData();
+    ASSERT_EQ(v->Items()->Item(0)->SubItems()->Count(), 1);
+    AnsiString hidden = v->Items()->Item(0)->SubItems()->Strings(0);
+    AnsiString shown = v->Items()->Item(1)->SubItems()->Strings(0);
+    ASSERT_NE(hidden, shown);
+    std::vector<std::pair<int, int>> calls;
+    v->OnCustomDrawSubItem = [&](TObject*, TListItem* item, int sub, bool& draw) {
+        calls.emplace_back(item->Index(), sub);
+        if (item->Index() == 0) draw = false;
+    };
+    TRecordingDC dc;
+    v->PaintTo(dc.Handle(), 0, 0);
+    EXPECT_EQ(dc.FindText(hidden), nullptr);
+    EXPECT_NE(dc.FindText(shown), nullptr);
+    EXPECT_NE(dc.FindText("A"), nullptr);  // the caption is no sub-item
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], std::make_pair(0, 1));
+    EXPECT_EQ(calls[2], std::make_pair(2, 1));
+}
+
+class WheelSink : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<WPARAM> wheels;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_MOUSEWHEEL) {
+            wheels.push_back(m.WParam);
+            return;
+        }
+        TCustomControl::WndProc(m);
+    }
+};
+
+TEST_F(ListViewTest, TheWheelGoesUnchangedToTheParent)
+{
+    auto* sink = new WheelSink(form);
+    sink->SetParent(form);
+    sink->SetBounds(0, 0, 500, 300);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->SetParent(sink);
+    VclTest::ShowAndActivate(form);
+    VclTest::Wheel(v, 10, 10, -120);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(sink->wheels.size(), 1u);
+    EXPECT_EQ(static_cast<short>(HIWORD(sink->wheels[0])), -120);
 }
 
 }  // namespace
