@@ -125,15 +125,15 @@ TKaMReview* buildQuorviaType()
     type->Sections.push_back(comparison);
 
     const TKaString exeDir = GetExeDir();
-    for (const PageSpec& spec : kPages) {
+    for (const PageSpec& entry : kPages) {
         auto* page = new TKaReviewInterfaceItem();
-        page->Factory = spec.factory;
-        page->Caption = spec.caption;
-        page->DataPath = spec.dataPath;
-        page->PageId = spec.id;
-        page->Param1 = spec.param1;
+        page->Factory = entry.factory;
+        page->Caption = entry.caption;
+        page->DataPath = entry.dataPath;
+        page->PageId = entry.id;
+        page->Param1 = entry.param1;
         type->Pages.push_back(page);
-        loadIcon(*page, exeDir + spec.icon);
+        loadIcon(*page, exeDir + entry.icon);
     }
     return type;
 }

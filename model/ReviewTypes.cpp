@@ -316,12 +316,12 @@ TKaMReview* buildDecreeType(unsigned char d)
         {"Břemena", "SG_BREMENA", "Ocenění věcných břemen", "Br", {kSharedEasementVariantId}},
     };
     TKaMMethod* methodology = GetDecreeMethodology(d);
-    for (const SectionSpec& spec : sections) {
-        auto* section = new TKaMSection(keep(spec.sectionStem + n), spec.group, spec.caption, spec.caption);
-        auto* desc = new TKaMethodDesc(keep("Vyhl" + n + spec.descCode), "Administrativní cena", 0);
+    for (const SectionSpec& entry : sections) {
+        auto* section = new TKaMSection(keep(entry.sectionStem + n), entry.group, entry.caption, entry.caption);
+        auto* desc = new TKaMethodDesc(keep("Vyhl" + n + entry.descCode), "Administrativní cena", 0);
         desc->Methodology = methodology;
         desc->AlwaysUsed = 1;
-        appendVariants(desc, spec.variants);
+        appendVariants(desc, entry.variants);
         section->Descriptors.push_back(desc);
         type->Sections.push_back(section);
     }
