@@ -323,27 +323,6 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
 
 namespace {
 
-const char* storeyTypeText(unsigned char type)
-{
-    switch (type) {
-    case 0: return "NP";
-    case 1: return "Z";
-    case 2: return "PP";
-    default: return nullptr;
-    }
-}
-
-void setExtensionText(TKaDataObject* input, TKaDataObject* row)
-{
-    const unsigned char extension = row->GetByte("Pristavba");
-    if (extension == 255) {
-        row->SetString("Pristavba str", TKaString("Původní část"));
-        return;
-    }
-    TKaDataObject* ext = Row(ListOf(input, "Pristavba"), extension);
-    row->SetString("Pristavba str", ext ? ext->GetString("Nazev") : TKaString(""));
-}
-
 struct StoreyFigures {
     double A = 0.0;  // sum of the built-up areas
     double P = 0.0;  // sum of area times height
@@ -389,7 +368,7 @@ StoreyFigures walkStoreys(TKaDataObject* input)
         if (opens)
             ++f.n;
         row->SetBool("Is first item", opens);
-        setExtensionText(input, row);
+        SetExtensionText(input, row);
     }
     if (open)
         f.G += groupSum * groupHeight;
@@ -406,12 +385,12 @@ double walkEnclosedSpace(TKaDataObject* input)
         if (!row)
             continue;
         quantity += RoundHundredths(FormulaValue(row, "OP"));
-        if (const char* t = storeyTypeText(row->GetByte("Typ")))
+        if (const char* t = StoreyTypeText(row->GetByte("Typ")))
             row->SetString("Typ str", TKaString(t));
         const unsigned idx = row->GetByte("Idx");
         row->SetBool("Is first item", idx != previous);
         previous = idx;
-        setExtensionText(input, row);
+        SetExtensionText(input, row);
     }
     return quantity;
 }

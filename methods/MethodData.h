@@ -58,6 +58,31 @@ inline double NoneDouble()
     return std::nan("");
 }
 
+// The short text of a storey type of a floor row: "NP", "Z", "PP"; none
+// for other values.
+inline const char* StoreyTypeText(unsigned char type)
+{
+    switch (type) {
+    case 0: return "NP";
+    case 1: return "Z";
+    case 2: return "PP";
+    default: return nullptr;
+    }
+}
+
+// Writes the name of the extension a floor row belongs to ("Původní část"
+// for the original part) into its "Pristavba str".
+inline void SetExtensionText(TKaDataObject* input, TKaDataObject* row)
+{
+    const unsigned char extension = row->GetByte("Pristavba");
+    if (extension == 255) {
+        row->SetString("Pristavba str", TKaString("Původní část"));
+        return;
+    }
+    TKaDataObject* ext = Row(ListOf(input, "Pristavba"), extension);
+    row->SetString("Pristavba str", ext ? ext->GetString("Nazev") : TKaString(""));
+}
+
 }  // namespace methods
 
 // The entry that ends an item table.

@@ -136,27 +136,6 @@ void setText(TKaDataObject* result, const char* item, const char* text)
     result->SetString(item, TKaString(text ? text : ""));
 }
 
-const char* storeyTypeText(unsigned char type)
-{
-    switch (type) {
-    case 0: return "NP";
-    case 1: return "Z";
-    case 2: return "PP";
-    default: return nullptr;
-    }
-}
-
-void setExtensionText(TKaDataObject* input, TKaDataObject* row)
-{
-    const unsigned char extension = row->GetByte("Pristavba");
-    if (extension == 255) {
-        row->SetString("Pristavba str", TKaString("Původní část"));
-        return;
-    }
-    TKaDataObject* ext = Row(ListOf(input, "Pristavba"), extension);
-    row->SetString("Pristavba str", ext ? ext->GetString("Nazev") : TKaString(""));
-}
-
 // The value of a formula item; 0 when it gives none. `value` (when given)
 // receives the raw value.
 double formulaOf(TKaDataObject* row, const char* item, bool* trueExpression = nullptr, double* value = nullptr)
@@ -607,12 +586,12 @@ double WalkHouseVolume(TKaDataObject* input, bool& trueExpression)
         if (!row)
             continue;
         volume += RoundHundredths(formulaOf(row, "OP"));
-        if (const char* t = storeyTypeText(row->GetByte("Typ")))
+        if (const char* t = StoreyTypeText(row->GetByte("Typ")))
             row->SetString("Typ str", TKaString(t));
         const unsigned idx = row->GetByte("Idx");
         row->SetBool("Is first item", idx != previous);
         previous = idx;
-        setExtensionText(input, row);
+        SetExtensionText(input, row);
     }
     TKaList* floors = ListOf(input, "Podlazi");
     previous = 255;
@@ -623,7 +602,7 @@ double WalkHouseVolume(TKaDataObject* input, bool& trueExpression)
         const unsigned idx = row->GetByte("Idx");
         row->SetBool("Is first item", idx != previous);
         previous = idx;
-        setExtensionText(input, row);
+        SetExtensionText(input, row);
         if (row->TestData("Plocha") == DT_EXPRESSION && row->GetExpression("Plocha").IsTrueExpression())
             trueExpression = true;
     }
