@@ -913,7 +913,9 @@ void TControl::WndProc(TMessage& Message) {
   }
   // Dragging follows the mouse of the control it started on.
   if (FDragging) {
-    if (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONUP) {
+    // A drag started with either button ends when that button goes up.
+    const bool up = Message.Msg == WM_LBUTTONUP || Message.Msg == WM_RBUTTONUP;
+    if (Message.Msg == WM_MOUSEMOVE || up) {
       TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
       TPoint screen = ClientToScreen(p);
       TWinControl* target = FindVCLWindow(screen);
@@ -925,7 +927,7 @@ void TControl::WndProc(TMessage& Message) {
       TPoint tp = over ? over->ScreenToClient(screen) : TPoint();
       bool accept = false;
       if (over) over->DragOver(this, tp.x, tp.y, dsDragMove, accept);
-      if (Message.Msg == WM_LBUTTONUP) {
+      if (up) {
         FDragging = false;
         if (over && accept) over->DragDrop(this, tp.x, tp.y);
         DoEndDrag(over && accept ? over : nullptr, tp.x, tp.y);

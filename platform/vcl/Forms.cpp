@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/win/Codepage.h"
 
@@ -856,8 +857,10 @@ void TScreen::SetCursor(TCursor v) {
   if (v == crDefault) return;
   if (v > 0) {
     auto it = FCursors.find(v);
-    if (it != FCursors.end() && it->second) {
-      QGuiApplication::setOverrideCursor(*reinterpret_cast<QCursor*>(it->second));
+    QImage picture;
+    int hx = 0, hy = 0;
+    if (it != FCursors.end() && IconToQImage(it->second, picture, hx, hy)) {
+      QGuiApplication::setOverrideCursor(QCursor(QPixmap::fromImage(picture), hx, hy));
       return;
     }
   }
@@ -871,12 +874,7 @@ HCURSOR TScreen::Cursors(int index) const {
 
 void TScreen::SetCursors(int index, HCURSOR cursor) { FCursors[index] = cursor; }
 
-HCURSOR LoadCursorFromFile(const AnsiString& fileName) {
-  EnsureQtApplication();
-  QPixmap pm(QString::fromStdString(Cp1250ToUtf8(fileName.str())));
-  if (pm.isNull()) return nullptr;
-  return reinterpret_cast<HCURSOR>(new QCursor(pm));
-}
+HCURSOR LoadCursorFromFile(const AnsiString& fileName) { return LoadIconFromFile(fileName, 32, 32); }
 
 TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->ActiveControl() : nullptr; }
 

@@ -36,6 +36,9 @@ QFont QFontFromData(const TFontData& font);
 // argument list; without a display it runs offscreen).
 void EnsureQtApplication();
 
+// The picture and hot spot of a live icon handle (Icons.h).
+bool IconToQImage(HICON icon, QImage& image, int& hotX, int& hotY);
+
 // A screen context painting with the painter (not owned).
 TDeviceContext* CreatePainterDC(QPainter* painter);
 

@@ -207,6 +207,28 @@ void DoubleClick(TControl* Control, int X, int Y) {
   SendMouse(QEvent::MouseButtonRelease, Control, X, Y, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
+void Drag(TControl* From, int X0, int Y0, TControl* To, int X1, int Y1, TMouseButton Button, TShiftState Shift) {
+  QPoint local, global;
+  QWidget* w = MouseTarget(From, X0, Y0, local, global);
+  if (!w || !To) return;
+  QPointer<QWidget> guard(w);
+  Qt::MouseButton b = QtButton(Button);
+  Qt::KeyboardModifiers mods = Mods(Shift);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), b, b, mods);
+  QApplication::sendEvent(w, &press);
+  TPoint end = To->ClientToScreen(TPoint(X1, Y1));
+  QPoint endGlobal(end.x, end.y);
+  for (int step = 1; step <= 2 && guard; ++step) {
+    QPoint g = global + (endGlobal - global) * step / 2;
+    QMouseEvent move(QEvent::MouseMove, QPointF(w->mapFromGlobal(g)), QPointF(g), Qt::NoButton, b, mods);
+    QApplication::sendEvent(w, &move);
+  }
+  if (!guard) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(w->mapFromGlobal(endGlobal)), QPointF(endGlobal), b,
+                      Qt::NoButton, mods);
+  QApplication::sendEvent(w, &release);
+}
+
 void Wheel(TControl* Control, int X, int Y, int Delta) {
   QPoint local, global;
   QWidget* w = MouseTarget(Control, X, Y, local, global);

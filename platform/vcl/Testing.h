@@ -27,6 +27,12 @@ void DoubleClick(TControl* Control, int X, int Y);
 void MouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
 void MouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
 void MouseMove(TControl* Control, int X, int Y, bool LeftDown = false);
+// A drag: the button goes down at a point of one control (with Shift, Ctrl
+// and Alt as given), the pointer moves to a point of another (or the same)
+// control and the button goes up there. As with the toolkit's implicit grab,
+// every event reaches the widget that got the press.
+void Drag(TControl* From, int X0, int Y0, TControl* To, int X1, int Y1, TMouseButton Button = mbLeft,
+          TShiftState Shift = TShiftState());
 // One wheel turn of Delta (120 per notch; positive away from the user).
 void Wheel(TControl* Control, int X, int Y, int Delta);
 // The context-menu request of a right click (or the menu key with

@@ -136,6 +136,8 @@ constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// Scroll bar window style: vertical.
+constexpr DWORD SBS_VERT = 0x0001;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 
 // Class styles
