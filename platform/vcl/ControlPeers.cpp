@@ -438,17 +438,7 @@ protected:
     {
         QSlider::sliderChange(change);
         if (change != SliderValueChange || Quiet) return;
-        Word code = SB_THUMBPOSITION;
-        switch (LastAction) {
-            case SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case SliderSingleStepSub: code = SB_LINEUP; break;
-            case SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case SliderPageStepSub: code = SB_PAGEUP; break;
-            case SliderToMinimum: code = SB_TOP; break;
-            case SliderToMaximum: code = SB_BOTTOM; break;
-            case SliderMove: code = SB_THUMBTRACK; break;
-            default: break;
-        }
+        Word code = ScrollCodeOfSliderAction(LastAction);
         LastAction = SliderNoAction;
         SendGuarded(FControl, Vertical ? CN_VSCROLL : CN_HSCROLL, MAKEWPARAM(code, value()), 0);
     }
@@ -590,4 +580,18 @@ bool ComboHasEditPart(TWinControl* combo)
 {
     auto* c = dynamic_cast<TVclComboBox*>(PeerWidget(combo));
     return c && c->isEditable();
+}
+
+Word ScrollCodeOfSliderAction(int action)
+{
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+        case QAbstractSlider::SliderToMinimum: return SB_TOP;
+        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+        default: return SB_THUMBPOSITION;
+    }
 }

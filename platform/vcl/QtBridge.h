@@ -36,6 +36,10 @@ QFont QFontFromData(const TFontData& font);
 // argument list; without a display it runs offscreen).
 void EnsureQtApplication();
 
+// The SB_ code of a Qt slider action (QAbstractSlider::SliderAction);
+// SB_THUMBPOSITION for a change without an action.
+Word ScrollCodeOfSliderAction(int action);
+
 // The picture and hot spot of a live icon handle (Icons.h).
 bool IconToQImage(HICON icon, QImage& image, int& hotX, int& hotY);
 

@@ -31,17 +31,7 @@ class TVclScrollBar : public QScrollBar {
   void sliderChange(SliderChange change) override {
     QScrollBar::sliderChange(change);
     if (change != SliderValueChange || FQuiet) return;
-    Word code = SB_THUMBPOSITION;
-    switch (FAction) {
-      case SliderSingleStepAdd: code = SB_LINEDOWN; break;
-      case SliderSingleStepSub: code = SB_LINEUP; break;
-      case SliderPageStepAdd: code = SB_PAGEDOWN; break;
-      case SliderPageStepSub: code = SB_PAGEUP; break;
-      case SliderToMinimum: code = SB_TOP; break;
-      case SliderToMaximum: code = SB_BOTTOM; break;
-      case SliderMove: code = SB_THUMBTRACK; break;
-      default: break;
-    }
+    Word code = ScrollCodeOfSliderAction(FAction);
     FAction = SliderNoAction;
     Report(code);
   }

@@ -27,6 +27,14 @@ protected:
         for (const char* t : texts) b->AddString(t);
         return b;
     }
+    // A focusable field beside the list box.
+    TKaStringEdit* Field(int top)
+    {
+        auto* e = new TKaStringEdit(form);
+        e->SetParent(form);
+        e->SetBounds(10, top, 100, 22);
+        return e;
+    }
     // The y of the middle of an item.
     static int Mid(TKaListBox* b, int index) { return (b->ItemRect(index).top + b->ItemRect(index).bottom) / 2; }
     static std::string Texts(TKaListBox* b)
@@ -131,13 +139,9 @@ TEST_F(ListBoxTest, SwapAndCopyKeepUserDataWithPositions)
 
 TEST_F(ListBoxTest, ArrowKeysWalkTheItemsAndLeaveAtTheEnds)
 {
-    auto* above = new TKaStringEdit(form);
-    above->SetParent(form);
-    above->SetBounds(10, 10, 100, 22);
+    auto* above = Field(10);
     auto* b = Make({"A", "B", "C"});
-    auto* below = new TKaStringEdit(form);
-    below->SetParent(form);
-    below->SetBounds(10, 220, 100, 22);
+    auto* below = Field(220);
     int selects = 0;
     b->OnSelect = [&](TObject*) { ++selects; };
     VclTest::ShowAndActivate(form);
@@ -182,9 +186,7 @@ TEST_F(ListBoxTest, ArrowKeysWalkTheItemsAndLeaveAtTheEnds)
 TEST_F(ListBoxTest, EmptyListSelectsNothingOnEntryAndPassesDownAtOnce)
 {
     auto* b = Make({});
-    auto* below = new TKaStringEdit(form);
-    below->SetParent(form);
-    below->SetBounds(10, 220, 100, 22);
+    auto* below = Field(220);
     int selects = 0;
     b->OnSelect = [&](TObject*) { ++selects; };
     VclTest::ShowAndActivate(form);
@@ -337,9 +339,7 @@ TEST_F(ListBoxTest, ItemsMeasureByType)
 TEST_F(ListBoxTest, SelectedItemsPaintByFocusAndHideSelection)
 {
     auto* b = Make({"A", "B"});
-    auto* edit = new TKaStringEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(300, 10, 80, 22);
+    auto* edit = Field(10);
     VclTest::ShowAndActivate(form);
     b->SetFocus();
     VclTest::ProcessMessages();
