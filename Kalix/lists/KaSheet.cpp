@@ -214,9 +214,19 @@ void TGridColumn::SetVisible(bool v)
     if (FVisible == v) return;
     FVisible = v;
     TKaSheet* s = Sheet();
+    if (v || !s || s->IsLoading() || !FEditControl) return;
     // A pending value of the editor is stored before its column goes.
-    if (!v && s && !s->IsLoading() && FEditControl && s->CurrentLineIndex() != -1)
-        FEditControl->SetData(nullptr, sopWrite);
+    if (s->CurrentLineIndex() != -1) FEditControl->SetData(nullptr, sopWrite);
+    // Then the editor is given back: an edited line lends and takes back the
+    // editors of visible columns only, so one left with a hidden column would
+    // stay on the screen over the sheet.
+    for (auto& line : s->FLines)
+        for (auto& cell : line->FCells)
+            if (cell->FEditor == FEditControl) {
+                s->ShowEditor(FEditControl, false);
+                cell->FEditor = nullptr;
+            }
+    if (s->FFocusedEditor == FEditControl) s->FFocusedEditor = nullptr;
 }
 
 void TGridColumn::SetMinValue(double v)
@@ -281,7 +291,9 @@ void TGridColumn::CreateEditControl()
         ie->SetMaxValue(static_cast<int>(FMaxValue));
         ie->SetMinValue(static_cast<int>(FMinValue));
         ie->SetAlignment(EditAlignment(FContentAlignment));
+        ie->UseNrSeparator = UseNrSeparator;
         ie->FixedDigits = IntFixedDigits;
+        ie->allowedNaN = AllowedNaN;
         ie->OnValidate = [s](TObject* sender, int v, TKaString& m, bool& r) { s->onValidateInt(sender, v, m, r); };
     };
     auto selection = [this, s, owner](TKaSelection::eSelectionIntType it) {
@@ -328,8 +340,10 @@ void TGridColumn::CreateEditControl()
     } else if (t == DT_DOUBLE && autoOrEdit) {
         auto* de = new TKaDoubleEdit(owner);
         de->SetAlignment(EditAlignment(FContentAlignment));
+        de->UseNrSeparator = UseNrSeparator;
         de->SetDecimalPlaces(DblDecimalPlaces);
         de->DecimalPlacesFixed = DblDecimalPlacesFixed;
+        de->allowedNaN = AllowedNaN;
         de->OnValidate = [s](TObject* sender, double v, TKaString& m, bool& r) { s->onValidateDouble(sender, v, m, r); };
         de->SetMaxValue(FMaxValue);
         de->SetMinValue(FMinValue);
@@ -540,6 +554,9 @@ int TGridCell::SetTextComputeMinHeight(TGridLineMode LineMode)
             } else if (ct == gctImage && FPicture) {
                 FPicture->SetSize(0, 0);
                 if (s->OnCellSetImage) s->OnCellSetImage(this, row, Index(), FColumn->Name, FPicture.get());
+                if (FPicture->Empty() && s->Images && FColumn->ImageIndex >= 0 &&
+                    FColumn->ImageIndex < s->Images->Count())
+                    s->Images->GetBitmap(FColumn->ImageIndex, FPicture.get());
             } else if (ct == gctButton) {
                 if (LineMode == glmView) SetText(FColumn->StaticText);
                 else FText = AnsiString();
@@ -688,6 +705,7 @@ void TGridLine::SetMode(TGridLineMode Mode, bool KeepUnsaved)
         }
         prevCurrent = s->FCurrentLine;
         s->FCurrentLine = idx;
+        const bool extra = IsExtraLine();
         s->FFocusedEditor = nullptr;
         const int n = CellCount();
         if (start >= n) start = 0;
@@ -706,7 +724,10 @@ void TGridLine::SetMode(TGridLineMode Mode, bool KeepUnsaved)
                 int enabled = col->Enabled ? 0 : 1;
                 s->OnEditControlEnable(this, idx, k, col->Name, enabled);
                 e->SetEnabled(enabled == 0);
-                s->ShowEditor(e, enabled != 2);
+                // The extra line draws no cells, so nothing places its
+                // editors: shown, they would stand where the last edited
+                // line had them, bound to an element that does not exist.
+                s->ShowEditor(e, enabled != 2 && !extra);
             }
             if (!s->FFocusedEditor && e->Enabled()) s->FFocusedEditor = e;
         }
@@ -726,13 +747,12 @@ void TGridLine::SetMode(TGridLineMode Mode, bool KeepUnsaved)
     }
     FMode = Mode;
     if (s->FModeChangeRepaint) {
-        if (s->PaintAllowed()) {
-            Paint(FTop);
-            if (s->FPrevEditLine && s->FPrevEditLine != this) s->FPrevEditLine->Paint(s->FPrevEditLine->FTop);
-            else if (prevCurrent != -1 && !s->HideActiveLine && s->InactiveColorUse())
-                if (TGridLine* p = s->GetLine(prevCurrent)) p->Paint(p->FTop);
-            s->Invalidate();
-        }
+        TGridLine* other = nullptr;
+        if (s->FPrevEditLine && s->FPrevEditLine != this) other = s->FPrevEditLine;
+        else if (prevCurrent != -1 && !s->HideActiveLine && s->InactiveColorUse()) other = s->GetLine(prevCurrent);
+        // The line that lost its highlight is the same object as this one
+        // when nothing else changed.
+        s->PaintLinesNow(this, other != this ? other : nullptr);
         s->FPrevEditLine = nullptr;
     }
 }
@@ -880,7 +900,39 @@ int TKaSheet::GetSelMenuBreakCount()
 
 void TKaSheet::reindex_lines(int From)
 {
-    for (size_t i = static_cast<size_t>(std::max(0, From)); i < FLines.size(); ++i) FLines[i]->FIndex = static_cast<int>(i);
+    for (size_t i = static_cast<size_t>(std::max(0, From)); i < FLines.size(); ++i) {
+        TGridLine* l = FLines[i].get();
+        const int index = static_cast<int>(i);
+        if (l->FIndex == index) continue;
+        l->FIndex = index;
+        // The editors of an edited line follow it to its new place, so that
+        // a value typed but not yet stored goes to the line's own element
+        // and not to the one that now stands at the old index.
+        if (l->FMode == glmEdit)
+            for (auto& cell : l->FCells)
+                if (cell->FEditor) cell->SetFullReference(index);
+    }
+}
+
+void TKaSheet::GiveBackEditors()
+{
+    const bool repaint = FModeChangeRepaint;
+    FModeChangeRepaint = false;
+    for (size_t i = 0; i < FLines.size(); ++i)
+        if (FLines[i]->FMode == glmEdit) FLines[i]->SetMode(glmView, true);
+    FModeChangeRepaint = repaint;
+    FPrevEditLine = nullptr;
+}
+
+bool TKaSheet::FocusInside() const
+{
+    HWND f = GetFocus();
+    if (!f) return false;
+    if (HandleAllocated() && f == const_cast<TKaSheet*>(this)->Handle()) return true;
+    for (int i = 0; i < FColumns->Count(); ++i)
+        if (TKaWinControl* e = FColumns->GetItem(i)->EditControl())
+            if (e->HandleAllocated() && f == e->Handle()) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -893,7 +945,13 @@ void TKaSheet::GetData()
     TKaList* list = BoundList();
     if (!list) return;
     const size_t n = list->GetSize();
+    bool reenter = false;
     if (FLines.size() != n + 1) {
+        // The list changed under the lines: an editor's path may now name
+        // another element, so the edited line gives its editors back without
+        // storing what they hold.
+        const bool focusInside = FInternalFocused && FocusInside();
+        GiveBackEditors();
         FInternalFocused = false;
         FActiveLine = nullptr;
         FFocusedEditor = nullptr;
@@ -904,14 +962,17 @@ void TKaSheet::GetData()
             std::unique_ptr<TGridLine> gone = std::move(FLines.front());
             FLines.erase(FLines.begin());
         }
-        for (auto& l : FLines) l->FMode = glmView;
-        reindex_lines(0);
+        for (size_t i = 0; i < FLines.size(); ++i) FLines[i]->FIndex = static_cast<int>(i);
+        // With the focus still in the sheet no focus message comes to bring
+        // a line into editing again, which the sheet then does itself.
+        reenter = focusInside && FocusInside();
     }
     if (n > 0)
         for (int i = 0; i < FColumns->Count(); ++i)
             if (TKaWinControl* e = FColumns->GetItem(i)->EditControl()) e->GetData();
     SetEnabled(GetLineCnt() > 0);
     if (FCurrentLine >= GetLineCnt()) FCurrentLine = GetLineCnt() - 1;
+    if (reenter) HandleSetFocus();
     Paint();
 }
 
@@ -934,10 +995,12 @@ void TKaSheet::InsertDataClassObject(TKaDataObject* Element, int Index)
 {
     TKaList* list = BoundList();
     if (!list || !Element) return;
-    list->Insert(Element, static_cast<unsigned short>(Index + 1));
-    const size_t at = std::min(static_cast<size_t>(std::max(0, Index + 1)), FLines.size() - 1);
-    FLines.insert(FLines.begin() + static_cast<long>(at), std::make_unique<TGridLine>(this, glmView));
-    reindex_lines(static_cast<int>(at));
+    // Element and line go to the same place (past the end: before the
+    // extra line), so the lines keep showing their own elements.
+    const int at = std::clamp(Index + 1, 0, static_cast<int>(FLines.size()) - 1);
+    list->Insert(Element, static_cast<unsigned short>(at));
+    FLines.insert(FLines.begin() + at, std::make_unique<TGridLine>(this, glmView));
+    reindex_lines(at);
     SetEnabled(GetLineCnt() > 0);
     Paint();
 }
@@ -1019,9 +1082,28 @@ void TKaSheet::ClearAndRepaintCell(int Col, int Row)
 void TKaSheet::RepaintLine(int Row)
 {
     if (Row < 0 || Row >= static_cast<int>(FLines.size())) return;
-    TGridLine* l = FLines[static_cast<size_t>(Row)].get();
-    if (PaintAllowed()) l->Paint(l->Top());
-    Invalidate();
+    PaintLinesNow(FLines[static_cast<size_t>(Row)].get());
+}
+
+void TKaSheet::PaintLinesNow(TGridLine* First, TGridLine* Second)
+{
+    if (!First || !PaintAllowed()) return;
+    // Within a paint this draws into its context; otherwise it lays the
+    // lines out (heights, places of the borrowed editors) for the paint below.
+    First->Paint(First->Top());
+    if (Second) Second->Paint(Second->Top());
+    if (InWindowPaint()) return;
+    // A measuring pass ends by scheduling the paint itself.
+    if (FInPaint || !HandleAllocated()) {
+        Invalidate();
+        return;
+    }
+    TRect r(0, First->Top(), Width(), First->Top() + First->Height() + 1);
+    if (Second) {
+        r.top = std::min(r.top, Second->Top());
+        r.bottom = std::max(r.bottom, Second->Top() + Second->Height() + 1);
+    }
+    RepaintRect(r);
 }
 
 void TKaSheet::UpdateCells(const AnsiString& Path)

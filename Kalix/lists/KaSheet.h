@@ -391,6 +391,8 @@ public:
     void SetCellText(int Col, int Row, const AnsiString& Text);
     void SetCellImageIndex(int Row, int Col, int Image);
     void ClearAndRepaintCell(int Col, int Row);
+    // Paints the line at its top at once: within a paint into the paint's
+    // context, otherwise by repainting its rectangle before returning.
     void RepaintLine(int Row);
     // Refreshes the other cells of the active line that show the item; they
     // are drawn at once (within a paint directly, otherwise by repainting).
@@ -506,6 +508,16 @@ private:
     // the sheet now (only scheduled while a measuring pass runs).
     void DrawCellNow(TGridCell* Cell, int Answer);
     void RepaintNow();
+    // Lays the lines out (heights, editor places) and gets them on the
+    // screen at once, as RepaintLine does.
+    void PaintLinesNow(TGridLine* First, TGridLine* Second = nullptr);
+    // Ends every edit mode without storing: the editors are hidden and given
+    // back (used when the list changed under the lines, so their paths may
+    // name other elements now).
+    void GiveBackEditors();
+    // True when the keyboard focus is on the sheet's window or one of its
+    // editors.
+    bool FocusInside() const;
     // Shows or hides a column editor, window included.
     void ShowEditor(TKaWinControl* Editor, bool Visible);
 

@@ -213,7 +213,7 @@ void TKaSheet::DeleteLine(int Index)
     }
     if (GetLineCnt() == 0) {
         if (Surrogate && Surrogate->CanFocus()) Surrogate->SetFocus();
-    } else if (FInternalFocused && CanFocus()) {
+    } else if (CanFocus()) {
         SetFocus();
     }
 }
@@ -403,11 +403,11 @@ void TKaSheet::HandleSetFocus()
 
 void TKaSheet::HandleKillFocus(HWND To)
 {
-    if (!To) return;
-    auto* link = reinterpret_cast<TKaSheetLink*>(SendMessage(To, WM_GET_SHEET_PTR, 0, 0));
+    auto* link = To ? reinterpret_cast<TKaSheetLink*>(SendMessage(To, WM_GET_SHEET_PTR, 0, 0)) : nullptr;
     TCustomForm* form = GetParentForm(this);
-    const bool ownWindow = HandleAllocated() && To == Handle();
-    const bool outside = form && form->HandleAllocated() && To != form->Handle() && !IsChild(form->Handle(), To);
+    const bool ownWindow = To && HandleAllocated() && To == Handle();
+    // No window at all (another program) is outside the form too.
+    const bool outside = form && (!To || (form->HandleAllocated() && To != form->Handle() && !IsChild(form->Handle(), To)));
     if (ownWindow || link == static_cast<TKaSheetLink*>(this) || outside) {
         FInternalFocused = true;
         return;

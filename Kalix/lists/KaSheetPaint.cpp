@@ -7,6 +7,7 @@
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/ImgList.h"
 
 namespace {
 
@@ -52,6 +53,39 @@ void PushButton(TCanvas* c, const TRect& r, TColor fill, bool pushed)
     c->FillRect(r);
     TRect e = r;
     DrawEdge(c->Handle(), &e, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+}
+
+// The face of a push button drawn in place of a cell's button: the icon at a
+// quarter of the space that caption and icon leave free (at least 2 pixels
+// from the left) and vertically centred (at least 2 pixels from the top),
+// the caption centred in the space right of the icon; both greyed when
+// disabled.
+void ButtonFace(TCanvas* c, TFont* font, const TRect& b, const AnsiString& caption, const TBitmap* icon, TColor fill,
+                TColor text, bool enabled)
+{
+    c->SetFont(font);
+    c->Font()->SetColor(text);
+    TRect textRect = b;
+    if (icon && !icon->Empty()) {
+        const int iw = icon->Width(), ih = icon->Height();
+        const int tw = caption.IsEmpty() ? 0 : c->TextWidth(caption);
+        const int ix = b.left + std::max(2, (b.Width() - iw - tw) / 4);
+        const int iy = b.top + std::max(2, (b.Height() - ih) / 2);
+        DrawImageState(c, ix, iy, icon, enabled);
+        textRect.left = ix + iw;
+    }
+    if (caption.IsEmpty()) return;
+    c->Brush()->SetColor(fill);
+    c->DrawText(caption, textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+}
+
+// The icon of a button from the image list, which the sheet's owner may
+// replace; empty without one.
+void ButtonIcon(TKaSheet* s, TObject* Sender, int Row, int Col, const AnsiString& Name, int Index, TBitmap& Icon)
+{
+    if (!s->Images || Index < 0 || Index >= s->Images->Count()) return;
+    s->Images->GetBitmap(Index, &Icon);
+    if (s->OnCellSetImage) s->OnCellSetImage(Sender, Row, Col, Name, &Icon);
 }
 
 }  // namespace
@@ -220,7 +254,10 @@ void TGridLine::Paint(int Top)
     FTop = Top;
     FHeight = s->ControlHeight();
     TSheetExtraLineStyle style = s->ExtraLineStyle();
-    // The configuration has no default style of its own: automatic is the table.
+    // Automatic takes the configuration's style; the table when that is
+    // automatic too (or not a style at all).
+    if (style == elsAutomatic && Globals && Globals->GridLineMode >= elsTable && Globals->GridLineMode <= elsAutomatic)
+        style = static_cast<TSheetExtraLineStyle>(Globals->GridLineMode);
     if (style == elsAutomatic) style = elsTable;
     if (style == elsFirstGrid) style = s->GetLineCnt() < 2 ? elsGrid : elsTable;
     if (!IsExtraLine()) {
@@ -295,8 +332,9 @@ void TGridLine::PaintPrototypeRow(int Top)
             }
             case ckButton: {
                 TBitmap icon;
-                if (s->OnCellSetImage) s->OnCellSetImage(this, FIndex, cell->Index(), col->Name, &icon);
+                ButtonIcon(s, this, FIndex, cell->Index(), col->Name, col->ImageIndex, icon);
                 PushButton(c, r, s->ButtonItemColor(), false);
+                ButtonFace(c, s->Font(), r, col->StaticText, &icon, s->ButtonItemColor(), clBtnText, true);
                 break;
             }
             case ckImage:
@@ -306,7 +344,8 @@ void TGridLine::PaintPrototypeRow(int Top)
             default:
                 break;
         }
-        if (kind != ckExprResult && !col->StaticText.IsEmpty()) {
+        // A button's caption is on its face already.
+        if (kind != ckExprResult && kind != ckButton && !col->StaticText.IsEmpty()) {
             c->SetFont(s->Font());
             c->Brush()->SetColor(kind == ckStatic || kind == ckImage ? s->Color() : fill);
             TRect t = r;
@@ -390,24 +429,9 @@ void TGridCell::Paint(int X, int Y, TGridLineMode LineMode, int Col, bool Enable
                 PushButton(c, b, B, false);
                 AnsiString caption = FText;
                 if (s->OnButtonTextChanged) s->OnButtonTextChanged(this, Col, FLine->Index(), caption);
-                if (s->Images && FImageIndex >= 0 && FImageIndex < s->Images->Count()) {
-                    TBitmap icon;
-                    if (s->OnCellSetImage) s->OnCellSetImage(this, FLine->Index(), Col, FColumn->Name, &icon);
-                    const int iw = s->Images->Width(), ih = s->Images->Height();
-                    const int tw = caption.IsEmpty() ? 0 : c->TextWidth(caption);
-                    const int ix = b.left + std::max(2, (b.Width() - iw - tw) / 4);
-                    const int iy = b.top + std::max(2, (b.Height() - ih) / 2);
-                    s->Images->Draw(c, ix, iy, FImageIndex, Enabled);
-                    textRect = TRect(ix + iw, b.top, b.right, b.bottom);
-                } else {
-                    textRect = b;
-                }
-                if (!caption.IsEmpty()) {
-                    c->SetFont(s->Font());
-                    c->Font()->SetColor(T);
-                    c->Brush()->SetColor(B);
-                    c->DrawText(caption, textRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-                }
+                TBitmap icon;
+                ButtonIcon(s, this, FLine->Index(), Col, FColumn->Name, FImageIndex, icon);
+                ButtonFace(c, s->Font(), b, caption, &icon, B, T, Enabled);
                 FText = AnsiString();
                 break;
             }
@@ -420,7 +444,9 @@ void TGridCell::Paint(int X, int Y, TGridLineMode LineMode, int Col, bool Enable
         c->Font()->SetColor(T);
         c->Brush()->SetColor(B);
         const UINT alignFlags = selection ? DT_LEFT : AlignFlags(align);
-        if (FSingleLine || !FMultiLine) {
+        // A text measured to need more than one line is wrapped (a long
+        // static text, a memo, an expression), every other one is a line.
+        if (FSingleLine || FTextHeight <= 0) {
             c->DrawText(FText, textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EDITCONTROL | alignFlags);
         } else {
             const int top = textRect.top + std::max(0, (textRect.Height() - FTextHeight) / 2);
@@ -435,7 +461,15 @@ void TGridCell::Paint(int X, int Y, TGridLineMode LineMode, int Col, bool Enable
             if (align == taRightJustify) px = R.right - pw;
             else if (align == taCenter) px = R.left + (R.Width() - pw) / 2;
         }
-        c->Draw(px, R.top + (R.Height() - ph) / 2, FPicture.get());
+        const int py = R.top + (R.Height() - ph) / 2;
+        // The picture's pixels of the window colour take the cell's colour.
+        TBitmap shown;
+        shown.Assign(FPicture.get());
+        shown.Transparent = true;
+        shown.TransparentColor = clWindow;
+        c->Brush()->SetColor(B);
+        c->FillRect(TRect(px, py, px + pw, py + ph));
+        c->Draw(px, py, &shown);
     }
     if (LineMode == glmEdit && FEditor) {
         TKaWinControl* e = FEditor;

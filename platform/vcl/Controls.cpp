@@ -1637,6 +1637,10 @@ void TWinControl::Update() {
   if (FPeer && FPeer->isVisible()) FPeer->repaint();
 }
 
+void TWinControl::RepaintRect(const TRect& r) {
+  if (FPeer && FPeer->isVisible() && !r.IsEmpty()) FPeer->repaint(QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
 void TWinControl::SetTabStop(bool v) {
   if (FTabStop == v) return;
   FTabStop = v;

@@ -407,6 +407,9 @@ class TWinControl : public TControl {
   void SetColor(TColor v) override;
   void Invalidate() override;
   void Update() override;
+  // Paints the rectangle (client coordinates) before returning, when the
+  // control is shown.
+  void RepaintRect(const TRect& r);
   // Paints the control (its PaintWindow and graphic children) into a
   // context, offset by X, Y.
   void PaintTo(HDC DC, int X, int Y);

@@ -11,6 +11,7 @@
 
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaMultiLineEdit.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaUndoStack.h"
@@ -22,6 +23,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/Testing.h"
@@ -294,6 +296,10 @@ TEST_F(SheetTest, FormatsDoublesWithTheColumnsDecimals)
     s->Columns()->GetItem(1)->UseNrSeparator = false;
     EXPECT_EQ(cell->FormatDblValue(1234.5), "1234,50");
     EXPECT_EQ(cell->FormatDblValue(std::numeric_limits<double>::quiet_NaN()), "");
+    // Fixed decimals add no zeros beyond the column's decimals.
+    s->Columns()->GetItem(1)->DblDecimalPlacesFixed = true;
+    EXPECT_EQ(cell->FormatDblValue(1234.5), "1234,50");
+    EXPECT_EQ(cell->FormatDblValue(2), "2,00");
 }
 
 TEST_F(SheetTest, ViewCellsShowFormattedItemsAndOwnTexts)
@@ -707,6 +713,26 @@ TEST_F(SheetTest, FirstGridDrawsThePrototypeRowOnlyWhileTheListIsEmpty)
     EXPECT_NE(one.FindText("Poklepáním přidáte další položky..."), nullptr);
 }
 
+TEST_F(SheetTest, AutomaticExtraLineTakesTheConfiguredStyle)
+{
+    TKaSheet* s = NewSheet();
+    s->Columns()->GetItem(0)->StaticText = "nová";
+    s->SetExtraLineStyle(elsAutomatic);
+    Show(s);
+    TRecordingDC table;
+    form->PaintTo(table.Handle(), 0, 0);
+    EXPECT_NE(table.FindText("Poklepáním přidáte další položky..."), nullptr);
+    Globals->GridLineMode = elsGrid;
+    TRecordingDC grid;
+    form->PaintTo(grid.Handle(), 0, 0);
+    EXPECT_EQ(grid.FindText("Poklepáním přidáte další položky..."), nullptr);
+    EXPECT_NE(grid.FindText("nová"), nullptr);
+    Globals->GridLineMode = 77;  // no style: the table
+    TRecordingDC bad;
+    form->PaintTo(bad.Handle(), 0, 0);
+    EXPECT_NE(bad.FindText("Poklepáním přidáte další položky..."), nullptr);
+}
+
 TEST_F(SheetTest, FocusOnAnotherControlOfTheFormEndsEditing)
 {
     AddRooms({{"A", 1}, {"B", 2}});
@@ -1051,6 +1077,381 @@ TEST_F(SheetTest, DownOntoTheExtraLineAndEnterThereAddsAnElement)
     VclTest::ProcessMessages();
     EXPECT_EQ(List()->GetSize(), 2);
     EXPECT_EQ(s->GetLineCnt(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Editors follow their lines; nothing keeps a path to another element
+
+TEST_F(SheetTest, InsertingAboveAnEditedLineKeepsItsPendingValueOnItsElement)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 1);
+    VclTest::ProcessMessages();
+    TKaWinControl* nameEditor = s->FocusedEditor();
+    ASSERT_TRUE(nameEditor && nameEditor->Focused());
+    VclTest::TypeText("X");
+    ASSERT_EQ(nameEditor->Status(), msEdited);
+
+    // The new element takes index 0; B's line moves to 1 ... 2 and its
+    // editor with it, so the value typed for B is stored into B.
+    ASSERT_NE(s->InsertLine(0), nullptr);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(NameAt(0), "");
+    EXPECT_EQ(NameAt(1), "A");
+    EXPECT_EQ(NameAt(2), "X");
+    EXPECT_EQ(NameAt(3), "C");
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_EQ(nameEditor->Reference(), "Mistnosti.#" + AnsiString(s->ActiveLine()->Index()) + ".Nazev");
+}
+
+TEST_F(SheetTest, AnEditedLineFollowsItsElementWhenALineAboveIsDeleted)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->FocusOnColRow(0, 2);
+    TKaWinControl* nameEditor = s->Columns()->GetItem(0)->EditControl();
+    ASSERT_EQ(nameEditor->Reference(), "Mistnosti.#2.Nazev");
+    // Not focused: the edited line of C stays edited and now stands at 1.
+    s->DeleteLine(0);
+    ASSERT_EQ(s->ActiveLine(), s->GetLine(1));
+    EXPECT_EQ(nameEditor->Reference(), "Mistnosti.#1.Nazev");
+    EXPECT_EQ(NameAt(1), "C");
+}
+
+TEST_F(SheetTest, AListChangedUnderTheSheetTakesTheEditorsBackUnstored)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    auto* other = new TKaStringEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 20);
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 1);
+    VclTest::ProcessMessages();
+    TKaWinControl* nameEditor = s->FocusedEditor();
+    ASSERT_TRUE(nameEditor && nameEditor->Focused());
+    VclTest::TypeText("X");
+
+    // A leaves the list elsewhere; the typed text belonged to B, and the
+    // path of line 1 now names C.
+    delete List()->Extract(static_cast<unsigned short>(0));
+    s->GetData();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(s->GetLineCnt(), 3);
+    for (int i = 0; i < s->GetLineCnt(); ++i) {
+        TGridLine* l = s->GetLine(i);
+        for (int c = 0; c < l->CellCount(); ++c)
+            if (TKaWinControl* e = l->Cell(c)->Editor()) {
+                EXPECT_EQ(l, s->ActiveLine());
+                EXPECT_EQ(e->Reference(), l->Cell(c)->FullReference(i));
+            }
+    }
+    if (!s->ActiveLine()) {
+        EXPECT_FALSE(nameEditor->Visible());
+    }
+    other->SetFocus();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(NameAt(0), "B");
+    EXPECT_EQ(NameAt(1), "C");
+    EXPECT_EQ(List()->GetSize(), 2);
+}
+
+TEST_F(SheetTest, HidingAColumnStoresAndTakesBackItsEditor)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(1, 0);
+    VclTest::ProcessMessages();
+    TKaWinControl* areaEditor = s->FocusedEditor();
+    ASSERT_TRUE(areaEditor && areaEditor->Focused());
+    ASSERT_EQ(areaEditor, s->Columns()->GetItem(1)->EditControl());
+    VclTest::TypeText("7");
+    ASSERT_EQ(areaEditor->Status(), msEdited);
+    s->Columns()->GetItem(1)->SetVisible(false);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#0.Plocha"), 7);
+    EXPECT_EQ(s->GetLine(0)->Cell(1)->Editor(), nullptr);
+    EXPECT_FALSE(areaEditor->Visible());
+    EXPECT_NE(s->FocusedEditor(), areaEditor);
+    // Switching lines does not bring it back while the column is hidden.
+    s->FocusOnColRow(0, 1);
+    EXPECT_FALSE(areaEditor->Visible());
+}
+
+TEST_F(SheetTest, TheExtraLineShowsNoEditorsEvenWithAnEnableHandler)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    int asked = 0;
+    s->OnEditControlEnable = [&](TObject*, int, int, const AnsiString&, int&) { ++asked; };
+    Show(s);
+    s->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    TKaWinControl* nameEditor = s->Columns()->GetItem(0)->EditControl();
+    EXPECT_TRUE(nameEditor->Visible());
+    asked = 0;
+    s->FocusOnColRow(0, 1);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(s->ActiveLine()->IsExtraLine());
+    EXPECT_GT(asked, 0);
+    EXPECT_FALSE(nameEditor->Visible());
+    EXPECT_FALSE(s->Columns()->GetItem(1)->EditControl()->Visible());
+}
+
+TEST_F(SheetTest, ADeletionFromOutsideGivesTheSheetTheFocus)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    auto* other = new TKaStringEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 20);
+    Show(s);
+    other->SetFocus();
+    VclTest::ProcessMessages();
+    s->DeleteLine(0);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 1);
+    EXPECT_TRUE(s->Focused() || (s->FocusedEditor() && s->FocusedEditor()->Focused()));
+    EXPECT_NE(s->ActiveLine(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Column editors take the column's settings
+
+TEST_F(SheetTest, NumberEditorsTakeTheColumnsSettings)
+{
+    TKaSheet* s = NewSheet();
+    TGridColumn* count = s->Columns()->Add();
+    count->SetReference("Pocet");
+    count->UseNrSeparator = false;
+    count->AllowedNaN = true;
+    count->IntFixedDigits = 3;
+    count->SetMinValue(2.9);
+    count->SetMaxValue(99.9);
+    TGridColumn* area = s->Columns()->GetItem(1);
+    area->UseNrSeparator = false;
+    area->AllowedNaN = true;
+    area->SetMinValue(0.5);
+    Show(s);
+    auto* ie = dynamic_cast<TKaIntEdit*>(count->EditControl());
+    ASSERT_NE(ie, nullptr);
+    EXPECT_EQ(ie->MinValue(), 2);
+    EXPECT_EQ(ie->MaxValue(), 99);
+    EXPECT_FALSE(ie->UseNrSeparator);
+    EXPECT_TRUE(ie->allowedNaN);
+    EXPECT_EQ(ie->FixedDigits, 3);
+    count->SetMinValue(-2.9);
+    EXPECT_EQ(ie->MinValue(), -2);
+    auto* de = dynamic_cast<TKaDoubleEdit*>(area->EditControl());
+    ASSERT_NE(de, nullptr);
+    EXPECT_FALSE(de->UseNrSeparator);
+    EXPECT_TRUE(de->allowedNaN);
+    EXPECT_DOUBLE_EQ(de->MinValue(), 0.5);
+    EXPECT_EQ(de->DecimalPlaces(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures and buttons
+
+// A solid square bitmap.
+void Square(TBitmap& b, int side, TColor color)
+{
+    b.SetSize(side, side);
+    b.Canvas()->Brush()->SetColor(color);
+    b.Canvas()->FillRect(TRect(0, 0, side, side));
+    b.FreeCanvas();
+}
+
+class SheetPictureTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        images = new TImageList(form);
+        images->SetWidth(16);
+        images->SetHeight(16);
+        TBitmap icon;
+        Square(icon, 16, clRed);
+        images->Add(&icon, nullptr);
+    }
+    // The bitmaps the sheet draws, in sheet coordinates.
+    std::vector<TRect> Bitmaps(TKaSheet* s)
+    {
+        TRecordingDC dc;
+        s->PaintTo(dc.Handle(), 0, 0);
+        std::vector<TRect> out;
+        for (const auto& op : dc.Ops())
+            if (op.Kind == TRecordingDC::opBitmap) out.push_back(op.Rect);
+        return out;
+    }
+    TImageList* images = nullptr;
+};
+
+TEST_F(SheetPictureTest, AnImageCellTakesItsPictureFromTheImagesWhenTheHandlerDrawsNone)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    s->Images = images;
+    TGridColumn* picture = s->Columns()->Add();
+    picture->SetColumnType(gctImage);
+    picture->ImageIndex = 0;
+    Show(s);
+    TGridCell* cell = s->GetLine(0)->Cell(2);
+    EXPECT_EQ(cell->SetTextComputeMinHeight(glmView), 18);
+    ASSERT_NE(cell->Picture(), nullptr);
+    EXPECT_EQ(cell->Picture()->Width(), 16);
+
+    // What the handler draws wins.
+    s->OnCellSetImage = [](TObject*, int, int, const AnsiString&, TBitmap* p) { Square(*p, 10, clBlue); };
+    EXPECT_EQ(cell->SetTextComputeMinHeight(glmView), 12);
+    EXPECT_EQ(cell->Picture()->Width(), 10);
+}
+
+TEST_F(SheetPictureTest, AButtonCellPlacesItsIconAtAQuarterOfTheFreeSpace)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    s->SetPixelsPerInch(96);
+    s->Images = images;
+    TGridColumn* button = s->Columns()->Add();
+    button->SetColumnType(gctButton);
+    button->StaticText = "Foto";
+    button->ImageIndex = 0;
+    button->SetWidth(100);
+    Show(s);
+    s->Canvas()->SetFont(s->Font());
+    const int tw = s->Canvas()->TextWidth("Foto");
+    TGridLine* line = s->GetLine(0);
+    ASSERT_EQ(line->Mode(), glmView);
+
+    std::vector<TRect> drawn = Bitmaps(s);
+    ASSERT_EQ(drawn.size(), 1u);
+    const int left = button->Left() + 3;  // the cell's rectangle
+    const int boxWidth = 100 - 2, boxHeight = 22;
+    EXPECT_EQ(drawn[0].left, left + std::max(2, (boxWidth - 16 - tw) / 4));
+    EXPECT_EQ(drawn[0].Width(), 16);
+    const int cellTop = line->Top() + 1, cellHeight = line->Height() - 2;
+    const int boxTop = cellTop + (cellHeight - boxHeight) / 2;
+    EXPECT_EQ(drawn[0].top, boxTop + std::max(2, (boxHeight - 16) / 2));
+
+    // The owner's icon replaces the list's; the rule uses its size.
+    s->OnCellSetImage = [](TObject*, int, int, const AnsiString&, TBitmap* p) { Square(*p, 10, clBlue); };
+    drawn = Bitmaps(s);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Width(), 10);
+    EXPECT_EQ(drawn[0].left, left + std::max(2, (boxWidth - 10 - tw) / 4));
+}
+
+TEST_F(SheetPictureTest, ThePrototypeRowDrawsAButtonWithIconAndCaption)
+{
+    TKaSheet* s = NewSheet();
+    s->Images = images;
+    s->SetExtraLineStyle(elsGrid);
+    TGridColumn* button = s->Columns()->Add();
+    button->SetColumnType(gctButton);
+    button->StaticText = "Foto";
+    button->ImageIndex = 0;
+    button->SetWidth(100);
+    TObject* sender = nullptr;
+    s->OnCellSetImage = [&](TObject* Sender, int, int, const AnsiString&, TBitmap*) { sender = Sender; };
+    Show(s);
+    TRecordingDC dc;
+    s->PaintTo(dc.Handle(), 0, 0);
+    EXPECT_EQ(dc.Count(TRecordingDC::opBitmap), 1);
+    int captions = 0;
+    for (const AnsiString& t : dc.Texts()) captions += t == "Foto";
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(sender, s->GetLine(0));
+}
+
+// ---------------------------------------------------------------------------
+// Lines are painted at once
+
+TEST_F(SheetTest, RepaintLineAndModeSwitchesPaintBeforeReturning)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    auto* s = NewSheet<TPaintCountingSheet>();
+    TGridColumn* shown = s->Columns()->Add();
+    shown->SetReference("Plocha");
+    shown->SetColumnType(gctStatic);
+    shown->DblDecimalPlaces = 2;
+    Show(s);
+
+    data->SetDouble("Mistnosti.#0.Plocha", 3.5);
+    s->paints = 0;
+    s->RepaintLine(0);
+    EXPECT_GE(s->paints, 1);
+    EXPECT_EQ(s->painted, "3,50");
+
+    s->paints = 0;
+    s->GetLine(1)->SetMode(glmEdit);
+    EXPECT_GE(s->paints, 1);
+    // Out of range: nothing.
+    s->paints = 0;
+    s->RepaintLine(7);
+    s->RepaintLine(-1);
+    EXPECT_EQ(s->paints, 0);
+}
+
+TEST_F(SheetTest, InsertInAnEditorCopiesTheLineBelowAndKeepsTheColumn)
+{
+    AddRooms({{"A", 1.5}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    TKaDataObject* source = nullptr;
+    TKaDataObject* copy = nullptr;
+    int position = -1;
+    s->OnLineInserted = [&](TObject*, TKaDataObject* e, TKaDataObject* src, int p) {
+        copy = e;
+        source = src;
+        position = p;
+    };
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(1, 0);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(s->FocusedEditor() && s->FocusedEditor()->Focused());
+    VclTest::PressKey(VK_INSERT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(NameAt(1), "A");
+    EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#1.Plocha"), 1.5);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(source, s->GetRowDataObject(0));
+    EXPECT_EQ(copy, s->GetRowDataObject(1));
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    EXPECT_EQ(s->FocusedEditor(), s->Columns()->GetItem(1)->EditControl());
+    EXPECT_EQ(s->FocusedEditor()->Reference(), "Mistnosti.#1.Plocha");
+}
+
+TEST_F(SheetTest, InsertOnTheExtraLineAppendsADefaultElement)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->SetFocus();
+    VclTest::ProcessMessages();
+    s->FocusOnColRow(0, 0);
+    ASSERT_TRUE(s->GoDown());
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(s->Focused());
+    VclTest::PressKey(VK_INSERT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(List()->GetSize(), 2);
+    EXPECT_EQ(NameAt(1), "");
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
 }
 
 }  // namespace
