@@ -9,6 +9,8 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
@@ -18,8 +20,29 @@ UINT DataSeqClipboardFormat()
     return format;
 }
 
+namespace {
+
+#include "resources/cursors/dragcopy.xpm"
+#include "resources/cursors/dragmove.xpm"
+
+// The program's drag cursors enter the screen's cursor table once.
+void RegisterDragCursors()
+{
+    static bool done = false;
+    if (done || !Screen) return;
+    done = true;
+    RegisterPictureResource("DRAGMOVE", dragmove_xpm, 0, 0);
+    RegisterPictureResource("DRAGCOPY", dragcopy_xpm, 0, 0);
+    // Without a picture the cursor stays the platform's default one.
+    if (HCURSOR move = LoadCursorResource("DRAGMOVE")) Screen->SetCursors(crKaDragMove, move);
+    if (HCURSOR copy = LoadCursorResource("DRAGCOPY")) Screen->SetCursors(crKaDragCopy, copy);
+}
+
+}  // namespace
+
 TKaDataSeq::TKaDataSeq(TComponent* AOwner) : TListView(AOwner), LastLineText("Vložte další položku ...")
 {
+    RegisterDragCursors();
     ShowColumnHeaders = true;
     RowSelect = true;
     HideSelection = true;
@@ -27,6 +50,37 @@ TKaDataSeq::TKaDataSeq(TComponent* AOwner) : TListView(AOwner), LastLineText("Vl
 }
 
 TKaDataSeq::~TKaDataSeq() = default;
+
+void TKaDataSeq::Loaded()
+{
+    TListView::Loaded();
+    if (OnAttachData) OnAttachData(this);
+    Resize();
+}
+
+void TKaDataSeq::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TListView::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (aaLeft == AComponent) aaLeft = nullptr;
+    if (aaRight == AComponent) aaRight = nullptr;
+    if (aaUp == AComponent) aaUp = nullptr;
+    if (aaDown == AComponent) aaDown = nullptr;
+}
+
+void TKaDataSeq::ChangeScale2(int M, int D)
+{
+    if (D == 0) return;
+    Canvas()->Font()->SetSize(M * Canvas()->Font()->Size() / D);
+    ChangeScale(M, D);
+}
+
+void* TKaDataSeq::ColumnData(const TListColumn* column) const
+{
+    for (const auto& [c, data] : FColumnData)
+        if (c == column) return data;
+    return nullptr;
+}
 
 TKaBasic* TKaDataSeq::ObjectOf(const TListItem* line)
 {
@@ -75,6 +129,7 @@ void TKaDataSeq::AttachedData(TKaList* list, void* data, void* extra)
 void TKaDataSeq::ResetColumns()
 {
     ClearColumns();
+    FColumnData.clear();
     if (FData && OnSetColumns) OnSetColumns(this, FData);
     Invalidate();
 }
@@ -91,6 +146,8 @@ TListColumn* TKaDataSeq::AddColumn(const char* caption, const char*, bool noChec
     c->Alignment = taRightJustify;
     c->Width = std::max(100, w);
     c->Tag = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
+    // The whole pointer goes back to the owner: a tag cannot hold it.
+    FColumnData.emplace_back(c, data);
     Invalidate();
     return c;
 }
@@ -343,8 +400,10 @@ void TKaDataSeq::KeyDown(Word& Key, TShiftState Shift)
 void TKaDataSeq::DblClick()
 {
     TListView::DblClick();
-    TListItem* line = ItemFocused();
+    // The line under the pointer; a double click below the lines does nothing.
+    TListItem* line = GetItemAt(FLastPress.x, FLastPress.y);
     if (!line) return;
+    SetItemFocused(line);
     if (IsAddLine(line)) {
         line = InsertOneItem(-1, nullptr);
         if (!line) return;
@@ -357,10 +416,10 @@ void TKaDataSeq::ColClick(TListColumn* Column)
     if (!Column) return;
     if (Column->ImageIndex == 0) {
         Column->ImageIndex = 1;
-        if (OnColumnStatusChanged) OnColumnStatusChanged(this, true, reinterpret_cast<void*>(static_cast<std::intptr_t>(Column->Tag)));
+        if (OnColumnStatusChanged) OnColumnStatusChanged(this, true, ColumnData(Column));
     } else if (Column->ImageIndex == 1) {
         Column->ImageIndex = 0;
-        if (OnColumnStatusChanged) OnColumnStatusChanged(this, false, reinterpret_cast<void*>(static_cast<std::intptr_t>(Column->Tag)));
+        if (OnColumnStatusChanged) OnColumnStatusChanged(this, false, ColumnData(Column));
     }
     Invalidate();
 }
@@ -458,6 +517,7 @@ TCursor TKaDragControlObject::GetDragCursor(bool Accepted, int, int)
 
 void TKaDataSeq::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    FLastPress = TPoint(X, Y);
     TListView::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     TListItem* line = GetItemAt(X, Y);
@@ -487,6 +547,7 @@ void TKaDataSeq::DragDrop(TObject* Source, int X, int Y)
 
 void TKaDataSeq::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_LBUTTONDBLCLK) FLastPress = TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     if (FDragPending) {
         if (Message.Msg == WM_MOUSEMOVE && (Message.WParam & MK_LBUTTON)) {
             int dx = GET_X_LPARAM(Message.LParam) - FDragFrom.x, dy = GET_Y_LPARAM(Message.LParam) - FDragFrom.y;

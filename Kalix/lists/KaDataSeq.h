@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "Kalix/core/Kacomdef.h"
 #include "platform/vcl/ListView.h"
@@ -100,10 +102,17 @@ public:
     void DropDrag(TObject* source, int X, int Y);
     // The context menu's items run their action through this, by their tag.
     virtual void PopupMenuItemOnClick(TObject* Sender);
+    // Scales the canvas font by M/D, then the control.
+    virtual void ChangeScale2(int M, int D);
+    // The owner's pointer given to the checkable column (its Tag holds only
+    // the low bits).
+    void* ColumnData(const TListColumn* column) const;
     // Builds and shows the context menu at a screen point.
     void ShowContextMenu(int X, int Y);
 
 protected:
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     bool CustomDrawItem(TListItem* Item) override;
     bool CustomDrawSubItem(TListItem* Item, int SubItem) override;
@@ -126,4 +135,7 @@ private:
     static constexpr int DragDistance = 5;
     bool FDragPending = false;
     TPoint FDragFrom;
+    // Where the last press was, for the double click that follows it.
+    TPoint FLastPress{-1, -1};
+    std::vector<std::pair<const TListColumn*, void*>> FColumnData;
 };

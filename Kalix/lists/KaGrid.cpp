@@ -177,8 +177,10 @@ AnsiString TKaGrid::PatternText(TKaWinControl* copy, int kind, const AnsiString&
     case KIND_RADIO_TOGGLE:
         return d && !path.IsEmpty() && d->GetBool(path.c_str()) ? "1" : "0";
     case KIND_EXPRESSION_EDIT: {
+        // No item to read: the caller leaves or empties the cell.
+        if (!d || path.IsEmpty()) return AnsiString();
         auto* e = static_cast<TKaExpEdit*>(copy);
-        AnsiString formula = d && !path.IsEmpty() ? AnsiString(d->GetExpression(path.c_str()).c_str()) : AnsiString();
+        AnsiString formula = d->GetExpression(path.c_str()).c_str();
         TKaString result = FormatExprResult(formula.c_str(), e->ResultText().c_str(), e->DecimalPlaces());
         return formula + ";" + AnsiString(result.c_str());
     }
@@ -204,9 +206,10 @@ void TKaGrid::GetData()
         TKaList* list = d->GetList(FReference.c_str());
         int count = list ? list->GetSize() : 0;
         if (FReferenceType == rtSeq) {
+            // An empty list keeps the grid's one row, which reads as a row
+            // whose path names no element (empty texts, unchecked boxes).
             SetRowCount(count);
             n = RowCount();
-            if (count == 0) n = 0;
         } else {
             n = count;
             SetRowCount(n + 1);
@@ -223,15 +226,17 @@ void TKaGrid::GetData()
         bool toggle = kind == KIND_CHECK_BOX || kind == KIND_RADIO_TOGGLE;
         std::unique_ptr<TKaWinControl> copy(MakeCopy(pattern, kind));
         if (!copy && !toggle) continue;
-        for (int r = 0; r < n; ++r) {
+        bool readsTrailing = kind == KIND_SELECTION || kind == KIND_COMBO_BOX;
+        int last = FReferenceType == rtSeqEditor && readsTrailing ? n + 1 : n;
+        for (int r = 0; r < last; ++r) {
             AnsiString path;
             ComposeCellReference(path, c, r);
-            AnsiString text = PatternText(copy.get(), kind, path);
             // An expression whose item gives nothing keeps its cell.
             if (kind == KIND_EXPRESSION_EDIT && path.IsEmpty()) continue;
-            SetCells(c, r, text);
+            SetCells(c, r, PatternText(copy.get(), kind, path));
         }
-        if (FReferenceType == rtSeqEditor) SetCells(c, n, toggle ? "0" : "");
+        // The trailing row of the other kinds: an empty field, an unchecked box.
+        if (FReferenceType == rtSeqEditor && !readsTrailing) SetCells(c, n, toggle ? "0" : "");
     }
 }
 
@@ -255,22 +260,21 @@ void TKaGrid::FillCell(int col, int row)
     if (!copy && !toggle) return;
     AnsiString path;
     ComposeCellReference(path, col, row);
-    if (kind == KIND_EXPRESSION_EDIT && path.IsEmpty()) {
-        SetCells(col, row, AnsiString());
-        return;
-    }
     SetCells(col, row, PatternText(copy.get(), kind, path));
 }
 
 void TKaGrid::SetCell(int col, int row, const AnsiString& text)
 {
     SetCells(col, row, text);
+    // The editor on the cell shows what the cell shows.
+    if (FEditor && col == Col() && row == Row()) GetData(col, row);
     RepaintCell(col, row);
 }
 
 void TKaGrid::RepaintCell(int col, int row)
 {
     if (col == -1 || row == -1) return;
+    if (FEditor && col == Col() && row == Row()) FEditor->Invalidate();
     InvalidateCell(col, row);
 }
 
@@ -301,8 +305,13 @@ bool TKaGrid::InsertLine(TKaDataObject* data, int row)
     int count = list->GetSize();
     // The list counts its elements in 16 bits: a full list takes no more.
     if (count >= 0xFFFE) return false;
+    // The rows are about to shift under the editor: a value typed there goes
+    // to its element first (a copy of the row then carries it too).
+    if (FEditor && !ExecuteOldSelection(Col(), Row())) return false;
     TKaDataObject* src = nullptr;
-    if (row == AppendRow) row = RowCount() - 1;
+    // Appending goes to the list's end: for an editor grid that is the
+    // trailing row's index, for a plain grid the row below the last.
+    if (row == AppendRow) row = count;
     else if (row >= 0 && row < count) src = dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(row)));
     if (row < 0) row = 0;
     if (row > count) row = count;
@@ -320,18 +329,28 @@ bool TKaGrid::InsertLine(TKaDataObject* data, int row)
             data = dest;
         }
         if (!data) return false;
+        // An element without a class would be written as nothing a reader
+        // can take back: the list gets none.
+        if (!cls && data == made.get()) return false;
     }
     list->Insert(data, static_cast<unsigned short>(row));
     made.release();
-    if (FReferenceType == rtSeqEditor || AutoHeight) SetHeight((RowCount() + 1) * DefaultRowHeight() + 4);
-    SetRowCount(RowCount() + 1);
-    MoveRow(RowCount() - 1, row);
-    for (int c = 0; c < ColCount(); ++c) FillCell(c, row);
-    if (FReferenceType == rtSeqEditor && Row() != row) {
-        SetCurrent(Col(), row);
-        // The editor follows while the grid is being edited.
-        if (FEditor) NewSelection(Col(), row);
+    // A plain grid over an empty list already shows one row: it becomes the
+    // new element's row.
+    bool grow = !(FReferenceType == rtSeq && count == 0);
+    if (grow) {
+        if (FReferenceType == rtSeqEditor || AutoHeight) SetHeight((RowCount() + 1) * DefaultRowHeight() + 4);
+        SetRowCount(RowCount() + 1);
+        MoveRow(RowCount() - 1, row);
+    } else if (AutoHeight) {
+        SetSeqHeight();
     }
+    for (int c = 0; c < ColCount(); ++c) FillCell(c, row);
+    if (FReferenceType == rtSeqEditor && Row() != row) SetCurrent(Col(), row);
+    // The editor's path names a row index that may now stand for another
+    // element: while the grid is being edited the editor is made anew on the
+    // current cell (its value was stored above).
+    if (FEditor) NewSelection(Col(), Row());
     return true;
 }
 
@@ -344,12 +363,23 @@ bool TKaGrid::DeleteLine(int row)
     auto* item = dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(row)));
     if (OnCanDelete) OnCanDelete(this, item, row, can);
     if (!can) return false;
+    // A value typed in another row goes to its element before the rows
+    // shift; the deleted row's own editor has nothing left to store into.
+    if (FEditor && Row() != row) ExecuteOldSelection(Col(), Row());
     int c = Col(), r = Row();
     // The current cell moves off the row first (down, else up), staying in
     // the grid: the row is going away, not the focus.
     if (r == row) {
-        if (row + 1 < RowCount()) r = row + 1;
-        else if (row > 0) r = row - 1;
+        if (row + 1 < RowCount()) {
+            r = row + 1;
+        } else {
+            r = row > 0 ? row - 1 : 0;
+            for (int i = row - 1; i >= 0; --i)
+                if (AllowedCell(c, i) == 0) {
+                    r = i;
+                    break;
+                }
+        }
     }
     DeleteRow(row);
     if (r > row) --r;
@@ -357,10 +387,9 @@ bool TKaGrid::DeleteLine(int row)
     TKaBasic* taken = list->Extract(static_cast<unsigned short>(row));
     if (OnDeleteLine) OnDeleteLine(this, item, row);
     delete taken;
-    if (FReferenceType == rtSeqEditor || AutoHeight) {
-        SetSeqHeight();
-        if (FEditor) NewSelection(Col(), Row());
-    }
+    if (FReferenceType == rtSeqEditor || AutoHeight) SetSeqHeight();
+    // The editor moves to the current cell: its path named the old index.
+    if (FEditor) NewSelection(Col(), Row());
     return true;
 }
 
@@ -565,7 +594,7 @@ bool TKaGrid::GetBottomActiveCell(TPoint* point)
     return false;
 }
 
-bool TKaGrid::SelectCellAtPosY(int y)
+bool TKaGrid::SelectCellAtPosY(int y, TScrollingWinControl*)
 {
     int local = y - Top();
     int best = INT_MAX;
@@ -583,7 +612,11 @@ bool TKaGrid::SelectCellAtPosY(int y)
             break;
         }
     if (br < 0) return false;
+    // The editor leaves its cell first, so a value typed there is kept.
+    if (FEditor && (bc != Col() || br != Row()) && !ExecuteOldSelection(Col(), Row())) return false;
     SetCurrent(bc, br);
+    RepaintCell(FEditorCol, FEditorRow);
+    NewSelection(Col(), Row());
     return true;
 }
 
@@ -602,6 +635,8 @@ void TKaGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
     FillRect(dc, &ARect, face);
     DeleteObject(face);
     if (!FColumnObjects) return;
+    // The editor covers the current cell.
+    if (FEditor && ACol == Col() && ARow == Row()) return;
     SetTextColor(dc, clBlack);
     SetBkColor(dc, clBtnFace);
     eEnableCell e = AllowedCell(ACol, ARow);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kastring.h"
 #include "platform/vcl/Grids.h"
@@ -17,8 +18,8 @@
 
 class TKaDataObject;
 class TKaComboBox;
-class TKaWinControl;
 class TKaList;
+class TScrollingWinControl;
 
 enum eGridType : Byte { rtSeq = 0, rtVector = 1, rtSeqEditor = 2 };
 // 0 editable, 2 hidden, any other value read-only.
@@ -37,7 +38,7 @@ typedef std::function<void(TObject* Sender, int Col, int Row, Byte& Places)> TKa
 // The kind of a column's pattern, as its kind code.
 int GridPatternKind(TComponent* pattern);
 
-class TKaGrid : public TStringGrid {
+class TKaGrid : public TStringGrid, public TKaNavigable {
 public:
     static constexpr int AppendRow = 0x7FFFFFFF;
 
@@ -100,13 +101,18 @@ public:
     bool GoEnd();
     bool GetTopActiveCell(TPoint* point);
     bool GetBottomActiveCell(TPoint* point);
-    bool SelectCellAtPosY(int y);
+    // Picks the editable cell nearest to y (in the parent's coordinates)
+    // and puts the editor on it; the container is not used.
+    bool SelectCellAtPosY(int y, TScrollingWinControl* container);
+    // The same for the focus moves of the core (y in the grid's coordinates).
+    void SelectCellAtPosY(int y) override { SelectCellAtPosY(y + Top(), nullptr); }
 
     // The live cell editor (KaGridEdit).
     bool NewSelection(int col, int row);
     bool ExecuteOldSelection(int col, int row);
     void GetData(int col, int row);
     bool SetData(int col, int row, const char* value = nullptr);
+    bool SetData(const char* value, eSetOperation op) { return (void)op, SetData(Col(), Row(), value); }
     TKaWinControl* Editor() const { return FEditor; }
 
     // Whether row is the trailing empty row of an rtSeqEditor grid.

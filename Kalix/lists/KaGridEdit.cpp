@@ -1,6 +1,8 @@
 // The grid's live editor: a copy of the column's pattern laid over the
 // current cell, storing back into the data object and the cell text, and the
 // commands the editor posts to the grid.
+#include <cstdlib>
+
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaComboBox.h"
@@ -98,6 +100,15 @@ bool TKaGrid::NewSelection(int col, int row)
     AnsiString ref = e->Reference();
     ComposeCellReference(ref, Col(), Row());
     e->SetReference(ref);
+    if (kind == KIND_COMBO_BOX) {
+        // The combo's integer companion lives in the same element. Without
+        // a companion of its own the combo keeps none: the text's path is no
+        // place for a number.
+        auto* combo = static_cast<TKaComboBox*>(e);
+        AnsiString second = combo->ReferenceInt();
+        if (!second.IsEmpty()) ComposeCellReference(second, Col(), Row());
+        combo->SetReferenceInt(second);
+    }
     if (!trailing) e->GetData();
     GetData(Col(), Row());
     e->SetActive();
@@ -134,6 +145,18 @@ void TKaGrid::GetData(int col, int row)
         FEditor->SetText(text);
         if (OnComboDropDown) OnComboDropDown(this, Col(), Row(), dynamic_cast<TKaComboBox*>(FEditor));
         break;
+    case KIND_BUTTON: {
+        // A data button shows the image whose number the cell holds.
+        auto* b = static_cast<TKaButton*>(FEditor);
+        if (!b->Images() || !b->DataButton) break;
+        char* end = nullptr;
+        long v = std::strtol(text.c_str(), &end, 10);
+        // -1 (0xFFFF) is the button's "no icon".
+        bool number = !text.IsEmpty() && end && *end == 0 && v >= -1 && v <= 0xFFFF;
+        b->SetImageIndex(number ? static_cast<unsigned short>(v) : 0);
+        RepaintCell(col, row);
+        break;
+    }
     default:
         break;
     }
@@ -150,12 +173,17 @@ bool TKaGrid::SetData(int col, int row, const char*)
     case KIND_TEXT_EDIT:
     case KIND_INTEGER_EDIT:
     case KIND_DECIMAL_EDIT:
-    case KIND_COMBO_BOX:
-    case KIND_SELECTION:
         if (FEditor->Text() != cell) {
             SetCells(col, row, FEditor->Text());
             changed = true;
         }
+        break;
+    case KIND_COMBO_BOX:
+    case KIND_SELECTION:
+        // A choice may change the stored key under an unchanged text: the
+        // owner hears of every store.
+        SetCells(col, row, FEditor->Text());
+        changed = true;
         break;
     case KIND_EXPRESSION_EDIT: {
         auto* x = static_cast<TKaExpEdit*>(FEditor);
@@ -255,12 +283,20 @@ void TKaGrid::WndProc(TMessage& Message)
         GridCommand(Message.WParam, Message.LParam);
         return;
     case WM_GRID_INC: {
-        if (!IsTrailingRow(Row())) return;
-        InsertLine(AppendRow);
-        // Only a typed character goes on into the new row: a forwarded click
-        // or double click carries mouse flags, not a character.
+        // Only a typed character goes on into the new row: a forwarded press
+        // or double click carries its mouse flags (MK_LBUTTON, MK_RBUTTON,
+        // MK_SHIFT, MK_CONTROL, MK_MBUTTON: never more than 0x1F), which are
+        // no character, and a control character types nothing.
         WPARAM ch = Message.WParam;
-        if (ch >= 0x20 && FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_CHAR, ch, Message.LParam);
+        bool typed = ch >= 0x20 && ch <= 0xFF;
+        if (IsTrailingRow(Row())) {
+            if (!InsertLine(AppendRow)) return;
+        } else if (!typed) {
+            return;
+        }
+        // Off the trailing row the element was appended already by an
+        // earlier character of the same typing: this one follows it there.
+        if (typed && FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_CHAR, ch, Message.LParam);
         return;
     }
     case WM_SETFOCUS: {
@@ -282,6 +318,13 @@ void TKaGrid::WndProc(TMessage& Message)
                 if (FEditor->CanFocus()) FEditor->SetFocus();
                 PostMessage(FEditor->Handle(), WM_KEYDOWN, Message.WParam, Message.LParam);
             }
+            return;
+        }
+        break;
+    case WM_CHAR:
+        // The character of a key the grid passed on to its editor follows it.
+        if (FEditor && FEditor->HandleAllocated()) {
+            PostMessage(FEditor->Handle(), WM_CHAR, Message.WParam, Message.LParam);
             return;
         }
         break;

@@ -51,6 +51,22 @@ int TKaListView::LineIndex(const TListItem* line)
     return line ? static_cast<int>(reinterpret_cast<std::intptr_t>(line->Data)) : -1;
 }
 
+void TKaListView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TListView::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (aaLeft == AComponent) aaLeft = nullptr;
+    if (aaRight == AComponent) aaRight = nullptr;
+    if (aaUp == AComponent) aaUp = nullptr;
+    if (aaDown == AComponent) aaDown = nullptr;
+}
+
+void TKaListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FLastPress = TPoint(X, Y);
+    TListView::MouseDown(Button, Shift, X, Y);
+}
+
 void TKaListView::Loaded()
 {
     TListView::Loaded();
@@ -201,8 +217,19 @@ TListItem* TKaListView::InsertOneItem(int index, TListItem* src)
     int at = std::min(index, static_cast<int>(list->GetSize()));
     if (source) {
         item->Assign(source);
-        if (OnCopyItem) OnCopyItem(this, list, item, source, at);
-        else list->Insert(item, static_cast<unsigned short>(at));
+        if (OnCopyItem) {
+            OnCopyItem(this, list, item, source, at);
+            // The handler put the copy where it wanted it, or nowhere: then
+            // no line stands for it and the copy goes.
+            unsigned short placed = list->IndexOf(item);
+            if (placed == 0xFFFF) {
+                delete item;
+                return nullptr;
+            }
+            at = placed;
+        } else {
+            list->Insert(item, static_cast<unsigned short>(at));
+        }
     } else {
         list->Insert(item);
         at = list->GetSize() - 1;
@@ -307,6 +334,11 @@ void TKaListView::KeyDown(Word& Key, TShiftState Shift)
 void TKaListView::DblClick()
 {
     TListView::DblClick();
+    // The line under the pointer; a double click below the lines does nothing.
+    TListItem* line = GetItemAt(FLastPress.x, FLastPress.y);
+    if (!line) return;
+    SetItemFocused(line);
+    SetSelected(line);
     OpenFocused();
 }
 
@@ -339,6 +371,7 @@ bool TKaListView::CustomDrawSubItem(TListItem* Item, int SubItem)
 
 void TKaListView::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_LBUTTONDBLCLK) FLastPress = TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     // The wheel scrolls what the list sits in.
     if (Message.Msg == WM_MOUSEWHEEL && Parent()) {
         Message.Result = Parent()->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);

@@ -19,7 +19,7 @@ typedef std::function<void(TObject* Sender, TKaList* List, TKaDataObject* Item, 
 typedef std::function<void(TObject* Sender, TKaList* List, TKaDataObject* Item, bool& CanDelete)> TKaLVCanDeleteEvent;
 typedef std::function<void(TObject* Sender, TKaDataObject* Item)> TKaLVGetDataObjectEvent;
 
-class TKaListView : public TListView {
+class TKaListView : public TListView, public TKaNavigable {
 public:
     explicit TKaListView(TComponent* AOwner);
     ~TKaListView() override;
@@ -62,9 +62,13 @@ public:
     // The element index a line stands for; -1 for the add line.
     static int LineIndex(const TListItem* line);
     static bool IsAddLine(const TListItem* line) { return line && LineIndex(line) == -1; }
+    // A list view without lines is no target of the focus moves.
+    bool HasNoEntries() const override { return Items()->Count() == 0; }
 
 protected:
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     bool CustomDrawItem(TListItem* Item) override;
     bool CustomDrawSubItem(TListItem* Item, int SubItem) override;
@@ -79,4 +83,6 @@ private:
     void DeleteLine(TListItem* line);
     void OpenFocused();
     std::unique_ptr<TStringList> FColumnReferences;
+    // Where the last press or double click was.
+    TPoint FLastPress{-1, -1};
 };

@@ -12,13 +12,18 @@ void TKaTreeView_Internal::CreateWindowHandle(const TCreateParams& Params)
     SetWindowUserData(NAV_BOTH);
 }
 
-void TKaTreeView_Internal::KeyDown(Word& Key, TShiftState Shift)
+void TKaTreeView_Internal::WndProc(TMessage& Message)
 {
-    if (FOuter && FOuter->TreeKeyDown(Key, Shift)) {
-        Key = 0;
-        return;
+    // The keys come to the outer tree as they are reflected, before the
+    // form's dialog keys or the tree's own handling see them.
+    if ((Message.Msg == CN_KEYDOWN || Message.Msg == CN_SYSKEYDOWN) && FOuter) {
+        TWMKey& key = reinterpret_cast<TWMKey&>(Message);
+        if (FOuter->TreeKeyDown(key.CharCode, KeyDataToShiftState(key.KeyData))) {
+            Message.Result = 1;
+            return;
+        }
     }
-    TTreeView::KeyDown(Key, Shift);
+    TTreeView::WndProc(Message);
 }
 
 void TKaTreeView_Internal::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -29,17 +34,31 @@ void TKaTreeView_Internal::MouseDown(TMouseButton Button, TShiftState Shift, int
 
 void TKaTreeView_Internal::DblClick()
 {
-    // The double click opens a node; it neither expands nor reaches OnDblClick.
-    if (FOuter && FOuter->OnNodeDblClick) {
-        FOuter->TreeDblClick(FLastPress.x, FLastPress.y);
-        return;
-    }
-    TTreeView::DblClick();
+    // The double click opens a node through the outer tree; it neither
+    // expands nor reaches the tree's own double-click handling.
+    if (FOuter) FOuter->TreeDblClick(FLastPress.x, FLastPress.y);
 }
 
-TKaTreeView::TKaTreeView(TComponent* AOwner) : TKaWinControl(AOwner)
+TKaTreeView::TKaTreeView(TComponent* AOwner)
+    : TKaWinControl(AOwner),
+      FTree(new TKaTreeView_Internal(this, this)),
+      DragMode(FTree->DragMode),
+      OnChange(FTree->OnChange),
+      OnClick(FTree->OnClick),
+      OnDblClick(FTree->OnDblClick),
+      OnEnter(FTree->OnEnter),
+      OnExit(FTree->OnExit),
+      OnKeyDown(FTree->OnKeyDown),
+      OnKeyPress(FTree->OnKeyPress),
+      OnKeyUp(FTree->OnKeyUp),
+      OnContextPopup(FTree->OnContextPopup),
+      OnDragDrop(FTree->OnDragDrop),
+      OnDragOver(FTree->OnDragOver),
+      OnEndDrag(FTree->OnEndDrag),
+      OnMouseDown(FTree->OnMouseDown),
+      OnMouseMove(FTree->OnMouseMove),
+      OnStartDrag(FTree->OnStartDrag)
 {
-    FTree = new TKaTreeView_Internal(this, this);
     FTree->SetParent(this);
     FTree->SetAlign(alClient);
     SetBounds(Left(), Top(), 121, 161);

@@ -18,7 +18,7 @@ public:
 
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
+    void WndProc(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
 
@@ -30,6 +30,9 @@ private:
 typedef std::function<void(TObject* Sender, TTreeNode* Node)> TKaNodeDblClickEvent;
 
 class TKaTreeView : public TKaWinControl {
+    // First, as the forwarded members below refer to it.
+    TKaTreeView_Internal* FTree;
+
 public:
     explicit TKaTreeView(TComponent* AOwner);
     ~TKaTreeView() override;
@@ -38,6 +41,29 @@ public:
     TTreeNodes* Items() const { return FTree->Items(); }
     TSortType SortType() const { return FTree->SortType; }
     void SetSortType(TSortType v) { FTree->SortType = v; }
+    int Indent() const { return FTree->Indent; }
+    void SetIndent(int v) { FTree->Indent = v; }
+    TTreeNode* Selected() const { return FTree->Selected(); }
+    void SetSelected(TTreeNode* v) { FTree->SetSelected(v); }
+
+    // The tree's events and drag mode are the inner tree's, which fires the
+    // events with itself as Sender. OnMouseUp stays the outer control's.
+    TDragMode& DragMode;
+    TTVChangedEvent& OnChange;
+    TNotifyEvent& OnClick;
+    TNotifyEvent& OnDblClick;
+    TNotifyEvent& OnEnter;
+    TNotifyEvent& OnExit;
+    TKeyEvent& OnKeyDown;
+    TKeyPressEvent& OnKeyPress;
+    TKeyEvent& OnKeyUp;
+    TContextPopupEvent& OnContextPopup;
+    TDragDropEvent& OnDragDrop;
+    TDragOverEvent& OnDragOver;
+    TEndDragEvent& OnEndDrag;
+    TMouseEvent& OnMouseDown;
+    TMouseMoveEvent& OnMouseMove;
+    TStartDragEvent& OnStartDrag;
 
     bool FocusWithoutAlt = false;
     TKaNodeDblClickEvent OnNodeDblClick;
@@ -57,6 +83,5 @@ protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
 
 private:
-    TKaTreeView_Internal* FTree;
     const SelItem* FTable = nullptr;
 };

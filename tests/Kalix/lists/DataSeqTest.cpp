@@ -9,6 +9,7 @@
 #include "Kalix/lists/KaDataSeq.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 
@@ -290,11 +291,77 @@ TEST_F(DataSeqTest, ALineDragsOnlyAfterFivePixelsAndDropsAboveTheTarget)
     VclTest::MouseUp(seq, x, add.top - 20);
 }
 
+TEST_F(DataSeqTest, DoubleClicksOpenTheLineUnderThePointerOnly)
+{
+    std::vector<TKaBasic*> opened;
+    seq->OnCreateInterface = [&](TObject*, TKaBasic* item) { opened.push_back(item); };
+    FocusLine(3);  // the add line has the focus, the click goes elsewhere
+    TRect second = seq->ItemRect(1);
+    VclTest::DoubleClick(seq, 60, second.top + 3);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], List()->GetItem(1));
+    // Below the lines: nothing, though the add line may have the focus.
+    FocusLine(3);
+    VclTest::DoubleClick(seq, 60, seq->Height() - 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(List()->GetSize(), 3);
+    // On the add line: a new object, opened.
+    TRect add = seq->ItemRect(3);
+    VclTest::DoubleClick(seq, 60, add.top + 3);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(List()->GetSize(), 4);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], List()->GetItem(3));
+}
+
+TEST_F(DataSeqTest, ACheckableHeaderHandsBackTheWholeOwnerPointer)
+{
+    // A pointer whose high bits a 32-bit tag would lose.
+    static int marker;
+    void* data = &marker;
+    std::vector<std::pair<bool, void*>> changes;
+    seq->OnSetColumns = [&](TObject*, void*) {
+        seq->AddColumn("Č.", 40, false);
+        seq->AddColumn("Plocha", "", false, data);
+    };
+    seq->OnColumnStatusChanged = [&](TObject*, bool checked, void* d) { changes.emplace_back(checked, d); };
+    seq->AttachedData(List(), this, nullptr);
+    ASSERT_EQ(seq->ColumnCount(), 2);
+    EXPECT_EQ(seq->Column(1)->ImageIndex, 0);
+    int x = seq->Column(0)->Width + 5;
+    VclTest::Click(seq, x, 3);
+    VclTest::Click(seq, x, 3);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_TRUE(changes[0].first);
+    EXPECT_EQ(changes[0].second, data);
+    EXPECT_FALSE(changes[1].first);
+    EXPECT_EQ(changes[1].second, data);
+    EXPECT_EQ(seq->Column(1)->ImageIndex, 0);
+}
+
 TEST(DataSeqDrag, TheDragCursorShowsCopyWithCtrlAndNoDropWhenRefused)
 {
     TKaDragControlObject drag(nullptr);
     EXPECT_EQ(drag.GetDragCursor(false, 0, 0), crNoDrop);
     EXPECT_EQ(drag.GetDragCursor(true, 0, 0), GetKeyState(VK_CONTROL) < 0 ? crKaDragCopy : crKaDragMove);
+}
+
+TEST_F(DataSeqTest, TheProgramsDragCursorsAreInTheCursorTable)
+{
+    for (TCursor c : {crKaDragMove, crKaDragCopy}) {
+        HCURSOR cursor = Screen->Cursors(c);
+        ASSERT_NE(cursor, nullptr);
+        int w = 0, h = 0;
+        EXPECT_TRUE(GetIconSize(cursor, w, h));
+        EXPECT_EQ(w, 32);
+        EXPECT_EQ(h, 32);
+    }
+    EXPECT_EQ(Screen->Cursors(crKaDragMove), LoadCursorResource("DRAGMOVE"));
+    EXPECT_EQ(Screen->Cursors(crKaDragCopy), LoadCursorResource("DRAGCOPY"));
+    EXPECT_NE(Screen->Cursors(crKaDragMove), Screen->Cursors(crKaDragCopy));
 }
 
 class DataSeqWheelSink : public TCustomControl {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 
 namespace {
 
@@ -42,6 +44,20 @@ TEST_F(GridEditTest, TypingOnTheTrailingRowAppendsAndTheCharacterLandsThere)
     ASSERT_NE(g->Editor(), nullptr);
     EXPECT_EQ(g->Editor()->ControlFunction(), cfGridControl);
     EXPECT_EQ(g->Editor()->Text(), "5");
+}
+
+TEST_F(GridEditTest, QuickTypingOnTheTrailingRowLandsEveryCharacterInTheOneNewRow)
+{
+    ASSERT_TRUE(g->NewSelection(1, 2));
+    Settle();
+    // Both keys reach the trailing row's editor before the grid appends.
+    VclTest::TypeText("56");
+    Settle();
+    ASSERT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(g->RowCount(), 4);
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Editor()->Text(), "56");
 }
 
 TEST_F(GridEditTest, AForwardedClickAppendsWithoutTypingIntoTheNewRow)
@@ -318,6 +334,230 @@ TEST_F(GridEditTest, UpFromAGridBelowEntersAtTheBottomInTheSameColumn)
     ASSERT_NE(g->Editor(), nullptr);
     EXPECT_EQ(g->Row(), 2);  // the focus came from below
     EXPECT_EQ(g->Col(), 2);  // the column that was left
+}
+
+// Keys pressed in the editors move across cells that may not be edited:
+// column 0 is a label, row 1 is read-only, and so is the area of row 0.
+TEST_F(GridEditTest, ArrowTabAndPageKeysMoveOverReadOnlyCells)
+{
+    AddRow("C", 3, false);
+    g->GetData();
+    g->OnEnableCell = [](TObject*, int col, int row, eEnableCell& e) {
+        if (col == 0 || row == 1 || (row == 0 && col == 2)) e = 1;
+    };
+    ASSERT_TRUE(g->NewSelection(1, 0));
+    Settle();
+    struct Step { Word key; TShiftState shift; int col, row; };
+    const Step steps[] = {
+        {VK_TAB, TShiftState(), 3, 0},             // over the read-only area
+        {VK_TAB, TShiftState(), 1, 2},             // over the read-only row
+        {VK_TAB, TShiftState() << ssShift, 3, 0},  // and back
+        {VK_DOWN, TShiftState(), 3, 2},
+        {VK_UP, TShiftState(), 3, 0},
+        {VK_LEFT, TShiftState(), 1, 0},            // from the check box
+        {VK_NEXT, TShiftState(), 1, 3},            // the page ends below the last row
+        {VK_PRIOR, TShiftState(), 1, 0},
+    };
+    for (const Step& st : steps) {
+        VclTest::PressKey(st.key, st.shift);
+        Settle();
+        EXPECT_EQ(g->Col(), st.col) << "key " << st.key;
+        EXPECT_EQ(g->Row(), st.row) << "key " << st.key;
+        ASSERT_NE(g->Editor(), nullptr);
+        EXPECT_EQ(VclTest::FocusedControl(), g->Editor()) << "key " << st.key;
+    }
+}
+
+TEST_F(GridEditTest, TheCellUnderTheEditorIsPaintedOnlyAfterTheGridLostTheFocus)
+{
+    ASSERT_TRUE(g->NewSelection(2, 1));
+    Settle();
+    ASSERT_EQ(g->Cells(2, 1), "2");
+    auto texts = [&] {
+        TRecordingDC dc;
+        g->PaintTo(dc.Handle(), 0, 0);
+        int twos = 0;
+        for (const auto& op : dc.Ops())
+            if (op.Kind == TRecordingDC::opText && op.Text == "2" && op.Rect.top >= g->CellRect(2, 1).top &&
+                op.Rect.top < g->CellRect(2, 1).bottom && op.Rect.left >= g->CellRect(2, 1).left)
+                ++twos;
+        return twos;
+    };
+    int withEditor = texts();
+    auto* other = new TKaStringEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 20);
+    other->SetFocus();
+    Settle();
+    ASSERT_EQ(g->Editor(), nullptr);
+    EXPECT_EQ(texts(), withEditor + 1);
+}
+
+TEST_F(GridEditTest, SetCellReachesTheEditorOnItsCell)
+{
+    ASSERT_TRUE(g->NewSelection(1, 0));
+    Settle();
+    g->SetCell(1, 0, "Suterén");
+    EXPECT_EQ(g->Editor()->Text(), "Suterén");
+    g->SetCell(1, 1, "Jinde");
+    EXPECT_EQ(g->Editor()->Text(), "Suterén");
+    EXPECT_EQ(g->Cells(1, 1), "Jinde");
+}
+
+TEST_F(GridEditTest, ADataButtonEditorShowsTheImageItsCellNames)
+{
+    auto* images = new TImageList(form);
+    TBitmap bmp;
+    bmp.SetSize(16, 16);
+    for (int i = 0; i < 3; ++i) images->Add(&bmp, nullptr);
+    auto* b = Pattern<TKaButton>("pAkce", "", 60);
+    b->SetImages(images);
+    b->DataButton = true;
+    delete g;
+    g = MakeGrid(rtSeqEditor, false);
+    g->ColControls()->Put(3, "pAkce");
+    g->SetColumnObjects();
+    g->GetData();
+    g->SetFocus();
+    Settle();
+    g->SetCells(3, 0, "2");
+    g->SetCells(3, 1, "x");
+    ASSERT_TRUE(g->NewSelection(3, 0));
+    auto* editor = dynamic_cast<TKaButton*>(g->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ImageIndex(), 2);
+    ASSERT_TRUE(g->NewSelection(3, 1));
+    editor = dynamic_cast<TKaButton*>(g->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ImageIndex(), 0);  // no number: the first image
+}
+
+TEST_F(GridEditTest, AFocusMoveLandingOnTheGridPicksTheNearestRowAndKeepsTheTypedValue)
+{
+    for (int i = 0; i < 3; ++i) AddRow("X", i, false);
+    g->GetData();
+    g->OnEnableCell = [](TObject*, int col, int row, eEnableCell& e) {
+        if (col == 0 || row == 3) e = 1;
+    };
+    ASSERT_TRUE(g->NewSelection(1, 0));
+    Settle();
+    g->Editor()->SetText("Sklep");
+    auto* nav = dynamic_cast<TKaNavigable*>(g);
+    ASSERT_NE(nav, nullptr);
+    // In the grid's coordinates: the middle of row 3, which is read-only;
+    // row 4's top is nearer than row 2's.
+    nav->SelectCellAtPosY(3 * 22 + 14);
+    Settle();
+    EXPECT_EQ(AnsiString(Element(0)->GetString("Nazev").c_str()), "Sklep");
+    EXPECT_EQ(g->Row(), 4);
+    EXPECT_EQ(g->Col(), 1);
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(g->Editor()->Text(), g->Cells(1, 4));
+    // The core then focuses the grid itself: what is typed reaches the editor.
+    g->SetFocus();
+    Settle();
+    VclTest::TypeText("7");
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr);
+    // (The field selects its text as it takes the focus.)
+    EXPECT_GT(g->Editor()->Text().Pos("7"), 0);
+}
+
+// Rows inserted or deleted by the owner while a cell of a plain grid is
+// being edited: the typed value stays with its element and the editor
+// follows the element to its new row.
+TEST_F(GridEditTest, RowsChangingAboveTheEditorKeepItOnItsElement)
+{
+    AddRow("C", 3, false);
+    delete g;
+    g = MakeGrid(rtSeq);
+    g->OnEnableCell = [](TObject*, int col, int, eEnableCell& e) {
+        if (col == 0) e = 1;
+    };
+    g->OnCanDelete = [](TObject*, TKaDataObject*, int, bool& can) { can = true; };
+    g->SetFocus();
+    Settle();
+    ASSERT_TRUE(g->NewSelection(1, 1));
+    Settle();
+    g->Editor()->SetText("B2");
+    ASSERT_TRUE(g->InsertLine(0));  // a copy of A above
+    ASSERT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(AnsiString(Element(1)->GetString("Nazev").c_str()), "A");
+    EXPECT_EQ(AnsiString(Element(2)->GetString("Nazev").c_str()), "B2");
+    EXPECT_EQ(g->Row(), 2);
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(g->Editor()->Text(), "B2");
+    g->Editor()->SetText("B3");
+    ASSERT_TRUE(g->DeleteLine(0));
+    ASSERT_EQ(List()->GetSize(), 3);
+    EXPECT_EQ(g->Row(), 1);
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(g->Editor()->Text(), "B3");
+    g->Editor()->SetText("B4");
+    ASSERT_TRUE(g->SetData(g->Col(), g->Row()));
+    EXPECT_EQ(AnsiString(Element(0)->GetString("Nazev").c_str()), "A");
+    EXPECT_EQ(AnsiString(Element(1)->GetString("Nazev").c_str()), "B4");
+    EXPECT_EQ(AnsiString(Element(2)->GetString("Nazev").c_str()), "C");
+    EXPECT_EQ(g->Cells(1, 1), "B4");
+}
+
+// A sheet as the editors of its cells see it; its window logs the commands.
+class SheetWindow : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<WPARAM> commands;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_SHEET_COMMAND) commands.push_back(m.WParam);
+        TCustomControl::WndProc(m);
+    }
+};
+
+class FakeSheet : public TKaSheetLink {
+public:
+    explicit FakeSheet(SheetWindow* w) : window(w) {}
+    SheetWindow* window;
+    TWinControl* SheetControl() override { return window; }
+    void SubComponentFocused(TKaWinControl*) override {}
+    void EditCurrentLine() override {}
+    int CurrentLineIndex() override { return 0; }
+    int LineCount() override { return 1; }
+    bool ExtraLineShown() override { return false; }
+};
+
+TEST_F(GridEditTest, FocusComingFromASheetsEditorTellsTheSheetToLeaveEditing)
+{
+    g->OnEnableCell = [](TObject*, int col, int, eEnableCell& e) {
+        if (col == 0) e = 1;
+    };
+    auto* window = new SheetWindow(form);
+    window->SetParent(form);
+    window->SetBounds(10, 260, 300, 60);
+    FakeSheet sheet(window);
+    auto* cell = new TKaStringEdit(form);
+    cell->SetParent(window);
+    cell->SetBounds(0, 0, 100, 20);
+    cell->SetOwningSheet(&sheet);
+    cell->SetFocus();
+    Settle();
+    ASSERT_EQ(g->Editor(), nullptr);
+    window->commands.clear();
+    g->SetFocus();
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(VclTest::FocusedControl(), g->Editor());
+    ASSERT_EQ(window->commands.size(), 1u);
+    EXPECT_EQ(window->commands[0], static_cast<WPARAM>(SC_LEAVE_EDITING));
+    // A focus coming from anything else tells no sheet.
+    auto* plain = new TKaStringEdit(form);
+    plain->SetParent(form);
+    plain->SetBounds(10, 340, 100, 20);
+    plain->SetFocus();
+    Settle();
+    g->SetFocus();
+    Settle();
+    EXPECT_EQ(window->commands.size(), 1u);
+    delete cell;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@ DataItem rowItems[] = {
     {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},
     {"Plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"Hotovo", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Vzorec", DT_EXPRESSION, 0, 0, 0, 1, nullptr},
+    {"Ikona", DT_INT32, 0, 0, 0, 1, nullptr},
     {nullptr},
 };
 

@@ -87,6 +87,23 @@ protected:
         return g;
     }
 
+    // A plain grid over "Podlazi" with one column of the given pattern.
+    TKaGrid* MakeColumnGrid(const char* pattern, int width)
+    {
+        auto* g = new TKaGrid(form);
+        g->SetParent(form);
+        g->SetBounds(10, 40, 400, 120);
+        g->SetGridLineWidth(0);
+        g->SetColCount(1);
+        g->SetColWidths(0, width);
+        g->SetDefaultRowHeight(22);
+        g->SetReference("Podlazi");
+        g->ColControls()->Add(pattern);
+        g->SetColumnObjects();
+        g->GetData();
+        return g;
+    }
+
     std::unique_ptr<TKaDataClassObject> data;
     TKaForm* form = nullptr;
     TKaStringEdit* name = nullptr;

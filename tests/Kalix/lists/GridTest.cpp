@@ -8,7 +8,9 @@
 #include "Kalix/lists/KaGridDraw.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaExpEdit.h"
 
 namespace {
 
@@ -42,6 +44,33 @@ TEST_F(GridTest, PlainGridOverAnEmptyListKeepsOneRow)
     TKaGrid* g = MakeGrid(rtSeq);
     EXPECT_EQ(g->RowCount(), 1);
     EXPECT_EQ(g->Cells(1, 0), "");
+}
+
+TEST_F(GridTest, APlainGridOverAnEmptiedListShowsNoStaleRowAndAppendsAtTheEnd)
+{
+    AddRow("A", 1, true);
+    TKaGrid* g = MakeGrid(rtSeq);
+    ASSERT_EQ(g->Cells(1, 0), "A");
+    ASSERT_EQ(g->Cells(3, 0), "1");
+    delete List()->Extract(static_cast<unsigned short>(0));
+    g->GetData();
+    EXPECT_EQ(g->RowCount(), 1);
+    EXPECT_EQ(g->Cells(1, 0), "");
+    EXPECT_EQ(g->Cells(3, 0), "0");
+    // The one row the grid keeps becomes the first element's row.
+    ASSERT_TRUE(g->InsertLine(TKaGrid::AppendRow));
+    EXPECT_EQ(List()->GetSize(), 1);
+    EXPECT_EQ(g->RowCount(), 1);
+    AddRow("B", 2, false);
+    AddRow("C", 3, false);
+    g->GetData();
+    ASSERT_TRUE(g->InsertLine(TKaGrid::AppendRow));
+    ASSERT_EQ(List()->GetSize(), 4);
+    EXPECT_EQ(AnsiString(Element(2)->GetString("Nazev").c_str()), "C");
+    EXPECT_EQ(AnsiString(Element(3)->GetString("Nazev").c_str()), "");
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->Cells(1, 2), "C");
+    EXPECT_EQ(g->Cells(1, 3), "");
 }
 
 TEST_F(GridTest, CustomFillLeavesEveryCellToTheHandler)
@@ -290,6 +319,60 @@ TEST_F(GridTest, CellsPaintAsPicturesOfTheirPatterns)
     int captions = 0;
     for (const auto& t : dc.Texts()) captions += t == "Hotovo";
     EXPECT_EQ(captions, 2);
+}
+
+TEST_F(GridTest, ExpressionCellsShowTheFormulaAndPutItIntoTheirLabel)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    auto* e = Pattern<TKaExpEdit>("pVzorec", "Vzorec", 150);
+    e->SetEditWidth(60);
+    TKaGrid* g = MakeColumnGrid("pVzorec", 160);
+    g->SetCells(0, 0, "12*3;= % m2");
+    g->SetCells(0, 1, "12*3;= 36.00 m2");
+    TRecordingDC dc;
+    g->PaintTo(dc.Handle(), 0, 0);
+    TRect r0 = g->CellRect(0, 0), r1 = g->CellRect(0, 1);
+    const auto* label = dc.FindText("= 12*3 m2");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Rect.left, r0.left + 60 + 3);
+    ASSERT_NE(dc.FindText("= 36.00 m2"), nullptr);
+    EXPECT_EQ(dc.FindText("= 36.00 m2")->Rect.top, r1.top + 3);
+    int formulas = 0;
+    for (const auto& op : dc.Ops())
+        if (op.Kind == TRecordingDC::opText && op.Text == "12*3") {
+            ++formulas;
+            EXPECT_EQ(op.Rect.left, r0.left + 3);
+        }
+    EXPECT_EQ(formulas, 2);
+}
+
+TEST_F(GridTest, ImageListColumnsDrawTheItemsImageAndNoneForMinusOne)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    Element(0)->SetInt32("Ikona", 0);
+    Element(1)->SetInt32("Ikona", -1);
+    auto* il = new TKaImageList(form);
+    il->SetName("pIkona");
+    il->SetReference("Ikona");
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    red.FreeCanvas();
+    il->Add(&red, nullptr);
+    TKaGrid* g = MakeColumnGrid("pIkona", 40);
+    TRecordingDC dc;
+    g->PaintTo(dc.Handle(), 0, 0);
+    std::vector<TRect> images;
+    for (const auto& op : dc.Ops())
+        if (op.Kind == TRecordingDC::opBitmap) images.push_back(op.Rect);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].left, g->CellRect(0, 0).left + 1);
+    EXPECT_EQ(images[0].top, g->CellRect(0, 0).top + 1);
+    // The pattern's own path is back after the painting.
+    EXPECT_EQ(il->Reference(), "Ikona");
 }
 
 TEST(GridDraw, EditCellTextStartsByAlignmentButNeverLeftOfThree)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaListView.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Testing.h"
@@ -133,6 +134,84 @@ TEST_F(ListViewTest, SubItemsAreDrawnThroughTheirOwnHook)
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], std::make_pair(0, 1));
     EXPECT_EQ(calls[2], std::make_pair(2, 1));
+}
+
+TEST_F(ListViewTest, DoubleClicksActOnTheLineUnderThePointer)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->EnableAdding = true;
+    v->LastLineText = "Přidat";
+    v->GetData();
+    std::vector<AnsiString> opened;
+    int inserted = 0;
+    v->OnCreateInterface = [&](TObject*, TKaList*, TKaDataObject* item) { opened.push_back(item->GetString("Nazev").c_str()); };
+    v->OnInsertItem = [&](TObject*, TKaList*, TKaDataObject*) { ++inserted; };
+    VclTest::ShowAndActivate(form);
+    v->SetItemFocused(v->Items()->Item(2));  // the add line
+    VclTest::DoubleClick(v, 20, v->Height() - 5);  // below the lines
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(inserted, 0);
+    VclTest::DoubleClick(v, 20, v->ItemRect(1).top + 3);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "B");
+    VclTest::DoubleClick(v, 20, v->ItemRect(2).top + 3);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(inserted, 1);
+    ASSERT_EQ(List()->GetSize(), 3);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(DataOf(v->ItemFocused()), 2);
+}
+
+TEST_F(ListViewTest, ACopyTheHandlerDidNotPlaceGetsNoLine)
+{
+    AddRow("A", 1, false);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->GetData();
+    v->OnCopyItem = [](TObject*, TKaList*, TKaDataObject*, TKaDataObject*, int) {};
+    EXPECT_EQ(v->InsertOneItem(1, v->Items()->Item(0)), nullptr);
+    EXPECT_EQ(v->Items()->Count(), 1);
+    EXPECT_EQ(List()->GetSize(), 1);
+    // A handler that puts the copy first: the lines follow the list.
+    v->OnCopyItem = [](TObject*, TKaList* list, TKaDataObject* item, TKaDataObject*, int) {
+        item->SetString("Nazev", "A2");
+        list->Insert(item, 0);
+    };
+    TListItem* line = v->InsertOneItem(1, v->Items()->Item(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(DataOf(line), 0);
+    EXPECT_EQ(DataOf(v->Items()->Item(0)), 1);
+}
+
+TEST_F(ListViewTest, ArrowKeysAtTheEndsHandTheFocusOnAndAnEmptyViewIsPassedBy)
+{
+    AddRow("A", 1, false);
+    AddRow("B", 2, false);
+    auto* above = new TKaStringEdit(form);
+    above->SetParent(form);
+    above->SetBounds(10, 10, 100, 20);
+    TKaListView* v = MakeView(1, {"Nazev"});
+    v->SetBounds(10, 50, 300, 100);
+    auto* below = new TKaStringEdit(form);
+    below->SetParent(form);
+    below->SetBounds(10, 300, 100, 20);
+    VclTest::ShowAndActivate(form);
+    v->GetData();
+    v->SetFocus();
+    v->SetSelected(v->Items()->Item(1));
+    v->SetItemFocused(v->Items()->Item(1));
+    VclTest::PressKey(VK_DOWN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), below);
+    // Without lines the view is no stop on the way up.
+    while (List()->GetSize() > 0) delete List()->Extract(static_cast<unsigned short>(0));
+    v->GetData();
+    VclTest::PressKey(VK_UP);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), above);
 }
 
 class WheelSink : public TCustomControl {

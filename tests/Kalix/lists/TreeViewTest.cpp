@@ -5,6 +5,8 @@
 #include "GridFixture.h"
 #include "Kalix/lists/KaTreeView.h"
 
+#include <vector>
+
 namespace {
 
 std::uintptr_t DataOf(TTreeNode* n) { return reinterpret_cast<std::uintptr_t>(n->Data); }
@@ -78,6 +80,70 @@ TEST_F(TreeViewTest, AltArrowsGoToTheirTargetsOnlyAndPlainArrowsStayWithoutTheFl
     EXPECT_TRUE(t->TreeKeyDown(VK_DOWN, TShiftState() << ssAlt));
     VclTest::ProcessMessages();
     EXPECT_EQ(VclTest::FocusedControl(), below);
+}
+
+TEST_F(TreeViewTest, WithFocusWithoutAltArrowsLeaveOnlyTowardsAControl)
+{
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    t->SetBounds(10, 10, 150, 150);
+    auto* right = new TKaStringEdit(form);
+    right->SetParent(form);
+    right->SetBounds(300, 10, 100, 20);
+    t->FocusWithoutAlt = true;
+    t->SetParams(table);
+    t->FillByParams();
+    VclTest::ShowAndActivate(form);
+    t->Tree()->SetFocus();
+    VclTest::ProcessMessages();
+    // Nothing to the left: the key stays with the tree, the focus too.
+    VclTest::PressKey(VK_LEFT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), t->Tree());
+    VclTest::PressKey(VK_RIGHT);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), right);
+    // Alt with an arrow goes straight to the target.
+    t->FocusWithoutAlt = false;
+    t->SetaaDown(right);
+    t->Tree()->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::PressKey(VK_DOWN, TShiftState() << ssAlt);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), right);
+}
+
+TEST_F(TreeViewTest, ADoubleClickOpensTheNodeAndTheTreesEventsAreForwarded)
+{
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    t->SetBounds(10, 10, 150, 150);
+    t->SetParams(table);
+    t->FillByParams();
+    std::vector<TTreeNode*> opened;
+    std::vector<TObject*> changes;
+    int plainDouble = 0;
+    t->OnNodeDblClick = [&](TObject* sender, TTreeNode* node) {
+        EXPECT_EQ(sender, t);
+        opened.push_back(node);
+    };
+    t->OnDblClick = [&](TObject*) { ++plainDouble; };
+    t->OnChange = [&](TObject* sender, TTreeNode*) { changes.push_back(sender); };
+    VclTest::ShowAndActivate(form);
+    TTreeNode* second = t->Tree()->VisibleNodes().at(1);
+    int y = 1 * t->Tree()->ItemHeight + t->Tree()->ItemHeight / 2;
+    VclTest::DoubleClick(t->Tree(), 40, y);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], second);
+    EXPECT_EQ(plainDouble, 0);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes[0], t->Tree());  // the inner tree fires its events
+    EXPECT_EQ(t->Selected(), second);
+    // Below the nodes nothing opens.
+    VclTest::DoubleClick(t->Tree(), 40, 145);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace
