@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "Kalix/core/Kastring.h"
 #include "platform/vcl/Controls.h"
@@ -218,6 +219,14 @@ bool MoveFocusRight(TWinControl* control, TWinControl* target, int mode);
 bool MoveFocusLeft(TWinControl* control, TWinControl* target, int mode);
 bool MoveFocusUp(TWinControl* control, TWinControl* target, int mode);
 bool MoveFocusDown(TWinControl* control, TWinControl* target, int mode);
+
+// Forgets every manual arrow-key target that names a component being
+// destroyed (called from Notification with opRemove).
+inline void ForgetFocusTargets(TComponent* gone, std::initializer_list<TWinControl**> targets)
+{
+    for (TWinControl** t : targets)
+        if (*t && *t == gone) *t = nullptr;
+}
 
 // Page, home and end moves inside the nearest scroll box or form.
 bool FocusPageUp(TWinControl* control);

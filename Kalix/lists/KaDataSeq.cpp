@@ -61,11 +61,7 @@ void TKaDataSeq::Loaded()
 void TKaDataSeq::Notification(TComponent* AComponent, TOperation Operation)
 {
     TListView::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (aaLeft == AComponent) aaLeft = nullptr;
-    if (aaRight == AComponent) aaRight = nullptr;
-    if (aaUp == AComponent) aaUp = nullptr;
-    if (aaDown == AComponent) aaDown = nullptr;
+    if (Operation == opRemove) ForgetFocusTargets(AComponent, {&aaLeft, &aaRight, &aaUp, &aaDown});
 }
 
 void TKaDataSeq::ChangeScale2(int M, int D)

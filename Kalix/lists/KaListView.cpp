@@ -54,11 +54,7 @@ int TKaListView::LineIndex(const TListItem* line)
 void TKaListView::Notification(TComponent* AComponent, TOperation Operation)
 {
     TListView::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (aaLeft == AComponent) aaLeft = nullptr;
-    if (aaRight == AComponent) aaRight = nullptr;
-    if (aaUp == AComponent) aaUp = nullptr;
-    if (aaDown == AComponent) aaDown = nullptr;
+    if (Operation == opRemove) ForgetFocusTargets(AComponent, {&aaLeft, &aaRight, &aaUp, &aaDown});
 }
 
 void TKaListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -542,15 +542,26 @@ struct TPaintCountingSheet : TKaSheet {
     }
 };
 
-TEST_F(SheetTest, RefreshedCellsAreDrawnAtOnceOutsideAPaint)
+// Two rooms in a shown paint-counting sheet whose third column shows the
+// area with two decimals.
+class SheetPaintTest : public SheetTest {
+protected:
+    TPaintCountingSheet* ShownPaintCountingSheet()
+    {
+        AddRooms({{"A", 1}, {"B", 2}});
+        auto* s = NewSheet<TPaintCountingSheet>();
+        TGridColumn* shown = s->Columns()->Add();
+        shown->SetReference("Plocha");
+        shown->SetColumnType(gctStatic);
+        shown->DblDecimalPlaces = 2;
+        Show(s);
+        return s;
+    }
+};
+
+TEST_F(SheetPaintTest, RefreshedCellsAreDrawnAtOnceOutsideAPaint)
 {
-    AddRooms({{"A", 1}, {"B", 2}});
-    auto* s = NewSheet<TPaintCountingSheet>();
-    TGridColumn* shown = s->Columns()->Add();
-    shown->SetReference("Plocha");
-    shown->SetColumnType(gctStatic);
-    shown->DblDecimalPlaces = 2;
-    Show(s);
+    TPaintCountingSheet* s = ShownPaintCountingSheet();
 
     // A cell repainted from outside is on the screen before the caller goes on.
     data->SetDouble("Mistnosti.#0.Plocha", 7.5);
@@ -1377,15 +1388,9 @@ TEST_F(SheetPictureTest, ThePrototypeRowDrawsAButtonWithIconAndCaption)
 // ---------------------------------------------------------------------------
 // Lines are painted at once
 
-TEST_F(SheetTest, RepaintLineAndModeSwitchesPaintBeforeReturning)
+TEST_F(SheetPaintTest, RepaintLineAndModeSwitchesPaintBeforeReturning)
 {
-    AddRooms({{"A", 1}, {"B", 2}});
-    auto* s = NewSheet<TPaintCountingSheet>();
-    TGridColumn* shown = s->Columns()->Add();
-    shown->SetReference("Plocha");
-    shown->SetColumnType(gctStatic);
-    shown->DblDecimalPlaces = 2;
-    Show(s);
+    TPaintCountingSheet* s = ShownPaintCountingSheet();
 
     data->SetDouble("Mistnosti.#0.Plocha", 3.5);
     s->paints = 0;
