@@ -35,6 +35,13 @@ protected:
         e->SetBounds(10, top, 100, 22);
         return e;
     }
+    // Shows the form and gives the control the focus.
+    void Focus(TWinControl* c)
+    {
+        VclTest::ShowAndActivate(form);
+        c->SetFocus();
+        VclTest::ProcessMessages();
+    }
     // The y of the middle of an item.
     static int Mid(TKaListBox* b, int index) { return (b->ItemRect(index).top + b->ItemRect(index).bottom) / 2; }
     static std::string Texts(TKaListBox* b)
@@ -144,9 +151,7 @@ TEST_F(ListBoxTest, ArrowKeysWalkTheItemsAndLeaveAtTheEnds)
     auto* below = Field(220);
     int selects = 0;
     b->OnSelect = [&](TObject*) { ++selects; };
-    VclTest::ShowAndActivate(form);
-    b->SetFocus();
-    VclTest::ProcessMessages();
+    Focus(b);
     ASSERT_EQ(VclTest::FocusedControl(), b);
     EXPECT_EQ(b->GetCurSel(), 0);  // entered: the first item
     b->SetCurSel(-1, false);
@@ -189,9 +194,7 @@ TEST_F(ListBoxTest, EmptyListSelectsNothingOnEntryAndPassesDownAtOnce)
     auto* below = Field(220);
     int selects = 0;
     b->OnSelect = [&](TObject*) { ++selects; };
-    VclTest::ShowAndActivate(form);
-    b->SetFocus();
-    VclTest::ProcessMessages();
+    Focus(b);
     EXPECT_EQ(b->GetCurSel(), -1);
     EXPECT_EQ(selects, 0);
     VclTest::PressKey(VK_DOWN);
@@ -209,9 +212,7 @@ TEST_F(ListBoxTest, EscapeAndCtrlEnterAskTheFormToClose)
         ++asked;
         can = false;  // the form stays for the test
     };
-    VclTest::ShowAndActivate(form);
-    b->SetFocus();
-    VclTest::ProcessMessages();
+    Focus(b);
     VclTest::PressKey(VK_ESCAPE);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(form->Tag, KIND_FORM);
@@ -340,9 +341,7 @@ TEST_F(ListBoxTest, SelectedItemsPaintByFocusAndHideSelection)
 {
     auto* b = Make({"A", "B"});
     auto* edit = Field(10);
-    VclTest::ShowAndActivate(form);
-    b->SetFocus();
-    VclTest::ProcessMessages();
+    Focus(b);
     b->SetCurSel(1, false);
     TRecordingDC focused;
     b->PaintTo(focused.Handle(), 0, 0);

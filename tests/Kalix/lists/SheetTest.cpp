@@ -706,42 +706,48 @@ TEST_F(SheetTest, ClicksEditACellAndTheExtraLineAddsAnElement)
     EXPECT_EQ(s->GetLineCnt(), 4);
 }
 
-TEST_F(SheetTest, FirstGridDrawsThePrototypeRowOnlyWhileTheListIsEmpty)
-{
-    TKaSheet* s = NewSheet();
-    s->Columns()->GetItem(0)->StaticText = "nová";
-    s->SetExtraLineStyle(elsFirstGrid);
-    Show(s);
-    TRecordingDC empty;
-    form->PaintTo(empty.Handle(), 0, 0);
-    EXPECT_EQ(empty.FindText("Poklepáním přidáte další položky..."), nullptr);
-    EXPECT_NE(empty.FindText("nová"), nullptr);
+// Whether the form paints the sheet's extra line as the prototype row (its
+// static text "nová") rather than as the table-style prompt.
+class SheetExtraLineTest : public SheetTest {
+protected:
+    TKaSheet* SheetWithStyle(TSheetExtraLineStyle style)
+    {
+        TKaSheet* s = NewSheet();
+        s->Columns()->GetItem(0)->StaticText = "nová";
+        s->SetExtraLineStyle(style);
+        Show(s);
+        return s;
+    }
+    bool DrawsPrototype()
+    {
+        TRecordingDC dc;
+        form->PaintTo(dc.Handle(), 0, 0);
+        const bool prompt = dc.FindText("Poklepáním přidáte další položky...") != nullptr;
+        const bool prototype = dc.FindText("nová") != nullptr;
+        EXPECT_NE(prompt, prototype);
+        return prototype;
+    }
+};
 
+TEST_F(SheetExtraLineTest, FirstGridDrawsThePrototypeRowOnlyWhileTheListIsEmpty)
+{
+    TKaSheet* s = SheetWithStyle(elsFirstGrid);
+    EXPECT_TRUE(DrawsPrototype());
     AddRooms({{"A", 1}});
     s->GetData();
-    TRecordingDC one;
-    form->PaintTo(one.Handle(), 0, 0);
-    EXPECT_NE(one.FindText("Poklepáním přidáte další položky..."), nullptr);
+    EXPECT_FALSE(DrawsPrototype());
 }
 
-TEST_F(SheetTest, AutomaticExtraLineTakesTheConfiguredStyle)
+TEST_F(SheetExtraLineTest, AutomaticTakesTheConfiguredStyle)
 {
-    TKaSheet* s = NewSheet();
-    s->Columns()->GetItem(0)->StaticText = "nová";
-    s->SetExtraLineStyle(elsAutomatic);
-    Show(s);
-    TRecordingDC table;
-    form->PaintTo(table.Handle(), 0, 0);
-    EXPECT_NE(table.FindText("Poklepáním přidáte další položky..."), nullptr);
+    SheetWithStyle(elsAutomatic);
+    EXPECT_FALSE(DrawsPrototype());
     Globals->GridLineMode = elsGrid;
-    TRecordingDC grid;
-    form->PaintTo(grid.Handle(), 0, 0);
-    EXPECT_EQ(grid.FindText("Poklepáním přidáte další položky..."), nullptr);
-    EXPECT_NE(grid.FindText("nová"), nullptr);
-    Globals->GridLineMode = 77;  // no style: the table
-    TRecordingDC bad;
-    form->PaintTo(bad.Handle(), 0, 0);
-    EXPECT_NE(bad.FindText("Poklepáním přidáte další položky..."), nullptr);
+    EXPECT_TRUE(DrawsPrototype());
+    Globals->GridLineMode = elsAutomatic;  // automatic again: the table
+    EXPECT_FALSE(DrawsPrototype());
+    Globals->GridLineMode = 77;  // no style at all: the table
+    EXPECT_FALSE(DrawsPrototype());
 }
 
 TEST_F(SheetTest, FocusOnAnotherControlOfTheFormEndsEditing)
