@@ -1251,6 +1251,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::mak
 
 TWinControl::~TWinControl() {
   Destroying();
+  // Leave the parent while still a windowed control: its tab list and the
+  // form's focus and active-control pointers must forget this one (from
+  // ~TControl the control no longer counts as windowed).
+  if (FParent) FParent->RemoveControl(this);
   // Child controls go with their parent, as in the VCL.
   while (!FControls.empty()) {
     TControl* c = FControls.back();

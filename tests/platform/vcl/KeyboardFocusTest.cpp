@@ -213,3 +213,32 @@ TEST_F(KeyboardFocusTest, EscapeAndEnterGoToTheControlWhenNoButtonTakesThem) {
 }
 
 }  // namespace
+
+TEST_F(KeyboardFocusTest, ADeletedFocusedControlLeavesNoTraceInItsForm) {
+  TTestForm* f = NewForm();
+  auto* panel = Add<TProbe>(f, 0, 0, 200, 100);
+  panel->ControlStyle << csAcceptsControls;
+  auto* inner = Add<TProbe>(panel, 10, 10, 50, 20);
+  auto* a = Add<TProbe>(f, 10, 120, 50, 20);
+  auto* b = Add<TProbe>(f, 10, 150, 50, 20);
+  VclTest::ShowAndActivate(f);
+  a->SetFocus();
+  ASSERT_EQ(f->ActiveControl(), a);
+  delete a;
+  EXPECT_EQ(f->ActiveControl(), nullptr);
+  std::vector<TWinControl*> order;
+  f->GetTabOrderList(order);
+  EXPECT_EQ(std::count(order.begin(), order.end(), static_cast<TWinControl*>(b)), 1);
+  EXPECT_EQ(order.size(), 3u);  // the panel, its child and b
+  b->SetFocus();
+  EXPECT_EQ(VclTest::FocusedControl(), b);
+  // A container that goes takes its focused child's trace with it.
+  inner->SetFocus();
+  ASSERT_EQ(f->ActiveControl(), inner);
+  delete panel;
+  EXPECT_EQ(f->ActiveControl(), nullptr);
+  b->SetFocus();
+  EXPECT_EQ(VclTest::FocusedControl(), b);
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(VclTest::FocusedControl(), b);
+}
