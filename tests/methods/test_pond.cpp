@@ -127,11 +127,6 @@ TEST_F(PondTest, AgeCoefficient)
     Calc(m);
     EXPECT_DOUBLE_EQ(R(m, "KR1"), 0.48);
 
-    TKaMethod* old = Pond(1);
-    old->GetInputData()->SetWord("Stari", 50);
-    Calc(old);
-    EXPECT_DOUBLE_EQ(R(old, "KR1"), 0.12);
-
     // Every deduction at the lowest age coefficient: never below 0.
     for (unsigned short i = 0; i < 8; ++i)
         in->SetBool("Srazky.%", true, i);
@@ -140,6 +135,12 @@ TEST_F(PondTest, AgeCoefficient)
     Calc(m);
     EXPECT_DOUBLE_EQ(R(m, "KR1"), 0.0);
     EXPECT_GE(R(m, "Upravena cena"), 0.0);
+
+    // Another decree makes a new review, so this comes last.
+    TKaMethod* old = Pond(1);
+    old->GetInputData()->SetWord("Stari", 50);
+    Calc(old);
+    EXPECT_DOUBLE_EQ(R(old, "KR1"), 0.12);
 }
 
 TEST_F(PondTest, ChannelPrices)
