@@ -14,65 +14,16 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
+#include "platform/lexicon/FixedLexikon.h"
 #include "FuzzCheck.h"
 
 namespace {
 
 // A town lexicon that knows no municipality: the reader does not ask it
 // anything, and the program's database is not needed here.
-class EmptyLexikon : public ILexikon {
-public:
-    LexResult get_Datum(double* value) override { *value = {}; return LEX_OK; }
-    LexResult put_Datum(double) override { return LEX_OK; }
-    LexResult SelectCode(std::uint32_t) override { return LEX_OK; }
-    LexResult get_ValidData(std::uint8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_ErrorMessage(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_NazevKraje(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_NazevOkresu(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_NazevObce(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_NazevKU(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_StatutText(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_TextPrirazkyZP(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_CMNazev(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_CMVyhlaska(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_CMVestnik(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KPNazev(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KPAdresa(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KPTelefon(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KPFax(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KPEmail(AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KodObce(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KodKU(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_PSC(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_Vymera(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_PocetObyvatel(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_PocetPracujicich(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_CMPlatnostOd(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_CMPlatnostDo(std::uint32_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KodKraje(std::uint8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KodOkresu(std::uint8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_Statut(std::int8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_KodCenySP(std::int8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_IsSatelit(std::uint8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_Vybaveni(std::uint8_t* value) override { *value = {}; return LEX_OK; }
-    LexResult get_PrumCenaZem(double* value) override { *value = {}; return LEX_OK; }
-    LexResult GetRegions(TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetDistricts(std::uint8_t, TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetMunicipalities(std::uint8_t, std::uint8_t, TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetCadastralAreas(std::uint32_t, TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetDistrictCadastralAreas(std::uint8_t, std::uint8_t, TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetNameList(TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetMunicipalityParts(std::uint32_t, TStrCode* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetChangeDates(std::uint32_t, TChangeDate* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult CompareNames(const char*, const char*, int* result) override { *result = 0; return LEX_OK; }
-    LexResult GetBuildingLandPositionText(std::int8_t, std::uint8_t, AnsiString* value) override { *value = {}; return LEX_OK; }
-    LexResult FindObceByPSC(const char*, TObceList* buffer, int, int* count) override { if (buffer) buffer[0] = {}; *count = 1; return LEX_OK; }
-    LexResult GetKodKUForObec(std::uint32_t, std::uint32_t* code) override { *code = 0; return LEX_OK; }
-};
-
 LexResult CreateEmptyLexikon(std::shared_ptr<ILexikon>& out)
 {
-    out = std::make_shared<EmptyLexikon>();
+    out = std::make_shared<FixedLexikon>();
     return LEX_OK;
 }
 
