@@ -25,6 +25,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -544,34 +545,18 @@ double calcBuildingOrHall(TKaMethod* method, MethodPriceResult& record, TKaDataO
 }
 
 // The variants of the two kinds, one per decree.
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
-std::vector<VariantSlot>& buildingVariants()
-{
-    static std::vector<VariantSlot> slots;
-    return slots;
-}
-
 bool registerBuildingVariants()
 {
-    std::vector<VariantSlot>& slots = buildingVariants();
-    slots.reserve(20);
     for (int hall = 0; hall < 2; ++hall)
         for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-            VariantSlot s;
+            TVariantTexts& s = KeptVariantTexts();
             s.id = std::string(hall ? "Hala " : "Budova ") + DecreeShortNumber(d);
             s.longCaption = std::string(hall ? "Ocenění haly dle § 3 vyhl. " : "Ocenění budovy dle § 3 vyhl. MF ") +
                             DecreeNumberText(d) + " Sb.";
-            slots.push_back(std::move(s));
-            VariantSlot& slot = slots.back();
-            slot.variant = std::make_unique<TKaMVariant>(
-                slot.id.c_str(), hall ? KIND_HALA : KIND_BUDOVA, hall ? 2 : 1, hall ? "Hala" : "Budova",
-                slot.longCaption.c_str(), "Budova a hala", d, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V, CheckBuilding,
-                hall ? CreateHalaFrame : CreateBudovaFrame, hall ? CalcHall : CalcBuilding);
+            KeepVariant(std::make_unique<TKaMVariant>(
+                s.id.c_str(), hall ? KIND_HALA : KIND_BUDOVA, hall ? 2 : 1, hall ? "Hala" : "Budova",
+                s.longCaption.c_str(), "Budova a hala", d, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V, CheckBuilding,
+                hall ? CreateHalaFrame : CreateBudovaFrame, hall ? CalcHall : CalcBuilding));
         }
     // The flats in buildings and halls follow, as one module.
     RegisterFlatVariants();

@@ -9,6 +9,7 @@
 #include "methods/MethodData.h"
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -107,23 +108,16 @@ TFrame* CreateDemoliceFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitDemolitionModule()
 {
-    static std::vector<VariantSlot> slots(DECREE_COUNT);
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        VariantSlot& s = slots[d - 1];
+        TVariantTexts& s = KeptVariantTexts();
         s.id = std::string("Demolice ") + DecreeShortNumber(d);
         s.longCaption = std::string("Ocenění stavby určené k odstranění podle § ") + (d >= 3 ? "15" : "16") +
                         " vyhl. MF " + DecreeNumberText(d) + " Sb.";
-        s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), KIND_DEMOLICE, 11, "Stavba určená k odstranění",
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_DEMOLICE, 11, "Stavba určená k odstranění",
                                                   s.longCaption.c_str(), "Demolice", d, &DC_DEMOLICE, &DC_DEMOLICE_V,
-                                                  CheckDemolition, CreateDemoliceFrame, CalcDemolition);
+                                                  CheckDemolition, CreateDemoliceFrame, CalcDemolition));
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -422,24 +423,17 @@ TFrame* CreateHrbitovFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitCemeteryModule()
 {
-    static std::vector<VariantSlot> slots(DECREE_COUNT);
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        VariantSlot& s = slots[d - 1];
+        TVariantTexts& s = KeptVariantTexts();
         s.id = std::string("Hrbitov ") + DecreeShortNumber(d);
         s.longCaption = std::string("Ocenění hřbitovních staveb a hřbitovních zařízení podle § 11 vyhl. MF ") +
                         DecreeNumberText(d) + " Sb.";
-        s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), KIND_HRBITOV, 13, "Hřbitovní stavby",
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_HRBITOV, 13, "Hřbitovní stavby",
                                                   s.longCaption.c_str(), "Hrbitov", d, &DC_HRBITOVNI_STAVBA,
                                                   &DC_HRBITOVNI_STAVBA_V, CheckCemetery, CreateHrbitovFrame,
-                                                  CalcCemetery);
+                                                  CalcCemetery));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -303,26 +304,16 @@ TFrame* CreateIngFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool registerEngineeringVariants()
 {
-    static std::vector<VariantSlot> slots;
-    slots.reserve(DECREE_COUNT);
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        VariantSlot s;
+        TVariantTexts& s = KeptVariantTexts();
         s.id = std::string("Ing stavba ") + DecreeShortNumber(d);
         s.longCaption = std::string("Ocenění inženýrské stavby podle § 4 vyhl. MF ") + DecreeNumberText(d) + " Sb.";
-        slots.push_back(std::move(s));
-        VariantSlot& slot = slots.back();
-        slot.variant = std::make_unique<TKaMVariant>(slot.id.c_str(), KIND_ING_STAVBA, 10, "Inženýrská stavba",
-                                                     slot.longCaption.c_str(), "Inženýrská stavba", d, &DC_ING_STAVBA,
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_ING_STAVBA, 10, "Inženýrská stavba",
+                                                     s.longCaption.c_str(), "Inženýrská stavba", d, &DC_ING_STAVBA,
                                                      &DC_ING_STAVBA_V, CheckEngineeringStructure, CreateIngFrame,
-                                                     CalcEngineeringStructure);
+                                                     CalcEngineeringStructure));
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -203,24 +204,17 @@ TFrame* CreateJinaStavbaFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitOtherStructureModule()
 {
-    static std::vector<VariantSlot> slots(DECREE_COUNT);
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        VariantSlot& s = slots[d - 1];
+        TVariantTexts& s = KeptVariantTexts();
         s.id = std::string("Jina stavba ") + DecreeShortNumber(d);
         s.longCaption = std::string("Ocenění jiné stavby podle § ") + (d >= 3 ? "16" : "17") + " vyhl. MF " +
                         DecreeNumberText(d) + " Sb.";
-        s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), KIND_JINA_STAVBA, 12, "Jiná stavba",
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_JINA_STAVBA, 12, "Jiná stavba",
                                                   s.longCaption.c_str(), "Jina stavba", d, &DC_JINA_STAVBA,
                                                   &DC_JINA_STAVBA_V, CheckOtherStructure, CreateJinaStavbaFrame,
-                                                  CalcOtherStructure);
+                                                  CalcOtherStructure));
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "methods/MarketabilityCoefficient.h"
 #include "methods/MethodData.h"
 #include "methods/PriceIndex.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -124,29 +125,19 @@ TFrame* CreateMultistavbaFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool registerMultiVariants()
 {
-    static std::vector<VariantSlot> slots;
-    slots.reserve(18);
     for (int uses = 0; uses < 2; ++uses)
         for (unsigned char d = uses ? 3 : 1; d <= DECREE_COUNT; ++d) {
-            VariantSlot s;
+            TVariantTexts& s = KeptVariantTexts();
             const char* caption = uses ? "Stavba s víceúčelovým užitím" : "Stavba z více konstrukčních systémů";
             s.id = std::string(caption) + " " + DecreeShortNumber(d);
             s.longCaption = std::string(uses ? "Ocenění staveb podle § 19 vyhl. MF " : "Ocenění staveb podle § 18 vyhl. MF ") +
                             DecreeNumberText(d) + " Sb.";
-            slots.push_back(std::move(s));
-            VariantSlot& slot = slots.back();
-            slot.variant = std::make_unique<TKaMVariant>(
-                slot.id.c_str(), uses ? KIND_MULTI_UZITI : KIND_MULTI_KONSTRUKCE, uses ? 23 : 22, caption,
-                slot.longCaption.c_str(), uses ? "Multistavba Uziti" : "Multistavba Konstrukce", d, &DC_MULTISTAVBA,
-                &DC_MULTISTAVBA_V, CheckMultiBuilding, CreateMultistavbaFrame, CalcMultiBuilding);
+            KeepVariant(std::make_unique<TKaMVariant>(
+                s.id.c_str(), uses ? KIND_MULTI_UZITI : KIND_MULTI_KONSTRUKCE, uses ? 23 : 22, caption,
+                s.longCaption.c_str(), uses ? "Multistavba Uziti" : "Multistavba Konstrukce", d, &DC_MULTISTAVBA,
+                &DC_MULTISTAVBA_V, CheckMultiBuilding, CreateMultistavbaFrame, CalcMultiBuilding));
         }
     return true;
 }

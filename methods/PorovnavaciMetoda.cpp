@@ -14,6 +14,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -572,15 +573,8 @@ TFrame* CreatePorovAdminFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitAdminComparisonModule()
 {
-    static std::vector<VariantSlot> slots(8);
     struct VariantDef {
         const char* stem;
         unsigned short kind;
@@ -595,16 +589,15 @@ bool InitAdminComparisonModule()
         {"PorovAdminChata ", KIND_POROV_CHATA, "Chata", "Ocenění chat podle § 26a vyhl. MF ", &DC_POROV_ADMIN_CH,
          9},
     };
-    std::size_t i = 0;
     for (const VariantDef& def : defs)
         for (unsigned char d = def.firstDecree; d <= DECREE_COUNT; ++d) {
-            VariantSlot& s = slots[i++];
+            TVariantTexts& s = KeptVariantTexts();
             s.id = std::string(def.stem) + DecreeShortNumber(d);
             s.longCaption = std::string(def.captionStem) + DecreeNumberText(d) + " Sb.";
-            s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), def.kind, 24, def.caption,
+            KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), def.kind, 24, def.caption,
                                                       s.longCaption.c_str(), "PorovAdmin", d, def.input,
                                                       &DC_POROV_ADMIN_V, CheckAdminComparison, CreatePorovAdminFrame,
-                                                      CalcAdminComparison);
+                                                      CalcAdminComparison));
         }
     return true;
 }

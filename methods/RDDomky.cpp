@@ -19,6 +19,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -757,12 +758,6 @@ TFrame* CreateBytDomekFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitFamilyHousesModule()
 {
     struct VariantDef {
@@ -794,16 +789,14 @@ bool InitFamilyHousesModule()
          "Ocenění nebytového prostoru v rodinném domě podle § 13 vyhl. MF ", 3, CheckFlatInHouse,
          CreateBytDomekFrame, CalcFlatInHouse},
     };
-    static std::vector<VariantSlot> slots(4 * DECREE_COUNT + 2 * (DECREE_COUNT - 2));
-    std::size_t i = 0;
     for (const VariantDef& def : defs)
         for (unsigned char d = def.firstDecree; d <= DECREE_COUNT; ++d) {
-            VariantSlot& s = slots[i++];
+            TVariantTexts& s = KeptVariantTexts();
             s.id = std::string(def.stem) + DecreeShortNumber(d);
             s.longCaption = std::string(def.description) + DecreeNumberText(d) + " Sb.";
-            s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), def.kind, def.image, def.caption,
+            KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), def.kind, def.image, def.caption,
                                                       s.longCaption.c_str(), def.group, d, &DC_DOMKY, &DC_DOMEK_V,
-                                                      def.check, def.frame, def.calculation);
+                                                      def.check, def.frame, def.calculation));
         }
     return true;
 }

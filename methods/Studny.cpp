@@ -13,6 +13,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -461,22 +462,15 @@ TFrame* CreateStudnaFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitWellModule()
 {
-    static std::vector<VariantSlot> slots(DECREE_COUNT);
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        VariantSlot& s = slots[d - 1];
+        TVariantTexts& s = KeptVariantTexts();
         s.id = std::string("Studna ") + DecreeShortNumber(d);
         s.longCaption = std::string("Ocenění studny podle § 10 vyhl. MF ") + DecreeNumberText(d) + " Sb.";
-        s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), KIND_STUDNA, 16, "Studna", s.longCaption.c_str(),
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_STUDNA, 16, "Studna", s.longCaption.c_str(),
                                                   "Studna", d, &DC_STUDNA, &DC_STUDNA_V, CheckWell,
-                                                  CreateStudnaFrame, CalcWell);
+                                                  CreateStudnaFrame, CalcWell));
     }
     return true;
 }

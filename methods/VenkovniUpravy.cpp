@@ -15,6 +15,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
+#include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -311,22 +312,15 @@ TFrame* CreateUpravaFrame(TKaMethod* method, TKaForm* owner)
 
 namespace {
 
-struct VariantSlot {
-    std::string id;
-    std::string longCaption;
-    std::unique_ptr<TKaMVariant> variant;
-};
-
 bool InitOutdoorImprovementModule()
 {
-    static std::vector<VariantSlot> slots(DECREE_COUNT);
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        VariantSlot& s = slots[d - 1];
+        TVariantTexts& s = KeptVariantTexts();
         s.id = std::string("Uprava ") + DecreeShortNumber(d);
         s.longCaption = std::string("Ocenění venkovní úpravy podle § 10 vyhl. MF ") + DecreeNumberText(d) + " Sb.";
-        s.variant = std::make_unique<TKaMVariant>(s.id.c_str(), KIND_UPRAVA, 15, "Venkovní úprava",
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_UPRAVA, 15, "Venkovní úprava",
                                                   s.longCaption.c_str(), "Uprava", d, &DC_UPRAVA, &DC_UPRAVA_V,
-                                                  CheckOutdoorImprovement, CreateUpravaFrame, CalcOutdoorImprovement);
+                                                  CheckOutdoorImprovement, CreateUpravaFrame, CalcOutdoorImprovement));
     }
     return true;
 }
