@@ -543,6 +543,12 @@ void TKaDataSeq::DragDrop(TObject* Source, int X, int Y)
 
 void TKaDataSeq::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_GETDLGCODE) {
+        // The arrows move between the lines (and at the ends to the next
+        // control); the form must not take them as dialog keys first.
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    }
     if (Message.Msg == WM_LBUTTONDBLCLK) FLastPress = TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     if (FDragPending) {
         if (Message.Msg == WM_MOUSEMOVE && (Message.WParam & MK_LBUTTON)) {

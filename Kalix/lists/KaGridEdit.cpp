@@ -33,6 +33,16 @@ TKaWinControl* NewEditor(int kind, TComponent* owner)
     }
 }
 
+// Whether the focus is in the editor: its own window or one inside it (the
+// formula field of an expression editor).
+bool HoldsFocus(TWinControl* editor)
+{
+    if (!editor) return false;
+    for (TWinControl* w = FindControl(GetFocus()); w; w = w->Parent())
+        if (w == editor) return true;
+    return false;
+}
+
 }  // namespace
 
 void TKaGrid::DestroyEditor()
@@ -266,7 +276,7 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
     default:
         break;
     }
-    if (!Focused() && !(FEditor && FEditor->Focused()) && command <= GC_TAB) {
+    if (!Focused() && !HoldsFocus(FEditor) && command <= GC_TAB) {
         // The focus left the grid by the move.
         return;
     }
@@ -279,6 +289,10 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
 void TKaGrid::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
+    case WM_GETDLGCODE:
+        // Arrows that reach the grid itself go on to its editor.
+        Message.Result = DLGC_WANTARROWS;
+        return;
     case WM_GRID_COMMAND:
         GridCommand(Message.WParam, Message.LParam);
         return;
@@ -435,9 +449,7 @@ void TKaGrid::DoExit()
 {
     FScroll = 0;
     FMouseFocus = 0;
-    bool editorFocused = FEditor && (FEditor->Focused() || (dynamic_cast<TKaExpEdit*>(FEditor) &&
-                                                            static_cast<TKaExpEdit*>(FEditor)->Edit()->Focused()));
-    if (FEditor && !FBusy && !editorFocused) {
+    if (FEditor && !FBusy && !HoldsFocus(FEditor)) {
         ExecuteOldSelection(Col(), Row());
         DestroyEditor();
     }

@@ -367,6 +367,12 @@ bool TKaListView::CustomDrawSubItem(TListItem* Item, int SubItem)
 
 void TKaListView::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_GETDLGCODE) {
+        // The arrows are the list's own (it hands the focus on itself at
+        // its ends and sides); the form must not take them as dialog keys.
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    }
     if (Message.Msg == WM_LBUTTONDBLCLK) FLastPress = TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     // The wheel scrolls what the list sits in.
     if (Message.Msg == WM_MOUSEWHEEL && Parent()) {

@@ -14,6 +14,12 @@ void TKaTreeView_Internal::CreateWindowHandle(const TCreateParams& Params)
 
 void TKaTreeView_Internal::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_GETDLGCODE) {
+        // Arrows the outer tree does not take move the selection: the form
+        // must not take them as dialog keys.
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    }
     // The keys come to the outer tree as they are reflected, before the
     // form's dialog keys or the tree's own handling see them.
     if ((Message.Msg == CN_KEYDOWN || Message.Msg == CN_SYSKEYDOWN) && FOuter) {

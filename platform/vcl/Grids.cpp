@@ -277,3 +277,11 @@ void TStringGrid::WMMouseWheel(TWMMouseWheel& Message) {
   SetTopRow(FTopRow - lines);
   Message.Result = 1;
 }
+
+void TStringGrid::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}

@@ -74,6 +74,8 @@ class TStringGrid : public TCustomControl {
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // Arrows and characters are the control's own keys, not the form's.
+  void WndProc(TMessage& Message) override;
   void WMMouseWheel(TWMMouseWheel& Message) override;
   void FocusCell(int c, int r);
   void ScrollInView(int c, int r);

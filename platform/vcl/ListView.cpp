@@ -194,3 +194,11 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
     Invalidate();
   }
 }
+
+void TListView::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}

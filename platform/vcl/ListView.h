@@ -105,6 +105,8 @@ class TListView : public TCustomControl {
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // Arrows and characters are the control's own keys, not the form's.
+  void WndProc(TMessage& Message) override;
   int HeaderHeight() const { return ShowColumnHeaders ? LineHeight() + 2 : 0; }
 
  private:

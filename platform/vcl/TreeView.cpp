@@ -169,3 +169,11 @@ void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
   }
   Key = 0;
 }
+
+void TTreeView::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}

@@ -81,6 +81,8 @@ class TTreeView : public TCustomControl {
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // Arrows and characters are the control's own keys, not the form's.
+  void WndProc(TMessage& Message) override;
 
  private:
   friend class TTreeNodes;

@@ -216,6 +216,47 @@ TEST_F(DataSeqTest, CtrlArrowsAskTheOwnerToMoveWithinTheObjects)
     EXPECT_EQ(up, 1);
 }
 
+// Plain arrows leave the sequence at its ends; with Ctrl the owner moves the
+// object and the selection follows the moved line.
+TEST_F(DataSeqTest, ArrowsLeaveAtTheEndsAndCtrlArrowsMoveTheLine)
+{
+    seq->SetBounds(10, 60, 300, 150);
+    auto* above = new TKaStringEdit(form);
+    above->SetParent(form);
+    above->SetBounds(10, 10, 100, 20);
+    auto* below = new TKaStringEdit(form);
+    below->SetParent(form);
+    below->SetBounds(10, 300, 100, 20);
+    seq->aaUp = above;
+    seq->aaDown = below;
+    seq->OnMoveLineDown = [this](TObject*, TKaList* objects, TListItem* line) {
+        unsigned short at = objects->IndexOf(static_cast<TKaBasic*>(line->Data));
+        TKaBasic* o = objects->Extract(at);
+        objects->Insert(o, static_cast<unsigned short>(at + 1));
+        for (int i = 0; i < objects->GetSize(); ++i) seq->Items()->Item(i)->Data = objects->GetItem(static_cast<unsigned short>(i));
+        seq->UpdateAllLines();
+    };
+    struct Step { int line; Word key; bool ctrl; TWinControl* focus; int selected; };
+    const Step steps[] = {
+        {0, VK_DOWN, false, seq, 1},    // within the lines
+        {0, VK_DOWN, true, seq, 1},     // the object moves and the selection with it
+        {3, VK_DOWN, false, below, 3},  // the add line hands the focus down
+        {0, VK_UP, false, above, 0},    // the first line hands it up
+    };
+    for (const Step& st : steps) {
+        seq->SetFocus();
+        VclTest::ProcessMessages();
+        FocusLine(st.line);
+        Press(st.key, st.ctrl ? TShiftState() << ssCtrl : TShiftState());
+        EXPECT_EQ(VclTest::FocusedControl(), st.focus) << st.line << " " << st.key;
+        ASSERT_NE(seq->Selected(), nullptr);
+        EXPECT_EQ(seq->Selected()->Index(), st.selected) << st.line << " " << st.key;
+    }
+    EXPECT_EQ(NameAt(0), "Garáž");
+    EXPECT_EQ(NameAt(1), "Dům");
+    EXPECT_EQ(LineText(1), "Dům");
+}
+
 TEST_F(DataSeqTest, TheContextMenuOffersWhatTheFocusedLineAllowsAndRunsIt)
 {
     Clipboard()->Clear();

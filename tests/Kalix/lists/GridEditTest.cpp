@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaExpEdit.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 
@@ -558,6 +560,98 @@ TEST_F(GridEditTest, FocusComingFromASheetsEditorTellsTheSheetToLeaveEditing)
     Settle();
     EXPECT_EQ(window->commands.size(), 1u);
     delete cell;
+}
+
+}  // namespace
+
+namespace {
+
+// Down on the last row of a plain grid leaves for aaDown; a value the
+// decimal field refuses keeps the editor, its cell and the focus.
+TEST_F(GridEditTest, DownFromTheLastRowStoresAndLeavesUnlessTheValueIsRefused)
+{
+    TRecordingMessageBoxUI boxes;
+    TScopedMessageBoxUI scope(&boxes);
+    delete g;
+    g = MakeGrid(rtSeq);
+    auto* below = new TKaStringEdit(form);
+    below->SetParent(form);
+    below->SetBounds(10, 300, 100, 20);
+    g->aaDown = below;
+    g->SetFocus();
+    Settle();
+    struct Case { const char* typed; bool refused; };
+    const Case cases[] = {{"abc", true}, {"12", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g->NewSelection(2, 1));
+        Settle();
+        ASSERT_NE(g->Editor(), nullptr);
+        TKaWinControl* editor = g->Editor();
+        g->Editor()->SetFocus();
+        Settle();
+        editor->SetText(c.typed);
+        static_cast<TKaDoubleEdit*>(editor)->SetEdited();
+        SendMessage(g->Handle(), WM_GRID_COMMAND, GC_DOWN, 0);
+        Settle();
+        if (c.refused) {
+            EXPECT_FALSE(boxes.Boxes.empty()) << c.typed;
+            EXPECT_EQ(g->Editor(), editor) << c.typed;
+            EXPECT_EQ(g->Row(), 1);
+            EXPECT_EQ(g->Col(), 2);
+            EXPECT_EQ(VclTest::FocusedControl(), editor) << c.typed;
+            EXPECT_DOUBLE_EQ(Element(1)->GetDouble("Plocha"), 2.0);
+            EXPECT_EQ(g->Cells(2, 1), "2");
+        } else {
+            EXPECT_EQ(VclTest::FocusedControl(), below) << c.typed;
+            EXPECT_EQ(g->Editor(), nullptr) << c.typed;
+            EXPECT_DOUBLE_EQ(Element(1)->GetDouble("Plocha"), 12.0);
+            EXPECT_EQ(g->Cells(2, 1), "12");
+            EXPECT_EQ(TKaGrid::LastNavigatedGrid(), g);
+        }
+        g->SetFocus();
+        Settle();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The expression editor keeps the focus in its inner field: the moves it
+// asks for still carry the editor to the new cell.
+TEST_F(GridEditTest, MovesFromAnExpressionEditorCarryTheEditorAlong)
+{
+    Pattern<TKaExpEdit>("pVzorec", "Vzorec", 100);
+    delete g;
+    g = MakeGrid(rtSeqEditor, false);
+    g->ColControls()->Put(2, "pVzorec");
+    g->SetColumnObjects();
+    g->GetData();
+    g->OnEnableCell = [](TObject*, int col, int, eEnableCell& e) {
+        if (col == 0) e = 1;
+    };
+    g->SetFocus();
+    Settle();
+    // From the formula cell (column 2) of a row to the cell the move names.
+    struct Step { int row; WPARAM command; int col, toRow; };
+    const Step steps[] = {
+        {0, GC_TAB, 3, 0},
+        {0, GC_DOWN, 2, 1},
+        {1, GC_RIGHT, 3, 1},
+    };
+    for (const Step& st : steps) {
+        ASSERT_TRUE(g->NewSelection(2, st.row));
+        Settle();
+        ASSERT_NE(dynamic_cast<TKaExpEdit*>(g->Editor()), nullptr);
+        SendMessage(g->Handle(), WM_GRID_COMMAND, st.command, 0);
+        Settle();
+        EXPECT_EQ(g->Col(), st.col) << st.command;
+        EXPECT_EQ(g->Row(), st.toRow) << st.command;
+        ASSERT_NE(g->Editor(), nullptr) << st.command;
+        // (A check box editor stands one pixel right of its cell.)
+        EXPECT_EQ(g->Editor()->Left(), g->CellRect(st.col, st.toRow).left + (st.col == 3 ? 1 : 0)) << st.command;
+        EXPECT_EQ(g->Editor()->Top(), g->CellRect(st.col, st.toRow).top) << st.command;
+    }
 }
 
 }  // namespace

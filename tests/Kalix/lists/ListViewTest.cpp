@@ -201,6 +201,13 @@ TEST_F(ListViewTest, ArrowKeysAtTheEndsHandTheFocusOnAndAnEmptyViewIsPassedBy)
     VclTest::ShowAndActivate(form);
     v->GetData();
     v->SetFocus();
+    // Within the lines the arrows move the selection, not the focus.
+    v->SetSelected(v->Items()->Item(0));
+    v->SetItemFocused(v->Items()->Item(0));
+    VclTest::PressKey(VK_DOWN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), v);
+    EXPECT_EQ(v->Selected(), v->Items()->Item(1));
     v->SetSelected(v->Items()->Item(1));
     v->SetItemFocused(v->Items()->Item(1));
     VclTest::PressKey(VK_DOWN);

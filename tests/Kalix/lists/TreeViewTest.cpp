@@ -77,6 +77,12 @@ TEST_F(TreeViewTest, AltArrowsGoToTheirTargetsOnlyAndPlainArrowsStayWithoutTheFl
     t->SetaaDown(below);
     t->Tree()->SetFocus();
     VclTest::ProcessMessages();
+    // A plain arrow moves the selection; the focus stays in the tree.
+    t->SetSelected(t->Items()->Root(0));
+    VclTest::PressKey(VK_DOWN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(VclTest::FocusedControl(), t->Tree());
+    EXPECT_EQ(t->Selected(), t->Items()->Root(1));
     EXPECT_TRUE(t->TreeKeyDown(VK_DOWN, TShiftState() << ssAlt));
     VclTest::ProcessMessages();
     EXPECT_EQ(VclTest::FocusedControl(), below);

@@ -2,6 +2,9 @@
 // keys, Tab navigation by tab order, focus messages naming the other window,
 // OnEnter/OnExit and the form's active control.
 #include "VclTestUtil.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/TreeView.h"
 
 namespace {
 
@@ -241,4 +244,37 @@ TEST_F(KeyboardFocusTest, ADeletedFocusedControlLeavesNoTraceInItsForm) {
   EXPECT_EQ(VclTest::FocusedControl(), b);
   VclTest::PressKey(VK_TAB);
   EXPECT_EQ(VclTest::FocusedControl(), b);
+}
+
+TEST_F(KeyboardFocusTest, ListsTreesAndGridsKeepTheirArrowKeys) {
+  TTestForm* f = NewForm();
+  auto* list = Add<TListView>(f, 10, 10, 150, 80);
+  for (int i = 0; i < 3; ++i) list->Items()->Add()->Caption = AnsiString::Format("Položka %d", i);
+  auto* tree = Add<TTreeView>(f, 10, 100, 150, 80);
+  TTreeNode* first = tree->Items()->AddChild(nullptr, "Kraj");
+  TTreeNode* second = tree->Items()->AddChild(nullptr, "Okres");
+  auto* grid = Add<TStringGrid>(f, 10, 190, 150, 80);
+  grid->SetRowCount(3);
+  auto* below = Add<TProbe>(f, 10, 280, 50, 20);
+  (void)below;
+  VclTest::ShowAndActivate(f);
+
+  list->SetFocus();
+  list->SetSelected(list->Items()->Item(0));
+  list->SetItemFocused(list->Items()->Item(0));
+  VclTest::PressKey(VK_DOWN);
+  EXPECT_EQ(VclTest::FocusedControl(), list);
+  EXPECT_EQ(list->Selected(), list->Items()->Item(1));
+
+  tree->SetFocus();
+  tree->SetSelected(first);
+  VclTest::PressKey(VK_DOWN);
+  EXPECT_EQ(VclTest::FocusedControl(), tree);
+  EXPECT_EQ(tree->Selected(), second);
+
+  grid->SetFocus();
+  grid->SetRow(0);
+  VclTest::PressKey(VK_DOWN);
+  EXPECT_EQ(VclTest::FocusedControl(), grid);
+  EXPECT_EQ(grid->Row(), 1);
 }
