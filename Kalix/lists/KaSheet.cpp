@@ -66,6 +66,16 @@ long long NoValueOf(unsigned char t)
     }
 }
 
+// A column limit cut to an integer; limits beyond the range of an int take
+// its end instead of an undefined conversion.
+int CutToInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 eAlignment EditAlignment(TAlignment a)
 {
     return a == taRightJustify ? almRight : a == taCenter ? almCenter : almLeft;
@@ -87,8 +97,14 @@ TGridColumns::~TGridColumns() { Clear(); }
 
 void TGridColumns::Clear()
 {
-    // Editors are freed by their columns.
-    FItems.clear();
+    // The sheet's cells refer to the columns: they go first, after the
+    // edited line gave its editors back. Editors are freed by their columns.
+    if (FSheet && !FItems.empty()) FSheet->ReleaseCells();
+    // The columns leave the collection before they are freed: freeing an
+    // editor notifies the sheet, which then must not meet a half-freed list.
+    std::vector<std::unique_ptr<TGridColumn>> gone;
+    gone.swap(FItems);
+    gone.clear();
 }
 
 TGridColumn* TGridColumns::Add()
@@ -118,12 +134,15 @@ void TGridColumns::Assign(const TGridColumns* Source)
 {
     if (!Source || Source == this) return;
     Clear();
-    if (Source->FSheet) FSheet = Source->FSheet;
+    // A collection that belongs to a sheet stays with it: its lines, cells
+    // and editors are that sheet's.
+    if (!FSheet) FSheet = Source->FSheet;
     for (const auto& c : Source->FItems) {
         FItems.push_back(std::unique_ptr<TGridColumn>(new TGridColumn(this)));
         FItems.back()->Assign(c.get());
     }
     RecomputeLefts(0);
+    if (FSheet) FSheet->SyncCells();
 }
 
 int TGridColumns::IndexOf(const TGridColumn* Column) const
@@ -196,6 +215,10 @@ void TGridColumn::SetReference(const AnsiString& v)
     FReference = v;
     TKaSheet* s = Sheet();
     if (s && !s->IsLoading()) DetermineDataType();
+    // A column added after the editors were built is typed at a paint that
+    // may come before its Reference is set: without an editor it tries again
+    // at the next paint (an existing editor is not rebuilt).
+    if (!FEditControl) FTyped = false;
     RepaintSheet();
 }
 
@@ -215,8 +238,15 @@ void TGridColumn::SetVisible(bool v)
     FVisible = v;
     TKaSheet* s = Sheet();
     if (v || !s || s->IsLoading() || !FEditControl) return;
-    // A pending value of the editor is stored before its column goes.
-    if (s->CurrentLineIndex() != -1) FEditControl->SetData(nullptr, sopWrite);
+    // A pending value of the editor is stored before its column goes: only
+    // a value typed into the editor while the active line lends it. An
+    // editor that is not lent holds no pending value, and its path may be a
+    // stale one (writing its text back would round or move a value).
+    bool lent = false;
+    if (TGridLine* active = s->ActiveLine())
+        for (auto& cell : active->FCells) lent = lent || cell->FEditor == FEditControl;
+    if (lent && s->CurrentLineIndex() != -1 && FEditControl->Status() == msEdited)
+        FEditControl->SetData(nullptr, sopWrite);
     // Then the editor is given back: an edited line lends and takes back the
     // editors of visible columns only, so one left with a hidden column would
     // stay on the screen over the sheet.
@@ -233,14 +263,14 @@ void TGridColumn::SetMinValue(double v)
 {
     FMinValue = v;
     if (auto* d = dynamic_cast<TKaDoubleEdit*>(FEditControl)) d->SetMinValue(v);
-    else if (auto* i = dynamic_cast<TKaIntEdit*>(FEditControl)) i->SetMinValue(static_cast<int>(v));
+    else if (auto* i = dynamic_cast<TKaIntEdit*>(FEditControl)) i->SetMinValue(CutToInt(v));
 }
 
 void TGridColumn::SetMaxValue(double v)
 {
     FMaxValue = v;
     if (auto* d = dynamic_cast<TKaDoubleEdit*>(FEditControl)) d->SetMaxValue(v);
-    else if (auto* i = dynamic_cast<TKaIntEdit*>(FEditControl)) i->SetMaxValue(static_cast<int>(v));
+    else if (auto* i = dynamic_cast<TKaIntEdit*>(FEditControl)) i->SetMaxValue(CutToInt(v));
 }
 
 void TGridColumn::Assign(const TGridColumn* Source)
@@ -288,8 +318,8 @@ void TGridColumn::CreateEditControl()
     TKaWinControl* e = nullptr;
     auto intSettings = [this, s](TKaIntEdit* ie, eIntType it) {
         ie->SetIntType(it);
-        ie->SetMaxValue(static_cast<int>(FMaxValue));
-        ie->SetMinValue(static_cast<int>(FMinValue));
+        ie->SetMaxValue(CutToInt(FMaxValue));
+        ie->SetMinValue(CutToInt(FMinValue));
         ie->SetAlignment(EditAlignment(FContentAlignment));
         ie->UseNrSeparator = UseNrSeparator;
         ie->FixedDigits = IntFixedDigits;
@@ -803,7 +833,7 @@ void TKaSheet::Notification(TComponent* AComponent, TOperation Operation)
     if (!FColumns) return;
     for (int i = 0; i < FColumns->Count(); ++i) {
         TGridColumn* c = FColumns->GetItem(i);
-        if (c->FEditControl == AComponent) {
+        if (c && c->FEditControl == AComponent) {
             for (auto& line : FLines)
                 for (auto& cell : line->FCells)
                     if (cell->FEditor == AComponent) cell->FEditor = nullptr;
@@ -1043,6 +1073,8 @@ void TKaSheet::DrawCellNow(TGridCell* Cell, int Answer)
 {
     if (!Cell || !PaintAllowed() || !InWindowPaint()) return;
     TGridLine* line = Cell->Line();
+    // The hidden extra line keeps its own texts but is not drawn.
+    if (line->Index() >= GetLineCnt()) return;
     TGridColumn* col = Cell->Column();
     TCanvas* c = Canvas();
     c->Brush()->SetColor(Color());
@@ -1081,8 +1113,8 @@ void TKaSheet::ClearAndRepaintCell(int Col, int Row)
 
 void TKaSheet::RepaintLine(int Row)
 {
-    if (Row < 0 || Row >= static_cast<int>(FLines.size())) return;
-    PaintLinesNow(FLines[static_cast<size_t>(Row)].get());
+    // A line that is not shown is not painted.
+    PaintLinesNow(GetLine(Row));
 }
 
 void TKaSheet::PaintLinesNow(TGridLine* First, TGridLine* Second)
@@ -1152,8 +1184,10 @@ void TKaSheet::UpdateSelection(const AnsiString& Path)
 
 bool TKaSheet::SelectCell(int Col, int Row)
 {
-    if (Col < 0 || Col >= GetColCnt() || Row < 0 || Row >= static_cast<int>(FLines.size())) return false;
-    TGridLine* line = FLines[static_cast<size_t>(Row)].get();
+    // Only a shown line can be edited: the extra line hidden by
+    // ShowExtraLine names no element, and nothing would end its edit mode.
+    TGridLine* line = GetLine(Row);
+    if (Col < 0 || Col >= GetColCnt() || !line) return false;
     FAutoFocus = false;
     line->SetMode(glmEdit);
     FAutoFocus = true;
@@ -1270,7 +1304,22 @@ void TKaSheet::SetExtraLineStyle(TSheetExtraLineStyle v)
 void TKaSheet::SetShowExtraLine(bool v)
 {
     if (FShowExtraLine == v) return;
+    if (!v) {
+        // The extra line leaves the counted lines: it ends its edit mode
+        // first (its editors name no element), since a mode switch of
+        // another line looks for the edited line among the counted ones only.
+        TGridLine* extra = FLines.back().get();
+        if (extra->FMode == glmEdit) {
+            const bool repaint = FModeChangeRepaint;
+            FModeChangeRepaint = false;
+            extra->SetMode(glmView, true);
+            FModeChangeRepaint = repaint;
+            FPrevEditLine = nullptr;
+            FFocusedEditor = nullptr;
+        }
+    }
     FShowExtraLine = v;
+    if (FCurrentLine >= GetLineCnt()) FCurrentLine = GetLineCnt() - 1;
     check_visual_style();
     SetEnabled(GetLineCnt() > 0);
     Paint();
@@ -1364,10 +1413,16 @@ void TKaSheet::CheckColVisibility()
 
 void TKaSheet::SetGridColumns(const TGridColumns* v)
 {
-    for (auto& l : FLines)
-        if (l->Mode() == glmEdit) l->SetMode(glmView, true);
     FColumns->Assign(v);
     SyncCells();
+}
+
+void TKaSheet::ReleaseCells()
+{
+    GiveBackEditors();
+    FActiveLine = nullptr;
+    FFocusedEditor = nullptr;
+    for (auto& l : FLines) l->FCells.clear();
 }
 
 void TKaSheet::SyncCells()
@@ -1389,6 +1444,7 @@ void TKaSheet::TypeColumns()
         for (int i = 0; i < FColumns->Count(); ++i) {
             FColumns->GetItem(i)->DetermineDataType();
             FColumns->GetItem(i)->CreateEditControl();
+            FColumns->GetItem(i)->FTyped = true;
         }
         SyncCells();
         // The hidden editor that wraps expression texts of view cells as
@@ -1405,6 +1461,15 @@ void TKaSheet::TypeColumns()
             FMeasuringEditor = m;
         }
         FEditorsBuilt = true;
+    } else if (FEditorsBuilt && !IsLoading()) {
+        // Columns added or assigned after the editors were built get theirs
+        // at the next paint, so they are not display-only by accident.
+        for (int i = 0; i < FColumns->Count(); ++i)
+            if (TGridColumn* c = FColumns->GetItem(i); !c->FTyped) {
+                c->DetermineDataType();
+                c->CreateEditControl();
+                c->FTyped = true;
+            }
     }
     const bool extraCurrent = FShowExtraLine && FCurrentLine == static_cast<int>(FLines.size()) - 1;
     if (extraCurrent) return;

@@ -131,6 +131,8 @@ private:
     TKaWinControl* FEditControl = nullptr;
     int FLeft = 0;
     unsigned char FDataType = 0;
+    // The data type was determined and the editor made by the sheet.
+    bool FTyped = false;
 };
 
 // The ordered, owning collection of a sheet's columns.
@@ -476,6 +478,7 @@ private:
     friend class TGridLine;
     friend class TGridCell;
     friend class TGridColumn;
+    friend class TGridColumns;
 
     void reindex_lines(int From);
     void check_visual_style();
@@ -515,6 +518,9 @@ private:
     // back (used when the list changed under the lines, so their paths may
     // name other elements now).
     void GiveBackEditors();
+    // Ends edit mode and drops every line's cells (before the columns they
+    // refer to are freed).
+    void ReleaseCells();
     // True when the keyboard focus is on the sheet's window or one of its
     // editors.
     bool FocusInside() const;

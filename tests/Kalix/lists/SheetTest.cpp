@@ -9,10 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaMultiLineEdit.h"
+#include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kacomdef.h"
@@ -51,9 +54,23 @@ DataItem partItems[] = {
 };
 TKaDataClass DC_SHEET_PART("DC_SHEET_PART", 0, partItems);
 
+// An element with an item of every kind a column may show.
+DataItem kindItems[] = {
+    {"Jo", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Bajt", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Slovo", DT_WORD, 0, 0, 0, 1, nullptr},
+    {"Cislo", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Text", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Vzorec", DT_EXPRESSION, 0, 0, 0, 1, nullptr},
+    {"Kod", DT_BOOK_CODE, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_SHEET_KINDS("DC_SHEET_KINDS", 0, kindItems);
+
 DataItem flatItems[] = {
     {"Mistnosti", DT_LIST, &DC_SHEET_ROOM, 0, 0, 1, nullptr},
     {"Vymery", DT_LIST, &DC_SHEET_PART, 0, 0, 1, nullptr},
+    {"Druhy", DT_LIST, &DC_SHEET_KINDS, 0, 0, 1, nullptr},
     {nullptr},
 };
 TKaDataClass DC_SHEET_FLAT("DC_SHEET_FLAT", 0, flatItems);
@@ -97,6 +114,37 @@ protected:
         }
     }
     AnsiString NameAt(int i) { return AnsiString(data->GetString(("Mistnosti.#" + std::to_string(i) + ".Nazev").c_str()).c_str()); }
+
+    // Shows the sheet and puts the given cell into editing.
+    void ShowEditing(TKaSheet* s, int col, int row)
+    {
+        Show(s);
+        s->SetFocus();
+        VclTest::ProcessMessages();
+        s->FocusOnColRow(col, row);
+        VclTest::ProcessMessages();
+    }
+
+    // Shows a sheet over one room and moves down from it onto the extra
+    // line, where the sheet itself has the focus.
+    void ShowOnTheExtraLine(TKaSheet* s)
+    {
+        Show(s);
+        s->SetFocus();
+        VclTest::ProcessMessages();
+        s->FocusOnColRow(0, 0);
+        EXPECT_TRUE(s->GoDown());
+        VclTest::ProcessMessages();
+    }
+
+    // A plain text field of the form (somewhere to move the focus to).
+    TKaStringEdit* Field(int left, int top)
+    {
+        auto* e = new TKaStringEdit(form);
+        e->SetParent(form);
+        e->SetBounds(left, top, 100, 20);
+        return e;
+    }
 
     // A sheet on Mistnosti with a name column and an area column.
     template <class TSheet = TKaSheet>
@@ -613,11 +661,7 @@ TEST_F(SheetTest, AStoredFormulaRefreshesTheOtherCellsOfItsItem)
     again->SetReference("Vzorec");
     again->SetColumnType(gctExprResult);
     again->StaticText = "%";
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(0, 0);
-    VclTest::ProcessMessages();
+    ShowEditing(s, 0, 0);
     auto* editor = dynamic_cast<TKaMultiLineEdit*>(formula->EditControl());
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(s->FocusedEditor(), editor);
@@ -636,12 +680,8 @@ TEST_F(SheetTest, TabAndShiftTabMoveBetweenTheEditorsAndLeaveTheSheet)
 {
     AddRooms({{"A", 1}, {"B", 2}});
     TKaSheet* s = NewSheet();
-    auto* before = new TKaStringEdit(form);
-    before->SetParent(form);
-    before->SetBounds(300, 10, 100, 20);
-    auto* after = new TKaStringEdit(form);
-    after->SetParent(form);
-    after->SetBounds(300, 100, 100, 20);
+    auto* before = Field(300, 10);
+    auto* after = Field(300, 100);
     s->SetaaLeft(before);
     s->SetaaRight(after);
     s->SetSkipOrder(soAlwaysManual);
@@ -754,14 +794,8 @@ TEST_F(SheetTest, FocusOnAnotherControlOfTheFormEndsEditing)
 {
     AddRooms({{"A", 1}, {"B", 2}});
     TKaSheet* s = NewSheet();
-    auto* other = new TKaStringEdit(form);
-    other->SetParent(form);
-    other->SetBounds(10, 300, 100, 20);
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(1, 1);
-    VclTest::ProcessMessages();
+    auto* other = Field(10, 300);
+    ShowEditing(s, 1, 1);
     ASSERT_EQ(s->ActiveLine(), s->GetLine(1));
     other->SetFocus();
     VclTest::ProcessMessages();
@@ -776,15 +810,9 @@ TEST_F(SheetTest, DeletingTheOnlyLineFocusesTheSurrogate)
     AddRooms({{"A", 1}});
     TKaSheet* s = NewSheet();
     s->SetShowExtraLine(false);
-    auto* surrogate = new TKaStringEdit(form);
-    surrogate->SetParent(form);
-    surrogate->SetBounds(10, 300, 100, 20);
+    auto* surrogate = Field(10, 300);
     s->Surrogate = surrogate;
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(0, 0);
-    VclTest::ProcessMessages();
+    ShowEditing(s, 0, 0);
     s->DeleteLine(0);
     VclTest::ProcessMessages();
     EXPECT_EQ(s->GetLineCnt(), 0);
@@ -1056,11 +1084,7 @@ TEST_F(SheetTest, KeysInTheEditorsPostTheCommands)
 {
     AddRooms({{"A", 1}, {"B", 2}});
     TKaSheet* s = NewSheet();
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(0, 1);
-    VclTest::ProcessMessages();
+    ShowEditing(s, 0, 1);
     ASSERT_TRUE(s->FocusedEditor() && s->FocusedEditor()->Focused());
     VclTest::PressKey(VK_UP, TShiftState() << ssCtrl);
     VclTest::ProcessMessages();
@@ -1103,11 +1127,7 @@ TEST_F(SheetTest, InsertingAboveAnEditedLineKeepsItsPendingValueOnItsElement)
 {
     AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
     TKaSheet* s = NewSheet();
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(0, 1);
-    VclTest::ProcessMessages();
+    ShowEditing(s, 0, 1);
     TKaWinControl* nameEditor = s->FocusedEditor();
     ASSERT_TRUE(nameEditor && nameEditor->Focused());
     VclTest::TypeText("X");
@@ -1144,14 +1164,8 @@ TEST_F(SheetTest, AListChangedUnderTheSheetTakesTheEditorsBackUnstored)
 {
     AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
     TKaSheet* s = NewSheet();
-    auto* other = new TKaStringEdit(form);
-    other->SetParent(form);
-    other->SetBounds(10, 300, 100, 20);
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(0, 1);
-    VclTest::ProcessMessages();
+    auto* other = Field(10, 300);
+    ShowEditing(s, 0, 1);
     TKaWinControl* nameEditor = s->FocusedEditor();
     ASSERT_TRUE(nameEditor && nameEditor->Focused());
     VclTest::TypeText("X");
@@ -1184,11 +1198,7 @@ TEST_F(SheetTest, HidingAColumnStoresAndTakesBackItsEditor)
 {
     AddRooms({{"A", 1}, {"B", 2}});
     TKaSheet* s = NewSheet();
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(1, 0);
-    VclTest::ProcessMessages();
+    ShowEditing(s, 1, 0);
     TKaWinControl* areaEditor = s->FocusedEditor();
     ASSERT_TRUE(areaEditor && areaEditor->Focused());
     ASSERT_EQ(areaEditor, s->Columns()->GetItem(1)->EditControl());
@@ -1229,9 +1239,7 @@ TEST_F(SheetTest, ADeletionFromOutsideGivesTheSheetTheFocus)
 {
     AddRooms({{"A", 1}, {"B", 2}});
     TKaSheet* s = NewSheet();
-    auto* other = new TKaStringEdit(form);
-    other->SetParent(form);
-    other->SetBounds(10, 300, 100, 20);
+    auto* other = Field(10, 300);
     Show(s);
     other->SetFocus();
     VclTest::ProcessMessages();
@@ -1269,6 +1277,9 @@ TEST_F(SheetTest, NumberEditorsTakeTheColumnsSettings)
     EXPECT_EQ(ie->FixedDigits, 3);
     count->SetMinValue(-2.9);
     EXPECT_EQ(ie->MinValue(), -2);
+    // Limits beyond an int take its ends.
+    count->SetMaxValue(1e12);
+    EXPECT_EQ(ie->MaxValue(), 2147483647);
     auto* de = dynamic_cast<TKaDoubleEdit*>(area->EditControl());
     ASSERT_NE(de, nullptr);
     EXPECT_FALSE(de->UseNrSeparator);
@@ -1450,12 +1461,7 @@ TEST_F(SheetTest, InsertOnTheExtraLineAppendsADefaultElement)
 {
     AddRooms({{"A", 1}});
     TKaSheet* s = NewSheet();
-    Show(s);
-    s->SetFocus();
-    VclTest::ProcessMessages();
-    s->FocusOnColRow(0, 0);
-    ASSERT_TRUE(s->GoDown());
-    VclTest::ProcessMessages();
+    ShowOnTheExtraLine(s);
     ASSERT_TRUE(s->Focused());
     VclTest::PressKey(VK_INSERT);
     VclTest::ProcessMessages();
@@ -1463,6 +1469,322 @@ TEST_F(SheetTest, InsertOnTheExtraLineAppendsADefaultElement)
     EXPECT_EQ(NameAt(1), "");
     ASSERT_NE(s->ActiveLine(), nullptr);
     EXPECT_EQ(s->ActiveLine()->Index(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// The editor each column gets
+
+struct EditorCase {
+    const char* reference;
+    TGridColumnType type;
+    const char* editor;  // "none", "check", "int", "selection", "button", "double", "string", "multiline"
+};
+
+class SheetEditorChoiceTest : public SheetTest, public ::testing::WithParamInterface<EditorCase> {};
+
+TEST_P(SheetEditorChoiceTest, TheItemTypeAndColumnTypeChooseTheEditor)
+{
+    const EditorCase& c = GetParam();
+    auto* s = new TKaSheet(form);
+    s->SetParent(form);
+    s->SetReference("Druhy");
+    TGridColumn* col = s->Columns()->Add();
+    col->SetReference(c.reference);
+    col->SetColumnType(c.type);
+    col->SelEraseData = true;
+    Show(s);
+    TKaWinControl* e = col->EditControl();
+    const std::string want = c.editor;
+    if (want == "none") {
+        EXPECT_EQ(e, nullptr);
+        return;
+    }
+    ASSERT_NE(e, nullptr);
+    if (want == "check") {
+        EXPECT_NE(dynamic_cast<TKaCheckBox*>(e), nullptr);
+        EXPECT_EQ(e->Width(), 13);
+    } else if (want == "int") {
+        EXPECT_NE(dynamic_cast<TKaIntEdit*>(e), nullptr);
+    } else if (want == "selection") {
+        auto* sel = dynamic_cast<TKaSelection*>(e);
+        ASSERT_NE(sel, nullptr);
+        // Only a byte selection owns its tables.
+        EXPECT_EQ(sel->AutoEraseData, std::string(c.reference) == "Bajt");
+        EXPECT_EQ(sel->MenuBreakCount, 20);
+        EXPECT_EQ(sel->IntType == TKaSelection::itBookCode, std::string(c.reference) == "Kod");
+    } else if (want == "button") {
+        EXPECT_NE(dynamic_cast<TKaButton*>(e), nullptr);
+        EXPECT_EQ(e->Height(), s->ButtonHeight());
+    } else if (want == "double") {
+        EXPECT_NE(dynamic_cast<TKaDoubleEdit*>(e), nullptr);
+    } else if (want == "string") {
+        EXPECT_NE(dynamic_cast<TKaStringEdit*>(e), nullptr);
+    } else if (want == "multiline") {
+        EXPECT_NE(dynamic_cast<TKaMultiLineEdit*>(e), nullptr);
+    }
+    EXPECT_FALSE(e->Visible());
+    EXPECT_EQ(e->Parent(), s);
+    EXPECT_EQ(e->SheetColumn(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetEditorChoiceTest,
+    ::testing::Values(EditorCase{"Jo", gctAuto, "check"}, EditorCase{"Jo", gctCheck, "check"},
+                      EditorCase{"Jo", gctEdit, "none"}, EditorCase{"Bajt", gctAuto, "int"},
+                      EditorCase{"Bajt", gctSelection, "selection"}, EditorCase{"Bajt", gctButton, "button"},
+                      EditorCase{"Slovo", gctSelection, "selection"}, EditorCase{"Slovo", gctButton, "none"},
+                      EditorCase{"Cislo", gctAuto, "double"}, EditorCase{"Text", gctAuto, "string"},
+                      EditorCase{"Text", gctMemo, "multiline"}, EditorCase{"Text", gctCheck, "none"},
+                      EditorCase{"Vzorec", gctAuto, "multiline"}, EditorCase{"Vzorec", gctExprResult, "none"},
+                      EditorCase{"Kod", gctAuto, "none"}, EditorCase{"Kod", gctSelection, "selection"},
+                      EditorCase{"Neni", gctButton, "button"}, EditorCase{"Neni", gctAuto, "none"}));
+
+TEST_F(SheetTest, TheMenuBreakCountIsAskedOnceAndDefaultsTo20)
+{
+    TKaSheet* s = NewSheet();
+    EXPECT_EQ(s->GetSelMenuBreakCount(), 20);  // no handler: not cached
+    int answer = 5, asked = 0;
+    s->OnSelMenuBreakCount = [&](TObject*, int& count) {
+        EXPECT_EQ(count, 0);
+        ++asked;
+        count = answer;
+    };
+    EXPECT_EQ(s->GetSelMenuBreakCount(), 5);
+    answer = 7;
+    EXPECT_EQ(s->GetSelMenuBreakCount(), 5);
+    EXPECT_EQ(asked, 1);
+    // An answer below 1 gives 20, which is cached.
+    TKaSheet* t = NewSheet();
+    t->OnSelMenuBreakCount = [&](TObject*, int& count) {
+        count = 0;
+        ++asked;
+    };
+    EXPECT_EQ(t->GetSelMenuBreakCount(), 20);
+    EXPECT_EQ(t->GetSelMenuBreakCount(), 20);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(SheetTest, AWidthMovesTheLeftsOfItsColumnAndTheOnesAfter)
+{
+    TKaSheet* s = NewSheet();
+    s->Columns()->Add();
+    s->Columns()->GetItem(0)->SetLeft(7);
+    s->Columns()->GetItem(1)->SetWidth(70);
+    EXPECT_EQ(s->Columns()->GetItem(0)->Left(), 7);
+    EXPECT_EQ(s->Columns()->GetItem(1)->Left(), 7 + 120);
+    EXPECT_EQ(s->Columns()->GetItem(2)->Left(), 7 + 120 + 70);
+}
+
+TEST_F(SheetTest, ANewlyEditedLineStartsAtTheColumnOfTheFocusedEditor)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"F", 6}});
+    TKaSheet* s = NewSheet();
+    TGridColumn* count = s->Columns()->Add();
+    count->SetReference("Pocet");
+    Show(s);
+    s->FocusOnColRow(2, 2);
+    ASSERT_EQ(s->FocusedEditor(), count->EditControl());
+    s->GetLine(5)->SetMode(glmEdit);
+    EXPECT_EQ(s->FocusedEditor(), count->EditControl());
+    EXPECT_EQ(count->EditControl()->Reference(), "Mistnosti.#5.Pocet");
+}
+
+TEST_F(SheetTest, DownOnTheExtraLineLeavesTheSheetDownwards)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    auto* below = Field(10, 300);
+    s->SetaaDown(below);
+    s->SetSkipOrder(soAlwaysManual);
+    ShowOnTheExtraLine(s);
+    ASSERT_TRUE(s->Focused());
+    VclTest::PressKey(VK_DOWN);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(below->Focused());
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    EXPECT_EQ(List()->GetSize(), 1);
+}
+
+TEST_F(SheetTest, AValueTheEditorCannotStoreKeepsEveryMoveFromHappening)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    s->OnValidateField = [](TObject*, int, int, void*, const AnsiString&, TKaString& msg, bool& result) {
+        msg = "Chybná hodnota";
+        result = false;
+    };
+    Show(s);
+    s->FocusOnColRow(0, 0);
+    ASSERT_TRUE(s->CopyLine());
+    const std::vector<std::pair<const char*, bool (TKaSheet::*)()>> moves = {
+        {"down", &TKaSheet::GoDown},        {"left", &TKaSheet::GoLeft},       {"right", &TKaSheet::GoRight},
+        {"move down", &TKaSheet::MoveDown}, {"paste", &TKaSheet::PasteLine}, {"up", &TKaSheet::GoUp}};
+    for (const auto& [name, move] : moves) {
+        s->FocusOnColRow(1, 1);
+        VclTest::ProcessMessages();
+        TKaWinControl* editor = s->FocusedEditor();
+        ASSERT_TRUE(editor && editor->Focused()) << name;
+        VclTest::TypeText("9");
+        ASSERT_EQ(editor->Status(), msEdited) << name;
+        EXPECT_TRUE((s->*move)()) << name;  // handled: the user stays in the editor
+        EXPECT_EQ(s->ActiveLine(), s->GetLine(1)) << name;
+        EXPECT_EQ(s->FocusedEditor(), editor) << name;
+        EXPECT_EQ(List()->GetSize(), 3) << name;
+        EXPECT_EQ(NameAt(1), "B") << name;
+        EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#1.Plocha"), 2) << name;
+        editor->GetData();
+        editor->SetMStatus(msActive);
+    }
+}
+
+TEST_F(SheetTest, DeletingTheLastDataLineWhileEditingEditsTheLineAbove)
+{
+    AddRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+    TKaSheet* s = NewSheet();
+    ShowEditing(s, 1, 2);
+    s->DeleteLine(2);
+    VclTest::ProcessMessages();
+    ASSERT_NE(s->ActiveLine(), nullptr);
+    EXPECT_EQ(s->ActiveLine()->Index(), 1);
+    EXPECT_EQ(s->FocusedEditor(), s->Columns()->GetItem(1)->EditControl());
+    EXPECT_TRUE(s->FocusedEditor()->Focused());
+    EXPECT_EQ(s->FocusedEditor()->Reference(), "Mistnosti.#1.Plocha");
+}
+
+TEST_F(SheetTest, TheHiddenExtraLineIsNeverEdited)
+{
+    AddRooms({{"A", 1}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    // Hidden while it is edited: it gives its editors back.
+    s->FocusOnColRow(0, 1);
+    ASSERT_TRUE(s->ActiveLine()->IsExtraLine());
+    s->SetShowExtraLine(false);
+    s->FocusOnColRow(0, 0);
+    EXPECT_LT(s->CurrentLineIndex(), s->GetLineCnt());
+    // A cell of the hidden line cannot be selected.
+    EXPECT_FALSE(s->SelectCell(0, 1));
+    EXPECT_EQ(s->ActiveLine(), s->GetLine(0));
+    s->SetShowExtraLine(true);
+    TGridLine* hidden = s->GetLine(1);
+    EXPECT_EQ(hidden->Mode(), glmView);
+    for (int c = 0; c < hidden->CellCount(); ++c) EXPECT_EQ(hidden->Cell(c)->Editor(), nullptr) << c;
+    EXPECT_EQ(s->GetLine(0)->Cell(0)->Editor(), s->Columns()->GetItem(0)->EditControl());
+}
+
+TEST_F(SheetTest, HidingAColumnOutsideEditingWritesNothing)
+{
+    AddRooms({{"A", 1.234}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    auto* other = Field(10, 300);
+    ShowEditing(s, 1, 0);
+    other->SetFocus();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(s->ActiveLine(), nullptr);
+    ASSERT_EQ(s->CurrentLineIndex(), 0);
+    // The area editor shows 1,23 (two decimals); hiding its column does not
+    // write that back.
+    s->Columns()->GetItem(1)->SetVisible(false);
+    EXPECT_DOUBLE_EQ(data->GetDouble("Mistnosti.#0.Plocha"), 1.234);
+}
+
+TEST_F(SheetTest, ColumnsAssignedToAShownSheetGetCellsAndEditors)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    Show(s);
+    s->FocusOnColRow(0, 1);
+    TGridColumns other(nullptr);
+    TGridColumn* area = other.Add();
+    area->SetReference("Plocha");
+    area->SetWidth(90);
+    s->SetGridColumns(&other);
+    EXPECT_EQ(s->Columns()->Sheet(), s);
+    EXPECT_EQ(s->ActiveLine(), nullptr);
+    for (int i = 0; i < s->GetLineCnt(); ++i) {
+        ASSERT_EQ(s->GetLine(i)->CellCount(), 1);
+        EXPECT_EQ(s->GetLine(i)->Cell(0)->Column(), s->Columns()->GetItem(0));
+    }
+    s->Paint();
+    EXPECT_EQ(s->GetLine(0)->Cell(0)->Text(), "1");
+    EXPECT_NE(dynamic_cast<TKaDoubleEdit*>(s->Columns()->GetItem(0)->EditControl()), nullptr);
+    // A column added later gets its editor at the next paint as well.
+    s->Columns()->Add()->SetReference("Nazev");
+    s->Paint();
+    EXPECT_NE(dynamic_cast<TKaStringEdit*>(s->Columns()->GetItem(1)->EditControl()), nullptr);
+    // Emptied from outside: no cell keeps a freed column.
+    s->Columns()->Clear();
+    s->Paint();
+    EXPECT_EQ(s->GetLine(0)->CellCount(), 0);
+}
+
+TEST_F(SheetTest, AHeaderCaptionSpansTheFollowingColumn)
+{
+    TKaSheet* s = NewSheet();
+    s->Columns()->GetItem(0)->SetCaption("Spolu");
+    s->Columns()->GetItem(0)->HeaderColSpan = 1;
+    s->Columns()->GetItem(1)->SetCaption("Skryto");
+    Show(s);
+    TRecordingDC dc;
+    form->PaintTo(dc.Handle(), 0, 0);
+    EXPECT_NE(dc.FindText("Spolu"), nullptr);
+    EXPECT_EQ(dc.FindText("Skryto"), nullptr);
+    // One header cell from x 2 over 120 + 1 + 80 pixels (the sheet at 10, 10).
+    bool spanned = false;
+    for (const auto& op : dc.Ops())
+        if (op.Kind == TRecordingDC::opFillRect && op.Brush.Color == clBtnFace && op.Rect.top == 12)
+            spanned = spanned || (op.Rect.left == 12 && op.Rect.Width() == 201);
+    EXPECT_TRUE(spanned);
+}
+
+TEST_F(SheetTest, DisabledAndHighlightedCellsTakeTheirColours)
+{
+    AddRooms({{"A", 1}, {"B", 2}});
+    TKaSheet* s = NewSheet();
+    s->HideActiveLine = false;
+    s->OnEditControlEnable = [](TObject*, int row, int col, const AnsiString&, int& enabled) {
+        if (row == 0 && col == 1) enabled = 1;
+    };
+    Globals->DisabledColor = clYellow;
+    Show(s);
+    TRecordingDC dc;
+    form->PaintTo(dc.Handle(), 0, 0);
+    const auto* disabled = dc.FindText("1,00");
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_EQ(disabled->BkColor, clYellow);
+    EXPECT_EQ(disabled->TextColor, clGrayText);
+    // Line 1 was edited last: with HideActiveLine off it is highlighted.
+    s->FocusOnColRow(0, 1);
+    SendMessage(s->Handle(), WM_SHEET_COMMAND, SC_LEAVE_EDITING, 0);
+    ASSERT_EQ(s->CurrentLineIndex(), 1);
+    dc.Clear();
+    form->PaintTo(dc.Handle(), 0, 0);
+    const auto* highlighted = dc.FindText("2,00");
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->BkColor, s->InactiveColor());
+}
+
+TEST_F(SheetTest, AnExpressionResultShowsQuestionMarksForAFailingFormula)
+{
+    data->GetList("Vymery")->Insert(new TKaDataClassObject(&DC_SHEET_PART));
+    TKaExpression e;
+    e = "12,5";
+    data->SetExpression("Vymery.#0.Vzorec", e);
+    auto* s = new TKaSheet(form);
+    s->SetParent(form);
+    s->SetReference("Vymery");
+    TGridColumn* result = s->Columns()->Add();
+    result->SetReference("Vzorec");
+    result->SetColumnType(gctExprResult);
+    result->StaticText = "= % m2";
+    Show(s);
+    TGridCell* cell = s->GetLine(0)->Cell(0);
+    cell->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(cell->Text(), "= 12.50 m2");
+    e = "12,5*(";
+    data->SetExpression("Vymery.#0.Vzorec", e);
+    cell->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(cell->Text(), "= ??? m2");
 }
 
 }  // namespace
