@@ -387,13 +387,18 @@ int TKaListBox::ItemHeight(int index) const
         break;  // without images an item measures as a text
     case tStrings: break;
     }
-    TCanvas* cv = Canvas();
-    if (cv) {
+    // The text measure is kept until the font changes.
+    if (FTextHeight > 0 && FMeasuredFont == Font()->Data()) return FTextHeight;
+    int height = 0;
+    if (TCanvas* cv = Canvas()) {
         cv->Font()->Assign(Font());
         int h = cv->TextHeight("Q");
-        if (h > 0) return h + 2;
+        if (h > 0) height = h + 2;
     }
-    return std::max(1, Font()->Size() + 2);
+    if (height <= 0) height = std::max(1, Font()->Size() + 2);
+    FTextHeight = height;
+    FMeasuredFont = Font()->Data();
+    return height;
 }
 
 TRect TKaListBox::ItemRect(int index) const

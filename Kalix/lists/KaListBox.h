@@ -164,4 +164,7 @@ private:
     int FTopIndex = 0;
     TScrollBar* FBar = nullptr;
     bool FUpdatingBar = false;
+    // The height of a text item, for the font it was measured in.
+    mutable int FTextHeight = 0;
+    mutable TFontData FMeasuredFont;
 };
