@@ -316,6 +316,13 @@ TEST_F(ListBoxTest, ItemsMeasureByType)
     b->Canvas()->Font()->Assign(b->Font());
     const int text = b->Canvas()->TextHeight("Q") + 2;
     EXPECT_EQ(b->ItemHeight(0), text);
+    b->Font()->SetSize(b->Font()->Size() * 2);  // a new font is measured anew
+    b->Canvas()->Font()->Assign(b->Font());
+    const int bigger = b->Canvas()->TextHeight("Q") + 2;
+    ASSERT_GT(bigger, text);
+    EXPECT_EQ(b->ItemHeight(0), bigger);
+    b->Font()->SetSize(b->Font()->Size() / 2);
+    EXPECT_EQ(b->ItemHeight(0), text);
     b->SetType(tIcons);
     EXPECT_EQ(b->ItemHeight(0), 18);
     auto* images = new TImageList(form);
