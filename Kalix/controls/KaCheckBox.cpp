@@ -129,24 +129,7 @@ bool TKaCheckBox::SetData(void* Value, eSetOperation Operation)
     std::weak_ptr<int> alive = AliveToken();
 
     // The edit group closes on every way out, a failing write included.
-    struct TGroup {
-        TKaCheckBox* self = nullptr;
-        std::weak_ptr<int> alive;
-        ~TGroup()
-        {
-            if (!self || alive.expired()) return;
-            try {
-                self->CreateUndo(uikGroupEnd);
-            } catch (...) {
-            }
-        }
-    } group;
-    if (bound) {
-        CreateUndo(uikGroupBegin);
-        CreateUndo(Operation == sopRestore ? uikSingle : uikValue);
-        group.self = this;
-        group.alive = alive;
-    }
+    TStateUndoGroup group(this, bound, Operation);
 
     bool state = FState;
     if (Value) {

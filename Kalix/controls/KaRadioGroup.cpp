@@ -245,24 +245,7 @@ bool TKaGroupBox::SetData(void* Value, eSetOperation Operation)
     }
     TKaDataObject* data = BoundData();
     const bool bound = data && !FReference.IsEmpty();
-    struct TGroup {
-        TKaGroupBox* self = nullptr;
-        std::weak_ptr<int> alive;
-        ~TGroup()
-        {
-            if (!self || alive.expired()) return;
-            try {
-                self->CreateUndo(uikGroupEnd);
-            } catch (...) {
-            }
-        }
-    } group;
-    if (bound) {
-        CreateUndo(uikGroupBegin);
-        CreateUndo(Operation == sopRestore ? uikSingle : uikValue);
-        group.self = this;
-        group.alive = alive;
-    }
+    TStateUndoGroup group(this, bound, Operation);
     FCurrent = v;
     SetCurSel(v);
     if (!bound) {

@@ -601,24 +601,7 @@ bool TKaSelection::SetData(void* Value, eSetOperation Operation)
 
     // The edit group: opened with the value before the change and closed
     // with the value after it on every way out, a failing write included.
-    struct TGroup {
-        TKaSelection* self = nullptr;
-        std::weak_ptr<int> alive;
-        ~TGroup()
-        {
-            if (!self || alive.expired()) return;
-            try {
-                self->CreateUndo(uikGroupEnd);
-            } catch (...) {
-            }
-        }
-    } group;
-    if (bound) {
-        CreateUndo(uikGroupBegin);
-        CreateUndo(Operation == sopRestore ? uikSingle : uikValue);
-        group.self = this;
-        group.alive = alive;
-    }
+    TStateUndoGroup group(this, bound, Operation);
 
     if (Value) FCurrent = *static_cast<std::int32_t*>(Value);
     if (IntType == itBookCode) {

@@ -596,6 +596,25 @@ void TKaWinControl::MakeUndo(TKaUndoItem* Item, bool Remove)
     if (Remove) stack->RemoveItem(Item);
 }
 
+TKaWinControl::TStateUndoGroup::TStateUndoGroup(TKaWinControl* control, bool open, eSetOperation operation)
+{
+    if (!open || !control) return;
+    control->CreateUndo(uikGroupBegin);
+    // Opened: from here on the group closes, whatever follows.
+    FControl = control;
+    FAlive = control->AliveToken();
+    control->CreateUndo(operation == sopRestore ? uikSingle : uikValue);
+}
+
+TKaWinControl::TStateUndoGroup::~TStateUndoGroup()
+{
+    if (!FControl || FAlive.expired()) return;
+    try {
+        FControl->CreateUndo(uikGroupEnd);
+    } catch (...) {
+    }
+}
+
 bool TKaWinControl::WriteState(eSetOperation Operation,
                                const std::function<void(TKaDataObject* Data, const char* Path)>& write,
                                const std::function<void()>& announce)
@@ -607,21 +626,7 @@ bool TKaWinControl::WriteState(eSetOperation Operation,
         return false;
     }
     {
-        // The group closes whatever the write does.
-        struct TGroup {
-            TKaWinControl* self;
-            std::weak_ptr<int> alive;
-            ~TGroup()
-            {
-                if (alive.expired()) return;
-                try {
-                    self->CreateUndo(uikGroupEnd);
-                } catch (...) {
-                }
-            }
-        } group{this, AliveToken()};
-        CreateUndo(uikGroupBegin);
-        CreateUndo(Operation == sopRestore ? uikSingle : uikValue);
+        TStateUndoGroup group(this, true, Operation);
         write(data, FReference.c_str());
     }
     if (FOwningSheet) FOwningSheet->DataChanged(this);

@@ -198,6 +198,21 @@ protected:
     // false; a grid pattern with a master writes nothing and answers false.
     bool WriteState(eSetOperation Operation, const std::function<void(TKaDataObject* Data, const char* Path)>& write,
                     const std::function<void()>& announce);
+    // The undo group of a single-state write, when open is set: the group
+    // opening and the undo value (uikSingle for sopRestore, uikValue for
+    // sopWrite) at once, the group closing on every way out of the scope
+    // (a failing write included) unless the control is gone by then.
+    class TStateUndoGroup {
+    public:
+        TStateUndoGroup(TKaWinControl* control, bool open, eSetOperation operation);
+        ~TStateUndoGroup();
+        TStateUndoGroup(const TStateUndoGroup&) = delete;
+        TStateUndoGroup& operator=(const TStateUndoGroup&) = delete;
+
+    private:
+        TKaWinControl* FControl = nullptr;
+        std::weak_ptr<int> FAlive;
+    };
     // The data object the control is bound to (its owner's), or none.
     TKaDataObject* BoundData() const;
     // The configuration's hook for a status change, when installed.
