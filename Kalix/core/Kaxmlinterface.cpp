@@ -368,51 +368,23 @@ bool TKaXMLExport::InitializeXMLItem(XMLItem& item, const DataItem& dataItem, TK
     if (!v)
         return true;
     auto typeName = [&](const char* t) { item.Attr[0].Value = t; };
+    // Whole numbers: the type, whether the value is the type's no-value, the digits.
+    auto integral = [&](const char* t, auto value) {
+        typeName(t);
+        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(value)));
+        item.Value = decimal(value);
+    };
     switch (dataItem.type) {
     case DT_BOOL:
         typeName("DT_BOOL");
         item.Value = *v ? "1" : "0";
         break;
-    case DT_BYTE:
-        typeName("DT_BYTE");
-        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(*v)));
-        item.Value = decimal(*v);
-        break;
-    case DT_WORD: {
-        const std::uint16_t w = *reinterpret_cast<const std::uint16_t*>(v);
-        typeName("DT_WORD");
-        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(w)));
-        item.Value = decimal(w);
-        break;
-    }
-    case DT_DWORD: {
-        const std::uint32_t d = *reinterpret_cast<const std::uint32_t*>(v);
-        typeName("DT_DWORD");
-        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(d)));
-        item.Value = decimal(d);
-        break;
-    }
-    case DT_INT8: {
-        const std::int8_t i = *reinterpret_cast<const std::int8_t*>(v);
-        typeName("DT_INT8");
-        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(i)));
-        item.Value = decimal(i);
-        break;
-    }
-    case DT_INT16: {
-        const std::int16_t i = *reinterpret_cast<const std::int16_t*>(v);
-        typeName("DT_INT16");
-        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(i)));
-        item.Value = decimal(i);
-        break;
-    }
-    case DT_INT32: {
-        const std::int32_t i = *reinterpret_cast<const std::int32_t*>(v);
-        typeName("DT_INT32");
-        setAttr(item, 1, "is_NaN", isNaNText(is_NaN(i)));
-        item.Value = decimal(i);
-        break;
-    }
+    case DT_BYTE: integral("DT_BYTE", *v); break;
+    case DT_WORD: integral("DT_WORD", *reinterpret_cast<const std::uint16_t*>(v)); break;
+    case DT_DWORD: integral("DT_DWORD", *reinterpret_cast<const std::uint32_t*>(v)); break;
+    case DT_INT8: integral("DT_INT8", *reinterpret_cast<const std::int8_t*>(v)); break;
+    case DT_INT16: integral("DT_INT16", *reinterpret_cast<const std::int16_t*>(v)); break;
+    case DT_INT32: integral("DT_INT32", *reinterpret_cast<const std::int32_t*>(v)); break;
     case DT_DOUBLE: {
         const double d = *reinterpret_cast<const double*>(v);
         typeName("DT_DOUBLE");
