@@ -14,7 +14,7 @@ PACKAGES=(
   libboost-regex-dev
   libhunspell-dev hunspell-cs
   libreoffice-writer-nogui poppler-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2 libxml2-utils
   xvfb xauth
 )
 
