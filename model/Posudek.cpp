@@ -140,6 +140,20 @@ void TKaMethodDesc::AddVariant(TKaMVariant* variant, const char* caption, const 
     VariantLongCaptions.push_back(longCaption);
 }
 
+TKaMVariant* TKaMethodDesc::AddVariantById(const char* id, const char* caption, const char* longCaption)
+{
+    TKaMVariant* variant = TKaRegReviewHierarchy::FindVariant(id);
+    if (!variant) {
+        MissingVariantIds.emplace_back(id ? id : "");
+        return nullptr;
+    }
+    if (caption)
+        AddVariant(variant, caption, longCaption);
+    else
+        Variants.push_back(variant);
+    return variant;
+}
+
 int TKaMethodDesc::IndexOfVariant(const TKaMVariant* variant) const
 {
     for (std::size_t i = 0; i < Variants.size(); ++i)
