@@ -20,6 +20,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -454,6 +455,7 @@ FLAT_ACCESSORY_GETTERS(640, 10)
 
 int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -529,16 +531,20 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
                 list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference);
         }
     }
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcFlatInBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcFlat(method, record, result, false);
 }
 
 double CalcFlatInHall(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcFlat(method, record, result, true);
 }
 

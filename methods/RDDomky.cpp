@@ -20,6 +20,7 @@
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
 #include "methods/VariantTexts.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -120,6 +121,7 @@ DataItem DC_DOMEK_V_items[] = {
     {"SPodil V cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"SPodil U cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"K4 table", DT_DATA_OBJECT, &DC_VYBAVENI_V, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -664,6 +666,7 @@ void FillHouseNames(TKaDataObject* result, const THouseFeatures& f, unsigned cha
 
 int CheckFamilyHouse(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -702,26 +705,32 @@ int CheckFamilyHouse(TKaMethod* method, TKaConsistList& list)
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
     CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
     CheckRadon(SubObject(input, "Radon"), list);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcFamilyHouse(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stHouse);
 }
 
 double CalcChalet(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stChalet);
 }
 
 double CalcSecondaryStructure(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stSecondary);
 }
 
 double CalcGarage(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stGarage);
 }
 
