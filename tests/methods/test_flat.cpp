@@ -265,6 +265,24 @@ TEST_F(Flat, AccessoriesByTheCoOwnershipShare)
     EXPECT_DOUBLE_EQ(out->GetDouble("Prisl obj"), 0.0);
 }
 
+// The share is E · a / b with one rounding: 99 999 · 3 / 40 = 7 499.925
+// gives 7 499.93, where 99 999 · (3 / 40) would give 7 499.92.
+TEST_F(Flat, CoOwnershipShareIsOneProductAndOneDivision)
+{
+    TKaMethod* m = SimpleFlat(10);
+    TKaDataObject* in = m->GetInputData();
+    MethodPriceResult r;
+    const double alone = m->Calculate(r);
+    in->SetDword("SPodil 1", 3);
+    in->SetDword("SPodil 2", 40);
+    AddObjectRow(in, "Prislusenstvi pozemky", NewPricedObject(99999.0), "zahrada");
+    const double with = m->Calculate(r);
+    TKaDataObject* out = m->GetResultData();
+    EXPECT_DOUBLE_EQ(out->GetDouble("SPodil V cena"), 99999.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("SPodil U cena"), 7499.93);
+    EXPECT_NEAR(with, alone + 7499.93, 0.005);
+}
+
 TEST_F(Flat, AccessoryFindingsAreWarnings)
 {
     TKaMethod* m = SimpleFlat(4);
