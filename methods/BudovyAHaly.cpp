@@ -310,6 +310,12 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
     const SelItem* kinds = hall ? HallKindTable(decree) : BuildingKindTable(decree);
     if (!SelItemText(kinds, kind) || (hall ? HallUnitPrice(kind) : BuildingUnitPrice(kind)) == 0.0)
         list.AddError("Není zadán účel užití stavby.", "Typ");
+    else {
+        // The statutory shares of the elements the equipment table starts from.
+        const TKaString missing = ElementShareRowWarning(decree, kind, hall);
+        if (!missing.IsEmpty())
+            list.AddWarning(missing, TKaString("Typ"));
+    }
     if (input->GetByte("Konstrukce") > 7)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
 
