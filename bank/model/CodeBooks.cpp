@@ -334,8 +334,25 @@ BookCodeItem g_flatRoomKinds[] = {
     {0, nullptr, nullptr, nullptr, nullptr, 0},
 };
 
-// The branch table of the upgrade of old estimates: no rows yet.
+// The bank's branches: code text, name and the number older estimates stored
+// (0xFFFFFFFF for a branch not stated).
 const BookCodeItem g_branches[] = {
+    {kBranchBookKey, "P001", "pobočka Hradec Králové", nullptr, nullptr, 1},
+    {kBranchBookKey, "P002", "pobočka Pardubice", nullptr, nullptr, 2},
+    {kBranchBookKey, "P003", "pobočka Brno", nullptr, nullptr, 9},
+    {kBranchBookKey, "P004", "pobočka České Budějovice", nullptr, nullptr, 7},
+    {kBranchBookKey, "P005", "pobočka Teplice", nullptr, nullptr, 4},
+    {kBranchBookKey, "P006", "pobočka Plzeň", nullptr, nullptr, 6},
+    {kBranchBookKey, "P007", "pobočka Olomouc", nullptr, nullptr, 11},
+    {kBranchBookKey, "P008", "pobočka Ostrava", nullptr, nullptr, 12},
+    {kBranchBookKey, "P009", "pobočka Zlín", nullptr, nullptr, 10},
+    {kBranchBookKey, "P010", "pobočka Liberec", nullptr, nullptr, 3},
+    {kBranchBookKey, "P011", "pobočka Karlovy Vary", nullptr, nullptr, 5},
+    {kBranchBookKey, "P013", "pobočka Praha 1", nullptr, nullptr, 0},
+    {kBranchBookKey, "P015", "obchodní centrum", nullptr, nullptr, 21},
+    {kBranchBookKey, "P017", "pobočka Praha 4", nullptr, nullptr, 24},
+    {kBranchBookKey, "P016", "pobočka Praha 5", nullptr, nullptr, 23},
+    {kBranchBookKey, "PXXX", "Neuvedeno", nullptr, nullptr, -1},
     {0, nullptr, nullptr, nullptr, nullptr, 0},
 };
 
@@ -348,6 +365,15 @@ void SetRoomKindKeys(std::int32_t key)
 }
 
 }  // namespace
+
+std::int32_t CodeBookListNumber(eCodeBook book)
+{
+    if (book < 0 || book >= CODE_BOOK_COUNT)
+        return -1;
+    if (book == cbUvrUcel)
+        return 0x39FF;
+    return 14801 + static_cast<std::int32_t>(book);
+}
 
 const char* CodeBookFileName(eCodeBook book)
 {

@@ -103,6 +103,16 @@ enum eCodeBook {
     CODE_BOOK_COUNT
 };
 
+// The code-list number every record of a code book carries as its Key (the
+// bank's numbering; the loan purposes are 0x39FF).
+std::int32_t CodeBookListNumber(eCodeBook book);
+// The Key of the built-in branch table.
+constexpr std::int32_t kBranchBookKey = 14830;
+// The Keys of the property-type code lists the estimate sends (pledged
+// property, kind of property).
+constexpr std::int32_t kPropertyTypeNemzKey = 14306;
+constexpr std::int32_t kPropertyTypeNemdKey = 52631;
+
 // The file name of a code book ("BC_rpz.dat").
 const char* CodeBookFileName(eCodeBook book);
 // The table of a code book; none until loaded, or when its file was missing
