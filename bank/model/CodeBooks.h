@@ -76,6 +76,10 @@ int WriteCodeBookFile(const std::string& nativePath, const std::vector<BookCodeR
 
 // What reading the bytes of a code-book file found.
 enum eCodeBookError { cbeNone = 0, cbeChecksum, cbeVersion, cbeDamaged };
+// The records of a code-book file's bytes, as stored (no not-stated entry,
+// value 0); false with the reason when the bytes are not a sound code book.
+bool DecodeCodeBookRecords(const unsigned char* bytes, std::size_t size, std::vector<BookCodeRecord>& records,
+                           eCodeBookError& error);
 // Reads the bytes of a file into a new table (with the not-stated entry "NAN"
 // "neuvedeno" first when asked); none and the reason when the bytes are not
 // a sound code book. Every count and length is checked against the bytes
