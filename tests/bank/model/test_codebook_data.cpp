@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "QZTestSupport.h"
 #include "bank/model/CodeBookText.h"
 #include "bank/model/CodeBooks.h"
@@ -158,6 +160,29 @@ TEST(CodeBookText, RefusesUnsoundTables)
     EXPECT_FALSE(records[0].Text3.has_value());
     EXPECT_EQ(*records[0].Text4, "x");
     EXPECT_EQ(FormatCodeBookText(records), header + U8(u8"-5\tč\tŽluťoučký kůň\t\tx\n"));
+}
+
+TEST_F(CodeBookData, ChangedRowReadsIntoAStoredEstimate)
+{
+    // The valuer's way: one row of a table changed, the book rebuilt, and an
+    // estimate that stores the entry's code shows the new name.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("codebook-change-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "CodeBooks");
+    std::string table = readAll(std::filesystem::path(qztest::CodeBookSources()) / "BC_tech_stav_n.txt");
+    const std::string before = U8(u8"\t02\tdobrý\t");
+    const std::size_t at = table.find(before);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, before.size(), U8(u8"\t02\tvelmi dobrý\t"));
+    std::vector<BookCodeRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseCodeBookText(table, records, error)) << error;
+    ASSERT_EQ(WriteCodeBookFile((folder / "CodeBooks" / "BC_tech_stav_n.dat").string(), records), 0);
+    LoadCodeBooksFrom(TKaString((folder.string() + "/").c_str()));
+    const BookCodeItem* entry = FindBookCodeByCodeText("02", CodeBookTable(cbTechStavN));
+    ASSERT_NE(entry->Name, nullptr);
+    EXPECT_STREQ(entry->Name, "velmi dobrý");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

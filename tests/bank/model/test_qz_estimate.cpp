@@ -477,4 +477,36 @@ TEST(QZStream, EstimateReadsBackWithItsNestedRecords)
     EXPECT_NE(back.GetDword("TypDokladu"), 7u);
 }
 
+TEST(QZStream, AnotherMethodologyIsKept)
+{
+    TKaDataClassObject e(&DC_QZ_ODHAD);
+    e.SetDword("Metodika", 1029);
+    TMemoryStream s;
+    e.Write(&s);
+    s.SetPosition(0);
+    TKaDataClassObject back;
+    back.Read(&s);
+    EXPECT_EQ(back.GetDword("Metodika"), 1029u);
+}
+
+TEST(QZStream, CutEstimateRaisesInsteadOfLoadingHalf)
+{
+    TKaDataClassObject e(&DC_QZ_ODHAD);
+    e.SetString("Číslo odhadu", "1/2/3");
+    TMemoryStream full;
+    e.Write(&full);
+    const auto size = full.Size();
+    for (auto cut : {size / 4, size / 2, size - 1}) {
+        SCOPED_TRACE(cut);
+        std::string bytes(static_cast<std::size_t>(cut), '\0');
+        full.SetPosition(0);
+        full.Read(bytes.data(), static_cast<int>(cut));
+        TMemoryStream part;
+        part.Write(bytes.data(), static_cast<int>(cut));
+        part.SetPosition(0);
+        TKaDataClassObject back;
+        EXPECT_ANY_THROW(back.Read(&part));
+    }
+}
+
 }  // namespace

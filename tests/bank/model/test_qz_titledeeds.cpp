@@ -218,4 +218,22 @@ TEST_F(QZTitleDeeds, EstimateReviewSavesAndReopens)
     EXPECT_EQ(back.GetReviewData()->GetDword("Metodika"), 1025u);
 }
 
+TEST(QZReviewType, EstimatePagesReachTheirRecords)
+{
+    std::unique_ptr<TKaReview> review = qztest::NewEstimate();
+    EXPECT_EQ(review->GetReviewType()->ReviewDataClass, &DC_QZ_ODHAD);
+    TKaDataObject* data = review->GetReviewData();
+    EXPECT_EQ(data->GetDword("Metodika"), 1025u);
+    EXPECT_EQ(data->GetWord("Typ nemovitosti"), 11);
+    ASSERT_EQ(review->GetPages().size(), 15u);
+    for (const TKaReviewInterfaceItem* page : review->GetPages()) {
+        SCOPED_TRACE(page->Caption);
+        if (*page->DataPath) {
+            EXPECT_NE(data->GetDataObject(page->DataPath), nullptr);
+        }
+    }
+    EXPECT_EQ(data->GetDataObject("Výnosová metoda F"), data->GetDataObject(review->FindPage(18)->DataPath));
+    EXPECT_EQ(review->FindPage(18)->Param1, 1);
+}
+
 }  // namespace
