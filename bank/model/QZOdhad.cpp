@@ -272,7 +272,7 @@ QZBankContact& QZBankContactSettings()
 void QZOutputViewContactDefaults(TKaDataObject* view)
 {
     const QZBankContact& c = QZBankContactSettings();
-    view->SetString("Jmeno znalce", c.Name);
+    view->SetString("Jmeno znalce", "Quorvia a.s.");
     view->SetString("Ulice znalce", c.Street);
     view->SetString("Mesto znalce", c.Town);
     view->SetString("Telefon", c.Phone);

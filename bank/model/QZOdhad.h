@@ -30,10 +30,10 @@ void QZOutputViewContactDefaults(TKaDataObject* view);
 typedef TKaDataObject* (*TQZOptionGroupProvider)(int group);
 TQZOptionGroupProvider SetQZOptionGroupProvider(TQZOptionGroupProvider provider);
 
-// The bank's contact lines written into every output view. The defaults are
-// placeholders; the application sets the bank's own lines.
+// The bank's contact lines written into every output view (beside the name
+// "Quorvia a.s."). The defaults are placeholders; the application sets the
+// bank's own lines.
 struct QZBankContact {
-    TKaString Name = "Quorvia a.s.";
     TKaString Street = "Ulice neuvedena";
     TKaString Town = "000 00 Obec neuvedena";
     TKaString Phone = "";
