@@ -110,7 +110,18 @@ TEST_F(QZUpgrade, OldNumbersWithoutAnEntryAreNotSet)
     auto unset = Old(1);
     unset->SetByte("Pobočka", 255);
     EXPECT_EQ(S(reread(*unset)->GetBookCode("Pobočka")), "PXXX");
-    // Version 1 stored the parcel number as a record already: it is kept.
+    // From version 1 on the parcel number is no text to parse.
+    EXPECT_TRUE(e->GetString("Parcelní číslo.Kmen").IsEmpty());
+}
+
+TEST_F(QZUpgrade, WithoutTheCodeBookTheOldNumberIsKept)
+{
+    FreeCodeBooks();
+    auto old = Old(0);
+    old->SetWord("Typ stavby", 4);
+    EXPECT_EQ(reread(*old)->GetDword("Typ stavby"), 4u);
+    old->SetWord("Typ stavby", 0xFFFF);
+    EXPECT_EQ(reread(*old)->GetDword("Typ stavby"), 0xFFFFFFFFu);
 }
 
 TEST_F(QZUpgrade, Version2MovesBothValuationsIntoObjects)
