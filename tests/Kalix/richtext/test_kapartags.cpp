@@ -85,12 +85,15 @@ TEST(ParTags, DamagedFilesGiveTheEmptyList) {
 }
 
 TEST(ParTags, FailedWriteKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP();
     std::string dir = TempFile("ro");
     std::filesystem::create_directories(dir);
     std::string p = dir + "/partags.dat";
     ASSERT_TRUE(kapartags::WriteTagFile(p, {{1, "a"}}));
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (std::ofstream(dir + "/probe")) {  // the folder's mode does not bind this user
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+        GTEST_SKIP();
+    }
     EXPECT_FALSE(kapartags::WriteTagFile(p, {{1, "a"}, {2, "b"}}));
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     std::vector<TTagDesc> back;
@@ -111,4 +114,18 @@ TEST(ParTags, TakingOverAfterTheLastParagraphAddsOne) {
     TRichDocument source = Doc({{"S", 2}, {"s1", 0}});
     kapartags::GetTaggedParsFrom(target, source);
     EXPECT_EQ(Texts(target), (std::vector<std::string>{"T|2", "s1|0"}));
+}
+
+TEST(ParTags, WriteThatCannotReplaceTheTargetFailsAndLeavesNoTemporaryFile) {
+    std::string dir = TempFile("blocked");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/partags.dat/inner");
+    EXPECT_FALSE(kapartags::WriteTagFile(dir + "/partags.dat", {{1, "a"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/partags.dat/inner"));
+    size_t entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
 }

@@ -92,12 +92,15 @@ TEST(KaStyleCollection, DamagedOrHugeFilesAppendNothingAndRaiseNothing) {
 }
 
 TEST(KaStyleCollection, FailedSaveRaisesAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP();
     std::string dir = TempFile("rodir");
     std::filesystem::create_directories(dir);
     std::string p = dir + "/user.ini";
     WriteAll(p, "old");
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (std::ofstream(dir + "/probe")) {  // the folder's mode does not bind this user
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+        GTEST_SKIP();
+    }
     TKaStyleCollection c(nullptr);
     c.Add("A", ST::stUser);
     EXPECT_THROW(c.SaveUserStyles(p.c_str()), EFCreateError);

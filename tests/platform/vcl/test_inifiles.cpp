@@ -81,7 +81,11 @@ TEST(MemIniFile, FailedSaveKeepsTheOldFileAndRaises) {
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   TMemIniFile ini(p.c_str());
   ini.WriteString("A", "x", "2");
-  if (::geteuid() != 0) EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+  if (std::ofstream(dir + "/probe")) {  // the folder's mode does not bind this user
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    GTEST_SKIP();
+  }
+  EXPECT_THROW(ini.UpdateFile(), EFCreateError);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadAll(p), "[A]\r\nx=1\r\n");
 }
