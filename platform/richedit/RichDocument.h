@@ -122,6 +122,12 @@ public:
   size_t AppendParagraph();
   // Inserts an empty paragraph with the given format after paragraph i.
   size_t AddParagraph(size_t after);
+  // Inserts a paragraph (format, cell and, when given, text with one
+  // attribute) before paragraph `before`; returns its index.
+  size_t InsertParagraphAt(size_t before, const TParagraph& format, std::string_view text = {});
+  // Removes whole paragraphs with their objects; one empty paragraph stays
+  // when everything goes.
+  void RemoveParagraphs(size_t first, size_t count);
 
   // ---- positions ----------------------------------------------------------
   uint32_t CharCount(bool withBreaks = true) const;
