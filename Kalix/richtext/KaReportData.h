@@ -66,7 +66,10 @@ public:
     void Insert(TDataStackItem* entry);
     void InsertData(TKaDataObject* object);
     // Resolves a name from the top down (see the source); `type` in: 0 or
-    // the type expected, out: the type found (0 for nothing).
+    // the type expected, out: the type found (0 for nothing). The answer is
+    // the address of the value as data objects give it: for texts,
+    // expressions, rich texts, lists and files the address of the pointer
+    // to the object; iterators answer the same way.
     void* FindData(const char* name, unsigned char& type);
     // The topmost entry of the kind, or null.
     TDataStackItem* FindLast(DSITyp kind);

@@ -32,11 +32,27 @@ bool IsWordChar(char c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
 }
 
-// A keyword at pos that is a whole word.
+// Values of texts and expressions are held through a pointer: the data
+// stack answers the address of that pointer, as data objects do.
+TKaString* StringAt(void* p) { return p ? *static_cast<TKaString**>(p) : nullptr; }
+TKaExpression* ExpressionAt(void* p) { return p ? *static_cast<TKaExpression**>(p) : nullptr; }
+
+// A keyword at pos that is a whole word: followed by no letter or digit,
+// or directly by a further command ("endifif(x)").
 bool KeywordAt(const std::string& s, std::size_t pos, const char* word)
 {
     std::size_t n = std::strlen(word);
-    return s.compare(pos, n, word) == 0 && (pos + n >= s.size() || !IsWordChar(s[pos + n]));
+    if (s.compare(pos, n, word) != 0)
+        return false;
+    std::size_t at = pos + n;
+    if (at >= s.size() || !IsWordChar(s[at]))
+        return true;
+    static const char* const kStarts[] = {"if(", "else", "endif", "for(", "endfor", "func(", "include(", "check(",
+                                          "endtemplate"};
+    for (const char* k : kStarts)
+        if (s.compare(at, std::strlen(k), k) == 0)
+            return true;
+    return false;
 }
 
 // The file-name part of a template name.
@@ -975,7 +991,9 @@ void TKaReporter::writeField(const TBookMarkItem& c, std::uint32_t markerPos)
         break;
     }
     case DT_EXPRESSION: {
-        TKaExpression* e = static_cast<TKaExpression*>(p);
+        TKaExpression* e = ExpressionAt(p);
+        if (!e)
+            return;
         if (f == 0) {
             text = *e;
             KaRepNormalizeExpression(text, NumberChars);
@@ -989,7 +1007,9 @@ void TKaReporter::writeField(const TBookMarkItem& c, std::uint32_t markerPos)
     }
     case DT_STRING:
     case DT_BOOK_CODE:
-        text = *static_cast<TKaString*>(p);
+        if (!StringAt(p))
+            return;
+        text = *StringAt(p);
         if ((f & QVF_CAPS))
             text.ToUpper();
         else if ((f & QVF_CAP) && !text.IsEmpty())
@@ -1037,7 +1057,7 @@ void TKaReporter::writePlural(const TBookMarkItem& c, std::uint32_t markerPos)
         }
         case DT_DOUBLE:
         case DT_EXPRESSION: {
-            double v = t == DT_DOUBLE ? *static_cast<double*>(p) : static_cast<TKaExpression*>(p)->Evaluate();
+            double v = t == DT_DOUBLE ? *static_cast<double*>(p) : ExpressionAt(p) ? ExpressionAt(p)->Evaluate() : 0.0;
             if (std::isnan(v))
                 v = 0;
             v = std::floor(v);
@@ -1122,6 +1142,7 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
         m_chunk.AppendTextIgnoreTables(m_scratch);
     } else {
         TCopyState st;
+        st.openEnd = true;
         m_chunk.AppendRange(m_scratch, 0, m_scratch.CharCount(true) - 1, st);
     }
     m_scratch.Clear();
@@ -1139,7 +1160,6 @@ void TKaReporter::writePicture(const TKaFile* file, std::uint32_t markerPos)
 
 void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
 {
-    std::vector<std::uint32_t> drop;
     for (std::size_t pi = fromPar; pi < m_chunk.ParCount(); ++pi) {
         const TParagraph& par = m_chunk.Par(pi);
         for (std::uint32_t o = 0; o < par.Length(); ++o) {
@@ -1165,11 +1185,15 @@ void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
                 }
             }
             if (!done)
-                drop.push_back(m_chunk.ParStart(pi) + o);
+                m_drop.push_back(a.object);
         }
     }
-    for (std::size_t k = drop.size(); k-- > 0;)
-        m_chunk.DeleteRange(drop[k], drop[k] + 1);
+}
+
+void TKaReporter::resetCopyState()
+{
+    m_copy = TCopyState();
+    m_copy.openEnd = true;
 }
 
 bool TKaReporter::evaluate(const TBookMarkItem& c)
@@ -1203,14 +1227,14 @@ bool TKaReporter::evaluate(const TBookMarkItem& c)
         return !std::isnan(v) && std::fabs(v) >= 0.00005;
     }
     case DT_STRING:
-    case DT_BOOK_CODE: return !static_cast<TKaString*>(p)->IsEmpty();
+    case DT_BOOK_CODE: return StringAt(p) && !StringAt(p)->IsEmpty();
     case DT_RICH_STRING:
     case DT_RICH_TEXT: {
         TKaRichTextStorage* r = *static_cast<TKaRichTextStorage**>(p);
         return r && !r->IsEmpty();
     }
     case DT_EXPRESSION: {
-        double v = static_cast<TKaExpression*>(p)->Evaluate();
+        double v = ExpressionAt(p) ? ExpressionAt(p)->Evaluate() : NAN;
         return !std::isnan(v) && std::fabs(v) >= 0.00005;
     }
     case DT_LIST:
@@ -1228,6 +1252,20 @@ bool TKaReporter::evaluate(const TBookMarkItem& c)
 
 void TKaReporter::appendChunkToFinal()
 {
+    // Placeholders that found no picture leave no character behind.
+    if (!m_drop.empty()) {
+        for (std::size_t pi = m_chunk.ParCount(); pi-- > 0;) {
+            const TParagraph& par = m_chunk.Par(pi);
+            for (std::uint32_t o = par.Length(); o-- > 0;) {
+                std::uint32_t ref = par.AttrAt(o).object;
+                if (ref && std::find(m_drop.begin(), m_drop.end(), ref) != m_drop.end()) {
+                    std::uint32_t at = m_chunk.ParStart(pi) + o;
+                    m_chunk.DeleteRange(at, at + 1);
+                }
+            }
+        }
+        m_drop.clear();
+    }
     m_final.Header() = m_chunk.Header();
     const std::uint32_t total = m_chunk.CharCount(true);
     if (total > 1) {
@@ -1258,7 +1296,8 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
             r.m_chunk.Clear();
             r.m_scratch.Clear();
             r.m_final.Clear();
-            r.m_copy = TCopyState();
+            r.resetCopyState();
+            r.m_drop.clear();
             r.m_loading.clear();
             r.m_busy = false;
         }
@@ -1270,7 +1309,8 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
     const std::string base = BaseName(name);
     if (!InsertTemplate(name))
         return nullptr;
-    m_copy = TCopyState();
+    resetCopyState();
+    m_drop.clear();
     A4(m_chunk);
     TTemplateItem* desc = GetTemplateDesc(base.c_str());
     if (!desc)
@@ -1424,8 +1464,8 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
             if (c->Flags == 2) {
                 unsigned char t = 9;
                 void* p = m_stack.FindData(c->T1(), t);
-                if (p && (t == DT_STRING || t == DT_BOOK_CODE)) {
-                    incName = static_cast<TKaString*>(p)->c_str();
+                if (p && (t == DT_STRING || t == DT_BOOK_CODE) && StringAt(p)) {
+                    incName = StringAt(p)->c_str();
                     have = true;
                 }
             } else if (c->T1()) {

@@ -1171,7 +1171,7 @@ void TRichDocument::AppendRange(const TRichDocument& srcIn, uint32_t start, uint
     ++sp;
     off = 0;
     if (sp >= src.pars_.size() || remaining == 0) {
-      NormalizeEnd();
+      if (!st.openEnd) NormalizeEnd();
       return;
     }
   }
@@ -1193,7 +1193,7 @@ void TRichDocument::AppendRange(const TRichDocument& srcIn, uint32_t start, uint
     --remaining;
   }
   InvalidatePositions(firstPar);
-  NormalizeEnd();
+  if (!st.openEnd) NormalizeEnd();
 }
 
 void TRichDocument::AppendTextIgnoreTables(const TRichDocument& srcIn) {
