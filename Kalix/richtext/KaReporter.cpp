@@ -314,13 +314,8 @@ void DecodeFlags(TCursor& c, TBookMarkItem& item)
         item.Flags |= kBits[f - kFlagChars];
         c.Skip();
         if (ch == 'j') {
-            // The unit text starts right after the "j".
-            std::string unit;
-            while (!c.End() && std::strchr("(),]|", c.Peek()) == nullptr) {
-                unit.push_back(c.Peek());
-                c.Skip();
-            }
-            item.Text2 = Dup(unit);
+            // The unit text is the argument that follows the "j".
+            item.Text2 = Dup(c.Arg());
         }
     }
     // The rest up to "]" is ignored.

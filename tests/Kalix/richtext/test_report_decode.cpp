@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"[cena|2t]", QVC_FIELD, D | QVF_NOGROUP, 2, "cena", nullptr, nullptr, nullptr, 9},
         DecodeCase{"[x|2|R]", QVC_FIELD, D | QVF_ROMAN, 2, "x", nullptr, nullptr, nullptr, 7},
         DecodeCase{"[cena|2 x]", QVC_FIELD, D, 2, "cena", nullptr, nullptr, nullptr, 10},
-        DecodeCase{"[plocha|2j m2]", QVC_FIELD, D | QVF_UNIT, 2, "plocha", " m2", nullptr, nullptr, 14},
+        DecodeCase{"[plocha|2j m2]", QVC_FIELD, D | QVF_UNIT, 2, "plocha", "m2", nullptr, nullptr, 14},
         DecodeCase{"[a|lLcCwWasnzt-]", QVC_FIELD,
                    QVF_LOWER | QVF_UPPER | QVF_CAP | QVF_CAPS | QVF_WORDS | QVF_WORDS_CAP | QVF_ABS | QVF_SIGN |
                        QVF_NSIGN | QVF_ZERO | QVF_NOGROUP | QVF_MONEY,
