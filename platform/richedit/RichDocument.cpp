@@ -1199,7 +1199,7 @@ void TRichDocument::AppendRange(const TRichDocument& srcIn, uint32_t start, uint
     ++sp;
     off = 0;
     if (sp >= src.pars_.size() || remaining == 0) {
-      NormalizeEnd();
+      if (!st.openEnd) NormalizeEnd();
       return;
     }
   }
@@ -1221,7 +1221,7 @@ void TRichDocument::AppendRange(const TRichDocument& srcIn, uint32_t start, uint
     --remaining;
   }
   InvalidatePositions(firstPar);
-  NormalizeEnd();
+  if (!st.openEnd) NormalizeEnd();
 }
 
 void TRichDocument::AppendTextIgnoreTables(const TRichDocument& srcIn) {

@@ -83,6 +83,10 @@ struct TCopyState {
   bool join = false;         // a range starting with a paragraph break joins instead
   bool keepNext = false;     // every paragraph whose format is copied gets paprKeepN
   int32_t currentTable = 0;  // table of this document that receives copied table paragraphs
+  // The copy may leave a table paragraph last: no empty paragraph is added
+  // after it, so that the next copy or insertion continues in that cell
+  // (the report engine's output while it is being built).
+  bool openEnd = false;
 };
 
 // Callback of FastMergeText: gets the field name and the contents (text and
