@@ -3,7 +3,12 @@
 
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kacomdef.h"
+#include "platform/vcl/MDI.h"
+#include "platform/vcl/MenuBar.h"
+#include "shell/AutoSave.h"
+#include "shell/FPosudek.h"
 #include "shell/ShellComboBox.h"
+#include "shell/ShellOptions.h"
 #include "shell/ShellToolButton.h"
 
 TFMainWindow* FMainWindow = nullptr;
@@ -28,6 +33,10 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaMainMenu1->SetName("KaMainMenu1");
     Menu = KaMainMenu1;
     BuildMenus();
+    MenuBar1 = new TMenuBar(this);
+    MenuBar1->SetName("MenuBar1");
+    MenuBar1->SetParent(this);
+    MenuBar1->SetMenu(KaMainMenu1);
 
     ControlBar1 = new TPanel(this);
     ControlBar1->SetName("ControlBar1");
@@ -41,6 +50,22 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaStatusBar1->SetName("KaStatusBar1");
     KaStatusBar1->SetParent(this);
     KaStatusBar1->Panels()->Add()->SetWidth(50);
+    KaStatusBar1->OnDrawPanel = [this](TStatusBar* bar, TStatusPanel* panel, const TRect& r) {
+        KaStatusBar1DrawPanel(bar, panel, r);
+    };
+    KaStatusBar1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        KaStatusBar1MouseDown(s, b, sh, x, y);
+    };
+
+    MDIClient = new TMDIClient(this);
+    MDIClient->SetName("MDIClient");
+    MDIClient->SetParent(this);
+    MDIClient->SetAlign(alClient);
+
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->SetName("OpenDialog1");
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->SetName("SaveDialog1");
 
     Timer = new TTimer(this);
     Timer->SetName("Timer");
@@ -58,12 +83,19 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
         Globals->UndoStack = KaUndoStack1;
     }
     ActiveEditControl = nullptr;
+    KaUndoStack1->OnChange = [this](TKaUndoStack*) { KaUndoStack1Change(this); };
+    SetFormStyle(fsMDIForm);
+    SetWindowState(wsMaximized);
+    SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
+    InstallReviewWindowServices();
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
 TFMainWindow::~TFMainWindow()
 {
+    Timer->SetEnabled(false);
+    WaitForAutoSave();
     if (Globals && Globals->UndoStack == KaUndoStack1)
         Globals->UndoStack = nullptr;
     ActiveEditControl = nullptr;
