@@ -2,6 +2,7 @@
 #include "shell/FMainWindow.h"
 
 #include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kacomdef.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
@@ -15,6 +16,37 @@ TFMainWindow* FMainWindow = nullptr;
 TWinControl* TFMainWindow::ActiveEditControl = nullptr;
 
 namespace {
+
+// The document layer's window services: captions, showing, the wait window
+// and whether the program is the active application.
+std::vector<std::unique_ptr<MessageWindow>>& waitWindows()
+{
+    static std::vector<std::unique_ptr<MessageWindow>> windows;
+    return windows;
+}
+
+void installDocumentUI()
+{
+    TKaDocumentUI& ui = KaDocumentUI();
+    ui.SetCaption = [](TKaForm* window, const TKaString& caption) {
+        if (window)
+            window->SetCaption(AnsiString(caption.c_str()));
+    };
+    ui.GetCaption = [](TKaForm* window) { return window ? TKaString(window->Caption().c_str()) : TKaString(); };
+    ui.Show = [](TKaForm* window) {
+        if (window)
+            window->Show();
+    };
+    ui.BeginWait = [](const TKaString& text) {
+        waitWindows().push_back(std::make_unique<MessageWindow>(AnsiString(text.c_str()), crHourGlass));
+    };
+    ui.EndWait = [] {
+        if (!waitWindows().empty())
+            waitWindows().pop_back();
+    };
+    ui.IsApplicationActive = [] { return Application && Application->Active(); };
+}
+
 TShiftState Ctrl() { return TShiftState() << ssCtrl; }
 TShiftState Shift() { return TShiftState() << ssShift; }
 TShiftState CtrlShift() { return TShiftState() << ssCtrl << ssShift; }
@@ -88,6 +120,7 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     SetWindowState(wsMaximized);
     SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
     InstallReviewWindowServices();
+    installDocumentUI();
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }

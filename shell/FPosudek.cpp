@@ -65,6 +65,7 @@ TFPosudek::TFPosudek(TComponent* AOwner) : TKaForm(AOwner)
     SetWindowState(wsMaximized);
     Position = poDefault;
     SetBounds(0, 0, 760, 520);
+    SetVisible(true);
     TakePendingReview();
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };

@@ -365,6 +365,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 }
 
 TCustomForm::~TCustomForm() {
+  MDIChildDestroying(this);
   if (Screen) Screen->RemoveForm(this);
   if (Application) Application->FormClosedMain(this);
 }

@@ -43,6 +43,9 @@ void registerClass() {
     area->setActivationOrder(QMdiArea::CreationOrder);
     auto* client = static_cast<TMDIClient*>(control);
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [client](QMdiSubWindow* sub) {
+      // A client being destroyed hides its children: nothing to tell then.
+      const auto& live = clients();
+      if (std::find(live.begin(), live.end(), client) == live.end()) return;
       RunGuarded([&] { MDIChildActivated(client, formOfFrame(sub)); });
     });
     return area;
@@ -67,6 +70,11 @@ void MDIChildActivated(TMDIClient* client, TCustomForm* child) {
   }
 }
 
+void MDIChildDestroying(TCustomForm* child) {
+  for (TMDIClient* c : clients())
+    if (c->FActive == child) c->FActive = nullptr;
+}
+
 TMDIClient::TMDIClient(TComponent* AOwner) : TWinControl(AOwner) {
   registerClass();
   SetAlign(alClient);
@@ -76,6 +84,8 @@ TMDIClient::TMDIClient(TComponent* AOwner) : TWinControl(AOwner) {
 TMDIClient::~TMDIClient() {
   auto& list = clients();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (QMdiArea* area = areaOf(this)) QObject::disconnect(area, &QMdiArea::subWindowActivated, nullptr, nullptr);
+  FActive = nullptr;
 }
 
 void TMDIClient::CreateParams(TCreateParams& Params) {

@@ -38,6 +38,9 @@ class TMDIClient : public TWinControl {
  private:
   friend void MDIAttachChild(TCustomForm* child);
   friend void MDIChildActivated(TMDIClient* client, TCustomForm* child);
+  friend void MDIChildDestroying(TCustomForm* child);
+// A child form is going: it is no longer the active child of any client.
+void MDIChildDestroying(TCustomForm* child);
   TCustomForm* FActive = nullptr;
 };
 
@@ -55,4 +58,6 @@ constexpr int WINDOW_LIST_TAG = 0x57494E44;
 // child window's frame, or none for an ordinary window).
 void MDIAttachChild(TCustomForm* child);
 void MDIChildActivated(TMDIClient* client, TCustomForm* child);
+// A child form is going: it is no longer the active child of any client.
+void MDIChildDestroying(TCustomForm* child);
 QWidget* MDIFrameOf(const QWidget* peer);
