@@ -273,6 +273,13 @@ void SaveOptions()
         int err = platform::WriteFileAtomic(Native(d), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false);
         if (err != 0)
             throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+        // The first save of a new installation keeps a backup at once, so
+        // that a damaged "Options.dat" can always be recovered.
+        if (!Exists(b)) {
+            err = platform::CopyFileTo(Native(d), Native(b), false);
+            if (err != 0)
+                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+        }
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
                            MessageOf(e).c_str() +

@@ -23,6 +23,7 @@
 #include "platform/win/RegistryStore.h"
 #include "platform/win/UserChannels.h"
 #include "shell/Options.h"
+#include "shell/OptionsShellAccess.h"
 #include "shell/Shutdown.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupMainWindow.h"
@@ -521,6 +522,8 @@ int VestoraMain(int argc, char** argv)
 {
     InstallMessageLogFromEnvironment();
     InstallTerminationSignals();
+    // The shell reads its options through the store from the first form on.
+    InstallOptionsForShell();
     const TKaString commandLine = CommandLineFromArgs(argc, argv);
     try {
         // The hand-overs of later starts are taken once the message loop
