@@ -526,7 +526,8 @@ void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     n->SetExpanded(!n->Expanded);
     if (alive.expired()) return;
   }
-  if (n && (Button == mbLeft || (Button == mbRight && RightClickSelect))) {
+  // A press on a node's row selects it; its button only opens or closes.
+  if (n && area != thButton && (Button == mbLeft || (Button == mbRight && RightClickSelect))) {
     SetSelected(n);
     if (alive.expired()) return;
   }

@@ -84,6 +84,8 @@ TEST_F(TreeViewTest, ButtonsAndKeysExpandAndCollapseThroughTheirEvents) {
 
   VclTest::Click(t, ButtonX(kraj), RowY(kraj));
   EXPECT_TRUE(kraj->Expanded);
+  // The button opens the node without selecting it.
+  EXPECT_EQ(t->Selected(), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"expanding Kraj", "expanded Kraj"}));
   EXPECT_EQ(t->VisibleNodes().size(), 4u);
   // Right opens the selected node, Left closes it.
@@ -234,6 +236,16 @@ TEST_F(TreeViewTest, F2EditsTheTextInPlace) {
   t->SetFocus();
   VclTest::PressKey(VK_F2);
   EXPECT_FALSE(t->IsEditing());
+}
+
+TEST_F(TreeViewTest, APressAnywhereOnARowSelectsItsNode) {
+  VclTest::Click(t, 190, RowY(stat));
+  EXPECT_EQ(t->Selected(), stat);
+  VclTest::Click(t, LabelX(kraj), RowY(kraj));
+  EXPECT_EQ(t->Selected(), kraj);
+  // Below the last row nothing changes.
+  VclTest::Click(t, LabelX(stat), 140);
+  EXPECT_EQ(t->Selected(), kraj);
 }
 
 TEST_F(TreeViewTest, TheRightButtonSelectsOnlyWithRightClickSelect) {
