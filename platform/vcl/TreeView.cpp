@@ -412,6 +412,12 @@ TTreeHitArea TTreeView::GetHitArea(int X, int Y, TTreeNode** Node) {
   return X < label.right ? thLabel : thRight;
 }
 
+bool TTreeView::HasLaterSibling(const TTreeNode* node) const {
+  if (const TTreeNode* p = node->Parent()) return node->Index() + 1 < p->Count();
+  int count = FItems->RootCount();
+  return count > 0 && FItems->Root(count - 1) != node;
+}
+
 void TTreeView::Paint() {
   TCanvas* cv = Canvas();
   cv->Brush()->SetColor(Color());
@@ -435,23 +441,14 @@ void TTreeView::Paint() {
         cv->MoveTo(lx, y);
         cv->LineTo(lx, mid);
         cv->LineTo(content - 2, mid);
-        const TTreeNode* p = n->Parent();
-        int siblings = p ? p->Count() : FItems->RootCount();
-        if (n->Index() + 1 < siblings || (!p && n != FItems->Root(siblings - 1))) {
+        if (HasLaterSibling(n)) {
           cv->MoveTo(lx, mid);
           cv->LineTo(lx, y + ItemHeight);
         }
       }
       // The lines of the ancestors that have later siblings pass by.
       for (const TTreeNode* a = n->Parent(); a; a = a->Parent()) {
-        const TTreeNode* ap = a->Parent();
-        int count = ap ? ap->Count() : FItems->RootCount();
-        int index = ap ? a->Index() : [&] {
-          for (int i = 0; i < FItems->RootCount(); ++i)
-            if (FItems->Root(i) == a) return i;
-          return -1;
-        }();
-        if (index + 1 < count && (ShowRoot || a->Level() > 0)) {
+        if (HasLaterSibling(a) && (ShowRoot || a->Level() > 0)) {
           int ax = ContentLeft(a) - Indent / 2 - 2;
           cv->MoveTo(ax, y);
           cv->LineTo(ax, y + ItemHeight);

@@ -2,6 +2,7 @@
 // the selection, deletion, sorting by the owner's comparison, editing a
 // node's text in place, and how the look properties change what is drawn
 // and what the mouse does.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -280,8 +281,23 @@ TEST_F(TreeViewTest, ButtonsRootAndLinesChangeTheLayout) {
       if (op.Kind == TRecordingDC::opLine && op.Pen.Style == psDot) ++count;
     return count;
   };
+  // The line of a node's column in its row goes on down to a later
+  // sibling, and ends at the last one.
+  auto lowestDotBelow = [&](TTreeNode* n) {
+    auto dc = Paint();
+    int lowest = -1;
+    TRect row = t->NodeRect(n, false);
+    const int x = t->NodeRect(n, true).left - t->Indent / 2 - 2;
+    for (const auto& op : dc->Ops())
+      if (op.Kind == TRecordingDC::opLine && op.Pen.Style == psDot && op.From.x == x && op.To.x == x &&
+          std::min(op.From.y, op.To.y) >= row.top && std::max(op.From.y, op.To.y) <= row.bottom)
+        lowest = std::max(lowest, std::max(op.From.y, op.To.y));
+    return lowest;
+  };
+  EXPECT_EQ(lowestDotBelow(stat), RowY(stat));
   kraj->Expand(false);
   EXPECT_GT(dotted(), 0);
+  EXPECT_EQ(lowestDotBelow(okresA), t->NodeRect(okresA, false).bottom);
   t->ShowLines = false;
   EXPECT_EQ(dotted(), 0);
 }
