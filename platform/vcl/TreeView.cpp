@@ -263,6 +263,7 @@ void TTreeView::SetBorderStyle(TBorderStyle v) {
 }
 
 void TTreeView::NodeRemoved(TTreeNode* node) {
+  ++FRemovedCount;
   if (FSelected == node) FSelected = nullptr;
   if (FHotNode == node) FHotNode = nullptr;
   if (FPressNode == node) FPressNode = nullptr;
@@ -428,7 +429,15 @@ void TTreeView::Paint() {
   const bool focused = Focused() || (FEdit && FEdit->Focused());
   int y = b;
   for (TTreeNode* n : VisibleNodes()) {
-    if (OnGetImageIndex) OnGetImageIndex(this, n);
+    if (OnGetImageIndex) {
+      const unsigned removed = FRemovedCount;
+      OnGetImageIndex(this, n);
+      // A handler that deleted nodes leaves this paint's rows stale.
+      if (FRemovedCount != removed) {
+        Invalidate();
+        return;
+      }
+    }
     const int content = ContentLeft(n);
     const int mid = y + ItemHeight / 2;
     const bool column = ShowRoot || n->Level() > 0;

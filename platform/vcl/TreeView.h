@@ -217,4 +217,5 @@ class TTreeView : public TCustomControl {
   TTreeEdit* FEdit = nullptr;
   AnsiString FToolTip;
   bool FDestroying = false;
+  unsigned FRemovedCount = 0;
 };

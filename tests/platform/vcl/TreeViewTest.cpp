@@ -376,10 +376,20 @@ TEST_F(TreeViewTest, ImagesAreAskedForAndDrawnBeforeTheText) {
   EXPECT_EQ(t->GetHitArea(plainLeft + 15, RowY(stat)), thIcon);
   dc = Paint();
   EXPECT_EQ(dc->Count(TRecordingDC::opBitmap), 3);
+  // A handler that deletes a node does not leave the paint on it.
+  t->OnGetImageIndex = [&](TObject*, TTreeNode* n) {
+    if (n == kraj) t->Items()->Delete(stat);
+  };
+  dc = Paint();
+  EXPECT_EQ(t->Items()->RootCount(), 1);
+  EXPECT_EQ(dc->FindText("Stát"), nullptr);
+  t->OnGetImageIndex = nullptr;
   // A list that goes away is dropped.
+  kraj->StateIndex = 1;
+  EXPECT_EQ(t->NodeRect(kraj, true).left, plainLeft + 18 + 12);
   delete states;
   EXPECT_EQ(t->StateImages(), nullptr);
-  EXPECT_EQ(t->NodeRect(stat, true).left, plainLeft + 18);
+  EXPECT_EQ(t->NodeRect(kraj, true).left, plainLeft + 18);
 }
 
 TEST_F(TreeViewTest, ACutOffTextShowsItsToolTip) {
