@@ -365,8 +365,7 @@ const char* const kStructureStems[] = {"Budova ",   "Hala ",   "Ing stavba ", "V
 
 void addVariantIfRegistered(TKaMethodDesc* desc, const std::string& id)
 {
-    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(id.c_str()))
-        desc->Variants.push_back(v);
+    desc->AddVariantById(id.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "methods/BudovyAHaly.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
@@ -13,11 +14,17 @@ namespace {
 TEST(ReviewTypeVariants, EveryDecreeTypeHasAllItsVariants)
 {
     RegisterReviewTypes();
+    // The units' own descriptors (parts of flats and multi-purpose
+    // buildings, the income method's costs), as the program builds them.
+    RegisterBuildingMethodUnits();
     for (const TKaMissingVariant& m : FindMissingVariants()) {
         // The bank's variants live in the bank edition, not linked here.
-        if (m.Review && std::string(m.Review->Name).starts_with("REV_VYHLASKA"))
-            ADD_FAILURE() << m.Id << " (" << m.Descriptor->Name << ", " << m.Review->Name << ")";
+        if (!m.Review || std::string(m.Review->Name).starts_with("REV_VYHLASKA"))
+            ADD_FAILURE() << m.Id << " (" << m.Descriptor->Name << ", " << (m.Review ? m.Review->Name : "") << ")";
     }
+    const TKaMethodDesc* accessories = TKaRegReviewHierarchy::FindMethodDesc("Byt640PrislusenstviObjektyMD");
+    ASSERT_NE(accessories, nullptr);
+    EXPECT_EQ(accessories->Variants.size(), 8u);
     // Variants per section: buildings by decree group, then land, ponds,
     // growths and easements with one each.
     const std::size_t buildings[DECREE_COUNT] = {13, 13, 18, 18, 18, 18, 18, 21, 22, 22};
