@@ -137,6 +137,9 @@ TEST(QZDefaults, NewEstimate)
     EXPECT_EQ(e.GetDword("Typ budovy"), static_cast<std::uint32_t>(CodeBookCodeOf("CP")));
     EXPECT_EQ(e.GetDword("Typ budovy"), 0x50430000u);
     EXPECT_EQ(S(e.GetString("Datum vyhotovení")), S(TKaDateTime::Today().DateToString(dfDot)));
+    const TKaDate today = TKaDateTime::Today().DecodeDate();
+    EXPECT_EQ(S(e.GetString("Datum vyhotovení")), std::to_string(today.Day) + "." + std::to_string(today.Month) + "." +
+                                                      std::to_string(today.Year));
     EXPECT_EQ(S(e.GetString("Odhad hash")), std::string(40, '0'));
     EXPECT_EQ(S(e.GetString("Supervize hash")), std::string(40, '0'));
     EXPECT_EQ(S(e.GetString("Odhad filename")), "Odhad.pdf");
