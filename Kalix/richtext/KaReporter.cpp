@@ -1,5 +1,7 @@
 #include "Kalix/richtext/KaReporter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -1277,6 +1279,7 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
     if (m_busy)
         return nullptr;
     m_busy = true;
+    m_diag.clear();
     const std::size_t depth0 = m_stack.Depth();
     bool consumed = false;
     // Every way out of a run leaves the engine ready for the next one.
@@ -1548,22 +1551,55 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
 // ---------------------------------------------------------------------------
 // Output profiles
 
-TKaString TKaReporter::SystemProfilePath() const
+TKaString TKaReporter::ProfileFolder(const TKaString& programDir, const TKaString& dataDir, bool programWritable,
+                                     bool dataHasProfile, bool forWriting)
+{
+    TKaString dir = programDir;
+    if (!programWritable && !dataDir.IsEmpty() && (forWriting || dataHasProfile))
+        dir = dataDir;
+    AddBackslash(dir);
+    return dir;
+}
+
+namespace {
+
+TKaString DataFolder()
+{
+    TKaString d = GetDataApplicationDir(true);
+    if (d.IsEmpty())
+        return d;
+    AddBackslash(d);
+    return d + "Tarnel-KVD/Vestora QZ/";
+}
+
+}  // namespace
+
+TKaString TKaReporter::SystemProfilePath(bool forWriting) const
 {
     if (!ProfileFileName.IsEmpty())
         return TKaString(ProfileFileName);
-    TKaString dir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
-    AddBackslash(dir);
+    TKaString prog = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
+    TKaString data = DataFolder();
+    bool writable = ::access(platform::NativePath(prog.c_str()).c_str(), W_OK) == 0;
+    bool dataHas = !data.IsEmpty() && FileExist(data + "sysprof.dat");
+    TKaString dir = ProfileFolder(prog, data, writable, dataHas, forWriting);
+    if (forWriting && !writable && !data.IsEmpty())
+        platform::MakeFolders(platform::NativePath(data.c_str()));
     return dir + "sysprof.dat";
 }
 
-TKaString TKaReporter::SystemVariantPath() const
+TKaString TKaReporter::SystemVariantPath(bool forWriting) const
 {
     if (!VariantFileName.IsEmpty())
         return TKaString(VariantFileName);
-    TKaString dir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
-    AddBackslash(dir);
-    return dir + "sysvar.rtf";
+    // The body file lies beside the profile file it belongs to.
+    TKaString prof = ProfileFileName.IsEmpty() ? SystemProfilePath(forWriting) : TKaString();
+    if (prof.IsEmpty()) {
+        TKaString dir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
+        AddBackslash(dir);
+        return dir + "sysvar.rtf";
+    }
+    return GetDir(prof) + "sysvar.rtf";
 }
 
 void TKaReporter::SetIdProfilu(int id)
@@ -1763,8 +1799,8 @@ bool TKaReporter::saveProfiles(bool system, TProfileLayout layout)
     bool ok = system ? m_store->WriteSystemPart(prof, bodies, layout) : m_store->WriteUserPart(prof, bodies, layout);
     if (!ok)
         return false;
-    TKaString profPath = system ? SystemProfilePath() : TKaString(UserProfileFileName);
-    TKaString varPath = system ? SystemVariantPath() : TKaString(UserVariantFileName);
+    TKaString profPath = system ? SystemProfilePath(true) : TKaString(UserProfileFileName);
+    TKaString varPath = system ? SystemVariantPath(true) : TKaString(UserVariantFileName);
     if (profPath.IsEmpty() || varPath.IsEmpty())
         return false;
     return WritePair(profPath, prof, varPath, bodies);

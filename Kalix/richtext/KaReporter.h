@@ -165,8 +165,14 @@ public:
     // The layout without ids.
     bool SaveProfilesOld(bool system);
 
-    TKaString SystemProfilePath() const;
-    TKaString SystemVariantPath() const;
+    // Where the system pair is read from (forWriting false) or written to.
+    // The program folder while it is writable; otherwise the data folder,
+    // which is also read from once it holds a profile file.
+    TKaString SystemProfilePath(bool forWriting = false) const;
+    TKaString SystemVariantPath(bool forWriting = false) const;
+    // The folder of the system pair (with a trailing separator).
+    static TKaString ProfileFolder(const TKaString& programDir, const TKaString& dataDir, bool programWritable,
+                                   bool dataHasProfile, bool forWriting);
 
 private:
     struct TRun;
