@@ -327,6 +327,32 @@ void DecodeFlags(TCursor& c, TBookMarkItem& item)
 
 }  // namespace
 
+char* TKaReporter::_GetString(const char*& cursor)
+{
+    std::string rest(cursor ? cursor : "");
+    TCursor c(rest);
+    std::string arg = c.Arg();
+    if (cursor)
+        cursor += c.Pos();
+    return Dup(arg).release();
+}
+
+void TKaReporter::_DecodeFieldFlag(const char*& cursor, TBookMarkItem* item)
+{
+    if (!cursor || !item)
+        return;
+    std::string rest(cursor);
+    TCursor c(rest);
+    DecodeFlags(c, *item);
+    cursor += c.Pos();
+}
+
+void TKaReporter::MailMergeFce(TObject* Sender, const TKaString& name, TKaMergeContents& Contents)
+{
+    if (MailMergeEvent)
+        MailMergeEvent(Sender, name, Contents, m_stack);
+}
+
 std::unique_ptr<TBookMarkItem> TKaReporter::DecodeCommand(TKaString& text, unsigned long& count)
 {
     count = 0;
@@ -763,20 +789,20 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
                 break;
             run.push_back(par.Text()[o]);
         }
-        bool decodedAny = false;
+        bool fresh = runStart;  // the run (or what a command left of it) starts here
         while (!run.empty()) {
             TKaString cmdText(run.c_str());
             unsigned long count = 0;
             std::unique_ptr<TBookMarkItem> cmd = DecodeCommand(cmdText, count);
             if (!cmd) {
-                if (runStart && !decodedAny)
+                if (fresh)
                     m_diag.push_back(TKaString("Neznámý QVC_COMMAND [") + run.c_str() + "] na řádku " +
                                      TKaString().PrintF("%d", l.par - static_cast<int>(startPar) - 1) +
                                      " v šabloně " + base.c_str() + ".");
                 ++pos;
                 break;
             }
-            decodedAny = true;
+            fresh = true;
             run.erase(0, count);
             if (cmd->Kind == QVC_COMMENT) {
                 m_area.DeleteRange(pos, pos + static_cast<std::uint32_t>(count));
@@ -1116,7 +1142,7 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
     TRtfReader::ReadStored(value->GetStoredForm(), m_scratch);
     if (MailMergeEvent) {
         m_scratch.FastMergeText([this](const std::string& name, TMergeContents& contents) {
-            MailMergeEvent(this, TKaString(name.c_str()), contents, m_stack);
+            MailMergeFce(this, TKaString(name.c_str()), contents);
             return true;
         });
     }

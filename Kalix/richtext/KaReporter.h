@@ -125,6 +125,19 @@ public:
     virtual void UpdateStyles(TMemoryStream* body);
     // Decodes the command at the front of the text (see the source).
     std::unique_ptr<TBookMarkItem> DecodeCommand(TKaString& text, unsigned long& count);
+    // One argument at the cursor (a new array the caller frees with
+    // delete[]); the cursor is left on the delimiter.
+    static char* _GetString(const char*& cursor);
+    // Adds the field flags at the cursor to the item.
+    static void _DecodeFieldFlag(const char*& cursor, TBookMarkItem* item);
+    void _NormalizeNumber(TKaString& text, bool noGrouping, bool) const
+    {
+        KaRepNormalizeNumber(text, noGrouping, NumberChars);
+    }
+    void _NormalizeExpression(TKaString& text) const { KaRepNormalizeExpression(text, NumberChars); }
+    // The merge callback of rich values: hands the field to MailMergeEvent
+    // with the data stack.
+    void MailMergeFce(TObject* Sender, const TKaString& name, TKaMergeContents& Contents);
     TTemplateItem* GetTemplateDesc(const char* name) const;
     TBookMarkItem* FindBMItem(unsigned long id) const;
     std::size_t CommandCount() const { return m_commands.size(); }

@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumCase{"words", 0, 21, QVF_WORDS, 0, "dvacetjedna"},
                       NumCase{"words capital", 2, 3, QVF_WORDS_CAP, 0, "Tři"},
                       NumCase{"real negative abs", 2, -2.5, QVF_ABS | D, 1, "2,5"},
-                      NumCase{"large unsigned", 0, 1e12, 0, 0, "1 000 000 000 000"}));
+                      NumCase{"large unsigned", 0, 1e12, 0, 0, "1 000 000 000 000"},
+                      NumCase{"half away from zero", 2, 1234.5, D, 0, "1 235"},
+                      NumCase{"negative half", 2, -2.5, D, 0, "-3"},
+                      NumCase{"half of a hundredth", 2, 0.125, D, 2, "0,13"},
+                      NumCase{"not quite half", 2, 2.675, D, 2, "2,67"}));
 
 TEST(ReportNumbers, NormalisationOfOtherCharacters)
 {
