@@ -1455,7 +1455,7 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
             }
             unsigned char t = 1;
             void* last = m_stack.FindData("IS_LAST", t);
-            if (last && *static_cast<bool*>(last)) {
+            if ((last && *static_cast<bool*>(last)) || ++loopEntry->Loop->Passes >= KA_REP_MAX_LOOP_PASSES) {
                 m_copy.keepNext = false;
                 m_stack.PurgeDataStack(7);
                 next(at + 1);

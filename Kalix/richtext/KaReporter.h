@@ -236,6 +236,9 @@ private:
     std::vector<TKaString> m_diag;
 };
 
+// Most passes of one loop: an iterator that never reaches its last element
+// ends there.
+constexpr std::uint32_t KA_REP_MAX_LOOP_PASSES = 1000000;
 // Deepest nesting of includes in one run.
 constexpr int KA_REP_MAX_INCLUDE_DEPTH = 32;
 // Limits of pictures taken from File items.

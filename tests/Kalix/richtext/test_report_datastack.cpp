@@ -178,3 +178,23 @@ TEST(ReportDataStack, RegisteredIteratorsDriveTheirLoops)
 }
 
 }  // namespace
+
+namespace {
+
+// An iterator that never advances: the engine ends its loop all the same.
+void* Stuck(TForFceMode mode, TForItem* loop, char*, unsigned char&, TDataStack*)
+{
+    if (mode == FOR_START)
+        loop->Count = 2;
+    return nullptr;
+}
+
+TEST(ReportDataStack, ALoopThatNeverEndsIsStopped)
+{
+    Engine e;
+    e.r.InsertForFce(Stuck, "STUCK");
+    e.Add("A", Rtf(H("for(i, STUCK, x)") + H("endfor") + "konec\\par " + H("endtemplate")));
+    EXPECT_EQ(e.Run("A"), "konec|");
+}
+
+}  // namespace
