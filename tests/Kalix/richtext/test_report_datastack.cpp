@@ -2,7 +2,7 @@
 // their standard names, unwinding, and the registries of callbacks.
 #include <gtest/gtest.h>
 
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 
 using namespace reptest;
 

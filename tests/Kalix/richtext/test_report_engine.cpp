@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Kalix/core/Kaexception.h"
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 #include "platform/richedit/RtfReader.h"
 
 using namespace reptest;

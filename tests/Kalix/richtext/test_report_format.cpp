@@ -6,7 +6,7 @@
 
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 
 using namespace reptest;
 
