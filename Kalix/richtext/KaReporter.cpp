@@ -1,7 +1,5 @@
 #include "Kalix/richtext/KaReporter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -1589,6 +1587,18 @@ TKaString TKaReporter::ProfileFolder(const TKaString& programDir, const TKaStrin
 
 namespace {
 
+// Whether the program may write into the folder: a file can be made there.
+bool FolderWritable(const TKaString& dir)
+{
+    TKaString d = dir;
+    AddBackslash(d);
+    const std::string probe = platform::NativePath((d + ".vestora-write-probe").c_str());
+    if (platform::WriteFileAtomic(probe, "", 0) != 0)
+        return false;
+    platform::DeleteFileAt(probe);
+    return true;
+}
+
 TKaString DataFolder()
 {
     TKaString d = GetDataApplicationDir(true);
@@ -1606,7 +1616,7 @@ TKaString TKaReporter::SystemProfilePath(bool forWriting) const
         return TKaString(ProfileFileName);
     TKaString prog = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
     TKaString data = DataFolder();
-    bool writable = ::access(platform::NativePath(prog.c_str()).c_str(), W_OK) == 0;
+    bool writable = FolderWritable(prog);
     bool dataHas = !data.IsEmpty() && FileExist(data + "sysprof.dat");
     TKaString dir = ProfileFolder(prog, data, writable, dataHas, forWriting);
     if (forWriting && !writable && !data.IsEmpty())
