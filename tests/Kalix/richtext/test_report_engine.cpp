@@ -86,6 +86,8 @@ struct CondCase {
     const char* expected;
 };
 
+void PrintTo(const CondCase& c, std::ostream* os) { *os << c.value; }
+
 class ReportCondition : public ::testing::TestWithParam<CondCase> {};
 
 TEST_P(ReportCondition, DoubleIsTrueFromHalfTheLastDigit)

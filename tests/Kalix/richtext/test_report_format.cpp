@@ -21,6 +21,8 @@ struct NumCase {
     const char* expected;
 };
 
+void PrintTo(const NumCase& c, std::ostream* os) { *os << c.what; }
+
 class ReportNumbers : public ::testing::TestWithParam<NumCase> {};
 
 TEST_P(ReportNumbers, Formats)
@@ -158,6 +160,8 @@ DataItem allItems[] = {
     {nullptr},
 };
 TKaDataClass DC_R_ALL("DC_R_ALL", 0, allItems);
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
 
 class ReportFields : public ::testing::TestWithParam<FieldCase> {};
 
