@@ -15,6 +15,16 @@
 //
 // The engine works on documents of the rich-text model only; it needs no
 // widget and no display.
+//
+// Use by the application:
+//   start-up      reporter->InitProfiles(true, false);  // "sysprof.dat" + "sysvar.rtf"
+//                 reporter->InsertFuncFce / InsertIfFce / InsertForFce, SetIndexMask
+//                 reporter->MessagePump = <handle pending events, user input held back>
+//   a report      reporter->NumberChars = <print options>; reporter->SetIdProfilu(<"Profil">);
+//                 reporter->InsertDataObj(object) ...;
+//                 TMemoryStream* rtf = reporter->ProcessTemplates("name");  // caller frees; null: nothing
+//   the editor    works on *Profiles(), then SaveProfiles(true) and Clear(), or
+//                 DeleteProfiles() and InitProfiles(true, false) to discard.
 #pragma once
 
 #include <cstdint>
