@@ -1315,9 +1315,13 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
         {
             if (!consumed)
                 r.m_stack.UnwindTo(std::min(depth, r.m_stack.Depth()));
-            r.m_chunk.Clear();
-            r.m_scratch.Clear();
-            r.m_final.Clear();
+            // Back to new documents, so that fonts and colours of one report
+            // never pile up in the tables of the next.
+            r.m_chunk.Reset();
+            A4(r.m_chunk);
+            r.m_scratch.Reset();
+            A4(r.m_scratch);
+            r.m_final.Reset();
             r.resetCopyState();
             r.m_drop.clear();
             r.m_loading.clear();
@@ -1325,9 +1329,10 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
         }
     } guard{*this, depth0, consumed};
 
+    m_chunk.Reset();
+    A4(m_chunk);
+    m_final.Reset();
     m_final.Header() = m_chunk.Header();
-    m_chunk.Clear();
-    m_final.Clear();
     const std::string base = BaseName(name);
     if (!InsertTemplate(name))
         return nullptr;
