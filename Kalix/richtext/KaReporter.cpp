@@ -759,8 +759,13 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
     const std::size_t startPar = m_area.ParCount() - 1;
     std::string text(static_cast<const char*>(rtf->Memory()), static_cast<std::size_t>(rtf->Size()));
     rtf.reset();
-    uint32_t endPos = start;
-    TRtfReader::InsertAt(text, m_area, start, &endPos);
+    TRichDocument body;
+    TRtfReader::Read(text, body);
+    m_area.InsertDocument(start, body);
+    // The template's first paragraph keeps its own format also when the
+    // template is one paragraph long.
+    if (body.ParCount() == 1 && !body.Par(0).InTable() && !m_area.Par(startPar).InTable())
+        m_area.CopyParFormat(body, 0, startPar, nullptr);
 
     std::vector<TBookMarkItem*> ifs, fors;   // unlinked openers of this template
     std::uint32_t pos = start;

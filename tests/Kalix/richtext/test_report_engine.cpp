@@ -412,3 +412,20 @@ TEST(ReportLoading, ArgumentsAndFlagsAtACursor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportLoading, OneParagraphTemplatesKeepTheirFormat)
+{
+    Engine e;
+    e.Add("A", Rtf("\\qc a" + H("endtemplate")));
+    e.Add("B", Rtf("\\qr b" + H("endtemplate")));
+    ASSERT_NE(e.r.InsertTemplate("A"), nullptr);
+    ASSERT_NE(e.r.InsertTemplate("B"), nullptr);
+    richedit::TRichDocument d;
+    richedit::TRtfReader::Read(e.RunRtf("B"), d);
+    EXPECT_EQ(d.Par(0).Text(), "b");
+    EXPECT_EQ(d.Par(0).fmt.align, richedit::paRight);
+}
+
+}  // namespace
