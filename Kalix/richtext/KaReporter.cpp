@@ -780,7 +780,18 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
             continue;
         }
         const TAttr& a = par.AttrAt(off);
-        if (!(a.style & afsHidden) || a.object) {
+        if (a.object) {
+            // Markers are the engine's own: one that comes with a template's
+            // text is no command and goes.
+            const TRichObject* o = m_area.Object(a.object);
+            if ((a.style & afsIsFootnote) || (o && o->kind == TObjectKind::Marker)) {
+                m_area.DeleteRange(pos, pos + 1);
+                continue;
+            }
+            ++pos;
+            continue;
+        }
+        if (!(a.style & afsHidden)) {
             ++pos;
             continue;
         }

@@ -429,3 +429,25 @@ TEST(ReportLoading, OneParagraphTemplatesKeepTheirFormat)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportLoading, MarkersInATemplatesTextAreNoCommands)
+{
+    richedit::TRichDocument t;
+    richedit::TAttr plain, hidden;
+    hidden.style = richedit::afsHidden;
+    t.InsertText(0, "[Nazev]", hidden);
+    t.InsertText(t.CharCount(true) - 1, "-", plain);
+    // A marker that names the id the first command will get.
+    t.InsertMarker(t.CharCount(true) - 1, '@', TKaReporter::MarkerName(0), plain);
+    t.InsertText(t.CharCount(true) - 1, "-\r", plain);
+    t.InsertText(t.CharCount(true) - 1, "endtemplate", hidden);
+    Engine e;
+    e.Add("A", t.ToRtf());
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "Rodinný dům--|");
+}
+
+}  // namespace
