@@ -1743,6 +1743,10 @@ void TKaReporter::DeleteProfiles() { m_store.reset(); }
 
 void TKaReporter::Clear()
 {
+    // A run under way reads the template area: a call from one of its
+    // callbacks changes nothing.
+    if (m_busy)
+        return;
     m_area.Clear();
     m_chunk.Clear();
     m_scratch.Clear();

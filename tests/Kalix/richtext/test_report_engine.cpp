@@ -451,3 +451,26 @@ TEST(ReportLoading, MarkersInATemplatesTextAreNoCommands)
 }
 
 }  // namespace
+
+namespace {
+
+TKaReporter* gClearing = nullptr;
+TKaDataObject* ClearDuringRun(TDataStack*)
+{
+    gClearing->Clear();
+    return nullptr;
+}
+
+TEST(ReportEngine, ClearingDuringARunWaitsForItsEnd)
+{
+    Engine e;
+    gClearing = &e.r;
+    e.r.InsertFuncFce(ClearDuringRun, "Vymaz");
+    e.Add("A", Rtf("a" + H("func(Vymaz)") + "b" + H("[Nazev]") + "\\par " + H("endtemplate")));
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "abRodinný dům|");
+    EXPECT_GT(e.r.CommandCount(), 0u);
+}
+
+}  // namespace
