@@ -325,9 +325,14 @@ void OpenDocumentFromCommandLine(const TKaString& commandLine)
         return;
     TKaReview* review = new TKaReview();
     review->ReadFromFile(path);
-    // A review that got no window (the file is open already, or could not
-    // be read, which the document layer reported) is not kept.
-    if (!review->Window)
+    // A review the application status did not take (the file is open
+    // already, or could not be read, which the document layer reported) is
+    // not kept.
+    bool registered = false;
+    if (KalixBasedApplication)
+        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+            registered = registered || doc == review;
+    if (!registered)
         delete review;
 }
 
