@@ -1912,7 +1912,7 @@ void TWinControl::SetTextInternal(const AnsiString& v) {
   if (FPeer) {
     if (FPeerClass && FPeerClass->SetText)
       FPeerClass->SetText(FPeer, v);
-    else if (FPeer->isWindow())
+    else if (FPeer->isWindow() || MDIFrameOf(FPeer))
       FPeer->setWindowTitle(QStringFromAnsi(v));
     FPeer->update();
   }
