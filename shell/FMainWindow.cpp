@@ -2,14 +2,51 @@
 #include "shell/FMainWindow.h"
 
 #include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kacomdef.h"
+#include "platform/vcl/MDI.h"
+#include "platform/vcl/MenuBar.h"
+#include "shell/AutoSave.h"
+#include "shell/FPosudek.h"
 #include "shell/ShellComboBox.h"
+#include "shell/ShellOptions.h"
 #include "shell/ShellToolButton.h"
 
 TFMainWindow* FMainWindow = nullptr;
 TWinControl* TFMainWindow::ActiveEditControl = nullptr;
 
 namespace {
+
+// The document layer's window services: captions, showing, the wait window
+// and whether the program is the active application.
+std::vector<std::unique_ptr<MessageWindow>>& waitWindows()
+{
+    static std::vector<std::unique_ptr<MessageWindow>> windows;
+    return windows;
+}
+
+void installDocumentUI()
+{
+    TKaDocumentUI& ui = KaDocumentUI();
+    ui.SetCaption = [](TKaForm* window, const TKaString& caption) {
+        if (window)
+            window->SetCaption(AnsiString(caption.c_str()));
+    };
+    ui.GetCaption = [](TKaForm* window) { return window ? TKaString(window->Caption().c_str()) : TKaString(); };
+    ui.Show = [](TKaForm* window) {
+        if (window)
+            window->Show();
+    };
+    ui.BeginWait = [](const TKaString& text) {
+        waitWindows().push_back(std::make_unique<MessageWindow>(AnsiString(text.c_str()), crHourGlass));
+    };
+    ui.EndWait = [] {
+        if (!waitWindows().empty())
+            waitWindows().pop_back();
+    };
+    ui.IsApplicationActive = [] { return Application && Application->Active(); };
+}
+
 TShiftState Ctrl() { return TShiftState() << ssCtrl; }
 TShiftState Shift() { return TShiftState() << ssShift; }
 TShiftState CtrlShift() { return TShiftState() << ssCtrl << ssShift; }
@@ -28,6 +65,10 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaMainMenu1->SetName("KaMainMenu1");
     Menu = KaMainMenu1;
     BuildMenus();
+    MenuBar1 = new TMenuBar(this);
+    MenuBar1->SetName("MenuBar1");
+    MenuBar1->SetParent(this);
+    MenuBar1->SetMenu(KaMainMenu1);
 
     ControlBar1 = new TPanel(this);
     ControlBar1->SetName("ControlBar1");
@@ -41,6 +82,22 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaStatusBar1->SetName("KaStatusBar1");
     KaStatusBar1->SetParent(this);
     KaStatusBar1->Panels()->Add()->SetWidth(50);
+    KaStatusBar1->OnDrawPanel = [this](TStatusBar* bar, TStatusPanel* panel, const TRect& r) {
+        KaStatusBar1DrawPanel(bar, panel, r);
+    };
+    KaStatusBar1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        KaStatusBar1MouseDown(s, b, sh, x, y);
+    };
+
+    MDIClient = new TMDIClient(this);
+    MDIClient->SetName("MDIClient");
+    MDIClient->SetParent(this);
+    MDIClient->SetAlign(alClient);
+
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->SetName("OpenDialog1");
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->SetName("SaveDialog1");
 
     Timer = new TTimer(this);
     Timer->SetName("Timer");
@@ -58,12 +115,20 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
         Globals->UndoStack = KaUndoStack1;
     }
     ActiveEditControl = nullptr;
+    KaUndoStack1->OnChange = [this](TKaUndoStack*) { KaUndoStack1Change(this); };
+    SetFormStyle(fsMDIForm);
+    SetWindowState(wsMaximized);
+    SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
+    InstallReviewWindowServices();
+    installDocumentUI();
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
 TFMainWindow::~TFMainWindow()
 {
+    Timer->SetEnabled(false);
+    WaitForAutoSave();
     if (Globals && Globals->UndoStack == KaUndoStack1)
         Globals->UndoStack = nullptr;
     ActiveEditControl = nullptr;

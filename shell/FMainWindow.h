@@ -16,6 +16,7 @@
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Menus.h"
 
 class TKaRichText;       // the rich-text control (rich-text module)
@@ -25,7 +26,8 @@ class TShellToolButton;
 class TShellComboBox;
 class TStatusPanel;
 class TMDIClient;
-struct TStatusRecord;
+class TMenuBar;
+struct MethodPriceResult;
 
 class TFMainWindow : public TKaForm {
 public:
@@ -46,6 +48,9 @@ public:
     TKaReporter* KaReporter1 = nullptr;
     TKaRichText* KaRichText1 = nullptr;
     TMDIClient* MDIClient = nullptr;
+    TMenuBar* MenuBar1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
 
     // --- "&Soubor" ---
     TMenuItem* BSoubor = nullptr;
@@ -242,7 +247,7 @@ public:
     void InstallConfigHooks();
     static void EnableRichTextTools(TFMainWindow* main, TWinControl* richText);
     static void DisableRichTextTools(TFMainWindow* main, TWinControl* richText);
-    static void UpdateStatusBar(TFMainWindow* main, TStatusRecord& record);
+    static void UpdateStatusBar(TFMainWindow* main, MethodPriceResult& record);
     void KaStatusBar1DrawPanel(TStatusBar* bar, TStatusPanel* panel, const TRect& rect);
     void KaStatusBar1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void KaUndoStack1Change(TObject* Sender);
@@ -259,6 +264,10 @@ public:
 
     // Every menu item of the main menu, by component name; none for another.
     TMenuItem* FindMenuItem(const AnsiString& name) const;
+
+protected:
+    // The main window's activation passes on to its active document window.
+    void Activate() override;
 
 private:
     void BuildMenus();

@@ -1,29 +1,401 @@
-// The main window's document, window and closing commands.
-#include "shell/FMainWindow.h"
+// The main window's document and window commands.
+#include <memory>
+#include <string>
 
-void TFMainWindow::New(TObject*) {}
-void TFMainWindow::BNewQZClick(TObject*) {}
-void TFMainWindow::BNewDocClick(TObject*) {}
-void TFMainWindow::FotoEditor1Click(TObject*) {}
-void TFMainWindow::Open(TObject*) {}
-void TFMainWindow::Save(TObject*) {}
-void TFMainWindow::SaveAs(TObject*) {}
-bool TFMainWindow::SaveDocument(TKaDocument*) { return false; }
-bool TFMainWindow::SaveDocumentAs(TKaDocument*) { return false; }
-void TFMainWindow::BSouborClick(TObject*) {}
-void TFMainWindow::MRUItemClick(TObject*) {}
-void TFMainWindow::EndClick(TObject*) {}
-void TFMainWindow::Kaskada(TObject*) {}
-void TFMainWindow::Dlazdice(TObject*) {}
-void TFMainWindow::Usporadat(TObject*) {}
-void TFMainWindow::Okno1Click(TObject*) {}
-void TFMainWindow::InstallConfigHooks() {}
-void TFMainWindow::EnableRichTextTools(TFMainWindow*, TWinControl*) {}
-void TFMainWindow::DisableRichTextTools(TFMainWindow*, TWinControl*) {}
-void TFMainWindow::UpdateStatusBar(TFMainWindow*, TStatusRecord&) {}
-void TFMainWindow::KaStatusBar1DrawPanel(TStatusBar*, TStatusPanel*, const TRect&) {}
-void TFMainWindow::KaStatusBar1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-void TFMainWindow::KaUndoStack1Change(TObject*) {}
-void TFMainWindow::FormCloseQuery(TObject*, bool& CanClose) { CanClose = true; }
-void TFMainWindow::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
-void TFMainWindow::AutoSave(TObject*) {}
+#include "Kalix/controls/MessageWindow.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewTypes.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/MDI.h"
+#include "shell/AutoSave.h"
+#include "shell/FCreateFileDialog.h"
+#include "shell/FMainWindow.h"
+#include "shell/ShellOptions.h"
+#include "shell/ShellUtils.h"
+
+namespace {
+
+constexpr int MRU_TAG = 125911879;
+
+// The folder part of a path: everything before the last "\", "/" or ":";
+// a trailing separator is dropped unless it follows ":" or another
+// separator.
+TKaString folderOf(const TKaString& path)
+{
+    std::int64_t cut = -1;
+    for (std::uint32_t i = 0; i < path.Length(); ++i) {
+        const char c = path[i];
+        if (c == '\\' || c == '/' || c == ':')
+            cut = i;
+    }
+    if (cut < 0)
+        return TKaString();
+    TKaString dir(path);
+    const char at = path[static_cast<std::uint32_t>(cut)];
+    if (at == ':') {
+        dir.Cut(static_cast<std::uint32_t>(cut + 1));
+        return dir;
+    }
+    const bool keep = cut > 0 && (path[static_cast<std::uint32_t>(cut - 1)] == ':' ||
+                                  path[static_cast<std::uint32_t>(cut - 1)] == '\\' ||
+                                  path[static_cast<std::uint32_t>(cut - 1)] == '/');
+    dir.Cut(static_cast<std::uint32_t>(keep || cut == 0 ? cut + 1 : cut));
+    return dir;
+}
+
+// The wait window of a save, for the life of the object.
+class SaveWait {
+public:
+    explicit SaveWait(const TKaString& text)
+    {
+        if (KaDocumentUI().BeginWait)
+            KaDocumentUI().BeginWait(text);
+    }
+    ~SaveWait()
+    {
+        try {
+            if (KaDocumentUI().EndWait)
+                KaDocumentUI().EndWait();
+        } catch (...) {
+        }
+    }
+};
+
+// Writes the document with the auto-save timer stopped; the timer runs
+// again however the write ends.
+void writeDocument(TKaDocument* doc, const TKaString& name)
+{
+    WaitForAutoSave();
+    TTimer* timer = FMainWindow ? FMainWindow->Timer : nullptr;
+    const bool wasEnabled = timer && timer->Enabled();
+    if (timer)
+        timer->SetEnabled(false);
+    struct Restart {
+        TTimer* timer;
+        bool on;
+        ~Restart()
+        {
+            if (timer && on)
+                timer->SetEnabled(true);
+        }
+    } restart{timer, wasEnabled};
+    // Saved tells afterwards whether the write succeeded (the document
+    // layer has reported a failure itself).
+    doc->Saved = false;
+    doc->WriteToFile(name);
+    if (doc->Saved && KalixBasedApplication)
+        KalixBasedApplication->AddMRUItem(doc->FileName);
+}
+
+bool kindAvailable(const char* className)
+{
+    ClassRecord* r = TKaClass::FindClass(className);
+    return r && r->create;
+}
+
+TKaDocument* createKind(const char* className)
+{
+    TKaBasic* created = TKaClass(className).CreateInstance();
+    auto* doc = dynamic_cast<TKaDocument*>(created);
+    if (!doc)
+        delete created;
+    return doc;
+}
+
+}  // namespace
+
+bool TFMainWindow::NameNewDocument(AnsiString& path, bool& named)
+{
+    named = false;
+    IShellOptions& options = ShellOptions();
+    if (!(options.GetBool("Program", "Auto save") && options.GetBool("Program", "Required name")))
+        return true;
+    std::unique_ptr<TFCreateFileDialog> dialog(CreateComponent<TFCreateFileDialog>(static_cast<TComponent*>(nullptr)));
+    dialog->ResultPath = &path;
+    if (dialog->Execute() != mrOk)
+        return false;
+    dialog.reset();
+    const TKaString dir = folderOf(TKaString(path.c_str()));
+    if (dir.IsEmpty() || !DirExist(dir)) {
+        KaMessageBox("Neplatná cesta souboru!", "Upozornění", KaBox::IconInformation);
+        return false;
+    }
+    named = true;
+    return true;
+}
+
+void TFMainWindow::ShowNewDocument(TKaDocument* doc)
+{
+    if (!doc || !doc->Window)
+        return;
+    if (KalixBasedApplication) {
+        KalixBasedApplication->InsertDocWnd(doc->Window, doc);
+        KalixBasedApplication->ChangeActiveWnd(doc->Window);
+    }
+    KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
+    KaShowWindow(doc->Window);
+}
+
+void TFMainWindow::NewEstimate(bool clearLog)
+{
+    IShellOptions& options = ShellOptions();
+    // Only a log that is kept is started anew.
+    if (clearLog && options.GetBool("Program", "Enable LOG")) {
+        const TKaString log = options.GetString("Program", "LOG file");
+        try {
+            if (!log.IsEmpty())
+                RemoveFile(log);
+        } catch (...) {
+        }
+    }
+    AnsiString path;
+    bool named = false;
+    if (!NameNewDocument(path, named))
+        return;
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    review->Window = review->CreateWindow();
+    if (!review->Window)
+        return;
+    TKaReview* doc = review.release();
+    ShowNewDocument(doc);
+    if (named) {
+        doc->WriteToFile(TKaString(path.c_str()));
+        if (KalixBasedApplication)
+            KalixBasedApplication->AddMRUItem(TKaString(path.c_str()));
+        KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
+    }
+}
+
+void TFMainWindow::BNewQZClick(TObject*) { NewEstimate(true); }
+
+void TFMainWindow::BNewDocClick(TObject*)
+{
+    if (!kindAvailable("TKaTextDocument"))
+        return;
+    AnsiString path;
+    bool named = false;
+    if (!NameNewDocument(path, named))
+        return;
+    std::unique_ptr<TKaDocument> doc(createKind("TKaTextDocument"));
+    if (!doc)
+        return;
+    doc->Window = doc->CreateWindow();
+    if (!doc->Window)
+        return;
+    TKaDocument* d = doc.release();
+    ShowNewDocument(d);
+    if (named) {
+        d->WriteToFile(TKaString(path.c_str()));
+        if (KalixBasedApplication)
+            KalixBasedApplication->AddMRUItem(TKaString(path.c_str()));
+        KaSetWindowCaption(d->Window, d->GetWindowCaption());
+    }
+}
+
+void TFMainWindow::New(TObject*)
+{
+    auto review = std::make_unique<TKaReview>(GetDecreeReviewType(10));
+    review->Window = review->CreateWindow();
+    if (!review->Window)
+        return;
+    ShowNewDocument(review.release());
+}
+
+void TFMainWindow::FotoEditor1Click(TObject*)
+{
+    std::unique_ptr<TKaDocument> doc(createKind("TKaFotoDocument"));
+    if (!doc)
+        return;
+    doc->Window = doc->CreateWindow();
+    if (!doc->Window)
+        return;
+    ShowNewDocument(doc.release());
+}
+
+void TFMainWindow::Open(TObject*)
+{
+    OpenDialog1->Title = "Otevřít soubor";
+    OpenDialog1->InitialDir = AnsiString(ShellOptions().GetString("Adresar", "Adresar open").c_str());
+    OpenDialog1->FileName = "";
+    OpenDialog1->DefaultExt = "POS";
+    OpenDialog1->Options = TOpenOptions() << ofEnableSizing;
+    OpenDialog1->Filter = TKaAppStatus::GetDocFilter();
+    if (OpenDialog1->Execute()) {
+        const TKaString file(OpenDialog1->FileName.c_str());
+        const int row = OpenDialog1->FilterIndex;
+        std::unique_ptr<TKaDocument> doc;
+        if (row == 1 || row == 4)
+            doc = std::make_unique<TKaReview>();
+        else if (row == 2)
+            doc.reset(createKind("TKaTextDocument"));
+        else if (row == 3)
+            doc.reset(createKind("TKaFotoDocument"));
+        if (doc) {
+            TKaDocument* d = doc.get();
+            d->ReadFromFile(file);
+            bool registered = false;
+            if (KalixBasedApplication)
+                for (TKaDocument* open : KalixBasedApplication->GetDocuments())
+                    registered = registered || open == d;
+            if (!registered)
+                return;  // already open, or not read: the document layer has said why
+            doc.release();
+            if (row == 4) {
+                d->ReadOnly = true;
+                d->CloseStream();
+                KaMessageBox("Otevíráte záložní kopii!\n\n U záložní kopie se neprovádí automatické ukládání "
+                             "odhadu a nejde běžným způsobem uložit.\n\nPro korektní uložení souboru použijte "
+                             "funkci \"Uložit jako\" z menu Soubor.",
+                             "Upozornění!", KaBox::IconWarning);
+            }
+        }
+    }
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(this);
+}
+
+void TFMainWindow::Save(TObject*)
+{
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    CommitActiveControl(active);
+    TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
+    if (!doc)
+        return;
+    if (doc->ReadOnly) {
+        KalixBasedApplication->MessageBoxA(TKaString("Soubor je otevřen pouze pro čtení,\r\n") +
+                                               "proto jej nelze uložit pod stejným názvem.\r\n" +
+                                               "Pro uložení zvolte nabídku \"Uložit jako\".\r\n",
+                                           "Upozornění", KaBox::IconInformation);
+        return;
+    }
+    SaveDocument(doc);
+}
+
+void TFMainWindow::SaveAs(TObject*)
+{
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    CommitActiveControl(active);
+    TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
+    if (!doc) {
+        KaMessageBox("Soubor nelze uložit protože není aktivní žádný dokument.", "Upozornění",
+                     KaBox::IconInformation);
+        return;
+    }
+    SaveDocumentAs(doc);
+}
+
+bool TFMainWindow::SaveDocument(TKaDocument* doc)
+{
+    if (!doc)
+        return false;
+    if (doc->FileName.IsEmpty() || !doc->IsFileNameConfirmed())
+        return SaveDocumentAs(doc);
+    {
+        SaveWait wait("Probíhá ukládání posudku ...");
+        writeDocument(doc, TKaString());
+    }
+    if (doc->Window)
+        KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
+    // A failed write is no save: a closing window stays open.
+    return doc->Saved;
+}
+
+bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
+{
+    if (!doc)
+        return false;
+    TSaveDialog own(nullptr);
+    TSaveDialog* dialog = FMainWindow ? FMainWindow->SaveDialog1 : &own;
+    dialog->Title = AnsiString("Uložit ") + AnsiString(doc->GetTitle().c_str());
+    dialog->InitialDir = AnsiString(ShellOptions().GetString("Adresar", "Adresar").c_str());
+    dialog->FileName = AnsiString(TrimExtension(GetName(doc->FileName)).c_str());
+    dialog->DefaultExt = AnsiString(doc->GetExtension().c_str());
+    dialog->Filter = AnsiString(doc->GetFilter().c_str());
+    dialog->FilterIndex = 1;
+    dialog->Options = TOpenOptions() << ofOverwritePrompt << ofEnableSizing;
+    if (!dialog->Execute())
+        return false;
+    const bool wasReadOnly = doc->ReadOnly;
+    const TKaString previousName = doc->FileName;
+    {
+        SaveWait wait("Probíhá ukládání odhadu ...");
+        // A copy opened read-only (a backup) becomes writable under its new
+        // name once it is written there.
+        if (wasReadOnly)
+            doc->ReadOnly = false;
+        writeDocument(doc, TKaString(dialog->FileName.c_str()));
+        if (!doc->Saved && wasReadOnly && doc->FileName == previousName)
+            doc->ReadOnly = true;
+    }
+    if (doc->Window)
+        KaSetWindowCaption(doc->Window, doc->GetWindowCaption());
+    return doc->Saved;
+}
+
+void TFMainWindow::BSouborClick(TObject*)
+{
+    int at = -1;
+    for (int i = 0; i < BSoubor->Count(); ++i)
+        if (BSoubor->Items(i) == MRUStarter)
+            at = i + 1;
+    if (at < 0)
+        return;
+    while (at < BSoubor->Count()) {
+        TMenuItem* item = BSoubor->Items(at);
+        if (item->Tag != MRU_TAG)
+            break;
+        BSoubor->Delete(at);
+        delete item;
+    }
+    if (!KalixBasedApplication)
+        return;
+    int number = 0;
+    for (int n = 0; n < KalixBasedApplication->MaxMRUItems; ++n) {
+        const TKaString path = KalixBasedApplication->GetMRUItem(static_cast<unsigned>(n));
+        if (path.IsEmpty())
+            continue;
+        auto* item = new TMenuItem(this);
+        item->Caption = AnsiString(std::to_string(++number).c_str()) + ". " + AnsiString(GetName(path).c_str());
+        item->Hint = AnsiString(path.c_str());
+        item->Visible = true;
+        item->Enabled = true;
+        item->Tag = MRU_TAG;
+        item->OnClick = [this](TObject* s) { MRUItemClick(s); };
+        BSoubor->Insert(at++, item);
+    }
+}
+
+void TFMainWindow::MRUItemClick(TObject* Sender)
+{
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item || !KalixBasedApplication || item->Hint.IsEmpty())
+        return;
+    KalixBasedApplication->OpenDocument(TKaString(item->Hint.c_str()));
+}
+
+void TFMainWindow::EndClick(TObject*) { QueryCloseForm(); }
+
+void TFMainWindow::Kaskada(TObject*)
+{
+    if (MDIClient)
+        MDIClient->Cascade();
+}
+
+void TFMainWindow::Dlazdice(TObject*)
+{
+    if (MDIClient)
+        MDIClient->Tile();
+}
+
+void TFMainWindow::Usporadat(TObject*)
+{
+    if (MDIClient)
+        MDIClient->ArrangeIcons();
+}
+
+void TFMainWindow::Okno1Click(TObject*) { UpdateWindowMenu(this, Okno1); }
+
+void TFMainWindow::AutoSave(TObject*) { RunAutoSave(this); }

@@ -84,3 +84,14 @@ void TShellMemoryOptions::SetString(const char* group, const char* item, const T
 {
     m_texts[Key(group, item)] = value;
 }
+
+namespace {
+AnsiString& versionText()
+{
+    static AnsiString text("1.5.76");
+    return text;
+}
+}  // namespace
+
+AnsiString ShellVersionText() { return versionText(); }
+void SetShellVersionText(const AnsiString& text) { versionText() = text; }

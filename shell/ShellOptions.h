@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Kalix/core/Kastring.h"
+#include "platform/vcl/System.h"
 
 class TKaDataObject;
 
@@ -70,6 +71,11 @@ private:
     std::map<std::string, double> m_numbers;
     std::map<std::string, TKaString> m_texts;
 };
+
+// The running version as text ("1.5.76"), for the main window's caption.
+// The version record installs its text here; until then the text below.
+AnsiString ShellVersionText();
+void SetShellVersionText(const AnsiString& text);
 
 // The in-memory set itself (what ShellOptions answers without another).
 TShellMemoryOptions& ShellMemoryOptions();

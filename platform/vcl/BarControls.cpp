@@ -160,7 +160,16 @@ void TStatusBar::Paint() {
   for (int i = 0; i < FPanels->Count(); ++i) {
     TStatusPanel* p = FPanels->Items(i);
     int right = i == FPanels->Count() - 1 ? std::max(client.right, x + p->Width()) : x + p->Width();
-    drawPanel(TRect(x, client.top, right, client.bottom), p->Text(), p->Alignment(), p->Bevel);
+    TRect pr(x, client.top, right, client.bottom);
+    if (p->Style == psOwnerDraw) {
+      if (p->Bevel != pbNone) {
+        TRect e = pr;
+        DrawEdge(canvas->Handle(), &e, p->Bevel == pbLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      }
+      if (OnDrawPanel) OnDrawPanel(this, p, pr);
+    } else {
+      drawPanel(pr, p->Text(), p->Alignment(), p->Bevel);
+    }
     x += p->Width();
   }
 }

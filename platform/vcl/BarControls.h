@@ -1,6 +1,7 @@
 // Tool bars and status bars.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ class TToolBar : public TCustomControl {
 };
 
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+// A text panel is drawn by the bar; an owner-drawn one by OnDrawPanel.
+enum TStatusPanelStyle { psText, psOwnerDraw };
 
 class TStatusBar;
 
@@ -46,6 +49,7 @@ class TStatusPanel {
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment v);
   TStatusPanelBevel Bevel = pbLowered;
+  TStatusPanelStyle Style = psText;
   int Index() const;
 
  private:
@@ -73,6 +77,9 @@ class TStatusPanels {
 
 // A row of text panels along the bottom of its parent; the last panel takes
 // what is left of the width.
+class TStatusBar;
+typedef std::function<void(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect)> TDrawPanelEvent;
+
 class TStatusBar : public TCustomControl {
  public:
   explicit TStatusBar(TComponent* AOwner);
@@ -83,6 +90,8 @@ class TStatusBar : public TCustomControl {
   const AnsiString& SimpleText() const { return FSimpleText; }
   void SetSimpleText(const AnsiString& v);
   bool SizeGrip = true;
+  // Draws the owner-drawn panels (on the bar's canvas, in bar coordinates).
+  TDrawPanelEvent OnDrawPanel;
 
  protected:
   void Paint() override;

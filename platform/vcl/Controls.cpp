@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/MDI.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/StdCtrls.h"
@@ -531,11 +532,11 @@ class TPeerFilter : public QObject {
         if (w == c->Peer() && w->isWindow()) TPeerAccess::TopLevelMoved(c, w->geometry().x(), w->geometry().y());
         return false;
       case QEvent::Resize:
-        if (w == c->Peer() && w->isWindow())
+        if (w == c->Peer() && (w->isWindow() || MDIFrameOf(w)))
           RunGuarded([&] { TPeerAccess::TopLevelResized(c, w->width(), w->height()); });
         return false;
       case QEvent::Close:
-        if (w == c->Peer() && w->isWindow()) {
+        if (w == c->Peer() && (w->isWindow() || MDIFrameOf(w))) {
           e->ignore();
           RunGuarded([&] { c->Perform(WM_CLOSE, 0, 0); });
           return true;
@@ -1459,6 +1460,13 @@ void TWinControl::InitializePeer() {
 
 void TWinControl::ApplyPeerGeometry() {
   if (!FPeer) return;
+  if (QWidget* frame = MDIFrameOf(FPeer)) {
+    // A child window of an MDI form: its frame takes the size, the client
+    // area's layout the rest.
+    QMargins m = frame->contentsMargins();
+    frame->resize(std::max(0, FWidth) + m.left() + m.right(), std::max(0, FHeight) + m.top() + m.bottom());
+    return;
+  }
   if (FPeer->isWindow()) {
     // A window's Left and Top are those of its area inside the window
     // manager's frame.
@@ -1904,7 +1912,7 @@ void TWinControl::SetTextInternal(const AnsiString& v) {
   if (FPeer) {
     if (FPeerClass && FPeerClass->SetText)
       FPeerClass->SetText(FPeer, v);
-    else if (FPeer->isWindow())
+    else if (FPeer->isWindow() || MDIFrameOf(FPeer))
       FPeer->setWindowTitle(QStringFromAnsi(v));
     FPeer->update();
   }

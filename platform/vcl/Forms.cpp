@@ -1,4 +1,5 @@
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/MDI.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -364,6 +365,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 }
 
 TCustomForm::~TCustomForm() {
+  MDIChildDestroying(this);
   if (Screen) Screen->RemoveForm(this);
   if (Application) Application->FormClosedMain(this);
 }
@@ -462,6 +464,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     w->setWindowFlags(f);
     w->setWindowTitle(QStringFromAnsi(FText));
     w->setFocusPolicy(Qt::NoFocus);
+    if (FFormStyle == fsMDIChild) MDIAttachChild(this);
   }
 }
 
@@ -486,10 +489,11 @@ void TCustomForm::SetFormStyle(TFormStyle v) {
 void TCustomForm::SetWindowState(TWindowState v) {
   FWindowState = v;
   if (!Peer() || !FVisible) return;
+  QWidget* w = MDIFrameOf(Peer()) ? MDIFrameOf(Peer()) : Peer();
   switch (v) {
-    case wsMinimized: Peer()->showMinimized(); break;
-    case wsMaximized: Peer()->showMaximized(); break;
-    default: Peer()->showNormal(); break;
+    case wsMinimized: w->showMinimized(); break;
+    case wsMaximized: w->showMaximized(); break;
+    default: w->showNormal(); break;
   }
 }
 
@@ -529,6 +533,11 @@ void TCustomForm::ApplyVisibility() {
     DoShow();
     if (alive.expired() || !FVisible || !Peer()) return;
     QWidget* w = Peer();
+    if (QWidget* frame = MDIFrameOf(w)) {
+      // A child window of an MDI form: the window shows inside its frame.
+      w->show();
+      w = frame;
+    }
     switch (FWindowState) {
       case wsMinimized: w->showMinimized(); break;
       case wsMaximized: w->showMaximized(); break;
@@ -536,6 +545,7 @@ void TCustomForm::ApplyVisibility() {
     }
     BringToFront();
   } else {
+    if (QWidget* frame = MDIFrameOf(Peer())) frame->hide();
     if (Peer()) Peer()->hide();
     if (FActive) {
       FActive = false;
@@ -554,6 +564,10 @@ void TCustomForm::Show() {
 void TCustomForm::BringToFront() {
   QWidget* w = Peer();
   if (!w || !w->isVisible()) return;
+  if (MDIFrameOf(w)) {
+    if (TMDIClient* client = TMDIClient::Current()) client->ActivateChild(this);
+    return;
+  }
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
   w->activateWindow();
   // Activation is synchronous, as on Windows.

@@ -1,0 +1,236 @@
+// Multiple-document windows over QMdiArea.
+#include "platform/vcl/MDI.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <algorithm>
+#include <map>
+
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/QtBridge.h"
+
+namespace {
+
+std::vector<TMDIClient*>& clients() {
+  static std::vector<TMDIClient*> list;
+  return list;
+}
+
+// Frame of each child's peer.
+std::map<const QWidget*, QMdiSubWindow*>& frames() {
+  static std::map<const QWidget*, QMdiSubWindow*> map;
+  return map;
+}
+
+QMdiArea* areaOf(const TMDIClient* client) {
+  return client ? qobject_cast<QMdiArea*>(PeerWidget(client)) : nullptr;
+}
+
+TCustomForm* formOfFrame(QMdiSubWindow* sub) {
+  if (!sub) return nullptr;
+  return dynamic_cast<TCustomForm*>(ControlOfWidget(sub->widget()));
+}
+
+bool registered = false;
+void registerClass() {
+  if (registered) return;
+  registered = true;
+  TPeerClass cls;
+  cls.Native = true;
+  cls.Create = [](TWinControl* control, const TCreateParams&, QWidget* parent) -> QWidget* {
+    auto* area = new QMdiArea(parent);
+    area->setBackground(QBrush(QColor(0xAB, 0xAB, 0xAB)));
+    area->setActivationOrder(QMdiArea::CreationOrder);
+    auto* client = static_cast<TMDIClient*>(control);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [client](QMdiSubWindow* sub) {
+      // A client being destroyed hides its children: nothing to tell then.
+      const auto& live = clients();
+      if (std::find(live.begin(), live.end(), client) == live.end()) return;
+      RunGuarded([&] { MDIChildActivated(client, formOfFrame(sub)); });
+    });
+    return area;
+  };
+  RegisterPeerClass("MDICLIENT", cls);
+}
+
+}  // namespace
+
+void MDIChildActivated(TMDIClient* client, TCustomForm* child) {
+  if (!client || client->FActive == child) return;
+  TCustomForm* previous = client->FActive;
+  client->FActive = child;
+  if (previous) {
+    std::weak_ptr<int> alive = previous->AliveToken();
+    previous->Perform(WM_MDIACTIVATE, 0, 0);
+    if (!alive.expired()) previous->Perform(WM_ACTIVATE, 0, 0);
+  }
+  if (child && client->FActive == child) {
+    child->Perform(WM_MDIACTIVATE, 1, 0);
+    if (client->FActive == child) child->Perform(WM_ACTIVATE, 1, 0);
+  }
+}
+
+void MDIChildDestroying(TCustomForm* child) {
+  for (TMDIClient* c : clients())
+    if (c->FActive == child) c->FActive = nullptr;
+}
+
+TMDIClient::TMDIClient(TComponent* AOwner) : TWinControl(AOwner) {
+  registerClass();
+  SetAlign(alClient);
+  clients().push_back(this);
+}
+
+TMDIClient::~TMDIClient() {
+  auto& list = clients();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (QMdiArea* area = areaOf(this)) QObject::disconnect(area, &QMdiArea::subWindowActivated, nullptr, nullptr);
+  FActive = nullptr;
+}
+
+void TMDIClient::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.WinClassName = "MDICLIENT";
+  Params.Style &= ~WS_TABSTOP;
+}
+
+void TMDIClient::CreateWindowHandle(const TCreateParams& Params) { TWinControl::CreateWindowHandle(Params); }
+
+TMDIClient* TMDIClient::Current() {
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  if (main)
+    if (TMDIClient* c = MDIClientOf(main)) return c;
+  return clients().empty() ? nullptr : clients().back();
+}
+
+TMDIClient* MDIClientOf(const TCustomForm* form) {
+  for (TMDIClient* c : clients())
+    if (GetParentForm(c) == form) return c;
+  return nullptr;
+}
+
+int TMDIClient::ChildCount() const {
+  QMdiArea* area = areaOf(this);
+  if (!area) return 0;
+  int n = 0;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+    if (formOfFrame(sub)) ++n;
+  return n;
+}
+
+TCustomForm* TMDIClient::Children(int index) const {
+  QMdiArea* area = areaOf(this);
+  if (!area || index < 0) return nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+    TCustomForm* f = formOfFrame(sub);
+    if (f && index-- == 0) return f;
+  }
+  return nullptr;
+}
+
+TCustomForm* TMDIClient::ActiveChild() const {
+  // A child being destroyed is no longer reported.
+  for (int i = 0; i < ChildCount(); ++i)
+    if (Children(i) == FActive) return FActive;
+  return nullptr;
+}
+
+void TMDIClient::Cascade() {
+  if (QMdiArea* area = areaOf(this)) {
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (sub->isMaximized()) sub->showNormal();
+    area->cascadeSubWindows();
+  }
+}
+
+void TMDIClient::Tile() {
+  if (QMdiArea* area = areaOf(this)) {
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (sub->isMaximized()) sub->showNormal();
+    area->tileSubWindows();
+  }
+}
+
+void TMDIClient::ArrangeIcons() {
+  QMdiArea* area = areaOf(this);
+  if (!area) return;
+  int x = 0;
+  const int bottom = area->viewport()->height();
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isMinimized()) continue;
+    sub->move(x, bottom - sub->height());
+    x += sub->width();
+  }
+}
+
+void TMDIClient::ActivateChild(TCustomForm* child) {
+  QMdiArea* area = areaOf(this);
+  if (!area || !child) return;
+  if (QWidget* frame = MDIFrameOf(PeerWidget(child))) {
+    auto* sub = static_cast<QMdiSubWindow*>(frame);
+    if (area->activeSubWindow() == sub)
+      MDIChildActivated(this, child);
+    else
+      area->setActiveSubWindow(sub);
+  }
+}
+
+QWidget* MDIFrameOf(const QWidget* peer) {
+  if (!peer) return nullptr;
+  auto it = frames().find(peer);
+  return it == frames().end() ? nullptr : it->second;
+}
+
+void MDIAttachChild(TCustomForm* child) {
+  TMDIClient* client = TMDIClient::Current();
+  if (!client || GetParentForm(client) == child) return;
+  client->HandleNeeded();
+  QMdiArea* area = areaOf(client);
+  QWidget* peer = PeerWidget(child);
+  if (!area || !peer || MDIFrameOf(peer)) return;
+  QMdiSubWindow* sub = area->addSubWindow(peer, Qt::SubWindow);
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->setWindowTitle(QStringFromAnsi(child->Caption()));
+  sub->resize(std::max(100, child->Width()), std::max(60, child->Height()));
+  frames()[peer] = sub;
+  // The frame follows the child's window: it goes when the window goes; a
+  // frame that goes first (with the client) takes its entry along.
+  QPointer<QMdiSubWindow> guard(sub);
+  QObject::connect(peer, &QObject::destroyed, [guard, peer](QObject*) {
+    frames().erase(peer);
+    if (guard) guard->deleteLater();
+  });
+  QObject::connect(sub, &QObject::destroyed, [peer](QObject*) { frames().erase(peer); });
+  QObject::connect(peer, &QWidget::windowTitleChanged, sub, [sub](const QString& t) { sub->setWindowTitle(t); });
+}
+
+void UpdateWindowMenu(TCustomForm* mdiForm, TMenuItem* windowMenu) {
+  if (!windowMenu) return;
+  for (int i = windowMenu->Count() - 1; i >= 0; --i) {
+    TMenuItem* item = windowMenu->Items(i);
+    if (item->Tag == WINDOW_LIST_TAG) {
+      windowMenu->Delete(i);
+      delete item;
+    }
+  }
+  TMDIClient* client = MDIClientOf(mdiForm);
+  if (!client || client->ChildCount() == 0) return;
+  auto* line = new TMenuItem(windowMenu);
+  line->Caption = "-";
+  line->Tag = WINDOW_LIST_TAG;
+  windowMenu->Add(line);
+  TCustomForm* active = client->ActiveChild();
+  for (int i = 0; i < client->ChildCount(); ++i) {
+    TCustomForm* child = client->Children(i);
+    auto* item = new TMenuItem(windowMenu);
+    item->Caption = AnsiString(std::to_string(i + 1).c_str()) + " " + child->Caption();
+    item->Tag = WINDOW_LIST_TAG;
+    item->Checked = child == active;
+    std::weak_ptr<int> alive = child->AliveToken();
+    item->OnClick = [client, child, alive](TObject*) {
+      if (!alive.expired()) client->ActivateChild(child);
+    };
+    windowMenu->Add(item);
+  }
+}

@@ -1,0 +1,363 @@
+// Auto-save: snapshots on the main thread, writes on one worker.
+#include "shell/AutoSave.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Threads.h"
+#include "platform/win/Codepage.h"
+#include "shell/FDBPorovTrhMsg.h"
+#include "shell/FMainWindow.h"
+#include "shell/ShellOptions.h"
+
+std::atomic<bool> AutoSaveBusy{false};
+
+namespace {
+
+thread_local bool t_inWorker = false;
+
+// Boxes the document layer raises on the worker are not shown there: they
+// are kept and the main thread reports the failure.
+class TWorkerMessageSink : public IKaMessageSink {
+public:
+    IKaMessageSink* previous = nullptr;
+    std::mutex lock;
+    TKaString kept;
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
+    {
+        if (t_inWorker) {
+            std::lock_guard<std::mutex> guard(lock);
+            if (kept.IsEmpty())
+                kept = text;
+            return KaBox::IdOk;
+        }
+        IKaMessageSink* target = previous ? previous : &KaDefaultMessageSink();
+        return target->ShowMessageBox(text, caption, flags);
+    }
+};
+
+TWorkerMessageSink& workerSink()
+{
+    static TWorkerMessageSink sink;
+    return sink;
+}
+
+// Puts the worker's sink in front of the installed one (again when the user
+// interface has installed another since).
+void installWorkerSink()
+{
+    TWorkerMessageSink& sink = workerSink();
+    IKaMessageSink* current = GetKaMessageSink();
+    if (current == &sink)
+        return;
+    sink.previous = current == &KaDefaultMessageSink() ? nullptr : current;
+    SetKaMessageSink(&sink);
+}
+
+// A document's snapshot as the worker writes it: the document layer's
+// writer on a carrier that holds the names, flags, buffer and lock.
+class TSnapshotCarrier : public TKaDocument {
+public:
+    TKaForm* CreateWindow() override { return nullptr; }
+    void Write(TStream*) override {}
+    void Read(TStream*) override {}
+};
+
+struct TAutoSaveJob {
+    TKaDocument* document = nullptr;  // for the hand-back only; never read on the worker
+    TKaString fileName;
+    bool ownFile = false;
+    std::unique_ptr<TSnapshotCarrier> carrier;
+    bool written = false;
+};
+
+struct TAutoSaveRun {
+    std::vector<std::shared_ptr<TAutoSaveJob>> jobs;
+    TKaString recoveryDir;
+    std::set<std::string> recoveryFiles;  // native names written by this run
+    TKaString failure;
+};
+
+class TAutoSaveWorker : public TThread {
+public:
+    explicit TAutoSaveWorker(std::shared_ptr<TAutoSaveRun> run) : TThread(true), m_run(std::move(run)) {}
+
+protected:
+    void Execute() override
+    {
+        t_inWorker = true;
+        struct Done {
+            ~Done()
+            {
+                t_inWorker = false;
+                AutoSaveBusy = false;
+            }
+        } done;
+        try {
+            for (auto& job : m_run->jobs) {
+                const TKaString target = job->ownFile ? job->fileName : job->carrier->RecoveryName;
+                job->carrier->FlushAutoSaveStream();
+                job->written = job->ownFile ? job->carrier->Saved : FileExist(target);
+                if (!job->written && m_run->failure.IsEmpty())
+                    m_run->failure = TKaString("Automatické uložení souboru ") + target + " se nezdařilo.";
+            }
+            removeStaleRecoveryFiles();
+        } catch (...) {
+            if (m_run->failure.IsEmpty())
+                m_run->failure = "Automatické ukládání se nezdařilo.";
+        }
+        {
+            std::lock_guard<std::mutex> guard(workerSink().lock);
+            if (!workerSink().kept.IsEmpty() && m_run->failure.IsEmpty())
+                m_run->failure = workerSink().kept;
+            workerSink().kept.Clear();
+        }
+        // The documents get their locks back as soon as the main thread is
+        // free.
+        TThread::Queue([] { WaitForAutoSave(); });
+    }
+
+private:
+    void removeStaleRecoveryFiles()
+    {
+        if (m_run->recoveryDir.IsEmpty())
+            return;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path dir(Cp1250ToUtf8(std::string_view(m_run->recoveryDir.c_str(), m_run->recoveryDir.Length())));
+        std::vector<fs::path> stale;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_symlink(ec) || !it->is_directory(ec)) {
+                if (!m_run->recoveryFiles.count(it->path().lexically_normal().string()))
+                    stale.push_back(it->path());
+            }
+        }
+        for (const fs::path& p : stale)
+            fs::remove(p, ec);
+    }
+
+    std::shared_ptr<TAutoSaveRun> m_run;
+};
+
+std::unique_ptr<TAutoSaveWorker> g_worker;
+std::shared_ptr<TAutoSaveRun> g_run;
+TKaString g_reportedFailure;
+bool g_failureReported = false;
+
+std::map<TKaDocument*, unsigned> g_unnamedNumbers;
+unsigned g_nextUnnamed = 0;
+
+std::string native(const TKaString& path) { return Cp1250ToUtf8(std::string_view(path.c_str(), path.Length())); }
+
+std::uint32_t fnv1a(const TKaString& text)
+{
+    std::uint32_t h = 2166136261u;
+    for (std::uint32_t i = 0; i < text.Length(); ++i) {
+        h ^= static_cast<unsigned char>(text[i]);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool isOpenDocument(TKaDocument* doc)
+{
+    if (!KalixBasedApplication)
+        return false;
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        if (d == doc)
+            return true;
+    return false;
+}
+
+// Main thread, after the worker: locks go back to the documents that are
+// still open under the same name; the failure is reported once.
+void finishRun()
+{
+    if (!g_run)
+        return;
+    std::shared_ptr<TAutoSaveRun> run = std::move(g_run);
+    g_run.reset();
+    for (auto& job : run->jobs) {
+        if (!job->ownFile || !job->carrier)
+            continue;
+        if (isOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
+            job->carrier->LockStream)
+            job->document->LockStream = std::move(job->carrier->LockStream);
+    }
+    if (run->failure.IsEmpty()) {
+        g_failureReported = false;
+        g_reportedFailure.Clear();
+        return;
+    }
+    if (!g_failureReported) {
+        g_failureReported = true;
+        g_reportedFailure = run->failure;
+        KaMessageBox(run->failure + "\r\nAutomatické ukládání pokračuje.", "Upozornění", KaBox::IconWarning);
+    }
+}
+
+}  // namespace
+
+TKaString AutoSaveLastFailure() { return g_reportedFailure; }
+
+bool AutoSaveShowsWaitWindow(bool applicationActive, std::uint32_t lastSaveTime, bool listDropped)
+{
+    return applicationActive && lastSaveTime != 0xFFFFFFFFu && lastSaveTime > 500 && !listDropped;
+}
+
+TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
+{
+    TKaString name(dir);
+    if (!doc->FileName.IsEmpty()) {
+        const TKaString file = GetName(doc->FileName);
+        const TKaString ext = GetExtension(file);
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "[%08X]", fnv1a(doc->FileName));
+        name += TrimExtension(file);
+        name += hash;
+        if (!ext.IsEmpty()) {
+            name += ".";
+            name += ext;
+        }
+        return name;
+    }
+    auto it = g_unnamedNumbers.find(doc);
+    if (it == g_unnamedNumbers.end())
+        it = g_unnamedNumbers.emplace(doc, ++g_nextUnnamed).first;
+    char text[64];
+    std::snprintf(text, sizeof text, "Nepojmenovaný[%08X].pos", it->second);
+    name += text;
+    return name;
+}
+
+void WaitForAutoSave()
+{
+    static bool waiting = false;
+    if (waiting)
+        return;
+    waiting = true;
+    struct Reset {
+        ~Reset() { waiting = false; }
+    } reset;
+    if (g_worker) {
+        g_worker->WaitFor();
+        g_worker.reset();
+    }
+    finishRun();
+}
+
+void RunAutoSave(TFMainWindow* main)
+{
+    // 1. A run (or its worker) is still going.
+    if (AutoSaveBusy)
+        return;
+    // 2. The last worker has ended: its results are taken over.
+    WaitForAutoSave();
+    // 3.
+    AutoSaveBusy = true;
+    const auto started = std::chrono::steady_clock::now();
+    IShellOptions& options = ShellOptions();
+    const bool autoSave = options.GetBool("Program", "Auto save");
+    const std::uint32_t lastSaveTime = options.GetDword("Program", "Last Save Time");
+    // 4.
+    const TCursor cursor = Screen ? Screen->Cursor() : crDefault;
+    if (Screen)
+        Screen->SetCursor(crAppStart);
+    auto run = std::make_shared<TAutoSaveRun>();
+    std::unique_ptr<TFDBPorovTrhMsg> wait;
+    try {
+        // 5.
+        const bool active = KalixBasedApplication && KalixBasedApplication->GetActive();
+        if (AutoSaveShowsWaitWindow(active, lastSaveTime, Globals && Globals->SelectionOpen)) {
+            wait = std::make_unique<TFDBPorovTrhMsg>(nullptr);
+            wait->SetMessage("Probíhá automatické ukládání odhadu ...", "Upozornění programu Vestora");
+            wait->FormStaticShow();
+        }
+        TKaString dir = KalixBasedApplication ? TKaString(KalixBasedApplication->GetRecoveryDir().c_str()) : TKaString();
+        if (!dir.IsEmpty())
+            AddBackslash(dir);
+        run->recoveryDir = dir;
+        // Numbers of documents that are no longer open are forgotten.
+        for (auto it = g_unnamedNumbers.begin(); it != g_unnamedNumbers.end();)
+            it = isOpenDocument(it->first) ? std::next(it) : g_unnamedNumbers.erase(it);
+        // 7. The list is read again at every step: documents may close while
+        // messages are handled.
+        for (int i = 0; KalixBasedApplication && i < KalixBasedApplication->GetDocumentCount(); ++i) {
+            if (Application)
+                Application->ProcessMessages();
+            if (!KalixBasedApplication || i >= KalixBasedApplication->GetDocumentCount())
+                break;
+            TKaDocument* doc = KalixBasedApplication->GetDocument(i);
+            if (!doc || doc->ReadOnly)
+                continue;
+            auto job = std::make_shared<TAutoSaveJob>();
+            job->document = doc;
+            job->fileName = doc->FileName;
+            job->carrier = std::make_unique<TSnapshotCarrier>();
+            if (autoSave && doc->CanAutoSaveOwnFile()) {
+                doc->WriteToAutoSaveStream();
+                job->ownFile = true;
+                // The worker replaces the file under the document's lock
+                // and takes the lock on the new file, which goes back to the
+                // document afterwards.
+                job->carrier->LockStream = std::move(doc->LockStream);
+            } else {
+                if (dir.IsEmpty())
+                    continue;
+                const TKaString path = RecoveryFileName(doc, dir);
+                doc->WriteToAutoSaveStreamWH(path);
+                run->recoveryFiles.insert(std::filesystem::path(native(path)).lexically_normal().string());
+            }
+            job->carrier->FileName = doc->FileName;
+            job->carrier->FileNameConfirmed = doc->FileNameConfirmed;
+            job->carrier->Backup = doc->Backup;
+            job->carrier->RecoveryName = doc->RecoveryName;
+            job->carrier->AutoSaveStream = std::move(doc->AutoSaveStream);
+            run->jobs.push_back(std::move(job));
+        }
+    } catch (...) {
+        // A snapshot that fails ends this run; the next tick tries again.
+        if (wait)
+            wait->FormStaticHide();
+        if (Screen)
+            Screen->SetCursor(cursor);
+        for (auto& job : run->jobs)
+            if (job->ownFile && isOpenDocument(job->document) && !job->document->LockStream)
+                job->document->LockStream = std::move(job->carrier->LockStream);
+        AutoSaveBusy = false;
+        throw;
+    }
+    // 8, 9.
+    if (wait)
+        wait->FormStaticHide();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    options.SetDword("Program", "Last Save Time", static_cast<std::uint32_t>(elapsed));
+    if (Screen)
+        Screen->SetCursor(cursor);
+    (void)main;
+    // 10.
+    installWorkerSink();
+    g_run = run;
+    try {
+        g_worker = std::make_unique<TAutoSaveWorker>(run);
+        g_worker->SetPriority(tpLower);
+        g_worker->Start();
+    } catch (const std::exception& e) {
+        g_worker.reset();
+        AutoSaveBusy = false;
+        finishRun();
+        throw EKaException(TKaString("Nelze spustit automatické ukládání: ") + e.what());
+    }
+}

@@ -1,0 +1,44 @@
+// Auto-save: on every tick of the main window's timer each writable
+// document is serialised on the main thread into a snapshot, and one worker
+// thread (below normal priority) writes the snapshots: a named document over
+// its own file when "Auto save" is on (the document layer's atomic save, the
+// lock taken again), every other document as a recovery file into the
+// recovery folder, from which the next start reopens the work after a run
+// that did not end normally.
+//
+// The worker owns its snapshots (with the name, flags and lock they need)
+// and never touches a document, a window or the document list: closing a
+// document or the program while it writes frees nothing it uses. A user's
+// save waits for it (WaitForAutoSave). New recovery files are written before
+// the stale ones are deleted. A failed write is reported once (until a run
+// succeeds again) and auto-save goes on.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Kalix/core/Kastring.h"
+
+class TKaDocument;
+class TFMainWindow;
+
+// Set from the start of a run until its worker has written everything.
+extern std::atomic<bool> AutoSaveBusy;
+
+// One run (the timer's handler).
+void RunAutoSave(TFMainWindow* main);
+// Main thread: waits for the worker of the last run (if any) and hands the
+// documents their locks back. Safe to call at any time.
+void WaitForAutoSave();
+// The recovery file of a document in the recovery folder `dir` (ending in a
+// separator): a named document's file name with a short hash of its full
+// path ("posudek[1A2B3C4D].pos"), an unnamed one
+// "Nepojmenovaný[XXXXXXXX].pos" with a number given once per document per
+// run of the program.
+TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir);
+// Whether the wait window would be shown: the application is active, the
+// last run's main-thread part took more than 500 ms ("no value" counts as
+// not) and no selection list is dropped down.
+bool AutoSaveShowsWaitWindow(bool applicationActive, std::uint32_t lastSaveTime, bool listDropped);
+// The text of the last failure that was reported (empty after a success).
+TKaString AutoSaveLastFailure();

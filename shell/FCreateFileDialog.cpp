@@ -1,0 +1,170 @@
+// The new-document dialog.
+#include "shell/FCreateFileDialog.h"
+
+#include <string>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "Kalix/lists/KaListBox.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streams.h"
+#include "shell/ShellOptions.h"
+
+std::function<int(TFCreateFileDialog*)> TFCreateFileDialog::ModalRunner;
+
+namespace {
+
+template <class T>
+T* make(TFCreateFileDialog* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
+{
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(x, y, w, h);
+    return c;
+}
+
+TKaLabel* label(TFCreateFileDialog* owner, const char* name, const char* text, int x, int y, int w, int h = 17)
+{
+    TKaLabel* l = make<TKaLabel>(owner, owner, name, x, y, w, h);
+    l->SetCaption(text);
+    return l;
+}
+
+bool hasForbiddenCharacter(const std::string& name)
+{
+    return name.find_first_of("\\/|*?:<>\"") != std::string::npos;
+}
+
+}  // namespace
+
+TFCreateFileDialog::TFCreateFileDialog(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetCaption("Založit nový soubor");
+    SetBorderStyle(bsDialog);
+    Position = poMainFormCenter;
+    SetBounds(0, 0, 460, 360);
+
+    auto note = [this](const char* name, const char* text, int y) {
+        auto* l = new TLabel(this);
+        l->SetName(name);
+        l->SetParent(this);
+        l->SetWordWrap(true);
+        l->SetBounds(8, y, 440, 34);
+        l->SetCaption(text);
+        return l;
+    };
+    KaLabel1 = note("KaLabel1",
+                    "V režimu automatického ukládádní je nutné vždy zadat název pro nově vytvářený soubor !", 8);
+    KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
+    KaLabel2 = note("KaLabel2",
+                    "Výchozí cestu a název souboru je možné změnit v menu Volby / Nastavení - na kartě Adresáře", 44);
+    KaLabel4 = label(this, "KaLabel4", "Zadejte název nového souboru", 8, 84, 440);
+    KaLabel3 = label(this, "KaLabel3", "Název souboru:", 8, 108, 100);
+    KaStringEdit2 = make<TKaStringEdit>(this, this, "KaStringEdit2", 110, 106, 338, 21);
+    KaLabel6 = label(this, "KaLabel6", "Výchozí cesta:", 8, 136, 100);
+    PathLabel = label(this, "PathLabel", "", 110, 136, 338);
+    KaButton1 = make<TKaButton>(this, this, "KaButton1", 110, 158, 338, 24);
+    KaButton1->SetCaption("Změnit aktuální cestu pro uložení nového souboru");
+    KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
+    KaLabel5 = label(this, "KaLabel5", "Seznam naposledy zpracovávaných souborů:", 8, 192, 440);
+    KaListBox1 = make<TKaListBox>(this, this, "KaListBox1", 8, 212, 440, 72);
+    KaListBox1->SetEnabled(false);
+    KaListBox1->SetColor(clBtnFace);
+    OKButton = make<TKaButton>(this, this, "OKButton", 268, 294, 86, 26);
+    OKButton->SetCaption("Ok");
+    OKButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
+    CancelButton = make<TKaButton>(this, this, "CancelButton", 362, 294, 86, 26);
+    CancelButton->SetCaption("Zrušit");
+    CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
+
+    // 1. The folder from the options; no default name.
+    PathLabel->SetCaption(ShellOptions().GetString("Adresar", "Adresar").c_str());
+    // 2. The recently used files that exist and are not open.
+    if (KalixBasedApplication) {
+        int line = 0;
+        for (int n = 0; n < KalixBasedApplication->MaxMRUItems; ++n) {
+            const TKaString entry = KalixBasedApplication->GetMRUItem(static_cast<unsigned>(n));
+            if (entry.IsEmpty())
+                continue;
+            ++line;
+            KaListBox1->AddString(AnsiString(std::to_string(line).c_str()) + ". " + AnsiString(GetName(entry)));
+        }
+    }
+    // 3. The client area follows the controls.
+    SetClientHeight(OKButton->Top() + OKButton->Height() + 5);
+    SetClientWidth(KaStringEdit2->Left() + KaStringEdit2->Width() + 5);
+    SetActiveControl(KaStringEdit2);
+}
+
+int TFCreateFileDialog::Execute()
+{
+    if (ModalRunner)
+        return ModalRunner(this);
+    return ShowModal();
+}
+
+void TFCreateFileDialog::OKButtonClick(TObject*)
+{
+    TKaString name(KaStringEdit2->Text().c_str());
+    name.Trim();
+    if (name.IsEmpty()) {
+        KaMessageBox("Musí být vyplněn název souboru.", "Upozornění", KaBox::IconInformation);
+        return;
+    }
+    const std::string plain(name.c_str(), name.Length());
+    if (hasForbiddenCharacter(plain)) {
+        if (KaMessageBox("Soubor zadaného jména obsahuje nepovolené znaky.\nMají se automaticky opravit?",
+                         "Upozornění", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes)
+            KaStringEdit2->SetText(CorrectFileName(name).c_str());
+        return;
+    }
+    TKaString ext = GetExtension(name);
+    ext.ToUpper();
+    if (!(ext == "POS"))
+        name += ".pos";
+    TKaString path(PathLabel->Caption().c_str());
+    if (!path.IsEmpty() && path[path.Length() - 1] != '\\' && path[path.Length() - 1] != '/')
+        path += "/";
+    path += name;
+    if (FileExist(path)) {
+        if (KaMessageBox("Soubor zadaného jména již existuje.\nChcete ho opravdu přepsat?", "Upozornění",
+                         KaBox::YesNo | KaBox::IconQuestion) != KaBox::IdYes)
+            return;
+        try {
+            TFileStream emptied(AnsiString(path.c_str()), fmCreate);
+        } catch (...) {
+            KaMessageBox("Soubor není možné vytvořit! Buď je již otevřen, nebo k němu nemáte příslušná "
+                         "oprávnění!\nZkuste zvolit jiný název souboru.",
+                         "Upozornění", KaBox::IconWarning);
+            if (KaStringEdit2->CanFocus())
+                KaStringEdit2->SetFocus();
+            return;
+        }
+    }
+    if (ResultPath)
+        *ResultPath = AnsiString(path.c_str());
+    // The caller frees the dialog: a modal one ends its loop, another hides.
+    if (!FormState.Contains(fsModal))
+        Hide();
+    SetModalResult(mrOk);
+}
+
+void TFCreateFileDialog::CancelButtonClick(TObject*)
+{
+    if (!FormState.Contains(fsModal))
+        Hide();
+    SetModalResult(mrCancel);
+}
+
+void TFCreateFileDialog::KaButton1Click(TObject*)
+{
+    AnsiString dir = PathLabel->Caption();
+    if (SelectDirectory("Výběr adresáře", dir))
+        PathLabel->SetCaption(dir);
+}

@@ -1,0 +1,271 @@
+// The main window's hooks into the class library, its rich-text tools,
+// status bar events and closing.
+#include <cstring>
+#include <set>
+
+#include "Kalix/controls/KaBars.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kaexception.h"
+#include "model/Posudek.h"
+#include "platform/vcl/MDI.h"
+#include "shell/FMainWindow.h"
+#include "shell/FPosudek.h"
+#include "shell/ShellComboBox.h"
+#include "shell/ShellOptions.h"
+#include "shell/ShellServices.h"
+#include "shell/ShellToolButton.h"
+#include "shell/StatusPanels.h"
+
+TShellServices& ShellServices()
+{
+    static TShellServices services;
+    return services;
+}
+
+namespace {
+
+bool isRichText(TWinControl* c) { return c && c->Tag == KIND_RICH_TEXT; }
+
+void activeControl(TWinControl* c)
+{
+    TFMainWindow* main = FMainWindow;
+    if (!main)
+        return;
+    TFMainWindow::ActiveEditControl = c;
+    main->SetCutCopyEnabled(true);
+    main->SetPasteEnabled(true);
+    if (Globals && Globals->ActiveRichText)
+        TFMainWindow::DisableRichTextTools(main, Globals->ActiveRichText);
+}
+
+void editedControl(TWinControl* c)
+{
+    TFMainWindow* main = FMainWindow;
+    if (!main)
+        return;
+    TFMainWindow::ActiveEditControl = c;
+    main->SetCutCopyEnabled(false);
+    main->SetPasteEnabled(true);
+    if (isRichText(c)) {
+        TFMainWindow::EnableRichTextTools(main, c);
+        TFMainWindow::UpdateStatusBar(main, StatusRecord);
+        main->SetStoreCutCopyEnabled(true);
+        const TShellServices& s = ShellServices();
+        if (s.TextStoreHasEntries) {
+            const int context = s.RichTextContext ? s.RichTextContext(c) : 0;
+            if (s.TextStoreHasEntries(context) || s.TextStoreHasEntries(0))
+                main->SetStorePasteEnabled(true);
+        }
+    } else if (Globals && Globals->ActiveRichText) {
+        TFMainWindow::DisableRichTextTools(main, Globals->ActiveRichText);
+    }
+}
+
+void inactiveControl(TWinControl*)
+{
+    TFMainWindow::ActiveEditControl = nullptr;
+    if (FMainWindow)
+        FMainWindow->SetCutCopyEnabled(false);
+}
+
+void selection(TWinControl*)
+{
+    if (FMainWindow)
+        FMainWindow->SetCutCopyEnabled(true);
+}
+
+void noSelection(TWinControl*)
+{
+    if (FMainWindow)
+        FMainWindow->SetCutCopyEnabled(false);
+}
+
+void dataChanged(TWinControl*)
+{
+    TFMainWindow* main = FMainWindow;
+    if (!main || !KalixBasedApplication)
+        return;
+    if (TKaDocument* doc = KalixBasedApplication->GetActiveDocument()) {
+        doc->Saved = false;
+        TFMainWindow::UpdateStatusBar(main, StatusRecord);
+    }
+    TKaForm* active = KalixBasedApplication->GetActiveWindow();
+    const TShellServices& s = ShellServices();
+    if (auto* review = dynamic_cast<TFPosudek*>(active)) {
+        if (s.RecalculateRecapitulation && review->Review())
+            s.RecalculateRecapitulation(review->Review());
+    } else if (active && s.IsBankObjectWindow && s.IsBankObjectWindow(active)) {
+        if (auto* r = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument()))
+            if (s.RecalculateRecapitulation)
+                s.RecalculateRecapitulation(r);
+    }
+}
+
+void formActivated(TWinControl* form)
+{
+    (void)form;
+    TFMainWindow* main = FMainWindow;
+    if (!main)
+        return;
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    const bool review = dynamic_cast<TFPosudek*>(active) != nullptr;
+    TShellToolButton* buttons[] = {main->BPreview, main->BEdit, main->BWord};
+    TMenuItem* items[] = {main->MRTF, main->MPDF, main->MPreview, main->MEdit, main->MWord, main->ExportdoXML1};
+    // Output commands whose handlers are not wired yet stay disabled.
+    for (TShellToolButton* b : buttons)
+        b->SetEnabled(review && b->OnClick);
+    for (TMenuItem* i : items)
+        i->Enabled = review && i->OnClick;
+    if (review) {
+        main->BObject->SetVisible(false);
+        main->MObject->Visible = false;
+    } else {
+        const bool object = active && ShellServices().IsObjectWindow && ShellServices().IsObjectWindow(active);
+        main->BObject->SetEnabled(object && main->BObject->OnClick);
+        main->MObject->Enabled = object && main->MObject->OnClick;
+    }
+}
+
+}  // namespace
+
+void TFMainWindow::InstallConfigHooks()
+{
+    if (!Globals)
+        return;
+    Globals->OnControlActive = &activeControl;
+    Globals->OnControlEdited = &editedControl;
+    Globals->OnControlInactive = &inactiveControl;
+    Globals->OnControlSelect = &selection;
+    Globals->OnControlUnselect = &noSelection;
+    Globals->OnControlDataChanged = &dataChanged;
+    Globals->OnFormActivated = &formActivated;
+}
+
+void TFMainWindow::EnableRichTextTools(TFMainWindow* main, TWinControl* richText)
+{
+    if (!main || !richText)
+        return;
+    if (ShellServices().AttachFormattingTools)
+        ShellServices().AttachFormattingTools(main, richText);
+    for (TShellToolButton* b : {main->BOutline, main->BHighlight, main->BFontColor, main->BParColor, main->BUndo,
+                                main->BRedo})
+        b->SetEnabled(true);
+    for (TMenuItem* i : {main->MUndo, main->MRedo, main->MFind, main->MReplace, main->MFindNext, main->InsertPic,
+                         main->Symbol1, main->Font, main->Paragraph, main->Page, main->Numbering, main->Borders,
+                         main->Tabelators, main->Tables, main->EditStyle})
+        i->Enabled = true;
+    main->KaSimpleComboBox1->SetEnabled(true);
+    if (Globals)
+        Globals->ActiveRichText = richText;
+}
+
+void TFMainWindow::DisableRichTextTools(TFMainWindow* main, TWinControl* richText)
+{
+    if (!main)
+        return;
+    if (richText && ShellServices().DetachFormattingTools)
+        ShellServices().DetachFormattingTools(main, richText);
+    for (TShellToolButton* b : {main->BOutline, main->BHighlight, main->BFontColor, main->BParColor, main->BUndo,
+                                main->BRedo})
+        b->SetEnabled(false);
+    for (TMenuItem* i : {main->MUndo, main->MRedo, main->MFind, main->MReplace, main->MFindNext, main->InsertPic,
+                         main->Symbol1, main->Font, main->Paragraph, main->Page, main->Numbering, main->Borders,
+                         main->Tabelators, main->Tables, main->EditStyle})
+        i->Enabled = false;
+    main->KaSimpleComboBox1->SetEnabled(false);
+    if (Globals)
+        Globals->ActiveRichText = nullptr;
+}
+
+void TFMainWindow::UpdateStatusBar(TFMainWindow* main, MethodPriceResult& record)
+{
+    if (main && main->KaStatusBar1)
+        ShowStatusPanels(main->KaStatusBar1, record);
+}
+
+void TFMainWindow::KaStatusBar1DrawPanel(TStatusBar* bar, TStatusPanel* panel, const TRect&)
+{
+    DrawStatusPanel(bar, panel, Globals ? Globals->ActiveRichText : nullptr);
+}
+
+void TFMainWindow::KaStatusBar1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
+{
+    if (Button == mbLeft)
+        StatusBarClick(KaStatusBar1, Globals ? Globals->ActiveRichText : nullptr, X, Y);
+}
+
+void TFMainWindow::KaUndoStack1Change(TObject*) {}
+
+void TFMainWindow::Activate()
+{
+    TKaForm::Activate();
+    // The active document window stays the active window of the documents.
+    if (MDIClient)
+        if (TCustomForm* child = MDIClient->ActiveChild())
+            if (KalixBasedApplication)
+                if (auto* form = dynamic_cast<TKaForm*>(child)) {
+                    KalixBasedApplication->ChangeActiveWnd(form);
+                    if (Globals && Globals->OnFormActivated)
+                        Globals->OnFormActivated(form);
+                }
+}
+
+namespace {
+// The document windows that remain: the registered ones that are child
+// windows of this main window, the active one first.
+TKaForm* nextDocumentWindow()
+{
+    if (!KalixBasedApplication || KalixBasedApplication->GetDocumentCount() == 0)
+        return nullptr;
+    if (TKaForm* active = KalixBasedApplication->GetActiveWindow())
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            if (d && d->Window == active)
+                return active;
+    // None is active: the first one.
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        if (d && d->Window)
+            return d->Window;
+    return nullptr;
+}
+}  // namespace
+
+void TFMainWindow::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = true;
+    const bool any = KalixBasedApplication && KalixBasedApplication->GetDocumentCount() > 0;
+    if (ShellOptions().GetBool("Program", "Auto save") && any) {
+        if (KaMessageBox("Chcete opravdu zavřít aplikaci Vestora a s ní všechny rozpracované odhady?\r\n\r\n"
+                         "Data všech odhadů budou automaticky uložena.\r\n",
+                         "Upozornění", KaBox::YesNo | KaBox::IconQuestion) != KaBox::IdYes) {
+            CanClose = false;
+            return;
+        }
+    }
+    // Each window may refuse; windows closed before a refusal stay closed.
+    std::set<TKaForm*> asked;
+    while (TKaForm* window = nextDocumentWindow()) {
+        if (!asked.insert(window).second)
+            break;  // it did not go away when closed
+        if (!window->CloseQuery()) {
+            CanClose = false;
+            return;
+        }
+        window->CloseForm();
+        if (Application)
+            Application->ProcessMessages();
+    }
+}
+
+void TFMainWindow::FormClose(TObject*, TCloseAction& Action)
+{
+    DisableRichTextTools(this, nullptr);
+    Action = caFree;
+    std::set<TKaForm*> closed;
+    while (TKaForm* window = nextDocumentWindow()) {
+        if (!closed.insert(window).second)
+            break;
+        window->CloseForm();
+        if (Application)
+            Application->ProcessMessages();
+    }
+}

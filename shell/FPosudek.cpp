@@ -1,0 +1,281 @@
+// The review windows.
+#include "shell/FPosudek.h"
+
+#include <cstring>
+
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "model/ReviewTypes.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Icons.h"
+#include "platform/vcl/ImgList.h"
+#include "shell/FMainWindow.h"
+#include "shell/ShellOptions.h"
+#include "shell/ShellUtils.h"
+#include "shell/SideBar.h"
+
+namespace {
+TKaReview* g_pendingReview = nullptr;
+
+TKaForm* createReviewWindow()
+{
+    TFPosudekBar* window = nullptr;
+    TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
+    window = CreateComponent<TFPosudekBar>(owner);
+    return window;
+}
+
+void updateSideBar(TKaForm* window, bool openFirst)
+{
+    if (auto* w = dynamic_cast<TFPosudek*>(window))
+        w->FillPages(openFirst);
+}
+
+// The icon file of a page as a program path: relative names are taken from
+// the program folder.
+AnsiString iconPath(const TKaString& file)
+{
+    if (file.IsEmpty())
+        return AnsiString();
+    if (file[0] == '/' || file[0] == '\\')
+        return AnsiString(file);
+    return AnsiString(GetExeDir() + file);
+}
+}  // namespace
+
+void SetPendingReview(TKaReview* review) { g_pendingReview = review; }
+
+void InstallReviewWindowServices()
+{
+    TKaReviewWindowServices& s = ReviewWindowServices();
+    s.SetPendingReview = &SetPendingReview;
+    s.SetPendingFormData = &::SetPendingFormData;
+    s.CreateReviewWindow = &createReviewWindow;
+    s.UpdateSideBar = &updateSideBar;
+}
+
+// ---------------------------------------------------------------------------
+// TFPosudek
+
+TFPosudek::TFPosudek(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetFormStyle(fsMDIChild);
+    SetWindowState(wsMaximized);
+    Position = poDefault;
+    SetBounds(0, 0, 760, 520);
+    SetVisible(true);
+    TakePendingReview();
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+}
+
+TFPosudek::~TFPosudek() = default;
+
+void TFPosudek::TakePendingReview()
+{
+    if (g_pendingReview) {
+        FReview = g_pendingReview;
+        g_pendingReview = nullptr;
+    }
+}
+
+void TFPosudek::CreateWindowHandle(const TCreateParams& Params)
+{
+    TKaForm::CreateWindowHandle(Params);
+    TakePendingReview();
+}
+
+void TFPosudek::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+
+void TFPosudek::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = true;
+    if (!FReview || FReview->ReadOnly || FReview->Saved)
+        return;
+    const bool autoSave = ShellOptions().GetBool("Program", "Auto save");
+    const bool named = !FReview->FileName.IsEmpty();
+    int answer;
+    if (autoSave && !named) {
+        answer = KaMessageBox(Caption() + " není uložen, protože doposud nebyl pojmenován!\r\n\r\n"
+                                          "Chcete jej uložit nyní?\r\n\r\n"
+                                          "POZOR, pokud stisknete tlačítko Ne budou všechna data tohoto odhadu "
+                                          "nenávratně ztracena!\r\n",
+                              "Varování", KaBox::YesNoCancel | KaBox::IconWarning);
+    } else if (autoSave) {
+        answer = KaBox::IdYes;
+    } else {
+        TKaString text = named ? TKaString("Odhad ") + GetName(FReview->FileName) + "\r\n"
+                               : TKaString(Caption().c_str()) + "\r\n";
+        text += "není uložen, chcete jej uložit.\r\n";
+        answer = KaMessageBox(text, "Upozornění", KaBox::YesNoCancel | KaBox::IconQuestion);
+    }
+    if (answer == KaBox::IdYes) {
+        CommitActiveControl(this);
+        if (!TFMainWindow::SaveDocument(FReview))
+            answer = KaBox::IdCancel;
+    }
+    if (answer == KaBox::IdCancel)
+        CanClose = false;
+}
+
+// ---------------------------------------------------------------------------
+// TFPosudekBar
+
+TFPosudekBar::TFPosudekBar(TComponent* AOwner) : TFPosudek(AOwner)
+{
+    ImageListLarge = new TImageList(this);
+    ImageListLarge->SetWidth(32);
+    ImageListLarge->SetHeight(32);
+
+    dxSideBar1 = new TShellSideBar(this);
+    dxSideBar1->SetName("dxSideBar1");
+    dxSideBar1->SetParent(this);
+    dxSideBar1->SetAlign(alLeft);
+    dxSideBar1->SetWidth(130);
+    dxSideBar1->ShowGroups = false;
+    dxSideBar1->CanSelected = true;
+    dxSideBar1->LargeImages = ImageListLarge;
+    dxSideBar1->SmallImages = ImageListLarge;
+    dxSideBar1->AddGroup("Posudek");
+    dxSideBar1->OnItemClick = [this](TObject* s, TSideBarItem* i) { dxSideBar1ItemClick(s, i); };
+
+    Splitter1 = new TPanel(this);
+    Splitter1->SetName("Splitter1");
+    Splitter1->SetParent(this);
+    Splitter1->SetAlign(alLeft);
+    Splitter1->SetBounds(130, 0, 3, 100);
+    Splitter1->SetBevelOuter(bvNone);
+
+    KaPanel1 = new TKaPanel(this);
+    KaPanel1->SetName("KaPanel1");
+    KaPanel1->SetParent(this);
+    KaPanel1->SetAlign(alClient);
+    KaPanel1->SetBevelOuter(bvNone);
+
+    KaPanel2 = new TKaPanel(KaPanel1 ? static_cast<TComponent*>(this) : nullptr);
+    KaPanel2->SetName("KaPanel2");
+    KaPanel2->SetParent(KaPanel1);
+    KaPanel2->SetAlign(alTop);
+    KaPanel2->SetHeight(33);
+    KaPanel2->SetBevelOuter(bvLowered);
+
+    KaLabel1 = new TKaLabel(this);
+    KaLabel1->SetName("KaLabel1");
+    KaLabel1->SetParent(KaPanel2);
+    KaLabel1->SetBounds(10, 6, 600, 22);
+    KaLabel1->Font()->SetSize(12);
+    KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
+
+    KaScrollBox1 = new TKaScrollBox(this);
+    KaScrollBox1->SetName("KaScrollBox1");
+    KaScrollBox1->SetParent(KaPanel1);
+    KaScrollBox1->SetAlign(alClient);
+    KaScrollBox1->HorzScrollBar()->Tracking = true;
+    KaScrollBox1->VertScrollBar()->Tracking = true;
+}
+
+TFPosudekBar::~TFPosudekBar() { FCurrentPage = nullptr; }
+
+void TFPosudekBar::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TFPosudek::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCurrentPage)
+        FCurrentPage = nullptr;
+}
+
+void TFPosudekBar::FillPages(bool selectFirst)
+{
+    if (FFilling)
+        return;
+    FFilling = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FFilling};
+    if (!dxSideBar1 || dxSideBar1->GroupCount() == 0)
+        return;
+    TSideBarGroup* group = dxSideBar1->Groups(0);
+    for (int i = group->ItemCount() - 1; i >= 0; --i)
+        group->Delete(i);
+    ImageListLarge->Clear();
+    if (!FReview)
+        return;
+    for (TKaReviewInterfaceItem* page : FReview->GetPages()) {
+        if (!page || !page->Visible || !page->Enabled)
+            continue;
+        TSideBarItem* item = group->Add();
+        item->Caption = page->Caption;
+        item->Tag = page;
+        const AnsiString file = iconPath(page->IconFile);
+        if (!file.IsEmpty()) {
+            HICON icon = LoadIconFromFile(file, 32, 32);
+            if (icon) {
+                TBitmap bmp;
+                if (GetIconBitmap(icon, &bmp)) {
+                    const int index = ImageListLarge->Add(&bmp, nullptr);
+                    item->LargeImage = index;
+                    item->SmallImage = index;
+                }
+                DestroyIcon(icon);
+            }
+        }
+        if (selectFirst) {
+            selectFirst = false;
+            dxSideBar1->SetSelectedItem(item);
+            std::weak_ptr<int> alive = AliveToken();
+            dxSideBar1ItemClick(nullptr, item);
+            if (alive.expired())
+                return;
+        }
+    }
+}
+
+void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
+{
+    if (!Item)
+        return;
+    auto* page = static_cast<TKaReviewInterfaceItem*>(Item->Tag);
+    if (!page)
+        return;
+    if (Sender == dxSideBar1 && dxSideBar1->CanFocus()) {
+        dxSideBar1->SetFocus();
+        if (!dxSideBar1->Focused() && ActiveControl() != dxSideBar1)
+            return;
+    }
+    CommitActiveControl(this);
+    if (Sender && FMainWindow)
+        TFMainWindow::DisableRichTextTools(FMainWindow, nullptr);
+    if (FCurrentPage) {
+        TControl* old = FCurrentPage;
+        FCurrentPage = nullptr;
+        delete old;
+    }
+    TKaDataObject* data = DataObject();
+    if (page->DataPath && *page->DataPath && data)
+        data = data->GetDataObject(page->DataPath);
+    TKaForm::PrepareFrame(this, this, data, nullptr);
+    AnsiString caption(page->Caption);
+    std::string text = caption.c_str();
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    KaLabel1->SetCaption(text.c_str());
+    if (page->Factory) {
+        TFrame* frame = page->Factory(this, KaScrollBox1);
+        if (frame) {
+            FCurrentPage = frame;
+            frame->SetBounds(0, 0, frame->Width(), frame->Height());
+            if (auto* f = dynamic_cast<TKaFrame*>(frame))
+                f->UpdateFrame(page->Param1, page->Param2);
+            frame->SetVisible(true);
+            if (frame->CanFocus())
+                frame->SetFocus();
+        }
+    }
+    // The bank's report templates: the supervision page has its own.
+    if (FReview && FReview->ReviewType && FReview->ReviewType->Name &&
+        std::strcmp(FReview->ReviewType->Name, "REV_QUORVIA") == 0)
+        FReview->ReviewType->TemplateName = std::strcmp(page->Caption, "Supervize") == 0 ? "QZ Quorvia" : "QZ Odhad";
+}

@@ -1,0 +1,66 @@
+// The review windows: TFPosudek holds the review it shows, frees itself when
+// closed and asks to save an unsaved review; TFPosudekBar, the window every
+// review type opens, lists the review's pages in a side bar and shows the
+// chosen page's frame in the page area.
+//
+// The review types reach these windows through the review model's window
+// services, which InstallReviewWindowServices fills.
+#pragma once
+
+#include "Kalix/controls/KaForm.h"
+
+class TKaReview;
+class TKaPanel;
+class TKaLabel;
+class TKaScrollBox;
+class TImageList;
+class TPanel;
+class TShellSideBar;
+class TSideBarItem;
+
+// The review the next review window takes.
+void SetPendingReview(TKaReview* review);
+
+class TFPosudek : public TKaForm {
+public:
+    explicit TFPosudek(TComponent* AOwner);
+    ~TFPosudek() override;
+
+    TKaReview* Review() const { return FReview; }
+    TControl* CurrentPage() const { return FCurrentPage; }
+    virtual void FillPages(bool selectFirst) = 0;
+
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void TakePendingReview();
+
+    bool FFilling = false;
+    TKaReview* FReview = nullptr;
+    TControl* FCurrentPage = nullptr;
+};
+
+class TFPosudekBar : public TFPosudek {
+public:
+    explicit TFPosudekBar(TComponent* AOwner);
+    ~TFPosudekBar() override;
+
+    TShellSideBar* dxSideBar1 = nullptr;
+    TPanel* Splitter1 = nullptr;
+    TKaPanel* KaPanel1 = nullptr;
+    TKaPanel* KaPanel2 = nullptr;
+    TKaLabel* KaLabel1 = nullptr;
+    TKaScrollBox* KaScrollBox1 = nullptr;
+    TImageList* ImageListLarge = nullptr;
+
+    void FillPages(bool selectFirst) override;
+    void dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+};
+
+// Fills the review model's window services with the windows above.
+void InstallReviewWindowServices();

@@ -1,0 +1,75 @@
+// The side bar of the review windows: groups of large-icon items in a column
+// (the group caption row can be hidden), one item selected; a click on an
+// item fires OnItemClick. Icons come from an image list (32 x 32); an item
+// without an icon gets a picture drawn from its caption's first letter.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+
+class TCustomImageList;
+class TShellSideBar;
+
+class TSideBarItem {
+public:
+    AnsiString Caption;
+    int LargeImage = -1;
+    int SmallImage = -1;
+    // The page record the item stands for.
+    void* Tag = nullptr;
+};
+
+class TSideBarGroup {
+public:
+    AnsiString Caption;
+    int ItemCount() const { return static_cast<int>(FItems.size()); }
+    TSideBarItem* Items(int index) const;
+    TSideBarItem* Add();
+    void Delete(int index);
+
+private:
+    friend class TShellSideBar;
+    TShellSideBar* FBar = nullptr;
+    std::vector<std::unique_ptr<TSideBarItem>> FItems;
+};
+
+typedef std::function<void(TObject* Sender, TSideBarItem* Item)> TSideBarItemEvent;
+
+class TShellSideBar : public TCustomControl {
+public:
+    explicit TShellSideBar(TComponent* AOwner);
+    ~TShellSideBar() override;
+
+    int GroupCount() const { return static_cast<int>(FGroups.size()); }
+    TSideBarGroup* Groups(int index) const;
+    TSideBarGroup* AddGroup(const AnsiString& caption);
+    bool ShowGroups = true;
+    bool CanSelected = true;
+    TCustomImageList* LargeImages = nullptr;
+    TCustomImageList* SmallImages = nullptr;
+    TSideBarItem* SelectedItem() const { return FSelected; }
+    void SetSelectedItem(TSideBarItem* item);
+    // The item under a point of the client area; none between items.
+    TSideBarItem* ItemAt(int x, int y) const;
+    // The rectangle of an item (empty for none).
+    TRect ItemRect(const TSideBarItem* item) const;
+    TSideBarItemEvent OnItemClick;
+
+    // Row height of an item.
+    static constexpr int ItemHeight = 74;
+    static constexpr int GroupHeight = 20;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CreateParams(TCreateParams& Params) override;
+
+private:
+    friend class TSideBarGroup;
+    void ItemRemoved(TSideBarItem* item);
+    std::vector<std::unique_ptr<TSideBarGroup>> FGroups;
+    TSideBarItem* FSelected = nullptr;
+};

@@ -1,0 +1,131 @@
+// What the shell's tests share: a main window with its hooks, in-memory
+// options, scripted answers to message boxes and file dialogs, a temporary
+// folder and screenshots under the build folder's screens/.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "model/ModelTestSupport.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "shell/AutoSave.h"
+#include "shell/FMainWindow.h"
+#include "shell/ShellOptions.h"
+
+namespace shelltest {
+
+// Answers the core's boxes from a script (then OK / the first button) and
+// records them.
+class ScriptedBoxes : public IKaMessageSink {
+public:
+    ScriptedBoxes() : previous_(SetKaMessageSink(this)) {}
+    ~ScriptedBoxes() override { SetKaMessageSink(previous_); }
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
+    {
+        boxes.push_back({text, caption, flags});
+        if (!answers.empty()) {
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return (flags & 0xF) == KaBox::YesNo || (flags & 0xF) == KaBox::YesNoCancel ? KaBox::IdYes : KaBox::IdOk;
+    }
+    std::vector<TKaRecordedBox> boxes;
+    std::deque<int> answers;
+    bool Has(const std::string& part) const
+    {
+        for (const auto& b : boxes)
+            if (std::string(b.Text.c_str()).find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    IKaMessageSink* previous_;
+};
+
+inline std::string Utf8(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
+inline std::string Native(const TKaString& s) { return Utf8(s); }
+
+inline std::string ScreensDir()
+{
+    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void Screenshot(TWinControl* c, const char* name)
+{
+    VclTest::ProcessMessages();
+    SaveControlImage(c, AnsiString((ScreensDir() + "/" + name + ".png").c_str()));
+}
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellMemoryOptions().Reset();
+        SetShellOptions(nullptr);
+        Application->ClearTerminated();
+        Globals->SetDefaults();
+        folder = std::make_unique<modeltest::TempFolder>();
+        ShellMemoryOptions().SetString("Adresar", "Adresar", folder->Path());
+        ShellMemoryOptions().SetString("Adresar", "Adresar open", folder->Path());
+        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
+        Application->SetMainForm(main);
+        main->Timer->SetEnabled(false);
+        main->InstallConfigHooks();
+        main->DisableEditCommandsAtStart();
+        KalixBasedApplication->SetRecoveryDir(AnsiString((folder->Path() + "Recovery").c_str()));
+        main->SetBounds(0, 0, 1000, 700);
+        VclTest::ShowAndActivate(main);
+    }
+    void TearDown() override
+    {
+        WaitForAutoSave();
+        SetFileDialogHandler(nullptr);
+        // Closing asks nothing of windows whose documents count as saved.
+        if (KalixBasedApplication)
+            for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+                d->Saved = true;
+        ShellMemoryOptions().SetBool("Program", "Auto save", false);
+        if (main) {
+            TCloseAction a = caFree;
+            main->FormClose(main, a);
+            VclTest::ProcessMessages();
+            delete main;
+        }
+        Application->SetMainForm(nullptr);
+        VclTest::ProcessMessages();
+        Globals->SetDefaults();
+        folder.reset();
+    }
+    // Answers the next file dialog with the file and filter row.
+    void AnswerFileDialog(const TKaString& file, int row = 1)
+    {
+        SetFileDialogHandler([file, row](TOpenDialog* d) {
+            d->FileName = AnsiString(file.c_str());
+            d->FilterIndex = row;
+            return true;
+        });
+    }
+    int DocumentCount() const { return KalixBasedApplication ? KalixBasedApplication->GetDocumentCount() : 0; }
+
+    ScriptedBoxes boxes;
+    std::unique_ptr<modeltest::TempFolder> folder;
+    TFMainWindow* main = nullptr;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,371 @@
+// The main window: its commands, documents, recently used files, hooks and
+// closing.
+#include <fstream>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "ShellFixture.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/MDI.h"
+#include "shell/FCreateFileDialog.h"
+#include "shell/FPosudek.h"
+#include "shell/ShellComboBox.h"
+#include "shell/ShellToolButton.h"
+
+using namespace shelltest;
+
+namespace {
+
+class MainWindowTest : public ShellFixture {
+protected:
+    void TearDown() override
+    {
+        TFCreateFileDialog::ModalRunner = nullptr;
+        ShellFixture::TearDown();
+    }
+    // A review of the 640 decree written to a file of the test folder.
+    TKaString WriteReviewFile(const char* name)
+    {
+        const TKaString path = folder->File(name);
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.WriteToFile(path);
+        review.CloseStream();
+        return path;
+    }
+    // Names the next new document in the dialog as a user does.
+    void NameNextDocument(const TKaString& name, const TKaString& folderPath = TKaString())
+    {
+        TFCreateFileDialog::ModalRunner = [name, folderPath](TFCreateFileDialog* d) {
+            if (!folderPath.IsEmpty())
+                d->PathLabel->SetCaption(folderPath.c_str());
+            d->KaStringEdit2->SetText(name.c_str());
+            d->OKButtonClick(d->OKButton);
+            return d->ModalResult();
+        };
+    }
+    TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
+{
+    const char* items[] = {"BNew", "BNewQZ", "BNewDoc", "BOpen", "BSave", "BSaveAs", "BImportMain", "MRUStarter",
+                           "MRUItem1", "MRUItem4", "Tisk1", "KOnec1", "MRTF", "MPDF", "MWord", "MPrint", "MObject",
+                           "MPreview", "MEdit", "ExportdoXML1", "VstupdoXML1", "VstupdoXSD1", "Test", "MUndo", "MRedo",
+                           "MCut", "MCopy", "MPaste", "MCutz", "MCopyz", "MPastez", "MFind", "MFindNext", "MReplace",
+                           "InsertPic", "Symbol1", "Font", "Paragraph", "Page", "Numbering", "Borders", "Tabelators",
+                           "EditStyle", "Tables", "TableCreate", "TableDeleteColumn", "Kontrolapravopisu1",
+                           "Znaleckdenk1", "Textoveditor1", "FotoEditor1", "Kalkulaka1", "Kalend1",
+                           "LexikonmstaobcR1", "Editorzsobnkutext1", "Editorstandard1", "EditProfile", "Dorvena",
+                           "Elektronickpota1", "VzdalenaPomoc", "Odeslnloguemailem1", "Aktualizaceprogramu1", "DUrs",
+                           "DRts", "DPorovnavaci", "Data1", "DatabzempozemkPM1", "Options1",
+                           "Nastavenznaleckhodenku1", "Rozvazatmetody", "Zadatcertifikt1", "Zobrazitcertifikt1",
+                           "Uspodat1", "Dladice1", "Uspodatikony1", "MHelp", "MText178", "MText640", "MText151",
+                           "MTextPM", "MTextLD", "OprogramuOrbast1"};
+    for (const char* n : items)
+        EXPECT_NE(main->FindMenuItem(n), nullptr) << n;
+    EXPECT_EQ(main->BSave->Caption, "&Uložit");
+    EXPECT_EQ(main->BSave->ShortCut, ::ShortCut(VK_F2, TShiftState()));
+    EXPECT_FALSE(main->BNew->Visible);
+    EXPECT_FALSE(main->MText640->Visible);
+    // Our own commands work; those of later modules wait for them.
+    EXPECT_TRUE(main->BNewQZ->Enabled);
+    EXPECT_TRUE(main->BOpen->Enabled);
+    EXPECT_FALSE(main->MRTF->Enabled);
+    EXPECT_FALSE(main->Options1->Enabled);
+    EXPECT_FALSE(main->BPrint->Enabled());
+    // The clipboard commands start disabled.
+    EXPECT_FALSE(main->MCut->Enabled);
+    EXPECT_FALSE(main->BPastez->Enabled());
+    EXPECT_EQ(main->Caption(), "Vestora QZ, verze 1.5.76");
+    EXPECT_EQ(main->ComboBox1->Text(), "100 %");
+    EXPECT_EQ(main->Timer->Interval(), 60000u);
+    EXPECT_EQ(Globals->UndoStack, reinterpret_cast<TKaUndoStack*>(main->KaUndoStack1));
+    // A later module wires its command.
+    int clicks = 0;
+    main->InstallCommand(main->MRTF, nullptr, [&](TObject*) { ++clicks; });
+    main->MRTF->Click();
+    EXPECT_EQ(clicks, 1);
+    Screenshot(main, "main_window");
+}
+
+TEST_F(MainWindowTest, NewEstimateNamedFirstWithAutoSave)
+{
+    // Cancelled: nothing is made.
+    TFCreateFileDialog::ModalRunner = [](TFCreateFileDialog* d) {
+        d->CancelButtonClick(d->CancelButton);
+        return d->ModalResult();
+    };
+    main->BNewQZ->Click();
+    EXPECT_EQ(DocumentCount(), 0);
+    // A folder that does not exist.
+    NameNextDocument("odhad", folder->Path() + "neni");
+    main->BNewQZ->Click();
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_TRUE(boxes.Has("Neplatná cesta souboru!"));
+    // A valid name: written at once, first in the list.
+    NameNextDocument("odhad");
+    main->BNewQZ->Click();
+    ASSERT_EQ(DocumentCount(), 1);
+    const TKaString path = folder->File("odhad.pos");
+    EXPECT_EQ(Active()->FileName, path);
+    EXPECT_TRUE(FileExist(path));
+    EXPECT_EQ(KalixBasedApplication->GetMRUList().front(), path);
+    auto* window = dynamic_cast<TFPosudekBar*>(Active()->Window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Review(), Active());
+    // The window is a child window of the main window.
+    EXPECT_EQ(main->MDIClient->ChildCount(), 1);
+    EXPECT_EQ(main->MDIClient->ActiveChild(), window);
+    Screenshot(main, "main_window_with_estimate");
+}
+
+TEST_F(MainWindowTest, NewEstimateUnnamedWithoutRequiredNameAndSaveAsksForOne)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZ->Click();
+    ASSERT_EQ(DocumentCount(), 1);
+    EXPECT_TRUE(Active()->FileName.IsEmpty());
+    // "Uložit" of an unnamed estimate runs the save-as dialog.
+    int dialogs = 0;
+    const TKaString path = folder->File("novy.pos");
+    SetFileDialogHandler([&](TOpenDialog* d) {
+        ++dialogs;
+        EXPECT_TRUE(d->IsSave());
+        EXPECT_TRUE(d->Options.Contains(ofOverwritePrompt));
+        d->FileName = AnsiString(path.c_str());
+        return true;
+    });
+    main->BSave->Click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Active()->FileName, path);
+    EXPECT_TRUE(Active()->Saved);
+    EXPECT_TRUE(FileExist(path));
+    // A cancelled save-as writes nothing and answers false.
+    SetFileDialogHandler([](TOpenDialog*) { return false; });
+    EXPECT_FALSE(TFMainWindow::SaveDocumentAs(Active()));
+}
+
+TEST_F(MainWindowTest, NewTextDocumentIsNoBankEstimate)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    // Without the text document kind the command makes nothing (certainly
+    // no estimate).
+    main->BNewDoc->Click();
+    main->Textoveditor1->Click();
+    EXPECT_EQ(DocumentCount(), 0);
+}
+
+TEST_F(MainWindowTest, OpenByFilterRowAndTheBackupCopy)
+{
+    const TKaString pos = WriteReviewFile("dum.pos");
+    AnswerFileDialog(pos, 1);
+    main->BOpen->Click();
+    ASSERT_EQ(DocumentCount(), 1);
+    EXPECT_FALSE(Active()->ReadOnly);
+    EXPECT_EQ(Active()->FileName, pos);
+    const TKaString bak = folder->File("dum.bak");
+    std::filesystem::copy_file(Native(pos), Native(bak));
+    // Row 4: read-only with the warning.
+    AnswerFileDialog(bak, 4);
+    main->BOpen->Click();
+    ASSERT_EQ(DocumentCount(), 2);
+    TKaDocument* backup = Active();
+    EXPECT_TRUE(backup->ReadOnly);
+    EXPECT_TRUE(boxes.Has("Otevíráte záložní kopii!"));
+    EXPECT_EQ(std::string(boxes.boxes.back().Caption.c_str()), "Upozornění!");
+    // "Uložit" refuses it.
+    boxes.boxes.clear();
+    const auto sizeBefore = std::filesystem::file_size(Native(bak));
+    main->BSave->Click();
+    EXPECT_TRUE(boxes.Has("Soubor je otevřen pouze pro čtení"));
+    EXPECT_EQ(std::filesystem::file_size(Native(bak)), sizeBefore);
+    // "Uložit jako" writes it and clears the flag.
+    const TKaString copy = folder->File("kopie.pos");
+    AnswerFileDialog(copy, 1);
+    main->BSaveAs->Click();
+    EXPECT_FALSE(backup->ReadOnly);
+    EXPECT_EQ(backup->FileName, copy);
+    EXPECT_TRUE(FileExist(copy));
+    // The same .bak through row 1 opens as an ordinary review.
+    const TKaString bak2 = folder->File("jiny.bak");
+    std::filesystem::copy_file(Native(pos), Native(bak2));
+    AnswerFileDialog(bak2, 1);
+    main->BOpen->Click();
+    EXPECT_FALSE(Active()->ReadOnly);
+    // Rows 2 and 3 need their document kinds; without them nothing opens.
+    AnswerFileDialog(folder->File("text.rtf"), 2);
+    main->BOpen->Click();
+    EXPECT_EQ(DocumentCount(), 3);
+}
+
+TEST_F(MainWindowTest, SaveWithoutActiveDocumentDoesNothing)
+{
+    main->BSave->Click();
+    EXPECT_TRUE(boxes.boxes.empty());
+    main->BSaveAs->Click();
+    EXPECT_TRUE(boxes.Has("Soubor nelze uložit protože není aktivní žádný dokument."));
+}
+
+TEST_F(MainWindowTest, RecentlyUsedItemsAtMostFourWithoutGaps)
+{
+    std::vector<TKaString> files;
+    for (int i = 0; i < 6; ++i) {
+        std::string n = "f" + std::to_string(i) + ".pos";
+        files.push_back(WriteReviewFile(n.c_str()));
+    }
+    // Oldest first: f5 ends on top. f1 is then removed and f3 is added again.
+    for (int i = 0; i < 6; ++i)
+        KalixBasedApplication->AddMRUItem(files[static_cast<size_t>(i)]);
+    KalixBasedApplication->AddMRUItem(files[3]);
+    std::filesystem::remove(Native(files[4]));
+    auto mruItems = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < main->BSoubor->Count(); ++i)
+            if (main->BSoubor->Items(i)->Tag == 125911879)
+                out.push_back(main->BSoubor->Items(i)->Caption.c_str());
+        return out;
+    };
+    main->BSouborClick(main->BSoubor);
+    main->BSouborClick(main->BSoubor);
+    std::vector<std::string> expected = {"1. f3.pos", "2. f5.pos", "3. f2.pos", "4. f1.pos"};
+    EXPECT_EQ(mruItems(), expected);
+    // An open file is left out.
+    AnswerFileDialog(files[5], 1);
+    main->BOpen->Click();
+    main->BSouborClick(main->BSoubor);
+    expected = {"1. f3.pos", "2. f2.pos", "3. f1.pos", "4. f0.pos"};
+    EXPECT_EQ(mruItems(), expected);
+    // The items open their file.
+    TMenuItem* first = nullptr;
+    for (int i = 0; i < main->BSoubor->Count() && !first; ++i)
+        if (main->BSoubor->Items(i)->Tag == 125911879)
+            first = main->BSoubor->Items(i);
+    ASSERT_NE(first, nullptr);
+    first->Click();
+    EXPECT_EQ(Active()->FileName, files[3]);
+}
+
+TEST_F(MainWindowTest, HooksFollowTheActiveControl)
+{
+    TWinControl edit(nullptr);
+    TWinControl rich(nullptr);
+    rich.Tag = KIND_RICH_TEXT;
+    Globals->OnControlActive(&edit);
+    EXPECT_EQ(TFMainWindow::ActiveEditControl, &edit);
+    EXPECT_TRUE(main->MCut->Enabled);
+    EXPECT_TRUE(main->BPaste->Enabled());
+    Globals->OnControlEdited(&rich);
+    EXPECT_FALSE(main->MCut->Enabled);
+    EXPECT_TRUE(main->MPaste->Enabled);
+    EXPECT_EQ(Globals->ActiveRichText, &rich);
+    EXPECT_TRUE(main->Font->Enabled);
+    EXPECT_TRUE(main->KaSimpleComboBox1->Enabled());
+    EXPECT_TRUE(main->MCutz->Enabled);
+    // No text store entries: paste from the store stays off.
+    EXPECT_FALSE(main->MPastez->Enabled);
+    Globals->OnControlSelect(&rich);
+    EXPECT_TRUE(main->BCopy->Enabled());
+    Globals->OnControlUnselect(&rich);
+    EXPECT_FALSE(main->BCopy->Enabled());
+    // A plain field detaches the formatting tools.
+    Globals->OnControlActive(&edit);
+    EXPECT_EQ(Globals->ActiveRichText, nullptr);
+    EXPECT_FALSE(main->Font->Enabled);
+    EXPECT_FALSE(main->Tables->Enabled);
+    EXPECT_FALSE(main->KaSimpleComboBox1->Enabled());
+    // The store's cut and copy stay on once a rich text was edited.
+    EXPECT_TRUE(main->MCopyz->Enabled);
+    Globals->OnControlInactive(&edit);
+    EXPECT_EQ(TFMainWindow::ActiveEditControl, nullptr);
+    EXPECT_FALSE(main->MCopy->Enabled);
+}
+
+TEST_F(MainWindowTest, DataChangedMarksTheDocumentModifiedAndActivationHidesObjectCommand)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZ->Click();
+    ASSERT_EQ(DocumentCount(), 1);
+    Active()->Saved = true;
+    Globals->OnControlDataChanged(main);
+    EXPECT_FALSE(Active()->Saved);
+    Globals->OnFormActivated(Active()->Window);
+    EXPECT_FALSE(main->BObject->Visible());
+    EXPECT_FALSE(main->MObject->Visible);
+}
+
+TEST_F(MainWindowTest, CloseQueryWithAutoSaveOffAsksEachWindow)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZ->Click();
+    main->BNewQZ->Click();
+    ASSERT_EQ(DocumentCount(), 2);
+    // The first asked refuses (Cancel): the application stays.
+    boxes.answers = {KaBox::IdNo, KaBox::IdCancel};
+    bool can = true;
+    main->FormCloseQuery(main, can);
+    EXPECT_FALSE(can);
+    EXPECT_EQ(DocumentCount(), 1);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_NE(std::string(boxes.boxes[0].Text.c_str()).find("není uložen, chcete jej uložit."), std::string::npos);
+    // With none active the first remaining one is asked.
+    KalixBasedApplication->ChangeActiveWnd(nullptr);
+    boxes.answers = {KaBox::IdNo};
+    main->FormCloseQuery(main, can);
+    EXPECT_TRUE(can);
+    EXPECT_EQ(DocumentCount(), 0);
+}
+
+TEST_F(MainWindowTest, CloseQueryWithAutoSaveOnAsksOnceForTheProgram)
+{
+    bool can = false;
+    main->FormCloseQuery(main, can);
+    EXPECT_TRUE(can);
+    EXPECT_TRUE(boxes.boxes.empty());  // no document: nothing asked
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZ->Click();
+    boxes.answers = {KaBox::IdNo};
+    main->FormCloseQuery(main, can);
+    EXPECT_FALSE(can);
+    EXPECT_TRUE(boxes.Has("Chcete opravdu zavřít aplikaci Vestora"));
+    EXPECT_EQ(DocumentCount(), 1);
+}
+
+TEST_F(MainWindowTest, WindowCommandsArrangeTheChildWindows)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZ->Click();
+    main->BNewQZ->Click();
+    main->Dladice1->Click();
+    TCustomForm* a = main->MDIClient->Children(0);
+    TCustomForm* b = main->MDIClient->Children(1);
+    ASSERT_TRUE(a && b);
+    VclTest::ProcessMessages();
+    Screenshot(main, "main_window_tiled");
+    main->Uspodat1->Click();
+    VclTest::ProcessMessages();
+    Screenshot(main, "main_window_cascade");
+    // The window list at the end of "&Okno".
+    main->Okno1->Click();
+    int listed = 0;
+    TMenuItem* firstWindow = nullptr;
+    for (int i = 0; i < main->Okno1->Count(); ++i)
+        if (main->Okno1->Items(i)->Tag == WINDOW_LIST_TAG && !main->Okno1->Items(i)->IsLine()) {
+            ++listed;
+            if (!firstWindow)
+                firstWindow = main->Okno1->Items(i);
+        }
+    EXPECT_EQ(listed, 2);
+    ASSERT_NE(firstWindow, nullptr);
+    firstWindow->Click();
+    EXPECT_EQ(main->MDIClient->ActiveChild(), a);
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), a);
+    main->Okno1->Click();
+    int again = 0;
+    for (int i = 0; i < main->Okno1->Count(); ++i)
+        again += main->Okno1->Items(i)->Tag == WINDOW_LIST_TAG;
+    EXPECT_EQ(again, 3);
+}
