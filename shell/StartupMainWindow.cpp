@@ -2,6 +2,7 @@
 
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
+#include "shell/AutoSave.h"
 #include "shell/FMainWindow.h"
 #include "shell/Options.h"
 #include "shell/Startup.h"
@@ -94,6 +95,6 @@ void StopAutoSave(TFMainWindow* main)
 {
     if (main->Timer)
         main->Timer->SetEnabled(false);
-    // AUTO-SAVE WORKER: once the auto-save module has its worker thread,
-    // wait for it here, before the recovery files are deleted.
+    // A worker still writing finishes before its recovery files are deleted.
+    WaitForAutoSave();
 }

@@ -55,6 +55,17 @@ inline std::vector<std::string> LogLines(const std::string& path)
     return lines;
 }
 
+// The boxes of a run other than the main window's question before it closes
+// with documents open (which the log answers with Yes).
+inline std::vector<std::string> UnexpectedBoxes(const std::string& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines(path))
+        if (line.find("Chcete opravdu zav") == std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 class ProgramWorld {
 public:
     ProgramWorld()

@@ -143,7 +143,7 @@ TEST(ProgramRun, DocumentOnTheCommandLineSendsSevenTexts)
     // The document was read without a word and is open (locked) in the program.
     EXPECT_TRUE(EventuallyHeld(doc));
     EXPECT_EQ(world.Stop(pid), 0);
-    EXPECT_TRUE(vestora_test::LogLines(world.boxes).empty()) << vestora_test::ReadText(world.boxes);
+    EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty()) << vestora_test::ReadText(world.boxes);
     EXPECT_FALSE(HeldOpenByAnother(doc));
 }
 
@@ -199,7 +199,7 @@ TEST(ProgramRun, RunningInstanceTakesTheFileAndAKilledOneBlocksNothing)
     EXPECT_EQ(world.Wait(second, 30s), 0);
     EXPECT_TRUE(EventuallyHeld(doc));
     EXPECT_EQ(world.Stop(first), 0);
-    EXPECT_TRUE(vestora_test::LogLines(world.boxes).empty()) << vestora_test::ReadText(world.boxes);
+    EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty()) << vestora_test::ReadText(world.boxes);
 
     // A first instance killed outright leaves its lock behind in no way that
     // matters: the next start runs as the first.
