@@ -213,3 +213,30 @@ TEST(ProgramRun, RunningInstanceTakesTheFileAndAKilledOneBlocksNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramRun, ReadOnlyProgramFolderTakesVersionIniInTheDataFolder)
+{
+    using namespace std::chrono_literals;
+    ProgramWorld world;
+    // A system-wide installation: nothing can be created in the program folder.
+    std::string cmd = "chattr +i '" + world.program + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0 && geteuid() == 0)
+        GTEST_SKIP() << "the program folder cannot be made read-only here";
+    if (geteuid() != 0)
+        chmod(world.program.c_str(), 0500);
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    pid_t pid = world.Start({});
+    EXPECT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Stop(pid), 0);
+    cmd = "chattr -i '" + world.program + "' 2>/dev/null";
+    (void)!std::system(cmd.c_str());
+    chmod(world.program.c_str(), 0700);
+    EXPECT_FALSE(vestora_test::Exists(world.program + "version.ini"));
+    EXPECT_EQ(vestora_test::ReadText(world.DataFolder() + "version.ini"), "1.5.76.");
+    EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty()) << vestora_test::ReadText(world.boxes);
+}
+
+}  // namespace
