@@ -96,6 +96,8 @@ void OpenMessageHandler(const TKaString& text)
 
 void ProcessOpenMessages()
 {
+    if (g_openTimer && g_openTimer->Interval() != 100)
+        g_openTimer->SetInterval(100);
     if (g_terminate) {
         g_terminate = 0;
         if (Application) {
@@ -114,7 +116,10 @@ void InstallOpenMessageHandler()
     if (g_openTimer || !Application)
         return;
     g_openTimer = new TTimer(Application);
-    g_openTimer->SetInterval(100);
+    // The first pass comes as soon as the message loop runs, so that
+    // hand-overs that waited during start-up are taken at once; then every
+    // 100 ms.
+    g_openTimer->SetInterval(1);
     g_openTimer->OnTimer = [](TObject*) { ProcessOpenMessages(); };
     g_openTimer->SetEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
+#include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
@@ -71,6 +72,12 @@ TKaString RegString(HKEY key, const char* name)
     while (!buf.empty() && buf.back() == '\0')
         buf.pop_back();
     return TKaString(buf.c_str());
+}
+
+bool RegValueIsString(HKEY key, const char* name)
+{
+    uint32_t type = 0, size = 0;
+    return RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ;
 }
 
 // The message-box interface of headless runs.
@@ -210,9 +217,17 @@ void WriteVersionToRegistry()
     const TVestoraVersion& v = RunningVersion();
     const uint32_t values[] = {v.Major, v.Minor, v.Release, v.Build};
     const char* const names[] = {"Major", "Minor", "Release", "Sub"};
-    for (int i = 0; i < 4; ++i)
+    // Every change of the store is written through to disk: a value that
+    // already holds the running version is left as it is.
+    for (int i = 0; i < 4; ++i) {
+        uint32_t type = 0, stored = 0, size = sizeof stored;
+        if (RegQueryValueEx(key, names[i], nullptr, &type, &stored, &size) == ERROR_SUCCESS && type == REG_DWORD &&
+            size == sizeof stored && stored == values[i])
+            continue;
         RegSetValueEx(key, names[i], 0, REG_DWORD, &values[i], sizeof(uint32_t));
-    RegSetValueEx(key, "Ext", 0, REG_SZ, v.Label.c_str(), v.Label.Length() + 1);
+    }
+    if (RegString(key, "Ext") != v.Label || !RegValueIsString(key, "Ext"))
+        RegSetValueEx(key, "Ext", 0, REG_SZ, v.Label.c_str(), v.Label.Length() + 1);
     RegCloseKey(key);
 }
 
@@ -232,6 +247,13 @@ bool WriteVersionIni()
     int err = 0;
     for (const TKaString& folder : {ProgramDir(), GetProgramDataDir()}) {
         const std::string path = Native(folder + "version.ini");
+        // A file that already holds the text is the file start-up would
+        // write; it stays (when its folder is still writable).
+        std::vector<unsigned char> present;
+        if (platform::ReadWholeFile(path, present, 64) == 0 &&
+            std::string(present.begin(), present.end()) == text && ::access(path.c_str(), W_OK) == 0 &&
+            ::access(Native(folder).c_str(), W_OK) == 0)
+            return true;
         platform::DeleteFileAt(path);
         err = platform::WriteFileAtomic(path, text.data(), text.size(), 0644, false);
         if (err == 0)
