@@ -26,6 +26,7 @@
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
 #include "methods/VariantTexts.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -131,6 +132,7 @@ DataItem DC_BUDOVA_A_HALA_V_items[] = {
     {"Prisl sum", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is amo table", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"K4 table", DT_DATA_OBJECT, &DC_VYBAVENI_V, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -271,6 +273,7 @@ bool isNegativeFormula(TKaDataObject* row, const char* item)
 
 int CheckBuilding(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -307,6 +310,12 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
     const SelItem* kinds = hall ? HallKindTable(decree) : BuildingKindTable(decree);
     if (!SelItemText(kinds, kind) || (hall ? HallUnitPrice(kind) : BuildingUnitPrice(kind)) == 0.0)
         list.AddError("Není zadán účel užití stavby.", "Typ");
+    else {
+        // The statutory shares of the elements the equipment table starts from.
+        const TKaString missing = ElementShareRowWarning(decree, kind, hall);
+        if (!missing.IsEmpty())
+            list.AddWarning(missing, TKaString("Typ"));
+    }
     if (input->GetByte("Konstrukce") > 7)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
 
@@ -316,6 +325,8 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
     CheckRadon(SubObject(input, "Radon"), list);
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
     CheckIncomeValuation(SubObject(input, "Vynos"), list, decree);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
@@ -567,11 +578,13 @@ bool registerBuildingVariants()
 
 double CalcBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcBuildingOrHall(method, record, result, false);
 }
 
 double CalcHall(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcBuildingOrHall(method, record, result, true);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "model/DecreeIndex.h"
+
 namespace {
 
 constexpr std::uint32_t kNoImage = 0xFFFF;
@@ -486,6 +488,28 @@ bool HasHallElementShareRow(unsigned char decree, std::int64_t kind)
 {
     const ShareTable& t = hallShareTable(decree);
     return ownRow(t, kindPosition(t, kind)) != nullptr;
+}
+
+TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool hall)
+{
+    const ShareTable& table = hall ? hallShareTable(decree) : buildingShareTable(decree);
+    const int position = kindPosition(table, kind);
+    if (ownRow(table, position))
+        return TKaString();
+    const SelItem* kinds = hall ? HallKindTable(decree) : BuildingKindTable(decree, (decree & 0x7F) > 10);
+    auto kindName = [&](std::int64_t k) {
+        const char* text = k >= 0 && k <= 0xFFFFFFFF ? SelItemText(kinds, static_cast<std::uint32_t>(k)) : nullptr;
+        return text ? std::string("„") + text + "“" : "s klíčem " + std::to_string(k);
+    };
+    char number[32];
+    std::snprintf(number, sizeof number, "%s", DecreeNumberText(decree & 0x7F));
+    std::string text = std::string("Podíly konstrukcí a vybavení: v tabulce vyhlášky ") + number +
+                       " Sb. chybí řádek druhu " + kindName(kind);
+    if (ownRow(table, 0) && table.kinds[0] != -1)
+        text += ", použity podíly druhu " + kindName(table.kinds[0]) + ".";
+    else
+        text += ", standardní podíly nejsou k dispozici.";
+    return TKaString(text.c_str());
 }
 
 int BuildingElementTexts(TKaString& text, unsigned char decree, std::uint32_t mask, unsigned element)

@@ -103,6 +103,11 @@ const std::uint16_t* HallElementShareRow(unsigned char decree, std::int64_t kind
 bool HasBuildingElementShareRow(unsigned char decree, std::int64_t kind);
 bool HasHallElementShareRow(unsigned char decree, std::int64_t kind);
 
+// What the valuer is told when the decree's table lacks the kind's own share
+// row: the missing row and the kind whose row stands in (or that no shares
+// are available); empty when the row is there.
+TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool hall);
+
 // Appends to `text` the first standard description of element number
 // element + 1 whose kind mask shares a bit with `mask`. Returns 0 when a text
 // was appended, 1 when the decree has no table (text unchanged), 2 when no

@@ -20,6 +20,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -123,9 +124,11 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
     return sums;
 }
 
-// The co-ownership share a / b of the common parts; a denominator of 0 or
+// The part x · a / b of a value x that the co-ownership share a / b of the
+// common parts gives: the product first, then one division (x · (a / b)
+// would carry the rounding of a / b into the price). A denominator of 0 or
 // none counts as 1, a numerator of none as 0.
-double coOwnershipShare(TKaDataObject* input)
+double coOwnedPart(double x, TKaDataObject* input)
 {
     std::uint32_t a = input->GetDword("SPodil 1");
     std::uint32_t b = input->GetDword("SPodil 2");
@@ -133,7 +136,7 @@ double coOwnershipShare(TKaDataObject* input)
         a = 0;
     if (b == 0 || b == NaN_DWORD)
         b = 1;
-    return static_cast<double>(a) / static_cast<double>(b);
+    return x * static_cast<double>(a) / static_cast<double>(b);
 }
 
 double sumAreas(TKaDataObject* input, const char* item, bool& trueExpression, bool* any = nullptr)
@@ -237,16 +240,15 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     AccessorySums acc;
     if (!hall)
         acc = priceAccessories(method, input);
-    const double share = coOwnershipShare(input);
-    const double u = RoundHundredths(acc.total * share);
+    const double u = RoundHundredths(coOwnedPart(acc.total, input));
     state.price = RoundHundredths(state.price + u);
     const double newPrice = state.price;
     record.TotalPrice = newPrice;
     if (!hall) {
-        record.PriceBeforeDepreciation += RoundHundredths(acc.beforeDepreciation * share);
-        record.AdjustedPrice += RoundHundredths(acc.depreciated * share);
-        record.TotalPriceWithoutKP += RoundHundredths(acc.afterRadonWithoutKP * share);
-        record.PriceBeforeDepreciationWithoutKP += RoundHundredths(acc.beforeDepreciationWithoutKP * share);
+        record.PriceBeforeDepreciation += RoundHundredths(coOwnedPart(acc.beforeDepreciation, input));
+        record.AdjustedPrice += RoundHundredths(coOwnedPart(acc.depreciated, input));
+        record.TotalPriceWithoutKP += RoundHundredths(coOwnedPart(acc.afterRadonWithoutKP, input));
+        record.PriceBeforeDepreciationWithoutKP += RoundHundredths(coOwnedPart(acc.beforeDepreciationWithoutKP, input));
     }
 
     ApplyStructureOwnershipShare(input, code, record, state);
@@ -454,6 +456,7 @@ FLAT_ACCESSORY_GETTERS(640, 10)
 
 int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -529,16 +532,20 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
                 list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference);
         }
     }
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcFlatInBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcFlat(method, record, result, false);
 }
 
 double CalcFlatInHall(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcFlat(method, record, result, true);
 }
 

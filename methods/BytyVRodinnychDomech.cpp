@@ -16,6 +16,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
+#include "methods/TableNotes.h"
 #include "model/Posudek.h"
 
 using namespace methods;
@@ -32,6 +33,7 @@ double FlatInHouseShare(double unitArea, double totalArea)
 
 int CheckFlatInHouse(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -51,11 +53,14 @@ int CheckFlatInHouse(TKaMethod* method, TKaConsistList& list)
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
     CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
     CheckRadon(SubObject(input, "Radon"), list);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcFlatInHouse(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;

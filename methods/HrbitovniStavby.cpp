@@ -16,6 +16,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/VariantTexts.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -81,6 +82,7 @@ DataItem DC_HRBITOVNI_STAVBA_V_items[] = {
     {"USED OPOTREBENI", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED RADON", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -256,6 +258,7 @@ void HrbitovniStavbaDefaults(TKaDataClassObject* object)
 
 int CheckCemetery(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -283,11 +286,14 @@ int CheckCemetery(TKaMethod* method, TKaConsistList& list)
     CheckDepreciation(SubObject(input, "Opotrebeni"), list);
     CheckRadon(SubObject(input, "Radon"), list);
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcCemetery(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;

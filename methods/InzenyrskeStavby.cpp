@@ -18,6 +18,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/VariantTexts.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -75,6 +76,7 @@ DataItem DC_ING_STAVBA_V_items[] = {
     {"USED OPOTREBENI", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED RADON", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -109,6 +111,7 @@ double EngineeringDepthSurcharge(double depth)
 
 int CheckEngineeringStructure(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -134,11 +137,14 @@ int CheckEngineeringStructure(TKaMethod* method, TKaConsistList& list)
     CheckDepreciation(SubObject(input, "Opotrebeni"), list);
     CheckRadon(SubObject(input, "Radon"), list);
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;

@@ -196,6 +196,15 @@ double PriceIndexForCodeIn(const ClassificationRow* table, std::uint32_t code)
     return 1.0;
 }
 
+bool HasPriceIndexRow(unsigned char decreeIndex, std::uint32_t code)
+{
+    const ClassificationRow* table = ClassificationTable(decreeIndex);
+    for (const ClassificationRow* row = table; row->key != SEL_END; ++row)
+        if (row->key == code || row->key / 1000u == code / 1000u)
+            return code != 0;
+    return false;
+}
+
 double PriceIndexForCode(unsigned char decreeIndex, std::uint32_t code)
 {
     return PriceIndexForCodeIn(ClassificationTable(decreeIndex), code);

@@ -61,6 +61,9 @@ const ClassificationRow* ClassificationTable(unsigned char decreeIndex);
 // KI of a classification code under the decree: the row of the code, else the
 // first row of the code's three-part class (key / 1000 equal), else 1.0.
 double PriceIndexForCode(unsigned char decreeIndex, std::uint32_t code);
+// Whether the decree's table gives the code a KI (its row or a row of its
+// three-part class); false for code 0 and for the decrees without a table.
+bool HasPriceIndexRow(unsigned char decreeIndex, std::uint32_t code);
 // The same over a given table.
 double PriceIndexForCodeIn(const ClassificationRow* table, std::uint32_t code);
 

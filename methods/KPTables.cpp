@@ -180,6 +180,11 @@ double MunicipalityKPLookup(std::int32_t municipalityCode, unsigned char decreeI
     return WordOf(table[last], category);
 }
 
+bool IsMunicipalityListed(std::int32_t municipalityCode, unsigned char decreeIndex)
+{
+    return municipalityCode != 0 && FindRow(kTables[TableId(decreeIndex)], municipalityCode) >= 0;
+}
+
 double MunicipalityKPLookupIn(const KPMunicipalityRow* table, std::int32_t municipalityCode, unsigned category)
 {
     if (!table || municipalityCode == 0)

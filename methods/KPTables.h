@@ -64,6 +64,8 @@ const KPMunicipalityRow* MunicipalityKPTable(unsigned char decreeIndex);
 // the result).
 double MunicipalityKPLookup(std::int32_t municipalityCode, unsigned char decreeIndex, unsigned category);
 
+// Whether the decree's table has a row for the municipality (code 0 never).
+bool IsMunicipalityListed(std::int32_t municipalityCode, unsigned char decreeIndex);
 // The same over a given table (for tables other than the statutory ones).
 double MunicipalityKPLookupIn(const KPMunicipalityRow* table, std::int32_t municipalityCode, unsigned category);
 

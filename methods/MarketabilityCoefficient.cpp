@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "methods/MethodData.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -61,16 +64,27 @@ struct Contribution {
     bool valid = false;
     unsigned char category = 0;
     double ki = 1.0;
+    // What the KI look-up of the structure noted; it counts only for the
+    // structure that decides.
+    std::vector<TKaString> kiNotes;
 };
 
 double KIOf(unsigned char decreeCode, unsigned kind, unsigned key1, unsigned key2)
 {
-    const unsigned char d = decreeCode & 0x7F;
-    const std::uint32_t code = ClassificationCodeOfKind(d, kind, key1, key2);
-    return IsDecreeFlagSet(decreeCode) ? EffectivePriceIndexForCode(d, code) : PriceIndexForCode(d, code);
+    return DecreePriceIndexForKind(decreeCode, kind, key1, key2);
 }
 
+Contribution contributionOf(TKaMethod* structure, unsigned char decreeCode);
+
 Contribution ContributionOf(TKaMethod* structure, unsigned char decreeCode)
+{
+    TTableNotes notes(false);
+    Contribution c = contributionOf(structure, decreeCode);
+    c.kiNotes = notes.Notes();
+    return c;
+}
+
+Contribution contributionOf(TKaMethod* structure, unsigned char decreeCode)
 {
     const unsigned char d = decreeCode & 0x7F;
     Contribution c;
@@ -140,8 +154,7 @@ Contribution ContributionOf(TKaMethod* structure, unsigned char decreeCode)
         break;
     case 50:
         mapKind = kpkAdminComparison;
-        c.ki = IsDecreeFlagSet(decreeCode) ? EffectivePriceIndexForCode(d, KI_CODE_FLATS)
-                                           : PriceIndexForCode(d, KI_CODE_FLATS);
+        c.ki = DecreePriceIndexForCode(decreeCode, KI_CODE_FLATS);
         break;
     case 51:
         mapKind = kpkAdminComparison;
@@ -192,7 +205,22 @@ enum class EChoice { none, weak, strong };
 
 double MunicipalityKPOfCategory(TKaMethod* method, unsigned category)
 {
-    return MunicipalityKPLookup(MunicipalityCodeOfObject(method), MethodDecreeIndex(method), category);
+    const std::int32_t code = MunicipalityCodeOfObject(method);
+    const unsigned char d = MethodDecreeIndex(method);
+    const double kp = MunicipalityKPLookup(code, d, category);
+    // The tables hold KP from 279/1997 on; an unlisted municipality is priced
+    // with KP 1.0, which the valuer must be told.
+    if (TTableNotes::Active() && d >= 3 && d <= DECREE_COUNT && !IsMunicipalityListed(code, d)) {
+        const TKaString used = NoteNumber(kp);
+        if (code == 0)
+            TTableNotes::Note(TKaString("Koeficient prodejnosti KP: není zadán kód obce, použito KP = ") + used +
+                              ".");
+        else
+            TTableNotes::Note(TKaString("Koeficient prodejnosti KP: obec s kódem ") + TKaString(std::to_string(code).c_str()) +
+                              " chybí v tabulce vyhlášky " + DecreeNumberText(d) + " Sb., použito KP = " + used +
+                              ".");
+    }
+    return kp;
 }
 
 double MunicipalityKPOfKind(TKaMethod* method, unsigned kind, unsigned key)
@@ -263,6 +291,7 @@ double AutomaticKP(TKaMethod* method, double* ki)
 
     double kp = 100.0;
     double chosenKI = 1.0;
+    std::vector<TKaString> chosenKINotes;
     EChoice state = EChoice::none;
     TKaAlternative* alternative = own ? own->GetAlternative() : nullptr;
     const TKaMethodDesc* descriptor = method->GetDescriptor();
@@ -297,16 +326,22 @@ double AutomaticKP(TKaMethod* method, double* ki)
         if (take) {
             kp = candidate;
             chosenKI = c.ki;
+            chosenKINotes = c.kiNotes;
         }
     }
     if (kp > 10.0) {
         const unsigned char fallback =
             ki == nullptr && d >= 6 ? KP_CATEGORY_ENGINEERING : KP_CATEGORY_FAMILY_HOUSES;
         kp = MunicipalityKPOfCategory(method, fallback);
+        TTableNotes notes(false);
         chosenKI = KIOf(decreeCode, kikFamilyHouse, 0, 0);
+        chosenKINotes = notes.Notes();
     }
-    if (ki)
+    if (ki) {
         *ki = chosenKI;
+        for (const TKaString& note : chosenKINotes)
+            TTableNotes::Note(note);
+    }
     return kp;
 }
 

@@ -10,6 +10,7 @@
 #include "methods/PozemkyRamce.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/Posudek.h"
 
 using namespace methods;
@@ -162,6 +163,7 @@ DataItem DC_POROSTY_V_items[] = {
     {"ZCena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
 
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -378,6 +380,7 @@ void MaleLesniDefaults(TKaDataClassObject* object)
 
 int CheckGrowths(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     if (!method)
         return 0;
     TKaDataObject* input = method->GetInputData();
@@ -420,6 +423,8 @@ int CheckGrowths(TKaMethod* method, TKaConsistList& list)
                 list.AddError("Chybí zadat bonitu lesa", "Bonita");
         }
     }
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
@@ -474,6 +479,7 @@ const ParagraphRow kParagraphs[] = {
 
 double CalcGrowths(TKaMethod* method, MethodPriceResult& record, TKaDataObject* resultParam)
 {
+    TCalculationNotes notes(resultParam);
     if (!method)
         return 0.0;
     TKaDataObject* input = method->GetInputData();

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "Kalix/core/Kalist.h"
 #include "methods/MethodData.h"
 #include "methods/Porosty.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 
 using namespace methods;
 
@@ -55,6 +57,37 @@ const char* KindText(const GrowthCurveRow* table, unsigned key)
     return row && row->text ? row->text : "";
 }
 
+// The name of a kind for a note: its text in quotes, or its key when the
+// table has no such kind.
+std::string KindForNote(const char* text, unsigned key)
+{
+    if (text && *text)
+        return std::string("druhu „") + text + "“";
+    return "druhu s klíčem " + std::to_string(key);
+}
+
+// Notes that the table lacks the value of a kind at an age ("no data") and
+// what was used instead.
+void NoteMissingGrowthValue(const char* table, const char* what, const char* kindText, unsigned key, unsigned age,
+                            const char* usedWhat, double used)
+{
+    if (!TTableNotes::Active())
+        return;
+    std::string text = std::string("Porosty: v tabulce ") + table + " chybí " + what + " " + KindForNote(kindText, key);
+    if (age == 0)
+        text += " (není zadáno stáří)";
+    else
+        text += " pro stáří " + std::to_string(age) + (age == 1 ? " rok" : age < 5 ? " roky" : " let");
+    text += std::string(", použita ") + usedWhat + " " + NoteNumber(used, 2).c_str() + " Kč.";
+    TTableNotes::Note(TKaString(text.c_str()));
+}
+
+const char* RowText(const GrowthCurveRow* table, unsigned key)
+{
+    const GrowthCurveRow* row = FindGrowthRow(table, key);
+    return row ? row->text : nullptr;
+}
+
 void SetSign(TKaDataObject* report, int a, bool absolute)
 {
     report->SetString("Sign", TKaString(a > 0 ? "+" : "-"));
@@ -74,6 +107,9 @@ double FruitTreeItemPriceOld(TKaDataObject* row, unsigned char, TKaDataObject* r
     const unsigned key = row->GetByte("Typ");
     const double m = PercentOf(row, "Min cena");
     double t = FruitPriceByAgeOld(key, AgeOf(row));
+    if (!CurveHasValueAtAge(FindGrowthRow(FruitTableOld(), key), AgeOf(row)))
+        NoteMissingGrowthValue("ovocných stromů", "cena", RowText(FruitTableOld(), key), key, AgeOf(row),
+                               "minimální cena", std::max(t, m));
     if (t < m)
         t = m;
     int deduction = PercentOf(row, "Srazka");
@@ -114,6 +150,13 @@ double FruitTreeItemPrice(TKaDataObject* row, unsigned char, TKaDataObject* repo
     // applies, times the age coefficient.
     const double base = FruitBasePrice(key);
     const double t = RoundHundredths(FruitAgeCoefficient(key, AgeOf(row)) * base);
+    const GrowthCurveRow* kind = FindGrowthRow(FruitTable(), key);
+    if (!kind || kind->final == 0)
+        NoteMissingGrowthValue("ovocných stromů", "základní cena", RowText(FruitTable(), key), key, AgeOf(row),
+                               "cena", 0.0);
+    else if (!CurveHasValueAtAge(kind, AgeOf(row), false))
+        NoteMissingGrowthValue("ovocných stromů", "koeficient stáří", kind->text, key, AgeOf(row),
+                               "základní cena", base);
     const int a = PercentOf(row, "Prirazka") - PercentOf(row, "Srazka");
     double u = RoundHundredths(Adjusted(a) * t);
     bool minimum = false;
@@ -140,6 +183,9 @@ double ExtensiveOrchardItemPrice(TKaDataObject* row, unsigned char, TKaDataObjec
     const unsigned key = row->GetByte("Typ");
     const double t = OrchardPriceByAge(key, AgeOf(row));
     const double m = FruitKindMinimumPrice(5, key);
+    if (!CurveHasValueAtAge(FindGrowthRow(OrchardTable(), key), AgeOf(row)))
+        NoteMissingGrowthValue("extenzivních sadů", "cena", RowText(OrchardTable(), key), key, AgeOf(row),
+                               "minimální cena", std::max(t, m));
     const int a = PercentOf(row, "Prirazka") - PercentOf(row, "Srazka");
     double u = RoundHundredths(t * Adjusted(a));
     bool minimum = false;
@@ -207,6 +253,9 @@ double VineyardItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* rep
         pieces = key == 5;
         t = VinePriceByAge(key, std::min(AgeOf(row), 30u), d);
         const double m = VineMinimumPrice(key, d);
+        if (!CurveHasValueAtAge(FindGrowthRow(VineTable(d), key), std::min(AgeOf(row), 30u)))
+            NoteMissingGrowthValue("vinic", "cena", VineKindText(key, d), key, AgeOf(row), "minimální cena",
+                                   std::max(t, m));
         a = PercentOf(row, "Prirazka") - PercentOf(row, "Srazka");
         u = RoundHundredths(t * Adjusted(a));
         if (u < m) {
@@ -215,6 +264,9 @@ double VineyardItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* rep
         }
     } else {
         t = VinePriceByAge(key, AgeOf(row), d);
+        if (!CurveHasValueAtAge(FindGrowthRow(VineTable(d), key), AgeOf(row)))
+            NoteMissingGrowthValue("vinic", "cena", VineKindText(key, d), key, AgeOf(row),
+                                   index >= 2 ? "minimální cena" : "cena", index >= 2 ? std::max(t, 20.0) : t);
         const int deduction = PercentOf(row, "Srazka");
         // The deduction is reported as a negative adjustment.
         a = -deduction;
@@ -250,6 +302,11 @@ double OrnamentalItemPrice(TKaDataObject* row, unsigned char d, double& minimum,
     const int deduction = PercentOf(row, "Srazka");
     const bool deducted = HoldsValue(row, "Srazka");
     const double t = OrnamentalPriceByAge(key, AgeOf(row), d);
+    if (!OrnamentalHasPrice(key, AgeOf(row), d)) {
+        const OrnamentalRow* kind = FindOrnamentalRow(OrnamentalTable(d), key);
+        NoteMissingGrowthValue("okrasných rostlin", "cena", kind ? kind->text : nullptr, key, AgeOf(row), "cena",
+                               t);
+    }
     const double q = RoundHundredths(QuantityOf(row));
     minimum = RoundHundredths(q * t * ((d & 0x7F) >= 8 ? 0.025 : 0.05));
     const double u = RoundHundredths(t * Remaining(deduction));
@@ -275,6 +332,11 @@ double OrnamentalItemPriceOld(TKaDataObject* row, unsigned char d, TKaDataObject
     const int deduction = PercentOf(row, "Srazka");
     const bool deducted = HoldsValue(row, "Srazka");
     const double t = OrnamentalPriceByAge(key, AgeOf(row), d);
+    if (!OrnamentalHasPrice(key, AgeOf(row), d)) {
+        const OrnamentalRow* kind = FindOrnamentalRow(OrnamentalTable(d), key);
+        NoteMissingGrowthValue("okrasných rostlin", "cena", kind ? kind->text : nullptr, key, AgeOf(row), "cena",
+                               t);
+    }
     const double q = key > 12 ? RoundHundredths(QuantityOf(row)) : RoundInt(QuantityOf(row));
     const double price = RoundToStepHundredth(q * t * Remaining(deduction));
     if (report) {

@@ -473,6 +473,20 @@ double CurveValueAtAge(const GrowthCurveRow* row, unsigned age, double beyond)
     return row->curve[age - 1];
 }
 
+bool CurveHasValueAtAge(const GrowthCurveRow* row, unsigned age, bool finalCounts)
+{
+    if (!row || !row->curve || age == 0)
+        return false;
+    if (age > static_cast<unsigned>(row->length) + 1)
+        return !finalCounts || row->final != 0;
+    return row->curve[age - 1] != 0;
+}
+
+bool OrnamentalHasPrice(std::uint32_t key, unsigned age, unsigned char d)
+{
+    return FindOrnamentalRow(OrnamentalTable(d), key) && OrnamentalPriceByAge(key, age, d) != 0.0;
+}
+
 std::unique_ptr<SelItem[]> FruitKindChoiceListOld()
 {
     return CopyChoices(kFruitOld);

@@ -68,6 +68,15 @@ const OrnamentalRow* FindOrnamentalRow(const OrnamentalRow* table, std::uint32_t
 // value that is not transcribed.
 double CurveValueAtAge(const GrowthCurveRow* row, unsigned age, double beyond);
 
+// Whether the table holds the value a look-up of the row at the age reads:
+// a transcribed curve with a value other than 0 for the age, or beyond the
+// curve a final value other than 0 (`finalCounts`; the age coefficients
+// have 1.0 there, so for them any age beyond the curve is known). False for
+// no row, no curve and age 0. A value the table lacks is "no data", not 0.
+bool CurveHasValueAtAge(const GrowthCurveRow* row, unsigned age, bool finalCounts = true);
+// The same for the ornamental price band of the age.
+bool OrnamentalHasPrice(std::uint32_t key, unsigned age, unsigned char d);
+
 // ---------------------------------------------------------------------------
 // Choice lists for the growth frames. Each copy holds key, text and short
 // text of every row, markers and end row included (value 0xFFFF); the caller

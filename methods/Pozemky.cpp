@@ -13,6 +13,7 @@
 #include "methods/PozemkyRamce.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -198,6 +199,7 @@ DataItem DC_POZEMKY_V_items[] = {
     {"K cena 3", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"K cena 4", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"K cena 5", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -382,6 +384,7 @@ unsigned char AgriculturalSurchargeClassOfObject(TKaMethod* method)
 
 int CheckLand(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     if (!method)
         return 0;
     TKaDataObject* input = method->GetInputData();
@@ -444,6 +447,8 @@ int CheckLand(TKaMethod* method, TKaConsistList& list)
         list.AddError(kMissingBuildingLandPrice, "Cena SPoz");
     if (needsAgriculturalPrice && !IsPresentPrice(AgriculturalLandPriceOfObject(method)))
         list.AddError(kMissingAgriculturalLandPrice, "Cena ZPoz");
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 

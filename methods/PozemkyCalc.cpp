@@ -12,6 +12,7 @@
 #include "methods/Pozemky.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "model/Posudek.h"
 
 using namespace methods;
@@ -223,6 +224,7 @@ double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& e
 
 double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* resultParam)
 {
+    TCalculationNotes notes(resultParam);
     if (!method)
         return 0.0;
     TKaDataObject* input = method->GetInputData();

@@ -1,6 +1,9 @@
 #include "methods/PriceIndex.h"
 
 #include <cmath>
+#include <string>
+
+#include "methods/TableNotes.h"
 
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
@@ -40,9 +43,72 @@ bool FixedPriceIndex(double& value)
     return true;
 }
 
+namespace {
+
+// The decrees whose KI tables the program holds.
+bool hasKITable(unsigned char d)
+{
+    return d >= 3 && d <= DECREE_COUNT;
+}
+
+// What a kind of the classification map and its keys name, for a note.
+TKaString kindText(unsigned kind, unsigned key1, unsigned key2)
+{
+    const std::string k1 = std::to_string(key1);
+    const std::string k2 = std::to_string(key2);
+    std::string text;
+    switch (kind) {
+    case kikBuilding: text = "budovu typu " + k1; break;
+    case kikHall: text = "halu typu " + k1; break;
+    case kikFamilyHouse: text = "rodinný dům"; break;
+    case kikCottage: text = "rekreační chatu"; break;
+    case kikGarage: text = "garáž"; break;
+    case kikEngineering: text = "inženýrskou stavbu druhu " + k1 + ", objekt " + k2; break;
+    case kikCemetery: text = "hřbitovní stavbu"; break;
+    case kikAncillary: text = "vedlejší stavbu"; break;
+    case kikWell: text = "studnu druhu " + k1; break;
+    case kikOutdoor: text = "venkovní úpravu druhu " + k1; break;
+    default: text = "druh " + std::to_string(kind) + " (" + k1 + ", " + k2 + ")"; break;
+    }
+    return TKaString(text.c_str());
+}
+
+// KI of a class under the decree; a class the table lacks is noted.
+double notedPriceIndexForCode(unsigned char d, std::uint32_t code)
+{
+    const double ki = PriceIndexForCode(d, code);
+    if (TTableNotes::Active() && hasKITable(d) && !HasPriceIndexRow(d, code)) {
+        const TKaString where = TKaString(" v tabulce vyhlášky ") + DecreeNumberText(d) + " Sb., použito KI = " +
+                                NoteNumber(ki) + ".";
+        if (code == 0)
+            TTableNotes::Note(TKaString("Index ceny KI: není zadáno zatřídění SKP") + where);
+        else
+            TTableNotes::Note(TKaString("Index ceny KI: zatřídění ") + ClassificationCodeToText(code) + " chybí" +
+                              where);
+    }
+    return ki;
+}
+
+// KI of a kind under the decree; a kind the map does not classify is noted.
+double notedPriceIndexForKind(unsigned char d, unsigned kind, unsigned key1, unsigned key2)
+{
+    const std::uint32_t code = ClassificationCodeOfKind(d, kind, key1, key2);
+    if (code == 0) {
+        const double ki = PriceIndexForCode(d, code);
+        if (TTableNotes::Active() && hasKITable(d))
+            TTableNotes::Note(TKaString("Index ceny KI: pro ") + kindText(kind, key1, key2) +
+                              " chybí zatřídění SKP v tabulkách vyhlášky " + DecreeNumberText(d) +
+                              " Sb., použito KI = " + NoteNumber(ki) + ".");
+        return ki;
+    }
+    return notedPriceIndexForCode(d, code);
+}
+
+}  // namespace
+
 double MethodPriceIndexForCode(TKaMethod* method, std::uint32_t code)
 {
-    return PriceIndexForCode(MethodDecreeIndex(method), code);
+    return notedPriceIndexForCode(MethodDecreeIndex(method), code);
 }
 
 std::uint32_t MethodClassificationCodeOfKind(TKaMethod* method, unsigned kind, unsigned key1, unsigned key2)
@@ -52,7 +118,7 @@ std::uint32_t MethodClassificationCodeOfKind(TKaMethod* method, unsigned kind, u
 
 double MethodPriceIndexForKind(TKaMethod* method, unsigned kind, unsigned key1, unsigned key2)
 {
-    return PriceIndexForKind(MethodDecreeIndex(method), kind, key1, key2);
+    return notedPriceIndexForKind(MethodDecreeIndex(method), kind, key1, key2);
 }
 
 double EffectivePriceIndexForCode(unsigned char decreeIndex, std::uint32_t code)
@@ -65,12 +131,34 @@ double EffectivePriceIndexForCode(unsigned char decreeIndex, std::uint32_t code)
 
 double MethodEffectivePriceIndexForCode(TKaMethod* method, std::uint32_t code)
 {
-    return EffectivePriceIndexForCode(MethodDecreeIndex(method), code);
+    double fixed = 0.0;
+    if (FixedPriceIndex(fixed))
+        return fixed;
+    return notedPriceIndexForCode(MethodDecreeIndex(method), code);
 }
 
 double MethodEffectivePriceIndexForKind(TKaMethod* method, unsigned kind, unsigned key1, unsigned key2)
 {
-    return MethodEffectivePriceIndexForCode(method, MethodClassificationCodeOfKind(method, kind, key1, key2));
+    double fixed = 0.0;
+    if (FixedPriceIndex(fixed))
+        return fixed;
+    return notedPriceIndexForKind(MethodDecreeIndex(method), kind, key1, key2);
+}
+
+double DecreePriceIndexForCode(unsigned char decreeCode, std::uint32_t code)
+{
+    double fixed = 0.0;
+    if (IsDecreeFlagSet(decreeCode) && FixedPriceIndex(fixed))
+        return fixed;
+    return notedPriceIndexForCode(decreeCode & 0x7F, code);
+}
+
+double DecreePriceIndexForKind(unsigned char decreeCode, unsigned kind, unsigned key1, unsigned key2)
+{
+    double fixed = 0.0;
+    if (IsDecreeFlagSet(decreeCode) && FixedPriceIndex(fixed))
+        return fixed;
+    return notedPriceIndexForKind(decreeCode & 0x7F, kind, key1, key2);
 }
 
 double StructurePriceIndex(TKaMethod* method, unsigned kind, unsigned key1, unsigned key2)

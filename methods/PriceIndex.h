@@ -36,6 +36,12 @@ double EffectivePriceIndexForCode(unsigned char decreeIndex, std::uint32_t code)
 double MethodEffectivePriceIndexForCode(TKaMethod* method, std::uint32_t code);
 double MethodEffectivePriceIndexForKind(TKaMethod* method, unsigned kind, unsigned key1, unsigned key2);
 
+// KI of a class or of a kind under a decree code (index in bits 0-6): the
+// fixed KI when the flag bit is set and the option fixes it, else the
+// table's. The method-level look-ups above and these note a class or kind
+// the tables lack (TTableNotes) with the KI used instead.
+double DecreePriceIndexForCode(unsigned char decreeCode, std::uint32_t code);
+double DecreePriceIndexForKind(unsigned char decreeCode, unsigned kind, unsigned key1, unsigned key2);
 // KI as a structure's price calculation applies it: 1.0 before 279/1997;
 // from it on the effective KI when the flag bit of the decree code is set,
 // else the table's.

@@ -20,6 +20,7 @@
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
 #include "methods/VariantTexts.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -120,6 +121,7 @@ DataItem DC_DOMEK_V_items[] = {
     {"SPodil V cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"SPodil U cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"K4 table", DT_DATA_OBJECT, &DC_VYBAVENI_V, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -662,8 +664,62 @@ void FillHouseNames(TKaDataObject* result, const THouseFeatures& f, unsigned cha
     setText(result, "Nazev patrovy", choiceText(StoreyCountKinds(decree), f.storeys));
 }
 
+namespace {
+
+// The statutory share row of the structure's features, from which the
+// equipment table starts: a row the decree's table lacks is no data, and the
+// valuer is told which (features outside their choices are errors already).
+void checkShareRow(EStructure kind, unsigned char code, TKaDataObject* input, TKaConsistList& list)
+{
+    const unsigned construction = input->GetByte("D konstrukce");
+    const unsigned cellar = input->GetByte("Podsklepena");
+    const unsigned roofSpace = input->GetByte("Krov");
+    unsigned row = 0xFFFF;
+    unsigned count = 0;
+    const std::uint16_t* shares = nullptr;
+    const char* what = "";
+    switch (kind) {
+    case stHouse:
+        row = HouseElementShareIndex(cellar, input->GetByte("Patrovy"));
+        shares = HouseElementShareRow(code, row);
+        count = HouseElementShareRowCount(code);
+        what = "rodinného domu";
+        break;
+    case stChalet:
+        row = ChaletElementShareIndex(code, construction, cellar, roofSpace);
+        shares = ChaletElementShareRow(code, row);
+        count = ChaletElementShareRowCount(code);
+        what = "rekreační chaty";
+        break;
+    case stGarage:
+        row = GarageElementShareIndex(construction, cellar, roofSpace);
+        shares = GarageElementShareRow(code, row);
+        count = GarageElementShareRowCount(code);
+        what = "garáže";
+        break;
+    case stSecondary: {
+        const unsigned attic = input->GetByte("Podkrovi");
+        const unsigned flag = attic != 0 && attic != 0xFF ? 1 : roofSpace;
+        row = SecondaryElementShareIndex(code, construction, flag, cellar);
+        shares = SecondaryElementShareRow(code, row);
+        count = SecondaryElementShareRowCount(code);
+        what = "vedlejší stavby";
+        break;
+    }
+    }
+    if (shares || row == 0xFFFF || row >= count)
+        return;
+    list.AddWarning(TKaString("Podíly konstrukcí a vybavení: v tabulce vyhlášky ") + DecreeNumberText(code & 0x7F) +
+                        " Sb. chybí řádek " + TKaString(std::to_string(row + 1).c_str()) + " podílů " + what +
+                        ", standardní podíly nejsou k dispozici.",
+                    TKaString("Vybaveni"));
+}
+
+}  // namespace
+
 int CheckFamilyHouse(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -697,31 +753,40 @@ int CheckFamilyHouse(TKaMethod* method, TKaConsistList& list)
         checkChoice(input, "Podkrovi", 4, "Není zadán rozsah podkroví.", list);
     }
 
+    if (fromTable)
+        checkShareRow(kind, code, input, list);
+
     CheckMonument(SubObject(input, "Pamatka"), list, code);
     CheckDepreciation(SubObject(input, "Opotrebeni"), list);
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
     CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
     CheckRadon(SubObject(input, "Radon"), list);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcFamilyHouse(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stHouse);
 }
 
 double CalcChalet(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stChalet);
 }
 
 double CalcSecondaryStructure(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stSecondary);
 }
 
 double CalcGarage(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     return calcVolumeStructure(method, record, result, stGarage);
 }
 

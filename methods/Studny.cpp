@@ -14,6 +14,7 @@
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
 #include "methods/VariantTexts.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -103,6 +104,7 @@ DataItem DC_STUDNA_V_items[] = {
     {"OPOTREBENI KOMBI CENA", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"PUMPY CENA", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"VRT CENA UPR", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -177,6 +179,7 @@ void StudnaDefaults(TKaDataClassObject* object)
 
 int CheckWell(TKaMethod* method, TKaConsistList& list)
 {
+    const unsigned tableErrors = CountErrors(list);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
@@ -199,11 +202,14 @@ int CheckWell(TKaMethod* method, TKaConsistList& list)
     CheckDepreciation(SubObject(input, "Opotrebeni"), list);
     CheckRadon(SubObject(input, "Radon"), list);
     CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    // Table fall-backs of the pricing, once the input is sound.
+    AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
 }
 
 double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;

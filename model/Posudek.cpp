@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
@@ -136,6 +138,20 @@ void TKaMethodDesc::AddVariant(TKaMVariant* variant, const char* caption, const 
     Variants.push_back(variant);
     VariantCaptions.push_back(caption);
     VariantLongCaptions.push_back(longCaption);
+}
+
+TKaMVariant* TKaMethodDesc::AddVariantById(const char* id, const char* caption, const char* longCaption)
+{
+    TKaMVariant* variant = TKaRegReviewHierarchy::FindVariant(id);
+    if (!variant) {
+        MissingVariantIds.emplace_back(id ? id : "");
+        return nullptr;
+    }
+    if (caption)
+        AddVariant(variant, caption, longCaption);
+    else
+        Variants.push_back(variant);
+    return variant;
 }
 
 int TKaMethodDesc::IndexOfVariant(const TKaMVariant* variant) const
@@ -1421,6 +1437,89 @@ unsigned gUntitledCounter = 0;
 
 }  // namespace
 
+namespace {
+
+// Objects nest in data (bundles, lists, basic items) to no great depth; the
+// bound guards against a cycle.
+constexpr int kMaxObjectNesting = 32;
+
+// What a review copy re-points: the original review and its alternatives,
+// each to its copy.
+struct Repointing {
+    const TKaReview* from = nullptr;
+    TKaReview* to = nullptr;
+    std::vector<std::pair<const TKaAlternative*, TKaAlternative*>> alternatives;
+
+    TKaAlternative* Alternative(TKaAlternative* old) const
+    {
+        for (const auto& [original, copy] : alternatives)
+            if (original == old)
+                return copy;
+        return old;
+    }
+};
+
+void repointObject(TKaObject* object, const Repointing& rp, int depth);
+
+// Every object reached from the data (basic items, list and bundle elements,
+// nested data objects) is re-pointed.
+void repointObjectsIn(TKaDataObject* data, const Repointing& rp, int depth)
+{
+    auto* dco = dynamic_cast<TKaDataClassObject*>(data);
+    if (!dco || dco->IsEmpty() || depth > kMaxObjectNesting)
+        return;
+    TKaDataClass* cls = dco->GetDataClass();
+    for (unsigned long i = 0; i < cls->GetCount(); ++i) {
+        const DataItem* item = cls->GetItem(i);
+        if (!item || !item->name)
+            continue;
+        switch (item->type) {
+        case DT_BASIC:
+            if (auto* o = dynamic_cast<TKaObject*>(dco->GetBasic(item->name)))
+                repointObject(o, rp, depth + 1);
+            break;
+        case DT_LIST:
+        case DT_BUNDLE: {
+            TKaList* list = item->type == DT_LIST ? dco->GetList(item->name) : dco->GetBundle(item->name);
+            for (unsigned short k = 0; list && k < list->GetSize(); ++k) {
+                TKaBasic* element = list->GetItem(k);
+                if (auto* o = dynamic_cast<TKaObject*>(element))
+                    repointObject(o, rp, depth + 1);
+                else if (element)
+                    repointObjectsIn(element->GetInternalData(), rp, depth + 1);
+            }
+            break;
+        }
+        case DT_DATA_OBJECT:
+            repointObjectsIn(dco->GetDataObject(item->name), rp, depth + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The object, its methods and whatever their data holds name the copy where
+// they named the original.
+void repointObject(TKaObject* object, const Repointing& rp, int depth)
+{
+    if (depth > kMaxObjectNesting)
+        return;
+    if (object->Review == rp.from)
+        object->Review = rp.to;
+    object->Alternative = rp.Alternative(object->Alternative);
+    for (unsigned short m = 0; m < object->Methods.GetSize(); ++m) {
+        if (TKaMethod* method = object->GetMethod(m)) {
+            if (method->Review == rp.from)
+                method->Review = rp.to;
+            repointObjectsIn(&method->InputData, rp, depth + 1);
+        }
+    }
+    repointObjectsIn(&object->Data, rp, depth + 1);
+}
+
+}  // namespace
+
 TKaLexikonFactory SetReviewLexikonFactory(TKaLexikonFactory factory)
 {
     TKaLexikonFactory previous = gLexikonFactory;
@@ -1467,28 +1566,34 @@ TKaReview::TKaReview(const TKaReview& other)
             Parts.Insert(copy);
         }
     }
+    Repointing rp;
+    rp.from = &other;
+    rp.to = this;
     for (unsigned short i = 0; i < other.Alternatives.GetSize(); ++i) {
         if (TKaAlternative* a = other.GetAlternative(i)) {
             auto* copy = new TKaAlternative(*a);
             copy->Review = this;
             Alternatives.Insert(copy);
+            rp.alternatives.emplace_back(a, copy);
         }
     }
     for (const TKaReviewInterfaceItem* page : other.Pages)
         Pages.push_back(new TKaReviewInterfaceItem(*page));
-    // The copies point to this review.
+    // The copies point to this review: the objects and summaries of every
+    // alternative, the objects of the review data's bundles and the objects
+    // kept in method data, with their methods.
     for (unsigned short a = 0; a < Alternatives.GetSize(); ++a) {
         TKaAlternative* alt = GetAlternative(a);
-        for (unsigned short o = 0; alt && o < alt->Objects.GetSize(); ++o) {
-            TKaObject* object = alt->GetObject(o);
-            if (!object)
-                continue;
-            object->Review = this;
-            for (unsigned short m = 0; m < object->Methods.GetSize(); ++m)
-                if (TKaMethod* method = object->GetMethod(m))
-                    method->Review = this;
-        }
+        if (!alt)
+            continue;
+        for (unsigned short o = 0; o < alt->Objects.GetSize(); ++o)
+            if (TKaObject* object = alt->GetObject(o))
+                repointObject(object, rp, 0);
+        if (alt->Summary)
+            repointObject(alt->Summary.get(), rp, 0);
     }
+    repointObjectsIn(&ReviewData, rp, 0);
+    repointObjectsIn(&StaticData, rp, 0);
 }
 
 TKaReview::~TKaReview() { ClearPages(); }

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Kalix/core/Kaappstatut.h"
@@ -139,6 +140,11 @@ public:
 
     // Appends a variant with captions of the descriptor's own.
     void AddVariant(TKaMVariant* variant, const char* caption, const char* longCaption);
+    // Appends the registered variant of the id, with captions of the
+    // descriptor's own when a caption is given. An id that no registered
+    // valuation unit provides is kept in MissingVariantIds (the start-up
+    // check names it); answers the variant, none when missing.
+    TKaMVariant* AddVariantById(const char* id, const char* caption = nullptr, const char* longCaption = nullptr);
     const SelItem* GetSelItems() const { return SelItems; }
     // Position of the variant in Variants, or -1.
     int IndexOfVariant(const TKaMVariant* variant) const;
@@ -156,6 +162,8 @@ public:
     unsigned char DecreeCode = 255;
     TKaMMethod* Methodology = nullptr;
     std::vector<TKaMVariant*> Variants;
+    // Ids AddVariantById could not find, in the order asked.
+    std::vector<std::string> MissingVariantIds;
     std::vector<TKaMethodDescItem*> Items;
     int Value = 0;
 };

@@ -110,8 +110,7 @@ TKaMReview* buildQuorviaType()
     auto* costDesc = new TKaMethodDesc(138, "QZOb", "Věcná hodnota", 0);
     costDesc->AlwaysUsed = 1;
     costDesc->Methodology = bank.CostValueTHUMethodology ? bank.CostValueTHUMethodology() : nullptr;
-    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant("Vecna THU"))
-        costDesc->AddVariant(v, "Věcná hodnota dle THU", "Ocenění staveb věcnou hodnotou dle THU");
+    costDesc->AddVariantById("Vecna THU", "Věcná hodnota dle THU", "Ocenění staveb věcnou hodnotou dle THU");
     costs->Descriptors.push_back(costDesc);
     type->Sections.push_back(costs);
 
@@ -119,8 +118,7 @@ TKaMReview* buildQuorviaType()
                                        "Ocenění porovnávací metodou");
     auto* compDesc = new TKaMethodDesc("QZPorov", "Tržní porovnávací cena", 0);
     compDesc->Methodology = bank.GetPorovnavaciMethodology ? bank.GetPorovnavaciMethodology() : nullptr;
-    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant("POROVNAVACI_HODNOTA_VAR"))
-        compDesc->Variants.push_back(v);
+    compDesc->AddVariantById("POROVNAVACI_HODNOTA_VAR");
     comparison->Descriptors.push_back(compDesc);
     type->Sections.push_back(comparison);
 

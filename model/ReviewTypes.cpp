@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "Kalix/core/Kaexception.h"
 #include "model/ReviewTypeQuorvia.h"
 
 // ---------------------------------------------------------------------------
@@ -271,13 +272,13 @@ std::vector<std::string> buildingStems(unsigned char decreeIndex)
     return stems;
 }
 
-// Appends the registered variants of the ids; ids nobody registered are
-// left out.
+// Appends the registered variants of the ids; an id nobody registered is
+// left out of the choice and kept for the start-up check
+// (CheckReviewTypeVariants).
 void appendVariants(TKaMethodDesc* desc, const std::vector<std::string>& ids)
 {
     for (const std::string& id : ids)
-        if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(id.c_str()))
-            desc->Variants.push_back(v);
+        desc->AddVariantById(id.c_str());
 }
 
 TKaMReview* buildDecreeType(unsigned char d)
@@ -367,4 +368,40 @@ void RegisterReviewTypes()
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d)
         GetDecreeReviewType(d);
     GetReviewTypeQuorvia();
+}
+
+std::vector<TKaMissingVariant> FindMissingVariants()
+{
+    std::vector<TKaMissingVariant> missing;
+    for (const TKaMReview* type : TKaRegReviewHierarchy::Instance().Reviews) {
+        if (!type)
+            continue;
+        for (const TKaMSection* section : type->Sections) {
+            if (!section)
+                continue;
+            for (const TKaMethodDesc* desc : section->Descriptors) {
+                if (!desc)
+                    continue;
+                for (const std::string& id : desc->MissingVariantIds)
+                    missing.push_back({type, desc, id});
+            }
+        }
+    }
+    return missing;
+}
+
+void CheckReviewTypeVariants()
+{
+    const std::vector<TKaMissingVariant> missing = FindMissingVariants();
+    if (missing.empty())
+        return;
+    TKaString text;
+    for (const TKaMissingVariant& m : missing) {
+        if (!text.IsEmpty())
+            text += "\n";
+        text += TKaString("neexistující identifikátor varianty metody [") + m.Id.c_str() + "] (" +
+                (m.Descriptor && m.Descriptor->Name ? m.Descriptor->Name : "") + ", " +
+                (m.Review && m.Review->Name ? m.Review->Name : "") + ")";
+    }
+    KA_THROW(text);
 }

@@ -7,6 +7,9 @@
 // it through ReviewWindowServices(), whose slots the shell fills.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 
@@ -48,6 +51,21 @@ void StaticDataDefaultsQZ(TKaDataClassObject* data);
 // Builds the ten decree review types in order and then the bank's type. A
 // second call creates nothing new.
 void RegisterReviewTypes();
+
+// A variant id that a registered review type's descriptor names and that no
+// registered valuation unit provides.
+struct TKaMissingVariant {
+    const TKaMReview* Review = nullptr;
+    const TKaMethodDesc* Descriptor = nullptr;
+    std::string Id;
+};
+// Every such id of the registered review types, in registry order.
+std::vector<TKaMissingVariant> FindMissingVariants();
+// Start-up, after RegisterReviewTypes: raises EKaException naming every
+// missing variant ("neexistující identifikátor varianty metody [id]
+// (descriptor, review type)", one line each). A variant id missing from the
+// program would make every file naming it unreadable.
+void CheckReviewTypeVariants();
 
 // Each builds its type on the first call and returns it afterwards.
 TKaMReview* GetReviewTypeVyhlaska178();

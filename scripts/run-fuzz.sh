@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
-# each for a short, bounded time. clang writes only UTF-8 literals, so it
+# them within one total time budget (VESTORA_FUZZ_SECONDS, default 180),
+# shared evenly between however many targets there are, each at least 15 s;
+# a new target takes its time from the others, not from CI. clang writes only
+# UTF-8 literals, so it
 # compiles a copy of the sources whose literals are turned into code page 1250
 # escapes (scripts/cp1250-literals.py).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
 build="${VESTORA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-seconds="${VESTORA_FUZZ_SECONDS:-60}"
+total="${VESTORA_FUZZ_SECONDS:-180}"
+min_seconds=15
+case "$total" in
+  ''|*[!0-9]*) echo "VESTORA_FUZZ_SECONDS must be a whole number of seconds" >&2; exit 2 ;;
+esac
 src="$build/src"
 mkdir -p "$src"
 # Mirror the tree, converting sources; unchanged files keep their time stamps.
@@ -24,8 +31,15 @@ done
 CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
+targets=()
 for f in "$build"/out/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
+done
+[ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+seconds=$(( total / ${#targets[@]} ))
+[ "$seconds" -ge "$min_seconds" ] || seconds=$min_seconds
+echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s)"
+for f in "${targets[@]}"; do
   name="$(basename "$f")"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"

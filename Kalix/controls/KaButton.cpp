@@ -270,15 +270,30 @@ void TKaButton::WndProc(TMessage& Message)
                 // As a mouse click, so the click runs in its undo group.
                 if (HandleAllocated()) SendMessage(Handle(), BM_CLICK, 0, 0);
             } else if (key == VK_SPACE) {
+                // A repeat of a held key is no new press.
+                if (!(Message.LParam & (1 << 30))) FSpaceDown = true;
                 if (OnClick) OnClick(this);
             }
             if (alive.expired()) return;
             break;
         }
+        case WM_KEYUP:
+            // The release of Space clicks the button for its parent, which
+            // hears of every click of it (a grid's cell button).
+            if (static_cast<Word>(Message.WParam) == VK_SPACE && FSpaceDown) {
+                FSpaceDown = false;
+                std::weak_ptr<int> alive = AliveToken();
+                if (HandleAllocated() && Parent() && Parent()->HandleAllocated())
+                    SendMessage(Parent()->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(Handle()));
+                if (alive.expired()) return;
+            }
+            break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             std::weak_ptr<int> alive = AliveToken();
             const bool gained = Message.Msg == WM_SETFOCUS;
+            FSpaceDown = false;
             // A cell's button tells its sheet first, which puts its line into
             // editing.
             if (gained && FOwningSheet) FOwningSheet->ButtonFocused(this);

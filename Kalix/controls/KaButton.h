@@ -50,5 +50,7 @@ private:
     TCustomImageList* FImages = nullptr;
     unsigned short FImageIndex = 0xFFFF;
     bool FUseFontColor = false;
+    // Space went down on the button; its release is a click for the parent.
+    bool FSpaceDown = false;
     TColor FUserColor = clBlack;
 };

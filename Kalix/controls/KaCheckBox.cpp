@@ -275,6 +275,7 @@ void TKaCheckBox::WndProc(TMessage& Message)
             const bool shift = GetKeyState(VK_SHIFT) < 0;
             const bool alt = GetKeyState(VK_MENU) < 0;
             std::weak_ptr<int> alive = AliveToken();
+            const bool before = FState;
             if (key == VK_RETURN && !ctrl)
                 SetChecked(!FState);
             else if (key == VK_DELETE && !ctrl && !shift && !alt)
@@ -282,6 +283,13 @@ void TKaCheckBox::WndProc(TMessage& Message)
             else if (key == 'X' && !ctrl && !alt)
                 SetChecked(true);
             if (alive.expired()) return;
+            // A grid's editor tells its grid of a change by key as a click
+            // of the box does, so that the cell follows.
+            if (FState != before && FControlFunction == cfGridControl && HandleAllocated() && Parent() &&
+                Parent()->HandleAllocated()) {
+                SendMessage(Parent()->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
+                if (alive.expired()) return;
+            }
             break;
         }
         case WM_GETDLGCODE:

@@ -93,7 +93,7 @@ void TKaSelection::ReleaseBookTable()
     if (OnEraseSpecData)
         OnEraseSpecData(this, t);
     else
-        FreeCodeBook(t);
+        KaFreeCodeBook(t);
 }
 
 void TKaSelection::SetParams(SelItem* Table)
@@ -176,8 +176,8 @@ bool TKaSelection::CreateText(TKaString* Text, unsigned Key)
     TKaString* out = Text ? Text : &local;
     if (IntType == itBookCode) {
         BookCodeItem* t = ObtainBookTable();
-        if (t && Key < CodeBookCount(t)) {
-            *out = t[Key].Name ? t[Key].Name : "";
+        if (t && Key < KaCodeBookCount(t)) {
+            *out = KaCodeBookName(t, Key);
             return true;
         }
         *out = kNotStated;
@@ -217,7 +217,7 @@ void TKaSelection::SetFirst(bool Keep)
     if (IntType == itBookCode) {
         BookCodeItem* t = ObtainBookTable();
         if (!t) return;
-        std::size_t n = CodeBookCount(t);
+        std::size_t n = KaCodeBookCount(t);
         // A kept value that is in the code book stays.
         if (Keep && (n == 0 || (FCurrent >= 0 && static_cast<std::size_t>(FCurrent) < n))) return;
         std::int32_t first = 0;
@@ -451,9 +451,9 @@ void TKaSelection::MyCreateMenu(TMenuItem* Parent, unsigned& Index)
         if (!bt) return;
         // A choice table made for this build only: key = the entry's index.
         FBuildTable.clear();
-        std::size_t n = CodeBookCount(bt);
+        std::size_t n = KaCodeBookCount(bt);
         for (std::size_t i = 0; i < n; ++i)
-            FBuildTable.push_back(SelItem{static_cast<std::uint32_t>(i), bt[i].Name ? bt[i].Name : "", nullptr, 0xFFFF});
+            FBuildTable.push_back(SelItem{static_cast<std::uint32_t>(i), KaCodeBookName(bt, i), nullptr, 0xFFFF});
         FBuildTable.push_back(SelItem{SEL_END, nullptr, nullptr, 0xFFFF});
         BuildLevel(Parent, FBuildTable.data(), Index);
         FBuildTable.clear();
@@ -574,10 +574,10 @@ void TKaSelection::GetData()
         TKaString code = data->GetBookCode(FReference.c_str());
         BookCodeItem* t = ObtainBookTable();
         if (alive.expired()) return;
-        int i = FindBookCodeIndex(code.c_str(), t);
+        int i = KaFindCodeBookIndex(code.c_str(), t);
         if (i >= 0) {
             FCurrent = i;
-            text = t[i].Name ? t[i].Name : "";
+            text = KaCodeBookName(t, static_cast<std::size_t>(i));
         }
         // Codes are never reset: a code not in the table stays stored.
     } else {
@@ -607,11 +607,12 @@ bool TKaSelection::SetData(void* Value, eSetOperation Operation)
     if (IntType == itBookCode) {
         BookCodeItem* t = ObtainBookTable();
         if (alive.expired()) return false;
-        std::size_t n = CodeBookCount(t);
+        std::size_t n = KaCodeBookCount(t);
         if (t && FCurrent >= 0 && static_cast<std::size_t>(FCurrent) < n) {
-            ShowText(t[FCurrent].Name ? t[FCurrent].Name : "");
+            const auto index = static_cast<std::size_t>(FCurrent);
+            ShowText(KaCodeBookName(t, index));
             if (!bound) return false;
-            data->SetBookCode(FReference.c_str(), TKaString(t[FCurrent].P1));
+            data->SetBookCode(FReference.c_str(), TKaString(KaCodeBookCodeText(t, index)));
             if (Operation != sopRestore) {
                 if (OnChangeData) OnChangeData(this, FCurrent, false);
                 if (alive.expired()) return true;

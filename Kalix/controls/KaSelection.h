@@ -12,8 +12,9 @@
 #include <set>
 #include <vector>
 
+#include "Kalix/controls/KaCodeBookProvider.h"
 #include "Kalix/controls/KaWinControl.h"
-#include "bank/model/CodeBooks.h"
+#include "Kalix/core/Kadefs.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 

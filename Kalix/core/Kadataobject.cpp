@@ -1080,7 +1080,30 @@ void* TKaDataObject::GetTypedData(const char* path, unsigned char accessorType, 
             *static_cast<T*>(p) = value;                                                \
     }
 
-KA_NUMERIC_ACCESSORS(Bool, bool, DT_BOOL, false)
+// A Bool read reaches the low byte of any numeric item. A byte other than 0
+// or 1 (a Byte item's 255, say) is true; since a bool may hold nothing else,
+// such a byte is answered through a shared true and the item stays as it is.
+bool& TKaDataObject::GetBool(const char* path, unsigned short index)
+{
+    if (void* p = GetTypedData(path, DT_BOOL, index, false)) {
+        unsigned char raw;
+        std::memcpy(&raw, p, 1);
+        if (raw <= 1)
+            return *static_cast<bool*>(p);
+        return sharedValue<bool>(true);
+    }
+    return sharedValue<bool>(false);
+}
+
+// Stores 0 or 1 in the item's low byte.
+void TKaDataObject::SetBool(const char* path, bool value, unsigned short index)
+{
+    if (void* p = GetTypedData(path, DT_BOOL, index, true)) {
+        const unsigned char raw = value ? 1 : 0;
+        std::memcpy(p, &raw, 1);
+    }
+}
+
 KA_NUMERIC_ACCESSORS(Byte, unsigned char, DT_BYTE, NaN_BYTE)
 KA_NUMERIC_ACCESSORS(Word, unsigned short, DT_WORD, NaN_WORD)
 KA_NUMERIC_ACCESSORS(Dword, std::uint32_t, DT_DWORD, NaN_DWORD)
@@ -1853,17 +1876,16 @@ unsigned short TKaDataClassObject::GetRichTextDefaultEC(const char* path, unsign
 namespace {
 
 // Whether a typed accessor may use what the path reached. Numeric accessors
-// fit numeric items at least as wide (reading the low-order bytes); a Bool
-// item holds 0 or 1 only, so only the Bool accessor writes it. Accessors of
-// owned objects fit only items holding that kind of object.
+// fit numeric items at least as wide, whatever their declared kind (reading
+// and writing the low-order bytes); the Bool accessor thus fits every
+// numeric item. A Bool item holds 0 or 1 only, so no other accessor writes
+// it. Accessors of owned objects fit only items holding that kind of object.
 bool accessorFits(unsigned char accessor, unsigned char actual, bool forWrite)
 {
     if (isNumeric(accessor)) {
         if (!isNumeric(actual))
             return false;
-        if (accessor == DT_BOOL)
-            return actual == DT_BOOL;
-        if (actual == DT_BOOL && forWrite)
+        if (actual == DT_BOOL && forWrite && accessor != DT_BOOL)
             return false;
         return valueSize(accessor) <= valueSize(actual);
     }

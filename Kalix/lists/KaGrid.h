@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kastring.h"
+#include "Kalix/lists/KaCellEnable.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StringList.h"
 
@@ -22,8 +23,6 @@ class TKaList;
 class TScrollingWinControl;
 
 enum eGridType : Byte { rtSeq = 0, rtVector = 1, rtSeqEditor = 2 };
-// 0 editable, 2 hidden, any other value read-only.
-typedef Byte eEnableCell;
 
 typedef std::function<void(TObject* Sender, bool& Custom)> TKaGridGetDataEvent;
 typedef std::function<void(TObject* Sender, int Col, int Row, eEnableCell& Enabled)> TKaGridEnableCellEvent;

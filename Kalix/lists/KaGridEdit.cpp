@@ -499,11 +499,9 @@ void TKaGrid::HandOverPress(TMouseButton Button, int X, int Y)
             e->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
             return;
         }
-        // The button windows take a click as one message and notify the
-        // grid, as a press and release over them would.
+        // The button windows take a click as one message; the box then
+        // notifies the grid (WM_COMMAND) as every click of it does.
         e->Perform(BM_CLICK, 0, 0);
-        if (alive.expired() || editorAlive.expired() || FEditor != e) return;
-        if (kind == KIND_CHECK_BOX) SendMessage(Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(e->Handle()));
         return;
     case KIND_TEXT_EDIT:
     case KIND_INTEGER_EDIT:
@@ -519,11 +517,11 @@ void TKaGrid::HandOverPress(TMouseButton Button, int X, int Y)
             e->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
             return;
         }
+        // A full click; the button notifies the grid of it (WM_COMMAND) as
+        // of every click, and runs its own click.
         e->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
         if (alive.expired() || editorAlive.expired()) return;
         e->Perform(WM_LBUTTONUP, 0, at);
-        if (alive.expired() || editorAlive.expired() || FEditor != e) return;
-        SendMessage(Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(e->Handle()));
         return;
     default:
         return;

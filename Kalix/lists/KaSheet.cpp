@@ -535,12 +535,8 @@ AnsiString TGridCell::BookCodeText(TKaDataObject* Data, const char* Path, int Ro
     if (s->OnSelectionSetParams) s->OnSelectionSetParams(this, Row, Index(), FColumn->Name, table);
     if (s->OnSelectionSetSpecParams) s->OnSelectionSetSpecParams(this, Row, Index(), FColumn->Name, book);
     const TKaString& code = Data->GetBookCode(Path);
-    if (book)
-        for (const BookCodeItem* e = book; e->P1; ++e)
-            if (std::strcmp(e->P1, code.c_str()) == 0) {
-                text = e->Name ? e->Name : "";
-                break;
-            }
+    const int found = KaFindCodeBookIndex(code.c_str(), book);
+    if (found >= 0) text = KaCodeBookName(book, static_cast<std::size_t>(found));
     if (text.IsEmpty()) text = FColumn->StaticText;
     if (text.IsEmpty()) text = NOT_GIVEN;
     if (FColumn->SelEraseData && table) delete[] table;

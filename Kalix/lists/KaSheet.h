@@ -18,9 +18,10 @@
 #include <memory>
 #include <vector>
 
+#include "Kalix/controls/KaCodeBookProvider.h"
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kadefs.h"
-#include "bank/model/CodeBooks.h"
+#include "Kalix/lists/KaCellEnable.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 
@@ -39,8 +40,6 @@ enum TGridColumnType {
 enum TGridLineMode { glmEdit, glmView };
 enum TSheetVisualStyle { svsNone, svsTable, svsGrid };
 enum TSheetExtraLineStyle { elsTable, elsGrid, elsFirstGrid, elsAutomatic };
-// The answer of OnEditControlEnable.
-enum eEnableCell : int { ecEditable = 0, ecReadOnly = 1, ecHidden = 2 };
 
 // Metrics of the sheet at a number of pixels per inch.
 int SheetControlHeight(int PixelsPerInch);  // the standard control height: 20 at 96
@@ -285,6 +284,7 @@ typedef std::function<void(TObject* Sender, int Row, int Col, const AnsiString& 
 typedef std::function<void(TObject* Sender, int Row, int Col, const AnsiString& ColName, TBitmap* Picture)>
     TSheetCellImageEvent;
 typedef std::function<void(TObject* Sender, int Row, int Col, const AnsiString& ColName)> TSheetCellEvent;
+// Enabled comes in and goes out as an eEnableCell value.
 typedef std::function<void(TObject* Sender, int Row, int Col, const AnsiString& ColName, int& Enabled)>
     TSheetEditControlEnableEvent;
 typedef std::function<void(TObject* Sender, int Col, const AnsiString& ColName, bool& Visible)> TSheetColumnShowEvent;

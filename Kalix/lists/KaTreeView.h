@@ -45,11 +45,50 @@ public:
     void SetIndent(int v) { FTree->Indent = v; }
     TTreeNode* Selected() const { return FTree->Selected(); }
     void SetSelected(TTreeNode* v) { FTree->SetSelected(v); }
+    bool AutoExpand() const { return FTree->AutoExpand; }
+    void SetAutoExpand(bool v) { FTree->AutoExpand = v; }
+    TBorderStyle BorderStyle() const { return FTree->BorderStyle(); }
+    void SetBorderStyle(TBorderStyle v) { FTree->SetBorderStyle(v); }
+    int ChangeDelay() const { return FTree->ChangeDelay; }
+    void SetChangeDelay(int v) { FTree->ChangeDelay = v; }
+    bool HideSelection() const { return FTree->HideSelection; }
+    void SetHideSelection(bool v) { FTree->HideSelection = v; FTree->Invalidate(); }
+    bool HotTrack() const { return FTree->HotTrack; }
+    void SetHotTrack(bool v) { FTree->HotTrack = v; FTree->Invalidate(); }
+    TCustomImageList* Images() const { return FTree->Images(); }
+    void SetImages(TCustomImageList* v) { FTree->SetImages(v); }
+    bool ReadOnly() const { return FTree->ReadOnly; }
+    void SetReadOnly(bool v) { FTree->ReadOnly = v; }
+    bool RightClickSelect() const { return FTree->RightClickSelect; }
+    void SetRightClickSelect(bool v) { FTree->RightClickSelect = v; }
+    bool RowSelect() const { return FTree->RowSelect; }
+    void SetRowSelect(bool v) { FTree->RowSelect = v; FTree->Invalidate(); }
+    bool ShowButtons() const { return FTree->ShowButtons; }
+    void SetShowButtons(bool v) { FTree->ShowButtons = v; FTree->Invalidate(); }
+    bool ShowLines() const { return FTree->ShowLines; }
+    void SetShowLines(bool v) { FTree->ShowLines = v; FTree->Invalidate(); }
+    bool ShowRoot() const { return FTree->ShowRoot; }
+    void SetShowRoot(bool v) { FTree->ShowRoot = v; FTree->Invalidate(); }
+    TCustomImageList* StateImages() const { return FTree->StateImages(); }
+    void SetStateImages(TCustomImageList* v) { FTree->SetStateImages(v); }
+    bool ToolTips() const { return FTree->ToolTips; }
+    void SetToolTips(bool v) { FTree->ToolTips = v; }
 
-    // The tree's events and drag mode are the inner tree's, which fires the
-    // events with itself as Sender. OnMouseUp stays the outer control's.
+    // The tree's properties, events and drag mode are the inner tree's,
+    // which fires the events with itself as Sender. OnMouseUp stays the outer
+    // control's; the tree takes no part in docking.
     TDragMode& DragMode;
     TTVChangedEvent& OnChange;
+    TTVChangingEvent& OnChanging;
+    TTVExpandedEvent& OnCollapsed;
+    TTVCollapsingEvent& OnCollapsing;
+    TTVCompareEvent& OnCompare;
+    TTVExpandedEvent& OnDeletion;
+    TTVEditedEvent& OnEdited;
+    TTVEditingEvent& OnEditing;
+    TTVExpandedEvent& OnExpanded;
+    TTVExpandingEvent& OnExpanding;
+    TTVExpandedEvent& OnGetImageIndex;
     TNotifyEvent& OnClick;
     TNotifyEvent& OnDblClick;
     TNotifyEvent& OnEnter;

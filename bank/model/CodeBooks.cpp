@@ -180,18 +180,20 @@ int WriteCodeBookFile(const std::string& nativePath, const std::vector<BookCodeR
     return platform::WriteFileAtomic(nativePath, bytes.data(), bytes.size(), 0644, false);
 }
 
-BookCodeItem* DecodeCodeBook(const unsigned char* bytes, std::size_t size, bool withNotStated, eCodeBookError& error)
+bool DecodeCodeBookRecords(const unsigned char* bytes, std::size_t size, std::vector<BookCodeRecord>& records,
+                           eCodeBookError& error)
 {
     error = cbeNone;
+    records.clear();
     if (!bytes || size < 2) {
         error = cbeDamaged;
-        return nullptr;
+        return false;
     }
     const std::size_t bodySize = size - 2;
     std::uint16_t stored = static_cast<std::uint16_t>(bytes[bodySize] | (bytes[bodySize + 1] << 8));
     if (CodeBookCrc16(bytes, bodySize) != stored) {
         error = cbeChecksum;
-        return nullptr;
+        return false;
     }
     std::vector<unsigned char> body(bytes, bytes + bodySize);
     for (unsigned char& b : body) b ^= CodeBookMask;
@@ -199,30 +201,38 @@ BookCodeItem* DecodeCodeBook(const unsigned char* bytes, std::size_t size, bool 
     std::uint8_t version = 0;
     if (!in.U8(version)) {
         error = cbeDamaged;
-        return nullptr;
+        return false;
     }
     if (version != CodeBookVersion) {
         error = cbeVersion;
-        return nullptr;
+        return false;
     }
     std::int32_t count = 0;
     // A count the remaining bytes cannot hold is a damaged file, whatever
     // its checksum says.
     if (!in.I32(count) || count < 0 || static_cast<std::size_t>(count) > in.Left() / kMinRecord) {
         error = cbeDamaged;
-        return nullptr;
+        return false;
     }
-    std::vector<BookCodeRecord> records;
-    records.reserve(static_cast<std::size_t>(count) + (withNotStated ? 1 : 0));
+    records.reserve(static_cast<std::size_t>(count) + 1);
     for (std::int32_t i = 0; i < count; ++i) {
         BookCodeRecord r;
         if (!in.I32(r.Key) || !in.Text(r.P1) || !in.Text(r.Name) || !in.Text(r.Text3) || !in.Text(r.Text4)) {
             error = cbeDamaged;
-            return nullptr;
+            records.clear();
+            return false;
         }
         r.Value = 0;
         records.push_back(std::move(r));
     }
+    return true;
+}
+
+BookCodeItem* DecodeCodeBook(const unsigned char* bytes, std::size_t size, bool withNotStated, eCodeBookError& error)
+{
+    std::vector<BookCodeRecord> records;
+    if (!DecodeCodeBookRecords(bytes, size, records, error))
+        return nullptr;
     if (withNotStated) {
         BookCodeRecord ns;
         ns.Key = records.empty() ? 0 : records.front().Key;
@@ -334,8 +344,25 @@ BookCodeItem g_flatRoomKinds[] = {
     {0, nullptr, nullptr, nullptr, nullptr, 0},
 };
 
-// The branch table of the upgrade of old estimates: no rows yet.
+// The bank's branches: code text, name and the number older estimates stored
+// (0xFFFFFFFF for a branch not stated).
 const BookCodeItem g_branches[] = {
+    {kBranchBookKey, "P001", "pobočka Hradec Králové", nullptr, nullptr, 1},
+    {kBranchBookKey, "P002", "pobočka Pardubice", nullptr, nullptr, 2},
+    {kBranchBookKey, "P003", "pobočka Brno", nullptr, nullptr, 9},
+    {kBranchBookKey, "P004", "pobočka České Budějovice", nullptr, nullptr, 7},
+    {kBranchBookKey, "P005", "pobočka Teplice", nullptr, nullptr, 4},
+    {kBranchBookKey, "P006", "pobočka Plzeň", nullptr, nullptr, 6},
+    {kBranchBookKey, "P007", "pobočka Olomouc", nullptr, nullptr, 11},
+    {kBranchBookKey, "P008", "pobočka Ostrava", nullptr, nullptr, 12},
+    {kBranchBookKey, "P009", "pobočka Zlín", nullptr, nullptr, 10},
+    {kBranchBookKey, "P010", "pobočka Liberec", nullptr, nullptr, 3},
+    {kBranchBookKey, "P011", "pobočka Karlovy Vary", nullptr, nullptr, 5},
+    {kBranchBookKey, "P013", "pobočka Praha 1", nullptr, nullptr, 0},
+    {kBranchBookKey, "P015", "obchodní centrum", nullptr, nullptr, 21},
+    {kBranchBookKey, "P017", "pobočka Praha 4", nullptr, nullptr, 24},
+    {kBranchBookKey, "P016", "pobočka Praha 5", nullptr, nullptr, 23},
+    {kBranchBookKey, "PXXX", "Neuvedeno", nullptr, nullptr, -1},
     {0, nullptr, nullptr, nullptr, nullptr, 0},
 };
 
@@ -348,6 +375,15 @@ void SetRoomKindKeys(std::int32_t key)
 }
 
 }  // namespace
+
+std::int32_t CodeBookListNumber(eCodeBook book)
+{
+    if (book < 0 || book >= CODE_BOOK_COUNT)
+        return -1;
+    if (book == cbUvrUcel)
+        return 0x39FF;
+    return 14801 + static_cast<std::int32_t>(book);
+}
 
 const char* CodeBookFileName(eCodeBook book)
 {

@@ -76,6 +76,10 @@ int WriteCodeBookFile(const std::string& nativePath, const std::vector<BookCodeR
 
 // What reading the bytes of a code-book file found.
 enum eCodeBookError { cbeNone = 0, cbeChecksum, cbeVersion, cbeDamaged };
+// The records of a code-book file's bytes, as stored (no not-stated entry,
+// value 0); false with the reason when the bytes are not a sound code book.
+bool DecodeCodeBookRecords(const unsigned char* bytes, std::size_t size, std::vector<BookCodeRecord>& records,
+                           eCodeBookError& error);
 // Reads the bytes of a file into a new table (with the not-stated entry "NAN"
 // "neuvedeno" first when asked); none and the reason when the bytes are not
 // a sound code book. Every count and length is checked against the bytes
@@ -102,6 +106,16 @@ enum eCodeBook {
     cbTypUverSup, cbUvrUcel, cbVytapeniNem, cbZpUrcVymer, cbKupniCenaN, cbOdhadce, cbZapocPlochy,
     CODE_BOOK_COUNT
 };
+
+// The code-list number every record of a code book carries as its Key (the
+// bank's numbering; the loan purposes are 0x39FF).
+std::int32_t CodeBookListNumber(eCodeBook book);
+// The Key of the built-in branch table.
+constexpr std::int32_t kBranchBookKey = 14830;
+// The Keys of the property-type code lists the estimate sends (pledged
+// property, kind of property).
+constexpr std::int32_t kPropertyTypeNemzKey = 14306;
+constexpr std::int32_t kPropertyTypeNemdKey = 52631;
 
 // The file name of a code book ("BC_rpz.dat").
 const char* CodeBookFileName(eCodeBook book);

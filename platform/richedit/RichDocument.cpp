@@ -269,6 +269,34 @@ size_t TRichDocument::AddParagraph(size_t after) {
   return after + 1;
 }
 
+size_t TRichDocument::InsertParagraphAt(size_t before, const TParagraph& format, std::string_view text) {
+  if (before > pars_.size()) before = pars_.size();
+  TParagraph p;
+  p.fmt = format.fmt;
+  p.fmt.Set(paprMustReformat, true);
+  p.parAttr = PlainCharAttr(format.parAttr);
+  p.cell = format.cell;
+  p.text_.assign(text.begin(), text.end());
+  for (char& c : p.text_)
+    if (c == '\r') c = ' ';
+  p.attrs_.assign(p.text_.size(), p.parAttr);
+  pars_.insert(pars_.begin() + static_cast<std::ptrdiff_t>(before), std::move(p));
+  InvalidatePositions(before);
+  NormalizeEnd();
+  return before;
+}
+
+void TRichDocument::RemoveParagraphs(size_t first, size_t count) {
+  if (first >= pars_.size() || count == 0) return;
+  count = std::min(count, pars_.size() - first);
+  for (size_t i = first; i < first + count; ++i) RemoveObjectsOf(pars_[i], 0, pars_[i].Length());
+  pars_.erase(pars_.begin() + static_cast<std::ptrdiff_t>(first),
+              pars_.begin() + static_cast<std::ptrdiff_t>(first + count));
+  InvalidatePositions(first == 0 ? 0 : first - 1);
+  if (pars_.empty()) pars_.emplace_back();
+  NormalizeEnd();
+}
+
 // ---------------------------------------------------------------------------
 // Positions
 // ---------------------------------------------------------------------------
@@ -1171,7 +1199,7 @@ void TRichDocument::AppendRange(const TRichDocument& srcIn, uint32_t start, uint
     ++sp;
     off = 0;
     if (sp >= src.pars_.size() || remaining == 0) {
-      NormalizeEnd();
+      if (!st.openEnd) NormalizeEnd();
       return;
     }
   }
@@ -1193,7 +1221,7 @@ void TRichDocument::AppendRange(const TRichDocument& srcIn, uint32_t start, uint
     --remaining;
   }
   InvalidatePositions(firstPar);
-  NormalizeEnd();
+  if (!st.openEnd) NormalizeEnd();
 }
 
 void TRichDocument::AppendTextIgnoreTables(const TRichDocument& srcIn) {

@@ -83,6 +83,10 @@ struct TCopyState {
   bool join = false;         // a range starting with a paragraph break joins instead
   bool keepNext = false;     // every paragraph whose format is copied gets paprKeepN
   int32_t currentTable = 0;  // table of this document that receives copied table paragraphs
+  // The copy may leave a table paragraph last: no empty paragraph is added
+  // after it, so that the next copy or insertion continues in that cell
+  // (the report engine's output while it is being built).
+  bool openEnd = false;
 };
 
 // Callback of FastMergeText: gets the field name and the contents (text and
@@ -122,6 +126,12 @@ public:
   size_t AppendParagraph();
   // Inserts an empty paragraph with the given format after paragraph i.
   size_t AddParagraph(size_t after);
+  // Inserts a paragraph (format, cell and, when given, text with one
+  // attribute) before paragraph `before`; returns its index.
+  size_t InsertParagraphAt(size_t before, const TParagraph& format, std::string_view text = {});
+  // Removes whole paragraphs with their objects; one empty paragraph stays
+  // when everything goes.
+  void RemoveParagraphs(size_t first, size_t count);
 
   // ---- positions ----------------------------------------------------------
   uint32_t CharCount(bool withBreaks = true) const;

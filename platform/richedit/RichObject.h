@@ -17,7 +17,14 @@ enum class TObjectKind : uint8_t {
   MergeFieldEnd = 3,     // invisible end of the field's contents
   TextField = 4,         // PAGE, NUMPAGES or a named field, text supplied by the field hook
   Marker = 5,            // the report engine's command marker
+  // RTF that this model does not edit (a footnote, a comment, a nested
+  // table, a bookmark), kept as read: `name` holds the RTF text, which the
+  // writer puts back where the character stands. `tag` kRtfGroupEndsPars:
+  // the text ends paragraphs of its own (a nested table).
+  RtfGroup = 6,
 };
+
+constexpr int32_t kRtfGroupEndsPars = 1;
 
 enum class TPictureFormat : uint8_t {
   Unknown = 0, Jpeg = 1, Png = 2, Bmp = 3, Gif = 4, Tiff = 5, Wmf = 6, Emf = 7,

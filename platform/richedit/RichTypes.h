@@ -139,6 +139,14 @@ struct TParFormat {
   TTabSet tabs;
   TBorder border;
   TShading shading;
+  // List numbering: the list override (\ls, 0 = none) and level (\ilvl)
+  // into the document's list tables (TTextHeader::rtfListTables), the
+  // older paragraph numbering group ({\*\pn ...}) and the number text
+  // written for readers without lists ({\listtext ...}), both as read.
+  uint16_t listOverride = 0;
+  uint8_t listLevel = 0;
+  std::string rtfPn;
+  std::string rtfListText;
 
   bool Has(uint32_t p) const { return (props & p) != 0; }
   void Set(uint32_t p, bool on) { props = on ? (props | p) : (props & ~p); }
@@ -223,6 +231,9 @@ struct TTextHeader {
   char decimalTabChar = ',';
   int tabCount = 0;
   std::array<TTabStop, kMaxTabs> tabs{};
+  // The document's list definitions ({\*\listtable ...} and
+  // {\*\listoverridetable ...}) as read, written back unchanged.
+  std::string rtfListTables;
 
   // Index of the tab-table entry with this position and kind, or -1.
   int FindMatchingTab(int32_t pos, uint8_t kind) const {

@@ -57,6 +57,8 @@ enum Kw : uint16_t {
   kwVspict, kwVsfmt,
   // our fields and markers
   kwVsmfstart, kwVstextfield, kwVsmarker, kwVsmtype,
+  // kept as read: list numbering, footnote and comment marks, nesting
+  kwLs, kwIlvl, kwChftn, kwChatn, kwItap,
   // destinations skipped without \*
   kwSkipDest,
 };
@@ -124,6 +126,7 @@ const std::unordered_map<std::string_view, Kw>& KeywordTable() {
         {"vspict", kwVspict}, {"vsfmt", kwVsfmt},
         {"vsmfstart", kwVsmfstart}, {"vstextfield", kwVstextfield}, {"vsmarker", kwVsmarker},
         {"vsmtype", kwVsmtype},
+        {"ls", kwLs}, {"ilvl", kwIlvl}, {"chftn", kwChftn}, {"chatn", kwChatn}, {"itap", kwItap},
     };
     // Destinations whose contents are not text of the document.
     for (const char* d :
@@ -161,6 +164,7 @@ enum BorderTarget : uint8_t {
 };
 
 struct State {
+  const char* open = nullptr;   // the group's '{' in the input
   Dest dest = dNormal;
   EndAction end = eaNone;
   uint8_t uc = 1;
@@ -169,6 +173,22 @@ struct State {
   TAttr attr;
   TParFormat par;
 };
+
+// Destinations this model does not edit but keeps as read.
+enum KeepKind : uint8_t { kkNone, kkInline, kkListTables, kkPn, kkListText };
+
+KeepKind KeptDestination(std::string_view name) {
+  static const std::unordered_map<std::string_view, KeepKind> t = {
+      {"footnote", kkInline},  {"annotation", kkInline}, {"atnid", kkInline},
+      {"atnauthor", kkInline}, {"atnref", kkInline},      {"atntime", kkInline},
+      {"atnparent", kkInline}, {"atrfstart", kkInline},   {"atrfend", kkInline},
+      {"atndate", kkInline},   {"bkmkstart", kkInline},   {"bkmkend", kkInline},
+      {"listtable", kkListTables}, {"listoverridetable", kkListTables},
+      {"pn", kkPn}, {"listtext", kkListText}, {"pntext", kkListText},
+  };
+  auto it = t.find(name);
+  return it == t.end() ? kkNone : it->second;
+}
 
 enum FieldKind : uint8_t { fkOther, fkPage, fkNumPages, fkNamed, fkMerge };
 
@@ -256,7 +276,16 @@ private:
     return static_cast<uint16_t>(nr);
   }
 
-  void SkipGroup();        // after a '{' was consumed and its state not pushed
+  // A destination kept as read: the group is taken whole; false when the
+  // name is none of those kept here (or not in the document's text).
+  bool KeepGroup(std::string_view name, const char* wordStart);
+  // A nested table: from the \pard of its first paragraph through its row
+  // properties, kept as one piece of RTF.
+  void KeepNestedTable(const char* wordStart);
+  void PlaceKept(std::string raw, int32_t tag);
+  // After a '{' was consumed and its state not pushed; false when the data
+  // ended first.
+  bool SkipGroup();
   void SkipRestOfGroup();  // inside a pushed group: drop it up to its '}'
   void ControlWord();
   void ControlSymbol(unsigned char c);
@@ -320,6 +349,14 @@ private:
   // marker
   std::string markerText_;
   char markerType_ = '@';
+  // the last \pard of the text: where, in which paragraph, after how many
+  // characters, and the paragraph state it replaced
+  const char* lastPard_ = nullptr;
+  size_t lastPardPar_ = 0;
+  size_t lastPardLen_ = 0;
+  const TRichDocument* lastPardDoc_ = nullptr;
+  TParFormat pardSavedPar_;
+  TAttr pardSavedAttr_;
 };
 
 TRtfReadResult TRtfParser::Run() {
@@ -345,6 +382,7 @@ TRtfReadResult TRtfParser::Run() {
     sinks_.push_back(std::move(s0));
   }
   stack_.reserve(64);
+  d.header_.rtfListTables.clear();
   stack_.push_back(State{});
   S().attr = PlainAttr();
   // Skip to the first '{'.
@@ -354,6 +392,7 @@ TRtfReadResult TRtfParser::Run() {
     d.NormalizeEnd();
     return res_;
   }
+  S().open = p_;
   ++p_;
   while (p_ < end_ && !done_) {
     unsigned char c = static_cast<unsigned char>(*p_);
@@ -368,6 +407,7 @@ TRtfReadResult TRtfParser::Run() {
         }
         State s = S();
         s.end = eaNone;
+        s.open = p_ - 1;
         if (s.dest == dStyleSheet) {
           // A style-sheet entry.
           s.dest = dStyleEntry;
@@ -429,7 +469,123 @@ TRtfReadResult TRtfParser::Run() {
   return res_;
 }
 
-void TRtfParser::SkipGroup() {
+bool TRtfParser::KeepGroup(std::string_view name, const char* wordStart) {
+  KeepKind kind = KeptDestination(name);
+  if (kind == kkNone || stack_.size() < 2) return false;
+  const State& st = S();
+  if (st.dest != dNormal || !st.open) return false;
+  // Only a destination that opens its group is taken whole.
+  for (const char* q = st.open + 1; q < wordStart; ++q) {
+    if (*q == ' ' || *q == '\r' || *q == '\n') continue;
+    if (*q == '\\' && q + 1 < wordStart && q[1] == '*') {
+      ++q;
+      continue;
+    }
+    return false;
+  }
+  if (kind == kkListTables && sinks_.size() != 1) return false;
+  const char* open = st.open;
+  const bool whole = SkipGroup();
+  std::string raw(open, static_cast<size_t>(p_ - open));
+  stack_.pop_back();
+  ucSkip_ = 0;
+  // A group cut short by the end of the data is not kept.
+  if (!whole) return true;
+  switch (kind) {
+    case kkInline: PlaceKept(std::move(raw), 0); break;
+    case kkListTables: doc_.header_.rtfListTables += raw; break;
+    case kkPn: S().par.rtfPn = std::move(raw); break;
+    case kkListText: S().par.rtfListText = std::move(raw); break;
+    default: break;
+  }
+  return true;
+}
+
+void TRtfParser::PlaceKept(std::string raw, int32_t tag) {
+  TRichDocument& d = D();
+  TParagraph& p = CurPar();
+  if (!p.attrs_.empty() && p.attrs_.back().object) {
+    auto it = d.objects_.find(p.attrs_.back().object);
+    if (it != d.objects_.end() && it->second.kind == TObjectKind::RtfGroup && it->second.tag == tag) {
+      // Pieces that follow each other are kept as one.
+      it->second.name += raw;
+      return;
+    }
+  }
+  TRichObject o;
+  o.kind = TObjectKind::RtfGroup;
+  o.tag = tag;
+  o.name = std::move(raw);
+  PlaceObject(std::move(o), S().attr, '\x01');
+}
+
+void TRtfParser::KeepNestedTable(const char* wordStart) {
+  // From the \pard that began the nested paragraph when it began in this
+  // paragraph of this text, else from the \itap word itself.
+  const char* start = wordStart;
+  if (lastPard_ && lastPardDoc_ == &D() && lastPardPar_ + 1 == D().pars_.size() &&
+      CurPar().text_.size() >= lastPardLen_) {
+    start = lastPard_;
+    TParagraph& cp = CurPar();
+    cp.text_.resize(lastPardLen_);
+    cp.attrs_.resize(lastPardLen_);
+    S().par = pardSavedPar_;
+    S().attr = pardSavedAttr_;
+  }
+  // Through the group of the row properties ({\*\nesttableprops ...}),
+  // or up to the end of the enclosing group.
+  int depth = 0, propsDepth = -1;
+  bool propsDone = false;
+  while (p_ < end_) {
+    char c = *p_;
+    if (c == '\\') {
+      ++p_;
+      if (p_ >= end_) break;
+      if ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')) {
+        const char* w = p_;
+        while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z'))) ++p_;
+        std::string_view word(w, static_cast<size_t>(p_ - w));
+        bool neg = p_ < end_ && *p_ == '-';
+        if (neg) ++p_;
+        int64_t v = 0;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+          if (v < (1LL << 40)) v = v * 10 + (*p_ - '0');
+          ++p_;
+        }
+        if (p_ < end_ && *p_ == ' ') ++p_;
+        if (word == "bin" && !neg) p_ += std::min<int64_t>(v, end_ - p_);
+      } else {
+        ++p_;
+      }
+      continue;
+    }
+    if (c == '{') {
+      ++p_;
+      ++depth;
+      const char* q = p_;
+      while (q < end_ && (*q == ' ' || *q == '\r' || *q == '\n')) ++q;
+      std::string_view rest(q, static_cast<size_t>(end_ - q));
+      if (propsDepth < 0 && (rest.substr(0, 17) == "\\*\\nesttableprops" || rest.substr(0, 15) == "\\nesttableprops"))
+        propsDepth = depth;
+      continue;
+    }
+    if (c == '}') {
+      if (depth == 0) break;   // the enclosing group ends: left to the parser
+      ++p_;
+      if (depth-- == propsDepth) propsDone = true;
+      if (propsDone && depth == 0) break;
+      continue;
+    }
+    ++p_;
+  }
+  std::string raw(start, static_cast<size_t>(p_ - start));
+  // Input that ends inside: the groups it opened are closed.
+  raw.append(static_cast<size_t>(depth), '}');
+  if (start == wordStart) raw.insert(0, "\\intbl");
+  PlaceKept(std::move(raw), kRtfGroupEndsPars);
+}
+
+bool TRtfParser::SkipGroup() {
   // The '{' is consumed; skip up to and including its matching '}'.
   size_t depth = 1;
   while (p_ < end_) {
@@ -437,7 +593,7 @@ void TRtfParser::SkipGroup() {
     if (c == '{') {
       ++depth;
     } else if (c == '}') {
-      if (--depth == 0) return;
+      if (--depth == 0) return true;
     } else if (c == '\\') {
       if (p_ >= end_) break;
       if (*p_ == 'b' && end_ - p_ >= 3 && p_[1] == 'i' && p_[2] == 'n' &&
@@ -461,6 +617,7 @@ void TRtfParser::SkipGroup() {
     }
   }
   Error(kErrEnd);
+  return false;
 }
 
 void TRtfParser::SkipRestOfGroup() {
@@ -516,6 +673,10 @@ void TRtfParser::ControlSymbol(unsigned char c) {
         static const std::unordered_set<std::string_view> known = {
             "fldinst", "shppict", "vsobjname", "vspict", "vsmarker"};
         if (known.count(name)) return;   // read as usual
+        if (KeptDestination(name) != kkNone) {
+          p_ = q;
+          if (KeepGroup(name, w - 1)) return;
+        }
       }
       p_ = save;
       ucSkip_ = 0;
@@ -748,6 +909,8 @@ void TRtfParser::FinishParagraph(bool isCell) {
     p.cell = TCellInfo{};
   }
   d.pars_.emplace_back();
+  // The number text belongs to the paragraph just ended.
+  S().par.rtfListText.clear();
   k.touched = false;
   k.lastWasPar = !isCell;
   if (isCell && k.col < lim_.maxTableColumns - 1) ++k.col;
@@ -1255,6 +1418,9 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
     case kwUnknown:
       return;
     case kwSkipDest:
+      if (KeepGroup(name, name.data() - 1)) return;
+      SkipRestOfGroup();
+      return;
     case kwNonshppict:
       SkipRestOfGroup();
       return;
@@ -1416,10 +1582,27 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
 
     // ---- paragraph formatting
     case kwPard: {
+      if (st.dest == dNormal) {
+        lastPard_ = name.data() - 1;
+        lastPardDoc_ = &D();
+        lastPardPar_ = D().pars_.size() - 1;
+        lastPardLen_ = CurPar().text_.size();
+        pardSavedPar_ = pf;
+        pardSavedAttr_ = a;
+      }
       pf = TParFormat{};
       k.touched = true;
       return;
     }
+    case kwLs: pf.listOverride = ClampU16(n); return;
+    case kwIlvl: pf.listLevel = static_cast<uint8_t>(std::clamp(n, 0, 8)); return;
+    case kwChftn:
+    case kwChatn:
+      if (st.dest == dNormal) PlaceKept(kw == kwChftn ? "\\chftn " : "\\chatn ", 0);
+      return;
+    case kwItap:
+      if (st.dest == dNormal && n >= 2) KeepNestedTable(name.data() - 1);
+      return;
     case kwS:
       if (st.dest == dStyleEntry) {
         styleNr_ = n;

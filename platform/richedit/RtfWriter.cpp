@@ -218,6 +218,10 @@ std::string TRtfEmitter::Run() {
   FontTable();
   ColorTable();
   StyleSheet();
+  if (!main_.header_.rtfListTables.empty()) {
+    W(main_.header_.rtfListTables);
+    Eol();
+  }
   PageSetup();
   bool first = false;
   for (auto& s : subs)
@@ -248,7 +252,10 @@ void TRtfEmitter::FontTable() {
     Open();
     Word("f", i);
     Word(fam[f.family < 7 ? f.family : 0]);
-    Word("fcharset", f.charset);
+    // The text is written in code page 1250, so every font but a symbol
+    // font (charset 2) says so; a Western charset read from another
+    // program's file would make its readers take the letters for CP1252.
+    Word("fcharset", f.charset == 2 ? 2 : 238);
     EscapedText(f.name);
     W(";");
     Close();
@@ -354,6 +361,11 @@ void TRtfEmitter::ParProps(const Ctx& c, const TParFormat& f, bool withStyle) {
     Word("sl", f.lineSpacing);
     Word("slmult", f.Has(paprMultSpacing) ? 1 : 0);
   }
+  if (f.listOverride) {
+    Word("ilvl", f.listLevel);
+    Word("ls", f.listOverride);
+  }
+  if (!f.rtfPn.empty()) W(f.rtfPn);
   if (f.Has(paprKeep)) Word("keep");
   if (f.Has(paprKeepN)) Word("keepn");
   if (f.Has(paprNewPage)) Word("pagebb");
@@ -537,6 +549,24 @@ void TRtfEmitter::Object(const Ctx& c, const TParagraph& p, uint32_t& i, uint32_
     case TObjectKind::MergeFieldEnd:
       ++i;   // an end without its start
       return;
+    case TObjectKind::RtfGroup:
+      // Written back as read; a nested table in a group of its own, so
+      // that the paragraph state it sets ends with it.
+      if (ob->tag == kRtfGroupEndsPars) {
+        Open();
+        W(ob->name);
+        Close();
+        // The paragraph that holds it goes on in its own format.
+        W("\\pard\\plain ");
+        ParProps(c, p.fmt, true);
+        CharProps(c, p.parAttr);
+        ++i;
+        return;
+      }
+      W(ob->name);
+      if (!ob->name.empty() && ob->name.back() != '}') space_ = true;
+      ++i;
+      return;
     case TObjectKind::MergeFieldStart:
       break;
   }
@@ -676,6 +706,7 @@ void TRtfEmitter::Body(const Ctx& c) {
     W("\\pard\\plain ");
     ParProps(c, p.fmt, true);
     CharProps(c, p.parAttr);
+    if (!p.fmt.rtfListText.empty()) W(p.fmt.rtfListText);
     Runs(c, p, 0, p.Length());
     const bool last = i + 1 == pars.size();
     if (tbl) {

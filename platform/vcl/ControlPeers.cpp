@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
@@ -35,12 +36,32 @@ LRESULT SendGuarded(TWinControl* control, UINT msg, WPARAM w, LPARAM l)
 // ---------------------------------------------------------------------------
 // BUTTON
 
+// A button tells its parent window of every click with WM_COMMAND
+// BN_CLICKED, the button's window in lParam: a check box or radio button of
+// a click, of Space and of BM_CLICK (after its state changed), a push button
+// of a click and of BM_CLICK.
+void NotifyParentClicked(TWinControl* control, bool guarded)
+{
+    if (!control || !control->HandleAllocated()) return;
+    TWinControl* parent = control->Parent();
+    if (!parent || !parent->HandleAllocated()) return;
+    const HWND from = control->Handle();
+    const HWND to = parent->Handle();
+    auto send = [&] { SendMessage(to, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(from)); };
+    if (guarded)
+        RunGuarded(send);
+    else
+        send();
+}
+
 template <class Base>
 class TStateButton : public Base {
 public:
     TStateButton(TWinControl* control, bool automatic, bool radio, QWidget* parent)
         : Base(parent), FControl(control), FAutomatic(automatic), FRadio(radio)
     {
+        // After the state changed, as the system button notifies.
+        QObject::connect(this, &QAbstractButton::clicked, this, [this] { NotifyParentClicked(FControl, true); });
     }
 
 protected:
@@ -58,6 +79,51 @@ private:
     TWinControl* FControl;
     bool FAutomatic;
     bool FRadio;
+};
+
+// A push button, painted by its control. It follows a press of the left
+// mouse button to its release and notifies the parent of the click when the
+// release ends the press over the button. Presses made of the toolkit's
+// events come to the widget; those sent as messages (BM_CLICK, a grid
+// handing a click over) reach it through the class's window procedure. The
+// control that owns the button handles Space itself.
+class TPushButtonPeer : public QWidget {
+public:
+    TPushButtonPeer(TWinControl* control, QWidget* parent) : QWidget(parent), FControl(control) {}
+
+    void Press() { FPressed = true; }
+    void Release(bool over, bool guarded)
+    {
+        const bool was = FPressed;
+        FPressed = false;
+        if (was && over) NotifyParentClicked(FControl, guarded);
+    }
+    void Cancel() { FPressed = false; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton) Press();
+        QWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            QPointer<QWidget> self(this);
+            Release(rect().contains(e->position().toPoint()), true);
+            if (!self) return;
+        }
+        QWidget::mouseReleaseEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        Cancel();
+        QWidget::focusOutEvent(e);
+    }
+
+private:
+    TWinControl* FControl;
+    bool FPressed = false;
 };
 
 QWidget* CreateButton(TWinControl* control, const TCreateParams& p, QWidget* parent)
@@ -87,7 +153,7 @@ QWidget* CreateButton(TWinControl* control, const TCreateParams& p, QWidget* par
         }
         default: {
             // Push buttons, owner-drawn or not, are painted by their control.
-            auto* w = new QWidget(parent);
+            auto* w = new TPushButtonPeer(control, parent);
             w->setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
             return w;
         }
@@ -104,6 +170,23 @@ QWidget* CreateButton(TWinControl* control, const TCreateParams& p, QWidget* par
 bool ButtonProc(TWinControl* control, QWidget* w, TMessage& m)
 {
     auto* b = qobject_cast<QAbstractButton*>(w);
+    if (auto* push = dynamic_cast<TPushButtonPeer*>(w)) {
+        switch (m.Msg) {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                push->Press();
+                break;
+            case WM_LBUTTONUP:
+                push->Release(control->ClientRect().Contains(TPoint(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam))),
+                              false);
+                break;
+            case WM_KILLFOCUS:
+                push->Cancel();
+                break;
+            default:
+                break;
+        }
+    }
     switch (m.Msg) {
         case BM_SETCHECK:
             if (b) b->setChecked(m.WParam == BST_CHECKED);

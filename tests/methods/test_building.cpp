@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "methods/BudovyAHaly.h"
+#include "methods/BudovyHalyTabulky.h"
 #include "methods/Depreciation.h"
 #include "methods/Rounding.h"
 #include "test_building_support.h"
@@ -407,6 +408,33 @@ TEST_F(Building, KPAndKIFromDecree279)
     m->GetInputData()->SetBool("Keep next", true);
     m->Calculate(r);
     EXPECT_TRUE(std::isfinite(out->GetDouble("KP")));
+}
+
+}  // namespace
+
+namespace {
+
+// The equipment table starts from the statutory element shares of the
+// kind: a kind whose row the decree's table lacks is told, with the kind
+// whose row stands in for it.
+TEST_F(Building, MissingElementShareRowIsWarnedOf)
+{
+    TKaMethod* m = SimpleBuilding(10);
+    TKaConsistList own;
+    m->CheckConsistency(own);
+    EXPECT_EQ(Findings(own).find("Podíly konstrukcí"), std::string::npos) << Findings(own);
+    m->GetInputData()->SetDword("Typ", 9);
+    TKaConsistList list;
+    m->CheckConsistency(list);
+    EXPECT_TRUE(HasFinding(list, ciWarning,
+                           "Podíly konstrukcí a vybavení: v tabulce vyhlášky 640/2004 Sb. chybí řádek druhu „J. domy "
+                           "vícebytové (typové)“, použity podíly druhu „A. zdravotní péče“.",
+                           "Typ"))
+        << Findings(list);
+    EXPECT_STREQ(ElementShareRowWarning(10, 0, false).c_str(), "");
+    EXPECT_STREQ(ElementShareRowWarning(10, 4, true).c_str(),
+                 "Podíly konstrukcí a vybavení: v tabulce vyhlášky 640/2004 Sb. chybí řádek druhu „E. průmysl (bez "
+                 "jeřábových drah)“, standardní podíly nejsou k dispozici.");
 }
 
 }  // namespace

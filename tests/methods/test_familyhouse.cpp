@@ -456,3 +456,20 @@ TEST_F(FamilyHouse, EveryDecreePricesAndRounds)
 }
 
 }  // namespace
+
+namespace {
+
+// The house's share row is chosen by its features; a row the decree's table
+// lacks is no data, and the check names it.
+TEST_F(FamilyHouse, MissingElementShareRowIsWarnedOf)
+{
+    TKaMethod* m = Structure("Domek ", 10);
+    const char* missing =
+        "Podíly konstrukcí a vybavení: v tabulce vyhlášky 640/2004 Sb. chybí řádek 3 podílů rodinného domu, "
+        "standardní podíly nejsou k dispozici.";
+    EXPECT_EQ(Findings(Check(m)).find("Podíly konstrukcí"), std::string::npos) << Findings(Check(m));
+    m->GetInputData()->SetByte("Podsklepena", 1);
+    EXPECT_TRUE(HasFinding(Check(m), ciWarning, missing, "Vybaveni")) << Findings(Check(m));
+}
+
+}  // namespace

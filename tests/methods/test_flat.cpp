@@ -1,5 +1,6 @@
 // Flats in buildings and halls.
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,15 @@ using namespace building_test;
 
 class Flat : public DecreeReviewTest {
 protected:
+    // An expert's estimate of the depreciation, so the check finds no error.
+    static void SoundDepreciation(TKaMethod* m)
+    {
+        TKaDataObject* in = m->GetInputData();
+        in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+        in->SetDouble("Opotrebeni.Opotrebeni", 20.0);
+        in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+    }
+
     // A flat of 60 m² in a building of kind A under the decree, standard equipment.
     TKaMethod* SimpleFlat(unsigned char d, bool hall = false)
     {
@@ -97,26 +107,86 @@ TEST_F(Flat, BalconyAndCellarAreasFrom127)
     }
 }
 
+// KP and KI come from the statutory tables for the review's municipality
+// 110050. Under 640/2004 a flat of building kind 0 lies in category 4 (KP
+// 1.653) and its kind has no class in the program's map (KI 1.0, with a
+// warning); under 279/1997 kind 9 lies in category 6 "Bytové domy" (KP
+// 2.331) and in the class 46.21.12 (KI 1.348).
 TEST_F(Flat, PriceOfAFlatInABuilding)
 {
+    struct Case {
+        unsigned char decree;
+        std::uint32_t kind;
+        double unitPrice, kp, ki;
+        const char* warning;  // the check's only finding; none when the tables have both rows
+    };
+    const Case cases[] = {
+        {10, 0, 9754.0, 1.653, 1.0,
+         "Index ceny KI: pro budovu typu 0 chybí zatřídění SKP v tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000."},
+        {3, 9, 8020.0, 2.331, 1.348, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TKaMethod* m = SimpleFlat(c.decree);
+        ASSERT_EQ(review->GetReviewData()->GetDword("Kód obce"), 110050u);
+        m->GetInputData()->SetDword("Typ", c.kind);
+        MethodPriceResult r;
+        const double price = m->Calculate(r);
+        TKaDataObject* out = m->GetResultData();
+        EXPECT_DOUBLE_EQ(out->GetDouble("KP"), c.kp);
+        EXPECT_DOUBLE_EQ(out->GetDouble("KI"), c.ki);
+        EXPECT_DOUBLE_EQ(r.KP, c.kp);
+        EXPECT_DOUBLE_EQ(r.KI, c.ki);
+        const double others = out->GetDouble("K1") * out->GetDouble("K4") * out->GetDouble("K5");
+        const double unit = RoundToStepHundredth(c.unitPrice * others * c.ki * c.kp);
+        EXPECT_DOUBLE_EQ(out->GetDouble("Jed cena"), c.unitPrice);
+        EXPECT_DOUBLE_EQ(out->GetDouble("Upravena cena"), unit);
+        EXPECT_NEAR(price, RoundToStepHundredth(unit * 60), 0.005);
+        EXPECT_EQ(out->GetByte("Paragraf"), 13);
+        EXPECT_EQ(r.Mask & 0x663u, 0x663u);
+        EXPECT_NE(r.Mask & (MPR_KI | MPR_KP), 0u);
+        EXPECT_DOUBLE_EQ(r.BasePrice, c.unitPrice);
+        EXPECT_NEAR(m->GetInputData()->GetDouble("Cena"), price, 1e-9);
+        EXPECT_NEAR(m->GetInputData()->GetDouble("ZCena"), price, 1e-9);
+        EXPECT_NEAR(m->GetInputData()->GetDouble("NCena"),
+                    RoundToStepHundredth(RoundToStepHundredth(c.unitPrice * others * c.ki) * 60), 0.005);
+
+        // The fall-back is told in the check (of a sound input) and in the
+        // report data.
+        SoundDepreciation(m);
+        TKaConsistList list;
+        m->CheckConsistency(list);
+        if (c.warning) {
+            ASSERT_EQ(list.Count(), 1u) << list.AsText().c_str();
+            EXPECT_EQ(list.GetItem(0).Type, ciWarning);
+            EXPECT_STREQ(list.GetItem(0).Message.c_str(), c.warning);
+            EXPECT_STREQ(out->GetString("Upozorneni").c_str(), (std::string("Upozornění: ") + c.warning).c_str());
+        } else {
+            EXPECT_TRUE(list.IsEmpty()) << list.AsText().c_str();
+            EXPECT_STREQ(out->GetString("Upozorneni").c_str(), "");
+        }
+    }
+}
+
+// A municipality the KP table does not list: KP 1.0, and the warning names
+// the code and the value used.
+TEST_F(Flat, UnlistedMunicipalityIsWarnedOf)
+{
     TKaMethod* m = SimpleFlat(10);
+    m->GetInputData()->SetDword("Typ", 9);
+    review->GetReviewData()->SetDword("Kód obce", 554782);
     MethodPriceResult r;
-    const double price = m->Calculate(r);
-    TKaDataObject* out = m->GetResultData();
-    const double kp = out->GetDouble("KP");
-    const double ki = out->GetDouble("KI");
-    const double unit = RoundToStepHundredth(9754 * 0.939 * 1.0 * 1.0 * ki * kp);
-    EXPECT_DOUBLE_EQ(out->GetDouble("Jed cena"), 9754.0);
-    EXPECT_DOUBLE_EQ(out->GetDouble("Upravena cena"), unit);
-    EXPECT_NEAR(price, RoundToStepHundredth(unit * 60), 0.005);
-    EXPECT_EQ(out->GetByte("Paragraf"), 13);
-    EXPECT_EQ(r.Mask & 0x663u, 0x663u);
-    EXPECT_NE(r.Mask & (MPR_KI | MPR_KP), 0u);
-    EXPECT_DOUBLE_EQ(r.BasePrice, 9754.0);
-    EXPECT_NEAR(m->GetInputData()->GetDouble("Cena"), price, 1e-9);
-    EXPECT_NEAR(m->GetInputData()->GetDouble("ZCena"), price, 1e-9);
-    EXPECT_NEAR(m->GetInputData()->GetDouble("NCena"), RoundToStepHundredth(RoundToStepHundredth(9754 * 0.939 * ki) * 60),
-                0.005);
+    m->Calculate(r);
+    EXPECT_DOUBLE_EQ(m->GetResultData()->GetDouble("KP"), 1.0);
+    const char* expected =
+        "Koeficient prodejnosti KP: obec s kódem 554782 chybí v tabulce vyhlášky 640/2004 Sb., použito KP = 1,000.";
+    SoundDepreciation(m);
+    TKaConsistList list;
+    m->CheckConsistency(list);
+    ASSERT_EQ(list.Count(), 1u) << list.AsText().c_str();
+    EXPECT_STREQ(list.GetItem(0).Message.c_str(), expected);
+    EXPECT_STREQ(list.AsText().c_str(), (std::string("Upozornění: ") + expected).c_str());
+    EXPECT_STREQ(m->GetResultData()->GetString("Upozorneni").c_str(), (std::string("Upozornění: ") + expected).c_str());
 }
 
 TEST_F(Flat, ReturnsTheFinalPriceAfterTheAdjustments)
@@ -193,6 +263,24 @@ TEST_F(Flat, AccessoriesByTheCoOwnershipShare)
     AddObjectRow(in, "Prislusenstvi objekty", NewPricedObject(50000.0, true), "kolna");
     EXPECT_NEAR(m->Calculate(r), alone + 100000.0, 0.005);
     EXPECT_DOUBLE_EQ(out->GetDouble("Prisl obj"), 0.0);
+}
+
+// The share is E · a / b with one rounding: 99 999 · 3 / 40 = 7 499.925
+// gives 7 499.93, where 99 999 · (3 / 40) would give 7 499.92.
+TEST_F(Flat, CoOwnershipShareIsOneProductAndOneDivision)
+{
+    TKaMethod* m = SimpleFlat(10);
+    TKaDataObject* in = m->GetInputData();
+    MethodPriceResult r;
+    const double alone = m->Calculate(r);
+    in->SetDword("SPodil 1", 3);
+    in->SetDword("SPodil 2", 40);
+    AddObjectRow(in, "Prislusenstvi pozemky", NewPricedObject(99999.0), "zahrada");
+    const double with = m->Calculate(r);
+    TKaDataObject* out = m->GetResultData();
+    EXPECT_DOUBLE_EQ(out->GetDouble("SPodil V cena"), 99999.0);
+    EXPECT_DOUBLE_EQ(out->GetDouble("SPodil U cena"), 7499.93);
+    EXPECT_NEAR(with, alone + 7499.93, 0.005);
 }
 
 TEST_F(Flat, AccessoryFindingsAreWarnings)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "methods/Porosty.h"
 #include "methods/Rounding.h"
@@ -540,6 +541,45 @@ TEST_F(GrowthTest, ForestRowsTakeTheMethodsDeductions)
     EXPECT_DOUBLE_EQ(stand->GetDouble("New KP"), 1.0);
     // The statutory forest tables cannot price the stand yet.
     EXPECT_DOUBLE_EQ(R(m, "Cena lesni"), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A kind or age the growth tables have no value for is "no data": the check
+// warns naming the kind and the age, and says what was used instead; the
+// report data carries the same remarks. Values the tables hold stay silent.
+TEST_F(GrowthTest, MissingCurveValuesAreWarnedOf)
+{
+    TKaMethod* m = Growths(10);
+    Planting(m, "Ovocne", 0, 3.0, 1);    // coefficient 8.63 of 200 Kč
+    Planting(m, "Ovocne", 0, 1.0, 80);   // beyond the curve: 1.0
+    Planting(m, "Ovocne", 2, 1.0, 5);    // no price of the kind
+    Planting(m, "Ovocne2", 0, 2.0, 3);   // no curve: the minimum price 120 Kč
+    Planting(m, "Okrasne", 15, 2.0, 3);  // "Skalky": 520 in every band
+    Planting(m, "Okrasne", 0, 1.0, 7);   // no price of the band
+    TKaConsistList list;
+    m->CheckConsistency(list);
+    const std::vector<std::string> expected = {
+        "Porosty: v tabulce ovocných stromů chybí základní cena druhu „jabloň - čtvrtkmen na silně vzrůstné "
+        "podnoži“ pro stáří 5 let, použita cena 0,00 Kč.",
+        "Porosty: v tabulce extenzivních sadů chybí cena druhu „jabloň - vysokokmen“ pro stáří 3 roky, použita "
+        "minimální cena 120,00 Kč.",
+        "Porosty: v tabulce okrasných rostlin chybí cena druhu „Listnaté stromy 1 - kmenné a pyramidální tvary“ "
+        "pro stáří 7 let, použita cena 0,00 Kč.",
+    };
+    ASSERT_EQ(list.Count(), expected.size()) << list.AsText().c_str();
+    std::string report;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list.GetItem(i).Type, ciWarning);
+        EXPECT_EQ(list.GetItem(i).Message.c_str(), expected[i]);
+        report += (i ? "\n" : "") + std::string("Upozornění: ") + expected[i];
+    }
+    Calc(m);
+    EXPECT_EQ(std::string(m->GetResultData()->GetString("Upozorneni").c_str()), report);
+    // The orchard row is priced at its minimum, not at 0.
+    EXPECT_DOUBLE_EQ(R(m, "Cena ovocne2"), 240.0);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(LandTest, VariantsOfEveryDecreeAreRegistered)
     EXPECT_EQ(LandVariant(9)->FrameFactory, CreatePozemky5Frame);
     EXPECT_EQ(LandVariant(10)->FrameFactory, CreatePozemky6Frame);
     EXPECT_EQ(LandVariant(0), nullptr);
-    EXPECT_EQ(DC_POZEMKY_V.GetCount(), 82u);
+    EXPECT_EQ(DC_POZEMKY_V.GetCount(), 83u);
 }
 
 TEST_F(LandTest, InputDefaults)
@@ -199,7 +199,12 @@ TEST_F(LandTest, MissingBuildingLandPriceIsAnErrorNotANaN)
     map->SetDouble("Jedn cena", 500.0);
     TKaConsistList list2;
     method->CheckConsistency(list2);
-    EXPECT_TRUE(list2.IsEmpty());
+    // Only the warning that the municipality has no KP row.
+    ASSERT_EQ(list2.Count(), 1u);
+    EXPECT_EQ(list2.GetItem(0).Type, ciWarning);
+    EXPECT_STREQ(list2.GetItem(0).Message.c_str(),
+                 "Koeficient prodejnosti KP: obec s kódem 999999 chybí v tabulce vyhlášky 640/2004 Sb., "
+                 "použito KP = 1,000.");
     EXPECT_DOUBLE_EQ(Calc(method), 5000.0);
 }
 
@@ -218,7 +223,7 @@ TEST_F(LandTest, MissingAgriculturalPriceIsAnError)
     zem->SetDword("Kod BPEJ", 100);
     TKaConsistList list2;
     method->CheckConsistency(list2);
-    EXPECT_TRUE(list2.IsEmpty());
+    EXPECT_FALSE(list2.IsError());
 }
 
 // ---------------------------------------------------------------------------

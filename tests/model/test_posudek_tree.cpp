@@ -316,6 +316,94 @@ TEST(ReviewTree, CopiedReviewHasItsOwnTree)
     EXPECT_DOUBLE_EQ(copy->GetAlternative(0)->GetPrice(), 3000.0);
 }
 
+// A copy owns its whole tree: once the original is gone the copy's parts,
+// objects, summary, methods and the objects kept in method data still work
+// and every back pointer names the copy. Part ids stay, since objects refer
+// to their part by id.
+TEST(ReviewTree, CopiedReviewOutlivesTheOriginal)
+{
+    std::unique_ptr<TKaReview> r(NewReview640(1));
+    r->AddPart()->Data.SetString("Název", "Brno");
+    r->AddPart()->Data.SetString("Název", "Jihlava");
+    TKaAlternative* alt = r->GetAlternative(0);
+    TKaMSection* buildings = r->ReviewType->FindSectionByGroup("SG_OBJEKTY");
+    alt->Summary = std::make_unique<TKaObject>(alt);
+    alt->Summary->SetSection(buildings);
+    alt->Summary->GetMethod(0)->InputData.SetDouble("Cena", 250.0);
+    // An object kept in a method's data, as multi-building structures do.
+    auto* nested = new TKaObject(alt);
+    nested->SetSection(buildings);
+    alt->GetObject(0)->GetMethod(0)->InputData.SetBasic("Objekt", nested);
+
+    std::unique_ptr<TKaBasic> dup(r->Duplicate());
+    auto* copy = dynamic_cast<TKaReview*>(dup.get());
+    ASSERT_NE(copy, nullptr);
+    r.reset();
+
+    ASSERT_EQ(copy->GetPartCount(), 2);
+    for (unsigned short i = 0; i < 2; ++i) {
+        EXPECT_EQ(copy->GetPart(i)->Review, copy);
+        EXPECT_EQ(copy->GetPart(i)->Data.GetDword("Id"), i);
+    }
+    EXPECT_STREQ(copy->GetPart(1)->Data.GetString("Název").c_str(), "Jihlava");
+    EXPECT_EQ(copy->NextId, 2u);
+    EXPECT_EQ(copy->AddPart()->Data.GetDword("Id"), 2u);
+
+    TKaAlternative* calt = copy->GetAlternative(0);
+    TKaObject* summary = calt->GetSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->Review, copy);
+    EXPECT_EQ(summary->Alternative, calt);
+    ASSERT_EQ(summary->GetMethodCount(), 1);
+    EXPECT_EQ(summary->GetMethod(0)->Review, copy);
+    EXPECT_EQ(summary->GetMethod(0)->Object, summary);
+    MethodPriceResult scratch;
+    EXPECT_DOUBLE_EQ(summary->GetPrice(scratch), 250.0);
+
+    TKaObject* object = calt->GetObject(0);
+    EXPECT_EQ(object->Review, copy);
+    EXPECT_EQ(object->GetMethod(0)->Review, copy);
+    auto* nestedCopy = dynamic_cast<TKaObject*>(object->GetMethod(0)->InputData.GetBasic("Objekt"));
+    ASSERT_NE(nestedCopy, nullptr);
+    EXPECT_EQ(nestedCopy->Review, copy);
+    EXPECT_EQ(nestedCopy->Alternative, calt);
+    EXPECT_EQ(nestedCopy->GetMethod(0)->Review, copy);
+    EXPECT_DOUBLE_EQ(calt->GetPrice(), 1000.0);
+
+    TKaConsistList list;
+    copy->IsConsistent(list);
+    // The copy writes and reads back whole.
+    TMemoryStream stream;
+    copy->Write(&stream);
+    stream.SetPosition(0);
+    TKaReview back;
+    back.Read(&stream);
+    ASSERT_NE(back.GetAlternative(0)->GetSummary(), nullptr);
+    EXPECT_EQ(back.GetAlternative(0)->GetSummary()->Review, &back);
+    EXPECT_EQ(back.GetPartCount(), 3);
+}
+
+TEST(ReviewTree, CopiedBankReviewOwnsTheObjectsOfItsBundles)
+{
+    std::unique_ptr<TKaReview> r(new TKaReview(GetReviewTypeQuorvia()));
+    auto* o = new TKaObject();
+    o->Review = r.get();
+    o->SetSection(r->ReviewType->FindSectionByGroup("SG_POROVNANI"));
+    o->GetMethod(0)->InputData.SetDouble("Cena", 77.0);
+    r->ReviewData.GetBundle("ObjectsF")->Insert(o);
+
+    std::unique_ptr<TKaBasic> dup(r->Duplicate());
+    auto* copy = dynamic_cast<TKaReview*>(dup.get());
+    ASSERT_NE(copy, nullptr);
+    r.reset();
+    TKaObject* found = copy->FindObjectBySection("SG_POROVNANI", true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Review, copy);
+    EXPECT_EQ(found->GetMethod(0)->Review, copy);
+    MethodPriceResult scratch;
+    EXPECT_DOUBLE_EQ(found->GetPrice(scratch), 77.0);
+}
+
 TEST(ReviewTree, UnnamedCaptionIsStablePerReview)
 {
     std::unique_ptr<TKaReview> a(NewReview640(0));

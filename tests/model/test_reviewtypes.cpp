@@ -231,4 +231,53 @@ TEST(Catalogue, ClearEmptiesTheRegistryAndTheBuildersBuildAnew)
     EXPECT_EQ(t->Sections[0]->Descriptors[0]->Variants.size(), 22u);
 }
 
+// Every id the review types name is provided here; with one taken away the
+// start-up check names it, its descriptor and its type.
+TEST(Catalogue, StartUpCheckNamesAMissingVariant)
+{
+    EXPECT_TRUE(FindMissingVariants().empty());
+    EXPECT_NO_THROW(CheckReviewTypeVariants());
+
+    auto& reg = TKaRegReviewHierarchy::Instance();
+    TKaMVariant* hall = TKaRegReviewHierarchy::FindVariant("Hala 640");
+    ASSERT_NE(hall, nullptr);
+    std::vector<TKaMVariant*> statics;
+    for (TKaMVariant* v : reg.Variants)
+        if (!v->Owned)
+            statics.push_back(v);
+    auto rebuild = [&](const TKaMVariant* leftOut) {
+        TKaRegReviewHierarchy::Clear();
+        for (TKaMVariant* v : statics)
+            if (v != leftOut)
+                reg.AddVariant(v);
+        RegisterReviewTypes();
+    };
+
+    rebuild(hall);
+    const std::vector<TKaMissingVariant> missing = FindMissingVariants();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].Id, "Hala 640");
+    EXPECT_STREQ(missing[0].Descriptor->Name, "Vyhl640Ob");
+    EXPECT_EQ(missing[0].Review, GetReviewTypeVyhlaska640());
+    // The choice offers the others.
+    EXPECT_EQ(GetReviewTypeVyhlaska640()->Sections[0]->Descriptors[0]->Variants.size(), 21u);
+    std::string message;
+    try {
+        CheckReviewTypeVariants();
+    } catch (const EKaException& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "neexistující identifikátor varianty metody [Hala 640] (Vyhl640Ob, REV_VYHLASKA640)");
+
+    // Missing from every decree type: one line each.
+    rebuild(TKaRegReviewHierarchy::FindVariant(kSharedEasementVariantId));
+    EXPECT_EQ(FindMissingVariants().size(), 10u);
+    EXPECT_THROW(CheckReviewTypeVariants(), EKaException);
+
+    rebuild(nullptr);
+    EXPECT_TRUE(FindMissingVariants().empty());
+    EXPECT_NO_THROW(CheckReviewTypeVariants());
+}
+
 }  // namespace
+

@@ -2,6 +2,9 @@
 // click, the keys, and the data button.
 #include "ControlsFixture.h"
 
+#include <functional>
+#include <vector>
+
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaSelection.h"
@@ -188,6 +191,67 @@ TEST_F(ButtonTest, EnterClicksInAGroupSpaceOnlyFiresOnClickCtrlEnterNeither)
     EXPECT_EQ(stack->UndoList().size(), 1u);
     VclTest::PressKey(VK_RETURN, TShiftState{ssCtrl});
     EXPECT_EQ(clicks, 2);
+}
+
+// A window that records the click notifications of its child buttons.
+class ClickParent : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<HWND> clicks;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == BN_CLICKED) clicks.push_back(reinterpret_cast<HWND>(m.LParam));
+        TCustomControl::WndProc(m);
+    }
+};
+
+TEST_F(ButtonTest, EveryClickOfAButtonOrABoxIsToldToItsParent)
+{
+    auto* parent = Place<ClickParent>(form, form, 10, 10, 300, 120);
+    auto* b = Place<TKaButton>(parent, form, 10, 10, 100, 30);
+    b->SetText("Akce");
+    auto* box = Place<TKaCheckBox>(parent, form, 10, 60, 120, 20);
+    box->SetText("Ano");
+    box->SetReference("Ano");
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    VclTest::ShowAndActivate(form);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        size_t told;
+        int clicks;
+    } steps[] = {
+        {"mouse click", [&] { VclTest::Click(b, 20, 10); }, 1, 1},
+        {"press released outside", [&] {
+             VclTest::MouseDown(b, 20, 10);
+             VclTest::MouseUp(b, 200, 10);
+         }, 1, 1},
+        {"Enter", [&] { b->SetFocus(); VclTest::PressKey(VK_RETURN); }, 2, 2},
+        {"Space", [&] { VclTest::PressKey(VK_SPACE); }, 3, 3},
+        {"click message", [&] { b->Perform(BM_CLICK, 0, 0); }, 4, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        VclTest::ProcessMessages();
+        ASSERT_EQ(parent->clicks.size(), step.told);
+        EXPECT_EQ(parent->clicks.back(), b->Handle());
+        EXPECT_EQ(clicks, step.clicks);
+    }
+    // The check box tells its parent of a click and of Space, after its
+    // state changed; a change made by the program is no click.
+    parent->clicks.clear();
+    VclTest::Click(box, 5, 5);
+    ASSERT_EQ(parent->clicks.size(), 1u);
+    EXPECT_EQ(parent->clicks.back(), box->Handle());
+    EXPECT_TRUE(data->GetBool("Ano"));
+    box->SetFocus();
+    VclTest::PressKey(VK_SPACE);
+    EXPECT_EQ(parent->clicks.size(), 2u);
+    EXPECT_FALSE(data->GetBool("Ano"));
+    box->SetChecked(true);
+    EXPECT_EQ(parent->clicks.size(), 2u);
 }
 
 TEST_F(ButtonTest, AClickThatFreesItsButtonStillClosesTheGroup)

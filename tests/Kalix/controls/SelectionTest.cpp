@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaSelection.h"
-#include "bank/model/CodeBooks.h"
+#include "FakeCodeBookProvider.h"
 
 namespace {
 
@@ -379,15 +379,8 @@ TEST_F(SelectionTest, SetFirstKeepsAKnownValueAndIgnoresAnEmptyTable)
 
 TEST_F(SelectionTest, CodeBookFieldsStoreTheCodeTextAndKeepUnknownCodes)
 {
-    BookCodeRecord a, b, c;
-    a.Key = b.Key = c.Key = 1;
-    a.P1 = "01";
-    a.Name = "vlastní";
-    b.P1 = "02";
-    b.Name = "nájem";
-    c.P1 = "CP";
-    c.Name = "číslo popisné";
-    BookCodeItem* book = BuildCodeBook({a, b, c});
+    TFakeCodeBookProvider provider;
+    BookCodeItem book[] = {{"01", "vlastní"}, {"02", "nájem"}, {"CP", "číslo popisné"}, {nullptr, nullptr}};
     data->SetBookCode("Kniha", "XX");
     TKaSelection* s = NewField("Kniha", TKaSelection::itBookCode, nullptr);
     int supplied = 0;
@@ -420,7 +413,43 @@ TEST_F(SelectionTest, CodeBookFieldsStoreTheCodeTextAndKeepUnknownCodes)
     EXPECT_EQ(data->GetBookCode("Kniha"), "CP");
     EXPECT_EQ(s->Text(), "Neuvedeno");
     delete s;
-    FreeCodeBook(book);
+}
+
+TEST_F(SelectionTest, CodeBookFieldsWithoutAProviderFindNothing)
+{
+    BookCodeItem book[] = {{"01", "vlastní"}, {nullptr, nullptr}};
+    data->SetBookCode("Kniha", "01");
+    TKaSelection* s = NewField("Kniha", TKaSelection::itBookCode, nullptr);
+    s->SetSpecParams(book);
+    s->GetData();
+    EXPECT_EQ(s->Text(), "Neuvedeno");
+    std::int32_t first = 0;
+    s->SetData(&first, sopWrite);
+    EXPECT_EQ(data->GetBookCode("Kniha"), "01");
+    EXPECT_EQ(s->Text(), "Neuvedeno");
+    delete s;
+}
+
+TEST_F(SelectionTest, AnOwnedCodeBookIsFreedThroughTheProvider)
+{
+    TFakeCodeBookProvider provider;
+    BookCodeItem first[] = {{"01", "vlastní"}, {nullptr, nullptr}};
+    BookCodeItem second[] = {{"02", "nájem"}, {nullptr, nullptr}};
+    TKaSelection* s = NewField("Kniha", TKaSelection::itBookCode, nullptr);
+    s->AutoEraseData = true;
+    s->SetSpecParams(first);
+    s->SetSpecParams(first);
+    EXPECT_EQ(provider.Freed, 0);
+    s->SetSpecParams(second);
+    EXPECT_EQ(provider.Freed, 1);
+    // A handler takes the table over instead.
+    BookCodeItem* handed = nullptr;
+    s->OnEraseSpecData = [&](TObject*, BookCodeItem* t) { handed = t; };
+    s->SetSpecParams(first);
+    EXPECT_EQ(handed, second);
+    EXPECT_EQ(provider.Freed, 1);
+    s->OnEraseSpecData = nullptr;
+    delete s;
 }
 
 TEST_F(SelectionTest, AutoEraseDataFreesTablesItOwnsButNotAPatternsTable)

@@ -358,7 +358,6 @@ TEST(KaDataObject, TypedAccessorsStayInsideTheirItem)
     EXPECT_FALSE(o.GetBool("Flag"));
     o.SetBool("Flag", true);
     EXPECT_EQ(o.GetByte("Flag"), 1);
-    EXPECT_FALSE(o.GetBool("B"));
     // Same width, other kind: the bits as they are.
     o.SetDouble("Cena", 1.5);
     std::uint64_t bits;
@@ -366,6 +365,49 @@ TEST(KaDataObject, TypedAccessorsStayInsideTheirItem)
     std::memcpy(&bits, &d, 8);
     EXPECT_EQ(o.GetQword("Cena"), bits);
     EXPECT_EQ(o.GetDword("Cena"), static_cast<std::uint32_t>(bits));
+}
+
+// The Bool accessors read and write the low byte of a Byte item (and of any
+// wider numeric item): 0 is false, anything else true, and SetBool stores 0
+// or 1 there.
+TEST(KaDataObject, BoolAccessorsReachAByteItem)
+{
+    TKaDataClassObject o(&DC_T_MAIN);
+    struct Case {
+        unsigned char stored;
+        bool read;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{7, true}, Case{255, true}}) {
+        o.SetByte("B", c.stored);
+        EXPECT_EQ(o.GetBool("B"), c.read) << int(c.stored);
+        EXPECT_EQ(static_cast<bool>(o.GetBool("B")) ? 1 : 0, c.read ? 1 : 0) << int(c.stored);
+        // Reading changes nothing.
+        EXPECT_EQ(o.GetByte("B"), c.stored);
+    }
+    o.SetByte("B", 200);
+    o.SetBool("B", true);
+    EXPECT_EQ(o.GetByte("B"), 1);
+    EXPECT_TRUE(o.GetBool("B"));
+    o.SetBool("B", false);
+    EXPECT_EQ(o.GetByte("B"), 0);
+    EXPECT_FALSE(o.GetBool("B"));
+    // A write through the reference reaches the item while it holds 0 or 1.
+    o.GetBool("B") = true;
+    EXPECT_EQ(o.GetByte("B"), 1);
+
+    // A wider item: only its low byte is touched.
+    o.SetWord("W", 0x1200);
+    EXPECT_FALSE(o.GetBool("W"));
+    o.SetBool("W", true);
+    EXPECT_EQ(o.GetWord("W"), 0x1201);
+    EXPECT_TRUE(o.GetBool("W"));
+
+    // Items that hold objects stay out of reach: the shared false, no write.
+    o.SetString("Název", "Dům");
+    o.SetBool("Název", true);
+    EXPECT_FALSE(o.GetBool("Název"));
+    EXPECT_STREQ(o.GetString("Název").c_str(), "Dům");
+    EXPECT_FALSE(o.GetBool("Neni"));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // Insert copies a row and Ctrl+Delete deletes one.
 #include "GridFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
@@ -214,6 +216,175 @@ TEST_F(GridEditTest, ButtonClicksReachTheOwnerAndAppendOnTheTrailingRow)
     EXPECT_EQ(List()->GetSize(), 3);
     ASSERT_EQ(clicked.size(), 2u);
     EXPECT_EQ(clicked[1].y, 2);
+}
+
+// The cells and the data-changed hook seen by the activation tests.
+std::vector<TWinControl*> hookedControls;
+void RecordDataChanged(TWinControl* control) { hookedControls.push_back(control); }
+
+// Whether the grid paints the check mark of a check-box cell.
+bool PaintsCheckMark(TKaGrid* g, int col, int row)
+{
+    TRecordingDC dc;
+    g->PaintTo(dc.Handle(), 0, 0);
+    TRect cell = g->CellRect(col, row);
+    for (const auto& op : dc.Ops())
+        if (op.Kind == TRecordingDC::opLine && op.Pen.Width == 2 && op.From.x >= cell.left && op.From.x < cell.right &&
+            op.From.y >= cell.top && op.From.y < cell.bottom)
+            return true;
+    return false;
+}
+
+TEST_F(GridEditTest, EveryActivationOfACheckBoxEditorReachesTheGrid)
+{
+    hookedControls.clear();
+    Globals->OnControlDataChanged = RecordDataChanged;
+    std::vector<TPoint> changed;
+    g->OnDataChanged = [&](TObject*, int col, int row) { changed.push_back(TPoint(col, row)); };
+    ASSERT_TRUE(g->NewSelection(1, 0));
+    Settle();
+    // The first click makes the editor and hands the press over to it.
+    TRect cell = g->CellRect(3, 0);
+    VclTest::Click(g, cell.left + 8, cell.top + 8);
+    Settle();
+    TKaWinControl* box = g->Editor();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(g->Col(), 3);
+    // Then a click on the editor itself, Space, Enter and X: each one reaches
+    // the grid, which stores the cell and announces it.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool expected;
+    } steps[] = {
+        {"first click", [] {}, true},
+        {"click on the editor", [&] { VclTest::Click(box, 6, 6); }, false},
+        {"Space", [] { VclTest::PressKey(VK_SPACE); }, true},
+        {"Enter", [] { VclTest::PressKey(VK_RETURN); }, false},
+        {"X", [] { VclTest::PressKey('X'); }, true},
+    };
+    size_t n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Settle();
+        ++n;
+        ASSERT_EQ(g->Editor(), box);
+        EXPECT_EQ(Element(0)->GetBool("Hotovo"), step.expected);
+        EXPECT_EQ(g->Cells(3, 0), step.expected ? "1" : "0");
+        ASSERT_EQ(changed.size(), n);
+        EXPECT_EQ(changed.back().x, 3);
+        EXPECT_EQ(changed.back().y, 0);
+        ASSERT_EQ(hookedControls.size(), n);
+        EXPECT_EQ(hookedControls.back(), g);
+    }
+    // X on a checked box changes nothing and announces nothing.
+    VclTest::PressKey('X');
+    Settle();
+    EXPECT_EQ(changed.size(), n);
+    // Once the focus has left the grid the cell is painted from its text.
+    auto* other = new TKaStringEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 20);
+    other->SetFocus();
+    Settle();
+    ASSERT_EQ(g->Editor(), nullptr);
+    EXPECT_TRUE(Element(0)->GetBool("Hotovo"));
+    EXPECT_EQ(g->Cells(3, 0), "1");
+    EXPECT_TRUE(PaintsCheckMark(g, 3, 0));
+    EXPECT_FALSE(PaintsCheckMark(g, 3, 1));
+    EXPECT_EQ(changed.size(), n);
+    Globals->OnControlDataChanged = nullptr;
+}
+
+TEST_F(GridEditTest, EveryActivationOfAButtonEditorReachesTheGrid)
+{
+    auto* b = Pattern<TKaButton>("pAkce", "", 60);
+    b->SetCaption("...");
+    int ownClicks = 0;
+    b->OnClick = [&](TObject*) { ++ownClicks; };
+    delete g;
+    g = MakeGrid(rtSeqEditor, false);
+    g->ColControls()->Put(3, "pAkce");
+    g->SetColumnObjects();
+    g->GetData();
+    g->SetFocus();
+    Settle();
+    std::vector<TPoint> clicked;
+    g->OnButtonClicked = [&](TObject*, int col, int row) { clicked.push_back(TPoint(col, row)); };
+    TRect cell = g->CellRect(3, 0);
+    VclTest::Click(g, cell.left + 5, cell.top + 5);
+    Settle();
+    TKaWinControl* button = g->Editor();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(g->Col(), 3);
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(ownClicks, 1);
+    // A second click on the button, Space and Enter: each one a click of
+    // the cell.
+    VclTest::Click(button, 5, 5);
+    Settle();
+    EXPECT_EQ(clicked.size(), 2u);
+    EXPECT_EQ(ownClicks, 2);
+    VclTest::PressKey(VK_SPACE);
+    Settle();
+    EXPECT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(ownClicks, 3);
+    VclTest::PressKey(VK_RETURN);
+    Settle();
+    ASSERT_EQ(clicked.size(), 4u);
+    EXPECT_EQ(ownClicks, 4);
+    for (const TPoint& p : clicked) {
+        EXPECT_EQ(p.x, 3);
+        EXPECT_EQ(p.y, 0);
+    }
+    // A press that leaves the button before its release is no click.
+    VclTest::MouseDown(button, 5, 5);
+    VclTest::MouseUp(button, 500, 5);
+    Settle();
+    EXPECT_EQ(clicked.size(), 4u);
+    EXPECT_EQ(List()->GetSize(), 2);
+
+    // On the trailing row every click appends an element.
+    TRect trailing = g->CellRect(3, 2);
+    VclTest::Click(g, trailing.left + 5, trailing.top + 5);
+    Settle();
+    ASSERT_EQ(List()->GetSize(), 3);
+    ASSERT_EQ(clicked.size(), 5u);
+    EXPECT_EQ(clicked.back().y, 2);
+    ASSERT_TRUE(g->NewSelection(3, 3));
+    Settle();
+    ASSERT_NE(g->Editor(), nullptr);
+    ASSERT_EQ(g->Editor()->ControlFunction(), cfGridPattern);
+    VclTest::PressKey(VK_SPACE);
+    Settle();
+    ASSERT_EQ(List()->GetSize(), 4);
+    ASSERT_EQ(clicked.size(), 6u);
+    EXPECT_EQ(clicked.back().y, 3);
+    // The focus leaves the grid: its rows stay as the clicks left them.
+    auto* other = new TKaStringEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 300, 100, 20);
+    other->SetFocus();
+    Settle();
+    EXPECT_EQ(g->Editor(), nullptr);
+    EXPECT_EQ(g->RowCount(), 5);
+    EXPECT_EQ(clicked.size(), 6u);
+    // Every row's cell, the appended ones too, is painted as a button.
+    TRecordingDC dc;
+    g->PaintTo(dc.Handle(), 0, 0);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        TRect cell = g->CellRect(3, row);
+        bool face = false;
+        for (const auto& op : dc.Ops())
+            if (op.Kind == TRecordingDC::opFillRect && op.Brush.Color == clBtnFace && op.Rect.left >= cell.left &&
+                op.Rect.top >= cell.top && op.Rect.bottom <= cell.bottom)
+                face = true;
+        EXPECT_TRUE(face);
+    }
+    const auto texts = dc.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), AnsiString("...")), 5);
 }
 
 TEST_F(GridEditTest, FocusFromBelowLandsOnTheLastRowWithAnEditableCell)

@@ -5,7 +5,12 @@
 #include "GridFixture.h"
 #include "Kalix/lists/KaTreeView.h"
 
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "platform/vcl/ImgList.h"
 
 namespace {
 
@@ -150,6 +155,110 @@ TEST_F(TreeViewTest, ADoubleClickOpensTheNodeAndTheTreesEventsAreForwarded)
     VclTest::DoubleClick(t->Tree(), 40, 145);
     VclTest::ProcessMessages();
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(TreeViewTest, ThePropertiesAreTheInnerTrees)
+{
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    TKaTreeView_Internal* in = t->Tree();
+    struct Flag {
+        const char* name;
+        std::function<bool()> outer;
+        std::function<void(bool)> set;
+        std::function<bool()> inner;
+    } flags[] = {
+        {"AutoExpand", [&] { return t->AutoExpand(); }, [&](bool v) { t->SetAutoExpand(v); }, [&] { return in->AutoExpand; }},
+        {"HideSelection", [&] { return t->HideSelection(); }, [&](bool v) { t->SetHideSelection(v); }, [&] { return in->HideSelection; }},
+        {"HotTrack", [&] { return t->HotTrack(); }, [&](bool v) { t->SetHotTrack(v); }, [&] { return in->HotTrack; }},
+        {"ReadOnly", [&] { return t->ReadOnly(); }, [&](bool v) { t->SetReadOnly(v); }, [&] { return in->ReadOnly; }},
+        {"RightClickSelect", [&] { return t->RightClickSelect(); }, [&](bool v) { t->SetRightClickSelect(v); }, [&] { return in->RightClickSelect; }},
+        {"RowSelect", [&] { return t->RowSelect(); }, [&](bool v) { t->SetRowSelect(v); }, [&] { return in->RowSelect; }},
+        {"ShowButtons", [&] { return t->ShowButtons(); }, [&](bool v) { t->SetShowButtons(v); }, [&] { return in->ShowButtons; }},
+        {"ShowLines", [&] { return t->ShowLines(); }, [&](bool v) { t->SetShowLines(v); }, [&] { return in->ShowLines; }},
+        {"ShowRoot", [&] { return t->ShowRoot(); }, [&](bool v) { t->SetShowRoot(v); }, [&] { return in->ShowRoot; }},
+        {"ToolTips", [&] { return t->ToolTips(); }, [&](bool v) { t->SetToolTips(v); }, [&] { return in->ToolTips; }},
+    };
+    for (const Flag& f : flags) {
+        SCOPED_TRACE(f.name);
+        const bool initial = f.outer();
+        EXPECT_EQ(initial, f.inner());
+        f.set(!initial);
+        EXPECT_EQ(f.inner(), !initial);
+        EXPECT_EQ(f.outer(), !initial);
+    }
+    t->SetBorderStyle(bsNone);
+    EXPECT_EQ(in->BorderStyle(), bsNone);
+    t->SetChangeDelay(250);
+    EXPECT_EQ(in->ChangeDelay, 250);
+    auto* images = new TImageList(form);
+    auto* states = new TImageList(form);
+    t->SetImages(images);
+    t->SetStateImages(states);
+    EXPECT_EQ(in->Images(), images);
+    EXPECT_EQ(t->StateImages(), states);
+    delete images;
+    EXPECT_EQ(t->Images(), nullptr);
+}
+
+TEST_F(TreeViewTest, TheTreesEventsReachTheFormThroughTheOuterTree)
+{
+    auto* t = new TKaTreeView(form);
+    t->SetParent(form);
+    t->SetBounds(10, 10, 200, 150);
+    TKaTreeView_Internal* in = t->Tree();
+    std::vector<std::string> log;
+    auto name = [](TTreeNode* n) { return std::string(n ? n->Text.c_str() : "-"); };
+    auto note = [&](const char* what, TObject* sender, TTreeNode* n) {
+        EXPECT_EQ(sender, in) << what;
+        log.push_back(std::string(what) + " " + name(n));
+    };
+    t->OnChanging = [&](TObject* s, TTreeNode* n, bool&) { note("changing", s, n); };
+    t->OnExpanding = [&](TObject* s, TTreeNode* n, bool&) { note("expanding", s, n); };
+    t->OnExpanded = [&](TObject* s, TTreeNode* n) { note("expanded", s, n); };
+    t->OnCollapsing = [&](TObject* s, TTreeNode* n, bool&) { note("collapsing", s, n); };
+    t->OnCollapsed = [&](TObject* s, TTreeNode* n) { note("collapsed", s, n); };
+    t->OnDeletion = [&](TObject* s, TTreeNode* n) { note("deletion", s, n); };
+    t->OnEditing = [&](TObject* s, TTreeNode* n, bool&) { note("editing", s, n); };
+    t->OnEdited = [&](TObject* s, TTreeNode* n, AnsiString&) { note("edited", s, n); };
+    int compared = 0;
+    t->OnCompare = [&](TObject* s, TTreeNode* a, TTreeNode* b, int, int& c) {
+        EXPECT_EQ(s, in);
+        ++compared;
+        c = std::strcmp(b->Text.c_str(), a->Text.c_str());
+    };
+    std::vector<TTreeNode*> imaged;
+    t->OnGetImageIndex = [&](TObject* s, TTreeNode* n) {
+        EXPECT_EQ(s, in);
+        imaged.push_back(n);
+    };
+    const SelItem small[] = {{1, "A", nullptr, 0}, {SEL_GROUP, "G", nullptr, 7}, {2, "B", nullptr, 0},
+                             {SEL_GROUP_END, nullptr, nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
+    t->SetSortType(stText);
+    t->SetParams(small);
+    t->FillByParams();
+    // The owner's comparison sorts: G before A.
+    EXPECT_GT(compared, 0);
+    ASSERT_EQ(t->Items()->Root(0)->Text, "G");
+    VclTest::ShowAndActivate(form);
+    in->SetFocus();
+    VclTest::ProcessMessages();
+    TTreeNode* g = t->Items()->Root(0);
+    t->SetSelected(g);
+    VclTest::PressKey(VK_RIGHT);
+    VclTest::PressKey(VK_LEFT);
+    VclTest::PressKey(VK_F2);
+    VclTest::TypeText("H");
+    VclTest::PressKey(VK_RETURN);
+    EXPECT_EQ(g->Text, "H");
+    in->Repaint();
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(imaged.empty());
+    // A new fill gives up the old nodes, each told to the form.
+    t->FillByParams();
+    EXPECT_EQ(log, (std::vector<std::string>{"changing G", "expanding G", "expanded G", "collapsing G", "collapsed G",
+                                             "editing G", "edited G", "deletion A", "deletion B", "deletion H"}));
+    t->OnDeletion = nullptr;
 }
 
 }  // namespace

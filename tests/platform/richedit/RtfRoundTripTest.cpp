@@ -347,7 +347,8 @@ TEST(RtfReaderForeign, UnknownDestinationsAndWordHabits) {
   EXPECT_TRUE(r.ok) << r.error;
   ASSERT_EQ(d.ParCount(), 2u);   // the last \par ends the last paragraph
   EXPECT_EQ(d.Par(0).Text(), "Dobrý den");
-  EXPECT_EQ(d.Par(1).Text(), "červená text");
+  // Bookmarks and the footnote are kept as read, outside the text.
+  EXPECT_EQ(d.PlainText(), "Dobrý den\r\nčervená text");
   EXPECT_EQ(d.FontName(d.Par(0).AttrAt(0).font), "Arial");
   EXPECT_TRUE(d.Par(0).AttrAt(6).Has(afsBold));
   EXPECT_EQ(d.NrToColor(d.Par(1).AttrAt(0).color), 0xFF0000u);

@@ -1,0 +1,103 @@
+#include "methods/TableNotes.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/MethodPriceResult.h"
+#include "model/Posudek.h"
+
+namespace {
+
+// The innermost collector; all run on the main thread.
+TTableNotes* g_innermost = nullptr;
+
+}  // namespace
+
+TTableNotes::TTableNotes(bool passOn) : m_outer(g_innermost), m_passOn(passOn)
+{
+    g_innermost = this;
+}
+
+TTableNotes::~TTableNotes()
+{
+    g_innermost = m_outer;
+    if (m_passOn && m_outer)
+        for (const TKaString& note : m_notes)
+            m_outer->Add(note);
+}
+
+bool TTableNotes::Active()
+{
+    return g_innermost != nullptr;
+}
+
+void TTableNotes::Note(const TKaString& text)
+{
+    if (g_innermost)
+        g_innermost->Add(text);
+}
+
+void TTableNotes::Add(const TKaString& text)
+{
+    for (const TKaString& note : m_notes)
+        if (note == text)
+            return;
+    m_notes.push_back(text);
+}
+
+void TTableNotes::AddWarnings(TKaConsistList& list) const
+{
+    for (const TKaString& note : m_notes)
+        list.AddWarning(note, TKaString());
+}
+
+TKaString TTableNotes::ReportText() const
+{
+    TKaString text;
+    for (const TKaString& note : m_notes) {
+        if (!text.IsEmpty())
+            text += "\n";
+        text += TKaString("Upozornění: ") + note;
+    }
+    return text;
+}
+
+void TTableNotes::WriteTo(TKaDataObject* result) const
+{
+    if (result && result->TestData("Upozorneni") == DT_STRING)
+        result->SetString("Upozorneni", ReportText());
+}
+
+unsigned CountErrors(const TKaConsistList& list)
+{
+    unsigned n = 0;
+    for (const TKaConsistItem& item : list.Items)
+        if (item.Type == ciError)
+            ++n;
+    return n;
+}
+
+void AddTableFallbackWarnings(TKaMethod* method, TKaConsistList& list, unsigned errorsBefore)
+{
+    if (!method || CountErrors(list) > errorsBefore)
+        return;
+    TKaMVariant* variant = method->GetVariant();
+    if (!variant || !variant->Calculation)
+        return;
+    TTableNotes notes(false);
+    MethodPriceResult scratch;
+    variant->Calculation(method, scratch, nullptr);
+    notes.AddWarnings(list);
+}
+
+TKaString NoteNumber(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return TKaString("-");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    for (char* p = buffer; *p; ++p)
+        if (*p == '.')
+            *p = ',';
+    return TKaString(buffer);
+}

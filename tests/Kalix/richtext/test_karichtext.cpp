@@ -1,0 +1,284 @@
+// The data-bound rich text driven as a user drives it: reading and writing
+// the bound item, one undo step per edit, typing rules (superscript units,
+// quotes), the Ctrl-key table, closing a library form, reverting outside
+// one, and merge fields.
+#include "RichTextFixture.h"
+
+#include <QMenu>
+
+#include <cstdio>
+
+#include "platform/vcl/ExtCtrls.h"
+
+using namespace richedit;
+
+namespace {
+
+DataItem rtItems[] = {
+    {"Popis", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},
+    {"Druhy", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},
+    {"Jmeno", DT_STRING, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+
+bool HasStyle(const TKaRichText* r, uint32_t pos, uint32_t bits) { return r->Document().GetAttr(pos).Has(bits); }
+
+}  // namespace
+
+TKaDataClass DC_RT_TEST("DC_RT_TEST", 0, rtItems);
+
+TEST_F(RichTextFixture, TheItemIsReadOnLoadAndWrittenOnFocusLossAsOneUndoStep)
+{
+    Show();
+    EXPECT_EQ(rt->Document().PlainText(), "Původní text");
+    EXPECT_EQ(rt->Tag, 0x30100);
+    Focus(rt);
+    EXPECT_EQ(rt->Status(), msEdited);
+    rt->Editor()->SetCPPosition(rt->GetCharCount(true) - 1);
+    Type(" a doplněk");
+    EXPECT_EQ(Item("Popis"), "Původní text");  // not yet written
+    Focus(field);
+    EXPECT_EQ(Item("Popis"), "Původní text a doplněk");
+    EXPECT_EQ(rt->Status(), msInactive);
+    ASSERT_EQ(stack->UndoList().size(), 1u);
+    EXPECT_STREQ(stack->UndoList()[0].Description, "Změna textového editoru");
+    stack->Undo();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Item("Popis"), "Původní text");
+    EXPECT_EQ(rt->Document().PlainText(), "Původní text");
+    stack->Redo();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Item("Popis"), "Původní text a doplněk");
+}
+
+TEST_F(RichTextFixture, SetDataOnAPathWithoutARichTextItemWritesNothing)
+{
+    Show();
+    data->SetString("Jmeno", TKaString("Novák"));
+    rt->SetReference("Jmeno");
+    EXPECT_FALSE(rt->SetData(nullptr, sopWrite));
+    EXPECT_STREQ(data->GetString("Jmeno").c_str(), "Novák");
+    rt->SetReference("Neni");
+    EXPECT_FALSE(rt->SetData(nullptr, sopWrite));
+    rt->SetReference("");
+    EXPECT_FALSE(rt->SetData(nullptr, sopWrite));
+    rt->SetReference("Popis");
+    EXPECT_TRUE(rt->SetData(nullptr, sopWrite));
+}
+
+TEST_F(RichTextFixture, SuperscriptUnitsRaiseOnlyTheDigitAfterM)
+{
+    Show();
+    struct Case {
+        const char* typed;
+        int raised;  // position of the raised digit, -1 none
+    } cases[] = {{"m2 ", 1}, {"m3,", 1}, {"m22 ", -1}, {"m2x", -1}, {"5 m2.", 3}};
+    for (const Case& c : cases) {
+        rt->Editor()->Clear();
+        Focus(rt);
+        TKaRichText::UnitState = 0;
+        Type(c.typed);
+        std::string text = rt->Document().PlainText();
+        EXPECT_EQ(text, c.typed);
+        for (uint32_t i = 0; i < text.size(); ++i)
+            EXPECT_EQ(HasStyle(rt, i, afsSuper), static_cast<int>(i) == c.raised) << c.typed << " at " << i;
+    }
+}
+
+TEST_F(RichTextFixture, StraightQuotesAlternateAcrossControls)
+{
+    Show();
+    rt->Editor()->Clear();
+    rt2->Editor()->Clear();
+    Focus(rt);
+    Type("\"a\"");
+    Focus(rt2);
+    Type("\"b");
+    EXPECT_EQ(rt->Document().PlainText(), "\x84" "a\x94");
+    EXPECT_EQ(rt2->Document().PlainText(), "\x84" "b");
+}
+
+TEST_F(RichTextFixture, TheCtrlKeyTableHolds)
+{
+    Show();
+    rt->Editor()->Clear();
+    Focus(rt);
+    Type("abcd");
+    Press('A', Ctrl());
+    EXPECT_EQ(rt->Editor()->SelLength(), rt->GetCharCount(true));
+    struct Case {
+        Word key;
+        uint32_t bit;
+    } toggles[] = {{'B', afsBold}, {'I', afsItalic}, {'U', afsUnderline}, {'Q', afsHidden},
+                   {'D', afsSub},  {'H', afsSuper},  {'S', afsSuper}};
+    for (const Case& c : toggles) {
+        bool before = HasStyle(rt, 1, c.bit);
+        Press(c.key, Ctrl());
+        EXPECT_NE(HasStyle(rt, 1, c.bit), before) << static_cast<char>(c.key);
+        Press(c.key, Ctrl());
+        EXPECT_EQ(HasStyle(rt, 1, c.bit), before) << static_cast<char>(c.key);
+    }
+    // No control character came into the text.
+    EXPECT_EQ(rt->Document().PlainText(), "abcd");
+    // Ctrl+T: a tab at the caret.
+    rt->Editor()->SetCPPosition(2);
+    Press('T', Ctrl());
+    EXPECT_EQ(rt->Document().PlainText(), "ab\tcd");
+    // Ctrl+W: all formatting marks on, then all off.
+    Press('W', Ctrl());
+    EXPECT_TRUE(rt->ViewOptions().Contains(wpShowCR));
+    EXPECT_TRUE(rt->ViewOptions().Contains(wpShowTAB));
+    Press('W', Ctrl());
+    EXPECT_FALSE(rt->ViewOptions().Contains(wpShowCR));
+    EXPECT_FALSE(rt->ViewOptions().Contains(wpGrayTables));
+    // Ctrl+M: the default font on the whole text, the caret kept.
+    rt->Editor()->SetCPPosition(3);
+    TAttr big;
+    big.font = static_cast<uint16_t>(rt->DocumentMutable().GetFontNr("Courier New"));
+    big.size = 40;
+    rt->DocumentMutable().SetAttr(0, 5, big, atfFont | atfSize);
+    Press('M', Ctrl());
+    EXPECT_EQ(rt->Document().GetAttr(1).font, rt->Document().DefaultFont());
+    EXPECT_EQ(rt->GetCPPosition(), 3u);
+}
+
+TEST_F(RichTextFixture, CtrlEnterAndEscapeCloseALibraryFormThroughItsCloseQuery)
+{
+    for (Word key : {Word(VK_RETURN), Word(VK_ESCAPE)}) {
+        SetUp();
+        int asked = 0;
+        form->OnCloseQuery = [&](TObject*, bool& canClose) {
+            ++asked;
+            canClose = asked > 1;  // the first query refuses
+        };
+        Show();
+        Focus(rt);
+        Type("x");
+        TShiftState sh = key == VK_RETURN ? Ctrl() : TShiftState();
+        Press(key, sh);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(form->Visible());
+        std::weak_ptr<int> alive = form->AliveToken();
+        Press(key, sh);
+        EXPECT_EQ(asked, 2);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(alive.expired());  // closed and released
+        if (alive.expired()) form = nullptr;
+        TearDown();
+    }
+    SetUp();  // for the fixture's own TearDown
+}
+
+namespace {
+
+class TPlainHost : public TForm {
+public:
+    explicit TPlainHost(TComponent* owner) : TForm(owner) { SetBounds(80, 80, 500, 300); }
+};
+
+}  // namespace
+
+TEST_F(RichTextFixture, OutsideALibraryFormEscapeRevertsTheEdit)
+{
+    auto* host = CreateComponent<TPlainHost>(nullptr);
+    auto* frame = new TKaFrame(host);
+    frame->SetParent(host);
+    frame->SetBounds(0, 0, 480, 280);
+    frame->SetDataObjects(data.get(), nullptr);
+    auto* r = new TKaRichText(frame);
+    r->SetParent(frame);
+    r->SetBounds(10, 10, 300, 100);
+    r->SetReference("Popis");
+    VclTest::ShowAndActivate(host);
+    r->GetData();
+    Focus(r);
+    r->Editor()->SetCPPosition(0);
+    Type("XYZ");
+    EXPECT_EQ(r->Document().PlainText(), "XYZPůvodní text");
+    Press(VK_ESCAPE);
+    EXPECT_EQ(r->Document().PlainText(), "Původní text");
+    EXPECT_TRUE(host->Visible());
+    delete host;
+    VclTest::ProcessMessages();
+}
+
+TEST_F(RichTextFixture, MergeFieldsShowNamesOrValuesAndStoreValues)
+{
+    rt->OnMailMergeGetText = [](TObject*, const std::string& name, TMergeContents& c) {
+        if (name != "Jmeno") return false;
+        c.text = "Novák";
+        return true;
+    };
+    Show();
+    rt->Editor()->Clear();
+    Focus(rt);
+    Type("Pan ");
+    rt->InsertFieldAtCP("Jmeno");
+    Type(" souhlasí.");
+    TPlainTextOptions visible;
+    visible.includeHidden = false;
+    EXPECT_EQ(rt->Document().PlainText(), "Pan [Jmeno] souhlasí.");
+    EXPECT_EQ(rt->Document().PlainText(visible), "Pan Jmeno] souhlasí.");
+    rt->SetFieldViewMode(vmValues);
+    EXPECT_EQ(rt->Document().PlainText(visible), "Pan Novák souhlasí.");
+    EXPECT_FALSE(rt->Editor()->ShowInvisibleText());
+    rt->SetFieldViewMode(vmNames);
+    EXPECT_EQ(rt->Document().PlainText(visible), "Pan Jmeno] souhlasí.");
+    // The item takes the values while the view shows the names.
+    Focus(field);
+    EXPECT_EQ(Item("Popis"), "Pan [Novák souhlasí.");
+    EXPECT_EQ(rt->Document().PlainText(visible), "Pan Jmeno] souhlasí.");
+}
+
+TEST_F(RichTextFixture, APasteResetsTheWholeTextToTheDefaultFontAndJustifies)
+{
+    Show();
+    rt->Editor()->SetDefaultFont("Arial", 10);
+    TAttr a;
+    a.font = static_cast<uint16_t>(rt->DocumentMutable().GetFontNr("Times New Roman"));
+    a.size = 40;
+    rt->DocumentMutable().SetAttr(0, 5, a, atfFont | atfSize);
+    rt->Editor()->ReformatAll();
+    Focus(rt);
+    TRichDocument pasted = PlainTextToDocument("vloženo");
+    pasted.ParMutable(0).fmt.parID = 7;
+    rt->Editor()->SetCPPosition(0);
+    rt->Editor()->PasteDocument(pasted);
+    rt->ResetToDefaultFont();
+    for (uint32_t i = 0; i + 1 < rt->GetCharCount(true); ++i) {
+        EXPECT_EQ(rt->Document().FontName(rt->Document().GetAttr(i).font), "Arial");
+        EXPECT_EQ(rt->Document().GetAttr(i).size, 20);
+    }
+    for (size_t p = 0; p < rt->Document().ParCount(); ++p) {
+        EXPECT_EQ(rt->Document().Par(p).fmt.align, paJustify);
+        EXPECT_EQ(rt->Document().Par(p).fmt.parID, 0u);  // pasted tags are dropped
+    }
+    rt->ResetFontInRTFMode = rfNever;
+    rt->DocumentMutable().SetAttr(0, 3, a, atfFont | atfSize);
+    rt->ResetToDefaultFont();
+    EXPECT_EQ(rt->Document().GetAttr(0).size, 40);
+}
+
+TEST_F(RichTextFixture, EnterAtTheEndOfATaggedParagraphLeavesTheTagBehind)
+{
+    Show();
+    rt->Editor()->Clear();
+    Focus(rt);
+    Type("Nadpis");
+    rt->DocumentMutable().ParMutable(0).fmt.parID = 4;
+    Press(VK_RETURN);
+    Type("text");
+    ASSERT_EQ(rt->Document().ParCount(), 2u);
+    EXPECT_EQ(rt->Document().Par(0).fmt.parID, 4u);
+    EXPECT_EQ(rt->Document().Par(1).fmt.parID, 0u);
+}
+
+TEST_F(RichTextFixture, TheFormWithItsRichTextsRendersToAPicture)
+{
+    Show();
+    SetItem("Druhy", "Druhý text: m2 a „uvozovky”.");
+    rt2->GetData();
+    rt->SetLayoutMode(wplayNormal);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(rttest::SaveScreen(form->Peer(), "karichtext_form"));
+}

@@ -1,0 +1,38 @@
+// What the tests of the bank's model share: the town lexicon of the build,
+// stand-ins of the bank's two methods (the cost value "Vecna THU" and the
+// comparison), the review types built with them, the code books of the
+// build, and a recorder of message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kaexception.h"
+#include "model/Posudek.h"
+
+namespace qztest {
+
+// The program folder of the build (with a trailing separator, program form).
+TKaString ProgramFolder();
+// The source folder of the code-book tables.
+std::string CodeBookSources();
+// Loads the code books of the build.
+void LoadBuiltCodeBooks();
+// A new bank estimate review (type REV_QUORVIA).
+std::unique_ptr<TKaReview> NewEstimate();
+
+class BoxRecorder : public IKaMessageSink {
+public:
+    BoxRecorder();
+    ~BoxRecorder() override;
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override;
+    std::vector<TKaRecordedBox> boxes;
+
+private:
+    IKaMessageSink* previous_;
+};
+
+}  // namespace qztest

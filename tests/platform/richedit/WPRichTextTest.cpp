@@ -1,0 +1,413 @@
+// The editor control driven by real key and mouse events: typing, caret
+// movement, selection, hidden text, protection, undo, clipboard hooks and
+// the message routing a derived control relies on.
+#include "EditorTestUtil.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+using namespace richedit;
+using edtest::EditorFixture;
+
+namespace {
+
+TAttr HiddenAttr(const TRichDocument& d) {
+  TAttr a = d.GetAttr(0);
+  a.Set(afsHidden, true);
+  return a;
+}
+
+class WPRichTextTest : public EditorFixture {};
+
+TEST_F(WPRichTextTest, TypingInsertsCharactersAtTheCaretAndFiresOnChange) {
+  int changes = 0;
+  editor->OnChange = [&](TObject*) { ++changes; };
+  Show();
+  VclTest::TypeText("Dobry den");
+  EXPECT_EQ(Text(), "Dobry den");
+  EXPECT_EQ(editor->GetCPPosition(), 9u);
+  EXPECT_GE(changes, 9);
+  EXPECT_TRUE(editor->Modified());
+  VclTest::PressKey(VK_HOME);
+  VclTest::PressKey(VK_RIGHT);
+  VclTest::TypeText("X");
+  EXPECT_EQ(Text(), "DXobry den");
+  VclTest::PressKey(VK_BACK);
+  VclTest::PressKey(VK_DELETE);
+  EXPECT_EQ(Text(), "Dbry den");
+  VclTest::PressKey(VK_END);
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("dalsi");
+  EXPECT_EQ(editor->Document().ParCount(), 2u);
+  EXPECT_EQ(Text(), "Dbry den\r\ndalsi");
+  // Czech characters arrive as code page 1250 bytes.
+  VclTest::TypeText("\xe8\xf8");   // čř
+  EXPECT_EQ(editor->Document().Par(1).Text(), "dalsi\xe8\xf8");
+}
+
+TEST_F(WPRichTextTest, ShiftArrowsAndMouseDragSelect) {
+  TRichDocument d;
+  d.InsertText(0, "alfa beta gama", d.GetAttr(0));
+  editor->SetDocument(d);
+  int selChanges = 0;
+  editor->OnSelectionChange = [&](TObject*) { ++selChanges; };
+  Show();
+  VclTest::PressKey(VK_HOME, TShiftState{ssCtrl});
+  VclTest::PressKey(VK_RIGHT, TShiftState{ssShift});
+  VclTest::PressKey(VK_RIGHT, TShiftState{ssShift});
+  EXPECT_EQ(editor->GetSelAsStr(), "al");
+  VclTest::PressKey(VK_RIGHT, TShiftState{ssShift, ssCtrl});
+  EXPECT_EQ(editor->GetSelAsStr(), "alfa ");
+  EXPECT_GE(selChanges, 3);
+  // Typing replaces the selection.
+  VclTest::TypeText("A");
+  EXPECT_EQ(Text(), "Abeta gama");
+  // A drag from the caret rectangle of one position to another's.
+  editor->SetCPPosition(1);
+  TRect a;
+  ASSERT_TRUE(editor->CaretClientRect(a));
+  editor->SetCPPosition(5);
+  TRect b;
+  ASSERT_TRUE(editor->CaretClientRect(b));
+  EXPECT_GT(b.left, a.left);
+  int y = (a.top + a.bottom) / 2;
+  VclTest::Drag(editor, a.left + 1, y, editor, b.left + 1, y);
+  EXPECT_EQ(editor->GetSelAsStr(), "beta");
+  // A double click selects the word.
+  editor->SetCPPosition(8);
+  TRect c;
+  ASSERT_TRUE(editor->CaretClientRect(c));
+  VclTest::DoubleClick(editor, c.left + 1, (c.top + c.bottom) / 2);
+  EXPECT_EQ(editor->GetSelAsStr(), "gama");
+}
+
+TEST_F(WPRichTextTest, UpAndDownKeepTheColumnAcrossLines) {
+  TRichDocument d;
+  d.InsertText(0, "prvni radek\rdruhy radek\rtreti", d.GetAttr(0));
+  editor->SetDocument(d);
+  Show();
+  editor->SetCPPosition(4);
+  TRect start;
+  ASSERT_TRUE(editor->CaretClientRect(start));
+  VclTest::PressKey(VK_DOWN);
+  EXPECT_EQ(editor->GetCPPar(), 1);
+  VclTest::PressKey(VK_DOWN);
+  EXPECT_EQ(editor->GetCPPar(), 2);
+  TRect third;
+  ASSERT_TRUE(editor->CaretClientRect(third));
+  EXPECT_GT(third.top, start.top);
+  EXPECT_LE(std::abs(third.left - start.left), 6) << "the column is kept";
+  VclTest::PressKey(VK_UP);
+  VclTest::PressKey(VK_UP);
+  EXPECT_EQ(editor->GetCPPosition(), 4u) << "the remembered column leads back";
+  VclTest::PressKey(VK_END, TShiftState{ssCtrl});
+  EXPECT_EQ(editor->GetCPPosition(), editor->GetCharCount(true) - 1);
+}
+
+TEST_F(WPRichTextTest, HiddenTextTakesNoRoomWhenNotShownAndCanBeProtected) {
+  TRichDocument d;
+  TAttr plain = d.GetAttr(0);
+  d.InsertText(0, "ab", plain);
+  d.InsertText(1, "SKRYTE", HiddenAttr(d));   // aSKRYTEb
+  editor->SetDocument(d);
+  Show();
+  editor->SetCPPosition(1);
+  TRect before;
+  ASSERT_TRUE(editor->CaretClientRect(before));
+  editor->SetCPPosition(7);
+  TRect after;
+  ASSERT_TRUE(editor->CaretClientRect(after));
+  EXPECT_GT(after.left, before.left + 20) << "shown hidden text is laid out";
+  editor->SetShowInvisibleText(false);
+  ASSERT_TRUE(editor->CaretClientRect(after));
+  editor->SetCPPosition(1);
+  ASSERT_TRUE(editor->CaretClientRect(before));
+  EXPECT_EQ(after.left, before.left) << "hidden text takes no room";
+  // The text is still there.
+  EXPECT_EQ(Text(), "aSKRYTEb");
+  // Backspace behind invisible hidden text deletes the visible character before it.
+  editor->SetCPPosition(8);
+  VclTest::PressKey(VK_BACK);
+  EXPECT_EQ(Text(), "aSKRYTE");
+  // Protected hidden text refuses typing inside it and deleting it.
+  editor->ProtectedProp << ppProtectHiddenText;
+  editor->SetShowInvisibleText(true);
+  editor->SetCPPosition(3);
+  VclTest::TypeText("x");
+  EXPECT_EQ(Text(), "aSKRYTE");
+  editor->SetSelection(0, 3);
+  VclTest::PressKey(VK_DELETE);
+  EXPECT_EQ(Text(), "aSKRYTE");
+  // At its edge typing goes on.
+  editor->SetCPPosition(0);
+  VclTest::TypeText("z");
+  EXPECT_EQ(Text(), "zaSKRYTE");
+}
+
+TEST_F(WPRichTextTest, UndoTakesTypingBackAsOneStepAndRedoRestoresIt) {
+  Show();
+  VclTest::TypeText("slovo");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("dalsi");
+  EXPECT_TRUE(editor->CanUndo());
+  VclTest::PressKey('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(Text(), "slovo\r\n");
+  VclTest::PressKey('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(Text(), "slovo");
+  VclTest::PressKey('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(Text(), "");
+  EXPECT_FALSE(editor->CanUndo());
+  EXPECT_TRUE(editor->CanRedo());
+  VclTest::PressKey('Y', TShiftState{ssCtrl});
+  EXPECT_EQ(Text(), "slovo");
+  EXPECT_EQ(editor->GetCPPosition(), 5u);
+  // Moving the caret closes the typing group.
+  VclTest::TypeText("ab");
+  VclTest::PressKey(VK_LEFT);
+  VclTest::TypeText("c");
+  editor->Undo();
+  EXPECT_EQ(Text(), "slovoab");
+  // EM_UNDO and EM_CANUNDO answer as an edit's.
+  EXPECT_EQ(editor->Perform(EM_CANUNDO, 0, 0), 1);
+  EXPECT_EQ(editor->Perform(EM_UNDO, 0, 0), 1);
+  EXPECT_EQ(Text(), "slovo");
+}
+
+TEST_F(WPRichTextTest, AnAttachedUndoStackRecordsUntilDetached) {
+  Show();
+  TWPUndoStack other;
+  editor->AttachUndoStack(&other);
+  VclTest::TypeText("ab");
+  EXPECT_EQ(other.UndoCount(), 1);
+  editor->DetachUndoStack();
+  EXPECT_FALSE(editor->CanUndo()) << "the own stack saw nothing";
+  VclTest::TypeText("c");
+  EXPECT_EQ(other.UndoCount(), 1);
+  EXPECT_TRUE(editor->CanUndo());
+}
+
+TEST_F(WPRichTextTest, ReadOnlyAndOverwriteModes) {
+  TRichDocument d;
+  d.InsertText(0, "abcd", d.GetAttr(0));
+  editor->SetDocument(d);
+  Show();
+  editor->SetReadOnly(true);
+  VclTest::TypeText("x");
+  VclTest::PressKey(VK_DELETE);
+  EXPECT_EQ(Text(), "abcd");
+  editor->SetReadOnly(false);
+  editor->SetCPPosition(1);
+  VclTest::PressKey(VK_INSERT);
+  EXPECT_FALSE(editor->Inserting());
+  VclTest::TypeText("XY");
+  EXPECT_EQ(Text(), "aXYd");
+  VclTest::TypeText("ZW");
+  EXPECT_EQ(Text(), "aXYZW") << "at the paragraph end overwrite appends";
+}
+
+TEST_F(WPRichTextTest, ADerivedControlSeesAndMayConsumeKeyMessages) {
+  struct TProbeEditor : public TWPRichText {
+    using TWPRichText::TWPRichText;
+    std::vector<UINT> seen;
+    void WndProc(TMessage& m) override {
+      if (m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR || m.Msg == WM_SETFOCUS || m.Msg == WM_KILLFOCUS)
+        seen.push_back(m.Msg);
+      if (m.Msg == WM_CHAR && m.WParam == 'q') return;   // swallowed
+      TWPRichText::WndProc(m);
+    }
+  };
+  auto* probe = new TProbeEditor(form);
+  probe->SetParent(form);
+  probe->SetBounds(0, 0, 300, 200);
+  editor->SetBounds(0, 210, 300, 200);
+  VclTest::ShowAndActivate(form);
+  probe->SetFocus();
+  VclTest::ProcessMessages();
+  VclTest::TypeText("aqb");
+  EXPECT_EQ(probe->Document().PlainText(), "ab");
+  EXPECT_NE(std::find(probe->seen.begin(), probe->seen.end(), WM_SETFOCUS), probe->seen.end());
+  EXPECT_NE(std::find(probe->seen.begin(), probe->seen.end(), WM_KEYDOWN), probe->seen.end());
+  editor->SetFocus();
+  VclTest::ProcessMessages();
+  EXPECT_EQ(probe->seen.back(), static_cast<UINT>(WM_KILLFOCUS));
+}
+
+TEST_F(WPRichTextTest, WordCompletionAndNewParagraphHooks) {
+  int newPars = 0;
+  std::string lastWord;
+  editor->NewParCreatedEvent = [&](TObject*) { ++newPars; };
+  editor->AfterCompleteWordEvent = [&](TObject* s, char& key) {
+    auto* e = static_cast<TWPRichText*>(s);
+    lastWord = e->GetCPWord();
+    if (lastWord == "m2" && key == ' ') {
+      // Expands a shortcut and swallows nothing.
+      uint32_t start;
+      e->GetCPWord(&start);
+      e->SetSelection(start, 2);
+      e->InsertTextAtCP("metr");
+    }
+    if (key == '!') key = '?';
+  };
+  Show();
+  VclTest::TypeText("m2 ");
+  EXPECT_EQ(Text(), "metr ");
+  VclTest::TypeText("ano!");
+  EXPECT_EQ(Text(), "metr ano?");
+  EXPECT_EQ(lastWord, "ano");
+  VclTest::PressKey(VK_RETURN);
+  EXPECT_EQ(newPars, 1);
+}
+
+TEST_F(WPRichTextTest, ClipboardHooksSeeWhatIsCopiedAndPasted) {
+  TRichDocument d;
+  d.InsertText(0, "jedna\rdva", d.GetAttr(0));
+  editor->SetDocument(d);
+  Show();
+  bool refuseCopy = true;
+  editor->OnBeforeCopyEvent = [&](TObject*, bool& doIt) { doIt = !refuseCopy; };
+  QApplication::clipboard()->setText(QStringLiteral("puvodni"));
+  editor->SelectAll();
+  VclTest::PressKey('C', TShiftState{ssCtrl});
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("puvodni"));
+  refuseCopy = false;
+  VclTest::PressKey('C', TShiftState{ssCtrl});
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+  size_t pastedPars = 0;
+  editor->OnBeforePasteEvent = [&](TObject*, bool& doIt, TRichDocument& pasted) {
+    pastedPars = pasted.ParCount();
+    doIt = true;
+  };
+  VclTest::PressKey(VK_END, TShiftState{ssCtrl});
+  VclTest::PressKey('V', TShiftState{ssCtrl});
+  EXPECT_EQ(pastedPars, 2u);
+  EXPECT_EQ(Text(), "jedna\r\ndvajedna\r\ndva");
+  // Cut asks its own hook; a refused cut leaves the text.
+  editor->OnBeforeCutEvent = [&](TObject*, bool& doIt) { doIt = false; };
+  editor->SetSelection(0, 5);
+  editor->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(Text(), "jedna\r\ndvajedna\r\ndva");
+  editor->OnBeforeCutEvent = nullptr;
+  editor->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(Text(), "\r\ndvajedna\r\ndva");
+  // Plain text pastes with the caret's attribute, line ends as paragraphs.
+  QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+  editor->SetCPPosition(0);
+  editor->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(editor->Document().Par(0).Text(), "x");
+  EXPECT_EQ(editor->Document().Par(1).Text(), "y");
+}
+
+TEST_F(WPRichTextTest, FindAndReplaceFollowCaseAndWholeWords) {
+  TRichDocument d;
+  d.InsertText(0, "Dům a dům\rdomek DŮM", d.GetAttr(0));
+  editor->SetDocument(d);
+  EXPECT_EQ(editor->FindText("dům", 0), 0);
+  EXPECT_EQ(editor->FindText("dům", 0, true), 6);
+  EXPECT_EQ(editor->FindText("dům", 7), 16);
+  EXPECT_EQ(editor->FindText("dom", 0, false, true), -1);
+  EXPECT_EQ(editor->FindText("dům", 16, false, false, true), 6);
+  EXPECT_EQ(editor->ReplaceAll("dům", "byt"), 3);
+  EXPECT_EQ(Text(), "byt a byt\r\ndomek byt");
+  editor->Undo();
+  EXPECT_EQ(Text(), "Dům a dům\r\ndomek DŮM");
+}
+
+TEST_F(WPRichTextTest, AttributesGoToTheSelectionOrTheTypingAttribute) {
+  TRichDocument d;
+  d.InsertText(0, "tucne", d.GetAttr(0));
+  editor->SetDocument(d);
+  Show();
+  editor->SetSelection(0, 3);
+  editor->ToggleStyle(afsBold);
+  EXPECT_TRUE(editor->Document().GetAttr(0).Has(afsBold));
+  EXPECT_FALSE(editor->Document().GetAttr(3).Has(afsBold));
+  editor->SetCPPosition(5);
+  editor->ToggleStyle(afsItalic);
+  VclTest::TypeText("k");
+  EXPECT_TRUE(editor->Document().GetAttr(5).Has(afsItalic));
+  EXPECT_FALSE(editor->Document().GetAttr(4).Has(afsItalic));
+  editor->SetSelection(0, 6);
+  editor->SetFontName("Times New Roman");
+  EXPECT_EQ(editor->Document().FontName(editor->Document().GetAttr(2).font), "Times New Roman");
+}
+
+TEST_F(WPRichTextTest, TablesGrowShrinkAndJoinCells) {
+  Show();
+  int32_t t = editor->AddTable(2, 2);
+  EXPECT_GT(t, 0);
+  EXPECT_TRUE(editor->InTable());
+  EXPECT_EQ(editor->GetTableColCount(), 2);
+  EXPECT_EQ(editor->GetTableRowCount(), 2);
+  VclTest::TypeText("A");
+  EXPECT_TRUE(editor->InsertColumn(true));
+  EXPECT_EQ(editor->GetTableColCount(), 3);
+  EXPECT_TRUE(editor->InsertRow(true));
+  EXPECT_EQ(editor->GetTableRowCount(), 3);
+  EXPECT_EQ(editor->GetRowNumberInTable(), 1);
+  EXPECT_TRUE(editor->DeleteRow());
+  EXPECT_EQ(editor->GetTableRowCount(), 2);
+  editor->SetCPPosition(0);
+  EXPECT_TRUE(editor->CombineCells());
+  EXPECT_EQ(editor->GetTableColCount(), 2);
+  EXPECT_TRUE(editor->SplitCell());
+  EXPECT_EQ(editor->GetTableColCount(), 3);
+  editor->SetCPPosition(editor->Document().ParStart(1));
+  EXPECT_EQ(editor->GetColNumberInRow(), 1);
+  EXPECT_TRUE(editor->DeleteColumn());
+  EXPECT_EQ(editor->GetTableColCount(), 2);
+  EXPECT_EQ(editor->Document().Par(0).Text(), "A");
+  // The layout places the cells of a row side by side.
+  const TRichLayout& l = editor->Layout();
+  ASSERT_GE(l.Page(0).cells.size(), 4u);
+  EXPECT_LT(l.Page(0).cells[0].x, l.Page(0).cells[1].x);
+  EXPECT_EQ(l.Page(0).cells[0].y, l.Page(0).cells[1].y);
+}
+
+TEST_F(WPRichTextTest, TabStopsAndParagraphFormatGoToTheSelectedParagraphs) {
+  TRichDocument d;
+  d.InsertText(0, "a\tb\rc", d.GetAttr(0));
+  editor->SetDocument(d);
+  editor->SelectAll();
+  EXPECT_TRUE(editor->SetTabPos(2835, tkRight));
+  EXPECT_EQ(editor->Document().ParTabs(0).size(), 1u);
+  EXPECT_EQ(editor->Document().ParTabs(1).size(), 1u);
+  EXPECT_TRUE(editor->SetTabPos(2835, tkRight, true));
+  EXPECT_TRUE(editor->Document().ParTabs(0).empty());
+  editor->SetCPPosition(0);
+  editor->SetParKeepNext(true);
+  editor->Set_ParSpacing(120, 360, 240, true);
+  EXPECT_TRUE(editor->Document().Par(0).fmt.Has(paprKeepN));
+  EXPECT_EQ(editor->Document().Par(0).fmt.lineSpacing, 360);
+  EXPECT_FALSE(editor->Document().Par(1).fmt.Has(paprKeepN));
+}
+
+TEST_F(WPRichTextTest, EditorRendersToAScreenshot) {
+  TRichDocument d;
+  TAttr a = d.GetAttr(0);
+  d.InsertText(0, "Znalecký posudek\rTento text je obyčejný, ", a);
+  TAttr b = a;
+  b.Set(afsBold, true);
+  d.InsertText(d.CharCount(true) - 1, "tento tučný", b);
+  TAttr h = a;
+  h.Set(afsHidden, true);
+  d.InsertText(d.CharCount(true) - 1, " [skrytý příkaz]", h);
+  TAttr w = a;
+  w.font = static_cast<uint16_t>(d.GetFontNr("Wingdings", 2));
+  d.InsertText(d.CharCount(true) - 1, "\r", a);
+  d.InsertText(d.CharCount(true) - 1, "\xfd", w);
+  d.InsertText(d.CharCount(true) - 1, " ano ", a);
+  d.InsertText(d.CharCount(true) - 1, "\xa8", w);
+  d.InsertText(d.CharCount(true) - 1, " ne", a);
+  d.AddTable(d.ParCount(), 3, 2);
+  editor->SetDocument(d);
+  editor->SetViewOptions(TWPViewOptions{wpShowInvisibleText, wpShowGridlines});
+  Show();
+  editor->SetSelection(0, 8);
+  EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_normal"));
+  editor->SetLayoutMode(wplayFullLayout);
+  editor->SetAutoZoom(wpAutoZoomFullPage);
+  EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_fulllayout"));
+}
+
+}  // namespace
