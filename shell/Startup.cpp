@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "bank/model/CodeBookProvider.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "methods/BudovyAHaly.h"
@@ -497,8 +498,6 @@ void StartApplication(const char* commandLine)
         s.InitReportProfiles(main);
     if (main)
         PrepareMainWindowCommands(main);
-    if (s.InstallCodeBookProvider)
-        s.InstallCodeBookProvider();
     RegisterReviewTypes();
     // The building-like method units and their descriptors come after the
     // review types and before any document is read.
@@ -559,6 +558,8 @@ int VestoraMain(int argc, char** argv)
             Application->Initialize(argc, argv);
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
+            // Code-book fields read the bank's code books from the first form on.
+            InstallCodeBookProvider();
             CreateMainWindowForm();
             if (StartupServices().CreateSecondaryForms)
                 StartupServices().CreateSecondaryForms();

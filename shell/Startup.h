@@ -23,13 +23,15 @@ class TFMainWindow;
 // The slots of the start-up and shut-down steps other modules own.
 struct TStartupServices {
     // --- Rich text (global paragraph-style collection, "kastyles.ini") ---
-    // Creates the collection without an owner (before any form).
+    // Creates the collection without an owner (before any form); one that
+    // loads "kastyles.ini" itself may leave LoadGlobalStyles empty.
     void (*CreateGlobalStyleCollection)() = nullptr;
-    // Loads the styles of the file (called only when it exists).
+    // Start-up step 2: loads the styles of the file (called only when the
+    // program folder holds it).
     void (*LoadGlobalStyles)(const TKaString& path) = nullptr;
-    // Writes the collection to the file; then frees it.
-    void (*SaveGlobalStyles)(const TKaString& path) = nullptr;
-    void (*FreeGlobalStyleCollection)() = nullptr;
+    // Shut-down: writes the collection to "kastyles.ini" and frees it; false
+    // when the file could not be written (reported by the shut-down).
+    bool (*SaveAndFreeGlobalStyles)() = nullptr;
     // The text editor's global settings (language 1600, value unit 2).
     void (*SetRichTextGlobals)(int language, int valueUnit) = nullptr;
     // Replaces the header and footer field-text hook by PageFieldGetText,
@@ -60,8 +62,6 @@ struct TStartupServices {
     void (*RegisterReportFunctions)(TFMainWindow* main) = nullptr;
 
     // --- Document model ---
-    // Installs the provider of the bank's code books.
-    void (*InstallCodeBookProvider)() = nullptr;
     // Checks that every variant a review type's descriptors name exists;
     // called after the review types and the method units are registered.
     void (*CheckReviewVariants)() = nullptr;
