@@ -378,9 +378,7 @@ void RecoverDocumentFile(const TKaString& path)
     doc->LockStream.reset();
 }
 
-namespace {
-
-void RecoveryPass()
+void RecoverDocuments()
 {
     if (!KalixBasedApplication)
         return;
@@ -397,6 +395,8 @@ void RecoveryPass()
     }
     KaMakePrivateFolder(dir);
 }
+
+namespace {
 
 void AskAboutUnfinishedSubmissions()
 {
@@ -516,7 +516,7 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusProgramState);
     if (s.RegisterReportFunctions && main)
         s.RegisterReportFunctions(main);
-    RecoveryPass();
+    RecoverDocuments();
 
     // 17. A document named on the command line.
     if (commandLine && *commandLine) {

@@ -104,6 +104,9 @@ TKaString UnexpectedExceptionText();
 
 // Reopens the document of one recovery file (failures are skipped).
 void RecoverDocumentFile(const TKaString& path);
+// Start-up step 16: every file of the recovery folder (no sub-folders) goes
+// to RecoverDocumentFile; then the folder is made (private to the user).
+void RecoverDocuments();
 
 // Writes the version record into the registry (silent on failure).
 void WriteVersionToRegistry();
