@@ -239,12 +239,16 @@ void LoadOptions()
             if (!LoadOptionsFile(d, e1)) {
                 DeleteIfPresent(dErr);
                 Move(d, dErr);
-                if (Exists(dBak))
+                const bool backup = Exists(dBak);
+                if (backup)
                     Move(dBak, d);
                 TKaString e2;
                 if (LoadOptionsFile(d, e2)) {
+                    // Only a loaded backup is called one.
                     ShowMessageBox(AnsiString(e1.c_str()) +
-                                       "Nastavení programu se podařilo obnovit, ze záložního souboru.",
+                                       (backup ? "Nastavení programu se podařilo obnovit, ze záložního souboru."
+                                               : "Záložní soubor nastavení neexistuje, program použije původní "
+                                                 "nastavení."),
                                    "Upozornění", MB_OK | MB_ICONWARNING);
                 } else {
                     ShowMessageBox(AnsiString(e1.c_str()) +

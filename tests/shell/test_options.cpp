@@ -274,6 +274,9 @@ TEST_F(OptionsStore, DamagedFileWithoutBackupReadsTheRegistry)
     EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "z registru");
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
+    // No backup was loaded, so none is claimed.
+    EXPECT_EQ(m_boxes.Boxes[0].Text.Pos("ze záložního souboru"), 0) << m_boxes.Boxes[0].Text.str();
+    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text, "\r\nZáložní soubor nastavení neexistuje, program použije původní nastavení."));
     EXPECT_EQ(access((m_data + "Options.err").c_str(), F_OK), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Streams.h"
+#include "platform/win/Codepage.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/OptionGroups.h"
 #include "shell/Startup.h"
@@ -237,6 +238,51 @@ TEST(ProgramRun, ReadOnlyProgramFolderTakesVersionIniInTheDataFolder)
     EXPECT_FALSE(vestora_test::Exists(world.program + "version.ini"));
     EXPECT_EQ(vestora_test::ReadText(world.DataFolder() + "version.ini"), "1.5.76.");
     EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty()) << vestora_test::ReadText(world.boxes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramRun, DamagedOptionsComeBackFromTheBackup)
+{
+    using namespace std::chrono_literals;
+    ProgramWorld world;
+    const std::string dataDir = world.DataFolder();
+    std::string cmd = "mkdir -p '" + dataDir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+        TKaDataClassObject backup(&DC_OPTIONS);
+        backup.SetString("User.Vypracoval", "ze zálohy");
+        backup.SetDouble("Page.Stranka LO", 0.0);
+        backup.SetDouble("Page.Stranka HO", 0.0);
+        TMemoryStream ms;
+        backup.Write(&ms);
+        vestora_test::WriteText(dataDir + "Options.bak",
+                                std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
+    }
+    const std::string damaged("\x0a\x00\x00\x00DC_OPTIONS\xff\xff damaged", 25);
+    vestora_test::WriteText(dataDir + "Options.dat", damaged);
+
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    pid_t pid = world.Start({});
+    EXPECT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Stop(pid), 0);
+
+    EXPECT_EQ(vestora_test::ReadText(dataDir + "Options.err"), damaged);
+    std::vector<std::string> boxes = vestora_test::LogLines(world.boxes);
+    ASSERT_EQ(boxes.size(), 1u) << vestora_test::ReadText(world.boxes);
+    const std::string warning = Cp1250ToUtf8("Upozornění\t");
+    const std::string restored = Cp1250ToUtf8("Nastavení programu se podařilo obnovit, ze záložního souboru.");
+    EXPECT_EQ(boxes[0].rfind(warning, 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(restored), std::string::npos) << boxes[0];
+    // The settings of the backup, with the margins mended, were saved again.
+    auto saved = SavedOptions(world);
+    ASSERT_TRUE(saved);
+    EXPECT_STREQ(saved->GetString("User.Vypracoval").c_str(), "ze zálohy");
+    EXPECT_EQ(saved->GetDouble("Page.Stranka LO"), 2.0);
+    EXPECT_EQ(saved->GetDouble("Page.Stranka HO"), 2.5);
 }
 
 }  // namespace
