@@ -258,3 +258,40 @@ TEST(AutoSave, IntervalIsTruncated)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UserRuntime, SquattedNameIsPassedOver)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/sq-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    const char* oldTmp = std::getenv("TMPDIR");
+    std::string savedTmp = oldTmp ? oldTmp : "";
+    const char* oldRt = std::getenv("XDG_RUNTIME_DIR");
+    std::string savedRt = oldRt ? oldRt : "";
+    setenv("TMPDIR", base.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    // Somebody made the first name a link to a folder of theirs.
+    const std::string uid = std::to_string(geteuid());
+    mkdir((base + "/elsewhere").c_str(), 0777);
+    ASSERT_EQ(symlink((base + "/elsewhere").c_str(), (base + "/vestora-" + uid).c_str()), 0);
+    std::string dir = platform::UserRuntimeDir();
+    EXPECT_EQ(dir, base + "/vestora-" + uid + "-1/");
+    EXPECT_EQ(platform::UserRuntimeDir(), dir);  // every process finds the same
+    // A temporary folder with a very long name: the sockets still fit.
+    std::string longDir = base + "/" + std::string(120, 'd');
+    mkdir(longDir.c_str(), 0700);
+    setenv("TMPDIR", longDir.c_str(), 1);
+    dir = platform::UserRuntimeDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_LT(dir.size() + 30, sizeof(sockaddr_un::sun_path));
+    if (oldTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    if (oldRt)
+        setenv("XDG_RUNTIME_DIR", savedRt.c_str(), 1);
+    std::string cmd = "rm -rf '" + base + "'";
+    (void)!std::system(cmd.c_str());
+}
+
+}  // namespace
