@@ -126,8 +126,9 @@ int ReadAll(int fd, void* data, size_t size, std::chrono::steady_clock::time_poi
 
 std::string UserRuntimeDir()
 {
-    // Socket names are short: the folder leaves room for the longest of ours.
-    constexpr size_t kMaxDir = sizeof(sockaddr_un::sun_path) - 40;
+    // Socket names are short: the folder leaves room for the longest of ours
+    // ("/vestora-" + 16 hex digits + ".sock" and the NUL).
+    constexpr size_t kMaxDir = sizeof(sockaddr_un::sun_path) - 31;
     const char* v = std::getenv("XDG_RUNTIME_DIR");
     if (v && v[0] == '/') {
         std::string dir(v);
@@ -142,7 +143,7 @@ std::string UserRuntimeDir()
     // sequence is fixed, so every process of the user finds the same folder.
     std::string base = TempDir();
     const std::string uid = std::to_string(static_cast<unsigned long>(::geteuid()));
-    if (base.size() + 32 > kMaxDir)
+    if (base.size() + std::strlen("vestora--15") + uid.size() > kMaxDir)
         base = "/tmp/";
     for (int n = 0; n <= 15; ++n) {
         std::string dir = base + "vestora-" + uid;

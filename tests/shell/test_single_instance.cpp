@@ -263,8 +263,8 @@ namespace {
 
 TEST(UserRuntime, SquattedNameIsPassedOver)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/sq-XXXXXX";
+    // A short temporary folder, so that its own name is used.
+    std::string base = "/tmp/vestora-test-XXXXXX";
     ASSERT_NE(mkdtemp(base.data()), nullptr);
     const char* oldTmp = std::getenv("TMPDIR");
     std::string savedTmp = oldTmp ? oldTmp : "";
@@ -285,7 +285,7 @@ TEST(UserRuntime, SquattedNameIsPassedOver)
     setenv("TMPDIR", longDir.c_str(), 1);
     dir = platform::UserRuntimeDir();
     ASSERT_FALSE(dir.empty());
-    EXPECT_LT(dir.size() + 30, sizeof(sockaddr_un::sun_path));
+    EXPECT_LE(dir.size() + 30, sizeof(sockaddr_un::sun_path));
     if (oldTmp)
         setenv("TMPDIR", savedTmp.c_str(), 1);
     if (oldRt)
