@@ -51,7 +51,7 @@ protected:
 
 TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
 {
-    const char* items[] = {"BNew", "BNewQZ", "BNewDoc", "BOpen", "BSave", "BSaveAs", "BImportMain", "MRUStarter",
+    const char* items[] = {"BNew", "BNewQZ", "BNewDoc", "BOpen", "BSave", "BSaveAs", "BImportMain", "BImportMintaro", "MRUStarter",
                            "MRUItem1", "MRUItem4", "Tisk1", "KOnec1", "MRTF", "MPDF", "MWord", "MPrint", "MObject",
                            "MPreview", "MEdit", "ExportdoXML1", "VstupdoXML1", "VstupdoXSD1", "Test", "MUndo", "MRedo",
                            "MCut", "MCopy", "MPaste", "MCutz", "MCopyz", "MPastez", "MFind", "MFindNext", "MReplace",
@@ -151,9 +151,10 @@ TEST_F(MainWindowTest, NewEstimateUnnamedWithoutRequiredNameAndSaveAsksForOne)
 TEST_F(MainWindowTest, NewTextDocumentIsNoBankEstimate)
 {
     ShellMemoryOptions().SetBool("Program", "Required name", false);
-    // Without the text document kind the command makes nothing (certainly
-    // no estimate).
-    main->BNewDoc->Click();
+    // Without the text document kind the command is disabled and makes
+    // nothing (certainly no estimate).
+    EXPECT_FALSE(main->BNewDoc->Enabled);
+    main->BNewDocClick(main->BNewDoc);
     main->Textoveditor1->Click();
     EXPECT_EQ(DocumentCount(), 0);
 }
