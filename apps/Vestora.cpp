@@ -1,4 +1,4 @@
 // Vestora: the valuation program.
-#include "platform/vcl/Placeholder.h"
+#include "shell/Startup.h"
 
-int main(int argc, char** argv) { return RunPlaceholderMainWindow(argc, argv); }
+int main(int argc, char** argv) { return VestoraMain(argc, argv); }

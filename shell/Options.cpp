@@ -1,0 +1,326 @@
+#include "shell/Options.h"
+
+#include <memory>
+
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/RegistryStore.h"
+#include "shell/OptionGroups.h"
+#include "shell/Startup.h"
+
+const char* const kLegacyOptionsKey = "Software\\Tarnel-KVD\\Vestora";
+
+namespace {
+
+std::unique_ptr<TKaDataClassObject> g_options;
+
+// "Options.dat" is a few kilobytes; anything far larger is no options file.
+constexpr size_t kMaxOptionsFile = 32u << 20;
+
+const char* const kContinueText = "Program Vestora se nyní spustí, ale nastavení programu nebudou pravděpodobně načtena.";
+
+TKaDataClassObject* Root()
+{
+    if (!g_options) {
+        RegisterOptionClasses();
+        g_options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+    }
+    return g_options.get();
+}
+
+std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+
+bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
+
+// Deletes a file when present; a failure raises with the system's message.
+void DeleteIfPresent(const TKaString& path)
+{
+    if (!Exists(path))
+        return;
+    int err = platform::DeleteFileAt(Native(path));
+    if (err != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+}
+
+void Move(const TKaString& from, const TKaString& to)
+{
+    int err = platform::MovePath(Native(from), Native(to));
+    if (err != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+}
+
+TKaString MessageOf(const std::exception& e)
+{
+    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
+        return TKaString(ve->Message.c_str());
+    return TKaString(e.what());
+}
+
+// The colour items reach the controls' configuration here only.
+void ApplyColors(TKaDataObject* color)
+{
+    if (!Globals || !color)
+        return;
+    const bool system = color->GetBool("Take widows colors");
+    auto value = [&](int i) -> TColor {
+        if (system) {
+            switch (ColorItemSystemColor(i)) {
+            case COLOR_HIGHLIGHT: return clHighlight;
+            case COLOR_HIGHLIGHTTEXT: return clHighlightText;
+            case COLOR_WINDOW: return clWindow;
+            case COLOR_WINDOWTEXT: return clWindowText;
+            case COLOR_BTNFACE: return clBtnFace;
+            case COLOR_BTNTEXT: return clBtnText;
+            case COLOR_INACTIVECAPTION: return clInactiveCaption;
+            case COLOR_INACTIVECAPTIONTEXT: return clInactiveCaptionText;
+            default: return clWindow;
+            }
+        }
+        return static_cast<TColor>(color->GetDword("ColorItem.%", static_cast<unsigned short>(i)));
+    };
+    TKaConfig& c = *Globals;
+    c.ActiveColor = c.ListSelectedColor = c.CheckActiveColor = value(0);
+    c.ActiveFontColor = c.ListSelectedFontColor = c.CheckActiveFontColor = value(1);
+    c.InactiveColor = c.ListColor = value(2);
+    c.InactiveFontColor = c.ListFontColor = c.CheckFontColor = value(3);
+    c.EditedColor = value(4);
+    c.EditedFontColor = value(5);
+    c.DisabledColor = c.CheckCellColor = c.DisabledCheckCellColor = value(6);
+    c.DisabledFontColor = value(7);
+    c.ButtonPushedColor = value(8);
+    c.ButtonPushedFontColor = value(9);
+    c.SelectedTabColor = value(10);
+    c.SelectedTabFontColor = value(11);
+    if (c.ListBrush)
+        c.ListBrush->SetColor(c.ListColor);
+    if (c.ListSelectedBrush)
+        c.ListSelectedBrush->SetColor(c.ListSelectedColor);
+}
+
+void ApplyLoadFixups()
+{
+    ApplyColors(GetOptionGroup(OG_COLOR));
+    GetOptionGroup(OG_ADRESAR)->SetBool("Is multi save", true);
+    GetOptionGroup(OG_PROGRAM)->SetByte("Format stranky", 2);
+    TKaDataObject* page = GetOptionGroup(OG_PAGE);
+    static const struct {
+        const char* key;
+        double value;
+    } margins[] = {{"Stranka LO", 2.0}, {"Stranka PO", 2.0}, {"Stranka HO", 2.5}, {"Stranka DO", 2.5}};
+    for (const auto& m : margins)
+        if (page->GetDouble(m.key) == 0.0)
+            page->SetDouble(m.key, m.value);
+}
+
+void ResetRootKeepingRuntimeItems()
+{
+    bool external = false;
+    std::uint32_t brand = 0xFFFFFFFFu;
+    if (g_options && g_options->GetDataClass() == &DC_OPTIONS) {
+        if (TKaDataObject* qz = g_options->GetDataObject("Quorvia")) {
+            external = qz->GetBool("External");
+            brand = qz->GetDword("Brand");
+        }
+    }
+    g_options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+    TKaDataObject* qz = g_options->GetDataObject("Quorvia");
+    qz->SetBool("External", external);
+    qz->SetDword("Brand", brand);
+}
+
+// Reads the root from a file's data-object stream.  The two run-time items
+// of group 9 keep their values.
+void ReadRootFromFile(const TKaString& path)
+{
+    std::vector<unsigned char> bytes;
+    int err = platform::ReadWholeFile(Native(path), bytes, kMaxOptionsFile);
+    if (err != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+    TMemoryStream ms;
+    if (!bytes.empty())
+        ms.Write(bytes.data(), static_cast<int>(bytes.size()));
+    ms.SetPosition(0);
+    TKaDataObject* qz = GetOptionGroup(OG_QUORVIA);
+    const bool external = qz->GetBool("External");
+    const std::uint32_t brand = qz->GetDword("Brand");
+    Root()->Read(&ms);
+    qz = GetOptionGroup(OG_QUORVIA);
+    if (qz) {
+        qz->SetBool("External", external);
+        qz->SetDword("Brand", brand);
+    }
+}
+
+void ReadRootFromRegistry()
+{
+    Root()->ReadFromRegistry(HKEY_LOCAL_MACHINE, TKaString(kLegacyOptionsKey));
+}
+
+}  // namespace
+
+const char* OptionGroupKey(unsigned char group)
+{
+    static const char* const keys[] = {nullptr,  "Adresar", "Program", "Page",    "Print",      "User",
+                                       "User2",  "Count",   "Color",   "Quorvia", "Komunikace", "Znalecky denik"};
+    return group >= 1 && group <= 11 ? keys[group] : nullptr;
+}
+
+TKaDataObject* GetOptionGroup(unsigned char group)
+{
+    if (group > 11)
+        return nullptr;
+    TKaDataClassObject* root = Root();
+    if (group == 0)
+        return root;
+    // A stream that failed half-way, or one of another layout, may leave a
+    // group out: every reader relies on the eleven groups being there.
+    TKaDataObject* g = root->GetDataObject(OptionGroupKey(group));
+    if (!g) {
+        root->CreateDataObject(OptionGroupKey(group));
+        g = root->GetDataObject(OptionGroupKey(group));
+    }
+    return g;
+}
+
+bool LoadOptionsFile(const TKaString& path, TKaString& error)
+{
+    try {
+        if (Exists(path))
+            ReadRootFromFile(path);
+        else
+            ReadRootFromRegistry();
+        ApplyLoadFixups();
+        return true;
+    } catch (const std::exception& e) {
+        error = MessageOf(e);
+        error += "\r\n";
+    } catch (...) {
+        error = "Neznámá chyba.\r\n";
+    }
+    // What a damaged stream left behind is not trusted (it may not even be
+    // an options object any more): back to the defaults, keeping the two
+    // run-time items.
+    ResetRootKeepingRuntimeItems();
+    return false;
+}
+
+void LoadOptions()
+{
+    try {
+        Root();
+        TKaString programDir = GetExeDir();
+        TKaString dataDir = GetProgramDataDir();
+        const TKaString p = programDir + "Options.dat";
+        const TKaString pBak = programDir + "Options.bak";
+        const TKaString d = dataDir + "Options.dat";
+        const TKaString dBak = dataDir + "Options.bak";
+        const TKaString dErr = dataDir + "Options.err";
+
+        // Older versions kept the settings beside the program.
+        if (Exists(p)) {
+            if (Exists(d)) {
+                DeleteIfPresent(p);
+                DeleteIfPresent(pBak);
+            } else {
+                Move(p, d);
+                DeleteIfPresent(dBak);
+                if (Exists(pBak))
+                    Move(pBak, dBak);
+            }
+        }
+
+        if (Exists(d)) {
+            TKaString e1;
+            if (!LoadOptionsFile(d, e1)) {
+                DeleteIfPresent(dErr);
+                Move(d, dErr);
+                if (Exists(dBak))
+                    Move(dBak, d);
+                TKaString e2;
+                if (LoadOptionsFile(d, e2)) {
+                    ShowMessageBox(AnsiString(e1.c_str()) +
+                                       "Nastavení programu se podařilo obnovit, ze záložního souboru.",
+                                   "Upozornění", MB_OK | MB_ICONWARNING);
+                } else {
+                    ShowMessageBox(AnsiString(e1.c_str()) +
+                                       "Nastavení programu se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" +
+                                       e2.c_str() + "\r\n" + kContinueText,
+                                   "Chyba", MB_OK | MB_ICONERROR);
+                }
+            }
+        } else {
+            // A first start: the older versions' registry settings, when any.
+            ReadRootFromRegistry();
+        }
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("Při načítání dat nastavení programu došlo k neočekávané chybě. Chyba:\r\n") +
+                           MessageOf(e).c_str() + "\r\n" + kContinueText,
+                       "Chyba", MB_OK | MB_ICONERROR);
+    } catch (...) {
+        ShowMessageBox(AnsiString("Při načítání dat nastavení programu došlo k neočekávané chybě.\r\n") + kContinueText,
+                       "Chyba", MB_OK | MB_ICONERROR);
+    }
+}
+
+void SaveOptions()
+{
+    try {
+        TKaString dataDir = GetProgramDataDir();
+        const TKaString d = dataDir + "Options.dat";
+        const TKaString b = dataDir + "Options.bak";
+        DeleteIfPresent(b);
+        if (Exists(d)) {
+            int err = platform::CopyFileTo(Native(d), Native(b), true);
+            if (err != 0)
+                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+            platform::SetMode(Native(b), 0600);
+        }
+        TMemoryStream ms;
+        Root()->Write(&ms);
+        // Written beside and renamed in: a failed save never leaves a
+        // half-written "Options.dat".  It holds the SMTP password, so only
+        // the user may read it.
+        int err = platform::WriteFileAtomic(Native(d), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false);
+        if (err != 0)
+            throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+        // The first save of a new installation keeps a backup at once, so
+        // that a damaged "Options.dat" can always be recovered.
+        if (!Exists(b)) {
+            err = platform::CopyFileTo(Native(d), Native(b), false);
+            if (err != 0)
+                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+        }
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
+                           MessageOf(e).c_str() +
+                           "\r\nRestartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
+                           "firmu TARNEL-KVD.",
+                       "Upozornění", MB_OK | MB_ICONWARNING);
+    }
+}
+
+void FreeOptions() { g_options.reset(); }
+
+void ResetOptionGroup(TKaDataObject* options, unsigned char group)
+{
+    if (!options || group > 11)
+        return;
+    static const unsigned char order[] = {1, 5, 6, 2, 3, 4, 7, 8, 9, 11, 10};
+    static TKaDataClass* const classes[] = {nullptr,   &DC_ADRESAR, &DC_PROGRAM,    &DC_PAGE,
+                                            &DC_PRINT, &DC_USER,    &DC_USER,       &DC_COUNT,
+                                            &DC_COLOR, &DC_QZ_OPTION, &DC_KOMUNIKACE, &DC_ZD_OPTIONS};
+    for (unsigned char g : order) {
+        if (group != 0 && group != g)
+            continue;
+        TKaDataObject* target = options->GetDataObject(OptionGroupKey(g));
+        if (!target)
+            continue;
+        TKaDataClassObject defaults(classes[g]);
+        target->Assign(&defaults);
+    }
+}

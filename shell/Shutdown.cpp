@@ -1,0 +1,143 @@
+#include "shell/Shutdown.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <functional>
+#include <memory>
+
+#include "Kalix/controls/MessageWindow.h"
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "model/Posudek.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/FolderCleanup.h"
+#include "shell/Options.h"
+#include "shell/Startup.h"
+#include "shell/StartupMainWindow.h"
+
+namespace {
+
+std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+
+TKaString MessageOf(const std::exception& e)
+{
+    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
+        return TKaString(ve->Message.c_str());
+    return TKaString(e.what());
+}
+
+// Runs one step; a failure is shown once and the next steps still run.
+void Step(const char* what, const std::function<void()>& step)
+{
+    TKaString message;
+    try {
+        step();
+        return;
+    } catch (const std::exception& e) {
+        message = MessageOf(e);
+    } catch (...) {
+        message = "Neznámá chyba.";
+    }
+    ShowMessageBox(AnsiString("Při ukončování programu se nepodařilo ") + what + ":\r\n" + message.c_str(),
+                   "Upozornění", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+void EmptyFolderTree(const TKaString& folder)
+{
+    if (folder.IsEmpty())
+        return;
+    std::string native = Native(folder);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    int err = platform::EmptyFolderTree(native);
+    if (err != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+}
+
+void InstallDeliveredStarter(const TKaString& programDir)
+{
+    const std::string delivered = Native(programDir + "VestoraStartA");
+    const std::string starter = Native(programDir + "VestoraStart");
+    platform::FileInfo info = platform::Examine(delivered, true);
+    if (!info.exists || info.isFolder)
+        return;
+    // One rename replaces the old starter: there is never a moment without
+    // a starter, and a failed rename leaves the old one in place.
+    if (std::rename(delivered.c_str(), starter.c_str()) != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(errno).c_str()));
+}
+
+void StoreRecentlyUsedList()
+{
+    if (!KalixBasedApplication)
+        return;
+    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
+    for (int n = 0; n < KalixBasedApplication->MaxMRUItems && n < 10; ++n)
+        program->SetString("MRU List.%", KalixBasedApplication->GetMRUItem(static_cast<unsigned>(n)),
+                           static_cast<unsigned short>(n));
+}
+
+void ShutDownApplication()
+{
+    TStartupServices& s = StartupServices();
+    TFMainWindow* main = StartupMainWindow();
+
+    Step("ověřit stav podání", [] { AskAboutUnfinishedSubmissionsAtShutdown(); });
+
+    std::unique_ptr<MessageWindow> wait;
+    Step("zobrazit okno se zprávou", [&] { wait = std::make_unique<MessageWindow>("Ukončuje se program Vestora ..."); });
+
+    // The timer stops and a running auto-save ends before its recovery files go.
+    Step("zastavit automatické ukládání", [&] {
+        if (main)
+            StopAutoSave(main);
+    });
+
+    Step("smazat soubory obnovy", [] {
+        if (KalixBasedApplication)
+            EmptyFolderTree(TKaString(KalixBasedApplication->GetRecoveryDir()));
+    });
+
+    Step("nahradit program VestoraStart novou verzí", [] { InstallDeliveredStarter(GetExeDir()); });
+
+    Step("uložit seznam naposledy otevřených souborů", [] { StoreRecentlyUsedList(); });
+
+    // SaveOptions reports its own failure.
+    SaveOptions();
+
+    Step("uložit data editoru vybavení", [&] {
+        if (s.SaveEquipmentStores)
+            s.SaveEquipmentStores();
+    });
+    Step("uložit zásobník textů", [&] {
+        if (s.SaveTextStore)
+            s.SaveTextStore();
+    });
+    Step("uložit data Dorveny", [&] {
+        if (s.SaveEFilingRegister)
+            s.SaveEFilingRegister();
+    });
+
+    FreeOptions();
+
+    Step("uložit styly odstavců", [&] {
+        if (s.SaveGlobalStyles)
+            s.SaveGlobalStyles(GetExeDir() + "kastyles.ini");
+    });
+    Step("uvolnit styly odstavců", [&] {
+        if (s.FreeGlobalStyleCollection)
+            s.FreeGlobalStyleCollection();
+    });
+
+    Step("smazat dočasné soubory", [] { EmptyFolderTree(GetExeDir() + "Temp/"); });
+
+    Step("uvolnit typy posudků", [] { TKaRegReviewHierarchy::Clear(); });
+
+    wait.reset();
+}

@@ -1,0 +1,27 @@
+// Shut-down: runs once after the message loop, while the forms still exist.
+// Asks once more about unverified e-filings, shows the wait window, stops
+// auto-saving, deletes the program's temporary files, puts a delivered new
+// starter in place, saves every store the start-up loaded and releases the
+// global registries.  Each step reports its own failure once and the later
+// steps still run.
+#pragma once
+
+#include "Kalix/core/Kastring.h"
+
+void ShutDownApplication();
+
+// The steps on their own, for the program and for tests.
+// Deletes every file in the folder's tree (no folder; links are deleted,
+// never followed); nothing when the folder does not exist.  Raises on the
+// first file that cannot be deleted.
+void EmptyFolderTree(const TKaString& folder);
+// Replaces the program folder's "VestoraStart" by a delivered
+// "VestoraStartA" in one rename; nothing when none was delivered.  Raises
+// when the rename fails (the old starter then stays).
+void InstallDeliveredStarter(const TKaString& programDir);
+// Writes the recently used list into the options (indices 0 to
+// MaxMRUItems - 1, at most 10).
+void StoreRecentlyUsedList();
+
+// The start-up's e-filing question, asked again (Startup.cpp).
+void AskAboutUnfinishedSubmissionsAtShutdown();

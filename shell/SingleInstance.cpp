@@ -1,0 +1,142 @@
+#include "shell/SingleInstance.h"
+
+#include <csignal>
+#include <memory>
+#include <thread>
+
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/Paths.h"
+#include "platform/win/UserChannels.h"
+#include "shell/Startup.h"
+
+namespace {
+
+platform::InstanceChannel& Channel()
+{
+    static platform::InstanceChannel channel;
+    return channel;
+}
+
+TTimer* g_openTimer = nullptr;
+std::function<void(const TKaString&)> g_target;
+volatile std::sig_atomic_t g_terminate = 0;
+
+extern "C" void OnTerminationSignal(int) { g_terminate = 1; }
+
+std::string ProgramPath()
+{
+    std::string path = platform::ExecutablePath();
+    return path.empty() ? std::string("Vestora") : path;
+}
+
+void BringMainWindowToFront()
+{
+    if (!Application)
+        return;
+    TCustomForm* main = Application->MainForm();
+    if (!main)
+        return;
+    HWND wnd = main->Handle();
+    ShowWindow(wnd, SW_RESTORE);
+    main->BringToFront();
+    main->SetFocus();
+}
+
+}  // namespace
+
+bool FindRunningInstance()
+{
+    platform::InstanceChannel::Role role = platform::InstanceChannel::Role::None;
+    int err = Channel().Acquire(ProgramPath(), role);
+    if (err != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+    return role == platform::InstanceChannel::Role::Second;
+}
+
+bool SendInstanceCommandLine(const TKaString& commandLine)
+{
+    const std::string text(commandLine.c_str(), commandLine.Length());
+    // The running instance may be between taking the lock and listening, or
+    // just ending: try again for a few seconds, and take over when it ended.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Channel().GetRole() != platform::InstanceChannel::Role::Second)
+            return false;
+        int err = Channel().Send(text, std::chrono::seconds(20));
+        if (err == 0)
+            return true;
+        if (err == EPERM || err == E2BIG || err == ETIMEDOUT)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void SetOpenMessageTarget(std::function<void(const TKaString&)> target) { g_target = std::move(target); }
+
+void OpenMessageHandler(const TKaString& text)
+{
+    try {
+        if (g_target) {
+            g_target(text);
+            return;
+        }
+        BringMainWindowToFront();
+        if (text.IsEmpty())
+            return;
+        OpenDocumentFromCommandLine(text);
+    } catch (...) {
+        // A document that cannot be opened was reported by the document
+        // layer; the running instance goes on.
+    }
+}
+
+void ProcessOpenMessages()
+{
+    if (g_terminate) {
+        g_terminate = 0;
+        if (Application) {
+            if (TCustomForm* main = Application->MainForm())
+                main->Close();
+            else
+                Application->Terminate();
+        }
+    }
+    for (const std::string& text : Channel().Poll())
+        OpenMessageHandler(TKaString(AnsiString(text)));
+}
+
+void InstallOpenMessageHandler()
+{
+    if (g_openTimer || !Application)
+        return;
+    g_openTimer = new TTimer(Application);
+    g_openTimer->SetInterval(100);
+    g_openTimer->OnTimer = [](TObject*) { ProcessOpenMessages(); };
+    g_openTimer->SetEnabled(true);
+}
+
+void ReleaseInstanceBlock()
+{
+    if (g_openTimer) {
+        g_openTimer->SetEnabled(false);
+        delete g_openTimer;
+        g_openTimer = nullptr;
+    }
+    Channel().Release();
+}
+
+bool TerminationRequested() { return g_terminate != 0; }
+
+void InstallTerminationSignals()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}

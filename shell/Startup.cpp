@@ -1,0 +1,560 @@
+#include "shell/Startup.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "methods/BudovyAHaly.h"
+#include "methods/PriceIndex.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/Paths.h"
+#include "platform/win/RegistryStore.h"
+#include "platform/win/UserChannels.h"
+#include "shell/Options.h"
+#include "shell/OptionsShellAccess.h"
+#include "shell/Shutdown.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartupMainWindow.h"
+#include "shell/VestoraVersion.h"
+
+const char* const kStatusLoadingOptions = "Načítají se data voleb ...";
+const char* const kStatusVersion = "Ukládá se označení verze do registru ...";
+const char* const kStatusEquipment = "Načítají se data editoru vybavení ...";
+const char* const kStatusTextStore = "Načítají se data zásobníku textů ...";
+const char* const kStatusEFiling = "Načítají se data Dorveny ...";
+const char* const kStatusMenus = "Probíhá inicializace menu ...";
+const char* const kStatusProgramState = "Probíhá inicializace stavu programu ...";
+const char* const kStatusUserInterface = "Zavádí se uživatelské rozhraní ...";
+const char* const kStatusEnd = "END";
+
+namespace {
+
+const char* const kVersionKey = "Software\\TARNEL-KVD\\Vestora\\Version";
+const char* const kPluginKey = "Software\\TARNEL-KVD\\Filtry";
+constexpr int kMaxImportPlugins = 20;
+
+platform::StatusSender& StatusChannel()
+{
+    static platform::StatusSender sender;
+    return sender;
+}
+
+std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+
+// The program object that the options and the options' defaults refer to:
+// the program folder as the file utilities give it.
+TKaString ProgramDir() { return GetExeDir(); }
+
+// Reads a string value of an open key; empty when missing.
+TKaString RegString(HKEY key, const char* name)
+{
+    uint32_t type = 0, size = 0;
+    if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0 ||
+        (type != REG_SZ && type != REG_EXPAND_SZ) || size > 64 * 1024)
+        return TKaString();
+    std::string buf(size, '\0');
+    if (RegQueryValueEx(key, name, nullptr, &type, buf.data(), &size) != ERROR_SUCCESS)
+        return TKaString();
+    buf.resize(std::min<size_t>(size, buf.size()));
+    while (!buf.empty() && buf.back() == '\0')
+        buf.pop_back();
+    return TKaString(buf.c_str());
+}
+
+// The message-box interface of headless runs.
+class TMessageLogUI : public TMessageBoxUI {
+public:
+    explicit TMessageLogUI(std::string path) : m_path(std::move(path)) {}
+    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
+    {
+        std::string line = ::Cp1250ToUtf8(caption.str()) + "\t" + ::Cp1250ToUtf8(text.str());
+        for (char& c : line)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        line += '\n';
+        if (FILE* f = std::fopen(m_path.c_str(), "a")) {
+            std::fwrite(line.data(), 1, line.size(), f);
+            std::fclose(f);
+        }
+        switch (flags & 0x0F) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return IDYES;
+        case MB_OKCANCEL:
+            return IDOK;
+        case MB_RETRYCANCEL:
+            return IDRETRY;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
+        default:
+            return IDOK;
+        }
+    }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+TStartupServices& StartupServices()
+{
+    static TStartupServices services;
+    return services;
+}
+
+// ---------------------------------------------------------------------------
+// Folders and the status channel
+
+TKaString GetProgramDataDir()
+{
+    TKaString dir = GetDataApplicationDir(true);
+    AddBackslash(dir);
+    dir += "Tarnel-KVD/Vestora QZ";
+    AddBackslash(dir);
+    return dir;
+}
+
+void CreateProgramDataDir()
+{
+    TKaString dir = GetDataApplicationDir(true);
+    AddBackslash(dir);
+    dir += "Tarnel-KVD";
+    AddBackslash(dir);
+    platform::MakeFolders(Native(dir), 0700);
+    dir += "Vestora QZ";
+    AddBackslash(dir);
+    platform::MakeFolder(Native(dir), 0700);
+}
+
+void OpenStartupStatusChannel()
+{
+    int err = StatusChannel().Open(platform::StatusChannelPath());
+    if (err != 0)
+        ShowMessageBox(AnsiString(platform::SystemErrorText(err)), "Write Mailslot error", MB_OK | MB_ICONSTOP);
+}
+
+void SendStartupStatus(const char* text) { StatusChannel().Send(text ? text : ""); }
+
+void CreateGlobalStyleCollection()
+{
+    if (StartupServices().CreateGlobalStyleCollection)
+        StartupServices().CreateGlobalStyleCollection();
+}
+
+// ---------------------------------------------------------------------------
+// Escaping exceptions
+
+TKaString UnexpectedExceptionText()
+{
+    TKaString text("Aplikace Vestora vyvolala neočekávanou vyjímku ");
+    std::type_info* type = abi::__cxa_current_exception_type();
+    if (type) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+        text += status == 0 && name ? name : type->name();
+        std::free(name);
+    } else {
+        text += "(neznámý typ)";
+    }
+    const char* file = nullptr;
+    int line = 0;
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const EKaException& e) {
+            file = e.File();
+            line = e.Line();
+        } catch (...) {
+        }
+    }
+    if (file && *file) {
+        text += " v modulu ";
+        text += file;
+        text += " na řádku ";
+        TKaString number;
+        number.PrintF("%d", line);
+        text += number;
+    }
+    text += ".";
+    return text;
+}
+
+void UnexpectedExceptionHandler()
+{
+    ShowMessageBox(AnsiString(UnexpectedExceptionText().c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
+    std::abort();
+}
+
+// ---------------------------------------------------------------------------
+// Version record
+
+void WriteVersionToRegistry()
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, kVersionKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                       &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const TVestoraVersion& v = RunningVersion();
+    const uint32_t values[] = {v.Major, v.Minor, v.Release, v.Build};
+    const char* const names[] = {"Major", "Minor", "Release", "Sub"};
+    for (int i = 0; i < 4; ++i)
+        RegSetValueEx(key, names[i], 0, REG_DWORD, &values[i], sizeof(uint32_t));
+    RegSetValueEx(key, "Ext", 0, REG_SZ, v.Label.c_str(), v.Label.Length() + 1);
+    RegCloseKey(key);
+}
+
+std::string VersionIniText()
+{
+    const TVestoraVersion& v = RunningVersion();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%u.%u.%u.", v.Major, v.Minor, v.Release);
+    return buf;
+}
+
+bool WriteVersionIni()
+{
+    const std::string text = VersionIniText();
+    // The program folder while it can be written (a user's own
+    // installation, the build tree), else the data folder.
+    int err = 0;
+    for (const TKaString& folder : {ProgramDir(), GetProgramDataDir()}) {
+        const std::string path = Native(folder + "version.ini");
+        platform::DeleteFileAt(path);
+        err = platform::WriteFileAtomic(path, text.data(), text.size(), 0644, false);
+        if (err == 0)
+            return true;
+    }
+    ShowMessageBox(AnsiString("Soubor version.ini nelze zapsat: ") + platform::SystemErrorText(err).c_str(),
+                   "Upozornění", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Import plug-ins
+
+std::vector<TImportPlugin> ReadImportPlugins()
+{
+    std::vector<TImportPlugin> plugins;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kPluginKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return plugins;
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kMaxImportPlugins); ++i) {
+        std::string name;
+        if (RegEnumKeyEx(key, i, name) != ERROR_SUCCESS)
+            break;
+        names.push_back(name);
+    }
+    RegCloseKey(key);
+    // The table has 20 places; further keys are left out.
+    for (size_t i = 0; i < names.size(); ++i) {
+        HKEY sub = nullptr;
+        std::string path = std::string(kPluginKey) + "\\" + names[i];
+        if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &sub) != ERROR_SUCCESS)
+            continue;
+        TImportPlugin plugin;
+        plugin.Index = static_cast<int>(i);
+        plugin.Name = RegString(sub, "Name");
+        plugin.Path = RegString(sub, "Path");
+        RegCloseKey(sub);
+        plugins.push_back(plugin);
+    }
+    return plugins;
+}
+
+unsigned AutoSaveIntervalMs(double minutes)
+{
+    double ms = minutes * 60.0 * 1000.0;
+    if (!(ms >= 0.0))
+        return 0;
+    if (ms > 4294967295.0)
+        return 0xFFFFFFFFu;
+    return static_cast<unsigned>(std::trunc(ms));
+}
+
+// ---------------------------------------------------------------------------
+// Command line
+
+TKaString CommandLineFromArgs(int argc, char** argv)
+{
+    if (argc < 2 || !argv || !argv[1])
+        return TKaString();
+    return TKaString(platform::AnsiPath(argv[1]).c_str());
+}
+
+TKaString UnquoteCommandLine(const TKaString& text)
+{
+    if (text.Length() == 0 || text[0] != '"')
+        return text;
+    if (text.Length() < 2)
+        return TKaString();
+    TKaString result;
+    result.Insert(0, text.c_str() + 1, text.Length() - 2);
+    return result;
+}
+
+TKaString AbsoluteCommandLinePath(const TKaString& path)
+{
+    if (path.IsEmpty() || path[0] == '/' || path[0] == '\\')
+        return path;
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf))
+        return path;
+    TKaString dir(platform::AnsiPath(buf).c_str());
+    AddBackslash(dir);
+    return dir + path;
+}
+
+void OpenDocumentFromCommandLine(const TKaString& commandLine)
+{
+    const TKaString path = AbsoluteCommandLinePath(UnquoteCommandLine(commandLine));
+    if (path.IsEmpty())
+        return;
+    TKaReview* review = new TKaReview();
+    review->ReadFromFile(path);
+    // A review the application status did not take (the file is open
+    // already, or could not be read, which the document layer reported) is
+    // not kept.
+    bool registered = false;
+    if (KalixBasedApplication)
+        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+            registered = registered || doc == review;
+    if (!registered)
+        delete review;
+}
+
+// ---------------------------------------------------------------------------
+// Recovery
+
+void RecoverDocumentFile(const TKaString& path)
+{
+    TKaDocument* doc = nullptr;
+    try {
+        doc = OpenRecoveredDocument(path);
+    } catch (...) {
+        return;
+    }
+    if (!doc)
+        return;
+    if (doc->Window)
+        KaSetWindowCaption(doc->Window, KaGetWindowCaption(doc->Window) + "(obnovený)");
+    // A reopened document does not lock its file.
+    doc->LockStream.reset();
+}
+
+namespace {
+
+void RecoveryPass()
+{
+    if (!KalixBasedApplication)
+        return;
+    TKaString dir(KalixBasedApplication->GetRecoveryDir());
+    if (dir.IsEmpty())
+        return;
+    if (DirExist(dir)) {
+        try {
+            DirIterator walk(dir, "*.*", false, RecoverDocumentFile, nullptr, 0x3F);
+            walk.Run();
+        } catch (...) {
+            // An empty or unreadable folder reopens nothing.
+        }
+    }
+    KaMakePrivateFolder(dir);
+}
+
+void AskAboutUnfinishedSubmissions()
+{
+    TStartupServices& s = StartupServices();
+    if (!s.HasUnfinishedSubmissions || !s.HasUnfinishedSubmissions())
+        return;
+    int answer = ShowMessageBox("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.\r\n"
+                                "Přejete si stav podání ověřit nyní?",
+                                "Dotaz programu Vestora", MB_YESNO | MB_ICONINFORMATION);
+    if (answer == IDYES && s.ShowSubmissions)
+        s.ShowSubmissions();
+}
+
+}  // namespace
+
+void AskAboutUnfinishedSubmissionsAtShutdown() { AskAboutUnfinishedSubmissions(); }
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+namespace {
+
+TKaDataObject* OptionGroupForMethods(int group)
+{
+    return group >= 0 && group <= 255 ? GetOptionGroup(static_cast<unsigned char>(group)) : nullptr;
+}
+
+}  // namespace
+
+void StartApplication(const char* commandLine)
+{
+    TStartupServices& s = StartupServices();
+    TFMainWindow* main = StartupMainWindow();
+
+    // 1. The status channel to the starter.
+    OpenStartupStatusChannel();
+
+    // 2. Paragraph styles.
+    const TKaString styles = ProgramDir() + "kastyles.ini";
+    if (s.LoadGlobalStyles && FileExist(styles))
+        s.LoadGlobalStyles(styles);
+
+    // 3. Exceptions that no handler catches.
+    std::set_terminate(UnexpectedExceptionHandler);
+
+    // 4. The data folder.
+    CreateProgramDataDir();
+
+    // 5. Options.
+    SendStartupStatus(kStatusLoadingOptions);
+    LoadOptions();
+    // The valuation methods read "Is fixed KI" of group 7 through this.
+    SetOptionGroupProvider(OptionGroupForMethods);
+
+    // 6. Recovery folder (created in step 16).
+    if (KalixBasedApplication)
+        KalixBasedApplication->SetRecoveryDir(AnsiString((GetTmpDir() + "Recovery/").c_str()));
+
+    // 7. Header and footer field texts.
+    if (s.InstallPageFieldHook)
+        s.InstallPageFieldHook();
+
+    // 8. Version record in the registry.
+    SendStartupStatus(kStatusVersion);
+    WriteVersionToRegistry();
+
+    // 9. version.ini for the starter.
+    WriteVersionIni();
+
+    // 10. Recently used documents: the first stored entry ends on top.
+    if (KalixBasedApplication) {
+        TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
+        for (int n = KalixBasedApplication->MaxMRUItems - 1; n >= 0; --n) {
+            if (n >= 10)
+                continue;
+            const TKaString& item = program->GetString("MRU List.%", static_cast<unsigned short>(n));
+            if (!item.IsEmpty())
+                KalixBasedApplication->AddMRUItem(item);
+        }
+    }
+
+    // 11. Equipment stores.
+    SendStartupStatus(kStatusEquipment);
+    if (s.LoadEquipmentStores)
+        s.LoadEquipmentStores();
+
+    // 12. Text store.
+    SendStartupStatus(kStatusTextStore);
+    if (s.LoadTextStore)
+        s.LoadTextStore();
+
+    // 13. E-filing register.
+    SendStartupStatus(kStatusEFiling);
+    if (s.LoadEFilingRegister)
+        s.LoadEFilingRegister();
+
+    // 14. Report engine, menus, plug-ins, hooks, review types.
+    if (s.InitReportProfiles && main)
+        s.InitReportProfiles(main);
+    if (main)
+        PrepareMainWindowCommands(main);
+    if (s.InstallCodeBookProvider)
+        s.InstallCodeBookProvider();
+    RegisterReviewTypes();
+    // The building-like method units and their descriptors come after the
+    // review types and before any document is read.
+    RegisterBuildingMethodUnits();
+    if (s.CheckReviewVariants)
+        s.CheckReviewVariants();
+    if (s.SetRichTextGlobals)
+        s.SetRichTextGlobals(1600, 2);
+
+    // 15. Menus that need a file in the program folder.
+    SendStartupStatus(kStatusMenus);
+    if (main)
+        PrepareFileMenus(main);
+
+    // 16. Report functions, then the documents a crashed run left.
+    SendStartupStatus(kStatusProgramState);
+    if (s.RegisterReportFunctions && main)
+        s.RegisterReportFunctions(main);
+    RecoveryPass();
+
+    // 17. A document named on the command line.
+    if (commandLine && *commandLine) {
+        OpenDocumentFromCommandLine(TKaString(commandLine));
+        return;
+    }
+
+    // 18. Auto-save, the last status texts, the e-filing question.
+    if (main)
+        StartAutoSaveTimer(main);
+    SendStartupStatus(kStatusUserInterface);
+    SendStartupStatus(kStatusEnd);
+    AskAboutUnfinishedSubmissions();
+}
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void InstallMessageLogFromEnvironment()
+{
+    const char* path = std::getenv("VESTORA_MESSAGE_LOG");
+    if (!path || !*path)
+        return;
+    static TMessageLogUI ui{std::string(path)};
+    SetMessageBoxUI(&ui);
+}
+
+int VestoraMain(int argc, char** argv)
+{
+    InstallMessageLogFromEnvironment();
+    InstallTerminationSignals();
+    // The shell reads its options through the store from the first form on.
+    InstallOptionsForShell();
+    const TKaString commandLine = CommandLineFromArgs(argc, argv);
+    try {
+        // The hand-overs of later starts are taken once the message loop
+        // runs; until then they wait on the socket.
+        if (!FindRunningInstance()) {
+            Application->Initialize(argc, argv);
+            Application->Title = "Vestora - Program pro oceňování nemovitostí";
+            CreateGlobalStyleCollection();
+            CreateMainWindowForm();
+            if (StartupServices().CreateSecondaryForms)
+                StartupServices().CreateSecondaryForms();
+            InstallOpenMessageHandler();
+            StartApplication(commandLine.c_str());
+            Application->Run();
+            ShutDownApplication();
+        } else {
+            // Relative paths mean the folder this start was made in.
+            TKaString handed = commandLine.IsEmpty()
+                                   ? TKaString()
+                                   : AbsoluteCommandLinePath(UnquoteCommandLine(commandLine));
+            SendInstanceCommandLine(handed);
+        }
+    } catch (const Exception& e) {
+        Exception copy(e);
+        Application->ShowException(&copy);
+    }
+    ReleaseInstanceBlock();
+    return 0;
+}

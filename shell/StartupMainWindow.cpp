@@ -1,0 +1,100 @@
+#include "shell/StartupMainWindow.h"
+
+#include "Kalix/core/Kastream.h"
+#include "platform/vcl/Forms.h"
+#include "shell/AutoSave.h"
+#include "shell/FMainWindow.h"
+#include "shell/Options.h"
+#include "shell/Startup.h"
+
+namespace {
+
+TFMainWindow* g_main = nullptr;
+
+void SetEnabled(TMenuItem* item, bool on)
+{
+    if (item)
+        item->Enabled = on;
+}
+
+}  // namespace
+
+TFMainWindow* StartupMainWindow() { return g_main ? g_main : FMainWindow; }
+
+void CreateMainWindowForm()
+{
+    Application->CreateForm(g_main);
+    // Auto-save starts only when start-up says so (step 18).
+    if (g_main->Timer)
+        g_main->Timer->SetEnabled(false);
+}
+
+void PrepareMainWindowCommands(TFMainWindow* main)
+{
+    // The two building-cost catalogues are there; the comparable-prices
+    // database and the handheld import are not.
+    SetEnabled(main->DUrs, true);
+    SetEnabled(main->DRts, true);
+    SetEnabled(main->DPorovnavaci, false);
+    SetEnabled(main->FindMenuItem("BImportMintaro"), false);
+
+    // Import plug-ins: one item per key, at the key's position.
+    if (main->BImportMain) {
+        for (const TImportPlugin& plugin : ReadImportPlugins()) {
+            if (plugin.Index < 0 || plugin.Index >= static_cast<int>(main->ImportItems.size()))
+                continue;
+            TMenuItem* item = new TMenuItem(main->BImportMain);
+            item->Caption = AnsiString(plugin.Name.c_str());
+            const int index = plugin.Index;
+            item->OnClick = [main, index](TObject*) {
+                if (StartupServices().RunImportPlugin)
+                    StartupServices().RunImportPlugin(main, index);
+            };
+            main->ImportItems[static_cast<size_t>(index)] = item;
+            main->ImportPaths[static_cast<size_t>(index)] = AnsiString(plugin.Path.c_str());
+            main->BImportMain->Add(item);
+        }
+        main->BImportMain->Enabled = main->BImportMain->Count() > 0;
+    }
+
+    main->DisableEditCommandsAtStart();
+    main->InstallConfigHooks();
+}
+
+void PrepareFileMenus(TFMainWindow* main)
+{
+    const struct {
+        const char* file;
+        TMenuItem* item;
+    } table[] = {
+        {"lgspel.dll", main->Kontrolapravopisu1}, {"Vyhlaska_178.chm", main->MText178},
+        {"Vyhlaska_295.chm", main->MText295},     {"Vyhlaska_279.chm", main->MText279},
+        {"Vyhlaska_127.chm", main->MText127},     {"Vyhlaska_173.chm", main->MText173},
+        {"Vyhlaska_338.chm", main->MText338},     {"Vyhlaska_325.chm", main->MText325},
+        {"Vyhlaska_540.chm", main->MText540},     {"Vyhlaska_452.chm", main->MText452},
+        {"Vyhlaska_640.chm", main->MText640},     {"Zakon_151.chm", main->MText151},
+        {"Pelmora.chm", main->MTextPM},           {"Lindava.chm", main->MTextLD},
+        {"Napoveda.chm", main->MHelp},
+    };
+    const TKaString dir = GetExeDir();
+    for (const auto& row : table)
+        SetEnabled(row.item, FileExist(dir + row.file));
+}
+
+void StartAutoSaveTimer(TFMainWindow* main)
+{
+    if (!main->Timer)
+        return;
+    const unsigned interval = AutoSaveIntervalMs(GetOptionGroup(OG_PROGRAM)->GetDouble("Interval AS"));
+    // An interval of 0 would fire without pause: auto-save then stays off.
+    main->Timer->SetInterval(interval);
+    main->Timer->SetEnabled(interval > 0);
+}
+
+void StopAutoSave(TFMainWindow* main)
+{
+    if (main->Timer)
+        main->Timer->SetEnabled(false);
+    // A worker still writing finishes before its recovery files are deleted.
+    WaitForAutoSave();
+}

@@ -1,0 +1,21 @@
+// The start-up and shut-down steps that act on the main window's own
+// members (menus, the auto-save timer, the import plug-in table, hooks).
+#pragma once
+
+class TFMainWindow;
+
+// The main window of this run, none before it is created.
+TFMainWindow* StartupMainWindow();
+
+// Creates the main window form (the first form: the main form).
+void CreateMainWindowForm();
+
+// Start-up step 14.2 to 14.5: catalogue and import menus, plug-ins, edit
+// commands, configuration hooks.
+void PrepareMainWindowCommands(TFMainWindow* main);
+// Start-up step 15: help and text menus by the files in the program folder.
+void PrepareFileMenus(TFMainWindow* main);
+// Start-up step 18.1: the auto-save timer.
+void StartAutoSaveTimer(TFMainWindow* main);
+// Shut-down step 3: the auto-save timer stops and a running auto-save ends.
+void StopAutoSave(TFMainWindow* main);
