@@ -1588,7 +1588,8 @@ TRect TWinControl::ClientRect() {
 
 TPoint TWinControl::ClientOrigin() {
   int nc = NonClientInset();
-  if (FPeer && FPeer->isWindow()) {
+  // A window, or a child window of an MDI form: where the window is.
+  if (FPeer && (FPeer->isWindow() || MDIFrameOf(FPeer))) {
     QPoint g = FPeer->mapToGlobal(QPoint(nc, nc));
     return TPoint(g.x(), g.y());
   }

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "shell/FPosudek.h"
+#include "platform/vcl/ImgList.h"
 #include "shell/SideBar.h"
 
 using namespace shelltest;
@@ -199,4 +200,30 @@ TEST_F(ReviewWindowTest, ClosingTheWindowFreesItsDocument)
     VclTest::CloseWindow(w);
     VclTest::ProcessMessages();
     EXPECT_EQ(DocumentCount(), 0);
+}
+
+TEST_F(ReviewWindowTest, PageIconsComeFromGraphics)
+{
+    const char* names[] = {"TitulniStrana", "Identifikace", "Mistopis", "PrehledJednotek", "Stavba", "PozPrisl",
+                           "Porov",         "Vynos",        "Cena",     "Podklady",        "Protokoly", "Supervize"};
+    static std::vector<std::string> files;
+    std::vector<std::tuple<const char*, bool, bool>> pages;
+    for (const char* n : names) {
+        files.push_back(std::string(VESTORA_PROGRAM_DIR) + "/Graphics/" + n + ".ico");
+        ASSERT_TRUE(std::filesystem::exists(files.back())) << files.back();
+        pages.emplace_back(n, true, true);
+    }
+    TFPosudekBar* w = Open(pages, GetReviewTypeQuorvia());
+    ASSERT_NE(w, nullptr);
+    // The pages name their icons; each reads as a 32 x 32 picture.
+    for (size_t i = 0; i < review->Pages.size(); ++i)
+        review->Pages[i]->IconFile = TKaString(files[i].c_str());
+    w->FillPages(false);
+    TSideBarGroup* g = w->dxSideBar1->Groups(0);
+    ASSERT_EQ(g->ItemCount(), 12);
+    for (int i = 0; i < g->ItemCount(); ++i)
+        EXPECT_GE(g->Items(i)->LargeImage, 0) << names[i];
+    EXPECT_EQ(w->ImageListLarge->Count(), 12);
+    w->SetBounds(0, 0, 700, 900);
+    Screenshot(w, "review_window_icons");
 }
