@@ -96,6 +96,15 @@ void OpenMessageHandler(const TKaString& text)
 
 void ProcessOpenMessages()
 {
+    // Opening a document may show a box whose own loop runs this timer
+    // again: the next hand-overs wait on the socket until this one is done.
+    static bool busy = false;
+    if (busy)
+        return;
+    struct Guard {
+        Guard() { busy = true; }
+        ~Guard() { busy = false; }
+    } guard;
     if (g_openTimer && g_openTimer->Interval() != 100)
         g_openTimer->SetInterval(100);
     if (g_terminate) {
