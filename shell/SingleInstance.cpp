@@ -40,10 +40,13 @@ void BringMainWindowToFront()
     TCustomForm* main = Application->MainForm();
     if (!main)
         return;
-    HWND wnd = main->Handle();
-    ShowWindow(wnd, SW_RESTORE);
+    // A minimised window is restored; the window comes to the front.
+    if (main->WindowState() == wsMinimized)
+        main->SetWindowState(wsNormal);
+    main->SetVisible(true);
     main->BringToFront();
-    main->SetFocus();
+    if (main->CanFocus())
+        main->SetFocus();
 }
 
 }  // namespace

@@ -346,6 +346,11 @@ void OpenDocumentFromCommandLine(const TKaString& commandLine)
     const TKaString path = AbsoluteCommandLinePath(UnquoteCommandLine(commandLine));
     if (path.IsEmpty())
         return;
+    // A file that is not there would give an empty window without a type.
+    if (!FileExist(path) || DirExist(path)) {
+        ShowMessageBox(AnsiString("Soubor ") + path.c_str() + " neexistuje.", "Upozornění", MB_OK | MB_ICONWARNING);
+        return;
+    }
     TKaReview* review = new TKaReview();
     review->ReadFromFile(path);
     // A review the application status did not take (the file is open

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "model/ReviewTypes.h"
+#include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -62,6 +63,55 @@ TEST_F(StartupRecovery, MissingFolderIsCreatedPrivate)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class OpenMessage : public shelltest::ShellFixture {};
+
+TEST_F(OpenMessage, EmptyHandOverRestoresTheWindow)
+{
+    main->SetWindowState(wsMinimized);
+    VclTest::ProcessMessages();
+    OpenMessageHandler(TKaString(""));
+    VclTest::ProcessMessages();
+    EXPECT_EQ(main->WindowState(), wsNormal);
+    EXPECT_TRUE(main->Visible());
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(OpenMessage, QuotedPathOpensTheDocumentOnce)
+{
+    RegisterReviewTypes();
+    const TKaString path = folder->File("predany dokument.pos");
+    {
+        TKaReview review(GetReviewTypeVyhlaska640());
+        TMemoryStream ms;
+        review.Write(&ms);
+        FILE* f = fopen(shelltest::Native(path).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(ms.Memory(), 1, static_cast<size_t>(ms.Size()), f);
+        fclose(f);
+    }
+    OpenMessageHandler(TKaString("\"") + path + "\"");
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1);
+    EXPECT_STREQ(KalixBasedApplication->GetDocument(0)->FileName.c_str(), path.c_str());
+    // The same path again only brings its window forward.
+    OpenMessageHandler(path);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 1);
+    // A path that is not there: one warning, no window.
+    TRecordingMessageBoxUI recorded;
+    TScopedMessageBoxUI scope(&recorded);
+    OpenMessageHandler(folder->File("chybi.pos"));
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 1);
+    ASSERT_EQ(recorded.Boxes.size(), 1u);
+    EXPECT_NE(recorded.Boxes[0].Text.Pos("neexistuje"), 0);
 }
 
 }  // namespace
