@@ -431,6 +431,8 @@ TKaDataObject* OptionGroupForMethods(int group)
 
 }  // namespace
 
+void InstallOptionGroupProvider() { SetOptionGroupProvider(OptionGroupForMethods); }
+
 void StartApplication(const char* commandLine)
 {
     TStartupServices& s = StartupServices();
@@ -454,7 +456,7 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusLoadingOptions);
     LoadOptions();
     // The valuation methods read "Is fixed KI" of group 7 through this.
-    SetOptionGroupProvider(OptionGroupForMethods);
+    InstallOptionGroupProvider();
 
     // 6. Recovery folder (created in step 16).
     if (KalixBasedApplication)

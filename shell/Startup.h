@@ -138,6 +138,10 @@ TKaString UnquoteCommandLine(const TKaString& text);
 // An absolute path for a relative one (against the working folder).
 TKaString AbsoluteCommandLinePath(const TKaString& path);
 
+// Gives the valuation methods the option groups ("Is fixed KI" and
+// "Koeficient inflace" of group 7); start-up step 5.
+void InstallOptionGroupProvider();
+
 // Opens the document named by a command line (unquoted): a new review read
 // from that path.  Failures are the document layer's to report.
 void OpenDocumentFromCommandLine(const TKaString& commandLine);

@@ -115,3 +115,25 @@ TEST(StartupUnits, DataFolder)
 TEST(StartupUnits, VersionIniText) { EXPECT_EQ(VersionIniText(), "1.5.76."); }
 
 }  // namespace
+
+#include "methods/PriceIndex.h"
+#include "shell/Options.h"
+
+namespace {
+
+TEST(StartupUnits, MethodsReadTheFixedPriceIndexOption)
+{
+    FreeOptions();
+    InstallOptionGroupProvider();
+    double value = 0.0;
+    EXPECT_FALSE(FixedPriceIndex(value));
+    GetOptionGroup(OG_COUNT)->SetBool("Is fixed KI", true);
+    GetOptionGroup(OG_COUNT)->SetDouble("Koeficient inflace", 1.35);
+    EXPECT_TRUE(FixedPriceIndex(value));
+    EXPECT_DOUBLE_EQ(value, 1.35);
+    FreeOptions();
+    EXPECT_FALSE(FixedPriceIndex(value));  // a new root holds the default
+    SetOptionGroupProvider(nullptr);
+}
+
+}  // namespace
