@@ -36,7 +36,7 @@ void PrepareMainWindowCommands(TFMainWindow* main)
     SetEnabled(main->DUrs, true);
     SetEnabled(main->DRts, true);
     SetEnabled(main->DPorovnavaci, false);
-    SetEnabled(main->FindMenuItem("BImportMintaro"), false);
+    SetEnabled(main->BImportMintaro, false);
 
     // Import plug-ins: one item per key, at the key's position.
     if (main->BImportMain) {

@@ -52,6 +52,7 @@ TEST_F(StartupMenus, CataloguesAndImportPlugins)
     EXPECT_TRUE(main->DUrs->Enabled);
     EXPECT_TRUE(main->DRts->Enabled);
     EXPECT_FALSE(main->DPorovnavaci->Enabled);
+    EXPECT_FALSE(main->BImportMintaro->Enabled);
     ASSERT_TRUE(main->BImportMain->Enabled);
     ASSERT_EQ(main->BImportMain->Count(), 2);
     ASSERT_NE(main->ImportItems[0], nullptr);
