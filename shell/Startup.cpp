@@ -570,6 +570,7 @@ int VestoraMain(int argc, char** argv)
             CreateMainWindowForm();
             if (StartupServices().CreateSecondaryForms)
                 StartupServices().CreateSecondaryForms();
+            CreateWaitMessageForm();
             InstallOpenMessageHandler();
             StartApplication(commandLine.c_str());
             Application->Run();

@@ -39,8 +39,8 @@ struct TStartupServices {
     void (*InstallPageFieldHook)() = nullptr;
 
     // --- Forms created after the main window, in this order: TFKatastr,
-    // TFKatastrEval, TDM, TFXSDEval, TDMEureka, TFCreateFileDialog,
-    // TFDBPorovTrhMsg.
+    // TFKatastrEval, TDM, TFXSDEval, TDMEureka (TFCreateFileDialog is made
+    // for each use; the wait window TFDBPorovTrhMsg comes after them).
     void (*CreateSecondaryForms)() = nullptr;
 
     // --- User stores ---

@@ -3,6 +3,7 @@
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
 #include "shell/AutoSave.h"
+#include "shell/FDBPorovTrhMsg.h"
 #include "shell/FMainWindow.h"
 #include "shell/Options.h"
 #include "shell/Startup.h"
@@ -27,6 +28,12 @@ void CreateMainWindowForm()
     // Auto-save starts only when start-up says so (step 18).
     if (g_main->Timer)
         g_main->Timer->SetEnabled(false);
+}
+
+void CreateWaitMessageForm()
+{
+    if (!FDBPorovTrhMsg)
+        Application->CreateForm(FDBPorovTrhMsg);
 }
 
 void PrepareMainWindowCommands(TFMainWindow* main)
