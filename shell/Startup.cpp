@@ -554,7 +554,6 @@ void InstallMessageLogFromEnvironment()
 int VestoraMain(int argc, char** argv)
 {
     InstallMessageLogFromEnvironment();
-    InstallTerminationSignals();
     // The shell reads its options through the store from the first form on.
     InstallOptionsForShell();
     const TKaString commandLine = CommandLineFromArgs(argc, argv);
@@ -562,6 +561,9 @@ int VestoraMain(int argc, char** argv)
         // The hand-overs of later starts are taken once the message loop
         // runs; until then they wait on the socket.
         if (!FindRunningInstance()) {
+            // Ended by the desktop (log-out, kill): the main window closes
+            // and the shut-down runs.  A second start keeps the defaults.
+            InstallTerminationSignals();
             Application->Initialize(argc, argv);
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
