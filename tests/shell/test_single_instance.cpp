@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -176,15 +178,24 @@ TEST_F(UserChannels, GarbageOnTheSocketIsDropped)
 
 TEST_F(UserChannels, LockOfAKilledHolderIsFree)
 {
+    // The child holds the lock as a first instance does; it makes only plain
+    // system calls between fork and its end.
+    const std::string lockPath = platform::InstanceChannel::LockPathFor("/opt/y/Vestora");
+    const std::string sockPath = platform::InstanceChannel::SocketPathFor("/opt/y/Vestora");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        platform::InstanceChannel c;
-        platform::InstanceChannel::Role role;
-        int r = c.Acquire("/opt/y/Vestora", role);
-        char ok = (r == 0 && role == platform::InstanceChannel::Role::First) ? 'y' : 'n';
+        int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+        char ok = (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+        // The socket file a dead first instance leaves behind.
+        int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, sockPath.c_str(), sockPath.size() + 1);
+        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            ok = 'n';
         (void)!write(ready[1], &ok, 1);
         for (;;)
             pause();

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+extern char** environ;
+
 #include "platform/win/UserChannels.h"
 
 namespace vestora_test {
@@ -111,31 +113,49 @@ public:
     std::string StatusPath() const { return runtime + "/VestoraMailSlot"; }
 
     // Starts the program with the arguments; answers its process id.
+    // Everything the child needs is made before the fork: between fork and
+    // exec a threaded process may only make plain system calls.
     pid_t Start(const std::vector<std::string>& args, const std::string& cwd = std::string())
     {
+        std::vector<std::string> env;
+        const char* overridden[] = {"XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "TMPDIR=",
+                                    "QT_QPA_PLATFORM=", "VESTORA_MESSAGE_LOG="};
+        for (char** e = environ; e && *e; ++e) {
+            bool skip = false;
+            for (const char* o : overridden)
+                skip = skip || std::strncmp(*e, o, std::strlen(o)) == 0;
+            if (!skip)
+                env.push_back(*e);
+        }
+        env.push_back("XDG_DATA_HOME=" + data);
+        env.push_back("XDG_CONFIG_HOME=" + config);
+        env.push_back("XDG_RUNTIME_DIR=" + runtime);
+        env.push_back("TMPDIR=" + temp);
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back("VESTORA_MESSAGE_LOG=" + boxes);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string exe = Executable();
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv;
+        argv.push_back(exe.data());
+        for (std::string& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const char* dir = cwd.empty() ? nullptr : cwd.c_str();
+
         pid_t pid = fork();
         if (pid == 0) {
-            setenv("XDG_DATA_HOME", data.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            setenv("TMPDIR", temp.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            setenv("VESTORA_MESSAGE_LOG", boxes.c_str(), 1);
-            if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            if (dir && chdir(dir) != 0)
                 _exit(126);
             int devnull = open("/dev/null", O_WRONLY);
             if (devnull >= 0) {
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            std::vector<char*> argv;
-            std::string exe = Executable();
-            argv.push_back(exe.data());
-            std::vector<std::string> copy = args;
-            for (std::string& a : copy)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
+            execve(exe.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         if (pid > 0)
