@@ -264,7 +264,8 @@ void RunAutoSave(TFMainWindow* main)
         return;
     // 2. The last worker has ended: its results are taken over.
     WaitForAutoSave();
-    // 3.
+    // 3. Snapshots are made again and again: their memory is kept mapped.
+    KeepLargeBlocksForReuse();
     AutoSaveBusy = true;
     const auto started = std::chrono::steady_clock::now();
     IShellOptions& options = ShellOptions();

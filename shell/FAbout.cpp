@@ -34,7 +34,7 @@ TFAbout::TFAbout(TComponent* AOwner) : TKaForm(AOwner)
 
     Image1 = new TPaintBox(this);
     Image1->SetParent(this);
-    Image1->SetBounds(0, 0, 414, 56);
+    Image1->SetBounds(0, 0, 397, 56);
     Image1->OnPaint = [this](TObject*) {
         TCanvas* c = Image1->Canvas();
         for (int y = 0; y < Image1->Height(); ++y) {
@@ -89,6 +89,9 @@ TFAbout::TFAbout(TComponent* AOwner) : TKaForm(AOwner)
 
 void TFAbout::FormCreate(TObject*)
 {
+    // The form's loading pass may have fitted the size to the controls.
+    SetClientWidth(Image2->Left() + Image2->Width() + 3);
+    SetClientHeight(Image2->Top() + Image2->Height() + 3);
     Label4->SetCaption("1.5.76.0");
     TKaDataObject* user = ShellOptions().GetGroupObject("User");
     TKaDataObject* expert = user ? user->GetDataObject("Znalec") : nullptr;

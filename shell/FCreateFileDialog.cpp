@@ -11,6 +11,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/lists/KaListBox.h"
 #include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streams.h"
 #include "shell/ShellOptions.h"
 
@@ -49,13 +50,20 @@ TFCreateFileDialog::TFCreateFileDialog(TComponent* AOwner) : TKaForm(AOwner)
     Position = poMainFormCenter;
     SetBounds(0, 0, 460, 360);
 
-    KaLabel1 = label(this, "KaLabel1",
-                     "V režimu automatického ukládádní je nutné vždy zadat název pro nově vytvářený soubor !", 8, 8,
-                     440, 34);
+    auto note = [this](const char* name, const char* text, int y) {
+        auto* l = new TLabel(this);
+        l->SetName(name);
+        l->SetParent(this);
+        l->SetWordWrap(true);
+        l->SetBounds(8, y, 440, 34);
+        l->SetCaption(text);
+        return l;
+    };
+    KaLabel1 = note("KaLabel1",
+                    "V režimu automatického ukládádní je nutné vždy zadat název pro nově vytvářený soubor !", 8);
     KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
-    KaLabel2 = label(this, "KaLabel2",
-                     "Výchozí cestu a název souboru je možné změnit v menu Volby / Nastavení - na kartě Adresáře", 8,
-                     44, 440, 34);
+    KaLabel2 = note("KaLabel2",
+                    "Výchozí cestu a název souboru je možné změnit v menu Volby / Nastavení - na kartě Adresáře", 44);
     KaLabel4 = label(this, "KaLabel4", "Zadejte název nového souboru", 8, 84, 440);
     KaLabel3 = label(this, "KaLabel3", "Název souboru:", 8, 108, 100);
     KaStringEdit2 = make<TKaStringEdit>(this, this, "KaStringEdit2", 110, 106, 338, 21);

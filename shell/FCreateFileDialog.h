@@ -8,6 +8,7 @@
 #include "Kalix/controls/KaForm.h"
 
 class TKaLabel;
+class TLabel;
 class TKaStringEdit;
 class TKaButton;
 class TKaListBox;
@@ -16,8 +17,9 @@ class TFCreateFileDialog : public TKaForm {
 public:
     explicit TFCreateFileDialog(TComponent* AOwner);
 
-    TKaLabel* KaLabel1 = nullptr;
-    TKaLabel* KaLabel2 = nullptr;
+    // The two notes wrap over two lines.
+    TLabel* KaLabel1 = nullptr;
+    TLabel* KaLabel2 = nullptr;
     TKaLabel* KaLabel4 = nullptr;
     TKaLabel* KaLabel3 = nullptr;
     TKaStringEdit* KaStringEdit2 = nullptr;

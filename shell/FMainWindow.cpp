@@ -121,6 +121,12 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
     InstallReviewWindowServices();
     installDocumentUI();
+    // The text and picture documents come with their own modules; without
+    // them their commands stay disabled.
+    const bool text = TKaClass::FindClass("TKaTextDocument") != nullptr;
+    BNewDoc->Enabled = text;
+    Textoveditor1->Enabled = text;
+    FotoEditor1->Enabled = TKaClass::FindClass("TKaFotoDocument") != nullptr;
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
@@ -170,6 +176,7 @@ void TFMainWindow::BuildMenus()
     BSave = AddItem(BSoubor, "BSave", "&Uložit", ::ShortCut(VK_F2, TShiftState()), on(&TFMainWindow::Save));
     BSaveAs = AddItem(BSoubor, "BSaveAs", "Uložit j&ako ...", ::ShortCut(VK_F2, Shift()), on(&TFMainWindow::SaveAs));
     BImportMain = AddItem(BSoubor, "BImportMain", "Import", 0, nullptr, true, false);
+    BImportMintaro = AddItem(BSoubor, "BImportMintaro", "Import z kapesního počítače", 0, nullptr, false, false);
     MRUStarter = AddItem(BSoubor, "MRUStarter", "-");
     MRUItem1 = AddItem(BSoubor, "MRUItem1", "", 0, on(&TFMainWindow::MRUItemClick), false, false);
     MRUItem2 = AddItem(BSoubor, "MRUItem2", "", 0, on(&TFMainWindow::MRUItemClick), false, false);

@@ -61,6 +61,7 @@ public:
     TMenuItem* BSave = nullptr;
     TMenuItem* BSaveAs = nullptr;
     TMenuItem* BImportMain = nullptr;
+    TMenuItem* BImportMintaro = nullptr;
     TMenuItem* MRUStarter = nullptr;
     TMenuItem* MRUItem1 = nullptr;
     TMenuItem* MRUItem2 = nullptr;

@@ -117,6 +117,22 @@ void ApplyLoadFixups()
             page->SetDouble(m.key, m.value);
 }
 
+void ResetRootKeepingRuntimeItems()
+{
+    bool external = false;
+    std::uint32_t brand = 0xFFFFFFFFu;
+    if (g_options && g_options->GetDataClass() == &DC_OPTIONS) {
+        if (TKaDataObject* qz = g_options->GetDataObject("Quorvia")) {
+            external = qz->GetBool("External");
+            brand = qz->GetDword("Brand");
+        }
+    }
+    g_options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+    TKaDataObject* qz = g_options->GetDataObject("Quorvia");
+    qz->SetBool("External", external);
+    qz->SetDword("Brand", brand);
+}
+
 // Reads the root from a file's data-object stream.  The two run-time items
 // of group 9 keep their values.
 void ReadRootFromFile(const TKaString& path)
@@ -138,19 +154,11 @@ void ReadRootFromFile(const TKaString& path)
         qz->SetBool("External", external);
         qz->SetDword("Brand", brand);
     }
-    // A stream whose groups are missing leaves the root without them; every
-    // reader relies on the eleven groups being there.
-    for (unsigned char g = 1; g <= 11; ++g)
-        if (!GetOptionGroup(g))
-            Root()->CreateDataObject(OptionGroupKey(g));
 }
 
 void ReadRootFromRegistry()
 {
     Root()->ReadFromRegistry(HKEY_LOCAL_MACHINE, TKaString(kLegacyOptionsKey));
-    for (unsigned char g = 1; g <= 11; ++g)
-        if (!GetOptionGroup(g))
-            Root()->CreateDataObject(OptionGroupKey(g));
 }
 
 }  // namespace
@@ -169,7 +177,14 @@ TKaDataObject* GetOptionGroup(unsigned char group)
     TKaDataClassObject* root = Root();
     if (group == 0)
         return root;
-    return root->GetDataObject(OptionGroupKey(group));
+    // A stream that failed half-way, or one of another layout, may leave a
+    // group out: every reader relies on the eleven groups being there.
+    TKaDataObject* g = root->GetDataObject(OptionGroupKey(group));
+    if (!g) {
+        root->CreateDataObject(OptionGroupKey(group));
+        g = root->GetDataObject(OptionGroupKey(group));
+    }
+    return g;
 }
 
 bool LoadOptionsFile(const TKaString& path, TKaString& error)
@@ -187,6 +202,10 @@ bool LoadOptionsFile(const TKaString& path, TKaString& error)
     } catch (...) {
         error = "Neznámá chyba.\r\n";
     }
+    // What a damaged stream left behind is not trusted (it may not even be
+    // an options object any more): back to the defaults, keeping the two
+    // run-time items.
+    ResetRootKeepingRuntimeItems();
     return false;
 }
 
@@ -220,16 +239,16 @@ void LoadOptions()
             if (!LoadOptionsFile(d, e1)) {
                 DeleteIfPresent(dErr);
                 Move(d, dErr);
-                if (Exists(dBak))
+                const bool backup = Exists(dBak);
+                if (backup)
                     Move(dBak, d);
-                // Start again from the defaults: the damaged file may have
-                // left part of its contents behind.
-                FreeOptions();
-                Root();
                 TKaString e2;
                 if (LoadOptionsFile(d, e2)) {
+                    // Only a loaded backup is called one.
                     ShowMessageBox(AnsiString(e1.c_str()) +
-                                       "Nastavení programu se podařilo obnovit, ze záložního souboru.",
+                                       (backup ? "Nastavení programu se podařilo obnovit, ze záložního souboru."
+                                               : "Záložní soubor nastavení neexistuje, program použije původní "
+                                                 "nastavení."),
                                    "Upozornění", MB_OK | MB_ICONWARNING);
                 } else {
                     ShowMessageBox(AnsiString(e1.c_str()) +

@@ -126,13 +126,9 @@ void ShutDownApplication()
 
     FreeOptions();
 
-    Step("uložit styly odstavců", [&] {
-        if (s.SaveGlobalStyles)
-            s.SaveGlobalStyles(GetExeDir() + "kastyles.ini");
-    });
-    Step("uvolnit styly odstavců", [&] {
-        if (s.FreeGlobalStyleCollection)
-            s.FreeGlobalStyleCollection();
+    Step("uložit styly odstavců do souboru kastyles.ini", [&] {
+        if (s.SaveAndFreeGlobalStyles && !s.SaveAndFreeGlobalStyles())
+            throw EKaException("Soubor kastyles.ini nelze zapsat.");
     });
 
     Step("smazat dočasné soubory", [] { EmptyFolderTree(GetExeDir() + "Temp/"); });

@@ -59,7 +59,7 @@ public:
     TSideBarItemEvent OnItemClick;
 
     // Row height of an item.
-    static constexpr int ItemHeight = 62;
+    static constexpr int ItemHeight = 74;
     static constexpr int GroupHeight = 20;
 
 protected:

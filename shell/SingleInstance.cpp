@@ -40,10 +40,13 @@ void BringMainWindowToFront()
     TCustomForm* main = Application->MainForm();
     if (!main)
         return;
-    HWND wnd = main->Handle();
-    ShowWindow(wnd, SW_RESTORE);
+    // A minimised window is restored; the window comes to the front.
+    if (main->WindowState() == wsMinimized)
+        main->SetWindowState(wsNormal);
+    main->SetVisible(true);
     main->BringToFront();
-    main->SetFocus();
+    if (main->CanFocus())
+        main->SetFocus();
 }
 
 }  // namespace
@@ -96,6 +99,17 @@ void OpenMessageHandler(const TKaString& text)
 
 void ProcessOpenMessages()
 {
+    // Opening a document may show a box whose own loop runs this timer
+    // again: the next hand-overs wait on the socket until this one is done.
+    static bool busy = false;
+    if (busy)
+        return;
+    struct Guard {
+        Guard() { busy = true; }
+        ~Guard() { busy = false; }
+    } guard;
+    if (g_openTimer && g_openTimer->Interval() != 100)
+        g_openTimer->SetInterval(100);
     if (g_terminate) {
         g_terminate = 0;
         if (Application) {
@@ -114,7 +128,10 @@ void InstallOpenMessageHandler()
     if (g_openTimer || !Application)
         return;
     g_openTimer = new TTimer(Application);
-    g_openTimer->SetInterval(100);
+    // The first pass comes as soon as the message loop runs, so that
+    // hand-overs that waited during start-up are taken at once; then every
+    // 100 ms.
+    g_openTimer->SetInterval(1);
     g_openTimer->OnTimer = [](TObject*) { ProcessOpenMessages(); };
     g_openTimer->SetEnabled(true);
 }

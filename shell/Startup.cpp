@@ -7,8 +7,10 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
+#include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "bank/model/CodeBookProvider.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "methods/BudovyAHaly.h"
@@ -71,6 +73,12 @@ TKaString RegString(HKEY key, const char* name)
     while (!buf.empty() && buf.back() == '\0')
         buf.pop_back();
     return TKaString(buf.c_str());
+}
+
+bool RegValueIsString(HKEY key, const char* name)
+{
+    uint32_t type = 0, size = 0;
+    return RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ;
 }
 
 // The message-box interface of headless runs.
@@ -210,9 +218,17 @@ void WriteVersionToRegistry()
     const TVestoraVersion& v = RunningVersion();
     const uint32_t values[] = {v.Major, v.Minor, v.Release, v.Build};
     const char* const names[] = {"Major", "Minor", "Release", "Sub"};
-    for (int i = 0; i < 4; ++i)
+    // Every change of the store is written through to disk: a value that
+    // already holds the running version is left as it is.
+    for (int i = 0; i < 4; ++i) {
+        uint32_t type = 0, stored = 0, size = sizeof stored;
+        if (RegQueryValueEx(key, names[i], nullptr, &type, &stored, &size) == ERROR_SUCCESS && type == REG_DWORD &&
+            size == sizeof stored && stored == values[i])
+            continue;
         RegSetValueEx(key, names[i], 0, REG_DWORD, &values[i], sizeof(uint32_t));
-    RegSetValueEx(key, "Ext", 0, REG_SZ, v.Label.c_str(), v.Label.Length() + 1);
+    }
+    if (RegString(key, "Ext") != v.Label || !RegValueIsString(key, "Ext"))
+        RegSetValueEx(key, "Ext", 0, REG_SZ, v.Label.c_str(), v.Label.Length() + 1);
     RegCloseKey(key);
 }
 
@@ -232,6 +248,13 @@ bool WriteVersionIni()
     int err = 0;
     for (const TKaString& folder : {ProgramDir(), GetProgramDataDir()}) {
         const std::string path = Native(folder + "version.ini");
+        // A file that already holds the text is the file start-up would
+        // write; it stays (when its folder is still writable).
+        std::vector<unsigned char> present;
+        if (platform::ReadWholeFile(path, present, 64) == 0 &&
+            std::string(present.begin(), present.end()) == text && ::access(path.c_str(), W_OK) == 0 &&
+            ::access(Native(folder).c_str(), W_OK) == 0)
+            return true;
         platform::DeleteFileAt(path);
         err = platform::WriteFileAtomic(path, text.data(), text.size(), 0644, false);
         if (err == 0)
@@ -323,11 +346,21 @@ void OpenDocumentFromCommandLine(const TKaString& commandLine)
     const TKaString path = AbsoluteCommandLinePath(UnquoteCommandLine(commandLine));
     if (path.IsEmpty())
         return;
+    // A file that is not there would give an empty window without a type.
+    if (!FileExist(path) || DirExist(path)) {
+        ShowMessageBox(AnsiString("Soubor ") + path.c_str() + " neexistuje.", "Upozornění", MB_OK | MB_ICONWARNING);
+        return;
+    }
     TKaReview* review = new TKaReview();
     review->ReadFromFile(path);
-    // A review that got no window (the file is open already, or could not
-    // be read, which the document layer reported) is not kept.
-    if (!review->Window)
+    // A review the application status did not take (the file is open
+    // already, or could not be read, which the document layer reported) is
+    // not kept.
+    bool registered = false;
+    if (KalixBasedApplication)
+        for (TKaDocument* doc : KalixBasedApplication->GetDocuments())
+            registered = registered || doc == review;
+    if (!registered)
         delete review;
 }
 
@@ -350,9 +383,7 @@ void RecoverDocumentFile(const TKaString& path)
     doc->LockStream.reset();
 }
 
-namespace {
-
-void RecoveryPass()
+void RecoverDocuments()
 {
     if (!KalixBasedApplication)
         return;
@@ -369,6 +400,8 @@ void RecoveryPass()
     }
     KaMakePrivateFolder(dir);
 }
+
+namespace {
 
 void AskAboutUnfinishedSubmissions()
 {
@@ -398,6 +431,8 @@ TKaDataObject* OptionGroupForMethods(int group)
 
 }  // namespace
 
+void InstallOptionGroupProvider() { SetOptionGroupProvider(OptionGroupForMethods); }
+
 void StartApplication(const char* commandLine)
 {
     TStartupServices& s = StartupServices();
@@ -421,7 +456,7 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusLoadingOptions);
     LoadOptions();
     // The valuation methods read "Is fixed KI" of group 7 through this.
-    SetOptionGroupProvider(OptionGroupForMethods);
+    InstallOptionGroupProvider();
 
     // 6. Recovery folder (created in step 16).
     if (KalixBasedApplication)
@@ -470,8 +505,6 @@ void StartApplication(const char* commandLine)
         s.InitReportProfiles(main);
     if (main)
         PrepareMainWindowCommands(main);
-    if (s.InstallCodeBookProvider)
-        s.InstallCodeBookProvider();
     RegisterReviewTypes();
     // The building-like method units and their descriptors come after the
     // review types and before any document is read.
@@ -490,7 +523,7 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusProgramState);
     if (s.RegisterReportFunctions && main)
         s.RegisterReportFunctions(main);
-    RecoveryPass();
+    RecoverDocuments();
 
     // 17. A document named on the command line.
     if (commandLine && *commandLine) {
@@ -521,7 +554,6 @@ void InstallMessageLogFromEnvironment()
 int VestoraMain(int argc, char** argv)
 {
     InstallMessageLogFromEnvironment();
-    InstallTerminationSignals();
     // The shell reads its options through the store from the first form on.
     InstallOptionsForShell();
     const TKaString commandLine = CommandLineFromArgs(argc, argv);
@@ -529,12 +561,18 @@ int VestoraMain(int argc, char** argv)
         // The hand-overs of later starts are taken once the message loop
         // runs; until then they wait on the socket.
         if (!FindRunningInstance()) {
+            // Ended by the desktop (log-out, kill): the main window closes
+            // and the shut-down runs.  A second start keeps the defaults.
+            InstallTerminationSignals();
             Application->Initialize(argc, argv);
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
+            // Code-book fields read the bank's code books from the first form on.
+            InstallCodeBookProvider();
             CreateMainWindowForm();
             if (StartupServices().CreateSecondaryForms)
                 StartupServices().CreateSecondaryForms();
+            CreateWaitMessageForm();
             InstallOpenMessageHandler();
             StartApplication(commandLine.c_str());
             Application->Run();

@@ -23,13 +23,15 @@ class TFMainWindow;
 // The slots of the start-up and shut-down steps other modules own.
 struct TStartupServices {
     // --- Rich text (global paragraph-style collection, "kastyles.ini") ---
-    // Creates the collection without an owner (before any form).
+    // Creates the collection without an owner (before any form); one that
+    // loads "kastyles.ini" itself may leave LoadGlobalStyles empty.
     void (*CreateGlobalStyleCollection)() = nullptr;
-    // Loads the styles of the file (called only when it exists).
+    // Start-up step 2: loads the styles of the file (called only when the
+    // program folder holds it).
     void (*LoadGlobalStyles)(const TKaString& path) = nullptr;
-    // Writes the collection to the file; then frees it.
-    void (*SaveGlobalStyles)(const TKaString& path) = nullptr;
-    void (*FreeGlobalStyleCollection)() = nullptr;
+    // Shut-down: writes the collection to "kastyles.ini" and frees it; false
+    // when the file could not be written (reported by the shut-down).
+    bool (*SaveAndFreeGlobalStyles)() = nullptr;
     // The text editor's global settings (language 1600, value unit 2).
     void (*SetRichTextGlobals)(int language, int valueUnit) = nullptr;
     // Replaces the header and footer field-text hook by PageFieldGetText,
@@ -37,8 +39,8 @@ struct TStartupServices {
     void (*InstallPageFieldHook)() = nullptr;
 
     // --- Forms created after the main window, in this order: TFKatastr,
-    // TFKatastrEval, TDM, TFXSDEval, TDMEureka, TFCreateFileDialog,
-    // TFDBPorovTrhMsg.
+    // TFKatastrEval, TDM, TFXSDEval, TDMEureka (TFCreateFileDialog is made
+    // for each use; the wait window TFDBPorovTrhMsg comes after them).
     void (*CreateSecondaryForms)() = nullptr;
 
     // --- User stores ---
@@ -60,8 +62,6 @@ struct TStartupServices {
     void (*RegisterReportFunctions)(TFMainWindow* main) = nullptr;
 
     // --- Document model ---
-    // Installs the provider of the bank's code books.
-    void (*InstallCodeBookProvider)() = nullptr;
     // Checks that every variant a review type's descriptors name exists;
     // called after the review types and the method units are registered.
     void (*CheckReviewVariants)() = nullptr;
@@ -104,6 +104,9 @@ TKaString UnexpectedExceptionText();
 
 // Reopens the document of one recovery file (failures are skipped).
 void RecoverDocumentFile(const TKaString& path);
+// Start-up step 16: every file of the recovery folder (no sub-folders) goes
+// to RecoverDocumentFile; then the folder is made (private to the user).
+void RecoverDocuments();
 
 // Writes the version record into the registry (silent on failure).
 void WriteVersionToRegistry();
@@ -134,6 +137,10 @@ TKaString CommandLineFromArgs(int argc, char** argv);
 TKaString UnquoteCommandLine(const TKaString& text);
 // An absolute path for a relative one (against the working folder).
 TKaString AbsoluteCommandLinePath(const TKaString& path);
+
+// Gives the valuation methods the option groups ("Is fixed KI" and
+// "Koeficient inflace" of group 7); start-up step 5.
+void InstallOptionGroupProvider();
 
 // Opens the document named by a command line (unquoted): a new review read
 // from that path.  Failures are the document layer's to report.

@@ -2,6 +2,8 @@
 
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
+#include "shell/AutoSave.h"
+#include "shell/FDBPorovTrhMsg.h"
 #include "shell/FMainWindow.h"
 #include "shell/Options.h"
 #include "shell/Startup.h"
@@ -28,6 +30,12 @@ void CreateMainWindowForm()
         g_main->Timer->SetEnabled(false);
 }
 
+void CreateWaitMessageForm()
+{
+    if (!FDBPorovTrhMsg)
+        Application->CreateForm(FDBPorovTrhMsg);
+}
+
 void PrepareMainWindowCommands(TFMainWindow* main)
 {
     // The two building-cost catalogues are there; the comparable-prices
@@ -35,7 +43,7 @@ void PrepareMainWindowCommands(TFMainWindow* main)
     SetEnabled(main->DUrs, true);
     SetEnabled(main->DRts, true);
     SetEnabled(main->DPorovnavaci, false);
-    SetEnabled(main->FindMenuItem("BImportMintaro"), false);
+    SetEnabled(main->BImportMintaro, false);
 
     // Import plug-ins: one item per key, at the key's position.
     if (main->BImportMain) {
@@ -94,6 +102,6 @@ void StopAutoSave(TFMainWindow* main)
 {
     if (main->Timer)
         main->Timer->SetEnabled(false);
-    // AUTO-SAVE WORKER: once the auto-save module has its worker thread,
-    // wait for it here, before the recovery files are deleted.
+    // A worker still writing finishes before its recovery files are deleted.
+    WaitForAutoSave();
 }

@@ -9,6 +9,8 @@ TFMainWindow* StartupMainWindow();
 
 // Creates the main window form (the first form: the main form).
 void CreateMainWindowForm();
+// Creates the wait window TFDBPorovTrhMsg (the last of the start-up's forms).
+void CreateWaitMessageForm();
 
 // Start-up step 14.2 to 14.5: catalogue and import menus, plug-ins, edit
 // commands, configuration hooks.

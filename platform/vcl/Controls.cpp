@@ -1588,7 +1588,8 @@ TRect TWinControl::ClientRect() {
 
 TPoint TWinControl::ClientOrigin() {
   int nc = NonClientInset();
-  if (FPeer && FPeer->isWindow()) {
+  // A window, or a child window of an MDI form: where the window is.
+  if (FPeer && (FPeer->isWindow() || MDIFrameOf(FPeer))) {
     QPoint g = FPeer->mapToGlobal(QPoint(nc, nc));
     return TPoint(g.x(), g.y());
   }
@@ -1912,7 +1913,7 @@ void TWinControl::SetTextInternal(const AnsiString& v) {
   if (FPeer) {
     if (FPeerClass && FPeerClass->SetText)
       FPeerClass->SetText(FPeer, v);
-    else if (FPeer->isWindow())
+    else if (FPeer->isWindow() || MDIFrameOf(FPeer))
       FPeer->setWindowTitle(QStringFromAnsi(v));
     FPeer->update();
   }

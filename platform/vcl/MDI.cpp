@@ -3,6 +3,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <algorithm>
 #include <map>
 
@@ -190,14 +191,17 @@ void MDIAttachChild(TCustomForm* child) {
   if (!area || !peer || MDIFrameOf(peer)) return;
   QMdiSubWindow* sub = area->addSubWindow(peer, Qt::SubWindow);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub->setWindowTitle(peer->windowTitle());
+  sub->setWindowTitle(QStringFromAnsi(child->Caption()));
   sub->resize(std::max(100, child->Width()), std::max(60, child->Height()));
   frames()[peer] = sub;
-  // The frame follows the child's window: it goes when the window goes.
-  QObject::connect(peer, &QObject::destroyed, sub, [sub, peer](QObject*) {
+  // The frame follows the child's window: it goes when the window goes; a
+  // frame that goes first (with the client) takes its entry along.
+  QPointer<QMdiSubWindow> guard(sub);
+  QObject::connect(peer, &QObject::destroyed, [guard, peer](QObject*) {
     frames().erase(peer);
-    sub->deleteLater();
+    if (guard) guard->deleteLater();
   });
+  QObject::connect(sub, &QObject::destroyed, [peer](QObject*) { frames().erase(peer); });
   QObject::connect(peer, &QWidget::windowTitleChanged, sub, [sub](const QString& t) { sub->setWindowTitle(t); });
 }
 

@@ -1,6 +1,7 @@
 // Threads and the hand-over of calls to the main thread.
 #include "platform/vcl/Threads.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -188,4 +189,12 @@ void TThread::ApplyPriority() {
   if (!id) return;
   // On Linux the nice value of a thread id is the thread's own.
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), niceOf(FPriority));
+}
+
+void KeepLargeBlocksForReuse() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }

@@ -126,16 +126,35 @@ int ReadAll(int fd, void* data, size_t size, std::chrono::steady_clock::time_poi
 
 std::string UserRuntimeDir()
 {
-  const char* v = std::getenv("XDG_RUNTIME_DIR");
-  if (v && v[0] == '/') {
-    std::string dir(v);
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    if (IsPrivateFolder(dir, false)) return dir + "/";
-  }
-  std::string dir = TempDir() + "vestora-" + std::to_string(static_cast<unsigned long>(::geteuid()));
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-  if (!IsPrivateFolder(dir, true)) return std::string();
-  return dir + "/";
+    // Socket names are short: the folder leaves room for the longest of ours
+    // ("/vestora-" + 16 hex digits + ".sock" and the NUL).
+    constexpr size_t kMaxDir = sizeof(sockaddr_un::sun_path) - 31;
+    const char* v = std::getenv("XDG_RUNTIME_DIR");
+    if (v && v[0] == '/') {
+        std::string dir(v);
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        if (dir.size() <= kMaxDir && IsPrivateFolder(dir, false))
+            return dir + "/";
+    }
+    // A private folder in the temporary folder (or in /tmp when that name
+    // would be too long).  A name somebody else holds is passed over for the
+    // next one, so that nobody can keep the program from starting; the
+    // sequence is fixed, so every process of the user finds the same folder.
+    std::string base = TempDir();
+    const std::string uid = std::to_string(static_cast<unsigned long>(::geteuid()));
+    if (base.size() + std::strlen("vestora--15") + uid.size() > kMaxDir)
+        base = "/tmp/";
+    for (int n = 0; n <= 15; ++n) {
+        std::string dir = base + "vestora-" + uid;
+        if (n > 0)
+            dir += "-" + std::to_string(n);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            continue;
+        if (IsPrivateFolder(dir, true))
+            return dir + "/";
+    }
+    return std::string();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -12,6 +13,7 @@
 #include "shell/FPosudek.h"
 #include "shell/ShellComboBox.h"
 #include "shell/ShellToolButton.h"
+#include "shell/StatusPanels.h"
 
 using namespace shelltest;
 
@@ -51,7 +53,7 @@ protected:
 
 TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
 {
-    const char* items[] = {"BNew", "BNewQZ", "BNewDoc", "BOpen", "BSave", "BSaveAs", "BImportMain", "MRUStarter",
+    const char* items[] = {"BNew", "BNewQZ", "BNewDoc", "BOpen", "BSave", "BSaveAs", "BImportMain", "BImportMintaro", "MRUStarter",
                            "MRUItem1", "MRUItem4", "Tisk1", "KOnec1", "MRTF", "MPDF", "MWord", "MPrint", "MObject",
                            "MPreview", "MEdit", "ExportdoXML1", "VstupdoXML1", "VstupdoXSD1", "Test", "MUndo", "MRedo",
                            "MCut", "MCopy", "MPaste", "MCutz", "MCopyz", "MPastez", "MFind", "MFindNext", "MReplace",
@@ -151,9 +153,10 @@ TEST_F(MainWindowTest, NewEstimateUnnamedWithoutRequiredNameAndSaveAsksForOne)
 TEST_F(MainWindowTest, NewTextDocumentIsNoBankEstimate)
 {
     ShellMemoryOptions().SetBool("Program", "Required name", false);
-    // Without the text document kind the command makes nothing (certainly
-    // no estimate).
-    main->BNewDoc->Click();
+    // Without the text document kind the command is disabled and makes
+    // nothing (certainly no estimate).
+    EXPECT_FALSE(main->BNewDoc->Enabled);
+    main->BNewDocClick(main->BNewDoc);
     main->Textoveditor1->Click();
     EXPECT_EQ(DocumentCount(), 0);
 }
@@ -368,4 +371,39 @@ TEST_F(MainWindowTest, WindowCommandsArrangeTheChildWindows)
     for (int i = 0; i < main->Okno1->Count(); ++i)
         again += main->Okno1->Items(i)->Tag == WINDOW_LIST_TAG;
     EXPECT_EQ(again, 3);
+}
+
+TEST_F(MainWindowTest, ARealFieldDrivesTheEditCommands)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZClick(main->BNewQZ);
+    ASSERT_EQ(DocumentCount(), 1);
+    auto* window = dynamic_cast<TFPosudekBar*>(Active()->Window);
+    ASSERT_NE(window, nullptr);
+    auto* edit = new TKaStringEdit(window);
+    edit->SetParent(window->KaScrollBox1);
+    edit->SetBounds(20, 20, 200, 22);
+    VclTest::ShowAndActivate(window);
+    // The user moves into the field.
+    edit->SetFocus();
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_EQ(TFMainWindow::ActiveEditControl, edit);
+    EXPECT_TRUE(main->MCopy->Enabled);
+    EXPECT_TRUE(main->MPaste->Enabled);
+    VclTest::TypeText("a");
+    VclTest::ProcessMessages();
+    if (edit->Status() == msEdited) {
+        EXPECT_FALSE(main->MCopy->Enabled);
+        EXPECT_TRUE(main->MPaste->Enabled);
+    }
+    // The status bar of the main window after a calculation.
+    StatusRecord.Mask = MPR_PANEL_PAGE_LAYOUT | MPR_PANEL_DISPLAY_FIELDS | MPR_CC | MPR_OL | MPR_JC;
+    StatusRecord.TotalPrice = 3456789;
+    StatusRecord.UnitPrice = 5400;
+    StatusRecord.DepreciationRate = 17.5;
+    TFMainWindow::UpdateStatusBar(main, StatusRecord);
+    EXPECT_EQ(main->KaStatusBar1->Panels()->Count(), 5);
+    Screenshot(main, "main_window_status_bar");
+    StatusRecord = MethodPriceResult();
 }

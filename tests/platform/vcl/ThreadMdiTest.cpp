@@ -1,0 +1,177 @@
+// Threads with Synchronize, MDI child windows and the menu bar.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/MDI.h"
+#include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Testing.h"
+#include "platform/vcl/Threads.h"
+
+namespace {
+
+class TCountingThread : public TThread {
+public:
+    TCountingThread() : TThread(true) {}
+    std::atomic<int> steps{0};
+    std::thread::id syncThread;
+    bool syncOnMain = false;
+
+protected:
+    void Execute() override
+    {
+        while (!Terminated() && steps < 1000000)
+            ++steps;
+        Synchronize([this] {
+            syncThread = std::this_thread::get_id();
+            syncOnMain = TThread::IsMainThread();
+        });
+        ReturnValue = 7;
+    }
+};
+
+}  // namespace
+
+TEST(ThreadTest, SynchronizeRunsOnTheMainThreadWhileItWaits)
+{
+    TCountingThread t;
+    int terminated = 0;
+    t.OnTerminate = [&](TThread*) { terminated += TThread::IsMainThread() ? 1 : 100; };
+    t.SetPriority(tpLower);
+    t.Start();
+    // The main thread waits; the thread's Synchronize is served meanwhile.
+    EXPECT_EQ(t.WaitFor(), 7);
+    EXPECT_TRUE(t.Finished());
+    EXPECT_TRUE(t.syncOnMain);
+    EXPECT_EQ(t.syncThread, std::this_thread::get_id());
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(t.Priority(), tpLower);
+}
+
+TEST(ThreadTest, TerminateStopsTheLoopAndExceptionsStayInTheThread)
+{
+    class TLoop : public TThread {
+    public:
+        TLoop() : TThread(true) {}
+        std::atomic<bool> running{false};
+
+    protected:
+        void Execute() override
+        {
+            running = true;
+            while (!Terminated())
+                std::this_thread::yield();
+            throw std::runtime_error("konec");
+        }
+    } t;
+    t.Start();
+    while (!t.running)
+        std::this_thread::yield();
+    t.Terminate();
+    t.WaitFor();
+    EXPECT_TRUE(t.Finished());
+}
+
+TEST(ThreadTest, SynchronizePassesExceptionsBackAndQueueRunsLater)
+{
+    std::atomic<bool> caught{false};
+    class TThrower : public TThread {
+    public:
+        explicit TThrower(std::atomic<bool>& c) : TThread(true), caught(c) {}
+        std::atomic<bool>& caught;
+
+    protected:
+        void Execute() override
+        {
+            try {
+                Synchronize([] { throw std::runtime_error("chyba"); });
+            } catch (const std::runtime_error&) {
+                caught = true;
+            }
+        }
+    } t(caught);
+    t.Start();
+    t.WaitFor();
+    EXPECT_TRUE(caught);
+    int ran = 0;
+    std::thread other([&] { TThread::Queue([&] { ++ran; }); });
+    other.join();
+    EXPECT_EQ(ran, 0);
+    CheckSynchronize();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(MdiTest, ChildWindowsLiveInTheClientAndActivate)
+{
+    TForm* parent = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    TCustomForm* previousMain = Application->MainForm();
+    Application->SetMainForm(parent);
+    parent->SetBounds(0, 0, 600, 400);
+    parent->SetFormStyle(fsMDIForm);
+    auto* client = new TMDIClient(parent);
+    client->SetParent(parent);
+    VclTest::ShowAndActivate(parent);
+    int activations = 0;
+    TForm* a = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    a->SetFormStyle(fsMDIChild);
+    a->OnActivate = [&](TObject*) { ++activations; };
+    a->SetCaption("A");
+    a->Show();
+    TForm* b = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    b->SetFormStyle(fsMDIChild);
+    b->SetCaption("B");
+    b->Show();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(client->ChildCount(), 2);
+    EXPECT_EQ(client->Children(0), a);
+    EXPECT_EQ(client->ActiveChild(), b);
+    EXPECT_EQ(Screen->ActiveForm(), b);
+    client->ActivateChild(a);
+    EXPECT_EQ(client->ActiveChild(), a);
+    EXPECT_GE(activations, 1);
+    client->Tile();
+    client->Cascade();
+    // The window list.
+    TMenuItem window(nullptr);
+    UpdateWindowMenu(parent, &window);
+    ASSERT_EQ(window.Count(), 3);
+    EXPECT_TRUE(window.Items(1)->Checked);
+    EXPECT_EQ(window.Items(2)->Caption, "2 B");
+    window.Items(2)->Click();
+    EXPECT_EQ(client->ActiveChild(), b);
+    UpdateWindowMenu(parent, &window);
+    EXPECT_EQ(window.Count(), 3);
+    delete b;
+    VclTest::ProcessMessages();
+    EXPECT_EQ(client->ChildCount(), 1);
+    delete a;
+    delete parent;
+    Application->SetMainForm(previousMain);
+    VclTest::ProcessMessages();
+}
+
+TEST(MenuBarTest, ATopLevelMenuRunsItsClickWhenItOpens)
+{
+    TForm* form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    TMainMenu menu(nullptr);
+    auto* file = new TMenuItem(&menu);
+    file->Caption = "&Soubor";
+    int opened = 0;
+    file->OnClick = [&](TObject*) { ++opened; };
+    menu.Items()->Add(file);
+    auto* end = new TMenuItem(&menu);
+    end->Caption = "&Konec";
+    file->Add(end);
+    auto* bar = new TMenuBar(form);
+    bar->SetParent(form);
+    bar->SetMenu(&menu);
+    VclTest::ShowAndActivate(form);
+    bar->OpenMenu(file);
+    EXPECT_EQ(opened, 1);
+    EXPECT_GT(bar->Height(), 10);
+    bar->SetMenu(nullptr);
+    delete form;
+}

@@ -1,0 +1,394 @@
+// The program options store and its groups.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/RegistryStore.h"
+#include "shell/OptionGroups.h"
+#include "shell/Options.h"
+#include "shell/OptionsShellAccess.h"
+#include "shell/ShellOptions.h"
+#include "shell/Startup.h"
+
+namespace {
+
+std::string Native(const TKaString& p) { return platform::NativePath(std::string_view(p.c_str(), p.Length())); }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+bool EndsWith(const AnsiString& text, const char* tail)
+{
+    const std::string& s = text.str();
+    const std::string t(tail);
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// Deletes a registry key with its whole tree.
+void DeleteTree(HKEY root, const std::string& path)
+{
+    HKEY key;
+    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<std::string> subs;
+    std::string name;
+    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
+        subs.push_back(name);
+    RegCloseKey(key);
+    for (const std::string& sub : subs)
+        DeleteTree(root, path + "\\" + sub);
+    RegDeleteKey(root, path.c_str());
+}
+
+class OptionsStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FreeOptions();
+        CreateProgramDataDir();
+        m_data = Native(GetProgramDataDir());
+        m_program = Native(GetExeDir());
+        for (const char* f : {"Options.dat", "Options.bak", "Options.err"}) {
+            unlink((m_data + f).c_str());
+            unlink((m_program + f).c_str());
+        }
+        DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+    }
+    void TearDown() override
+    {
+        FreeOptions();
+        for (const char* f : {"Options.dat", "Options.bak"})
+            unlink((m_program + f).c_str());
+        DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+    }
+    std::string m_data, m_program;
+    TRecordingMessageBoxUI m_boxes;
+    TScopedMessageBoxUI m_scope{&m_boxes};
+};
+
+TEST_F(OptionsStore, GroupsByNumber)
+{
+    TKaDataObject* root = GetOptionGroup(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(static_cast<TKaDataClassObject*>(root)->GetDataClass(), &DC_OPTIONS);
+    const struct {
+        unsigned char group;
+        TKaDataClass* cls;
+    } groups[] = {{1, &DC_ADRESAR}, {2, &DC_PROGRAM}, {3, &DC_PAGE},     {4, &DC_PRINT},
+                  {5, &DC_USER},    {6, &DC_USER},    {7, &DC_COUNT},    {8, &DC_COLOR},
+                  {9, &DC_QZ_OPTION}, {10, &DC_KOMUNIKACE}, {11, &DC_ZD_OPTIONS}};
+    for (const auto& g : groups) {
+        TKaDataObject* o = GetOptionGroup(g.group);
+        ASSERT_NE(o, nullptr) << int(g.group);
+        EXPECT_EQ(static_cast<TKaDataClassObject*>(o)->GetDataClass(), g.cls) << int(g.group);
+    }
+    EXPECT_NE(GetOptionGroup(5), GetOptionGroup(6));
+    EXPECT_EQ(GetOptionGroup(12), nullptr);
+    EXPECT_EQ(GetOptionGroup(255), nullptr);
+    // After the release a new root with defaults comes.
+    GetOptionGroup(2)->SetDouble("Interval AS", 9.0);
+    FreeOptions();
+    EXPECT_EQ(GetOptionGroup(2)->GetDouble("Interval AS"), 5.0);
+}
+
+TEST_F(OptionsStore, Defaults)
+{
+    const TKaString program = GetExeDir();
+    TKaDataObject* a = GetOptionGroup(OG_ADRESAR);
+    EXPECT_STREQ(a->GetString("Adresar").c_str(), (program + "POSUDKY").c_str());
+    EXPECT_STREQ(a->GetString("Adresar open").c_str(), (program + "POSUDKY").c_str());
+    for (unsigned short i = 0; i < 15; ++i)
+        EXPECT_STREQ(a->GetString("Adresar multi save.%", i).c_str(), (program + "POSUDKY").c_str());
+    for (const char* k : {"Adresar URS", "Adresar RTS", "Adresar splch"})
+        EXPECT_STREQ(a->GetString(k).c_str(), program.c_str());
+    EXPECT_EQ(a->GetDword("Adresare version"), 0xFFFFFFFFu);
+    EXPECT_TRUE(a->GetBool("Is multi save"));
+
+    TKaDataObject* p = GetOptionGroup(OG_PROGRAM);
+    EXPECT_EQ(p->GetDouble("Interval AS"), 5.0);
+    EXPECT_EQ(p->GetByte("EV count"), 10);
+    EXPECT_EQ(p->GetWord("DPI"), 150);
+    EXPECT_EQ(p->GetByte("Kvalita JPEG"), 50);
+    EXPECT_EQ(p->GetByte("Calen months"), 255);
+    EXPECT_EQ(p->GetByte("Format stranky"), 2);
+    EXPECT_TRUE(p->GetBool("Auto save"));
+    EXPECT_FALSE(p->GetBool("Enable LOG"));
+    EXPECT_TRUE(p->GetString("MRU List.#9").IsEmpty());
+
+    TKaDataObject* page = GetOptionGroup(OG_PAGE);
+    EXPECT_EQ(page->GetDouble("Stranka LO"), 2.0);
+    EXPECT_EQ(page->GetDouble("Stranka DO"), 2.5);
+    TKaRichTextStorage* footer = page->GetRichText("FooterAll");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->IsRtf());
+    const std::string rtf = footer->GetStoredForm();
+    EXPECT_NE(rtf.find("PAGE"), std::string::npos);
+    EXPECT_NE(rtf.find("\\qc"), std::string::npos);
+    EXPECT_NE(rtf.find("\\fs18"), std::string::npos);
+    EXPECT_STREQ(page->GetRichText("FooterFirst")->GetPlainText().c_str(), " ");
+    EXPECT_TRUE(page->GetRichText("HeaderFirst")->IsEmpty());
+
+    EXPECT_EQ(GetOptionGroup(OG_PRINT)->GetInt32("Profil"), 1);
+    EXPECT_EQ(GetOptionGroup(OG_PRINT)->GetByte("First num"), 255);
+    EXPECT_EQ(GetOptionGroup(OG_COUNT)->GetDouble("Zaokr C"), 100.0);
+    EXPECT_FALSE(GetOptionGroup(OG_COUNT)->GetBool("Is fixed KI"));
+    EXPECT_EQ(GetOptionGroup(OG_COUNT)->GetDouble("Koeficient inflace"), 1.0);
+    EXPECT_TRUE(GetOptionGroup(OG_COLOR)->GetBool("Take widows colors"));
+    EXPECT_EQ(GetOptionGroup(OG_COLOR)->GetDword("ColorItem.#0"), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetOptionGroup(OG_COLOR)->GetDword("ColorItem.#9"), GetSysColor(COLOR_BTNTEXT));
+    TKaDataObject* qz = GetOptionGroup(OG_QUORVIA);
+    EXPECT_STREQ(qz->GetString("Service").c_str(), "/soap/dorvenaconnector.asmx");
+    EXPECT_EQ(qz->GetDword("ProxyPort"), 80u);
+    EXPECT_EQ(qz->GetDword("Brand"), 0xFFFFFFFFu);
+    EXPECT_FALSE(qz->GetBool("External"));
+    EXPECT_EQ(GetOptionGroup(OG_KOMUNIKACE)->GetWord("SMTP port"), 25);
+    TKaDataObject* zd = GetOptionGroup(OG_ZNALECKY_DENIK);
+    EXPECT_EQ(zd->GetByte("Akce_znamy_odhad"), 1);
+    ASSERT_NE(zd->GetDataObject("Filtr"), nullptr);
+    EXPECT_EQ(zd->GetByte("Filtr.Metodiky"), 0);
+    EXPECT_NE(GetOptionGroup(OG_USER)->GetDataObject("Znalec"), nullptr);
+    EXPECT_EQ(GetOptionGroup(OG_USER)->GetByte("Pohlaví"), 255);
+}
+
+TEST_F(OptionsStore, SaveAndLoadRoundTrip)
+{
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "Ing. Jan Novák");
+    GetOptionGroup(OG_PROGRAM)->SetString("MRU List.#1", "/data/b.pos");
+    GetOptionGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "tajné");
+    GetOptionGroup(OG_PAGE)->SetDouble("Stranka LO", 0.5);
+    SaveOptions();
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+    struct stat st;
+    ASSERT_EQ(stat((m_data + "Options.dat").c_str(), &st), 0);
+    // It holds the SMTP password: the user's alone.
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat((m_data + "Options.bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+    EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "Ing. Jan Novák");
+    EXPECT_STREQ(GetOptionGroup(OG_PROGRAM)->GetString("MRU List.#1").c_str(), "/data/b.pos");
+    EXPECT_STREQ(GetOptionGroup(OG_KOMUNIKACE)->GetString("SMTP heslo").c_str(), "tajné");
+    EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka LO"), 0.5);  // not 0.0: stays
+}
+
+TEST_F(OptionsStore, SavingTwiceKeepsTheFirstInTheBackup)
+{
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "první");
+    SaveOptions();
+    const std::string first = ReadFile(m_data + "Options.dat");
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "druhý");
+    SaveOptions();
+    EXPECT_EQ(ReadFile(m_data + "Options.bak"), first);
+    EXPECT_NE(ReadFile(m_data + "Options.dat"), first);
+}
+
+TEST_F(OptionsStore, LoadFixups)
+{
+    TKaDataObject* page = GetOptionGroup(OG_PAGE);
+    page->SetDouble("Stranka LO", 0.0);
+    page->SetDouble("Stranka PO", 0.0);
+    page->SetDouble("Stranka HO", 0.0);
+    page->SetDouble("Stranka DO", 1.25);
+    GetOptionGroup(OG_PROGRAM)->SetByte("Format stranky", 0);
+    GetOptionGroup(OG_ADRESAR)->SetBool("Is multi save", false);
+    GetOptionGroup(OG_COLOR)->SetBool("Take widows colors", false);
+    GetOptionGroup(OG_COLOR)->SetDword("ColorItem.#0", 0x123456);
+    GetOptionGroup(OG_COLOR)->SetDword("ColorItem.#11", 0x654321);
+    SaveOptions();
+    FreeOptions();
+    // "Brand" and "External" are not stored: a load leaves them as they are.
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+    GetOptionGroup(OG_QUORVIA)->SetDword("Brand", 1);
+    LoadOptions();
+    page = GetOptionGroup(OG_PAGE);
+    EXPECT_EQ(page->GetDouble("Stranka LO"), 2.0);
+    EXPECT_EQ(page->GetDouble("Stranka PO"), 2.0);
+    EXPECT_EQ(page->GetDouble("Stranka HO"), 2.5);
+    EXPECT_EQ(page->GetDouble("Stranka DO"), 1.25);
+    EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetByte("Format stranky"), 2);
+    EXPECT_TRUE(GetOptionGroup(OG_ADRESAR)->GetBool("Is multi save"));
+    EXPECT_TRUE(GetOptionGroup(OG_QUORVIA)->GetBool("External"));
+    EXPECT_EQ(GetOptionGroup(OG_QUORVIA)->GetDword("Brand"), 1u);
+    ASSERT_NE(Globals, nullptr);
+    EXPECT_EQ(Globals->ActiveColor, static_cast<TColor>(0x123456));
+    EXPECT_EQ(Globals->ListSelectedColor, static_cast<TColor>(0x123456));
+    EXPECT_EQ(Globals->CheckActiveColor, static_cast<TColor>(0x123456));
+    EXPECT_EQ(Globals->SelectedTabFontColor, static_cast<TColor>(0x654321));
+    Globals->SetDefaults();
+}
+
+TEST_F(OptionsStore, DamagedFileWithGoodBackup)
+{
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "ze zálohy");
+    GetOptionGroup(OG_PAGE)->SetDouble("Stranka HO", 0.0);
+    SaveOptions();  // the first save keeps its backup at once
+    ASSERT_EQ(access((m_data + "Options.bak").c_str(), F_OK), 0);
+    const std::string damaged = "DC_OPTIONS\x01\x02 not an options stream";
+    WriteFile(m_data + "Options.dat", damaged);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(ReadFile(m_data + "Options.err"), damaged);
+    EXPECT_NE(access((m_data + "Options.bak").c_str(), F_OK), 0);  // consumed
+    EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "ze zálohy");
+    EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka HO"), 2.5);
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
+    EXPECT_EQ(m_boxes.Boxes[0].Flags & 0xF0, MB_ICONWARNING);
+    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text, "\r\nNastavení programu se podařilo obnovit, ze záložního souboru."))
+        << m_boxes.Boxes[0].Text.str();
+}
+
+TEST_F(OptionsStore, DamagedFileWithoutBackupReadsTheRegistry)
+{
+    WriteFile(m_data + "Options.dat", std::string("\xff\xff\xff\xff garbage", 12));
+    // The older versions' settings.
+    {
+        TKaDataClassObject legacy(&DC_OPTIONS);
+        legacy.SetString("User.Vypracoval", "z registru");
+        legacy.SetByte("Program.Format stranky", 0);
+        legacy.WriteToRegistry(HKEY_LOCAL_MACHINE, TKaString(kLegacyOptionsKey));
+    }
+    LoadOptions();
+    EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "z registru");
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
+    // No backup was loaded, so none is claimed.
+    EXPECT_EQ(m_boxes.Boxes[0].Text.Pos("ze záložního souboru"), 0) << m_boxes.Boxes[0].Text.str();
+    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text, "\r\nZáložní soubor nastavení neexistuje, program použije původní nastavení."));
+    EXPECT_EQ(access((m_data + "Options.err").c_str(), F_OK), 0);
+}
+
+TEST_F(OptionsStore, DamagedFileAndDamagedBackup)
+{
+    WriteFile(m_data + "Options.dat", "broken one");
+    WriteFile(m_data + "Options.bak", "broken two");
+    LoadOptions();
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Chyba"));
+    EXPECT_NE(m_boxes.Boxes[0].Text.Pos("Nastavení programu se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n"), 0);
+    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text,
+                         "\r\nProgram Vestora se nyní spustí, ale nastavení programu nebudou pravděpodobně načtena."));
+    // The program runs with the defaults.
+    EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetDouble("Interval AS"), 5.0);
+    EXPECT_EQ(ReadFile(m_data + "Options.err"), "broken one");
+}
+
+TEST_F(OptionsStore, FirstStartReadsRegistryWithoutFixups)
+{
+    {
+        TKaDataClassObject legacy(&DC_OPTIONS);
+        legacy.SetByte("Program.Format stranky", 1);
+        legacy.SetDouble("Page.Stranka LO", 0.0);
+        legacy.WriteToRegistry(HKEY_LOCAL_MACHINE, TKaString(kLegacyOptionsKey));
+    }
+    LoadOptions();
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+    EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetByte("Format stranky"), 1);
+    EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka LO"), 0.0);
+    // Nothing at all: the defaults, no message.
+    DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+    EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka LO"), 2.0);
+}
+
+TEST_F(OptionsStore, MigrationFromTheProgramFolder)
+{
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "ze složky programu");
+    SaveOptions();
+    FreeOptions();
+    // Move what was saved into the program folder, as older versions kept it.
+    ASSERT_EQ(rename((m_data + "Options.dat").c_str(), (m_program + "Options.dat").c_str()), 0);
+    ASSERT_EQ(rename((m_data + "Options.bak").c_str(), (m_program + "Options.bak").c_str()), 0);
+    LoadOptions();
+    EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "ze složky programu");
+    EXPECT_NE(access((m_program + "Options.dat").c_str(), F_OK), 0);
+    EXPECT_NE(access((m_program + "Options.bak").c_str(), F_OK), 0);
+    EXPECT_EQ(access((m_data + "Options.dat").c_str(), F_OK), 0);
+    EXPECT_EQ(access((m_data + "Options.bak").c_str(), F_OK), 0);
+
+    // In both folders: the program folder's copies go, the data folder's loads.
+    WriteFile(m_program + "Options.dat", "old");
+    WriteFile(m_program + "Options.bak", "old");
+    FreeOptions();
+    LoadOptions();
+    EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "ze složky programu");
+    EXPECT_NE(access((m_program + "Options.dat").c_str(), F_OK), 0);
+    EXPECT_NE(access((m_program + "Options.bak").c_str(), F_OK), 0);
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+TEST_F(OptionsStore, ResetGroups)
+{
+    TKaDataClassObject copy(&DC_OPTIONS);
+    copy.SetString("User.Os cislo", "123");
+    copy.GetDataObject("User")->SetString("Znalec.Jmeno", "Jan");
+    copy.SetDouble("Program.Interval AS", 1.0);
+    copy.SetBool("Quorvia.External", true);
+    copy.SetDword("Quorvia.Brand", 1);
+    ResetOptionGroup(&copy, 5);
+    EXPECT_TRUE(copy.GetString("User.Os cislo").IsEmpty());
+    EXPECT_TRUE(copy.GetString("User.Znalec.Jmeno").IsEmpty());
+    EXPECT_EQ(copy.GetDouble("Program.Interval AS"), 1.0);  // other groups stay
+    ResetOptionGroup(&copy, 12);  // nothing
+    EXPECT_TRUE(copy.GetBool("Quorvia.External"));
+    ResetOptionGroup(&copy, 0);
+    EXPECT_EQ(copy.GetDouble("Program.Interval AS"), 5.0);
+    EXPECT_FALSE(copy.GetBool("Quorvia.External"));
+    EXPECT_EQ(copy.GetDword("Quorvia.Brand"), 0xFFFFFFFFu);
+}
+
+TEST_F(OptionsStore, FailedSaveIsReported)
+{
+    // The data folder replaced by a file: nothing can be written there.
+    std::string dir = m_data;
+    dir.pop_back();
+    ASSERT_EQ(rename(dir.c_str(), (dir + ".away").c_str()), 0);
+    WriteFile(dir, "x");
+    SaveOptions();
+    unlink(dir.c_str());
+    ASSERT_EQ(rename((dir + ".away").c_str(), dir.c_str()), 0);
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
+    EXPECT_NE(m_boxes.Boxes[0].Text.Pos("Při ukládání nastavení programu došlo k následující chybě:"), 0);
+}
+
+TEST_F(OptionsStore, ShellAccessorReadsTheStore)
+{
+    InstallOptionsForShell();
+    GetOptionGroup(OG_PROGRAM)->SetDouble("Interval AS", 7.5);
+    EXPECT_EQ(ShellOptions().GetDouble("Program", "Interval AS"), 7.5);
+    ShellOptions().SetString("Program", "MRU List.#2", "/x.pos");
+    EXPECT_STREQ(GetOptionGroup(OG_PROGRAM)->GetString("MRU List.#2").c_str(), "/x.pos");
+    EXPECT_TRUE(ShellOptions().GetBool("Program", "Auto save"));
+    EXPECT_EQ(ShellOptions().GetByte("Program", "Format stranky"), 2);
+    EXPECT_EQ(ShellOptions().GetDouble("Nic", "Interval AS"), 0.0);
+    EXPECT_TRUE(ShellOptions().GetString("Program", "Neznámá").IsEmpty());
+    EXPECT_EQ(ShellOptions().GetGroupObject("User"), GetOptionGroup(OG_USER));
+    SetShellOptions(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The new-document dialog, the about box and the wait window.
+#include <fstream>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/lists/KaListBox.h"
+#include "ShellFixture.h"
+#include "shell/FAbout.h"
+#include "shell/FCreateFileDialog.h"
+#include "shell/FDBPorovTrhMsg.h"
+
+using namespace shelltest;
+
+namespace {
+
+class DialogTest : public ShellFixture {
+protected:
+    TFCreateFileDialog* NewDialog()
+    {
+        dialog.reset(CreateComponent<TFCreateFileDialog>(static_cast<TComponent*>(nullptr)));
+        dialog->ResultPath = &result;
+        return dialog.get();
+    }
+    // Types a name and presses OK; answers the modal result.
+    int Confirm(const char* name)
+    {
+        dialog->SetModalResult(mrNone);
+        dialog->KaStringEdit2->SetText(name);
+        dialog->OKButtonClick(dialog->OKButton);
+        return dialog->ModalResult();
+    }
+    std::unique_ptr<TFCreateFileDialog> dialog;
+    AnsiString result;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, NewFileNames)
+{
+    NewDialog();
+    EXPECT_EQ(TKaString(dialog->PathLabel->Caption().c_str()), folder->Path());
+    EXPECT_EQ(dialog->KaStringEdit2->Text(), "");
+    struct Case {
+        const char* typed;
+        const char* file;
+    } cases[] = {{"posudek", "posudek.pos"}, {"x.POS", "x.POS"}, {"x.pos.txt", "x.pos.txt.pos"}};
+    for (const Case& c : cases) {
+        result = "";
+        EXPECT_EQ(Confirm(c.typed), mrOk) << c.typed;
+        EXPECT_EQ(TKaString(result.c_str()), folder->Path() + c.file) << c.typed;
+    }
+    // A folder without a trailing separator gets one.
+    TKaString bare = folder->Path();
+    bare.Cut(bare.Length() - 1);
+    dialog->PathLabel->SetCaption(bare.c_str());
+    Confirm("a");
+    EXPECT_EQ(TKaString(result.c_str()), folder->Path() + "a.pos");
+    Screenshot(dialog.get(), "create_file_dialog");
+}
+
+TEST_F(DialogTest, EmptyNameAndForbiddenCharactersKeepTheDialogOpen)
+{
+    NewDialog();
+    EXPECT_EQ(Confirm(""), mrNone);
+    EXPECT_TRUE(boxes.Has("Musí být vyplněn název souboru."));
+    boxes.answers = {KaBox::IdNo};
+    EXPECT_EQ(Confirm("a:b"), mrNone);
+    EXPECT_TRUE(boxes.Has("Soubor zadaného jména obsahuje nepovolené znaky.\nMají se automaticky opravit?"));
+    EXPECT_EQ(dialog->KaStringEdit2->Text(), "a:b");
+    boxes.answers = {KaBox::IdYes};
+    EXPECT_EQ(Confirm("a:b*c"), mrNone);
+    EXPECT_EQ(dialog->KaStringEdit2->Text(), "a-b-c");
+    EXPECT_TRUE(result.IsEmpty());
+}
+
+TEST_F(DialogTest, AnExistingFileIsEmptiedOnlyWhenTheUserAgrees)
+{
+    const std::string native = Native(folder->File("stary.pos"));
+    std::ofstream(native) << "obsah";
+    NewDialog();
+    boxes.answers = {KaBox::IdNo};
+    EXPECT_EQ(Confirm("stary"), mrNone);
+    EXPECT_EQ(std::filesystem::file_size(native), 5u);
+    boxes.answers = {KaBox::IdYes};
+    EXPECT_EQ(Confirm("stary"), mrOk);
+    EXPECT_EQ(std::filesystem::file_size(native), 0u);
+    EXPECT_TRUE(boxes.Has("Soubor zadaného jména již existuje.\nChcete ho opravdu přepsat?"));
+}
+
+TEST_F(DialogTest, RecentlyUsedFilesNumberedWithoutGaps)
+{
+    std::vector<TKaString> files;
+    for (const char* n : {"d.pos", "c.pos", "b.pos", "a.pos"}) {
+        files.push_back(folder->File(n));
+        std::ofstream(Native(files.back())) << "x";
+        KalixBasedApplication->AddMRUItem(files.back());
+    }
+    std::filesystem::remove(Native(folder->File("b.pos")));
+    NewDialog();
+    ASSERT_EQ(dialog->KaListBox1->GetCount(), 3);
+    EXPECT_FALSE(dialog->KaListBox1->Enabled());
+}
+
+TEST_F(DialogTest, ChangingTheFolder)
+{
+    NewDialog();
+    SetFolderDialogHandler([&](const AnsiString&, AnsiString& dir) {
+        dir = "/data/odhady";
+        return true;
+    });
+    dialog->KaButton1Click(dialog->KaButton1);
+    EXPECT_EQ(dialog->PathLabel->Caption(), "/data/odhady");
+    SetFolderDialogHandler(nullptr);
+}
+
+TEST_F(DialogTest, AboutBoxAndWaitWindow)
+{
+    std::unique_ptr<TFAbout> about(CreateComponent<TFAbout>(static_cast<TComponent*>(nullptr)));
+    EXPECT_EQ(about->Label4->Caption(), "1.5.76.0");
+    EXPECT_EQ(about->Caption(), "O aplikaci Vestora");
+    EXPECT_EQ(about->ClientWidth(), about->Image2->Left() + about->Image2->Width() + 3);
+    about->Show();
+    Screenshot(about.get(), "about_box");
+    std::unique_ptr<TFDBPorovTrhMsg> wait(CreateComponent<TFDBPorovTrhMsg>(static_cast<TComponent*>(nullptr)));
+    EXPECT_FALSE(wait->Visible());
+    wait->SetMessage("Probíhá automatické ukládání odhadu ...", "Upozornění programu Vestora");
+    wait->FormStaticShow();
+    EXPECT_TRUE(wait->Visible());
+    EXPECT_EQ(wait->Caption(), "Upozornění programu Vestora");
+    Screenshot(wait.get(), "wait_window");
+    wait->FormStaticHide();
+    EXPECT_FALSE(wait->Visible());
+}

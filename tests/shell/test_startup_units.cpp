@@ -1,0 +1,139 @@
+// Start-up pieces on their own: the escaping-exception text, the import
+// plug-in list, the data folder, version.ini.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/RegistryStore.h"
+#include "shell/Startup.h"
+
+namespace {
+
+struct LocalError {};
+
+TEST(StartupUnits, UnexpectedExceptionTextNamesTypeAndPlace)
+{
+    try {
+        throw EKaException("chyba", "Kafile.cpp", 123);
+    } catch (...) {
+        EXPECT_STREQ(UnexpectedExceptionText().c_str(),
+                     "Aplikace Vestora vyvolala neočekávanou vyjímku EKaException v modulu Kafile.cpp na řádku 123.");
+    }
+    try {
+        throw std::runtime_error("x");
+    } catch (...) {
+        EXPECT_STREQ(UnexpectedExceptionText().c_str(),
+                     "Aplikace Vestora vyvolala neočekávanou vyjímku std::runtime_error.");
+    }
+    try {
+        throw LocalError();
+    } catch (...) {
+        EXPECT_STREQ(UnexpectedExceptionText().c_str(),
+                     "Aplikace Vestora vyvolala neočekávanou vyjímku (anonymous namespace)::LocalError.");
+    }
+}
+
+void DeleteTree(HKEY root, const std::string& path)
+{
+    HKEY key;
+    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<std::string> subs;
+    std::string name;
+    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
+        subs.push_back(name);
+    RegCloseKey(key);
+    for (const std::string& sub : subs)
+        DeleteTree(root, path + "\\" + sub);
+    RegDeleteKey(root, path.c_str());
+}
+
+void AddPlugin(const std::string& key, const char* name, const char* path)
+{
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ("Software\\TARNEL-KVD\\Filtry\\" + key).c_str(), 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    if (name)
+        RegSetValueEx(k, "Name", 0, REG_SZ, name, static_cast<uint32_t>(strlen(name) + 1));
+    if (path)
+        RegSetValueEx(k, "Path", 0, REG_SZ, path, static_cast<uint32_t>(strlen(path) + 1));
+    RegCloseKey(k);
+}
+
+TEST(StartupUnits, ImportPlugins)
+{
+    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    EXPECT_TRUE(ReadImportPlugins().empty());
+    AddPlugin("A", "Import A", "/opt/a.so");
+    AddPlugin("B", nullptr, nullptr);  // missing values read as empty texts
+    AddPlugin("C", "Import Č", "/opt/c.so");
+    auto plugins = ReadImportPlugins();
+    ASSERT_EQ(plugins.size(), 3u);
+    EXPECT_EQ(plugins[0].Index, 0);
+    EXPECT_STREQ(plugins[0].Name.c_str(), "Import A");
+    EXPECT_STREQ(plugins[0].Path.c_str(), "/opt/a.so");
+    EXPECT_EQ(plugins[1].Index, 1);
+    EXPECT_TRUE(plugins[1].Name.IsEmpty());
+    EXPECT_EQ(plugins[2].Index, 2);
+    EXPECT_STREQ(plugins[2].Name.c_str(), "Import Č");
+    // The table has 20 places: further keys are left out.
+    for (int i = 0; i < 25; ++i) {
+        char key[8];
+        snprintf(key, sizeof key, "K%02d", i);
+        AddPlugin(key, key, "/opt/k.so");
+    }
+    plugins = ReadImportPlugins();
+    ASSERT_EQ(plugins.size(), 20u);
+    for (size_t i = 0; i < plugins.size(); ++i)
+        EXPECT_EQ(plugins[i].Index, static_cast<int>(i));
+    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+}
+
+TEST(StartupUnits, DataFolder)
+{
+    TKaString dir = GetProgramDataDir();
+    TKaString expected = GetDataApplicationDir(true);
+    AddBackslash(expected);
+    expected += "Tarnel-KVD/Vestora QZ/";
+    EXPECT_STREQ(dir.c_str(), expected.c_str());
+    CreateProgramDataDir();
+    struct stat st;
+    const std::string native = platform::NativePath(std::string_view(dir.c_str(), dir.Length()));
+    ASSERT_EQ(stat(native.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(StartupUnits, VersionIniText) { EXPECT_EQ(VersionIniText(), "1.5.76."); }
+
+}  // namespace
+
+#include "methods/PriceIndex.h"
+#include "shell/Options.h"
+
+namespace {
+
+TEST(StartupUnits, MethodsReadTheFixedPriceIndexOption)
+{
+    FreeOptions();
+    InstallOptionGroupProvider();
+    double value = 0.0;
+    EXPECT_FALSE(FixedPriceIndex(value));
+    GetOptionGroup(OG_COUNT)->SetBool("Is fixed KI", true);
+    GetOptionGroup(OG_COUNT)->SetDouble("Koeficient inflace", 1.35);
+    EXPECT_TRUE(FixedPriceIndex(value));
+    EXPECT_DOUBLE_EQ(value, 1.35);
+    FreeOptions();
+    EXPECT_FALSE(FixedPriceIndex(value));  // a new root holds the default
+    SetOptionGroupProvider(nullptr);
+}
+
+}  // namespace
