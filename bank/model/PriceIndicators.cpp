@@ -19,6 +19,16 @@ double doubleItem(TKaDataObject* o, const char* path)
 
 }  // namespace
 
+int PriceIndicatorMode(unsigned propertyType)
+{
+    const unsigned group = propertyType / 10;
+    if (propertyType == 101 || propertyType == 103 || (group == 11 && propertyType != 117))
+        return 1;
+    if (group == 1)
+        return 0;
+    return -1;
+}
+
 void FillPriceIndicatorSources(TKaReview* review, TKaDataObject* data, int mode)
 {
     if (!review || !data)

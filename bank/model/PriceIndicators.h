@@ -11,6 +11,11 @@
 
 class TKaReview;
 
+// The mode of a property type ("Typ nemovitosti"): 1 for a flat or a
+// non-residential space (101, 103 and group 11 but 117), 0 for a family house
+// (group 1), -1 for the others, which show no price indicators.
+int PriceIndicatorMode(unsigned propertyType);
+
 // Takes the sources of the indicators from the estimate into the record: the
 // garages and the counted area from the valued object's cost value (the
 // current state's object when the low byte of "Typ stavby" is 1, 2 or 3, the

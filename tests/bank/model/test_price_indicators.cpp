@@ -95,6 +95,16 @@ TEST_F(PriceIndicators, WithoutAnObjectTheEnteredValuesCount)
     EXPECT_DOUBLE_EQ(ComputePriceIndicators(nullptr, nullptr, 0), 0.0);
 }
 
+TEST(PriceIndicatorModes, ByPropertyType)
+{
+    const struct {
+        unsigned type;
+        int mode;
+    } cases[] = {{101, 1}, {103, 1}, {102, -1}, {111, 1}, {116, 1}, {117, -1}, {11, 0}, {12, 0}, {21, -1}, {131, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PriceIndicatorMode(c.type), c.mode) << c.type;
+}
+
 TEST(PriceIndicatorRate, OutdoorWorksOfTheRate)
 {
     TKaDataClassObject r(&DC_QZ_REKAPITULACE);
