@@ -181,4 +181,43 @@ TEST(VecnaUpgrade, OldValuationsMoveIntoTheCostValueMethod)
     }
 }
 
+// A whole document of an old version: the review's estimate is stored in the
+// old layout, and the moved objects belong to the opened review.
+TEST(VecnaUpgrade, OldDocumentOpensWithItsCostValueObjects)
+{
+    TKaDataClass oldClass("DC_QZ_ODHAD", 2, kOldItems, 0, nullptr, nullptr, false);
+    TMemoryStream s;
+    {
+        std::unique_ptr<TKaReview> review = qztest::NewEstimate();
+        review->GetReviewData()->SetDataClass(&oldClass);
+        TKaDataObject* old = review->GetReviewData();
+        old->SetWord("Typ nemovitosti", 11);
+        old->SetWord("Typ stavby", 1);
+        old->CreateDataObject("Ocenění");
+        old->CreateDataObject("Ocenění - budoucí stav");
+        old->CreateDataObject("Rekapitulace");
+        old->SetDouble("Ocenění.Cena garáže", 90000.0);
+        TKaDataObject* volume = AddRow(old, "Ocenění.Obestavěný prostor", &DC_OP);
+        SetFormula(volume, "OP", "400");
+        review->Write(&s);
+    }
+    s.SetPosition(0);
+    TKaReview back;
+    back.Read(&s);
+    EXPECT_EQ(back.GetReviewData()->GetDataClass(), &DC_QZ_ODHAD);
+    TKaObject* object = back.FindObjectBySection("SG_OBJEKTY", false);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetReview(), &back);
+    ASSERT_EQ(object->GetMethodCount(), 1);
+    TKaMethod* m = object->GetMethod(0);
+    EXPECT_EQ(m->GetVariant(), VecnaTHUVariant());
+    TKaDataObject* in = m->GetInputData();
+    EXPECT_DOUBLE_EQ(in->GetDouble("Cena garáže"), 90000.0);
+    in->SetDouble("Jedn_cena", 5000.0);
+    MethodPriceResult r;
+    EXPECT_DOUBLE_EQ(m->Calculate(r), 2000000.0) << "400 m3 at 5 000 Kč, no wear";
+    EXPECT_DOUBLE_EQ(m->GetResultData()->GetDouble("LD_OP"), 400.0);
+    EXPECT_NE(back.FindObjectBySection("SG_OBJEKTY", true), nullptr);
+}
+
 }  // namespace
