@@ -314,3 +314,36 @@ TEST(ProfileFiles, AFailedSaveLosesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileFiles, FolderOfTheSystemPair)
+{
+    struct Case {
+        bool writable, dataHas, forWriting;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, false, "/prog/"}, {true, true, true, "/prog/"},     {false, false, false, "/prog/"},
+        {false, true, false, "/data/"}, {false, false, true, "/data/"},   {false, true, true, "/data/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TKaReporter::ProfileFolder("/prog", "/data/", c.writable, c.dataHas, c.forWriting), c.expected)
+            << c.writable << c.dataHas << c.forWriting;
+    EXPECT_EQ(TKaReporter::ProfileFolder("/prog/", "", false, false, true), "/prog/");
+}
+
+TEST(ProfileFiles, DefaultNamesLieInTheProgramFolder)
+{
+    std::string d = Dir("names");
+    TKaReporter r(nullptr);
+    r.ProgramDir = d.c_str();
+    EXPECT_EQ(std::string(r.SystemProfilePath().c_str()), d + "sysprof.dat");
+    EXPECT_EQ(std::string(r.SystemVariantPath(true).c_str()), d + "sysvar.rtf");
+    r.ProfileFileName = "/jinde/p.dat";
+    EXPECT_EQ(std::string(r.SystemVariantPath().c_str()), d + "sysvar.rtf");
+    r.VariantFileName = "/jinde/v.rtf";
+    EXPECT_EQ(std::string(r.SystemVariantPath().c_str()), "/jinde/v.rtf");
+}
+
+}  // namespace
