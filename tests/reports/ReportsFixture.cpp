@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "methods/BuildingElements.h"
 #include "model/ReviewTypes.h"
 #include "platform/richedit/RichDocument.h"
 
@@ -27,6 +28,7 @@ void ReviewDefaults(TKaDataClassObject* o)
 DataItem DC_REP_INPUT_items[] = {
     {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"H konstrukce", DT_LIST, &DC_ITEM_HRBITOV, 0, 0, 1, nullptr},
+    {"Seznam", DT_LIST, &DC_MULTI_ITEM, 0, 0, 1, nullptr},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -55,7 +57,45 @@ DataItem DC_REP_VALUES_items[] = {
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
+DataItem DC_REP_USER_items[] = {
+    {"Vypracoval", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Město v 6 pádě", DT_STRING, 0, 0, 0, 1, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+
+DataItem DC_REP_COUNT_items[] = {
+    {"Zaokr R", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+
 }  // namespace
+
+TKaDataClass DC_REP_USER("DC_REP_USER", 0, DC_REP_USER_items, 0, nullptr, nullptr, true);
+TKaDataClass DC_REP_COUNT("DC_REP_COUNT", 0, DC_REP_COUNT_items, 0, nullptr, nullptr, true);
+
+FakeOptions& FakeOptions::Get()
+{
+    static FakeOptions options;
+    return options;
+}
+
+TKaDataObject* FakeOptions::Group(unsigned char group)
+{
+    FakeOptions& o = Get();
+    if (group == 5)
+        return o.User.get();
+    if (group == 7)
+        return o.Count.get();
+    return nullptr;
+}
+
+void FakeOptions::Install()
+{
+    User.reset(new TKaDataClassObject(&DC_REP_USER));
+    Count.reset(new TKaDataClassObject(&DC_REP_COUNT));
+    Count->SetDouble("Zaokr R", 10.0);
+    SetReportOptionGroupSource(&FakeOptions::Group);
+}
 
 TKaDataClass DC_REP_REVIEW("DC_REP_REVIEW", 0, DC_REP_REVIEW_items, 0, ReviewDefaults, nullptr, true);
 TKaDataClass DC_REP_INPUT("DC_REP_INPUT", 0, DC_REP_INPUT_items, 0, nullptr, nullptr, true);

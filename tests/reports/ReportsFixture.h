@@ -100,6 +100,18 @@ extern TKaDataClass DC_REP_RESULT;   // a method's result: "Vysledek"
 extern TKaDataClass DC_REP_POSUDEK;  // what the report set-up puts on the stack: "Posudek"
 extern TKaDataClass DC_REP_VALUES;   // values for the conditions
 
+extern TKaDataClass DC_REP_USER;     // options group 5 of the tests
+extern TKaDataClass DC_REP_COUNT;    // options group 7 of the tests: "Zaokr R"
+
+// The options store of the tests: groups 5 and 7.
+struct FakeOptions {
+    std::unique_ptr<TKaDataClassObject> User, Count;
+    static FakeOptions& Get();
+    static TKaDataObject* Group(unsigned char group);
+    // Fresh groups ("Zaokr R" 10), installed as the options source.
+    void Install();
+};
+
 // The prices the test variant gives: stage k (MethodPriceStage) is
 // (k + 1) * "Cena"; the resulting price (stage 4) is 5 * "Cena".
 double RepCalculation(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result);
