@@ -58,17 +58,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)TSouborProfilu::DetectOlderLayout(profile, true, 3);
 
     if (src.Bytes && !(mode & 8)) {
-        // What was read writes, reads back and writes the same bytes.
+        // What was read writes and reads back; from the second writing on
+        // the bytes stay the same (the first one may still reorder pairs:
+        // ids are handed out anew in file order).
         std::string p1, b1;
         if (s.WriteSystemPart(p1, b1, layout)) {
-            TSouborProfilu back;
-            TProfileBodySource src2;
-            src2.Bytes = &b1;
-            bool ok = back.ReadSystemPart(p1, 0, layout, src2);
-            FuzzInvariant(ok, "our own file reads back whole");
-            std::string p2, b2;
-            back.WriteSystemPart(p2, b2, layout);
-            FuzzInvariant(p1 == p2 && b1 == b2, "written twice gives the same bytes");
+            std::string p[2], b[2];
+            const std::string* prof = &p1;
+            const std::string* body = &b1;
+            for (int round = 0; round < 2; ++round) {
+                TSouborProfilu back;
+                TProfileBodySource src2;
+                src2.Bytes = body;
+                bool ok = back.ReadSystemPart(*prof, 0, layout, src2);
+                FuzzInvariant(ok, "our own file reads back whole");
+                CheckInvariants(back);
+                back.WriteSystemPart(p[round], b[round], layout);
+                FuzzInvariant(p[round].size() == prof->size(), "our own file keeps its size");
+                prof = &p[round];
+                body = &b[round];
+            }
+            FuzzInvariant(p[0] == p[1] && b[0] == b[1], "written again gives the same bytes");
         }
     }
     return 0;

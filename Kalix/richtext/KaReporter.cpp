@@ -759,8 +759,13 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
     const std::size_t startPar = m_area.ParCount() - 1;
     std::string text(static_cast<const char*>(rtf->Memory()), static_cast<std::size_t>(rtf->Size()));
     rtf.reset();
-    uint32_t endPos = start;
-    TRtfReader::InsertAt(text, m_area, start, &endPos);
+    TRichDocument body;
+    TRtfReader::Read(text, body);
+    m_area.InsertDocument(start, body);
+    // The template's first paragraph keeps its own format also when the
+    // template is one paragraph long.
+    if (body.ParCount() == 1 && !body.Par(0).InTable() && !m_area.Par(startPar).InTable())
+        m_area.CopyParFormat(body, 0, startPar, nullptr);
 
     std::vector<TBookMarkItem*> ifs, fors;   // unlinked openers of this template
     std::uint32_t pos = start;
@@ -775,7 +780,18 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
             continue;
         }
         const TAttr& a = par.AttrAt(off);
-        if (!(a.style & afsHidden) || a.object) {
+        if (a.object) {
+            // Markers are the engine's own: one that comes with a template's
+            // text is no command and goes.
+            const TRichObject* o = m_area.Object(a.object);
+            if ((a.style & afsIsFootnote) || (o && o->kind == TObjectKind::Marker)) {
+                m_area.DeleteRange(pos, pos + 1);
+                continue;
+            }
+            ++pos;
+            continue;
+        }
+        if (!(a.style & afsHidden)) {
             ++pos;
             continue;
         }
@@ -1727,6 +1743,10 @@ void TKaReporter::DeleteProfiles() { m_store.reset(); }
 
 void TKaReporter::Clear()
 {
+    // A run under way reads the template area: a call from one of its
+    // callbacks changes nothing.
+    if (m_busy)
+        return;
     m_area.Clear();
     m_chunk.Clear();
     m_scratch.Clear();

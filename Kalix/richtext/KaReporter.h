@@ -178,6 +178,7 @@ public:
     static void DestroyProfilesSelItem(SelItem* table);
     TMemoryStream* dejRtfVarianty(const char* templateName);
     void DeleteProfiles();
+    // Drops the loaded templates and their commands (not during a run).
     void Clear();
     void InitProfiles(bool systemOnly, bool bodiesInFiles);
     bool SaveProfiles(bool system);

@@ -347,3 +347,36 @@ TEST(ProfileFiles, DefaultNamesLieInTheProgramFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileFiles, EarliestLayoutOfTheUserPair)
+{
+    std::string d = Dir("earliest_user");
+    Reporter a(d);
+    a.r.UserProfileFileName = (d + "u.dat").c_str();
+    a.r.UserVariantFileName = (d + "u.rtf").c_str();
+    a.r.InitProfiles(false, false);
+    TSouborProfilu* s = a.r.Profiles();
+    std::int32_t t = s->pridejSablonu("T");
+    std::int32_t uv = s->pridejVariantu("moje", t, true);
+    SetBody(s, uv, "USER");
+    s->pridejProfil("P", false);
+    s->pridejProfil("Můj", true);
+    s->Profily.getProfilByName("Můj")->Volby[t] = uv;
+    ASSERT_TRUE(a.r.SaveProfilesPONOVU(true));
+    ASSERT_TRUE(a.r.SaveProfilesPONOVU(false));
+    EXPECT_EQ(ReadFile(d + "u.dat"), I(1) + I(1) + I(uv) + S("moje") + I(t) + I(0) + I(4) + I(1000001) + S("Můj") +
+                                         I(t) + I(uv));
+    Reporter b(d);
+    b.r.UserProfileFileName = (d + "u.dat").c_str();
+    b.r.UserVariantFileName = (d + "u.rtf").c_str();
+    b.r.InitProfilesPONOVU(false, false);
+    const TProfil* mine = b.r.Profiles()->Profily.getProfilByName("Můj");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->Id, 1000001);
+    EXPECT_EQ(mine->Volba(t), uv);
+    EXPECT_EQ(b.r.Profiles()->Varianty[uv]->Body->Size(), 4);
+}
+
+}  // namespace

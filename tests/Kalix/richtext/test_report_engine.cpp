@@ -412,3 +412,65 @@ TEST(ReportLoading, ArgumentsAndFlagsAtACursor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportLoading, OneParagraphTemplatesKeepTheirFormat)
+{
+    Engine e;
+    e.Add("A", Rtf("\\qc a" + H("endtemplate")));
+    e.Add("B", Rtf("\\qr b" + H("endtemplate")));
+    ASSERT_NE(e.r.InsertTemplate("A"), nullptr);
+    ASSERT_NE(e.r.InsertTemplate("B"), nullptr);
+    richedit::TRichDocument d;
+    richedit::TRtfReader::Read(e.RunRtf("B"), d);
+    EXPECT_EQ(d.Par(0).Text(), "b");
+    EXPECT_EQ(d.Par(0).fmt.align, richedit::paRight);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportLoading, MarkersInATemplatesTextAreNoCommands)
+{
+    richedit::TRichDocument t;
+    richedit::TAttr plain, hidden;
+    hidden.style = richedit::afsHidden;
+    t.InsertText(0, "[Nazev]", hidden);
+    t.InsertText(t.CharCount(true) - 1, "-", plain);
+    // A marker that names the id the first command will get.
+    t.InsertMarker(t.CharCount(true) - 1, '@', TKaReporter::MarkerName(0), plain);
+    t.InsertText(t.CharCount(true) - 1, "-\r", plain);
+    t.InsertText(t.CharCount(true) - 1, "endtemplate", hidden);
+    Engine e;
+    e.Add("A", t.ToRtf());
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "Rodinný dům--|");
+}
+
+}  // namespace
+
+namespace {
+
+TKaReporter* gClearing = nullptr;
+TKaDataObject* ClearDuringRun(TDataStack*)
+{
+    gClearing->Clear();
+    return nullptr;
+}
+
+TEST(ReportEngine, ClearingDuringARunWaitsForItsEnd)
+{
+    Engine e;
+    gClearing = &e.r;
+    e.r.InsertFuncFce(ClearDuringRun, "Vymaz");
+    e.Add("A", Rtf("a" + H("func(Vymaz)") + "b" + H("[Nazev]") + "\\par " + H("endtemplate")));
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "abRodinný dům|");
+    EXPECT_GT(e.r.CommandCount(), 0u);
+}
+
+}  // namespace
