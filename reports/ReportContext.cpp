@@ -24,6 +24,9 @@ std::vector<TRunObject>& RunObjects()
     return objects;
 }
 
+// Scopes of runs under way; the objects go when the outermost one ends.
+int gRunScopes = 0;
+
 }  // namespace
 
 TReportOptionGroupSource SetReportOptionGroupSource(TReportOptionGroupSource source)
@@ -68,8 +71,22 @@ void ReleaseReportRunObjects()
 
 std::size_t ReportRunObjectCount() { return RunObjects().size(); }
 
+TReportRunScope::TReportRunScope() { ++gRunScopes; }
+
+TReportRunScope::~TReportRunScope()
+{
+    if (--gRunScopes <= 0) {
+        gRunScopes = 0;
+        ReleaseReportRunObjects();
+    }
+}
+
 TMemoryStream* RunReport(TKaReporter& reporter, const char* templateName)
 {
+    // The engine runs one report at a time; a run asked for from inside
+    // another gives nothing and must not free what the outer run uses.
+    if (reporter.Busy())
+        return nullptr;
     TReportRunScope scope;
     return reporter.ProcessTemplates(templateName);
 }

@@ -56,18 +56,20 @@ TKaDataClassObject* AdoptReportObjectWithRefs(TKaDataClassObject* object, std::v
 void ReleaseReportRunObjects();
 std::size_t ReportRunObjectCount();
 
-// Frees the run's objects when it goes out of scope.
+// Frees the run's objects when it goes out of scope (the outermost of
+// nested scopes).
 class TReportRunScope {
 public:
-    TReportRunScope() = default;
-    ~TReportRunScope() { ReleaseReportRunObjects(); }
+    TReportRunScope();
+    ~TReportRunScope();
     TReportRunScope(const TReportRunScope&) = delete;
     TReportRunScope& operator=(const TReportRunScope&) = delete;
 };
 
 // One report run of the template through the reporter, with the run's
 // objects freed afterwards (also when the run raises). The finished report
-// as the engine gives it (the caller frees it), or none.
+// as the engine gives it (the caller frees it), or none (also while the
+// reporter is running another report).
 TMemoryStream* RunReport(TKaReporter& reporter, const char* templateName);
 
 // ---------------------------------------------------------------------------

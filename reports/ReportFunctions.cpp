@@ -36,7 +36,13 @@ DataItem DC_TEMPLATE_NAME_items[] = {
 };
 
 TKaFuncFce gPrepareDataVecna = nullptr;
-std::unique_ptr<TKaDataClassObject> gTemplateName;
+
+// Made on first use, so that it goes before its class at exit.
+std::unique_ptr<TKaDataClassObject>& TemplateNameHolder()
+{
+    static std::unique_ptr<TKaDataClassObject> object;
+    return object;
+}
 
 // --- Values on the stack ------------------------------------------------------
 
@@ -326,9 +332,10 @@ TKaDataObject* PrepareObjectDataFce(TDataStack* stack)
 
 TKaDataClassObject* SharedTemplateName()
 {
-    if (!gTemplateName)
-        gTemplateName = std::make_unique<TKaDataClassObject>(&DC_TEMPLATE_NAME);
-    return gTemplateName.get();
+    std::unique_ptr<TKaDataClassObject>& holder = TemplateNameHolder();
+    if (!holder)
+        holder = std::make_unique<TKaDataClassObject>(&DC_TEMPLATE_NAME);
+    return holder.get();
 }
 
 TKaDataObject* InitTemplateFce(TDataStack* stack)
@@ -596,6 +603,6 @@ void RegisterReportFunctions(TKaReporter* reporter)
 void ExitReportFunctionUnit()
 {
     ReleaseReportRunObjects();
-    gTemplateName.reset();
+    TemplateNameHolder().reset();
     ExitRecapitulationUnit();
 }

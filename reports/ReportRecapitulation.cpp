@@ -48,7 +48,12 @@ DataItem DC_NEMOVITOST_INF_items[] = {
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
-std::unique_ptr<TKaDataClassObject> gRecapitulation;
+// Made on first use, so that it goes before its class at exit.
+std::unique_ptr<TKaDataClassObject>& RecapitulationHolder()
+{
+    static std::unique_ptr<TKaDataClassObject> object;
+    return object;
+}
 
 const char* const kHeadings[6] = {
     "Rekapitulace cen bez úprav",
@@ -128,12 +133,13 @@ TKaDataClass DC_NEMOVITOST_INF("DC_NEMOVITOST_INF", 0, DC_NEMOVITOST_INF_items, 
 
 TKaDataClassObject* SharedRecapitulation()
 {
-    if (!gRecapitulation)
-        gRecapitulation = std::make_unique<TKaDataClassObject>(&DC_REKAPITULACE);
-    return gRecapitulation.get();
+    std::unique_ptr<TKaDataClassObject>& holder = RecapitulationHolder();
+    if (!holder)
+        holder = std::make_unique<TKaDataClassObject>(&DC_REKAPITULACE);
+    return holder.get();
 }
 
-void ExitRecapitulationUnit() { gRecapitulation.reset(); }
+void ExitRecapitulationUnit() { RecapitulationHolder().reset(); }
 
 double RoundToMultiple(double value, double step)
 {

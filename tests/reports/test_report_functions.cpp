@@ -54,6 +54,47 @@ TEST_F(Functions, CemeteryRowsArePrintedInTheLoopsOrder)
     EXPECT_EQ(ReportRunObjectCount(), 0u);
 }
 
+// A report asked for while one runs gives nothing and leaves the objects
+// of the running report alone.
+TKaReporter* gNestedReporter = nullptr;
+std::size_t gObjectsBefore = 0, gObjectsAfter = 0;
+bool gNestedGaveNothing = false;
+
+TKaDataObject* NestedRun(TDataStack*)
+{
+    gObjectsBefore = ReportRunObjectCount();
+    std::unique_ptr<TMemoryStream> s(RunReport(*gNestedReporter, "T1"));
+    gNestedGaveNothing = !s;
+    gObjectsAfter = ReportRunObjectCount();
+    return nullptr;
+}
+
+TEST_F(Functions, ANestedRunKeepsTheObjectsOfTheRunningReport)
+{
+    TKaObject* o = AddObject(Catalogue::Get().Objects, "hrobka");
+    AddConstruction(o->GetMethod(0), "obruba", 100);
+    gNestedReporter = &reporter;
+    reporter.InsertFuncFce(NestedRun, "NestedRun");
+    const std::string out =
+        RunBody(H("for(s, SECTION, x)") + H("for(o, OBJECT, y)") + H("for(m, METHOD, z)") +
+                H("for(hidx, H konstrukce)") + H("func(HrbitovItemFce)") + H("func(NestedRun)") +
+                H("[Cena konstrukce|0]") + H("endfor") + H("endfor") + H("endfor") + H("endfor"));
+    EXPECT_EQ(out, "200");
+    EXPECT_TRUE(gNestedGaveNothing);
+    EXPECT_EQ(gObjectsBefore, 1u);
+    EXPECT_EQ(gObjectsAfter, 1u);
+    EXPECT_EQ(ReportRunObjectCount(), 0u);
+
+    // Scopes nest: the objects go with the outermost.
+    {
+        TReportRunScope outer;
+        AdoptReportObject(new TKaDataClassObject(&DC_REP_RESULT));
+        { TReportRunScope inner; }
+        EXPECT_EQ(ReportRunObjectCount(), 1u);
+    }
+    EXPECT_EQ(ReportRunObjectCount(), 0u);
+}
+
 TEST_F(Functions, RowFunctionsReadTheRowBeforeTheLoopVariable)
 {
     TKaObject* o = AddObject(Catalogue::Get().Objects, "hrobka");
