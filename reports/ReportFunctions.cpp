@@ -36,6 +36,7 @@ DataItem DC_TEMPLATE_NAME_items[] = {
 };
 
 TKaFuncFce gPrepareDataVecna = nullptr;
+TReviewReportFunction gPrepareDataVecnaReview = nullptr;
 
 // Made on first use, so that it goes before its class at exit.
 std::unique_ptr<TKaDataClassObject>& TemplateNameHolder()
@@ -498,6 +499,18 @@ TKaFuncFce SetPrepareDataVecnaFce(TKaFuncFce fce)
 
 TKaFuncFce GetPrepareDataVecnaFce() { return gPrepareDataVecna; }
 
+void InstallReviewReportFunction(const char* name, TReviewReportFunction function, void*)
+{
+    if (name && std::strcmp(name, "PrepareDataVecna") == 0)
+        gPrepareDataVecnaReview = function;
+}
+
+TKaDataObject* PrepareDataVecnaFce(TDataStack* stack)
+{
+    TKaReview* review = StackReview(stack);
+    return review && gPrepareDataVecnaReview ? gPrepareDataVecnaReview(review) : nullptr;
+}
+
 namespace {
 
 TReportFceEntry Cond(const char* name, TKaIfFce f)
@@ -531,7 +544,8 @@ std::vector<TReportFceEntry> ReportFunctionTable()
         Cond("not", NotCond),
         Cond("Odd", OddCond),
         Cond("CheckBit", CheckBitCond),
-        Func("PrepareDataVecna", gPrepareDataVecna),
+        Func("PrepareDataVecna",
+             gPrepareDataVecna ? gPrepareDataVecna : gPrepareDataVecnaReview ? PrepareDataVecnaFce : nullptr),
         Func("PrepareData", PrepareDataFce),
         Func("PrepareObjectData", PrepareObjectDataFce),
         Func("InitTemplate", InitTemplateFce),

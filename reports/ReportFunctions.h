@@ -43,6 +43,17 @@ struct TReportFceEntry {
 TKaFuncFce SetPrepareDataVecnaFce(TKaFuncFce fce);
 TKaFuncFce GetPrepareDataVecnaFce();
 
+// The same for a function that works on the review "Posudek" of the stack
+// (the bank edition's units hand theirs over in this shape through a
+// callback of this signature): installs the function in the place of its
+// name; only "PrepareDataVecna" has such a place, other names are ignored.
+class TKaReview;
+typedef TKaDataObject* (*TReviewReportFunction)(TKaReview* review);
+void InstallReviewReportFunction(const char* name, TReviewReportFunction function, void* context);
+// The engine function that calls the installed review function with the
+// review of "Posudek"; none without either.
+TKaDataObject* PrepareDataVecnaFce(TDataStack* stack);
+
 // Every name in the order of registration; "PrepareDataVecna" appears with
 // the installed function, or with none (then it is not registered).
 std::vector<TReportFceEntry> ReportFunctionTable();

@@ -223,6 +223,31 @@ TEST_F(Functions, RegistrationKeepsTheOrderAndThePlaceOfTheCostBlock)
     SetPrepareDataVecnaFce(previous);
 }
 
+// The bank edition hands over a function of the review.
+TKaDataObject* ReviewFunction(TKaReview* review)
+{
+    TKaDataClassObject* r = SharedRecapitulation();
+    r->SetString("Popisek", TKaString("posudek ") + (review ? "ano" : "ne"));
+    return r;
+}
+
+TEST_F(Functions, PrepareDataVecnaCallsTheInstalledReviewFunction)
+{
+    InstallReviewReportFunction("Jiná funkce", ReviewFunction, nullptr);
+    EXPECT_EQ(ReportFunctionTable()[5].Function, nullptr);
+    InstallReviewReportFunction("PrepareDataVecna", ReviewFunction, nullptr);
+    EXPECT_EQ(ReportFunctionTable()[5].Function, PrepareDataVecnaFce);
+    TKaReporter r(nullptr);
+    RegisterReportFunctions(r);
+    EXPECT_EQ(r.FindFuncFce("PrepareDataVecna"), PrepareDataVecnaFce);
+    TDataStack empty;
+    EXPECT_EQ(PrepareDataVecnaFce(&empty), nullptr);
+    RegisterReportFunctions(reporter);
+    EXPECT_EQ(RunBody(H("func(PrepareDataVecna)") + H("[Popisek]")), "posudek ano");
+    InstallReviewReportFunction("PrepareDataVecna", nullptr, nullptr);
+    EXPECT_EQ(ReportFunctionTable()[5].Function, nullptr);
+}
+
 TEST_F(Functions, SupervisionIsTakenFromTheStack)
 {
     DataItem items[] = {{"Supervize", DT_DATA_OBJECT, &DC_REP_USER, 0, 0, 0, nullptr}, {nullptr}};
