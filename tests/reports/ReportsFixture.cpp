@@ -1,6 +1,10 @@
 #include "ReportsFixture.h"
 
 #include "methods/BuildingElements.h"
+#include "methods/Depreciation.h"
+#include "methods/KorekceCeny.h"
+#include "methods/OwnershipShare.h"
+#include "methods/RadonDeduction.h"
 #include "model/ReviewTypes.h"
 #include "platform/richedit/RichDocument.h"
 
@@ -29,8 +33,18 @@ DataItem DC_REP_INPUT_items[] = {
     {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"H konstrukce", DT_LIST, &DC_ITEM_HRBITOV, 0, 0, 1, nullptr},
     {"Seznam", DT_LIST, &DC_MULTI_ITEM, 0, 0, 1, nullptr},
+    {"Radon", DT_DATA_OBJECT, &DC_RADON, 0, 0, 1, nullptr},
+    {"VPodil", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},
+    {"Opotrebeni", DT_DATA_OBJECT, &DC_OPOTREBENI_ANALYT, 0, 0, 1, nullptr},
+    {"Korekce", DT_DATA_OBJECT, &DC_KOREKCE_CENY, 0, 0, 1, nullptr},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
+
+void InputDefaults(TKaDataClassObject* o)
+{
+    for (const char* sub : {"Radon", "VPodil", "Opotrebeni", "Korekce"})
+        o->CreateDataObject(sub);
+}
 
 DataItem DC_REP_RESULT_items[] = {
     {"Vysledek", DT_DOUBLE, 0, 0, 0, 0, nullptr},
@@ -98,7 +112,7 @@ void FakeOptions::Install()
 }
 
 TKaDataClass DC_REP_REVIEW("DC_REP_REVIEW", 0, DC_REP_REVIEW_items, 0, ReviewDefaults, nullptr, true);
-TKaDataClass DC_REP_INPUT("DC_REP_INPUT", 0, DC_REP_INPUT_items, 0, nullptr, nullptr, true);
+TKaDataClass DC_REP_INPUT("DC_REP_INPUT", 0, DC_REP_INPUT_items, 0, InputDefaults, nullptr, true);
 TKaDataClass DC_REP_RESULT("DC_REP_RESULT", 0, DC_REP_RESULT_items, 0, nullptr, nullptr, true);
 TKaDataClass DC_REP_POSUDEK("DC_REP_POSUDEK", 0, DC_REP_POSUDEK_items, 0, nullptr, nullptr, true);
 TKaDataClass DC_REP_VALUES("DC_REP_VALUES", 0, DC_REP_VALUES_items, 0, nullptr, nullptr, true);

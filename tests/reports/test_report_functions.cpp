@@ -3,6 +3,7 @@
 
 #include "Kalix/core/Kaexpression.h"
 #include "methods/BuildingElements.h"
+#include "methods/Depreciation.h"
 #include "reports/ReportRecapitulation.h"
 
 namespace reptests {
@@ -138,6 +139,32 @@ TEST_F(Functions, PrepareDataCalculatesTheMethod)
                       H("[Name]") + H("for(m, METHOD, z)") + H("func(PrepareData)") + "=" + H("[Vysledek|0]") +
                       H("func(InitTemplate)") + " " + H("[template]") + H("endfor") + H("endfor") + H("endfor")),
               "dům=6 000 Vecna");
+}
+
+TEST_F(Functions, AdjustmentFunctionsReportTheMethodsSubObjects)
+{
+    TKaObject* o = AddObject(Catalogue::Get().Objects, "dům", 10);
+    TKaDataObject* input = o->GetMethod(0)->GetInputData();
+    input->SetDouble("Radon.Vychozi cena", 1000);
+    input->SetDouble("VPodil.Vychozi cena", 1000);
+    input->SetDword("VPodil.Podil 1", 1);
+    input->SetDword("VPodil.Podil 2", 4);
+    EXPECT_EQ(RunBody(H("for(s, SECTION, x)") + H("for(o, OBJECT, y)") + H("for(m, METHOD, z)") +
+                      H("func(RadonFce)") + H("[Radon srazka|0]") + "/" + H("[Radon U cena|0]") + ";" +
+                      H("func(VPodilFce)") + H("[Podil U cena|0]") + H("endfor") + H("endfor") + H("endfor")),
+              "70/930;250");
+    EXPECT_EQ(ReportRunObjectCount(), 0u);
+
+    // The depreciation record and the corrections are the method's own.
+    Stack st(posudek.get(), o);
+    EXPECT_EQ(OpotrebeniFce2(&st.s), input->GetDataObject("Opotrebeni"));
+    EXPECT_EQ(TrhKorekceFce(&st.s), input->GetDataObject("Korekce"));
+    EXPECT_NE(OpotrebeniFce2(&st.s), nullptr);
+    TKaDataObject* report = OpotrebeniFce1(&st.s);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(static_cast<TKaDataClassObject*>(report)->GetDataClass(), &DC_OPOTREBENI_ITEM_V);
+    EXPECT_EQ(ReportRunObjectCount(), 1u);
+    ReleaseReportRunObjects();
 }
 
 TEST_F(Functions, PrepareMultiItemPricesTheBuildingOfTheRow)
