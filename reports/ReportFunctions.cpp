@@ -228,7 +228,7 @@ bool NotCond(char* name, TDataStack* stack, char*)
     if (!p)
         return true;
     std::int64_t i = 0;
-    if (t != DT_INT64 && t != DT_QWORD && IntegerValue(p, t, i))
+    if (IntegerValue(p, t, i))
         return i == 0;
     double v = 0;
     if (RealValue(p, t, v))
