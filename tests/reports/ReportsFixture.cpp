@@ -147,13 +147,14 @@ Catalogue& Catalogue::Get()
         c->Other = new TKaMSection("RepJine", "SG_JINE", "Jiné", "Jiné stavby");
         c->Land = new TKaMSection("RepPozemky", "SG_POZEMKY", "Pozemky", "Pozemky");
         c->Porov = new TKaMSection("RepPorovnani", "SG_POROVNANI", "Porovnání", "Porovnávací hodnota");
+        c->Flats = new TKaMSection("RepByty", "SG_OBJEKTY", "Byty", "Byty");
         c->Descriptor = new TKaMethodDesc("RepCena", "Cena zjištěná");
         c->Variant = new TKaMVariant("RepVariant", 1, 0, "Test", "Test", "Vecna", 10, &DC_REP_INPUT, &DC_REP_RESULT,
                                      nullptr, nullptr, RepCalculation);
         c->Descriptor->Variants.push_back(c->Variant);
-        for (TKaMSection* s : {c->Objects, c->Land, c->Porov})
+        for (TKaMSection* s : {c->Objects, c->Land, c->Porov, c->Flats})
             s->Descriptors.push_back(c->Descriptor);
-        for (TKaMSection* s : {c->Objects, c->Other, c->Land, c->Porov})
+        for (TKaMSection* s : {c->Objects, c->Other, c->Land, c->Porov, c->Flats})
             c->Type->Sections.push_back(s);
     }
     return *c;

@@ -122,6 +122,7 @@ struct Catalogue {
     TKaMSection* Other;     // SG_JINE, no descriptors
     TKaMSection* Land;      // SG_POZEMKY, caption "Pozemky"
     TKaMSection* Porov;     // SG_POROVNANI
+    TKaMSection* Flats;     // SG_OBJEKTY as well, caption "Byty"; the last
     TKaMethodDesc* Descriptor;
     TKaMVariant* Variant;
 

@@ -24,6 +24,21 @@ TEST_F(Iterators, ObjectLoopPassesOncePerObjectOfTheSection)
     EXPECT_EQ(out, "1.Stavby:1/0F a,2/1 b,3/2L c,;2.Pozemky:1/0FL d,;");
 }
 
+// Two sections of one group: each OBJECT loop walks its own section's
+// objects only, as many as it counted.
+TEST_F(Iterators, ObjectLoopKeepsToItsSectionWithinTheGroup)
+{
+    Catalogue& c = Catalogue::Get();
+    AddObject(c.Objects, "a");
+    AddObject(c.Flats, "byt 1");
+    AddObject(c.Objects, "b");
+    AddObject(c.Flats, "byt 2");
+    EXPECT_EQ(RunBody(H("for(s, SECTION, x)") + H("[SECTION_NAME]") + ":" + H("for(o, OBJECT, y)") +
+                      H("[OBJECT_NAME]") + H("if(IS_LAST)") + ";" + H("else") + "," + H("endif") + H("endfor") +
+                      H("endfor")),
+              "Stavby:a,b;Byty:byt 1,byt 2;");
+}
+
 TEST_F(Iterators, SectionsWithoutObjectsAreNotCounted)
 {
     Catalogue& c = Catalogue::Get();
