@@ -889,7 +889,8 @@ TStyleCollection* TKaRichText::GetStyleCollection() const
 void TKaRichText::ApplyStyleToPar(const std::string& Name, size_t Paragraph)
 {
     TStyleCollection* c = GetStyleCollection();
-    if (!c || Paragraph >= Document().ParCount()) return;
+    if (!c || Paragraph >= Document().ParCount() || !c->Find(Name)) return;
+    kastyles::ReserveStyleZero(DocumentMutable());
     if (c->ApplyStyleToPar(DocumentMutable(), Paragraph, Name)) Refresh();
 }
 

@@ -121,8 +121,17 @@ std::string GetStyleDescription(const TParStyle* style, const TStyleCollection* 
     return out;
 }
 
+void ReserveStyleZero(TRichDocument& doc)
+{
+    if (doc.Style(0)) return;
+    TStyleDef zero;
+    zero.attr.font = static_cast<uint16_t>(doc.DefaultFont());
+    doc.SetStyle(0, zero);
+}
+
 int ApplyStyleToUnstyledPars(TRichDocument& doc, const TStyleCollection& collection, size_t par)
 {
+    ReserveStyleZero(doc);
     if (par >= doc.ParCount()) return 0;
     std::string name = doc.GetStyleNameForNr(doc.Par(par).fmt.style);
     if (name.empty()) return 0;
