@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/richtext/KaProgramFiles.h"
 #include "Kalix/richtext/KaStyleApply.h"
@@ -307,13 +308,31 @@ bool TKaRichText::EditorMessage(TMessage& Message)
     case WM_KEYDOWN:
         return OnKeyDownMsg(Message);
     case WM_SYSKEYDOWN:
+        return OnAltKey(Message);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        // The control's own mouse events, with the editor's coordinates.
+        int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
+        TShiftState sh = KeyboardStateToShiftState();
+        if (Message.Msg == WM_LBUTTONDOWN && OnMouseDown) OnMouseDown(this, mbLeft, sh, x, y);
+        if (Message.Msg == WM_LBUTTONDBLCLK && OnDblClick) OnDblClick(this);
+        if (Message.Msg == WM_MOUSEMOVE && OnMouseMove) OnMouseMove(this, sh, x, y);
+        if (alive.expired()) return true;
         return false;
+    }
     case WM_CHAR:
         return OnCharMsg(Message);
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+        int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
+        if (x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight() && OnClick) OnClick(this);
+        if (alive.expired()) return true;
+        if (OnMouseUp) OnMouseUp(this, mbLeft, KeyboardStateToShiftState(), x, y);
+        if (alive.expired()) return true;
         FEditor->DefaultWndProc(Message);
         if (!alive.expired()) InspectSelection();
         return true;
+    }
     case WM_PASTE:
         FEditor->DefaultWndProc(Message);
         if (!alive.expired()) AfterPaste();
@@ -375,6 +394,23 @@ bool TKaRichText::OnKeyDownMsg(TMessage& Message)
     if (alive.expired()) return true;
     InspectSelection();
     if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) AfterPaste();
+    return true;
+}
+
+bool TKaRichText::OnAltKey(TMessage& Message)
+{
+    Word key = static_cast<Word>(Message.WParam);
+    if (key != VK_LEFT && key != VK_RIGHT) return false;
+    // The nearest page control among the parents below the owner.
+    TKaPageControl* pages = nullptr;
+    for (TWinControl* p = Parent(); p && p != Owner(); p = p->Parent())
+        if ((pages = dynamic_cast<TKaPageControl*>(p))) break;
+    if (!pages) return false;
+    int i = pages->ActivePageIndex() + (key == VK_LEFT ? -1 : 1);
+    if (i >= 0 && i < pages->PageCount()) {
+        pages->SetActivePageIndex(i);
+        if (pages->CanFocus()) pages->SetFocus();
+    }
     return true;
 }
 

@@ -260,6 +260,9 @@ private:
     void Refresh();
     bool OnKeyDownMsg(TMessage& Message);
     void OnCtrlKey(Word Key);
+    // Alt+Left and Alt+Right: the previous or next page of the page control
+    // the rich text lies on.
+    bool OnAltKey(TMessage& Message);
     bool OnCharMsg(TMessage& Message);
     // Translation of a typed character (quotes, superscript units).
     char TranslateChar(char Ch);

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "Kalix/controls/KaPageControl.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 
 using namespace richedit;
@@ -281,4 +283,54 @@ TEST_F(RichTextFixture, TheFormWithItsRichTextsRendersToAPicture)
     rt->SetLayoutMode(wplayNormal);
     VclTest::ProcessMessages();
     EXPECT_TRUE(rttest::SaveScreen(form->Peer(), "karichtext_form"));
+}
+
+TEST_F(RichTextFixture, AltArrowsTurnThePagesOfThePageControlAround)
+{
+    auto* pages = new TKaPageControl(form);
+    pages->SetParent(form);
+    pages->SetBounds(420, 10, 200, 200);
+    TTabSheet* sheets[3];
+    for (auto*& s : sheets) {
+        s = new TTabSheet(form);
+        s->SetPageControl(pages);
+    }
+    auto* r = new TKaRichText(form);
+    r->SetParent(sheets[1]);
+    r->SetBounds(5, 5, 150, 100);
+    pages->SetActivePageIndex(1);
+    Show();
+    Focus(r);
+    Press(VK_RIGHT, TShiftState() << ssAlt);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    Press(VK_RIGHT, TShiftState() << ssAlt);  // already the last: nothing
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+}
+
+TEST_F(RichTextFixture, MouseEventsOfTheControl)
+{
+    int clicks = 0, downs = 0;
+    rt->OnClick = [&](TObject*) { ++clicks; };
+    rt->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    Show();
+    VclTest::Click(rt->Editor(), 30, 10);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(VclTest::FocusedControl(), rt->Editor());
+}
+
+TEST_F(RichTextFixture, PastedRtfNeverActsOnFieldsOrObjects)
+{
+    Show();
+    rt->Editor()->Clear();
+    Focus(rt);
+    const char* rtf =
+        "{\\rtf1\\ansi {\\field{\\*\\fldinst INCLUDETEXT \"/etc/hostname\"}{\\fldrslt text}} "
+        "{\\field{\\*\\fldinst INCLUDEPICTURE \"http://127.0.0.1:9/a.png\" \\\\d}{\\fldrslt obr}} "
+        "{\\field{\\*\\fldinst HYPERLINK \"http://127.0.0.1:9/\"}{\\fldrslt odkaz}} "
+        "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata 0105000002}{\\result OLE}}}";
+    ASSERT_TRUE(rt->Editor()->InsertRtfAtCP(rtf));
+    EXPECT_EQ(rt->Document().PlainText(), "text obr odkaz OLE");
+    EXPECT_EQ(rt->Document().ObjectCount(), 0u);
 }
