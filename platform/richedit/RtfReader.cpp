@@ -523,7 +523,16 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
   // From the \pard that began the nested paragraph when it began in this
   // paragraph of this text, else from the \itap word itself.
   const char* start = wordStart;
-  if (lastPard_ && lastPardDoc_ == &D() && lastPardPar_ + 1 == D().pars_.size() &&
+  // ... and only when no group opens or closes between the two.
+  bool sameGroup = lastPard_ && lastPard_ < wordStart;
+  for (const char* q = lastPard_; sameGroup && q < wordStart; ++q) {
+    if (*q == '\\') {
+      ++q;
+      continue;
+    }
+    if (*q == '{' || *q == '}') sameGroup = false;
+  }
+  if (sameGroup && lastPardDoc_ == &D() && lastPardPar_ + 1 == D().pars_.size() &&
       CurPar().text_.size() >= lastPardLen_) {
     start = lastPard_;
     TParagraph& cp = CurPar();

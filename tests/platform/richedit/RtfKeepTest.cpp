@@ -258,3 +258,23 @@ TEST_F(RtfKeepLibreOffice, OpenedEditedAndSavedLosesNothing) {
   EXPECT_NE(x.find(Cp1250ToUtf8("Vnořená 2")), std::string::npos);
   EXPECT_NE(x.find(Cp1250ToUtf8("Pod vnořenou")), std::string::npos);
 }
+
+TEST(RtfKeep, NestedTablesWithoutTheirOwnParagraphStartStayStable) {
+  // \itap without a \pard of its own, and a \pard in a group that closed.
+  const char* cases[] = {
+      "{\\rtf1 \\trowd\\cellx2000\\intbl A\\cell{\\pard}\\intbl\\itap2 B\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\pard\\intbl C\\cell\\row}",
+      "{\\rtf1 \\trowd\\cellx2000\\pard\\intbl {\\itap2 B\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}}"
+      "\\pard\\intbl C\\cell\\row}",
+  };
+  for (const char* c : cases) {
+    TRichDocument d;
+    TRtfReader::Read(c, d);
+    std::string out = TRtfWriter::Write(d);
+    TRichDocument back;
+    ASSERT_TRUE(TRtfReader::Read(out, back).ok) << out;
+    EXPECT_EQ(TRtfWriter::Write(back), out) << c;
+    EXPECT_NE(out.find("\\nestcell"), std::string::npos);
+    EXPECT_EQ(back.PlainText().find('B'), std::string::npos);
+  }
+}
