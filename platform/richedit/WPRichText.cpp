@@ -791,7 +791,7 @@ void TWPRichText::SetBullets(int kind) {
       }
     } else {
       std::string pre = kind == 1 ? std::string("\x95") : kind == 3 ? std::string("-")
-                                                       : std::to_string(b - i + 1) + ".";
+                                                       : std::to_string(i - a + 1) + ".";
       (void)number;
       TAttr at = TypingAttrOf(pm.IsEmpty() ? pm.parAttr : pm.AttrAt(0));
       at.style &= ~afsHidden;
