@@ -1,6 +1,8 @@
 #include "platform/richedit/RichLayout.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QImageWriter>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -66,6 +68,28 @@ QImage PictureImage(const TRichObject& o) {
   if (g_images.size() > 256) g_images.clear();
   g_images.emplace(o.data, img);
   return img;
+}
+
+// A picture as a JPEG of the given quality shows it (opaque pictures only).
+QImage JpegImage(const TRichObject& o, int quality) {
+  QImage img = PictureImage(o);
+  if (img.isNull() || quality <= 0 || img.hasAlphaChannel()) return img;
+  static std::mutex m;
+  static std::map<std::pair<std::shared_ptr<const std::string>, int>, QImage> cache;
+  std::lock_guard<std::mutex> lock(m);
+  auto key = std::make_pair(o.data, quality);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  QImageWriter w(&buf, "jpeg");
+  w.setQuality(quality);
+  QImage out = img;
+  if (w.write(img.convertToFormat(QImage::Format_RGB32))) out.loadFromData(bytes, "JPEG");
+  if (cache.size() > 64) cache.clear();
+  cache.emplace(key, out);
+  return out;
 }
 
 void PictureSize(const TRichObject& o, double& w, double& h) {
@@ -816,7 +840,7 @@ void TRichLayout::PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& 
     double x = pp.x + ql.cursorToX(pl->toDisp[i]);
     double base = pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent;
     QRectF r(x, base - h, w, h);
-    QImage img = PictureImage(*obj);
+    QImage img = o.jpegQuality > 0 ? JpegImage(*obj, o.jpegQuality) : PictureImage(*obj);
     if (img.isNull()) {
       p.setPen(QPen(Qt::gray, 10));
       p.drawRect(r);

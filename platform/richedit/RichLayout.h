@@ -100,6 +100,7 @@ struct TPaintOptions {
   uint32_t highlightRgb = 0x3399FF;
   uint32_t highlightTextRgb = 0xFFFFFF;
   bool bodyOnly = false;        // only the body area (normal layout)
+  int jpegQuality = 0;          // > 0: pictures drawn from a JPEG encoding of this quality (PDF)
 };
 
 class TRichLayout {

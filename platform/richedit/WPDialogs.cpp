@@ -139,7 +139,10 @@ void BuildSymbol(QDialog* d, TWPRichText* e) {
         });
       }
       b->setFont(qf);
-      b->setText(QString(QChar(DisplayChar(static_cast<unsigned char>(c), fn))));
+      char16_t u = DisplayChar(static_cast<unsigned char>(c), fn);
+      QString t(QChar(static_cast<char16_t>(u)));
+      b->setText(t == QStringLiteral("&") ? QStringLiteral("&&") : t);
+      b->setEnabled(u != 0xFFFD);
     }
   };
   fill(fontBox->currentText());
@@ -284,6 +287,13 @@ void BuildBullets(QDialog* d, TWPRichText* e) {
 
 }  // namespace
 
+static void CzechButtons(QDialog* d) {
+  for (auto* box : d->findChildren<QDialogButtonBox*>()) {
+    if (auto* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    if (auto* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QStringLiteral("Storno"));
+  }
+}
+
 std::unique_ptr<QDialog> CreateWPDialog(TWPDialogKind kind, TWPRichText* editor, QWidget* parent) {
   EnsureQtApplication();
   auto d = std::make_unique<QDialog>(parent ? parent : PeerOf(editor));
@@ -295,6 +305,7 @@ std::unique_ptr<QDialog> CreateWPDialog(TWPDialogKind kind, TWPRichText* editor,
     case wpdFont: BuildFont(d.get(), editor); break;
     case wpdBullets: BuildBullets(d.get(), editor); break;
   }
+  CzechButtons(d.get());
   return d;
 }
 

@@ -791,7 +791,7 @@ void TWPRichText::SetBullets(int kind) {
       }
     } else {
       std::string pre = kind == 1 ? std::string("\x95") : kind == 3 ? std::string("-")
-                                                       : std::to_string(b - i + 1) + ".";
+                                                       : std::to_string(i - a + 1) + ".";
       (void)number;
       TAttr at = TypingAttrOf(pm.IsEmpty() ? pm.parAttr : pm.AttrAt(0));
       at.style &= ~afsHidden;
@@ -1456,6 +1456,65 @@ void TWPRichText::AssignToFooter(const TRichDocument* text, THeaderFooterKind ki
   }
   layoutDirty_ = true;
   Invalidate();
+}
+
+// ---- printing and PDF ------------------------------------------------------------------------
+
+bool TWPRichText::ExportPdf(const AnsiString& fileName, const TPdfInfo& info, std::string* error) {
+  return ExportRichPdf(doc_, fileName, info, error);
+}
+
+bool TWPRichText::Print(const TRichPrintJob& job, TPrinter* printer, std::string* error) {
+  return PrintRichDocument(doc_, job, printer, error);
+}
+
+bool TWPRichText::PrintDialog() {
+  TPrintDialog d(nullptr);
+  d.MinPage = 1;
+  d.MaxPage = std::max(1, PageCount());
+  d.FromPage = 1;
+  d.ToPage = d.MaxPage;
+  if (!d.Execute()) return false;
+  TRichPrintJob job;
+  if (d.PrintRange == prPageNums) {
+    job.fromPage = d.FromPage;
+    job.toPage = d.ToPage;
+  }
+  job.pages = d.PageSet;
+  job.copies = d.Copies;
+  job.collate = d.Collate;
+  return Print(job);
+}
+
+bool TWPRichText::PrinterSetup() {
+  TPrinterSetupDialog d(nullptr);
+  return d.Execute();
+}
+
+bool TWPRichText::PageSetup() {
+  TPageSetupDialog d(nullptr);
+  TTextHeader& h = doc_.Header();
+  d.PageWidthTw = h.pageWidth;
+  d.PageHeightTw = h.pageHeight;
+  d.MarginLeftTw = h.marginLeft;
+  d.MarginTopTw = h.marginTop;
+  d.MarginRightTw = h.marginRight;
+  d.MarginBottomTw = h.marginBottom;
+  d.Landscape = h.landscape;
+  if (!d.Execute()) return false;
+  PushUndo(false);
+  h.pageWidth = d.PageWidthTw;
+  h.pageHeight = d.PageHeightTw;
+  if (d.Landscape != h.landscape) std::swap(h.pageWidth, h.pageHeight);
+  h.landscape = d.Landscape;
+  h.marginLeft = d.MarginLeftTw;
+  h.marginTop = d.MarginTopTw;
+  h.marginRight = d.MarginRightTw;
+  h.marginBottom = d.MarginBottomTw;
+  h.pageSize = wp_Custom;
+  ReformatAll();
+  AfterEdit(false);
+  return true;
 }
 
 // ---- attachments -----------------------------------------------------------------------------

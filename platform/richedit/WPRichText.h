@@ -14,6 +14,7 @@
 
 #include "platform/richedit/RichDocument.h"
 #include "platform/richedit/RichLayout.h"
+#include "platform/richedit/RichPrint.h"
 #include "platform/vcl/Controls.h"
 
 #include <functional>
@@ -282,6 +283,18 @@ public:
   // Page header and footer (the text gets a trailing empty paragraph).
   void AssignToHeader(const TRichDocument* text, THeaderFooterKind kind = hfAllPages);
   void AssignToFooter(const TRichDocument* text, THeaderFooterKind kind = hfAllPages);
+
+  // ---- printing and PDF -------------------------------------------------------------------
+  // The text as PDF (document information, fonts embedded); hidden text is left out.
+  bool ExportPdf(const AnsiString& fileName, const TPdfInfo& info, std::string* error = nullptr);
+  // Prints the text (page range, odd/even pages, copies) on the printer
+  // (Printer() when none).
+  bool Print(const TRichPrintJob& job, TPrinter* printer = nullptr, std::string* error = nullptr);
+  // The print dialog, then printing; false when cancelled or failed.
+  bool PrintDialog();
+  bool PrinterSetup();
+  // Page size and margins of the text through the page set-up dialog.
+  bool PageSetup();
 
   // ---- attachments ---------------------------------------------------------------------
   TWPRuler* WPRuler() const { return ruler_; }

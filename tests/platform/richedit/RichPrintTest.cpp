@@ -1,0 +1,287 @@
+// Pagination, page fields, PDF export and printing to a PDF-file printer,
+// checked with poppler's pdftotext, pdfinfo and pdffonts.
+#include "EditorTestUtil.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "platform/richedit/RichPrint.h"
+#include "platform/vcl/QtBridge.h"
+
+using namespace richedit;
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(20000)) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PageText(const QString& pdf, int page) {
+  return RunTool(QStringLiteral("pdftotext"),
+             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+              QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+int PdfPages(const QString& pdf) {
+  QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  for (const QString& line : info.split('\n'))
+    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// A one-paragraph text with a page field.
+TRichDocument HeaderText(const char* before, bool withCount) {
+  TRichDocument h;
+  TAttr a = h.GetAttr(0);
+  h.InsertText(0, before, a);
+  h.InsertTextField(h.CharCount(true) - 1, "PAGE", a);
+  if (withCount) {
+    h.InsertText(h.CharCount(true) - 1, " z ", a);
+    h.InsertTextField(h.CharCount(true) - 1, "NUMPAGES", a);
+  }
+  return h;
+}
+
+// n pages: one paragraph per page, each after a page break, with headers
+// for the first, odd and even pages and a footer on all pages.
+TRichDocument PagedDocument(int n) {
+  TRichDocument d;
+  TAttr a = d.GetAttr(0);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) d.InsertText(d.CharCount(true) - 1, "\r", a);
+    d.InsertText(d.CharCount(true) - 1, "Obsah stranky " + std::to_string(i + 1), a);
+    if (i > 0) d.ParMutable(d.ParCount() - 1).fmt.Set(paprNewPage, true);
+  }
+  TRichDocument first;
+  first.InsertText(0, "Titulni list", first.GetAttr(0));
+  d.SetPageHeader(hfFirstPage, &first);
+  TRichDocument odd = HeaderText("Licha strana ", true);
+  d.SetPageHeader(hfOddPages, &odd);
+  TRichDocument even = HeaderText("Suda strana ", true);
+  d.SetPageHeader(hfEvenPages, &even);
+  TRichDocument foot = HeaderText("Strana ", true);
+  TAttr fa = foot.GetAttr(0);
+  foot.InsertText(foot.CharCount(true) - 1, " - ", fa);
+  foot.InsertTextField(foot.CharCount(true) - 1, "POSUDEK", fa);
+  d.SetPageFooter(hfAllPages, &foot);
+  return d;
+}
+
+class RichPrintTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    EnsureQtApplication();
+    SetFieldTextHook([](const std::string& name, const TFieldContext& ctx) -> std::string {
+      if (name == "PAGE") return std::to_string(ctx.page);
+      if (name == "NUMPAGES") return std::to_string(ctx.pageCount);
+      if (name == "POSUDEK") return "Posudek 17/2026";
+      return name;
+    });
+  }
+  void TearDown() override { SetFieldTextHook(nullptr); }
+  QString File(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+  QTemporaryDir dir;
+};
+
+TEST_F(RichPrintTest, PageBreaksKeepWithNextAndPageStarts) {
+  TRichDocument d = PagedDocument(3);
+  TRichLayout l(&d);
+  l.Update();
+  ASSERT_EQ(l.PageCount(), 3);
+  EXPECT_TRUE(l.Page(1).manualBreak);
+  EXPECT_EQ(l.PageStart(0), 0u);
+  EXPECT_EQ(l.PageStart(1), d.ParStart(1));
+  EXPECT_EQ(l.PageLength(0), d.ParStart(1));
+  EXPECT_EQ(l.PageStart(2) + l.PageLength(2), d.CharCount(true));
+  // A long text flows over pages; every line is placed once.
+  TRichDocument big;
+  std::string para(600, 'x');
+  for (size_t i = 0; i < para.size(); i += 8) para[i] = ' ';
+  for (int i = 0; i < 60; ++i) big.InsertText(big.CharCount(true) - 1, para + "\r", big.GetAttr(0));
+  TRichLayout lb(&big);
+  lb.Update();
+  EXPECT_GT(lb.PageCount(), 2);
+  size_t lines = 0, placed = 0;
+  for (size_t p = 0; p < big.ParCount(); ++p) lines += lb.ParLayout(p).lines.size();
+  for (int pg = 0; pg < lb.PageCount(); ++pg)
+    for (const TPlacedPar& pp : lb.Page(pg).pars) {
+      placed += static_cast<size_t>(pp.lastLine - pp.firstLine + 1);
+      EXPECT_LE(pp.clipBottom, lb.BodyTop() + lb.BodyHeight() + 1) << "page " << pg;
+    }
+  EXPECT_EQ(placed, lines);
+  // Keep-with-next moves a heading to the page of its paragraph: the
+  // heading is put on the last line of the first page.
+  auto build = [](int lines) {
+    TRichDocument kn;
+    TAttr a = kn.GetAttr(0);
+    for (int i = 0; i < lines; ++i) kn.InsertText(kn.CharCount(true) - 1, "radek\r", a);
+    kn.InsertText(kn.CharCount(true) - 1, "Nadpis\rText pod nadpisem\rdalsi", a);
+    return kn;
+  };
+  int found = -1;
+  for (int lines = 20; lines < 80 && found < 0; ++lines) {
+    TRichDocument kn = build(lines);
+    TRichLayout lk(&kn);
+    lk.Update();
+    if (lk.PageOfPos(kn.ParStart(static_cast<size_t>(lines))) == 0 &&
+        lk.PageOfPos(kn.ParStart(static_cast<size_t>(lines) + 1)) == 1)
+      found = lines;
+  }
+  ASSERT_GT(found, 0);
+  TRichDocument kn = build(found);
+  kn.ParMutable(static_cast<size_t>(found)).fmt.Set(paprKeepN, true);
+  TRichLayout lk(&kn);
+  lk.Update();
+  EXPECT_EQ(lk.PageOfPos(kn.ParStart(static_cast<size_t>(found))), 1);
+  EXPECT_EQ(lk.PageOfPos(kn.ParStart(static_cast<size_t>(found) + 1)), 1);
+}
+
+TEST_F(RichPrintTest, PdfShowsHeadersAndPageFieldsAndCarriesDocumentInformation) {
+  TRichDocument d = PagedDocument(3);
+  TPdfInfo info;
+  info.title = "Znalecký posudek";
+  info.author = "Ing. Jan Novák";
+  info.producer = "Vestora";
+  QString pdf = File("posudek.pdf");
+  std::string err;
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), info, &err)) << err;
+  ASSERT_EQ(PdfPages(pdf), 3);
+  QString p1 = PageText(pdf, 1), p2 = PageText(pdf, 2), p3 = PageText(pdf, 3);
+  EXPECT_TRUE(p1.contains(QStringLiteral("Titulni list"))) << p1.toStdString();
+  EXPECT_FALSE(p1.contains(QStringLiteral("Licha strana")));
+  EXPECT_TRUE(p1.contains(QStringLiteral("Strana 1 z 3 - Posudek 17/2026"))) << p1.toStdString();
+  EXPECT_TRUE(p2.contains(QStringLiteral("Suda strana 2 z 3"))) << p2.toStdString();
+  EXPECT_TRUE(p2.contains(QStringLiteral("Obsah stranky 2")));
+  EXPECT_TRUE(p3.contains(QStringLiteral("Licha strana 3 z 3"))) << p3.toStdString();
+  EXPECT_TRUE(p3.contains(QStringLiteral("Strana 3 z 3")));
+  QString meta = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(meta.contains(QStringLiteral("Znalecký posudek"))) << meta.toStdString();
+  EXPECT_TRUE(meta.contains(QStringLiteral("Ing. Jan Novák")));
+  EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Producer:\\s+Vestora"))));
+  // Every font is embedded.
+  QString fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+  QStringList rows = fonts.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GT(rows.size(), 2);
+  for (int i = 2; i < rows.size(); ++i) EXPECT_TRUE(rows[i].contains(QStringLiteral(" yes "))) << rows[i].toStdString();
+}
+
+TEST_F(RichPrintTest, HiddenTextIsNotExported) {
+  TRichDocument d;
+  TAttr a = d.GetAttr(0);
+  d.InsertText(0, "viditelne ", a);
+  a.Set(afsHidden, true);
+  d.InsertText(d.CharCount(true) - 1, "SKRYTYPRIKAZ", a);
+  QString pdf = File("hidden.pdf");
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), TPdfInfo{}));
+  QString t = PageText(pdf, 1);
+  EXPECT_TRUE(t.contains(QStringLiteral("viditelne")));
+  EXPECT_FALSE(t.contains(QStringLiteral("SKRYTY")));
+}
+
+TEST_F(RichPrintTest, PrintingEvenPagesInTwoCopiesToAPdfPrinter) {
+  TRichDocument d = PagedDocument(5);
+  TPrinter printer;
+  QString pdf = File("tisk.pdf");
+  printer.SetOutputFile(AnsiFromQString(pdf));
+  TRichPrintJob job;
+  job.pages = ppsEven;
+  job.copies = 2;
+  std::string err;
+  ASSERT_TRUE(PrintRichDocument(d, job, &printer, &err)) << err;
+  ASSERT_EQ(PdfPages(pdf), 4);
+  const int expected[] = {2, 4, 2, 4};
+  for (int i = 0; i < 4; ++i) {
+    QString t = PageText(pdf, i + 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("Obsah stranky %1").arg(expected[i]))) << i << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Suda strana %1 z 5").arg(expected[i]))) << i;
+  }
+  // Uncollated copies repeat every page; a range picks pages.
+  job.collate = false;
+  job.fromPage = 2;
+  job.toPage = 3;
+  job.pages = ppsAll;
+  ASSERT_TRUE(PrintRichDocument(d, job, &printer, &err)) << err;
+  ASSERT_EQ(PdfPages(pdf), 4);
+  EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("Obsah stranky 2")));
+  EXPECT_TRUE(PageText(pdf, 3).contains(QStringLiteral("Obsah stranky 3")));
+  // An empty range prints nothing and says so.
+  job.fromPage = 6;
+  job.toPage = 0;
+  job.pages = ppsEven;
+  TRichDocument one;
+  one.InsertText(0, "x", one.GetAttr(0));
+  EXPECT_FALSE(PrintRichDocument(one, job, &printer, &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST_F(RichPrintTest, PageListsOfJobs) {
+  struct Case {
+    int count, from, to;
+    TPrintPageSet set;
+    std::vector<int> pages;
+  } cases[] = {
+      {5, 1, 0, ppsAll, {0, 1, 2, 3, 4}}, {5, 2, 4, ppsAll, {1, 2, 3}}, {5, 1, 0, ppsOdd, {0, 2, 4}},
+      {5, 1, 0, ppsEven, {1, 3}},        {5, 0, 99, ppsEven, {1, 3}},  {1, 1, 0, ppsEven, {}},
+      {0, 1, 0, ppsAll, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintPageList(c.count, c.from, c.to, c.set), c.pages) << c.count << c.from;
+  EXPECT_EQ(PrintJobPages({1, 3}, 2, true), (std::vector<int>{1, 3, 1, 3}));
+  EXPECT_EQ(PrintJobPages({1, 3}, 2, false), (std::vector<int>{1, 1, 3, 3}));
+}
+
+TEST_F(RichPrintTest, DocumentInformationOfAForeignFileIsRefused) {
+  QString bad = File("bad.pdf");
+  QFile f(bad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a pdf");
+  f.close();
+  EXPECT_FALSE(SetPdfDocumentInfo(AnsiFromQString(bad), TPdfInfo{}));
+  QFile g(bad);
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  EXPECT_EQ(g.readAll(), QByteArray("not a pdf"));
+}
+
+TEST_F(RichPrintTest, PrintDialogsRenderAndChooseThePdfPrinter) {
+  QString pdf = File("dialog.pdf");
+  int shown = 0;
+  SetPrintDialogShowHook([&](QDialog* d) {
+    ++shown;
+    d->adjustSize();
+    edtest::SaveScreen(d, "print_dialog_" + std::to_string(shown));
+    auto* file = d->findChild<QLineEdit*>(QStringLiteral("file"));
+    if (auto* printer = d->findChild<QComboBox*>(QStringLiteral("printer")); printer && file) {
+      printer->setCurrentIndex(printer->count() - 1);
+      file->setText(pdf);
+      d->findChild<QComboBox*>(QStringLiteral("pageset"))->setCurrentIndex(2);
+      d->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+    }
+    QTimer::singleShot(0, d, &QDialog::accept);
+  });
+  TPrintDialog pd(nullptr);
+  pd.MaxPage = 5;
+  ASSERT_TRUE(pd.Execute());
+  EXPECT_EQ(pd.PageSet, ppsEven);
+  EXPECT_EQ(pd.Copies, 2);
+  EXPECT_EQ(AnsiFromQString(pdf), Printer()->OutputFile());
+  TPrinterSetupDialog sd(nullptr);
+  EXPECT_TRUE(sd.Execute());
+  TPageSetupDialog pg(nullptr);
+  EXPECT_TRUE(pg.Execute());
+  EXPECT_EQ(pg.MarginLeftTw, 1440);
+  SetPrintDialogShowHook(nullptr);
+  Printer()->SetOutputFile(AnsiString());
+  EXPECT_EQ(shown, 3);
+}
+
+}  // namespace
