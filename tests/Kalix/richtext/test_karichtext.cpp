@@ -334,3 +334,34 @@ TEST_F(RichTextFixture, PastedRtfNeverActsOnFieldsOrObjects)
     EXPECT_EQ(rt->Document().PlainText(), "text obr odkaz OLE");
     EXPECT_EQ(rt->Document().ObjectCount(), 0u);
 }
+
+TEST_F(RichTextFixture, LayoutModeAndSelectionEventsFireOnlyOnChanges)
+{
+    int layouts = 0, selects = 0, unselects = 0;
+    rt->OnSetLayoutMode = [&](TObject*) { ++layouts; };
+    rt->OnSelect = [&](TObject*) { ++selects; };
+    rt->OnUnselect = [&](TObject*) { ++unselects; };
+    Show();
+    rt->SetLayoutMode(rt->LayoutMode());
+    EXPECT_EQ(layouts, 0);
+    rt->SetLayoutMode(wplayPageGap);
+    EXPECT_EQ(layouts, 1);
+    rt->SetLayoutMode(wplayNormal);
+    Focus(rt);
+    rt->Editor()->SetCPPosition(0);
+    Press(VK_RIGHT, TShiftState() << ssShift);
+    Press(VK_RIGHT, TShiftState() << ssShift);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(unselects, 0);
+    Press(VK_RIGHT);
+    EXPECT_EQ(unselects, 1);
+    // The field view set to the mode it has merges nothing.
+    int merges = 0;
+    rt->OnMailMergeGetText = [&](TObject*, const std::string&, TMergeContents&) {
+        ++merges;
+        return false;
+    };
+    rt->InsertFieldAtCP("X");
+    rt->SetFieldViewMode(vmNames);
+    EXPECT_EQ(merges, 0);
+}
