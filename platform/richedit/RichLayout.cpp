@@ -154,6 +154,7 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
             break;
           case TObjectKind::MergeFieldEnd:
           case TObjectKind::Marker:
+          case TObjectKind::RtfGroup:   // kept RTF (a footnote, a comment): not laid out
             continue;
           case TObjectKind::MergeFieldStart:
             piece = QChar(DisplayChar(c, doc.FontName(a.font)));

@@ -365,3 +365,29 @@ TEST_F(RichTextFixture, LayoutModeAndSelectionEventsFireOnlyOnChanges)
     rt->SetFieldViewMode(vmNames);
     EXPECT_EQ(merges, 0);
 }
+
+TEST_F(RichTextFixture, KeptFootnotesAndCommentsTakeNoRoomInTheView)
+{
+    Show();
+    const char* rtf =
+        "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\plain\\f0 Úvod"
+        "{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain Poznámka}} dál"
+        "{\\*\\atnid Z}{\\*\\atnauthor Znalec}\\chatn{\\*\\annotation\\pard\\plain Komentář}.\\par}";
+    ASSERT_TRUE(rt->SetRtfText(rtf));
+    TRichDocument plain = PlainTextToDocument("Úvod dál.");
+    plain.SetFont(0, rt->Document().Font(0));
+    rt2->Editor()->SetDocument(plain);
+    VclTest::ProcessMessages();
+    // The caret after the last letter stands where it stands in the same text without them.
+    TRect a, b;
+    rt->Editor()->SetCPPosition(rt->GetCharCount(true) - 1);
+    rt2->Editor()->SetCPPosition(rt2->GetCharCount(true) - 1);
+    ASSERT_TRUE(rt->Editor()->CaretClientRect(a));
+    ASSERT_TRUE(rt2->Editor()->CaretClientRect(b));
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_TRUE(rttest::SaveScreen(form->Peer(), "karichtext_kept_rtf"));
+    // Written back with them.
+    std::string out = rt->RtfText();
+    EXPECT_NE(out.find("\\footnote"), std::string::npos);
+    EXPECT_NE(out.find("\\annotation"), std::string::npos);
+}
