@@ -227,6 +227,48 @@ inline int HexVal(unsigned char c) {
   return -1;
 }
 
+// RTF kept as read must read again without error: braces balance (and nest
+// no deeper than a few dozen levels), every \' has its two hex digits, every
+// \bin its bytes, and no lone backslash ends it.
+bool KeptRtfWellFormed(std::string_view r) {
+  int depth = 0;
+  for (size_t i = 0; i < r.size(); ++i) {
+    char c = r[i];
+    if (c == '{') {
+      if (++depth > 64) return false;
+    } else if (c == '}') {
+      if (--depth < 0) return false;
+    } else if (c == '\\') {
+      if (++i >= r.size()) return false;
+      char d = r[i];
+      if (d == '\'') {
+        if (i + 2 >= r.size()) return false;
+        if (HexVal(static_cast<unsigned char>(r[i + 1])) < 0 || HexVal(static_cast<unsigned char>(r[i + 2])) < 0)
+          return false;
+        i += 2;
+      } else if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+        size_t w = i;
+        while (i < r.size() && ((r[i] >= 'a' && r[i] <= 'z') || (r[i] >= 'A' && r[i] <= 'Z'))) ++i;
+        std::string_view word = r.substr(w, i - w);
+        bool neg = i < r.size() && r[i] == '-';
+        if (neg) ++i;
+        int64_t v = 0;
+        while (i < r.size() && r[i] >= '0' && r[i] <= '9') {
+          if (v < (1LL << 40)) v = v * 10 + (r[i] - '0');
+          ++i;
+        }
+        if (i < r.size() && r[i] == ' ') ++i;
+        if (word == "bin" && !neg) {
+          if (v > static_cast<int64_t>(r.size() - i)) return false;
+          i += static_cast<size_t>(v);
+        }
+        --i;
+      }
+    }
+  }
+  return depth == 0;
+}
+
 inline int16_t Clamp16(int32_t v) {
   return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
 }
@@ -489,8 +531,9 @@ bool TRtfParser::KeepGroup(std::string_view name, const char* wordStart) {
   std::string raw(open, static_cast<size_t>(p_ - open));
   stack_.pop_back();
   ucSkip_ = 0;
-  // A group cut short by the end of the data is not kept.
-  if (!whole) return true;
+  // A group cut short by the end of the data, or one that would not read
+  // again, is not kept.
+  if (!whole || !KeptRtfWellFormed(raw)) return true;
   switch (kind) {
     case kkInline: PlaceKept(std::move(raw), 0); break;
     case kkListTables: doc_.header_.rtfListTables += raw; break;
@@ -545,11 +588,15 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
   // or up to the end of the enclosing group.
   int depth = 0, propsDepth = -1;
   bool propsDone = false;
+  const char* rawEnd = nullptr;   // set when the data end in a lone backslash
   while (p_ < end_) {
     char c = *p_;
     if (c == '\\') {
       ++p_;
-      if (p_ >= end_) break;
+      if (p_ >= end_) {
+        rawEnd = p_ - 1;
+        break;
+      }
       if ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')) {
         const char* w = p_;
         while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z'))) ++p_;
@@ -562,7 +609,15 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
           ++p_;
         }
         if (p_ < end_ && *p_ == ' ') ++p_;
-        if (word == "bin" && !neg) p_ += std::min<int64_t>(v, end_ - p_);
+        if (word == "bin" && !neg) {
+          if (v > end_ - p_) {
+            // Binary data cut short by the end of the data: not kept.
+            rawEnd = w - 1;
+            p_ = end_;
+            break;
+          }
+          p_ += v;
+        }
       } else {
         ++p_;
       }
@@ -587,11 +642,11 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
     }
     ++p_;
   }
-  std::string raw(start, static_cast<size_t>(p_ - start));
+  std::string raw(start, static_cast<size_t>((rawEnd ? rawEnd : p_) - start));
   // Input that ends inside: the groups it opened are closed.
   raw.append(static_cast<size_t>(depth), '}');
   if (start == wordStart) raw.insert(0, "\\intbl");
-  PlaceKept(std::move(raw), kRtfGroupEndsPars);
+  if (KeptRtfWellFormed(raw)) PlaceKept(std::move(raw), kRtfGroupEndsPars);
 }
 
 bool TRtfParser::SkipGroup() {
@@ -1599,7 +1654,13 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
         pardSavedPar_ = pf;
         pardSavedAttr_ = a;
       }
-      pf = TParFormat{};
+      {
+        // A \pard inside a paragraph that has begun keeps its number text.
+        std::string listText;
+        if (st.dest == dNormal && !CurPar().text_.empty()) listText = std::move(pf.rtfListText);
+        pf = TParFormat{};
+        pf.rtfListText = std::move(listText);
+      }
       k.touched = true;
       return;
     }

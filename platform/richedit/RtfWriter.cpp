@@ -1,5 +1,7 @@
 #include "platform/richedit/RtfWriter.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <charconv>
 
@@ -564,7 +566,8 @@ void TRtfEmitter::Object(const Ctx& c, const TParagraph& p, uint32_t& i, uint32_
         return;
       }
       W(ob->name);
-      if (!ob->name.empty() && ob->name.back() != '}') space_ = true;
+      // A control word at its end needs its delimiter before text follows.
+      if (!ob->name.empty() && std::isalnum(static_cast<unsigned char>(ob->name.back()))) space_ = true;
       ++i;
       return;
     case TObjectKind::MergeFieldStart:
