@@ -28,6 +28,7 @@
 
 class TKaRichText;
 class TKaDataObject;
+class TDataStack;
 class TKaRichTextStorage;
 
 enum eDataObjectType { dotBasic = 0, dotExtra = 1 };
@@ -95,6 +96,9 @@ public:
 
     // ---- properties -------------------------------------------------------------------
     eDataObjectType DataObjectType = dotBasic;
+    // The report engine's data stack of the output text it builds (picture
+    // placeholders); not owned.
+    TDataStack* ReportDataStack = nullptr;
     TKaFieldViewMode FieldViewMode() const { return FFieldViewMode; }
     void SetFieldViewMode(TKaFieldViewMode v);
     TKaResetFontInRTFMode ResetFontInRTFMode = rfAutomatic;

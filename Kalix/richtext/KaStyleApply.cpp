@@ -155,7 +155,7 @@ void ApplyStyleAttrToRange(TRichDocument& doc, const TStyleCollection& collectio
     // A size that is no whole number raises before anything changes.
     int sizePt = AnsiString(s->GetValue("Size")).ToInt();
     TAttr a;
-    a.style = (bold ? afsBold : 0) | (italic ? afsItalic : 0) | (underline ? afsUnderline : 0);
+    a.style = (bold ? uint32_t(afsBold) : 0u) | (italic ? uint32_t(afsItalic) : 0u) | (underline ? uint32_t(afsUnderline) : 0u);
     a.color = kFixedTextColor;
     a.bgColor = 0;
     a.font = static_cast<uint16_t>(doc.GetFontNr(font.empty() ? doc.FontName(doc.DefaultFont()) : font));
