@@ -391,3 +391,40 @@ TEST_F(RichTextFixture, KeptFootnotesAndCommentsTakeNoRoomInTheView)
     EXPECT_NE(out.find("\\footnote"), std::string::npos);
     EXPECT_NE(out.find("\\annotation"), std::string::npos);
 }
+
+namespace {
+
+int gDefaultTexts = 0;
+
+class TDescForm : public TKaForm {
+public:
+    explicit TDescForm(TComponent* owner) : TKaForm(owner)
+    {
+        SetBounds(60, 60, 400, 300);
+        Popis = new TKaRichText(this);
+        Popis->SetParent(this);
+        Popis->SetReference("Popis");
+        Druhy = new TKaRichText(this);
+        Druhy->SetParent(this);
+        Druhy->SetTop(150);
+        Druhy->SetReference("Druhy");
+        for (TKaRichText* r : {Popis, Druhy})
+            r->OnSetDefaultText = [](TObject*) { ++gDefaultTexts; };
+    }
+    TKaRichText* Popis;
+    TKaRichText* Druhy;
+};
+
+}  // namespace
+
+TEST_F(RichTextFixture, LoadingReadsTheItemAndAnnouncesAnItemStillAtItsDefault)
+{
+    gDefaultTexts = 0;
+    SetPendingFormData(data.get(), nullptr);
+    auto* f = CreateComponent<TDescForm>(nullptr);
+    EXPECT_EQ(f->Popis->Document().PlainText(), "Původní text");
+    EXPECT_EQ(gDefaultTexts, 1);  // "Druhy" was never written
+    EXPECT_EQ(f->Popis->Width(), 121);
+    EXPECT_EQ(f->Popis->Height(), 161);
+    delete f;
+}
