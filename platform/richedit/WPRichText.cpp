@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,14 +26,55 @@ namespace {
 const char* kRtfMime = "text/rtf";
 const char* kRtfMime2 = "application/rtf";
 
-// The peer: a plain widget that paints the editor's view.
+// The peer: a plain widget that paints the editor's view, with its two
+// scroll bars.
 class TRichEditWidget : public QWidget {
 public:
   TRichEditWidget(TWPRichText* c, QWidget* parent) : QWidget(parent), c_(c) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    v_ = new QScrollBar(Qt::Vertical, this);
+    h_ = new QScrollBar(Qt::Horizontal, this);
+    v_->setObjectName(QStringLiteral("vscroll"));
+    h_->setObjectName(QStringLiteral("hscroll"));
+    v_->setCursor(Qt::ArrowCursor);
+    h_->setCursor(Qt::ArrowCursor);
+    v_->setFocusPolicy(Qt::NoFocus);
+    h_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(v_, &QScrollBar::valueChanged, this, [this](int value) {
+      if (syncing_) return;
+      TWPRichText* c = c_;
+      RunGuarded([&] { c->SetYOffset(value); });
+    });
+    QObject::connect(h_, &QScrollBar::valueChanged, this, [this](int value) {
+      if (syncing_) return;
+      TWPRichText* c = c_;
+      RunGuarded([&] { c->SetXOffset(value); });
+    });
+    h_->hide();
   }
+  // Ranges and positions from the view; answers the width and height the
+  // text may use.
+  void Sync(int totalW, int totalH, bool vertical, bool horizontal, int viewW, int viewH, int x, int y) {
+    syncing_ = true;
+    const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    v_->setVisible(vertical);
+    h_->setVisible(horizontal);
+    int w = totalW - (vertical ? sb : 0), h = totalH - (horizontal ? sb : 0);
+    v_->setGeometry(totalW - sb, 0, sb, h);
+    h_->setGeometry(0, totalH - sb, w, sb);
+    v_->setRange(0, std::max(0, viewH - h));
+    v_->setPageStep(std::max(1, h));
+    v_->setSingleStep(20);
+    v_->setValue(y);
+    h_->setRange(0, std::max(0, viewW - w));
+    h_->setPageStep(std::max(1, w));
+    h_->setSingleStep(20);
+    h_->setValue(x);
+    syncing_ = false;
+  }
+  int Extent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -48,6 +91,9 @@ protected:
 
 private:
   TWPRichText* c_;
+  QScrollBar* v_ = nullptr;
+  QScrollBar* h_ = nullptr;
+  bool syncing_ = false;
 };
 
 void RegisterRichEditClass() {
@@ -1353,7 +1399,7 @@ void TWPRichText::ApplyAutoZoom() {
   double w = layout_.PageWidth() * px, h = layout_.PageHeight() * px;
   if (layoutMode_ == wplayNormal || layoutMode_ == wplayPageGap || layoutMode_ == wplayShowManualPageBreaks)
     w = (layout_.BodyWidth() + 288) * px;
-  double zw = (Width() - 28) / w * 100.0;
+  double zw = (TextAreaWidth() - 28) / w * 100.0;
   double zh = (Height() - 24) / h * 100.0;
   int z = static_cast<int>(autoZoom_ == wpAutoZoomWidth ? zw : std::min(zw, zh));
   SetZooming(std::max(10, z));
@@ -1363,6 +1409,7 @@ void TWPRichText::SetXOffset(int v) {
   v = std::max(0, v);
   if (v == xOffset_) return;
   xOffset_ = v;
+  UpdateScrollBars();
   Invalidate();
   if (ruler_) ruler_->EditorChanged();
 }
@@ -1371,6 +1418,7 @@ void TWPRichText::SetYOffset(int v) {
   v = std::max(0, v);
   if (v == yOffset_) return;
   yOffset_ = v;
+  UpdateScrollBars();
   Invalidate();
   if (vruler_) vruler_->EditorChanged();
 }
@@ -1422,6 +1470,23 @@ void TWPRichText::EnsureLayout() {
   layout_.Update();
   layoutDirty_ = false;
   BuildView();
+  UpdateScrollBars();
+}
+
+void TWPRichText::UpdateScrollBars() {
+  if (!HandleAllocated() || !Peer()) return;
+  auto* w = static_cast<TRichEditWidget*>(Peer());
+  bool vert = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+  bool horz = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+  int vw = ViewWidthRaw(), vh = ViewHeightRaw();
+  int ext = w->Extent();
+  horz = horz && vw > Width() - (vert ? ext : 0);
+  w->Sync(FWidth, FHeight, vert, horz, vw, vh, xOffset_, yOffset_);
+}
+
+int TWPRichText::TextAreaWidth() const {
+  bool vert = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+  return std::max(1, FWidth - (vert ? 16 : 0));
 }
 
 const TRichLayout& TWPRichText::Layout() {
@@ -1560,7 +1625,7 @@ void TWPRichText::BuildView() {
       v.srcH = layout_.PageHeight();
       v.whole = true;
       v.viewX = 12;
-      if (layoutMode_ == wplayFullLayout) v.viewX = std::max(12.0, (Width() - v.srcW * s) / 2);
+      if (layoutMode_ == wplayFullLayout) v.viewX = std::max(12.0, (TextAreaWidth() - v.srcW * s) / 2);
       v.viewY = y;
       y += v.srcH * s + 12;
     } else {
@@ -1580,6 +1645,10 @@ void TWPRichText::BuildView() {
 
 int TWPRichText::ViewWidth() {
   EnsureLayout();
+  return ViewWidthRaw();
+}
+
+int TWPRichText::ViewWidthRaw() const {
   double w = 0;
   for (const auto& v : view_) w = std::max(w, v.viewX + v.srcW * Scale() + 12);
   return static_cast<int>(std::ceil(w));
@@ -1587,6 +1656,10 @@ int TWPRichText::ViewWidth() {
 
 int TWPRichText::ViewHeight() {
   EnsureLayout();
+  return ViewHeightRaw();
+}
+
+int TWPRichText::ViewHeightRaw() const {
   if (view_.empty()) return 0;
   const auto& v = view_.back();
   return static_cast<int>(std::ceil(v.viewY + v.srcH * Scale() + 12));
@@ -1646,10 +1719,18 @@ void TWPRichText::ScrollToCaret() {
   if (!HandleAllocated() || Height() <= 0 || updateLock_) return;
   TRect r;
   if (!CaretClientRect(r)) return;
+  int h = Height() - (scrollBars_ == ssBoth || scrollBars_ == ssHorizontal ? 0 : 0);
+  int w = TextAreaWidth();
   if (r.top < 0) SetYOffset(yOffset_ + r.top - 4);
-  else if (r.bottom > Height()) SetYOffset(yOffset_ + (r.bottom - Height()) + 4);
+  else if (r.bottom > h) SetYOffset(yOffset_ + (r.bottom - h) + 4);
   if (r.left < 0) SetXOffset(xOffset_ + r.left - 20);
-  else if (r.right > Width()) SetXOffset(xOffset_ + (r.right - Width()) + 20);
+  else if (r.right > w) SetXOffset(xOffset_ + (r.right - w) + 20);
+}
+
+void TWPRichText::SetScrollBars(TScrollStyle s) {
+  scrollBars_ = s;
+  UpdateScrollBars();
+  Invalidate();
 }
 
 void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
@@ -1706,6 +1787,7 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
 void TWPRichText::Resize() {
   TCustomControl::Resize();
   layoutDirty_ = true;   // centred pages follow the width
+  UpdateScrollBars();
   if (autoZoom_ != wpAutoZoomOff) ApplyAutoZoom();
 }
 

@@ -262,6 +262,9 @@ public:
   // The whole extent of the view in pixels at the current zoom.
   int ViewWidth();
   int ViewHeight();
+  // Scroll bars of the view (the horizontal one shows only when needed).
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle s);
   // The default font of new text.
   void SetDefaultFont(const std::string& name, double sizePt);
   std::string DefaultFontName() const { return doc_.FontName(doc_.DefaultFont()); }
@@ -362,6 +365,10 @@ private:
   double Scale() const;   // pixels per twip
   void ApplyAutoZoom();
   void ScrollToCaret();
+  void UpdateScrollBars();
+  int ViewWidthRaw() const;
+  int ViewHeightRaw() const;
+  int TextAreaWidth() const;
   void CaretMoved(bool extend, bool keepX = false);
   void SetCaret(uint32_t pos, bool extend);
   void TypingAttrFromCaret();
@@ -395,6 +402,7 @@ private:
   int zoom_ = 100;
   TWPAutoZoom autoZoom_ = wpAutoZoomOff;
   int xOffset_ = 0, yOffset_ = 0;
+  TScrollStyle scrollBars_ = ssBoth;
   int updateLock_ = 0;
   std::unique_ptr<TWPUndoStack> ownUndo_;
   TWPUndoStack* undo_ = nullptr;
