@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -848,6 +849,37 @@ void TRichLayout::PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& 
       p.drawImage(r, img);
     }
     if (s0 <= i && i < s1 && o.selEnd > o.selStart) p.fillRect(r, QColor(51, 153, 255, 90));
+  }
+  // Misspelled words.
+  if (o.misspelled && !view_.forPrint) {
+    const std::string& t = par.Text();
+    auto wordByte = [](unsigned char c) { return c == '_' || QChar(DisplayChar(c, std::string())).isLetter(); };
+    QPen pen(QColor(220, 0, 0));
+    pen.setWidthF(12);
+    for (uint32_t i = 0; i < len;) {
+      if (!wordByte(static_cast<unsigned char>(t[i]))) {
+        ++i;
+        continue;
+      }
+      uint32_t e = i;
+      while (e < len && wordByte(static_cast<unsigned char>(t[e]))) ++e;
+      if (e - i > 1 && o.misspelled(t.substr(i, e - i))) {
+        int li = pl->LineOf(i);
+        int le = pl->LineOf(e - 1);
+        if (li == le && li >= pp.firstLine && li <= pp.lastLine) {
+          QTextLine ql = pl->layout->lineAt(li);
+          double x0 = pp.x + ql.cursorToX(pl->toDisp[i]), x1 = pp.x + ql.cursorToX(pl->toDisp[e]);
+          double y = pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent + 30;
+          QPainterPath path(QPointF(x0, y));
+          bool up = true;
+          for (double x = x0 + 30; x < x1 + 0.1; x += 30, up = !up) path.lineTo(x, up ? y - 25 : y);
+          p.setPen(pen);
+          p.setBrush(Qt::NoBrush);
+          p.drawPath(path);
+        }
+      }
+      i = e;
+    }
   }
   // Formatting marks.
   if (view_.showMarks && !view_.forPrint && pp.lastLine + 1 == static_cast<int>(pl->lines.size())) {

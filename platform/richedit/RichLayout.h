@@ -8,6 +8,7 @@
 #include "platform/richedit/RichDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,8 @@ struct TPaintOptions {
   uint32_t highlightTextRgb = 0xFFFFFF;
   bool bodyOnly = false;        // only the body area (normal layout)
   int jpegQuality = 0;          // > 0: pictures drawn from a JPEG encoding of this quality (PDF)
+  // Words (code page 1250) to mark as misspelled with a red wavy line.
+  std::function<bool(const std::string& word)> misspelled;
 };
 
 class TRichLayout {

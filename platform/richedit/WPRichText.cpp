@@ -540,6 +540,7 @@ void TWPRichText::InputChar(char ch) {
     if (alive.expired() || ch == 0) return;
     uc = static_cast<unsigned char>(ch);
   }
+  if (!WordByte(uc) && caret_ > 0 && IsWordChar(caret_ - 1) && OnSpellCheckWord) CheckWord(GetCPWord());
   if (ch == '\r') {
     InputParagraph();
     return;
@@ -854,6 +855,44 @@ void TWPRichText::SetBullets(int kind) {
   anchor_ = std::min(anchor_, maxPos);
   undo_->typing_ = false;
   AfterEdit(false);
+}
+
+// ---- spelling -----------------------------------------------------------------------------
+
+void TWPRichText::CheckWord(const std::string& word) {
+  if (!OnSpellCheckWord || word.empty()) return;
+  int res = 0;
+  OnSpellCheckWord(this, word, res);
+  bool had = misspelled_.count(word) != 0;
+  if (res != 0) misspelled_.insert(word);
+  else misspelled_.erase(word);
+  if (had != (res != 0)) Invalidate();
+}
+
+void TWPRichText::SpellCheckAll() {
+  misspelled_.clear();
+  if (!OnSpellCheckWord) return;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < doc_.ParCount(); ++i) {
+    const std::string& t = doc_.Par(i).Text();
+    for (size_t a = 0; a < t.size();) {
+      if (!WordByte(static_cast<unsigned char>(t[a]))) {
+        ++a;
+        continue;
+      }
+      size_t e = a;
+      while (e < t.size() && WordByte(static_cast<unsigned char>(t[e]))) ++e;
+      std::string w = t.substr(a, e - a);
+      if (seen.insert(w).second) CheckWord(w);
+      a = e;
+    }
+  }
+  Invalidate();
+}
+
+void TWPRichText::ClearSpellMarks() {
+  misspelled_.clear();
+  Invalidate();
 }
 
 // ---- find ---------------------------------------------------------------------------------
@@ -1750,6 +1789,7 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
   TSelection sel = Selection();
   o.selStart = sel.start;
   o.selEnd = sel.End();
+  if (!misspelled_.empty()) o.misspelled = [this](const std::string& w) { return misspelled_.count(w) != 0; };
   for (const auto& v : view_) {
     QRectF dest(v.viewX - xOffset_, v.viewY - yOffset_, v.srcW * s, v.srcH * s);
     if (!dest.intersects(QRectF(area))) continue;

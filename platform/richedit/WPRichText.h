@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -319,6 +320,12 @@ public:
   TWPCompleteWordEvent AfterCompleteWordEvent;
   TWPMouseDownRightEvent OnMouseDownRight;
   TWPSpellCheckWordEvent OnSpellCheckWord;
+  // Asks OnSpellCheckWord about every word of the text; the words it marks
+  // (a non-zero result) get a red wavy line.
+  void SpellCheckAll();
+  // Whether a word was marked misspelled.
+  bool IsMisspelled(const std::string& word) const { return misspelled_.count(word) != 0; }
+  void ClearSpellMarks();
   // Merge fields ask this for their text (FastMergeText).
   TMergeCallback OnMailMergeGetText;
   int FastMergeText();
@@ -407,6 +414,8 @@ private:
   std::unique_ptr<TWPUndoStack> ownUndo_;
   TWPUndoStack* undo_ = nullptr;
   std::vector<TViewPage> view_;
+  std::set<std::string> misspelled_;
+  void CheckWord(const std::string& word);
   bool mouseSelecting_ = false;
   TSelection lastSel_;
   TWPRuler* ruler_ = nullptr;

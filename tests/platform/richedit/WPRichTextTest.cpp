@@ -382,6 +382,50 @@ TEST_F(WPRichTextTest, TabStopsAndParagraphFormatGoToTheSelectedParagraphs) {
   EXPECT_FALSE(editor->Document().Par(1).fmt.Has(paprKeepN));
 }
 
+TEST_F(WPRichTextTest, SpellCheckMarksTheWordsTheHookRejects) {
+  std::vector<std::string> asked;
+  editor->OnSpellCheckWord = [&](TObject*, const std::string& w, int& res) {
+    asked.push_back(w);
+    res = w == "chiba" ? 1 : 0;
+  };
+  Show();
+  VclTest::TypeText("dobra chiba ");
+  EXPECT_EQ(asked, (std::vector<std::string>{"dobra", "chiba"}));
+  EXPECT_TRUE(editor->IsMisspelled("chiba"));
+  EXPECT_FALSE(editor->IsMisspelled("dobra"));
+  EXPECT_TRUE(edtest::SaveScreen(editor->Peer(), "richedit_spelling"));
+  editor->ClearSpellMarks();
+  EXPECT_FALSE(editor->IsMisspelled("chiba"));
+  asked.clear();
+  editor->SpellCheckAll();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(editor->IsMisspelled("chiba"));
+}
+
+TEST_F(WPRichTextTest, ReplacingEverythingLeavesOneParagraph) {
+  TRichDocument d;
+  d.InsertText(0, "a\rb\rc", d.GetAttr(0));
+  d.AddTable(1, 2, 2);
+  editor->SetDocument(d);
+  Show();
+  VclTest::PressKey('A', TShiftState{ssCtrl});
+  VclTest::TypeText("x");
+  EXPECT_EQ(Text(), "x");
+  VclTest::PressKey('A', TShiftState{ssCtrl});
+  VclTest::PressKey(VK_DELETE);
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(editor->GetCharCount(true), 1u);
+  VclTest::PressKey(VK_BACK);
+  VclTest::PressKey(VK_DELETE);
+  VclTest::PressKey(VK_LEFT);
+  VclTest::PressKey(VK_UP);
+  VclTest::PressKey(VK_NEXT);
+  EXPECT_EQ(editor->GetCPPosition(), 0u);
+  editor->Undo();
+  editor->Undo();
+  EXPECT_EQ(editor->Document().ParCount(), d.ParCount());
+}
+
 TEST_F(WPRichTextTest, EditorRendersToAScreenshot) {
   TRichDocument d;
   TAttr a = d.GetAttr(0);
