@@ -10,9 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "platform/richedit/WPDialogs.h"
+#include "platform/richedit/WPEditorForm.h"
+#include "platform/vcl/BarControls.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/richedit/WPRuler.h"
 #include "platform/richedit/WPToolBar.h"
 
@@ -238,6 +242,45 @@ TEST_F(EditorToolsTest, HeadersGetATrailingParagraphAndPageFieldsShowPageNumbers
   EXPECT_EQ(HeaderForPage(d, 0, true)->Par(0).Text(), "F");
   EXPECT_EQ(HeaderForPage(d, 2, true)->Par(0).Text(), "O");
   EXPECT_EQ(HeaderForPage(d, 0, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WPEditorFormTest, ADemoWindowEditsSwitchesLayoutZoomsAndExports) {
+  auto* form = CreateComponent<TWPEditorForm>(nullptr);
+  VclTest::ShowAndActivate(form);
+  form->Editor()->SetFocus();
+  VclTest::ProcessMessages();
+  VclTest::TypeText("Posudek o cene nemovitosti");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("Druhy odstavec.");
+  EXPECT_EQ(form->Editor()->Document().ParCount(), 2u);
+  EXPECT_NE(form->MenuBar(), nullptr);
+  EXPECT_TRUE(form->Trigger("tableInsert"));
+  EXPECT_TRUE(form->Editor()->InTable());
+  EXPECT_TRUE(form->Trigger("tableRowAdd"));
+  EXPECT_EQ(form->Editor()->GetTableRowCount(), 4);
+  EXPECT_TRUE(form->Trigger("viewFullLayout"));
+  EXPECT_EQ(form->Editor()->LayoutMode(), wplayFullLayout);
+  EXPECT_TRUE(form->Trigger("viewZoomOut"));
+  EXPECT_EQ(form->Editor()->Zooming(), 90);
+  EXPECT_EQ(form->StatusBar()->Panels()->Items(1)->Text(), AnsiString("Lupa 90 %"));
+  EXPECT_EQ(form->StatusBar()->Panels()->Items(0)->Text(), AnsiString("Strana 1 z 1"));
+  EXPECT_TRUE(form->Trigger("editUndo"));
+  EXPECT_EQ(form->Editor()->GetTableRowCount(), 3);
+  EXPECT_FALSE(form->Trigger("noSuchAction"));
+  VclTest::ProcessMessages();
+  EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_editor_window"));
+  // Exports as the menu's PDF item does.
+  QTemporaryDir dir;
+  QString pdf = dir.filePath(QStringLiteral("okno.pdf"));
+  TPdfInfo info;
+  info.producer = "Vestora";
+  EXPECT_TRUE(form->Editor()->ExportPdf(AnsiFromQString(pdf), info));
+  EXPECT_TRUE(QFile::exists(pdf));
+  delete form;
 }
 
 }  // namespace
