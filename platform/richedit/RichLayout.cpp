@@ -580,6 +580,17 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
     if (doc_->Par(static_cast<size_t>(b.first)).fmt.Has(paprNewPage) && !pageEmpty()) newPage(true);
     if (!pageEmpty() && y + rowH > bodyH + 0.5) newPage(false);
     std::vector<double> cy(cols.size(), 15);
+    // Cells aligned to the centre or the bottom of the row.
+    for (size_t k = 0; k < cols.size(); ++k) {
+      for (int i = b.first; i <= b.last; ++i) {
+        const TCellInfo& ci = doc_->Par(static_cast<size_t>(i)).cell;
+        if (ci.col != cols[k].col) continue;
+        double free = std::max(0.0, rowH - 30 - cellH[k]);
+        if (ci.def.valign == cvaCenter) cy[k] += free / 2;
+        else if (ci.def.valign == cvaBottom) cy[k] += free;
+        break;
+      }
+    }
     for (size_t k = 0; k < cols.size(); ++k) {
       TPlacedCell pc;
       pc.x = left + cols[k].left;
@@ -881,7 +892,38 @@ void TRichLayout::PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& 
       i = e;
     }
   }
-  // Formatting marks.
+  // Formatting marks of blanks, tabs and line feeds.
+  if (!view_.forPrint && (view_.showSpaces || view_.showTabs || view_.showLineFeeds)) {
+    p.setPen(QColor(90, 90, 160));
+    const std::string& t = par.Text();
+    for (uint32_t i = 0; i < len; ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      QChar mark;
+      if ((c == ' ' || c == 0xA0) && view_.showSpaces) mark = QChar(c == ' ' ? 0x00B7 : 0x00B0);
+      else if (c == '\t' && view_.showTabs) mark = QChar(0x2192);
+      else if (c == '\n' && view_.showLineFeeds) mark = QChar(0x21B5);
+      if (mark.isNull()) continue;
+      const TAttr& a = par.AttrAt(i);
+      if (a.Has(afsHidden) && !view_.showHidden) continue;
+      int li = pl->LineOf(i);
+      if (li < pp.firstLine || li > pp.lastLine) continue;
+      QTextLine ql = pl->layout->lineAt(li);
+      if (!ql.isValid()) continue;
+      double x0 = ql.cursorToX(pl->toDisp[i]), x1 = ql.cursorToX(pl->toDisp[i + 1]);
+      QFont f = QtFontFor(doc, a);
+      p.setFont(f);
+      double w = QFontMetricsF(f).horizontalAdvance(mark);
+      double x = c == '\t' || c == '\n' ? x0 : (x0 + x1 - w) / 2;
+      p.drawText(QPointF(pp.x + x, pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent),
+                 QString(mark));
+    }
+  }
+  if (view_.showPageBreaks && !view_.forPrint && fmt.Has(paprNewPage) && pp.firstLine == 0) {
+    QPen pen(QColor(90, 90, 160), 10, Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(QPointF(pp.x, pp.clipTop + 5), QPointF(pp.x + pl->width, pp.clipTop + 5));
+  }
+  // Paragraph marks.
   if (view_.showMarks && !view_.forPrint && pp.lastLine + 1 == static_cast<int>(pl->lines.size())) {
     QTextLine ql = pl->layout->lineAt(pp.lastLine);
     if (ql.isValid()) {

@@ -1390,6 +1390,10 @@ void TWPRichText::ViewFlagsChanged() {
   v.showGridlines = viewOptions_.Contains(wpShowGridlines);
   v.greyTables = viewOptions_.Contains(wpGrayTables);
   v.showMarks = viewOptions_.Contains(wpShowCR);
+  v.showSpaces = viewOptions_.Contains(wpShowSPC) || viewOptions_.Contains(wpShowHardSPC);
+  v.showTabs = viewOptions_.Contains(wpShowTAB);
+  v.showLineFeeds = viewOptions_.Contains(wpShowNL);
+  v.showPageBreaks = viewOptions_.Contains(wpShowFF);
   if (!(v == layout_.View())) {
     layout_.SetView(v);
     layoutDirty_ = true;

@@ -215,6 +215,38 @@ TEST_F(EditorToolsTest, AKeystrokeLaysOutOnlyItsParagraph) {
   for (int p = 0; p < fresh.PageCount(); ++p) EXPECT_EQ(fresh.PageStart(p), editor->GetPageStart(p));
 }
 
+TEST_F(EditorToolsTest, CellsAlignVerticallyAndFormattingMarksShow) {
+  Load("a b\tc");
+  Show();
+  editor->SetCPPosition(editor->GetCharCount() - 1);
+  editor->AddTable(2, 1);
+  // The first cell gets three lines.
+  editor->SetCPPosition(editor->Document().ParStart(static_cast<size_t>(editor->Document().FindCellPar(1, 0, 0))));
+  VclTest::TypeText("1");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("2");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("3");
+  int second = editor->Document().FindCellPar(1, 0, 1);
+  ASSERT_GT(second, 0);
+  editor->SetCPPosition(editor->Document().ParStart(static_cast<size_t>(second)));
+  VclTest::TypeText("dole");
+  auto placedY = [&](int par) {
+    for (const TPlacedPar& pp : editor->Layout().Page(0).pars)
+      if (pp.par == par) return pp.y;
+    return -1.0;
+  };
+  double top = placedY(second);
+  editor->SetVertAlign(cvaBottom);
+  double bottom = placedY(second);
+  editor->SetVertAlign(cvaCenter);
+  double centre = placedY(second);
+  EXPECT_GT(bottom, top + 200);
+  EXPECT_NEAR(centre, (top + bottom) / 2, 2);
+  editor->SetViewOptions(TWPViewOptions{wpShowInvisibleText, wpShowGridlines, wpShowCR, wpShowSPC, wpShowTAB});
+  EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_marks"));
+}
+
 TEST_F(EditorToolsTest, HeadersGetATrailingParagraphAndPageFieldsShowPageNumbers) {
   Load("text");
   TRichDocument h;
