@@ -98,6 +98,9 @@ void PictureSize(const TRichObject& o, double& w, double& h) {
   h = o.heightTw > 0 ? o.heightTw : o.contentsHeight * 15.0;
   if (w <= 0) w = 1440;
   if (h <= 0) h = 1440;
+  // No picture is larger than a big sheet (damaged sizes would stall the layout).
+  w = std::min(w, 31680.0);
+  h = std::min(h, 31680.0);
 }
 
 QTextCharFormat FormatFor(const TRichDocument& doc, const TAttr& a, const TViewFlags& v) {

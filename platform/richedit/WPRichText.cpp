@@ -2025,6 +2025,13 @@ void TWPRichText::WndProc(TMessage& Message) {
       return;
     case WM_MOUSEWHEEL: {
       short delta = static_cast<short>((Message.WParam >> 16) & 0xFFFF);
+      if (Message.WParam & MK_CONTROL) {
+        // Ctrl+wheel zooms.
+        autoZoom_ = wpAutoZoomOff;
+        SetZooming(zoom_ + (delta > 0 ? 10 : -10));
+        Message.Result = 0;
+        return;
+      }
       int maxY = std::max(0, ViewHeight() - Height());
       SetYOffset(std::min(maxY, yOffset_ - delta / 120 * 48));
       Message.Result = 0;

@@ -455,3 +455,68 @@ TEST_F(WPRichTextTest, EditorRendersToAScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random editing through the editor's keys and operations: the incremental
+// layout always equals a layout made from scratch, and nothing breaks.
+TEST_F(WPRichTextTest, RandomEditingKeepsTheIncrementalLayoutExact) {
+  TRichDocument d;
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Odstavec " + std::to_string(i) + " s nejakym textem, ktery se zalomi.\r";
+  d.InsertText(0, text, d.GetAttr(0));
+  d.AddTable(10, 3, 2);
+  editor->SetDocument(d);
+  Show();
+  uint32_t seed = 12345;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 600; ++step) {
+    uint32_t count = editor->GetCharCount(true);
+    switch (rnd(14)) {
+      case 0: editor->SetCPPosition(rnd(count)); break;
+      case 1: editor->SetSelection(rnd(count), rnd(40)); break;
+      case 2: VclTest::TypeText("ab c"); break;
+      case 3: VclTest::PressKey(VK_RETURN); break;
+      case 4: VclTest::PressKey(VK_BACK); break;
+      case 5: VclTest::PressKey(VK_DELETE); break;
+      case 6: VclTest::PressKey(VK_DOWN, rnd(2) ? TShiftState{ssShift} : TShiftState()); break;
+      case 7: editor->Undo(); break;
+      case 8: editor->Redo(); break;
+      case 9: editor->ToggleStyle(afsBold); break;
+      case 10:
+        if (editor->InTable()) {
+          if (rnd(2)) editor->InsertRow(true);
+          else editor->InsertColumn(rnd(2) != 0);
+        }
+        break;
+      case 11:
+        if (editor->InTable()) {
+          if (rnd(2)) editor->SplitCell();
+          else editor->CombineCells();
+        }
+        break;
+      case 12: editor->SetParNewPage(rnd(2) != 0); break;
+      case 13:
+        editor->CopyToClipboard();
+        VclTest::PressKey('V', TShiftState{ssCtrl});
+        break;
+    }
+    ASSERT_LT(editor->GetCPPosition(), editor->GetCharCount(true) + 1);
+    if (step % 20 == 0) {
+      const TRichLayout& inc = editor->Layout();
+      TRichLayout fresh(&editor->Document());
+      fresh.Update();
+      ASSERT_EQ(fresh.PageCount(), inc.PageCount()) << "step " << step;
+      for (size_t p = 0; p < editor->Document().ParCount(); ++p) {
+        ASSERT_EQ(fresh.ParLayout(p).lines.size(), inc.ParLayout(p).lines.size()) << "step " << step << " par " << p;
+        ASSERT_DOUBLE_EQ(fresh.ParLayout(p).height, inc.ParLayout(p).height) << "step " << step << " par " << p;
+      }
+      for (int pg = 0; pg < fresh.PageCount(); ++pg) ASSERT_EQ(fresh.PageStart(pg), inc.PageStart(pg));
+    }
+  }
+}
+
+}  // namespace
