@@ -229,6 +229,20 @@ void TWPRichText::Clear() {
   SetDocument(std::move(d));
 }
 
+void TWPRichText::Assign(TPersistent* Source) {
+  if (auto* other = dynamic_cast<TWPRichText*>(Source)) {
+    if (other == this) return;
+    SetDocument(other->Document());
+    viewOptions_ = other->viewOptions_;
+    layoutMode_ = other->layoutMode_;
+    zoom_ = other->zoom_;
+    defaultSize_ = other->defaultSize_;
+    ViewFlagsChanged();
+    return;
+  }
+  TCustomControl::Assign(Source);
+}
+
 bool TWPRichText::SetRtfText(std::string_view rtf) {
   std::string err;
   TRichDocument d = TRichDocument::FromRtf(rtf, &err);
@@ -242,6 +256,22 @@ bool TWPRichText::InsertRtfAtCP(std::string_view rtf) {
   TRichDocument d = TRichDocument::FromRtf(rtf, &err);
   if (!err.empty() && d.IsEmpty()) return false;
   return InsertDocumentAtCP(d);
+}
+
+bool TWPRichText::LoadFromStream(TStream* stream) {
+  if (!stream) return false;
+  Int64 left = stream->Size() - stream->Position();
+  if (left < 0 || left > (Int64(256) << 20)) return false;
+  std::string data(static_cast<size_t>(left), '\0');
+  int got = left > 0 ? stream->Read(data.data(), static_cast<int>(left)) : 0;
+  data.resize(static_cast<size_t>(std::max(0, got)));
+  return SetRtfText(data);
+}
+
+void TWPRichText::SaveToStream(TStream* stream) const {
+  if (!stream) return;
+  std::string rtf = doc_.ToRtf();
+  stream->WriteBuffer(rtf.data(), static_cast<int>(rtf.size()));
 }
 
 bool TWPRichText::LoadFromFile(const AnsiString& fileName) {

@@ -16,6 +16,7 @@
 #include "platform/richedit/RichLayout.h"
 #include "platform/richedit/RichPrint.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Streams.h"
 
 #include <functional>
 #include <memory>
@@ -108,11 +109,18 @@ public:
   void SetDocument(const TRichDocument& doc);
   void SetDocument(TRichDocument&& doc);
   void Clear();
+  // Another editor's text, page header and view settings.
+  void Assign(TPersistent* Source) override;
   std::string RtfText() const { return doc_.ToRtf(); }
   // Loads RTF; false (text unchanged) when it cannot be read.
   bool SetRtfText(std::string_view rtf);
   // Inserts RTF at the caret.
   bool InsertRtfAtCP(std::string_view rtf);
+  // RTF from the stream's position to its end (at most 256 MB); false, text
+  // unchanged, when it cannot be read.
+  bool LoadFromStream(TStream* stream);
+  // The text as RTF at the stream's position.
+  void SaveToStream(TStream* stream) const;
   bool LoadFromFile(const AnsiString& fileName);
   bool SaveToFile(const AnsiString& fileName) const;
   std::string PlainText() const { return doc_.PlainText(); }

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTemporaryDir>
+
+#include "platform/vcl/QtBridge.h"
 
 using namespace richedit;
 using edtest::EditorFixture;
@@ -185,6 +188,32 @@ TEST_F(WPRichTextTest, AnAttachedUndoStackRecordsUntilDetached) {
   VclTest::TypeText("c");
   EXPECT_EQ(other.UndoCount(), 1);
   EXPECT_TRUE(editor->CanUndo());
+}
+
+TEST_F(WPRichTextTest, StreamsFilesAndAssignCarryTheText) {
+  TRichDocument d;
+  TAttr b = d.GetAttr(0);
+  b.Set(afsBold, true);
+  d.InsertText(0, "tu\xe8n\xfd text", b);
+  editor->SetDocument(d);
+  TMemoryStream m;
+  editor->SaveToStream(&m);
+  auto* other = new TWPRichText(form);
+  m.SetPosition(0);
+  ASSERT_TRUE(other->LoadFromStream(&m));
+  EXPECT_EQ(other->PlainText(), "tu\xe8n\xfd text");
+  EXPECT_TRUE(other->Document().GetAttr(0).Has(afsBold));
+  auto* third = new TWPRichText(form);
+  third->Assign(editor);
+  EXPECT_EQ(third->PlainText(), editor->PlainText());
+  QTemporaryDir dir;
+  AnsiString file = AnsiFromQString(dir.filePath(QStringLiteral("t.rtf")));
+  ASSERT_TRUE(editor->SaveToFile(file));
+  third->Clear();
+  ASSERT_TRUE(third->LoadFromFile(file));
+  EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text");
+  EXPECT_FALSE(third->LoadFromFile(AnsiFromQString(dir.filePath(QStringLiteral("missing.rtf")))));
+  EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text") << "a failed load keeps the text";
 }
 
 TEST_F(WPRichTextTest, ReadOnlyAndOverwriteModes) {
