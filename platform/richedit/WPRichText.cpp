@@ -560,6 +560,62 @@ bool TWPRichText::InsertDocumentAtCP(const TRichDocument& src) {
   return true;
 }
 
+uint32_t TWPRichText::InsertPictureAtCP(const TRichObject& picture) {
+  if (readOnly_) return 0;
+  TSelection s = Selection();
+  if (!s.Empty() && RangeProtected(s.start, s.End())) return 0;
+  if (s.Empty() && InsertProtected(caret_)) return 0;
+  PushUndo(false);
+  uint32_t ref = 0;
+  {
+    TEditScope scope(*this, s.start, s.End());
+    if (!s.Empty()) doc_.DeleteRange(s.start, s.End());
+    ref = doc_.InsertPicture(s.start, picture, typingAttr_);
+    caret_ = s.start + 1;
+  }
+  anchor_ = caret_;
+  undo_->typing_ = false;
+  AfterEdit(false);
+  return ref;
+}
+
+uint32_t TWPRichText::InsertPictureFile(const AnsiString& fileName) {
+  QFile f(QStringFromAnsi(fileName));
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > (qint64(64) << 20)) return 0;
+  QByteArray data = f.readAll();
+  std::string name = fileName.str();
+  size_t dot = name.find_last_of('.');
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  TRichObject pic = MakePicture(std::string(data.constData(), static_cast<size_t>(data.size())), ext);
+  if (pic.format == TPictureFormat::Unknown) return 0;
+  size_t slash = name.find_last_of("/\\");
+  pic.name = slash == std::string::npos ? name : name.substr(slash + 1);
+  return InsertPictureAtCP(pic);
+}
+
+TRichObject* TWPRichText::SelectedObject() {
+  TSelection s = Selection();
+  if (s.length != 1) return nullptr;
+  TAttr a = doc_.GetAttr(s.start);
+  if (!a.object) return nullptr;
+  TRichObject* o = doc_.ObjectMutable(a.object);
+  return o && o->kind == TObjectKind::Picture ? o : nullptr;
+}
+
+bool TWPRichText::ResizeSelectedObject(int32_t widthTw, int32_t heightTw) {
+  if (readOnly_ || widthTw <= 0 || heightTw <= 0) return false;
+  if (!SelectedObject()) return false;
+  PushUndo(false);
+  TRichObject* o = SelectedObject();
+  o->widthTw = std::min(widthTw, 31680);
+  o->heightTw = std::min(heightTw, 31680);
+  TLocation l = doc_.GetLocation(SelStart());
+  layout_.InvalidatePar(static_cast<size_t>(l.par));
+  undo_->typing_ = false;
+  AfterEdit(false);
+  return true;
+}
+
 void TWPRichText::InputChar(char ch) {
   if (readOnly_) return;
   unsigned char uc = static_cast<unsigned char>(ch);
@@ -1851,7 +1907,7 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
   }
   // The caret.
   bool focused = device && device->hasFocus();
-  if (focused && !readOnly_) {
+  if (focused && !readOnly_ && SelectionEmpty()) {
     TRect r;
     if (CaretClientRect(r))
       p.fillRect(QRect(r.left, r.top, std::max(2, r.Width()), r.Height()), inserting_ ? Qt::black : Qt::darkGray);
@@ -2011,6 +2067,26 @@ void TWPRichText::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     SetCaret(pos, Shift.Contains(ssShift));
     mouseSelecting_ = true;
+    // A click on a picture selects it.
+    if (!Shift.Contains(ssShift)) {
+      for (uint32_t p : {pos, pos > 0 ? pos - 1 : pos}) {
+        TAttr a = doc_.GetAttr(p);
+        const TRichObject* o = a.object ? doc_.Object(a.object) : nullptr;
+        if (!o || o->kind != TObjectKind::Picture) continue;
+        TRect r0, r1;
+        uint32_t keep = caret_;
+        caret_ = p;
+        bool ok0 = CaretClientRect(r0);
+        caret_ = p + 1;
+        bool ok1 = CaretClientRect(r1);
+        caret_ = keep;
+        if (ok0 && ok1 && X >= r0.left && X < r1.left && Y <= r0.bottom) {
+          SetSelection(p, 1);
+          mouseSelecting_ = false;
+          break;
+        }
+      }
+    }
   } else if (Button == mbRight) {
     uint32_t pos = PosAtClient(X, Y);
     if (OnMouseDownRight) OnMouseDownRight(this, Button, Shift, X, Y, pos);

@@ -158,6 +158,15 @@ public:
   bool InsertTextAtCP(std::string_view text, const TAttr& attr);
   // A document (its fonts, colours, styles and tables translated) at the caret.
   bool InsertDocumentAtCP(const TRichDocument& src);
+  // A picture at the caret (replacing the selection); its reference, 0 when refused.
+  uint32_t InsertPictureAtCP(const TRichObject& picture);
+  // A picture file (JPEG, PNG, BMP, GIF, TIFF by extension or contents, at
+  // most 64 MB) at the caret; 0 when it cannot be read.
+  uint32_t InsertPictureFile(const AnsiString& fileName);
+  // The picture selected alone (one character), or none.
+  TRichObject* SelectedObject();
+  // Resizes the selected picture (twips); false when none is selected.
+  bool ResizeSelectedObject(int32_t widthTw, int32_t heightTw);
   // Types one character as the keyboard does (events, overwrite mode,
   // word completion).
   void InputChar(char ch);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -214,6 +215,39 @@ TEST_F(WPRichTextTest, StreamsFilesAndAssignCarryTheText) {
   EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text");
   EXPECT_FALSE(third->LoadFromFile(AnsiFromQString(dir.filePath(QStringLiteral("missing.rtf")))));
   EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text") << "a failed load keeps the text";
+}
+
+TEST_F(WPRichTextTest, PicturesAreInsertedSelectedByAClickAndResized) {
+  QTemporaryDir dir;
+  QString png = dir.filePath(QStringLiteral("foto.png"));
+  QImage img(120, 80, QImage::Format_RGB32);
+  img.fill(QColor(40, 120, 200));
+  ASSERT_TRUE(img.save(png));
+  Show();
+  VclTest::TypeText("pred ");
+  uint32_t ref = editor->InsertPictureFile(AnsiFromQString(png));
+  ASSERT_NE(ref, 0u);
+  EXPECT_EQ(editor->Document().Object(ref)->name, "foto.png");
+  VclTest::TypeText(" za");
+  EXPECT_EQ(editor->GetCharCount(false), 9u);
+  EXPECT_EQ(editor->InsertPictureFile(AnsiFromQString(dir.filePath(QStringLiteral("chybi.png")))), 0u);
+  // A click in the middle of the picture selects it.
+  editor->SetCPPosition(5);
+  TRect r0;
+  ASSERT_TRUE(editor->CaretClientRect(r0));
+  editor->SetCPPosition(6);
+  TRect r1;
+  ASSERT_TRUE(editor->CaretClientRect(r1));
+  EXPECT_GT(r1.left - r0.left, 60) << "the picture takes its width";
+  EXPECT_GT(r0.Height(), 60) << "and its height";
+  editor->SetCPPosition(0);
+  VclTest::Click(editor, (r0.left + r1.left) / 2, (r0.top + r0.bottom) / 2);
+  ASSERT_NE(editor->SelectedObject(), nullptr);
+  EXPECT_TRUE(editor->ResizeSelectedObject(720, 480));
+  EXPECT_EQ(editor->Document().Object(ref)->widthTw, 720);
+  EXPECT_TRUE(edtest::SaveScreen(editor->Peer(), "richedit_picture"));
+  editor->Undo();
+  EXPECT_NE(editor->Document().Object(ref)->widthTw, 720);
 }
 
 TEST_F(WPRichTextTest, ReadOnlyAndOverwriteModes) {
