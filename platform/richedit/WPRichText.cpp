@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -53,6 +54,12 @@ public:
       RunGuarded([&] { c->SetXOffset(value); });
     });
     h_->hide();
+    blink_ = new QTimer(this);
+    blink_->setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 530);
+    QObject::connect(blink_, &QTimer::timeout, this, [this] {
+      caretOn_ = !caretOn_;
+      update();
+    });
   }
   // Ranges and positions from the view; answers the width and height the
   // text may use.
@@ -75,6 +82,12 @@ public:
     syncing_ = false;
   }
   int Extent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+  // The caret blinks while the widget has the focus; a move shows it at once.
+  bool CaretOn() const { return caretOn_; }
+  void ResetBlink() {
+    caretOn_ = true;
+    if (hasFocus()) blink_->start();
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -86,11 +99,19 @@ protected:
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-  void focusInEvent(QFocusEvent*) override { update(); }
-  void focusOutEvent(QFocusEvent*) override { update(); }
+  void focusInEvent(QFocusEvent*) override {
+    ResetBlink();
+    update();
+  }
+  void focusOutEvent(QFocusEvent*) override {
+    blink_->stop();
+    update();
+  }
 
 private:
   TWPRichText* c_;
+  QTimer* blink_ = nullptr;
+  bool caretOn_ = true;
   QScrollBar* v_ = nullptr;
   QScrollBar* h_ = nullptr;
   bool syncing_ = false;
@@ -323,6 +344,7 @@ void TWPRichText::SetCaret(uint32_t pos, bool extend) {
   TypingAttrFromCaret();
   SelectionChanged();
   ScrollToCaret();
+  if (HandleAllocated() && Peer()) static_cast<TRichEditWidget*>(Peer())->ResetBlink();
   Invalidate();
 }
 
@@ -502,6 +524,7 @@ void TWPRichText::AfterEdit(bool typing) {
   Changed();
   SelectionChanged();
   ScrollToCaret();
+  if (HandleAllocated() && Peer()) static_cast<TRichEditWidget*>(Peer())->ResetBlink();
   Invalidate();
 }
 
@@ -1906,7 +1929,7 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
     }
   }
   // The caret.
-  bool focused = device && device->hasFocus();
+  bool focused = device && device->hasFocus() && static_cast<const TRichEditWidget*>(device)->CaretOn();
   if (focused && !readOnly_ && SelectionEmpty()) {
     TRect r;
     if (CaretClientRect(r))
