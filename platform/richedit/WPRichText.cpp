@@ -297,9 +297,21 @@ void TWPRichText::SaveToStream(TStream* stream) const {
 
 bool TWPRichText::LoadFromFile(const AnsiString& fileName) {
   QFile f(QStringFromAnsi(fileName));
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(256) << 20)) return false;
   QByteArray data = f.readAll();
   return SetRtfText(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+}
+
+bool TWPRichText::LoadFromFileWithClear(const AnsiString& fileName) {
+  Clear();
+  return LoadFromFile(fileName);
+}
+
+bool TWPRichText::InsertFile(const AnsiString& fileName) {
+  QFile f(QStringFromAnsi(fileName));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(256) << 20)) return false;
+  QByteArray data = f.readAll();
+  return InsertRtfAtCP(std::string_view(data.constData(), static_cast<size_t>(data.size())));
 }
 
 bool TWPRichText::SaveToFile(const AnsiString& fileName) const {

@@ -118,10 +118,18 @@ public:
   bool InsertRtfAtCP(std::string_view rtf);
   // RTF from the stream's position to its end (at most 256 MB); false, text
   // unchanged, when it cannot be read.
-  bool LoadFromStream(TStream* stream);
+  // The loads are virtual so that a derived control runs its own handling
+  // (styles) on every load.
+  virtual bool LoadFromStream(TStream* stream);
   // The text as RTF at the stream's position.
   void SaveToStream(TStream* stream) const;
-  bool LoadFromFile(const AnsiString& fileName);
+  virtual bool LoadFromFile(const AnsiString& fileName);
+  // Clears the text, then loads the file (the text stays empty when the
+  // file cannot be read).
+  virtual bool LoadFromFileWithClear(const AnsiString& fileName);
+  // Inserts an RTF file at the caret.
+  virtual bool InsertFile(const AnsiString& fileName);
+  // Writes beside the file and renames, so a failed save keeps the old file.
   bool SaveToFile(const AnsiString& fileName) const;
   std::string PlainText() const { return doc_.PlainText(); }
   bool Modified() const { return modified_; }

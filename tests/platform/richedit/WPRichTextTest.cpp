@@ -215,6 +215,11 @@ TEST_F(WPRichTextTest, StreamsFilesAndAssignCarryTheText) {
   EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text");
   EXPECT_FALSE(third->LoadFromFile(AnsiFromQString(dir.filePath(QStringLiteral("missing.rtf")))));
   EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text") << "a failed load keeps the text";
+  third->SetCPPosition(0);
+  ASSERT_TRUE(third->InsertFile(file));
+  EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd texttu\xe8n\xfd text");
+  EXPECT_FALSE(third->LoadFromFileWithClear(AnsiFromQString(dir.filePath(QStringLiteral("missing.rtf")))));
+  EXPECT_EQ(third->PlainText(), "");
 }
 
 TEST_F(WPRichTextTest, PicturesAreInsertedSelectedByAClickAndResized) {
@@ -248,6 +253,27 @@ TEST_F(WPRichTextTest, PicturesAreInsertedSelectedByAClickAndResized) {
   EXPECT_TRUE(edtest::SaveScreen(editor->Peer(), "richedit_picture"));
   editor->Undo();
   EXPECT_NE(editor->Document().Object(ref)->widthTw, 720);
+}
+
+TEST_F(WPRichTextTest, ModifiedFlagAndRightClickReachTheirEvents) {
+  int modified = 0;
+  editor->OnChangeModified = [&](TObject*) { ++modified; };
+  uint32_t rightPos = 999;
+  editor->OnMouseDownRight = [&](TObject*, TMouseButton b, TShiftState, int, int, uint32_t pos) {
+    if (b == mbRight) rightPos = pos;
+  };
+  Show();
+  VclTest::TypeText("abc");
+  EXPECT_EQ(modified, 1) << "only the first change of the flag";
+  editor->SetModified(false);
+  EXPECT_EQ(modified, 2);
+  VclTest::TypeText("d");
+  EXPECT_EQ(modified, 3);
+  editor->SetCPPosition(2);
+  TRect r;
+  ASSERT_TRUE(editor->CaretClientRect(r));
+  VclTest::Click(editor, r.left + 1, (r.top + r.bottom) / 2, mbRight);
+  EXPECT_EQ(rightPos, 2u);
 }
 
 TEST_F(WPRichTextTest, ReadOnlyAndOverwriteModes) {
