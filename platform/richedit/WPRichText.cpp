@@ -18,6 +18,7 @@
 #include "platform/richedit/WPRuler.h"
 #include "platform/richedit/WPToolBar.h"
 #include "platform/vcl/ControlPeers.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace richedit {
@@ -2082,6 +2083,11 @@ void TWPRichText::KeyPress(char& Key) {
     return;
   }
   if (c == 0x1b) return;
+  if (c == '\t' && !WantTabs) {
+    if (TCustomForm* f = GetParentForm(this)) f->SelectNext(this, !sh.Contains(ssShift), true);
+    Key = 0;
+    return;
+  }
   if (c < 32 && c != '\t' && c != '\r' && c != '\n') return;
   InputChar(static_cast<char>(c));
   Key = 0;

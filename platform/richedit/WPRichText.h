@@ -271,6 +271,8 @@ public:
   bool Inserting() const { return inserting_; }
   void SetInserting(bool v) { inserting_ = v; }
   TProtectProps ProtectedProp;
+  // Tab types a tab (true) or moves the focus to the next control (false).
+  bool WantTabs = true;
   TWPViewOptions ViewOptions() const { return viewOptions_; }
   void SetViewOptions(TWPViewOptions v);
   bool ShowInvisibleText() const { return viewOptions_.Contains(wpShowInvisibleText); }

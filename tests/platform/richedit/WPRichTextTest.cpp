@@ -255,6 +255,20 @@ TEST_F(WPRichTextTest, PicturesAreInsertedSelectedByAClickAndResized) {
   EXPECT_NE(editor->Document().Object(ref)->widthTw, 720);
 }
 
+TEST_F(WPRichTextTest, TabTypesATabOrMovesTheFocus) {
+  auto* next = new TWPRichText(form);
+  next->SetParent(form);
+  next->SetBounds(0, 300, 200, 100);
+  editor->SetBounds(0, 0, 200, 200);
+  Show();
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(Text(), "\t");
+  editor->WantTabs = false;
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(Text(), "\t");
+  EXPECT_TRUE(next->Focused());
+}
+
 TEST_F(WPRichTextTest, ModifiedFlagAndRightClickReachTheirEvents) {
   int modified = 0;
   editor->OnChangeModified = [&](TObject*) { ++modified; };
