@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -97,6 +98,9 @@ void PictureSize(const TRichObject& o, double& w, double& h) {
   h = o.heightTw > 0 ? o.heightTw : o.contentsHeight * 15.0;
   if (w <= 0) w = 1440;
   if (h <= 0) h = 1440;
+  // No picture is larger than a big sheet (damaged sizes would stall the layout).
+  w = std::min(w, 31680.0);
+  h = std::min(h, 31680.0);
 }
 
 QTextCharFormat FormatFor(const TRichDocument& doc, const TAttr& a, const TViewFlags& v) {
@@ -580,6 +584,17 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
     if (doc_->Par(static_cast<size_t>(b.first)).fmt.Has(paprNewPage) && !pageEmpty()) newPage(true);
     if (!pageEmpty() && y + rowH > bodyH + 0.5) newPage(false);
     std::vector<double> cy(cols.size(), 15);
+    // Cells aligned to the centre or the bottom of the row.
+    for (size_t k = 0; k < cols.size(); ++k) {
+      for (int i = b.first; i <= b.last; ++i) {
+        const TCellInfo& ci = doc_->Par(static_cast<size_t>(i)).cell;
+        if (ci.col != cols[k].col) continue;
+        double free = std::max(0.0, rowH - 30 - cellH[k]);
+        if (ci.def.valign == cvaCenter) cy[k] += free / 2;
+        else if (ci.def.valign == cvaBottom) cy[k] += free;
+        break;
+      }
+    }
     for (size_t k = 0; k < cols.size(); ++k) {
       TPlacedCell pc;
       pc.x = left + cols[k].left;
@@ -850,7 +865,69 @@ void TRichLayout::PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& 
     }
     if (s0 <= i && i < s1 && o.selEnd > o.selStart) p.fillRect(r, QColor(51, 153, 255, 90));
   }
-  // Formatting marks.
+  // Misspelled words.
+  if (o.misspelled && !view_.forPrint) {
+    const std::string& t = par.Text();
+    auto wordByte = [](unsigned char c) { return c == '_' || QChar(DisplayChar(c, std::string())).isLetter(); };
+    QPen pen(QColor(220, 0, 0));
+    pen.setWidthF(12);
+    for (uint32_t i = 0; i < len;) {
+      if (!wordByte(static_cast<unsigned char>(t[i]))) {
+        ++i;
+        continue;
+      }
+      uint32_t e = i;
+      while (e < len && wordByte(static_cast<unsigned char>(t[e]))) ++e;
+      if (e - i > 1 && o.misspelled(t.substr(i, e - i))) {
+        int li = pl->LineOf(i);
+        int le = pl->LineOf(e - 1);
+        if (li == le && li >= pp.firstLine && li <= pp.lastLine) {
+          QTextLine ql = pl->layout->lineAt(li);
+          double x0 = pp.x + ql.cursorToX(pl->toDisp[i]), x1 = pp.x + ql.cursorToX(pl->toDisp[e]);
+          double y = pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent + 30;
+          QPainterPath path(QPointF(x0, y));
+          bool up = true;
+          for (double x = x0 + 30; x < x1 + 0.1; x += 30, up = !up) path.lineTo(x, up ? y - 25 : y);
+          p.setPen(pen);
+          p.setBrush(Qt::NoBrush);
+          p.drawPath(path);
+        }
+      }
+      i = e;
+    }
+  }
+  // Formatting marks of blanks, tabs and line feeds.
+  if (!view_.forPrint && (view_.showSpaces || view_.showTabs || view_.showLineFeeds)) {
+    p.setPen(QColor(90, 90, 160));
+    const std::string& t = par.Text();
+    for (uint32_t i = 0; i < len; ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      QChar mark;
+      if ((c == ' ' || c == 0xA0) && view_.showSpaces) mark = QChar(c == ' ' ? 0x00B7 : 0x00B0);
+      else if (c == '\t' && view_.showTabs) mark = QChar(0x2192);
+      else if (c == '\n' && view_.showLineFeeds) mark = QChar(0x21B5);
+      if (mark.isNull()) continue;
+      const TAttr& a = par.AttrAt(i);
+      if (a.Has(afsHidden) && !view_.showHidden) continue;
+      int li = pl->LineOf(i);
+      if (li < pp.firstLine || li > pp.lastLine) continue;
+      QTextLine ql = pl->layout->lineAt(li);
+      if (!ql.isValid()) continue;
+      double x0 = ql.cursorToX(pl->toDisp[i]), x1 = ql.cursorToX(pl->toDisp[i + 1]);
+      QFont f = QtFontFor(doc, a);
+      p.setFont(f);
+      double w = QFontMetricsF(f).horizontalAdvance(mark);
+      double x = c == '\t' || c == '\n' ? x0 : (x0 + x1 - w) / 2;
+      p.drawText(QPointF(pp.x + x, pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent),
+                 QString(mark));
+    }
+  }
+  if (view_.showPageBreaks && !view_.forPrint && fmt.Has(paprNewPage) && pp.firstLine == 0) {
+    QPen pen(QColor(90, 90, 160), 10, Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(QPointF(pp.x, pp.clipTop + 5), QPointF(pp.x + pl->width, pp.clipTop + 5));
+  }
+  // Paragraph marks.
   if (view_.showMarks && !view_.forPrint && pp.lastLine + 1 == static_cast<int>(pl->lines.size())) {
     QTextLine ql = pl->layout->lineAt(pp.lastLine);
     if (ql.isValid()) {

@@ -8,6 +8,7 @@
 #include "platform/richedit/RichDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,11 @@ struct TViewFlags {
   bool showHidden = true;        // hidden characters are laid out (else they take no room)
   bool showGridlines = false;    // table cells without borders get a dotted frame
   bool greyTables = false;       // table cells get a grey background
-  bool showMarks = false;        // paragraph ends, tabs and blanks get marks
+  bool showMarks = false;        // paragraph ends get a mark
+  bool showSpaces = false;       // blanks (and hard blanks) get a dot
+  bool showTabs = false;         // tabs get an arrow
+  bool showLineFeeds = false;    // line feeds inside a paragraph get a mark
+  bool showPageBreaks = false;   // a page break before a paragraph gets a line
   bool forPrint = false;         // no marks, no special-text background
   bool operator==(const TViewFlags&) const = default;
 };
@@ -101,6 +106,8 @@ struct TPaintOptions {
   uint32_t highlightTextRgb = 0xFFFFFF;
   bool bodyOnly = false;        // only the body area (normal layout)
   int jpegQuality = 0;          // > 0: pictures drawn from a JPEG encoding of this quality (PDF)
+  // Words (code page 1250) to mark as misspelled with a red wavy line.
+  std::function<bool(const std::string& word)> misspelled;
 };
 
 class TRichLayout {

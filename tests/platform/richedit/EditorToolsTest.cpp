@@ -10,9 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "platform/richedit/WPDialogs.h"
+#include "platform/richedit/WPEditorForm.h"
+#include "platform/vcl/BarControls.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/richedit/WPRuler.h"
 #include "platform/richedit/WPToolBar.h"
 
@@ -211,6 +215,38 @@ TEST_F(EditorToolsTest, AKeystrokeLaysOutOnlyItsParagraph) {
   for (int p = 0; p < fresh.PageCount(); ++p) EXPECT_EQ(fresh.PageStart(p), editor->GetPageStart(p));
 }
 
+TEST_F(EditorToolsTest, CellsAlignVerticallyAndFormattingMarksShow) {
+  Load("a b\tc");
+  Show();
+  editor->SetCPPosition(editor->GetCharCount() - 1);
+  editor->AddTable(2, 1);
+  // The first cell gets three lines.
+  editor->SetCPPosition(editor->Document().ParStart(static_cast<size_t>(editor->Document().FindCellPar(1, 0, 0))));
+  VclTest::TypeText("1");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("2");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("3");
+  int second = editor->Document().FindCellPar(1, 0, 1);
+  ASSERT_GT(second, 0);
+  editor->SetCPPosition(editor->Document().ParStart(static_cast<size_t>(second)));
+  VclTest::TypeText("dole");
+  auto placedY = [&](int par) {
+    for (const TPlacedPar& pp : editor->Layout().Page(0).pars)
+      if (pp.par == par) return pp.y;
+    return -1.0;
+  };
+  double top = placedY(second);
+  editor->SetVertAlign(cvaBottom);
+  double bottom = placedY(second);
+  editor->SetVertAlign(cvaCenter);
+  double centre = placedY(second);
+  EXPECT_GT(bottom, top + 200);
+  EXPECT_NEAR(centre, (top + bottom) / 2, 2);
+  editor->SetViewOptions(TWPViewOptions{wpShowInvisibleText, wpShowGridlines, wpShowCR, wpShowSPC, wpShowTAB});
+  EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_marks"));
+}
+
 TEST_F(EditorToolsTest, HeadersGetATrailingParagraphAndPageFieldsShowPageNumbers) {
   Load("text");
   TRichDocument h;
@@ -238,6 +274,45 @@ TEST_F(EditorToolsTest, HeadersGetATrailingParagraphAndPageFieldsShowPageNumbers
   EXPECT_EQ(HeaderForPage(d, 0, true)->Par(0).Text(), "F");
   EXPECT_EQ(HeaderForPage(d, 2, true)->Par(0).Text(), "O");
   EXPECT_EQ(HeaderForPage(d, 0, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WPEditorFormTest, ADemoWindowEditsSwitchesLayoutZoomsAndExports) {
+  auto* form = CreateComponent<TWPEditorForm>(nullptr);
+  VclTest::ShowAndActivate(form);
+  form->Editor()->SetFocus();
+  VclTest::ProcessMessages();
+  VclTest::TypeText("Posudek o cene nemovitosti");
+  VclTest::PressKey(VK_RETURN);
+  VclTest::TypeText("Druhy odstavec.");
+  EXPECT_EQ(form->Editor()->Document().ParCount(), 2u);
+  EXPECT_NE(form->MenuBar(), nullptr);
+  EXPECT_TRUE(form->Trigger("tableInsert"));
+  EXPECT_TRUE(form->Editor()->InTable());
+  EXPECT_TRUE(form->Trigger("tableRowAdd"));
+  EXPECT_EQ(form->Editor()->GetTableRowCount(), 4);
+  EXPECT_TRUE(form->Trigger("viewFullLayout"));
+  EXPECT_EQ(form->Editor()->LayoutMode(), wplayFullLayout);
+  EXPECT_TRUE(form->Trigger("viewZoomOut"));
+  EXPECT_EQ(form->Editor()->Zooming(), 90);
+  EXPECT_EQ(form->StatusBar()->Panels()->Items(1)->Text(), AnsiString("Lupa 90 %"));
+  EXPECT_EQ(form->StatusBar()->Panels()->Items(0)->Text(), AnsiString("Strana 1 z 1"));
+  EXPECT_TRUE(form->Trigger("editUndo"));
+  EXPECT_EQ(form->Editor()->GetTableRowCount(), 3);
+  EXPECT_FALSE(form->Trigger("noSuchAction"));
+  VclTest::ProcessMessages();
+  EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_editor_window"));
+  // Exports as the menu's PDF item does.
+  QTemporaryDir dir;
+  QString pdf = dir.filePath(QStringLiteral("okno.pdf"));
+  TPdfInfo info;
+  info.producer = "Vestora";
+  EXPECT_TRUE(form->Editor()->ExportPdf(AnsiFromQString(pdf), info));
+  EXPECT_TRUE(QFile::exists(pdf));
+  delete form;
 }
 
 }  // namespace
