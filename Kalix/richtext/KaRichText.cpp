@@ -38,6 +38,26 @@ constexpr int kNewTagMenuTag = static_cast<int>(0xFF000000u);
 
 TKaRichText_Internal::TKaRichText_Internal(TKaRichText* owner) : TWPRichText(owner), FRichText(owner) {}
 
+bool TKaRichText_Internal::LoadFromStream(TStream* stream)
+{
+    return FRichText ? FRichText->LoadFromStream(stream) : BaseLoadFromStream(stream);
+}
+
+bool TKaRichText_Internal::LoadFromFile(const AnsiString& fileName)
+{
+    return FRichText ? FRichText->LoadFromFile(fileName) : BaseLoadFromFile(fileName);
+}
+
+bool TKaRichText_Internal::LoadFromFileWithClear(const AnsiString& fileName)
+{
+    return FRichText ? FRichText->LoadFromFileWithClear(fileName) : BaseLoadFromFileWithClear(fileName);
+}
+
+bool TKaRichText_Internal::InsertFile(const AnsiString& fileName)
+{
+    return FRichText ? FRichText->InsertFile(fileName) : BaseInsertFile(fileName);
+}
+
 void TKaRichText_Internal::WndProc(TMessage& Message)
 {
     if (FRichText && FRichText->EditorMessage(Message)) return;
@@ -580,10 +600,7 @@ void TKaRichText::ResetToDefaultFont()
 bool TKaRichText::LoadFromStreamNoStyleSync(TStream* Stream)
 {
     if (!Stream) return false;
-    Int64 left = Stream->Size() - Stream->Position();
-    std::string bytes(static_cast<size_t>(std::max<Int64>(left, 0)), '\0');
-    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    return SetRtfText(bytes);
+    return FEditor->BaseLoadFromStream(Stream);
 }
 
 bool TKaRichText::LoadFromStream(TStream* Stream)
@@ -596,7 +613,26 @@ bool TKaRichText::LoadFromStream(TStream* Stream)
     return ok;
 }
 
-bool TKaRichText::LoadFromFile(const AnsiString& FileName) { return FEditor->LoadFromFile(FileName); }
+bool TKaRichText::LoadFromFile(const AnsiString& FileName)
+{
+    bool ok = FEditor->BaseLoadFromFile(FileName);
+    SyncStylesWithGlobalStyCol();
+    return ok;
+}
+
+bool TKaRichText::LoadFromFileWithClear(const AnsiString& FileName)
+{
+    bool ok = FEditor->BaseLoadFromFileWithClear(FileName);
+    SyncStylesWithGlobalStyCol();
+    return ok;
+}
+
+bool TKaRichText::InsertFile(const AnsiString& FileName)
+{
+    bool ok = FEditor->BaseInsertFile(FileName);
+    SyncStylesWithGlobalStyCol();
+    return ok;
+}
 
 bool TKaRichText::SaveToFile(const AnsiString& FileName) { return FEditor->SaveToFile(FileName); }
 

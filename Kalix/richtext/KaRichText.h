@@ -56,6 +56,19 @@ public:
     void WndProc(TMessage& Message) override;
     // The editor's own handling of a message (after the control's).
     void DefaultWndProc(TMessage& Message) { richedit::TWPRichText::WndProc(Message); }
+    // Every load through the editor runs the control's load (its style
+    // handling); the control reaches the editor's own loads through Base*.
+    bool LoadFromStream(TStream* stream) override;
+    bool LoadFromFile(const AnsiString& fileName) override;
+    bool LoadFromFileWithClear(const AnsiString& fileName) override;
+    bool InsertFile(const AnsiString& fileName) override;
+    bool BaseLoadFromStream(TStream* stream) { return richedit::TWPRichText::LoadFromStream(stream); }
+    bool BaseLoadFromFile(const AnsiString& fileName) { return richedit::TWPRichText::LoadFromFile(fileName); }
+    bool BaseLoadFromFileWithClear(const AnsiString& fileName)
+    {
+        return richedit::TWPRichText::LoadFromFileWithClear(fileName);
+    }
+    bool BaseInsertFile(const AnsiString& fileName) { return richedit::TWPRichText::InsertFile(fileName); }
 
 private:
     TKaRichText* FRichText;
@@ -153,6 +166,8 @@ public:
     bool LoadFromStream(TStream* Stream);
     bool LoadFromStreamNoStyleSync(TStream* Stream);
     bool LoadFromFile(const AnsiString& FileName);
+    bool LoadFromFileWithClear(const AnsiString& FileName);
+    bool InsertFile(const AnsiString& FileName);
     bool SaveToFile(const AnsiString& FileName);
     void SaveToStream(TStream* Stream);
     void SyncStylesWithGlobalStyCol() {}

@@ -206,3 +206,22 @@ TEST_F(CopyTest, AOneParagraphHeaderGetsItsTrailingEmptyParagraph)
     dst->AssignToFooter(&f);
     EXPECT_EQ(dst->Document().PageFooter(hfAllPages)->ParCount(), 2u);
 }
+
+TEST_F(CopyTest, LoadsThroughTheEditorTakeTheCollectionsStyleDefinitions)
+{
+    TStyleCollection own;
+    own.Add("Nadpis").SetValue("IndentLeft", "567");
+    dst->SetUseGlobalStyCol(false);
+    dst->SetWPStyleCollection(&own);
+    const std::string rtf = "{\\rtf1\\ansi{\\stylesheet{\\s1 Nadpis;}}\\pard\\s1 Text\\par}";
+    TMemoryStream m;
+    m.WriteBuffer(rtf.data(), static_cast<int>(rtf.size()));
+    m.SetPosition(0);
+    ASSERT_TRUE(dst->LoadFromStreamNoStyleSync(&m));
+    EXPECT_EQ(dst->Document().Par(0).fmt.indentLeft, 0);
+    m.SetPosition(0);
+    // Through the inner editor, as every load goes.
+    ASSERT_TRUE(dst->Editor()->LoadFromStream(&m));
+    EXPECT_EQ(dst->Document().PlainText(), "Text");
+    EXPECT_EQ(dst->Document().Par(0).fmt.indentLeft, 567);
+}
