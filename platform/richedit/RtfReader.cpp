@@ -202,6 +202,14 @@ struct FieldCtx {
   bool awaitStart = false;    // next character of the result is the merge start
   uint32_t startRef = 0;
   TAttr attr;                 // attribute at the \field
+  const char* open = nullptr; // the field group's '{'
+  int32_t keptId = 0;         // another program's field kept: the pair id of its two pieces
+  int results = 0;            // results seen (\fldrslt)
+  // where the kept start piece stands
+  const TRichDocument* keptDoc = nullptr;
+  size_t keptPar = 0;
+  uint32_t keptOff = 0;
+  uint32_t keptRef = 0;
 };
 
 struct Sink {
@@ -230,7 +238,7 @@ inline int HexVal(unsigned char c) {
 // RTF kept as read must read again without error: braces balance (and nest
 // no deeper than a few dozen levels), every \' has its two hex digits, every
 // \bin its bytes, and no lone backslash ends it.
-bool KeptRtfWellFormed(std::string_view r) {
+bool KeptRtfWellFormed(std::string_view r, int openAtEnd = 0) {
   int depth = 0;
   for (size_t i = 0; i < r.size(); ++i) {
     char c = r[i];
@@ -266,7 +274,7 @@ bool KeptRtfWellFormed(std::string_view r) {
       }
     }
   }
-  return depth == 0;
+  return depth == openAtEnd;
 }
 
 inline int16_t Clamp16(int32_t v) {
@@ -393,6 +401,7 @@ private:
   char markerType_ = '@';
   // the last \pard of the text: where, in which paragraph, after how many
   // characters, and the paragraph state it replaced
+  int32_t keptFields_ = 0;
   const char* lastPard_ = nullptr;
   size_t lastPardPar_ = 0;
   size_t lastPardLen_ = 0;
@@ -1141,6 +1150,28 @@ void TRtfParser::FieldResultStart() {
   if (k.fields.empty()) return;
   FieldCtx& f = k.fields.back();
   f.inResult = true;
+  const bool firstResult = ++f.results == 1;
+  if (f.kind == fkOther && firstResult && k.fields.size() == 1 && f.open && f.open < p_) {
+    // Another program's field (a hyperlink, a reference): its instruction
+    // is kept as read, never acted on; its result is the text shown.
+    std::string raw(f.open, static_cast<size_t>(p_ - f.open));
+    size_t inst = raw.find("fldinst");
+    if (KeptRtfWellFormed(raw, 2) && inst != std::string::npos && raw.find("fldinst", inst + 1) == std::string::npos &&
+        raw.find("fldrslt") == raw.rfind("fldrslt")) {
+      f.keptId = ++keptFields_;
+      TRichObject o;
+      o.kind = TObjectKind::RtfGroup;
+      o.tag = kRtfFieldStart;
+      o.writeMode = f.keptId;
+      o.name = std::move(raw);
+      f.keptDoc = &D();
+      f.keptPar = D().pars_.size() - 1;
+      f.keptOff = static_cast<uint32_t>(CurPar().text_.size());
+      PlaceObject(std::move(o), S().attr, '\x01');
+      f.keptRef = CurPar().attrs_.back().object;
+    }
+    return;
+  }
   if (f.kind == fkMerge) {
     if (f.ourMerge) f.awaitStart = true;
     return;
@@ -1158,6 +1189,43 @@ void TRtfParser::FieldEnd() {
   Sink& k = K();
   if (k.fields.empty()) return;
   FieldCtx f = k.fields.back();
+  if (f.keptId) {
+    k.fields.pop_back();
+    // The pair stays only within one paragraph and around no merge field;
+    // otherwise the start goes and the result is plain text.
+    TRichDocument& d = D();
+    bool pair = f.keptDoc == &d && f.keptPar + 1 == d.pars_.size();
+    if (pair) {
+      const TParagraph& cp = d.pars_.back();
+      for (size_t j = f.keptOff + 1; pair && j < cp.attrs_.size(); ++j) {
+        auto it = cp.attrs_[j].object ? d.objects_.find(cp.attrs_[j].object) : d.objects_.end();
+        if (it != d.objects_.end() &&
+            (it->second.kind == TObjectKind::MergeFieldStart || it->second.kind == TObjectKind::MergeFieldEnd))
+          pair = false;
+      }
+    }
+    if (!pair) {
+      if (f.keptDoc == &d && f.keptPar < d.pars_.size()) {
+        TParagraph& sp = d.pars_[f.keptPar];
+        if (f.keptOff < sp.attrs_.size() && sp.attrs_[f.keptOff].object == f.keptRef) {
+          sp.text_.erase(f.keptOff, 1);
+          sp.attrs_.erase(sp.attrs_.begin() + f.keptOff);
+          d.objects_.erase(f.keptRef);
+          if (lastPardDoc_ == &d && lastPardPar_ == f.keptPar && lastPardLen_ > f.keptOff) --lastPardLen_;
+        }
+      }
+      return;
+    }
+    TRichObject e;
+    e.kind = TObjectKind::RtfGroup;
+    e.tag = kRtfFieldEnd;
+    e.writeMode = f.keptId;
+    e.name = "}}";
+    TParagraph& p = CurPar();
+    TAttr a = p.attrs_.empty() ? p.parAttr : p.attrs_.back();
+    PlaceObject(std::move(e), a, '\x01');
+    return;
+  }
   if (f.kind == fkMerge) {
     if (f.objectPlaced) {
       k.fields.pop_back();
@@ -1549,6 +1617,12 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
       {
         FieldCtx f;
         f.attr = a;
+        // Kept only when \field opens its group.
+        const char* w = name.data() - 1;
+        bool opens = st.open && st.open < w && stack_.size() >= 2;
+        for (const char* q = st.open ? st.open + 1 : w; opens && q < w; ++q)
+          if (*q != ' ' && *q != '\r' && *q != '\n') opens = false;
+        if (opens) f.open = st.open;
         k.fields.push_back(f);
       }
       return;

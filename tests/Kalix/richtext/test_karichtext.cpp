@@ -332,7 +332,10 @@ TEST_F(RichTextFixture, PastedRtfNeverActsOnFieldsOrObjects)
         "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata 0105000002}{\\result OLE}}}";
     ASSERT_TRUE(rt->Editor()->InsertRtfAtCP(rtf));
     EXPECT_EQ(rt->Document().PlainText(), "text obr odkaz OLE");
-    EXPECT_EQ(rt->Document().ObjectCount(), 0u);
+    // Nothing but the kept field instructions: no picture, no object.
+    for (uint32_t pos = 0; pos + 1 < rt->GetCharCount(true); ++pos)
+        if (uint32_t ref = rt->Document().GetAttr(pos).object)
+            EXPECT_EQ(rt->Document().Object(ref)->kind, TObjectKind::RtfGroup);
 }
 
 TEST_F(RichTextFixture, LayoutModeAndSelectionEventsFireOnlyOnChanges)
