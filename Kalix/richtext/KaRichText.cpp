@@ -114,6 +114,7 @@ TKaRichText::TKaRichText(TComponent* AOwner) : TKaWinControl(AOwner)
 
 TKaRichText::~TKaRichText()
 {
+    if (Globals && Globals->ActiveRichText == this) Globals->ActiveRichText = nullptr;
     ExistingRichTexts.erase(this);
     if (ExistingRichTexts.empty()) SaveParTags();
 }
