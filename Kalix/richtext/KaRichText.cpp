@@ -233,10 +233,9 @@ void TKaRichText::SetEdited()
         SetColor(Globals->EditedColor);
         Font()->SetColor(Globals->EditedFontColor);
     }
+    (void)was;
     if (OnEdited) OnEdited(this);
     if (Globals) CallHook(Globals->OnControlEdited);
-    // The edit is one undo step: the text before it, closed when it ends.
-    if (!was) CreateUndo(uikGroupBegin);
 }
 
 void TKaRichText::SetActive()
@@ -248,14 +247,36 @@ void TKaRichText::SetActive()
 
 void TKaRichText::SetInactive()
 {
-    bool was = FStatus == msEdited;
     FStatus = msInactive;
     if (OnInactive) OnInactive(this);
     if (Globals) CallHook(Globals->OnControlInactive);
-    if (was) CreateUndo(uikGroupEnd);
 }
 
-std::shared_ptr<TKaUndoValue> TKaRichText::UndoValue() { return MakeUndoValue(TRtfWriter::WriteStored(Document())); }
+bool TKaRichText::StoreEdit()
+{
+    // The edit is one undo step, recorded only when the text changed: the
+    // item's text before it, the text written after it.
+    std::weak_ptr<int> alive = AliveToken();
+    TKaUndoStack* stack = Globals ? Globals->UndoStack : nullptr;
+    bool record = false;
+    if (stack && BoundToRichText() && HandleAllocated()) {
+        TKaRichTextStorage* s = Bound()->GetRichText(FReference.c_str());
+        std::string before = s ? s->GetStoredForm() : std::string(1, '\0');
+        record = before != StoredText();
+        if (record) {
+            if (OnCreateUndo)
+                CreateUndo(uikGroupBegin);
+            else
+                stack->AddItem(TKaUndoItem(Handle(), UndoValueKind(), uikGroupBegin, MakeUndoValue(before),
+                                           GetOwnerForm(this), UndoDescription()));
+        }
+    }
+    bool ok = SetData(nullptr, sopWrite);
+    if (record && !alive.expired()) CreateUndo(uikGroupEnd);
+    return ok;
+}
+
+std::shared_ptr<TKaUndoValue> TKaRichText::UndoValue() { return MakeUndoValue(StoredText()); }
 
 void TKaRichText::RestoreUndoValue(const TKaUndoItem& Item)
 {
@@ -318,7 +339,7 @@ bool TKaRichText::EditorMessage(TMessage& Message)
         return true;
     case WM_KILLFOCUS:
         if (FStatus == msEdited) {
-            SetData(nullptr, sopWrite);
+            StoreEdit();
             if (alive.expired()) return true;
             SetInactive();
             if (alive.expired()) return true;

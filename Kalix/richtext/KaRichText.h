@@ -289,6 +289,8 @@ private:
     void InspectSelection();
     bool MergeCallback(const std::string& Name, richedit::TMergeContents& Contents, bool values);
     std::string StoredText();
+    // Writes the edited text on focus loss, as one undo step when it changed.
+    bool StoreEdit();
     void AfterPaste();
 
     TKaRichText_Internal* FEditor = nullptr;

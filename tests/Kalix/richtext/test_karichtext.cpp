@@ -51,6 +51,11 @@ TEST_F(RichTextFixture, TheItemIsReadOnLoadAndWrittenOnFocusLossAsOneUndoStep)
     stack->Redo();
     VclTest::ProcessMessages();
     EXPECT_EQ(Item("Popis"), "Původní text a doplněk");
+    // Visiting the text without changing it records nothing.
+    size_t steps = stack->UndoList().size();
+    Focus(rt);
+    Focus(field);
+    EXPECT_EQ(stack->UndoList().size(), steps);
 }
 
 TEST_F(RichTextFixture, SetDataOnAPathWithoutARichTextItemWritesNothing)
