@@ -413,10 +413,10 @@ double TRichLayout::BodyHeight() const {
   return std::max(1440, h.pageHeight - h.marginTop - h.marginBottom);
 }
 
-void TRichLayout::BuildBlocks(std::vector<TBlock>& blocks) const {
+void TRichLayout::BuildBlocks(std::vector<TBlock>& blocks) {
   const size_t n = doc_->ParCount();
   blocks.clear();
-  const_cast<TRichLayout*>(this)->parWidth_.assign(n, BodyWidth());
+  parWidth_.assign(n, BodyWidth());
   for (size_t i = 0; i < n;) {
     const TParagraph& p = doc_->Par(i);
     TBlock b;

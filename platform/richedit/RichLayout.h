@@ -172,7 +172,7 @@ public:
 private:
   struct TBlock;
   void LayoutPar(size_t par, double width, const TFieldContext& ctx, TParLayout& out) const;
-  void BuildBlocks(std::vector<TBlock>& blocks) const;
+  void BuildBlocks(std::vector<TBlock>& blocks);
   void Paginate(const std::vector<TBlock>& blocks);
   void PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& pl, const TRichDocument& doc,
                 const TPaintOptions& o, uint32_t parStart) const;

@@ -937,7 +937,6 @@ void TWPRichText::SetBullets(int kind) {
   int a, b;
   GetSelectedPars(a, b);
   PushUndo(false);
-  int number = 1;
   for (int i = b; i >= a; --i) {
     const TParagraph& p = doc_.Par(static_cast<size_t>(i));
     // Remove an existing prefix.
@@ -961,7 +960,6 @@ void TWPRichText::SetBullets(int kind) {
     } else {
       std::string pre = kind == 1 ? std::string("\x95") : kind == 3 ? std::string("-")
                                                        : std::to_string(i - a + 1) + ".";
-      (void)number;
       TAttr at = TypingAttrOf(pm.IsEmpty() ? pm.parAttr : pm.AttrAt(0));
       at.style &= ~afsHidden;
       doc_.InsertText(ps, pre + "\t", at);
@@ -1884,7 +1882,7 @@ void TWPRichText::ScrollToCaret() {
   if (!HandleAllocated() || Height() <= 0 || updateLock_) return;
   TRect r;
   if (!CaretClientRect(r)) return;
-  int h = Height() - (scrollBars_ == ssBoth || scrollBars_ == ssHorizontal ? 0 : 0);
+  int h = Height();
   int w = TextAreaWidth();
   if (r.top < 0) SetYOffset(yOffset_ + r.top - 4);
   else if (r.bottom > h) SetYOffset(yOffset_ + (r.bottom - h) + 4);
@@ -1958,11 +1956,6 @@ void TWPRichText::Resize() {
 }
 
 // ---- input ----------------------------------------------------------------------------------
-
-void TWPRichText::CaretMoved(bool extend, bool keepX) {
-  (void)extend;
-  if (!keepX) caretX_ = -1;
-}
 
 void TWPRichText::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);

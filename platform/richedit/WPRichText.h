@@ -403,7 +403,6 @@ private:
   int ViewWidthRaw() const;
   int ViewHeightRaw() const;
   int TextAreaWidth() const;
-  void CaretMoved(bool extend, bool keepX = false);
   void SetCaret(uint32_t pos, bool extend);
   void TypingAttrFromCaret();
   bool RangeProtected(uint32_t start, uint32_t end) const;
