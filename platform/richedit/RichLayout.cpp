@@ -105,13 +105,21 @@ void PictureSize(const TRichObject& o, double& w, double& h) {
 
 QTextCharFormat FormatFor(const TRichDocument& doc, const TAttr& a, const TViewFlags& v) {
   QTextCharFormat f;
-  f.setFont(QtFontFor(doc, a), QTextCharFormat::FontPropertiesAll);
+  QFont font = QtFontFor(doc, a);
   if (a.Has(afsSuper)) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
   else if (a.Has(afsSub)) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   f.setForeground(a.color ? Rgb(doc.NrToColor(a.color)) : QColor(Qt::black));
   if (a.bgColor) f.setBackground(Rgb(doc.NrToColor(a.bgColor)));
-  else if (!v.forPrint && (a.Has(afsHidden) || a.Has(afsAutomatic)))
-    f.setBackground(Rgb(kHiddenTextBackground));
+  static const uint32_t kBits[stCount] = {afsHidden, afsAutomatic, afsIsInsertpoint, afsProtected,
+                                          afsBookmark, afsFieldObject, afsHyperlink};
+  for (int k = 0; k < stCount; ++k) {
+    if (!a.Has(kBits[k])) continue;
+    const TCharacterAttr& s = v.special[k];
+    if (s.useTextColor) f.setForeground(Rgb(s.textColor));
+    if (s.useBackground && !v.forPrint && !a.bgColor) f.setBackground(Rgb(s.background));
+    if (s.underline) font.setUnderline(true);
+  }
+  f.setFont(font, QTextCharFormat::FontPropertiesAll);
   return f;
 }
 
@@ -335,6 +343,26 @@ char16_t DisplayChar(unsigned char c, const std::string& fontName) {
   if (c < 0x80) return c;
   uint16_t u = cp::kCp1250High[c - 0x80];
   return u ? u : 0xFFFD;
+}
+
+TViewFlags::TViewFlags() {
+  special[stHidden].useBackground = true;
+  special[stHidden].background = kHiddenTextBackground;
+  special[stAutomatic].useBackground = true;
+  special[stAutomatic].background = kHiddenTextBackground;
+  special[stHyperlink].useTextColor = true;
+  special[stHyperlink].textColor = 0x0000FF;
+  special[stHyperlink].underline = true;
+}
+
+bool TViewFlags::operator==(const TViewFlags& o) const {
+  if (showHidden != o.showHidden || showGridlines != o.showGridlines || greyTables != o.greyTables ||
+      showMarks != o.showMarks || showSpaces != o.showSpaces || showTabs != o.showTabs ||
+      showLineFeeds != o.showLineFeeds || showPageBreaks != o.showPageBreaks || forPrint != o.forPrint)
+    return false;
+  for (int k = 0; k < stCount; ++k)
+    if (!(special[k] == o.special[k])) return false;
+  return true;
 }
 
 TParLayout::TParLayout() = default;

@@ -209,6 +209,8 @@ TWPRichText::TWPRichText(TComponent* AOwner) : TCustomControl(AOwner) {
   SetDefaultFont("Arial", 12);
   layout_.SetDocument(&doc_);
   TypingAttrFromCaret();
+  TViewFlags defaults;
+  for (int k = 0; k < stCount; ++k) special_[k] = defaults.special[k];
   ViewFlagsChanged();
 }
 
@@ -1514,11 +1516,22 @@ void TWPRichText::ViewFlagsChanged() {
   v.showTabs = viewOptions_.Contains(wpShowTAB);
   v.showLineFeeds = viewOptions_.Contains(wpShowNL);
   v.showPageBreaks = viewOptions_.Contains(wpShowFF);
+  for (int k = 0; k < stCount; ++k) v.special[k] = special_[k];
   if (!(v == layout_.View())) {
     layout_.SetView(v);
     layoutDirty_ = true;
   }
   Invalidate();
+}
+
+TCharacterAttr TWPRichText::SpecialTextAttr(TSpecialText kind) const {
+  return kind >= 0 && kind < stCount ? special_[kind] : TCharacterAttr();
+}
+
+void TWPRichText::SetSpecialTextAttr(TSpecialText kind, const TCharacterAttr& a) {
+  if (kind < 0 || kind >= stCount) return;
+  special_[kind] = a;
+  ViewFlagsChanged();
 }
 
 void TWPRichText::SetViewOptions(TWPViewOptions v) {
