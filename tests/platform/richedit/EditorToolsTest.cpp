@@ -156,6 +156,17 @@ TEST_F(EditorToolsTest, RulerShowsTabsAndAClickSetsAndRemovesOne) {
   EXPECT_NEAR(editor->Document().ParTabs(0)[0].pos, 1417, 80);
   VclTest::Click(ruler, x, 12);
   EXPECT_TRUE(editor->Document().ParTabs(0).empty());
+  // Dragging the left indent marker by 1 cm indents the paragraph.
+  const TTextHeader& h = editor->Document().Header();
+  int xl = ruler->TwipsToClient(h.marginLeft);
+  int x1 = ruler->TwipsToClient(h.marginLeft + 567);
+  VclTest::Drag(ruler, xl, 20, ruler, x1, 20);
+  EXPECT_NEAR(editor->Document().Par(0).fmt.indentLeft, 567, 30);
+  EXPECT_NEAR(editor->Document().Par(0).fmt.indentLeft + editor->Document().Par(0).fmt.indentFirst, 0, 1)
+      << "the first line stays";
+  int xr = ruler->TwipsToClient(h.pageWidth - h.marginRight);
+  VclTest::Drag(ruler, xr, 20, ruler, xr - (x1 - xl), 20);
+  EXPECT_NEAR(editor->Document().Par(0).fmt.indentRight, 567, 30);
   editor->SetLayoutMode(wplayFullLayout);
   EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_rulers"));
 }
