@@ -3,6 +3,8 @@
 #include "EditorTestUtil.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -282,6 +284,59 @@ TEST_F(RichPrintTest, PrintDialogsRenderAndChooseThePdfPrinter) {
   SetPrintDialogShowHook(nullptr);
   Printer()->SetOutputFile(AnsiString());
   EXPECT_EQ(shown, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged and odd RTF (the reader's regression files and mutations of a
+// report) is laid out, painted and exported without harm.
+TEST_F(RichPrintTest, DamagedTextsAreLaidOutPaintedAndExported) {
+  std::vector<std::string> inputs;
+  QDir dir(QStringLiteral(VESTORA_TEST_DATA_DIR "/richedit/fuzz"));
+  for (const QString& f : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
+    QFile file(dir.filePath(f));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray b = file.readAll();
+    inputs.emplace_back(b.constData(), static_cast<size_t>(b.size()));
+  }
+  TRichDocument base = PagedDocument(3);
+  base.AddTable(1, 3, 2);
+  TAttr a = base.GetAttr(0);
+  a.Set(afsHidden, true);
+  base.InsertText(3, "skryte", a);
+  std::string rtf = base.ToRtf();
+  uint32_t seed = 7;
+  for (int i = 0; i < 150; ++i) {
+    std::string m = rtf;
+    for (int k = 0; k < 6; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      size_t at = (seed >> 4) % m.size();
+      switch ((seed >> 28) % 3) {
+        case 0: m[at] = static_cast<char>(seed >> 20); break;
+        case 1: m.erase(at, (seed >> 12) % 40); break;
+        default: m.insert(at, "\\cellx999999999\\trleft-99999\\li-32768\\fs32000\\sl-32000 "); break;
+      }
+    }
+    inputs.push_back(m);
+  }
+  QImage img(200, 280, QImage::Format_ARGB32_Premultiplied);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    TRichDocument d = TRichDocument::FromRtf(inputs[i]);
+    TRichLayout l(&d);
+    l.Update();
+    ASSERT_GE(l.PageCount(), 1);
+    ASSERT_LT(l.PageCount(), 5000) << i;
+    QPainter p(&img);
+    p.scale(200 / l.PageWidth(), 200 / l.PageWidth());
+    for (int pg = 0; pg < std::min(3, l.PageCount()); ++pg) l.PaintPage(p, pg, TPaintOptions());
+    p.end();
+    if (i % 40 == 0) {
+      QString pdf = File("damaged.pdf");
+      EXPECT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), TPdfInfo{})) << i;
+    }
+  }
 }
 
 }  // namespace
