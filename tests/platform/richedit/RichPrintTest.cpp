@@ -2,7 +2,9 @@
 // checked with poppler's pdftotext, pdfinfo and pdffonts.
 #include "EditorTestUtil.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -337,6 +339,52 @@ TEST_F(RichPrintTest, DamagedTextsAreLaidOutPaintedAndExported) {
       EXPECT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), TPdfInfo{})) << i;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+QString ToolErrors(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardError());
+}
+
+TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
+  QImage img(300, 200, QImage::Format_RGB32);
+  uint32_t seed = 3;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      img.setPixel(x, y, qRgb((x + (seed >> 16)) & 255, (y * 3 + (seed >> 8)) & 255, (x * y) & 255));
+    }
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  TRichDocument d;
+  d.InsertText(0, "Foto: ", d.GetAttr(0));
+  TRichObject pic = MakePicture(std::string(png.constData(), static_cast<size_t>(png.size())));
+  pic.widthTw = 4500;
+  pic.heightTw = 3000;
+  d.InsertPicture(6, pic, d.GetAttr(0));
+  TPdfInfo q75;
+  q75.title = "Foto";
+  TPdfInfo asQt = q75;
+  asQt.jpegQuality = 0;
+  QString a = File("q75.pdf"), b = File("qt.pdf");
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(a), q75));
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(b), asQt));
+  EXPECT_LT(QFileInfo(a).size(), QFileInfo(b).size() * 9 / 10);
+  // The rewritten file is sound: the tools read it without complaint.
+  EXPECT_EQ(ToolErrors(QStringLiteral("pdfinfo"), {a}), QString());
+  EXPECT_EQ(ToolErrors(QStringLiteral("pdftotext"), {a, QStringLiteral("-")}), QString());
+  EXPECT_TRUE(PageText(a, 1).contains(QStringLiteral("Foto:")));
+  QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), a});
+  EXPECT_TRUE(list.contains(QStringLiteral("jpeg"))) << list.toStdString();
+  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {a}).contains(QStringLiteral("Foto")));
 }
 
 }  // namespace
