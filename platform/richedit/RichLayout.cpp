@@ -609,6 +609,85 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
     if (rd.height > 0) rowH = std::max(rowH, static_cast<double>(rd.height));
     else if (rd.height < 0) rowH = -rd.height;
     if (doc_->Par(static_cast<size_t>(b.first)).fmt.Has(paprNewPage) && !pageEmpty()) newPage(true);
+    if (rowH > bodyH + 0.5) {
+      // A row taller than a page is split between its cells' lines, so no
+      // text runs off the page.
+      if (bodyH - y < 1000) newPage(false);
+      std::vector<std::vector<int>> cellPars(cols.size());
+      for (int i = b.first; i <= b.last; ++i)
+        for (size_t k = 0; k < cols.size(); ++k)
+          if (cols[k].col == doc_->Par(static_cast<size_t>(i)).cell.col) cellPars[k].push_back(i);
+      std::vector<size_t> pi(cols.size(), 0);
+      std::vector<int> li(cols.size(), 0);
+      auto allDone = [&] {
+        for (size_t k = 0; k < cols.size(); ++k)
+          if (pi[k] < cellPars[k].size()) return false;
+        return true;
+      };
+      const TCellInfo& ci0 = doc_->Par(static_cast<size_t>(b.first)).cell;
+      for (;;) {
+        const bool fresh = pageEmpty() && y == 0;
+        const double avail = bodyH - y;
+        const double rowTop = top + y;
+        double used = 0;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          double cyk = 15;
+          while (pi[k] < cellPars[k].size()) {
+            const int par = cellPars[k][pi[k]];
+            const TParLayout& pl = pars_[static_cast<size_t>(par)];
+            const int first = li[k], n = static_cast<int>(pl.lines.size());
+            const double originY = rowTop + cyk - (first == 0 ? 0 : pl.lines[static_cast<size_t>(first)].y);
+            int last = first - 1;
+            for (int l = first; l < n; ++l) {
+              const TLineInfo& ln = pl.lines[static_cast<size_t>(l)];
+              double bottom = originY - rowTop + ln.y + ln.height;
+              bool forced = fresh && cyk == 15 && l == first;
+              if (bottom > avail + 0.5 && !forced) break;
+              last = l;
+            }
+            if (last >= first) {
+              TPlacedPar pp;
+              pp.par = par;
+              pp.firstLine = first;
+              pp.lastLine = last;
+              pp.x = left + cols[k].left + gap;
+              pp.y = originY;
+              pp.clipTop = first == 0 ? originY : originY + pl.lines[static_cast<size_t>(first)].y;
+              const TLineInfo& lastLn = pl.lines[static_cast<size_t>(last)];
+              pp.clipBottom = last + 1 == n ? originY + pl.height : originY + lastLn.y + lastLn.height;
+              pages_.back().pars.push_back(pp);
+              cyk = pp.clipBottom - rowTop;
+            }
+            if (last + 1 == n) {
+              ++pi[k];
+              li[k] = 0;
+            } else {
+              li[k] = last + 1;
+              break;   // the rest of this cell goes to the next page
+            }
+          }
+          used = std::max(used, cyk);
+        }
+        bool done = allDone();
+        double h = done ? std::min(avail, used + 15) : avail;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          TPlacedCell pc;
+          pc.x = left + cols[k].left;
+          pc.y = rowTop;
+          pc.w = cols[k].right - cols[k].left;
+          pc.h = h;
+          pc.table = ci0.table;
+          pc.row = ci0.row;
+          pc.col = cols[k].col;
+          pc.firstPar = cellPars[k].empty() ? -1 : cellPars[k].front();
+          pages_.back().cells.push_back(pc);
+        }
+        y += h;
+        if (done) break;
+        newPage(false);
+      }
+      continue;
+    }
     if (!pageEmpty() && y + rowH > bodyH + 0.5) newPage(false);
     std::vector<double> cy(cols.size(), 15);
     // Cells aligned to the centre or the bottom of the row.

@@ -388,3 +388,41 @@ TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichPrintTest, ARowTallerThanAPageIsSplitAndLosesNoLine) {
+  TRichDocument d;
+  d.InsertText(0, "Pred tabulkou", d.GetAttr(0));
+  int32_t t = d.AddTable(d.ParCount(), 2, 2);
+  int cell = d.FindCellPar(t, 0, 0);
+  std::string text;
+  for (int i = 1; i <= 150; ++i) text += "Radek bunky cislo " + std::to_string(i) + "\r";
+  text += "Posledni radek bunky";
+  d.InsertText(d.ParStart(static_cast<size_t>(cell)), text, d.GetAttr(0));
+  int right = d.FindCellPar(t, 0, 1);
+  d.InsertText(d.ParStart(static_cast<size_t>(right)), "Vedlejsi bunka", d.GetAttr(0));
+  int below = d.FindCellPar(t, 1, 0);
+  d.InsertText(d.ParStart(static_cast<size_t>(below)), "Druhy radek tabulky", d.GetAttr(0));
+  TRichLayout l(&d);
+  l.Update();
+  ASSERT_GE(l.PageCount(), 3);
+  size_t lines = 0, placed = 0;
+  for (size_t p = 0; p < d.ParCount(); ++p) lines += l.ParLayout(p).lines.size();
+  for (int pg = 0; pg < l.PageCount(); ++pg)
+    for (const TPlacedPar& pp : l.Page(pg).pars) {
+      placed += static_cast<size_t>(pp.lastLine - pp.firstLine + 1);
+      EXPECT_LE(pp.clipBottom, l.BodyTop() + l.BodyHeight() + 1) << "page " << pg << " par " << pp.par;
+    }
+  EXPECT_EQ(placed, lines);
+  QString pdf = File("tall.pdf");
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), TPdfInfo{}));
+  int pages = PdfPages(pdf);
+  QString all;
+  for (int p = 1; p <= pages; ++p) all += PageText(pdf, p);
+  for (const char* s : {"Radek bunky cislo 1 ", "Radek bunky cislo 75", "Radek bunky cislo 150", "Posledni radek bunky",
+                        "Vedlejsi bunka", "Druhy radek tabulky"})
+    EXPECT_TRUE(all.contains(QString::fromLatin1(s).trimmed())) << s;
+}
+
+}  // namespace
