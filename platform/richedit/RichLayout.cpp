@@ -536,12 +536,43 @@ void TRichLayout::Update() {
 void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
   pages_.clear();
   pages_.emplace_back();
-  const double bodyH = BodyHeight(), top = BodyTop(), left = BodyLeft();
+  const double left = BodyLeft();
+  // A header or footer taller than its margin pushes the body back.
+  std::map<const TRichDocument*, double> hfHeight;
+  if (doc_->HasHeadersOrFooters()) {
+    TFieldContext ctx{1, lastPageCount_};
+    for (int k = 0; k < 4; ++k)
+      for (const TRichDocument* hd : {doc_->PageHeader(static_cast<THeaderFooterKind>(k)),
+                                      doc_->PageFooter(static_cast<THeaderFooterKind>(k))}) {
+        if (!hd || hfHeight.count(hd)) continue;
+        double h = 0;
+        for (size_t i = 0; i < hd->ParCount(); ++i) {
+          TParLayout pl;
+          LayoutParagraph(*hd, i, BodyWidth(), ctx, view_, pl, nullptr);
+          h += pl.height;
+        }
+        hfHeight[hd] = h;
+      }
+  }
+  double top = BodyTop(), bodyH = BodyHeight();
+  auto geometry = [&](int page) {
+    const TTextHeader& hd = doc_->Header();
+    double t = hd.marginTop, b = hd.pageHeight - hd.marginBottom;
+    if (const TRichDocument* h = HeaderForPage(*doc_, page, true)) t = std::max(t, hd.headerDistance + hfHeight[h] + 60);
+    if (const TRichDocument* f = HeaderForPage(*doc_, page, false))
+      b = std::min(b, hd.pageHeight - hd.footerDistance - hfHeight[f] - 60);
+    top = t;
+    bodyH = std::max(1440.0, b - t);
+    pages_.back().bodyTop = top;
+    pages_.back().bodyLimit = bodyH;
+  };
+  geometry(0);
   double y = 0;   // used height of the current page's body
   auto newPage = [&](bool manual) {
     pages_.back().bodyHeight = y;
     pages_.emplace_back();
     pages_.back().manualBreak = manual;
+    geometry(static_cast<int>(pages_.size()) - 1);
     y = 0;
   };
   auto pageEmpty = [&] { return pages_.back().pars.empty(); };

@@ -121,6 +121,8 @@ struct TPageInfo {
   uint32_t length = 0;       // positions on the page (paragraph breaks included)
   bool manualBreak = false;  // the page starts with a page break before its first paragraph
   double bodyHeight = 0;     // twips used in the body
+  double bodyTop = 0;        // top of the body (below a header taller than the top margin)
+  double bodyLimit = 0;      // height available to the body
 };
 
 struct TPaintOptions {

@@ -1807,9 +1807,9 @@ void TWPRichText::BuildView() {
     } else {
       v.srcX = layout_.BodyLeft() - 144;
       v.srcW = layout_.BodyWidth() + 288;
-      v.srcY = layout_.BodyTop();
+      v.srcY = layout_.Page(i).bodyTop;
       double used = layout_.Page(i).bodyHeight + 40;
-      v.srcH = layoutMode_ == wplayPageGap ? layout_.BodyHeight() : used;
+      v.srcH = layoutMode_ == wplayPageGap ? layout_.Page(i).bodyLimit : used;
       if (i + 1 == n) v.srcH = std::max(v.srcH, used + 400);
       v.viewX = 2;
       v.viewY = y;

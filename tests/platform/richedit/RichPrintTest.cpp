@@ -426,3 +426,33 @@ TEST_F(RichPrintTest, ARowTallerThanAPageIsSplitAndLosesNoLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichPrintTest, ATallHeaderOrFooterPushesTheBodyBack) {
+  TRichDocument d;
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += "Text tela " + std::to_string(i) + "\r";
+  d.InsertText(0, text, d.GetAttr(0));
+  TRichDocument h;
+  h.InsertText(0, "Firma\rUlice 1\rMesto\rTelefon\rE-mail\rIC", h.GetAttr(0));
+  d.SetPageHeader(hfAllPages, &h);
+  TRichDocument f;
+  f.InsertText(0, "Pata 1\rPata 2\rPata 3\rPata 4\rPata 5", f.GetAttr(0));
+  d.SetPageFooter(hfAllPages, &f);
+  TRichLayout l(&d);
+  l.Update();
+  ASSERT_GE(l.PageCount(), 2);
+  const TTextHeader& hd = d.Header();
+  for (int pg = 0; pg < l.PageCount(); ++pg) {
+    const TPageInfo& page = l.Page(pg);
+    EXPECT_GT(page.bodyTop, hd.marginTop) << "six header lines do not fit the margin";
+    for (const TPlacedPar& pp : page.pars) {
+      EXPECT_GE(pp.clipTop, page.bodyTop - 1);
+      EXPECT_LE(pp.clipBottom, page.bodyTop + page.bodyLimit + 1);
+    }
+    EXPECT_LT(page.bodyTop + page.bodyLimit, hd.pageHeight - hd.marginBottom) << "nor five footer lines";
+  }
+}
+
+}  // namespace
