@@ -105,13 +105,21 @@ void PictureSize(const TRichObject& o, double& w, double& h) {
 
 QTextCharFormat FormatFor(const TRichDocument& doc, const TAttr& a, const TViewFlags& v) {
   QTextCharFormat f;
-  f.setFont(QtFontFor(doc, a), QTextCharFormat::FontPropertiesAll);
+  QFont font = QtFontFor(doc, a);
   if (a.Has(afsSuper)) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
   else if (a.Has(afsSub)) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   f.setForeground(a.color ? Rgb(doc.NrToColor(a.color)) : QColor(Qt::black));
   if (a.bgColor) f.setBackground(Rgb(doc.NrToColor(a.bgColor)));
-  else if (!v.forPrint && (a.Has(afsHidden) || a.Has(afsAutomatic)))
-    f.setBackground(Rgb(kHiddenTextBackground));
+  static const uint32_t kBits[stCount] = {afsHidden, afsAutomatic, afsIsInsertpoint, afsProtected,
+                                          afsBookmark, afsFieldObject, afsHyperlink};
+  for (int k = 0; k < stCount; ++k) {
+    if (!a.Has(kBits[k])) continue;
+    const TCharacterAttr& s = v.special[k];
+    if (s.useTextColor) f.setForeground(Rgb(s.textColor));
+    if (s.useBackground && !v.forPrint && !a.bgColor) f.setBackground(Rgb(s.background));
+    if (s.underline) font.setUnderline(true);
+  }
+  f.setFont(font, QTextCharFormat::FontPropertiesAll);
   return f;
 }
 
@@ -338,6 +346,26 @@ char16_t DisplayChar(unsigned char c, const std::string& fontName) {
   return u ? u : 0xFFFD;
 }
 
+TViewFlags::TViewFlags() {
+  special[stHidden].useBackground = true;
+  special[stHidden].background = kHiddenTextBackground;
+  special[stAutomatic].useBackground = true;
+  special[stAutomatic].background = kHiddenTextBackground;
+  special[stHyperlink].useTextColor = true;
+  special[stHyperlink].textColor = 0x0000FF;
+  special[stHyperlink].underline = true;
+}
+
+bool TViewFlags::operator==(const TViewFlags& o) const {
+  if (showHidden != o.showHidden || showGridlines != o.showGridlines || greyTables != o.greyTables ||
+      showMarks != o.showMarks || showSpaces != o.showSpaces || showTabs != o.showTabs ||
+      showLineFeeds != o.showLineFeeds || showPageBreaks != o.showPageBreaks || forPrint != o.forPrint)
+    return false;
+  for (int k = 0; k < stCount; ++k)
+    if (!(special[k] == o.special[k])) return false;
+  return true;
+}
+
 TParLayout::TParLayout() = default;
 TParLayout::~TParLayout() = default;
 TParLayout::TParLayout(TParLayout&&) noexcept = default;
@@ -414,10 +442,10 @@ double TRichLayout::BodyHeight() const {
   return std::max(1440, h.pageHeight - h.marginTop - h.marginBottom);
 }
 
-void TRichLayout::BuildBlocks(std::vector<TBlock>& blocks) const {
+void TRichLayout::BuildBlocks(std::vector<TBlock>& blocks) {
   const size_t n = doc_->ParCount();
   blocks.clear();
-  const_cast<TRichLayout*>(this)->parWidth_.assign(n, BodyWidth());
+  parWidth_.assign(n, BodyWidth());
   for (size_t i = 0; i < n;) {
     const TParagraph& p = doc_->Par(i);
     TBlock b;
@@ -509,12 +537,43 @@ void TRichLayout::Update() {
 void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
   pages_.clear();
   pages_.emplace_back();
-  const double bodyH = BodyHeight(), top = BodyTop(), left = BodyLeft();
+  const double left = BodyLeft();
+  // A header or footer taller than its margin pushes the body back.
+  std::map<const TRichDocument*, double> hfHeight;
+  if (doc_->HasHeadersOrFooters()) {
+    TFieldContext ctx{1, lastPageCount_};
+    for (int k = 0; k < 4; ++k)
+      for (const TRichDocument* hd : {doc_->PageHeader(static_cast<THeaderFooterKind>(k)),
+                                      doc_->PageFooter(static_cast<THeaderFooterKind>(k))}) {
+        if (!hd || hfHeight.count(hd)) continue;
+        double h = 0;
+        for (size_t i = 0; i < hd->ParCount(); ++i) {
+          TParLayout pl;
+          LayoutParagraph(*hd, i, BodyWidth(), ctx, view_, pl, nullptr);
+          h += pl.height;
+        }
+        hfHeight[hd] = h;
+      }
+  }
+  double top = BodyTop(), bodyH = BodyHeight();
+  auto geometry = [&](int page) {
+    const TTextHeader& hd = doc_->Header();
+    double t = hd.marginTop, b = hd.pageHeight - hd.marginBottom;
+    if (const TRichDocument* h = HeaderForPage(*doc_, page, true)) t = std::max(t, hd.headerDistance + hfHeight[h] + 60);
+    if (const TRichDocument* f = HeaderForPage(*doc_, page, false))
+      b = std::min(b, hd.pageHeight - hd.footerDistance - hfHeight[f] - 60);
+    top = t;
+    bodyH = std::max(1440.0, b - t);
+    pages_.back().bodyTop = top;
+    pages_.back().bodyLimit = bodyH;
+  };
+  geometry(0);
   double y = 0;   // used height of the current page's body
   auto newPage = [&](bool manual) {
     pages_.back().bodyHeight = y;
     pages_.emplace_back();
     pages_.back().manualBreak = manual;
+    geometry(static_cast<int>(pages_.size()) - 1);
     y = 0;
   };
   auto pageEmpty = [&] { return pages_.back().pars.empty(); };
@@ -582,6 +641,85 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
     if (rd.height > 0) rowH = std::max(rowH, static_cast<double>(rd.height));
     else if (rd.height < 0) rowH = -rd.height;
     if (doc_->Par(static_cast<size_t>(b.first)).fmt.Has(paprNewPage) && !pageEmpty()) newPage(true);
+    if (rowH > bodyH + 0.5) {
+      // A row taller than a page is split between its cells' lines, so no
+      // text runs off the page.
+      if (bodyH - y < 1000) newPage(false);
+      std::vector<std::vector<int>> cellPars(cols.size());
+      for (int i = b.first; i <= b.last; ++i)
+        for (size_t k = 0; k < cols.size(); ++k)
+          if (cols[k].col == doc_->Par(static_cast<size_t>(i)).cell.col) cellPars[k].push_back(i);
+      std::vector<size_t> pi(cols.size(), 0);
+      std::vector<int> li(cols.size(), 0);
+      auto allDone = [&] {
+        for (size_t k = 0; k < cols.size(); ++k)
+          if (pi[k] < cellPars[k].size()) return false;
+        return true;
+      };
+      const TCellInfo& ci0 = doc_->Par(static_cast<size_t>(b.first)).cell;
+      for (;;) {
+        const bool fresh = pageEmpty() && y == 0;
+        const double avail = bodyH - y;
+        const double rowTop = top + y;
+        double used = 0;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          double cyk = 15;
+          while (pi[k] < cellPars[k].size()) {
+            const int par = cellPars[k][pi[k]];
+            const TParLayout& pl = pars_[static_cast<size_t>(par)];
+            const int first = li[k], n = static_cast<int>(pl.lines.size());
+            const double originY = rowTop + cyk - (first == 0 ? 0 : pl.lines[static_cast<size_t>(first)].y);
+            int last = first - 1;
+            for (int l = first; l < n; ++l) {
+              const TLineInfo& ln = pl.lines[static_cast<size_t>(l)];
+              double bottom = originY - rowTop + ln.y + ln.height;
+              bool forced = fresh && cyk == 15 && l == first;
+              if (bottom > avail + 0.5 && !forced) break;
+              last = l;
+            }
+            if (last >= first) {
+              TPlacedPar pp;
+              pp.par = par;
+              pp.firstLine = first;
+              pp.lastLine = last;
+              pp.x = left + cols[k].left + gap;
+              pp.y = originY;
+              pp.clipTop = first == 0 ? originY : originY + pl.lines[static_cast<size_t>(first)].y;
+              const TLineInfo& lastLn = pl.lines[static_cast<size_t>(last)];
+              pp.clipBottom = last + 1 == n ? originY + pl.height : originY + lastLn.y + lastLn.height;
+              pages_.back().pars.push_back(pp);
+              cyk = pp.clipBottom - rowTop;
+            }
+            if (last + 1 == n) {
+              ++pi[k];
+              li[k] = 0;
+            } else {
+              li[k] = last + 1;
+              break;   // the rest of this cell goes to the next page
+            }
+          }
+          used = std::max(used, cyk);
+        }
+        bool done = allDone();
+        double h = done ? std::min(avail, used + 15) : avail;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          TPlacedCell pc;
+          pc.x = left + cols[k].left;
+          pc.y = rowTop;
+          pc.w = cols[k].right - cols[k].left;
+          pc.h = h;
+          pc.table = ci0.table;
+          pc.row = ci0.row;
+          pc.col = cols[k].col;
+          pc.firstPar = cellPars[k].empty() ? -1 : cellPars[k].front();
+          pages_.back().cells.push_back(pc);
+        }
+        y += h;
+        if (done) break;
+        newPage(false);
+      }
+      continue;
+    }
     if (!pageEmpty() && y + rowH > bodyH + 0.5) newPage(false);
     std::vector<double> cy(cols.size(), 15);
     // Cells aligned to the centre or the bottom of the row.

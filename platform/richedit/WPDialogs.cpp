@@ -125,10 +125,10 @@ void BuildSymbol(QDialog* d, TWPRichText* e) {
     qf.setPixelSize(16);
     for (int c = 0x20; c < 0x100; ++c) {
       int idx = c - 0x20;
-      QToolButton* b = d->findChild<QToolButton*>(QStringLiteral("sym_%1").arg(c, 2, 16, QChar('0')).toUpper().replace(QStringLiteral("SYM_"), QStringLiteral("sym_")));
+      QToolButton* b = d->findChild<QToolButton*>(QStringLiteral("sym_") + QString::number(c, 16).toUpper().rightJustified(2, QChar('0')));
       if (!b) {
         b = new QToolButton(d);
-        b->setObjectName(QStringLiteral("sym_%1").arg(c, 2, 16, QChar('0')).toUpper().replace(QStringLiteral("SYM_"), QStringLiteral("sym_")));
+        b->setObjectName(QStringLiteral("sym_") + QString::number(c, 16).toUpper().rightJustified(2, QChar('0')));
         b->setFixedSize(26, 26);
         b->setCheckable(true);
         b->setAutoExclusive(true);

@@ -209,6 +209,8 @@ TWPRichText::TWPRichText(TComponent* AOwner) : TCustomControl(AOwner) {
   SetDefaultFont("Arial", 12);
   layout_.SetDocument(&doc_);
   TypingAttrFromCaret();
+  TViewFlags defaults;
+  for (int k = 0; k < stCount; ++k) special_[k] = defaults.special[k];
   ViewFlagsChanged();
 }
 
@@ -937,7 +939,6 @@ void TWPRichText::SetBullets(int kind) {
   int a, b;
   GetSelectedPars(a, b);
   PushUndo(false);
-  int number = 1;
   for (int i = b; i >= a; --i) {
     const TParagraph& p = doc_.Par(static_cast<size_t>(i));
     // Remove an existing prefix.
@@ -961,7 +962,6 @@ void TWPRichText::SetBullets(int kind) {
     } else {
       std::string pre = kind == 1 ? std::string("\x95") : kind == 3 ? std::string("-")
                                                        : std::to_string(i - a + 1) + ".";
-      (void)number;
       TAttr at = TypingAttrOf(pm.IsEmpty() ? pm.parAttr : pm.AttrAt(0));
       at.style &= ~afsHidden;
       doc_.InsertText(ps, pre + "\t", at);
@@ -1516,11 +1516,22 @@ void TWPRichText::ViewFlagsChanged() {
   v.showTabs = viewOptions_.Contains(wpShowTAB);
   v.showLineFeeds = viewOptions_.Contains(wpShowNL);
   v.showPageBreaks = viewOptions_.Contains(wpShowFF);
+  for (int k = 0; k < stCount; ++k) v.special[k] = special_[k];
   if (!(v == layout_.View())) {
     layout_.SetView(v);
     layoutDirty_ = true;
   }
   Invalidate();
+}
+
+TCharacterAttr TWPRichText::SpecialTextAttr(TSpecialText kind) const {
+  return kind >= 0 && kind < stCount ? special_[kind] : TCharacterAttr();
+}
+
+void TWPRichText::SetSpecialTextAttr(TSpecialText kind, const TCharacterAttr& a) {
+  if (kind < 0 || kind >= stCount) return;
+  special_[kind] = a;
+  ViewFlagsChanged();
 }
 
 void TWPRichText::SetViewOptions(TWPViewOptions v) {
@@ -1796,9 +1807,9 @@ void TWPRichText::BuildView() {
     } else {
       v.srcX = layout_.BodyLeft() - 144;
       v.srcW = layout_.BodyWidth() + 288;
-      v.srcY = layout_.BodyTop();
+      v.srcY = layout_.Page(i).bodyTop;
       double used = layout_.Page(i).bodyHeight + 40;
-      v.srcH = layoutMode_ == wplayPageGap ? layout_.BodyHeight() : used;
+      v.srcH = layoutMode_ == wplayPageGap ? layout_.Page(i).bodyLimit : used;
       if (i + 1 == n) v.srcH = std::max(v.srcH, used + 400);
       v.viewX = 2;
       v.viewY = y;
@@ -1884,7 +1895,7 @@ void TWPRichText::ScrollToCaret() {
   if (!HandleAllocated() || Height() <= 0 || updateLock_) return;
   TRect r;
   if (!CaretClientRect(r)) return;
-  int h = Height() - (scrollBars_ == ssBoth || scrollBars_ == ssHorizontal ? 0 : 0);
+  int h = Height();
   int w = TextAreaWidth();
   if (r.top < 0) SetYOffset(yOffset_ + r.top - 4);
   else if (r.bottom > h) SetYOffset(yOffset_ + (r.bottom - h) + 4);
@@ -1958,11 +1969,6 @@ void TWPRichText::Resize() {
 }
 
 // ---- input ----------------------------------------------------------------------------------
-
-void TWPRichText::CaretMoved(bool extend, bool keepX) {
-  (void)extend;
-  if (!keepX) caretX_ = -1;
-}
 
 void TWPRichText::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);

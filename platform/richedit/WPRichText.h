@@ -293,6 +293,10 @@ public:
   // Scroll bars of the view (the horizontal one shows only when needed).
   TScrollStyle ScrollBars() const { return scrollBars_; }
   void SetScrollBars(TScrollStyle s);
+  // How special text is shown: hidden, automatic, insert-point, protected,
+  // bookmark, field-object and hyperlink text (backgrounds are not printed).
+  TCharacterAttr SpecialTextAttr(TSpecialText kind) const;
+  void SetSpecialTextAttr(TSpecialText kind, const TCharacterAttr& a);
   // The default font of new text.
   void SetDefaultFont(const std::string& name, double sizePt);
   std::string DefaultFontName() const { return doc_.FontName(doc_.DefaultFont()); }
@@ -403,7 +407,6 @@ private:
   int ViewWidthRaw() const;
   int ViewHeightRaw() const;
   int TextAreaWidth() const;
-  void CaretMoved(bool extend, bool keepX = false);
   void SetCaret(uint32_t pos, bool extend);
   void TypingAttrFromCaret();
   bool RangeProtected(uint32_t start, uint32_t end) const;
@@ -441,6 +444,7 @@ private:
   std::unique_ptr<TWPUndoStack> ownUndo_;
   TWPUndoStack* undo_ = nullptr;
   std::vector<TViewPage> view_;
+  TCharacterAttr special_[stCount];
   std::set<std::string> misspelled_;
   void CheckWord(const std::string& word);
   bool mouseSelecting_ = false;

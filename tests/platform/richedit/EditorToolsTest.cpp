@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "platform/richedit/WPDialogs.h"
@@ -155,6 +156,17 @@ TEST_F(EditorToolsTest, RulerShowsTabsAndAClickSetsAndRemovesOne) {
   EXPECT_NEAR(editor->Document().ParTabs(0)[0].pos, 1417, 80);
   VclTest::Click(ruler, x, 12);
   EXPECT_TRUE(editor->Document().ParTabs(0).empty());
+  // Dragging the left indent marker by 1 cm indents the paragraph.
+  const TTextHeader& h = editor->Document().Header();
+  int xl = ruler->TwipsToClient(h.marginLeft);
+  int x1 = ruler->TwipsToClient(h.marginLeft + 567);
+  VclTest::Drag(ruler, xl, 20, ruler, x1, 20);
+  EXPECT_NEAR(editor->Document().Par(0).fmt.indentLeft, 567, 30);
+  EXPECT_NEAR(editor->Document().Par(0).fmt.indentLeft + editor->Document().Par(0).fmt.indentFirst, 0, 1)
+      << "the first line stays";
+  int xr = ruler->TwipsToClient(h.pageWidth - h.marginRight);
+  VclTest::Drag(ruler, xr, 20, ruler, xr - (x1 - xl), 20);
+  EXPECT_NEAR(editor->Document().Par(0).fmt.indentRight, 567, 30);
   editor->SetLayoutMode(wplayFullLayout);
   EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_rulers"));
 }
@@ -313,6 +325,37 @@ TEST(WPEditorFormTest, ADemoWindowEditsSwitchesLayoutZoomsAndExports) {
   EXPECT_TRUE(form->Editor()->ExportPdf(AnsiFromQString(pdf), info));
   EXPECT_TRUE(QFile::exists(pdf));
   delete form;
+}
+
+}  // namespace
+
+namespace {
+
+class SpecialTextTest : public edtest::EditorFixture {};
+
+TEST_F(SpecialTextTest, SpecialTextIsShownAsItsAttributeSays) {
+  TRichDocument d;
+  TAttr a = d.GetAttr(0);
+  d.InsertText(0, "x", a);
+  TAttr link = a;
+  link.Set(afsHyperlink, true);
+  d.InsertText(1, "odkaz", link);
+  editor->SetDocument(d);
+  auto formatAt = [&](int disp) {
+    for (const auto& r : editor->Layout().ParLayout(0).layout->formats())
+      if (r.start <= disp && disp < r.start + r.length) return r.format;
+    return QTextCharFormat();
+  };
+  EXPECT_EQ(formatAt(2).foreground().color(), QColor(0, 0, 255));
+  EXPECT_TRUE(formatAt(2).font().underline());
+  EXPECT_FALSE(formatAt(0).font().underline());
+  TCharacterAttr green;
+  green.useTextColor = true;
+  green.textColor = 0x008000;
+  editor->SetSpecialTextAttr(stHyperlink, green);
+  EXPECT_EQ(formatAt(2).foreground().color(), QColor(0, 128, 0));
+  EXPECT_FALSE(formatAt(2).font().underline());
+  EXPECT_TRUE(editor->SpecialTextAttr(stHidden).useBackground);
 }
 
 }  // namespace
