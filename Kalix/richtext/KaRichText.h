@@ -105,6 +105,11 @@ public:
     const richedit::TRichDocument& Document() const { return FEditor->Document(); }
     richedit::TRichDocument& DocumentMutable() { return FEditor->DocumentMutable(); }
     std::string RtfText() const { return FEditor->RtfText(); }
+    // The source's text (with its tables, headers and footers) becomes this one's.
+    void Assign(const TKaRichText* Source)
+    {
+        if (Source && Source != this) FEditor->SetDocument(Source->Document());
+    }
     bool SetRtfText(std::string_view rtf);
 
     // ---- properties -------------------------------------------------------------------
