@@ -26,16 +26,28 @@ public:
     virtual void Free(BookCodeItem* Table) const = 0;
 };
 
+// The installed provider, or none. Kept in the header, so that the program
+// part that installs a provider needs nothing of the library but this file.
+inline TKaCodeBookProvider*& CodeBookProviderSlot()
+{
+    static TKaCodeBookProvider* provider = nullptr;
+    return provider;
+}
+inline TKaCodeBookProvider* CodeBookProvider() { return CodeBookProviderSlot(); }
 // Installs the provider (none removes it) and answers the one installed
 // before. The provider is not owned and must outlive its installation.
-TKaCodeBookProvider* SetCodeBookProvider(TKaCodeBookProvider* Provider);
-// The installed provider, or none.
-TKaCodeBookProvider* CodeBookProvider();
+inline TKaCodeBookProvider* SetCodeBookProvider(TKaCodeBookProvider* Provider)
+{
+    TKaCodeBookProvider* previous = CodeBookProviderSlot();
+    CodeBookProviderSlot() = Provider;
+    return previous;
+}
 
 // The library's look-ups through the installed provider.
 std::size_t KaCodeBookCount(const BookCodeItem* Table);
-// The code text and the name of an entry; the empty text for an absent one
-// or an index beyond the table.
+// The code text and the name of the entry at an index below
+// KaCodeBookCount; the empty text for an absent one (or without a table or
+// a provider).
 const char* KaCodeBookCodeText(const BookCodeItem* Table, std::size_t Index);
 const char* KaCodeBookName(const BookCodeItem* Table, std::size_t Index);
 // The 0-based index of the first entry whose code text equals the text byte

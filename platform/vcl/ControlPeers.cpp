@@ -36,8 +36,10 @@ LRESULT SendGuarded(TWinControl* control, UINT msg, WPARAM w, LPARAM l)
 // ---------------------------------------------------------------------------
 // BUTTON
 
-// A button tells its parent window of every click (by the mouse, by Space or
-// by BM_CLICK) with WM_COMMAND BN_CLICKED, the button's window in lParam.
+// A button tells its parent window of every click with WM_COMMAND
+// BN_CLICKED, the button's window in lParam: a check box or radio button of
+// a click, of Space and of BM_CLICK (after its state changed), a push button
+// of a click and of BM_CLICK.
 void NotifyParentClicked(TWinControl* control, bool guarded)
 {
     if (!control || !control->HandleAllocated()) return;

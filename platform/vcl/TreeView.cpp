@@ -263,6 +263,7 @@ void TTreeView::SetBorderStyle(TBorderStyle v) {
 }
 
 void TTreeView::NodeRemoved(TTreeNode* node) {
+  ++FRemovedCount;
   if (FSelected == node) FSelected = nullptr;
   if (FHotNode == node) FHotNode = nullptr;
   if (FPressNode == node) FPressNode = nullptr;
@@ -412,6 +413,12 @@ TTreeHitArea TTreeView::GetHitArea(int X, int Y, TTreeNode** Node) {
   return X < label.right ? thLabel : thRight;
 }
 
+bool TTreeView::HasLaterSibling(const TTreeNode* node) const {
+  if (const TTreeNode* p = node->Parent()) return node->Index() + 1 < p->Count();
+  int count = FItems->RootCount();
+  return count > 0 && FItems->Root(count - 1) != node;
+}
+
 void TTreeView::Paint() {
   TCanvas* cv = Canvas();
   cv->Brush()->SetColor(Color());
@@ -422,7 +429,15 @@ void TTreeView::Paint() {
   const bool focused = Focused() || (FEdit && FEdit->Focused());
   int y = b;
   for (TTreeNode* n : VisibleNodes()) {
-    if (OnGetImageIndex) OnGetImageIndex(this, n);
+    if (OnGetImageIndex) {
+      const unsigned removed = FRemovedCount;
+      OnGetImageIndex(this, n);
+      // A handler that deleted nodes leaves this paint's rows stale.
+      if (FRemovedCount != removed) {
+        Invalidate();
+        return;
+      }
+    }
     const int content = ContentLeft(n);
     const int mid = y + ItemHeight / 2;
     const bool column = ShowRoot || n->Level() > 0;
@@ -435,23 +450,14 @@ void TTreeView::Paint() {
         cv->MoveTo(lx, y);
         cv->LineTo(lx, mid);
         cv->LineTo(content - 2, mid);
-        const TTreeNode* p = n->Parent();
-        int siblings = p ? p->Count() : FItems->RootCount();
-        if (n->Index() + 1 < siblings || (!p && n != FItems->Root(siblings - 1))) {
+        if (HasLaterSibling(n)) {
           cv->MoveTo(lx, mid);
           cv->LineTo(lx, y + ItemHeight);
         }
       }
       // The lines of the ancestors that have later siblings pass by.
       for (const TTreeNode* a = n->Parent(); a; a = a->Parent()) {
-        const TTreeNode* ap = a->Parent();
-        int count = ap ? ap->Count() : FItems->RootCount();
-        int index = ap ? a->Index() : [&] {
-          for (int i = 0; i < FItems->RootCount(); ++i)
-            if (FItems->Root(i) == a) return i;
-          return -1;
-        }();
-        if (index + 1 < count && (ShowRoot || a->Level() > 0)) {
+        if (HasLaterSibling(a) && (ShowRoot || a->Level() > 0)) {
           int ax = ContentLeft(a) - Indent / 2 - 2;
           cv->MoveTo(ax, y);
           cv->LineTo(ax, y + ItemHeight);
@@ -526,7 +532,8 @@ void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     n->SetExpanded(!n->Expanded);
     if (alive.expired()) return;
   }
-  if (n && (Button == mbLeft || (Button == mbRight && RightClickSelect))) {
+  // A press on a node's row selects it; its button only opens or closes.
+  if (n && area != thButton && (Button == mbLeft || (Button == mbRight && RightClickSelect))) {
     SetSelected(n);
     if (alive.expired()) return;
   }

@@ -203,6 +203,7 @@ class TTreeView : public TCustomControl {
   int ContentLeft(const TTreeNode* node) const;
   int LabelLeft(const TTreeNode* node) const;
   int RowOf(const TTreeNode* node) const;
+  bool HasLaterSibling(const TTreeNode* node) const;
   std::unique_ptr<TTreeNodes> FItems;
   TTreeNode* FSelected = nullptr;
   TTreeNode* FHotNode = nullptr;
@@ -216,4 +217,5 @@ class TTreeView : public TCustomControl {
   TTreeEdit* FEdit = nullptr;
   AnsiString FToolTip;
   bool FDestroying = false;
+  unsigned FRemovedCount = 0;
 };

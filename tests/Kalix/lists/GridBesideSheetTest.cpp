@@ -3,8 +3,11 @@
 // eEnableCell values.
 #include "GridFixture.h"
 
+#include <filesystem>
+
 #include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -65,6 +68,19 @@ TEST_F(GridBesideSheetTest, BothAnswerTheirCellsWithTheSharedValues)
     EXPECT_FALSE(s->Columns()->GetItem(0)->EditControl()->Enabled());
     // The grid gave its editor up when the focus left it.
     EXPECT_EQ(g->Editor(), nullptr);
+}
+
+TEST_F(GridBesideSheetTest, RendersToAPicture)
+{
+    Element(0)->SetBool("Hotovo", true);
+    g->GetData();
+    TBitmap picture;
+    picture.SetSize(form->ClientWidth(), form->ClientHeight());
+    form->PaintTo(picture.Canvas()->Handle(), 0, 0);
+    picture.FreeCanvas();
+    std::filesystem::create_directories("screens");
+    picture.SaveToFile("screens/grid_beside_sheet.png");
+    EXPECT_TRUE(std::filesystem::exists("screens/grid_beside_sheet.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Insert copies a row and Ctrl+Delete deletes one.
 #include "GridFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -369,6 +370,21 @@ TEST_F(GridEditTest, EveryActivationOfAButtonEditorReachesTheGrid)
     EXPECT_EQ(g->Editor(), nullptr);
     EXPECT_EQ(g->RowCount(), 5);
     EXPECT_EQ(clicked.size(), 6u);
+    // Every row's cell, the appended ones too, is painted as a button.
+    TRecordingDC dc;
+    g->PaintTo(dc.Handle(), 0, 0);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        TRect cell = g->CellRect(3, row);
+        bool face = false;
+        for (const auto& op : dc.Ops())
+            if (op.Kind == TRecordingDC::opFillRect && op.Brush.Color == clBtnFace && op.Rect.left >= cell.left &&
+                op.Rect.top >= cell.top && op.Rect.bottom <= cell.bottom)
+                face = true;
+        EXPECT_TRUE(face);
+    }
+    const auto texts = dc.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), AnsiString("...")), 5);
 }
 
 TEST_F(GridEditTest, FocusFromBelowLandsOnTheLastRowWithAnEditableCell)

@@ -31,6 +31,8 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/Testing.h"
 
+#include "../controls/FakeCodeBookProvider.h"
+
 namespace {
 
 DataItem roomItems[] = {
@@ -501,6 +503,33 @@ TEST_F(SheetTest, SelectionCellsShowTheChoiceTextOrAFallback)
     count->StaticText = "-";
     unknown->SetTextComputeMinHeight(glmView);
     EXPECT_EQ(unknown->Text(), "-");
+}
+
+TEST_F(SheetTest, CodeBookCellsShowTheEntrysNameThroughTheProvider)
+{
+    TFakeCodeBookProvider provider;
+    TKaList* kinds = data->GetList("Druhy");
+    for (const char* code : {"CP", "XX"}) {
+        auto* e = new TKaDataClassObject(&DC_SHEET_KINDS);
+        e->SetBookCode("Kod", code);
+        kinds->Insert(e);
+    }
+    auto* s = new TKaSheet(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 200, 50);
+    s->SetReference("Druhy");
+    TGridColumn* col = s->Columns()->Add();
+    col->SetReference("Kod");
+    col->SetColumnType(gctSelection);
+    static BookCodeItem book[] = {{"01", "vlastní"}, {"CP", "číslo popisné"}, {nullptr, nullptr}};
+    s->OnSelectionSetSpecParams = [](TObject*, int, int, const AnsiString&, BookCodeItem*& t) { t = book; };
+    Show(s);
+    TGridCell* known = s->GetLine(0)->Cell(0);
+    known->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(known->Text(), "číslo popisné");
+    TGridCell* unknown = s->GetLine(1)->Cell(0);
+    unknown->SetTextComputeMinHeight(glmView);
+    EXPECT_EQ(unknown->Text(), "Neuvedeno");
 }
 
 TEST_F(SheetTest, AWrappingMemoCellMakesItsLineTaller)

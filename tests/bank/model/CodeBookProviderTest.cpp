@@ -1,6 +1,7 @@
 // The bank's code books answer the class library's code-book look-up.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ BookCodeRecord Rec(const char* p1, const char* name)
     return r;
 }
 
+std::string Str(const char* text) { return text ? text : "(none)"; }
+
 class CodeBookProviderTest : public ::testing::Test {
 protected:
     void SetUp() override { previous = SetCodeBookProvider(nullptr); }
@@ -30,51 +33,50 @@ TEST_F(CodeBookProviderTest, InstallingPutsTheBankProviderInPlace)
 {
     EXPECT_EQ(CodeBookProvider(), nullptr);
     InstallCodeBookProvider();
+    ASSERT_NE(CodeBookProvider(), nullptr);
     EXPECT_EQ(CodeBookProvider(), BankCodeBookProvider());
 }
 
-TEST_F(CodeBookProviderTest, TheLibraryReadsLoadedTablesThroughTheProvider)
+TEST_F(CodeBookProviderTest, TheProviderReadsBuiltTablesEntryByEntry)
 {
+    InstallCodeBookProvider();
+    TKaCodeBookProvider* p = CodeBookProvider();
     BookCodeItem* book = BuildCodeBook({Rec("01", "vlastní"), Rec("02", nullptr), Rec("CP", "číslo popisné")});
     ASSERT_NE(book, nullptr);
-    // Without a provider the library finds nothing in any table.
-    EXPECT_EQ(KaCodeBookCount(book), 0u);
-    EXPECT_EQ(KaFindCodeBookIndex("CP", book), -1);
-
-    InstallCodeBookProvider();
-    EXPECT_EQ(KaCodeBookCount(book), 3u);
-    struct Case {
-        const char* code;
-        int index;
-        const char* name;
-    } cases[] = {{"01", 0, "vlastní"}, {"02", 1, ""}, {"CP", 2, "číslo popisné"}, {"cp", -1, ""}, {"", -1, ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(KaFindCodeBookIndex(c.code, book), c.index);
-        if (c.index >= 0) {
-            EXPECT_STREQ(KaCodeBookCodeText(book, static_cast<std::size_t>(c.index)), c.code);
-            EXPECT_STREQ(KaCodeBookName(book, static_cast<std::size_t>(c.index)), c.name);
-        }
+    ASSERT_EQ(p->Count(book), 3u);
+    const char* codes[] = {"01", "02", "CP"};
+    const char* names[] = {"vlastní", nullptr, "číslo popisné"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Str(p->CodeText(book, i)), Str(codes[i]));
+        EXPECT_EQ(Str(p->Name(book, i)), Str(names[i]));
     }
-    // Past the end and without a table: the empty text, nothing found.
-    EXPECT_STREQ(KaCodeBookName(book, 3), "");
-    EXPECT_EQ(KaCodeBookCount(nullptr), 0u);
-    EXPECT_EQ(KaFindCodeBookIndex("01", nullptr), -1);
-    KaFreeCodeBook(book);
+    EXPECT_EQ(p->Count(nullptr), 0u);
+    EXPECT_EQ(p->CodeText(nullptr, 0), nullptr);
+    // The table goes back to the code books' own free; none is allowed.
+    p->Free(book);
+    p->Free(nullptr);
 }
 
 TEST_F(CodeBookProviderTest, BuiltInTablesAnswerAsTheCodeBooksDo)
 {
     InstallCodeBookProvider();
-    const BookCodeItem* rooms = RoomKindsTable();
-    ASSERT_NE(rooms, nullptr);
-    const std::size_t n = CodeBookCount(rooms);
-    ASSERT_GT(n, 0u);
-    EXPECT_EQ(KaCodeBookCount(rooms), n);
-    for (std::size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(std::string(KaCodeBookName(rooms, i)), std::string(rooms[i].Name ? rooms[i].Name : ""));
-        EXPECT_EQ(KaFindCodeBookIndex(rooms[i].P1, rooms), FindBookCodeIndex(rooms[i].P1, rooms));
+    TKaCodeBookProvider* p = CodeBookProvider();
+    ASSERT_GT(CodeBookCount(RoomKindsTable()), 0u);
+    for (const BookCodeItem* table : {RoomKindsTable(), FlatRoomKindsTable(), BranchTable()}) {
+        ASSERT_NE(table, nullptr);
+        const std::size_t n = CodeBookCount(table);
+        EXPECT_EQ(p->Count(table), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Str(p->CodeText(table, i)), Str(table[i].P1));
+            EXPECT_EQ(Str(p->Name(table, i)), Str(table[i].Name));
+            // What the library finds by a code is what the code books find.
+            int found = -1;
+            for (std::size_t k = 0; k < n && found < 0; ++k)
+                if (std::strcmp(p->CodeText(table, k), table[i].P1) == 0) found = static_cast<int>(k);
+            EXPECT_EQ(found, FindBookCodeIndex(table[i].P1, table));
+        }
     }
 }
 

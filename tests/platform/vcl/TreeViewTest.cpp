@@ -2,6 +2,7 @@
 // the selection, deletion, sorting by the owner's comparison, editing a
 // node's text in place, and how the look properties change what is drawn
 // and what the mouse does.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,8 @@ TEST_F(TreeViewTest, ButtonsAndKeysExpandAndCollapseThroughTheirEvents) {
 
   VclTest::Click(t, ButtonX(kraj), RowY(kraj));
   EXPECT_TRUE(kraj->Expanded);
+  // The button opens the node without selecting it.
+  EXPECT_EQ(t->Selected(), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"expanding Kraj", "expanded Kraj"}));
   EXPECT_EQ(t->VisibleNodes().size(), 4u);
   // Right opens the selected node, Left closes it.
@@ -236,6 +239,16 @@ TEST_F(TreeViewTest, F2EditsTheTextInPlace) {
   EXPECT_FALSE(t->IsEditing());
 }
 
+TEST_F(TreeViewTest, APressAnywhereOnARowSelectsItsNode) {
+  VclTest::Click(t, 190, RowY(stat));
+  EXPECT_EQ(t->Selected(), stat);
+  VclTest::Click(t, LabelX(kraj), RowY(kraj));
+  EXPECT_EQ(t->Selected(), kraj);
+  // Below the last row nothing changes.
+  VclTest::Click(t, LabelX(stat), 140);
+  EXPECT_EQ(t->Selected(), kraj);
+}
+
 TEST_F(TreeViewTest, TheRightButtonSelectsOnlyWithRightClickSelect) {
   t->SetSelected(kraj);
   VclTest::Click(t, LabelX(stat), RowY(stat), mbRight);
@@ -268,8 +281,23 @@ TEST_F(TreeViewTest, ButtonsRootAndLinesChangeTheLayout) {
       if (op.Kind == TRecordingDC::opLine && op.Pen.Style == psDot) ++count;
     return count;
   };
+  // The line of a node's column in its row goes on down to a later
+  // sibling, and ends at the last one.
+  auto lowestDotBelow = [&](TTreeNode* n) {
+    auto dc = Paint();
+    int lowest = -1;
+    TRect row = t->NodeRect(n, false);
+    const int x = t->NodeRect(n, true).left - t->Indent / 2 - 2;
+    for (const auto& op : dc->Ops())
+      if (op.Kind == TRecordingDC::opLine && op.Pen.Style == psDot && op.From.x == x && op.To.x == x &&
+          std::min(op.From.y, op.To.y) >= row.top && std::max(op.From.y, op.To.y) <= row.bottom)
+        lowest = std::max(lowest, std::max(op.From.y, op.To.y));
+    return lowest;
+  };
+  EXPECT_EQ(lowestDotBelow(stat), RowY(stat));
   kraj->Expand(false);
   EXPECT_GT(dotted(), 0);
+  EXPECT_EQ(lowestDotBelow(okresA), t->NodeRect(okresA, false).bottom);
   t->ShowLines = false;
   EXPECT_EQ(dotted(), 0);
 }
@@ -348,10 +376,20 @@ TEST_F(TreeViewTest, ImagesAreAskedForAndDrawnBeforeTheText) {
   EXPECT_EQ(t->GetHitArea(plainLeft + 15, RowY(stat)), thIcon);
   dc = Paint();
   EXPECT_EQ(dc->Count(TRecordingDC::opBitmap), 3);
+  // A handler that deletes a node does not leave the paint on it.
+  t->OnGetImageIndex = [&](TObject*, TTreeNode* n) {
+    if (n == kraj) t->Items()->Delete(stat);
+  };
+  dc = Paint();
+  EXPECT_EQ(t->Items()->RootCount(), 1);
+  EXPECT_EQ(dc->FindText("Stát"), nullptr);
+  t->OnGetImageIndex = nullptr;
   // A list that goes away is dropped.
+  kraj->StateIndex = 1;
+  EXPECT_EQ(t->NodeRect(kraj, true).left, plainLeft + 18 + 12);
   delete states;
   EXPECT_EQ(t->StateImages(), nullptr);
-  EXPECT_EQ(t->NodeRect(stat, true).left, plainLeft + 18);
+  EXPECT_EQ(t->NodeRect(kraj, true).left, plainLeft + 18);
 }
 
 TEST_F(TreeViewTest, ACutOffTextShowsItsToolTip) {
