@@ -765,9 +765,9 @@ std::int64_t TKaXSDExporter::GetBookCodeData(Element* e, TKaDataObject* data, st
     const char* key = e->DataKey ? e->DataKey : "";
     code.clear();
     switch (e->ItemType) {
-    case DT_BYTE: { const unsigned char b = data->GetByte(key); return b == 255 ? -1 : b; }
-    case DT_WORD: { const unsigned short w = data->GetWord(key); return w == 65535 ? -1 : w; }
-    case DT_DWORD: { const std::uint32_t d = data->GetDword(key); return d == 0xFFFFFFFFu ? -1 : d; }
+    case DT_BYTE: { const unsigned char b = data->GetByte(key); return b == 255 ? std::int64_t(-1) : std::int64_t(b); }
+    case DT_WORD: { const unsigned short w = data->GetWord(key); return w == 65535 ? std::int64_t(-1) : std::int64_t(w); }
+    case DT_DWORD: { const std::uint32_t d = data->GetDword(key); return d == 0xFFFFFFFFu ? std::int64_t(-1) : std::int64_t(d); }
     case DT_INT8: { const signed char i = data->GetInt8(key); return i < 0 ? -1 : i; }
     case DT_INT16: { const short i = data->GetInt16(key); return i < 0 ? -1 : i; }
     case DT_INT32: { const std::int32_t i = data->GetInt32(key); return i < 0 ? -1 : i; }
