@@ -9,7 +9,11 @@
 #include "Kalix/core/Kadataobject.h"
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FXSDEval.h"
+#include "bank/pages/XmlExportFlow.h"
 #include "bank/pages/XsdExportWindowUI.h"
+#include "Kalix/core/Kaexception.h"
+
+#include <fstream>
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -227,6 +231,116 @@ TEST_F(XsdEvalTest, AnExportWithAMissingItemShowsItsErrorsAndWarnings)
     form->PrepareWarnings(AnsiString(warnings.c_str()));
     Screenshot("xsd_eval_warnings");
     EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// The flow after a file export: errors discard the file, warnings ask.
+class SinkRecorder : public IKaMessageSink {
+public:
+    SinkRecorder() : previous(SetKaMessageSink(this)) {}
+    ~SinkRecorder() override { SetKaMessageSink(previous); }
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
+    {
+        boxes.push_back(std::string(caption.c_str()) + ": " + text.c_str());
+        return KaBox::IdOk;
+    }
+    std::vector<std::string> boxes;
+    IKaMessageSink* previous;
+};
+
+TEST_F(XsdEvalTest, TheFlowAfterAFileExport)
+{
+    using namespace XSD;
+    static Element adresa[3];
+    static Element body[3];
+    static Element root[2];
+    adresa[0].Name = "t:Ulice";
+    adresa[0].ElementKind = kText;
+    adresa[0].DataKey = "Ulice";
+    adresa[0].ItemType = DT_STRING;
+    adresa[0].Occurs = occOptional;
+    adresa[0].Message = "Ulice";
+    adresa[1] = adresa[0];
+    adresa[1].Name = "t:Obec";
+    adresa[1].DataKey = "Obec";
+    adresa[1].Occurs = occRequired;
+    adresa[1].Message = "Obec";
+    body[0] = adresa[1];
+    body[0].Name = "t:Jmeno";
+    body[0].DataKey = "Jméno";
+    body[0].Message = "Jméno|Titulní strana";
+    body[1].Name = "t:Adresa";
+    body[1].ElementKind = kComplex;
+    body[1].Children = adresa;
+    body[1].Occurs = occOptional;
+    body[1].Message = "Adresa|Místopis";
+    root[0].Name = "t:Odhad";
+    root[0].ElementKind = kComplex;
+    root[0].Children = body;
+
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/flow.xml";
+    TKaDataClassObject data(&DC_XEVAL);
+    TKaXSDExporter exporter(nullptr);
+    exporter.XMLFileName = path.c_str();
+    exporter.OnEditOccurance = [](TKaXSDExporter*, Element*, TKaDataObject*) { return 0; };
+    exporter.OnEditValue = [](TKaXSDExporter*, Element*, TKaString&, double&, TKaDataObject*) { return true; };
+    SinkRecorder sink;
+
+    // The window is answered as soon as it shows.
+    TTimer closer(nullptr);
+    closer.SetInterval(10);
+    int answer = 1;
+    closer.OnTimer = [&](TObject*) {
+        if (form->Visible())
+            form->SetModalResult(answer);
+    };
+    closer.SetEnabled(true);
+
+    // A required item missing: the errors are shown and the file is gone.
+    bool ok = exporter.ExportToXml(root, &data, true);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    TXmlExportOutcome out = FinishXmlExport(exporter, ok, "", *form, true);
+    EXPECT_TRUE(out.ErrorsShown);
+    EXPECT_FALSE(out.Kept);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(MemoLines(), (std::vector<std::string>{"***Titulní strana***",
+                                                     "  #Jméno -  Chybí vyplněna povinná položka", "", ""}));
+
+    // Messages of the program's own checks count as errors as well.
+    data.SetString("Jméno", "Jan");
+    ok = exporter.ExportToXml(root, &data, true);
+    ASSERT_TRUE(ok);
+    out = FinishXmlExport(exporter, ok, "Neplatné IČO.", *form, true);
+    EXPECT_TRUE(out.ErrorsShown);
+    EXPECT_EQ(MemoLines(), (std::vector<std::string>{"", "Neplatné IČO."}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // Warnings: NE discards the file, ANO keeps it.
+    data.SetString("Ulice", "Dlouhá");
+    ok = exporter.ExportToXml(root, &data, true);
+    ASSERT_TRUE(ok);
+    answer = 2;
+    out = FinishXmlExport(exporter, ok, "", *form, true);
+    EXPECT_TRUE(out.WarningsShown);
+    EXPECT_FALSE(out.Kept);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ok = exporter.ExportToXml(root, &data, true);
+    answer = 1;
+    out = FinishXmlExport(exporter, ok, "", *form, true);
+    EXPECT_TRUE(out.Kept);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0], "Upozornění: Výstup do XML byl úspěšně dokončen");
+
+    // Clean: kept without the window.
+    data.SetString("Ulice", "");
+    ok = exporter.ExportToXml(root, &data, true);
+    out = FinishXmlExport(exporter, ok, "", *form, false);
+    EXPECT_TRUE(out.Kept);
+    EXPECT_FALSE(out.WarningsShown);
+    EXPECT_EQ(sink.boxes.size(), 1u);
+    closer.SetEnabled(false);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
