@@ -768,6 +768,40 @@ TEST_F(XmlExporterTest, GenerateWithoutATreeFails)
     EXPECT_EQ(ui.errors[0], "Chyba při ukládání do souboru!!: m_root == NULL");
 }
 
+TEST_F(XmlExporterTest, DecimalsUnnamedListsAndOmittedParts)
+{
+    // A decimal has two decimals without any facet.
+    object->SetDouble("Cena", 12.5);
+    Tree* t = ExportOne(E("t:C", kDecimal, &noRestr, "Cena", DT_DOUBLE, occRequired, "Cena"));
+    EXPECT_EQ(LeafValue(t), "12.50");
+
+    // A list without a name writes its repetitions straight into the parent.
+    Fill();
+    Element list = Toy().body[9];
+    list.Name = "";
+    ExportOne(list);
+    auto* wrapper = dynamic_cast<Node*>(exporter.Root());
+    ASSERT_NE(wrapper, nullptr);
+    ASSERT_EQ(wrapper->Children().size(), 4u);
+    EXPECT_EQ(wrapper->Children()[2]->Name(), "t:Nazev");
+    EXPECT_EQ(LeafValue(wrapper->Children()[2].get()), "Sklep & <půda>");
+
+    // Inside a part the event omits, a failing value is dropped without a
+    // question and nothing of it is reported.
+    static Element inner[] = {E("t:P", kText, &maxLen(2), "Poznámka", DT_STRING, occRequired, "Poznámka"),
+                              EndElement()};
+    Element box = E("t:Box", kComplex, &noRestr, nullptr, 0, occEvent, "Skupina", inner);
+    exporter.OnEditOccurance = [](TKaXSDExporter*, Element*, TKaDataObject*) { return 2; };
+    object->SetString("Poznámka", "dlouhý text");
+    ui.questions.clear();
+    t = ExportOne(box);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(t->Occurs(), occOmitted);
+    EXPECT_EQ(exporter.GetErrors(), "");
+    EXPECT_EQ(exporter.GetWarnings(), "");
+    EXPECT_TRUE(Log::IsEmpty());
+}
+
 TEST(XsdResetValues, ClearsValueSlotsDownToTheTerminator)
 {
     Element attrs[] = {E("a", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement()};
