@@ -269,6 +269,23 @@ TEST_F(WPRichTextTest, TabTypesATabOrMovesTheFocus) {
   EXPECT_TRUE(next->Focused());
 }
 
+TEST_F(WPRichTextTest, TabWalksTheCellsOfATable) {
+  Show();
+  editor->AddTable(2, 1);
+  VclTest::TypeText("a");
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(editor->GetColNumberInRow(), 1);
+  VclTest::TypeText("b");
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(editor->GetTableRowCount(), 2) << "a new row after the last cell";
+  EXPECT_EQ(editor->GetRowNumberInTable(), 1);
+  EXPECT_EQ(editor->GetColNumberInRow(), 0);
+  VclTest::PressKey(VK_TAB, TShiftState{ssShift});
+  EXPECT_EQ(editor->GetRowNumberInTable(), 0);
+  EXPECT_EQ(editor->GetSelAsStr(), "b");
+  EXPECT_EQ(editor->Document().Par(0).Text(), "a");
+}
+
 TEST_F(WPRichTextTest, ModifiedFlagAndRightClickReachTheirEvents) {
   int modified = 0;
   editor->OnChangeModified = [&](TObject*) { ++modified; };
