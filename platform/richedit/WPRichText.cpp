@@ -429,6 +429,9 @@ std::string TWPRichText::GetCPWord(uint32_t* start) const {
   return doc_.GetText(s, e);
 }
 
+bool TWPRichText::CaretOnFirstLine() { return Layout().OnFirstLine(caret_); }
+bool TWPRichText::CaretOnLastLine() { return Layout().OnLastLine(caret_); }
+
 void TWPRichText::CPMoveBack(int n) {
   uint32_t p = caret_ >= static_cast<uint32_t>(std::max(0, n)) ? caret_ - static_cast<uint32_t>(n) : 0;
   SetCPPosition(p);

@@ -107,6 +107,11 @@ TEST_F(WPRichTextTest, UpAndDownKeepTheColumnAcrossLines) {
   EXPECT_EQ(editor->GetCPPosition(), 4u) << "the remembered column leads back";
   VclTest::PressKey(VK_END, TShiftState{ssCtrl});
   EXPECT_EQ(editor->GetCPPosition(), editor->GetCharCount(true) - 1);
+  EXPECT_TRUE(editor->CaretOnLastLine());
+  EXPECT_FALSE(editor->CaretOnFirstLine());
+  editor->SetCPPosition(3);
+  EXPECT_TRUE(editor->CaretOnFirstLine());
+  EXPECT_FALSE(editor->CaretOnLastLine());
 }
 
 TEST_F(WPRichTextTest, HiddenTextTakesNoRoomWhenNotShownAndCanBeProtected) {
