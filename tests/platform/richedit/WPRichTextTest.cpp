@@ -154,6 +154,31 @@ TEST_F(WPRichTextTest, HiddenTextTakesNoRoomWhenNotShownAndCanBeProtected) {
   EXPECT_EQ(Text(), "zaSKRYTE");
 }
 
+TEST_F(WPRichTextTest, EachKindOfSpecialTextIsProtectedByItsOwnSwitch) {
+  struct Case {
+    uint32_t bit;
+    TProtectProp prop;
+  } cases[] = {{afsHidden, ppProtectHiddenText}, {afsAutomatic, ppProtectAutomaticText},
+               {afsProtected, ppProtectProtectedText}};
+  Show();
+  for (const Case& c : cases) {
+    TRichDocument d;
+    TAttr a = d.GetAttr(0);
+    d.InsertText(0, "xx", a);
+    a.Set(c.bit, true);
+    d.InsertText(1, "AUTO", a);   // xAUTOx
+    editor->SetDocument(d);
+    editor->ProtectedProp = TProtectProps{c.prop};
+    editor->SetCPPosition(3);
+    VclTest::TypeText("q");
+    VclTest::PressKey(VK_BACK);
+    EXPECT_EQ(Text(), "xAUTOx") << c.bit;
+    editor->ProtectedProp = TProtectProps{};
+    VclTest::TypeText("q");
+    EXPECT_EQ(Text(), "xAUqTOx") << c.bit;
+  }
+}
+
 TEST_F(WPRichTextTest, UndoTakesTypingBackAsOneStepAndRedoRestoresIt) {
   Show();
   VclTest::TypeText("slovo");
