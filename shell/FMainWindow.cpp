@@ -286,6 +286,7 @@ void TFMainWindow::BuildMenus()
     Uspodat1 = AddItem(Okno1, "Uspodat1", "&Kaskáda", 0, on(&TFMainWindow::Kaskada));
     Dladice1 = AddItem(Okno1, "Dladice1", "&Dlaždice", 0, on(&TFMainWindow::Dlazdice));
     Uspodatikony1 = AddItem(Okno1, "Uspodatikony1", "&Uspořádat ikony", 0, on(&TFMainWindow::Usporadat));
+    WindowMenu = Okno1;
 
     // "Nápo&věda"
     Npovda1 = AddItem(nullptr, "Npovda1", "Nápo&věda");

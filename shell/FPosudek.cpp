@@ -14,6 +14,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
 #include "shell/ShellUtils.h"
+#include "shell/ShellSplitter.h"
 #include "shell/SideBar.h"
 
 namespace {
@@ -141,12 +142,11 @@ TFPosudekBar::TFPosudekBar(TComponent* AOwner) : TFPosudek(AOwner)
     dxSideBar1->AddGroup("Posudek");
     dxSideBar1->OnItemClick = [this](TObject* s, TSideBarItem* i) { dxSideBar1ItemClick(s, i); };
 
-    Splitter1 = new TPanel(this);
+    Splitter1 = new TShellSplitter(this);
     Splitter1->SetName("Splitter1");
     Splitter1->SetParent(this);
-    Splitter1->SetAlign(alLeft);
     Splitter1->SetBounds(130, 0, 3, 100);
-    Splitter1->SetBevelOuter(bvNone);
+    Splitter1->Target = dxSideBar1;
 
     KaPanel1 = new TKaPanel(this);
     KaPanel1->SetName("KaPanel1");

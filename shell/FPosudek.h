@@ -14,7 +14,7 @@ class TKaPanel;
 class TKaLabel;
 class TKaScrollBox;
 class TImageList;
-class TPanel;
+class TShellSplitter;
 class TShellSideBar;
 class TSideBarItem;
 
@@ -48,7 +48,7 @@ public:
     ~TFPosudekBar() override;
 
     TShellSideBar* dxSideBar1 = nullptr;
-    TPanel* Splitter1 = nullptr;
+    TShellSplitter* Splitter1 = nullptr;
     TKaPanel* KaPanel1 = nullptr;
     TKaPanel* KaPanel2 = nullptr;
     TKaLabel* KaLabel1 = nullptr;

@@ -200,6 +200,16 @@ class TCustomForm : public TScrollingWinControl {
   void BringToFront();
   TCanvas* Canvas() const { return FCanvas.get(); }
 
+  // MDI form (fsMDIForm with its client, MDI.h): the child windows, the
+  // active one, their arrangement and the window list of WindowMenu.
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int index) const;
+  TCustomForm* ActiveMDIChild() const;
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  class TMenuItem* WindowMenu = nullptr;
+
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
   TNotifyEvent OnCreate;

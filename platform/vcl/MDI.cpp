@@ -234,3 +234,33 @@ void UpdateWindowMenu(TCustomForm* mdiForm, TMenuItem* windowMenu) {
     windowMenu->Add(item);
   }
 }
+
+// ---------------------------------------------------------------------------
+// The MDI form's side
+
+int TCustomForm::MDIChildCount() const {
+  TMDIClient* c = MDIClientOf(this);
+  return c ? c->ChildCount() : 0;
+}
+
+TCustomForm* TCustomForm::MDIChildren(int index) const {
+  TMDIClient* c = MDIClientOf(this);
+  return c ? c->Children(index) : nullptr;
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+  TMDIClient* c = MDIClientOf(this);
+  return c ? c->ActiveChild() : nullptr;
+}
+
+void TCustomForm::Cascade() {
+  if (TMDIClient* c = MDIClientOf(this)) c->Cascade();
+}
+
+void TCustomForm::Tile() {
+  if (TMDIClient* c = MDIClientOf(this)) c->Tile();
+}
+
+void TCustomForm::ArrangeIcons() {
+  if (TMDIClient* c = MDIClientOf(this)) c->ArrangeIcons();
+}

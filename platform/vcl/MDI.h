@@ -46,6 +46,7 @@ void MDIChildDestroying(TCustomForm* child);
 
 // The form's MDI client, or none.
 TMDIClient* MDIClientOf(const TCustomForm* form);
+// The window list goes to the end of mdiForm->WindowMenu when that is set.
 
 // Rebuilds the window list at the end of a window menu: a separator and one
 // checked-when-active item per child window ("1 Caption" ...), whose click

@@ -4,6 +4,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "shell/FPosudek.h"
 #include "platform/vcl/ImgList.h"
+#include "shell/ShellSplitter.h"
 #include "shell/SideBar.h"
 
 using namespace shelltest;
@@ -226,4 +227,17 @@ TEST_F(ReviewWindowTest, PageIconsComeFromGraphics)
     EXPECT_EQ(w->ImageListLarge->Count(), 12);
     w->SetBounds(0, 0, 700, 900);
     Screenshot(w, "review_window_icons");
+}
+
+TEST_F(ReviewWindowTest, TheSplitterMovesTheSideBarEdge)
+{
+    TFPosudekBar* w = Open({{"A", true, true}});
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(0, 0, 700, 500);
+    VclTest::ProcessMessages();
+    const int before = w->dxSideBar1->Width();
+    VclTest::Drag(w->Splitter1, 1, 50, w->Splitter1, 61, 50);
+    EXPECT_EQ(w->dxSideBar1->Width(), before + 60);
+    VclTest::Drag(w->Splitter1, 1, 50, w->Splitter1, -900, 50);
+    EXPECT_EQ(w->dxSideBar1->Width(), 40);
 }

@@ -126,6 +126,9 @@ TEST(MdiTest, ChildWindowsLiveInTheClientAndActivate)
     b->Show();
     VclTest::ProcessMessages();
     EXPECT_EQ(client->ChildCount(), 2);
+    EXPECT_EQ(parent->MDIChildCount(), 2);
+    EXPECT_EQ(parent->MDIChildren(1), b);
+    EXPECT_EQ(parent->ActiveMDIChild(), b);
     EXPECT_EQ(client->Children(0), a);
     EXPECT_EQ(client->ActiveChild(), b);
     EXPECT_EQ(Screen->ActiveForm(), b);
