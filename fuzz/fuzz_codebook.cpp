@@ -2,8 +2,9 @@
 // code-book tool.
 //
 // The bytes are read as a code-book file, with and without the not-stated
-// entry: what reads is encoded again and must read back to the same records,
-// and the look-ups walk the table. The same bytes are read as a text table:
+// entry, both as they are and with a correct checksum appended (so that the
+// body's reader sees the input): what reads is encoded again and must read
+// back to the same records, and the look-ups walk the table. The same bytes are read as a text table:
 // what parses formats back to the same text.
 #include <cstddef>
 #include <cstdint>
@@ -54,9 +55,7 @@ void walk(const BookCodeItem* table)
     delete[] ChoicesFromCodeTable(table);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void readBook(const std::uint8_t* data, std::size_t size)
 {
     for (bool notStated : {false, true}) {
         eCodeBookError error = cbeNone;
@@ -75,6 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzInvariant(DecodeCodeBookRecords(again.data(), again.size(), back, error), "an encoded book reads");
         FuzzInvariant(sameRecords(records, back), "an encoded book reads back to its records");
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    readBook(data, size);
+    std::vector<unsigned char> sealed(data, data + size);
+    const std::uint16_t crc = CodeBookCrc16(sealed.data(), sealed.size());
+    sealed.push_back(static_cast<unsigned char>(crc & 0xFF));
+    sealed.push_back(static_cast<unsigned char>(crc >> 8));
+    readBook(sealed.data(), sealed.size());
+    eCodeBookError error = cbeNone;
     std::vector<BookCodeRecord> parsed;
     std::string message;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -16,6 +16,7 @@
 #include "methods/InzenyrskeStavby.h"
 #include "methods/KorekceCeny.h"
 #include "methods/Multistavba.h"
+#include "methods/TableNotes.h"
 #include "methods/VynosovaMetoda.h"
 #include "methods/MarketabilityCoefficient.h"
 #include "methods/MethodData.h"
@@ -26,7 +27,6 @@
 #include "methods/Rounding.h"
 #include "methods/UnfinishedConstruction.h"
 #include "methods/VariantTexts.h"
-#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 

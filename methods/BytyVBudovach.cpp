@@ -110,7 +110,16 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             if (scratch.IsError())
                 continue;
             MethodPriceResult record;
-            method->Calculate(record);
+            std::vector<TKaString> accessoryNotes;
+            {
+                TTableNotes notes(false);
+                method->Calculate(record);
+                accessoryNotes = notes.Notes();
+            }
+            // The accessory's table fall-backs count for the flat, named as
+            // its accessory's as the check names them.
+            for (const TKaString& note : accessoryNotes)
+                TTableNotes::Note(TKaString(kAccessoryPrefixes[l]) + note);
             if (!std::isfinite(record.TotalPrice))
                 continue;
             sums.list[l] += record.TotalPrice;
@@ -356,8 +365,7 @@ const char* const kStructureStems[] = {"Budova ",   "Hala ",   "Ing stavba ", "V
 
 void addVariantIfRegistered(TKaMethodDesc* desc, const std::string& id)
 {
-    if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(id.c_str()))
-        desc->Variants.push_back(v);
+    desc->AddVariantById(id.c_str());
 }
 
 }  // namespace

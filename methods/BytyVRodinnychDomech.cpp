@@ -15,8 +15,8 @@
 #include "methods/RDTabulky.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
-#include "methods/UnfinishedConstruction.h"
 #include "methods/TableNotes.h"
+#include "methods/UnfinishedConstruction.h"
 #include "model/Posudek.h"
 
 using namespace methods;

@@ -216,9 +216,9 @@ double MunicipalityKPOfCategory(TKaMethod* method, unsigned category)
             TTableNotes::Note(TKaString("Koeficient prodejnosti KP: není zadán kód obce, použito KP = ") + used +
                               ".");
         else
-            TTableNotes::Note(TKaString("Koeficient prodejnosti KP: obec s kódem ") + TKaString(std::to_string(code).c_str()) +
-                              " chybí v tabulce vyhlášky " + DecreeNumberText(d) + " Sb., použito KP = " + used +
-                              ".");
+            TTableNotes::Note(TKaString("Koeficient prodejnosti KP: obec s kódem ") +
+                              TKaString(std::to_string(code).c_str()) + " chybí v tabulce vyhlášky " +
+                              DecreeNumberText(d) + " Sb., použito KP = " + used + ".");
     }
     return kp;
 }

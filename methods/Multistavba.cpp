@@ -167,8 +167,7 @@ template <std::size_t N>
 void addVariants(TKaMethodDesc* desc, const char* const (&stems)[N], const std::string& number)
 {
     for (const char* stem : stems)
-        if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant((std::string(stem) + " " + number).c_str()))
-            desc->Variants.push_back(v);
+        desc->AddVariantById((std::string(stem) + " " + number).c_str());
 }
 
 }  // namespace

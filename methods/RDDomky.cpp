@@ -18,9 +18,9 @@
 #include "methods/RDTabulky.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "methods/UnfinishedConstruction.h"
 #include "methods/VariantTexts.h"
-#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 

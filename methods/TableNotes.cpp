@@ -47,8 +47,14 @@ void TTableNotes::Add(const TKaString& text)
 
 void TTableNotes::AddWarnings(TKaConsistList& list) const
 {
-    for (const TKaString& note : m_notes)
-        list.AddWarning(note, TKaString());
+    for (const TKaString& note : m_notes) {
+        // A finding the check made already (an accessory's, say) stays single.
+        bool present = false;
+        for (const TKaConsistItem& item : list.Items)
+            present = present || (item.Type == ciWarning && item.Message == list.PrefixM + note);
+        if (!present)
+            list.AddWarning(note, TKaString());
+    }
 }
 
 TKaString TTableNotes::ReportText() const

@@ -14,9 +14,9 @@
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "methods/UnfinishedConstruction.h"
 #include "methods/VariantTexts.h"
-#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 

@@ -518,8 +518,7 @@ void RegisterIncomeAdminDescriptors()
         desc->Methodology = GetDecreeMethodology(d);
         desc->AlwaysUsed = 1;
         for (const char* stem : kCostStems)
-            if (TKaMVariant* v = TKaRegReviewHierarchy::FindVariant((stem + n).c_str()))
-                desc->Variants.push_back(v);
+            desc->AddVariantById((stem + n).c_str());
         s.descs[d - 6] = desc;
     }
 }

@@ -387,6 +387,18 @@ std::vector<TKaMissingVariant> FindMissingVariants()
             }
         }
     }
+    // Descriptors that no section lists (the valuation units' own, for the
+    // parts of a flat or of a multi-purpose building, say).
+    for (const TKaMethodDesc* desc : TKaRegReviewHierarchy::Instance().MethodDescs) {
+        if (!desc || desc->MissingVariantIds.empty())
+            continue;
+        bool listed = false;
+        for (const TKaMissingVariant& m : missing)
+            listed = listed || m.Descriptor == desc;
+        if (!listed)
+            for (const std::string& id : desc->MissingVariantIds)
+                missing.push_back({nullptr, desc, id});
+    }
     return missing;
 }
 
@@ -400,8 +412,10 @@ void CheckReviewTypeVariants()
         if (!text.IsEmpty())
             text += "\n";
         text += TKaString("neexistující identifikátor varianty metody [") + m.Id.c_str() + "] (" +
-                (m.Descriptor && m.Descriptor->Name ? m.Descriptor->Name : "") + ", " +
-                (m.Review && m.Review->Name ? m.Review->Name : "") + ")";
+                (m.Descriptor && m.Descriptor->Name ? m.Descriptor->Name : "");
+        if (m.Review && m.Review->Name)
+            text += TKaString(", ") + m.Review->Name;
+        text += ")";
     }
     KA_THROW(text);
 }

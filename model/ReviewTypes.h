@@ -52,18 +52,20 @@ void StaticDataDefaultsQZ(TKaDataClassObject* data);
 // second call creates nothing new.
 void RegisterReviewTypes();
 
-// A variant id that a registered review type's descriptor names and that no
-// registered valuation unit provides.
+// A variant id that a registered descriptor names and that no registered
+// valuation unit provides.
 struct TKaMissingVariant {
-    const TKaMReview* Review = nullptr;
+    const TKaMReview* Review = nullptr;  // none for a descriptor no section lists
     const TKaMethodDesc* Descriptor = nullptr;
     std::string Id;
 };
-// Every such id of the registered review types, in registry order.
+// Every such id: those of the review types' descriptors in registry order,
+// then those of the descriptors no section lists.
 std::vector<TKaMissingVariant> FindMissingVariants();
 // Start-up, after RegisterReviewTypes: raises EKaException naming every
 // missing variant ("neexistující identifikátor varianty metody [id]
-// (descriptor, review type)", one line each). A variant id missing from the
+// (descriptor, review type)", one line each; the type is left out for a
+// descriptor no section lists). A variant id missing from the
 // program would make every file naming it unreadable.
 void CheckReviewTypeVariants();
 

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
 # them within one total time budget (VESTORA_FUZZ_SECONDS, default 180),
-# shared evenly between however many targets there are, each at least 15 s;
-# a new target takes its time from the others, not from CI. clang writes only
-# UTF-8 literals, so it
-# compiles a copy of the sources whose literals are turned into code page 1250
-# escapes (scripts/cp1250-literals.py).
+# shared evenly between however many targets fuzz/fuzz_*.cpp defines, each at
+# least 15 s: a new target takes its time from the others, not from CI. clang
+# writes only UTF-8 literals, so it compiles a copy of the sources whose
+# literals are turned into code page 1250 escapes (scripts/cp1250-literals.py).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
@@ -31,11 +30,14 @@ done
 CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
+# One target per fuzz/fuzz_*.cpp (an executable left over from a removed
+# target is not run).
 targets=()
-for f in "$build"/out/fuzz/fuzz_*; do
-  [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
+for source in "$here"/fuzz/fuzz_*.cpp; do
+  f="$build/out/fuzz/$(basename "$source" .cpp)"
+  [ -x "$f" ] || { echo "fuzz target $f was not built" >&2; exit 1; }
+  targets+=("$f")
 done
-[ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 seconds=$(( total / ${#targets[@]} ))
 [ "$seconds" -ge "$min_seconds" ] || seconds=$min_seconds
 echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s)"

@@ -126,10 +126,10 @@ std::int32_t TSeznamSablon::getFreeId() const
     return m + 1;
 }
 
-bool TSeznamSablon::Insert(std::unique_ptr<TSablona> s)
+bool TSeznamSablon::Insert(std::unique_ptr<TSablona> s, bool sameName)
 {
     for (const auto& x : m_items)
-        if (x->Nazev == s->Nazev)
+        if ((!sameName && x->Nazev == s->Nazev) || x->Id == s->Id)
             return false;
     auto at = std::upper_bound(m_items.begin(), m_items.end(), s,
                                [](const auto& a, const auto& b) { return Before(a->Nazev, b->Nazev); });
@@ -268,8 +268,7 @@ std::int32_t TSouborProfilu::pridejSablonu(const TKaString& name)
     auto s = std::make_unique<TSablona>();
     s->Nazev = name;
     s->Id = id;
-    if (!Sablony.Insert(std::move(s)))
-        return -1;  // the name is held: one template per name
+    Sablony.Insert(std::move(s), true);
     ++PocetSablon;
     for (std::size_t i = 0; i < Profily.Count(); ++i)
         Profily.At(i)->Volby[id] = -1;

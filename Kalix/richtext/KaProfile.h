@@ -66,8 +66,10 @@ public:
     bool Existuje(const TKaString& name) const;
     std::int32_t getIdForName(const TKaString& name) const;
     std::int32_t getFreeId() const;
-    // Inserts in name order; false (and nothing changes) for a name held already.
-    bool Insert(std::unique_ptr<TSablona> s);
+    // Inserts in name order; false (and nothing changes) for a name held
+    // already, unless `sameName` lets a second template of the name in (the
+    // profile editor adds its new templates unnamed and names them later).
+    bool Insert(std::unique_ptr<TSablona> s, bool sameName = false);
     // Removes and returns the template; none for an unknown id.
     std::unique_ptr<TSablona> Remove(std::int32_t id);
     std::size_t Count() const { return m_items.size(); }

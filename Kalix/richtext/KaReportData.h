@@ -41,6 +41,7 @@ struct TForItem {
     std::int32_t Extra = 0;           // free for the iterator
     std::int32_t Count = 0;
     std::uint32_t ForPosition = 0;    // template-area position of the for marker
+    std::uint32_t Passes = 0;         // passes run so far (the engine's guard)
 
     // Storage of the values the standard loop names answer with.
     bool BoolValue = false;

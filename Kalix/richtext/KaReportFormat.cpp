@@ -22,8 +22,23 @@ TKaString DecimalSigned(std::int64_t v)
     return TKaString(b);
 }
 
-TKaString Fixed(double v, int decimals)
+// Fixed notation. With tieAway a value exactly halfway between two results
+// is rounded away from zero (1234.5 with no decimals gives 1235); the C
+// library would round it to even.
+TKaString Fixed(double v, int decimals, bool tieAway = true)
 {
+    if (tieAway && std::isfinite(v) && std::fabs(v) < 1e15) {
+        char exact[128];
+        std::snprintf(exact, sizeof exact, "%.80f", std::fabs(v));
+        const char* dot = std::strchr(exact, '.');
+        if (dot && std::strlen(dot) > static_cast<std::size_t>(decimals) + 1 && dot[decimals + 1] == '5') {
+            bool tie = true;
+            for (const char* q = dot + decimals + 2; *q; ++q)
+                tie = tie && *q == '0';
+            if (tie)
+                v = std::nextafter(v, v > 0 ? HUGE_VAL : -HUGE_VAL);
+        }
+    }
     char b[400];
     std::snprintf(b, sizeof b, "%.*f", decimals, v);
     return TKaString(b);
@@ -151,7 +166,7 @@ TKaString KaRepFormatReal(double v, std::uint32_t flags, int digit, const TKaRep
         // Rounded to hundredths just below the half, as the system always did.
         volatile double product = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
         volatile double hundredths = product * 0.01;
-        TKaString s = Fixed(hundredths, 2);
+        TKaString s = Fixed(hundredths, 2, false);
         bool whole = s.Length() >= 3 && s[s.Length() - 1] == '0' && s[s.Length() - 2] == '0';
         if (whole)
             s.Cut(s.Length() - 3);

@@ -325,6 +325,32 @@ void DecodeFlags(TCursor& c, TBookMarkItem& item)
 
 }  // namespace
 
+char* TKaReporter::_GetString(const char*& cursor)
+{
+    std::string rest(cursor ? cursor : "");
+    TCursor c(rest);
+    std::string arg = c.Arg();
+    if (cursor)
+        cursor += c.Pos();
+    return Dup(arg).release();
+}
+
+void TKaReporter::_DecodeFieldFlag(const char*& cursor, TBookMarkItem* item)
+{
+    if (!cursor || !item)
+        return;
+    std::string rest(cursor);
+    TCursor c(rest);
+    DecodeFlags(c, *item);
+    cursor += c.Pos();
+}
+
+void TKaReporter::MailMergeFce(TObject* Sender, const TKaString& name, TKaMergeContents& Contents)
+{
+    if (MailMergeEvent)
+        MailMergeEvent(Sender, name, Contents, m_stack);
+}
+
 std::unique_ptr<TBookMarkItem> TKaReporter::DecodeCommand(TKaString& text, unsigned long& count)
 {
     count = 0;
@@ -733,8 +759,13 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
     const std::size_t startPar = m_area.ParCount() - 1;
     std::string text(static_cast<const char*>(rtf->Memory()), static_cast<std::size_t>(rtf->Size()));
     rtf.reset();
-    uint32_t endPos = start;
-    TRtfReader::InsertAt(text, m_area, start, &endPos);
+    TRichDocument body;
+    TRtfReader::Read(text, body);
+    m_area.InsertDocument(start, body);
+    // The template's first paragraph keeps its own format also when the
+    // template is one paragraph long.
+    if (body.ParCount() == 1 && !body.Par(0).InTable() && !m_area.Par(startPar).InTable())
+        m_area.CopyParFormat(body, 0, startPar, nullptr);
 
     std::vector<TBookMarkItem*> ifs, fors;   // unlinked openers of this template
     std::uint32_t pos = start;
@@ -749,7 +780,18 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
             continue;
         }
         const TAttr& a = par.AttrAt(off);
-        if (!(a.style & afsHidden) || a.object) {
+        if (a.object) {
+            // Markers are the engine's own: one that comes with a template's
+            // text is no command and goes.
+            const TRichObject* o = m_area.Object(a.object);
+            if ((a.style & afsIsFootnote) || (o && o->kind == TObjectKind::Marker)) {
+                m_area.DeleteRange(pos, pos + 1);
+                continue;
+            }
+            ++pos;
+            continue;
+        }
+        if (!(a.style & afsHidden)) {
             ++pos;
             continue;
         }
@@ -761,20 +803,20 @@ TTemplateItem* TKaReporter::LoadOneTemplate(const char* name)
                 break;
             run.push_back(par.Text()[o]);
         }
-        bool decodedAny = false;
+        bool fresh = runStart;  // the run (or what a command left of it) starts here
         while (!run.empty()) {
             TKaString cmdText(run.c_str());
             unsigned long count = 0;
             std::unique_ptr<TBookMarkItem> cmd = DecodeCommand(cmdText, count);
             if (!cmd) {
-                if (runStart && !decodedAny)
+                if (fresh)
                     m_diag.push_back(TKaString("Neznámý QVC_COMMAND [") + run.c_str() + "] na řádku " +
                                      TKaString().PrintF("%d", l.par - static_cast<int>(startPar) - 1) +
                                      " v šabloně " + base.c_str() + ".");
                 ++pos;
                 break;
             }
-            decodedAny = true;
+            fresh = true;
             run.erase(0, count);
             if (cmd->Kind == QVC_COMMENT) {
                 m_area.DeleteRange(pos, pos + static_cast<std::uint32_t>(count));
@@ -1114,7 +1156,7 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
     TRtfReader::ReadStored(value->GetStoredForm(), m_scratch);
     if (MailMergeEvent) {
         m_scratch.FastMergeText([this](const std::string& name, TMergeContents& contents) {
-            MailMergeEvent(this, TKaString(name.c_str()), contents, m_stack);
+            MailMergeFce(this, TKaString(name.c_str()), contents);
             return true;
         });
     }
@@ -1277,6 +1319,7 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
     if (m_busy)
         return nullptr;
     m_busy = true;
+    m_diag.clear();
     const std::size_t depth0 = m_stack.Depth();
     bool consumed = false;
     // Every way out of a run leaves the engine ready for the next one.
@@ -1288,9 +1331,13 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
         {
             if (!consumed)
                 r.m_stack.UnwindTo(std::min(depth, r.m_stack.Depth()));
-            r.m_chunk.Clear();
-            r.m_scratch.Clear();
-            r.m_final.Clear();
+            // Back to new documents, so that fonts and colours of one report
+            // never pile up in the tables of the next.
+            r.m_chunk.Reset();
+            A4(r.m_chunk);
+            r.m_scratch.Reset();
+            A4(r.m_scratch);
+            r.m_final.Reset();
             r.resetCopyState();
             r.m_drop.clear();
             r.m_loading.clear();
@@ -1298,9 +1345,10 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
         }
     } guard{*this, depth0, consumed};
 
+    m_chunk.Reset();
+    A4(m_chunk);
+    m_final.Reset();
     m_final.Header() = m_chunk.Header();
-    m_chunk.Clear();
-    m_final.Clear();
     const std::string base = BaseName(name);
     if (!InsertTemplate(name))
         return nullptr;
@@ -1426,7 +1474,7 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
             }
             unsigned char t = 1;
             void* last = m_stack.FindData("IS_LAST", t);
-            if (last && *static_cast<bool*>(last)) {
+            if ((last && *static_cast<bool*>(last)) || ++loopEntry->Loop->Passes >= KA_REP_MAX_LOOP_PASSES) {
                 m_copy.keepNext = false;
                 m_stack.PurgeDataStack(7);
                 next(at + 1);
@@ -1548,22 +1596,67 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
 // ---------------------------------------------------------------------------
 // Output profiles
 
-TKaString TKaReporter::SystemProfilePath() const
+TKaString TKaReporter::ProfileFolder(const TKaString& programDir, const TKaString& dataDir, bool programWritable,
+                                     bool dataHasProfile, bool forWriting)
+{
+    TKaString dir = programDir;
+    if (!programWritable && !dataDir.IsEmpty() && (forWriting || dataHasProfile))
+        dir = dataDir;
+    AddBackslash(dir);
+    return dir;
+}
+
+namespace {
+
+// Whether the program may write into the folder: a file can be made there.
+bool FolderWritable(const TKaString& dir)
+{
+    TKaString d = dir;
+    AddBackslash(d);
+    const std::string probe = platform::NativePath((d + ".vestora-write-probe").c_str());
+    if (platform::WriteFileAtomic(probe, "", 0) != 0)
+        return false;
+    platform::DeleteFileAt(probe);
+    return true;
+}
+
+TKaString DataFolder()
+{
+    TKaString d = GetDataApplicationDir(true);
+    if (d.IsEmpty())
+        return d;
+    AddBackslash(d);
+    return d + "Tarnel-KVD/Vestora QZ/";
+}
+
+}  // namespace
+
+TKaString TKaReporter::SystemProfilePath(bool forWriting) const
 {
     if (!ProfileFileName.IsEmpty())
         return TKaString(ProfileFileName);
-    TKaString dir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
-    AddBackslash(dir);
+    TKaString prog = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
+    TKaString data = DataFolder();
+    bool writable = FolderWritable(prog);
+    bool dataHas = !data.IsEmpty() && FileExist(data + "sysprof.dat");
+    TKaString dir = ProfileFolder(prog, data, writable, dataHas, forWriting);
+    if (forWriting && !writable && !data.IsEmpty())
+        platform::MakeFolders(platform::NativePath(data.c_str()));
     return dir + "sysprof.dat";
 }
 
-TKaString TKaReporter::SystemVariantPath() const
+TKaString TKaReporter::SystemVariantPath(bool forWriting) const
 {
     if (!VariantFileName.IsEmpty())
         return TKaString(VariantFileName);
-    TKaString dir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
-    AddBackslash(dir);
-    return dir + "sysvar.rtf";
+    // The body file lies beside the profile file it belongs to.
+    TKaString prof = ProfileFileName.IsEmpty() ? SystemProfilePath(forWriting) : TKaString();
+    if (prof.IsEmpty()) {
+        TKaString dir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
+        AddBackslash(dir);
+        return dir + "sysvar.rtf";
+    }
+    return GetDir(prof) + "sysvar.rtf";
 }
 
 void TKaReporter::SetIdProfilu(int id)
@@ -1650,6 +1743,10 @@ void TKaReporter::DeleteProfiles() { m_store.reset(); }
 
 void TKaReporter::Clear()
 {
+    // A run under way reads the template area: a call from one of its
+    // callbacks changes nothing.
+    if (m_busy)
+        return;
     m_area.Clear();
     m_chunk.Clear();
     m_scratch.Clear();
@@ -1763,8 +1860,8 @@ bool TKaReporter::saveProfiles(bool system, TProfileLayout layout)
     bool ok = system ? m_store->WriteSystemPart(prof, bodies, layout) : m_store->WriteUserPart(prof, bodies, layout);
     if (!ok)
         return false;
-    TKaString profPath = system ? SystemProfilePath() : TKaString(UserProfileFileName);
-    TKaString varPath = system ? SystemVariantPath() : TKaString(UserVariantFileName);
+    TKaString profPath = system ? SystemProfilePath(true) : TKaString(UserProfileFileName);
+    TKaString varPath = system ? SystemVariantPath(true) : TKaString(UserVariantFileName);
     if (profPath.IsEmpty() || varPath.IsEmpty())
         return false;
     return WritePair(profPath, prof, varPath, bodies);

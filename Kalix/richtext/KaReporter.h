@@ -15,6 +15,16 @@
 //
 // The engine works on documents of the rich-text model only; it needs no
 // widget and no display.
+//
+// Use by the application:
+//   start-up      reporter->InitProfiles(true, false);  // "sysprof.dat" + "sysvar.rtf"
+//                 reporter->InsertFuncFce / InsertIfFce / InsertForFce, SetIndexMask
+//                 reporter->MessagePump = <handle pending events, user input held back>
+//   a report      reporter->NumberChars = <print options>; reporter->SetIdProfilu(<"Profil">);
+//                 reporter->InsertDataObj(object) ...;
+//                 TMemoryStream* rtf = reporter->ProcessTemplates("name");  // caller frees; null: nothing
+//   the editor    works on *Profiles(), then SaveProfiles(true) and Clear(), or
+//                 DeleteProfiles() and InitProfiles(true, false) to discard.
 #pragma once
 
 #include <cstdint>
@@ -125,6 +135,19 @@ public:
     virtual void UpdateStyles(TMemoryStream* body);
     // Decodes the command at the front of the text (see the source).
     std::unique_ptr<TBookMarkItem> DecodeCommand(TKaString& text, unsigned long& count);
+    // One argument at the cursor (a new array the caller frees with
+    // delete[]); the cursor is left on the delimiter.
+    static char* _GetString(const char*& cursor);
+    // Adds the field flags at the cursor to the item.
+    static void _DecodeFieldFlag(const char*& cursor, TBookMarkItem* item);
+    void _NormalizeNumber(TKaString& text, bool noGrouping, bool) const
+    {
+        KaRepNormalizeNumber(text, noGrouping, NumberChars);
+    }
+    void _NormalizeExpression(TKaString& text) const { KaRepNormalizeExpression(text, NumberChars); }
+    // The merge callback of rich values: hands the field to MailMergeEvent
+    // with the data stack.
+    void MailMergeFce(TObject* Sender, const TKaString& name, TKaMergeContents& Contents);
     TTemplateItem* GetTemplateDesc(const char* name) const;
     TBookMarkItem* FindBMItem(unsigned long id) const;
     std::size_t CommandCount() const { return m_commands.size(); }
@@ -155,6 +178,7 @@ public:
     static void DestroyProfilesSelItem(SelItem* table);
     TMemoryStream* dejRtfVarianty(const char* templateName);
     void DeleteProfiles();
+    // Drops the loaded templates and their commands (not during a run).
     void Clear();
     void InitProfiles(bool systemOnly, bool bodiesInFiles);
     bool SaveProfiles(bool system);
@@ -165,8 +189,14 @@ public:
     // The layout without ids.
     bool SaveProfilesOld(bool system);
 
-    TKaString SystemProfilePath() const;
-    TKaString SystemVariantPath() const;
+    // Where the system pair is read from (forWriting false) or written to.
+    // The program folder while it is writable; otherwise the data folder,
+    // which is also read from once it holds a profile file.
+    TKaString SystemProfilePath(bool forWriting = false) const;
+    TKaString SystemVariantPath(bool forWriting = false) const;
+    // The folder of the system pair (with a trailing separator).
+    static TKaString ProfileFolder(const TKaString& programDir, const TKaString& dataDir, bool programWritable,
+                                   bool dataHasProfile, bool forWriting);
 
 private:
     struct TRun;
@@ -217,6 +247,9 @@ private:
     std::vector<TKaString> m_diag;
 };
 
+// Most passes of one loop: an iterator that never reaches its last element
+// ends there.
+constexpr std::uint32_t KA_REP_MAX_LOOP_PASSES = 1000000;
 // Deepest nesting of includes in one run.
 constexpr int KA_REP_MAX_INCLUDE_DEPTH = 32;
 // Limits of pictures taken from File items.

@@ -50,15 +50,18 @@ const QZConstructionRow kConstructionRows[24] = {
 
 // DC_QZ_ODHAD: 125 items
 DataItem DC_QZ_ODHAD_items[] = {
-    {"Metodika", DT_DWORD, 0, 0, 0, 1, nullptr},  // methodology code (1025 = the bank's own; see the methodology choice table)
+    // methodology code (1025 = the bank's own; see the methodology choice table)
+    {"Metodika", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Last LV ID", DT_DWORD, 0, 0, 0, 1, nullptr},  // last identifier given to a title deed of the estimate
     {"Titulní obrázek", DT_FILE, 0, 0, 0, 1, nullptr},  // title-page picture
     {"Typ odhadu", DT_BYTE, 0, 0, 0, 1, nullptr},  // estimate kind (from the options, see defaults)
     {"Typ nemovitosti", DT_WORD, 0, 0, 0, 1, nullptr},  // property type code, group × 10 + subtype (property-type table)
     {"Typ nemovitosti NemzKey", DT_DWORD, 0, 0, 0, 1, nullptr},  // code-book Key of the property type (pledged property)
-    {"Typ nemovitosti NemzP1", DT_STRING, 0, 0, 0, 1, nullptr},  // code-book code text (P1) of the property type (pledged property)
+    // code-book code text (P1) of the property type (pledged property)
+    {"Typ nemovitosti NemzP1", DT_STRING, 0, 0, 0, 1, nullptr},
     {"Typ nemovitosti NemdKey", DT_DWORD, 0, 0, 0, 1, nullptr},  // code-book Key of the property type (kind of property)
-    {"Typ nemovitosti NemdP1", DT_STRING, 0, 0, 0, 1, nullptr},  // code-book code text (P1) of the property type (kind of property)
+    // code-book code text (P1) of the property type (kind of property)
+    {"Typ nemovitosti NemdP1", DT_STRING, 0, 0, 0, 1, nullptr},
     {"Vestora version", DT_STRING, 0, 0, 0, 1, nullptr},  // program version text
     {"Typ stavby", DT_DWORD, 0, 0, 0, 1, nullptr},  // construction kind; 2, 4 and 5 value a future state
     {"Typ stavby Key", DT_DWORD, 0, 0, 0, 1, nullptr},  // code-book Key of "Typ stavby"
@@ -130,10 +133,12 @@ DataItem DC_QZ_ODHAD_items[] = {
     {"Místopis a rizika", DT_DATA_OBJECT, &DC_QZ_NALEZ, 0, 0, 1, nullptr},  // location and risks
     {"IngSite", DT_DWORD, 0, 0, 0, 1, nullptr},  // site code
     {"Ocenění", DT_DATA_OBJECT, &DC_QZ_OCENENI, 0, 0, 1, nullptr},  // valuation of the building, current state
-    {"Ocenění - budoucí stav", DT_DATA_OBJECT, &DC_QZ_OCENENI, 0, 0, 1, nullptr},  // valuation of the building, future state
+    // valuation of the building, future state
+    {"Ocenění - budoucí stav", DT_DATA_OBJECT, &DC_QZ_OCENENI, 0, 0, 1, nullptr},
     {"Ocenění pozemku", DT_DATA_OBJECT, &DC_QZ_OCENENI_POZEMEK, 0, 0, 1, nullptr},  // valuation of land and accessories
     {"Objekty", DT_LIST, &DC_QZ_AREAL_ITEM, 0, 0, 1, nullptr},  // objects of a compound (areál)
-    {"Objects", DT_BUNDLE, "TKaObject", 0, 0, 1, nullptr},  // cost-approach objects, current state (bundle of review objects)
+    // cost-approach objects, current state (bundle of review objects)
+    {"Objects", DT_BUNDLE, "TKaObject", 0, 0, 1, nullptr},
     {"ObjectsF", DT_BUNDLE, "TKaObject", 0, 0, 1, nullptr},  // cost-approach objects, future state
     {"Supervize", DT_DATA_OBJECT, &DC_QZ_SUPERVIZE, 0, 0, 1, nullptr},  // supervision
     {"Is Výnosová metoda", DT_BOOL, 0, 0, 0, 1, nullptr},  // income method used
@@ -150,7 +155,8 @@ DataItem DC_QZ_ODHAD_items[] = {
     {"Obchodní zástupce", DT_DATA_OBJECT, &DC_ADRESA, 0, 0, 1, nullptr},  // sales representative (address record)
     {"Objednatel", DT_DATA_OBJECT, &DC_ADRESA, 0, 0, 1, nullptr},  // orderer (address record)
     {"Znalec", DT_DATA_OBJECT, &DC_ADRESA, 0, 0, 1, nullptr},  // expert/estimator (address record)
-    {"SPodíl", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},  // share (ownership share record) of the estimate
+    // share (ownership share record) of the estimate
+    {"SPodíl", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},
     {"VPodil", DT_DATA_OBJECT, &DC_VLASTNICKY_PODIL, 0, 0, 1, nullptr},  // ownership share of the valued property
     {"PDF Odhad", DT_FILE, 0, 0, 0, 1, nullptr},  // PDF of the estimate
     {"Odhad filename", DT_STRING, 0, 0, 0, 1, nullptr},  // file name of the estimate PDF
@@ -173,7 +179,8 @@ DataItem DC_QZ_ODHAD_items[] = {
     {"Version", DT_DATA_OBJECT, &DC_QZ_VERSION, 0, 0, 0, nullptr},  // program version record (output only)
     {"SmerovaniChoice", DT_DWORD, 0, 0, 0, 0, nullptr},  // routing choice (output only)
     {"TypDokladu", DT_DWORD, 0, 0, 0, 0, nullptr},  // document kind (output only)
-    {"TypVystupu", DT_BYTE, 0, 0, 0, 0, nullptr},  // output kind: 0 external estimate, 1 internal estimate, 3 external protocol, 4 internal protocol (output only)
+    // output kind: 0 external estimate, 1 internal estimate, 3 external protocol, 4 internal protocol (output only)
+    {"TypVystupu", DT_BYTE, 0, 0, 0, 0, nullptr},
     {"INEX", DT_BOOL, 0, 0, 0, 1, nullptr},  // INEX flag
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
@@ -322,7 +329,8 @@ DataItem DC_QZ_OCENENI_items[] = {
     {"Is jiný druh konstrukce", DT_BOOL, 0, 0, 0, 0, nullptr},  // another construction kind
     {"Vhodnost k trvalému bydlení", DT_BYTE, 0, 0, 0, 1, nullptr},  // suitability for permanent living
     {"IsNebyty", DT_BOOL, 0, 0, 0, 0, nullptr},  // non-residential spaces present
-    {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 1, nullptr},  // floor area of non-residential spaces (formula)
+    // floor area of non-residential spaces (formula)
+    {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 1, nullptr},
     {"Typ bytu kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type code
     {"Typ bytu1 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 1 code
     {"Typ bytu2 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 2 code
@@ -377,22 +385,29 @@ DataItem DC_QZ_OCENENI_items[] = {
     {"Plocha T celkem", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // total terrace area
     {"Obestavěný prostor", DT_LIST, &DC_OP, 0, 0, 1, nullptr},  // built-up volume parts
     {"Konstrukce", DT_LIST, &DC_QZ_KONSTRUKCE, 0, 0, 1, nullptr},  // construction elements with weights
-    {"Konstrukce tisk", DT_LIST, &DC_QZ_KONSTRUKCE_TISK, 0, 0, 0, nullptr},  // construction elements in pairs for printing (filled for output)
+    // construction elements in pairs for printing (filled for output)
+    {"Konstrukce tisk", DT_LIST, &DC_QZ_KONSTRUKCE_TISK, 0, 0, 0, nullptr},
     {"Popis konstrukcí", DT_STRING, 0, 0, 0, 0, nullptr},  // description of the construction elements
     {"Opotrebeni", DT_DATA_OBJECT, &DC_OPOTREBENI_ANALYT, 0, 0, 1, nullptr},  // wear (analytical method)
     {"Stav stavby", DT_BOOK_CODE, 0, 0, 0, 1, nullptr},  // state of the building, code-book code
     {"Stav stavby txt", DT_STRING, 0, 0, 0, 0, nullptr},  // state of the building, text
-    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
-    {"Druh rekonstrukce J", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the unit, bit set (bit 0 partial, bit 1 complete)
+    // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // reconstruction kinds of the unit, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce J", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Rekonstrukce stavby", DT_DWORD, 0, 0, 0, 1, nullptr},  // partial reconstruction kind of the building
-    {"Rekonstrukce stavby rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last complete reconstruction of the building (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last partial reconstruction of the building (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the building (0xFFFFFFFF none)
+    {"Rekonstrukce stavby rok", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // year of the last partial reconstruction of the building (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce rok", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Dílčí rekonstrukce txt", DT_STRING, 0, 0, 0, 0, nullptr},  // partial reconstruction of the building, text
     {"Stav jednotky", DT_BOOK_CODE, 0, 0, 0, 1, nullptr},  // state of the unit, code-book code
     {"Stav jednotky txt", DT_STRING, 0, 0, 0, 0, nullptr},  // state of the unit, text
     {"Rekonstrukce jednotky", DT_DWORD, 0, 0, 0, 1, nullptr},  // partial reconstruction kind of the unit
-    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
+    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Dílčí rekonstrukce jednotky txt", DT_STRING, 0, 0, 0, 1, nullptr},  // partial reconstruction of the unit, text
     {"Popis dílčí rekonstrukce", DT_STRING, 0, 0, 0, 1, nullptr},  // description of the partial reconstruction
     {"Cena jednotky", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price of the unit
@@ -471,16 +486,21 @@ DataItem DC_QZ_ADDITIONAL_items[] = {
     {"Typ konstrukce kód", DT_BOOK_CODE, 0, 0, 0, 1, nullptr},  // construction type, code-book code
     {"Typ konstrukce txt", DT_STRING, 0, 0, 0, 1, nullptr},  // construction type, text
     {"Popis konstrukce", DT_STRING, 0, 0, 0, 1, nullptr},  // description of the construction
-    {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 1, nullptr},  // floor area of non-residential spaces (formula)
+    // floor area of non-residential spaces (formula)
+    {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 1, nullptr},
     {"Podlaží", DT_BYTE, 0, 0, 0, 1, nullptr},  // floor
     {"Podlaží txt", DT_STRING, 0, 0, 0, 1, nullptr},  // floor text
     {"Orientace", DT_STRING, 0, 0, 0, 1, nullptr},  // orientation text
     {"Orientace kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // orientation code
-    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
-    {"Druh rekonstrukce J", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the unit, bit set (bit 0 partial, bit 1 complete)
+    // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // reconstruction kinds of the unit, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce J", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Rekonstrukce stavby", DT_DWORD, 0, 0, 0, 1, nullptr},  // partial reconstruction kind of the building
-    {"Rekonstrukce stavby rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last complete reconstruction of the building (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last partial reconstruction of the building (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the building (0xFFFFFFFF none)
+    {"Rekonstrukce stavby rok", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // year of the last partial reconstruction of the building (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce rok", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Dílčí rekonstrukce txt", DT_STRING, 0, 0, 0, 0, nullptr},  // partial reconstruction of the building, text
     {"Rekolaudace", DT_STRING, 0, 0, 0, 1, nullptr},  // re-approval text
     {"Rekolaudace rok", DT_WORD, 0, 0, 0, 1, nullptr},  // year of re-approval
@@ -496,8 +516,10 @@ DataItem DC_QZ_ADDITIONAL_items[] = {
     {"Stav jednotky", DT_BOOK_CODE, 0, 0, 0, 1, nullptr},  // state of the unit, code-book code
     {"Stav jednotky txt", DT_STRING, 0, 0, 0, 0, nullptr},  // state of the unit, text
     {"Rekonstrukce jednotky", DT_DWORD, 0, 0, 0, 1, nullptr},  // partial reconstruction kind of the unit
-    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
+    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Dílčí rekonstrukce jednotky txt", DT_STRING, 0, 0, 0, 1, nullptr},  // partial reconstruction of the unit, text
     {"Popis dílčí rekonstrukce", DT_STRING, 0, 0, 0, 1, nullptr},  // description of the partial reconstruction
     {"Typ budovy", DT_BYTE, 0, 0, 0, 1, nullptr},  // building kind
@@ -549,7 +571,8 @@ DataItem DC_QZ_NALEZ_items[] = {
     {"Druhy rizik", DT_DWORD, 0, 0, 0, 1, nullptr},  // risk kinds, bit set
     {"Druhy rizik ano", DT_DWORD, 0, 0, 0, 1, nullptr},  // risk kinds answered yes, bit set
     {"Rating rizika", DT_DWORD, 0, 0, 0, 1, nullptr},  // risk rating
-    {"Seznam omezení", DT_LIST, &DC_QZ_SEZNAM_OMEZENI_ITEM, 0, 0, 0, nullptr},  // list of restrictions (filled for output)
+    // list of restrictions (filled for output)
+    {"Seznam omezení", DT_LIST, &DC_QZ_SEZNAM_OMEZENI_ITEM, 0, 0, 0, nullptr},
     {"Nedořešený přístup popis", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},  // description of the unresolved access
     {"Věcné břemeno popis", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},  // description of the easement
     {"Předkupní právo popis", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},  // description of the pre-emption right
@@ -592,7 +615,8 @@ DataItem DC_QZ_JEDNOTKY_items[] = {
     {"Jednotky", DT_LIST, &DC_QZ_JEDNOTKY_ITEM, 0, 0, 1, nullptr},  // units, current state
     {"Jednotky B", DT_LIST, &DC_QZ_JEDNOTKY_ITEM, 0, 0, 1, nullptr},  // units, future state
     {"Jednotky tisk", DT_LIST, &DC_QZ_JEDNOTKY_ITEM, 0, 0, 0, nullptr},  // units for printing (filled for output)
-    {"Jednotky B tisk", DT_LIST, &DC_QZ_JEDNOTKY_ITEM, 0, 0, 0, nullptr},  // units of the future state for printing (filled for output)
+    // units of the future state for printing (filled for output)
+    {"Jednotky B tisk", DT_LIST, &DC_QZ_JEDNOTKY_ITEM, 0, 0, 0, nullptr},
     {"Jednotky manuálně", DT_BOOL, 0, 0, 0, 1, nullptr},  // units entered by hand
     {"Cena celkem stávající", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // total price, current state
     {"Cena celkem budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // total price, future state
@@ -646,10 +670,13 @@ DataItem DC_QZ_JEDNOTKY_ITEM_items[] = {
     {"Plocha celkem", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // total area
     {"Opotrebeni", DT_DATA_OBJECT, &DC_OPOTREBENI_ANALYT, 0, 0, 1, nullptr},  // wear record
     {"Stav jednotky", DT_BOOK_CODE, 0, 0, 0, 1, nullptr},  // state of the unit, code-book code
-    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
+    // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Rekonstrukce jednotky", DT_DWORD, 0, 0, 0, 1, nullptr},  // partial reconstruction kind of the unit
-    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},  // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
+    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Popis dílčí rekonstrukce", DT_STRING, 0, 0, 0, 1, nullptr},  // description of the partial reconstruction
     {"Počet stání", DT_WORD, 0, 0, 0, 1, nullptr},  // number of parking places
     {"Cena jednotky", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price of the unit
@@ -775,7 +802,8 @@ DataItem DC_QZ_PODKLAD_items[] = {
 // DC_QZ_SOUBOR: 31 items
 DataItem DC_QZ_SOUBOR_items[] = {
     {"Titulek", DT_STRING, 0, 0, 0, 1, nullptr},  // caption of the attachment
-    {"Druh podkladu", DT_BYTE, 0, 0, 0, 1, nullptr},  // attachment kind (1-3, 5-9 photo layouts, 20 Word, 21 Excel, 22 PDF, 23 any file, 24 HTML, 30 multi-page TIFF, 255 none)
+    // attachment kind (1-3, 5-9 photo layouts, 20 Word, 21 Excel, 22 PDF, 23 any file, 24 HTML, 30 multi-page TIFF, 255 none)
+    {"Druh podkladu", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Počet stran", DT_DWORD, 0, 0, 0, 1, nullptr},  // number of pages
     {"Počet stran foto", DT_DWORD, 0, 0, 0, 1, nullptr},  // number of photograph pages
     {"Počet souboru", DT_DWORD, 0, 0, 0, 1, nullptr},  // number of files
@@ -826,7 +854,8 @@ DataItem DC_QZ_REKAPITULACE_items[] = {
     {"VH ostatní budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // cost value of other structures, future state
     {"VH pozemku budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // cost value of the land, future state
     {"Reprodukční hodnota budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // reproduction value, future state
-    {"Reprodukční hodnota ostatní budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // reproduction value of other structures, future state
+    // reproduction value of other structures, future state
+    {"Reprodukční hodnota ostatní budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"Výnosová hodnota", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // income value
     {"Výnosová hodnota budoucí", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // income value, future state
     {"Porovnávací hodnota", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // comparison value
@@ -870,7 +899,8 @@ DataItem DC_QZ_REKAPITULACE_items[] = {
     {"JCZP Obvykla cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // usual price (usual-price comparison)
     {"JCZP Garaze", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // garages (usual-price comparison)
     {"JCZP Venkovni upravy", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // outdoor improvements (usual-price comparison)
-    {"JCZP Venkovni upravy sazba", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // rate of outdoor improvements (usual-price comparison)
+    // rate of outdoor improvements (usual-price comparison)
+    {"JCZP Venkovni upravy sazba", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"JCZP Pozemky", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // land (usual-price comparison)
     {"JCZP Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price (usual-price comparison)
     {"JCZP Plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // area (usual-price comparison)
@@ -1008,8 +1038,10 @@ DataItem DC_QZ_ODHAD_V_items[] = {
     {"Dispozice", DT_RICH_TEXT, 0, 0, 0, 0, nullptr},  // layout text
     {"Dispozice BS", DT_RICH_TEXT, 0, 0, 0, 0, nullptr},  // layout text of the flat building
     {"Závady", DT_RICH_TEXT, 0, 0, 0, 0, nullptr},  // defects
-    {"Konstrukce tisk", DT_LIST, &DC_QZ_KONSTRUKCE_TISK, 0, 0, 0, nullptr},  // construction elements in pairs for printing
-    {"Konstrukce tisk BS", DT_LIST, &DC_QZ_KONSTRUKCE_TISK, 0, 0, 0, nullptr},  // construction elements of the flat building in pairs
+    // construction elements in pairs for printing
+    {"Konstrukce tisk", DT_LIST, &DC_QZ_KONSTRUKCE_TISK, 0, 0, 0, nullptr},
+    // construction elements of the flat building in pairs
+    {"Konstrukce tisk BS", DT_LIST, &DC_QZ_KONSTRUKCE_TISK, 0, 0, 0, nullptr},
     {"Počet stran příloh", DT_WORD, 0, 0, 0, 0, nullptr},  // number of attachment pages
     {"Počet souboru", DT_WORD, 0, 0, 0, 0, nullptr},  // number of files
     {"IsBudova", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a building
@@ -1058,17 +1090,23 @@ DataItem DC_QZ_OCENENI_BS_items[] = {
     {"Garáže", DT_BOOL, 0, 0, 0, 0, nullptr},  // garages present
     {"Počet stání", DT_WORD, 0, 0, 0, 1, nullptr},  // number of parking places
     {"Cena garáže", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // price of the garage
-    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
-    {"Druh rekonstrukce J", DT_DWORD, 0, 0, 0, 1, nullptr},  // reconstruction kinds of the unit, bit set (bit 0 partial, bit 1 complete)
+    // reconstruction kinds of the building, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce", DT_DWORD, 0, 0, 0, 1, nullptr},
+    // reconstruction kinds of the unit, bit set (bit 0 partial, bit 1 complete)
+    {"Druh rekonstrukce J", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Rekonstrukce", DT_STRING, 0, 0, 0, 0, nullptr},  // reconstruction text
     {"Rekonstrukce rok", DT_STRING, 0, 0, 0, 0, nullptr},  // reconstruction year, text
     {"Rekolaudace", DT_STRING, 0, 0, 0, 0, nullptr},  // re-approval text
     {"Rekolaudace rok", DT_WORD, 0, 0, 0, 0, nullptr},  // year of re-approval
-    {"Rekonstrukce stavby rok", DT_DWORD, 0, 0, 0, 0, nullptr},  // year of the last complete reconstruction of the building (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce rok", DT_DWORD, 0, 0, 0, 0, nullptr},  // year of the last partial reconstruction of the building (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the building (0xFFFFFFFF none)
+    {"Rekonstrukce stavby rok", DT_DWORD, 0, 0, 0, 0, nullptr},
+    // year of the last partial reconstruction of the building (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce rok", DT_DWORD, 0, 0, 0, 0, nullptr},
     {"Dílčí rekonstrukce txt", DT_STRING, 0, 0, 0, 0, nullptr},  // partial reconstruction of the building, text
-    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 0, nullptr},  // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
-    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 0, nullptr},  // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    // year of the last complete reconstruction of the unit (0xFFFFFFFF none)
+    {"Rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 0, nullptr},
+    // year of the last partial reconstruction of the unit (0xFFFFFFFF none)
+    {"Dílčí rekonstrukce jednotky rok", DT_DWORD, 0, 0, 0, 0, nullptr},
     {"Dílčí rekonstrukce jednotky txt", DT_STRING, 0, 0, 0, 0, nullptr},  // partial reconstruction of the unit, text
     {"Užívání nemovitosti", DT_BYTE, 0, 0, 0, 0, nullptr},  // use of the property
     {"Procento užívání nemovitosti", DT_DOUBLE, 0, 0, 0, 0, nullptr},  // percentage of use of the property
@@ -1078,7 +1116,8 @@ DataItem DC_QZ_OCENENI_BS_items[] = {
     {"Is jiný druh konstrukce", DT_BOOL, 0, 0, 0, 0, nullptr},  // another construction kind
     {"Vhodnost k trvalému bydlení", DT_BYTE, 0, 0, 0, 0, nullptr},  // suitability for permanent living
     {"IsNebyty", DT_BOOL, 0, 0, 0, 0, nullptr},  // non-residential spaces present
-    {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 0, nullptr},  // floor area of non-residential spaces (formula)
+    // floor area of non-residential spaces (formula)
+    {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 0, nullptr},
     {"Typ bytu kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type code
     {"Typ bytu1 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 1 code
     {"Typ bytu2 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 2 code

@@ -319,6 +319,39 @@ TEST_F(Flat, AccessoryFindingsAreWarnings)
     EXPECT_GT(m->GetResultData()->GetDouble("Prisl obj"), 0.0);
 }
 
+// An accessory priced with a table fall-back: the flat's check names it
+// once, as the accessory's, and the flat's report data carries it.
+TEST_F(Flat, AccessoryTableFallbacksReachTheFlat)
+{
+    TKaMethod* m = SimpleFlat(10);
+    m->GetInputData()->SetDword("Typ", 9);  // the flat's own KP and KI are in the tables
+    SoundDepreciation(m);
+    TKaObject* shed = NewObjectWithVariant("Budova 640");
+    TKaDataObject* shedIn = shed->GetMethod(0)->GetInputData();
+    AddStorey(shedIn, 0, "20", 2.5);
+    AddSpace(shedIn, "50");
+    StandardEquipment(shedIn);
+    shedIn->SetByte("Opotrebeni.Opotrebeni typ", 1);
+    shedIn->SetDouble("Opotrebeni.Opotrebeni", 10.0);
+    shedIn->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+    AddObjectRow(m->GetInputData(), "Prislusenstvi objekty", shed, "kůlna");
+    const std::string note =
+        "Příslušenství - stavby - Index ceny KI: pro budovu typu 0 chybí zatřídění SKP v tabulkách vyhlášky "
+        "640/2004 Sb., použito KI = 1,000.";
+    TKaConsistList list;
+    m->IsConsistent(list);
+    EXPECT_FALSE(list.IsError()) << Findings(list);
+    int seen = 0;
+    for (const TKaConsistItem& item : list.Items)
+        seen += item.Message == note.c_str() ? 1 : 0;
+    EXPECT_EQ(seen, 1) << Findings(list);
+    MethodPriceResult r;
+    m->Calculate(r);
+    EXPECT_GT(m->GetResultData()->GetDouble("Prisl obj"), 0.0);
+    EXPECT_NE(std::string(m->GetResultData()->GetString("Upozorneni").c_str()).find("Upozornění: " + note),
+              std::string::npos);
+}
+
 TEST_F(Flat, FlatInAHall)
 {
     TKaMethod* m = SimpleFlat(10, true);

@@ -2,8 +2,11 @@
 // decree review type names is provided by a unit linked into the program.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "FakeLexikon.h"
+#include "methods/BudovyAHaly.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
@@ -13,11 +16,17 @@ namespace {
 TEST(ReviewTypeVariants, EveryDecreeTypeHasAllItsVariants)
 {
     RegisterReviewTypes();
+    // The units' own descriptors (parts of flats and multi-purpose
+    // buildings, the income method's costs), as the program builds them.
+    RegisterBuildingMethodUnits();
     for (const TKaMissingVariant& m : FindMissingVariants()) {
         // The bank's variants live in the bank edition, not linked here.
-        if (m.Review && std::string(m.Review->Name).starts_with("REV_VYHLASKA"))
-            ADD_FAILURE() << m.Id << " (" << m.Descriptor->Name << ", " << m.Review->Name << ")";
+        if (!m.Review || std::string(m.Review->Name).starts_with("REV_VYHLASKA"))
+            ADD_FAILURE() << m.Id << " (" << m.Descriptor->Name << ", " << (m.Review ? m.Review->Name : "") << ")";
     }
+    const TKaMethodDesc* accessories = TKaRegReviewHierarchy::FindMethodDesc("Byt640PrislusenstviObjektyMD");
+    ASSERT_NE(accessories, nullptr);
+    EXPECT_EQ(accessories->Variants.size(), 8u);
     // Variants per section: buildings by decree group, then land, ponds,
     // growths and easements with one each.
     const std::size_t buildings[DECREE_COUNT] = {13, 13, 18, 18, 18, 18, 18, 21, 22, 22};
@@ -38,6 +47,40 @@ TEST(ReviewTypeVariants, EveryDecreeTypeHasAllItsVariants)
             }
         }
     }
+}
+
+// The checks price a method without result data to find the tables'
+// fall-backs: every decree variant's calculation takes that, on a new input,
+// and its check then runs whole.
+TEST(ReviewTypeVariants, EveryCalculationRunsWithoutResultData)
+{
+    RegisterReviewTypes();
+    RegisterBuildingMethodUnits();
+    TKaLexikonFactory previous = SetReviewLexikonFactory([](std::shared_ptr<ILexikon>& out) {
+        out = std::make_shared<FakeLexikon>();
+        return LEX_OK;
+    });
+    int runs = 0;
+    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
+        std::unique_ptr<TKaReview> review(new TKaReview(GetDecreeReviewType(d)));
+        for (TKaMSection* section : review->GetReviewType()->Sections) {
+            for (TKaMVariant* variant : section->Descriptors.at(0)->Variants) {
+                SCOPED_TRACE(variant->Id);
+                TKaObject* object = review->GetAlternative(0)->AddObject(section);
+                TKaMethod* method = object->GetMethod(0);
+                method->SetVariant(variant);
+                MethodPriceResult record;
+                variant->Calculation(method, record, nullptr);
+                TKaConsistList list;
+                method->IsConsistent(list);
+                method->Calculate(record);
+                ++runs;
+            }
+        }
+    }
+    SetReviewLexikonFactory(previous);
+    // 13 + 13 + 5 * 18 + 21 + 22 + 22 building variants and four more per decree.
+    EXPECT_EQ(runs, 13 + 13 + 5 * 18 + 21 + 22 + 22 + 4 * DECREE_COUNT);
 }
 
 }  // namespace

@@ -314,3 +314,69 @@ TEST(ProfileFiles, AFailedSaveLosesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileFiles, FolderOfTheSystemPair)
+{
+    struct Case {
+        bool writable, dataHas, forWriting;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, false, "/prog/"}, {true, true, true, "/prog/"},     {false, false, false, "/prog/"},
+        {false, true, false, "/data/"}, {false, false, true, "/data/"},   {false, true, true, "/data/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TKaReporter::ProfileFolder("/prog", "/data/", c.writable, c.dataHas, c.forWriting), c.expected)
+            << c.writable << c.dataHas << c.forWriting;
+    EXPECT_EQ(TKaReporter::ProfileFolder("/prog/", "", false, false, true), "/prog/");
+}
+
+TEST(ProfileFiles, DefaultNamesLieInTheProgramFolder)
+{
+    std::string d = Dir("names");
+    TKaReporter r(nullptr);
+    r.ProgramDir = d.c_str();
+    EXPECT_EQ(std::string(r.SystemProfilePath().c_str()), d + "sysprof.dat");
+    EXPECT_EQ(std::string(r.SystemVariantPath(true).c_str()), d + "sysvar.rtf");
+    r.ProfileFileName = "/jinde/p.dat";
+    EXPECT_EQ(std::string(r.SystemVariantPath().c_str()), d + "sysvar.rtf");
+    r.VariantFileName = "/jinde/v.rtf";
+    EXPECT_EQ(std::string(r.SystemVariantPath().c_str()), "/jinde/v.rtf");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProfileFiles, EarliestLayoutOfTheUserPair)
+{
+    std::string d = Dir("earliest_user");
+    Reporter a(d);
+    a.r.UserProfileFileName = (d + "u.dat").c_str();
+    a.r.UserVariantFileName = (d + "u.rtf").c_str();
+    a.r.InitProfiles(false, false);
+    TSouborProfilu* s = a.r.Profiles();
+    std::int32_t t = s->pridejSablonu("T");
+    std::int32_t uv = s->pridejVariantu("moje", t, true);
+    SetBody(s, uv, "USER");
+    s->pridejProfil("P", false);
+    s->pridejProfil("Můj", true);
+    s->Profily.getProfilByName("Můj")->Volby[t] = uv;
+    ASSERT_TRUE(a.r.SaveProfilesPONOVU(true));
+    ASSERT_TRUE(a.r.SaveProfilesPONOVU(false));
+    EXPECT_EQ(ReadFile(d + "u.dat"), I(1) + I(1) + I(uv) + S("moje") + I(t) + I(0) + I(4) + I(1000001) + S("Můj") +
+                                         I(t) + I(uv));
+    Reporter b(d);
+    b.r.UserProfileFileName = (d + "u.dat").c_str();
+    b.r.UserVariantFileName = (d + "u.rtf").c_str();
+    b.r.InitProfilesPONOVU(false, false);
+    const TProfil* mine = b.r.Profiles()->Profily.getProfilByName("Můj");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->Id, 1000001);
+    EXPECT_EQ(mine->Volba(t), uv);
+    EXPECT_EQ(b.r.Profiles()->Varianty[uv]->Body->Size(), 4);
+}
+
+}  // namespace

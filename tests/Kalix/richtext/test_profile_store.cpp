@@ -254,3 +254,16 @@ TEST(ProfileStore, VariantBodiesAreHandedOutAsCopies)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileStore, UnnamedTemplatesOfTheEditorAreAllAdded)
+{
+    TSouborProfilu s;
+    EXPECT_EQ(s.pridejSablonu(""), 1);
+    EXPECT_EQ(s.pridejSablonu(""), 2);
+    EXPECT_EQ(s.PocetSablon, 2);
+    EXPECT_EQ(s.Sablony.Count(), 2u);
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 // their standard names, unwinding, and the registries of callbacks.
 #include <gtest/gtest.h>
 
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 
 using namespace reptest;
 
@@ -175,6 +175,26 @@ TEST(ReportDataStack, RegisteredIteratorsDriveTheirLoops)
     auto o = MakeMain(3);
     e.r.InsertDataObj(o.get());
     EXPECT_EQ(e.Run("A"), "3=o32=o21=o1.x|");
+}
+
+}  // namespace
+
+namespace {
+
+// An iterator that never advances: the engine ends its loop all the same.
+void* Stuck(TForFceMode mode, TForItem* loop, char*, unsigned char&, TDataStack*)
+{
+    if (mode == FOR_START)
+        loop->Count = 2;
+    return nullptr;
+}
+
+TEST(ReportDataStack, ALoopThatNeverEndsIsStopped)
+{
+    Engine e;
+    e.r.InsertForFce(Stuck, "STUCK");
+    e.Add("A", Rtf(H("for(i, STUCK, x)") + H("endfor") + "konec\\par " + H("endtemplate")));
+    EXPECT_EQ(e.Run("A"), "konec|");
 }
 
 }  // namespace

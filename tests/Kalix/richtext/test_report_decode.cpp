@@ -19,6 +19,8 @@ struct DecodeCase {
     unsigned long used;  // characters used
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.text; }
+
 std::string Str(const char* p) { return p ? p : "<null>"; }
 
 class ReportDecode : public ::testing::TestWithParam<DecodeCase> {};

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Kalix/core/Kaexception.h"
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 #include "platform/richedit/RtfReader.h"
 
 using namespace reptest;
@@ -85,6 +85,8 @@ struct CondCase {
     double value;
     const char* expected;
 };
+
+void PrintTo(const CondCase& c, std::ostream* os) { *os << c.value; }
 
 class ReportCondition : public ::testing::TestWithParam<CondCase> {};
 
@@ -363,6 +365,112 @@ TEST(ReportEngine, TablesInTemplatesStayTables)
     EXPECT_EQ(d.Par(0).cell.col, 0);
     EXPECT_EQ(d.Par(1).cell.col, 1);
     EXPECT_FALSE(d.Par(2).InTable());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportLoading, CommandsBecomeMarkersAndOtherHiddenTextStays)
+{
+    Engine e;
+    e.Add("A", Rtf("x" + H("poznamka [Nazev][Cena|0]") + "y" + H("<jen pro autora>") + H("??") + "\\par " +
+                   H("endtemplate")));
+    TTemplateItem* t = e.r.InsertTemplate("A");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(e.r.CommandCount(), 3u);  // two fields and the end; the comment goes
+    const auto& area = e.r.TemplateArea();
+    std::string text = area.Par(0).Text();
+    // "poznamka" stays hidden; each command left a marker and an "X".
+    EXPECT_EQ(text.substr(0, 9), "xpoznamka");
+    EXPECT_TRUE(area.Par(0).AttrAt(1).Has(richedit::afsHidden));
+    EXPECT_TRUE(area.Par(0).AttrAt(9).Has(richedit::afsIsFootnote));
+    EXPECT_EQ(text[10], 'X');
+    EXPECT_FALSE(area.Par(0).AttrAt(10).Has(richedit::afsHidden));
+    EXPECT_EQ(text.substr(13), "y??");
+    bool unknown = false;
+    for (const auto& d : e.r.Diagnostics())
+        unknown |= d == "Neznámý QVC_COMMAND [??] na řádku -1 v šabloně A.";
+    EXPECT_TRUE(unknown);
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "xRodinný dům1 235y|");
+}
+
+TEST(ReportLoading, ArgumentsAndFlagsAtACursor)
+{
+    const char* text = "  ab c ,x";
+    const char* cur = text;
+    std::unique_ptr<char[]> arg(TKaReporter::_GetString(cur));
+    EXPECT_STREQ(arg.get(), "ab c ");
+    EXPECT_EQ(*cur, ',');
+    TBookMarkItem item;
+    const char* flags = "2t]";
+    TKaReporter::_DecodeFieldFlag(flags, &item);
+    EXPECT_EQ(item.Flags, QVF_DIGIT | QVF_NOGROUP);
+    EXPECT_EQ(*flags, ']');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportLoading, OneParagraphTemplatesKeepTheirFormat)
+{
+    Engine e;
+    e.Add("A", Rtf("\\qc a" + H("endtemplate")));
+    e.Add("B", Rtf("\\qr b" + H("endtemplate")));
+    ASSERT_NE(e.r.InsertTemplate("A"), nullptr);
+    ASSERT_NE(e.r.InsertTemplate("B"), nullptr);
+    richedit::TRichDocument d;
+    richedit::TRtfReader::Read(e.RunRtf("B"), d);
+    EXPECT_EQ(d.Par(0).Text(), "b");
+    EXPECT_EQ(d.Par(0).fmt.align, richedit::paRight);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportLoading, MarkersInATemplatesTextAreNoCommands)
+{
+    richedit::TRichDocument t;
+    richedit::TAttr plain, hidden;
+    hidden.style = richedit::afsHidden;
+    t.InsertText(0, "[Nazev]", hidden);
+    t.InsertText(t.CharCount(true) - 1, "-", plain);
+    // A marker that names the id the first command will get.
+    t.InsertMarker(t.CharCount(true) - 1, '@', TKaReporter::MarkerName(0), plain);
+    t.InsertText(t.CharCount(true) - 1, "-\r", plain);
+    t.InsertText(t.CharCount(true) - 1, "endtemplate", hidden);
+    Engine e;
+    e.Add("A", t.ToRtf());
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "Rodinný dům--|");
+}
+
+}  // namespace
+
+namespace {
+
+TKaReporter* gClearing = nullptr;
+TKaDataObject* ClearDuringRun(TDataStack*)
+{
+    gClearing->Clear();
+    return nullptr;
+}
+
+TEST(ReportEngine, ClearingDuringARunWaitsForItsEnd)
+{
+    Engine e;
+    gClearing = &e.r;
+    e.r.InsertFuncFce(ClearDuringRun, "Vymaz");
+    e.Add("A", Rtf("a" + H("func(Vymaz)") + "b" + H("[Nazev]") + "\\par " + H("endtemplate")));
+    auto o = MakeMain(0);
+    e.r.InsertDataObj(o.get());
+    EXPECT_EQ(e.Run("A"), "abRodinný dům|");
+    EXPECT_GT(e.r.CommandCount(), 0u);
 }
 
 }  // namespace

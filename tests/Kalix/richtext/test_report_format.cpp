@@ -6,7 +6,7 @@
 
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 
 using namespace reptest;
 
@@ -20,6 +20,8 @@ struct NumCase {
     int digit;
     const char* expected;
 };
+
+void PrintTo(const NumCase& c, std::ostream* os) { *os << c.what; }
 
 class ReportNumbers : public ::testing::TestWithParam<NumCase> {};
 
@@ -64,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumCase{"words", 0, 21, QVF_WORDS, 0, "dvacetjedna"},
                       NumCase{"words capital", 2, 3, QVF_WORDS_CAP, 0, "Tři"},
                       NumCase{"real negative abs", 2, -2.5, QVF_ABS | D, 1, "2,5"},
-                      NumCase{"large unsigned", 0, 1e12, 0, 0, "1 000 000 000 000"}));
+                      NumCase{"large unsigned", 0, 1e12, 0, 0, "1 000 000 000 000"},
+                      NumCase{"half away from zero", 2, 1234.5, D, 0, "1 235"},
+                      NumCase{"negative half", 2, -2.5, D, 0, "-3"},
+                      NumCase{"half of a hundredth", 2, 0.125, D, 2, "0,13"},
+                      NumCase{"not quite half", 2, 2.675, D, 2, "2,67"}));
 
 TEST(ReportNumbers, NormalisationOfOtherCharacters)
 {
@@ -154,6 +160,8 @@ DataItem allItems[] = {
     {nullptr},
 };
 TKaDataClass DC_R_ALL("DC_R_ALL", 0, allItems);
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
 
 class ReportFields : public ::testing::TestWithParam<FieldCase> {};
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ReportFixture.h"
+#include "test_report_fixture.h"
 
 using namespace reptest;
 

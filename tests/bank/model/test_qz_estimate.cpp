@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/core/Kadate.h"
 #include "Kalix/core/Kalist.h"
@@ -137,6 +138,9 @@ TEST(QZDefaults, NewEstimate)
     EXPECT_EQ(e.GetDword("Typ budovy"), static_cast<std::uint32_t>(CodeBookCodeOf("CP")));
     EXPECT_EQ(e.GetDword("Typ budovy"), 0x50430000u);
     EXPECT_EQ(S(e.GetString("Datum vyhotovení")), S(TKaDateTime::Today().DateToString(dfDot)));
+    const TKaDate today = TKaDateTime::Today().DecodeDate();
+    EXPECT_EQ(S(e.GetString("Datum vyhotovení")), std::to_string(today.Day) + "." + std::to_string(today.Month) + "." +
+                                                      std::to_string(today.Year));
     EXPECT_EQ(S(e.GetString("Odhad hash")), std::string(40, '0'));
     EXPECT_EQ(S(e.GetString("Supervize hash")), std::string(40, '0'));
     EXPECT_EQ(S(e.GetString("Odhad filename")), "Odhad.pdf");
@@ -507,6 +511,24 @@ TEST(QZStream, CutEstimateRaisesInsteadOfLoadingHalf)
         TKaDataClassObject back;
         EXPECT_ANY_THROW(back.Read(&part));
     }
+}
+
+TEST(QZRegistration, ClassesRegisterInTheirOrderAndCanBeReleased)
+{
+    std::vector<TKaDataClass*> registered;
+    for (TKaDataClass* c : TKaDataClass::GetRegisteredClasses())
+        for (TKaDataClass* q : QZDataClasses())
+            if (c == q)
+                registered.push_back(c);
+    EXPECT_EQ(registered, QZDataClasses());
+    EXPECT_STREQ(QZDataClasses().front()->GetName(), "DC_QZ_ADDITIONAL");
+    EXPECT_STREQ(QZDataClasses().back()->GetName(), "DC_QZ_PROTOKOL_ITEM_EXPORT");
+
+    ReleaseQZDataClasses();
+    EXPECT_EQ(TKaDataClass::FindDataClass("DC_QZ_ODHAD"), nullptr);
+    RegisterQZDataClasses();
+    EXPECT_EQ(TKaDataClass::FindDataClass("DC_QZ_ODHAD"), &DC_QZ_ODHAD);
+    EXPECT_EQ(TKaDataClass::FindDataClass("DC_QZ_LV_VAZBA"), &DC_QZ_LV_VAZBA);
 }
 
 }  // namespace
