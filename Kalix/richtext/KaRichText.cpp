@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/richtext/KaProgramFiles.h"
 #include "Kalix/richtext/KaStyleApply.h"
@@ -36,6 +37,26 @@ constexpr int kNewTagMenuTag = static_cast<int>(0xFF000000u);
 // The inner editor
 
 TKaRichText_Internal::TKaRichText_Internal(TKaRichText* owner) : TWPRichText(owner), FRichText(owner) {}
+
+bool TKaRichText_Internal::LoadFromStream(TStream* stream)
+{
+    return FRichText ? FRichText->LoadFromStream(stream) : BaseLoadFromStream(stream);
+}
+
+bool TKaRichText_Internal::LoadFromFile(const AnsiString& fileName)
+{
+    return FRichText ? FRichText->LoadFromFile(fileName) : BaseLoadFromFile(fileName);
+}
+
+bool TKaRichText_Internal::LoadFromFileWithClear(const AnsiString& fileName)
+{
+    return FRichText ? FRichText->LoadFromFileWithClear(fileName) : BaseLoadFromFileWithClear(fileName);
+}
+
+bool TKaRichText_Internal::InsertFile(const AnsiString& fileName)
+{
+    return FRichText ? FRichText->InsertFile(fileName) : BaseInsertFile(fileName);
+}
 
 void TKaRichText_Internal::WndProc(TMessage& Message)
 {
@@ -93,6 +114,7 @@ TKaRichText::TKaRichText(TComponent* AOwner) : TKaWinControl(AOwner)
 
 TKaRichText::~TKaRichText()
 {
+    if (Globals && Globals->ActiveRichText == this) Globals->ActiveRichText = nullptr;
     ExistingRichTexts.erase(this);
     if (ExistingRichTexts.empty()) SaveParTags();
 }
@@ -211,10 +233,9 @@ void TKaRichText::SetEdited()
         SetColor(Globals->EditedColor);
         Font()->SetColor(Globals->EditedFontColor);
     }
+    (void)was;
     if (OnEdited) OnEdited(this);
     if (Globals) CallHook(Globals->OnControlEdited);
-    // The edit is one undo step: the text before it, closed when it ends.
-    if (!was) CreateUndo(uikGroupBegin);
 }
 
 void TKaRichText::SetActive()
@@ -226,14 +247,36 @@ void TKaRichText::SetActive()
 
 void TKaRichText::SetInactive()
 {
-    bool was = FStatus == msEdited;
     FStatus = msInactive;
     if (OnInactive) OnInactive(this);
     if (Globals) CallHook(Globals->OnControlInactive);
-    if (was) CreateUndo(uikGroupEnd);
 }
 
-std::shared_ptr<TKaUndoValue> TKaRichText::UndoValue() { return MakeUndoValue(TRtfWriter::WriteStored(Document())); }
+bool TKaRichText::StoreEdit()
+{
+    // The edit is one undo step, recorded only when the text changed: the
+    // item's text before it, the text written after it.
+    std::weak_ptr<int> alive = AliveToken();
+    TKaUndoStack* stack = Globals ? Globals->UndoStack : nullptr;
+    bool record = false;
+    if (stack && BoundToRichText() && HandleAllocated()) {
+        TKaRichTextStorage* s = Bound()->GetRichText(FReference.c_str());
+        std::string before = s ? s->GetStoredForm() : std::string(1, '\0');
+        record = before != StoredText();
+        if (record) {
+            if (OnCreateUndo)
+                CreateUndo(uikGroupBegin);
+            else
+                stack->AddItem(TKaUndoItem(Handle(), UndoValueKind(), uikGroupBegin, MakeUndoValue(before),
+                                           GetOwnerForm(this), UndoDescription()));
+        }
+    }
+    bool ok = SetData(nullptr, sopWrite);
+    if (record && !alive.expired()) CreateUndo(uikGroupEnd);
+    return ok;
+}
+
+std::shared_ptr<TKaUndoValue> TKaRichText::UndoValue() { return MakeUndoValue(StoredText()); }
 
 void TKaRichText::RestoreUndoValue(const TKaUndoItem& Item)
 {
@@ -296,7 +339,7 @@ bool TKaRichText::EditorMessage(TMessage& Message)
         return true;
     case WM_KILLFOCUS:
         if (FStatus == msEdited) {
-            SetData(nullptr, sopWrite);
+            StoreEdit();
             if (alive.expired()) return true;
             SetInactive();
             if (alive.expired()) return true;
@@ -307,13 +350,31 @@ bool TKaRichText::EditorMessage(TMessage& Message)
     case WM_KEYDOWN:
         return OnKeyDownMsg(Message);
     case WM_SYSKEYDOWN:
+        return OnAltKey(Message);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        // The control's own mouse events, with the editor's coordinates.
+        int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
+        TShiftState sh = KeyboardStateToShiftState();
+        if (Message.Msg == WM_LBUTTONDOWN && OnMouseDown) OnMouseDown(this, mbLeft, sh, x, y);
+        if (Message.Msg == WM_LBUTTONDBLCLK && OnDblClick) OnDblClick(this);
+        if (Message.Msg == WM_MOUSEMOVE && OnMouseMove) OnMouseMove(this, sh, x, y);
+        if (alive.expired()) return true;
         return false;
+    }
     case WM_CHAR:
         return OnCharMsg(Message);
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+        int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
+        if (x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight() && OnClick) OnClick(this);
+        if (alive.expired()) return true;
+        if (OnMouseUp) OnMouseUp(this, mbLeft, KeyboardStateToShiftState(), x, y);
+        if (alive.expired()) return true;
         FEditor->DefaultWndProc(Message);
         if (!alive.expired()) InspectSelection();
         return true;
+    }
     case WM_PASTE:
         FEditor->DefaultWndProc(Message);
         if (!alive.expired()) AfterPaste();
@@ -375,6 +436,23 @@ bool TKaRichText::OnKeyDownMsg(TMessage& Message)
     if (alive.expired()) return true;
     InspectSelection();
     if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) AfterPaste();
+    return true;
+}
+
+bool TKaRichText::OnAltKey(TMessage& Message)
+{
+    Word key = static_cast<Word>(Message.WParam);
+    if (key != VK_LEFT && key != VK_RIGHT) return false;
+    // The nearest page control among the parents below the owner.
+    TKaPageControl* pages = nullptr;
+    for (TWinControl* p = Parent(); p && p != Owner(); p = p->Parent())
+        if ((pages = dynamic_cast<TKaPageControl*>(p))) break;
+    if (!pages) return false;
+    int i = pages->ActivePageIndex() + (key == VK_LEFT ? -1 : 1);
+    if (i >= 0 && i < pages->PageCount()) {
+        pages->SetActivePageIndex(i);
+        if (pages->CanFocus()) pages->SetFocus();
+    }
     return true;
 }
 
@@ -544,10 +622,7 @@ void TKaRichText::ResetToDefaultFont()
 bool TKaRichText::LoadFromStreamNoStyleSync(TStream* Stream)
 {
     if (!Stream) return false;
-    Int64 left = Stream->Size() - Stream->Position();
-    std::string bytes(static_cast<size_t>(std::max<Int64>(left, 0)), '\0');
-    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    return SetRtfText(bytes);
+    return FEditor->BaseLoadFromStream(Stream);
 }
 
 bool TKaRichText::LoadFromStream(TStream* Stream)
@@ -560,7 +635,26 @@ bool TKaRichText::LoadFromStream(TStream* Stream)
     return ok;
 }
 
-bool TKaRichText::LoadFromFile(const AnsiString& FileName) { return FEditor->LoadFromFile(FileName); }
+bool TKaRichText::LoadFromFile(const AnsiString& FileName)
+{
+    bool ok = FEditor->BaseLoadFromFile(FileName);
+    SyncStylesWithGlobalStyCol();
+    return ok;
+}
+
+bool TKaRichText::LoadFromFileWithClear(const AnsiString& FileName)
+{
+    bool ok = FEditor->BaseLoadFromFileWithClear(FileName);
+    SyncStylesWithGlobalStyCol();
+    return ok;
+}
+
+bool TKaRichText::InsertFile(const AnsiString& FileName)
+{
+    bool ok = FEditor->BaseInsertFile(FileName);
+    SyncStylesWithGlobalStyCol();
+    return ok;
+}
 
 bool TKaRichText::SaveToFile(const AnsiString& FileName) { return FEditor->SaveToFile(FileName); }
 
@@ -889,7 +983,8 @@ TStyleCollection* TKaRichText::GetStyleCollection() const
 void TKaRichText::ApplyStyleToPar(const std::string& Name, size_t Paragraph)
 {
     TStyleCollection* c = GetStyleCollection();
-    if (!c || Paragraph >= Document().ParCount()) return;
+    if (!c || Paragraph >= Document().ParCount() || !c->Find(Name)) return;
+    kastyles::ReserveStyleZero(DocumentMutable());
     if (c->ApplyStyleToPar(DocumentMutable(), Paragraph, Name)) Refresh();
 }
 

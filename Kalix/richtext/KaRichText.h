@@ -28,6 +28,7 @@
 
 class TKaRichText;
 class TKaDataObject;
+class TDataStack;
 class TKaRichTextStorage;
 
 enum eDataObjectType { dotBasic = 0, dotExtra = 1 };
@@ -55,6 +56,19 @@ public:
     void WndProc(TMessage& Message) override;
     // The editor's own handling of a message (after the control's).
     void DefaultWndProc(TMessage& Message) { richedit::TWPRichText::WndProc(Message); }
+    // Every load through the editor runs the control's load (its style
+    // handling); the control reaches the editor's own loads through Base*.
+    bool LoadFromStream(TStream* stream) override;
+    bool LoadFromFile(const AnsiString& fileName) override;
+    bool LoadFromFileWithClear(const AnsiString& fileName) override;
+    bool InsertFile(const AnsiString& fileName) override;
+    bool BaseLoadFromStream(TStream* stream) { return richedit::TWPRichText::LoadFromStream(stream); }
+    bool BaseLoadFromFile(const AnsiString& fileName) { return richedit::TWPRichText::LoadFromFile(fileName); }
+    bool BaseLoadFromFileWithClear(const AnsiString& fileName)
+    {
+        return richedit::TWPRichText::LoadFromFileWithClear(fileName);
+    }
+    bool BaseInsertFile(const AnsiString& fileName) { return richedit::TWPRichText::InsertFile(fileName); }
 
 private:
     TKaRichText* FRichText;
@@ -91,10 +105,18 @@ public:
     const richedit::TRichDocument& Document() const { return FEditor->Document(); }
     richedit::TRichDocument& DocumentMutable() { return FEditor->DocumentMutable(); }
     std::string RtfText() const { return FEditor->RtfText(); }
+    // The source's text (with its tables, headers and footers) becomes this one's.
+    void Assign(const TKaRichText* Source)
+    {
+        if (Source && Source != this) FEditor->SetDocument(Source->Document());
+    }
     bool SetRtfText(std::string_view rtf);
 
     // ---- properties -------------------------------------------------------------------
     eDataObjectType DataObjectType = dotBasic;
+    // The report engine's data stack of the output text it builds (picture
+    // placeholders); not owned.
+    TDataStack* ReportDataStack = nullptr;
     TKaFieldViewMode FieldViewMode() const { return FFieldViewMode; }
     void SetFieldViewMode(TKaFieldViewMode v);
     TKaResetFontInRTFMode ResetFontInRTFMode = rfAutomatic;
@@ -149,6 +171,8 @@ public:
     bool LoadFromStream(TStream* Stream);
     bool LoadFromStreamNoStyleSync(TStream* Stream);
     bool LoadFromFile(const AnsiString& FileName);
+    bool LoadFromFileWithClear(const AnsiString& FileName);
+    bool InsertFile(const AnsiString& FileName);
     bool SaveToFile(const AnsiString& FileName);
     void SaveToStream(TStream* Stream);
     void SyncStylesWithGlobalStyCol() {}
@@ -260,6 +284,9 @@ private:
     void Refresh();
     bool OnKeyDownMsg(TMessage& Message);
     void OnCtrlKey(Word Key);
+    // Alt+Left and Alt+Right: the previous or next page of the page control
+    // the rich text lies on.
+    bool OnAltKey(TMessage& Message);
     bool OnCharMsg(TMessage& Message);
     // Translation of a typed character (quotes, superscript units).
     char TranslateChar(char Ch);
@@ -267,6 +294,8 @@ private:
     void InspectSelection();
     bool MergeCallback(const std::string& Name, richedit::TMergeContents& Contents, bool values);
     std::string StoredText();
+    // Writes the edited text on focus loss, as one undo step when it changed.
+    bool StoreEdit();
     void AfterPaste();
 
     TKaRichText_Internal* FEditor = nullptr;

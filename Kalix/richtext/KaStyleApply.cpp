@@ -121,8 +121,17 @@ std::string GetStyleDescription(const TParStyle* style, const TStyleCollection* 
     return out;
 }
 
+void ReserveStyleZero(TRichDocument& doc)
+{
+    if (doc.Style(0)) return;
+    TStyleDef zero;
+    zero.attr.font = static_cast<uint16_t>(doc.DefaultFont());
+    doc.SetStyle(0, zero);
+}
+
 int ApplyStyleToUnstyledPars(TRichDocument& doc, const TStyleCollection& collection, size_t par)
 {
+    ReserveStyleZero(doc);
     if (par >= doc.ParCount()) return 0;
     std::string name = doc.GetStyleNameForNr(doc.Par(par).fmt.style);
     if (name.empty()) return 0;
@@ -146,7 +155,7 @@ void ApplyStyleAttrToRange(TRichDocument& doc, const TStyleCollection& collectio
     // A size that is no whole number raises before anything changes.
     int sizePt = AnsiString(s->GetValue("Size")).ToInt();
     TAttr a;
-    a.style = (bold ? afsBold : 0) | (italic ? afsItalic : 0) | (underline ? afsUnderline : 0);
+    a.style = (bold ? uint32_t(afsBold) : 0u) | (italic ? uint32_t(afsItalic) : 0u) | (underline ? uint32_t(afsUnderline) : 0u);
     a.color = kFixedTextColor;
     a.bgColor = 0;
     a.font = static_cast<uint16_t>(doc.GetFontNr(font.empty() ? doc.FontName(doc.DefaultFont()) : font));

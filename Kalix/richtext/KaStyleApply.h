@@ -23,6 +23,11 @@ std::string SpacingText(bool multiple, int value);
 std::string GetStyleDescription(const richedit::TParStyle* style, const richedit::TStyleCollection* collection,
                                 bool base);
 
+// Number 0 is the style of a paragraph without one: a document without a
+// style sheet entry 0 gets an unnamed one, so that a named style applied
+// next never takes that number (and with it every unstyled paragraph).
+void ReserveStyleZero(richedit::TRichDocument& doc);
+
 // Every paragraph without a style name gets the style of paragraph `par`
 // (nothing when that one has none). Returns the number of paragraphs styled.
 int ApplyStyleToUnstyledPars(richedit::TRichDocument& doc, const richedit::TStyleCollection& collection,

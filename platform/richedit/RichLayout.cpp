@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -97,17 +98,28 @@ void PictureSize(const TRichObject& o, double& w, double& h) {
   h = o.heightTw > 0 ? o.heightTw : o.contentsHeight * 15.0;
   if (w <= 0) w = 1440;
   if (h <= 0) h = 1440;
+  // No picture is larger than a big sheet (damaged sizes would stall the layout).
+  w = std::min(w, 31680.0);
+  h = std::min(h, 31680.0);
 }
 
 QTextCharFormat FormatFor(const TRichDocument& doc, const TAttr& a, const TViewFlags& v) {
   QTextCharFormat f;
-  f.setFont(QtFontFor(doc, a), QTextCharFormat::FontPropertiesAll);
+  QFont font = QtFontFor(doc, a);
   if (a.Has(afsSuper)) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
   else if (a.Has(afsSub)) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   f.setForeground(a.color ? Rgb(doc.NrToColor(a.color)) : QColor(Qt::black));
   if (a.bgColor) f.setBackground(Rgb(doc.NrToColor(a.bgColor)));
-  else if (!v.forPrint && (a.Has(afsHidden) || a.Has(afsAutomatic)))
-    f.setBackground(Rgb(kHiddenTextBackground));
+  static const uint32_t kBits[stCount] = {afsHidden, afsAutomatic, afsIsInsertpoint, afsProtected,
+                                          afsBookmark, afsFieldObject, afsHyperlink};
+  for (int k = 0; k < stCount; ++k) {
+    if (!a.Has(kBits[k])) continue;
+    const TCharacterAttr& s = v.special[k];
+    if (s.useTextColor) f.setForeground(Rgb(s.textColor));
+    if (s.useBackground && !v.forPrint && !a.bgColor) f.setBackground(Rgb(s.background));
+    if (s.underline) font.setUnderline(true);
+  }
+  f.setFont(font, QTextCharFormat::FontPropertiesAll);
   return f;
 }
 
@@ -154,6 +166,7 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
             break;
           case TObjectKind::MergeFieldEnd:
           case TObjectKind::Marker:
+          case TObjectKind::RtfGroup:   // kept RTF (a footnote, a comment): not laid out
             continue;
           case TObjectKind::MergeFieldStart:
             piece = QChar(DisplayChar(c, doc.FontName(a.font)));
@@ -333,6 +346,26 @@ char16_t DisplayChar(unsigned char c, const std::string& fontName) {
   return u ? u : 0xFFFD;
 }
 
+TViewFlags::TViewFlags() {
+  special[stHidden].useBackground = true;
+  special[stHidden].background = kHiddenTextBackground;
+  special[stAutomatic].useBackground = true;
+  special[stAutomatic].background = kHiddenTextBackground;
+  special[stHyperlink].useTextColor = true;
+  special[stHyperlink].textColor = 0x0000FF;
+  special[stHyperlink].underline = true;
+}
+
+bool TViewFlags::operator==(const TViewFlags& o) const {
+  if (showHidden != o.showHidden || showGridlines != o.showGridlines || greyTables != o.greyTables ||
+      showMarks != o.showMarks || showSpaces != o.showSpaces || showTabs != o.showTabs ||
+      showLineFeeds != o.showLineFeeds || showPageBreaks != o.showPageBreaks || forPrint != o.forPrint)
+    return false;
+  for (int k = 0; k < stCount; ++k)
+    if (!(special[k] == o.special[k])) return false;
+  return true;
+}
+
 TParLayout::TParLayout() = default;
 TParLayout::~TParLayout() = default;
 TParLayout::TParLayout(TParLayout&&) noexcept = default;
@@ -409,10 +442,10 @@ double TRichLayout::BodyHeight() const {
   return std::max(1440, h.pageHeight - h.marginTop - h.marginBottom);
 }
 
-void TRichLayout::BuildBlocks(std::vector<TBlock>& blocks) const {
+void TRichLayout::BuildBlocks(std::vector<TBlock>& blocks) {
   const size_t n = doc_->ParCount();
   blocks.clear();
-  const_cast<TRichLayout*>(this)->parWidth_.assign(n, BodyWidth());
+  parWidth_.assign(n, BodyWidth());
   for (size_t i = 0; i < n;) {
     const TParagraph& p = doc_->Par(i);
     TBlock b;
@@ -504,12 +537,43 @@ void TRichLayout::Update() {
 void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
   pages_.clear();
   pages_.emplace_back();
-  const double bodyH = BodyHeight(), top = BodyTop(), left = BodyLeft();
+  const double left = BodyLeft();
+  // A header or footer taller than its margin pushes the body back.
+  std::map<const TRichDocument*, double> hfHeight;
+  if (doc_->HasHeadersOrFooters()) {
+    TFieldContext ctx{1, lastPageCount_};
+    for (int k = 0; k < 4; ++k)
+      for (const TRichDocument* hd : {doc_->PageHeader(static_cast<THeaderFooterKind>(k)),
+                                      doc_->PageFooter(static_cast<THeaderFooterKind>(k))}) {
+        if (!hd || hfHeight.count(hd)) continue;
+        double h = 0;
+        for (size_t i = 0; i < hd->ParCount(); ++i) {
+          TParLayout pl;
+          LayoutParagraph(*hd, i, BodyWidth(), ctx, view_, pl, nullptr);
+          h += pl.height;
+        }
+        hfHeight[hd] = h;
+      }
+  }
+  double top = BodyTop(), bodyH = BodyHeight();
+  auto geometry = [&](int page) {
+    const TTextHeader& hd = doc_->Header();
+    double t = hd.marginTop, b = hd.pageHeight - hd.marginBottom;
+    if (const TRichDocument* h = HeaderForPage(*doc_, page, true)) t = std::max(t, hd.headerDistance + hfHeight[h] + 60);
+    if (const TRichDocument* f = HeaderForPage(*doc_, page, false))
+      b = std::min(b, hd.pageHeight - hd.footerDistance - hfHeight[f] - 60);
+    top = t;
+    bodyH = std::max(1440.0, b - t);
+    pages_.back().bodyTop = top;
+    pages_.back().bodyLimit = bodyH;
+  };
+  geometry(0);
   double y = 0;   // used height of the current page's body
   auto newPage = [&](bool manual) {
     pages_.back().bodyHeight = y;
     pages_.emplace_back();
     pages_.back().manualBreak = manual;
+    geometry(static_cast<int>(pages_.size()) - 1);
     y = 0;
   };
   auto pageEmpty = [&] { return pages_.back().pars.empty(); };
@@ -577,8 +641,98 @@ void TRichLayout::Paginate(const std::vector<TBlock>& blocks) {
     if (rd.height > 0) rowH = std::max(rowH, static_cast<double>(rd.height));
     else if (rd.height < 0) rowH = -rd.height;
     if (doc_->Par(static_cast<size_t>(b.first)).fmt.Has(paprNewPage) && !pageEmpty()) newPage(true);
+    if (rowH > bodyH + 0.5) {
+      // A row taller than a page is split between its cells' lines, so no
+      // text runs off the page.
+      if (bodyH - y < 1000) newPage(false);
+      std::vector<std::vector<int>> cellPars(cols.size());
+      for (int i = b.first; i <= b.last; ++i)
+        for (size_t k = 0; k < cols.size(); ++k)
+          if (cols[k].col == doc_->Par(static_cast<size_t>(i)).cell.col) cellPars[k].push_back(i);
+      std::vector<size_t> pi(cols.size(), 0);
+      std::vector<int> li(cols.size(), 0);
+      auto allDone = [&] {
+        for (size_t k = 0; k < cols.size(); ++k)
+          if (pi[k] < cellPars[k].size()) return false;
+        return true;
+      };
+      const TCellInfo& ci0 = doc_->Par(static_cast<size_t>(b.first)).cell;
+      for (;;) {
+        const bool fresh = pageEmpty() && y == 0;
+        const double avail = bodyH - y;
+        const double rowTop = top + y;
+        double used = 0;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          double cyk = 15;
+          while (pi[k] < cellPars[k].size()) {
+            const int par = cellPars[k][pi[k]];
+            const TParLayout& pl = pars_[static_cast<size_t>(par)];
+            const int first = li[k], n = static_cast<int>(pl.lines.size());
+            const double originY = rowTop + cyk - (first == 0 ? 0 : pl.lines[static_cast<size_t>(first)].y);
+            int last = first - 1;
+            for (int l = first; l < n; ++l) {
+              const TLineInfo& ln = pl.lines[static_cast<size_t>(l)];
+              double bottom = originY - rowTop + ln.y + ln.height;
+              bool forced = fresh && cyk == 15 && l == first;
+              if (bottom > avail + 0.5 && !forced) break;
+              last = l;
+            }
+            if (last >= first) {
+              TPlacedPar pp;
+              pp.par = par;
+              pp.firstLine = first;
+              pp.lastLine = last;
+              pp.x = left + cols[k].left + gap;
+              pp.y = originY;
+              pp.clipTop = first == 0 ? originY : originY + pl.lines[static_cast<size_t>(first)].y;
+              const TLineInfo& lastLn = pl.lines[static_cast<size_t>(last)];
+              pp.clipBottom = last + 1 == n ? originY + pl.height : originY + lastLn.y + lastLn.height;
+              pages_.back().pars.push_back(pp);
+              cyk = pp.clipBottom - rowTop;
+            }
+            if (last + 1 == n) {
+              ++pi[k];
+              li[k] = 0;
+            } else {
+              li[k] = last + 1;
+              break;   // the rest of this cell goes to the next page
+            }
+          }
+          used = std::max(used, cyk);
+        }
+        bool done = allDone();
+        double h = done ? std::min(avail, used + 15) : avail;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          TPlacedCell pc;
+          pc.x = left + cols[k].left;
+          pc.y = rowTop;
+          pc.w = cols[k].right - cols[k].left;
+          pc.h = h;
+          pc.table = ci0.table;
+          pc.row = ci0.row;
+          pc.col = cols[k].col;
+          pc.firstPar = cellPars[k].empty() ? -1 : cellPars[k].front();
+          pages_.back().cells.push_back(pc);
+        }
+        y += h;
+        if (done) break;
+        newPage(false);
+      }
+      continue;
+    }
     if (!pageEmpty() && y + rowH > bodyH + 0.5) newPage(false);
     std::vector<double> cy(cols.size(), 15);
+    // Cells aligned to the centre or the bottom of the row.
+    for (size_t k = 0; k < cols.size(); ++k) {
+      for (int i = b.first; i <= b.last; ++i) {
+        const TCellInfo& ci = doc_->Par(static_cast<size_t>(i)).cell;
+        if (ci.col != cols[k].col) continue;
+        double free = std::max(0.0, rowH - 30 - cellH[k]);
+        if (ci.def.valign == cvaCenter) cy[k] += free / 2;
+        else if (ci.def.valign == cvaBottom) cy[k] += free;
+        break;
+      }
+    }
     for (size_t k = 0; k < cols.size(); ++k) {
       TPlacedCell pc;
       pc.x = left + cols[k].left;
@@ -849,7 +1003,69 @@ void TRichLayout::PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& 
     }
     if (s0 <= i && i < s1 && o.selEnd > o.selStart) p.fillRect(r, QColor(51, 153, 255, 90));
   }
-  // Formatting marks.
+  // Misspelled words.
+  if (o.misspelled && !view_.forPrint) {
+    const std::string& t = par.Text();
+    auto wordByte = [](unsigned char c) { return c == '_' || QChar(DisplayChar(c, std::string())).isLetter(); };
+    QPen pen(QColor(220, 0, 0));
+    pen.setWidthF(12);
+    for (uint32_t i = 0; i < len;) {
+      if (!wordByte(static_cast<unsigned char>(t[i]))) {
+        ++i;
+        continue;
+      }
+      uint32_t e = i;
+      while (e < len && wordByte(static_cast<unsigned char>(t[e]))) ++e;
+      if (e - i > 1 && o.misspelled(t.substr(i, e - i))) {
+        int li = pl->LineOf(i);
+        int le = pl->LineOf(e - 1);
+        if (li == le && li >= pp.firstLine && li <= pp.lastLine) {
+          QTextLine ql = pl->layout->lineAt(li);
+          double x0 = pp.x + ql.cursorToX(pl->toDisp[i]), x1 = pp.x + ql.cursorToX(pl->toDisp[e]);
+          double y = pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent + 30;
+          QPainterPath path(QPointF(x0, y));
+          bool up = true;
+          for (double x = x0 + 30; x < x1 + 0.1; x += 30, up = !up) path.lineTo(x, up ? y - 25 : y);
+          p.setPen(pen);
+          p.setBrush(Qt::NoBrush);
+          p.drawPath(path);
+        }
+      }
+      i = e;
+    }
+  }
+  // Formatting marks of blanks, tabs and line feeds.
+  if (!view_.forPrint && (view_.showSpaces || view_.showTabs || view_.showLineFeeds)) {
+    p.setPen(QColor(90, 90, 160));
+    const std::string& t = par.Text();
+    for (uint32_t i = 0; i < len; ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      QChar mark;
+      if ((c == ' ' || c == 0xA0) && view_.showSpaces) mark = QChar(c == ' ' ? 0x00B7 : 0x00B0);
+      else if (c == '\t' && view_.showTabs) mark = QChar(0x2192);
+      else if (c == '\n' && view_.showLineFeeds) mark = QChar(0x21B5);
+      if (mark.isNull()) continue;
+      const TAttr& a = par.AttrAt(i);
+      if (a.Has(afsHidden) && !view_.showHidden) continue;
+      int li = pl->LineOf(i);
+      if (li < pp.firstLine || li > pp.lastLine) continue;
+      QTextLine ql = pl->layout->lineAt(li);
+      if (!ql.isValid()) continue;
+      double x0 = ql.cursorToX(pl->toDisp[i]), x1 = ql.cursorToX(pl->toDisp[i + 1]);
+      QFont f = QtFontFor(doc, a);
+      p.setFont(f);
+      double w = QFontMetricsF(f).horizontalAdvance(mark);
+      double x = c == '\t' || c == '\n' ? x0 : (x0 + x1 - w) / 2;
+      p.drawText(QPointF(pp.x + x, pp.y + pl->lines[static_cast<size_t>(li)].y + pl->lines[static_cast<size_t>(li)].ascent),
+                 QString(mark));
+    }
+  }
+  if (view_.showPageBreaks && !view_.forPrint && fmt.Has(paprNewPage) && pp.firstLine == 0) {
+    QPen pen(QColor(90, 90, 160), 10, Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(QPointF(pp.x, pp.clipTop + 5), QPointF(pp.x + pl->width, pp.clipTop + 5));
+  }
+  // Paragraph marks.
   if (view_.showMarks && !view_.forPrint && pp.lastLine + 1 == static_cast<int>(pl->lines.size())) {
     QTextLine ql = pl->layout->lineAt(pp.lastLine);
     if (ql.isValid()) {

@@ -8,6 +8,7 @@
 #include "platform/richedit/RichDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,18 +22,46 @@ class QTextLayout;
 
 namespace richedit {
 
-// What the layout shows.
-struct TViewFlags {
-  bool showHidden = true;        // hidden characters are laid out (else they take no room)
-  bool showGridlines = false;    // table cells without borders get a dotted frame
-  bool greyTables = false;       // table cells get a grey background
-  bool showMarks = false;        // paragraph ends, tabs and blanks get marks
-  bool forPrint = false;         // no marks, no special-text background
-  bool operator==(const TViewFlags&) const = default;
+// How one kind of special text is shown (on top of its own attributes).
+struct TCharacterAttr {
+  bool useTextColor = false;
+  uint32_t textColor = 0;       // 0xRRGGBB
+  bool useBackground = false;
+  uint32_t background = 0;      // 0xRRGGBB; not printed
+  bool underline = false;
+  bool operator==(const TCharacterAttr&) const = default;
+};
+
+// The kinds of special text, in the order of TViewFlags::special.
+enum TSpecialText {
+  stHidden = 0,
+  stAutomatic,
+  stInsertPoint,
+  stProtected,
+  stBookmark,
+  stFieldObject,
+  stHyperlink,
+  stCount
 };
 
 // Background of hidden and automatic text on the screen.
 constexpr uint32_t kHiddenTextBackground = 0xFFFFE0;   // light yellow
+
+// What the layout shows.
+struct TViewFlags {
+  TViewFlags();
+  bool showHidden = true;        // hidden characters are laid out (else they take no room)
+  bool showGridlines = false;    // table cells without borders get a dotted frame
+  bool greyTables = false;       // table cells get a grey background
+  bool showMarks = false;        // paragraph ends get a mark
+  bool showSpaces = false;       // blanks (and hard blanks) get a dot
+  bool showTabs = false;         // tabs get an arrow
+  bool showLineFeeds = false;    // line feeds inside a paragraph get a mark
+  bool showPageBreaks = false;   // a page break before a paragraph gets a line
+  TCharacterAttr special[stCount];
+  bool forPrint = false;         // no marks, no special-text background
+  bool operator==(const TViewFlags& o) const;
+};
 
 // The Qt font family that draws a document font (Arial and Times New Roman
 // with the metric-compatible Liberation fonts).
@@ -92,6 +121,8 @@ struct TPageInfo {
   uint32_t length = 0;       // positions on the page (paragraph breaks included)
   bool manualBreak = false;  // the page starts with a page break before its first paragraph
   double bodyHeight = 0;     // twips used in the body
+  double bodyTop = 0;        // top of the body (below a header taller than the top margin)
+  double bodyLimit = 0;      // height available to the body
 };
 
 struct TPaintOptions {
@@ -101,6 +132,8 @@ struct TPaintOptions {
   uint32_t highlightTextRgb = 0xFFFFFF;
   bool bodyOnly = false;        // only the body area (normal layout)
   int jpegQuality = 0;          // > 0: pictures drawn from a JPEG encoding of this quality (PDF)
+  // Words (code page 1250) to mark as misspelled with a red wavy line.
+  std::function<bool(const std::string& word)> misspelled;
 };
 
 class TRichLayout {
@@ -165,7 +198,7 @@ public:
 private:
   struct TBlock;
   void LayoutPar(size_t par, double width, const TFieldContext& ctx, TParLayout& out) const;
-  void BuildBlocks(std::vector<TBlock>& blocks) const;
+  void BuildBlocks(std::vector<TBlock>& blocks);
   void Paginate(const std::vector<TBlock>& blocks);
   void PaintPar(QPainter& p, const TPlacedPar& pp, const TParLayout& pl, const TRichDocument& doc,
                 const TPaintOptions& o, uint32_t parStart) const;

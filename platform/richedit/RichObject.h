@@ -25,6 +25,12 @@ enum class TObjectKind : uint8_t {
 };
 
 constexpr int32_t kRtfGroupEndsPars = 1;
+// The two pieces of another program's field kept around its result text:
+// the start ("{\field{\*\fldinst ...}{\fldrslt ") and the end ("}}"), paired
+// by `writeMode`. The writer writes a pair only when both stand in one
+// paragraph, start first; otherwise the result stays as plain text.
+constexpr int32_t kRtfFieldStart = 2;
+constexpr int32_t kRtfFieldEnd = 3;
 
 enum class TPictureFormat : uint8_t {
   Unknown = 0, Jpeg = 1, Png = 2, Bmp = 3, Gif = 4, Tiff = 5, Wmf = 6, Emf = 7,

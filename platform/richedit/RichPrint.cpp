@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/richedit/RichLayout.h"
 #include "platform/vcl/QtBridge.h"
@@ -74,12 +75,16 @@ bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const T
     }
     for (int i = 0; i < layout.PageCount(); ++i) {
       if (i > 0) w.newPage();
-      PaintRichPage(p, layout, i, w.resolution(), info.jpegQuality);
+      PaintRichPage(p, layout, i, w.resolution());
     }
     if (!p.end()) {
       if (error) *error = "Soubor PDF nelze zapsat.";
       return false;
     }
+  }
+  if (info.jpegQuality > 0 && info.jpegQuality < 100 && !RecompressPdfJpegs(fileName, info.jpegQuality)) {
+    if (error) *error = "Soubor PDF nelze zapsat.";
+    return false;
   }
   if (!SetPdfDocumentInfo(fileName, info)) {
     if (error) *error = "Soubor PDF nelze zapsat.";
@@ -119,6 +124,147 @@ bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrin
   }
   pr->EndDoc();
   return !pr->Aborted();
+}
+
+namespace {
+
+// The number after a key in a dictionary ("/Length 8 0 R" gives 8 and sets
+// *indirect).
+bool DictNumber(const QByteArray& dict, const char* key, long long& value, bool* indirect) {
+  qsizetype at = dict.indexOf(key);
+  if (at < 0) return false;
+  QRegularExpression re(QStringLiteral("^\\s*(\\d+)(\\s+(\\d+)\\s+R)?"));
+  auto m = re.match(QString::fromLatin1(dict.mid(at + static_cast<qsizetype>(std::strlen(key)), 40)));
+  if (!m.hasMatch()) return false;
+  value = m.captured(1).toLongLong();
+  if (indirect) *indirect = m.capturedLength(2) > 0;
+  return true;
+}
+
+}  // namespace
+
+bool RecompressPdfJpegs(const AnsiString& fileName, int quality) {
+  if (quality < 1 || quality > 100) return false;
+  QString name = QStringFromAnsi(fileName);
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = f.readAll();
+  f.close();
+  // The cross-reference table.
+  qsizetype sx = data.lastIndexOf("startxref");
+  if (sx < 0) return false;
+  bool ok = false;
+  qlonglong xrefPos = data.mid(sx + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+  if (!ok || xrefPos <= 0 || xrefPos >= data.size() || !data.mid(xrefPos, 4).startsWith("xref")) return false;
+  qsizetype tpos = data.indexOf("trailer", xrefPos);
+  if (tpos < 0) return false;
+  QList<QByteArray> lines = data.mid(xrefPos, tpos - xrefPos).split('\n');
+  if (lines.size() < 3) return false;
+  QList<QByteArray> head = lines[1].trimmed().split(' ');
+  if (head.size() != 2 || head[0] != "0") return false;
+  int count = head[1].toInt(&ok);
+  if (!ok || count <= 1 || count > 1000000 || lines.size() < count + 2) return false;
+  std::vector<long long> offsets(static_cast<size_t>(count), -1);
+  for (int i = 0; i < count; ++i) {
+    QByteArray e = lines[i + 2].trimmed();
+    if (e.size() < 18) return false;
+    if (e.endsWith('n')) {
+      offsets[static_cast<size_t>(i)] = e.left(10).toLongLong(&ok);
+      if (!ok || offsets[static_cast<size_t>(i)] <= 0 || offsets[static_cast<size_t>(i)] >= xrefPos) return false;
+    }
+  }
+  // Objects in file order and their byte ranges.
+  std::vector<std::pair<long long, int>> order;
+  for (int i = 1; i < count; ++i)
+    if (offsets[static_cast<size_t>(i)] > 0) order.emplace_back(offsets[static_cast<size_t>(i)], i);
+  std::sort(order.begin(), order.end());
+  if (order.empty()) return false;
+  std::vector<QByteArray> body(static_cast<size_t>(count));
+  for (size_t k = 0; k < order.size(); ++k) {
+    long long from = order[k].first, to = k + 1 < order.size() ? order[k + 1].first : xrefPos;
+    body[static_cast<size_t>(order[k].second)] = data.mid(from, to - from);
+  }
+  auto lengthOf = [&](const QByteArray& obj, long long& len, int& lenObj) {
+    bool indirect = false;
+    long long v = 0;
+    qsizetype ds = obj.indexOf(">>");
+    if (ds < 0 || !DictNumber(obj.left(ds), "/Length", v, &indirect)) return false;
+    lenObj = -1;
+    if (indirect) {
+      if (v <= 0 || v >= count || body[static_cast<size_t>(v)].isEmpty()) return false;
+      lenObj = static_cast<int>(v);
+      QList<QByteArray> parts = body[static_cast<size_t>(v)].split('\n');
+      if (parts.size() < 2) return false;
+      v = parts[1].trimmed().toLongLong(&ok);
+      if (!ok) return false;
+    }
+    len = v;
+    return true;
+  };
+  bool changed = false;
+  for (int i = 1; i < count; ++i) {
+    QByteArray& obj = body[static_cast<size_t>(i)];
+    qsizetype dictEnd = obj.indexOf("stream");
+    if (dictEnd < 0) continue;
+    QByteArray dict = obj.left(dictEnd);
+    if (!dict.contains("/Subtype /Image") || !dict.contains("/DCTDecode")) continue;
+    long long len = 0;
+    int lenObj = -1;
+    if (!lengthOf(obj, len, lenObj)) continue;
+    qsizetype start = dictEnd + 6;
+    if (start < obj.size() && obj[start] == '\r') ++start;
+    if (start < obj.size() && obj[start] == '\n') ++start;
+    if (len <= 0 || start + len > obj.size()) continue;
+    QImage img;
+    if (!img.loadFromData(reinterpret_cast<const uchar*>(obj.constData() + start), static_cast<int>(len), "JPEG"))
+      continue;
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, "jpeg");
+    w.setQuality(quality);
+    if (!w.write(img) || jpeg.isEmpty()) continue;
+    obj = obj.left(start) + jpeg + obj.mid(start + static_cast<qsizetype>(len));
+    if (lenObj > 0) {
+      body[static_cast<size_t>(lenObj)] = QByteArray::number(lenObj) + " 0 obj\n" + QByteArray::number(jpeg.size()) +
+                                           "\nendobj\n";
+    } else {
+      qsizetype at = obj.indexOf("/Length");
+      qsizetype numStart = at + 7;
+      while (numStart < obj.size() && obj[numStart] == ' ') ++numStart;
+      qsizetype numEnd = numStart;
+      while (numEnd < obj.size() && obj[numEnd] >= '0' && obj[numEnd] <= '9') ++numEnd;
+      obj = obj.left(numStart) + QByteArray::number(jpeg.size()) + obj.mid(numEnd);
+    }
+    changed = true;
+  }
+  if (!changed) return true;
+  QByteArray out = data.left(order.front().first);
+  std::vector<long long> fresh(static_cast<size_t>(count), -1);
+  for (const auto& [off, nr] : order) {
+    fresh[static_cast<size_t>(nr)] = out.size();
+    out += body[static_cast<size_t>(nr)];
+  }
+  long long newXref = out.size();
+  out += "xref\n0 " + QByteArray::number(count) + "\n";
+  out += "0000000000 65535 f \n";
+  for (int i = 1; i < count; ++i) {
+    if (fresh[static_cast<size_t>(i)] < 0) out += "0000000000 65535 f \n";
+    else out += QByteArray::number(fresh[static_cast<size_t>(i)]).rightJustified(10, '0') + " 00000 n \n";
+  }
+  out += data.mid(tpos, sx - tpos);
+  out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
+  QString tmp = name + QStringLiteral(".tmp");
+  QFile t(tmp);
+  if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (t.write(out) != out.size()) {
+    t.close();
+    QFile::remove(tmp);
+    return false;
+  }
+  t.close();
+  QFile::remove(name);
+  return QFile::rename(tmp, name);
 }
 
 bool SetPdfDocumentInfo(const AnsiString& fileName, const TPdfInfo& info) {

@@ -21,7 +21,7 @@ struct TPdfInfo {
   std::string author;
   std::string producer;
   std::string creator;
-  int jpegQuality = 75;   // pictures are drawn from a JPEG encoding of this quality
+  int jpegQuality = 75;   // pictures are stored as JPEG of this quality (0: as Qt writes them)
 };
 
 struct TRichPrintJob {
@@ -48,6 +48,12 @@ bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const T
 // Czech message, when the printer cannot start or the range is empty.
 bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrinter* printer = nullptr,
                        std::string* error = nullptr);
+
+// Re-encodes the JPEG pictures of a PDF file written by QPdfWriter (which
+// fixes its own quality) at the given quality and rewrites the file's
+// cross-reference table. True when done or when there was nothing to do;
+// false (the file unchanged) when the file cannot be read or written.
+bool RecompressPdfJpegs(const AnsiString& fileName, int quality);
 
 // Replaces the document information of a PDF file by an incremental
 // update (title, author, producer, creator). False when the file is not a

@@ -202,6 +202,14 @@ struct FieldCtx {
   bool awaitStart = false;    // next character of the result is the merge start
   uint32_t startRef = 0;
   TAttr attr;                 // attribute at the \field
+  const char* open = nullptr; // the field group's '{'
+  int32_t keptId = 0;         // another program's field kept: the pair id of its two pieces
+  int results = 0;            // results seen (\fldrslt)
+  // where the kept start piece stands
+  const TRichDocument* keptDoc = nullptr;
+  size_t keptPar = 0;
+  uint32_t keptOff = 0;
+  uint32_t keptRef = 0;
 };
 
 struct Sink {
@@ -225,6 +233,48 @@ inline int HexVal(unsigned char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// RTF kept as read must read again without error: braces balance (and nest
+// no deeper than a few dozen levels), every \' has its two hex digits, every
+// \bin its bytes, and no lone backslash ends it.
+bool KeptRtfWellFormed(std::string_view r, int openAtEnd = 0) {
+  int depth = 0;
+  for (size_t i = 0; i < r.size(); ++i) {
+    char c = r[i];
+    if (c == '{') {
+      if (++depth > 64) return false;
+    } else if (c == '}') {
+      if (--depth < 0) return false;
+    } else if (c == '\\') {
+      if (++i >= r.size()) return false;
+      char d = r[i];
+      if (d == '\'') {
+        if (i + 2 >= r.size()) return false;
+        if (HexVal(static_cast<unsigned char>(r[i + 1])) < 0 || HexVal(static_cast<unsigned char>(r[i + 2])) < 0)
+          return false;
+        i += 2;
+      } else if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+        size_t w = i;
+        while (i < r.size() && ((r[i] >= 'a' && r[i] <= 'z') || (r[i] >= 'A' && r[i] <= 'Z'))) ++i;
+        std::string_view word = r.substr(w, i - w);
+        bool neg = i < r.size() && r[i] == '-';
+        if (neg) ++i;
+        int64_t v = 0;
+        while (i < r.size() && r[i] >= '0' && r[i] <= '9') {
+          if (v < (1LL << 40)) v = v * 10 + (r[i] - '0');
+          ++i;
+        }
+        if (i < r.size() && r[i] == ' ') ++i;
+        if (word == "bin" && !neg) {
+          if (v > static_cast<int64_t>(r.size() - i)) return false;
+          i += static_cast<size_t>(v);
+        }
+        --i;
+      }
+    }
+  }
+  return depth == openAtEnd;
 }
 
 inline int16_t Clamp16(int32_t v) {
@@ -351,6 +401,7 @@ private:
   char markerType_ = '@';
   // the last \pard of the text: where, in which paragraph, after how many
   // characters, and the paragraph state it replaced
+  int32_t keptFields_ = 0;
   const char* lastPard_ = nullptr;
   size_t lastPardPar_ = 0;
   size_t lastPardLen_ = 0;
@@ -489,8 +540,9 @@ bool TRtfParser::KeepGroup(std::string_view name, const char* wordStart) {
   std::string raw(open, static_cast<size_t>(p_ - open));
   stack_.pop_back();
   ucSkip_ = 0;
-  // A group cut short by the end of the data is not kept.
-  if (!whole) return true;
+  // A group cut short by the end of the data, or one that would not read
+  // again, is not kept.
+  if (!whole || !KeptRtfWellFormed(raw)) return true;
   switch (kind) {
     case kkInline: PlaceKept(std::move(raw), 0); break;
     case kkListTables: doc_.header_.rtfListTables += raw; break;
@@ -523,7 +575,16 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
   // From the \pard that began the nested paragraph when it began in this
   // paragraph of this text, else from the \itap word itself.
   const char* start = wordStart;
-  if (lastPard_ && lastPardDoc_ == &D() && lastPardPar_ + 1 == D().pars_.size() &&
+  // ... and only when no group opens or closes between the two.
+  bool sameGroup = lastPard_ && lastPard_ < wordStart;
+  for (const char* q = lastPard_; sameGroup && q < wordStart; ++q) {
+    if (*q == '\\') {
+      ++q;
+      continue;
+    }
+    if (*q == '{' || *q == '}') sameGroup = false;
+  }
+  if (sameGroup && lastPardDoc_ == &D() && lastPardPar_ + 1 == D().pars_.size() &&
       CurPar().text_.size() >= lastPardLen_) {
     start = lastPard_;
     TParagraph& cp = CurPar();
@@ -536,11 +597,15 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
   // or up to the end of the enclosing group.
   int depth = 0, propsDepth = -1;
   bool propsDone = false;
+  const char* rawEnd = nullptr;   // set when the data end in a lone backslash
   while (p_ < end_) {
     char c = *p_;
     if (c == '\\') {
       ++p_;
-      if (p_ >= end_) break;
+      if (p_ >= end_) {
+        rawEnd = p_ - 1;
+        break;
+      }
       if ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')) {
         const char* w = p_;
         while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z'))) ++p_;
@@ -553,7 +618,15 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
           ++p_;
         }
         if (p_ < end_ && *p_ == ' ') ++p_;
-        if (word == "bin" && !neg) p_ += std::min<int64_t>(v, end_ - p_);
+        if (word == "bin" && !neg) {
+          if (v > end_ - p_) {
+            // Binary data cut short by the end of the data: not kept.
+            rawEnd = w - 1;
+            p_ = end_;
+            break;
+          }
+          p_ += v;
+        }
       } else {
         ++p_;
       }
@@ -578,11 +651,11 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
     }
     ++p_;
   }
-  std::string raw(start, static_cast<size_t>(p_ - start));
+  std::string raw(start, static_cast<size_t>((rawEnd ? rawEnd : p_) - start));
   // Input that ends inside: the groups it opened are closed.
   raw.append(static_cast<size_t>(depth), '}');
   if (start == wordStart) raw.insert(0, "\\intbl");
-  PlaceKept(std::move(raw), kRtfGroupEndsPars);
+  if (KeptRtfWellFormed(raw)) PlaceKept(std::move(raw), kRtfGroupEndsPars);
 }
 
 bool TRtfParser::SkipGroup() {
@@ -1077,6 +1150,28 @@ void TRtfParser::FieldResultStart() {
   if (k.fields.empty()) return;
   FieldCtx& f = k.fields.back();
   f.inResult = true;
+  const bool firstResult = ++f.results == 1;
+  if (f.kind == fkOther && firstResult && k.fields.size() == 1 && f.open && f.open < p_) {
+    // Another program's field (a hyperlink, a reference): its instruction
+    // is kept as read, never acted on; its result is the text shown.
+    std::string raw(f.open, static_cast<size_t>(p_ - f.open));
+    size_t inst = raw.find("fldinst");
+    if (KeptRtfWellFormed(raw, 2) && inst != std::string::npos && raw.find("fldinst", inst + 1) == std::string::npos &&
+        raw.find("fldrslt") == raw.rfind("fldrslt")) {
+      f.keptId = ++keptFields_;
+      TRichObject o;
+      o.kind = TObjectKind::RtfGroup;
+      o.tag = kRtfFieldStart;
+      o.writeMode = f.keptId;
+      o.name = std::move(raw);
+      f.keptDoc = &D();
+      f.keptPar = D().pars_.size() - 1;
+      f.keptOff = static_cast<uint32_t>(CurPar().text_.size());
+      PlaceObject(std::move(o), S().attr, '\x01');
+      f.keptRef = CurPar().attrs_.back().object;
+    }
+    return;
+  }
   if (f.kind == fkMerge) {
     if (f.ourMerge) f.awaitStart = true;
     return;
@@ -1094,6 +1189,43 @@ void TRtfParser::FieldEnd() {
   Sink& k = K();
   if (k.fields.empty()) return;
   FieldCtx f = k.fields.back();
+  if (f.keptId) {
+    k.fields.pop_back();
+    // The pair stays only within one paragraph and around no merge field;
+    // otherwise the start goes and the result is plain text.
+    TRichDocument& d = D();
+    bool pair = f.keptDoc == &d && f.keptPar + 1 == d.pars_.size();
+    if (pair) {
+      const TParagraph& cp = d.pars_.back();
+      for (size_t j = f.keptOff + 1; pair && j < cp.attrs_.size(); ++j) {
+        auto it = cp.attrs_[j].object ? d.objects_.find(cp.attrs_[j].object) : d.objects_.end();
+        if (it != d.objects_.end() &&
+            (it->second.kind == TObjectKind::MergeFieldStart || it->second.kind == TObjectKind::MergeFieldEnd))
+          pair = false;
+      }
+    }
+    if (!pair) {
+      if (f.keptDoc == &d && f.keptPar < d.pars_.size()) {
+        TParagraph& sp = d.pars_[f.keptPar];
+        if (f.keptOff < sp.attrs_.size() && sp.attrs_[f.keptOff].object == f.keptRef) {
+          sp.text_.erase(f.keptOff, 1);
+          sp.attrs_.erase(sp.attrs_.begin() + f.keptOff);
+          d.objects_.erase(f.keptRef);
+          if (lastPardDoc_ == &d && lastPardPar_ == f.keptPar && lastPardLen_ > f.keptOff) --lastPardLen_;
+        }
+      }
+      return;
+    }
+    TRichObject e;
+    e.kind = TObjectKind::RtfGroup;
+    e.tag = kRtfFieldEnd;
+    e.writeMode = f.keptId;
+    e.name = "}}";
+    TParagraph& p = CurPar();
+    TAttr a = p.attrs_.empty() ? p.parAttr : p.attrs_.back();
+    PlaceObject(std::move(e), a, '\x01');
+    return;
+  }
   if (f.kind == fkMerge) {
     if (f.objectPlaced) {
       k.fields.pop_back();
@@ -1485,6 +1617,12 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
       {
         FieldCtx f;
         f.attr = a;
+        // Kept only when \field opens its group.
+        const char* w = name.data() - 1;
+        bool opens = st.open && st.open < w && stack_.size() >= 2;
+        for (const char* q = st.open ? st.open + 1 : w; opens && q < w; ++q)
+          if (*q != ' ' && *q != '\r' && *q != '\n') opens = false;
+        if (opens) f.open = st.open;
         k.fields.push_back(f);
       }
       return;
@@ -1590,7 +1728,13 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
         pardSavedPar_ = pf;
         pardSavedAttr_ = a;
       }
-      pf = TParFormat{};
+      {
+        // A \pard inside a paragraph that has begun keeps its number text.
+        std::string listText;
+        if (st.dest == dNormal && !CurPar().text_.empty()) listText = std::move(pf.rtfListText);
+        pf = TParFormat{};
+        pf.rtfListText = std::move(listText);
+      }
       k.touched = true;
       return;
     }

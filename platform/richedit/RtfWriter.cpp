@@ -1,5 +1,7 @@
 #include "platform/richedit/RtfWriter.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <charconv>
 
@@ -89,6 +91,7 @@ private:
   const TRtfWriteOptions& opt_;
   std::string o_;
   bool space_ = false;
+  int32_t openField_ = 0;   // the kept field whose start was written and end not yet
   std::array<TFontEntry, kMaxFonts> fonts_;   // the written font table
   std::vector<TColorEntry> colors_;           // the written colour table
 };
@@ -550,6 +553,29 @@ void TRtfEmitter::Object(const Ctx& c, const TParagraph& p, uint32_t& i, uint32_
       ++i;   // an end without its start
       return;
     case TObjectKind::RtfGroup:
+      if (ob->tag == kRtfFieldStart || ob->tag == kRtfFieldEnd) {
+        // A kept field's pieces: a pair in one paragraph, or nothing.
+        if (ob->tag == kRtfFieldStart) {
+          bool endFollows = false;
+          for (uint32_t j = i + 1; j < to && !endFollows; ++j) {
+            const TRichObject* e = p.attrs_[j].object ? c.doc->Object(p.attrs_[j].object) : nullptr;
+            // Not across a merge field, whose result is a group of its own.
+            if (e && (e->kind == TObjectKind::MergeFieldStart || e->kind == TObjectKind::MergeFieldEnd)) break;
+            endFollows = e && e->kind == TObjectKind::RtfGroup && e->tag == kRtfFieldEnd &&
+                         e->writeMode == ob->writeMode;
+          }
+          if (endFollows && !openField_) {
+            W(ob->name);
+            if (!ob->name.empty() && std::isalnum(static_cast<unsigned char>(ob->name.back()))) space_ = true;
+            openField_ = ob->writeMode;
+          }
+        } else if (openField_ && openField_ == ob->writeMode) {
+          W(ob->name);
+          openField_ = 0;
+        }
+        ++i;
+        return;
+      }
       // Written back as read; a nested table in a group of its own, so
       // that the paragraph state it sets ends with it.
       if (ob->tag == kRtfGroupEndsPars) {
@@ -564,7 +590,8 @@ void TRtfEmitter::Object(const Ctx& c, const TParagraph& p, uint32_t& i, uint32_
         return;
       }
       W(ob->name);
-      if (!ob->name.empty() && ob->name.back() != '}') space_ = true;
+      // A control word at its end needs its delimiter before text follows.
+      if (!ob->name.empty() && std::isalnum(static_cast<unsigned char>(ob->name.back()))) space_ = true;
       ++i;
       return;
     case TObjectKind::MergeFieldStart:
@@ -626,8 +653,12 @@ void TRtfEmitter::Runs(const Ctx& c, const TParagraph& p, uint32_t from, uint32_
     cmp.style &= ~(afsIsObject | afsIsFootnote);
     bool mergeStart = isObject && !fieldStartAsText && c.doc->Object(a.object) &&
                       c.doc->Object(a.object)->kind == TObjectKind::MergeFieldStart;
-    // A merge field writes the attributes of its characters inside its result.
-    bool group = !(cmp == base) && !mergeStart;
+    // A merge field writes the attributes of its characters inside its
+    // result; a kept field's pieces are written without a group of their own.
+    const TRichObject* kob = isObject ? c.doc->Object(a.object) : nullptr;
+    bool fieldPiece = kob && kob->kind == TObjectKind::RtfGroup &&
+                      (kob->tag == kRtfFieldStart || kob->tag == kRtfFieldEnd);
+    bool group = !(cmp == base) && !mergeStart && !fieldPiece;
     if (group) {
       // Differences that the written tables do not show (a font number of
       // an empty entry, say) need no group.
@@ -708,6 +739,11 @@ void TRtfEmitter::Body(const Ctx& c) {
     CharProps(c, p.parAttr);
     if (!p.fmt.rtfListText.empty()) W(p.fmt.rtfListText);
     Runs(c, p, 0, p.Length());
+    if (openField_) {
+      // Never left open past its paragraph.
+      W("}}");
+      openField_ = 0;
+    }
     const bool last = i + 1 == pars.size();
     if (tbl) {
       const TParagraph* n = last ? nullptr : &pars[i + 1];

@@ -125,10 +125,10 @@ void BuildSymbol(QDialog* d, TWPRichText* e) {
     qf.setPixelSize(16);
     for (int c = 0x20; c < 0x100; ++c) {
       int idx = c - 0x20;
-      QToolButton* b = d->findChild<QToolButton*>(QStringLiteral("sym_%1").arg(c, 2, 16, QChar('0')).toUpper().replace(QStringLiteral("SYM_"), QStringLiteral("sym_")));
+      QToolButton* b = d->findChild<QToolButton*>(QStringLiteral("sym_") + QString::number(c, 16).toUpper().rightJustified(2, QChar('0')));
       if (!b) {
         b = new QToolButton(d);
-        b->setObjectName(QStringLiteral("sym_%1").arg(c, 2, 16, QChar('0')).toUpper().replace(QStringLiteral("SYM_"), QStringLiteral("sym_")));
+        b->setObjectName(QStringLiteral("sym_") + QString::number(c, 16).toUpper().rightJustified(2, QChar('0')));
         b->setFixedSize(26, 26);
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -139,7 +139,10 @@ void BuildSymbol(QDialog* d, TWPRichText* e) {
         });
       }
       b->setFont(qf);
-      b->setText(QString(QChar(DisplayChar(static_cast<unsigned char>(c), fn))));
+      char16_t u = DisplayChar(static_cast<unsigned char>(c), fn);
+      QString t(QChar(static_cast<char16_t>(u)));
+      b->setText(t == QStringLiteral("&") ? QStringLiteral("&&") : t);
+      b->setEnabled(u != 0xFFFD);
     }
   };
   fill(fontBox->currentText());
@@ -284,6 +287,13 @@ void BuildBullets(QDialog* d, TWPRichText* e) {
 
 }  // namespace
 
+static void CzechButtons(QDialog* d) {
+  for (auto* box : d->findChildren<QDialogButtonBox*>()) {
+    if (auto* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    if (auto* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QStringLiteral("Storno"));
+  }
+}
+
 std::unique_ptr<QDialog> CreateWPDialog(TWPDialogKind kind, TWPRichText* editor, QWidget* parent) {
   EnsureQtApplication();
   auto d = std::make_unique<QDialog>(parent ? parent : PeerOf(editor));
@@ -295,6 +305,7 @@ std::unique_ptr<QDialog> CreateWPDialog(TWPDialogKind kind, TWPRichText* editor,
     case wpdFont: BuildFont(d.get(), editor); break;
     case wpdBullets: BuildBullets(d.get(), editor); break;
   }
+  CzechButtons(d.get());
   return d;
 }
 

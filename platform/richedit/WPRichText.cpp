@@ -6,6 +6,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "platform/richedit/WPRuler.h"
 #include "platform/richedit/WPToolBar.h"
 #include "platform/vcl/ControlPeers.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace richedit {
@@ -24,13 +28,66 @@ namespace {
 const char* kRtfMime = "text/rtf";
 const char* kRtfMime2 = "application/rtf";
 
-// The peer: a plain widget that paints the editor's view.
+// The peer: a plain widget that paints the editor's view, with its two
+// scroll bars.
 class TRichEditWidget : public QWidget {
 public:
   TRichEditWidget(TWPRichText* c, QWidget* parent) : QWidget(parent), c_(c) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    v_ = new QScrollBar(Qt::Vertical, this);
+    h_ = new QScrollBar(Qt::Horizontal, this);
+    v_->setObjectName(QStringLiteral("vscroll"));
+    h_->setObjectName(QStringLiteral("hscroll"));
+    v_->setCursor(Qt::ArrowCursor);
+    h_->setCursor(Qt::ArrowCursor);
+    v_->setFocusPolicy(Qt::NoFocus);
+    h_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(v_, &QScrollBar::valueChanged, this, [this](int value) {
+      if (syncing_) return;
+      TWPRichText* c = c_;
+      RunGuarded([&] { c->SetYOffset(value); });
+    });
+    QObject::connect(h_, &QScrollBar::valueChanged, this, [this](int value) {
+      if (syncing_) return;
+      TWPRichText* c = c_;
+      RunGuarded([&] { c->SetXOffset(value); });
+    });
+    h_->hide();
+    blink_ = new QTimer(this);
+    blink_->setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 530);
+    QObject::connect(blink_, &QTimer::timeout, this, [this] {
+      caretOn_ = !caretOn_;
+      update();
+    });
+  }
+  // Ranges and positions from the view; answers the width and height the
+  // text may use.
+  void Sync(int totalW, int totalH, bool vertical, bool horizontal, int viewW, int viewH, int x, int y) {
+    syncing_ = true;
+    const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    v_->setVisible(vertical);
+    h_->setVisible(horizontal);
+    int w = totalW - (vertical ? sb : 0), h = totalH - (horizontal ? sb : 0);
+    v_->setGeometry(totalW - sb, 0, sb, h);
+    h_->setGeometry(0, totalH - sb, w, sb);
+    v_->setRange(0, std::max(0, viewH - h));
+    v_->setPageStep(std::max(1, h));
+    v_->setSingleStep(20);
+    v_->setValue(y);
+    h_->setRange(0, std::max(0, viewW - w));
+    h_->setPageStep(std::max(1, w));
+    h_->setSingleStep(20);
+    h_->setValue(x);
+    syncing_ = false;
+  }
+  int Extent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+  // The caret blinks while the widget has the focus; a move shows it at once.
+  bool CaretOn() const { return caretOn_; }
+  void ResetBlink() {
+    caretOn_ = true;
+    if (hasFocus()) blink_->start();
   }
 
 protected:
@@ -43,11 +100,22 @@ protected:
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-  void focusInEvent(QFocusEvent*) override { update(); }
-  void focusOutEvent(QFocusEvent*) override { update(); }
+  void focusInEvent(QFocusEvent*) override {
+    ResetBlink();
+    update();
+  }
+  void focusOutEvent(QFocusEvent*) override {
+    blink_->stop();
+    update();
+  }
 
 private:
   TWPRichText* c_;
+  QTimer* blink_ = nullptr;
+  bool caretOn_ = true;
+  QScrollBar* v_ = nullptr;
+  QScrollBar* h_ = nullptr;
+  bool syncing_ = false;
 };
 
 void RegisterRichEditClass() {
@@ -141,6 +209,8 @@ TWPRichText::TWPRichText(TComponent* AOwner) : TCustomControl(AOwner) {
   SetDefaultFont("Arial", 12);
   layout_.SetDocument(&doc_);
   TypingAttrFromCaret();
+  TViewFlags defaults;
+  for (int k = 0; k < stCount; ++k) special_[k] = defaults.special[k];
   ViewFlagsChanged();
 }
 
@@ -183,6 +253,20 @@ void TWPRichText::Clear() {
   SetDocument(std::move(d));
 }
 
+void TWPRichText::Assign(TPersistent* Source) {
+  if (auto* other = dynamic_cast<TWPRichText*>(Source)) {
+    if (other == this) return;
+    SetDocument(other->Document());
+    viewOptions_ = other->viewOptions_;
+    layoutMode_ = other->layoutMode_;
+    zoom_ = other->zoom_;
+    defaultSize_ = other->defaultSize_;
+    ViewFlagsChanged();
+    return;
+  }
+  TCustomControl::Assign(Source);
+}
+
 bool TWPRichText::SetRtfText(std::string_view rtf) {
   std::string err;
   TRichDocument d = TRichDocument::FromRtf(rtf, &err);
@@ -198,11 +282,39 @@ bool TWPRichText::InsertRtfAtCP(std::string_view rtf) {
   return InsertDocumentAtCP(d);
 }
 
+bool TWPRichText::LoadFromStream(TStream* stream) {
+  if (!stream) return false;
+  Int64 left = stream->Size() - stream->Position();
+  if (left < 0 || left > (Int64(256) << 20)) return false;
+  std::string data(static_cast<size_t>(left), '\0');
+  int got = left > 0 ? stream->Read(data.data(), static_cast<int>(left)) : 0;
+  data.resize(static_cast<size_t>(std::max(0, got)));
+  return SetRtfText(data);
+}
+
+void TWPRichText::SaveToStream(TStream* stream) const {
+  if (!stream) return;
+  std::string rtf = doc_.ToRtf();
+  stream->WriteBuffer(rtf.data(), static_cast<int>(rtf.size()));
+}
+
 bool TWPRichText::LoadFromFile(const AnsiString& fileName) {
   QFile f(QStringFromAnsi(fileName));
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(256) << 20)) return false;
   QByteArray data = f.readAll();
   return SetRtfText(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+}
+
+bool TWPRichText::LoadFromFileWithClear(const AnsiString& fileName) {
+  Clear();
+  return LoadFromFile(fileName);
+}
+
+bool TWPRichText::InsertFile(const AnsiString& fileName) {
+  QFile f(QStringFromAnsi(fileName));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(256) << 20)) return false;
+  QByteArray data = f.readAll();
+  return InsertRtfAtCP(std::string_view(data.constData(), static_cast<size_t>(data.size())));
 }
 
 bool TWPRichText::SaveToFile(const AnsiString& fileName) const {
@@ -247,6 +359,7 @@ void TWPRichText::SetCaret(uint32_t pos, bool extend) {
   TypingAttrFromCaret();
   SelectionChanged();
   ScrollToCaret();
+  if (HandleAllocated() && Peer()) static_cast<TRichEditWidget*>(Peer())->ResetBlink();
   Invalidate();
 }
 
@@ -426,6 +539,7 @@ void TWPRichText::AfterEdit(bool typing) {
   Changed();
   SelectionChanged();
   ScrollToCaret();
+  if (HandleAllocated() && Peer()) static_cast<TRichEditWidget*>(Peer())->ResetBlink();
   Invalidate();
 }
 
@@ -484,6 +598,62 @@ bool TWPRichText::InsertDocumentAtCP(const TRichDocument& src) {
   return true;
 }
 
+uint32_t TWPRichText::InsertPictureAtCP(const TRichObject& picture) {
+  if (readOnly_) return 0;
+  TSelection s = Selection();
+  if (!s.Empty() && RangeProtected(s.start, s.End())) return 0;
+  if (s.Empty() && InsertProtected(caret_)) return 0;
+  PushUndo(false);
+  uint32_t ref = 0;
+  {
+    TEditScope scope(*this, s.start, s.End());
+    if (!s.Empty()) doc_.DeleteRange(s.start, s.End());
+    ref = doc_.InsertPicture(s.start, picture, typingAttr_);
+    caret_ = s.start + 1;
+  }
+  anchor_ = caret_;
+  undo_->typing_ = false;
+  AfterEdit(false);
+  return ref;
+}
+
+uint32_t TWPRichText::InsertPictureFile(const AnsiString& fileName) {
+  QFile f(QStringFromAnsi(fileName));
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > (qint64(64) << 20)) return 0;
+  QByteArray data = f.readAll();
+  std::string name = fileName.str();
+  size_t dot = name.find_last_of('.');
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  TRichObject pic = MakePicture(std::string(data.constData(), static_cast<size_t>(data.size())), ext);
+  if (pic.format == TPictureFormat::Unknown) return 0;
+  size_t slash = name.find_last_of("/\\");
+  pic.name = slash == std::string::npos ? name : name.substr(slash + 1);
+  return InsertPictureAtCP(pic);
+}
+
+TRichObject* TWPRichText::SelectedObject() {
+  TSelection s = Selection();
+  if (s.length != 1) return nullptr;
+  TAttr a = doc_.GetAttr(s.start);
+  if (!a.object) return nullptr;
+  TRichObject* o = doc_.ObjectMutable(a.object);
+  return o && o->kind == TObjectKind::Picture ? o : nullptr;
+}
+
+bool TWPRichText::ResizeSelectedObject(int32_t widthTw, int32_t heightTw) {
+  if (readOnly_ || widthTw <= 0 || heightTw <= 0) return false;
+  if (!SelectedObject()) return false;
+  PushUndo(false);
+  TRichObject* o = SelectedObject();
+  o->widthTw = std::min(widthTw, 31680);
+  o->heightTw = std::min(heightTw, 31680);
+  TLocation l = doc_.GetLocation(SelStart());
+  layout_.InvalidatePar(static_cast<size_t>(l.par));
+  undo_->typing_ = false;
+  AfterEdit(false);
+  return true;
+}
+
 void TWPRichText::InputChar(char ch) {
   if (readOnly_) return;
   unsigned char uc = static_cast<unsigned char>(ch);
@@ -494,6 +664,7 @@ void TWPRichText::InputChar(char ch) {
     if (alive.expired() || ch == 0) return;
     uc = static_cast<unsigned char>(ch);
   }
+  if (!WordByte(uc) && caret_ > 0 && IsWordChar(caret_ - 1) && OnSpellCheckWord) CheckWord(GetCPWord());
   if (ch == '\r') {
     InputParagraph();
     return;
@@ -768,7 +939,6 @@ void TWPRichText::SetBullets(int kind) {
   int a, b;
   GetSelectedPars(a, b);
   PushUndo(false);
-  int number = 1;
   for (int i = b; i >= a; --i) {
     const TParagraph& p = doc_.Par(static_cast<size_t>(i));
     // Remove an existing prefix.
@@ -791,8 +961,7 @@ void TWPRichText::SetBullets(int kind) {
       }
     } else {
       std::string pre = kind == 1 ? std::string("\x95") : kind == 3 ? std::string("-")
-                                                       : std::to_string(b - i + 1) + ".";
-      (void)number;
+                                                       : std::to_string(i - a + 1) + ".";
       TAttr at = TypingAttrOf(pm.IsEmpty() ? pm.parAttr : pm.AttrAt(0));
       at.style &= ~afsHidden;
       doc_.InsertText(ps, pre + "\t", at);
@@ -808,6 +977,44 @@ void TWPRichText::SetBullets(int kind) {
   anchor_ = std::min(anchor_, maxPos);
   undo_->typing_ = false;
   AfterEdit(false);
+}
+
+// ---- spelling -----------------------------------------------------------------------------
+
+void TWPRichText::CheckWord(const std::string& word) {
+  if (!OnSpellCheckWord || word.empty()) return;
+  int res = 0;
+  OnSpellCheckWord(this, word, res);
+  bool had = misspelled_.count(word) != 0;
+  if (res != 0) misspelled_.insert(word);
+  else misspelled_.erase(word);
+  if (had != (res != 0)) Invalidate();
+}
+
+void TWPRichText::SpellCheckAll() {
+  misspelled_.clear();
+  if (!OnSpellCheckWord) return;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < doc_.ParCount(); ++i) {
+    const std::string& t = doc_.Par(i).Text();
+    for (size_t a = 0; a < t.size();) {
+      if (!WordByte(static_cast<unsigned char>(t[a]))) {
+        ++a;
+        continue;
+      }
+      size_t e = a;
+      while (e < t.size() && WordByte(static_cast<unsigned char>(t[e]))) ++e;
+      std::string w = t.substr(a, e - a);
+      if (seen.insert(w).second) CheckWord(w);
+      a = e;
+    }
+  }
+  Invalidate();
+}
+
+void TWPRichText::ClearSpellMarks() {
+  misspelled_.clear();
+  Invalidate();
 }
 
 // ---- find ---------------------------------------------------------------------------------
@@ -1305,11 +1512,26 @@ void TWPRichText::ViewFlagsChanged() {
   v.showGridlines = viewOptions_.Contains(wpShowGridlines);
   v.greyTables = viewOptions_.Contains(wpGrayTables);
   v.showMarks = viewOptions_.Contains(wpShowCR);
+  v.showSpaces = viewOptions_.Contains(wpShowSPC) || viewOptions_.Contains(wpShowHardSPC);
+  v.showTabs = viewOptions_.Contains(wpShowTAB);
+  v.showLineFeeds = viewOptions_.Contains(wpShowNL);
+  v.showPageBreaks = viewOptions_.Contains(wpShowFF);
+  for (int k = 0; k < stCount; ++k) v.special[k] = special_[k];
   if (!(v == layout_.View())) {
     layout_.SetView(v);
     layoutDirty_ = true;
   }
   Invalidate();
+}
+
+TCharacterAttr TWPRichText::SpecialTextAttr(TSpecialText kind) const {
+  return kind >= 0 && kind < stCount ? special_[kind] : TCharacterAttr();
+}
+
+void TWPRichText::SetSpecialTextAttr(TSpecialText kind, const TCharacterAttr& a) {
+  if (kind < 0 || kind >= stCount) return;
+  special_[kind] = a;
+  ViewFlagsChanged();
 }
 
 void TWPRichText::SetViewOptions(TWPViewOptions v) {
@@ -1353,7 +1575,7 @@ void TWPRichText::ApplyAutoZoom() {
   double w = layout_.PageWidth() * px, h = layout_.PageHeight() * px;
   if (layoutMode_ == wplayNormal || layoutMode_ == wplayPageGap || layoutMode_ == wplayShowManualPageBreaks)
     w = (layout_.BodyWidth() + 288) * px;
-  double zw = (Width() - 28) / w * 100.0;
+  double zw = (TextAreaWidth() - 28) / w * 100.0;
   double zh = (Height() - 24) / h * 100.0;
   int z = static_cast<int>(autoZoom_ == wpAutoZoomWidth ? zw : std::min(zw, zh));
   SetZooming(std::max(10, z));
@@ -1363,6 +1585,7 @@ void TWPRichText::SetXOffset(int v) {
   v = std::max(0, v);
   if (v == xOffset_) return;
   xOffset_ = v;
+  UpdateScrollBars();
   Invalidate();
   if (ruler_) ruler_->EditorChanged();
 }
@@ -1371,6 +1594,7 @@ void TWPRichText::SetYOffset(int v) {
   v = std::max(0, v);
   if (v == yOffset_) return;
   yOffset_ = v;
+  UpdateScrollBars();
   Invalidate();
   if (vruler_) vruler_->EditorChanged();
 }
@@ -1422,6 +1646,23 @@ void TWPRichText::EnsureLayout() {
   layout_.Update();
   layoutDirty_ = false;
   BuildView();
+  UpdateScrollBars();
+}
+
+void TWPRichText::UpdateScrollBars() {
+  if (!HandleAllocated() || !Peer()) return;
+  auto* w = static_cast<TRichEditWidget*>(Peer());
+  bool vert = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+  bool horz = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+  int vw = ViewWidthRaw(), vh = ViewHeightRaw();
+  int ext = w->Extent();
+  horz = horz && vw > Width() - (vert ? ext : 0);
+  w->Sync(FWidth, FHeight, vert, horz, vw, vh, xOffset_, yOffset_);
+}
+
+int TWPRichText::TextAreaWidth() const {
+  bool vert = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+  return std::max(1, FWidth - (vert ? 16 : 0));
 }
 
 const TRichLayout& TWPRichText::Layout() {
@@ -1560,15 +1801,15 @@ void TWPRichText::BuildView() {
       v.srcH = layout_.PageHeight();
       v.whole = true;
       v.viewX = 12;
-      if (layoutMode_ == wplayFullLayout) v.viewX = std::max(12.0, (Width() - v.srcW * s) / 2);
+      if (layoutMode_ == wplayFullLayout) v.viewX = std::max(12.0, (TextAreaWidth() - v.srcW * s) / 2);
       v.viewY = y;
       y += v.srcH * s + 12;
     } else {
       v.srcX = layout_.BodyLeft() - 144;
       v.srcW = layout_.BodyWidth() + 288;
-      v.srcY = layout_.BodyTop();
+      v.srcY = layout_.Page(i).bodyTop;
       double used = layout_.Page(i).bodyHeight + 40;
-      v.srcH = layoutMode_ == wplayPageGap ? layout_.BodyHeight() : used;
+      v.srcH = layoutMode_ == wplayPageGap ? layout_.Page(i).bodyLimit : used;
       if (i + 1 == n) v.srcH = std::max(v.srcH, used + 400);
       v.viewX = 2;
       v.viewY = y;
@@ -1580,6 +1821,10 @@ void TWPRichText::BuildView() {
 
 int TWPRichText::ViewWidth() {
   EnsureLayout();
+  return ViewWidthRaw();
+}
+
+int TWPRichText::ViewWidthRaw() const {
   double w = 0;
   for (const auto& v : view_) w = std::max(w, v.viewX + v.srcW * Scale() + 12);
   return static_cast<int>(std::ceil(w));
@@ -1587,6 +1832,10 @@ int TWPRichText::ViewWidth() {
 
 int TWPRichText::ViewHeight() {
   EnsureLayout();
+  return ViewHeightRaw();
+}
+
+int TWPRichText::ViewHeightRaw() const {
   if (view_.empty()) return 0;
   const auto& v = view_.back();
   return static_cast<int>(std::ceil(v.viewY + v.srcH * Scale() + 12));
@@ -1646,10 +1895,18 @@ void TWPRichText::ScrollToCaret() {
   if (!HandleAllocated() || Height() <= 0 || updateLock_) return;
   TRect r;
   if (!CaretClientRect(r)) return;
+  int h = Height();
+  int w = TextAreaWidth();
   if (r.top < 0) SetYOffset(yOffset_ + r.top - 4);
-  else if (r.bottom > Height()) SetYOffset(yOffset_ + (r.bottom - Height()) + 4);
+  else if (r.bottom > h) SetYOffset(yOffset_ + (r.bottom - h) + 4);
   if (r.left < 0) SetXOffset(xOffset_ + r.left - 20);
-  else if (r.right > Width()) SetXOffset(xOffset_ + (r.right - Width()) + 20);
+  else if (r.right > w) SetXOffset(xOffset_ + (r.right - w) + 20);
+}
+
+void TWPRichText::SetScrollBars(TScrollStyle s) {
+  scrollBars_ = s;
+  UpdateScrollBars();
+  Invalidate();
 }
 
 void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
@@ -1669,6 +1926,7 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
   TSelection sel = Selection();
   o.selStart = sel.start;
   o.selEnd = sel.End();
+  if (!misspelled_.empty()) o.misspelled = [this](const std::string& w) { return misspelled_.count(w) != 0; };
   for (const auto& v : view_) {
     QRectF dest(v.viewX - xOffset_, v.viewY - yOffset_, v.srcW * s, v.srcH * s);
     if (!dest.intersects(QRectF(area))) continue;
@@ -1695,8 +1953,8 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
     }
   }
   // The caret.
-  bool focused = device && device->hasFocus();
-  if (focused && !readOnly_) {
+  bool focused = device && device->hasFocus() && static_cast<const TRichEditWidget*>(device)->CaretOn();
+  if (focused && !readOnly_ && SelectionEmpty()) {
     TRect r;
     if (CaretClientRect(r))
       p.fillRect(QRect(r.left, r.top, std::max(2, r.Width()), r.Height()), inserting_ ? Qt::black : Qt::darkGray);
@@ -1706,15 +1964,11 @@ void TWPRichText::PaintView(QPainter& p, const QWidget* device) {
 void TWPRichText::Resize() {
   TCustomControl::Resize();
   layoutDirty_ = true;   // centred pages follow the width
+  UpdateScrollBars();
   if (autoZoom_ != wpAutoZoomOff) ApplyAutoZoom();
 }
 
 // ---- input ----------------------------------------------------------------------------------
-
-void TWPRichText::CaretMoved(bool extend, bool keepX) {
-  (void)extend;
-  if (!keepX) caretX_ = -1;
-}
 
 void TWPRichText::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
@@ -1835,6 +2089,11 @@ void TWPRichText::KeyPress(char& Key) {
     return;
   }
   if (c == 0x1b) return;
+  if (c == '\t' && !WantTabs) {
+    if (TCustomForm* f = GetParentForm(this)) f->SelectNext(this, !sh.Contains(ssShift), true);
+    Key = 0;
+    return;
+  }
   if (c < 32 && c != '\t' && c != '\r' && c != '\n') return;
   InputChar(static_cast<char>(c));
   Key = 0;
@@ -1855,6 +2114,26 @@ void TWPRichText::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     SetCaret(pos, Shift.Contains(ssShift));
     mouseSelecting_ = true;
+    // A click on a picture selects it.
+    if (!Shift.Contains(ssShift)) {
+      for (uint32_t p : {pos, pos > 0 ? pos - 1 : pos}) {
+        TAttr a = doc_.GetAttr(p);
+        const TRichObject* o = a.object ? doc_.Object(a.object) : nullptr;
+        if (!o || o->kind != TObjectKind::Picture) continue;
+        TRect r0, r1;
+        uint32_t keep = caret_;
+        caret_ = p;
+        bool ok0 = CaretClientRect(r0);
+        caret_ = p + 1;
+        bool ok1 = CaretClientRect(r1);
+        caret_ = keep;
+        if (ok0 && ok1 && X >= r0.left && X < r1.left && Y <= r0.bottom) {
+          SetSelection(p, 1);
+          mouseSelecting_ = false;
+          break;
+        }
+      }
+    }
   } else if (Button == mbRight) {
     uint32_t pos = PosAtClient(X, Y);
     if (OnMouseDownRight) OnMouseDownRight(this, Button, Shift, X, Y, pos);
@@ -1899,6 +2178,13 @@ void TWPRichText::WndProc(TMessage& Message) {
       return;
     case WM_MOUSEWHEEL: {
       short delta = static_cast<short>((Message.WParam >> 16) & 0xFFFF);
+      if (Message.WParam & MK_CONTROL) {
+        // Ctrl+wheel zooms.
+        autoZoom_ = wpAutoZoomOff;
+        SetZooming(zoom_ + (delta > 0 ? 10 : -10));
+        Message.Result = 0;
+        return;
+      }
       int maxY = std::max(0, ViewHeight() - Height());
       SetYOffset(std::min(maxY, yOffset_ - delta / 120 * 48));
       Message.Result = 0;

@@ -16,9 +16,11 @@
 #include "platform/richedit/RichLayout.h"
 #include "platform/richedit/RichPrint.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Streams.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,12 +109,27 @@ public:
   void SetDocument(const TRichDocument& doc);
   void SetDocument(TRichDocument&& doc);
   void Clear();
+  // Another editor's text, page header and view settings.
+  void Assign(TPersistent* Source) override;
   std::string RtfText() const { return doc_.ToRtf(); }
   // Loads RTF; false (text unchanged) when it cannot be read.
   bool SetRtfText(std::string_view rtf);
   // Inserts RTF at the caret.
   bool InsertRtfAtCP(std::string_view rtf);
-  bool LoadFromFile(const AnsiString& fileName);
+  // RTF from the stream's position to its end (at most 256 MB); false, text
+  // unchanged, when it cannot be read.
+  // The loads are virtual so that a derived control runs its own handling
+  // (styles) on every load.
+  virtual bool LoadFromStream(TStream* stream);
+  // The text as RTF at the stream's position.
+  void SaveToStream(TStream* stream) const;
+  virtual bool LoadFromFile(const AnsiString& fileName);
+  // Clears the text, then loads the file (the text stays empty when the
+  // file cannot be read).
+  virtual bool LoadFromFileWithClear(const AnsiString& fileName);
+  // Inserts an RTF file at the caret.
+  virtual bool InsertFile(const AnsiString& fileName);
+  // Writes beside the file and renames, so a failed save keeps the old file.
   bool SaveToFile(const AnsiString& fileName) const;
   std::string PlainText() const { return doc_.PlainText(); }
   bool Modified() const { return modified_; }
@@ -149,6 +166,15 @@ public:
   bool InsertTextAtCP(std::string_view text, const TAttr& attr);
   // A document (its fonts, colours, styles and tables translated) at the caret.
   bool InsertDocumentAtCP(const TRichDocument& src);
+  // A picture at the caret (replacing the selection); its reference, 0 when refused.
+  uint32_t InsertPictureAtCP(const TRichObject& picture);
+  // A picture file (JPEG, PNG, BMP, GIF, TIFF by extension or contents, at
+  // most 64 MB) at the caret; 0 when it cannot be read.
+  uint32_t InsertPictureFile(const AnsiString& fileName);
+  // The picture selected alone (one character), or none.
+  TRichObject* SelectedObject();
+  // Resizes the selected picture (twips); false when none is selected.
+  bool ResizeSelectedObject(int32_t widthTw, int32_t heightTw);
   // Types one character as the keyboard does (events, overwrite mode,
   // word completion).
   void InputChar(char ch);
@@ -245,6 +271,8 @@ public:
   bool Inserting() const { return inserting_; }
   void SetInserting(bool v) { inserting_ = v; }
   TProtectProps ProtectedProp;
+  // Tab types a tab (true) or moves the focus to the next control (false).
+  bool WantTabs = true;
   TWPViewOptions ViewOptions() const { return viewOptions_; }
   void SetViewOptions(TWPViewOptions v);
   bool ShowInvisibleText() const { return viewOptions_.Contains(wpShowInvisibleText); }
@@ -262,6 +290,13 @@ public:
   // The whole extent of the view in pixels at the current zoom.
   int ViewWidth();
   int ViewHeight();
+  // Scroll bars of the view (the horizontal one shows only when needed).
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle s);
+  // How special text is shown: hidden, automatic, insert-point, protected,
+  // bookmark, field-object and hyperlink text (backgrounds are not printed).
+  TCharacterAttr SpecialTextAttr(TSpecialText kind) const;
+  void SetSpecialTextAttr(TSpecialText kind, const TCharacterAttr& a);
   // The default font of new text.
   void SetDefaultFont(const std::string& name, double sizePt);
   std::string DefaultFontName() const { return doc_.FontName(doc_.DefaultFont()); }
@@ -316,6 +351,12 @@ public:
   TWPCompleteWordEvent AfterCompleteWordEvent;
   TWPMouseDownRightEvent OnMouseDownRight;
   TWPSpellCheckWordEvent OnSpellCheckWord;
+  // Asks OnSpellCheckWord about every word of the text; the words it marks
+  // (a non-zero result) get a red wavy line.
+  void SpellCheckAll();
+  // Whether a word was marked misspelled.
+  bool IsMisspelled(const std::string& word) const { return misspelled_.count(word) != 0; }
+  void ClearSpellMarks();
   // Merge fields ask this for their text (FastMergeText).
   TMergeCallback OnMailMergeGetText;
   int FastMergeText();
@@ -362,7 +403,10 @@ private:
   double Scale() const;   // pixels per twip
   void ApplyAutoZoom();
   void ScrollToCaret();
-  void CaretMoved(bool extend, bool keepX = false);
+  void UpdateScrollBars();
+  int ViewWidthRaw() const;
+  int ViewHeightRaw() const;
+  int TextAreaWidth() const;
   void SetCaret(uint32_t pos, bool extend);
   void TypingAttrFromCaret();
   bool RangeProtected(uint32_t start, uint32_t end) const;
@@ -395,10 +439,14 @@ private:
   int zoom_ = 100;
   TWPAutoZoom autoZoom_ = wpAutoZoomOff;
   int xOffset_ = 0, yOffset_ = 0;
+  TScrollStyle scrollBars_ = ssBoth;
   int updateLock_ = 0;
   std::unique_ptr<TWPUndoStack> ownUndo_;
   TWPUndoStack* undo_ = nullptr;
   std::vector<TViewPage> view_;
+  TCharacterAttr special_[stCount];
+  std::set<std::string> misspelled_;
+  void CheckWord(const std::string& word);
   bool mouseSelecting_ = false;
   TSelection lastSel_;
   TWPRuler* ruler_ = nullptr;

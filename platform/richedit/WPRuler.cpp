@@ -123,6 +123,22 @@ void TWPRuler::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (!editor_ || vertical_ || Button != mbLeft || editor_->ReadOnly()) return;
   const TRichDocument& doc = editor_->Document();
+  {
+    // An indent marker: first line at the top, left and right at the bottom.
+    const TTextHeader& h = doc.Header();
+    const TParFormat& f = editor_->CurrParFormat();
+    int xf = TwipsToClient(h.marginLeft + f.indentLeft + f.indentFirst);
+    int xl = TwipsToClient(h.marginLeft + f.indentLeft);
+    int xr = TwipsToClient(h.pageWidth - h.marginRight - f.indentRight);
+    bool top = Y < Height() / 2;
+    if (top && std::abs(X - xf) <= 5) drag_ = 1;
+    else if (!top && std::abs(X - xl) <= 5) drag_ = 2;
+    else if (!top && std::abs(X - xr) <= 5) drag_ = 3;
+    if (drag_) {
+      dragX_ = X;
+      return;
+    }
+  }
   double tw = ClientToTwips(X) - doc.Header().marginLeft;
   if (tw <= 0) return;
   int par = editor_->GetCPPar();
@@ -136,6 +152,44 @@ void TWPRuler::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // Tab stops fall on the next 1/8 cm.
   int32_t pos = static_cast<int32_t>(std::lround(tw / 70.875) * 70.875);
   editor_->SetTabPos(pos, tkLeft, false);
+}
+
+}  // namespace richedit
+
+namespace richedit {
+
+void TWPRuler::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (drag_) {
+    dragX_ = X;
+    Invalidate();
+  }
+}
+
+void TWPRuler::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (!drag_ || !editor_) {
+    drag_ = 0;
+    return;
+  }
+  int kind = drag_;
+  drag_ = 0;
+  const TTextHeader& h = editor_->Document().Header();
+  TParFormat f = editor_->CurrParFormat();
+  double tw = ClientToTwips(X);
+  auto clamp16 = [](double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -31680L, 31680L)); };
+  int16_t first = f.indentFirst, left = f.indentLeft, right = f.indentRight;
+  if (kind == 1) first = clamp16(tw - h.marginLeft - f.indentLeft);
+  else if (kind == 2) {
+    // The left marker keeps the first line where it was.
+    int16_t newLeft = clamp16(std::max(0.0, tw - h.marginLeft));
+    first = clamp16(f.indentFirst + f.indentLeft - newLeft);
+    left = newLeft;
+  } else {
+    right = clamp16(std::max(0.0, h.pageWidth - h.marginRight - tw));
+  }
+  editor_->SetIndent(first, left, right);
+  Invalidate();
 }
 
 }  // namespace richedit

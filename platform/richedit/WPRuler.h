@@ -28,10 +28,15 @@ public:
 protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
   TWPRichText* editor_ = nullptr;
   bool vertical_ = false;
+  // An indent marker being dragged: 0 none, 1 first line, 2 left, 3 right.
+  int drag_ = 0;
+  int dragX_ = 0;
 };
 
 }  // namespace richedit

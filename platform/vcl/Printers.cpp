@@ -175,6 +175,11 @@ std::vector<int> PrintJobPages(const std::vector<int>& pages, int copies, bool c
 namespace {
 std::function<void(QDialog*)> g_showHook;
 int RunDialog(QDialog& d) {
+  for (auto* box : d.findChildren<QDialogButtonBox*>()) {
+    if (auto* ok = box->button(QDialogButtonBox::Ok); ok && ok->text() != QStringLiteral("Tisk"))
+      ok->setText(QStringLiteral("OK"));
+    if (auto* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QStringLiteral("Storno"));
+  }
   if (g_showHook) g_showHook(&d);
   return d.exec();
 }

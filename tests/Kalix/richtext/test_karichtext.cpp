@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "Kalix/controls/KaPageControl.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 
 using namespace richedit;
@@ -49,6 +51,11 @@ TEST_F(RichTextFixture, TheItemIsReadOnLoadAndWrittenOnFocusLossAsOneUndoStep)
     stack->Redo();
     VclTest::ProcessMessages();
     EXPECT_EQ(Item("Popis"), "Původní text a doplněk");
+    // Visiting the text without changing it records nothing.
+    size_t steps = stack->UndoList().size();
+    Focus(rt);
+    Focus(field);
+    EXPECT_EQ(stack->UndoList().size(), steps);
 }
 
 TEST_F(RichTextFixture, SetDataOnAPathWithoutARichTextItemWritesNothing)
@@ -281,4 +288,151 @@ TEST_F(RichTextFixture, TheFormWithItsRichTextsRendersToAPicture)
     rt->SetLayoutMode(wplayNormal);
     VclTest::ProcessMessages();
     EXPECT_TRUE(rttest::SaveScreen(form->Peer(), "karichtext_form"));
+}
+
+TEST_F(RichTextFixture, AltArrowsTurnThePagesOfThePageControlAround)
+{
+    auto* pages = new TKaPageControl(form);
+    pages->SetParent(form);
+    pages->SetBounds(420, 10, 200, 200);
+    TTabSheet* sheets[3];
+    for (auto*& s : sheets) {
+        s = new TTabSheet(form);
+        s->SetPageControl(pages);
+    }
+    auto* r = new TKaRichText(form);
+    r->SetParent(sheets[1]);
+    r->SetBounds(5, 5, 150, 100);
+    pages->SetActivePageIndex(1);
+    Show();
+    Focus(r);
+    Press(VK_RIGHT, TShiftState() << ssAlt);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    Press(VK_RIGHT, TShiftState() << ssAlt);  // already the last: nothing
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+}
+
+TEST_F(RichTextFixture, MouseEventsOfTheControl)
+{
+    int clicks = 0, downs = 0;
+    rt->OnClick = [&](TObject*) { ++clicks; };
+    rt->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    Show();
+    VclTest::Click(rt->Editor(), 30, 10);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(VclTest::FocusedControl(), rt->Editor());
+}
+
+TEST_F(RichTextFixture, PastedRtfNeverActsOnFieldsOrObjects)
+{
+    Show();
+    rt->Editor()->Clear();
+    Focus(rt);
+    const char* rtf =
+        "{\\rtf1\\ansi {\\field{\\*\\fldinst INCLUDETEXT \"/etc/hostname\"}{\\fldrslt text}} "
+        "{\\field{\\*\\fldinst INCLUDEPICTURE \"http://127.0.0.1:9/a.png\" \\\\d}{\\fldrslt obr}} "
+        "{\\field{\\*\\fldinst HYPERLINK \"http://127.0.0.1:9/\"}{\\fldrslt odkaz}} "
+        "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata 0105000002}{\\result OLE}}}";
+    ASSERT_TRUE(rt->Editor()->InsertRtfAtCP(rtf));
+    EXPECT_EQ(rt->Document().PlainText(), "text obr odkaz OLE");
+    // Nothing but the kept field instructions: no picture, no object.
+    for (uint32_t pos = 0; pos + 1 < rt->GetCharCount(true); ++pos)
+        if (uint32_t ref = rt->Document().GetAttr(pos).object)
+            EXPECT_EQ(rt->Document().Object(ref)->kind, TObjectKind::RtfGroup);
+}
+
+TEST_F(RichTextFixture, LayoutModeAndSelectionEventsFireOnlyOnChanges)
+{
+    int layouts = 0, selects = 0, unselects = 0;
+    rt->OnSetLayoutMode = [&](TObject*) { ++layouts; };
+    rt->OnSelect = [&](TObject*) { ++selects; };
+    rt->OnUnselect = [&](TObject*) { ++unselects; };
+    Show();
+    rt->SetLayoutMode(rt->LayoutMode());
+    EXPECT_EQ(layouts, 0);
+    rt->SetLayoutMode(wplayPageGap);
+    EXPECT_EQ(layouts, 1);
+    rt->SetLayoutMode(wplayNormal);
+    Focus(rt);
+    rt->Editor()->SetCPPosition(0);
+    Press(VK_RIGHT, TShiftState() << ssShift);
+    Press(VK_RIGHT, TShiftState() << ssShift);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(unselects, 0);
+    Press(VK_RIGHT);
+    EXPECT_EQ(unselects, 1);
+    // The field view set to the mode it has merges nothing.
+    int merges = 0;
+    rt->OnMailMergeGetText = [&](TObject*, const std::string&, TMergeContents&) {
+        ++merges;
+        return false;
+    };
+    rt->InsertFieldAtCP("X");
+    rt->SetFieldViewMode(vmNames);
+    EXPECT_EQ(merges, 0);
+}
+
+TEST_F(RichTextFixture, KeptFootnotesAndCommentsTakeNoRoomInTheView)
+{
+    Show();
+    const char* rtf =
+        "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\plain\\f0 Úvod"
+        "{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain Poznámka}} dál"
+        "{\\*\\atnid Z}{\\*\\atnauthor Znalec}\\chatn{\\*\\annotation\\pard\\plain Komentář}.\\par}";
+    ASSERT_TRUE(rt->SetRtfText(rtf));
+    TRichDocument plain = PlainTextToDocument("Úvod dál.");
+    plain.SetFont(0, rt->Document().Font(0));
+    rt2->Editor()->SetDocument(plain);
+    VclTest::ProcessMessages();
+    // The caret after the last letter stands where it stands in the same text without them.
+    TRect a, b;
+    rt->Editor()->SetCPPosition(rt->GetCharCount(true) - 1);
+    rt2->Editor()->SetCPPosition(rt2->GetCharCount(true) - 1);
+    ASSERT_TRUE(rt->Editor()->CaretClientRect(a));
+    ASSERT_TRUE(rt2->Editor()->CaretClientRect(b));
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_TRUE(rttest::SaveScreen(form->Peer(), "karichtext_kept_rtf"));
+    // Written back with them.
+    std::string out = rt->RtfText();
+    EXPECT_NE(out.find("\\footnote"), std::string::npos);
+    EXPECT_NE(out.find("\\annotation"), std::string::npos);
+}
+
+namespace {
+
+int gDefaultTexts = 0;
+
+class TDescForm : public TKaForm {
+public:
+    explicit TDescForm(TComponent* owner) : TKaForm(owner)
+    {
+        SetBounds(60, 60, 400, 300);
+        Popis = new TKaRichText(this);
+        Popis->SetParent(this);
+        Popis->SetReference("Popis");
+        Druhy = new TKaRichText(this);
+        Druhy->SetParent(this);
+        Druhy->SetTop(150);
+        Druhy->SetReference("Druhy");
+        for (TKaRichText* r : {Popis, Druhy})
+            r->OnSetDefaultText = [](TObject*) { ++gDefaultTexts; };
+    }
+    TKaRichText* Popis;
+    TKaRichText* Druhy;
+};
+
+}  // namespace
+
+TEST_F(RichTextFixture, LoadingReadsTheItemAndAnnouncesAnItemStillAtItsDefault)
+{
+    gDefaultTexts = 0;
+    SetPendingFormData(data.get(), nullptr);
+    auto* f = CreateComponent<TDescForm>(nullptr);
+    EXPECT_EQ(f->Popis->Document().PlainText(), "Původní text");
+    EXPECT_EQ(gDefaultTexts, 1);  // "Druhy" was never written
+    EXPECT_EQ(f->Popis->Width(), 121);
+    EXPECT_EQ(f->Popis->Height(), 161);
+    delete f;
 }

@@ -183,7 +183,9 @@ TEST(ProfileStore, TheShippedEmptyVariantLoadsAsAnEmptyTemplate)
 
 TEST(ProfileStore, ChoosingAProfileThatIsNotThereWarnsOnce)
 {
+    // Other tests of this program may have put the windowed boxes in place.
     TKaDefaultMessageSink& sink = KaDefaultMessageSink();
+    IKaMessageSink* previous = SetKaMessageSink(&sink);
     sink.SetPrint(false);
     sink.ClearBoxes();
     TKaReporter r(nullptr);
@@ -204,6 +206,7 @@ TEST(ProfileStore, ChoosingAProfileThatIsNotThereWarnsOnce)
     r.InitProfiles(true, false);
     EXPECT_EQ(r.IdAktualnihoProfilu(), 1);
     sink.ClearBoxes();
+    SetKaMessageSink(previous);
 }
 
 TEST(ProfileStore, ChoiceTableOfProfiles)

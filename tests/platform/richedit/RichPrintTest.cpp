@@ -2,7 +2,11 @@
 // checked with poppler's pdftotext, pdfinfo and pdffonts.
 #include "EditorTestUtil.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -282,6 +286,173 @@ TEST_F(RichPrintTest, PrintDialogsRenderAndChooseThePdfPrinter) {
   SetPrintDialogShowHook(nullptr);
   Printer()->SetOutputFile(AnsiString());
   EXPECT_EQ(shown, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged and odd RTF (the reader's regression files and mutations of a
+// report) is laid out, painted and exported without harm.
+TEST_F(RichPrintTest, DamagedTextsAreLaidOutPaintedAndExported) {
+  std::vector<std::string> inputs;
+  QDir dir(QStringLiteral(VESTORA_TEST_DATA_DIR "/richedit/fuzz"));
+  for (const QString& f : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
+    QFile file(dir.filePath(f));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray b = file.readAll();
+    inputs.emplace_back(b.constData(), static_cast<size_t>(b.size()));
+  }
+  TRichDocument base = PagedDocument(3);
+  base.AddTable(1, 3, 2);
+  TAttr a = base.GetAttr(0);
+  a.Set(afsHidden, true);
+  base.InsertText(3, "skryte", a);
+  std::string rtf = base.ToRtf();
+  uint32_t seed = 7;
+  for (int i = 0; i < 150; ++i) {
+    std::string m = rtf;
+    for (int k = 0; k < 6; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      size_t at = (seed >> 4) % m.size();
+      switch ((seed >> 28) % 3) {
+        case 0: m[at] = static_cast<char>(seed >> 20); break;
+        case 1: m.erase(at, (seed >> 12) % 40); break;
+        default: m.insert(at, "\\cellx999999999\\trleft-99999\\li-32768\\fs32000\\sl-32000 "); break;
+      }
+    }
+    inputs.push_back(m);
+  }
+  QImage img(200, 280, QImage::Format_ARGB32_Premultiplied);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    TRichDocument d = TRichDocument::FromRtf(inputs[i]);
+    TRichLayout l(&d);
+    l.Update();
+    ASSERT_GE(l.PageCount(), 1);
+    ASSERT_LT(l.PageCount(), 5000) << i;
+    QPainter p(&img);
+    p.scale(200 / l.PageWidth(), 200 / l.PageWidth());
+    for (int pg = 0; pg < std::min(3, l.PageCount()); ++pg) l.PaintPage(p, pg, TPaintOptions());
+    p.end();
+    if (i % 40 == 0) {
+      QString pdf = File("damaged.pdf");
+      EXPECT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), TPdfInfo{})) << i;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+QString ToolErrors(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardError());
+}
+
+TEST_F(RichPrintTest, PicturesGoIntoThePdfAsJpegOfTheChosenQuality) {
+  QImage img(300, 200, QImage::Format_RGB32);
+  uint32_t seed = 3;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      img.setPixel(x, y, qRgb((x + (seed >> 16)) & 255, (y * 3 + (seed >> 8)) & 255, (x * y) & 255));
+    }
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  TRichDocument d;
+  d.InsertText(0, "Foto: ", d.GetAttr(0));
+  TRichObject pic = MakePicture(std::string(png.constData(), static_cast<size_t>(png.size())));
+  pic.widthTw = 4500;
+  pic.heightTw = 3000;
+  d.InsertPicture(6, pic, d.GetAttr(0));
+  TPdfInfo q75;
+  q75.title = "Foto";
+  TPdfInfo asQt = q75;
+  asQt.jpegQuality = 0;
+  QString a = File("q75.pdf"), b = File("qt.pdf");
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(a), q75));
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(b), asQt));
+  EXPECT_LT(QFileInfo(a).size(), QFileInfo(b).size() * 9 / 10);
+  // The rewritten file is sound: the tools read it without complaint.
+  EXPECT_EQ(ToolErrors(QStringLiteral("pdfinfo"), {a}), QString());
+  EXPECT_EQ(ToolErrors(QStringLiteral("pdftotext"), {a, QStringLiteral("-")}), QString());
+  EXPECT_TRUE(PageText(a, 1).contains(QStringLiteral("Foto:")));
+  QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), a});
+  EXPECT_TRUE(list.contains(QStringLiteral("jpeg"))) << list.toStdString();
+  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {a}).contains(QStringLiteral("Foto")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichPrintTest, ARowTallerThanAPageIsSplitAndLosesNoLine) {
+  TRichDocument d;
+  d.InsertText(0, "Pred tabulkou", d.GetAttr(0));
+  int32_t t = d.AddTable(d.ParCount(), 2, 2);
+  int cell = d.FindCellPar(t, 0, 0);
+  std::string text;
+  for (int i = 1; i <= 150; ++i) text += "Radek bunky cislo " + std::to_string(i) + "\r";
+  text += "Posledni radek bunky";
+  d.InsertText(d.ParStart(static_cast<size_t>(cell)), text, d.GetAttr(0));
+  int right = d.FindCellPar(t, 0, 1);
+  d.InsertText(d.ParStart(static_cast<size_t>(right)), "Vedlejsi bunka", d.GetAttr(0));
+  int below = d.FindCellPar(t, 1, 0);
+  d.InsertText(d.ParStart(static_cast<size_t>(below)), "Druhy radek tabulky", d.GetAttr(0));
+  TRichLayout l(&d);
+  l.Update();
+  ASSERT_GE(l.PageCount(), 3);
+  size_t lines = 0, placed = 0;
+  for (size_t p = 0; p < d.ParCount(); ++p) lines += l.ParLayout(p).lines.size();
+  for (int pg = 0; pg < l.PageCount(); ++pg)
+    for (const TPlacedPar& pp : l.Page(pg).pars) {
+      placed += static_cast<size_t>(pp.lastLine - pp.firstLine + 1);
+      EXPECT_LE(pp.clipBottom, l.BodyTop() + l.BodyHeight() + 1) << "page " << pg << " par " << pp.par;
+    }
+  EXPECT_EQ(placed, lines);
+  QString pdf = File("tall.pdf");
+  ASSERT_TRUE(ExportRichPdf(d, AnsiFromQString(pdf), TPdfInfo{}));
+  int pages = PdfPages(pdf);
+  QString all;
+  for (int p = 1; p <= pages; ++p) all += PageText(pdf, p);
+  for (const char* s : {"Radek bunky cislo 1 ", "Radek bunky cislo 75", "Radek bunky cislo 150", "Posledni radek bunky",
+                        "Vedlejsi bunka", "Druhy radek tabulky"})
+    EXPECT_TRUE(all.contains(QString::fromLatin1(s).trimmed())) << s;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichPrintTest, ATallHeaderOrFooterPushesTheBodyBack) {
+  TRichDocument d;
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += "Text tela " + std::to_string(i) + "\r";
+  d.InsertText(0, text, d.GetAttr(0));
+  TRichDocument h;
+  h.InsertText(0, "Firma\rUlice 1\rMesto\rTelefon\rE-mail\rIC", h.GetAttr(0));
+  d.SetPageHeader(hfAllPages, &h);
+  TRichDocument f;
+  f.InsertText(0, "Pata 1\rPata 2\rPata 3\rPata 4\rPata 5", f.GetAttr(0));
+  d.SetPageFooter(hfAllPages, &f);
+  TRichLayout l(&d);
+  l.Update();
+  ASSERT_GE(l.PageCount(), 2);
+  const TTextHeader& hd = d.Header();
+  for (int pg = 0; pg < l.PageCount(); ++pg) {
+    const TPageInfo& page = l.Page(pg);
+    EXPECT_GT(page.bodyTop, hd.marginTop) << "six header lines do not fit the margin";
+    for (const TPlacedPar& pp : page.pars) {
+      EXPECT_GE(pp.clipTop, page.bodyTop - 1);
+      EXPECT_LE(pp.clipBottom, page.bodyTop + page.bodyLimit + 1);
+    }
+    EXPECT_LT(page.bodyTop + page.bodyLimit, hd.pageHeight - hd.marginBottom) << "nor five footer lines";
+  }
 }
 
 }  // namespace

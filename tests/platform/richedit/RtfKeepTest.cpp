@@ -136,11 +136,35 @@ TEST(RtfKeep, FieldInstructionsAndOleObjectsAreNeverActedOn) {
   std::string text = d.PlainText();
   EXPECT_EQ(text, "starý text obrázek odkaz výsledek objektu konec");
   EXPECT_EQ(text.find("TAJNY"), std::string::npos);
-  EXPECT_EQ(d.ObjectCount(), 0u);
-  // Written back, the instructions are gone: the results are plain text.
+  // No picture, no object: only the kept instructions around the results.
+  for (size_t p = 0; p < d.ParCount(); ++p)
+    for (uint32_t i = 0; i < d.Par(p).Length(); ++i)
+      if (uint32_t ref = d.Par(p).AttrAt(i).object) EXPECT_EQ(d.Object(ref)->kind, TObjectKind::RtfGroup);
+  // Written back, the field instructions stand as read around their
+  // results; the OLE object is gone, its result is plain text.
   std::string out = TRtfWriter::Write(d);
-  EXPECT_EQ(out.find("INCLUDE"), std::string::npos);
+  EXPECT_NE(out.find("{\\field{\\*\\fldinst HYPERLINK \"http://127.0.0.1:9/x\"}{\\fldrslt odkaz}}"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("INCLUDETEXT"), std::string::npos);
   EXPECT_EQ(out.find("objdata"), std::string::npos);
+  TRichDocument back;
+  ASSERT_TRUE(TRtfReader::Read(out, back).ok);
+  EXPECT_EQ(TRtfWriter::Write(back), out);
+  // A kept field whose end was deleted is written as its plain result.
+  TRichDocument cut = d;
+  for (uint32_t pos = 0; pos + 1 < cut.CharCount(true); ++pos) {
+    uint32_t ref = cut.GetAttr(pos).object;
+    const TRichObject* o = ref ? cut.Object(ref) : nullptr;
+    if (o && o->kind == TObjectKind::RtfGroup && o->tag == kRtfFieldEnd) {
+      cut.DeleteRange(pos, pos + 1);
+      break;
+    }
+  }
+  std::string out2 = TRtfWriter::Write(cut);
+  EXPECT_EQ(out2.find("INCLUDETEXT"), std::string::npos) << out2;
+  EXPECT_NE(out2.find("HYPERLINK"), std::string::npos);
+  TRichDocument back2;
+  EXPECT_TRUE(TRtfReader::Read(out2, back2).ok);
   fs::remove(secret);
 }
 
@@ -257,4 +281,24 @@ TEST_F(RtfKeepLibreOffice, OpenedEditedAndSavedLosesNothing) {
   EXPECT_GE(Count(x, "<table:table "), 2u) << "the nested table was lost";
   EXPECT_NE(x.find(Cp1250ToUtf8("Vnořená 2")), std::string::npos);
   EXPECT_NE(x.find(Cp1250ToUtf8("Pod vnořenou")), std::string::npos);
+}
+
+TEST(RtfKeep, NestedTablesWithoutTheirOwnParagraphStartStayStable) {
+  // \itap without a \pard of its own, and a \pard in a group that closed.
+  const char* cases[] = {
+      "{\\rtf1 \\trowd\\cellx2000\\intbl A\\cell{\\pard}\\intbl\\itap2 B\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\pard\\intbl C\\cell\\row}",
+      "{\\rtf1 \\trowd\\cellx2000\\pard\\intbl {\\itap2 B\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}}"
+      "\\pard\\intbl C\\cell\\row}",
+  };
+  for (const char* c : cases) {
+    TRichDocument d;
+    TRtfReader::Read(c, d);
+    std::string out = TRtfWriter::Write(d);
+    TRichDocument back;
+    ASSERT_TRUE(TRtfReader::Read(out, back).ok) << out;
+    EXPECT_EQ(TRtfWriter::Write(back), out) << c;
+    EXPECT_NE(out.find("\\nestcell"), std::string::npos);
+    EXPECT_EQ(back.PlainText().find('B'), std::string::npos);
+  }
 }

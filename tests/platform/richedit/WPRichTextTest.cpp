@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
+
+#include "platform/vcl/QtBridge.h"
 
 using namespace richedit;
 using edtest::EditorFixture;
@@ -185,6 +189,105 @@ TEST_F(WPRichTextTest, AnAttachedUndoStackRecordsUntilDetached) {
   VclTest::TypeText("c");
   EXPECT_EQ(other.UndoCount(), 1);
   EXPECT_TRUE(editor->CanUndo());
+}
+
+TEST_F(WPRichTextTest, StreamsFilesAndAssignCarryTheText) {
+  TRichDocument d;
+  TAttr b = d.GetAttr(0);
+  b.Set(afsBold, true);
+  d.InsertText(0, "tu\xe8n\xfd text", b);
+  editor->SetDocument(d);
+  TMemoryStream m;
+  editor->SaveToStream(&m);
+  auto* other = new TWPRichText(form);
+  m.SetPosition(0);
+  ASSERT_TRUE(other->LoadFromStream(&m));
+  EXPECT_EQ(other->PlainText(), "tu\xe8n\xfd text");
+  EXPECT_TRUE(other->Document().GetAttr(0).Has(afsBold));
+  auto* third = new TWPRichText(form);
+  third->Assign(editor);
+  EXPECT_EQ(third->PlainText(), editor->PlainText());
+  QTemporaryDir dir;
+  AnsiString file = AnsiFromQString(dir.filePath(QStringLiteral("t.rtf")));
+  ASSERT_TRUE(editor->SaveToFile(file));
+  third->Clear();
+  ASSERT_TRUE(third->LoadFromFile(file));
+  EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text");
+  EXPECT_FALSE(third->LoadFromFile(AnsiFromQString(dir.filePath(QStringLiteral("missing.rtf")))));
+  EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd text") << "a failed load keeps the text";
+  third->SetCPPosition(0);
+  ASSERT_TRUE(third->InsertFile(file));
+  EXPECT_EQ(third->PlainText(), "tu\xe8n\xfd texttu\xe8n\xfd text");
+  EXPECT_FALSE(third->LoadFromFileWithClear(AnsiFromQString(dir.filePath(QStringLiteral("missing.rtf")))));
+  EXPECT_EQ(third->PlainText(), "");
+}
+
+TEST_F(WPRichTextTest, PicturesAreInsertedSelectedByAClickAndResized) {
+  QTemporaryDir dir;
+  QString png = dir.filePath(QStringLiteral("foto.png"));
+  QImage img(120, 80, QImage::Format_RGB32);
+  img.fill(QColor(40, 120, 200));
+  ASSERT_TRUE(img.save(png));
+  Show();
+  VclTest::TypeText("pred ");
+  uint32_t ref = editor->InsertPictureFile(AnsiFromQString(png));
+  ASSERT_NE(ref, 0u);
+  EXPECT_EQ(editor->Document().Object(ref)->name, "foto.png");
+  VclTest::TypeText(" za");
+  EXPECT_EQ(editor->GetCharCount(false), 9u);
+  EXPECT_EQ(editor->InsertPictureFile(AnsiFromQString(dir.filePath(QStringLiteral("chybi.png")))), 0u);
+  // A click in the middle of the picture selects it.
+  editor->SetCPPosition(5);
+  TRect r0;
+  ASSERT_TRUE(editor->CaretClientRect(r0));
+  editor->SetCPPosition(6);
+  TRect r1;
+  ASSERT_TRUE(editor->CaretClientRect(r1));
+  EXPECT_GT(r1.left - r0.left, 60) << "the picture takes its width";
+  EXPECT_GT(r0.Height(), 60) << "and its height";
+  editor->SetCPPosition(0);
+  VclTest::Click(editor, (r0.left + r1.left) / 2, (r0.top + r0.bottom) / 2);
+  ASSERT_NE(editor->SelectedObject(), nullptr);
+  EXPECT_TRUE(editor->ResizeSelectedObject(720, 480));
+  EXPECT_EQ(editor->Document().Object(ref)->widthTw, 720);
+  EXPECT_TRUE(edtest::SaveScreen(editor->Peer(), "richedit_picture"));
+  editor->Undo();
+  EXPECT_NE(editor->Document().Object(ref)->widthTw, 720);
+}
+
+TEST_F(WPRichTextTest, TabTypesATabOrMovesTheFocus) {
+  auto* next = new TWPRichText(form);
+  next->SetParent(form);
+  next->SetBounds(0, 300, 200, 100);
+  editor->SetBounds(0, 0, 200, 200);
+  Show();
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(Text(), "\t");
+  editor->WantTabs = false;
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(Text(), "\t");
+  EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(WPRichTextTest, ModifiedFlagAndRightClickReachTheirEvents) {
+  int modified = 0;
+  editor->OnChangeModified = [&](TObject*) { ++modified; };
+  uint32_t rightPos = 999;
+  editor->OnMouseDownRight = [&](TObject*, TMouseButton b, TShiftState, int, int, uint32_t pos) {
+    if (b == mbRight) rightPos = pos;
+  };
+  Show();
+  VclTest::TypeText("abc");
+  EXPECT_EQ(modified, 1) << "only the first change of the flag";
+  editor->SetModified(false);
+  EXPECT_EQ(modified, 2);
+  VclTest::TypeText("d");
+  EXPECT_EQ(modified, 3);
+  editor->SetCPPosition(2);
+  TRect r;
+  ASSERT_TRUE(editor->CaretClientRect(r));
+  VclTest::Click(editor, r.left + 1, (r.top + r.bottom) / 2, mbRight);
+  EXPECT_EQ(rightPos, 2u);
 }
 
 TEST_F(WPRichTextTest, ReadOnlyAndOverwriteModes) {
@@ -382,6 +485,50 @@ TEST_F(WPRichTextTest, TabStopsAndParagraphFormatGoToTheSelectedParagraphs) {
   EXPECT_FALSE(editor->Document().Par(1).fmt.Has(paprKeepN));
 }
 
+TEST_F(WPRichTextTest, SpellCheckMarksTheWordsTheHookRejects) {
+  std::vector<std::string> asked;
+  editor->OnSpellCheckWord = [&](TObject*, const std::string& w, int& res) {
+    asked.push_back(w);
+    res = w == "chiba" ? 1 : 0;
+  };
+  Show();
+  VclTest::TypeText("dobra chiba ");
+  EXPECT_EQ(asked, (std::vector<std::string>{"dobra", "chiba"}));
+  EXPECT_TRUE(editor->IsMisspelled("chiba"));
+  EXPECT_FALSE(editor->IsMisspelled("dobra"));
+  EXPECT_TRUE(edtest::SaveScreen(editor->Peer(), "richedit_spelling"));
+  editor->ClearSpellMarks();
+  EXPECT_FALSE(editor->IsMisspelled("chiba"));
+  asked.clear();
+  editor->SpellCheckAll();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(editor->IsMisspelled("chiba"));
+}
+
+TEST_F(WPRichTextTest, ReplacingEverythingLeavesOneParagraph) {
+  TRichDocument d;
+  d.InsertText(0, "a\rb\rc", d.GetAttr(0));
+  d.AddTable(1, 2, 2);
+  editor->SetDocument(d);
+  Show();
+  VclTest::PressKey('A', TShiftState{ssCtrl});
+  VclTest::TypeText("x");
+  EXPECT_EQ(Text(), "x");
+  VclTest::PressKey('A', TShiftState{ssCtrl});
+  VclTest::PressKey(VK_DELETE);
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(editor->GetCharCount(true), 1u);
+  VclTest::PressKey(VK_BACK);
+  VclTest::PressKey(VK_DELETE);
+  VclTest::PressKey(VK_LEFT);
+  VclTest::PressKey(VK_UP);
+  VclTest::PressKey(VK_NEXT);
+  EXPECT_EQ(editor->GetCPPosition(), 0u);
+  editor->Undo();
+  editor->Undo();
+  EXPECT_EQ(editor->Document().ParCount(), d.ParCount());
+}
+
 TEST_F(WPRichTextTest, EditorRendersToAScreenshot) {
   TRichDocument d;
   TAttr a = d.GetAttr(0);
@@ -408,6 +555,71 @@ TEST_F(WPRichTextTest, EditorRendersToAScreenshot) {
   editor->SetLayoutMode(wplayFullLayout);
   editor->SetAutoZoom(wpAutoZoomFullPage);
   EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_fulllayout"));
+}
+
+}  // namespace
+
+namespace {
+
+// Random editing through the editor's keys and operations: the incremental
+// layout always equals a layout made from scratch, and nothing breaks.
+TEST_F(WPRichTextTest, RandomEditingKeepsTheIncrementalLayoutExact) {
+  TRichDocument d;
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Odstavec " + std::to_string(i) + " s nejakym textem, ktery se zalomi.\r";
+  d.InsertText(0, text, d.GetAttr(0));
+  d.AddTable(10, 3, 2);
+  editor->SetDocument(d);
+  Show();
+  uint32_t seed = 12345;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 600; ++step) {
+    uint32_t count = editor->GetCharCount(true);
+    switch (rnd(14)) {
+      case 0: editor->SetCPPosition(rnd(count)); break;
+      case 1: editor->SetSelection(rnd(count), rnd(40)); break;
+      case 2: VclTest::TypeText("ab c"); break;
+      case 3: VclTest::PressKey(VK_RETURN); break;
+      case 4: VclTest::PressKey(VK_BACK); break;
+      case 5: VclTest::PressKey(VK_DELETE); break;
+      case 6: VclTest::PressKey(VK_DOWN, rnd(2) ? TShiftState{ssShift} : TShiftState()); break;
+      case 7: editor->Undo(); break;
+      case 8: editor->Redo(); break;
+      case 9: editor->ToggleStyle(afsBold); break;
+      case 10:
+        if (editor->InTable()) {
+          if (rnd(2)) editor->InsertRow(true);
+          else editor->InsertColumn(rnd(2) != 0);
+        }
+        break;
+      case 11:
+        if (editor->InTable()) {
+          if (rnd(2)) editor->SplitCell();
+          else editor->CombineCells();
+        }
+        break;
+      case 12: editor->SetParNewPage(rnd(2) != 0); break;
+      case 13:
+        editor->CopyToClipboard();
+        VclTest::PressKey('V', TShiftState{ssCtrl});
+        break;
+    }
+    ASSERT_LT(editor->GetCPPosition(), editor->GetCharCount(true) + 1);
+    if (step % 20 == 0) {
+      const TRichLayout& inc = editor->Layout();
+      TRichLayout fresh(&editor->Document());
+      fresh.Update();
+      ASSERT_EQ(fresh.PageCount(), inc.PageCount()) << "step " << step;
+      for (size_t p = 0; p < editor->Document().ParCount(); ++p) {
+        ASSERT_EQ(fresh.ParLayout(p).lines.size(), inc.ParLayout(p).lines.size()) << "step " << step << " par " << p;
+        ASSERT_DOUBLE_EQ(fresh.ParLayout(p).height, inc.ParLayout(p).height) << "step " << step << " par " << p;
+      }
+      for (int pg = 0; pg < fresh.PageCount(); ++pg) ASSERT_EQ(fresh.PageStart(pg), inc.PageStart(pg));
+    }
+  }
 }
 
 }  // namespace

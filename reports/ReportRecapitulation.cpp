@@ -1,0 +1,283 @@
+#include "reports/ReportRecapitulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "methods/Rounding.h"
+#include "model/MethodPriceResult.h"
+#include "model/Posudek.h"
+#include "platform/lexicon/Lexikon.h"
+#include "reports/ReportContext.h"
+
+namespace {
+
+DataItem DC_REKAPITULACE_items[] = {
+    {"IsRekapitulaceCM", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"IsRekapitulaceCMN", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"IsRekapitulaceCO", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"IsRekapitulaceCON", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"IsRekapitulaceCN", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"IsRekapitulaceCC", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Nadpis", DT_STRING, 0, 0, 0, 0, "Nadpis rekapitulace nastavený podle druhu rekapitulace"},
+    {"Popisek", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Typ", DT_BYTE, 0, 0, 0, 0, nullptr},
+    {"CenaItem", DT_DOUBLE, 0, 0, 0, 0, "Cena jednotlivé položky"},
+    {"CenaSection", DT_DOUBLE, 0, 0, 0, 0, "Cena skupiny objektů"},
+    {"CenaCelkem", DT_DOUBLE, 0, 0, 0, 0, "Výsledná cena pro tuto rekapitulaci"},
+    {"CenaBO", DT_DOUBLE, 0, 0, 0, 0, "Cena položky bez odpočtu opotřebení"},
+    {"CenaVO", DT_DOUBLE, 0, 0, 0, 0, "Cena položky včetně odpočtu opotřebení"},
+    {"CenaCBO", DT_DOUBLE, 0, 0, 0, 0, "Celková cena bez odpočtu opotřebení"},
+    {"CenaCVO", DT_DOUBLE, 0, 0, 0, 0, "Celková cena včetně opotřebení"},
+    {"CenaCelkemZaokr", DT_DOUBLE, 0, 0, 0, 0, "Výsledná cena zaokrouhlená podle nastavení"},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+
+DataItem DC_NEMOVITOST_INF_items[] = {
+    {"IS_CASTI", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"NEM_ULICE", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"NEM_MESTO", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"REGION_TXT", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"OKRES_TXT", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"OBEC_TXT", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"KU_TXT", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"UCENA_SPOS", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"ZC_TEXT", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"ZC_CENA", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"ZC_KOEF", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+
+// Made on first use, so that it goes before its class at exit.
+std::unique_ptr<TKaDataClassObject>& RecapitulationHolder()
+{
+    static std::unique_ptr<TKaDataClassObject> object;
+    return object;
+}
+
+const char* const kHeadings[6] = {
+    "Rekapitulace cen bez úprav",
+    "Rekapitulace nákladových cen bez úprav",
+    "Rekapitulace cen bez odpočtu opotřebení",
+    "Rekapitulace nákladových cen bez odpočtu opotřebení",
+    "Rekapitulace výsledných cen",
+    "Rekapitulace nákladových cen (bez koeficientu Kp)",
+};
+
+void SetRounded(TKaDataClassObject* r)
+{
+    r->SetDouble("CenaCelkemZaokr", RoundToMultiple(r->GetDouble("CenaCelkem"), ReportRecapitulationRoundingStep()));
+}
+
+TKaDataObject* SetKind(unsigned char kind)
+{
+    TKaDataClassObject* r = SharedRecapitulation();
+    r->SetString("Nadpis", TKaString(kHeadings[kind]));
+    r->SetString("Popisek", TKaString("Cena celkem"));
+    r->SetByte("Typ", kind);
+    r->SetDouble("CenaItem", 0.0);
+    r->SetDouble("CenaSection", 0.0);
+    r->SetDouble("CenaCelkem", 0.0);
+    r->SetDouble("CenaCelkemZaokr", 0.0);
+    // The cost recapitulation without adjustments keeps the sums before and
+    // after the wear deduction of the recapitulation before it.
+    if (kind != REKAP_CMN)
+        for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
+            r->SetDouble(item, 0.0);
+    return nullptr;
+}
+
+// The lexicon's answers for the review's municipality; empty when the
+// lexicon does not know it or fails.
+struct TTownFacts {
+    bool Known = false;
+    AnsiString Region, District, Municipality, CadastralArea;
+    std::uint32_t Code = 0;
+    std::uint32_t Population = 0;
+    std::int8_t PriceClass = 0;
+};
+
+bool ValidCode(std::uint32_t code) { return code != 0 && code != 0xFFFFFFFFu; }
+
+TTownFacts TownFactsOf(TKaReview* review)
+{
+    TTownFacts f;
+    ILexikon* lexicon = review->GetLexikon().Interface();
+    if (!lexicon)
+        return f;
+    TKaDataClassObject* data = review->GetReviewData();
+    std::uint32_t code = 0;
+    if (data->TestData("Kód KU") == DT_DWORD && ValidCode(data->GetDword("Kód KU")))
+        code = data->GetDword("Kód KU");
+    else if (data->TestData("Kód obce") == DT_DWORD && ValidCode(data->GetDword("Kód obce")))
+        code = data->GetDword("Kód obce");
+    if (!code || lexicon->SelectCode(code) != LEX_OK)
+        return f;
+    std::uint8_t valid = 0;
+    if (lexicon->get_ValidData(&valid) != LEX_OK || !valid)
+        return f;
+    TTownFacts read;
+    if (lexicon->get_NazevKraje(&read.Region) != LEX_OK || lexicon->get_NazevOkresu(&read.District) != LEX_OK ||
+        lexicon->get_NazevObce(&read.Municipality) != LEX_OK || lexicon->get_NazevKU(&read.CadastralArea) != LEX_OK ||
+        lexicon->get_KodObce(&read.Code) != LEX_OK || lexicon->get_PocetObyvatel(&read.Population) != LEX_OK ||
+        lexicon->get_KodCenySP(&read.PriceClass) != LEX_OK)
+        return f;
+    read.Known = true;
+    return read;
+}
+
+}  // namespace
+
+TKaDataClass DC_REKAPITULACE("DC_REKAPITULACE", 0, DC_REKAPITULACE_items, 0, nullptr, nullptr, true);
+TKaDataClass DC_NEMOVITOST_INF("DC_NEMOVITOST_INF", 0, DC_NEMOVITOST_INF_items, 0, nullptr, nullptr, true);
+
+TKaDataClassObject* SharedRecapitulation()
+{
+    std::unique_ptr<TKaDataClassObject>& holder = RecapitulationHolder();
+    if (!holder)
+        holder = std::make_unique<TKaDataClassObject>(&DC_REKAPITULACE);
+    return holder.get();
+}
+
+void ExitRecapitulationUnit() { RecapitulationHolder().reset(); }
+
+double RoundToMultiple(double value, double step)
+{
+    if (!std::isfinite(value))
+        return value;
+    if (!std::isfinite(step) || step <= 0)
+        step = 1.0;
+    return RoundInt(value / step) * step;
+}
+
+TKaDataObject* RekapitulaceInitFce(TDataStack*)
+{
+    TKaDataClassObject* r = SharedRecapitulation();
+    r->SetBool("IsRekapitulaceCM", false);
+    r->SetBool("IsRekapitulaceCMN", false);
+    r->SetBool("IsRekapitulaceCO", false);
+    r->SetBool("IsRekapitulaceCON", false);
+    r->SetBool("IsRekapitulaceCN", true);
+    r->SetBool("IsRekapitulaceCC", true);
+    for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
+        r->SetDouble(item, 0.0);
+    SetRounded(r);
+    return r;
+}
+
+TKaDataObject* RekapitulaceSetCMFce(TDataStack*) { return SetKind(REKAP_CM); }
+TKaDataObject* RekapitulaceSetCMNFce(TDataStack*) { return SetKind(REKAP_CMN); }
+TKaDataObject* RekapitulaceSetCOFce(TDataStack*) { return SetKind(REKAP_CO); }
+TKaDataObject* RekapitulaceSetCONFce(TDataStack*) { return SetKind(REKAP_CON); }
+TKaDataObject* RekapitulaceSetCNFce(TDataStack*) { return SetKind(REKAP_CN); }
+TKaDataObject* RekapitulaceSetCCFce(TDataStack*) { return SetKind(REKAP_CC); }
+
+TKaDataObject* RekapitulaceResetSectionFce(TDataStack*)
+{
+    SharedRecapitulation()->SetDouble("CenaSection", 0.0);
+    return nullptr;
+}
+
+TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
+{
+    TKaMethod* method = StackMethod(stack);
+    if (!method)
+        return nullptr;
+    MethodPriceResult record;
+    method->Calculate(record);
+    TKaDataClassObject* r = SharedRecapitulation();
+    const double p = MethodPriceStage(record, r->GetByte("Typ"));
+    auto add = [&](const char* item, double value) { r->SetDouble(item, r->GetDouble(item) + value); };
+    r->SetDouble("CenaItem", p);
+    add("CenaSection", p);
+    add("CenaCelkem", p);
+    r->SetDouble("CenaBO", record.PriceBeforeDepreciation);
+    r->SetDouble("CenaVO", record.TotalPrice);
+    add("CenaCBO", record.PriceBeforeDepreciation);
+    add("CenaCVO", record.TotalPrice);
+    SetRounded(r);
+    return nullptr;
+}
+
+int RemapPriceClass(std::uint32_t code, int priceClass)
+{
+    switch (code) {
+    case 599051:
+    case 507016: return 102;
+    case 585599:
+    case 575500: return 103;
+    case 567451:
+    case 567639:
+    case 567256:
+    case 599069: return 104;
+    case 580031:
+    case 563099:
+    case 561860: return 107;
+    default: return priceClass;
+    }
+}
+
+TKaDataObject* NemovitostInformaceFce(TDataStack* stack)
+{
+    TKaReview* review = StackReview(stack);
+    if (!review)
+        return nullptr;
+    TKaDataClassObject* info = AdoptReportObject(new TKaDataClassObject(&DC_NEMOVITOST_INF));
+    TKaDataClassObject* data = review->GetReviewData();
+    TKaDataObject* address = data->TestData("Nemovitost") == DT_DATA_OBJECT ? data->GetDataObject("Nemovitost") : nullptr;
+    info->SetString("NEM_ULICE", address ? FormatAddressStreet(address) : TKaString());
+    info->SetString("NEM_MESTO", address ? FormatAddressTown(address) : TKaString());
+    info->SetString("ZC_TEXT", TKaString("Základní cena"));
+    info->SetDouble("ZC_CENA", 0.0);
+    info->SetDouble("ZC_KOEF", 0.0);
+    info->SetDouble("UCENA_SPOS", 0.0);
+
+    const TTownFacts town = TownFactsOf(review);
+    if (town.Known) {
+        info->SetString("REGION_TXT", town.Region);
+        info->SetString("OKRES_TXT", town.District);
+        info->SetString("OBEC_TXT", town.Municipality);
+        info->SetString("KU_TXT", town.CadastralArea);
+
+        const int c = RemapPriceClass(town.Code, town.PriceClass);
+        const double n = std::max<double>(town.Population, 1000.0);
+        const double p = (n - 1000.0) * 0.007414 + 35.0;
+        char letter = 'k';
+        double price = p, coefficient = 0.0;
+        bool priced = true;
+        switch (c) {
+        case 1: letter = 'a'; priced = false; break;
+        case 11: letter = 'b'; coefficient = 4.0; break;
+        case 2: letter = 'c'; priced = false; break;
+        case 21: letter = 'd'; coefficient = 3.5; break;
+        case 102: letter = 'd'; priced = false; break;
+        case 3: letter = 'e'; priced = false; break;
+        case 31: letter = 'f'; coefficient = 3.0; break;
+        case 103: letter = 'f'; priced = false; break;
+        case 4:
+        case 5:
+        case 6: letter = 'g'; priced = false; break;
+        case 41:
+        case 51:
+        case 61: letter = 'h'; coefficient = 2.5; break;
+        case 104: letter = 'h'; priced = false; break;
+        case 7: letter = 'i'; priced = false; break;
+        case 71: letter = 'j'; coefficient = 2.0; break;
+        case 107: letter = 'j'; priced = false; break;
+        default: break;
+        }
+        info->SetString("ZC_TEXT", TKaString("Základní cena podle §28 odst. 1 písm. ") + letter + ")");
+        if (priced) {
+            info->SetDouble("ZC_CENA", price);
+            info->SetDouble("ZC_KOEF", coefficient);
+        }
+    }
+
+    if (data->TestData("Is satelit") == DT_BOOL && data->GetBool("Is satelit") &&
+        data->TestData("Cena SPoz") == DT_DOUBLE) {
+        const double spoz = data->GetDouble("Cena SPoz");
+        if (std::isfinite(spoz))
+            info->SetDouble("UCENA_SPOS", RoundHundredths(spoz * 0.65));
+    }
+    return info;
+}

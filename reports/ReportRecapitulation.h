@@ -1,0 +1,45 @@
+// Report data that no valuation method keeps: the building-land base-price
+// information of the valued property ("Nemovitost informace") and the running
+// recapitulation of prices over the objects and methods of a review.
+#pragma once
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/richtext/KaReportData.h"
+
+extern TKaDataClass DC_REKAPITULACE;
+extern TKaDataClass DC_NEMOVITOST_INF;
+
+// Recapitulation kinds (item "Typ").
+enum : unsigned char {
+    REKAP_CM = 0,   // prices without adjustments
+    REKAP_CMN = 1,  // cost prices without adjustments
+    REKAP_CO = 2,   // prices before the wear deduction
+    REKAP_CON = 3,  // cost prices before the wear deduction
+    REKAP_CC = 4,   // resulting prices
+    REKAP_CN = 5,   // cost prices without the coefficient Kp
+};
+
+// The shared accumulator (made on first use).
+TKaDataClassObject* SharedRecapitulation();
+void ExitRecapitulationUnit();
+
+// Rounds half up to a multiple of the step; a step that is not positive
+// rounds to whole units.
+double RoundToMultiple(double value, double step);
+
+TKaDataObject* RekapitulaceInitFce(TDataStack* stack);
+TKaDataObject* RekapitulaceSetCMFce(TDataStack* stack);
+TKaDataObject* RekapitulaceSetCMNFce(TDataStack* stack);
+TKaDataObject* RekapitulaceSetCOFce(TDataStack* stack);
+TKaDataObject* RekapitulaceSetCONFce(TDataStack* stack);
+TKaDataObject* RekapitulaceSetCNFce(TDataStack* stack);
+TKaDataObject* RekapitulaceSetCCFce(TDataStack* stack);
+TKaDataObject* RekapitulaceResetSectionFce(TDataStack* stack);
+TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack);
+
+// "Nemovitost informace": a new DC_NEMOVITOST_INF object (owned by the run),
+// or none without "Posudek".
+TKaDataObject* NemovitostInformaceFce(TDataStack* stack);
+// The price class of the municipality after the remapping of the listed
+// municipality codes.
+int RemapPriceClass(std::uint32_t municipalityCode, int priceClass);
