@@ -5,6 +5,7 @@
 
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -13,19 +14,6 @@
 
 namespace {
 
-// The cost-value method's input as far as the upgrade of old estimates
-// fills it.
-DataItem kVecnaItems[] = {
-    {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
-    {"AdditionalQZ", DT_DATA_OBJECT, &DC_QZ_ADDITIONAL, 0, 0, 1, nullptr},
-    {"Název", DT_STRING, 0, 0, 0, 1, nullptr},
-    {"Počet NP podlaží", DT_WORD, 0, 0, 0, 1, nullptr},
-    {"OP", DT_LIST, &DC_OP, 0, 0, 1, nullptr},
-    {"Podlazi", DT_LIST, &DC_PODLAZI, 0, 0, 1, nullptr},
-    {"Jednotky", DT_LIST, &DC_JEDNOTKA, 0, 0, 1, nullptr},
-    {"Opotrebeni", DT_DATA_OBJECT, &DC_OPOTREBENI_ANALYT, 0, 0, 1, nullptr},
-    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
-};
 DataItem kPorovRowItems[] = {
     {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},   {"Lokalita", DT_STRING, 0, 0, 0, 1, nullptr},
     {"Plocha", DT_DOUBLE, 0, 0, 0, 1, nullptr},  {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
@@ -51,13 +39,6 @@ DataItem kResultItems[] = {
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
-void initVecna(TKaDataClassObject* o)
-{
-    o->CreateDataObject("AdditionalQZ");
-    o->CreateDataObject("Opotrebeni");
-}
-
-TKaDataClass DC_TEST_VECNA("DC_TEST_VECNA", 0, kVecnaItems, 0, initVecna, nullptr, true);
 TKaDataClass DC_TEST_POROV("DC_TEST_POROV", 0, kPorovItems, 0, nullptr, nullptr, true);
 TKaDataClass DC_TEST_QZ_RESULT("DC_TEST_QZ_RESULT", 0, kResultItems, 0, nullptr, nullptr, true);
 
@@ -67,20 +48,7 @@ double priceOf(TKaMethod* method, MethodPriceResult& record, TKaDataObject*)
     return method->InputData.GetDouble("Cena");
 }
 
-std::unique_ptr<TKaMVariant> gVecna;
 std::unique_ptr<TKaMVariant> gPorov;
-
-TKaMMethod* costValue()
-{
-    static TKaMMethod* method = nullptr;
-    static unsigned generation = ~0u;
-    if (!method || generation != TKaRegReviewHierarchy::Generation()) {
-        method = new TKaMMethod("Věcná hodnota", 1, "Věcná hodnota");
-        generation = TKaRegReviewHierarchy::Generation();
-        method->Variants.push_back(gVecna.get());
-    }
-    return method;
-}
 
 TKaMMethod* comparison()
 {
@@ -99,13 +67,12 @@ public:
     void SetUp() override
     {
         SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
-        gVecna = std::make_unique<TKaMVariant>("Vecna THU", 210, 0, "Věcná hodnota dle THU", "Věcná hodnota dle THU",
-                                               "Vecna", 10, &DC_TEST_VECNA, &DC_TEST_QZ_RESULT, nullptr, nullptr,
-                                               priceOf, 0);
         gPorov = std::make_unique<TKaMVariant>("POROVNAVACI_HODNOTA_VAR", 211, 0, "Porovnávací hodnota",
                                                "Porovnávací hodnota", "Porov", 0, &DC_TEST_POROV,
                                                &DC_TEST_QZ_RESULT, nullptr, nullptr, priceOf, 0);
-        QuorviaServices().CostValueTHUMethodology = costValue;
+        // The cost value is the bank's own method; the comparison method
+        // belongs to a unit outside the bank's model and stands in here.
+        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
         QuorviaServices().GetPorovnavaciMethodology = comparison;
         RegisterReviewTypes();
     }

@@ -13,6 +13,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaTHU.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Streams.h"
 
@@ -127,7 +128,8 @@ TEST_F(QZUpgrade, WithoutTheCodeBookTheOldNumberIsKept)
 TEST_F(QZUpgrade, Version2MovesBothValuationsIntoObjects)
 {
     auto old = Old(2);
-    old->SetString("Ocenění.Název", "Rodinný dům");
+    old->SetDouble("Ocenění.Cena garáže", 250000.0);
+    old->SetDword("Ocenění.Typ bytu kód", 6);
     old->SetByte("Ocenění.Opotrebeni.Opotrebeni met", 3);
     auto* floor = new TKaDataClassObject(old->GetListClass("Ocenění.Plocha"));
     old->GetList("Ocenění.Plocha")->Insert(floor);
@@ -143,7 +145,9 @@ TEST_F(QZUpgrade, Version2MovesBothValuationsIntoObjects)
     EXPECT_EQ(S(object->GetData()->GetString("Section id")), "ObjektyQZ");
     ASSERT_EQ(object->GetMethodCount(), 1);
     TKaDataClassObject* input = object->GetMethod(0)->GetInputData();
-    EXPECT_EQ(S(input->GetString("Název")), "Rodinný dům");
+    EXPECT_EQ(input->GetDataClass(), &DC_VECNA_THU);
+    EXPECT_DOUBLE_EQ(input->GetDouble("Cena garáže"), 250000.0);
+    EXPECT_EQ(input->GetDword("AdditionalQZ.Typ bytu kód"), 6u);
     EXPECT_EQ(input->GetList("Podlazi")->GetSize(), 2) << "floors of Plocha and Plocha B";
     EXPECT_EQ(input->GetList("Jednotky")->GetSize(), 2);
     EXPECT_EQ(input->GetByte("Opotrebeni.Opotrebeni met"), 8);
