@@ -6,6 +6,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZRecapitulation.h"
 #include "methods/Rounding.h"
+#include "platform/vcl/Streams.h"
 #include "test_vecna_fixture.h"
 
 namespace {
@@ -239,6 +240,31 @@ TEST_F(Recap, CompoundSumsItsCostValueObjects)
     // Volumes rounded per object: 100 and 200 m3.
     EXPECT_DOUBLE_EQ(R("Reprodukční hodnota"), 300000.0);
     EXPECT_DOUBLE_EQ(R("VH stavby"), 270000.0);
+}
+
+TEST_F(Recap, ARentChangedInASavedEstimateMovesTheIncomeValue)
+{
+    House("200", nullptr, 10.0, 100.0);
+    Estimate()->SetBool("Is Výnosová metoda", true);
+    AddRent(10000.0);
+    Income()->SetDouble("Ztráta nájemného", 0.0);
+    Income()->SetDouble("Kapitalizace", 5.0);
+    RecalculateRecapitulation(review.get());
+    EXPECT_DOUBLE_EQ(R("Výnosová hodnota"), 200000.0);
+
+    TMemoryStream s;
+    review->Write(&s);
+    s.SetPosition(0);
+    TKaReview back;
+    back.Read(&s);
+    TKaDataObject* income = back.GetReviewData()->GetDataObject("Výnosová metoda");
+    income->GetList("Výnosy")->GetItem(0)->GetInternalData()->SetDouble("Roční nájem", 12000.0);
+    RecalculateRecapitulation(&back);
+    TKaDataObject* recap = back.GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Výnosová hodnota"), 240000.0);
+    // The building's values come from the reopened cost object.
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Reprodukční hodnota"), 1000000.0);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("VH stavby"), 900000.0);
 }
 
 TEST(RecapOther, AReviewOfAnotherTypeIsLeftAlone)
