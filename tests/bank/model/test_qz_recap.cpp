@@ -79,6 +79,27 @@ TEST_F(Recap, FamilyHouseCurrentAndInProgress)
     }
 }
 
+TEST_F(Recap, CurrentAndFutureStateValuedApart)
+{
+    Estimate()->SetDword("Typ stavby", 4);
+    House("100", nullptr, 10.0, 100.0);
+    TKaDataObject* future = AddObject(review.get(), "ObjektyQZ", true)->GetMethod(0)->GetInputData();
+    future->SetDouble("Jedn_cena", 6000.0);
+    AddVolume(future, "150");
+    future->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    AddParcel(100, 1000, 1, 1, 1500);
+    RecalculateRecapitulation(review.get());
+    EXPECT_DOUBLE_EQ(R("Reprodukční hodnota"), 500000.0);
+    EXPECT_DOUBLE_EQ(R("VH stavby"), 450000.0);
+    EXPECT_DOUBLE_EQ(R("Reprodukční hodnota budoucí"), 900000.0);
+    EXPECT_DOUBLE_EQ(R("VH stavby budoucí"), 900000.0);
+    EXPECT_DOUBLE_EQ(R("VH pozemku"), 100000.0);
+    EXPECT_DOUBLE_EQ(R("VH pozemku budoucí"), 150000.0);
+    EXPECT_DOUBLE_EQ(Land()->GetDouble("Celková cena B"), 150000.0);
+    EXPECT_DOUBLE_EQ(R("Věcná hodnota"), 550000.0);
+    EXPECT_DOUBLE_EQ(R("Věcná hodnota budoucí"), 1050000.0);
+}
+
 TEST_F(Recap, LandPricesSharesAndOverview)
 {
     struct Parcel {
