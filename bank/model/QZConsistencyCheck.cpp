@@ -1,0 +1,369 @@
+// The consistency check of a bank estimate.
+#include "bank/model/QZConsistencyCheck.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+
+namespace {
+
+constexpr std::uint32_t kDwordNotSet = 0xFFFFFFFFu;
+constexpr std::uint32_t kAttachmentLimit = 4194304u;  // 4 MB
+
+TKaDataObject* rowOf(TKaList* list, unsigned short i)
+{
+    TKaBasic* item = list ? list->GetItem(i) : nullptr;
+    return item ? item->GetInternalData() : nullptr;
+}
+
+TKaList* listOf(TKaDataObject* data, const char* name)
+{
+    return data && data->TestData(name) == DT_LIST ? data->GetList(name) : nullptr;
+}
+
+TKaDataObject* objectOf(TKaDataObject* data, const char* name)
+{
+    return data && data->TestData(name) == DT_DATA_OBJECT ? data->GetDataObject(name) : nullptr;
+}
+
+bool emptyRichText(TKaDataObject* data, const char* name)
+{
+    if (!data || data->TestData(name) != DT_RICH_TEXT)
+        return true;
+    TKaRichTextStorage* text = data->GetRichText(name);
+    return !text || text->GetPlainText().Length() == 0;
+}
+
+// The four staircase kinds that may be used once, with the clause of their
+// message.
+struct StairKind {
+    const char* Code;
+    const char* Clause;
+};
+const StairKind kStairKinds[4] = {
+    {"SCHODISTE",
+     ", v seznamu podlaží může být typ prostoru schodiště-samostatné vnitřní uveden maximálně jednou a je použit "},
+    {"SCHOD_OTEV", ", v seznamu podlaží může být typ prostoru schodiště - otevřené schodiště v místnosti uveden "
+                   "maximálně jednou a je použit "},
+    {"NSCHODISTE", ", v seznamu podlaží může být typ prostoru schodiště-samostatné vnitřní (nebytový prostor) "
+                   "uveden maximálně jednou a je použit "},
+    {"NSCHOD_OTE", ", v seznamu podlaží může být typ prostoru schodiště - otevřené schodiště v místnosti "
+                   "(nebytový prostor) uveden maximálně jednou a je použit "},
+};
+
+// The room kind of a row (1-based into the room-kind table); none when the
+// row has no kind.
+const BookCodeItem* roomKind(TKaDataObject* row)
+{
+    if (!row || row->TestData("Typ_vymery") != DT_BYTE)
+        return nullptr;
+    return BookCodeAtIndex(row->GetByte("Typ_vymery"), RoomKindsTable());
+}
+
+void countStairs(const BookCodeItem* kind, int counts[4])
+{
+    if (!kind || !kind->P1)
+        return;
+    for (int k = 0; k < 4; ++k)
+        if (std::strcmp(kind->P1, kStairKinds[k].Code) == 0)
+            ++counts[k];
+}
+
+TKaString number(long long n) { return TKaString(std::to_string(n).c_str()); }
+
+// The six checks of a building's cost data (current or future state).
+void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& list)
+{
+    const char* page = future ? "Na záložce stavba-budoucí stav " : "Na záložce stavba ";
+    auto add = [&](const char* rest, const char* at) { list.AddWarning(TKaString(page) + rest, TKaString(at)); };
+    TKaDataObject* additional = objectOf(data, "AdditionalQZ");
+    if (cls == 1) {
+        const double up = additional ? additional->GetDouble("UP celkem") : NAN;
+        if (std::isnan(up) || std::fabs(up) < 0.05)
+            add("musí být vyplněna započitatelná plocha (výčet místností).", "UP celkem");
+        CheckFloorRoomRows(listOf(data, "Podlazi"), TKaString(future ? "Stavba - budoucí stav" : "Stavba"), list);
+    }
+    if (data->GetBool("IsGStani") && data->GetWord("Počet stání") == 0)
+        add("musí být vyplněn počet garáží.", "Garáže");
+    TKaDataObject* wear = objectOf(data, "Opotrebeni");
+    if (!wear || std::isnan(wear->GetDouble("Opotrebeni")))
+        add("musí být vyplněny údaje pro výpočet opotřebení.", "Opotrebeni");
+    if (!additional)
+        return;
+    const std::uint32_t kinds = additional->GetDword("Druh rekonstrukce");
+    if (kinds != kDwordNotSet) {
+        if ((kinds & 1u) && additional->GetDword("Rekonstrukce stavby") == 0)
+            add("musí být vyplněn typ dílčí rekonstrukce.", "Opotrebeni");
+        if ((kinds & 1u) && additional->GetDword("Dílčí rekonstrukce rok") == kDwordNotSet)
+            add("musí být vyplněna položka Poslední dílčí rekonstrukce v roce.", "Opotrebeni");
+        if ((kinds & 2u) && additional->GetDword("Rekonstrukce stavby rok") == kDwordNotSet)
+            add("musí být vyplněna položka Poslední celková rekonstrukce v roce.", "Opotrebeni");
+    }
+}
+
+// The wear and reconstruction checks of a unit's cost data.
+void checkUnitWear(TKaDataObject* data, bool future, TKaConsistList& list)
+{
+    const char* page = future ? "Na záložce jednotka-budoucí stav " : "Na záložce jednotka ";
+    auto add = [&](const char* rest) { list.AddWarning(TKaString(page) + rest, TKaString("Opotrebeni")); };
+    TKaDataObject* wear = objectOf(data, "Opotrebeni");
+    if (!wear || std::isnan(wear->GetDouble("Opotrebeni")))
+        add("musí být vyplněny údaje pro výpočet opotřebení.");
+    TKaDataObject* additional = objectOf(data, "AdditionalQZ");
+    if (!additional)
+        return;
+    const std::uint32_t building = additional->GetDword("Druh rekonstrukce");
+    if (building != kDwordNotSet) {
+        if ((building & 1u) && additional->GetDword("Rekonstrukce stavby") == 0)
+            add("musí být vyplněn typ dílčí rekonstrukce stavby.");
+        if ((building & 1u) && additional->GetDword("Dílčí rekonstrukce rok") == kDwordNotSet)
+            add("musí být vyplněna v sekci budova položka Poslední dílčí rekonstrukce v roce.");
+        if ((building & 2u) && additional->GetDword("Rekonstrukce stavby rok") == kDwordNotSet)
+            add("musí být vyplněna v sekci budova položka Poslední rekonstrukce v roce.");
+    }
+    const std::uint32_t unit = additional->GetDword("Druh rekonstrukce J");
+    if (unit != kDwordNotSet) {
+        if ((unit & 1u) && additional->GetDword("Rekonstrukce jednotky") == 0)
+            add("musí být vyplněn typ dílčí rekonstrukce jednotky.");
+        if ((unit & 1u) && additional->GetDword("Dílčí rekonstrukce jednotky rok") == kDwordNotSet)
+            add("musí být vyplněna v sekci jednotka položka Poslední dílčí rekonstrukce v roce.");
+        if ((unit & 2u) && additional->GetDword("Rekonstrukce jednotky rok") == kDwordNotSet)
+            add("musí být vyplněna v sekci jednotka položka Poslední rekonstrukce v roce.");
+    }
+}
+
+struct RiskText {
+    const char* Item;
+    const char* Message;
+};
+const RiskText kRisks[13] = {
+    {"Záplavová oblast popis", "Musí být vyplněno zdůvodnění k riziku Záplavová oblast."},
+    {"Zánik stavby popis", "Musí být vyplněno zdůvodnění k riziku Zánik stavby."},
+    {"Nedořešený přístup popis", "Musí být vyplněno zdůvodnění k riziku přístupu a příjezdu."},
+    {"Věcné břemeno popis", "Musí být vyplněno zdůvodnění k riziku Věcná břemena."},
+    {"Evidence KN popis", "Musí být vyplněno zdůvodnění k riziku Evidence KN."},
+    {"Hluk popis", "Musí být vyplněno zdůvodnění k riziku hluku / vibrací."},
+    {"Znecisteni popis", "Musí být vyplněno zdůvodnění k riziku znečištění."},
+    {"Prirodni rizika popis", "Musí být vyplněno zdůvodnění k riziku Ostatní přírodní rizika."},
+    {"Socialni riziko popis", "Musí být vyplněno zdůvodnění k riziku Socialni riziko."},
+    {"Cizi pozemek popis", "Musí být vyplněno zdůvodnění k riziku Stavba na cizím pozemku."},
+    {"Ostatní omezení popis", "Musí být vyplněno zdůvodnění k riziku Ostatní omezení."},
+    {"Předkupní právo popis", "Musí být vyplněno zdůvodnění k riziku Předkupní právo."},
+    {"Ostatní FP omezení popis", "Musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."},
+};
+
+}  // namespace
+
+void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& list)
+{
+    int counts[4] = {0, 0, 0, 0};
+    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
+        const BookCodeItem* kind = roomKind(rowOf(rows, i));
+        if (!kind) {
+            list.AddWarning(TKaString("Na kartě ") + place + " v seznamu ploch jednotky musí být na řádku " +
+                                number(i + 1) + " vyplněna položka Typ plochy.",
+                            TKaString("Zapocitatelna plocha"));
+            continue;
+        }
+        countStairs(kind, counts);
+    }
+    for (int k = 0; k < 4; ++k)
+        if (counts[k] > 1)
+            list.AddWarning(TKaString("Na kartě ") + place + kStairKinds[k].Clause + number(counts[k]) + "-krát.",
+                            TKaString("UP celkem"));
+}
+
+void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList& list)
+{
+    int counts[4] = {0, 0, 0, 0};
+    for (unsigned short f = 0; floors && f < floors->GetSize(); ++f) {
+        TKaDataObject* floor = rowOf(floors, f);
+        if (!floor)
+            continue;
+        const TKaString name = floor->TestData("Nazev") == DT_STRING ? floor->GetString("Nazev") : TKaString();
+        TKaList* rooms = listOf(floor, "Jednotky");
+        for (unsigned short i = 0; rooms && i < rooms->GetSize(); ++i) {
+            TKaDataObject* room = rowOf(rooms, i);
+            const BookCodeItem* kind = roomKind(room);
+            if (!kind)
+                list.AddWarning(TKaString("Na záložce ") + place + ", v seznamu podlaží u " + name + ", na řádku " +
+                                    number(i + 1) + " ve výčtu místností musí být vyplněna položka Typ plochy.",
+                                TKaString("UP celkem"));
+            else
+                countStairs(kind, counts);
+            const bool hasArea = room && room->TestData("Plocha") == DT_EXPRESSION &&
+                                 !std::isnan(room->GetExpression("Plocha").Evaluate());
+            if (!hasArea)
+                list.AddWarning(TKaString("Na záložce ") + place + ", v seznamu podlaží u " + name + ", na řádku " +
+                                    number(i + 1) + " musí být vyplněna položka Plocha.",
+                                TKaString("UP celkem"));
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        if (counts[k] > 1)
+            list.AddWarning(TKaString(k < 2 ? "Na záložce " : "Na kartě ") + place + kStairKinds[k].Clause +
+                                number(counts[k]) + "-krát.",
+                            TKaString("UP celkem"));
+}
+
+double ComputeUnitPrice(TKaDataObject* unit, double& area)
+{
+    area = 0.0;
+    if (!unit)
+        return 0.0;
+    TKaList* rows = listOf(unit, "Jednotky");
+    for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
+        if (TKaDataObject* row = rowOf(rows, i)) {
+            const double v = row->GetDouble("Prepoctena_plocha");
+            if (!std::isnan(v))
+                area += v;
+        }
+    const double areaPrice = std::floor(area * unit->GetDouble("JC jednotka"));
+    unit->SetDouble("Cena plochy jednotky", areaPrice);
+    double price = areaPrice;
+    const double garage = unit->GetDouble("Cena garáže");
+    if (!std::isnan(garage))
+        price += garage;
+    const double garden = unit->GetDouble("Predzahradka cena");
+    if (!std::isnan(garden))
+        price += garden;
+    unit->SetDouble("Cena jednotky", price);
+    return std::floor(price);
+}
+
+int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
+{
+    if (!review)
+        return 0;
+    TKaDataClassObject* estimate = review->GetReviewData();
+    if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
+        return 0;
+    const unsigned short type = estimate->GetWord("Typ nemovitosti");
+    const int cls = QZPropertyClass(type);
+
+    // 1. Title deeds verified.
+    if (!estimate->GetBool("IsValidated"))
+        list.AddWarning("Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru "
+                        "nemovitostí.",
+                        "LV");
+    // 2. Order identification.
+    const bool quorvia = estimate->GetDword("Metodika") == QZ_METHODOLOGY_QUORVIA;
+    const bool noWorkflow = estimate->GetString("ID Workflow").Length() == 0;
+    if (estimate->GetByte("Typ odhadu") == 0) {
+        if (quorvia && noWorkflow)
+            list.AddWarning("Musí být vyplněno Hash ID Workflow.", "ID Workflow");
+        TKaDataObject* supervision = objectOf(estimate, "Supervize");
+        if (supervision && supervision->GetString("Číslo supervize").Length() == 0)
+            list.AddWarning("Musí být vyplněno číslo supervize.", "Supervize.Číslo supervize");
+    } else if (quorvia) {
+        if (estimate->GetBool("INEX")) {
+            if (noWorkflow)
+                list.AddWarning("Musí být vyplněna položka Identifikátor zakázky.", "ID Workflow");
+        } else {
+            const TKaString branch = estimate->GetBookCode("Pobočka");
+            if ((branch.Length() == 0 || branch == TKaString("PXXX")) && noWorkflow)
+                list.AddWarning("Musí být vyplněna pobočka Quorvia.", "Pobočka");
+        }
+    }
+    // 3. The orderer.
+    if (TKaDataObject* orderer = objectOf(estimate, "Objednatel")) {
+        if (orderer->GetString("Jmeno").Length() == 0)
+            list.AddWarning("Musí být vyplněno jméno objednatele.", "Objednatel.Jmeno");
+        if (orderer->GetString("Prijmeni").Length() == 0)
+            list.AddWarning("Musí být vyplněno příjmení objednatele.", "Objednatel.Prijmeni");
+    }
+    // 4. Location and risks.
+    if (TKaDataObject* risks = objectOf(estimate, "Místopis a rizika")) {
+        if (cls != 7 && risks->GetByte("Pojištění proti povodni") == 0)
+            list.AddWarning("Musí být vyplněna položka Pojištění proti povodni.", "Pojištění proti povodni");
+        const std::uint32_t bits = risks->GetDword("Druhy rizik");
+        if (bits != kDwordNotSet)
+            for (unsigned b = 0; b < 13; ++b)
+                if ((bits >> b) & 1u && emptyRichText(risks, kRisks[b].Item))
+                    list.AddWarning(kRisks[b].Message, kRisks[b].Item);
+    }
+    const bool futureObjects = UsesFutureStateObjects(estimate);
+    // 5. Buildings.
+    if (cls == 1 || cls == 2) {
+        if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", false))
+            checkBuilding(data, cls, false, list);
+        if (futureObjects)
+            if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", true))
+                checkBuilding(data, cls, true, list);
+    }
+    // 6. Units (not a set of units).
+    if ((cls == 4 || cls == 5) && type != 102 && type != 117) {
+        if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", false)) {
+            const double area = data->GetDouble("Zapocitatelna plocha");
+            if (std::isnan(area) || std::fabs(area) < 0.05)
+                list.AddWarning("Na záložce jednotka musí být vyplněna započitatelná plocha (seznam podlahových "
+                                "ploch jednotky).",
+                                "Zapocitatelna plocha");
+            if (cls == 4) {
+                CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka"), list);
+                TKaDataObject* additional = objectOf(data, "AdditionalQZ");
+                if (additional && additional->GetByte("Podlaží") == 255)
+                    list.AddWarning("Na záložce jednotka musí být vyplněno podlaží.", "Podlaží");
+            }
+            checkUnitWear(data, false, list);
+        }
+        if (futureObjects)
+            if (TKaDataObject* data = review->FindObjectMethodData("SG_OBJEKTY", true)) {
+                CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka - budoucí stav"), list);
+                checkUnitWear(data, true, list);
+            }
+    }
+    // 7. Other structures that need a description.
+    TKaList* others = listOf(objectOf(estimate, "Ocenění pozemku"), "Příslušenství");
+    for (unsigned short i = 0; others && i < others->GetSize(); ++i) {
+        TKaDataObject* row = rowOf(others, i);
+        if (!row)
+            continue;
+        const std::uint32_t code = row->GetDword("NázevCode");
+        if ((code == 2 || code == 3 || code == 9) && row->GetString("Popis").Length() == 0)
+            list.AddWarning(TKaString("Na kartě Pozemky v seznamu Ostatních staveb musí být na řádku ") +
+                                number(i + 1) + " vyplněna položka Popis.",
+                            TKaString("Příslušenství"));
+    }
+    // 8. The usual price.
+    if (TKaDataObject* recap = objectOf(estimate, "Rekapitulace")) {
+        if (recap->GetBool("Is varianta stávající") && std::isnan(recap->GetDouble("Obvyklá cena stávající")))
+            list.AddWarning("Varianta obvyklé ceny stávající může být vyplněna pouze v případě, že je uvedena "
+                            "Obvyklá cena stávající.",
+                            "Obvyklá cena stávající");
+        if (HasFutureState(estimate) && recap->GetBool("Is varianta budoucí") &&
+            std::isnan(recap->GetDouble("Obvyklá cena budoucí")))
+            list.AddWarning("Varianta obvyklé ceny budoucí může být vyplněna pouze v případě, že je uvedena "
+                            "Obvyklá cena budoucí.",
+                            "Obvyklá cena budoucí");
+        if (recap->GetBool("Posouzení nákladů") && recap->GetByte("Typ provádění stavby") == 0)
+            list.AddWarning("Na kartě Obvyklá cena musí být vyplněna v sekci Posouzení nákladů položka Stavba "
+                            "prováděná.",
+                            "Typ provádění stavby");
+    }
+    // 9. Attachments.
+    if (TKaDataObject* documents = objectOf(estimate, "Podklady")) {
+        const std::uint32_t size = documents->GetDword("Podklady size");
+        if (size != kDwordNotSet && size > kAttachmentLimit)
+            list.AddWarning("Na kartě Podklady a přílohy je zadáno více než 4 MB příloh. Odeberte některé přílohy "
+                            "nebo zmenšete jejich velikost. V opačném případě může dojít k problémům při "
+                            "odesílání odhadu na Vuvivir.",
+                            "Podklady");
+    }
+    return 0;
+}
+
+// The bank review type reaches the check through its slot.
+[[maybe_unused]] static const bool g_consistencySlotFilled = [] {
+    QuorviaServices().CheckQZReviewConsistency = CheckQZReviewConsistency;
+    return true;
+}();

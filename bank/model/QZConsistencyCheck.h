@@ -1,0 +1,29 @@
+// The consistency check of a bank estimate: what the valuer still has to
+// fill in before the estimate can be handed over, as warnings with a Czech
+// text and the item concerned. Also the checks of the room and area lists of
+// the cost value and the price of a unit of the units overview.
+#pragma once
+
+class TKaReview;
+class TKaDataObject;
+class TKaList;
+class TKaConsistList;
+class TKaString;
+
+// The bank review type's consistency check: appends the warnings; answers 0.
+// Changes nothing and raises nothing.
+int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list);
+
+// The area rows of a unit ("Jednotka" or "Jednotka - budoucí stav" as the
+// place): rows without a room kind, and staircases counted more than once.
+void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& list);
+// The rooms of every floor ("Stavba" or "Stavba - budoucí stav"): rooms
+// without a kind or an area, and staircases counted more than once over all
+// floors together.
+void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList& list);
+
+// Prices a unit of the units overview: "Cena plochy jednotky" = floor(area ×
+// "JC jednotka"), plus the garage and the front garden when set, written to
+// "Cena jednotky"; answers floor("Cena jednotky") and the converted area of
+// its rows. No unit: 0, nothing written.
+double ComputeUnitPrice(TKaDataObject* unit, double& area);

@@ -1,0 +1,165 @@
+// The range check of a bank estimate's results before filing.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bank/model/QZRangeCheck.h"
+#include "test_vecna_fixture.h"
+
+namespace {
+
+using namespace vecnatest;
+
+class Ranges : public ::testing::Test {
+protected:
+    void SetUp() override { New(11, 1); }
+    void New(unsigned short type, std::uint32_t typStavby)
+    {
+        review = qztest::NewEstimate();
+        Estimate()->SetWord("Typ nemovitosti", type);
+        Estimate()->SetDword("Typ stavby", typStavby);
+        // Nothing entered: every value not set.
+        for (const char* item : kValues)
+            Rekap()->SetDouble(item, NAN);
+    }
+    TKaDataObject* Estimate() { return review->GetReviewData(); }
+    TKaDataObject* Rekap() { return Estimate()->GetDataObject("Rekapitulace"); }
+    void Set(const char* item, double v) { Rekap()->SetDouble(item, v); }
+    void UseComparison(bool future)
+    {
+        TKaObject* o = AddObject(review.get(), "QZPorovnání", future);
+        o->GetData()->SetBool("Is used", true);
+    }
+    std::vector<std::string> Findings()
+    {
+        std::vector<std::string> out;
+        for (const TKaString& t : CollectRangeFindings(review.get()))
+            out.push_back(S(t));
+        return out;
+    }
+
+    static constexpr const char* kValues[] = {
+        "Reprodukční hodnota", "VH stavby", "Obvyklá cena stávající", "Porovnávací hodnota",
+        "Reprodukční hodnota ostatní", "VH ostatní", "VH pozemku", "Reprodukční hodnota budoucí",
+        "VH stavby budoucí", "Obvyklá cena budoucí", "Porovnávací hodnota budoucí",
+        "Reprodukční hodnota ostatní budoucí", "VH ostatní budoucí", "VH pozemku budoucí"};
+    std::unique_ptr<TKaReview> review;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(Ranges, NothingEnteredGivesNothing) { EXPECT_EQ(Findings(), V()); }
+
+TEST_F(Ranges, UsualPriceOfAFamilyHouse)
+{
+    struct Case {
+        double price;
+        V expected;
+    } cases[] = {
+        {90000, {"Obvyklá cena je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč."}},
+        {0, {}},
+        {1, {}},
+        {-1, {}},
+        {100000, {}},
+        {50000000, {}},
+        {50000001, {"Obvyklá cena je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč."}},
+    };
+    for (const Case& c : cases) {
+        Set("Obvyklá cena stávající", c.price);
+        EXPECT_EQ(Findings(), c.expected) << c.price;
+    }
+}
+
+TEST_F(Ranges, BuildingValuesAndCaps)
+{
+    Set("Reprodukční hodnota", 60000000);
+    Set("VH stavby", 50000);
+    Set("Reprodukční hodnota ostatní", 10000001);
+    Set("VH ostatní", 10000000);
+    Set("VH pozemku", 12000000);
+    EXPECT_EQ(Findings(), (V{
+                              "Reprodukční hodnota hlavní stavby je mimo povolené meze 100.000,- Kč. až "
+                              "50.000.000,- Kč.",
+                              "Věcná hodnota hlavní stavby je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč.",
+                              "Reprodukční hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).",
+                              "Hodnota pozemků je mimo povolené meze (max. 10.000.000,- Kč).",
+                          }));
+    // A finished new building: the main building's values are not checked.
+    Estimate()->SetDword("Typ stavby", 2);
+    EXPECT_EQ(Findings().front(), "Reprodukční hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).");
+}
+
+TEST_F(Ranges, AFlatChecksOnlyItsPricesAndLand)
+{
+    New(101, 1);
+    Set("Reprodukční hodnota", 1);
+    Set("VH ostatní", 20000000);
+    Set("VH pozemku", 10000001);
+    EXPECT_EQ(Findings(), V{"Hodnota pozemků je mimo povolené meze (max. 10.000.000,- Kč)."});
+}
+
+TEST_F(Ranges, LandHasItsOwnRange)
+{
+    New(131, 1);
+    Set("VH pozemku", 30000000);
+    Set("VH ostatní", 10000001);
+    V f = Findings();
+    ASSERT_GE(f.size(), 2u);
+    EXPECT_EQ(f[0], "Hodnota pozemků je mimo povolené meze 100.000,- Kč až 25.000.000,- Kč.");
+    EXPECT_EQ(f[1], "Věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).");
+}
+
+TEST_F(Ranges, UsualPriceAgainstTheComparisonValue)
+{
+    struct Case {
+        double usual;
+        V expected;
+    } cases[] = {
+        {2000000, {"Porovnávací hodnota je o více než 50% nižší než stanovená obvyklá cena."}},
+        {400000, {"Stanovená obvyklá cena je o více než 50% nižší než porovnávací hodnota ."}},
+        {900000, {}},
+    };
+    Set("Porovnávací hodnota", 900000);
+    // Without the comparison method used nothing is compared.
+    Set("Obvyklá cena stávající", 2000000);
+    EXPECT_EQ(Findings(), V());
+    UseComparison(false);
+    for (const Case& c : cases) {
+        Set("Obvyklá cena stávající", c.usual);
+        EXPECT_EQ(Findings(), c.expected) << c.usual;
+    }
+    EXPECT_TRUE(IsComparisonUsed(review.get(), false));
+    EXPECT_FALSE(IsComparisonUsed(review.get(), true));
+}
+
+TEST_F(Ranges, FutureStateOnlyWhenTheEstimateValuesOne)
+{
+    for (std::uint32_t typStavby : {1u, 3u, 2u, 4u}) {
+        New(11, typStavby);
+        Set("Obvyklá cena budoucí", 60000000);
+        Set("VH pozemku budoucí", 10000001);
+        const V f = Findings();
+        if (typStavby == 1 || typStavby == 3) {
+            EXPECT_EQ(f, V()) << typStavby;
+        } else {
+            EXPECT_EQ(f, (V{"Obvyklá cena budoucí je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč.",
+                            "Budoucí hodnota pozemků je mimo povolené meze (max. 10.000.000,- Kč)."}))
+                << typStavby;
+        }
+    }
+}
+
+TEST_F(Ranges, AGroupOutsideTheTableMeetsOnlyTheCaps)
+{
+    for (unsigned short type : {1u, 170u}) {
+        New(type, 1);
+        Set("Obvyklá cena stávající", 5);
+        Set("Reprodukční hodnota", 1e12);
+        Set("VH ostatní", 10000001);
+        EXPECT_EQ(Findings(), V{"Věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč)."})
+            << type;
+    }
+}
+
+}  // namespace
