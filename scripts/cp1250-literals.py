@@ -9,7 +9,10 @@ keep their Unicode meaning and are copied unchanged, as are comments and
 everything outside literals.
 
 usage: cp1250-literals.py SOURCE TARGET
+       cp1250-literals.py --list FILE   (lines "SOURCE<TAB>TARGET"; each target
+                                         is written beside and renamed in)
 """
+import os
 import sys
 
 
@@ -80,12 +83,30 @@ def convert(text: str) -> str:
     return "".join(out)
 
 
-def main() -> int:
-    src, dst = sys.argv[1], sys.argv[2]
+def convert_file(src: str, dst: str) -> None:
     with open(src, encoding="utf-8", errors="surrogateescape") as f:
         text = f.read()
-    with open(dst, "w", encoding="utf-8", errors="surrogateescape") as f:
+    tmp = dst + ".tmp"
+    with open(tmp, "w", encoding="utf-8", errors="surrogateescape") as f:
         f.write(convert(text))
+    os.replace(tmp, dst)
+
+
+def main() -> int:
+    if len(sys.argv) == 3 and sys.argv[1] == "--list":
+        # One process for the whole tree: starting an interpreter per file
+        # costs more than the conversion.
+        with open(sys.argv[2], encoding="utf-8", errors="surrogateescape") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line:
+                    src, dst = line.split("\t", 1)
+                    convert_file(src, dst)
+        return 0
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    convert_file(sys.argv[1], sys.argv[2])
     return 0
 
 

@@ -17,16 +17,20 @@ esac
 src="$build/src"
 mkdir -p "$src"
 # Mirror the tree, converting sources; unchanged files keep their time stamps.
+# Sources to convert are collected first and converted by one interpreter.
+list="$build/convert.list"
+: > "$list"
 (cd "$here" && find . -path ./build -prune -o -path './build-*' -prune -o -path ./.git -prune -o -type f -print) |
 while read -r f; do
   out="$src/${f#./}"
   [ "$out" -nt "$here/$f" ] && continue
   mkdir -p "$(dirname "$out")"
   case "$f" in
-    *.h|*.cpp|*.c) python3 "$here/scripts/cp1250-literals.py" "$here/$f" "$out.tmp" && mv "$out.tmp" "$out" ;;
+    *.h|*.cpp|*.c) printf '%s\t%s\n' "$here/$f" "$out" >> "$list" ;;
     *) cp "$here/$f" "$out" ;;
   esac
 done
+python3 "$here/scripts/cp1250-literals.py" --list "$list"
 CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
