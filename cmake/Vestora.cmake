@@ -47,8 +47,11 @@ function(vestora_link_whole target)
     get_target_property(type ${lib} TYPE)
     target_link_libraries(${target} PRIVATE ${lib})
     if(type STREQUAL "STATIC_LIBRARY")
+      # One shell group per library: CMake folds repeated plain options into
+      # one, which would leave every library after the first out of the
+      # whole-archive bracket.
       target_link_options(${target} PRIVATE
-        "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+        "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
     endif()
   endforeach()
 endfunction()
