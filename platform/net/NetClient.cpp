@@ -96,6 +96,8 @@ TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
         return r;
     }
     r.error = e.error[0] ? e.error : curl_easy_strerror(code);
+    r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
+    r.unreachable = code == CURLE_COULDNT_CONNECT;
     return r;
 }
 

@@ -53,6 +53,8 @@ struct TransferResult {
     bool ok = false;
     bool cancelled = false;
     long status = 0;          // HTTP status or last SMTP reply code
+    bool unresolved = false;  // the host name did not resolve
+    bool unreachable = false; // no connection to the host
     std::string error;        // native text, never holds a password
 };
 
