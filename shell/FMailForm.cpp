@@ -265,9 +265,10 @@ int TFMail::AddAttachment(const TKaString& path)
     return 0;
 }
 
-void TFMail::AddAttachmentList(const TKaString& list)
+void TFMail::AddAttachmentList(const TKaString& list) { AddAttachmentList(SplitList(list)); }
+
+void TFMail::AddAttachmentList(const std::vector<TKaString>& paths)
 {
-    std::vector<TKaString> paths = SplitList(list);
     if (paths.size() == 1) {
         AddAttachment(paths[0]);
         return;
@@ -474,10 +475,17 @@ void TFMail::FormClose(TObject*, TCloseAction& Action)
 int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subject, const TKaString& attachments,
                  const TKaString& body)
 {
+    return OpenMailForm(to, cc, subject, SplitList(attachments), body);
+}
+
+int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subject,
+                 const std::vector<TKaString>& attachments, const TKaString& body)
+{
     if (WMail) {
         // Already open (a crash report while the modal composer is up): it
         // is refilled and brought to the front.
-        WMail->FillMailForm(to, cc, subject, attachments, body);
+        WMail->FillMailForm(to, cc, subject, "", body);
+        WMail->AddAttachmentList(attachments);
         WMail->Show();
         WMail->BringToFront();
         return mrCancel;
@@ -488,7 +496,8 @@ int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subj
         KalixBasedApplication->ChangeActiveWnd(form);
     }
     WMail = form;
-    form->FillMailForm(to, cc, subject, attachments, body);
+    form->FillMailForm(to, cc, subject, "", body);
+    form->AddAttachmentList(attachments);
     form->ShownModal = true;
     int result = TFMail::ModalRunner ? TFMail::ModalRunner(form) : form->ShowModal();
     if (WMail == form)
@@ -500,8 +509,14 @@ int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subj
 int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subject, const TKaString& attachments,
                  const TKaString& body)
 {
+    return SendMailMapi(to, cc, subject, SplitList(attachments), body);
+}
+
+int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subject,
+                 const std::vector<TKaString>& attachments, const TKaString& body)
+{
     std::vector<std::string> files;
-    for (const TKaString& p : SplitList(attachments))
+    for (const TKaString& p : attachments)
         files.push_back(NativeFile(p));
     int code = net::RunMailProgram(net::MailProgramArguments(Utf8(to), Utf8(cc), Utf8(subject), Utf8(body), files));
     return code == 0 ? 0 : 2;
@@ -509,13 +524,13 @@ int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subj
 
 void MailCommand()
 {
-    TKaString attachment;
+    std::vector<TKaString> attachment;
     TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
     bool released = false;
     if (doc && doc->LockStream) {
         doc->CloseStream();
         released = true;
-        attachment = doc->GetFileName();
+        attachment.push_back(doc->GetFileName());
     }
     if (ShellOptions().GetBool(kGroup, "Pouzit interni e-mail")) {
         if (OpenMailForm(kSupportMailAddress, "", "Program Vestora", attachment, "") == 0)
@@ -531,13 +546,11 @@ void MailCommand()
 
 void SendLogCommand()
 {
-    TKaString list;
+    std::vector<TKaString> list;
     for (const char* item : {"LOG file", "ZLOG file", "ELOG file"}) {
         TKaString path = ShellOptions().GetString("Program", item);
-        if (!path.IsEmpty() && platform::PathExists(NativeFile(path))) {
-            list += path;
-            list += ";";
-        }
+        if (!path.IsEmpty() && platform::PathExists(NativeFile(path)))
+            list.push_back(path);
     }
     if (OpenMailForm(kSupportMailAddress, "", "Log programu Vestora", list, "Log programu Vestora\r\n") == 0)
         ShowMessageBox("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění vestavěného poštovního klienta.",

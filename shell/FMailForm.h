@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
@@ -52,6 +53,8 @@ public:
     // 0 added, 1 already listed.
     int AddAttachment(const TKaString& path);
     void AddAttachmentList(const TKaString& list);
+    // The same for paths already apart (a name may hold ";").
+    void AddAttachmentList(const std::vector<TKaString>& paths);
     // Full paths of the listed attachments, in order.
     std::vector<TKaString> Attachments() const;
 
@@ -103,6 +106,11 @@ int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subj
 // 2 when it is missing or failed.
 int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subject, const TKaString& attachments,
                  const TKaString& body);
+// The same two with the attachments apart (file names may hold ";").
+int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subject,
+                 const std::vector<TKaString>& attachments, const TKaString& body);
+int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subject,
+                 const std::vector<TKaString>& attachments, const TKaString& body);
 
 // The main window's "Elektronická pošta": the active document's file is
 // released, attached and taken again afterwards.
