@@ -14,10 +14,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +190,8 @@ class Server {
 public:
     virtual ~Server() { Stop(); }
     unsigned Port() const { return port_; }
+    // Listens again on the same port after Stop.
+    void Restart() { Start(port_); }
     void Stop()
     {
         if (running_.exchange(false)) {
@@ -202,14 +206,17 @@ public:
     }
 
 protected:
-    void Start()
+    void Start(unsigned port = 0)
     {
+        // A peer that hangs up early must not end the test process.
+        ::signal(SIGPIPE, SIG_IGN);
         listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<unsigned short>(port));
         if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 8) != 0)
             throw std::runtime_error("listen");
         socklen_t len = sizeof a;
@@ -338,6 +345,8 @@ struct Resource {
     std::string body;
     // Sent as Content-Length; -1: the body's length; -2: none.
     long long declaredLength = -1;
+    // Wait before answering, in milliseconds.
+    int delayMs = 0;
 };
 
 class HttpsServer : public Server {
@@ -384,6 +393,8 @@ protected:
         }
         if (!found)
             r = Resource{404, "not found"};
+        if (r.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
         std::string out = "HTTP/1.1 " + std::to_string(r.status) + (r.status == 200 ? " OK" : " Error") + "\r\n";
         if (r.declaredLength != -2)
             out += "Content-Length: " +
