@@ -138,24 +138,24 @@ void CloseUpdateMessage() { CloseWindow(WAktualizaceMsg); }
 
 TFAktualizace::TFAktualizace(TComponent* AOwner) : TKaForm(AOwner)
 {
-    Frame(this, "Nalezena aktualizace", 400, 244);
+    Frame(this, "Nalezena aktualizace", 460, 244);
     label(this, "Label1", "Na serveru", 12, 12, 70);
-    label(this, "KaHyperLink1", "www.tarnel-kvd.cz", 80, 12, 130)->Font()->SetColor(clBlue);
-    label(this, "Label2", "byla nalezena aktualizace programu.", 208, 12, 190);
+    label(this, "KaHyperLink1", "www.tarnel-kvd.cz", 84, 12, 120)->Font()->SetColor(clBlue);
+    label(this, "Label2", "byla nalezena aktualizace programu.", 208, 12, 240);
     label(this, "Label3", "Stávající verze:", 12, 44, 190);
-    KaLabel4 = label(this, "KaLabel4", "", 210, 44, 180, true);
+    KaLabel4 = label(this, "KaLabel4", "", 240, 44, 200, true);
     label(this, "Label5", "Nalezená verze:", 12, 66, 190);
-    KaLabel5 = label(this, "KaLabel5", "", 210, 66, 180, true);
-    label(this, "Label6", "Velikost souboru aktualizace:", 12, 88, 190);
-    KaLabel6 = label(this, "KaLabel6", "", 210, 88, 180, true);
-    KaMemo1 = make<TKaMemo>(this, "KaMemo1", 12, 120, 376, 70);
+    KaLabel5 = label(this, "KaLabel5", "", 240, 66, 200, true);
+    label(this, "Label6", "Velikost souboru aktualizace:", 12, 88, 220);
+    KaLabel6 = label(this, "KaLabel6", "", 240, 88, 200, true);
+    KaMemo1 = make<TKaMemo>(this, "KaMemo1", 12, 120, 436, 70);
     KaMemo1->Lines()->Add("Nalezený soubor aktualizace můžete stáhnout ze serveru.");
     KaMemo1->Lines()->Add("Program pak bude automaticky aktualizován při příštím spuštění.");
     KaMemo1->SetLines(KaMemo1->Lines());
-    KaButton1 = make<TKaButton>(this, "KaButton1", 96, 204, 160, 26);
+    KaButton1 = make<TKaButton>(this, "KaButton1", 156, 204, 160, 26);
     KaButton1->SetCaption("Stáhnout aktualizaci");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
-    KaButton2 = make<TKaButton>(this, "KaButton2", 264, 204, 100, 26);
+    KaButton2 = make<TKaButton>(this, "KaButton2", 324, 204, 100, 26);
     KaButton2->SetCaption("Zrušit");
     KaButton2->OnClick = [this](TObject* s) { KaButton2Click(s); };
     OnClose = [this](TObject*, TCloseAction& a) {
