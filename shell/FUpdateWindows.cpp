@@ -211,6 +211,7 @@ TFAktualizacePripojeni::TFAktualizacePripojeni(TComponent* AOwner) : TKaForm(AOw
             }
     };
     KaCheckBox1 = make<TKaCheckBox>(this, "KaCheckBox1", 12, 48, 316, 20);
+    KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Po dokončení operace automaticky zavěsit");
     KaCheckBox1->SetChecked(true);
     KaButton1 = make<TKaButton>(this, "KaButton1", 120, 92, 100, 26);
