@@ -316,3 +316,53 @@ TEST_F(MailTest, CrashHookAtSendingEmailOpensTheFormAndSuppressesItsOwnSending)
     EXPECT_EQ(opened, 1);
     SetCrashReportFileForTests("");
 }
+
+TEST_F(MailTest, AddButtonAttachesTheChosenFile)
+{
+    std::string p = WriteFile("foto.jpg", 10);
+    auto* f = new TFMail(Application);
+    AnswerFileDialog(TKaString(p.c_str()));
+    f->AddButton->Click();
+    ASSERT_EQ(f->KaListView1->Items()->Count(), 1);
+    EXPECT_STREQ(f->KaListView1->Items()->Item(0)->Caption.c_str(), "foto.jpg");
+    EXPECT_STREQ(f->KaListView1->Items()->Item(0)->SubItems()->Strings(0).c_str(), "10 B");
+    delete f;
+}
+
+TEST_F(MailTest, LogMailAttachesTheExistingLogFiles)
+{
+    std::string log = WriteFile("Vestora.log", 5);
+    ShellMemoryOptions().SetString("Program", "LOG file", TKaString(log.c_str()));
+    ShellMemoryOptions().SetString("Program", "ZLOG file", folder->File("Zadny.log"));
+    std::vector<TKaString> attached;
+    TFMail::ModalRunner = [&](TFMail* f) {
+        attached = f->Attachments();
+        return static_cast<int>(mrCancel);
+    };
+    InstallMailCommands(main);
+    ASSERT_TRUE(main->Odeslnloguemailem1->OnClick);
+    main->Odeslnloguemailem1->OnClick(main->Odeslnloguemailem1);
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_STREQ(attached[0].c_str(), log.c_str());
+    EXPECT_TRUE(recorded.Boxes.empty());
+}
+
+TEST_F(MailTest, AReportFromAnEarlierRunIsOfferedOnceThroughTheMailProgram)
+{
+    SetCrashReportFileForTests(folder->Path() + "Vestora.elf");
+    std::ofstream(folder->Native("Vestora.elf")) << "Vestora crash report\n";
+    InstallCrashReporter();
+    ShellMemoryOptions().SetBool("Komunikace", "Pouzit interni e-mail", false);
+    std::string args = FakeMailProgram(0);
+    recorded.Answers = {IDYES};
+    OfferCrashReport();
+    ASSERT_EQ(recorded.Boxes.size(), 1u);
+    std::string a = ReadAll(args);
+    EXPECT_NE(a.find("--attach\n" + folder->Native("Vestora.elf.zip") + "\n"), std::string::npos) << a;
+    EXPECT_NE(a.find(kCrashReportAddress), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder->Native("Vestora.elf")));
+    EXPECT_TRUE(std::filesystem::exists(folder->Native("Vestora.elf.old")));
+    OfferCrashReport();  // nothing left to offer
+    EXPECT_EQ(recorded.Boxes.size(), 1u);
+    SetCrashReportFileForTests("");
+}
