@@ -37,15 +37,15 @@ bool TScriptedDialUp::EnumPhoneBook(std::vector<TKaString>& names)
 bool TScriptedDialUp::Dial(const TKaString& entry, Notify notify)
 {
     DialledEntry = entry;
-    if (FThread) {
-        FThread->join();
-        delete FThread;
-    }
+    StopNotifications();
+    FStop = false;
     auto events = Events;
     int delay = EventDelayMs;
-    FThread = new std::thread([events, delay, notify] {
+    FThread = new std::thread([this, events, delay, notify] {
         for (const auto& e : events) {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            if (FStop)
+                return;
             notify(e.first, e.second);
         }
     });
@@ -54,17 +54,25 @@ bool TScriptedDialUp::Dial(const TKaString& entry, Notify notify)
 
 void TScriptedDialUp::HangUp() { ++HangUps; }
 
-TScriptedDialUp::~TScriptedDialUp()
+void TScriptedDialUp::StopNotifications()
 {
-    if (FThread) {
+    FStop = true;
+    if (FThread && FThread->get_id() != std::this_thread::get_id()) {
         FThread->join();
         delete FThread;
+        FThread = nullptr;
     }
 }
 
+TScriptedDialUp::~TScriptedDialUp() { StopNotifications(); }
+
 TDialUpSession::TDialUpSession(IDialUpBackend& backend, Host& host) : FBackend(backend), FHost(host) {}
 
-TDialUpSession::~TDialUpSession() { FreePhoneBook(); }
+TDialUpSession::~TDialUpSession()
+{
+    FBackend.StopNotifications();
+    FreePhoneBook();
+}
 
 bool TDialUpSession::EnumPhoneBook()
 {

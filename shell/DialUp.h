@@ -44,6 +44,9 @@ public:
     virtual bool Dial(const TKaString& entry, Notify notify) = 0;
     // Hangs the dialled connection up and returns when it is gone.
     virtual void HangUp() = 0;
+    // No notification of an earlier Dial arrives after this returns (the
+    // connection itself stays as it is).
+    virtual void StopNotifications() {}
 };
 
 // The Linux backend: no phone book.
@@ -72,6 +75,7 @@ public:
     bool ReadDialParams(const TKaString&) override { return HasPassword; }
     bool Dial(const TKaString& entry, Notify notify) override;
     void HangUp() override;
+    void StopNotifications() override;
     ~TScriptedDialUp() override;
 
     std::atomic<int> HangUps{0};
@@ -79,6 +83,7 @@ public:
 
 private:
     std::thread* FThread = nullptr;
+    std::atomic<bool> FStop{false};
 };
 
 // The message the dial-up steps ask the check to show.

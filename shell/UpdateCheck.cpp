@@ -406,8 +406,10 @@ void TAktualizaceThread::Download()
 {
     Synchronize([] { OpenUpdateProgress(); });
     int code = DownloadFile();
-    if (code == UPD_CANCELLED)
+    if (code == UPD_CANCELLED) {
+        Synchronize([] { CloseUpdateProgress(); });
         return;
+    }
     Synchronize([] { CloseUpdateProgress(); });
     const char* text = code == UPD_OK ? "Stahování dokončeno. Program bude aktualizován při příštím spuštění."
                        : code == UPD_WRITE ? "Chyba při ukládání souboru!"
