@@ -89,11 +89,11 @@ void Unregister(T* self, T*& global)
 
 TFAktualizaceMsg::TFAktualizaceMsg(TComponent* AOwner) : TKaForm(AOwner)
 {
-    Frame(this, "Aktualizace programu", 380, 96);
-    KaLabel1 = make<TKaLabel>(this, "KaLabel1", 8, 16, 364, 34);
+    Frame(this, "Aktualizace programu", 540, 96);
+    KaLabel1 = make<TKaLabel>(this, "KaLabel1", 8, 20, 524, 20);
     KaLabel1->SetAlignment(almCenter);
     KaLabel1->SetCaption("");
-    KaButton1 = make<TKaButton>(this, "KaButton1", 140, 60, 100, 26);
+    KaButton1 = make<TKaButton>(this, "KaButton1", 220, 60, 100, 26);
     KaButton1->SetCaption("");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
     OnClose = [this](TObject*, TCloseAction& a) {
