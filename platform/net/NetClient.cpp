@@ -1,0 +1,475 @@
+// libcurl under the program's mail and update transfers.
+#include "platform/net/NetClient.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace net {
+
+namespace {
+
+std::mutex g_caMutex;
+std::string g_caFile;
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Easy {
+    CURL* h;
+    char error[CURL_ERROR_SIZE] = {0};
+    Easy() : h((GlobalInit(), curl_easy_init()))
+    {
+        if (!h)
+            return;
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+        // A stalled peer ends the transfer instead of hanging it.
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        const std::string ca = TrustedCaFile();
+        if (!ca.empty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
+    }
+    ~Easy()
+    {
+        if (h)
+            curl_easy_cleanup(h);
+    }
+    Easy(const Easy&) = delete;
+    Easy& operator=(const Easy&) = delete;
+};
+
+struct ProgressState {
+    const TransferEvents* events;
+    bool upload;
+    int lastPercent = -1;
+};
+
+int XferInfo(void* p, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
+{
+    auto* s = static_cast<ProgressState*>(p);
+    if (s->events->cancel && s->events->cancel->load())
+        return 1;
+    const curl_off_t total = s->upload ? ultotal : dltotal;
+    const curl_off_t now = s->upload ? ulnow : dlnow;
+    if (total > 0 && s->events->progress) {
+        int percent = static_cast<int>(now >= total ? 100 : now * 100 / total);
+        if (percent != s->lastPercent) {
+            s->lastPercent = percent;
+            s->events->progress(percent);
+        }
+    }
+    return 0;
+}
+
+void SetProgress(Easy& e, ProgressState& state)
+{
+    curl_easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, XferInfo);
+    curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &state);
+}
+
+TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
+{
+    TransferResult r;
+    curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &r.status);
+    if (code == CURLE_OK) {
+        r.ok = true;
+        return r;
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK && events.cancel && events.cancel->load()) {
+        r.cancelled = true;
+        r.error = "cancelled";
+        return r;
+    }
+    r.error = e.error[0] ? e.error : curl_easy_strerror(code);
+    r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
+    r.unreachable = code == CURLE_COULDNT_CONNECT;
+    return r;
+}
+
+bool HasLineBreakOrControl(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+bool IsPlainAddress(const std::string& s)
+{
+    if (s.empty() || HasLineBreakOrControl(s))
+        return false;
+    for (char c : s)
+        if (c == ' ' || c == '<' || c == '>' || c == ',' || c == ';' || c == '"')
+            return false;
+    return true;
+}
+
+bool IsAscii(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+std::string Base64(const std::string& in)
+{
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
+        out += t[v >> 18 & 63];
+        out += t[v >> 12 & 63];
+        out += t[v >> 6 & 63];
+        out += t[v & 63];
+    }
+    if (i < in.size()) {
+        unsigned v = (unsigned char)in[i] << 16;
+        if (i + 1 < in.size())
+            v |= (unsigned char)in[i + 1] << 8;
+        out += t[v >> 18 & 63];
+        out += t[v >> 12 & 63];
+        out += i + 1 < in.size() ? t[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// A header text: ASCII as it stands, anything else as one encoded word;
+// line breaks never reach the header.
+std::string HeaderText(std::string s)
+{
+    for (char& c : s)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    if (IsAscii(s))
+        return s;
+    return "=?UTF-8?B?" + Base64(s) + "?=";
+}
+
+std::string FileName(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DateHeader()
+{
+    char buf[64];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    return buf;
+}
+
+std::string Url(const char* scheme, const std::string& host, unsigned port, const std::string& path)
+{
+    std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return std::string(scheme) + "://" + h + ":" + std::to_string(port) + path;
+}
+
+bool IsSafeHost(const std::string& host)
+{
+    if (host.empty() || host.size() > 253)
+        return false;
+    for (unsigned char c : host)
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void SetTrustedCaFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_caMutex);
+    g_caFile = path;
+}
+
+std::string TrustedCaFile()
+{
+    std::lock_guard<std::mutex> lock(g_caMutex);
+    return g_caFile;
+}
+
+std::string FormatMailbox(const std::string& name, const std::string& address)
+{
+    if (name.empty())
+        return "<" + address + ">";
+    std::string n = HeaderText(name);
+    if (IsAscii(name)) {
+        std::string q = "\"";
+        for (char c : n) {
+            if (c == '"' || c == '\\')
+                q += '\\';
+            q += c;
+        }
+        n = q + "\"";
+    }
+    return n + " <" + address + ">";
+}
+
+TransferResult SendMail(const SmtpAccount& account, const MailMessage& message, const TransferEvents& events)
+{
+    TransferResult bad;
+    if (!IsSafeHost(account.host) || account.port == 0 || account.port > 65535) {
+        bad.error = "invalid server";
+        return bad;
+    }
+    if (!IsPlainAddress(message.fromAddress) || !IsPlainAddress(message.to) ||
+        (!message.cc.empty() && !IsPlainAddress(message.cc))) {
+        bad.error = "invalid address";
+        return bad;
+    }
+    Easy e;
+    if (!e.h) {
+        bad.error = "libcurl";
+        return bad;
+    }
+    curl_easy_setopt(e.h, CURLOPT_URL, Url("smtp", account.host, account.port, "").c_str());
+    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "smtp");
+    // Credentials travel only inside a verified TLS session.
+    curl_easy_setopt(e.h, CURLOPT_USE_SSL, account.authenticate ? (long)CURLUSESSL_ALL : (long)CURLUSESSL_TRY);
+    if (account.authenticate) {
+        curl_easy_setopt(e.h, CURLOPT_USERNAME, account.user.c_str());
+        curl_easy_setopt(e.h, CURLOPT_PASSWORD, account.password.c_str());
+    }
+    const std::string from = "<" + message.fromAddress + ">";
+    curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
+    curl_slist* rcpt = curl_slist_append(nullptr, ("<" + message.to + ">").c_str());
+    if (!message.cc.empty())
+        rcpt = curl_slist_append(rcpt, ("<" + message.cc + ">").c_str());
+    curl_easy_setopt(e.h, CURLOPT_MAIL_RCPT, rcpt);
+
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, ("Date: " + DateHeader()).c_str());
+    headers = curl_slist_append(headers, ("From: " + FormatMailbox(message.fromName, message.fromAddress)).c_str());
+    headers = curl_slist_append(headers, ("To: <" + message.to + ">").c_str());
+    if (!message.cc.empty())
+        headers = curl_slist_append(headers, ("Cc: <" + message.cc + ">").c_str());
+    headers = curl_slist_append(headers, ("Subject: " + HeaderText(message.subject)).c_str());
+    headers = curl_slist_append(headers, "MIME-Version: 1.0");
+    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, headers);
+
+    curl_mime* mime = curl_mime_init(e.h);
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_data(part, message.body.c_str(), message.body.size());
+    curl_mime_type(part, "text/plain; charset=UTF-8");
+    curl_mime_encoder(part, "quoted-printable");
+    for (const std::string& path : message.attachments) {
+        part = curl_mime_addpart(mime);
+        if (curl_mime_filedata(part, path.c_str()) != CURLE_OK) {
+            curl_mime_free(mime);
+            curl_slist_free_all(headers);
+            curl_slist_free_all(rcpt);
+            bad.error = "attachment cannot be read: " + path;
+            return bad;
+        }
+        curl_mime_filename(part, HeaderText(FileName(path)).c_str());
+        curl_mime_type(part, "application/octet-stream");
+        curl_mime_encoder(part, "base64");
+    }
+    // An attachment that went missing is found before the server is asked.
+    for (const std::string& path : message.attachments)
+        if (::access(path.c_str(), R_OK) != 0) {
+            curl_mime_free(mime);
+            curl_slist_free_all(headers);
+            curl_slist_free_all(rcpt);
+            bad.error = "attachment cannot be read: " + path;
+            return bad;
+        }
+    curl_easy_setopt(e.h, CURLOPT_MIMEPOST, mime);
+    curl_easy_setopt(e.h, CURLOPT_UPLOAD, 0L);
+
+    ProgressState state{&events, true};
+    SetProgress(e, state);
+    CURLcode code = curl_easy_perform(e.h);
+    TransferResult r = Finish(e, code, events);
+    if (r.ok && events.progress && state.lastPercent != 100)
+        events.progress(100);
+    curl_mime_free(mime);
+    curl_slist_free_all(headers);
+    curl_slist_free_all(rcpt);
+    return r;
+}
+
+namespace {
+
+bool PrepareHttps(Easy& e, const HttpsTarget& target, const std::string& path, TransferResult& bad)
+{
+    if (!e.h || !IsSafeHost(target.host) || target.port == 0 || target.port > 65535 || path.empty() ||
+        path[0] != '/' || HasLineBreakOrControl(path) || path.find(' ') != std::string::npos) {
+        bad.error = "invalid request";
+        return false;
+    }
+    curl_easy_setopt(e.h, CURLOPT_URL, Url("https", target.host, target.port, path).c_str());
+    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
+    return true;
+}
+
+struct MemorySink {
+    std::string* body;
+    std::size_t max;
+    bool overflow = false;
+};
+
+size_t WriteMemory(char* data, size_t size, size_t n, void* p)
+{
+    auto* s = static_cast<MemorySink*>(p);
+    if (s->body->size() + size * n > s->max) {
+        s->overflow = true;
+        return 0;
+    }
+    s->body->append(data, size * n);
+    return size * n;
+}
+
+struct FileSink {
+    std::FILE* f;
+    std::int64_t written = 0;
+};
+
+size_t WriteFile(char* data, size_t size, size_t n, void* p)
+{
+    auto* s = static_cast<FileSink*>(p);
+    size_t w = std::fwrite(data, size, n, s->f);
+    s->written += static_cast<std::int64_t>(w * size);
+    return w * size;
+}
+
+void StatusFailure(TransferResult& r)
+{
+    if (r.ok && r.status != 200) {
+        r.ok = false;
+        r.error = "HTTP status " + std::to_string(r.status);
+    }
+}
+
+}  // namespace
+
+TransferResult HttpsGet(const HttpsTarget& target, const std::string& path, std::string& body, std::size_t maxBytes,
+                        const TransferEvents& events)
+{
+    body.clear();
+    Easy e;
+    TransferResult bad;
+    if (!PrepareHttps(e, target, path, bad))
+        return bad;
+    MemorySink sink{&body, maxBytes};
+    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteMemory);
+    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+    ProgressState state{&events, false};
+    SetProgress(e, state);
+    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    if (sink.overflow) {
+        r.ok = false;
+        r.error = "answer too long";
+    }
+    StatusFailure(r);
+    if (!r.ok)
+        body.clear();
+    return r;
+}
+
+TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std::int64_t& length,
+                         const TransferEvents& events)
+{
+    length = -1;
+    Easy e;
+    TransferResult bad;
+    if (!PrepareHttps(e, target, path, bad))
+        return bad;
+    curl_easy_setopt(e.h, CURLOPT_NOBODY, 1L);
+    ProgressState state{&events, false};
+    SetProgress(e, state);
+    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    StatusFailure(r);
+    if (r.ok) {
+        curl_off_t len = -1;
+        if (curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0)
+            length = len;
+    }
+    return r;
+}
+
+TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path, const std::string& destination,
+                             const TransferEvents& events)
+{
+    Easy e;
+    TransferResult bad;
+    if (!PrepareHttps(e, target, path, bad))
+        return bad;
+    std::FILE* f = std::fopen(destination.c_str(), "wb");
+    if (!f) {
+        bad.error = "cannot create " + destination;
+        return bad;
+    }
+    FileSink sink{f};
+    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteFile);
+    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(e.h, CURLOPT_FAILONERROR, 1L);
+    ProgressState state{&events, false};
+    SetProgress(e, state);
+    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    StatusFailure(r);
+    if (r.ok) {
+        curl_off_t len = -1;
+        curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+        if (len >= 0 && sink.written != len) {
+            r.ok = false;
+            r.error = "short download";
+        }
+    }
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+        r.ok = false;
+        if (r.error.empty())
+            r.error = "cannot write " + destination;
+    }
+    if (r.ok && ::fsync(fileno(f)) != 0) {
+        r.ok = false;
+        r.error = "cannot write " + destination;
+    }
+    std::fclose(f);
+    if (!r.ok)
+        std::remove(destination.c_str());
+    return r;
+}
+
+bool IsSafeRelativePath(const std::string& path)
+{
+    if (path.empty() || path.size() > 200 || path[0] == '/')
+        return false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (unsigned char c : part)
+            if (!(std::isalnum(c) && c < 0x80) && c != '.' && c != '_' && c != '-')
+                return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+}  // namespace net

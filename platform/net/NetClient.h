@@ -1,0 +1,94 @@
+// Mail and web transfers over libcurl: SMTP with MIME attachments and
+// STARTTLS, HTTPS downloads to memory or to a file.  TLS peers are always
+// verified (the system's certificate store, or a bundle the caller names).
+//
+// Every text here is native: UTF-8.  Callers convert the system's 8-bit
+// texts at their edge.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace net {
+
+// A certificate bundle (PEM) trusted instead of the system's store; empty
+// restores the system's.  Used by installations with their own CA and by
+// tests.  Process-wide.
+void SetTrustedCaFile(const std::string& path);
+std::string TrustedCaFile();
+
+// ---------------------------------------------------------------- SMTP
+
+struct SmtpAccount {
+    std::string host;
+    unsigned port = 25;
+    // With authentication the connection must be TLS (STARTTLS) with a
+    // verified peer; without it STARTTLS is used when the server offers it.
+    bool authenticate = false;
+    std::string user;
+    std::string password;
+};
+
+struct MailMessage {
+    std::string fromName;     // may be empty
+    std::string fromAddress;  // the bare address
+    std::string to;
+    std::string cc;           // may be empty
+    std::string subject;
+    std::string body;         // plain text
+    std::vector<std::string> attachments;  // full paths
+};
+
+struct TransferEvents {
+    // percent 0..100 of the upload; called often, from the sending thread.
+    std::function<void(int percent)> progress;
+    // Set to stop the transfer at its next progress call.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct TransferResult {
+    bool ok = false;
+    bool cancelled = false;
+    long status = 0;          // HTTP status or last SMTP reply code
+    bool unresolved = false;  // the host name did not resolve
+    bool unreachable = false; // no connection to the host
+    std::string error;        // native text, never holds a password
+};
+
+// Builds the "Name <address>" form of the sender, quoting as needed.
+std::string FormatMailbox(const std::string& name, const std::string& address);
+
+// Sends the message; blocks until the transfer has ended.
+TransferResult SendMail(const SmtpAccount& account, const MailMessage& message, const TransferEvents& events = {});
+
+// ---------------------------------------------------------------- HTTPS
+
+struct HttpsTarget {
+    std::string host;
+    unsigned port = 443;
+};
+
+// GET of https://host:port/path into memory, at most maxBytes.  A status
+// other than 200 is a failure.
+TransferResult HttpsGet(const HttpsTarget& target, const std::string& path, std::string& body,
+                        std::size_t maxBytes, const TransferEvents& events = {});
+
+// HEAD of the path: the announced length (-1 when the server gives none).
+TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std::int64_t& length,
+                         const TransferEvents& events = {});
+
+// GET of the path into the file at destination (created or replaced); the
+// file is left only when the whole announced length arrived with status
+// 200.  progress reports percent of the announced length (64-bit counts).
+TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path, const std::string& destination,
+                             const TransferEvents& events = {});
+
+// Whether a path received from a server may be requested and used to name
+// a file: relative, of letters, digits and "._-/" only, no "..", no empty
+// part, at most 200 characters.
+bool IsSafeRelativePath(const std::string& path);
+
+}  // namespace net

@@ -1,0 +1,447 @@
+// Peers on 127.0.0.1 for the network tests: a certificate authority made at
+// test time, an SMTP server (plain, or offering STARTTLS) and an HTTPS
+// server serving files from a table.  Header-only, so that the shell's
+// tests use the same peers.
+#pragma once
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace loopback {
+
+// A CA and a server certificate for 127.0.0.1/localhost, both made fresh.
+class TestPki {
+public:
+    explicit TestPki(const std::string& folder)
+    {
+        caKey_ = NewKey();
+        ca_ = MakeCert(caKey_, caKey_, nullptr, "Vestora Test CA", true);
+        serverKey_ = NewKey();
+        server_ = MakeCert(serverKey_, caKey_, ca_, "127.0.0.1", false);
+        caFile_ = folder + "/test-ca.pem";
+        std::FILE* f = std::fopen(caFile_.c_str(), "w");
+        PEM_write_X509(f, ca_);
+        std::fclose(f);
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, server_);
+        SSL_CTX_use_PrivateKey(ctx_, serverKey_);
+    }
+    ~TestPki()
+    {
+        SSL_CTX_free(ctx_);
+        X509_free(server_);
+        X509_free(ca_);
+        EVP_PKEY_free(serverKey_);
+        EVP_PKEY_free(caKey_);
+    }
+    TestPki(const TestPki&) = delete;
+    TestPki& operator=(const TestPki&) = delete;
+    const std::string& CaFile() const { return caFile_; }
+    SSL_CTX* ServerContext() const { return ctx_; }
+
+private:
+    static EVP_PKEY* NewKey() { return EVP_EC_gen("P-256"); }
+    static X509* MakeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, bool ca)
+    {
+        X509* x = X509_new();
+        X509_set_version(x, 2);
+        static long serial = 1;
+        ASN1_INTEGER_set(X509_get_serialNumber(x), ++serial + std::time(nullptr));
+        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), 3600L * 24);
+        X509_set_pubkey(x, key);
+        X509_NAME* name = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+        X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
+        X509V3_CTX v3;
+        X509V3_set_ctx_nodb(&v3);
+        X509V3_set_ctx(&v3, issuer ? issuer : x, x, nullptr, nullptr, 0);
+        auto add = [&](int nid, const char* value) {
+            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
+            X509_add_ext(x, ext, -1);
+            X509_EXTENSION_free(ext);
+        };
+        if (ca) {
+            add(NID_basic_constraints, "critical,CA:TRUE");
+            add(NID_key_usage, "critical,keyCertSign,cRLSign");
+            add(NID_subject_key_identifier, "hash");
+        } else {
+            add(NID_basic_constraints, "CA:FALSE");
+            add(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+            add(NID_ext_key_usage, "serverAuth");
+        }
+        X509_sign(x, signer, EVP_sha256());
+        return x;
+    }
+    EVP_PKEY* caKey_ = nullptr;
+    EVP_PKEY* serverKey_ = nullptr;
+    X509* ca_ = nullptr;
+    X509* server_ = nullptr;
+    SSL_CTX* ctx_ = nullptr;
+    std::string caFile_;
+};
+
+// One accepted connection, plain or after a TLS handshake.
+class Conn {
+public:
+    explicit Conn(int fd) : fd_(fd) {}
+    ~Conn()
+    {
+        if (ssl_) {
+            SSL_shutdown(ssl_);
+            SSL_free(ssl_);
+        }
+        ::close(fd_);
+    }
+    bool StartTls(SSL_CTX* ctx)
+    {
+        ssl_ = SSL_new(ctx);
+        SSL_set_fd(ssl_, fd_);
+        return SSL_accept(ssl_) == 1;
+    }
+    bool Tls() const { return ssl_ != nullptr; }
+    bool Write(const std::string& s)
+    {
+        std::size_t done = 0;
+        while (done < s.size()) {
+            int n = ssl_ ? SSL_write(ssl_, s.data() + done, static_cast<int>(s.size() - done))
+                         : static_cast<int>(::send(fd_, s.data() + done, s.size() - done, MSG_NOSIGNAL));
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    // A line without its CR LF; false at the end of the stream.
+    bool ReadLine(std::string& line)
+    {
+        line.clear();
+        while (true) {
+            auto pos = buffer_.find("\r\n");
+            if (pos != std::string::npos) {
+                line = buffer_.substr(0, pos);
+                buffer_.erase(0, pos + 2);
+                return true;
+            }
+            if (!Fill())
+                return false;
+        }
+    }
+    // Everything up to the first blank line (HTTP head).
+    bool ReadHead(std::string& head)
+    {
+        while (true) {
+            auto pos = buffer_.find("\r\n\r\n");
+            if (pos != std::string::npos) {
+                head = buffer_.substr(0, pos);
+                buffer_.erase(0, pos + 4);
+                return true;
+            }
+            if (!Fill())
+                return false;
+        }
+    }
+
+private:
+    bool Fill()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (!(ssl_ && SSL_pending(ssl_) > 0) && ::poll(&p, 1, 10000) <= 0)
+            return false;
+        char buf[4096];
+        int n = ssl_ ? SSL_read(ssl_, buf, sizeof buf) : static_cast<int>(::recv(fd_, buf, sizeof buf, 0));
+        if (n <= 0)
+            return false;
+        buffer_.append(buf, n);
+        return true;
+    }
+    int fd_;
+    SSL* ssl_ = nullptr;
+    std::string buffer_;
+};
+
+// A listening socket on 127.0.0.1 with a serving thread.
+class Server {
+public:
+    virtual ~Server() { Stop(); }
+    unsigned Port() const { return port_; }
+    // Listens again on the same port after Stop.
+    void Restart() { Start(port_); }
+    void Stop()
+    {
+        if (running_.exchange(false)) {
+            ::shutdown(listenFd_, SHUT_RDWR);
+            if (thread_.joinable())
+                thread_.join();
+        }
+        if (listenFd_ >= 0) {
+            ::close(listenFd_);
+            listenFd_ = -1;
+        }
+    }
+
+protected:
+    void Start(unsigned port = 0)
+    {
+        // A peer that hangs up early must not end the test process.
+        ::signal(SIGPIPE, SIG_IGN);
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<unsigned short>(port));
+        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 8) != 0)
+            throw std::runtime_error("listen");
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        running_ = true;
+        thread_ = std::thread([this] {
+            while (running_) {
+                pollfd p{listenFd_, POLLIN, 0};
+                if (::poll(&p, 1, 100) <= 0)
+                    continue;
+                int fd = ::accept(listenFd_, nullptr, nullptr);
+                if (fd < 0)
+                    continue;
+                Conn c(fd);
+                Serve(c);
+            }
+        });
+    }
+    virtual void Serve(Conn& c) = 0;
+
+    std::mutex mutex_;
+
+private:
+    int listenFd_ = -1;
+    unsigned port_ = 0;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+struct ReceivedMail {
+    std::string from;
+    std::vector<std::string> rcpt;
+    std::string data;
+    bool overTls = false;
+    std::string authLine;  // the AUTH command's arguments
+};
+
+class SmtpServer : public Server {
+public:
+    // pki: offer STARTTLS with its certificate; none: plain only.
+    explicit SmtpServer(const TestPki* pki) : pki_(pki) { Start(); }
+    ~SmtpServer() override { Stop(); }
+    std::vector<ReceivedMail> Mails()
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return mails_;
+    }
+    // AUTH commands received on a connection without TLS.
+    int PlainAuthAttempts()
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return plainAuth_;
+    }
+
+protected:
+    void Serve(Conn& c) override
+    {
+        ReceivedMail mail;
+        c.Write("220 loopback ESMTP\r\n");
+        std::string line;
+        while (c.ReadLine(line)) {
+            std::string upper = line;
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (upper.rfind("EHLO", 0) == 0) {
+                std::string r = "250-loopback\r\n";
+                if (pki_ && !c.Tls())
+                    r += "250-STARTTLS\r\n";
+                r += "250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n";
+                c.Write(r);
+            } else if (upper.rfind("HELO", 0) == 0) {
+                c.Write("250 loopback\r\n");
+            } else if (upper == "STARTTLS" && pki_) {
+                c.Write("220 go ahead\r\n");
+                if (!c.StartTls(pki_->ServerContext()))
+                    return;
+                mail.overTls = true;
+            } else if (upper.rfind("AUTH", 0) == 0) {
+                {
+                    std::lock_guard<std::mutex> l(mutex_);
+                    if (!c.Tls())
+                        ++plainAuth_;
+                }
+                mail.authLine = line.substr(4);
+                if (upper.rfind("AUTH PLAIN", 0) == 0 && line.size() <= 11) {
+                    c.Write("334 \r\n");
+                    std::string more;
+                    c.ReadLine(more);
+                    mail.authLine += " " + more;
+                }
+                c.Write("235 ok\r\n");
+            } else if (upper.rfind("MAIL FROM:", 0) == 0) {
+                mail.from = line.substr(10);
+                c.Write("250 ok\r\n");
+            } else if (upper.rfind("RCPT TO:", 0) == 0) {
+                mail.rcpt.push_back(line.substr(8));
+                c.Write("250 ok\r\n");
+            } else if (upper == "DATA") {
+                c.Write("354 go\r\n");
+                std::string d;
+                while (c.ReadLine(d) && d != ".")
+                    mail.data += d + "\r\n";
+                {
+                    std::lock_guard<std::mutex> l(mutex_);
+                    mails_.push_back(mail);
+                }
+                c.Write("250 queued\r\n");
+            } else if (upper == "QUIT") {
+                c.Write("221 bye\r\n");
+                return;
+            } else {
+                c.Write("250 ok\r\n");
+            }
+        }
+    }
+
+private:
+    const TestPki* pki_;
+    std::vector<ReceivedMail> mails_;
+    int plainAuth_ = 0;
+};
+
+struct Resource {
+    int status = 200;
+    std::string body;
+    // Sent as Content-Length; -1: the body's length; -2: none.
+    long long declaredLength = -1;
+    // Wait before answering, in milliseconds.
+    int delayMs = 0;
+};
+
+class HttpsServer : public Server {
+public:
+    explicit HttpsServer(const TestPki& pki) : pki_(pki) { Start(); }
+    ~HttpsServer() override { Stop(); }
+    void Put(const std::string& path, Resource r)
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        resources_[path] = std::move(r);
+    }
+    void Remove(const std::string& path)
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        resources_.erase(path);
+    }
+    std::vector<std::string> Requests()
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return requests_;
+    }
+
+protected:
+    void Serve(Conn& c) override
+    {
+        if (!c.StartTls(pki_.ServerContext()))
+            return;
+        std::string head;
+        if (!c.ReadHead(head))
+            return;
+        std::string first = head.substr(0, head.find("\r\n"));
+        std::string method = first.substr(0, first.find(' '));
+        std::string path = first.substr(method.size() + 1);
+        path = path.substr(0, path.find(' '));
+        Resource r;
+        bool found;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            requests_.push_back(method + " " + path);
+            auto it = resources_.find(path);
+            found = it != resources_.end();
+            if (found)
+                r = it->second;
+        }
+        if (!found)
+            r = Resource{404, "not found"};
+        if (r.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
+        std::string out = "HTTP/1.1 " + std::to_string(r.status) + (r.status == 200 ? " OK" : " Error") + "\r\n";
+        if (r.declaredLength != -2)
+            out += "Content-Length: " +
+                   std::to_string(r.declaredLength == -1 ? (long long)r.body.size() : r.declaredLength) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        if (method != "HEAD")
+            out += r.body;
+        c.Write(out);
+    }
+
+private:
+    const TestPki& pki_;
+    std::map<std::string, Resource> resources_;
+    std::vector<std::string> requests_;
+};
+
+// An Ed25519 key pair made at test time, signing as the update server does:
+// the signature of the SHA-512 digest of the bytes.
+class TestSigner {
+public:
+    TestSigner() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
+    ~TestSigner() { EVP_PKEY_free(key_); }
+    TestSigner(const TestSigner&) = delete;
+    TestSigner& operator=(const TestSigner&) = delete;
+    std::array<unsigned char, 32> PublicKey() const
+    {
+        std::array<unsigned char, 32> k{};
+        size_t len = k.size();
+        EVP_PKEY_get_raw_public_key(key_, k.data(), &len);
+        return k;
+    }
+    std::string Sign(const std::string& data) const
+    {
+        unsigned char digest[64];
+        unsigned dlen = 0;
+        EVP_Digest(data.data(), data.size(), digest, &dlen, EVP_sha512(), nullptr);
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_);
+        std::string sig(64, '\0');
+        size_t slen = sig.size();
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &slen, digest, dlen);
+        EVP_MD_CTX_free(ctx);
+        return sig;
+    }
+
+private:
+    EVP_PKEY* key_;
+};
+
+}  // namespace loopback

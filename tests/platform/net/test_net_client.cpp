@@ -1,0 +1,227 @@
+// The mail and web transfers against peers on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/crypto/UpdateKey.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/LoopbackServers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class NetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("vestora-net-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        pki = std::make_unique<loopback::TestPki>(dir.string());
+        net::SetTrustedCaFile(pki->CaFile());
+    }
+    void TearDown() override
+    {
+        net::SetTrustedCaFile("");
+        pki.reset();
+        fs::remove_all(dir);
+    }
+    std::string File(const std::string& name, const std::string& content)
+    {
+        std::string p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+    fs::path dir;
+    std::unique_ptr<loopback::TestPki> pki;
+};
+
+net::MailMessage Message(const std::vector<std::string>& attachments)
+{
+    net::MailMessage m;
+    m.fromName = "Jan Novák";
+    m.fromAddress = "jan@example.cz";
+    m.to = "urad@example.cz";
+    m.cc = "kopie@example.cz";
+    m.subject = "Posudek č. 12";
+    m.body = "Dobrý den,\nv příloze posílám posudek.\n";
+    m.attachments = attachments;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(NetTest, PlainSmtpDeliversSubjectBodyAndAttachments)
+{
+    loopback::SmtpServer smtp(nullptr);
+    std::string a = File("posudek.pos", std::string("POS\0\x01\xff data", 11));
+    std::string b = File("Vestora.log", "log line\n");
+    std::vector<int> progress;
+    net::TransferEvents ev;
+    ev.progress = [&](int p) { progress.push_back(p); };
+    net::TransferResult r = net::SendMail({"127.0.0.1", smtp.Port(), false, "", ""}, Message({a, b}), ev);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto& m = mails[0];
+    EXPECT_EQ(m.from, "<jan@example.cz>");
+    ASSERT_EQ(m.rcpt.size(), 2u);
+    EXPECT_EQ(m.rcpt[0], "<urad@example.cz>");
+    EXPECT_EQ(m.rcpt[1], "<kopie@example.cz>");
+    EXPECT_NE(m.data.find("Subject: =?UTF-8?B?"), std::string::npos);
+    EXPECT_NE(m.data.find("filename=\"posudek.pos\""), std::string::npos) << m.data;
+    EXPECT_NE(m.data.find("filename=\"Vestora.log\""), std::string::npos);
+    // The attachment's bytes, base64: "POS\0\x01\xff data" -> UE9TAAH/IGRhdGE=
+    EXPECT_NE(m.data.find("UE9TAAH/IGRhdGE="), std::string::npos);
+    EXPECT_NE(m.data.find("bG9nIGxpbmUK"), std::string::npos);
+    EXPECT_NE(m.data.find("Dobr=FD den"), std::string::npos);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
+}
+
+TEST_F(NetTest, AuthenticationGoesOnlyOverVerifiedStartTls)
+{
+    loopback::SmtpServer smtp(pki.get());
+    net::SmtpAccount acc{"127.0.0.1", smtp.Port(), true, "uzivatel", "tajne-heslo"};
+    net::TransferResult r = net::SendMail(acc, Message({}));
+    ASSERT_TRUE(r.ok) << r.error;
+    auto mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].overTls);
+    EXPECT_FALSE(mails[0].authLine.empty());
+    EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
+}
+
+TEST_F(NetTest, AuthenticationOverAPlainServerIsRefused)
+{
+    loopback::SmtpServer smtp(nullptr);
+    net::SmtpAccount acc{"127.0.0.1", smtp.Port(), true, "uzivatel", "tajne-heslo"};
+    net::TransferResult r = net::SendMail(acc, Message({}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.find("tajne-heslo"), std::string::npos);
+    EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
+    EXPECT_TRUE(smtp.Mails().empty());
+}
+
+TEST_F(NetTest, StartTlsWithAnUntrustedCertificateIsRefused)
+{
+    loopback::SmtpServer smtp(pki.get());
+    net::SetTrustedCaFile("");  // the system store does not know the test CA
+    net::SmtpAccount acc{"127.0.0.1", smtp.Port(), true, "u", "p"};
+    EXPECT_FALSE(net::SendMail(acc, Message({})).ok);
+    EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
+    EXPECT_TRUE(smtp.Mails().empty());
+}
+
+TEST_F(NetTest, AddressesThatCouldInjectHeadersAreRefused)
+{
+    loopback::SmtpServer smtp(nullptr);
+    for (std::string bad : {"a@b.cz\r\nBcc: x@y.cz", "a b@c.cz", "<a@b.cz>", ""}) {
+        net::MailMessage m = Message({});
+        m.to = bad;
+        EXPECT_FALSE(net::SendMail({"127.0.0.1", smtp.Port(), false, "", ""}, m).ok) << bad;
+    }
+    net::MailMessage m = Message({(dir / "missing.pos").string()});
+    EXPECT_FALSE(net::SendMail({"127.0.0.1", smtp.Port(), false, "", ""}, m).ok);
+    EXPECT_TRUE(smtp.Mails().empty());
+}
+
+TEST_F(NetTest, HttpsGetHeadAndDownload)
+{
+    loopback::HttpsServer web(*pki);
+    std::string payload(300000, 'x');
+    web.Put("/Vestora/a.txt", {200, "hello"});
+    web.Put("/Vestora/big.bin", {200, payload});
+    net::HttpsTarget t{"127.0.0.1", web.Port()};
+    std::string body;
+    ASSERT_TRUE(net::HttpsGet(t, "/Vestora/a.txt", body, 1000).ok);
+    EXPECT_EQ(body, "hello");
+    EXPECT_FALSE(net::HttpsGet(t, "/Vestora/a.txt", body, 3).ok) << "limit";
+    EXPECT_FALSE(net::HttpsGet(t, "/Vestora/none", body, 1000).ok);
+    std::int64_t len = 0;
+    ASSERT_TRUE(net::HttpsHead(t, "/Vestora/big.bin", len).ok);
+    EXPECT_EQ(len, 300000);
+    std::vector<int> progress;
+    net::TransferEvents ev;
+    ev.progress = [&](int p) { progress.push_back(p); };
+    std::string dest = (dir / "big.bin").string();
+    ASSERT_TRUE(net::HttpsDownload(t, "/Vestora/big.bin", dest, ev).ok);
+    EXPECT_EQ(ReadAll(dest), payload);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]);
+}
+
+TEST_F(NetTest, FailedShortOrCancelledDownloadsLeaveNoFile)
+{
+    loopback::HttpsServer web(*pki);
+    web.Put("/short", {200, std::string(1000, 'y'), 5000});
+    web.Put("/error", {500, "oops"});
+    web.Put("/ok", {200, std::string(200000, 'z')});
+    net::HttpsTarget t{"127.0.0.1", web.Port()};
+    std::string dest = (dir / "out.bin").string();
+    EXPECT_FALSE(net::HttpsDownload(t, "/short", dest).ok);
+    EXPECT_FALSE(fs::exists(dest));
+    EXPECT_FALSE(net::HttpsDownload(t, "/error", dest).ok);
+    EXPECT_FALSE(fs::exists(dest));
+    EXPECT_FALSE(net::HttpsDownload(t, "/missing", dest).ok);
+    EXPECT_FALSE(fs::exists(dest));
+    std::atomic<bool> cancel{true};
+    net::TransferEvents ev;
+    ev.cancel = &cancel;
+    net::TransferResult r = net::HttpsDownload(t, "/ok", dest, ev);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+TEST_F(NetTest, UntrustedHttpsPeerIsRefused)
+{
+    loopback::HttpsServer web(*pki);
+    web.Put("/a", {200, "x"});
+    net::SetTrustedCaFile("");
+    std::string body;
+    EXPECT_FALSE(net::HttpsGet({"127.0.0.1", web.Port()}, "/a", body, 100).ok);
+    EXPECT_TRUE(body.empty());
+}
+
+TEST(NetPaths, OnlySafeRelativePathsPass)
+{
+    for (const char* good : {"1.5.76/Update.exe", "Update.exe", "a_b-c/d.e"})
+        EXPECT_TRUE(net::IsSafeRelativePath(good)) << good;
+    for (const char* bad : {"", "/etc/passwd", "../x", "a/../b", "a//b", "a b", "a\nb", "a\\b", "a/", "./a", "a?b",
+                            "a%2e"})
+        EXPECT_FALSE(net::IsSafeRelativePath(bad)) << bad;
+}
+
+TEST(UpdateSignature, VerifiesOnlyWhatTheKeySigned)
+{
+    loopback::TestSigner signer;
+    loopback::TestSigner other;
+    updatekey::SetKeyForTests(signer.PublicKey());
+    const std::string data = "installer bytes";
+    std::string sig = signer.Sign(data);
+    EXPECT_TRUE(updatekey::VerifyBytes(data, sig));
+    EXPECT_FALSE(updatekey::VerifyBytes(data + "!", sig));
+    EXPECT_FALSE(updatekey::VerifyBytes(data, other.Sign(data)));
+    EXPECT_FALSE(updatekey::VerifyBytes(data, sig.substr(0, 63)));
+    std::string flipped = sig;
+    flipped[10] ^= 1;
+    EXPECT_FALSE(updatekey::VerifyBytes(data, flipped));
+    std::string path = (fs::temp_directory_path() / "vestora-sig-test.bin").string();
+    std::ofstream(path, std::ios::binary) << data;
+    EXPECT_TRUE(updatekey::VerifyFile(path, sig));
+    EXPECT_FALSE(updatekey::VerifyFile(path + ".none", sig));
+    fs::remove(path);
+    updatekey::ResetKey();
+    EXPECT_FALSE(updatekey::VerifyBytes(data, sig));
+}
