@@ -116,7 +116,13 @@ void TFHeaderFrame::SetMethod(TKaMethod* method, bool showName)
         return;
     }
     TKaReview* review = method->GetReview();
-    const bool multiLV = review && review->GetReviewData()->GetByte("Multi LV") != 0;
+    // A byte without value (255) counts as off, as does a review data class
+    // without the item.
+    TKaDataObject* reviewData = review ? review->GetReviewData() : nullptr;
+    const bool hasItem = reviewData && review->GetReviewData()->GetDataClass() &&
+                         review->GetReviewData()->GetDataClass()->GetItem("Multi LV");
+    const unsigned char multi = hasItem ? reviewData->GetByte("Multi LV") : 0;
+    const bool multiLV = multi != 0 && multi != 255;
     LVLabel->SetVisible(multiLV);
     LVSelection->SetVisible(multiLV);
 

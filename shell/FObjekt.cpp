@@ -193,7 +193,7 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
 
 TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* caller)
 {
-    TKaDataObject* data = listView ? GetDataObject(listView) : nullptr;
+    TKaDataObject* data = listView ? GetDataObject(listView->Owner()) : nullptr;
     TKaList* list = data ? data->GetList(listView->Reference.c_str()) : nullptr;
     if (!list || row < 0 || row >= list->GetSize())
         return nullptr;
@@ -201,9 +201,7 @@ TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* c
     TKaDataObject* rowData = element ? element->GetInternalData() : nullptr;
     if (!rowData)
         return nullptr;
-    unsigned char type = 0;
-    void* slot = rowData->GetData("Object", type);
-    auto* object = slot ? dynamic_cast<TKaObject*>(*static_cast<TKaBasic**>(slot)) : nullptr;
+    auto* object = dynamic_cast<TKaObject*>(rowData->GetBasic("Object"));
     if (!object)
         return nullptr;
     SetPendingMultiObject(object);
@@ -377,14 +375,14 @@ void TFObjekt::FHeaderFrame1MetSelectionChangeData(TObject* Sender, int Value, b
     if (FOpening) {
         // Opening the window only shows the object: the choice is written
         // silently and the frame placed without touching the document.
-        std::uint16_t v = static_cast<std::uint16_t>(position);
+        std::int32_t v = position;
         FHeaderFrame1->VarSelection->SetData(&v, sopRestore);
         PlaceVariant(position);
         FHeaderFrame1->MetSelectionChangeData(Sender, position, false);
         FOpening = false;
         return;
     }
-    std::uint16_t v = static_cast<std::uint16_t>(position);
+    std::int32_t v = position;
     FHeaderFrame1->VarSelection->SetData(&v, sopWrite);
 }
 
@@ -547,7 +545,7 @@ void TFObjekt4Multi::FHeaderFrame1KaSelection2SetParams(TObject*)
     FHeaderFrame1->VarSelection->AutoEraseData = true;
     FHeaderFrame1->VarSelection->SetParams(table);
     int position = d->IndexOfVariant(FMethod->GetVariant());
-    std::uint16_t v = static_cast<std::uint16_t>(position < 0 ? 0 : position);
+    std::int32_t v = position < 0 ? 0 : position;
     if (!FFrame)
         FHeaderFrame1->VarSelection->SetData(&v, sopWrite);
 }
@@ -609,7 +607,7 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         MethodPriceResult record;
         price = FObject->GetPrice(record);
     }
-    TKaDataObject* data = ListView ? GetDataObject(ListView) : nullptr;
+    TKaDataObject* data = ListView ? GetDataObject(ListView->Owner()) : nullptr;
     TKaList* rows = data ? data->GetList(ListView->Reference.c_str()) : nullptr;
     if (!rows || ListIndex < 0 || ListIndex >= rows->GetSize())
         return;
