@@ -22,7 +22,7 @@ void editorItemDefaults(TKaDataClassObject* o)
     o->SetByte("Typ", 1);
     o->SetByte("Konstrukce", 0);
     for (unsigned short i = 0; i < 26; ++i)
-        o->SetByte("Stav", 2, i);
+        o->SetByte("Stav.%", 2, i);
 }
 
 int slotOf(unsigned group)
@@ -121,7 +121,7 @@ void TEditorVybaveni::FillComboBox(TWinControl* control, unsigned group, unsigne
         unsigned short value = 8;
         if (typ != 2) {
             // The type index comes from the document: out of range reads as no level.
-            const unsigned char stav = typeIndex < 26 ? t->GetByte("Stav", static_cast<unsigned short>(typeIndex)) : 0;
+            const unsigned char stav = typeIndex < 26 ? t->GetByte("Stav.%", static_cast<unsigned short>(typeIndex)) : 0;
             value = stav & 1 ? 0 : stav & 2 ? 1 : stav & 4 ? 2 : stav & 8 ? 3 : 1;
         }
         combo->AddItem(AnsiString(name.c_str()), value, value);
@@ -144,7 +144,7 @@ void TEditorVybaveni::AddRecentItem(const TKaString& text, unsigned group, unsig
     item->SetByte("Konstrukce", static_cast<unsigned char>(element));
     item->SetDword("Datum", GetTimeStamp());
     for (unsigned short i = 0; i < 26; ++i)
-        item->SetByte("Stav", 0, i);
+        item->SetByte("Stav.%", 0, i);
     item->SetByte("Counter", 0);
     for (unsigned short i = 0; i < list->GetSize();) {
         TKaDataObject* t = dataOf(list, i);
