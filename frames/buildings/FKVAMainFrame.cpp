@@ -205,6 +205,10 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
 {
     SetName("FKVAMainFrame");
     SetBounds(0, 0, 900, 560);
+    // The page control is built inside the place the frame will take, so
+    // that its pages are windows of that place from the start.
+    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
+        SetParent(form->FrameParent());
     AMOImageList1 = new TImageList(this);
     AMOImageList1->SetWidth(16);
     AMOImageList1->SetHeight(16);
@@ -413,9 +417,18 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     PrumerButton->OnClick = [this](TObject* s) { PrumerButtonClick(s); };
     MaxButton->OnClick = [this](TObject* s) { MaxButtonClick(s); };
     KaGroupBox1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaGroupBox1ChangeData(s, v, l); };
+    if (HandleAllocated())
+        PageControl1->HandleNeeded();
 }
 
 TFKVAMainFrame::~TFKVAMainFrame() = default;
+
+void TFKVAMainFrame::CreateWindowHandle(const TCreateParams& Params)
+{
+    TKaMainFrame::CreateWindowHandle(Params);
+    if (PageControl1)
+        PageControl1->HandleNeeded();
+}
 
 // ---------------------------------------------------------------------------
 // Tables of the kind

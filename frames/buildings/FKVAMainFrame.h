@@ -149,6 +149,8 @@ public:
     static std::function<int(TFVlozKonstr*)>& RunDialog();
 
 protected:
+    // The page control's window is made with the frame's.
+    void CreateWindowHandle(const TCreateParams& Params) override;
     // The decree index in force for the frame.
     unsigned char Decree();
     TKaList* Equipment();

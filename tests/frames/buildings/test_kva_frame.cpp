@@ -41,11 +41,13 @@ protected:
     {
         FramesFixture::SetUp();
         data->SetByte("Typ stavby", 255);
+        TKaForm::PrepareFrame(form, form, data.get(), nullptr);
         frame = CreateComponent<TTestBuildingFrame>(form);
         frame->SetParent(form);
         frame->SetAlign(alClient);
         frame->SetVisible(true);
-        VclTest::ProcessMessages();
+        form->SetVisible(false);
+        VclTest::ShowAndActivate(form);
     }
     TKaList* Equipment() { return data->GetList("Vybaveni"); }
     TKaList* Analytic() { return data->GetList("Opotrebeni.Items"); }
@@ -80,9 +82,9 @@ TEST_F(KvaFrameTest, NewBuildingGetsOneEquipmentAndOneAnalyticRowPerConstruction
     EXPECT_EQ(frame->AMOGrid1->RowCount(), 26);
     EXPECT_EQ(Raw(frame->VSGrid1->Cells(1, 0)), Raw(Eq(0)->GetString("Název konstrukce")));
     frame->PageControl1->SetActivePageIndex(1);
-    Screenshot(form, "kva_equipment");
+    Screenshot(frame, "kva_equipment");
     frame->PageControl1->SetActivePageIndex(2);
-    Screenshot(form, "kva_analytic");
+    Screenshot(frame, "kva_analytic");
     // Building again changes nothing.
     frame->InitTables();
     EXPECT_EQ(Equipment()->GetSize(), 26);
