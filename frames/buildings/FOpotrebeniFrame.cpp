@@ -64,29 +64,29 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel1 = makePanel(this, "KaPanel1", 0);
     KaLabel1 = makeLabel(this, KaPanel1, "KaLabel1", "Opotřebení:", 4);
     KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
-    KaLabel2 = makeLabel(this, KaPanel1, "KaLabel2", "Varianta:", 120, 60);
+    KaLabel2 = makeLabel(this, KaPanel1, "KaLabel2", "Varianta:", 140, 64);
     KaSelection1 = new TKaSelection(this);
     KaSelection1->SetName("KaSelection1");
     KaSelection1->SetParent(KaPanel1);
     KaSelection1->SetReference("Opotrebeni typ");
-    KaSelection1->SetBounds(190, 3, 250, 21);
+    KaSelection1->SetBounds(210, 3, 250, 21);
 
     KaPanel2 = makePanel(this, "KaPanel2", kPanelHeight);
     KaLabel3 = makeLabel(this, KaPanel2, "KaLabel3", "Stáří:", 4);
-    KaIntEdit1 = makeInt(this, KaPanel2, "KaIntEdit1", "Stari", 190, 10000);
-    KaLabel12 = makeLabel(this, KaPanel2, "KaLabel12", "Rok výstavby:", 270, 90);
+    KaIntEdit1 = makeInt(this, KaPanel2, "KaIntEdit1", "Stari", 210, 10000);
+    KaLabel12 = makeLabel(this, KaPanel2, "KaLabel12", "Rok výstavby:", 290, 110);
     KaStringEdit1 = new TKaStringEdit(this);
     KaStringEdit1->SetName("KaStringEdit1");
     KaStringEdit1->SetParent(KaPanel2);
     KaStringEdit1->SetReference("Rok");
     KaStringEdit1->SetAlignment(almRight);
-    KaStringEdit1->SetBounds(370, 3, 70, 21);
+    KaStringEdit1->SetBounds(404, 3, 70, 21);
 
     KaPanel3 = makePanel(this, "KaPanel3", 2 * kPanelHeight);
-    KaLabel4 = makeLabel(this, KaPanel3, "KaLabel4", "Předpokládaná další životnost:", 4, 180);
-    KaIntEdit2 = makeInt(this, KaPanel3, "KaIntEdit2", "Dalsi zivotnost", 190, 10000);
-    KaLabel5 = makeLabel(this, KaPanel3, "KaLabel5", "Celková životnost:", 270, 100);
-    KaIntEdit3 = makeInt(this, KaPanel3, "KaIntEdit3", "Celkova zivotnost", 380, 20000);
+    KaLabel4 = makeLabel(this, KaPanel3, "KaLabel4", "Předpokládaná další životnost:", 4, 200);
+    KaIntEdit2 = makeInt(this, KaPanel3, "KaIntEdit2", "Dalsi zivotnost", 210, 10000);
+    KaLabel5 = makeLabel(this, KaPanel3, "KaLabel5", "Celková životnost:", 290, 112);
+    KaIntEdit3 = makeInt(this, KaPanel3, "KaIntEdit3", "Celkova zivotnost", 404, 20000);
 
     KaPanel4 = makePanel(this, "KaPanel4", 3 * kPanelHeight);
     KaLabel6 = makeLabel(this, KaPanel4, "KaLabel6", "Odhadnuté opotřebení:", 4, 180);
@@ -96,13 +96,13 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaDoubleEdit1->SetReference("Opotrebeni");
     KaDoubleEdit1->SetDecimalPlaces(2);
     KaDoubleEdit1->SetMaxValue(100);
-    KaDoubleEdit1->SetBounds(190, 3, 60, 21);
-    KaLabel11 = makeLabel(this, KaPanel4, "KaLabel11", "%", 254, 20);
+    KaDoubleEdit1->SetBounds(210, 3, 60, 21);
+    KaLabel11 = makeLabel(this, KaPanel4, "KaLabel11", "%", 274, 20);
 
     KaPanel5 = makePanel(this, "KaPanel5", 4 * kPanelHeight);
     KaPanel5->SetHeight(2 * kPanelHeight);
     KaLabel7 = makeLabel(this, KaPanel5, "KaLabel7", "Základní životnost stavby:", 4, 180);
-    KaIntEdit4 = makeInt(this, KaPanel5, "KaIntEdit4", "Celkova zivotnost", 190, 0);
+    KaIntEdit4 = makeInt(this, KaPanel5, "KaIntEdit4", "Celkova zivotnost", 240, 0);
     KaLabel8 = makeLabel(this, KaPanel5, "KaLabel8", "Stav konstrukcí dlouhodobé životnosti:", 4, 230);
     KaLabel8->SetTop(6 + kPanelHeight);
     KaDoubleEdit2 = new TKaDoubleEdit(this);
@@ -115,7 +115,7 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel6 = makePanel(this, "KaPanel6", 6 * kPanelHeight);
     KaLabel9 = makeLabel(this, KaPanel6, "KaLabel9", "Opotřebení:", 4);
-    ResultLabel = makeLabel(this, KaPanel6, "ResultLabel", "0.00 %", 190, 120);
+    ResultLabel = makeLabel(this, KaPanel6, "ResultLabel", "0.00 %", 210, 120);
     ResultLabel->Font()->SetStyle(TFontStyles() << fsBold);
     SetHeight(7 * kPanelHeight);
 
