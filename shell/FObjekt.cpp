@@ -92,8 +92,7 @@ void drawSideBarImages(TImageList* list)
 {
     for (int kind = 0; kind < 2; ++kind) {
         TBitmap bmp;
-        bmp.SetWidth(32);
-        bmp.SetHeight(32);
+        bmp.SetSize(32, 32);
         TCanvas* c = bmp.Canvas();
         c->Brush()->SetColor(clWhite);
         c->FillRect(Rect(0, 0, 32, 32));

@@ -141,8 +141,7 @@ void drawPictures(TImageList* list)
                          {TColor(0x00406080), "b"}, {TColor(0x00204060), "B"}, {TColor(0x00A0A0A0), "*"}};
     for (const Pic& p : pics) {
         TBitmap bmp;
-        bmp.SetWidth(16);
-        bmp.SetHeight(16);
+        bmp.SetSize(16, 16);
         TCanvas* c = bmp.Canvas();
         c->Brush()->SetColor(p.color);
         c->FillRect(Rect(0, 0, 16, 16));

@@ -1,6 +1,7 @@
 // The object window: opening an object of a review, the header by method,
 // the variant change, renaming, the close query, and the multi-building
 // dialog writing back into its row.
+#include <algorithm>
 #include <memory>
 
 #include "Kalix/controls/KaCheckBox.h"
@@ -132,6 +133,17 @@ private:
         two->Descriptors.push_back(descriptor);
         two->Descriptors.push_back(second);
         type->Sections = {one, two, none};
+        // Kept out of the registry, so that the program's own catalogue
+        // stays as the other tests count it.
+        TKaRegReviewHierarchy& r = TKaRegReviewHierarchy::Instance();
+        auto drop = [](auto& list, auto* item) { list.erase(std::remove(list.begin(), list.end(), item), list.end()); };
+        drop(r.Reviews, type);
+        for (TKaMSection* s : {one, two, none})
+            drop(r.Sections, s);
+        drop(r.MethodDescs, descriptor);
+        drop(r.MethodDescs, second);
+        for (TKaMVariant* v : variants)
+            drop(r.Variants, v);
     }
 };
 
