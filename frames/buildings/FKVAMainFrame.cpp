@@ -278,6 +278,14 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     VSGrid1->SetDefaultRowHeight(22);
     VSGrid1->SetReference("Vybaveni");
     VSGrid1->SkipOrder = soAlwaysManual;
+    // The patterns take the size of their columns: the grid draws its cells
+    // as pictures of them.
+    const std::pair<TControl*, int> vsPatterns[] = {{VSDoubleEdit2, 2}, {VSComboBox1, 4}, {VSIntEdit1, 5},
+                                                    {VSRadioButtonG[0], 7}, {VSRadioButtonG[1], 8},
+                                                    {VSRadioButtonG[2], 9}, {VSRadioButtonG[3], 10},
+                                                    {VSDoubleEdit1, 11}, {VSButton1, 13}};
+    for (const auto& [control, col] : vsPatterns)
+        control->SetBounds(0, 0, vsWidths[col] - 2, 20);
     for (const char* s : {"*", "*", "VSDoubleEdit2", "*%", "VSComboBox1", "VSIntEdit1", "*%", "VSRadioButtonG1",
                           "VSRadioButtonG2", "VSRadioButtonG3", "VSRadioButtonG4", "VSDoubleEdit1", "*%",
                           "VSButton1"})
@@ -300,14 +308,14 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     KaButton9->SetVisible(false);
 
     // --- Analytic tab ---
-    Label(this, TabSheet4, "AMOLabelAge", "Nastavit výchozí stáří na", 4, 8, 160);
-    KaIntEdit1 = IntEdit(this, TabSheet4, "KaIntEdit1", "", itWord, 168, 5, 50);
-    Label(this, TabSheet4, "AMOLabelYears", "let", 222, 8, 24);
-    SetStariButton = button(this, TabSheet4, "SetStariButton", "Nastavit", 250, 4, 80);
-    Label(this, TabSheet4, "AMOLabelLife", "Nastavit celkovou životnost", 350, 8, 170);
-    MinButton = button(this, TabSheet4, "MinButton", "Minimální", 520, 4, 90);
-    PrumerButton = button(this, TabSheet4, "PrumerButton", "Průměrnou", 614, 4, 90);
-    MaxButton = button(this, TabSheet4, "MaxButton", "Maximální", 708, 4, 90);
+    Label(this, TabSheet4, "AMOLabelAge", "Nastavit výchozí stáří na", 4, 8, 172);
+    KaIntEdit1 = IntEdit(this, TabSheet4, "KaIntEdit1", "", itWord, 180, 5, 50);
+    Label(this, TabSheet4, "AMOLabelYears", "let", 234, 8, 24);
+    SetStariButton = button(this, TabSheet4, "SetStariButton", "Nastavit", 262, 4, 80);
+    Label(this, TabSheet4, "AMOLabelLife", "Nastavit celkovou životnost", 356, 8, 184);
+    MinButton = button(this, TabSheet4, "MinButton", "Minimální", 544, 4, 90);
+    PrumerButton = button(this, TabSheet4, "PrumerButton", "Průměrnou", 638, 4, 90);
+    MaxButton = button(this, TabSheet4, "MaxButton", "Maximální", 732, 4, 90);
     KaGroupBox1 = new TKaGroupBox(this);
     KaGroupBox1->SetName("KaGroupBox1");
     KaGroupBox1->SetParent(TabSheet4);
@@ -361,6 +369,11 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     AMOGrid1->SetDefaultRowHeight(20);
     AMOGrid1->SetReference("Opotrebeni.Items");
     AMOGrid1->SkipOrder = soAlwaysManual;
+    const std::pair<TControl*, int> amoPatterns[] = {{AMODoubleEdit3, 2}, {AMODoubleEdit1, 4}, {AMOIntEdit1, 6},
+                                                     {AMOIntEdit2, 7},    {AMOIntEdit3, 8},    {AMODoubleEdit2, 9},
+                                                     {AMOButton1, 12}};
+    for (const auto& [control, col] : amoPatterns)
+        control->SetBounds(0, 0, amoWidths[col] - 2, 18);
     for (const char* s : {"*", "*", "AMODoubleEdit3", "*%", "AMODoubleEdit1", "*%", "AMOIntEdit1", "AMOIntEdit2",
                           "AMOIntEdit3", "AMODoubleEdit2", "*%", "*", "AMOButton1"})
         AMOGrid1->ColControls()->Add(s);

@@ -80,6 +80,11 @@ TEST_F(KvaFrameTest, NewBuildingGetsOneEquipmentAndOneAnalyticRowPerConstruction
     }
     EXPECT_EQ(frame->VSGrid1->RowCount(), 26);
     EXPECT_EQ(frame->AMOGrid1->RowCount(), 26);
+    double total = 0.0;
+    for (int k = 0; k < 26; ++k)
+        total += Eq(k)->GetDouble("ZP");
+    EXPECT_NEAR(total, 100.0, 0.5) << "the decree's basic shares";
+    EXPECT_EQ(Raw(frame->VSGrid1->Cells(5, 0)), "100");
     EXPECT_EQ(Raw(frame->VSGrid1->Cells(1, 0)), Raw(Eq(0)->GetString("Název konstrukce")));
     frame->PageControl1->SetActivePageIndex(1);
     Screenshot(frame, "kva_equipment");
