@@ -1,0 +1,5 @@
+#include "frames/buildings/BuildingFrames.h"
+
+#include "frames/buildings/FKVAMainFrame.h"
+
+void InstallBuildingFrames(TEditorVybaveni* store) { TFKVAMainFrame::EquipmentStore() = store; }

@@ -1,0 +1,398 @@
+// The depreciation sub-frame.
+#include "frames/buildings/FOpotrebeniFrame.h"
+
+#include <cmath>
+
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Validate.h"
+#include "methods/Depreciation.h"
+#include "model/DecreeIndex.h"
+#include "platform/vcl/NumberFormat.h"
+#include "shell/ShellUtils.h"
+
+namespace {
+constexpr int kPanelHeight = 28;
+constexpr std::uint16_t kNoYear = 0xFFFF;
+
+TKaPanel* makePanel(TKaFrame* frame, const char* name, int top)
+{
+    auto* p = new TKaPanel(frame);
+    p->SetName(name);
+    p->SetParent(frame);
+    p->SetBevelOuter(bvNone);
+    p->SetBounds(0, top, 520, kPanelHeight);
+    return p;
+}
+
+TKaLabel* makeLabel(TKaFrame* frame, TWinControl* parent, const char* name, const char* text, int x, int w = 90)
+{
+    auto* l = new TKaLabel(frame);
+    l->SetName(name);
+    l->SetParent(parent);
+    l->SetCaption(text);
+    l->SetBounds(x, 6, w, 18);
+    return l;
+}
+
+TKaIntEdit* makeInt(TKaFrame* frame, TWinControl* parent, const char* name, const char* ref, int x, int max)
+{
+    auto* e = new TKaIntEdit(frame);
+    e->SetName(name);
+    e->SetParent(parent);
+    e->SetReference(ref);
+    e->SetIntType(itWord);
+    e->allowedNaN = true;
+    if (max > 0)
+        e->SetMaxValue(max);
+    e->SetBounds(x, 3, 60, 21);
+    return e;
+}
+}  // namespace
+
+TFOpotrebeniFrame::TFOpotrebeniFrame(TComponent* AOwner) : TKaFrame(AOwner)
+{
+    SetName("FOpotrebeniFrame1");
+    Hint = "Opotrebeni";
+    SetBounds(0, 0, 520, 6 * kPanelHeight);
+
+    KaPanel1 = makePanel(this, "KaPanel1", 0);
+    KaLabel1 = makeLabel(this, KaPanel1, "KaLabel1", "Opotřebení:", 4);
+    KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
+    KaLabel2 = makeLabel(this, KaPanel1, "KaLabel2", "Varianta:", 140, 64);
+    KaSelection1 = new TKaSelection(this);
+    KaSelection1->SetName("KaSelection1");
+    KaSelection1->SetParent(KaPanel1);
+    KaSelection1->SetReference("Opotrebeni typ");
+    KaSelection1->SetBounds(210, 3, 250, 21);
+
+    KaPanel2 = makePanel(this, "KaPanel2", kPanelHeight);
+    KaLabel3 = makeLabel(this, KaPanel2, "KaLabel3", "Stáří:", 4);
+    KaIntEdit1 = makeInt(this, KaPanel2, "KaIntEdit1", "Stari", 210, 10000);
+    KaLabel12 = makeLabel(this, KaPanel2, "KaLabel12", "Rok výstavby:", 290, 110);
+    KaStringEdit1 = new TKaStringEdit(this);
+    KaStringEdit1->SetName("KaStringEdit1");
+    KaStringEdit1->SetParent(KaPanel2);
+    KaStringEdit1->SetReference("Rok");
+    KaStringEdit1->SetAlignment(almRight);
+    KaStringEdit1->SetBounds(404, 3, 70, 21);
+
+    KaPanel3 = makePanel(this, "KaPanel3", 2 * kPanelHeight);
+    KaLabel4 = makeLabel(this, KaPanel3, "KaLabel4", "Předpokládaná další životnost:", 4, 200);
+    KaIntEdit2 = makeInt(this, KaPanel3, "KaIntEdit2", "Dalsi zivotnost", 210, 10000);
+    KaLabel5 = makeLabel(this, KaPanel3, "KaLabel5", "Celková životnost:", 290, 112);
+    KaIntEdit3 = makeInt(this, KaPanel3, "KaIntEdit3", "Celkova zivotnost", 404, 20000);
+
+    KaPanel4 = makePanel(this, "KaPanel4", 3 * kPanelHeight);
+    KaLabel6 = makeLabel(this, KaPanel4, "KaLabel6", "Odhadnuté opotřebení:", 4, 180);
+    KaDoubleEdit1 = new TKaDoubleEdit(this);
+    KaDoubleEdit1->SetName("KaDoubleEdit1");
+    KaDoubleEdit1->SetParent(KaPanel4);
+    KaDoubleEdit1->SetReference("Opotrebeni");
+    KaDoubleEdit1->SetDecimalPlaces(2);
+    KaDoubleEdit1->SetMaxValue(100);
+    KaDoubleEdit1->SetBounds(210, 3, 60, 21);
+    KaLabel11 = makeLabel(this, KaPanel4, "KaLabel11", "%", 274, 20);
+
+    KaPanel5 = makePanel(this, "KaPanel5", 4 * kPanelHeight);
+    KaPanel5->SetHeight(2 * kPanelHeight);
+    KaLabel7 = makeLabel(this, KaPanel5, "KaLabel7", "Základní životnost stavby:", 4, 180);
+    KaIntEdit4 = makeInt(this, KaPanel5, "KaIntEdit4", "Celkova zivotnost", 240, 0);
+    KaLabel8 = makeLabel(this, KaPanel5, "KaLabel8", "Stav konstrukcí dlouhodobé životnosti:", 4, 230);
+    KaLabel8->SetTop(6 + kPanelHeight);
+    KaDoubleEdit2 = new TKaDoubleEdit(this);
+    KaDoubleEdit2->SetName("KaDoubleEdit2");
+    KaDoubleEdit2->SetParent(KaPanel5);
+    KaDoubleEdit2->SetReference("Konstr dlouhe ziv");
+    KaDoubleEdit2->SetDecimalPlaces(2);
+    KaDoubleEdit2->allowedNaN = true;
+    KaDoubleEdit2->SetBounds(240, 3 + kPanelHeight, 60, 21);
+
+    KaPanel6 = makePanel(this, "KaPanel6", 6 * kPanelHeight);
+    KaLabel9 = makeLabel(this, KaPanel6, "KaLabel9", "Opotřebení:", 4);
+    ResultLabel = makeLabel(this, KaPanel6, "ResultLabel", "0.00 %", 210, 120);
+    ResultLabel->Font()->SetStyle(TFontStyles() << fsBold);
+    SetHeight(7 * kPanelHeight);
+
+    KaSelection1->OnSetParams = [this](TObject* s) { KaSelection1SetParams(s); };
+    KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
+    KaIntEdit1->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit1ChangeData(s, v, l); };
+    KaIntEdit2->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit2ChangeData(s, v, l); };
+    KaIntEdit3->OnChangeData = [this](TObject* s, int v, bool l) { KaIntEdit3ChangeData(s, v, l); };
+    KaStringEdit1->OnChangeData = [this](TObject* s, const TKaString& v, bool l) { KaStringEdit1ChangeData(s, v, l); };
+    KaStringEdit1->OnValidate = [this](TObject* s, const TKaString& v, TKaString& m, bool& r) {
+        KaStringEdit1Validate(s, v, m, r);
+    };
+    KaIntEdit1->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit1Validate(s, v, m, r); };
+    KaIntEdit2->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit2Validate(s, v, m, r); };
+    KaIntEdit3->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit3Validate(s, v, m, r); };
+    KaDoubleEdit1->OnValidate = [this](TObject* s, double v, TKaString& m, bool& r) {
+        KaDoubleEdit1Validate(s, v, m, r);
+    };
+}
+
+void TFOpotrebeniFrame::UpdateFrame(int Mode, int Decree)
+{
+    FMode = Mode;
+    FDecree = Decree == -1 ? 16 : static_cast<unsigned char>(Decree);
+    switch (Mode) {
+    case 0:
+        SetVisible(false);
+        KaLabel2->SetVisible(true);
+        KaSelection1->SetVisible(true);
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        KaLabel2->SetVisible(true);
+        KaSelection1->SetVisible(true);
+        KaSelection1SetParams(KaSelection1);
+        break;
+    case 5:
+    case 6:
+        KaLabel2->SetVisible(false);
+        KaSelection1->SetVisible(false);
+        KaPanel1->SetHeight(KaPanel1->Height() - 1);
+        if (Mode == 6) {
+            KaPanel3->SetVisible(false);
+            KaPanel4->SetVisible(true);
+            KaPanel5->SetVisible(false);
+            KaPanel6->SetVisible(false);
+        }
+        break;
+    default:
+        return;
+    }
+    KaSelection1->GetData();
+    KaSelection1->ChangeData(false);
+}
+
+void TFOpotrebeniFrame::KaSelection1SetParams(TObject*)
+{
+    const SelItem* list = DepreciationListLinearOrEstimate();
+    if (FMode == 2)
+        list = DepreciationListWithAnalytic();
+    else if (FMode == 3)
+        list = DepreciationListWithCurves();
+    else if (FMode == 4)
+        list = DepreciationListAll();
+    KaSelection1->AutoEraseData = false;
+    KaSelection1->SetParams(const_cast<SelItem*>(list));
+}
+
+void TFOpotrebeniFrame::Stack(std::initializer_list<TKaPanel*> panels)
+{
+    TKaPanel* above = KaPanel1;
+    for (TKaPanel* p : panels) {
+        p->SetTop(above->Top() + above->Height());
+        p->SetVisible(true);
+        above = p;
+    }
+    SetHeight(above->Top() + above->Height());
+}
+
+AnsiString TFOpotrebeniFrame::ResultText(double value)
+{
+    if (std::isnan(value))
+        return "??? %";
+    return FormatNumber(value, 2, 5, false) + " %";
+}
+
+void TFOpotrebeniFrame::ShowResult(double value) { ResultLabel->SetCaption(ResultText(value)); }
+
+void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool)
+{
+    TKaDataObject* data = DataObject();
+    double result = 0.0;
+    auto complete = [&](unsigned char code) {
+        if (data)
+            CompleteDepreciationInputs(data, code, deMethod, result, kNoYear);
+    };
+    auto setMethod = [&](unsigned char code) {
+        if (data)
+            data->SetByte("Opotrebeni met", code);
+    };
+    if (FMode >= 1 && FMode <= 4) {
+        const unsigned char linear =
+            FMode == 1 ? (FDecree == 1 || FDecree == 2 ? 1 : 2) : (FDecree == 1 ? 1 : 2);
+        if (Value == 0) {
+            setMethod(linear);
+            complete(linear);
+            KaPanel4->SetVisible(false);
+            KaPanel5->SetVisible(false);
+            Stack({KaPanel2, KaPanel3, KaPanel6});
+        } else if (Value == 1) {
+            KaPanel5->SetVisible(false);
+            KaPanel6->SetVisible(false);
+            Stack({KaPanel2, KaPanel3, KaPanel4});
+            KaDoubleEdit1->GetData();
+            setMethod(dmEstimate);
+            complete(dmEstimate);
+        } else if (Value == 2 && FMode == 2) {
+            setMethod(4);
+            KaPanel2->SetVisible(false);
+            KaPanel3->SetVisible(false);
+            KaPanel4->SetVisible(false);
+            KaPanel5->SetVisible(false);
+            Stack({KaPanel6});
+        } else if (Value == 2 && FMode == 4) {
+            setMethod(4);
+            KaPanel2->SetVisible(false);
+            KaPanel3->SetVisible(false);
+            KaPanel4->SetVisible(false);
+            KaPanel5->SetVisible(false);
+            KaPanel6->SetVisible(false);
+            SetHeight(KaPanel1->Height());
+        } else if ((Value == 3 || Value == 4) && FMode >= 3) {
+            const unsigned char code = Value == 3 ? 5 : 6;
+            setMethod(code);
+            complete(code);
+            KaPanel4->SetVisible(false);
+            KaPanel5->SetVisible(false);
+            Stack({KaPanel2, KaPanel3, KaPanel6});
+        } else if (Value == 5 && FMode >= 3) {
+            setMethod(7);
+            complete(7);
+            KaPanel3->SetVisible(false);
+            KaPanel4->SetVisible(false);
+            Stack({KaPanel2, KaPanel5, KaPanel6});
+        }
+    } else if (FMode == 5) {
+        setMethod(2);
+        complete(2);
+        KaPanel4->SetVisible(false);
+        KaPanel5->SetVisible(false);
+        Stack({KaPanel2, KaPanel3, KaPanel6});
+    } else if (FMode == 6) {
+        complete(dmEstimate);
+    }
+    ShowResult(result);
+}
+
+void TFOpotrebeniFrame::LifeEdited(int Value, bool FromLoaded, unsigned char field)
+{
+    if (FromLoaded)
+        return;
+    TKaDataObject* data = DataObject();
+    if (!data)
+        return;
+    if (static_cast<std::uint16_t>(Value) == 0xFFFF || Value == -1) {
+        data->SetDouble("Opotrebeni", std::nan(""));
+        ShowResult(std::nan(""));
+        return;
+    }
+    const unsigned char key = data->GetByte("Opotrebeni typ");
+    const std::uint16_t year = field == deAge ? static_cast<std::uint16_t>(GetAccountingYear(this)) : kNoYear;
+    double result = 0.0;
+    if (FMode == 1 || FMode == 2) {
+        if (key == 1)
+            CompleteDepreciationInputs(data, dmEstimate, field, result, year);
+        else if (key == 0)
+            CompleteDepreciationInputs(data, IsDecreeAtMost(FDecree, 3) ? 1 : 2, field, result, year);
+    } else if (FMode == 3 || FMode == 4) {
+        CompleteDepreciationInputs(data, DepreciationMethodFromChoice(FDecree, key, 0), field, result, year);
+    }
+    if (FMode >= 1 && FMode <= 4) {
+        if (field != deAge)
+            KaIntEdit1->GetData();
+        if (field != deRemainingLife)
+            KaIntEdit2->GetData();
+        if (field != deTotalLife)
+            KaIntEdit3->GetData();
+    }
+    ShowResult(result);
+}
+
+void TFOpotrebeniFrame::KaIntEdit1ChangeData(TObject*, int Value, bool FromLoaded)
+{
+    LifeEdited(Value, FromLoaded, deAge);
+}
+
+void TFOpotrebeniFrame::KaIntEdit2ChangeData(TObject*, int Value, bool FromLoaded)
+{
+    LifeEdited(Value, FromLoaded, deRemainingLife);
+}
+
+void TFOpotrebeniFrame::KaIntEdit3ChangeData(TObject*, int Value, bool FromLoaded)
+{
+    LifeEdited(Value, FromLoaded, deTotalLife);
+}
+
+void TFOpotrebeniFrame::KaStringEdit1ChangeData(TObject*, const TKaString& Value, bool FromLoaded)
+{
+    if (FromLoaded || Value.IsEmpty())
+        return;
+    TKaDataObject* data = DataObject();
+    if (!data)
+        return;
+    const unsigned char key = data->GetByte("Opotrebeni typ");
+    const std::uint16_t year = static_cast<std::uint16_t>(GetAccountingYear(this));
+    double result = 0.0;
+    if (FMode == 1 || FMode == 2) {
+        if (key == 1)
+            CompleteDepreciationInputs(data, dmEstimate, deYear, result, year);
+        else if (key == 0)
+            CompleteDepreciationInputs(data, IsDecreeAtMost(FDecree, 3) ? 1 : 2, deYear, result, year);
+    } else if (FMode == 3 || FMode == 4) {
+        CompleteDepreciationInputs(data, DepreciationMethodFromChoice(FDecree, key, 0), deYear, result, year);
+    } else if (FMode == 5 || FMode == 6) {
+        CompleteDepreciationInputs(data, FMode == 5 ? 0 : dmEstimate, deYear, result, year);
+        KaIntEdit1->GetData();
+    }
+    if (FMode >= 1 && FMode <= 4) {
+        KaIntEdit1->GetData();
+        KaIntEdit2->GetData();
+        KaIntEdit3->GetData();
+    }
+    ShowResult(result);
+}
+
+void TFOpotrebeniFrame::KaStringEdit1Validate(TObject*, const TKaString& Value, TKaString& Message, bool& Result)
+{
+    Result = KaValidate::ValidateStringPNUM4(Value.c_str(), Message);
+}
+
+namespace {
+void validateYears(int value, const char* name, TKaString& message, bool& result)
+{
+    if (value < 0) {
+        message = TKaString("Hodnota ") + name + " musí být kladné číslo.";
+        result = false;
+    } else if (value >= 10000) {
+        message = TKaString("Hodnota ") + name + " musí být menší než 10 000 roků.";
+        result = false;
+    }
+}
+}  // namespace
+
+void TFOpotrebeniFrame::KaIntEdit1Validate(TObject*, int Value, TKaString& Message, bool& Result)
+{
+    validateYears(Value, "Stáří", Message, Result);
+}
+
+void TFOpotrebeniFrame::KaIntEdit2Validate(TObject*, int Value, TKaString& Message, bool& Result)
+{
+    validateYears(Value, "Další životnost", Message, Result);
+}
+
+void TFOpotrebeniFrame::KaIntEdit3Validate(TObject*, int Value, TKaString& Message, bool& Result)
+{
+    validateYears(Value, "Celková životnost", Message, Result);
+}
+
+void TFOpotrebeniFrame::KaDoubleEdit1Validate(TObject*, double Value, TKaString& Message, bool& Result)
+{
+    if (std::isnan(Value) || Value < 0) {
+        Message = "Hodnota Opotřebení musí být zadána v rozsahu 0 - 100 %.";
+        Result = false;
+    } else if (Value > 100) {
+        Message = "Hodnota Opotřebení musí být zadána v rozsahu 0 - 100 %";
+        Result = false;
+    }
+}

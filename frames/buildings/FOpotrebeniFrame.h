@@ -1,0 +1,75 @@
+// The depreciation sub-frame: method, age or year of construction, further
+// and total life, an expert estimate or the basic life with the state of the
+// long-life constructions, and a preview of the percentage. Embedded under
+// the Hint "Opotrebeni"; its owner sets the mode once with UpdateFrame.
+#pragma once
+
+#include "Kalix/controls/KaForm.h"
+
+class TKaPanel;
+class TKaLabel;
+class TKaSelection;
+class TKaIntEdit;
+class TKaStringEdit;
+class TKaDoubleEdit;
+
+class TFOpotrebeniFrame : public TKaFrame {
+public:
+    explicit TFOpotrebeniFrame(TComponent* AOwner);
+
+    TKaPanel* KaPanel1 = nullptr;
+    TKaPanel* KaPanel2 = nullptr;
+    TKaPanel* KaPanel3 = nullptr;
+    TKaPanel* KaPanel4 = nullptr;
+    TKaPanel* KaPanel5 = nullptr;
+    TKaPanel* KaPanel6 = nullptr;
+    TKaLabel* KaLabel1 = nullptr;
+    TKaLabel* KaLabel2 = nullptr;
+    TKaSelection* KaSelection1 = nullptr;
+    TKaLabel* KaLabel3 = nullptr;
+    TKaIntEdit* KaIntEdit1 = nullptr;
+    TKaLabel* KaLabel12 = nullptr;
+    TKaStringEdit* KaStringEdit1 = nullptr;
+    TKaLabel* KaLabel4 = nullptr;
+    TKaIntEdit* KaIntEdit2 = nullptr;
+    TKaLabel* KaLabel5 = nullptr;
+    TKaIntEdit* KaIntEdit3 = nullptr;
+    TKaLabel* KaLabel6 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit1 = nullptr;
+    TKaLabel* KaLabel11 = nullptr;
+    TKaLabel* KaLabel7 = nullptr;
+    TKaIntEdit* KaIntEdit4 = nullptr;
+    TKaLabel* KaLabel8 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit2 = nullptr;
+    TKaLabel* KaLabel9 = nullptr;
+    TKaLabel* ResultLabel = nullptr;
+
+    // Mode (0 hides; 1 to 4 the method lists; 5 and 6 without a choice) and
+    // decree index (-1: none).
+    void UpdateFrame(int Mode, int Decree) override;
+    int Mode() const { return FMode; }
+    unsigned char Decree() const { return FDecree; }
+
+    void KaSelection1SetParams(TObject* Sender);
+    void KaSelection1ChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void KaIntEdit1ChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void KaIntEdit2ChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void KaIntEdit3ChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void KaStringEdit1ChangeData(TObject* Sender, const TKaString& Value, bool FromLoaded);
+    void KaStringEdit1Validate(TObject* Sender, const TKaString& Value, TKaString& Message, bool& Result);
+    void KaIntEdit1Validate(TObject* Sender, int Value, TKaString& Message, bool& Result);
+    void KaIntEdit2Validate(TObject* Sender, int Value, TKaString& Message, bool& Result);
+    void KaIntEdit3Validate(TObject* Sender, int Value, TKaString& Message, bool& Result);
+    void KaDoubleEdit1Validate(TObject* Sender, double Value, TKaString& Message, bool& Result);
+
+    // The text the result label shows for a percentage.
+    static AnsiString ResultText(double value);
+
+private:
+    void Stack(std::initializer_list<TKaPanel*> panels);
+    void ShowResult(double value);
+    // Completes the figures after an edit of a life field.
+    void LifeEdited(int Value, bool FromLoaded, unsigned char field);
+    int FMode = 4;
+    unsigned char FDecree = 16;
+};

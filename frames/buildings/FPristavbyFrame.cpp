@@ -1,0 +1,108 @@
+// The annexes sub-frame.
+#include "frames/buildings/FPristavbyFrame.h"
+
+#include <memory>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaGrid.h"
+#include "frames/buildings/FPristavbaItem.h"
+#include "frames/buildings/FrameControls.h"
+#include "model/DecreeIndex.h"
+
+using namespace framebuild;
+
+std::function<int(TFPristavbaItem*)>& TFPristavbyFrame::RunDialog()
+{
+    static std::function<int(TFPristavbaItem*)> run = [](TFPristavbaItem* d) { return d->ShowModal(); };
+    return run;
+}
+
+TFPristavbyFrame::TFPristavbyFrame(TComponent* AOwner) : TKaFrame(AOwner)
+{
+    SetName("FPristavbyFrame1");
+    SetBounds(0, 0, 520, 140);
+    KaPanel1 = Panel(this, this, "KaPanel1", 0, 520, 140);
+    KaCheckBox1 = CheckBox(this, KaPanel1, "KaCheckBox1", "Přístavby a nástavby", "Is pristavba", 4, 4, 220);
+    KaButton1 = new TKaButton(this);
+    KaButton1->SetName("KaButton1");
+    KaButton1->SetParent(KaPanel1);
+    KaButton1->SetCaption("Příst. a nást");
+    KaButton1->SetControlFunction(cfGridPattern);
+    KaButton1->SetVisible(false);
+    KaGrid1 = new TKaGrid(this);
+    KaGrid1->SetName("KaGrid1");
+    KaGrid1->SetParent(KaPanel1);
+    KaGrid1->SetBounds(24, 28, 480, 108);
+    KaGrid1->SetGridLineWidth(0);
+    KaGrid1->SetColCount(3);
+    KaGrid1->SetColWidths(0, 50);
+    KaGrid1->SetColWidths(1, 300);
+    KaGrid1->SetColWidths(2, 100);
+    KaGrid1->SetDefaultRowHeight(22);
+    KaGrid1->SetReference("Pristavba");
+    KaGrid1->SetReferenceType(rtSeqEditor);
+    for (const char* s : {"*název:", "*", "KaButton1"})
+        KaGrid1->ColControls()->Add(s);
+    KaCheckBox1->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox1ChangeData(s, v, l); };
+    KaGrid1->OnGetData = [this](TObject* s, bool& c) { KaGrid1GetData(s, c); };
+    KaGrid1->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGrid1EnableCell(s, c, r, e); };
+    KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };
+    KaGrid1->OnDeleteLine = [this](TObject* s, TKaDataObject* i, int r) { KaGrid1DeleteLine(s, i, r); };
+    KaGrid1->OnButtonClicked = [this](TObject* s, int c, int r) { KaGrid1ButtonClicked(s, c, r); };
+}
+
+void TFPristavbyFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool) { KaGrid1->SetVisible(Value); }
+
+void TFPristavbyFrame::KaGrid1GetData(TObject*, bool& Custom)
+{
+    Custom = true;
+    TKaDataObject* data = DataObject();
+    TKaList* list = data ? data->GetList("Pristavba") : nullptr;
+    const int count = list ? list->GetSize() : 0;
+    KaGrid1->SetRowCount(count + 1);
+    for (int r = 0; r <= count; ++r) {
+        TKaDataObject* row = r < count ? list->GetItem(static_cast<unsigned short>(r))->GetInternalData() : nullptr;
+        KaGrid1->SetCell(0, r, "název:");
+        KaGrid1->SetCell(1, r, row ? AnsiString(row->GetString("Nazev").c_str()) : AnsiString());
+    }
+}
+
+void TFPristavbyFrame::KaGrid1EnableCell(TObject*, int Col, int, eEnableCell& Enabled)
+{
+    Enabled = Col == 2 ? ecEditable : ecReadOnly;
+}
+
+void TFPristavbyFrame::KaGrid1DataChanged(TObject*, int, int)
+{
+    if (TComponent* form = GetOwnerForm(this))
+        NotifyFrames(form, this, 2, 0);
+}
+
+void TFPristavbyFrame::KaGrid1DeleteLine(TObject*, TKaDataObject*, int Row)
+{
+    if (TComponent* form = GetOwnerForm(this))
+        NotifyFrames(form, this, 3, Row);
+}
+
+void TFPristavbyFrame::KaGrid1ButtonClicked(TObject*, int, int Row)
+{
+    TKaDataObject* data = DataObject();
+    TKaList* list = data ? data->GetList("Pristavba") : nullptr;
+    if (!list || Row < 0 || Row >= list->GetSize())
+        return;
+    TKaDataObject* annex = list->GetItem(static_cast<unsigned short>(Row))->GetInternalData();
+    if (!annex)
+        return;
+    SetPendingFormData(annex, nullptr);
+    // The dialog is released as soon as it is closed.
+    std::unique_ptr<TFPristavbaItem> dialog(CreateComponent<TFPristavbaItem>(static_cast<TComponent*>(nullptr)));
+    dialog->SetDecree(GetDecreeIndexOfControl(this));
+    RunDialog()(dialog.get());
+    dialog.reset();
+    KaGrid1->GetData();
+    if (TComponent* form = GetOwnerForm(this))
+        NotifyFrames(form, this, 2, 0);
+}

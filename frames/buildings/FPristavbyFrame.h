@@ -1,0 +1,35 @@
+// The annexes sub-frame: a check box and the list of annexes, each opened
+// in its dialog through the row's button. Works on the owner's own data
+// object (no Hint).
+#pragma once
+
+#include <functional>
+
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/lists/KaCellEnable.h"
+
+class TKaPanel;
+class TKaCheckBox;
+class TKaGrid;
+class TKaButton;
+class TFPristavbaItem;
+
+class TFPristavbyFrame : public TKaFrame {
+public:
+    explicit TFPristavbyFrame(TComponent* AOwner);
+
+    TKaPanel* KaPanel1 = nullptr;
+    TKaCheckBox* KaCheckBox1 = nullptr;
+    TKaGrid* KaGrid1 = nullptr;
+    TKaButton* KaButton1 = nullptr;
+
+    void KaCheckBox1ChangeData(TObject* Sender, bool Value, bool FromLoaded);
+    void KaGrid1GetData(TObject* Sender, bool& Custom);
+    void KaGrid1EnableCell(TObject* Sender, int Col, int Row, eEnableCell& Enabled);
+    void KaGrid1DataChanged(TObject* Sender, int Col, int Row);
+    void KaGrid1DeleteLine(TObject* Sender, TKaDataObject* Item, int Row);
+    void KaGrid1ButtonClicked(TObject* Sender, int Col, int Row);
+
+    // Runs the annex dialog modally; tests replace it.
+    static std::function<int(TFPristavbaItem*)>& RunDialog();
+};

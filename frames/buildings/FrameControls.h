@@ -1,0 +1,89 @@
+// Small helpers the building frames use to lay out their controls in code.
+#pragma once
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaStringEdit.h"
+
+namespace framebuild {
+
+inline TKaPanel* Panel(TComponent* owner, TWinControl* parent, const char* name, int top, int width, int height)
+{
+    auto* p = new TKaPanel(owner);
+    p->SetName(name);
+    p->SetParent(parent);
+    p->SetBevelOuter(bvNone);
+    p->SetBounds(0, top, width, height);
+    return p;
+}
+
+inline TKaLabel* Label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y,
+                       int w)
+{
+    auto* l = new TKaLabel(owner);
+    l->SetName(name);
+    l->SetParent(parent);
+    l->SetCaption(text);
+    l->SetBounds(x, y, w, 18);
+    return l;
+}
+
+inline TKaCheckBox* CheckBox(TComponent* owner, TWinControl* parent, const char* name, const char* text,
+                             const char* ref, int x, int y, int w)
+{
+    auto* c = new TKaCheckBox(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetCaption(text);
+    c->SetReference(ref);
+    c->SetTextAlignment(taRight);
+    c->SetBounds(x, y, w, 20);
+    return c;
+}
+
+inline TKaIntEdit* IntEdit(TComponent* owner, TWinControl* parent, const char* name, const char* ref, eIntType type,
+                           int x, int y, int w)
+{
+    auto* e = new TKaIntEdit(owner);
+    e->SetName(name);
+    e->SetParent(parent);
+    e->SetReference(ref);
+    e->SetIntType(type);
+    e->SetBounds(x, y, w, 21);
+    return e;
+}
+
+inline TKaDoubleEdit* DoubleEdit(TComponent* owner, TWinControl* parent, const char* name, const char* ref,
+                                 int decimals, int x, int y, int w)
+{
+    auto* e = new TKaDoubleEdit(owner);
+    e->SetName(name);
+    e->SetParent(parent);
+    e->SetReference(ref);
+    e->SetDecimalPlaces(decimals);
+    e->SetBounds(x, y, w, 21);
+    return e;
+}
+
+inline TKaStringEdit* StringEdit(TComponent* owner, TWinControl* parent, const char* name, const char* ref, int x,
+                                 int y, int w)
+{
+    auto* e = new TKaStringEdit(owner);
+    e->SetName(name);
+    e->SetParent(parent);
+    e->SetReference(ref);
+    e->SetBounds(x, y, w, 21);
+    return e;
+}
+
+// Puts the panel under the other one and shows it.
+inline void StackUnder(TControl* panel, TControl* above)
+{
+    panel->SetTop(above->Top() + above->Height());
+    panel->SetVisible(true);
+}
+
+}  // namespace framebuild

@@ -1,0 +1,621 @@
+// The object window and the multi-building item dialog.
+#include "shell/FObjekt.h"
+
+#include <cstring>
+#include <memory>
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "Kalix/lists/KaListView.h"
+#include "methods/BudovyRamce.h"
+#include "model/DecreeIndex.h"
+#include "model/MethodPriceResult.h"
+#include "model/Posudek.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/ListView.h"
+#include "shell/FHeaderFrame.h"
+#include "shell/ShellServices.h"
+#include "shell/ShellSplitter.h"
+#include "shell/ShellUtils.h"
+#include "shell/SideBar.h"
+
+namespace {
+TKaObject* g_pendingObject = nullptr;
+TKaObject* g_pendingMultiObject = nullptr;
+
+constexpr std::uint32_t kAllParts = 0xABCD;
+
+char* copyText(const TKaString& text)
+{
+    char* s = new char[text.Length() + 1];
+    std::memcpy(s, text.c_str(), text.Length());
+    s[text.Length()] = '\0';
+    return s;
+}
+
+// Frees a table whose texts were copied.
+void eraseCopiedTable(TObject*, SelItem* table)
+{
+    if (!table)
+        return;
+    for (SelItem* i = table; i->key != SEL_END; ++i)
+        delete[] i->text;
+    delete[] table;
+}
+
+TKaDataSeq* dataSeqOf(TListItem* item)
+{
+    if (!item || !item->Owner())
+        return nullptr;
+    return dynamic_cast<TKaDataSeq*>(item->Owner()->Owner());
+}
+
+// The table of the review's parts: key the part's "Id" (object window) or
+// its position (multi-building dialog).
+SelItem* partTable(TKaObject* object, bool byPosition)
+{
+    TKaReview* review = object ? object->GetReview() : nullptr;
+    const unsigned count = review ? review->GetPartCount() : 0;
+    SelItem* table = new SelItem[count + 2]();
+    unsigned n = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        TKaPart* part = review->GetPart(static_cast<unsigned short>(i));
+        if (!part)
+            continue;
+        table[n].key = byPosition ? i : part->GetData()->GetWord("Id");
+        table[n].text = copyText(part->GetData()->GetString("Název"));
+        ++n;
+    }
+    if (!byPosition) {
+        table[n].key = kAllParts;
+        table[n].text = copyText("Pro všechny části");
+        ++n;
+    }
+    table[n].key = SEL_END;
+    return table;
+}
+
+// The side bar pictures: a check mark for closing, a calculator-like sheet
+// for valuing.
+void drawSideBarImages(TImageList* list)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        TBitmap bmp;
+        bmp.SetSize(32, 32);
+        TCanvas* c = bmp.Canvas();
+        c->Brush()->SetColor(clWhite);
+        c->FillRect(Rect(0, 0, 32, 32));
+        c->Pen()->SetWidth(3);
+        if (kind == 0) {
+            c->Pen()->SetColor(TColor(0x00008000));
+            c->MoveTo(6, 17);
+            c->LineTo(13, 25);
+            c->LineTo(26, 7);
+        } else {
+            c->Pen()->SetColor(TColor(0x00803000));
+            c->Pen()->SetWidth(2);
+            c->Brush()->SetColor(TColor(0x00F0E0D0));
+            c->Rectangle(7, 3, 25, 29);
+            c->MoveTo(10, 10);
+            c->LineTo(22, 10);
+            c->MoveTo(10, 16);
+            c->LineTo(22, 16);
+            c->MoveTo(10, 22);
+            c->LineTo(18, 22);
+        }
+        list->Add(&bmp, nullptr);
+    }
+}
+
+bool isObjectWindow(TKaForm* window) { return dynamic_cast<TFObjekt*>(window) != nullptr; }
+
+bool objectWindowObject(TComponent* component, TKaObject*& object)
+{
+    if (auto* w = dynamic_cast<TFObjekt*>(component)) {
+        object = w->Object();
+        return true;
+    }
+    if (auto* w = dynamic_cast<TFObjekt4Multi*>(component)) {
+        object = w->Object();
+        return true;
+    }
+    return false;
+}
+
+void setOwnerDecree(TKaForm* owner, unsigned char code)
+{
+    if (owner)
+        owner->NextFrameDecree = code;
+}
+
+// Builds the consistency list of the object.
+void checkObject(TKaObject* object, TKaConsistList& list)
+{
+    if (object)
+        object->IsConsistent(list);
+}
+}  // namespace
+
+void SetPendingObject(TKaObject* object)
+{
+    g_pendingObject = object;
+    SetPendingFormData(object ? object->GetData() : nullptr, nullptr);
+}
+
+void SetPendingMultiObject(TKaObject* object)
+{
+    g_pendingMultiObject = object;
+    SetPendingFormData(object ? object->GetData() : nullptr, nullptr);
+}
+
+TObjectWindowHooks& ObjectWindowHooks()
+{
+    static TObjectWindowHooks hooks;
+    return hooks;
+}
+
+void InstallObjectWindow()
+{
+    ShellServices().IsObjectWindow = &isObjectWindow;
+    DecreeWindowHooks().ObjectWindowObject = &objectWindowObject;
+    BuildingFrameHooks().SetOwnerDecree = &setOwnerDecree;
+}
+
+TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
+{
+    if (!object)
+        return nullptr;
+    SetPendingObject(object);
+    TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
+    TFObjekt* window = CreateComponent<TFObjekt>(owner);
+    window->ListItem = line;
+    if (KalixBasedApplication) {
+        if (caller)
+            KalixBasedApplication->InsertChildWnd(window, caller);
+        KalixBasedApplication->ChangeActiveWnd(window);
+    }
+    window->Show();
+    window->ShowHeader();
+    return window;
+}
+
+TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* caller)
+{
+    TKaDataObject* data = listView ? GetDataObject(listView->Owner()) : nullptr;
+    TKaList* list = data ? data->GetList(listView->Reference.c_str()) : nullptr;
+    if (!list || row < 0 || row >= list->GetSize())
+        return nullptr;
+    TKaBasic* element = list->GetItem(static_cast<unsigned short>(row));
+    TKaDataObject* rowData = element ? element->GetInternalData() : nullptr;
+    if (!rowData)
+        return nullptr;
+    auto* object = dynamic_cast<TKaObject*>(rowData->GetBasic("Object"));
+    if (!object)
+        return nullptr;
+    SetPendingMultiObject(object);
+    TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
+    TFObjekt4Multi* window = CreateComponent<TFObjekt4Multi>(owner);
+    window->ListView = listView;
+    window->ListIndex = row;
+    if (KalixBasedApplication) {
+        if (caller)
+            KalixBasedApplication->InsertChildWnd(window, caller);
+        KalixBasedApplication->ChangeActiveWnd(window);
+    }
+    window->Show();
+    window->ShowHeader();
+    return window;
+}
+
+// ---------------------------------------------------------------------------
+// TFObjekt
+
+TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetName("FObjekt");
+    SetFormStyle(fsMDIChild);
+    Position = poDefault;
+    SetBounds(0, 0, 900, 620);
+    SetCaption("");
+    FObject = g_pendingObject;
+    g_pendingObject = nullptr;
+    // The record's choice of method is the window's state, not the
+    // document's: set before the controls read it.
+    if (FObject && FObject->GetMethodCount() > 0) {
+        FMethod = FObject->GetMethod(0);
+        FObject->GetData()->SetWord("Method index", 0);
+    }
+
+    KaImageList1 = new TImageList(this);
+    KaImageList1->SetWidth(32);
+    KaImageList1->SetHeight(32);
+    drawSideBarImages(KaImageList1);
+
+    dxSideBar1 = new TShellSideBar(this);
+    dxSideBar1->SetName("dxSideBar1");
+    dxSideBar1->SetParent(this);
+    dxSideBar1->SetAlign(alLeft);
+    dxSideBar1->SetWidth(96);
+    dxSideBar1->ShowGroups = false;
+    dxSideBar1->CanSelected = false;
+    dxSideBar1->LargeImages = KaImageList1;
+    dxSideBar1->SmallImages = KaImageList1;
+    TSideBarGroup* group = dxSideBar1->AddGroup("");
+    TSideBarItem* close = group->Add();
+    close->Caption = "OK-Zavřít";
+    close->LargeImage = close->SmallImage = 0;
+    close->Tag = reinterpret_cast<void*>(0);
+    TSideBarItem* value = group->Add();
+    value->Caption = "Ocenit objekt";
+    value->LargeImage = value->SmallImage = 1;
+    value->Tag = reinterpret_cast<void*>(1);
+    dxSideBar1->OnItemClick = [this](TObject* s, TSideBarItem* i) { dxSideBar1ItemClick(s, i); };
+
+    Splitter1 = new TShellSplitter(this);
+    Splitter1->SetName("Splitter1");
+    Splitter1->SetParent(this);
+    Splitter1->SetBounds(96, 0, 3, 100);
+    Splitter1->Target = dxSideBar1;
+
+    KaPanel1 = new TKaPanel(this);
+    KaPanel1->SetName("KaPanel1");
+    KaPanel1->SetParent(this);
+    KaPanel1->SetAlign(alClient);
+    KaPanel1->SetBevelOuter(bvNone);
+
+    FHeaderFrame1 = new TFHeaderFrame(this);
+    FHeaderFrame1->SetParent(KaPanel1);
+    TFHeaderFrame* h = FHeaderFrame1;
+    h->LVSelection->AutoEraseData = true;
+    h->LVSelection->OnSetParams = [this](TObject* s) { FHeaderFrameLVSelectionSetParams(s); };
+    h->LVSelection->OnEraseData = &eraseCopiedTable;
+    h->MetSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1MetSelectionSetParams(s); };
+    h->MetSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
+        FHeaderFrame1MetSelectionChangeData(s, v, l);
+    };
+    h->VarSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1VarSelectionSetParams(s); };
+    h->VarSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
+        FHeaderFrame1VarSelectionChangeData(s, v, l);
+    };
+    h->KaStringEdit1->OnChangeData = [this](TObject* s, const TKaString& v, bool l) {
+        FHeaderFrame1KaStringEdit1ChangeData(s, v, l);
+    };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    SetActiveControl(h->KaStringEdit1);
+}
+
+TFObjekt::~TFObjekt() { FFrame = nullptr; }
+
+void TFObjekt::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TKaForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrame)
+        FFrame = nullptr;
+}
+
+void TFObjekt::ShowHeader() { FHeaderFrame1->SetMethod(FMethod, true); }
+
+void TFObjekt::FHeaderFrameLVSelectionSetParams(TObject*)
+{
+    FHeaderFrame1->LVSelection->SetParams(partTable(FObject, false));
+}
+
+void TFObjekt::FHeaderFrame1MetSelectionSetParams(TObject*)
+{
+    const unsigned count = FObject ? FObject->GetMethodCount() : 0;
+    SelItem* table = new SelItem[count + 1]();
+    unsigned n = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        TKaMethod* m = FObject->GetMethod(static_cast<unsigned short>(i));
+        table[n].key = i;
+        table[n].text = m && m->GetDescriptor() ? m->GetDescriptor()->Caption : "";
+        ++n;
+    }
+    table[n].key = SEL_END;
+    FHeaderFrame1->MetSelection->SetParams(table);
+}
+
+void TFObjekt::FHeaderFrame1VarSelectionSetParams(TObject*)
+{
+    if (!FMethod || !FMethod->GetDescriptor())
+        return;
+    TKaMethodDesc* d = FMethod->GetDescriptor();
+    TKaSelection* sel = FHeaderFrame1->VarSelection;
+    if (d->GetSelItems()) {
+        // Not the window's to free.
+        sel->SetParams(nullptr);
+        sel->AutoEraseData = false;
+        sel->SetParams(const_cast<SelItem*>(d->GetSelItems()));
+        return;
+    }
+    TKaReview* review = FMethod->GetReview();
+    SelItem* table = new SelItem[d->Variants.size() + 1]();
+    unsigned n = 0;
+    for (std::size_t i = 0; i < d->Variants.size(); ++i) {
+        TKaMVariant* v = d->Variants[i];
+        if (!v || (review && review->IsVariantDisabled(v, d->Methodology)))
+            continue;
+        table[n].key = static_cast<std::uint32_t>(i);
+        table[n].text = d->VariantCaption(i);
+        ++n;
+    }
+    table[n].key = SEL_END;
+    sel->AutoEraseData = true;
+    sel->SetParams(table);
+}
+
+void TFObjekt::FHeaderFrame1MetSelectionChangeData(TObject* Sender, int Value, bool FromLoaded)
+{
+    if (!FromLoaded) {
+        // The position comes from the document's record: checked before use.
+        if (!FObject || Value < 0 || Value >= FObject->GetMethodCount())
+            return;
+        FMethod = FObject->GetMethod(static_cast<unsigned short>(Value));
+        FHeaderFrame1->SetMethod(FMethod, true);
+    }
+    if (!FMethod)
+        return;
+    int position = FMethod->GetDescriptor() ? FMethod->GetDescriptor()->IndexOfVariant(FMethod->GetVariant()) : -1;
+    if (position < 0)
+        position = 0;
+    FHeaderFrame1->MetSelectionChangeData(Sender, Value, FromLoaded);
+    if (FOpening) {
+        // Opening the window only shows the object: the choice is written
+        // silently and the frame placed without touching the document.
+        std::int32_t v = position;
+        FHeaderFrame1->VarSelection->SetData(&v, sopRestore);
+        PlaceVariant(position);
+        FHeaderFrame1->MetSelectionChangeData(Sender, position, false);
+        FOpening = false;
+        return;
+    }
+    std::int32_t v = position;
+    FHeaderFrame1->VarSelection->SetData(&v, sopWrite);
+}
+
+void TFObjekt::PlaceVariant(int position)
+{
+    TKaMethodDesc* d = FMethod ? FMethod->GetDescriptor() : nullptr;
+    if (!d || position < 0 || static_cast<std::size_t>(position) >= d->Variants.size() || !d->Variants[position])
+        return;
+    TKaMVariant* variant = d->Variants[position];
+    if (FMethod->GetVariant() != variant)
+        FMethod->SetVariant(variant);
+    if (FFrame) {
+        TControl* old = FFrame;
+        FFrame = nullptr;
+        delete old;
+    }
+    TKaForm::PrepareFrame(this, this, FMethod->GetInputData(), FObject ? FObject->GetData() : nullptr);
+    TFrame* frame = variant->FrameFactory ? variant->FrameFactory(FMethod, this) : nullptr;
+    // A frame the factory did not make leaves nothing pending for the next.
+    TKaForm::TakeFrameDataObject(this);
+    TKaForm::TakeFrameExtraDataObject(this);
+    if (frame) {
+        frame->SetLeft(0);
+        frame->SetTop(FHeaderFrame1->Top() + FHeaderFrame1->Height());
+        frame->SetParent(KaPanel1);
+        frame->SetAlign(alClient);
+        frame->SetVisible(true);
+        FFrame = frame;
+        frame->FreeNotification(this);
+    }
+}
+
+void TFObjekt::FHeaderFrame1VarSelectionChangeData(TObject* Sender, int Value, bool FromLoaded)
+{
+    if (FromLoaded || !FMethod)
+        return;
+    PlaceVariant(Value);
+    FHeaderFrame1->MetSelectionChangeData(Sender, Value, FromLoaded);
+}
+
+void TFObjekt::FHeaderFrame1KaStringEdit1ChangeData(TObject*, const TKaString& Value, bool)
+{
+    if (TKaDataSeq* seq = dataSeqOf(ListItem))
+        seq->UpdateName(ListItem, AnsiString(Value.c_str()));
+    SetCaption(AnsiString(Value.c_str()));
+}
+
+void TFObjekt::FormClose(TObject*, TCloseAction& Action)
+{
+    CommitActiveControl(this);
+    if (TKaDataSeq* seq = dataSeqOf(ListItem))
+        seq->UpdateLine(ListItem);
+    Action = caFree;
+}
+
+void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = true;
+    if (!FObject)
+        return;
+    CommitActiveControl(this);
+    TKaConsistList list;
+    checkObject(FObject, list);
+    TKaString text = list.AsText();
+    if (list.IsError()) {
+        text += "\r\n";
+        text += "Chcete chybu hned napravit?";
+        if (KaMessageBox(text, "Chyba", KaBox::YesNo | KaBox::IconWarning) == KaBox::IdYes) {
+            CanClose = false;
+            return;
+        }
+    }
+    if (list.IsWarning()) {
+        text += "\r\n";
+        text += "Chcete toto upravit?";
+        if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes)
+            CanClose = false;
+    }
+}
+
+void TFObjekt::dxSideBar1ItemClick(TObject*, TSideBarItem* Item)
+{
+    if (!Item)
+        return;
+    if (reinterpret_cast<std::intptr_t>(Item->Tag) == 0) {
+        QueryCloseForm();
+        return;
+    }
+    if (ObjectWindowHooks().ValueObject)
+        ObjectWindowHooks().ValueObject(this);
+}
+
+// ---------------------------------------------------------------------------
+// TFObjekt4Multi
+
+TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetName("FObjekt4Multi");
+    SetFormStyle(fsMDIChild);
+    Position = poDefault;
+    SetBounds(0, 0, 820, 560);
+    SetCaption("FObjekt4Multi");
+    FObject = g_pendingMultiObject;
+    g_pendingMultiObject = nullptr;
+    if (FObject && FObject->GetMethodCount() > 0)
+        FMethod = FObject->GetMethod(0);
+
+    FHeaderFrame1 = new TFHeaderFrame(this);
+    FHeaderFrame1->SetParent(this);
+    TFHeaderFrame* h = FHeaderFrame1;
+    h->LVSelection->AutoEraseData = true;
+    h->LVSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1KaSelection1SetParams(s); };
+    h->LVSelection->OnEraseData = &eraseCopiedTable;
+    h->MetSelection->OnChangeData = nullptr;
+    h->VarSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1KaSelection2SetParams(s); };
+    h->VarSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
+        FHeaderFrame1KaSelection2ChangeData(s, v, l);
+    };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+}
+
+TFObjekt4Multi::~TFObjekt4Multi() { FFrame = nullptr; }
+
+void TFObjekt4Multi::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TKaForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrame)
+        FFrame = nullptr;
+}
+
+void TFObjekt4Multi::ShowHeader()
+{
+    FHeaderFrame1->LVLabel->SetVisible(false);
+    FHeaderFrame1->LVSelection->SetVisible(false);
+    FHeaderFrame1->MetLabel->SetVisible(false);
+    FHeaderFrame1->MetSelection->SetVisible(false);
+    FHeaderFrame1->VarLabel->SetVisible(true);
+    FHeaderFrame1->VarSelection->SetVisible(true);
+    FHeaderFrame1->VarLabel->SetLeft(FHeaderFrame1->NameLabel->Left());
+    FHeaderFrame1->VarSelection->SetLeft(FHeaderFrame1->KaStringEdit1->Left());
+}
+
+void TFObjekt4Multi::FHeaderFrame1KaSelection1SetParams(TObject*)
+{
+    FHeaderFrame1->LVSelection->SetParams(partTable(FObject, true));
+}
+
+void TFObjekt4Multi::FHeaderFrame1KaSelection2SetParams(TObject*)
+{
+    if (!FMethod || !FMethod->GetDescriptor())
+        return;
+    TKaMethodDesc* d = FMethod->GetDescriptor();
+    SelItem* table = new SelItem[d->Variants.size() + 1]();
+    for (std::size_t i = 0; i < d->Variants.size(); ++i) {
+        table[i].key = static_cast<std::uint32_t>(i);
+        table[i].text = d->VariantCaption(i);
+    }
+    table[d->Variants.size()].key = SEL_END;
+    FHeaderFrame1->VarSelection->AutoEraseData = true;
+    FHeaderFrame1->VarSelection->SetParams(table);
+    int position = d->IndexOfVariant(FMethod->GetVariant());
+    std::int32_t v = position < 0 ? 0 : position;
+    if (!FFrame)
+        FHeaderFrame1->VarSelection->SetData(&v, sopWrite);
+}
+
+void TFObjekt4Multi::FHeaderFrame1KaSelection2ChangeData(TObject*, int Value, bool FromLoaded)
+{
+    if (FromLoaded || !FMethod)
+        return;
+    TKaMethodDesc* d = FMethod->GetDescriptor();
+    if (!d || Value < 0 || static_cast<std::size_t>(Value) >= d->Variants.size() || !d->Variants[Value])
+        return;
+    TKaMVariant* variant = d->Variants[Value];
+    if (FMethod->GetVariant() != variant)
+        FMethod->SetVariant(variant);
+    if (FFrame) {
+        TControl* old = FFrame;
+        FFrame = nullptr;
+        delete old;
+    }
+    TKaForm::PrepareFrame(this, this, FMethod->GetInputData(), FObject ? FObject->GetData() : nullptr);
+    TFrame* frame = variant->FrameFactory ? variant->FrameFactory(FMethod, this) : nullptr;
+    TKaForm::TakeFrameDataObject(this);
+    TKaForm::TakeFrameExtraDataObject(this);
+    if (frame) {
+        frame->SetLeft(0);
+        frame->SetTop(FHeaderFrame1->Top() + FHeaderFrame1->Height());
+        frame->SetAlign(alClient);
+        frame->SetVisible(true);
+        FFrame = frame;
+        frame->FreeNotification(this);
+    }
+}
+
+void TFObjekt4Multi::FormClose(TObject*, TCloseAction& Action)
+{
+    Action = CommitActiveControl(this) ? caFree : caNone;
+}
+
+void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = true;
+    signed char status = -1;
+    double price = 0.0;
+    if (!FObject)
+        return;
+    CommitActiveControl(this);
+    TKaConsistList list;
+    checkObject(FObject, list);
+    if (list.IsError() || list.IsWarning()) {
+        TKaString text = list.AsText();
+        text += "\r\n";
+        text += "Chcete chybu hned napravit?";
+        if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes) {
+            CanClose = false;
+            return;
+        }
+        status = list.IsWarning() ? 1 : 0;
+    } else {
+        MethodPriceResult record;
+        price = FObject->GetPrice(record);
+    }
+    TKaDataObject* data = ListView ? GetDataObject(ListView->Owner()) : nullptr;
+    TKaList* rows = data ? data->GetList(ListView->Reference.c_str()) : nullptr;
+    if (!rows || ListIndex < 0 || ListIndex >= rows->GetSize())
+        return;
+    TKaBasic* element = rows->GetItem(static_cast<unsigned short>(ListIndex));
+    TKaDataObject* row = element ? element->GetInternalData() : nullptr;
+    if (!row)
+        return;
+    row->SetString("Nazev", FObject->GetData()->GetString("Name"));
+    row->SetDouble("Cena", price);
+    row->SetInt8("Status", status);
+    ListView->GetData();
+}

@@ -1,0 +1,113 @@
+// The object window: one valued object in its own MDI child, with the header
+// frame and, below it, the frame of the current method's variant; and the
+// dialog that edits one item of a multi-building list the same way.
+#pragma once
+
+#include "Kalix/controls/KaForm.h"
+
+class TKaObject;
+class TKaMethod;
+class TKaPanel;
+class TImageList;
+class TListItem;
+class TKaListView;
+class TShellSideBar;
+class TShellSplitter;
+class TSideBarItem;
+class TFHeaderFrame;
+
+// The object the next object window (multi-building dialog) takes; its
+// record goes to the next form as its data object.
+void SetPendingObject(TKaObject* object);
+void SetPendingMultiObject(TKaObject* object);
+
+class TFObjekt : public TKaForm {
+public:
+    explicit TFObjekt(TComponent* AOwner);
+    ~TFObjekt() override;
+
+    TShellSideBar* dxSideBar1 = nullptr;
+    TShellSplitter* Splitter1 = nullptr;
+    TKaPanel* KaPanel1 = nullptr;
+    TFHeaderFrame* FHeaderFrame1 = nullptr;
+    TImageList* KaImageList1 = nullptr;
+
+    TKaObject* Object() const { return FObject; }
+    TKaMethod* CurrentMethod() const { return FMethod; }
+    TControl* MethodFrame() const { return FFrame; }
+    // The line of the list that shows the object (set by the opener).
+    TListItem* ListItem = nullptr;
+
+    void ShowHeader();
+
+    void FHeaderFrameLVSelectionSetParams(TObject* Sender);
+    void FHeaderFrame1MetSelectionSetParams(TObject* Sender);
+    void FHeaderFrame1MetSelectionChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void FHeaderFrame1VarSelectionSetParams(TObject* Sender);
+    void FHeaderFrame1VarSelectionChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void FHeaderFrame1KaStringEdit1ChangeData(TObject* Sender, const TKaString& Value, bool FromLoaded);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    // Re-types the method to the variant at the position and places the
+    // variant's frame.
+    void PlaceVariant(int position);
+    TKaObject* FObject = nullptr;
+    TKaMethod* FMethod = nullptr;
+    TControl* FFrame = nullptr;
+    bool FOpening = true;
+};
+
+class TFObjekt4Multi : public TKaForm {
+public:
+    explicit TFObjekt4Multi(TComponent* AOwner);
+    ~TFObjekt4Multi() override;
+
+    TFHeaderFrame* FHeaderFrame1 = nullptr;
+    TKaObject* Object() const { return FObject; }
+    TKaMethod* CurrentMethod() const { return FMethod; }
+    TControl* MethodFrame() const { return FFrame; }
+    // The list view that opened the dialog and the row's position in its list.
+    TKaListView* ListView = nullptr;
+    int ListIndex = -1;
+
+    void ShowHeader();
+    void FHeaderFrame1KaSelection1SetParams(TObject* Sender);
+    void FHeaderFrame1KaSelection2SetParams(TObject* Sender);
+    void FHeaderFrame1KaSelection2ChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TKaObject* FObject = nullptr;
+    TKaMethod* FMethod = nullptr;
+    TControl* FFrame = nullptr;
+};
+
+// What the object window reaches of later modules: the value-object command
+// ("Ocenit objekt", F9 of the main window) computes the window's method and
+// shows its result. Empty until that module installs it.
+struct TObjectWindowHooks {
+    void (*ValueObject)(TFObjekt* window) = nullptr;
+};
+TObjectWindowHooks& ObjectWindowHooks();
+
+// Opens the object window of the object the way the lists of valued objects
+// do: pending object, the window, its list line, registration as a child of
+// the caller form, activation, showing, the header.
+TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line);
+// Opens the multi-building dialog for a row of the list view's list (its
+// item "Object" holds the object).
+TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* caller);
+
+// Start-up: makes the object windows known to the decree look-up, the main
+// window and the building frames' decree hand-over.
+void InstallObjectWindow();

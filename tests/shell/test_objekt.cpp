@@ -1,0 +1,428 @@
+// The object window: opening an object of a review, the header by method,
+// the variant change, renaming, the close query, and the multi-building
+// dialog writing back into its row.
+#include <algorithm>
+#include <memory>
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/lists/KaListView.h"
+#include "ShellFixture.h"
+#include "methods/BudovyRamce.h"
+#include "methods/BuildingElements.h"
+#include "model/DecreeIndex.h"
+#include "shell/FHeaderFrame.h"
+#include "shell/FObjekt.h"
+#include "shell/SideBar.h"
+
+using namespace shelltest;
+
+namespace {
+
+// Texts as the system holds them (code page 1250, as the literals here).
+std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+std::string Raw(const char* s) { return s ? s : ""; }
+
+struct Flags {
+    bool error = false;
+    bool warning = false;
+    int liveFrames = 0;
+    int createdFrames = 0;
+    unsigned char lastDecree = 0;
+};
+Flags g;
+
+class TTestMethodFrame : public TKaMainFrame {
+public:
+    explicit TTestMethodFrame(TComponent* owner) : TKaMainFrame(owner)
+    {
+        SetBounds(0, 0, 400, 200);
+        Edit = new TKaStringEdit(this);
+        Edit->SetName("Edit");
+        Edit->SetParent(this);
+        Edit->SetReference("Nazev");
+        Edit->SetBounds(10, 10, 200, 21);
+        ++g.liveFrames;
+        ++g.createdFrames;
+    }
+    ~TTestMethodFrame() override { --g.liveFrames; }
+    void UpdateFrame(Byte decree) override { g.lastDecree = decree; }
+    TKaStringEdit* Edit;
+};
+
+TFrame* createTestFrame(TKaForm* owner) { return CreateComponent<TTestMethodFrame>(owner); }
+TFrame* testFactory(TKaMethod* m, TKaForm* o) { return CreateValuationFrame(m, o, createTestFrame); }
+
+int testCheck(TKaMethod*, TKaConsistList& list)
+{
+    if (g.error)
+        list.AddError("Chybí zastavěná plocha.", "Plocha");
+    if (g.warning)
+        list.AddWarning("Neobvyklé stáří.", "Stari");
+    return g.error || g.warning;
+}
+
+double testPrice(TKaMethod* method, MethodPriceResult&, TKaDataObject*)
+{
+    return method->GetInputData()->GetDouble("Spolecne");
+}
+
+DataItem itemsA[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Spolecne", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Jen A", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, nullptr},
+};
+DataItem itemsB[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Spolecne", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Jen B", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, nullptr},
+};
+TKaDataClass DC_TEST_OBJ_A("DC_TEST_OBJ_A", 0, itemsA, 0, nullptr, nullptr, true);
+TKaDataClass DC_TEST_OBJ_B("DC_TEST_OBJ_B", 0, itemsB, 0, nullptr, nullptr, true);
+DataItem reviewItems[] = {
+    {"Multi LV", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, nullptr},
+};
+TKaDataClass DC_TEST_OBJ_REVIEW("DC_TEST_OBJ_REVIEW", 0, reviewItems, 0, nullptr, nullptr, true);
+
+// A review type of the 640/2004 decree with a section of one descriptor
+// (three variants) and a section of two descriptors.
+struct Catalogue {
+    TKaMReview* type;
+    TKaMSection* one;
+    TKaMSection* two;
+    TKaMSection* none;
+    TKaMethodDesc* descriptor;
+    TKaMethodDesc* second;
+    TKaMVariant* variants[3];
+
+    static Catalogue& Get()
+    {
+        static std::unique_ptr<Catalogue> c;
+        if (!c || c->generation != TKaRegReviewHierarchy::Generation())
+            c.reset(new Catalogue);
+        return *c;
+    }
+
+private:
+    unsigned generation = TKaRegReviewHierarchy::Generation();
+    Catalogue()
+    {
+        type = new TKaMReview(138, "REV_TEST_OBJEKT", "Test", "Test", nullptr);
+        type->ReviewDataClass = &DC_TEST_OBJ_REVIEW;
+        type->DefaultReviewData = new TKaDataClassObject(&DC_TEST_OBJ_REVIEW);
+        one = new TKaMSection("TestObjOne", "SG_OBJEKTY", "Objekty", "Objekty");
+        two = new TKaMSection("TestObjTwo", "SG_OBJEKTY2", "Objekty 2", "Objekty 2");
+        none = new TKaMSection("TestObjNone", "SG_OBJEKTY3", "Objekty 3", "Objekty 3");
+        const char* captions[3] = {"První", "Druhá", "Třetí"};
+        for (int i = 0; i < 3; ++i)
+            variants[i] = new TKaMVariant("TestObjVariant", 0, 0, captions[i], captions[i], "Test", 10,
+                                          i == 1 ? &DC_TEST_OBJ_B : &DC_TEST_OBJ_A, nullptr, testCheck,
+                                          testFactory, testPrice);
+        descriptor = new TKaMethodDesc("TestObjMethod", "Nákladová metoda");
+        for (TKaMVariant* v : variants)
+            descriptor->Variants.push_back(v);
+        second = new TKaMethodDesc("TestObjMethod2", "Výnosová metoda");
+        second->Variants.push_back(variants[0]);
+        one->Descriptors.push_back(descriptor);
+        two->Descriptors.push_back(descriptor);
+        two->Descriptors.push_back(second);
+        type->Sections = {one, two, none};
+        // Kept out of the registry, so that the program's own catalogue
+        // stays as the other tests count it.
+        TKaRegReviewHierarchy& r = TKaRegReviewHierarchy::Instance();
+        auto drop = [](auto& list, auto* item) { list.erase(std::remove(list.begin(), list.end(), item), list.end()); };
+        drop(r.Reviews, type);
+        for (TKaMSection* s : {one, two, none})
+            drop(r.Sections, s);
+        drop(r.MethodDescs, descriptor);
+        drop(r.MethodDescs, second);
+        for (TKaMVariant* v : variants)
+            drop(r.Variants, v);
+    }
+};
+
+class ObjectWindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        InstallObjectWindow();
+        g = Flags();
+        review = std::make_unique<TKaReview>(Catalogue::Get().type);
+        review->Saved = true;
+    }
+    void TearDown() override
+    {
+        for (TFObjekt* w : windows)
+            delete w;
+        windows.clear();
+        VclTest::ProcessMessages();
+        review.reset();
+        ShellFixture::TearDown();
+    }
+    TKaObject* AddObject(TKaMSection* section, const char* name)
+    {
+        TKaObject* o = review->GetAlternative(0)->AddObject(section);
+        o->GetData()->SetString("Name", name);
+        return o;
+    }
+    TFObjekt* Open(TKaObject* object)
+    {
+        TFObjekt* w = OpenObjectWindow(object, nullptr, nullptr);
+        windows.push_back(w);
+        VclTest::ProcessMessages();
+        return w;
+    }
+    void ChooseVariant(TFObjekt* w, std::int32_t position)
+    {
+        w->FHeaderFrame1->VarSelection->SetData(&position, sopWrite);
+        VclTest::ProcessMessages();
+    }
+    std::unique_ptr<TKaReview> review;
+    std::vector<TFObjekt*> windows;
+};
+
+TEST_F(ObjectWindowTest, OpeningShowsTheMethodFrameUnderTheHeaderWithoutTouchingTheDocument)
+{
+    TKaObject* object = AddObject(Catalogue::Get().one, "Rodinný dům čp. 12");
+    object->GetMethod(0)->GetInputData()->SetString("Nazev", "Dům");
+    TFObjekt* w = Open(object);
+    ASSERT_NE(w->MethodFrame(), nullptr);
+    EXPECT_EQ(g.liveFrames, 1);
+    EXPECT_EQ(g.lastDecree, 10);
+    EXPECT_EQ(w->MethodFrame()->Parent(), w->KaPanel1);
+    EXPECT_GE(w->MethodFrame()->Top(), w->FHeaderFrame1->Top() + w->FHeaderFrame1->Height());
+    EXPECT_EQ(Raw(TKaString(w->Caption().c_str())), "Rodinný dům čp. 12");
+    auto* frame = dynamic_cast<TTestMethodFrame*>(w->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Raw(TKaString(frame->Edit->Text().c_str())), "Dům");
+    // One method: no method choice, the variant pair at the name's place.
+    EXPECT_FALSE(w->FHeaderFrame1->MetSelection->Visible());
+    EXPECT_TRUE(w->FHeaderFrame1->VarSelection->Visible());
+    EXPECT_EQ(w->FHeaderFrame1->VarLabel->Left(), w->FHeaderFrame1->NameLabel->Left());
+    EXPECT_EQ(w->FHeaderFrame1->VarSelection->Left(), w->FHeaderFrame1->KaStringEdit1->Left());
+    EXPECT_TRUE(w->FHeaderFrame1->UsedCheckBox->Visible());
+    EXPECT_FALSE(w->FHeaderFrame1->LVSelection->Visible());
+    EXPECT_TRUE(review->Saved) << "opening an object must not mark the document modified";
+    EXPECT_EQ(GetDecreeIndexOfControl(frame->Edit), 10);
+    // The side bar has the two items.
+    ASSERT_EQ(w->dxSideBar1->Groups(0)->ItemCount(), 2);
+    EXPECT_EQ(Raw(TKaString(w->dxSideBar1->Groups(0)->Items(0)->Caption.c_str())), "OK-Zavřít");
+    EXPECT_EQ(Raw(TKaString(w->dxSideBar1->Groups(0)->Items(1)->Caption.c_str())), "Ocenit objekt");
+    w->SetBounds(0, 0, 900, 500);
+    Screenshot(w, "objekt_window");
+}
+
+TEST_F(ObjectWindowTest, HeaderFollowsTheMethodCountAndTheDescriptor)
+{
+    Catalogue& c = Catalogue::Get();
+    TFObjekt* two = Open(AddObject(c.two, "Hala"));
+    EXPECT_TRUE(two->FHeaderFrame1->MetSelection->Visible());
+    EXPECT_EQ(two->FHeaderFrame1->VarLabel->Left(),
+              two->FHeaderFrame1->MetSelection->Left() + two->FHeaderFrame1->MetSelection->Width() + 60);
+    EXPECT_EQ(two->FHeaderFrame1->VarSelection->Left(),
+              two->FHeaderFrame1->VarLabel->Left() + two->FHeaderFrame1->VarLabel->Width() + 10);
+    Screenshot(two, "objekt_two_methods");
+
+    // No methods: only the name, no frame.
+    TFObjekt* bare = Open(AddObject(c.none, "Bez metody"));
+    EXPECT_EQ(bare->MethodFrame(), nullptr);
+    EXPECT_TRUE(bare->FHeaderFrame1->KaStringEdit1->Visible());
+    EXPECT_FALSE(bare->FHeaderFrame1->MetSelection->Visible());
+    EXPECT_FALSE(bare->FHeaderFrame1->VarSelection->Visible());
+
+    // An always-used descriptor hides and ticks the check box.
+    c.descriptor->AlwaysUsed = 1;
+    TKaObject* used = AddObject(c.one, "Vždy");
+    used->GetData()->SetBool("Is used", false);
+    TFObjekt* w = Open(used);
+    EXPECT_FALSE(w->FHeaderFrame1->UsedCheckBox->Visible());
+    EXPECT_TRUE(w->FHeaderFrame1->UsedCheckBox->GetChecked());
+    c.descriptor->AlwaysUsed = 0;
+
+    // Multi LV shows the title deed with a row for all parts.
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    review->AddPart()->GetData()->SetString("Název", "LV 120");
+    TFObjekt* parts = Open(AddObject(c.one, "Na LV"));
+    EXPECT_TRUE(parts->FHeaderFrame1->LVSelection->Visible());
+    parts->FHeaderFrame1->LVSelection->UpdateParams();
+    SelItem* table = parts->FHeaderFrame1->LVSelection->Params();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Raw(table[0].text), "LV 120");
+    EXPECT_EQ(table[1].key, 0xABCDu);
+    EXPECT_EQ(Raw(table[1].text), "Pro všechny části");
+    EXPECT_EQ(table[2].key, SEL_END);
+    std::int32_t all = 0xABCD;
+    parts->FHeaderFrame1->LVSelection->SetData(&all, sopWrite);
+    EXPECT_EQ(parts->Object()->GetData()->GetWord("Part index"), 0xABCD);
+}
+
+TEST_F(ObjectWindowTest, VariantKeysArePositionsAndDisabledVariantsLeaveGaps)
+{
+    Catalogue& c = Catalogue::Get();
+    review->DisabledVariants.push_back({c.variants[1], nullptr});
+    TFObjekt* w = Open(AddObject(c.one, "Garáž"));
+    w->FHeaderFrame1->VarSelection->UpdateParams();
+    SelItem* table = w->FHeaderFrame1->VarSelection->Params();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0].key, 0u);
+    EXPECT_EQ(table[1].key, 2u);
+    EXPECT_EQ(table[2].key, SEL_END);
+
+    // Every variant disabled: the pair is hidden.
+    review->DisabledVariants.push_back({c.variants[0], nullptr});
+    review->DisabledVariants.push_back({c.variants[2], nullptr});
+    w->ShowHeader();
+    EXPECT_FALSE(w->FHeaderFrame1->VarSelection->Visible());
+}
+
+TEST_F(ObjectWindowTest, VariantChangeRetypesTheInputAndReplacesTheFrame)
+{
+    TKaObject* object = AddObject(Catalogue::Get().one, "Sklad");
+    TKaMethod* method = object->GetMethod(0);
+    method->GetInputData()->SetDouble("Spolecne", 12.5);
+    method->GetInputData()->SetByte("Jen A", 7);
+    TFObjekt* w = Open(object);
+    const int created = g.createdFrames;
+    ChooseVariant(w, 1);
+    EXPECT_EQ(method->GetVariant(), Catalogue::Get().variants[1]);
+    EXPECT_EQ(method->GetInputData()->GetDataClass(), &DC_TEST_OBJ_B);
+    EXPECT_DOUBLE_EQ(method->GetInputData()->GetDouble("Spolecne"), 12.5);
+    EXPECT_EQ(g.liveFrames, 1) << "the old frame is deleted";
+    ASSERT_NE(w->MethodFrame(), nullptr);
+    EXPECT_EQ(g.createdFrames, created + 1);
+    EXPECT_EQ(w->MethodFrame()->Parent(), w->KaPanel1);
+    EXPECT_EQ(object->GetData()->GetWord("Variant index"), 1);
+    // A position the descriptor does not have changes nothing.
+    TControl* frame = w->MethodFrame();
+    w->FHeaderFrame1VarSelectionChangeData(w, 9, false);
+    EXPECT_EQ(w->MethodFrame(), frame);
+}
+
+TEST_F(ObjectWindowTest, RenamingChangesTheCaptionAtOnce)
+{
+    TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Stará"));
+    TKaStringEdit* edit = w->FHeaderFrame1->KaStringEdit1;
+    edit->SetText("Nová stodola");
+    edit->SetData(nullptr, sopWrite);
+    EXPECT_EQ(Raw(TKaString(w->Caption().c_str())), "Nová stodola");
+    EXPECT_EQ(Raw(w->Object()->GetData()->GetString("Name")), "Nová stodola");
+}
+
+TEST_F(ObjectWindowTest, CloseQueryAsksAboutErrorsThenWarnings)
+{
+    struct Case {
+        bool error, warning;
+        std::vector<int> answers;
+        bool canClose;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {false, false, {}, true, 0},
+        {true, false, {KaBox::IdYes}, false, 1},
+        {true, false, {KaBox::IdNo}, true, 1},
+        {false, true, {KaBox::IdYes}, false, 1},
+        {true, true, {KaBox::IdNo, KaBox::IdNo}, true, 2},
+        {true, true, {KaBox::IdNo, KaBox::IdYes}, false, 2},
+    };
+    TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Kontrola"));
+    for (const Case& c : cases) {
+        g.error = c.error;
+        g.warning = c.warning;
+        boxes.boxes.clear();
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        bool canClose = true;
+        w->FormCloseQuery(w, canClose);
+        EXPECT_EQ(canClose, c.canClose) << c.error << c.warning;
+        ASSERT_EQ(boxes.boxes.size(), c.boxes);
+        if (c.error) {
+            EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Chyba");
+            EXPECT_NE(Raw(boxes.boxes[0].Text).find("Chcete chybu hned napravit?"), std::string::npos);
+        }
+        if (c.boxes == 2) {
+            EXPECT_EQ(Raw(boxes.boxes[1].Caption), "Upozornění");
+            const std::string text = Raw(boxes.boxes[1].Text);
+            EXPECT_NE(text.find("Chcete chybu hned napravit?"), std::string::npos);
+            EXPECT_NE(text.find("Chcete toto upravit?"), std::string::npos);
+        }
+    }
+    // Through the side bar: "Ano" keeps the window.
+    g.error = true;
+    boxes.answers = {KaBox::IdYes};
+    std::weak_ptr<int> alive = w->AliveToken();
+    w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(0));
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(alive.expired());
+    EXPECT_TRUE(w->Visible());
+}
+
+TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)
+{
+    static TFObjekt* valued = nullptr;
+    valued = nullptr;
+    ObjectWindowHooks().ValueObject = [](TFObjekt* w) { valued = w; };
+    TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Ocenit"));
+    w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(1));
+    EXPECT_EQ(valued, w);
+    ObjectWindowHooks().ValueObject = nullptr;
+}
+
+// A holder form with a list of multi-building rows shown in a list view.
+DataItem holderItems[] = {
+    {"Seznam", DT_LIST, &DC_MULTI_ITEM, 0, 0, 1, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, nullptr},
+};
+TKaDataClass DC_TEST_MULTI_HOLDER("DC_TEST_MULTI_HOLDER", 0, holderItems, 0, nullptr, nullptr, true);
+
+TEST_F(ObjectWindowTest, MultiBuildingDialogWritesNameResultAndStatusIntoItsRow)
+{
+    struct Case {
+        bool error, warning;
+        double price;
+        int status;
+    };
+    for (const Case& c : {Case{false, false, 250000.0, -1}, Case{true, false, 0.0, 0}, Case{false, true, 0.0, 1},
+                          Case{true, true, 0.0, 1}}) {
+        TKaDataClassObject holder(&DC_TEST_MULTI_HOLDER);
+        auto* row = new TKaDataClassObject(&DC_MULTI_ITEM);
+        auto* object = new TKaObject(review->GetAlternative(0));
+        object->AttachToReview(review.get());
+        object->GetData()->SetString("Name", "Garáž u domu");
+        object->SetSection(Catalogue::Get().one);
+        object->GetMethod(0)->GetInputData()->SetDouble("Spolecne", 250000.0);
+        row->GetBasic("Object") = object;
+        holder.GetList("Seznam")->Insert(row);
+        SetPendingFormData(&holder, nullptr);
+        TKaForm* owner = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
+        auto* view = new TKaListView(owner);
+        view->SetParent(owner);
+        view->Reference = "Seznam";
+        g.error = c.error;
+        g.warning = c.warning;
+        TFObjekt4Multi* dialog = OpenMultiObjectWindow(view, 0, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->MethodFrame(), nullptr);
+        EXPECT_FALSE(dialog->FHeaderFrame1->MetSelection->Visible());
+        EXPECT_TRUE(dialog->FHeaderFrame1->VarSelection->Visible());
+        boxes.answers = {KaBox::IdNo};
+        bool canClose = false;
+        dialog->FormCloseQuery(dialog, canClose);
+        EXPECT_TRUE(canClose);
+        EXPECT_EQ(Raw(row->GetString("Nazev")), "Garáž u domu");
+        EXPECT_DOUBLE_EQ(row->GetDouble("Cena"), c.price);
+        EXPECT_EQ(row->GetInt8("Status"), c.status);
+        if (!c.error && !c.warning)
+            Screenshot(dialog, "objekt_multi");
+        delete dialog;
+        delete owner;
+        VclTest::ProcessMessages();
+    }
+}
+
+}  // namespace
