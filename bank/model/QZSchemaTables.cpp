@@ -80,7 +80,7 @@ const SchemaRow kT7[] = {
 // 8: content of `od:OsobniUdaje` (in `od:ExterniOdhad`)
 const SchemaRow kT8[] = {
     {"od:IdOdhadce", XSD::kInteger, "Id odhadce", DT_DWORD, XSD::occRequired, "PosInt()", "Číslo odhadce|Volby", nullptr, 0, 0, nullptr, kBookNone},
-    {"od:Objednavatel", XSD::kComplex, "Klient", DT_DATA_OBJECT, XSD::occRequired, "", "Objednatel", nullptr, 9, 0, nullptr, kBookNone},
+    {"od:Objednavatel", XSD::kComplex, "Objednatel", DT_DATA_OBJECT, XSD::occRequired, "", "Objednatel", nullptr, 9, 0, nullptr, kBookNone},
     {"od:Klient", XSD::kComplex, "Klient", DT_DATA_OBJECT, XSD::occRequired, "", "Klient", nullptr, 9, 0, nullptr, kBookNone},
     {"od:KontaktniEmaily", XSD::kList, "Emaily", DT_LIST, XSD::occOptional, "", "Kontaktní emaily", nullptr, 11, 0, nullptr, kBookNone},
     {"od:ObchZastupce", XSD::kComplex, "Obchodní zástupce", DT_DATA_OBJECT, XSD::occOptional, "", "Obchodní zástupce", nullptr, 10, 0, nullptr, kBookNone},
