@@ -382,6 +382,8 @@ bool TQZExportEvents::EditValue(TKaXSDExporter*, XSD::Element* e, TKaString& tex
     }
     if (is("od:KodCObce") || is("od:IdKatUzemi") || is("od:PuvodniKU")) {
         std::string digits = text.c_str();
+        if (digits.empty())
+            return true;  // no value stays no value
         if (digits.size() < 6)
             digits.insert(0, 6 - digits.size(), '0');
         double back = 0;
