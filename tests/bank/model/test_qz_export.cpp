@@ -598,4 +598,49 @@ TEST_F(QZOutputKindTest, MissingCodeBookReportsItsElementsWithoutCrash)
     EXPECT_TRUE(Export("books_again")) << Errors();
 }
 
+
+TEST_F(QZOutputKindTest, RisksFollowTheirBitsWithTheSwappedEntriesAndTheCadastreRow)
+{
+    estimate->SetByte("TypVystupu", 0);
+    Fill(estimate.get(), kHeader);
+    Fill(estimate.get(), kEstimate);
+    // Bits 4 (no part), 9 and 10; the cadastre row by its own item.
+    Fill(estimate.get(), {{"Místopis a rizika.Druhy rizik", std::to_string((1u << 4) | (1u << 9) | (1u << 10))},
+                          {"Místopis a rizika.Druhy rizik ano", std::to_string((1u << 4) | (1u << 10))},
+                          {"Místopis a rizika.Nemovitost v KN", "2"},
+                          {"Místopis a rizika.Poznámka vztah ke KN", "Stavba není zapsána."}});
+    ASSERT_TRUE(Export("risks")) << Errors();
+    const std::string risks = Squeezed(Between(Written(), "<od:RizikaOdhadu>", "</od:RizikaOdhadu>"));
+    const BookCodeItem* book = CodeBookTable(cbRizikaNem);
+    ASSERT_GE(CodeBookCount(book), 11u);
+    auto typ = [book](int entry) {
+        return "<od:Typkey=\"" + std::to_string(book[entry].Key) + "\"cis_p1=\"" + book[entry].P1 + "\"/>";
+    };
+    // Table order: the cadastre row (entry 4, never in the price), bit 9
+    // (entry 10, with the foreign-land note), bit 10 (entry 9, in the price).
+    const std::string expected = "<od:Riziko>" + typ(4) + U8("<od:Poznamka>Stavbanenízapsána.</od:Poznamka>") +
+                                 "<od:VCene>N</od:VCene></od:Riziko><od:Riziko>" + typ(10) +
+                                 U8("<od:Poznamka>Příjezdpřespozemekobce.</od:Poznamka>") +
+                                 "<od:VCene>N</od:VCene></od:Riziko><od:Riziko>" + typ(9) +
+                                 "<od:VCene>A</od:VCene></od:Riziko>";
+    EXPECT_EQ(risks, expected);
+    // The value slots are clear again after the export.
+    for (const XSD::Element* e = QZSchema::ElementArray(26); e->Name; ++e)
+        EXPECT_EQ(e->Value, nullptr) << e->Name;
+}
+
+TEST_F(QZOutputKindTest, RoutingIsWrittenOnlyForTheRoutedMethodologies)
+{
+    const std::pair<int, bool> methodologies[] = {{1025, true}, {1029, true}, {1030, true}, {1031, true},
+                                                  {1033, true}, {1026, false}, {1032, false}};
+    estimate->SetByte("TypVystupu", 0);
+    Fill(estimate.get(), kHeader);
+    Fill(estimate.get(), kEstimate);
+    for (const auto& [code, routed] : methodologies) {
+        SCOPED_TRACE(code);
+        estimate->SetDword("Metodika", static_cast<std::uint32_t>(code));
+        ASSERT_TRUE(Export("routing")) << Errors();
+        EXPECT_EQ(Written().find("<od:SmerovaniWF>") != std::string::npos, routed);
+    }
+}
 }  // namespace
