@@ -115,6 +115,17 @@ std::string plainText(TKaDataObject* data, const char* path)
     }
 }
 
+// The file names of attachments and of the estimate's documents.
+bool isAttachmentName(const XSD::Element* e)
+{
+    for (int table : {37, 39, 119}) {
+        const XSD::Element* array = QZSchema::ElementArray(table);
+        if (array && e == &array[0])
+            return true;
+    }
+    return false;
+}
+
 struct RiskRow {
     int bit;           // bit of "Druhy rizik"; -1 for the cadastre row
     std::size_t entry;  // entry of the risks code book
@@ -420,6 +431,16 @@ bool TQZExportEvents::EditValue(TKaXSDExporter*, XSD::Element* e, TKaString& tex
         if (b == 0 || b == 255)
             return false;
         text = b == 1 ? "1" : "0";
+        return true;
+    }
+    if (isAttachmentName(e)) {
+        // Attachments go out by their bare file names, never by a local path.
+        std::string t = text.c_str();
+        const auto cut = t.find_last_of("/\\");
+        if (cut != std::string::npos) {
+            t.erase(0, cut + 1);
+            text = t.c_str();
+        }
         return true;
     }
     if (is("od:StavbaNaPozemku")) {

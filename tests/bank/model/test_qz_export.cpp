@@ -643,4 +643,35 @@ TEST_F(QZOutputKindTest, RoutingIsWrittenOnlyForTheRoutedMethodologies)
         EXPECT_EQ(Written().find("<od:SmerovaniWF>") != std::string::npos, routed);
     }
 }
+
+TEST_F(QZOutputKindTest, AttachmentsGoOutByTheirBareFileNames)
+{
+    estimate->SetByte("TypVystupu", 0);
+    Fill(estimate.get(), kHeader);
+    Fill(estimate.get(), kEstimate);
+    Fill(estimate.get(), {{"Podklady.ToXML.#0.Soubory.#0.Soubory.#0.Nazev", "C:\\Odhady\\2024\\vypis_lv.pdf"},
+                          {"Odhad filename", "/home/odhadce/odhady/odhad_123.pdf"}});
+    ASSERT_TRUE(Export("bare_names")) << Errors();
+    const std::string xml = Written();
+    EXPECT_NE(xml.find("<od:Nazev>vypis_lv.pdf</od:Nazev>"), std::string::npos);
+    EXPECT_NE(xml.find("<od:Jmeno>odhad_123.pdf</od:Jmeno>"), std::string::npos);
+    EXPECT_EQ(xml.find("Odhady"), std::string::npos);
+    EXPECT_EQ(xml.find("/home/"), std::string::npos);
+}
+
+TEST_F(QZOutputKindTest, NamedChoiceWithoutEntryWritesNothingAndReportsWhenRequired)
+{
+    estimate->SetByte("TypVystupu", 0);
+    Fill(estimate.get(), kHeader);
+    Fill(estimate.get(), kEstimate);
+    ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Osoby.#0.TypVlastnictviCode", "7"));
+    EXPECT_FALSE(Export("choice_none"));
+    EXPECT_FALSE(Errors().empty());
+    EXPECT_EQ(Written().find("<od:Osoba"), std::string::npos);
+    // An unnamed one reports under its own message.
+    ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Osoby.#0.TypVlastnictviCode", "0"));
+    ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Budovy.#0.IsPomocnaIdent", "4"));
+    EXPECT_FALSE(Export("choice_unnamed"));
+    EXPECT_NE(Errors().find(U8("Typ identifikace budovy volba")), std::string::npos) << Errors();
+}
 }  // namespace
