@@ -204,4 +204,24 @@ TEST(QZSchemaDocuments, SchemaDocumentsAreValidSchemasThatCoverEveryElement)
     EXPECT_NE(report.find("Podani"), std::string::npos) << report;
 }
 
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The samples beside the tests hold the schema documents of today's arrays
+// and exports that those documents accept.
+TEST(QZSchemaDocuments, SamplesMatchTheArraysAndValidate)
+{
+    const std::string dir = std::string(VESTORA_TEST_DATA_DIR) + "/qz/";
+    const qzschema::SchemaDocuments docs = qzschema::WriteSchemaDocuments();
+    EXPECT_EQ(ReadFile(dir + "Podani.xsd"), docs.qz) << "rewrite the samples with WriteSchemaFiles";
+    EXPECT_EQ(ReadFile(dir + "Odhad.xsd"), docs.od) << "rewrite the samples with WriteSchemaFiles";
+    for (const char* sample : {"ExterniOdhad.xml", "InterniProtokol.xml"}) {
+        std::string report;
+        EXPECT_TRUE(qzschema::XmllintValidates(dir + sample, dir + "Podani.xsd", &report)) << sample << report;
+    }
+}
 }  // namespace
