@@ -83,10 +83,11 @@ TEST(QZExportEvents, ValuesTurnIntoTheBanksCodes)
         TKaString text(c.text);
         double number = c.number;
         EXPECT_EQ(events.EditValue(nullptr, &e, text, number, data.get()), c.keeps);
-        if (c.textOut)
+        if (c.textOut) {
             EXPECT_STREQ(text.c_str(), c.textOut);
-        else
+        } else {
             EXPECT_EQ(number, c.numberOut);
+        }
     }
 }
 
@@ -103,8 +104,9 @@ TEST(QZExportEvents, ProtocolFlagsAndOwnLand)
         TKaString text("x");
         double number = stored;
         EXPECT_EQ(events.EditValue(nullptr, &e, text, number, data.get()), written != nullptr) << int(stored);
-        if (written)
+        if (written) {
             EXPECT_STREQ(text.c_str(), written);
+        }
         XSD::Element own = Named("od:StavbaNaPozemku");
         EXPECT_EQ(events.EditValue(nullptr, &own, text, number, data.get()), written != nullptr) << int(stored);
     }

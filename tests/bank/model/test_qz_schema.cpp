@@ -48,11 +48,13 @@ TEST(QZSchemaStartup, EveryReachableRecordHasItsChainAndEveryCodeBookElementItsT
             EXPECT_NE(e.CodeBook, nullptr) << e.Name;
             EXPECT_GT(CodeBookCount(e.CodeBook), 0u) << e.Name << " " << (e.DataKey ? e.DataKey : "");
         }
-        if (e.ElementKind == XSD::kChoice)
+        if (e.ElementKind == XSD::kChoice) {
             EXPECT_NE(e.Choices, nullptr) << e.Name;
+        }
         if (e.ElementKind == XSD::kComplex || e.ElementKind == XSD::kList || e.ElementKind == XSD::kBitSet ||
-            e.ElementKind == XSD::kSpecial)
+            e.ElementKind == XSD::kSpecial) {
             EXPECT_NE(e.Children, nullptr) << e.Name;
+        }
         if (e.DataKey && e.ElementKind != XSD::kComplex && e.ElementKind != XSD::kList)
             ++simple;
     });

@@ -424,7 +424,7 @@ TKaDataClass* FixtureClasses::ensure(TKaDataClass* cls, const std::string& path,
     const auto dot = path.find('.');
     const std::string head = path.substr(0, dot);
     const bool last = dot == std::string::npos;
-    const unsigned char here = last ? type : DT_DATA_OBJECT;
+    const unsigned char here = last ? type : static_cast<unsigned char>(DT_DATA_OBJECT);
     DataItem* item = cls->GetItem(head.c_str());
     if (!item) {
         TKaDataClass* sub = (here == DT_DATA_OBJECT || here == DT_LIST) ? newClass() : nullptr;
