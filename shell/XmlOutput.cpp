@@ -1,0 +1,133 @@
+#include "shell/XmlOutput.h"
+
+#include <string>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kaexception.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/win/FileSystem.h"
+#include "shell/FMainWindow.h"
+#include "shell/ShellUtils.h"
+
+TXmlOutputServices& XmlOutputServices()
+{
+    static TXmlOutputServices services;
+    return services;
+}
+
+namespace {
+
+class XmlWait {
+public:
+    explicit XmlWait(const TKaString& text)
+    {
+        if (KaDocumentUI().BeginWait)
+            KaDocumentUI().BeginWait(text);
+    }
+    ~XmlWait()
+    {
+        try {
+            if (KaDocumentUI().EndWait)
+                KaDocumentUI().EndWait();
+        } catch (...) {
+        }
+    }
+    XmlWait(const XmlWait&) = delete;
+    XmlWait& operator=(const XmlWait&) = delete;
+};
+
+void deleteFile(const TKaString& fileName) { platform::DeleteFileAt(platform::NativePath(fileName.c_str())); }
+
+}  // namespace
+
+TXmlOutput::TXmlOutput() : KaXSDExporter1(std::make_unique<TKaXSDExporter>(nullptr))
+{
+    m_events.Install(*KaXSDExporter1);
+}
+
+TXmlOutput::~TXmlOutput() = default;
+
+TXmlOutput& XmlOutput()
+{
+    static TXmlOutput output;
+    return output;
+}
+
+bool TXmlOutput::ExportReview(TKaReview* review, const TKaString& fileName)
+{
+    if (!review)
+        return false;
+    TKaConsistList list;
+    bool exported = false;
+    TKaDataObject* view = nullptr;
+    {
+        XmlWait wait("Probíhá sestavení dokumentu ...");
+        KaXSDExporter1->XMLFileName = fileName;
+        // The output view of the estimate: the review's data completed for
+        // the bank (the review type's callback owns the object it hands back).
+        if (QuorviaServices().BuildQZOutputView)
+            QuorviaServices().BuildQZOutputView(review, &view);
+        m_events.ReviewData = view;
+        m_events.ObjectMethodData = [review]() { return review->FindObjectMethodData("SG_OBJEKTY", false); };
+        exported = view && QZExport::ExportEstimate(*KaXSDExporter1, m_events, view, true);
+        if (exported && XmlOutputServices().CheckIdentification)
+            XmlOutputServices().CheckIdentification(review, view, list);
+        m_events.ReviewData = nullptr;
+        m_events.ObjectMethodData = nullptr;
+    }
+    const TKaString checkText = list.IsEmpty() ? TKaString() : list.AsText();
+    if (XmlOutputServices().Finish)
+        return XmlOutputServices().Finish(*KaXSDExporter1, exported, checkText);
+    if (exported && list.IsEmpty()) {
+        KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::IconInformation);
+        return true;
+    }
+    TKaString text = KaXSDExporter1->GetErrors();
+    if (!checkText.IsEmpty())
+        text = text + "\r\n" + checkText;
+    KaMessageBox(text, "Upozornění", KaBox::IconWarning);
+    deleteFile(fileName);
+    return false;
+}
+
+void TXmlOutput::VstupdoXML1Click(TObject*)
+{
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    if (active && !CommitActiveControl(active))
+        return;
+    TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
+    auto* review = dynamic_cast<TKaReview*>(doc);
+    if (!review) {
+        KaMessageBox("Odhad nelze převést do formátu XML.  Není aktivní žádný odhad.", "Upozornění",
+                     KaBox::IconWarning);
+        return;
+    }
+    // The estimate's own consistency check first: errors or warnings end
+    // the command.
+    TKaConsistList list;
+    review->IsConsistent(list);
+    if (list.IsError() || list.IsWarning()) {
+        if (list.IsWarning())
+            KaMessageBox(TKaString("Soubor XML nelze vytvořit. ") + list.AsText(), "Dotaz programu Vestora",
+                         KaBox::IconWarning);
+        return;
+    }
+    TSaveDialog dialog(nullptr);
+    dialog.Title = "Výstup do XML";
+    dialog.DefaultExt = ".XML";
+    dialog.Filter = "XML file (*.xml)|*.xml|Všechny soubory (*.*)|*.*";
+    dialog.Options << ofOverwritePrompt;
+    if (!dialog.Execute())
+        return;
+    ExportReview(review, TKaString(dialog.FileName.c_str()));
+}
+
+void InstallXmlOutput(TFMainWindow* main)
+{
+    if (!main || !main->VstupdoXML1)
+        return;
+    main->InstallCommand(main->VstupdoXML1, nullptr, [](TObject* sender) { XmlOutput().VstupdoXML1Click(sender); });
+}

@@ -1,0 +1,88 @@
+// The command "Výstup do XML": wired to the main window's menu, refused
+// without an active review, and an export that fails keeps no file and
+// reports the exporter's errors.
+#include <filesystem>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "shell/XmlOutput.h"
+
+namespace {
+
+// An output view whose kind of output chooses nothing.
+DataItem DC_XMLOUT_VIEW_items[] = {
+    {"TypVystupu", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Metodika", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_XMLOUT_VIEW("DC_XMLOUT_VIEW", 0, DC_XMLOUT_VIEW_items, 0, nullptr, nullptr, false);
+
+TKaDataClassObject* gView = nullptr;
+double ViewOfReview(TKaReview*, TKaDataObject** data)
+{
+    *data = gView;
+    return 0;
+}
+
+class XmlOutputTest : public shelltest::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        previousView = QuorviaServices().BuildQZOutputView;
+    }
+    void TearDown() override
+    {
+        QuorviaServices().BuildQZOutputView = previousView;
+        XmlOutputServices() = TXmlOutputServices();
+        gView = nullptr;
+        ShellFixture::TearDown();
+    }
+    TKaReviewValueCallback previousView = nullptr;
+};
+
+TEST_F(XmlOutputTest, CommandIsWiredAndNeedsAnActiveReview)
+{
+    EXPECT_FALSE(main->VstupdoXML1->Enabled);
+    InstallXmlOutput(main);
+    EXPECT_TRUE(main->VstupdoXML1->Enabled);
+    main->VstupdoXML1->Click();
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_STREQ(boxes.boxes.back().Text.c_str(), "Odhad nelze převést do formátu XML.  Není aktivní žádný odhad.");
+    EXPECT_STREQ(boxes.boxes.back().Caption.c_str(), "Upozornění");
+    shelltest::Screenshot(main, "xml_output_command");
+}
+
+TEST_F(XmlOutputTest, FailedExportDeletesTheFileAndReportsTheErrors)
+{
+    TKaDataClassObject view(&DC_XMLOUT_VIEW);
+    view.SetByte("TypVystupu", 2);
+    view.SetDword("Metodika", 1025);
+    gView = &view;
+    QuorviaServices().BuildQZOutputView = ViewOfReview;
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    const TKaString file = folder->File("odhad.xml");
+
+    // The outcome window of the bank pages, when installed, decides.
+    bool finishCalled = false, exportedSeen = true;
+    std::string errors;
+    XmlOutputServices().Finish = [&](TKaXSDExporter& exporter, bool exported, const TKaString&) {
+        finishCalled = true;
+        exportedSeen = exported;
+        errors = exporter.GetErrors().c_str();
+        return false;
+    };
+    EXPECT_FALSE(XmlOutput().ExportReview(review.get(), file));
+    EXPECT_TRUE(finishCalled);
+    EXPECT_FALSE(exportedSeen);
+    EXPECT_NE(errors.find(" neni vybrana hodnota hodnota"), std::string::npos) << errors;
+
+    // Without it a box reports the errors and the file is deleted.
+    XmlOutputServices().Finish = nullptr;
+    EXPECT_FALSE(XmlOutput().ExportReview(review.get(), file));
+    EXPECT_TRUE(boxes.Has(" neni vybrana hodnota hodnota"));
+    EXPECT_FALSE(std::filesystem::exists(shelltest::Native(file)));
+}
+
+}  // namespace
