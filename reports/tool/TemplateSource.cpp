@@ -146,7 +146,7 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
 {
     Translator t;
     out = TTemplateSource{};
-    out.Variant = Utf8ToCp1250("Základní");
+    out.Variant = "Základní";   // code page 1250 like every literal
     std::string body;
     std::string pending;        // hidden commands of lines that hold nothing else
     std::string tabs;           // tab stops of the paragraphs
@@ -219,11 +219,15 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                 bool only = false, any = false;
                 if (!t.Inline(parts[i], rtf, only, any))
                     return error = t.error, false;
-                row += "\\pard\\plain\\intbl\\s0\\f0\\fs20 " + (i == 0 ? pending : std::string()) + rtf + "\\cell\r\n";
+                std::string fmt = "\\pard\\plain\\intbl\\s0\\f0\\fs20";
+                if (i == 0 && newPage)
+                    fmt += "\\pagebb";
+                row += fmt + " " + (i == 0 ? pending : std::string()) + rtf + "\\cell\r\n";
                 if (i == 0)
                     pending.clear();
             }
             body += row + "\\row\r\n";
+            newPage = keep = false;
             continue;
         }
         std::string tl = Trim(line);

@@ -1,7 +1,7 @@
 @template Koeficienty
 ; The price coefficients of a cost-priced structure (items of its result).
 @tabs 600 6400 9600r
-\tKoeficient změny cen staveb Kp/K5:\t[K5|4]
+\tKoeficient polohový K5:\t[K5|4]
 {if(Is KI)}
 \tKoeficient změny cen staveb Ki (příloha č. [PKI]):\t[KI|4]
 {endif}

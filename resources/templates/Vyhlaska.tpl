@@ -10,7 +10,7 @@
 @c č. [Číslo odhadu]
 @empty
 @c o ceně nemovitosti
-@c **[Nemovitost.Ulice] [Nemovitost.CP]{if(Nemovitost.CO)}/[Nemovitost.CO]{endif}, [Nemovitost.PSC] [Nemovitost.Mesto]**
+@c **{if(Nemovitost.Ulice)}[Nemovitost.Ulice] [Nemovitost.CP]{if(Nemovitost.CO)}/[Nemovitost.CO]{endif}, {endif}[Nemovitost.PSC] [Nemovitost.Mesto]**
 @empty
 @tabs 3400
 Objednatel:\t[Objednatel.Nazev]

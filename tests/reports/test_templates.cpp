@@ -1,0 +1,679 @@
+// The report templates that ship with the program: the source translator,
+// the profile files the build lays into the program folder, a lint over
+// every template body and a run of the court valuation report under each
+// of the ten decrees.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Kalix/richtext/KaProfile.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "ReportsFixture.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/richedit/RichDocument.h"
+#include "platform/win/Codepage.h"
+#include "reports/ReportContext.h"
+#include "reports/ReportFunctions.h"
+#include "reports/ReportRecapitulation.h"
+#include "reports/tool/TemplateSource.h"
+
+namespace {
+
+using templates::HiddenRuns;
+using templates::TranslateTemplateSource;
+using templates::TTemplateSource;
+
+std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
+
+// ---------------------------------------------------------------------------
+// The source translator
+
+std::string PlainOf(const std::string& rtf)
+{
+    return richedit::TRichDocument::FromRtf(rtf).PlainText({false, true, "|"});
+}
+
+TEST(TemplateSource, CommandsAndFieldsAreHiddenTextIsNot)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource(U("@template Úvod\nCena: [CenaItem|-] Kč{endtemplate}\n"), t, error))
+        << error;
+    EXPECT_EQ(t.Template, std::string("Úvod"));
+    EXPECT_EQ(t.Variant, std::string("Základní"));
+    EXPECT_EQ(PlainOf(t.Rtf).substr(0, 11), "Cena:  Kč");
+    EXPECT_EQ(HiddenRuns(t.Rtf), (std::vector<std::string>{"[CenaItem|-]", "endtemplate"}));
+}
+
+TEST(TemplateSource, LinesOfCommandsOnlyOpenTheNextParagraph)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template T\n{if(a)}\nfirst\n{endif}\nsecond\n{endtemplate}\n", t, error));
+    richedit::TRichDocument d = richedit::TRichDocument::FromRtf(t.Rtf);
+    // "if(a)first", "endif second", "endtemplate": no paragraph of hidden text alone.
+    ASSERT_GE(d.ParCount(), 3u);
+    EXPECT_EQ(d.Par(0).Text(), "if(a)first");
+    EXPECT_EQ(d.Par(1).Text(), "endifsecond");
+    EXPECT_EQ(d.Par(2).Text(), "endtemplate");
+    EXPECT_TRUE(d.Par(0).AttrAt(0).Has(richedit::afsHidden));
+    EXPECT_FALSE(d.Par(0).AttrAt(5).Has(richedit::afsHidden));
+}
+
+TEST(TemplateSource, MarkupStylesTablesAndPageBreaks)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template T\n@variant V2\n@h1 Head\n**bold** //it//\n@page\n"
+                                        "@table 2000 4000\n| a [x|2] | b |\n@endtable\nA [[literal]\n\\np\n",
+                                        t, error))
+        << error;
+    EXPECT_EQ(t.Variant, "V2");
+    richedit::TRichDocument d = richedit::TRichDocument::FromRtf(t.Rtf);
+    EXPECT_EQ(d.GetStyleNameForNr(d.Par(0).fmt.style), "Nadpis 1");
+    EXPECT_TRUE(d.Par(0).fmt.Has(richedit::paprKeepN));
+    EXPECT_TRUE(d.Par(1).AttrAt(0).Has(richedit::afsBold));
+    EXPECT_TRUE(d.Par(1).AttrAt(5).Has(richedit::afsItalic));
+    // The table row: two cells, the field hidden in the first, the break before it.
+    ASSERT_TRUE(d.Par(2).InTable());
+    EXPECT_TRUE(d.Par(2).fmt.Has(richedit::paprNewPage));
+    EXPECT_EQ(d.Par(2).Text(), "a [x|2]");
+    EXPECT_EQ(d.Par(3).Text(), "b");
+    EXPECT_EQ(d.GetTableColCount(d.Par(2).cell.table), 2);
+    EXPECT_NE(PlainOf(t.Rtf).find("A [literal]"), std::string::npos);
+    EXPECT_NE(t.Rtf.find("NUMPAGES"), std::string::npos);
+}
+
+TEST(TemplateSource, DamagedSourcesAreRefusedWithTheirLine)
+{
+    struct Case {
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"@template T\nx {if(a)\n", "line 2: hidden command without its closing brace"},
+        {"@template T\nx [a\n", "line 2: field without its closing bracket"},
+        {"@template T\n@table 100 50\n", "line 2: cell edges must grow"},
+        {"@template T\n@table 100 200\n| a |\n", "line 3: the row has 1 cells, the table 2"},
+        {"@template T\n@table 100\n| a |\n", "the last table has no @endtable"},
+        {"no template\n", "no @template line"},
+        {"@template T\n@frobnicate\n", "line 2: unknown directive @frobnicate"},
+    };
+    for (const Case& c : cases) {
+        TTemplateSource t;
+        std::string error;
+        EXPECT_FALSE(TranslateTemplateSource(c.source, t, error)) << c.source;
+        EXPECT_EQ(error, c.message) << c.source;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The profile files of the program folder
+
+const char* const kReportNames[] = {
+    "Budova a hala", "Byt budova hala", "Domek", "Chata", "Garáž", "Vedlejší stavba", "Byt domek",
+    "Inženýrská stavba", "Studna", "Uprava", "Hrbitov", "Demolice", "Jina stavba", "PorovAdmin", "VBremena",
+    "Multistavba Konstrukce", "Multistavba Uziti", "Pozemek", "Rybnik", "Porosty", "VynosAdmin1", "VynosAdmin2",
+};
+
+struct ShippedProfiles {
+    TKaReporter reporter{nullptr};
+    ShippedProfiles()
+    {
+        reporter.ProgramDir = VESTORA_PROGRAM_DIR "/";
+        reporter.ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+        reporter.VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
+        reporter.InitProfiles(true, false);
+        reporter.SetIdProfilu(1);
+        RegisterReportFunctions(reporter);
+    }
+    TSouborProfilu& Store() { return *reporter.Profiles(); }
+    // The body profile 1 chooses for the template.
+    std::string Body(const TSablona* s)
+    {
+        TProfil* p = Store().Profily[1];
+        TVariantaSablony* v = p ? Store().Varianty[p->Volba(s->Id)] : nullptr;
+        if (!v || !v->Body)
+            return {};
+        return std::string(static_cast<const char*>(v->Body->Memory()), static_cast<std::size_t>(v->Body->Size()));
+    }
+};
+
+TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
+{
+    ShippedProfiles sp;
+    TSouborProfilu& st = sp.Store();
+    ASSERT_EQ(st.Profily.Count(), 1u);
+    EXPECT_EQ(st.Profily.At(0)->Id, 1);
+    EXPECT_EQ(st.Profily.At(0)->Nazev, TKaString("Základní"));
+    EXPECT_TRUE(st.SablonaExistuje("Vyhlaska"));
+    for (const char* name : kReportNames)
+        EXPECT_TRUE(st.SablonaExistuje(name)) << U(name);
+    for (const char* name : {"Koeficienty", "K4 tabulka", "Opotrebeni", "Pamatka", "Radon", "Vlastnicky podil",
+                             "Vynos uprava", "Rekapitulace", "Zaver"})
+        EXPECT_TRUE(st.SablonaExistuje(name)) << name;
+    for (std::size_t i = 0; i < st.Sablony.Count(); ++i) {
+        const TSablona* s = st.Sablony.At(i);
+        EXPECT_FALSE(sp.Body(s).empty()) << U(s->Nazev.c_str());
+    }
+    // Every report name a registered variant asks for has its template.
+    RegisterReviewTypes();
+    for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants)
+        if (v->TemplateName && *v->TemplateName && v->DecreeIndex >= 1 && v->DecreeIndex <= 10)
+            EXPECT_TRUE(st.SablonaExistuje(v->TemplateName)) << U(v->Id) << " / " << U(v->TemplateName);
+}
+
+// ---------------------------------------------------------------------------
+// The lint over every body
+
+struct Cmd {
+    unsigned char kind;
+    unsigned long flags;
+    std::string t1, t2, t3;
+};
+
+// What a template can read: the classes on the stack while it runs.
+struct Context {
+    std::set<TKaDataClass*> classes;
+    std::set<std::string> names;   // loop variables and iterator answers
+    bool operator==(const Context& o) const { return classes == o.classes && names == o.names; }
+};
+
+TKaDataClass* Cls(const char* name)
+{
+    TKaDataClass* c = TKaDataClass::FindDataClass(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// The classes a function puts on the stack.
+std::vector<TKaDataClass*> FunctionClasses(const std::string& f)
+{
+    static const std::map<std::string, std::vector<const char*>> table = {
+        {"ZnalecFce", {"DC_TPL_USER"}},
+        {"RekapitulaceInit", {"DC_REKAPITULACE"}},
+        {"InitTemplate", {"DC_TEMPLATE_NAME"}},
+        {"OpotrebeniFce1", {"DC_OPOTREBENI_ITEM_V"}},
+        {"PamatkaFce", {"DC_KULTURNI_PAMATKA_V"}},
+        {"RadonFce", {"DC_RADON_V"}},
+        {"VPodilFce", {"DC_VLASTNICKY_PODIL_V"}},
+        {"VynosAdminFce", {"DC_VYNOSOVA_ADMIN_V"}},
+        {"PrepareMultiItemFce", {"DC_OBJ_TMP", "DC_OBJECT"}},
+        {"Nemovitost informace", {"DC_NEMOVITOST_INF"}},
+    };
+    std::vector<TKaDataClass*> out;
+    auto it = table.find(f);
+    if (it != table.end())
+        for (const char* n : it->second)
+            out.push_back(Cls(n));
+    return out;
+}
+
+const std::map<std::string, std::vector<std::string>>& IteratorNames()
+{
+    static const std::map<std::string, std::vector<std::string>> names = {
+        {"VARIANT", {"Variant", "VARIANT_NAME"}}, {"SECTION", {"Section", "SECTION_NAME"}},
+        {"OBJECT", {"Object", "OBJECT_NAME"}},    {"METHOD", {"Method", "METHOD_NAME"}},
+        {"PART", {"Part", "PART_NAME"}},          {"OBJECTAREAL", {"Object", "OBJECT_NAME"}},
+        {"OBJECTFAREAL", {"Object", "OBJECT_NAME"}},
+    };
+    return names;
+}
+
+std::vector<TKaDataClass*> IteratorClasses(const std::string& it)
+{
+    if (it == "VARIANT")
+        return {Cls("DC_ALTERNATIVE")};
+    if (it == "OBJECT" || it == "OBJECTAREAL" || it == "OBJECTFAREAL")
+        return {Cls("DC_OBJECT")};
+    if (it == "PART")
+        return {Cls("DC_PART")};
+    return {};
+}
+
+struct Linter {
+    ShippedProfiles& sp;
+    std::map<std::string, std::vector<Cmd>> commands;   // per template (code page 1250 name)
+    std::map<std::string, Context> context;
+    std::vector<std::string> problems;
+
+    explicit Linter(ShippedProfiles& p) : sp(p) {}
+
+    void Problem(const std::string& tpl, const std::string& what) { problems.push_back(U(tpl.c_str()) + ": " + what); }
+
+    void Decode()
+    {
+        TSouborProfilu& st = sp.Store();
+        for (std::size_t i = 0; i < st.Sablony.Count(); ++i) {
+            const TSablona* s = st.Sablony.At(i);
+            std::string name = s->Nazev.c_str();
+            std::vector<Cmd>& list = commands[name];
+            for (const std::string& run : HiddenRuns(sp.Body(s))) {
+                TKaString text(run.c_str());
+                for (int guard = 0; guard < 1000; ++guard) {
+                    std::string rest = text.c_str();
+                    if (rest.find_first_not_of(' ') == std::string::npos)
+                        break;
+                    unsigned long used = 0;
+                    std::unique_ptr<TBookMarkItem> c = sp.reporter.DecodeCommand(text, used);
+                    if (!c) {
+                        Problem(name, "hidden text that is no command: \"" + U(rest.c_str()) + "\"");
+                        break;
+                    }
+                    list.push_back({c->Kind, c->Flags, c->T1() ? c->T1() : "", c->T2() ? c->T2() : "",
+                                    c->T3() ? c->T3() : ""});
+                }
+            }
+        }
+    }
+
+    // Literal includes and the templates a variant's report name reaches.
+    std::vector<std::string> Includes(const std::string& tpl)
+    {
+        std::vector<std::string> out;
+        for (const Cmd& c : commands[tpl]) {
+            if (c.kind != QVC_INCLUDE)
+                continue;
+            if (c.flags == 1) {
+                out.push_back(c.t1);
+            } else {
+                for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants)
+                    if (v->TemplateName && *v->TemplateName && v->DecreeIndex >= 1 && v->DecreeIndex <= 10)
+                        out.push_back(v->TemplateName);
+            }
+        }
+        return out;
+    }
+
+    Context Own(const std::string& tpl)
+    {
+        Context c;
+        for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants) {
+            if (v->TemplateName && tpl == v->TemplateName) {
+                if (v->InputClass)
+                    c.classes.insert(v->InputClass);
+                if (v->ResultClass)
+                    c.classes.insert(v->ResultClass);
+            }
+        }
+        for (const Cmd& cmd : commands[tpl]) {
+            if (cmd.kind == QVC_FUNC)
+                for (TKaDataClass* k : FunctionClasses(cmd.t1))
+                    c.classes.insert(k);
+            if (cmd.kind == QVC_FOR) {
+                c.names.insert(cmd.t2);
+                if (!cmd.t3.empty()) {
+                    for (TKaDataClass* k : IteratorClasses(cmd.t3))
+                        c.classes.insert(k);
+                    auto it = IteratorNames().find(cmd.t3);
+                    if (it != IteratorNames().end())
+                        c.names.insert(it->second.begin(), it->second.end());
+                }
+            }
+        }
+        return c;
+    }
+
+    // What each template can read: its own pushes and whatever the templates
+    // that include it can read; the main template starts from the review.
+    void Propagate()
+    {
+        for (auto& [name, list] : commands)
+            context[name] = Own(name);
+        Context& root = context["Vyhlaska"];
+        for (const char* n : {"DC_REVIEW_DATA", "DC_STATIC_DATA_640", "DC_REP_POSUDEK"})
+            root.classes.insert(Cls(n));
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (auto& [name, list] : commands) {
+                for (const std::string& inc : Includes(name)) {
+                    if (!context.count(inc))
+                        continue;
+                    Context merged = context[inc];
+                    merged.classes.insert(context[name].classes.begin(), context[name].classes.end());
+                    merged.names.insert(context[name].names.begin(), context[name].names.end());
+                    if (!(merged == context[inc])) {
+                        context[inc] = merged;
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+
+    bool Known(const std::string& tpl, const std::string& name)
+    {
+        static const std::set<std::string> standard = {"IS_FIRST", "IS_LAST", "IS_ONLY_ONE", "COUNT", "INDEX",
+                                                       "true", "false"};
+        const Context& c = context[tpl];
+        if (standard.count(name) || c.names.count(name))
+            return true;
+        for (TKaDataClass* k : c.classes)
+            if (k && k->GetItemEx(name.c_str()))
+                return true;
+        // Items of the elements of a list loop.
+        for (TKaDataClass* k : c.classes) {
+            if (!k)
+                continue;
+            for (const Cmd& cmd : commands[tpl]) {
+                if (cmd.kind != QVC_FOR || !cmd.t3.empty())
+                    continue;
+                DataItem* list = k->GetItemEx(cmd.t1.c_str());
+                if (list && list->type == DT_LIST && list->sub.Class() && list->sub.Class()->GetItemEx(name.c_str()))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void Check()
+    {
+        for (auto& [tpl, list] : commands) {
+            std::vector<unsigned char> open;
+            int endtemplates = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const Cmd& c = list[i];
+                auto needName = [&](const std::string& n) {
+                    if (!Known(tpl, n))
+                        Problem(tpl, "no class reachable here has \"" + U(n.c_str()) + "\"");
+                };
+                switch (c.kind) {
+                case QVC_FIELD:
+                case QVC_SUFFIX:
+                case QVC_CHECK:
+                    needName(c.t1);
+                    break;
+                case QVC_IF:
+                    open.push_back(QVC_IF);
+                    if (!c.t2.empty()) {
+                        if (!sp.reporter.FindIfFce(c.t2.c_str()))
+                            Problem(tpl, "unregistered condition " + c.t2);
+                        if (c.t2 != "IsPorovPresent")
+                            needName(c.t1);
+                    } else {
+                        needName(c.t1);
+                    }
+                    break;
+                case QVC_ELSE:
+                    if (open.empty() || open.back() != QVC_IF)
+                        Problem(tpl, "else outside a condition");
+                    break;
+                case QVC_ENDIF:
+                    if (open.empty() || open.back() != QVC_IF)
+                        Problem(tpl, "endif without its if");
+                    else
+                        open.pop_back();
+                    break;
+                case QVC_FOR:
+                    open.push_back(QVC_FOR);
+                    if (!c.t3.empty()) {
+                        if (!sp.reporter.FindForFce(c.t3.c_str()))
+                            Problem(tpl, "unregistered iterator " + c.t3);
+                    } else {
+                        needName(c.t1);
+                    }
+                    break;
+                case QVC_ENDFOR:
+                    if (open.empty() || open.back() != QVC_FOR)
+                        Problem(tpl, "endfor without its for");
+                    else
+                        open.pop_back();
+                    break;
+                case QVC_FUNC:
+                    if (!sp.reporter.FindFuncFce(c.t1.c_str()))
+                        Problem(tpl, "unregistered function " + c.t1);
+                    break;
+                case QVC_INCLUDE:
+                    if (c.t1.find('%') != std::string::npos)
+                        Problem(tpl, "a \"%\" in the include " + U(c.t1.c_str()));
+                    if (c.flags == 1 && !sp.Store().SablonaExistuje(c.t1.c_str()))
+                        Problem(tpl, "include of a missing template " + U(c.t1.c_str()));
+                    if (c.flags == 2)
+                        needName(c.t1);
+                    break;
+                case QVC_ENDTEMPLATE:
+                    ++endtemplates;
+                    if (i + 1 != list.size())
+                        Problem(tpl, "commands after endtemplate");
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (!open.empty())
+                Problem(tpl, "a condition or loop is not closed");
+            if (endtemplates != 1)
+                Problem(tpl, "endtemplate " + std::to_string(endtemplates) + " times");
+        }
+    }
+};
+
+// The valuer's options as group 5 holds them.
+DataItem DC_TPL_USER_items[] = {
+    {"Vypracoval", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Znalec", DT_DATA_OBJECT, &DC_ADRESA, 0, 0, 1, nullptr},
+    {"Město v 6 pádě", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Znalecká doložka", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+DataItem DC_TPL_COUNT_items[] = {
+    {"Zaokr R", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+TKaDataClass DC_TPL_USER("DC_TPL_USER", 0, DC_TPL_USER_items, 0, nullptr, nullptr, true);
+TKaDataClass DC_TPL_COUNT("DC_TPL_COUNT", 0, DC_TPL_COUNT_items, 0, nullptr, nullptr, true);
+
+TEST(ShippedTemplates, LintOfEveryBody)
+{
+    RegisterReviewTypes();
+    ShippedProfiles sp;
+    Linter lint(sp);
+    lint.Decode();
+    ASSERT_GE(lint.commands.size(), 30u);
+    lint.Propagate();
+    lint.Check();
+    for (const std::string& p : lint.problems)
+        ADD_FAILURE() << p;
+}
+
+TEST(ShippedTemplates, TheLintFindsWhatIsWrong)
+{
+    // A store of one broken template, checked by the same lint.
+    RegisterReviewTypes();
+    ShippedProfiles sp;
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template Vyhlaska\n{if(Is640)}[No such item]{for(x, NOITER, l)}\n"
+                                        "{func(NoFce)}{include(Missing)}{include(a%b)}\n",
+                                        t, error))
+        << error;
+    Linter lint(sp);
+    lint.commands.clear();
+    for (const std::string& run : HiddenRuns(t.Rtf)) {
+        TKaString text(run.c_str());
+        while (*text.c_str()) {
+            unsigned long used = 0;
+            auto c = sp.reporter.DecodeCommand(text, used);
+            if (!c)
+                break;
+            lint.commands["Vyhlaska"].push_back(
+                {c->Kind, c->Flags, c->T1() ? c->T1() : "", c->T2() ? c->T2() : "", c->T3() ? c->T3() : ""});
+        }
+    }
+    lint.Propagate();
+    lint.Check();
+    std::string all;
+    for (const std::string& p : lint.problems)
+        all += p + "\n";
+    for (const char* expected : {"\"No such item\"", "unregistered iterator NOITER", "unregistered function NoFce",
+                                 "missing template Missing", "a \"%\" in the include", "not closed",
+                                 "endtemplate 0 times"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+    EXPECT_EQ(all.find("Is640"), std::string::npos) << all;
+}
+
+// ---------------------------------------------------------------------------
+// The report under every decree
+
+std::unique_ptr<TKaDataClassObject>& OptionUser()
+{
+    static std::unique_ptr<TKaDataClassObject> o;
+    return o;
+}
+std::unique_ptr<TKaDataClassObject>& OptionCount()
+{
+    static std::unique_ptr<TKaDataClassObject> o;
+    return o;
+}
+TKaDataObject* TplOptions(unsigned char group)
+{
+    if (group == REPORT_OPTIONS_USER)
+        return OptionUser().get();
+    if (group == REPORT_OPTIONS_COUNT)
+        return OptionCount().get();
+    return nullptr;
+}
+
+// Money as the engine prints a real amount with the "-" flag.
+std::string Money(double v)
+{
+    double cents = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
+    cents = cents * 0.01;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", cents);
+    std::string s = buf;
+    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
+        s.erase(s.size() - 3);
+    TKaString t(s.c_str());
+    KaRepNormalizeNumber(t, false, TKaRepNumberChars{});
+    return t.c_str();
+}
+
+class DecreeReport : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        RegisterReviewTypes();
+        reptests::CurrentLexikon() = std::make_shared<reptests::TownLexikon>();
+        previousFactory = SetReviewLexikonFactory(reptests::MakeTownLexikon);
+        OptionUser().reset(new TKaDataClassObject(&DC_TPL_USER));
+        OptionUser()->CreateDataObject("Znalec");
+        OptionUser()->SetString("Vypracoval", "Ing. Jan Novák");
+        OptionUser()->SetString("Město v 6 pádě", "Brně");
+        OptionCount().reset(new TKaDataClassObject(&DC_TPL_COUNT));
+        OptionCount()->SetDouble("Zaokr R", 10.0);
+        previousOptions = SetReportOptionGroupSource(TplOptions);
+    }
+    void TearDown() override
+    {
+        ReleaseReportRunObjects();
+        SetReportOptionGroupSource(previousOptions);
+        SetReviewLexikonFactory(previousFactory);
+        reptests::CurrentLexikon().reset();
+    }
+    TKaLexikonFactory previousFactory = nullptr;
+    TReportOptionGroupSource previousOptions = nullptr;
+};
+
+TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPrice)
+{
+    const unsigned char d = static_cast<unsigned char>(GetParam());
+    TKaMReview* type = GetDecreeReviewType(d);
+    ASSERT_NE(type, nullptr);
+    auto review = std::make_unique<TKaReview>(type);
+    TKaDataClassObject* data = review->GetReviewData();
+    data->SetString("Číslo odhadu", "123/2026");
+    data->SetString("Datum vyhotovení", "1. 3. 2026");
+    data->SetByte("Počet vyhotovení", 3);
+    data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
+    TKaAlternative* alt = review->GetAlternative(0);
+    // One object for every variant the decree's sections offer.
+    int made = 0;
+    std::set<std::string> reportNames;
+    for (TKaMSection* section : type->Sections) {
+        for (TKaMethodDesc* desc : section->Descriptors) {
+            for (TKaMVariant* v : desc->Variants) {
+                TKaObject* o = alt->AddObject(section);
+                ASSERT_NE(o, nullptr);
+                ASSERT_GT(o->GetMethodCount(), 0);
+                o->GetData()->SetString("Name", (std::string("Objekt ") + std::to_string(++made)).c_str());
+                TKaMethod* m = o->GetMethod(0);
+                m->SetVariant(v);
+                TKaDataClassObject* in = m->GetInputData();
+                if (in->TestData("Vychozi cena") == DT_DOUBLE)
+                    in->SetDouble("Vychozi cena", 123456.7);
+                if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
+                    in->SetDouble("Zbyt cena materialu", 54321.0);
+                if (in->TestData("Naklady na odstraneni") == DT_DOUBLE)
+                    in->SetDouble("Naklady na odstraneni", 12000.0);
+                reportNames.insert(v->TemplateName);
+            }
+        }
+    }
+    ASSERT_GT(made, 5);
+
+    ShippedProfiles sp;
+    sp.reporter.ClearDiagnostics();
+    TKaDataClassObject posudek(&reptests::DC_REP_POSUDEK);
+    posudek.SetPointer("Posudek", review.get());
+    sp.reporter.InsertDataObj(review->GetStaticData());
+    sp.reporter.InsertDataObj(data);
+    sp.reporter.InsertDataObj(&posudek);
+    std::unique_ptr<TMemoryStream> out(RunReport(sp.reporter, "Vyhlaska"));
+    ASSERT_NE(out, nullptr);
+    const std::string rtf(static_cast<const char*>(out->Memory()), static_cast<std::size_t>(out->Size()));
+    for (const TKaString& diag : sp.reporter.Diagnostics())
+        ADD_FAILURE() << "decree " << int(d) << ": " << U(diag.c_str());
+    static const char* const numbers[10] = {"178/1994", "295/1995", "279/1997", "127/1999", "173/2000",
+                                            "338/2001", "325/2002", "540/2002", "452/2003", "640/2004"};
+    const std::string text = reptests::Plain(rtf);
+    // The finished reports are kept in the build folder to be looked at.
+    {
+        std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../reports");
+        std::ofstream(VESTORA_PROGRAM_DIR "/../reports/Vyhlaska_" + std::string(numbers[d - 1]).substr(0, 3) + ".rtf",
+                      std::ios::binary)
+            << rtf;
+    }
+
+    // The decree's own wording, no other decree's.
+    for (int k = 0; k < 10; ++k)
+        if (k + 1 != d)
+            EXPECT_EQ(text.find(std::string("č. ") + numbers[k] + " Sb."), std::string::npos) << numbers[k];
+    EXPECT_NE(text.find(std::string("č. ") + numbers[d - 1] + " Sb."), std::string::npos);
+    EXPECT_NE(text.find("123/2026"), std::string::npos);
+    EXPECT_NE(text.find("Ing. Jan Novák"), std::string::npos);
+
+    // Each object's printed price equals its calculation; the total as well.
+    double total = 0.0;
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+        TKaObject* o = alt->GetObject(i);
+        MethodPriceResult record;
+        double price = 0.0;
+        for (unsigned short k = 0; k < o->GetMethodCount(); ++k) {
+            MethodPriceResult r;
+            o->GetMethod(k)->Calculate(r);
+            price += r.TotalPrice;
+        }
+        total += price;
+        const std::string line = std::string("Cena ") + o->GetData()->GetString("Name").c_str() + "\t" +
+                                 Money(price) + " Kč|";
+        EXPECT_NE(text.find(line), std::string::npos) << "decree " << int(d) << ": " << U(line.c_str());
+    }
+    EXPECT_NE(text.find(std::string("Výsledná cena celkem\t") + Money(total) + " Kč"), std::string::npos)
+        << U(Money(total).c_str());
+    (void)reportNames;
+}
+
+INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
+
+}  // namespace
