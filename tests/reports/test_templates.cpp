@@ -19,6 +19,9 @@
 #include "Kalix/richtext/KaProfile.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "ReportsFixture.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 #include "platform/richedit/RichDocument.h"
@@ -559,6 +562,32 @@ std::string Money(double v)
     return t.c_str();
 }
 
+// A building of one storey of 100 m2 at 3 m, 300 m3 and standard
+// equipment, for the methods whose input has the rows.
+void FillBuilding(TKaDataObject* in)
+{
+    if (in->TestData("Podlazi") == DT_LIST && in->TestData("OP") == DT_LIST && in->TestData("Vybaveni") == DT_LIST) {
+        auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+        storey->SetByte("Idx", 0);
+        storey->SetExpression("Plocha", TKaExpression("100"));
+        storey->SetDouble("Vyska", 3.0);
+        storey->SetByte("Pristavba", 255);
+        in->GetList("Podlazi")->Insert(storey);
+        auto* space = new TKaDataClassObject(&DC_OP);
+        space->SetByte("Idx", 0);
+        space->SetByte("Typ", 0);
+        space->SetExpression("OP", TKaExpression("300"));
+        space->SetByte("Pristavba", 255);
+        in->GetList("OP")->Insert(space);
+        auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
+        equipment->SetByte("Konstrukce", 0);
+        equipment->SetByte("Podil", 100);
+        equipment->SetDouble("ZP", 100.0);
+        equipment->SetBool("S2", true);
+        in->GetList("Vybaveni")->Insert(equipment);
+    }
+}
+
 class DecreeReport : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
@@ -592,6 +621,7 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     ASSERT_NE(type, nullptr);
     auto review = std::make_unique<TKaReview>(type);
     TKaDataClassObject* data = review->GetReviewData();
+    data->SetDouble("Koeficient K5", 1.0);
     data->SetString("Číslo odhadu", "123/2026");
     data->SetString("Datum vyhotovení", "1. 3. 2026");
     data->SetByte("Počet vyhotovení", 3);
@@ -610,6 +640,7 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
                 TKaMethod* m = o->GetMethod(0);
                 m->SetVariant(v);
                 TKaDataClassObject* in = m->GetInputData();
+                FillBuilding(in);
                 if (in->TestData("Vychozi cena") == DT_DOUBLE)
                     in->SetDouble("Vychozi cena", 123456.7);
                 if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
@@ -655,6 +686,7 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
 
     // Each object's printed price equals its calculation; the total as well.
     double total = 0.0;
+    int priced = 0;
     for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
         TKaObject* o = alt->GetObject(i);
         MethodPriceResult record;
@@ -665,12 +697,20 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
             price += r.TotalPrice;
         }
         total += price;
+        if (price > 0.0)
+            ++priced;
         const std::string line = std::string("Cena ") + o->GetData()->GetString("Name").c_str() + "\t" +
                                  Money(price) + " Kč|";
         EXPECT_NE(text.find(line), std::string::npos) << "decree " << int(d) << ": " << U(line.c_str());
     }
     EXPECT_NE(text.find(std::string("Výsledná cena celkem\t") + Money(total) + " Kč"), std::string::npos)
         << U(Money(total).c_str());
+    // The structures priced from their input give real amounts, so that the
+    // comparison means something; under 178/1994 the building of one storey
+    // of 100 m2, 300 m3, is the worked case of 862 500 Kč.
+    EXPECT_GE(priced, 4) << "decree " << int(d);
+    if (d == 1)
+        EXPECT_NE(text.find("Cena Objekt 1\t862 500 Kč|"), std::string::npos);
     (void)reportNames;
 }
 
