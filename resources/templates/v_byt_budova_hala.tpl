@@ -14,13 +14,14 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
 {if(Summa ploch)}
 \tZastavěná plocha podlaží celkem:\t[Summa ploch|2jm2]
 {endif}
-\tZákladní cena:\t[Zakladni cena|2] Kč/m3
+\tZákladní cena:\t[Jed cena|2jKč/m3]
 \tKoeficient konstrukce K1:\t[K1|4]
 \tKoeficient K2:\t[K2|4]
 \tKoeficient K3:\t[K3|4]
 \tKoeficient vybavení K4:\t[K4|4]
 \tKoeficient polohový K5:\t[K5|4]
-\tZákladní cena upravená:\t[Upravena cena|2] Kč/m3
+\tZákladní cena upravená:\t[Upravena cena|2jKč/m3]
+\tCena před úpravami (ZCU × OP):\t[Zakladni cena|-] Kč
 @tabs
 {include(K4 tabulka)}
 {include(Koeficienty)}

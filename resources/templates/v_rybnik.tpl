@@ -6,7 +6,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
 @tabs 600 6400 9600r
 \tDruh plochy:\t[Typ plochy nazev]
 \tRozloha:\t[Rozloha|2jm2]
-\tCena pozemku pod vodní plochou:\t[Jed cena pozemku|2] Kč/m2 = [Cena pozemku|-] Kč
+\tCena pozemku pod vodní plochou:\t[Jed cena pozemku|2jKč/m2] = [Cena pozemku|-] Kč
 \tTyp hráze:\t[Typ hraze nazev]
 \tObjem hráze:\t[Objem hraze|2jm3]
 \tCena hráze:\t[Cena hraze|-] Kč

@@ -17,7 +17,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
 {endif}
 \tKód klasifikace:\t[Kod SKP]
 \tObestavěný prostor:\t[Celkem OP|2jm3]
-\tZákladní cena:\t[Zakladni cena|2] Kč/m3
+\tZákladní cena:\t[Jed cena|2jKč/m3]
 \tKoeficient vybavení K4:\t[K4|4]
 {if(K radovy)}
 \tKoeficient polohy v řadě:\t[K radovy|4]
@@ -25,7 +25,8 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
 {if(K podkrovi)}
 \tKoeficient podkroví:\t[K podkrovi|4]
 {endif}
-\tZákladní cena upravená:\t[Upravena cena|2] Kč/m3
+\tZákladní cena upravená:\t[Upravena cena|2jKč/m3]
+\tCena před úpravami (ZCU × OP):\t[Zakladni cena|-] Kč
 {if(Podil bytu)}
 \tPodíl bytu na stavbě:\t[Podil bytu|4]
 {endif}

@@ -23,6 +23,7 @@
 #include "Kalix/core/Kalist.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
+#include "model/DecreeIndex.h"
 #include "model/ReviewTypes.h"
 #include "platform/richedit/RichDocument.h"
 #include "platform/win/Codepage.h"
@@ -588,7 +589,7 @@ void FillBuilding(TKaDataObject* in)
     }
 }
 
-class DecreeReport : public ::testing::TestWithParam<int> {
+class DecreeReportBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -606,65 +607,92 @@ protected:
     void TearDown() override
     {
         ReleaseReportRunObjects();
+        review.reset();
         SetReportOptionGroupSource(previousOptions);
         SetReviewLexikonFactory(previousFactory);
         reptests::CurrentLexikon().reset();
     }
+
+    // A review of the decree with one object for every variant its
+    // sections offer; the number of objects made.
+    int MakeReview(unsigned char d)
+    {
+        TKaMReview* type = GetDecreeReviewType(d);
+        EXPECT_NE(type, nullptr);
+        if (!type)
+            return 0;
+        review = std::make_unique<TKaReview>(type);
+        TKaDataClassObject* data = review->GetReviewData();
+        data->SetDouble("Koeficient K5", 1.0);
+        data->SetString("Číslo odhadu", "123/2026");
+        data->SetString("Datum vyhotovení", "1. 3. 2026");
+        data->SetByte("Počet vyhotovení", 3);
+        data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
+        TKaAlternative* alt = review->GetAlternative(0);
+        int made = 0;
+        for (TKaMSection* section : type->Sections) {
+            for (TKaMethodDesc* desc : section->Descriptors) {
+                for (TKaMVariant* v : desc->Variants) {
+                    TKaObject* o = alt->AddObject(section);
+                    if (!o || o->GetMethodCount() == 0) {
+                        ADD_FAILURE() << "no method in a new object of " << section->UniqueName;
+                        continue;
+                    }
+                    o->GetData()->SetString("Name", (std::string("Objekt ") + std::to_string(++made)).c_str());
+                    TKaMethod* m = o->GetMethod(0);
+                    m->SetVariant(v);
+                    TKaDataClassObject* in = m->GetInputData();
+                    FillBuilding(in);
+                    if (in->TestData("Vychozi cena") == DT_DOUBLE)
+                        in->SetDouble("Vychozi cena", 123456.7);
+                    if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
+                        in->SetDouble("Zbyt cena materialu", 54321.0);
+                    if (in->TestData("Naklady na odstraneni") == DT_DOUBLE)
+                        in->SetDouble("Naklady na odstraneni", 12000.0);
+                }
+            }
+        }
+        return made;
+    }
+
+    // The report "Vyhlaska" of the review as the engine gives it, with the
+    // review data, its decree flags and "Posudek" on the stack.
+    std::string Run(std::vector<std::string>& diagnostics)
+    {
+        ShippedProfiles sp;
+        sp.reporter.ClearDiagnostics();
+        TKaDataClassObject posudek(&reptests::DC_REP_POSUDEK);
+        posudek.SetPointer("Posudek", review.get());
+        sp.reporter.InsertDataObj(review->GetStaticData());
+        sp.reporter.InsertDataObj(review->GetReviewData());
+        sp.reporter.InsertDataObj(&posudek);
+        std::unique_ptr<TMemoryStream> out(RunReport(sp.reporter, "Vyhlaska"));
+        for (const TKaString& diag : sp.reporter.Diagnostics())
+            diagnostics.push_back(U(diag.c_str()));
+        if (!out)
+            return {};
+        return std::string(static_cast<const char*>(out->Memory()), static_cast<std::size_t>(out->Size()));
+    }
+
+    std::unique_ptr<TKaReview> review;
     TKaLexikonFactory previousFactory = nullptr;
     TReportOptionGroupSource previousOptions = nullptr;
 };
 
+class DecreeReport : public DecreeReportBase, public ::testing::WithParamInterface<int> {};
+
 TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPrice)
 {
     const unsigned char d = static_cast<unsigned char>(GetParam());
-    TKaMReview* type = GetDecreeReviewType(d);
-    ASSERT_NE(type, nullptr);
-    auto review = std::make_unique<TKaReview>(type);
-    TKaDataClassObject* data = review->GetReviewData();
-    data->SetDouble("Koeficient K5", 1.0);
-    data->SetString("Číslo odhadu", "123/2026");
-    data->SetString("Datum vyhotovení", "1. 3. 2026");
-    data->SetByte("Počet vyhotovení", 3);
-    data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
-    TKaAlternative* alt = review->GetAlternative(0);
-    // One object for every variant the decree's sections offer.
-    int made = 0;
-    std::set<std::string> reportNames;
-    for (TKaMSection* section : type->Sections) {
-        for (TKaMethodDesc* desc : section->Descriptors) {
-            for (TKaMVariant* v : desc->Variants) {
-                TKaObject* o = alt->AddObject(section);
-                ASSERT_NE(o, nullptr);
-                ASSERT_GT(o->GetMethodCount(), 0);
-                o->GetData()->SetString("Name", (std::string("Objekt ") + std::to_string(++made)).c_str());
-                TKaMethod* m = o->GetMethod(0);
-                m->SetVariant(v);
-                TKaDataClassObject* in = m->GetInputData();
-                FillBuilding(in);
-                if (in->TestData("Vychozi cena") == DT_DOUBLE)
-                    in->SetDouble("Vychozi cena", 123456.7);
-                if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
-                    in->SetDouble("Zbyt cena materialu", 54321.0);
-                if (in->TestData("Naklady na odstraneni") == DT_DOUBLE)
-                    in->SetDouble("Naklady na odstraneni", 12000.0);
-                reportNames.insert(v->TemplateName);
-            }
-        }
-    }
+    const int made = MakeReview(d);
     ASSERT_GT(made, 5);
 
-    ShippedProfiles sp;
-    sp.reporter.ClearDiagnostics();
-    TKaDataClassObject posudek(&reptests::DC_REP_POSUDEK);
-    posudek.SetPointer("Posudek", review.get());
-    sp.reporter.InsertDataObj(review->GetStaticData());
-    sp.reporter.InsertDataObj(data);
-    sp.reporter.InsertDataObj(&posudek);
-    std::unique_ptr<TMemoryStream> out(RunReport(sp.reporter, "Vyhlaska"));
-    ASSERT_NE(out, nullptr);
-    const std::string rtf(static_cast<const char*>(out->Memory()), static_cast<std::size_t>(out->Size()));
-    for (const TKaString& diag : sp.reporter.Diagnostics())
-        ADD_FAILURE() << "decree " << int(d) << ": " << U(diag.c_str());
+    std::vector<std::string> diagnostics;
+    const std::string rtf = Run(diagnostics);
+    ASSERT_FALSE(rtf.empty());
+    for (const std::string& diag : diagnostics)
+        ADD_FAILURE() << "decree " << int(d) << ": " << diag;
+    TKaAlternative* alt = review->GetAlternative(0);
     static const char* const numbers[10] = {"178/1994", "295/1995", "279/1997", "127/1999", "173/2000",
                                             "338/2001", "325/2002", "540/2002", "452/2003", "640/2004"};
     const std::string text = reptests::Plain(rtf);
@@ -711,9 +739,179 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     EXPECT_GE(priced, 4) << "decree " << int(d);
     if (d == 1)
         EXPECT_NE(text.find("Cena Objekt 1\t862 500 Kč|"), std::string::npos);
-    (void)reportNames;
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
+
+// ---------------------------------------------------------------------------
+// Goldens: the text of the report with a structural mark per paragraph.
+
+// One line a paragraph: its marks ("P" new page, "K" kept with the next,
+// "T" in a table), a "|", then the text with no-break spaces as blanks,
+// check boxes as [x] / [ ], raised characters after "^" and tabs as "\t".
+std::string Dump(const std::string& rtf)
+{
+    richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(rtf);
+    std::string out;
+    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
+        const richedit::TParagraph& par = doc.Par(p);
+        std::string line;
+        line += par.fmt.Has(richedit::paprNewPage) ? 'P' : '-';
+        line += par.fmt.Has(richedit::paprKeepN) ? 'K' : '-';
+        line += par.InTable() ? 'T' : '-';
+        line += '|';
+        std::string text;
+        for (std::uint32_t i = 0; i < par.Length(); ++i) {
+            const richedit::TAttr& a = par.AttrAt(i);
+            if (a.Has(richedit::afsHidden))
+                continue;
+            const unsigned char c = static_cast<unsigned char>(par.Text()[i]);
+            const bool wingdings = doc.FontName(a.font) == "Wingdings";
+            if (a.object)
+                text += "{obj}";
+            else if (wingdings && c == 0xFD)
+                text += "[x]";
+            else if (wingdings && c == 0xA8)
+                text += "[ ]";
+            else if (c == 0xA0)
+                text += ' ';
+            else if (c == '\t')
+                text += "\\t";
+            else {
+                if (a.Has(richedit::afsSuper))
+                    text += '^';
+                text += static_cast<char>(c);
+            }
+        }
+        out += line + Cp1250ToUtf8(text) + "\n";
+    }
+    return out;
+}
+
+class DecreeGolden : public DecreeReportBase, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
+{
+    const unsigned char d = static_cast<unsigned char>(GetParam());
+    ASSERT_GT(MakeReview(d), 5);
+    std::vector<std::string> diagnostics;
+    const std::string dump = Dump(Run(diagnostics));
+    EXPECT_TRUE(diagnostics.empty());
+    const std::string path = std::string(VESTORA_TEST_DATA_DIR "/templates/Vyhlaska_") + DecreeShortNumber(d) + ".txt";
+    if (std::getenv("VESTORA_UPDATE_GOLDENS")) {
+        std::ofstream(path, std::ios::binary) << dump;
+        GTEST_SKIP() << "golden written: " << path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(dump, golden.str());
+    // The figures of the worked cases.
+    if (d == 1)
+        EXPECT_NE(dump.find(U("Cena Objekt 1\\t862 500 Kč")), std::string::npos);
+    EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
+
+// ---------------------------------------------------------------------------
+// LibreOffice reads the report as we meant it.
+
+std::string Capture(const std::string& command)
+{
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        pclose(f);
+    }
+    return out;
+}
+
+std::string Squeeze(const std::string& s)
+{
+    std::string out;
+    bool blank = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        // UTF-8 no-break space counts as a blank.
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) {
+            ++i;
+            c = ' ';
+        }
+        // The typographic spaces U+2000 to U+200A as well.
+        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+            static_cast<unsigned char>(s[i + 2]) <= 0x8A) {
+            i += 2;
+            c = ' ';
+        }
+        if (c <= ' ') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+            out += ' ';
+        blank = false;
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+TEST_F(DecreeReportBase, LibreOfficeReadsTheTextAndCountsThePages)
+{
+    if (Capture("command -v soffice").empty() || Capture("command -v pdfinfo").empty())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    ASSERT_GT(MakeReview(10), 5);
+    std::vector<std::string> diagnostics;
+    const std::string rtf = Run(diagnostics);
+    ASSERT_FALSE(rtf.empty());
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "vestora_lo_templates";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream((dir / "report.rtf").string(), std::ios::binary) << rtf;
+    const std::string lo = "cd '" + dir.string() + "' && timeout 180 soffice -env:UserInstallation=file://" +
+                           dir.string() + "/profile --headless ";
+    Capture(lo + "--convert-to 'txt:Text (encoded):UTF8' report.rtf >/dev/null 2>&1");
+    Capture(lo + "--convert-to pdf report.rtf >/dev/null 2>&1");
+    std::ifstream txt((dir / "report.txt").string(), std::ios::binary);
+    ASSERT_TRUE(txt.good()) << "LibreOffice wrote no text";
+    std::stringstream loText;
+    loText << txt.rdbuf();
+    const std::string loFlat = Squeeze(loText.str());
+
+    // Every paragraph outside the tables reads the same in LibreOffice.
+    richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(rtf);
+    int compared = 0;
+    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
+        const richedit::TParagraph& par = doc.Par(p);
+        if (par.InTable())
+            continue;
+        std::string visible;
+        for (std::uint32_t i = 0; i < par.Length(); ++i)
+            if (!par.AttrAt(i).Has(richedit::afsHidden) && !par.AttrAt(i).object)
+                visible += par.Text()[i];
+        const std::string line = Squeeze(Cp1250ToUtf8(visible));
+        if (line.empty() || line.find("stran") != std::string::npos)
+            continue;
+        ++compared;
+        EXPECT_NE(loFlat.find(line), std::string::npos) << line;
+    }
+    EXPECT_GT(compared, 100);
+
+    // The title page states the page count the PDF has.
+    const std::string pages = Capture("pdfinfo '" + (dir / "report.pdf").string() + "' 2>/dev/null");
+    const std::size_t at = pages.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << "LibreOffice wrote no PDF";
+    const int pdfPages = std::atoi(pages.c_str() + at + 6);
+    EXPECT_GT(pdfPages, 1);
+    const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + (dir / "report.pdf").string() + "' - 2>/dev/null"));
+    EXPECT_NE(pdfText.find("Posudek obsahuje: " + std::to_string(pdfPages) + " stran"), std::string::npos)
+        << pdfPages;
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace
