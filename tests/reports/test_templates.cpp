@@ -170,11 +170,14 @@ TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
         const TSablona* s = st.Sablony.At(i);
         EXPECT_FALSE(sp.Body(s).empty()) << U(s->Nazev.c_str());
     }
-    // Every report name a registered variant asks for has its template.
+    // Every report name a variant of the decrees' review types asks for has
+    // its template.
     RegisterReviewTypes();
-    for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants)
-        if (v->TemplateName && *v->TemplateName && v->DecreeIndex >= 1 && v->DecreeIndex <= 10)
-            EXPECT_TRUE(st.SablonaExistuje(v->TemplateName)) << U(v->Id) << " / " << U(v->TemplateName);
+    for (unsigned char d = 1; d <= 10; ++d)
+        for (TKaMSection* section : GetDecreeReviewType(d)->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    EXPECT_TRUE(v->TemplateName && st.SablonaExistuje(v->TemplateName)) << U(v->Id);
 }
 
 // ---------------------------------------------------------------------------
