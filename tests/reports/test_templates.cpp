@@ -746,6 +746,45 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
 
+// A method's own report (the method window's print): its variant's template
+// alone, with the method's input and result and the object and method on the
+// stack, but no review data. Review-level lines are guarded by "Metodika", so
+// nothing else may be missing.
+TEST_F(DecreeReportBase, MethodTemplatesStandAloneNeedNoReviewData)
+{
+    for (unsigned char d : {1, 10}) {
+        ASSERT_GT(MakeReview(d), 5);
+        TKaAlternative* alt = review->GetAlternative(0);
+        for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+            TKaObject* o = alt->GetObject(i);
+            TKaMethod* m = o->GetMethod(0);
+            MethodPriceResult record;
+            m->Calculate(record);
+            ShippedProfiles sp;
+            sp.reporter.ClearDiagnostics();
+            auto* tmp = AdoptReportObjectWithRefs(new TKaDataClassObject(&DC_OBJ_TMP), {"Object", "Method"});
+            tmp->SetBasic("Object", o);
+            tmp->SetBasic("Method", m);
+            sp.reporter.InsertDataObj(m->GetInputData());
+            sp.reporter.InsertDataObj(m->GetResultData());
+            sp.reporter.InsertDataObj(tmp);
+            const char* name = m->GetVariant()->TemplateName;
+            std::unique_ptr<TMemoryStream> out(RunReport(sp.reporter, name));
+            ASSERT_NE(out, nullptr) << U(name);
+            for (const TKaString& diag : sp.reporter.Diagnostics()) {
+                const std::string text = U(diag.c_str());
+                if (text.find("\"Metodika\"") == std::string::npos)
+                    ADD_FAILURE() << int(d) << " " << U(name) << ": " << text;
+            }
+            const std::string plain = reptests::Plain(
+                std::string(static_cast<const char*>(out->Memory()), static_cast<std::size_t>(out->Size())));
+            // No review-level wording (the decree) without the review.
+            EXPECT_EQ(plain.find("Ministerstva financí"), std::string::npos) << U(name) << ": " << U(plain.c_str());
+        }
+        review.reset();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Goldens: the text of the report with a structural mark per paragraph.
 
