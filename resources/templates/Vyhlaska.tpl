@@ -34,7 +34,7 @@ Stav ke dni:\t[Datum započtení]
 Posudek vyhotoven dne:\t[Datum vyhotovení]
 Počet vyhotovení:\t[Počet vyhotovení]
 Počet příloh:\t[Počet příloh]
-Posudek obsahuje:\t\np stran
+Počet stran:\t\np
 @tabs
 ; ---- Findings ---------------------------------------------------------------
 @page
@@ -43,6 +43,21 @@ Posudek obsahuje:\t\np stran
 @h3 Část [p]: [PART_NAME]
 {if(IdKN)}
 Identifikace v katastru nemovitostí: [IdKN]
+{endif}
+{if(LVStavba)}
+Stavby jsou zapsány na listu vlastnictví č. [LVStavba].
+{endif}
+{if(LVPozemek)}
+Pozemky jsou zapsány na listu vlastnictví č. [LVPozemek].
+{endif}
+{if(Vlastnici)}
+@keep
+Vlastníci:
+@tabs 600 9600r
+{for(v, Vlastnici)}
+	[Nazev]{if(Adresa)}, [Adresa]{endif}	[Podil]
+{endfor}
+@tabs
 {endif}
 {if(Poznámka)}
 [Poznámka]

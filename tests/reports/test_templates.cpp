@@ -631,6 +631,18 @@ protected:
         data->SetString("Datum vyhotovení", "1. 3. 2026");
         data->SetByte("Počet vyhotovení", 3);
         data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
+        // A part with its title deed and two owners.
+        if (TKaPart* added = review->GetPartCount() > 0 ? review->GetPart(0) : review->AddPart()) {
+            TKaDataClassObject* part = added->GetData();
+            part->SetString("Název", "Rodinný dům s pozemkem");
+            part->SetString("LVStavba", "1234");
+            for (const char* owner : {"Jan Dvořák", "Marie Dvořáková"}) {
+                auto* row = new TKaDataClassObject(&DC_LV_VLASTNIK);
+                row->SetString("Nazev", owner);
+                row->SetString("Podil", "1/2");
+                part->GetList("Vlastnici")->Insert(row);
+            }
+        }
         TKaAlternative* alt = review->GetAlternative(0);
         int made = 0;
         for (TKaMSection* section : type->Sections) {
@@ -853,6 +865,8 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     if (d == 1)
         EXPECT_NE(dump.find(U("Cena Objekt 1\\t862 500 Kč")), std::string::npos);
     EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
+    EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
+    EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
@@ -937,7 +951,7 @@ TEST_F(DecreeReportBase, LibreOfficeReadsTheTextAndCountsThePages)
             if (!par.AttrAt(i).Has(richedit::afsHidden) && !par.AttrAt(i).object)
                 visible += par.Text()[i];
         const std::string line = Squeeze(Cp1250ToUtf8(visible));
-        if (line.empty() || line.find("stran") != std::string::npos)
+        if (line.empty() || line.find("stran:") != std::string::npos)
             continue;
         ++compared;
         EXPECT_NE(loFlat.find(line), std::string::npos) << line;
@@ -951,7 +965,7 @@ TEST_F(DecreeReportBase, LibreOfficeReadsTheTextAndCountsThePages)
     const int pdfPages = std::atoi(pages.c_str() + at + 6);
     EXPECT_GT(pdfPages, 1);
     const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + (dir / "report.pdf").string() + "' - 2>/dev/null"));
-    EXPECT_NE(pdfText.find("Posudek obsahuje: " + std::to_string(pdfPages) + " stran"), std::string::npos)
+    EXPECT_NE(pdfText.find(U("Počet stran: ") + std::to_string(pdfPages)), std::string::npos)
         << pdfPages;
     std::filesystem::remove_all(dir);
 }
