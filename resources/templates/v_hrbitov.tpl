@@ -14,6 +14,15 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
 {endif}
 \tCena upravená:\t[Upravena cena|-] Kč
 @tabs
+{if(H konstrukce)}
+@keep
+Konstrukce a vybavení:
+@tabs 600 5600 7600r 9600r
+{for(hidx, H konstrukce)}{func(HrbitovItemFce)}
+\t[Nazev] ([Nazev typ], [Nazev material])\t[Mnozstvi|2]\t[Jed cena|2] Kč\t[Cena konstrukce|-] Kč
+{endfor}
+@tabs
+{endif}
 {include(Koeficienty)}
 {if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
 {if(USED PAMATKA)}{func(PamatkaFce)}{include(Pamatka)}{endif}

@@ -3,24 +3,62 @@
 {if(Metodika)}
 Ocenění trvalých porostů podle {include(Vyhlaska predpis)}.
 {endif}
-@tabs 600 6400 9600r
+@tabs 600 6800r 9600r
 {if(Is ovocne)}
-\tOvocné dřeviny (§ [Par ovocne]):\t[Cena ovocne|-] Kč
+@keep
+**Ovocné dřeviny** (§ [Par ovocne]):
+{for(oidx, Ovocne)}{func(OvocneItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem ovocné dřeviny//\t\t//[Cena ovocne|-] Kč//
+{endif}
+{if(Is extenzivni)}
+@keep
+**Extenzivní ovocné sady** (§ [Par ovocne]):
+{for(oidx, Ovocne2)}{func(OvocneExtItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem extenzivní ovocné sady//\t\t//[Cena ovocne2|-] Kč//
 {endif}
 {if(Cena vinice)}
-\tVinice (§ [Par vinice]):\t[Cena vinice|-] Kč
+@keep
+**Vinice** (§ [Par vinice]):
+{for(vidx, Vinice)}{func(ViniceItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem vinice//\t\t//[Cena vinice|-] Kč//
 {endif}
 {if(Cena chmelnice)}
-\tChmelnice (§ [Par chmelnice]):\t[Cena chmelnice|-] Kč
+@keep
+**Chmelnice** (§ [Par chmelnice]):
+{for(chidx, Chmelnice)}{func(ChmelniceItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem chmelnice//\t\t//[Cena chmelnice|-] Kč//
 {endif}
 {if(Cena okrasne)}
-\tOkrasné rostliny (§ [Par okrasne]):\t[Cena okrasne|-] Kč
+@keep
+**Okrasné rostliny** (§ [Par okrasne]):
+{for(okridx, Okrasne)}{func(OkrasneItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem okrasné rostliny//\t\t//[Cena okrasne|-] Kč//
 {endif}
 {if(Cena lesni)}
-\tLesní porosty (§ [Par lesni L]):\t[Cena lesni|-] Kč
+@keep
+**Lesní porosty** (§ [Par lesni L]):
+{for(lesidx, Lesni)}{func(LesniItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem lesní porosty//\t\t//[Cena lesni|-] Kč//
 {endif}
 {if(Cena male lesni)}
-\tPorosty mimo les (§ [Par male lesni]):\t[Cena male lesni|-] Kč
+@keep
+**Porosty mimo les** (§ [Par male lesni]):
+{for(lesidx, Male lesni)}{func(MaleLesniItemFce)}
+\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{endfor}
+\t//Celkem porosty mimo les//\t\t//[Cena male lesni|-] Kč//
 {endif}
 {if(Is KP)}
 \tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[New KP|4]

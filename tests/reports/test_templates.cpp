@@ -217,6 +217,14 @@ std::vector<TKaDataClass*> FunctionClasses(const std::string& f)
         {"VynosAdminFce", {"DC_VYNOSOVA_ADMIN_V"}},
         {"PrepareMultiItemFce", {"DC_OBJ_TMP", "DC_OBJECT"}},
         {"Nemovitost informace", {"DC_NEMOVITOST_INF"}},
+        {"HrbitovItemFce", {"DC_HRBITOV_ITEM_V"}},
+        {"OvocneItemFce", {"DC_OVOCNE_V"}},
+        {"OvocneExtItemFce", {"DC_OVOCNE_V"}},
+        {"ViniceItemFce", {"DC_VINICE_V"}},
+        {"ChmelniceItemFce", {"DC_CHMELNICE_V"}},
+        {"OkrasneItemFce", {"DC_OKRASNE_V"}},
+        {"LesniItemFce", {"DC_LESNI_V"}},
+        {"MaleLesniItemFce", {"DC_MALE_LESNI_V"}},
     };
     std::vector<TKaDataClass*> out;
     auto it = table.find(f);
@@ -658,6 +666,14 @@ protected:
                     m->SetVariant(v);
                     TKaDataClassObject* in = m->GetInputData();
                     FillBuilding(in);
+                    if (in->TestData("H konstrukce") == DT_LIST) {
+                        auto* row = new TKaDataClassObject(&DC_ITEM_HRBITOV);
+                        row->SetString("Nazev", "Hrobka");
+                        row->SetByte("Typ", 1);
+                        row->SetByte("Material", 1);
+                        row->SetExpression("Mnozstvi", TKaExpression("2"));
+                        in->GetList("H konstrukce")->Insert(row);
+                    }
                     if (in->TestData("Vychozi cena") == DT_DOUBLE)
                         in->SetDouble("Vychozi cena", 123456.7);
                     if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
