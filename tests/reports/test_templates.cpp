@@ -22,6 +22,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "methods/BuildingElements.h"
+#include "methods/Multistavba.h"
 #include "model/Posudek.h"
 #include "model/DecreeIndex.h"
 #include "model/ReviewTypes.h"
@@ -666,6 +667,20 @@ protected:
                     m->SetVariant(v);
                     TKaDataClassObject* in = m->GetInputData();
                     FillBuilding(in);
+                    if (in->TestData("Seznam") == DT_LIST && in->GetDataClass() == &DC_MULTISTAVBA) {
+                        // One part: a building of the decree priced by its own template.
+                        auto* part = new TKaObject();
+                        auto* pm = new TKaMethod(part);
+                        part->Methods.Insert(pm);
+                        pm->SetVariant(TKaRegReviewHierarchy::FindVariant(
+                            (std::string("Budova ") + DecreeShortNumber(d)).c_str()));
+                        part->GetData()->SetString("Name", "Hlavní budova");
+                        FillBuilding(pm->GetInputData());
+                        auto* row = new TKaDataClassObject(&DC_MULTI_ITEM);
+                        row->SetString("Nazev", "Hlavní budova");
+                        row->SetBasic("Object", part);
+                        in->GetList("Seznam")->Insert(row);
+                    }
                     if (in->TestData("H konstrukce") == DT_LIST) {
                         auto* row = new TKaDataClassObject(&DC_ITEM_HRBITOV);
                         row->SetString("Nazev", "Hrobka");
