@@ -13,7 +13,10 @@
 @c **{if(Nemovitost.Ulice)}[Nemovitost.Ulice] [Nemovitost.CP]{if(Nemovitost.CO)}/[Nemovitost.CO]{endif}, {endif}[Nemovitost.PSC] [Nemovitost.Mesto]**
 @empty
 @tabs 3400
-Objednatel:\t[Objednatel.Nazev]
+Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.Nazev))}[Objednatel.Titul pred] [Objednatel.Jmeno] [Objednatel.Prijmeni]{endif}
+{if(Objednatel.Mesto)}
+\t{if(Objednatel.Ulice)}[Objednatel.Ulice] [Objednatel.CP], {endif}[Objednatel.PSC] [Objednatel.Mesto]
+{endif}
 {if(Objednatel_txt)}
 @indent 3400
 [Objednatel_txt]

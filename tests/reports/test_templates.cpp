@@ -640,6 +640,12 @@ protected:
         data->SetString("Datum vyhotovení", "1. 3. 2026");
         data->SetByte("Počet vyhotovení", 3);
         data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
+        TKaDataObject* orderer = data->GetDataObject("Objednatel");
+        orderer->SetString("Jmeno", "Petr");
+        orderer->SetString("Prijmeni", "Svoboda");
+        orderer->SetString("Ulice", "Lidická");
+        orderer->SetString("CP", "12");
+        orderer->SetString("Mesto", "Brno");
         // A part with its title deed and two owners.
         if (TKaPart* added = review->GetPartCount() > 0 ? review->GetPart(0) : review->AddPart()) {
             TKaDataClassObject* part = added->GetData();
@@ -898,6 +904,7 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
     EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
     EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
+    EXPECT_NE(dump.find(U("Objednatel:\\t Petr Svoboda")), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
