@@ -164,7 +164,9 @@ TEST(ProfileStore, TheShippedEmptyVariantLoadsAsAnEmptyTemplate)
 {
     TKaReporter r(nullptr);
     r.ProgramDir = VESTORA_PROGRAM_DIR;
-    r.InitProfiles(true, false);  // no sysprof.dat there: an empty store
+    // The program folder holds the shipped profile files: an empty store of its own.
+    r.ProfileFileName = VESTORA_PROGRAM_DIR "/no-such-sysprof.dat";
+    r.InitProfiles(true, false);
     ASSERT_NE(r.Profiles(), nullptr);
     std::int32_t t = r.Profiles()->pridejSablonu("Nová");
     std::int32_t v = r.Profiles()->pridejVariantu("v", t, false);

@@ -1,0 +1,9 @@
+@template Vlastnicky podil
+; The ownership share (VPodilFce on the stack).
+@h3 Spoluvlastnický podíl
+@tabs 600 6400 9600r
+\tCena celé věci:\t[Podil V cena|-] Kč
+\tSpoluvlastnický podíl:\t[VPodil.Podil 1]/[VPodil.Podil 2]
+\tCena podílu:\t[Podil U cena|-] Kč
+@tabs
+{endtemplate}

@@ -1,0 +1,3 @@
+@template Vyhlaska predpis
+; The decree the review is priced under, one line of running text.
+{if(Is178)}vyhlášky Ministerstva financí č. 178/1994 Sb.{endif}{if(Is295)}vyhlášky Ministerstva financí č. 295/1995 Sb.{endif}{if(Is279)}vyhlášky Ministerstva financí č. 279/1997 Sb.{endif}{if(Is127)}vyhlášky Ministerstva financí č. 127/1999 Sb.{endif}{if(Is173)}vyhlášky Ministerstva financí č. 173/2000 Sb.{endif}{if(Is338)}vyhlášky Ministerstva financí č. 338/2001 Sb.{endif}{if(Is325)}vyhlášky Ministerstva financí č. 325/2002 Sb.{endif}{if(Is540)}vyhlášky Ministerstva financí č. 540/2002 Sb.{endif}{if(Is452)}vyhlášky Ministerstva financí č. 452/2003 Sb.{endif}{if(Is640)}vyhlášky Ministerstva financí č. 640/2004 Sb.{endif}{endtemplate}

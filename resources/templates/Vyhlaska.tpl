@@ -1,0 +1,101 @@
+@template Vyhlaska
+; The court valuation report of a review under one of the ten decrees.
+; Data on the stack: the review data, its decree flags (Is178 … Is640) and
+; "Posudek"; the valuer's options come through ZnalecFce.
+;
+; ---- Title page -------------------------------------------------------------
+{func(ZnalecFce)}
+@empty
+@big ZNALECKÝ POSUDEK
+@c č. [Číslo odhadu]
+@empty
+@c o ceně nemovitosti
+@c **{if(Nemovitost.Ulice)}[Nemovitost.Ulice] [Nemovitost.CP]{if(Nemovitost.CO)}/[Nemovitost.CO]{endif}, {endif}[Nemovitost.PSC] [Nemovitost.Mesto]**
+@empty
+@tabs 3400
+Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.Nazev))}[Objednatel.Titul pred] [Objednatel.Jmeno] [Objednatel.Prijmeni]{endif}
+{if(Objednatel.Mesto)}
+\t{if(Objednatel.Ulice)}[Objednatel.Ulice] [Objednatel.CP], {endif}[Objednatel.PSC] [Objednatel.Mesto]
+{endif}
+{if(Objednatel_txt)}
+@indent 3400
+[Objednatel_txt]
+@indent 0
+{endif}
+Účel ocenění:\tstanovení ceny nemovitosti pro potřeby objednatele
+@tabs
+{if(Titulní strana)}
+[Titulní strana]
+{endif}
+@empty
+Ocenění je provedeno podle zákona č. 151/1997 Sb., o oceňování majetku, a {include(Vyhlaska predpis)}.
+@empty
+@tabs 3400
+Datum prohlídky:\t[Datum zaměření]
+Za přítomnosti:\t[Za přítomnosti]
+Stav ke dni:\t[Datum započtení]
+Posudek vyhotoven dne:\t[Datum vyhotovení]
+Počet vyhotovení:\t[Počet vyhotovení]
+Počet příloh:\t[Počet příloh]
+Počet stran:\t\np
+@tabs
+; ---- Findings ---------------------------------------------------------------
+@page
+@h1 A. Nález
+{for(p, PART, Casti)}
+@h3 Část [p]: [PART_NAME]
+{if(IdKN)}
+Identifikace v katastru nemovitostí: [IdKN]
+{endif}
+{if(LVStavba)}
+Stavby jsou zapsány na listu vlastnictví č. [LVStavba].
+{endif}
+{if(LVPozemek)}
+Pozemky jsou zapsány na listu vlastnictví č. [LVPozemek].
+{endif}
+{if(Vlastnici)}
+@keep
+Vlastníci:
+@tabs 600 9600r
+{for(v, Vlastnici)}
+	[Nazev]{if(Adresa)}, [Adresa]{endif}	[Podil]
+{endfor}
+@tabs
+{endif}
+{if(Poznámka)}
+[Poznámka]
+{endif}
+{endfor}
+{if(Nález)}
+[Nález]
+{endif}
+; ---- Valuation --------------------------------------------------------------
+@h1 B. Ocenění
+{func(RekapitulaceInit)}{func(RekapitulaceSetCC)}
+{for(a, VARIANT, Varianty)}
+{if(not(IS_ONLY_ONE))}
+@h2 Varianta [a]: [VARIANT_NAME]
+{endif}
+{for(s, SECTION, Sekce)}
+@h2 {[^s]} [SECTION_NAME]
+{for(o, OBJECT, Objekty)}
+@h3 {[^s,o]} [OBJECT_NAME]
+{if(Description)}
+[Description]
+{endif}
+{for(m, METHOD, Metody)}
+{func(PrepareData)}{func(InitTemplate)}{include([template])}
+{func(RekapitulaceAddItem)}
+@tabs 9600r
+@keep
+**Cena [OBJECT_NAME]**\t**[CenaItem|-] Kč**
+@tabs
+{endfor}
+{endfor}
+{endfor}
+{endfor}
+; ---- Recapitulation ---------------------------------------------------------
+{include(Rekapitulace)}
+; ---- Closing ----------------------------------------------------------------
+{include(Zaver)}
+{endtemplate}
