@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,11 @@
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/StringList.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/MachineConfig.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/UserChannels.h"
@@ -268,12 +272,61 @@ bool WriteVersionIni()
 // ---------------------------------------------------------------------------
 // Import plug-ins
 
+namespace {
+
+// The plug-ins an installation listed in the system configuration: one
+// section per plug-in key, ordered by name without regard to case as the
+// registry orders its keys.
+std::vector<TImportPlugin> ReadImportPluginsFromMachineConfig()
+{
+    std::vector<TImportPlugin> plugins;
+    const std::string file = platform::MachineConfigFile();
+    if (file.empty())
+        return plugins;
+    TMemIniFile ini(AnsiString(platform::AnsiPath(file)));
+    TStringList sections;
+    ini.ReadSections(&sections);
+    const std::string prefix = std::string(kPluginKey) + "\\";
+    std::vector<std::pair<std::string, std::string>> found;  // key name, section
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string section = sections.Strings(i).str();
+        if (section.size() <= prefix.size() || !platform::EqualNoCase(section.substr(0, prefix.size()), prefix))
+            continue;
+        const std::string name = section.substr(prefix.size());
+        if (name.find('\\') != std::string::npos)
+            continue;  // a deeper key is no plug-in of its own
+        found.emplace_back(name, section);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        const size_t n = std::min(a.first.size(), b.first.size());
+        for (size_t i = 0; i < n; ++i) {
+            unsigned char x = platform::FoldCp1250(static_cast<unsigned char>(a.first[i]));
+            unsigned char y = platform::FoldCp1250(static_cast<unsigned char>(b.first[i]));
+            if (x != y)
+                return x < y;
+        }
+        return a.first.size() < b.first.size();
+    });
+    for (size_t i = 0; i < found.size() && i < static_cast<size_t>(kMaxImportPlugins); ++i) {
+        TImportPlugin plugin;
+        plugin.Index = static_cast<int>(i);
+        plugin.Name = TKaString(ini.ReadString(AnsiString(found[i].second), "Name", "").c_str());
+        plugin.Path = TKaString(ini.ReadString(AnsiString(found[i].second), "Path", "").c_str());
+        plugins.push_back(plugin);
+    }
+    return plugins;
+}
+
+}  // namespace
+
 std::vector<TImportPlugin> ReadImportPlugins()
 {
     std::vector<TImportPlugin> plugins;
     HKEY key = nullptr;
+    // The user's own machine settings first; where they list no plug-ins,
+    // the installation's system configuration.
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kPluginKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return plugins;
+        return ReadImportPluginsFromMachineConfig();
     std::vector<std::string> names;
     for (uint32_t i = 0; i < static_cast<uint32_t>(kMaxImportPlugins); ++i) {
         std::string name;

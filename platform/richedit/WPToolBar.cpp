@@ -126,6 +126,11 @@ void TWPToolBar::Build() {
   });
   QObject::connect(style, &QComboBox::textActivated, w, [this, guarded](const QString& t) {
     std::string name = AnsiFromQString(t).str();
+    if (OnApplyStyle) {
+      TWPToolBar* self = this;
+      guarded([self, name](TWPRichText*) { self->OnApplyStyle(self, name); })();
+      return;
+    }
     guarded([name](TWPRichText* e) {
       int nr = e->DocumentMutable().GetStyleNrForName(name, false);
       const TStyleDef* def = nr >= 0 ? e->Document().Style(nr) : nullptr;
@@ -157,6 +162,11 @@ void TWPToolBar::Build() {
   EditorChanged();
 }
 
+void TWPToolBar::SetStyleNames(const std::vector<std::string>& names) {
+  styleNames_ = names;
+  EditorChanged();
+}
+
 void TWPToolBar::EditorChanged() {
   if (!built_ || !Peer() || !editor_) return;
   updating_ = true;
@@ -176,7 +186,10 @@ void TWPToolBar::EditorChanged() {
   }
   if (auto* st = w->findChild<QComboBox*>(QStringLiteral("style"))) {
     st->clear();
-    for (const auto& [nr, def] : doc.Styles()) st->addItem(QStringFromAnsi(AnsiString(def.name)));
+    if (!styleNames_.empty())
+      for (const std::string& n : styleNames_) st->addItem(QStringFromAnsi(AnsiString(n)));
+    else
+      for (const auto& [nr, def] : doc.Styles()) st->addItem(QStringFromAnsi(AnsiString(def.name)));
     const TParFormat& pf = editor_->CurrParFormat();
     const TStyleDef* cur = doc.Style(pf.style);
     if (cur) st->setCurrentText(QStringFromAnsi(AnsiString(cur->name)));

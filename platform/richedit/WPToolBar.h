@@ -5,7 +5,9 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +27,12 @@ public:
   // The bar's items by name: "font", "size", "style" (combo boxes), "B",
   // "I", "U", "L", "C", "R", "J", "BUL", "NUM", "SYM" (buttons).
   QWidget* Item(const std::string& name);
+  // The names the style box offers (a style collection's); empty: the
+  // styles of the edited document.
+  void SetStyleNames(const std::vector<std::string>& names);
+  // Applies a style chosen in the style box; unassigned: the document's
+  // style definition is applied to the selected paragraphs.
+  std::function<void(TObject* Sender, const std::string& StyleName)> OnApplyStyle;
 
 protected:
   void CreateWnd() override;
@@ -35,6 +43,7 @@ private:
   TWPRichText* editor_ = nullptr;
   bool built_ = false;
   bool updating_ = false;
+  std::vector<std::string> styleNames_;
 };
 
 }  // namespace richedit

@@ -42,6 +42,23 @@ bool MakeUndeletable(const std::string& folder, const std::string& name)
     return chmod(folder.c_str(), 0500) == 0;
 }
 
+// Takes the immutable flag off again (the world's clean-up can then delete).
+struct ImmutableGuard {
+    std::string path;
+    ~ImmutableGuard()
+    {
+        int fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        close(fd);
+    }
+};
+
 TEST(ShutDown, EveryStepRunsAfterAFailedDelete)
 {
     ProgramWorld world;
@@ -51,6 +68,7 @@ TEST(ShutDown, EveryStepRunsAfterAFailedDelete)
     ASSERT_EQ(mkdir((recovery + "/sub").c_str(), 0700), 0);
     WriteText(recovery + "/a.rec", "x");
     WriteText(recovery + "/sub/b.rec", "x");
+    ImmutableGuard guard{recovery + "/locked/keep.rec"};
     if (!MakeUndeletable(recovery + "/locked", "keep.rec"))
         GTEST_SKIP() << "no way to make a file undeletable here";
     // A delivered starter, the old one, and temporary files.

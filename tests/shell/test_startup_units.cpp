@@ -137,3 +137,46 @@ TEST(StartupUnits, MethodsReadTheFixedPriceIndexOption)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartupUnits, ImportPluginsOfTheInstallation)
+{
+    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/xdg-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    mkdir((base + "/second").c_str(), 0700);
+    mkdir((base + "/second/Tarnel-KVD").c_str(), 0700);
+    {
+        std::ofstream ini(base + "/second/Tarnel-KVD/machine.ini", std::ios::binary);
+        ini << "[Software\\TARNEL-KVD\\Vestora]\r\nHost=x\r\n"
+            << "[software\\tarnel-kvd\\filtry\\Zeta]\r\nName=Import Z\r\nPath=/opt/z.so\r\n"
+            << "[Software\\TARNEL-KVD\\Filtry\\alfa]\r\nName=Import A\r\nPath=/opt/a.so\r\n"
+            << "[Software\\TARNEL-KVD\\Filtry\\alfa\\deeper]\r\nName=no\r\n";
+    }
+    const char* old = std::getenv("XDG_CONFIG_DIRS");
+    std::string saved = old ? old : "";
+    // The first folder that has the file counts; relative entries do not.
+    setenv("XDG_CONFIG_DIRS", ("relative:" + base + "/first:" + base + "/second").c_str(), 1);
+    auto plugins = ReadImportPlugins();
+    ASSERT_EQ(plugins.size(), 2u);
+    EXPECT_STREQ(plugins[0].Name.c_str(), "Import A");
+    EXPECT_STREQ(plugins[0].Path.c_str(), "/opt/a.so");
+    EXPECT_EQ(plugins[1].Index, 1);
+    EXPECT_STREQ(plugins[1].Name.c_str(), "Import Z");
+    // The user's own machine settings come first.
+    AddPlugin("Vlastni", "Import V", "/home/v.so");
+    plugins = ReadImportPlugins();
+    ASSERT_EQ(plugins.size(), 1u);
+    EXPECT_STREQ(plugins[0].Name.c_str(), "Import V");
+    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    if (old)
+        setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_DIRS");
+    std::string cmd = "rm -rf '" + base + "'";
+    (void)!std::system(cmd.c_str());
+}
+
+}  // namespace

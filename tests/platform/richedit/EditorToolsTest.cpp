@@ -131,6 +131,14 @@ TEST_F(EditorToolsTest, ToolBarFollowsTheCaretAndFormats) {
   EXPECT_EQ(editor->Document().Par(0).fmt.align, paCenter);
   editor->SetCPPosition(12);
   EXPECT_FALSE(qobject_cast<QToolButton*>(bar->Item("B"))->isChecked());
+  // A style collection of the program fills the style box and applies the choice.
+  std::string applied;
+  bar->OnApplyStyle = [&](TObject*, const std::string& name) { applied = name; };
+  bar->SetStyleNames({"Normální", "Nadpis 1"});
+  auto* style = qobject_cast<QComboBox*>(bar->Item("style"));
+  ASSERT_EQ(style->count(), 2);
+  emit style->textActivated(style->itemText(1));
+  EXPECT_EQ(applied, "Nadpis 1");
   EXPECT_TRUE(edtest::SaveScreen(form->Peer(), "richedit_toolbar"));
   delete bar;
   EXPECT_EQ(editor->WPToolBar(), nullptr);
