@@ -1,4 +1,5 @@
 // The main window: components, menus and tool bars, tool states.
+#include "shell/EditingCommands.h"
 #include "shell/KaTextDocument.h"
 #include "shell/FMainWindow.h"
 
@@ -121,6 +122,7 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     SetWindowState(wsMaximized);
     SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
     InstallReviewWindowServices();
+    InstallEditingCommands(this);
     installDocumentUI();
     // The text and picture documents come with their own modules; without
     // them their commands stay disabled.
