@@ -1,5 +1,6 @@
 // The main window: components, menus and tool bars, tool states.
 #include "shell/EditingCommands.h"
+#include "shell/FormatToolBar.h"
 #include "shell/KaTextDocument.h"
 #include "shell/FMainWindow.h"
 
@@ -123,6 +124,7 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
     InstallReviewWindowServices();
     InstallEditingCommands(this);
+    InstallFormatToolBar(this);
     installDocumentUI();
     // The text and picture documents come with their own modules; without
     // them their commands stay disabled.
