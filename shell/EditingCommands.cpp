@@ -11,6 +11,9 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Messages.h"
 #include "shell/FMainWindow.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/ShellServices.h"
+#include "shell/ZasobnikTextu.h"
 #include "shell/ShellToolButton.h"
 
 using namespace richedit;
@@ -204,6 +207,29 @@ void InstallEditingCommands(TFMainWindow* main)
     install(main->Font, nullptr, [](TObject*) { dialog(wpdFont); });
     install(main->Numbering, nullptr, [](TObject*) { dialog(wpdBullets); });
     install(main->InsertPic, nullptr, [](TObject*) { insertPicture(); });
+    // "Kontrola pravopisu": the whole active text checked again; on while
+    // the Czech dictionary is installed.
+    main->InstallCommand(main->Kontrolapravopisu1, nullptr, [](TObject*) {
+        TWPRichText* e = editor();
+        if (!e)
+            return;
+        InitSpelling();
+        e->SpellCheckAll();
+        refresh();
+    });
+    main->Kontrolapravopisu1->Enabled = SpellingAvailable();
+
+    TShellServices& services = ShellServices();
+    if (!services.TextStoreHasEntries)
+        services.TextStoreHasEntries = [](int context) {
+            return ZasobnikTextu && ZasobnikTextu->CountOfKind(static_cast<std::uint16_t>(context)) > 0;
+        };
+    if (!services.RichTextContext)
+        services.RichTextContext = [](TWinControl* c) {
+            auto* r = dynamic_cast<TKaRichText*>(c);
+            return r ? static_cast<int>(r->GetContext()) : 0;
+        };
+
     // The table commands live in the "Tabulka" submenu, which the hooks
     // enable; the commands themselves are always on.
     main->InstallCommand(main->TableCreate, nullptr, [](TObject*) { createTable(); });

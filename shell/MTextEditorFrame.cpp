@@ -79,6 +79,12 @@ void SpellCheckWord(const std::string& word, int& res)
         res |= 1;
 }
 
+bool SpellingAvailable()
+{
+    spell::TSpeller probe;
+    return probe.Open("cs_CZ");
+}
+
 void ResetSpelling()
 {
     g_spellTried = false;
@@ -272,6 +278,13 @@ void TFTextEditorFrame::MenuItemClick(TObject* Sender)
         break;
     case tagAsField:
         insertSelectionAsField();
+        break;
+    case tagSpelling:
+        // The whole text is checked again.
+        if (g_speller) {
+            ed->SpellCheckAll();
+            KaRichText1->Invalidate();
+        }
         break;
     case tagSuggestion:
     case tagSkip:

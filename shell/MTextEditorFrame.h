@@ -28,6 +28,8 @@ void InitSpelling();
 // Adds 1 to res when the word is in none of the dictionaries; any other
 // bit of res stays.
 void SpellCheckWord(const std::string& word, int& res);
+// Whether the Czech dictionary is installed (enables the spelling command).
+bool SpellingAvailable();
 // Forgets the speller (tests): the next use initialises again.
 void ResetSpelling();
 

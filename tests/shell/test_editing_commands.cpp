@@ -11,6 +11,7 @@
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
+#include "shell/ShellServices.h"
 #include "shell/ZasobnikTextu.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -237,6 +238,37 @@ TEST_F(EditingCommandsTest, OpenCorrectAddTableSaveReopen)
     EXPECT_NE(Ed(again)->PlainText().find("Cena"), std::string::npos);
     const std::string rtf = Ed(again)->RtfText();
     EXPECT_NE(rtf.find("\\trowd"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingCommandsTest, SpellingCommandMarksTheWholeText)
+{
+    TFTextEditor* w = NewTextWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(main->Kontrolapravopisu1->Enabled);
+    Ed(w)->InsertTextAtCP("Pozemek strecha");
+    Ed(w)->ClearSpellMarks();
+    main->Kontrolapravopisu1->Click();
+    EXPECT_TRUE(Ed(w)->IsMisspelled("strecha"));
+    EXPECT_FALSE(Ed(w)->IsMisspelled("Pozemek"));
+}
+
+TEST_F(EditingCommandsTest, TextStoreEntriesEnableInsertFromTheStore)
+{
+    TZasobnikTextu store;
+    TFTextEditor* w = NewTextWindow();
+    ASSERT_NE(w, nullptr);
+    w->FTextEditorFrame1->KaRichText1->OnGetContext = [](TObject*, unsigned short& c) { c = 17; };
+    auto item = std::make_unique<ZasobnikItem>();
+    item->Kind = 17;
+    store.AddItem(std::move(item));
+    ASSERT_TRUE(ShellServices().TextStoreHasEntries);
+    EXPECT_TRUE(ShellServices().TextStoreHasEntries(17));
+    EXPECT_FALSE(ShellServices().TextStoreHasEntries(19));
+    EXPECT_EQ(ShellServices().RichTextContext(w->FTextEditorFrame1->KaRichText1), 17);
 }
 
 }  // namespace
