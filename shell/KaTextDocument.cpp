@@ -10,6 +10,7 @@
 #include "platform/richedit/WPRichText.h"
 #include "shell/FMainWindow.h"
 #include "shell/FTextEditor.h"
+#include "shell/KaFotoDocument.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellOptions.h"
 
@@ -18,7 +19,7 @@ using namespace richedit;
 KA_REGISTER_CLASS(TKaTextDocument, "TKaTextDocument", "TKaDocument", TKaTextDocument::CreateObj,
                   TKaTextDocument::CopyObj)
 
-void LinkTextDocuments() {}
+void LinkTextDocuments() { LinkFotoDocuments(); }
 
 namespace {
 // The largest RTF body a document reads.
