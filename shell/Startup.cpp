@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBookProvider.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
@@ -121,9 +122,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The steps whose modules are part of the program now.
+TStartupServices DefaultStartupServices()
+{
+    TStartupServices s;
+    s.CreateGlobalStyleCollection = &TKaRichText::CreateGlobalStyleCollection;  // loads "kastyles.ini" too
+    s.SaveAndFreeGlobalStyles = &TKaRichText::FreeGlobalStyleCollection;
+    s.InitReportProfiles = &InitMainWindowReportProfiles;
+    // CheckReviewVariants (CheckReviewTypeVariants of the review model) is
+    // set once every valuation unit the descriptors name is part of the
+    // program: until then the check would stop every start.
+    return s;
+}
+
+}  // namespace
+
 TStartupServices& StartupServices()
 {
-    static TStartupServices services;
+    static TStartupServices services = DefaultStartupServices();
     return services;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/StartupMainWindow.h"
 
 #include "Kalix/core/Kastream.h"
+#include "Kalix/richtext/KaReporter.h"
 #include "platform/vcl/Forms.h"
 #include "shell/AutoSave.h"
 #include "shell/FDBPorovTrhMsg.h"
@@ -28,6 +29,13 @@ void CreateMainWindowForm()
     // Auto-save starts only when start-up says so (step 18).
     if (g_main->Timer)
         g_main->Timer->SetEnabled(false);
+}
+
+void InitMainWindowReportProfiles(TFMainWindow* main)
+{
+    // The report engine reads its system profiles ("sysprof.dat", "sysvar.rtf").
+    if (main && main->KaReporter1)
+        main->KaReporter1->InitProfiles(true, false);
 }
 
 void CreateWaitMessageForm()

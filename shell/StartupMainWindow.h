@@ -12,6 +12,9 @@ void CreateMainWindowForm();
 // Creates the wait window TFDBPorovTrhMsg (the last of the start-up's forms).
 void CreateWaitMessageForm();
 
+// Start-up step 14.1: the main window's report engine builds its profile
+// store (nothing while the window has no engine).
+void InitMainWindowReportProfiles(TFMainWindow* main);
 // Start-up step 14.2 to 14.5: catalogue and import menus, plug-ins, edit
 // commands, configuration hooks.
 void PrepareMainWindowCommands(TFMainWindow* main);

@@ -1,6 +1,8 @@
 // The library's validators.
 #include "Kalix/core/Validate.h"
 
+#include "Kalix/core/KaRegex.h"
+
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -47,77 +49,13 @@ bool validatePnum(const char* text, TKaString& message, int upper, const char* t
 // The e-mail pattern: an address is atom(.atom)*@atom(.atom)*.tld with a
 // top-level domain of 2 to 6 ASCII letters; the whole text is an address
 // followed by any number of further addresses, each preceded by ";" and
-// exactly one arbitrary character. No address can hold ";", so the text is
-// matched piece by piece without backtracking.
+// exactly one arbitrary character.
 
-bool isAtomChar(unsigned char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-        return true;
-    return c != 0 && std::strchr("!#$%&'*+-/=?^_{|}~`", c) != nullptr;
-}
-
-bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Dot-separated atoms; `segments` counts them. False for an empty atom or a
-// character outside the atoms.
-bool dottedAtoms(const char* s, const char* end, int& segments, const char*& lastSegment)
-{
-    segments = 0;
-    const char* start = s;
-    lastSegment = s;
-    for (const char* p = s;; ++p) {
-        if (p == end || *p == '.') {
-            if (p == start)
-                return false;  // empty atom
-            ++segments;
-            lastSegment = start;
-            if (p == end)
-                return true;
-            start = p + 1;
-        } else if (!isAtomChar(static_cast<unsigned char>(*p))) {
-            return false;
-        }
-    }
-}
-
-bool isAddress(const char* s, const char* end)
-{
-    const char* at = static_cast<const char*>(std::memchr(s, '@', static_cast<size_t>(end - s)));
-    if (!at)
-        return false;
-    int localSegments = 0;
-    const char* last = nullptr;
-    if (!dottedAtoms(s, at, localSegments, last))
-        return false;
-    int domainSegments = 0;
-    if (!dottedAtoms(at + 1, end, domainSegments, last) || domainSegments < 2)
-        return false;
-    const long tld = end - last;
-    if (tld < 2 || tld > 6)
-        return false;
-    for (const char* p = last; p < end; ++p)
-        if (!isAsciiLetter(static_cast<unsigned char>(*p)))
-            return false;
-    return true;
-}
-
-bool matchesEmailPattern(const char* text)
-{
-    const char* s = text;
-    const char* end = text + std::strlen(text);
-    for (;;) {
-        const char* semi = static_cast<const char*>(std::memchr(s, ';', static_cast<size_t>(end - s)));
-        const char* addressEnd = semi ? semi : end;
-        if (!isAddress(s, addressEnd))
-            return false;
-        if (!semi)
-            return true;
-        if (end - semi < 2)
-            return false;  // ";" must be followed by one character and an address
-        s = semi + 2;
-    }
-}
+#define KA_EMAIL_ATOM "[A-Za-z0-9!#$%&'*+\\-/=?^_{|}~`]+"
+#define KA_EMAIL_ADDRESS KA_EMAIL_ATOM "(\\." KA_EMAIL_ATOM ")*@" KA_EMAIL_ATOM "(\\." KA_EMAIL_ATOM ")*\\.[A-Za-z]{2,6}"
+const char* const kEmailPattern = KA_EMAIL_ADDRESS "(;[\\s\\S]" KA_EMAIL_ADDRESS ")*";
+#undef KA_EMAIL_ADDRESS
+#undef KA_EMAIL_ATOM
 
 // ---------------------------------------------------------------------------
 // Dates on the VCL's calendar
@@ -261,7 +199,7 @@ bool ValidateEmail(const char* text, TKaString& message)
 {
     if (!text || !*text)
         return true;
-    if (matchesEmailPattern(text))
+    if (RegexMatch(kEmailPattern, text))
         return true;
     message = "Emailová adresa je v nesprávném tvaru.";
     return false;

@@ -500,6 +500,16 @@ std::vector<TCellCol> RowColumns(const TRichDocument& doc, int first, int last, 
       cols[k].right = cols[k].left + w;
     }
   }
+  // A centred or right-aligned row moves as a whole.
+  if (!cols.empty() && (rd.align == paCenter || rd.align == paRight)) {
+    double width = cols.back().right - cols.front().left;
+    double shift = (rd.align == paCenter ? (bodyWidth - width) / 2 : bodyWidth - width) - cols.front().left;
+    if (shift > 0)
+      for (auto& c : cols) {
+        c.left += shift;
+        c.right += shift;
+      }
+  }
   return cols;
 }
 }  // namespace
@@ -1116,8 +1126,17 @@ void TRichLayout::PaintPage(QPainter& p, int page, const TPaintOptions& o) const
   for (const TPlacedCell& c : pg.cells) {
     QRectF r(c.x, c.y, c.w, c.h);
     const TCellInfo* ci = c.firstPar >= 0 ? &doc_->Par(static_cast<size_t>(c.firstPar)).cell : nullptr;
-    if (ci && ci->def.bgColor) p.fillRect(r, Rgb(doc_->NrToColor(ci->def.bgColor)));
-    else if (view_.greyTables && !view_.forPrint) p.fillRect(r, QColor(235, 235, 235));
+    if (ci && (ci->def.bgColor || ci->def.shading)) {
+      QColor c = ci->def.bgColor ? Rgb(doc_->NrToColor(ci->def.bgColor)) : QColor(Qt::white);
+      if (!ci->def.bgColor) {
+        // Shading without a colour darkens white by its percentage.
+        int v = 255 - 255 * std::min<int>(ci->def.shading, 100) / 100;
+        c = QColor(v, v, v);
+      }
+      p.fillRect(r, c);
+    } else if (view_.greyTables && !view_.forPrint) {
+      p.fillRect(r, QColor(235, 235, 235));
+    }
     bool any = false;
     if (ci) {
       const TBorder& br = ci->def.border;

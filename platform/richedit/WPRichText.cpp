@@ -429,6 +429,9 @@ std::string TWPRichText::GetCPWord(uint32_t* start) const {
   return doc_.GetText(s, e);
 }
 
+bool TWPRichText::CaretOnFirstLine() { return Layout().OnFirstLine(caret_); }
+bool TWPRichText::CaretOnLastLine() { return Layout().OnLastLine(caret_); }
+
 void TWPRichText::CPMoveBack(int n) {
   uint32_t p = caret_ >= static_cast<uint32_t>(std::max(0, n)) ? caret_ - static_cast<uint32_t>(n) : 0;
   SetCPPosition(p);
@@ -2089,6 +2092,43 @@ void TWPRichText::KeyPress(char& Key) {
     return;
   }
   if (c == 0x1b) return;
+  if (c == '\t' && WantTabs && InTable() && !sh.Contains(ssCtrl)) {
+    // In a table Tab goes to the next cell (a new row after the last one),
+    // Shift+Tab to the previous one.
+    const TParagraph& cur = doc_.Par(static_cast<size_t>(GetCPPar()));
+    const int32_t t = cur.cell.table;
+    int target = -1;
+    if (sh.Contains(ssShift)) {
+      for (int i = GetCPPar() - 1; i >= 0; --i) {
+        const TParagraph& p = doc_.Par(static_cast<size_t>(i));
+        if (!p.InTable() || p.cell.table != t) break;
+        if (p.cell.row != cur.cell.row || p.cell.col != cur.cell.col) {
+          target = doc_.FindCellPar(t, p.cell.row, p.cell.col);
+          break;
+        }
+      }
+    } else {
+      for (size_t i = static_cast<size_t>(GetCPPar()) + 1; i < doc_.ParCount(); ++i) {
+        const TParagraph& p = doc_.Par(i);
+        if (!p.InTable() || p.cell.table != t) break;
+        if (p.cell.row != cur.cell.row || p.cell.col != cur.cell.col) {
+          target = static_cast<int>(i);
+          break;
+        }
+      }
+      if (target < 0 && !readOnly_) {
+        if (InsertRow(true)) target = GetCPPar();
+      }
+    }
+    if (target >= 0) {
+      uint32_t s0 = doc_.ParStart(static_cast<size_t>(target));
+      uint32_t len = doc_.Par(static_cast<size_t>(target)).Length();
+      // The next cell's text is selected, as in other editors.
+      SetSelection(s0, len);
+    }
+    Key = 0;
+    return;
+  }
   if (c == '\t' && !WantTabs) {
     if (TCustomForm* f = GetParentForm(this)) f->SelectNext(this, !sh.Contains(ssShift), true);
     Key = 0;

@@ -155,6 +155,9 @@ public:
   TRichDocument GetSelAsDocument() const;
   // The word at the caret and its start.
   std::string GetCPWord(uint32_t* start = nullptr) const;
+  // Whether the caret is on the first or the last visual line of the text.
+  bool CaretOnFirstLine();
+  bool CaretOnLastLine();
   void CPMoveBack(int n = 1);
   void CPMoveNext(int n = 1);
 

@@ -94,6 +94,7 @@ TEST(ShutDown, EveryStepRunsAfterAFailedDelete)
     EXPECT_EQ(ReadText(world.program + "VestoraStart"), "new starter");
     EXPECT_FALSE(Exists(world.program + "VestoraStartA"));
     EXPECT_TRUE(Exists(world.DataFolder() + "Options.dat"));
+    EXPECT_TRUE(Exists(world.program + "kastyles.ini"));
     EXPECT_FALSE(Exists(world.program + "Temp/t1.tmp"));
     EXPECT_FALSE(Exists(world.program + "Temp/deep/t2.tmp"));
     EXPECT_TRUE(Exists(world.program + "Temp/deep"));

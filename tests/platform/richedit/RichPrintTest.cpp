@@ -456,3 +456,24 @@ TEST_F(RichPrintTest, ATallHeaderOrFooterPushesTheBodyBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichPrintTest, CentredAndRightAlignedRowsMoveAsAWhole) {
+  for (uint8_t align : {paLeft, paCenter, paRight}) {
+    TRichDocument d;
+    int32_t t = d.AddTable(0, 2, 1, 1440);
+    for (size_t i = 0; i < d.ParCount(); ++i)
+      if (d.Par(i).InTable() && d.Par(i).cell.table == t) d.ParMutable(i).cell.rowDef.align = align;
+    TRichLayout l(&d);
+    l.Update();
+    ASSERT_EQ(l.Page(0).cells.size(), 2u);
+    double left = l.Page(0).cells[0].x - l.BodyLeft();
+    double right = l.BodyLeft() + l.BodyWidth() - (l.Page(0).cells[1].x + l.Page(0).cells[1].w);
+    if (align == paLeft) EXPECT_NEAR(left, 0, 1);
+    if (align == paCenter) EXPECT_NEAR(left, right, 2);
+    if (align == paRight) EXPECT_NEAR(right, 0, 1);
+  }
+}
+
+}  // namespace

@@ -107,6 +107,11 @@ TEST_F(WPRichTextTest, UpAndDownKeepTheColumnAcrossLines) {
   EXPECT_EQ(editor->GetCPPosition(), 4u) << "the remembered column leads back";
   VclTest::PressKey(VK_END, TShiftState{ssCtrl});
   EXPECT_EQ(editor->GetCPPosition(), editor->GetCharCount(true) - 1);
+  EXPECT_TRUE(editor->CaretOnLastLine());
+  EXPECT_FALSE(editor->CaretOnFirstLine());
+  editor->SetCPPosition(3);
+  EXPECT_TRUE(editor->CaretOnFirstLine());
+  EXPECT_FALSE(editor->CaretOnLastLine());
 }
 
 TEST_F(WPRichTextTest, HiddenTextTakesNoRoomWhenNotShownAndCanBeProtected) {
@@ -147,6 +152,31 @@ TEST_F(WPRichTextTest, HiddenTextTakesNoRoomWhenNotShownAndCanBeProtected) {
   editor->SetCPPosition(0);
   VclTest::TypeText("z");
   EXPECT_EQ(Text(), "zaSKRYTE");
+}
+
+TEST_F(WPRichTextTest, EachKindOfSpecialTextIsProtectedByItsOwnSwitch) {
+  struct Case {
+    uint32_t bit;
+    TProtectProp prop;
+  } cases[] = {{afsHidden, ppProtectHiddenText}, {afsAutomatic, ppProtectAutomaticText},
+               {afsProtected, ppProtectProtectedText}};
+  Show();
+  for (const Case& c : cases) {
+    TRichDocument d;
+    TAttr a = d.GetAttr(0);
+    d.InsertText(0, "xx", a);
+    a.Set(c.bit, true);
+    d.InsertText(1, "AUTO", a);   // xAUTOx
+    editor->SetDocument(d);
+    editor->ProtectedProp = TProtectProps{c.prop};
+    editor->SetCPPosition(3);
+    VclTest::TypeText("q");
+    VclTest::PressKey(VK_BACK);
+    EXPECT_EQ(Text(), "xAUTOx") << c.bit;
+    editor->ProtectedProp = TProtectProps{};
+    VclTest::TypeText("q");
+    EXPECT_EQ(Text(), "xAUqTOx") << c.bit;
+  }
 }
 
 TEST_F(WPRichTextTest, UndoTakesTypingBackAsOneStepAndRedoRestoresIt) {
@@ -267,6 +297,23 @@ TEST_F(WPRichTextTest, TabTypesATabOrMovesTheFocus) {
   VclTest::PressKey(VK_TAB);
   EXPECT_EQ(Text(), "\t");
   EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(WPRichTextTest, TabWalksTheCellsOfATable) {
+  Show();
+  editor->AddTable(2, 1);
+  VclTest::TypeText("a");
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(editor->GetColNumberInRow(), 1);
+  VclTest::TypeText("b");
+  VclTest::PressKey(VK_TAB);
+  EXPECT_EQ(editor->GetTableRowCount(), 2) << "a new row after the last cell";
+  EXPECT_EQ(editor->GetRowNumberInTable(), 1);
+  EXPECT_EQ(editor->GetColNumberInRow(), 0);
+  VclTest::PressKey(VK_TAB, TShiftState{ssShift});
+  EXPECT_EQ(editor->GetRowNumberInTable(), 0);
+  EXPECT_EQ(editor->GetSelAsStr(), "b");
+  EXPECT_EQ(editor->Document().Par(0).Text(), "a");
 }
 
 TEST_F(WPRichTextTest, ModifiedFlagAndRightClickReachTheirEvents) {

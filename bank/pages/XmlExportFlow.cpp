@@ -1,0 +1,49 @@
+// The export commands' flow after the file is written.
+#include "bank/pages/XmlExportFlow.h"
+
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "bank/model/XmlExporter.h"
+#include "bank/pages/FXSDEval.h"
+
+namespace {
+
+void discard(const TKaXSDExporter& exporter)
+{
+    if (exporter.XMLFileName.IsEmpty())
+        return;
+    try {
+        RemoveFile(exporter.XMLFileName);
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Upozornění", KaBox::Ok | KaBox::IconWarning);
+    }
+}
+
+}  // namespace
+
+TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const TKaString& checkMessages,
+                                  TFXSDEval& window, bool announceSuccess)
+{
+    TXmlExportOutcome outcome;
+    if (!exported || !checkMessages.IsEmpty()) {
+        TKaString text = exporter.GetErrors();
+        text += "\n";
+        text += checkMessages;
+        outcome.ErrorsShown = true;
+        window.ShowErrors(AnsiString(text.c_str()));
+        discard(exporter);
+        return outcome;
+    }
+    const TKaString warnings = exporter.GetWarnings();
+    if (!warnings.IsEmpty()) {
+        outcome.WarningsShown = true;
+        if (window.ShowWarnings(AnsiString(warnings.c_str())) != 1) {
+            discard(exporter);
+            return outcome;
+        }
+    }
+    outcome.Kept = true;
+    if (announceSuccess)
+        KaMessageBox("Výstup do XML byl úspěšně dokončen", "Upozornění", KaBox::Ok | KaBox::IconInformation);
+    return outcome;
+}

@@ -1,0 +1,24 @@
+// What follows an XML export written to a file, as the export commands run
+// it: a failed export, or one with messages of the program's own checks,
+// shows the errors in the evaluation window and deletes the file; a
+// successful one shows its warnings with the question whether to keep the
+// output (the answer NE deletes the file), and otherwise, when asked to,
+// announces the success.
+#pragma once
+
+#include "Kalix/core/Kastring.h"
+
+class TKaXSDExporter;
+class TFXSDEval;
+
+struct TXmlExportOutcome {
+    bool Kept = false;         // the file stays
+    bool ErrorsShown = false;  // the evaluation window listed errors
+    bool WarningsShown = false;
+};
+
+// exported: the result of ExportToXml; checkMessages: the messages of the
+// identification checks (empty when none). The file is the exporter's
+// XMLFileName.
+TXmlExportOutcome FinishXmlExport(TKaXSDExporter& exporter, bool exported, const TKaString& checkMessages,
+                                  TFXSDEval& window, bool announceSuccess);
