@@ -43,6 +43,7 @@ void applyMargins(TTextHeader& h)
 
 namespace {
 bool g_spellTried = false;
+std::string g_spellLanguage = "cs_CZ";
 std::unique_ptr<spell::TSpeller> g_speller;  // set only when initialised
 
 std::string userDictionary()
@@ -63,7 +64,7 @@ void InitSpelling()
         return;
     g_spellTried = true;
     auto speller = std::make_unique<spell::TSpeller>();
-    if (!speller->Open("cs_CZ"))
+    if (!speller->Open(g_spellLanguage))
         throw Exception("nelze otevřít hlavní slovník");
     speller->AddWordList(std::string(GetExeDir().c_str()) + "TARNEL.DIC");
     speller->AddWordList(userDictionary());
@@ -85,8 +86,9 @@ bool SpellingAvailable()
     return probe.Open("cs_CZ");
 }
 
-void ResetSpelling()
+void ResetSpelling(const char* language)
 {
+    g_spellLanguage = language ? language : "cs_CZ";
     g_spellTried = false;
     g_speller.reset();
 }

@@ -30,8 +30,9 @@ void InitSpelling();
 void SpellCheckWord(const std::string& word, int& res);
 // Whether the Czech dictionary is installed (enables the spelling command).
 bool SpellingAvailable();
-// Forgets the speller (tests): the next use initialises again.
-void ResetSpelling();
+// Forgets the speller (tests): the next use initialises again, with the
+// dictionary of the language given.
+void ResetSpelling(const char* language = "cs_CZ");
 
 class TFTextEditorFrame : public TKaFrame {
 public:

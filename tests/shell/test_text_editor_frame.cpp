@@ -292,3 +292,43 @@ TEST_F(TextEditorFrameTest, WordListsAreKnownFromTheStart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextEditorFrameTest, AddKeepsTheFormattingOfTheOccurrences)
+{
+    Ed()->SetRtfText("{\\rtf1\\ansi {\\b Vestorex} a {\\i Vestorex}}");
+    Ed()->SpellCheckAll();
+    ASSERT_TRUE(Ed()->IsMisspelled("Vestorex"));
+    Ed()->SetCPPosition(2);
+    Menu("Přidat do slovníku");
+    EXPECT_FALSE(Ed()->IsMisspelled("Vestorex"));
+    EXPECT_TRUE(Ed()->Document().GetAttr(0).style & richedit::afsBold);
+    EXPECT_TRUE(Ed()->Document().GetAttr(11).style & richedit::afsItalic);
+    EXPECT_EQ(Ed()->GetCPPosition(), 2u);
+}
+
+TEST_F(TextEditorFrameTest, FailedInitialisationRaisesOnceThenChecksNothing)
+{
+    ResetSpelling("xx_XX");
+    int res = 0;
+    try {
+        SpellCheckWord("strecha", res);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.Message.c_str()), "nelze otevřít hlavní slovník");
+    }
+    // From now on nothing is checked and nothing marked.
+    res = 0;
+    EXPECT_NO_THROW(SpellCheckWord("strecha", res));
+    EXPECT_EQ(res, 0);
+    Ed()->InsertTextAtCP("strecha ");
+    Ed()->SpellCheckAll();
+    EXPECT_FALSE(Ed()->IsMisspelled("strecha"));
+    Ed()->SetCPPosition(1);
+    const auto items = Menu();
+    EXPECT_FALSE(Has(items, "Přeskakovat"));
+    EXPECT_TRUE(Has(items, "Vložit jako pole"));
+}
+
+}  // namespace
