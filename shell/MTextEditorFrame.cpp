@@ -339,7 +339,13 @@ void TFTextEditorFrame::insertSelectionAsField()
 void TFTextEditorFrame::KaRichText1SpellCheckWord(TObject*, const std::string& word, int& res)
 {
     res = 0;
-    SpellCheckWord(word, res);
+    // Called while a key is typed: a failed start is told once here, and
+    // the key still goes into the text.
+    try {
+        SpellCheckWord(word, res);
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
+    }
 }
 
 void TFTextEditorFrame::addSpellingSection()

@@ -332,3 +332,16 @@ TEST_F(TextEditorFrameTest, FailedInitialisationRaisesOnceThenChecksNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextEditorFrameTest, FailedStartWhileTypingKeepsTheTypedText)
+{
+    ResetSpelling("xx_XX");
+    Type("strecha je ");
+    EXPECT_EQ(Plain(), "strecha je ");
+    EXPECT_TRUE(boxes.Has("nelze otevřít hlavní slovník"));
+    EXPECT_FALSE(Ed()->IsMisspelled("strecha"));
+}
+
+}  // namespace
