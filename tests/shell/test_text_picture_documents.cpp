@@ -121,3 +121,47 @@ TEST_F(PictureDocumentTest, ApplicationStatusOpensPicturesAsPictureDocuments)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePicture)
+{
+    TKaFotoDocument doc;
+    const TKaString good = WritePicture<TPngImage>("ok.png", 5, 4);
+    {
+        TFileStream f(AnsiString(good.c_str()), fmOpenRead | fmShareDenyNone);
+        doc.Read(&f);
+    }
+    ASSERT_EQ(doc.Picture()->Width(), 5);
+    const std::string cases[] = {std::string(), std::string("\x89PNG\r\n\x1a\n", 8), std::string("BM\x01\x02", 4),
+                                 std::string("II*\0\x08\0\0\0", 8), std::string(1000, '\xFF'), "GIF89a"};
+    for (const std::string& bytes : cases) {
+        TMemoryStream s;
+        if (!bytes.empty())
+            s.Write(bytes.data(), static_cast<int>(bytes.size()));
+        s.Seek(0, soFromBeginning);
+        EXPECT_THROW(doc.Read(&s), EKaException) << bytes.size();
+        EXPECT_EQ(doc.Picture()->Width(), 5);
+    }
+    // The stream form is the picture file itself.
+    TMemoryStream out;
+    doc.Write(&out);
+    out.Seek(0, soFromBeginning);
+    TKaFotoDocument again;
+    again.Read(&out);
+    EXPECT_EQ(again.Picture()->Height(), 4);
+}
+
+TEST_F(PictureDocumentTest, ApplicationStatusOpensRtfAsTextDocuments)
+{
+    const TKaString file = folder->File("zprava.rtf");
+    {
+        std::ofstream out(Native(file), std::ios::binary);
+        out << "{\\rtf1\\ansi Zprava}";
+    }
+    KalixBasedApplication->OpenDocument(file);
+    ASSERT_EQ(DocumentCount(), 1);
+    EXPECT_STREQ(Active()->GetName(), "TKaTextDocument");
+}
+
+}  // namespace
