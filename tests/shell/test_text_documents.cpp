@@ -182,6 +182,16 @@ TEST_F(TextDocumentTest, CloseQuestion)
     w->FormCloseQuery(w, can);
     EXPECT_FALSE(can);
 
+    // With "Auto save" on an unnamed document is still asked about.
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdCancel};
+    w->FormCloseQuery(w, can);
+    EXPECT_FALSE(can);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(std::string(boxes.boxes[0].Text.c_str()).find(w->Caption().c_str()), std::string::npos);
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+
     // No closes without saving.
     boxes.answers = {KaBox::IdNo};
     can = false;
