@@ -1,4 +1,7 @@
 // The main window: components, menus and tool bars, tool states.
+#include "shell/EditingCommands.h"
+#include "shell/FormatToolBar.h"
+#include "shell/KaTextDocument.h"
 #include "shell/FMainWindow.h"
 
 #include "Kalix/controls/KaUndoStack.h"
@@ -120,9 +123,12 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     SetWindowState(wsMaximized);
     SetCaption(AnsiString("Vestora QZ, verze ") + ShellVersionText());
     InstallReviewWindowServices();
+    InstallEditingCommands(this);
+    InstallFormatToolBar(this);
     installDocumentUI();
     // The text and picture documents come with their own modules; without
     // them their commands stay disabled.
+    LinkTextDocuments();
     const bool text = TKaClass::FindClass("TKaTextDocument") != nullptr;
     BNewDoc->Enabled = text;
     Textoveditor1->Enabled = text;
