@@ -40,7 +40,12 @@ TKaForm::TKaForm(TComponent* AOwner) : TForm(AOwner)
     g_pendingExtra = nullptr;
 }
 
-TKaForm::~TKaForm() = default;
+TKaForm::~TKaForm()
+{
+    // A form freed without closing (by its owner, say) must not stay the
+    // application's active window.
+    if (KalixBasedApplication) KalixBasedApplication->ForgetDestroyedWnd(this);
+}
 
 void TKaForm::CreateWindowHandle(const TCreateParams& Params)
 {

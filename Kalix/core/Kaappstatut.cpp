@@ -581,6 +581,14 @@ bool TKaAppStatus::DeleteWnd(TKaForm* window)
     return DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window);
 }
 
+void TKaAppStatus::ForgetDestroyedWnd(TKaForm* window)
+{
+    if (ActiveWindow == window)
+        ActiveWindow = nullptr;
+    DeleteChildWnd(window);
+    DeletePopupWnd(window);
+}
+
 unsigned TKaAppStatus::GetNumChildWnd4Parent(TKaForm* parent) const
 {
     unsigned n = 0;

@@ -199,6 +199,10 @@ public:
     bool DeleteChildWnd(TKaForm* window);
     bool DeletePopupWnd(TKaForm* window);
     bool DeleteWnd(TKaForm* window);
+    // A window being destroyed without its close: it is no longer the active
+    // one, and child and popup records of it go; a document's record is left
+    // to the document's own close.
+    void ForgetDestroyedWnd(TKaForm* window);
     unsigned GetNumChildWnd4Parent(TKaForm* parent) const;
     TKaForm* GetChildWindow4Parent(TKaForm* parent, unsigned n) const;
 
