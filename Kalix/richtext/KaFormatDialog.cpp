@@ -102,7 +102,7 @@ TKaLabel* Label(TWinControl* parent, int x, int y, const AnsiString& text)
     Flatten(parent, x, y);
     auto* l = new TKaLabel(parent->Owner() ? parent->Owner() : parent);
     l->SetParent(parent);
-    l->SetBounds(x, y + 3, 8 * static_cast<int>(text.Length()) + 4, 16);
+    l->SetBounds(x, y + 3, 7 * static_cast<int>(text.Length()) + 4, 16);
     l->SetCaption(text);
     return l;
 }

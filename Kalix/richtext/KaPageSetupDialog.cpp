@@ -22,8 +22,8 @@ TFPagePropDlg::TFPagePropDlg(TComponent* AOwner) : TKaDlgForm(AOwner)
     SetCaption("Vlastnosti stránky");
     SetClientSize(560, 330);
     TKaGroupBox* fmt = Group(this, 8, 8, 260, 130, " Formát ");
-    Label(fmt, 10, 20, "Papír:");
-    KaSimpleComboBox1 = Combo(fmt, "KaSimpleComboBox1", 110, 20, 140);
+    Label(fmt, 10, 20, "Velikost papíru:");
+    KaSimpleComboBox1 = Combo(fmt, "KaSimpleComboBox1", 112, 20, 140);
     Label(fmt, 10, 48, "Šířka:");
     KaDoubleEdit1 = Double(fmt, "KaDoubleEdit1", 110, 48, 70, 2, 0.1, "cm", &KaUpDown1);
     KaDoubleEdit1->SetMinValue(5);
