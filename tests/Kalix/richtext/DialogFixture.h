@@ -13,21 +13,27 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaComboBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaMainEdit.h"
 #include "Kalix/richtext/KaFormatDialog.h"
 #include "RichTextFixture.h"
+#include "platform/vcl/NumberFormat.h"
 
 class DialogFixture : public RichTextFixture {
 protected:
     void SetUp() override
     {
         RichTextFixture::SetUp();
+        TNumberFormatSettings czech;
+        czech.DecimalSeparator = ',';
+        previousFormat = SetNumberFormatSettings(czech);
         Show();
     }
     void TearDown() override
     {
         TKaCustomDlg::BeforeModal = nullptr;
         RichTextFixture::TearDown();
+        SetNumberFormatSettings(previousFormat);
     }
     // The next dialog shown runs `drive` once it is on screen; a dialog the
     // driver leaves open is cancelled, so a failing test never hangs.
@@ -63,6 +69,7 @@ protected:
         c->SelectItem(index);
         VclTest::ProcessMessages();
     }
+    TNumberFormatSettings previousFormat;
     static void Screen(TKaDlgForm* f, const std::string& name)
     {
         EXPECT_TRUE(rttest::SaveScreen(f->Peer(), name));
