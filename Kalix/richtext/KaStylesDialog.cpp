@@ -120,7 +120,7 @@ TFStylesDlg::TFStylesDlg(TComponent* AOwner) : TKaDlgForm(AOwner)
     KaButton5->OnClick = [this](TObject*) { DeleteStyle(); };
     Group(this, 216, 10, 336, 130, " Náhled odstavce ");
     KaRichText1 = MakePreview(this, KaStyleCollection1, 224, 28, 320, 104);
-    Group(this, 216, 150, 336, 56, " Náhled písma ");
+    Label(this, 224, 150, " Náhled písma ");
     KaLabel2 = FontLabel(this, 224, 170, 320, 30);
     Group(this, 216, 216, 336, 114, " Popis ");
     KaMemo1 = Memo(this, "KaMemo1", 224, 236, 320, 86);
@@ -346,7 +346,7 @@ TFStylePropDlg::TFStylePropDlg(TComponent* AOwner) : TKaDlgForm(AOwner)
     ShowInvisible(KaRichText1, true);
     Group(this, 8, 228, 330, 84, " Popis ");
     KaMemo1 = Memo(this, "KaMemo1", 16, 246, 314, 60);
-    Group(this, 346, 228, 186, 84, " Náhled písma ");
+    Label(this, 354, 228, " Náhled písma ");
     KaLabel4 = FontLabel(this, 354, 250, 170, 50);
     KaButton3 = Button(this, "KaButton3", 8, 324, 90, "Formát...");
     KaPopupMenu1 = new TPopupMenu(this);
