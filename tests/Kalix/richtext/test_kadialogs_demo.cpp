@@ -31,7 +31,7 @@ TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
         text->SetVisible(false);
         return static_cast<TWPRichText*>(text->Editor());
     };
-    auto* window = new TWPEditorForm(nullptr);
+    auto* window = CreateComponent<TWPEditorForm>(nullptr);
     TWPEditorForm::EditorFactory = nullptr;
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(window->Editor(), text->Editor());
@@ -139,7 +139,8 @@ TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
     ASSERT_TRUE(window->ClickButton("dlgBorders"));
     EXPECT_EQ(opened, 6);
 
-    window->SetBounds(40, 40, 900, 700);
+    VclTest::ProcessMessages();
+    window->Realign();
     VclTest::ProcessMessages();
     EXPECT_TRUE(rttest::SaveScreen(window->Peer(), "kadialogs_demo_window"));
     std::string pdf = rttest::ScreensDir() + "/kadialogs_demo.pdf";
