@@ -354,7 +354,7 @@ void TFBorderDlg::Ok()
 bool TKaBorderDlg::Execute()
 {
     if (!RichText || RichText->Document().ParCount() == 0 || RichText->GetActivePar() < 0) return false;
-    std::unique_ptr<TFBorderDlg> form(new TFBorderDlg(nullptr));
+    std::unique_ptr<TFBorderDlg> form(CreateComponent<TFBorderDlg>(nullptr));
     form->EditedText = RichText;
     int first = 0, last = 0;
     RichText->Editor()->GetSelectedPars(first, last);

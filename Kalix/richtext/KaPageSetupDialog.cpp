@@ -122,7 +122,7 @@ void TKaPageDlg::CopyActivePage()
 bool TKaPageDlg::Execute()
 {
     if (!RichText) return false;
-    std::unique_ptr<TFPagePropDlg> form(new TFPagePropDlg(nullptr));
+    std::unique_ptr<TFPagePropDlg> form(CreateComponent<TFPagePropDlg>(nullptr));
     FForm = form.get();
     CopyActivePage();
     form->Header = &RichText->Header();

@@ -253,7 +253,7 @@ void TKaParDlg::SetSpacing()
 bool TKaParDlg::Execute()
 {
     if (!RichText || RichText->Document().ParCount() == 0 || RichText->GetActivePar() < 0) return false;
-    std::unique_ptr<TFParPropDlg> form(new TFParPropDlg(nullptr));
+    std::unique_ptr<TFParPropDlg> form(CreateComponent<TFParPropDlg>(nullptr));
     FForm = form.get();
     form->EditedText = RichText;
     form->SavedCaret = RichText->GetCPPosition();

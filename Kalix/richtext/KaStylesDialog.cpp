@@ -221,7 +221,7 @@ int TFStylesDlg::RunProp(TFStylePropDlg* f)
 
 void TFStylesDlg::NewStyle()
 {
-    std::unique_ptr<TFStylePropDlg> f(new TFStylePropDlg(nullptr));
+    std::unique_ptr<TFStylePropDlg> f(CreateComponent<TFStylePropDlg>(nullptr));
     f->ListCopy = KaStyleCollection1;
     f->SetCaption("Nový styl");
     f->KaStyleCollection1->richedit::TStyleCollection::Assign(*KaStyleCollection1);
@@ -239,7 +239,7 @@ void TFStylesDlg::EditStyle()
     if (sel < 0) return;
     TParStyle* s = KaStyleCollection1->Find(KaListBox1->GetCurSelText().c_str());
     if (!s) return;
-    std::unique_ptr<TFStylePropDlg> f(new TFStylePropDlg(nullptr));
+    std::unique_ptr<TFStylePropDlg> f(CreateComponent<TFStylePropDlg>(nullptr));
     f->ListCopy = KaStyleCollection1;
     f->SetCaption("Úprava stylu");
     f->KaStyleCollection1->richedit::TStyleCollection::Assign(*KaStyleCollection1);
@@ -300,7 +300,7 @@ void TFStylesDlg::Ok()
 bool TKaStylesDlg::Execute()
 {
     if (!StyleCollection) return false;
-    std::unique_ptr<TFStylesDlg> form(new TFStylesDlg(nullptr));
+    std::unique_ptr<TFStylesDlg> form(CreateComponent<TFStylesDlg>(nullptr));
     FForm = form.get();
     form->Edited = StyleCollection;
     form->RichText = RichText;

@@ -91,7 +91,7 @@ void TFTableDlg::Ok()
 bool TKaTableDlg::Execute()
 {
     if (!RichText || RichText->Document().ParCount() == 0 || RichText->GetActivePar() < 0) return false;
-    std::unique_ptr<TFTableDlg> form(new TFTableDlg(nullptr));
+    std::unique_ptr<TFTableDlg> form(CreateComponent<TFTableDlg>(nullptr));
     form->EditedText = RichText;
     for (const char* t : {"Vlevo", "Na střed", "Vpravo"}) form->KaSimpleComboBox1->AddItem(t);
     auto* ed = RichText->Editor();

@@ -247,7 +247,7 @@ void TFTabsDlg::Ok()
 bool TKaTabsDlg::Execute()
 {
     if (!RichText || RichText->Document().ParCount() == 0 || RichText->GetActivePar() < 0) return false;
-    std::unique_ptr<TFTabsDlg> form(new TFTabsDlg(nullptr));
+    std::unique_ptr<TFTabsDlg> form(CreateComponent<TFTabsDlg>(nullptr));
     FForm = form.get();
     form->EditedText = RichText;
     form->Header = &RichText->Header();
