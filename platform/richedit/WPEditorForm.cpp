@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -143,6 +144,63 @@ void TMenuHost::Build() {
   Add(table, "tableSplit", QStringLiteral("Rozdělit buňku"), [](TWPRichText* e) { e->SplitCell(); });
 }
 
+// The strip of command buttons a caller adds to the window.
+class TButtonHost : public TCustomControl {
+public:
+  explicit TButtonHost(TComponent* owner) : TCustomControl(owner) {
+    FHeight = 30;
+    SetColor(clBtnFace);
+  }
+  QPushButton* Add(const std::string& name, const std::string& caption, std::function<void()> run) {
+    HandleNeeded();
+    if (!layout_) return nullptr;
+    auto* b = new QPushButton(QStringFromAnsi(AnsiString(caption.c_str())), Peer());
+    b->setObjectName(QString::fromLatin1(name.c_str()));
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QPushButton::clicked, b, [run] { RunGuarded([&] { run(); }); });
+    layout_->insertWidget(layout_->count() - 1, b);
+    return b;
+  }
+  QPushButton* Find(const std::string& name) {
+    return Peer() ? Peer()->findChild<QPushButton*>(QString::fromLatin1(name.c_str())) : nullptr;
+  }
+
+protected:
+  void CreateWnd() override {
+    TCustomControl::CreateWnd();
+    if (layout_ || !Peer()) return;
+    layout_ = new QHBoxLayout(Peer());
+    layout_->setContentsMargins(2, 2, 2, 2);
+    layout_->addStretch(1);
+  }
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clBtnFace);
+    Canvas()->FillRect(ClientRect());
+  }
+
+private:
+  QHBoxLayout* layout_ = nullptr;
+};
+
+std::function<TWPRichText*(TWPEditorForm*)> TWPEditorForm::EditorFactory;
+
+QWidget* TWPEditorForm::AddButton(const std::string& name, const std::string& caption, std::function<void()> onClick) {
+  if (!buttonHost_) {
+    buttonHost_ = new TButtonHost(this);
+    buttonHost_->SetParent(this);
+    buttonHost_->SetTop(ruler_ ? ruler_->Top() + ruler_->Height() : 90);
+    buttonHost_->SetAlign(alTop);
+  }
+  return buttonHost_->Add(name, caption, std::move(onClick));
+}
+
+bool TWPEditorForm::ClickButton(const std::string& name) {
+  QPushButton* b = buttonHost_ ? buttonHost_->Find(name) : nullptr;
+  if (!b) return false;
+  b->click();
+  return true;
+}
+
 TWPEditorForm::TWPEditorForm(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Textový editor");
   SetBounds(80, 80, 820, 640);
@@ -162,7 +220,8 @@ TWPEditorForm::TWPEditorForm(TComponent* AOwner) : TForm(AOwner) {
   status_->SetHeight(22);
   status_->SetAlign(alBottom);
   for (int w : {160, 120, 60}) status_->Panels()->Add()->SetWidth(w);
-  editor_ = new TWPRichText(this);
+  editor_ = EditorFactory ? EditorFactory(this) : nullptr;
+  if (!editor_) editor_ = new TWPRichText(this);
   editor_->SetParent(this);
   editor_->SetAlign(alClient);
   editor_->SetViewOptions(TWPViewOptions{wpShowInvisibleText, wpShowGridlines});

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Forms.h"
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -40,12 +41,23 @@ public:
   // The status bar's texts follow the editor.
   void UpdateStatus();
 
+  // Makes the editor of the next form created (a derived editor of a
+  // higher layer, parented and aligned by the form); none or a null
+  // answer: the form's own TWPRichText.
+  static std::function<TWPRichText*(TWPEditorForm* form)> EditorFactory;
+  // A push button on the form's command strip (below the tool bar), found
+  // again by its object name; clicking it runs onClick.
+  QWidget* AddButton(const std::string& name, const std::string& caption, std::function<void()> onClick);
+  // Clicks the button as the user does; false when there is none.
+  bool ClickButton(const std::string& name);
+
 private:
   TWPRichText* editor_ = nullptr;
   TWPToolBar* toolBar_ = nullptr;
   TWPRuler* ruler_ = nullptr;
   TStatusBar* status_ = nullptr;
   class TMenuHost* menuHost_ = nullptr;
+  class TButtonHost* buttonHost_ = nullptr;
 };
 
 }  // namespace richedit
