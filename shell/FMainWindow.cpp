@@ -1,4 +1,5 @@
 // The main window: components, menus and tool bars, tool states.
+#include "shell/KaTextDocument.h"
 #include "shell/FMainWindow.h"
 
 #include "Kalix/controls/KaUndoStack.h"
@@ -123,6 +124,7 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     installDocumentUI();
     // The text and picture documents come with their own modules; without
     // them their commands stay disabled.
+    LinkTextDocuments();
     const bool text = TKaClass::FindClass("TKaTextDocument") != nullptr;
     BNewDoc->Enabled = text;
     Textoveditor1->Enabled = text;

@@ -153,12 +153,11 @@ TEST_F(MainWindowTest, NewEstimateUnnamedWithoutRequiredNameAndSaveAsksForOne)
 TEST_F(MainWindowTest, NewTextDocumentIsNoBankEstimate)
 {
     ShellMemoryOptions().SetBool("Program", "Required name", false);
-    // Without the text document kind the command is disabled and makes
-    // nothing (certainly no estimate).
-    EXPECT_FALSE(main->BNewDoc->Enabled);
+    // The command makes a text document, certainly no estimate.
+    EXPECT_TRUE(main->BNewDoc->Enabled);
     main->BNewDocClick(main->BNewDoc);
-    main->Textoveditor1->Click();
-    EXPECT_EQ(DocumentCount(), 0);
+    ASSERT_EQ(DocumentCount(), 1);
+    EXPECT_STREQ(Active()->GetName(), "TKaTextDocument");
 }
 
 TEST_F(MainWindowTest, OpenByFilterRowAndTheBackupCopy)
@@ -198,10 +197,12 @@ TEST_F(MainWindowTest, OpenByFilterRowAndTheBackupCopy)
     AnswerFileDialog(bak2, 1);
     main->BOpen->Click();
     EXPECT_FALSE(Active()->ReadOnly);
-    // Rows 2 and 3 need their document kinds; without them nothing opens.
+    // Row 2 opens a text document (a missing file as an empty one); row 3
+    // needs the picture document kind.
     AnswerFileDialog(folder->File("text.rtf"), 2);
     main->BOpen->Click();
-    EXPECT_EQ(DocumentCount(), 3);
+    ASSERT_EQ(DocumentCount(), 4);
+    EXPECT_STREQ(Active()->GetName(), "TKaTextDocument");
 }
 
 TEST_F(MainWindowTest, SaveWithoutActiveDocumentDoesNothing)

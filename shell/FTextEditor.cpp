@@ -1,0 +1,117 @@
+// The text document window.
+#include "shell/FTextEditor.h"
+
+#include "Kalix/controls/KaBars.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "platform/richedit/WPRichText.h"
+#include "platform/vcl/BarControls.h"
+#include "shell/FMainWindow.h"
+#include "shell/KaTextDocument.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/ShellOptions.h"
+#include "shell/ShellUtils.h"
+
+namespace {
+TStatusPanels* mainPanels()
+{
+    return FMainWindow && FMainWindow->KaStatusBar1 ? FMainWindow->KaStatusBar1->Panels() : nullptr;
+}
+
+void addPanel(TStatusPanels* panels, int width, TAlignment align, TStatusPanelStyle style = psText,
+              const AnsiString& text = AnsiString())
+{
+    TStatusPanel* p = panels->Add();
+    p->SetWidth(width);
+    p->SetAlignment(align);
+    p->Style = style;
+    if (!text.IsEmpty())
+        p->SetText(text);
+}
+}  // namespace
+
+TFTextEditor::TFTextEditor(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetCaption("Textový editor");
+    SetFormStyle(fsMDIChild);
+    SetWindowState(wsMaximized);
+    Position = poDefault;
+    SetBounds(0, 0, 760, 520);
+
+    FTextEditorFrame1 = new TFTextEditorFrame(this);
+    FTextEditorFrame1->SetParent(this);
+    FTextEditorFrame1->SetAlign(alClient);
+
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    FormCreate(this);
+    SetVisible(true);
+}
+
+TFTextEditor::~TFTextEditor() = default;
+
+void TFTextEditor::SetPreview(bool preview) { FTextEditorFrame1->SetPreview(preview); }
+
+void TFTextEditor::clearPanels()
+{
+    if (TStatusPanels* panels = mainPanels())
+        panels->Clear();
+}
+
+void TFTextEditor::FormCreate(TObject*)
+{
+    FTextEditorFrame1->ApplyPageOptions();
+    if (TStatusPanels* panels = mainPanels()) {
+        panels->Clear();
+        addPanel(panels, 140, taCenter);
+        addPanel(panels, 50, taCenter);
+    }
+}
+
+void TFTextEditor::FormActivate(TObject*)
+{
+    FTextEditorFrame1->ApplyPageOptions();
+    if (TStatusPanels* panels = mainPanels()) {
+        panels->Clear();
+        addPanel(panels, 70, taLeftJustify, psOwnerDraw, "ButtonPanel");
+        addPanel(panels, 140, taCenter);
+        addPanel(panels, 50, taCenter);
+    }
+}
+
+void TFTextEditor::FormDeactivate(TObject*) { clearPanels(); }
+
+void TFTextEditor::FormDestroy(TObject*) { clearPanels(); }
+
+void TFTextEditor::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+
+void TFTextEditor::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = true;
+    TKaTextDocument* doc = Document;
+    if (!doc || FTextEditorFrame1->KaRichText1->ReadOnly() || doc->ReadOnly || doc->Saved)
+        return;
+    int answer;
+    const bool named = !doc->FileName.IsEmpty();
+    if (ShellOptions().GetBool("Program", "Auto save") && named) {
+        answer = KaBox::IdYes;
+    } else {
+        TKaString text("Textový dokument ");
+        text += named ? GetName(doc->FileName) : TKaString(Caption().c_str());
+        text += "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n";
+        answer = KaMessageBox(text, "Upozornění", KaBox::YesNoCancel | KaBox::IconQuestion);
+    }
+    if (answer == KaBox::IdYes) {
+        CommitActiveControl(this);
+        // A save that did not happen (its dialog cancelled, the write
+        // failed) keeps the window and the text.
+        if (!TFMainWindow::SaveDocument(doc))
+            answer = KaBox::IdCancel;
+    }
+    if (answer == KaBox::IdCancel)
+        CanClose = false;
+}
