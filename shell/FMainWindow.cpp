@@ -11,6 +11,7 @@
 #include "platform/vcl/MenuBar.h"
 #include "shell/AutoSave.h"
 #include "shell/FPosudek.h"
+#include "shell/OutputCommands.h"
 #include "shell/ShellComboBox.h"
 #include "shell/ShellOptions.h"
 #include "shell/ShellToolButton.h"
@@ -123,6 +124,7 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaRichText1->SetParent(this);
 
     VexaApplication = new TKaAppStatus(this);
+    InstallOutputCommands(this);
     VexaApplication->SetName("VexaApplication");
 
     if (Globals) {
