@@ -3,7 +3,10 @@
 #include "ReportTestSupport.h"
 
 #include "Kalix/richtext/KaReportFormat.h"
+#include "reports/ReportContext.h"
+#include "reports/ReportFunctions.h"
 #include "shell/ReportBuild.h"
+#include "shell/Startup.h"
 
 using namespace reporttest;
 
@@ -133,6 +136,25 @@ TEST_F(ReportBuildTest, ATemplateThatYieldsNothingLeavesTheLastReport)
     EXPECT_EQ(BuildReportText(main, review), nullptr);
     EXPECT_EQ(ReportText(), before);
     EXPECT_EQ(main->KaReporter1->DataStack().Depth(), 0u);
+}
+
+TEST_F(ReportBuildTest, StartUpWiresTheEngine)
+{
+    TStartupServices& s = StartupServices();
+    EXPECT_EQ(s.InstallPageFieldHook, &InstallPageFieldHook);
+    ASSERT_TRUE(s.RegisterReportFunctions);
+    ASSERT_TRUE(s.InitReportProfiles);
+    s.RegisterReportFunctions(main);
+    EXPECT_EQ(GetReportOptionGroupSource(), &GetOptionGroup);
+    // The bank's cost-value block took its place before the registration.
+    EXPECT_TRUE(main->KaReporter1->FindFuncFce("PrepareDataVecna"));
+    int found = 0;
+    for (const TReportFceEntry& e : ReportFunctionTable())
+        found += e.Kind == RFK_FUNCTION && main->KaReporter1->FindFuncFce(e.Name) != nullptr;
+    EXPECT_GT(found, 20);
+    EXPECT_TRUE(main->KaReporter1->MessagePump);
+    main->KaReporter1->MessagePump();
+    EXPECT_FALSE(main->KaRichText1->Visible());
 }
 
 }  // namespace
