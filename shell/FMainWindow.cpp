@@ -7,10 +7,13 @@
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kacomdef.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
 #include "shell/AutoSave.h"
 #include "shell/FPosudek.h"
+#include "shell/OutputCommands.h"
 #include "shell/ShellComboBox.h"
 #include "shell/ShellOptions.h"
 #include "shell/ShellToolButton.h"
@@ -110,7 +113,20 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaUndoStack1 = new TKaUndoStack(this);
     KaUndoStack1->SetName("KaUndoStack1");
 
+    // The report engine and the hidden rich text reports are built on.
+    KaReporter1 = new TKaReporter(this);
+    KaReporter1->SetName("KaReporter1");
+    KaReporter1->MessagePump = [] {
+        if (Application)
+            Application->ProcessMessagesWithoutInput();
+    };
+    KaRichText1 = new TKaRichText(this);
+    KaRichText1->SetName("KaRichText1");
+    KaRichText1->SetVisible(false);
+    KaRichText1->SetParent(this);
+
     VexaApplication = new TKaAppStatus(this);
+    InstallOutputCommands(this);
     VexaApplication->SetName("VexaApplication");
 
     if (Globals) {

@@ -21,6 +21,7 @@
 
 class TKaRichText;       // the rich-text control (rich-text module)
 class TKaReporter;       // the report engine (rich-text module)
+class TKaReview;
 class TKaUndoStack;
 class TShellToolButton;
 class TShellComboBox;
@@ -254,6 +255,21 @@ public:
     void KaUndoStack1Change(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
+
+    // --- Reports ---
+    // Copies the number symbols of the "Print" options into the engine.
+    static void SetReporterSymbols(TKaReporter* reporter);
+    // Output commands (OutputCommands.cpp) and printing (ReportPrint.cpp).
+    void BPreviewClick(TObject* Sender);
+    void BEditClick(TObject* Sender);
+    void BWordClick(TObject* Sender);
+    void MRTFClick(TObject* Sender);
+    void MPDFClick(TObject* Sender);
+    void MObjectClick(TObject* Sender);
+    void Print(TObject* Sender);
+    // The review's report as PDF beside its file (overwrite: without asking;
+    // name: the file to place it beside, the review's own when empty).
+    bool PDFCreate(TKaReview* review, bool overwrite, const TKaString& name);
 
     // --- Auto-save ---
     void AutoSave(TObject* Sender);

@@ -16,6 +16,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/FolderCleanup.h"
 #include "shell/Options.h"
+#include "reports/ReportFunctions.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 
@@ -132,6 +133,8 @@ void ShutDownApplication()
     });
 
     Step("smazat dočasné soubory", [] { EmptyFolderTree(GetExeDir() + "Temp/"); });
+
+    Step("uvolnit data výstupních funkcí", [] { ExitReportFunctionUnit(); });
 
     Step("uvolnit typy posudků", [] { TKaRegReviewHierarchy::Clear(); });
 

@@ -30,6 +30,7 @@
 #include "platform/win/RegistryStore.h"
 #include "platform/win/UserChannels.h"
 #include "shell/Options.h"
+#include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/Shutdown.h"
 #include "shell/SingleInstance.h"
@@ -131,6 +132,8 @@ TStartupServices DefaultStartupServices()
     s.CreateGlobalStyleCollection = &TKaRichText::CreateGlobalStyleCollection;  // loads "kastyles.ini" too
     s.SaveAndFreeGlobalStyles = &TKaRichText::FreeGlobalStyleCollection;
     s.InitReportProfiles = &InitMainWindowReportProfiles;
+    s.RegisterReportFunctions = &RegisterMainWindowReportFunctions;
+    s.InstallPageFieldHook = &InstallPageFieldHook;
     // CheckReviewVariants (CheckReviewTypeVariants of the review model) is
     // set once every valuation unit the descriptors name is part of the
     // program: until then the check would stop every start.

@@ -2,6 +2,9 @@
 
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "bank/model/PrepareDataVecna.h"
+#include "reports/ReportContext.h"
+#include "reports/ReportFunctions.h"
 #include "platform/vcl/Forms.h"
 #include "shell/AutoSave.h"
 #include "shell/FDBPorovTrhMsg.h"
@@ -36,6 +39,16 @@ void InitMainWindowReportProfiles(TFMainWindow* main)
     // The report engine reads its system profiles ("sysprof.dat", "sysvar.rtf").
     if (main && main->KaReporter1)
         main->KaReporter1->InitProfiles(true, false);
+}
+
+void RegisterMainWindowReportFunctions(TFMainWindow* main)
+{
+    // The report functions read the program options; the bank's cost-value
+    // block takes its place in the table before the names are registered.
+    SetReportOptionGroupSource(&GetOptionGroup);
+    RegisterQZReportPreparation(&InstallReviewReportFunction, nullptr);
+    if (main && main->KaReporter1)
+        RegisterReportFunctions(main->KaReporter1);
 }
 
 void CreateWaitMessageForm()

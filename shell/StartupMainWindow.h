@@ -15,6 +15,9 @@ void CreateWaitMessageForm();
 // Start-up step 14.1: the main window's report engine builds its profile
 // store (nothing while the window has no engine).
 void InitMainWindowReportProfiles(TFMainWindow* main);
+// Start-up step 16: the report functions of the valuation templates with
+// KaReporter1 (options source and the bank's cost-value block first).
+void RegisterMainWindowReportFunctions(TFMainWindow* main);
 // Start-up step 14.2 to 14.5: catalogue and import menus, plug-ins, edit
 // commands, configuration hooks.
 void PrepareMainWindowCommands(TFMainWindow* main);

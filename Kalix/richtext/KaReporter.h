@@ -87,7 +87,7 @@ struct TTemplateItem {
 typedef richedit::TMergeContents TKaMergeContents;
 typedef std::function<void(TObject* Sender, const TKaString& inspname, TKaMergeContents& Contents,
                            TDataStack& DataStack)>
-    TKaMailMergeEvent;
+    TKaReportMailMergeEvent;
 
 class TKaReporter : public TComponent {
 public:
@@ -100,7 +100,7 @@ public:
     AnsiString VariantFileName;
     AnsiString UserVariantFileName;
     int IdAktualnihoProfilu() const { return m_idProfilu; }
-    TKaMailMergeEvent MailMergeEvent;
+    TKaReportMailMergeEvent MailMergeEvent;
 
     // Number characters and money suffix, set before each report.
     TKaRepNumberChars NumberChars;

@@ -133,6 +133,15 @@ std::string FieldText(const std::string& name, const TFieldContext& ctx) {
     hook = g_hook;
   }
   if (hook) return hook(name, ctx);
+  return DefaultFieldText(name, ctx);
+}
+
+TFieldTextHook GetFieldTextHook() {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  return g_hook;
+}
+
+std::string DefaultFieldText(const std::string& name, const TFieldContext& ctx) {
   if (name == "PAGE") return std::to_string(ctx.page);
   if (name == "NUMPAGES") return std::to_string(ctx.pageCount);
   return name;

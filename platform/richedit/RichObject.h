@@ -79,5 +79,10 @@ using TFieldTextHook = std::function<std::string(const std::string& name, const 
 // field its own name.
 void SetFieldTextHook(TFieldTextHook hook);
 std::string FieldText(const std::string& name, const TFieldContext& ctx);
+// The hook installed now (none: the default texts above), so that a new
+// hook can pass on what it does not answer itself.
+TFieldTextHook GetFieldTextHook();
+// The text without any hook.
+std::string DefaultFieldText(const std::string& name, const TFieldContext& ctx);
 
 }  // namespace richedit

@@ -99,7 +99,17 @@ bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrin
   TRichLayout layout(&doc);
   layout.SetView(PrintFlags());
   layout.Update();
-  std::vector<int> pages = PrintPageList(layout.PageCount(), job.fromPage, job.toPage, job.pages);
+  std::vector<int> pages;
+  if (job.pageList.empty()) {
+    pages = PrintPageList(layout.PageCount(), job.fromPage, job.toPage, job.pages);
+  } else {
+    for (int n : job.pageList) {
+      if (n < 1 || n > layout.PageCount()) continue;
+      if (job.pages == ppsOdd && n % 2 == 0) continue;
+      if (job.pages == ppsEven && n % 2 != 0) continue;
+      pages.push_back(n - 1);
+    }
+  }
   if (pages.empty()) {
     if (error) *error = "Ve zvoleném rozsahu není žádná stránka.";
     return false;

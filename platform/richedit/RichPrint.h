@@ -28,6 +28,9 @@ struct TRichPrintJob {
   int fromPage = 1;                 // 1-based range; toPage 0 = the last page
   int toPage = 0;
   TPrintPageSet pages = ppsAll;     // all, odd or even pages of the range
+  // When not empty, the pages to print (1-based, in this order) in place
+  // of the range; pages the document does not have are left out.
+  std::vector<int> pageList;
   int copies = 1;
   bool collate = true;
   std::string title;                // the job's name

@@ -77,7 +77,8 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
     EXPECT_TRUE(main->BOpen->Enabled);
     EXPECT_FALSE(main->MRTF->Enabled);
     EXPECT_FALSE(main->Options1->Enabled);
-    EXPECT_FALSE(main->BPrint->Enabled());
+    // Printing is wired: without a document it says so itself.
+    EXPECT_TRUE(main->BPrint->Enabled());
     // The clipboard commands start disabled.
     EXPECT_FALSE(main->MCut->Enabled);
     EXPECT_FALSE(main->BPastez->Enabled());

@@ -1,0 +1,379 @@
+#include "shell/OutputCommands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "Kalix/controls/MessageWindow.h"
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "model/Posudek.h"
+#include "platform/richedit/RtfWriter.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ShellOpen.h"
+#include "platform/win/FileSystem.h"
+#include "shell/FMainWindow.h"
+#include "shell/FTextEditor.h"
+#include "shell/KaTextDocument.h"
+#include "shell/Options.h"
+#include "shell/PageFields.h"
+#include "shell/ReportBuild.h"
+#include "shell/ShellUtils.h"
+
+namespace {
+
+const char* const kWarn = "Upozornění";
+const char* const kError = "Chyba";
+
+std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+
+TKaReview* ActiveReview()
+{
+    return KalixBasedApplication ? dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument()) : nullptr;
+}
+
+bool Commit()
+{
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    return !active || CommitActiveControl(active);
+}
+
+// The review's check: its text when it holds an error or a warning.
+TKaString ConsistencyText(TKaReview* review, bool& any)
+{
+    TKaConsistList list;
+    review->IsConsistent(list);
+    any = list.IsError() || list.IsWarning();
+    return any ? list.AsText() : TKaString();
+}
+
+TKaString Cannotwrite(const TKaString& target)
+{
+    return TKaString("Do souboru ") + target + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.";
+}
+
+// The target of a file output: beside the review's file (asking before
+// overwriting) or chosen in the save dialog. Empty: cancelled.
+TKaString ChooseTarget(TFMainWindow* main, TKaReview* review, const TKaString& name, bool overwrite,
+                       const char* extension, const char* defaultExt, const char* filter)
+{
+    TKaString file = review->FileName;
+    if (!file.IsEmpty()) {
+        TKaString target = ReportTargetName(name.IsEmpty() ? file : name, extension);
+        if (overwrite || !FileExist(target))
+            return target;
+        TKaString question;
+        question.PrintF("Soubor %s již existuje, chcete jej opravdu přepsat?", target.c_str());
+        if (KaMessageBox(question, kWarn, KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes)
+            return target;
+    }
+    TSaveDialog* d = main->SaveDialog1;
+    d->Title = "Otevřít externě";
+    TKaDataObject* folders = GetOptionGroup(OG_ADRESAR);
+    d->InitialDir = folders ? AnsiString(folders->GetString("Adresar").c_str()) : AnsiString();
+    d->DefaultExt = defaultExt;
+    d->FileName = "";
+    d->Options = TOpenOptions() << ofOverwritePrompt;
+    d->Filter = filter;
+    d->FilterIndex = 1;
+    if (!d->Execute())
+        return TKaString();
+    return TKaString(d->FileName.c_str());
+}
+
+// Moves the caret to the start and refreshes before the text is written.
+void PrepareForOtherPrograms(TKaRichText* text)
+{
+    text->Editor()->SetCPPosition(0);
+    text->Editor()->ReformatAll();
+}
+
+// The file written under a temporary name beside the target and renamed
+// into place.
+bool WriteBeside(const TKaString& target, const std::function<bool(const TKaString& temporary)>& write)
+{
+    TKaString temporary = target + ".part~";
+    const std::string nativeTemp = Native(temporary);
+    bool ok = false;
+    try {
+        ok = write(temporary);
+    } catch (...) {
+        ok = false;
+    }
+    if (ok && std::rename(nativeTemp.c_str(), Native(target).c_str()) == 0)
+        return true;
+    platform::DeleteFileAt(nativeTemp);
+    return false;
+}
+
+TObjectValuation g_objectValuation;
+
+}  // namespace
+
+TObjectValuation& ObjectValuation() { return g_objectValuation; }
+
+TKaString ReportTargetName(const TKaString& fileName, const char* extension)
+{
+    std::string s(fileName.c_str(), fileName.Length());
+    const size_t slash = s.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = s.rfind('.');
+    if (dot != std::string::npos && dot >= nameStart && dot > nameStart)
+        s.erase(dot);
+    s += extension;
+    return TKaString(s.c_str());
+}
+
+bool WriteReportRtf(TKaRichText* text, const TKaString& target)
+{
+    if (!text)
+        return false;
+    return WriteBeside(target, [text](const TKaString& temporary) {
+        richedit::TRtfWriteOptions options;
+        options.lineBreaksAsParagraphs = true;
+        options.fieldContext.pageCount = text->Editor()->PageCount();
+        const std::string rtf = richedit::TRtfWriter::Write(text->Document(), options);
+        return platform::WriteFileAtomic(Native(temporary), rtf.data(), rtf.size(), 0666, false) == 0;
+    });
+}
+
+bool WriteReportPdf(TKaRichText* text, const TKaString& target)
+{
+    if (!text)
+        return false;
+    return WriteBeside(target, [text](const TKaString& temporary) {
+        richedit::TPdfInfo info;
+        info.author = "Created by Vestora";
+        info.producer = "Tarnel-KVD spol. s r. o. ";
+        info.title = "Posudek";
+        info.jpegQuality = 75;
+        return text->Editor()->ExportPdf(AnsiString(temporary.c_str()), info);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Preview and edit
+
+namespace {
+
+// A new unnamed text document with a copy of the text, in its window.
+void OpenTextWindow(TKaRichText* text, bool preview)
+{
+    auto* doc = new TKaTextDocument();
+    doc->SetText(text);
+    TKaForm* window = doc->CreateWindow();
+    if (auto* editor = dynamic_cast<TFTextEditor*>(window))
+        editor->SetPreview(preview);
+    if (!window) {
+        delete doc;
+        return;
+    }
+    doc->Window = window;
+    if (KalixBasedApplication) {
+        KalixBasedApplication->InsertDocWnd(window, doc);
+        KalixBasedApplication->ChangeActiveWnd(window);
+    }
+    KaSetWindowCaption(window, doc->GetWindowCaption());
+    KaShowWindow(window);
+    if (window->CanFocus())
+        window->SetFocus();
+}
+
+void ShowReport(TFMainWindow* main, bool preview)
+{
+    CopyNumberText = "1";
+    if (!Commit())
+        return;
+    TKaReview* review = ActiveReview();
+    if (!review) {
+        KaMessageBox("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad.", kWarn,
+                     KaBox::Ok | KaBox::IconWarning);
+        return;
+    }
+    bool any = false;
+    const TKaString check = ConsistencyText(review, any);
+    if (any)
+        KaMessageBox(check, kWarn, KaBox::Ok | KaBox::IconWarning);
+    auto wait = std::make_unique<MessageWindow>("Probíhá výpočet posudku ...", crHourGlass);
+    TFMainWindow::SetReporterSymbols(main->KaReporter1);
+    TKaRichText* text = BuildReportText(main, review);
+    if (!text) {
+        wait.reset();
+        KaMessageBox(TKaString("Nelze zobrazit výpočet odhadu. ") + check, kError, KaBox::Ok | KaBox::IconError);
+        return;
+    }
+    OpenTextWindow(text, preview);
+}
+
+}  // namespace
+
+void TFMainWindow::BPreviewClick(TObject*) { ShowReport(this, true); }
+void TFMainWindow::BEditClick(TObject*) { ShowReport(this, false); }
+
+// ---------------------------------------------------------------------------
+// RTF, external program
+
+namespace {
+
+const char* const kRtfFilter = "Dokument ve formátu RTF (*.rtf)|*.rtf";
+const char* const kPdfFilter = "Dokument ve formátu PDF (*.pdf)|*.pdf";
+
+// Builds with the field flag raised; none: the RTF error box.
+TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review)
+{
+    FieldRenderFlag = true;
+    TKaRichText* text = nullptr;
+    try {
+        text = BuildReportText(main, review);
+    } catch (...) {
+        FieldRenderFlag = false;
+        throw;
+    }
+    FieldRenderFlag = false;
+    if (!text)
+        KaMessageBox("Nelze vytvořit výstup odhadu do formátu RTF. ", kError, KaBox::Ok | KaBox::IconError);
+    return text;
+}
+
+}  // namespace
+
+void TFMainWindow::BWordClick(TObject*)
+{
+    CopyNumberText.clear();
+    if (!Commit())
+        return;
+    TKaReview* review = ActiveReview();
+    if (!review) {
+        KaMessageBox("Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.", kWarn,
+                     KaBox::Ok | KaBox::IconWarning);
+        return;
+    }
+    auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
+    TKaRichText* text = BuildForRtf(this, review);
+    if (!text)
+        return;
+    const TKaString target = ChooseTarget(this, review, TKaString(), false, ".rtf", "RTF", kRtfFilter);
+    if (target.IsEmpty())
+        return;
+    PrepareForOtherPrograms(text);
+    // The page fields are written with their texts while the flag is up.
+    FieldRenderFlag = true;
+    const bool written = WriteReportRtf(text, target);
+    FieldRenderFlag = false;
+    if (!written) {
+        wait.reset();
+        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        return;
+    }
+    if (!ShellOpen(AnsiString(target.c_str()))) {
+        wait.reset();
+        KaMessageBox("Posudek nelze otevřít v externím editoru.", kError, KaBox::Ok | KaBox::IconError);
+    }
+}
+
+void TFMainWindow::MRTFClick(TObject*)
+{
+    if (!Commit())
+        return;
+    auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
+    CopyNumberText.clear();
+    TKaReview* review = ActiveReview();
+    if (!review) {
+        wait.reset();
+        KaMessageBox("Výstup do RTF nelze dokončit. Není aktivní žádný odhad.", kWarn, KaBox::Ok | KaBox::IconWarning);
+        return;
+    }
+    TKaRichText* text = BuildForRtf(this, review);
+    if (!text)
+        return;
+    const TKaString target = ChooseTarget(this, review, TKaString(), false, ".rtf", "RTF", kRtfFilter);
+    if (target.IsEmpty())
+        return;
+    PrepareForOtherPrograms(text);
+    FieldRenderFlag = true;
+    const bool written = WriteReportRtf(text, target);
+    FieldRenderFlag = false;
+    wait.reset();
+    if (!written) {
+        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        return;
+    }
+    KaMessageBox("Výstup do RTF byl úspěšně dokončen.", kWarn, KaBox::Ok | KaBox::IconInformation);
+}
+
+// ---------------------------------------------------------------------------
+// PDF
+
+bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString& name)
+{
+    if (!Commit() || !review)
+        return false;
+    TKaRichText* text = BuildReportText(this, review);
+    if (!text) {
+        KaMessageBox("Nelze vytvořit výstup odhadu ve formátu PDF. ", kError, KaBox::Ok | KaBox::IconError);
+        return false;
+    }
+    const TKaString target = ChooseTarget(this, review, name, overwrite, ".pdf", "PDF", kPdfFilter);
+    if (target.IsEmpty())
+        return false;
+    PrepareForOtherPrograms(text);
+    if (!WriteReportPdf(text, target)) {
+        KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
+        return false;
+    }
+    return true;
+}
+
+void TFMainWindow::MPDFClick(TObject*)
+{
+    CopyNumberText.clear();
+    TKaReview* review = ActiveReview();
+    if (!review) {
+        KaMessageBox("Odhad nelze převést do formátu PDF.. Není aktivní žádný odhad.", kWarn,
+                     KaBox::Ok | KaBox::IconWarning);
+        return;
+    }
+    auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
+    const bool done = PDFCreate(review, false, TKaString());
+    wait.reset();
+    if (done)
+        KaMessageBox("Výstup do PDF byl úspěšně dokončen", kWarn, KaBox::Ok | KaBox::IconInformation);
+}
+
+// ---------------------------------------------------------------------------
+// Value object (F9)
+
+void TFMainWindow::MObjectClick(TObject*)
+{
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    TObjectValuation& v = ObjectValuation();
+    if (!active || !v.IsObjectWindow || !v.BuildObjectReport || !v.IsObjectWindow(active))
+        return;
+    auto wait = std::make_unique<MessageWindow>("Oceňuje se objekt ...", crHourGlass);
+    if (!CommitActiveControl(active))
+        return;
+    SetReporterSymbols(KaReporter1);
+    if (!v.BuildObjectReport(this, active))
+        return;
+    wait.reset();
+    OpenTextWindow(KaRichText1, false);
+}
+
+// ---------------------------------------------------------------------------
+
+void InstallOutputCommands(TFMainWindow* main)
+{
+    if (!main)
+        return;
+    main->InstallCommand(main->MPreview, main->BPreview, [main](TObject* s) { main->BPreviewClick(s); });
+    main->InstallCommand(main->MEdit, main->BEdit, [main](TObject* s) { main->BEditClick(s); });
+    main->InstallCommand(main->MWord, main->BWord, [main](TObject* s) { main->BWordClick(s); });
+    main->InstallCommand(main->MRTF, nullptr, [main](TObject* s) { main->MRTFClick(s); });
+    main->InstallCommand(main->MPDF, nullptr, [main](TObject* s) { main->MPDFClick(s); });
+    main->InstallCommand(main->MObject, main->BObject, [main](TObject* s) { main->MObjectClick(s); });
+    main->InstallCommand(main->MPrint, main->BPrint, [main](TObject* s) { main->Print(s); });
+    main->InstallCommand(main->Tisk1, nullptr, [main](TObject* s) { main->Print(s); });
+}

@@ -1,0 +1,43 @@
+// The output commands of the main window: preview and edit of the report
+// in a text document window, the report as an RTF file (and opened in the
+// desktop's program for it), the report as a PDF file, and the valuation of
+// the active object (F9). Handlers are members of TFMainWindow; the main
+// window wires them with InstallOutputCommands.
+#pragma once
+
+#include <functional>
+
+#include "Kalix/core/Kastring.h"
+
+class TFMainWindow;
+class TKaForm;
+class TKaRichText;
+
+// The report file beside a document: everything from the last "." of the
+// file-name part replaced by the extension (".rtf", ".pdf"); appended when
+// the file name has no dot. A dot in a folder name changes nothing.
+TKaString ReportTargetName(const TKaString& fileName, const char* extension);
+
+// Writes the text as RTF (line breaks as paragraph ends, the page count
+// known to the fields) through a temporary file renamed into place; false
+// when the file could not be written (nothing half-written is left).
+bool WriteReportRtf(TKaRichText* text, const TKaString& target);
+// The same as PDF with the document information of the program.
+bool WriteReportPdf(TKaRichText* text, const TKaString& target);
+
+// Wires "&Prohlédnout odhad", "&Upravit odhad", "Otevřít &externě",
+// "Výstup do &RTF ...", "Výstup do P&DF ...", "&Ocenit objekt" and "&Tisk ...".
+void InstallOutputCommands(TFMainWindow* main);
+
+// The value-object command works on the active object window; the object
+// window's module installs how it is valued (method check, calculation and
+// report run into the main window's report engine). It answers the report
+// as a new rich text to show, or none.
+struct TObjectValuation {
+    // True when the window is an object window this module can value.
+    std::function<bool(TKaForm* window)> IsObjectWindow;
+    // Builds the report of the window's current method into the main
+    // window's KaRichText1 (clearing it first); false: nothing to show.
+    std::function<bool(TFMainWindow* main, TKaForm* window)> BuildObjectReport;
+};
+TObjectValuation& ObjectValuation();

@@ -1,0 +1,36 @@
+// Building a review's report: the review type's template is filled by the
+// main window's report engine and the result is loaded into the main
+// window's hidden rich text, laid out as an A4 page with the margins,
+// headers and footers of the options group "Page".
+#pragma once
+
+#include "Kalix/core/Kadataobject.h"
+
+class TFMainWindow;
+class TKaReporter;
+class TKaReview;
+class TKaRichText;
+
+// "Posudek" (Pointer, not streamed): the review whose report is built.
+extern TKaDataClass DC_POSUDEK;
+// Flags the valuation templates share ("idx", "index1", "FIRST_NUM",
+// "TISK_POPIS", "IS_VYPOCET_K4", "IS_NOT_VYNOS338"); found by name.
+extern TKaDataClass DC_TEMPORARY;
+void DC_TEMPORARY_Defaults(TKaDataClassObject* object);
+
+// Centimetres of the page options in whole twips (566.929 a centimetre,
+// rounded to the nearest).
+int CentimetresToTwips(double cm);
+
+// A4 and the margins of the options group "Page".
+void ApplyReportPageSize(TKaRichText* text);
+// The headers and footers of the options group "Page": "HeaderFirst" heads
+// the first page, "HeaderAll" the odd and even pages (the first included
+// when there is no first-page header); the same for footers.
+void ApplyReportHeadersFooters(TKaRichText* text);
+
+// The report of the review in the main window's rich text KaRichText1, or
+// none when the engine produced nothing (the rich text is then untouched).
+TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review);
+// The same for the program's main window.
+TKaRichText* BuildReportText(TKaReview* review);

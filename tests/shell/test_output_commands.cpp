@@ -1,0 +1,226 @@
+// The output commands from the main window: preview and edit windows, RTF
+// and PDF beside the review's file, the external program, the warnings
+// without an active review.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ReportTestSupport.h"
+#include "platform/vcl/ShellOpen.h"
+#include "shell/FTextEditor.h"
+#include "shell/KaTextDocument.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/OutputCommands.h"
+
+using namespace reporttest;
+using shelltest::Utf8;
+
+namespace {
+
+// A program text (code page 1250) as a UTF-8 path or message.
+std::string U(const char* text) { return Utf8(TKaString(text)); }
+
+class OutputCommandsTest : public ReportFixture {
+protected:
+    void TearDown() override
+    {
+        SetShellOpenHandler(nullptr);
+        ReportFixture::TearDown();
+    }
+    // The review named dům.verze.pos in the test folder.
+    std::string NamedReview()
+    {
+        const TKaString path = folder->Path() + "dům.verze.pos";
+        OpenReview(std::string(path.c_str()));
+        return Utf8(folder->Path());
+    }
+    void Run(TMenuItem* item) { item->Click(); }
+    std::string LastText() const { return boxes.boxes.empty() ? std::string() : Utf8(boxes.boxes.back().Text); }
+    void ActivateReview() { KalixBasedApplication->ChangeActiveWnd(review->Window); }
+};
+
+TEST(ReportTarget, OnlyTheFileNamesExtensionIsReplaced)
+{
+    struct Case {
+        const char* file;
+        const char* rtf;
+    } cases[] = {{"/d/dům.verze.pos", "/d/dům.verze.rtf"},
+                 {"/d.x/dum", "/d.x/dum.rtf"},
+                 {"/d/dum.", "/d/dum.rtf"},
+                 {"/d/.skryty", "/d/.skryty.rtf"},
+                 {"dum.pos", "dum.rtf"},
+                 {"C:\\a.b\\dum", "C:\\a.b\\dum.rtf"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(ReportTargetName(TKaString(c.file), ".rtf").c_str(), c.rtf) << c.file;
+}
+
+TEST_F(OutputCommandsTest, WithoutAReviewEachCommandWarns)
+{
+    struct Case {
+        TMenuItem* item;
+        const char* text;
+    } cases[] = {{main->MPreview, "Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."},
+                 {main->MEdit, "Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."},
+                 {main->MWord, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad."},
+                 {main->MRTF, "Výstup do RTF nelze dokončit. Není aktivní žádný odhad."},
+                 {main->MPDF, "Odhad nelze převést do formátu PDF.. Není aktivní žádný odhad."}};
+    for (const Case& c : cases) {
+        boxes.boxes.clear();
+        c.item->OnClick(c.item);
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(TKaString(c.text)));
+        EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Upozornění"));
+    }
+    EXPECT_EQ(DocumentCount(), 0);
+}
+
+TEST_F(OutputCommandsTest, PreviewIsReadOnlyAndEditIsEditableEachACopy)
+{
+    OpenReview();
+    main->MPreview->OnClick(main->MPreview);
+    auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->FTextEditorFrame1->KaRichText1->Editor()->ReadOnly());
+    EXPECT_EQ(CopyNumberText, "1");
+    const std::string text = richedit::DocumentToPlainText(preview->FTextEditorFrame1->KaRichText1->Document(), false);
+    EXPECT_NE(text.find("Posudek 123/2026 konec"), std::string::npos);
+    shelltest::Screenshot(main, "report_preview");
+
+    ActivateReview();
+    main->MEdit->OnClick(main->MEdit);
+    auto* edit = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_TRUE(edit);
+    ASSERT_NE(edit, preview);
+    TKaRichText* rt = edit->FTextEditorFrame1->KaRichText1;
+    EXPECT_FALSE(rt->Editor()->ReadOnly());
+    // Editing the window's copy changes neither the other window nor the report.
+    rt->Editor()->SetCPPosition(0);
+    rt->Editor()->InsertRtfAtCP("{\\rtf1 ZMENA}");
+    EXPECT_EQ(ReportText().find("ZMENA"), std::string::npos);
+    EXPECT_EQ(richedit::DocumentToPlainText(preview->FTextEditorFrame1->KaRichText1->Document(), false).find("ZMENA"),
+              std::string::npos);
+}
+
+TEST_F(OutputCommandsTest, RtfLandsBesideTheReviewAndAsksBeforeOverwriting)
+{
+    const std::string dir = NamedReview();
+    main->MRTF->OnClick(main->MRTF);
+    const std::string target = dir + U("dům.verze.rtf");
+    ASSERT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(LastText(), U("Výstup do RTF byl úspěšně dokončen."));
+    EXPECT_EQ(ReadFile(target).rfind("{\\rtf1", 0), 0u);
+    EXPECT_TRUE(CopyNumberText.empty());
+    EXPECT_FALSE(FieldRenderFlag);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        files += e.is_regular_file() && e.path().extension() != ".pos";
+    EXPECT_EQ(files, 1);
+
+    // Yes overwrites; No goes to the save dialog.
+    std::filesystem::resize_file(target, 3);
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    main->MRTF->OnClick(main->MRTF);
+    ASSERT_GE(boxes.boxes.size(), 2u);
+    EXPECT_NE(Utf8(boxes.boxes[0].Text).find(U("již existuje, chcete jej opravdu přepsat?")), std::string::npos);
+    EXPECT_GT(std::filesystem::file_size(target), 100u);
+
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdNo};
+    const TKaString other = folder->Path() + "jiny.rtf";
+    AnswerFileDialog(other);
+    main->MRTF->OnClick(main->MRTF);
+    EXPECT_TRUE(std::filesystem::exists(Utf8(other)));
+    EXPECT_STREQ(main->SaveDialog1->Filter.c_str(), "Dokument ve formátu RTF (*.rtf)|*.rtf");
+    EXPECT_STREQ(main->SaveDialog1->Title.c_str(), "Otevřít externě");
+}
+
+TEST_F(OutputCommandsTest, ACancelledSaveDialogWritesAndReportsNothing)
+{
+    OpenReview();
+    SetFileDialogHandler([](TOpenDialog*) { return false; });
+    main->MPDF->OnClick(main->MPDF);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(OutputCommandsTest, PdfCarriesTheDocumentInformation)
+{
+    const std::string dir = NamedReview();
+    main->MPDF->OnClick(main->MPDF);
+    const std::string target = dir + U("dům.verze.pdf");
+    ASSERT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
+    const std::string info = RunCommand("pdfinfo '" + target + "' 2>&1");
+    EXPECT_NE(info.find("Created by Vestora"), std::string::npos) << info;
+    EXPECT_NE(info.find("Posudek"), std::string::npos) << info;
+    EXPECT_NE(info.find("Tarnel-KVD spol. s r. o."), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    const std::string text = RunCommand("pdftotext '" + target + "' - 2>&1");
+    EXPECT_NE(text.find("Posudek 123/2026 konec"), std::string::npos) << text;
+
+    // Overwrite true writes over an existing PDF without asking.
+    boxes.boxes.clear();
+    EXPECT_TRUE(main->PDFCreate(review, true, TKaString()));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(OutputCommandsTest, TheExternalProgramGetsTheRtfFile)
+{
+    const std::string dir = NamedReview();
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const AnsiString& a) {
+        opened.push_back(a.c_str());
+        return true;
+    });
+    main->MWord->OnClick(main->MWord);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Utf8(TKaString(opened[0].c_str())), dir + U("dům.verze.rtf"));
+    EXPECT_TRUE(std::filesystem::exists(dir + U("dům.verze.rtf")));
+
+    // A program that cannot be started.
+    SetShellOpenHandler([](const AnsiString&) { return false; });
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    main->MWord->OnClick(main->MWord);
+    EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+}
+
+TEST_F(OutputCommandsTest, XdgOpenIsStartedWithTheFileAsOneArgument)
+{
+    const std::string dir = NamedReview();
+    const std::string bin = dir + "bin";
+    std::filesystem::create_directories(bin);
+    const std::string log = dir + "args.txt";
+    {
+        std::ofstream s(bin + "/xdg-open");
+        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << log << "'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    SetShellOpenHandler(nullptr);
+    main->MWord->OnClick(main->MWord);
+    for (int i = 0; i < 100 && ReadFile(log).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(ReadFile(log), "1\n" + dir + U("dům.verze.rtf") + "\n");
+}
+
+TEST_F(OutputCommandsTest, LibreOfficeReadsTheRtf)
+{
+    const std::string dir = NamedReview();
+    main->MRTF->OnClick(main->MRTF);
+    const std::string target = dir + U("dům.verze.rtf");
+    ASSERT_TRUE(std::filesystem::exists(target));
+    const std::string out = dir + "lo";
+    RunCommand("HOME='" + dir + "' timeout 120 soffice --headless --norestore --convert-to txt:Text --outdir '" + out +
+               "' '" + target + "' >/dev/null 2>&1");
+    const std::string text = ReadFile(out + U("/dům.verze.txt"));
+    if (text.empty())
+        GTEST_SKIP() << "LibreOffice did not convert the file";
+    EXPECT_NE(text.find("Posudek 123/2026 konec"), std::string::npos) << text;
+    EXPECT_NE(text.find("Strana posudku 3"), std::string::npos) << text;
+}
+
+}  // namespace
