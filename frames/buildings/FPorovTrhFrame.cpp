@@ -16,9 +16,11 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaSheet.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "model/Posudek.h"
 #include "platform/vcl/Component.h"
+#include "shell/Options.h"
 
 namespace {
 
@@ -345,12 +347,13 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    // The justification's rich text comes with the rich-text editor of the
-    // bank pages; its panel keeps the caption and place.
-    KaPanel10 = make<TKaPanel>(this, this, "KaPanel10", 0, 630, w, 90);
+    KaPanel10 = make<TKaPanel>(this, this, "KaPanel10", 0, 630, w, 130);
     label(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
+    KaRichText2 = make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
+    KaRichText2->SetReference("Zduvodneni");
+    KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
 
-    KaPanel11 = make<TKaPanel>(this, this, "KaPanel11", 0, 720, w, 30);
+    KaPanel11 = make<TKaPanel>(this, this, "KaPanel11", 0, 760, w, 30);
     label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
     KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
     label(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
@@ -359,7 +362,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    KaPanel13 = make<TKaPanel>(this, this, "KaPanel13", 0, 750, w, 30);
+    KaPanel13 = make<TKaPanel>(this, this, "KaPanel13", 0, 790, w, 30);
     Add2DBButton = make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
     Add2DBButton->SetCaption("Přidat tuto oceňovanou nemovitost do databáce porovnatelných nemovitostí");
     Add2DBButton->SetVisible(false);
@@ -382,7 +385,12 @@ TKaReview* TFPorovTrhFrame::Review() const { return FMethod ? FMethod->GetReview
 
 const SelItem* TFPorovTrhFrame::KindChoices() const
 {
-    const bool external = ExternalOption() && ExternalOption()();
+    bool external = false;
+    if (ExternalOption()) {
+        external = ExternalOption()();
+    } else if (TKaDataObject* bank = GetOptionGroup(OG_QUORVIA)) {
+        external = bank->GetBool("External");
+    }
     return external ? kExternalKinds : ComparisonKindChoices();
 }
 

@@ -19,12 +19,16 @@ class TKaDoubleEdit;
 class TKaLabel;
 class TKaMethod;
 class TKaPanel;
+class TKaRichText;
 class TKaReview;
 class TKaSelection;
 class TKaSheet;
 class TKaList;
 class TKaDataObject;
 struct SelItem;
+
+// The text-store context of the frame's rich texts.
+constexpr unsigned short kPorovTrhTextContext = 504;
 
 // One default coefficient (Id, name).
 struct TPorovCoefficientDef {
@@ -64,7 +68,8 @@ public:
                                TFPorovTrhFrame* frame)>
         TComparableDialogOpener;
     static TComparableDialogOpener& ComparableDialogOpener();
-    // Whether the bank option "External" is set (the shell's option group 9).
+    // Whether the bank option "External" is set; empty: the shell's option
+    // group 9 answers.
     static std::function<bool()>& ExternalOption();
 
     // Controls (names as in the form).
@@ -105,7 +110,8 @@ public:
     TKaCheckBox* KaCheckBox1 = nullptr;      // IsJCenaManual
     TKaDoubleEdit* KaDoubleEdit6 = nullptr;  // JCena
     TKaDoubleEdit* KaDoubleEdit7 = nullptr;  // value
-    TKaPanel* KaPanel10 = nullptr;           // justification (rich text place)
+    TKaPanel* KaPanel10 = nullptr;           // justification
+    TKaRichText* KaRichText2 = nullptr;      // Zduvodneni
     TKaPanel* KaPanel11 = nullptr;
     TKaDoubleEdit* KaDoubleEdit5 = nullptr;  // value by word
     TKaPanel* KaPanel13 = nullptr;

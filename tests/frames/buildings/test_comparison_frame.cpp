@@ -28,6 +28,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "shell/Options.h"
 
 namespace {
 
@@ -193,6 +195,7 @@ TEST_F(ComparisonFrame, EachPropertyGroupGetsItsDefaultCoefficients)
         EXPECT_EQ(frame->KaDoubleEdit2->Visible(), c.landRow);
         EXPECT_EQ(frame->KaDoubleEdit4->Visible(), c.volumeRow);
         EXPECT_EQ(frame->KaPanel9->Visible(), c.type / 10 != 13);
+        EXPECT_EQ(frame->KaRichText2->GetContext(), 504);
         Shot(c.type == 101 ? "porov_trh_frame_flat" : c.type == 131 ? "porov_trh_frame_land" : "porov_trh_frame_house");
     }
 }
@@ -291,6 +294,10 @@ TEST_F(ComparisonFrame, ExternalOffersOnlyTheUsableArea)
     for (const SelItem* s = frame->KindChoices(); s->key != SEL_END; ++s)
         ++rows;
     EXPECT_EQ(rows, 4);
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+    const SelItem* fromOptions = frame->KindChoices();
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
+    EXPECT_EQ(fromOptions[1].key, SEL_END) << "the shell's option";
     TFPorovTrhFrame::ExternalOption() = [] { return true; };
     const SelItem* only = frame->KindChoices();
     EXPECT_EQ(only[0].key, 0u);
