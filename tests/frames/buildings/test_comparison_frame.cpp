@@ -260,8 +260,11 @@ TEST_F(ComparisonFrame, KindChoiceLaysOutThePanels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
-        Comparison()->SetByte("Typ srovnani", c.kind);
-        frame->ApplyComparisonKind(c.kind);
+        // The choice reaches the frame through the selection, as a choice
+        // in its list does.
+        std::int32_t choice = c.kind;
+        frame->KaSelection1->SetData(&choice, sopWrite);
+        EXPECT_EQ(Comparison()->GetByte("Typ srovnani"), c.kind);
         EXPECT_EQ(frame->KaPanel5->Visible(), c.list);
         EXPECT_EQ(frame->KaPanel6->Visible(), c.list);
         EXPECT_EQ(frame->KaPanel12->Visible(), c.list);
