@@ -112,7 +112,7 @@ const SelItem* TFPorovAdminFrame::TypeChoices(unsigned type) { return type <= ck
 TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMethod(g_pendingMethod)
 {
     g_pendingMethod = nullptr;
-    SetBounds(0, 0, 760, 900);
+    SetBounds(0, 0, 760, 1200);
     const int w = 740;
 
     KaPanel6 = make<TKaPanel>(this, this, "KaPanel6", 0, 0, w, 30);
@@ -140,6 +140,8 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaIntEdit2 = intEdit(this, KaPanel4, "KaIntEdit2", "Zivotnost", 210, 48, itWord);
     label(this, KaPanel4, "KaLabel4", "Celková životnost:", 8, 72, 200);
     KaIntEdit3 = intEdit(this, KaPanel4, "KaIntEdit3", "Celkova zivotnost", 210, 70, itWord);
+    for (TKaIntEdit* e : {KaIntEdit1, KaIntEdit2, KaIntEdit3})
+        e->allowedNaN = true;
     for (const auto& [name, top] : {std::pair{"KaLabel2m", 28}, {"KaLabel3m", 50}, {"KaLabel4m", 72}})
         label(this, KaPanel4, name, "let", 294, top, 30);
 
@@ -151,6 +153,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         const std::string name = "KaRadioButton" + std::to_string(i + 1);
         KaRadioButton[i] = make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 18 + i * 21, 470, 20);
         KaRadioButton[i]->Index = i + 1;
+        KaRadioButton[i]->SetTransparent(false);
         KaRadioButton[i]->SetCaption(kWearGrades[i]);
     }
 
@@ -307,7 +310,6 @@ void TFPorovAdminFrame::UpdateFrame(Byte Decree)
         AutomaticClass(in->GetBool("Take zatrideni"));
         ShareShown(in->GetBool("SPodil.Is vpodil"));
     }
-    Relayout();
     RefreshCriteria();
 }
 
@@ -337,17 +339,25 @@ void TFPorovAdminFrame::RefreshCriteria()
     TKaList* list = in ? in->GetList("Porovnani") : nullptr;
     for (unsigned short i = 0; list && FMethod && i < list->GetSize(); ++i) {
         auto* row = dynamic_cast<TKaDataObject*>(list->GetItem(i));
+        const char* name = ComparisonCriterionName(FMethod, i);
+        row->SetString("Text znak", name ? name : "");
         const unsigned step = row->GetByte("Hodnota");
         const char* text = ComparisonCriterionOption(FMethod, i, step);
-        if (!text || !*text) {
-            // A stored choice the criterion does not have falls back to the
-            // first option.
-            const char* first = ComparisonCriterionOption(FMethod, i, 0);
+        const char* first = ComparisonCriterionOption(FMethod, i, 0);
+        // A stored choice the criterion does not have falls back to the
+        // first option. A criterion whose options carry no texts at all
+        // keeps its choice: the missing texts say nothing about it.
+        if ((!text || !*text) && first && *first) {
             row->SetByte("Hodnota", 0);
-            row->SetString("Popis", first ? first : "");
+            row->SetString("Popis", first);
         }
     }
+    // The sheet shows every criterion.
+    const int lines = list ? list->GetSize() : 0;
+    KaGrid1->SetHeight(24 + 25 * lines);
+    PorovnaniPanel->SetHeight(KaGrid1->Height() + 30);
     KaGrid1->GetData();
+    Relayout();
 }
 
 void TFPorovAdminFrame::TypeChanged(unsigned char type, bool)

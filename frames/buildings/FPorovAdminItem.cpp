@@ -52,6 +52,7 @@ TFPorovAdminItem::TFPorovAdminItem(TComponent* AOwner) : TKaForm(AOwner)
         const std::string name = "KaRadioButton" + std::to_string(i + 1);
         KaRadioButton[i] = make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 20 + i * 31, w - 48, 30);
         KaRadioButton[i]->Index = i;
+        KaRadioButton[i]->SetTransparent(false);
     }
     KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t, bool loading) {
         if (!loading)

@@ -74,7 +74,7 @@ protected:
     TFPorovAdminFrame* Open()
     {
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
-        form->SetBounds(0, 0, 780, 920);
+        form->SetBounds(0, 0, 780, 1220);
         TKaForm::PrepareFrame(form, form, method->GetInputData(), nullptr);
         TFPorovAdminFrame::SetPendingMethod(method);
         frame = dynamic_cast<TFPorovAdminFrame*>(CreatePorovAdminFrame(method, form));
@@ -317,4 +317,21 @@ TEST_F(DecreeComparison, NoCorrectionForACriterionThatTakesNone)
         return mrOk;
     };
     frame->OpenCriterion(plain);
+}
+
+TEST_F(DecreeComparison, CriterionWithoutOptionTextsKeepsItsChoice)
+{
+    NewMethod("PorovAdminByt 640", 10);
+    Open();
+    int bare = -1;
+    for (unsigned short i = 0; i < Rows()->GetSize() && bare < 0; ++i) {
+        const char* first = ComparisonCriterionOption(method, i, 0);
+        if (!first || !*first)
+            bare = i;
+    }
+    if (bare < 0)
+        GTEST_SKIP() << "every flat criterion has its option texts";
+    Row(bare)->SetByte("Hodnota", 3);
+    frame->RefreshCriteria();
+    EXPECT_EQ(Row(bare)->GetByte("Hodnota"), 3);
 }
