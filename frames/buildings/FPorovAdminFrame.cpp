@@ -278,6 +278,9 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     PopisPanel = make<TKaPanel>(this, this, "PopisPanel", 0, 756, w, 130);
     label(this, PopisPanel, "KaLabel12", "Popis", 8, 4, 200);
     KaRichText1 = make<TKaRichText>(this, PopisPanel, "KaRichText1", 8, 22, 720, 100);
+    // The description belongs to the object (the frame's second data object).
+    KaRichText1->DataObjectType = dotExtra;
+    KaRichText1->SetReference("Description");
     KaRichText1->OnGetContext = [this](TObject*, unsigned short& context) {
         TKaDataObject* in = Input();
         context = DescriptionContext(in ? in->GetByte("Typ porov") : 255);

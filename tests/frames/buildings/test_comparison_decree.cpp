@@ -64,7 +64,7 @@ protected:
         review = std::make_unique<TKaReview>(GetDecreeReviewType(decree));
         TKaMSection* section = review->GetReviewType()->FindSectionByGroup("SG_OBJEKTY");
         EXPECT_NE(section, nullptr);
-        TKaObject* object = review->GetAlternative(0)->AddObject(section);
+        object = review->GetAlternative(0)->AddObject(section);
         method = object->GetMethod(0);
         TKaMVariant* variant = TKaRegReviewHierarchy::FindVariant(variantId.c_str());
         EXPECT_NE(variant, nullptr) << variantId;
@@ -75,7 +75,7 @@ protected:
     {
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
         form->SetBounds(0, 0, 780, 1220);
-        TKaForm::PrepareFrame(form, form, method->GetInputData(), nullptr);
+        TKaForm::PrepareFrame(form, form, method->GetInputData(), object->GetData());
         TFPorovAdminFrame::SetPendingMethod(method);
         frame = dynamic_cast<TFPorovAdminFrame*>(CreatePorovAdminFrame(method, form));
         EXPECT_NE(frame, nullptr);
@@ -104,6 +104,7 @@ protected:
     TMessageBoxUI* previousUi = nullptr;
     TKaUndoStack* stack = nullptr;
     std::unique_ptr<TKaReview> review;
+    TKaObject* object = nullptr;
     TKaMethod* method = nullptr;
     TKaForm* form = nullptr;
     TFPorovAdminFrame* frame = nullptr;
@@ -138,6 +139,7 @@ TEST_F(DecreeComparison, LayoutAndCriteriaByDecreeAndKind)
         EXPECT_EQ(frame->SPPanel->Visible(), c.share);
         EXPECT_EQ(frame->KaPanel3->Visible(), c.volume);
         EXPECT_EQ(frame->KaRichText1->GetContext(), c.context);
+        EXPECT_EQ(frame->ExtraDataObject(), object->GetData()) << "the description is the object's";
         // Each row has the criterion's weight and its middle option.
         for (int i = 0; i < static_cast<int>(c.rows); ++i) {
             EXPECT_EQ(Row(i)->GetByte("Vaha"), ComparisonCriterionWeight(method, i)) << i;
