@@ -121,6 +121,12 @@ TFPorovTrhFrame::TComparableDialogOpener& TFPorovTrhFrame::ComparableDialogOpene
     return opener;
 }
 
+std::function<int(const std::string&)>& TFPorovTrhFrame::SpellCheckWord()
+{
+    static std::function<int(const std::string&)> speller;
+    return speller;
+}
+
 std::function<bool()>& TFPorovTrhFrame::ExternalOption()
 {
     static std::function<bool()> option;
@@ -352,6 +358,16 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaRichText2 = make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
     KaRichText2->SetReference("Zduvodneni");
     KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
+    // The speller checks the justification word by word.
+    KaRichText2->Editor()->OnSpellCheckWord = [](TObject*, const std::string& word, int& result) {
+        if (SpellCheckWord())
+            result = SpellCheckWord()(word);
+    };
+    // The valuation's description (tab "Popis", not shown in this edition).
+    KaRichText1 = make<TKaRichText>(this, this, "KaRichText1", 0, 0, 10, 10);
+    KaRichText1->SetReference("RTFPopis");
+    KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
+    KaRichText1->SetVisible(false);
 
     KaPanel11 = make<TKaPanel>(this, this, "KaPanel11", 0, 760, w, 30);
     label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);

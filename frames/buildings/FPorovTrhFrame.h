@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
@@ -71,6 +72,9 @@ public:
     // Whether the bank option "External" is set; empty: the shell's option
     // group 9 answers.
     static std::function<bool()>& ExternalOption();
+    // The shell's speller: non-zero marks a misspelt word (code page 1250);
+    // empty: no spelling check.
+    static std::function<int(const std::string& word)>& SpellCheckWord();
 
     // Controls (names as in the form).
     TKaPanel* KaPanel9 = nullptr;
@@ -112,6 +116,7 @@ public:
     TKaDoubleEdit* KaDoubleEdit7 = nullptr;  // value
     TKaPanel* KaPanel10 = nullptr;           // justification
     TKaRichText* KaRichText2 = nullptr;      // Zduvodneni
+    TKaRichText* KaRichText1 = nullptr;      // RTFPopis (its tab is not shown)
     TKaPanel* KaPanel11 = nullptr;
     TKaDoubleEdit* KaDoubleEdit5 = nullptr;  // value by word
     TKaPanel* KaPanel13 = nullptr;

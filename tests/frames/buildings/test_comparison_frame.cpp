@@ -289,6 +289,20 @@ TEST_F(ComparisonFrame, StoredKindByWordOpensWithItsValueEntry)
     EXPECT_FALSE(frame->KaPanel12->Visible());
 }
 
+TEST_F(ComparisonFrame, JustificationIsSpellChecked)
+{
+    Estimate(21);
+    Comparison()->SetByte("Typ srovnani", POROV_SLOVNE);
+    Open();
+    EXPECT_EQ(frame->KaRichText1->GetContext(), 504);
+    TFPorovTrhFrame::SpellCheckWord() = [](const std::string& word) { return word == "cnea" ? 1 : 0; };
+    frame->KaRichText2->Editor()->InsertTextAtCP("obvykla cnea bytu");
+    frame->KaRichText2->Editor()->SpellCheckAll();
+    TFPorovTrhFrame::SpellCheckWord() = nullptr;
+    EXPECT_TRUE(frame->KaRichText2->Editor()->IsMisspelled("cnea"));
+    EXPECT_FALSE(frame->KaRichText2->Editor()->IsMisspelled("bytu"));
+}
+
 TEST_F(ComparisonFrame, ExternalOffersOnlyTheUsableArea)
 {
     Estimate(21);
