@@ -122,6 +122,8 @@ void TFPorovAdminItem::FollowOption(bool fromChoice)
         KaLabel1->SetCaption("Úprava hodnocení znaku až -10 %:");
         if (row->GetInt8("Korekce") > 0)
             row->SetInt8("Korekce", 0);
+        else if (row->GetInt8("Korekce") < -10)
+            row->SetInt8("Korekce", -10);  // a stored value out of range
         Panel2->SetVisible(true);
     } else if (correctable && step == 4) {
         KaIntEdit1->SetMinValue(0);
@@ -129,6 +131,8 @@ void TFPorovAdminItem::FollowOption(bool fromChoice)
         KaLabel1->SetCaption("Úprava hodnocení znaku až +10 %:");
         if (row->GetInt8("Korekce") < 0)
             row->SetInt8("Korekce", 0);
+        else if (row->GetInt8("Korekce") > 10)
+            row->SetInt8("Korekce", 10);  // a stored value out of range
         Panel2->SetVisible(true);
     } else {
         Panel2->SetVisible(false);

@@ -273,6 +273,10 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_EQ(d->KaIntEdit1->MinValue(), 0);
         EXPECT_EQ(d->KaIntEdit1->MaxValue(), 10);
         EXPECT_EQ(row->GetInt8("Korekce"), 0);
+        // A correction out of range read from a document is brought into it.
+        row->SetInt8("Korekce", 90);
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_EQ(row->GetInt8("Korekce"), 10);
         // Option 2: no correction.
         option = 2;
         d->KaGroupBox1->SetData(&option, sopWrite);
