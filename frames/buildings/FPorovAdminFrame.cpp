@@ -20,6 +20,8 @@
 #include "methods/PorovnavaciMetoda.h"
 #include "model/Posudek.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Forms.h"
+#include "shell/FPosudek.h"
 
 namespace {
 
@@ -294,12 +296,40 @@ TKaDataObject* TFPorovAdminFrame::Input() const
     return FMethod ? FMethod->GetInputData() : DataObject();
 }
 
+namespace {
+
+// The method whose input is the data object, among the objects of the
+// reviews open in windows.
+TKaMethod* methodOfInput(TKaDataObject* input)
+{
+    if (!input || !Screen)
+        return nullptr;
+    for (int f = 0; f < Screen->FormCount(); ++f) {
+        auto* window = dynamic_cast<TFPosudek*>(Screen->Forms(f));
+        TKaReview* review = window ? window->Review() : nullptr;
+        for (unsigned short a = 0; review && a < review->GetAlternativeCount(); ++a) {
+            TKaAlternative* alternative = review->GetAlternative(a);
+            for (unsigned short o = 0; alternative && o < alternative->GetObjectCount(); ++o) {
+                TKaObject* object = alternative->GetObject(o);
+                for (unsigned short m = 0; object && m < object->GetMethodCount(); ++m)
+                    if (TKaMethod* method = object->GetMethod(m); method && method->GetInputData() == input)
+                        return method;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TFPorovAdminFrame::UpdateFrame(Byte Decree)
 {
     FDecree = Decree & 0x7F;
-    if (MethodLocator())
-        if (TKaMethod* m = MethodLocator()(Owner(), DataObject()))
-            FMethod = m;
+    TKaMethod* located = MethodLocator() ? MethodLocator()(Owner(), DataObject()) : nullptr;
+    if (!located && !FMethod)
+        located = methodOfInput(DataObject());
+    if (located)
+        FMethod = located;
     // Wear by age and life under 540/2002, by grade under the later decrees.
     KaPanel4->SetVisible(FDecree == 8);
     KaPanel5->SetVisible(FDecree != 8);

@@ -6,7 +6,8 @@
 // The statutory methods create it through PorovAdminFrameCreator(), filled
 // when this library starts. The frame edits the method's input data; the
 // method itself (whose variant and decree give the criteria) comes from the
-// window that shows the frame, through MethodLocator().
+// window that shows the frame, through MethodLocator(); without one it is
+// looked up among the objects of the reviews open in windows.
 #pragma once
 
 #include <functional>

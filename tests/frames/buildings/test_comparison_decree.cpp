@@ -28,8 +28,16 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
+#include "shell/FPosudek.h"
 
 namespace {
+
+// A review window without pages: it only holds its review.
+class TBareReviewWindow : public TFPosudek {
+public:
+    explicit TBareReviewWindow(TComponent* owner) : TFPosudek(owner) {}
+    void FillPages(bool) override {}
+};
 
 std::string ScreensDir()
 {
@@ -71,12 +79,13 @@ protected:
         method->SetVariant(variant);
         return method;
     }
-    TFPorovAdminFrame* Open()
+    TFPorovAdminFrame* Open(bool pendingMethod = true)
     {
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
         form->SetBounds(0, 0, 780, 1220);
         TKaForm::PrepareFrame(form, form, method->GetInputData(), object->GetData());
-        TFPorovAdminFrame::SetPendingMethod(method);
+        if (pendingMethod)
+            TFPorovAdminFrame::SetPendingMethod(method);
         frame = dynamic_cast<TFPorovAdminFrame*>(CreatePorovAdminFrame(method, form));
         EXPECT_NE(frame, nullptr);
         frame->SetAlign(alClient);
@@ -340,4 +349,18 @@ TEST_F(DecreeComparison, CriterionWithoutOptionTextsKeepsItsChoice)
     Row(bare)->SetByte("Hodnota", 3);
     frame->RefreshCriteria();
     EXPECT_EQ(Row(bare)->GetByte("Hodnota"), 3);
+}
+
+TEST_F(DecreeComparison, MethodFoundInTheOpenReviewWindow)
+{
+    NewMethod("PorovAdminGaraz 640", 10);
+    SetPendingReview(review.get());
+    auto* window = CreateComponent<TBareReviewWindow>(static_cast<TComponent*>(nullptr));
+    Open(false);
+    EXPECT_EQ(frame->Method(), method);
+    EXPECT_EQ(Rows()->GetSize(), 10);
+    EXPECT_EQ(S(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
+    delete form;
+    form = nullptr;
+    delete window;
 }
