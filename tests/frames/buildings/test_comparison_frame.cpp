@@ -392,3 +392,33 @@ TEST_F(ComparisonFrame, ComparablesAddDeleteAndRecalculate)
     EXPECT_EQ(rows->GetSize(), 1);
     EXPECT_DOUBLE_EQ(Comparison()->GetDouble("Porovnavaci hodnota"), 45000.0 * 55.5);
 }
+
+TEST_F(ComparisonFrame, CoefficientSheetCommandsKeepTheComparablesInStep)
+{
+    Estimate(101);
+    TKaDataObject* row = AddComparable(1000000, 50);
+    Open();
+    ASSERT_EQ(frame->CoefficientCount(), 7);
+    // A new line in the sheet: the next Id, and a value in every comparable.
+    ASSERT_NE(frame->KaSheet1->AddLine(), nullptr);
+    EXPECT_EQ(frame->CoefficientCount(), 8);
+    V names = Names(Comparison());
+    ASSERT_EQ(names.size(), 8u);
+    EXPECT_EQ(names[7], "K8 ");
+    EXPECT_EQ(Names(row).size(), 8u);
+    // Up to twelve; the sheet refuses the thirteenth.
+    for (int i = 0; i < 4; ++i)
+        frame->KaSheet1->AddLine();
+    EXPECT_EQ(Comparison()->GetList("Koeficienty")->GetSize(), 12);
+    EXPECT_EQ(frame->KaSheet1->AddLine(), nullptr);
+    EXPECT_EQ(Comparison()->GetList("Koeficienty")->GetSize(), 12);
+    // Deleting K2 in the sheet renumbers the rest in the method and the
+    // comparable, whose values move with their coefficients.
+    dynamic_cast<TKaDataObject*>(row->GetList("Koeficienty")->GetItem(2))->SetDouble("Hodnota", 0.85);
+    frame->KaSheet1->DeleteLine(1);
+    names = Names(Comparison());
+    ASSERT_EQ(names.size(), 11u);
+    EXPECT_EQ(names[1], "K2 Lokalita");
+    EXPECT_EQ(Names(row), names);
+    EXPECT_EQ(dynamic_cast<TKaDataObject*>(row->GetList("Koeficienty")->GetItem(1))->GetDouble("Hodnota"), 0.85);
+}
