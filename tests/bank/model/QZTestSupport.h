@@ -1,7 +1,7 @@
 // What the tests of the bank's model share: the town lexicon of the build,
-// the review types built with the bank's cost value "Vecna THU" and a
-// stand-in of the comparison method, the code books of the build, and a
-// recorder of message boxes.
+// the review types built with the bank's cost value "Vecna THU" and its
+// market comparison "POROVNAVACI_HODNOTA_VAR", the code books of the build,
+// and a recorder of message boxes.
 #pragma once
 
 #include <gtest/gtest.h>

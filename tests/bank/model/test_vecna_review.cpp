@@ -50,8 +50,8 @@ TEST(VecnaMethodology, OneInstanceInTheBankReviewTypesSlot)
 TEST(VecnaMethodology, SurvivesAClearedCatalogue)
 {
     TKaMVariant* variant = (CostValueTHUMethodology(), VecnaTHUVariant());
-    // The comparison stand-in of the tests is kept by the tests: it comes
-    // back by hand.
+    // The comparison variant is kept across the clear; putting it back by
+    // hand does no harm.
     TKaMVariant* comparison = TKaRegReviewHierarchy::FindVariant("POROVNAVACI_HODNOTA_VAR");
     TKaRegReviewHierarchy::Clear();
     if (comparison)

@@ -1,0 +1,482 @@
+// The editing frame of the decree comparison method.
+#include "frames/buildings/FPorovAdminFrame.h"
+
+#include <string>
+#include <vector>
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaCellEnable.h"
+#include "Kalix/lists/KaSheet.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "frames/buildings/FPorovAdminItem.h"
+#include "methods/PorovnavaciMetoda.h"
+#include "model/Posudek.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Forms.h"
+#include "shell/FPosudek.h"
+
+namespace {
+
+TKaMethod* g_pendingMethod = nullptr;
+
+template <class T>
+T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
+{
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(x, y, w, h);
+    return c;
+}
+
+TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
+{
+    auto* l = make<TKaLabel>(owner, parent, name, x, y, w, 18);
+    l->SetCaption(text);
+    return l;
+}
+
+TKaIntEdit* intEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
+                    eIntType type)
+{
+    auto* e = make<TKaIntEdit>(owner, parent, name, x, y, 80, 20);
+    e->SetReference(item);
+    e->SetIntType(type);
+    return e;
+}
+
+const SelItem kFlatGarage[] = {
+    {1, "Byt", nullptr, 0},
+    {0, "Garáž", nullptr, 0},
+    {SEL_END, nullptr, nullptr, 0},
+};
+const SelItem kChalets[] = {
+    {SEL_GROUP, "Rekreační chaty", nullptr, 0},
+    {2, "Rekreační chaty - typ A,B (zděné nad 15 cm)", nullptr, 0},
+    {3, "Rekreační chaty - typ C,D,I (dřevěné srubové a jednostranně obíjené)", nullptr, 0},
+    {4, "Rekreační chaty - typ E,F,G,H (zděné do 15 cm, dřevěné obostranně obíjené, montované)", nullptr, 0},
+    {SEL_GROUP_END, nullptr, nullptr, 0},
+    {5, "Zahrádkářské chaty", nullptr, 0},
+    {SEL_END, nullptr, nullptr, 0},
+};
+
+const char* const kWearGrades[] = {
+    "neovlivňující cenu",
+    "částečně snižující cenu (zpravidla 10 % - 25 %)",
+    "středně snižující cenu (zpravidla 25 % - 50 %)",
+    "výrazně snižující cenu (zpravidla nad 50 %)",
+};
+
+}  // namespace
+
+TFPorovAdminFrame::TMethodLocator& TFPorovAdminFrame::MethodLocator()
+{
+    static TMethodLocator locator;
+    return locator;
+}
+
+void TFPorovAdminFrame::SetPendingMethod(TKaMethod* method) { g_pendingMethod = method; }
+
+unsigned TFPorovAdminFrame::CriteriaCount(unsigned type)
+{
+    switch (type) {
+    case ckGarage: return 10;
+    case ckFlat: return 22;
+    case ckChalet2:
+    case ckChalet3:
+    case ckChalet4: return 10;
+    case ckAllotment: return 9;
+    default: return 0;
+    }
+}
+
+unsigned short TFPorovAdminFrame::DescriptionContext(unsigned type)
+{
+    if (type == ckGarage)
+        return 9;
+    if (type == ckFlat)
+        return 3;
+    if (type >= ckChalet2 && type <= ckAllotment)
+        return 8;
+    return 0;
+}
+
+const SelItem* TFPorovAdminFrame::TypeChoices(unsigned type) { return type <= ckFlat ? kFlatGarage : kChalets; }
+
+TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMethod(g_pendingMethod)
+{
+    g_pendingMethod = nullptr;
+    SetBounds(0, 0, 760, 1200);
+    const int w = 740;
+
+    KaPanel6 = make<TKaPanel>(this, this, "KaPanel6", 0, 0, w, 30);
+    label(this, KaPanel6, "KaLabel6", "Typ:", 8, 6, 60);
+    KaSelection1 = make<TKaSelection>(this, KaPanel6, "KaSelection1", 80, 4, 560, 20);
+    KaSelection1->SetReference("Typ porov");
+    KaSelection1->AlwaysSetParams = true;
+    KaSelection1->OnSetParams = [this](TObject*) {
+        TKaDataObject* in = Input();
+        KaSelection1->SetParams(const_cast<SelItem*>(TypeChoices(in ? in->GetByte("Typ porov") : 0)));
+    };
+    KaSelection1->OnChangeData = [this](TObject*, std::int32_t v, bool loading) {
+        TypeChanged(static_cast<unsigned char>(v), loading);
+    };
+
+    KaPanel4 = make<TKaPanel>(this, this, "KaPanel4", 0, 30, w, 98);
+    label(this, KaPanel4, "KaLabel1", "Opotřebení:", 8, 6, 200);
+    KaDoubleEdit1 = make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 210, 4, 80, 20);
+    KaDoubleEdit1->SetReference("Opotrebeni");
+    KaDoubleEdit1->SetDecimalPlaces(2);
+    label(this, KaPanel4, "KaLabel1m", "%", 294, 6, 20);
+    label(this, KaPanel4, "KaLabel2", "Stáří objektu:", 8, 28, 200);
+    KaIntEdit1 = intEdit(this, KaPanel4, "KaIntEdit1", "Stari", 210, 26, itWord);
+    label(this, KaPanel4, "KaLabel3", "Předpokládaná další životnost:", 8, 50, 200);
+    KaIntEdit2 = intEdit(this, KaPanel4, "KaIntEdit2", "Zivotnost", 210, 48, itWord);
+    label(this, KaPanel4, "KaLabel4", "Celková životnost:", 8, 72, 200);
+    KaIntEdit3 = intEdit(this, KaPanel4, "KaIntEdit3", "Celkova zivotnost", 210, 70, itWord);
+    for (TKaIntEdit* e : {KaIntEdit1, KaIntEdit2, KaIntEdit3})
+        e->allowedNaN = true;
+    for (const auto& [name, top] : {std::pair{"KaLabel2m", 28}, {"KaLabel3m", 50}, {"KaLabel4m", 72}})
+        label(this, KaPanel4, name, "let", 294, top, 30);
+
+    KaPanel5 = make<TKaPanel>(this, this, "KaPanel5", 0, 128, w, 112);
+    KaGroupBox1 = make<TKaGroupBox>(this, KaPanel5, "KaGroupBox1", 8, 2, 500, 106);
+    KaGroupBox1->SetCaption(" Technické a morální opotřebení: ");
+    KaGroupBox1->SetReference("Opotrebeni ID");
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "KaRadioButton" + std::to_string(i + 1);
+        KaRadioButton[i] = make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 18 + i * 21, 470, 20);
+        KaRadioButton[i]->Index = i + 1;
+        KaRadioButton[i]->SetTransparent(false);
+        KaRadioButton[i]->SetCaption(kWearGrades[i]);
+    }
+
+    KaPanel1 = make<TKaPanel>(this, this, "KaPanel1", 0, 240, w, 28);
+    KaCheckBox1 = make<TKaCheckBox>(this, KaPanel1, "KaCheckBox1", 8, 4, 260, 20);
+    KaCheckBox1->SetTransparent(false);
+    KaCheckBox1->SetCaption("Převzít zatřídění automaticky");
+    KaCheckBox1->SetReference("Take zatrideni");
+    KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { AutomaticClass(v); };
+
+    KaPanel2 = make<TKaPanel>(this, this, "KaPanel2", 0, 268, w, 28);
+    label(this, KaPanel2, "KaLabel7", "Zatřídění:", 8, 6, 100);
+    KaSelection7 = make<TKaSelection>(this, KaPanel2, "KaSelection7", 110, 4, 600, 20);
+    KaSelection7->SetReference("Zatrideni");
+    KaSelection7->AlwaysSetParams = true;
+    KaSelection7->OnSetParams = [this](TObject*) {
+        KaSelection7->SetParams(const_cast<SelItem*>(ComparisonLocationTable(FDecree)));
+    };
+    PorZatrideniLabel = label(this, KaPanel2, "PorZatrideniLabel", "", 110, 6, 600);
+    PorZatrideniLabel->SetVisible(false);
+
+    BytPodlaziPlace = make<TKaPanel>(this, this, "BytPodlaziPlace", 0, 296, w, 0);
+
+    KaPanel3 = make<TKaPanel>(this, this, "KaPanel3", 0, 296, w, 100);
+    label(this, KaPanel3, "KaLabel8", "Obestavěný prostor:", 8, 4, 200);
+    KaGrid3 = make<TKaSheet>(this, KaPanel3, "KaGrid3", 8, 22, 560, 74);
+    KaGrid3->SetReference("OP");
+    {
+        TGridColumn* c = KaGrid3->Columns()->Add();
+        c->SetCaption("Název");
+        c->SetReference("Nazev");
+        c->SetWidth(300);
+        c = KaGrid3->Columns()->Add();
+        c->SetCaption("Výměra");
+        c->SetReference("OP");
+        c->SetWidth(240);
+        c->DblDecimalPlaces = 2;
+    }
+
+    SPPanel = make<TKaPanel>(this, this, "SPPanel", 0, 396, w, 30);
+    KaCheckBox2 = make<TKaCheckBox>(this, SPPanel, "KaCheckBox2", 8, 4, 250, 20);
+    KaCheckBox2->SetTransparent(false);
+    KaCheckBox2->SetCaption("Spoluvlastnický podíl na pozemku");
+    KaCheckBox2->SetReference("SPodil.Is vpodil");
+    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) { ShareShown(v); };
+    ShareLabel = label(this, SPPanel, "KaLabel9", "Spoluvlastnický podíl:", 270, 6, 150);
+    KaIntEdit6 = intEdit(this, SPPanel, "KaIntEdit6", "SPodil.Podil 1", 420, 4, itDWord);
+    KaIntEdit6->SetAlignment(almRight);
+    ShareSlash = label(this, SPPanel, "KaLabel10", "/", 504, 6, 10);
+    KaIntEdit7 = intEdit(this, SPPanel, "KaIntEdit7", "SPodil.Podil 2", 516, 4, itDWord);
+    KaIntEdit7->SetMinValue(1);
+    KaIntEdit7->SetMaxValue(10000000);
+    KaIntEdit6->OnValidate = [](TObject*, int value, TKaString& message, bool& ok) {
+        if (value < 0) {
+            message = "Podíl nemůže být záporný";
+            ok = false;
+        }
+    };
+    KaIntEdit7->OnValidate = [](TObject*, int value, TKaString& message, bool& ok) {
+        if (value <= 0) {
+            message = "Podíl musí být větší než 0";
+            ok = false;
+        }
+    };
+
+    NedostavbaPlace = make<TKaPanel>(this, this, "NedostavbaPlace", 0, 426, w, 0);
+    VPodilPlace = make<TKaPanel>(this, this, "VPodilPlace", 0, 426, w, 0);
+
+    PorovnaniPanel = make<TKaPanel>(this, this, "PorovnaniPanel", 0, 426, w, 330);
+    label(this, PorovnaniPanel, "KaLabel11", "Porovnání", 8, 4, 200);
+    KaGrid1 = make<TKaSheet>(this, PorovnaniPanel, "KaGrid1", 8, 22, 500, 300);
+    KaGrid1->SetReference("Porovnani");
+    KaGrid1->SetShowExtraLine(false);
+    {
+        struct Col {
+            const char* caption;
+            const char* item;
+            TGridColumnType type;
+            int width;
+        } cols[] = {
+            {"Znak:", "Text znak", gctStatic, 234}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
+            {"Váha:", "Vaha", gctStatic, 51},       {"Korekce:", "Korekce", gctStatic, 61},
+        };
+        for (const Col& col : cols) {
+            TGridColumn* c = KaGrid1->Columns()->Add();
+            c->SetCaption(col.caption);
+            c->SetReference(col.item);
+            c->SetColumnType(col.type);
+            c->SetWidth(col.width);
+        }
+        KaGrid1->Columns()->GetItem(1)->StaticText = "Nastav";
+    }
+    KaGrid1->OnCellSetText = [this](TObject*, int row, int col, const AnsiString&, AnsiString& text) {
+        TKaDataObject* in = Input();
+        TKaList* list = in ? in->GetList("Porovnani") : nullptr;
+        auto* r = list && row >= 0 && row < list->GetSize()
+                      ? dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(row)))
+                      : nullptr;
+        if (!r)
+            return;
+        if (col == 0) {
+            const char* name = FMethod ? ComparisonCriterionName(FMethod, static_cast<unsigned>(row)) : nullptr;
+            text = name ? name : "";
+        } else if (col == 1) {
+            text = "Nastav";
+        } else if (col == 2) {
+            const char* c = ComparisonClassName(r->GetByte("Hodnota"));
+            text = c ? c : "";
+        } else if (col == 3) {
+            text = std::to_string(r->GetByte("Vaha")).c_str();
+        } else if (col == 4) {
+            const int k = r->GetInt8("Korekce");
+            text = (k > 0 ? "+" + std::to_string(k) : std::to_string(k)).c_str();
+        }
+    };
+    KaGrid1->OnEditControlEnable = [](TObject*, int, int col, const AnsiString&, int& enabled) {
+        if (col != 1)
+            enabled = ecReadOnly;
+    };
+    KaGrid1->OnButtonClick = [this](TObject*, int row, int, const AnsiString&) { OpenCriterion(row); };
+
+    PopisPanel = make<TKaPanel>(this, this, "PopisPanel", 0, 756, w, 130);
+    label(this, PopisPanel, "KaLabel12", "Popis", 8, 4, 200);
+    KaRichText1 = make<TKaRichText>(this, PopisPanel, "KaRichText1", 8, 22, 720, 100);
+    // The description belongs to the object (the frame's second data object).
+    KaRichText1->DataObjectType = dotExtra;
+    KaRichText1->SetReference("Description");
+    KaRichText1->OnGetContext = [this](TObject*, unsigned short& context) {
+        TKaDataObject* in = Input();
+        context = DescriptionContext(in ? in->GetByte("Typ porov") : 255);
+    };
+}
+
+TFPorovAdminFrame::~TFPorovAdminFrame() = default;
+
+TKaDataObject* TFPorovAdminFrame::Input() const
+{
+    return FMethod ? FMethod->GetInputData() : DataObject();
+}
+
+namespace {
+
+// The method whose input is the data object, among the objects of the
+// reviews open in windows.
+TKaMethod* methodOfInput(TKaDataObject* input)
+{
+    if (!input || !Screen)
+        return nullptr;
+    for (int f = 0; f < Screen->FormCount(); ++f) {
+        auto* window = dynamic_cast<TFPosudek*>(Screen->Forms(f));
+        TKaReview* review = window ? window->Review() : nullptr;
+        for (unsigned short a = 0; review && a < review->GetAlternativeCount(); ++a) {
+            TKaAlternative* alternative = review->GetAlternative(a);
+            for (unsigned short o = 0; alternative && o < alternative->GetObjectCount(); ++o) {
+                TKaObject* object = alternative->GetObject(o);
+                for (unsigned short m = 0; object && m < object->GetMethodCount(); ++m)
+                    if (TKaMethod* method = object->GetMethod(m); method && method->GetInputData() == input)
+                        return method;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TFPorovAdminFrame::UpdateFrame(Byte Decree)
+{
+    FDecree = Decree & 0x7F;
+    TKaMethod* located = MethodLocator() ? MethodLocator()(Owner(), DataObject()) : nullptr;
+    if (!located && !FMethod)
+        located = methodOfInput(DataObject());
+    if (located)
+        FMethod = located;
+    // Wear by age and life under 540/2002, by grade under the later decrees.
+    KaPanel4->SetVisible(FDecree == 8);
+    KaPanel5->SetVisible(FDecree != 8);
+    FKind = FMethod ? ComparisonKind(FMethod) : (Input() ? Input()->GetByte("Typ porov") : 0);
+    const bool chalet = FKind >= ckChalet2;
+    KaPanel6->SetVisible(chalet);
+    SPPanel->SetVisible(FKind == ckFlat);
+    KaPanel3->SetVisible(FKind != ckFlat);
+    RefillCriteria(CriteriaCount(FKind), false);
+    if (TKaDataObject* in = Input()) {
+        AutomaticClass(in->GetBool("Take zatrideni"));
+        ShareShown(in->GetBool("SPodil.Is vpodil"));
+    }
+    RefreshCriteria();
+}
+
+void TFPorovAdminFrame::RefillCriteria(unsigned count, bool force)
+{
+    TKaDataObject* in = Input();
+    if (!in)
+        return;
+    TKaList* list = in->GetList("Porovnani");
+    if (!force && list->GetSize() == count)
+        return;
+    list->Clear();
+    for (unsigned i = 0; i < count; ++i) {
+        auto* row = new TKaDataClassObject(&DC_POROV_ADMIN_ITEM);
+        if (FMethod) {
+            const char* text = ComparisonCriterionOption(FMethod, i, 2);
+            row->SetString("Popis", text ? text : "");
+            row->SetByte("Vaha", static_cast<unsigned char>(ComparisonCriterionWeight(FMethod, i)));
+        }
+        list->Insert(row);
+    }
+}
+
+void TFPorovAdminFrame::RefreshCriteria()
+{
+    TKaDataObject* in = Input();
+    TKaList* list = in ? in->GetList("Porovnani") : nullptr;
+    for (unsigned short i = 0; list && FMethod && i < list->GetSize(); ++i) {
+        auto* row = dynamic_cast<TKaDataObject*>(list->GetItem(i));
+        const char* name = ComparisonCriterionName(FMethod, i);
+        row->SetString("Text znak", name ? name : "");
+        const unsigned step = row->GetByte("Hodnota");
+        const char* text = ComparisonCriterionOption(FMethod, i, step);
+        const char* first = ComparisonCriterionOption(FMethod, i, 0);
+        // A stored choice the criterion does not have falls back to the
+        // first option. A criterion whose options carry no texts at all
+        // keeps its choice: the missing texts say nothing about it.
+        if ((!text || !*text) && first && *first) {
+            row->SetByte("Hodnota", 0);
+            row->SetString("Popis", first);
+        }
+    }
+    // The sheet shows every criterion.
+    const int lines = list ? list->GetSize() : 0;
+    KaGrid1->SetHeight(24 + 25 * lines);
+    PorovnaniPanel->SetHeight(KaGrid1->Height() + 30);
+    KaGrid1->GetData();
+    Relayout();
+}
+
+void TFPorovAdminFrame::TypeChanged(unsigned char type, bool)
+{
+    if (type == ckChalet3) {
+        KaRadioButton[0]->SetEnabled(false);
+        KaRadioButton[1]->SetCaption("částečně snižující cenu (zpravidla do 25 %)");
+    } else if (type == ckChalet2 || type == ckChalet4 || type == ckAllotment) {
+        KaRadioButton[0]->SetEnabled(true);
+        KaRadioButton[1]->SetCaption(kWearGrades[1]);
+    }
+    TKaDataObject* in = Input();
+    if (!in)
+        return;
+    const unsigned expected = CriteriaCount(type);
+    if (in->GetList("Porovnani")->GetSize() != expected)
+        RefillCriteria(expected, true);
+    FKind = FMethod ? ComparisonKind(FMethod) : type;
+    RefreshCriteria();
+}
+
+void TFPorovAdminFrame::OpenCriterion(int row)
+{
+    TKaDataObject* in = Input();
+    TKaList* list = in ? in->GetList("Porovnani") : nullptr;
+    if (!list || row < 0 || row >= list->GetSize())
+        return;
+    SetPendingFormData(dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(row))), nullptr);
+    auto* dialog = CreateComponent<TFPorovAdminItem>(static_cast<TComponent*>(nullptr));
+    std::weak_ptr<int> alive = dialog->AliveToken();
+    dialog->SetCriteria(FMethod, list);
+    dialog->ShowCriterion(row);
+    if (TFPorovAdminItem::ModalRunner)
+        TFPorovAdminItem::ModalRunner(dialog);
+    else
+        dialog->ShowModal();
+    if (!alive.expired())
+        delete dialog;
+    KaGrid1->GetData();
+}
+
+void TFPorovAdminFrame::AutomaticClass(bool automatic)
+{
+    KaSelection7->SetVisible(!automatic);
+    PorZatrideniLabel->SetVisible(automatic);
+    if (!automatic || !FMethod)
+        return;
+    if (TKaDataObject* in = Input())
+        in->SetWord("Zatrideni", static_cast<unsigned short>(ComparisonMunicipalityClass(FMethod)));
+    KaSelection7->GetData();
+    PorZatrideniLabel->SetCaption(KaSelection7->Text());
+}
+
+void TFPorovAdminFrame::ShareShown(bool shown)
+{
+    for (TControl* c : {static_cast<TControl*>(ShareLabel), static_cast<TControl*>(ShareSlash),
+                        static_cast<TControl*>(KaIntEdit6), static_cast<TControl*>(KaIntEdit7)})
+        c->SetVisible(shown);
+}
+
+void TFPorovAdminFrame::Relayout()
+{
+    int top = 0;
+    for (TKaPanel* p : {KaPanel6, KaPanel4, KaPanel5, KaPanel1, KaPanel2, BytPodlaziPlace, KaPanel3, SPPanel,
+                        NedostavbaPlace, VPodilPlace, PorovnaniPanel, PopisPanel})
+        if (p->Visible()) {
+            p->SetTop(top);
+            top += p->Height();
+        }
+}
+
+namespace {
+
+TFrame* createPorovAdminFrame(TKaForm* owner)
+{
+    return CreateComponent<TFPorovAdminFrame>(static_cast<TComponent*>(owner));
+}
+
+[[maybe_unused]] const bool g_porovAdminFrameInstalled = [] {
+    PorovAdminFrameCreator() = createPorovAdminFrame;
+    // The owner window learns the variant's decree before the frame is made.
+    if (!BuildingFrameHooks().SetOwnerDecree)
+        BuildingFrameHooks().SetOwnerDecree = [](TKaForm* owner, unsigned char decree) {
+            owner->NextFrameDecree = decree;
+        };
+    return true;
+}();
+
+}  // namespace

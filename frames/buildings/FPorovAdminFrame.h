@@ -1,0 +1,109 @@
+// The editing frame of the decree comparison method (flats, garages and
+// chalets under 540/2002, 452/2003 and 640/2004): the location class, the
+// wear, the built-up volume, the co-ownership share and the criteria, each
+// set in the criterion dialog (TFPorovAdminItem).
+//
+// The statutory methods create it through PorovAdminFrameCreator(), filled
+// when this library starts. The frame edits the method's input data; the
+// method itself (whose variant and decree give the criteria) comes from the
+// window that shows the frame, through MethodLocator(); without one it is
+// looked up among the objects of the reviews open in windows.
+#pragma once
+
+#include <functional>
+
+#include "Kalix/controls/KaForm.h"
+
+class TKaButton;
+class TKaCheckBox;
+class TKaDoubleEdit;
+class TKaGroupBox;
+class TKaIntEdit;
+class TKaLabel;
+class TKaList;
+class TKaMethod;
+class TKaPanel;
+class TKaRadioButton;
+class TKaRichText;
+class TKaSelection;
+class TKaSheet;
+class TKaDataObject;
+struct SelItem;
+
+class TFPorovAdminFrame : public TKaMainFrame {
+public:
+    explicit TFPorovAdminFrame(TComponent* AOwner);
+    ~TFPorovAdminFrame() override;
+
+    void UpdateFrame(Byte Decree) override;
+    // Clears choices without text and re-reads the criteria sheet.
+    void RefreshCriteria();
+    // Opens the criterion dialog on a row of the criteria.
+    void OpenCriterion(int row);
+    // The change of "Typ porov" (also while loading).
+    void TypeChanged(unsigned char type, bool loading);
+
+    unsigned char Decree() const { return FDecree; }
+    unsigned ComparisonKindShown() const { return FKind; }
+    TKaMethod* Method() const { return FMethod; }
+    // The number of criteria of a type (0 garage, 1 flat, 2-4 chalets,
+    // 5 garden chalet); 0 for any other.
+    static unsigned CriteriaCount(unsigned type);
+    // The text-store context of the description: 9 garage, 3 flat, 8
+    // chalets, 0 otherwise.
+    static unsigned short DescriptionContext(unsigned type);
+    // The choice list of "Typ porov" for the stored type.
+    static const SelItem* TypeChoices(unsigned type);
+
+    // Finds the method of the input the frame edits (the object window
+    // installs it); the frame factory's method is used when it answers none.
+    typedef std::function<TKaMethod*(TComponent* owner, TKaDataObject* input)> TMethodLocator;
+    static TMethodLocator& MethodLocator();
+    static void SetPendingMethod(TKaMethod* method);
+
+    TKaPanel* KaPanel6 = nullptr;  // type
+    TKaSelection* KaSelection1 = nullptr;
+    TKaPanel* KaPanel4 = nullptr;  // wear by age and life
+    TKaDoubleEdit* KaDoubleEdit1 = nullptr;
+    TKaIntEdit* KaIntEdit1 = nullptr;
+    TKaIntEdit* KaIntEdit2 = nullptr;
+    TKaIntEdit* KaIntEdit3 = nullptr;
+    TKaPanel* KaPanel5 = nullptr;  // wear by grade
+    TKaGroupBox* KaGroupBox1 = nullptr;
+    TKaRadioButton* KaRadioButton[4] = {};
+    TKaPanel* KaPanel1 = nullptr;  // automatic class
+    TKaCheckBox* KaCheckBox1 = nullptr;
+    TKaLabel* PorZatrideniLabel = nullptr;
+    TKaPanel* KaPanel2 = nullptr;  // location class
+    TKaSelection* KaSelection7 = nullptr;
+    // The place of the floors of a flat (TFBytPodlaziFrame of the building
+    // kinds); empty until that frame exists.
+    TKaPanel* BytPodlaziPlace = nullptr;
+    TKaPanel* KaPanel3 = nullptr;  // built-up volume
+    TKaSheet* KaGrid3 = nullptr;
+    TKaPanel* SPPanel = nullptr;  // co-ownership share
+    TKaCheckBox* KaCheckBox2 = nullptr;
+    TKaLabel* ShareLabel = nullptr;
+    TKaLabel* ShareSlash = nullptr;
+    TKaIntEdit* KaIntEdit6 = nullptr;
+    TKaIntEdit* KaIntEdit7 = nullptr;
+    // The places of the unfinished-construction and ownership-share frames
+    // (TFNedostavbaFrame, TFVPodilFrame); empty until those frames exist.
+    TKaPanel* NedostavbaPlace = nullptr;
+    TKaPanel* VPodilPlace = nullptr;
+    TKaPanel* PorovnaniPanel = nullptr;  // the criteria ("Porovnání")
+    TKaSheet* KaGrid1 = nullptr;
+    TKaPanel* PopisPanel = nullptr;  // the description ("Popis")
+    TKaRichText* KaRichText1 = nullptr;
+
+private:
+    TKaDataObject* Input() const;
+    void RefillCriteria(unsigned count, bool force);
+    void Relayout();
+    void AutomaticClass(bool automatic);
+    void ShareShown(bool shown);
+
+    TKaMethod* FMethod = nullptr;
+    unsigned char FDecree = 0;
+    unsigned FKind = 0;
+};

@@ -1,0 +1,193 @@
+// The criterion dialog of the decree comparison method.
+#include "frames/buildings/FPorovAdminItem.h"
+
+#include <string>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaUpDown.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "methods/PorovnavaciMetoda.h"
+#include "platform/vcl/Component.h"
+
+std::function<int(TFPorovAdminItem*)> TFPorovAdminItem::ModalRunner;
+
+namespace {
+
+template <class T>
+T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
+{
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(x, y, w, h);
+    return c;
+}
+
+const char* optionText(TKaMethod* method, unsigned criterion, unsigned step)
+{
+    const char* t = method ? ComparisonCriterionOption(method, criterion, step) : nullptr;
+    return t ? t : "";
+}
+
+}  // namespace
+
+TFPorovAdminItem::TFPorovAdminItem(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetBorderStyle(bsDialog);
+    Position = poScreenCenter;
+    SetBounds(0, 0, 618, 350);
+    const int w = ClientWidth();
+
+    Panel1 = make<TKaPanel>(this, this, "Panel1", 0, 0, w, 190);
+    KaGroupBox1 = make<TKaGroupBox>(this, Panel1, "KaGroupBox1", 8, 4, w - 16, 180);
+    KaGroupBox1->SetReference("Hodnota");
+    KaGroupBox1->IntType = TKaGroupBox::itByte;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "KaRadioButton" + std::to_string(i + 1);
+        KaRadioButton[i] = make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 20 + i * 31, w - 48, 30);
+        KaRadioButton[i]->Index = i;
+        KaRadioButton[i]->SetTransparent(false);
+    }
+    KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t, bool loading) {
+        if (!loading)
+            FollowOption(true);
+    };
+
+    Panel2 = make<TKaPanel>(this, this, "Panel2", 0, 190, w, 30);
+    KaLabel1 = make<TKaLabel>(this, Panel2, "KaLabel1", 12, 6, 240, 18);
+    KaIntEdit1 = make<TKaIntEdit>(this, Panel2, "KaIntEdit1", 256, 4, 60, 20);
+    KaIntEdit1->SetReference("Korekce");
+    KaIntEdit1->SetIntType(itInt8);
+    KaIntEdit1->SetMinValue(-10);
+    KaIntEdit1->SetMaxValue(10);
+    KaUpDown1 = make<TKaUpDown>(this, Panel2, "KaUpDown1", 316, 4, 16, 20);
+    KaUpDown1->SetAssociate(KaIntEdit1);
+
+    Panel3 = make<TKaPanel>(this, this, "Panel3", 0, 220, w, 40);
+    KaStringEdit1 = make<TKaStringEdit>(this, Panel3, "KaStringEdit1", 12, 8, w - 24, 22);
+    KaStringEdit1->SetReference("Popis");
+    KaStringEdit1->OnChangeData = [this](TObject*, const TKaString&, bool loading) {
+        // The user's own text stays from now on.
+        if (TKaDataObject* row = Row(); row && !loading)
+            row->SetBool("Default popis", false);
+    };
+
+    const int h = ClientHeight();
+    KaButton2 = make<TKaButton>(this, this, "KaButton2", 12, h - 40, 150, 28);
+    KaButton2->SetCaption("<< Předcházející");
+    KaButton2->OnClick = [this](TObject*) { Previous(); };
+    KaButton3 = make<TKaButton>(this, this, "KaButton3", 170, h - 40, 150, 28);
+    KaButton3->SetCaption("Následující >>");
+    KaButton3->OnClick = [this](TObject*) { Next(); };
+    KaButton1 = make<TKaButton>(this, this, "KaButton1", w - 112, h - 40, 100, 28);
+    KaButton1->SetCaption("Ok");
+    KaButton1->OnClick = [this](TObject*) { SetModalResult(mrOk); };
+}
+
+void TFPorovAdminItem::SetCriteria(TKaMethod* method, TKaList* list)
+{
+    FMethod = method;
+    FList = list;
+}
+
+TKaDataObject* TFPorovAdminItem::Row() const
+{
+    if (!FList || FIndex < 0 || FIndex >= FList->GetSize())
+        return nullptr;
+    return dynamic_cast<TKaDataObject*>(FList->GetItem(static_cast<unsigned short>(FIndex)));
+}
+
+bool TFPorovAdminItem::CorrectionShown() const { return Panel2->Visible(); }
+
+void TFPorovAdminItem::FollowOption(bool fromChoice)
+{
+    TKaDataObject* row = Row();
+    if (!row)
+        return;
+    const unsigned step = row->GetByte("Hodnota");
+    if (fromChoice && row->GetBool("Default popis") && FMethod) {
+        row->SetString("Popis", optionText(FMethod, static_cast<unsigned>(FIndex), step));
+        KaStringEdit1->GetData();
+    }
+    const bool correctable = FMethod && ComparisonCriterionCorrectable(FMethod, static_cast<unsigned>(FIndex));
+    if (correctable && step == 0) {
+        KaIntEdit1->SetMinValue(-10);
+        KaIntEdit1->SetMaxValue(0);
+        KaLabel1->SetCaption("Úprava hodnocení znaku až -10 %:");
+        if (row->GetInt8("Korekce") > 0)
+            row->SetInt8("Korekce", 0);
+        else if (row->GetInt8("Korekce") < -10)
+            row->SetInt8("Korekce", -10);  // a stored value out of range
+        Panel2->SetVisible(true);
+    } else if (correctable && step == 4) {
+        KaIntEdit1->SetMinValue(0);
+        KaIntEdit1->SetMaxValue(10);
+        KaLabel1->SetCaption("Úprava hodnocení znaku až +10 %:");
+        if (row->GetInt8("Korekce") < 0)
+            row->SetInt8("Korekce", 0);
+        else if (row->GetInt8("Korekce") > 10)
+            row->SetInt8("Korekce", 10);  // a stored value out of range
+        Panel2->SetVisible(true);
+    } else {
+        Panel2->SetVisible(false);
+    }
+    Panel2->SetTop(Panel1->Top() + Panel1->Height());
+    Panel3->SetTop(Panel2->Visible() ? Panel2->Top() + Panel2->Height() : Panel2->Top());
+    KaIntEdit1->GetData();
+}
+
+void TFPorovAdminItem::ShowCriterion(int index)
+{
+    if (!FList)
+        return;
+    FIndex = index;
+    TKaDataObject* row = Row();
+    if (row && row->GetBool("Default popis") && FMethod) {
+        row->SetString("Popis", optionText(FMethod, static_cast<unsigned>(index), row->GetByte("Hodnota")));
+        KaStringEdit1->GetData();
+    }
+    if (!row)
+        return;
+    FollowOption(false);
+    KaButton2->Font()->SetColor(index > 0 ? clWindowText : clMenu);
+    KaButton3->Font()->SetColor(index + 1 < FList->GetSize() ? clWindowText : clMenu);
+    const char* name = FMethod ? ComparisonCriterionName(FMethod, static_cast<unsigned>(index)) : nullptr;
+    SetCaption(name ? name : "");
+    KaGroupBox1->SetCaption(name ? name : "");
+    for (int i = 0; i < 5; ++i) {
+        const char* text = optionText(FMethod, static_cast<unsigned>(index), static_cast<unsigned>(i));
+        KaRadioButton[i]->SetCaption(text);
+        KaRadioButton[i]->SetEnabled(*text != 0);
+    }
+}
+
+void TFPorovAdminItem::MoveTo(int index)
+{
+    FIndex = index;
+    TKaDataObject* row = Row();
+    if (!row)
+        return;
+    TKaForm::SetDataObjects(this, row, nullptr);
+    KaGroupBox1->GetData();
+    KaIntEdit1->GetData();
+    KaStringEdit1->GetData();
+    ShowCriterion(index);
+}
+
+void TFPorovAdminItem::Previous()
+{
+    if (FList && FIndex > 0 && FIndex != 255)
+        MoveTo(FIndex - 1);
+}
+
+void TFPorovAdminItem::Next()
+{
+    if (FList && FIndex + 1 < FList->GetSize())
+        MoveTo(FIndex + 1);
+}

@@ -1,0 +1,684 @@
+// The editing frame of the bank's market comparison.
+#include "frames/buildings/FPorovTrhFrame.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaCellEnable.h"
+#include "Kalix/lists/KaSheet.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "model/Posudek.h"
+#include "platform/vcl/Component.h"
+#include "shell/Options.h"
+
+namespace {
+
+const TPorovCoefficientDef kFlat[] = {
+    {"K1", "Zdroj nabídky"}, {"K2", "Velikost"}, {"K3", "Lokalita"}, {"K4", "Typ stavby"},
+    {"K5", "Stáří"},         {"K6", "Garáž"},    {"K7", "Vybavení"},
+};
+const TPorovCoefficientDef kLand[] = {
+    {"K1", "Lokalita"}, {"K2", "Velikost"}, {"K3", "Tvar pozemku"}, {"K4", "Inženýrské sítě"}, {"K5", "Zdroj nabídky"},
+};
+const TPorovCoefficientDef kBuilding[] = {
+    {"K1", "Zdroj ceny"},    {"K2", "Velikosti objektu"}, {"K3", "Poloha"},
+    {"K4", "Provedení a vybavení"}, {"K5", "Celkový stav"}, {"K6", "Vliv pozemku"},
+    {"K7", "Úvaha zpracovatele ocenění"},
+};
+
+const SelItem kExternalKinds[] = {
+    {0, "na základě užitné plochy", nullptr, 0},
+    {SEL_END, nullptr, nullptr, 0},
+};
+
+TKaMethod* g_pendingMethod = nullptr;
+
+template <class T>
+T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
+{
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(x, y, w, h);
+    return c;
+}
+
+TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
+{
+    auto* l = make<TKaLabel>(owner, parent, name, x, y, w, 18);
+    l->SetCaption(text);
+    return l;
+}
+
+TKaDoubleEdit* doubleEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
+                          int decimals)
+{
+    auto* e = make<TKaDoubleEdit>(owner, parent, name, x, y, 110, 20);
+    e->SetReference(item);
+    e->SetDecimalPlaces(decimals);
+    return e;
+}
+
+TKaDataObject* element(TKaList* list, int i)
+{
+    return list && i >= 0 && i < list->GetSize() ? dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(i)))
+                                                 : nullptr;
+}
+
+TKaString idOf(int position) { return TKaString(("K" + std::to_string(position)).c_str()); }
+
+unsigned char groupOfReview(TKaReview* review)
+{
+    if (!review)
+        return 0;
+    if (TKaReviewInterfaceItem* page = review->FindPage(14); page && page->Param1 >= 0 && page->Param1 < 256)
+        return static_cast<unsigned char>(page->Param1);
+    if (TKaDataObject* data = review->GetReviewData())
+        return static_cast<unsigned char>(data->GetWord("Typ nemovitosti") / 10 & 0xFF);
+    return 0;
+}
+
+bool isDouble(TKaDataObject* data, const char* path, double& value)
+{
+    if (!data || data->TestData(path) != DT_DOUBLE)
+        return false;
+    value = data->GetDouble(path);
+    return !std::isnan(value);
+}
+
+}  // namespace
+
+const TPorovCoefficientDef* PorovFlatCoefficients(int& count)
+{
+    count = static_cast<int>(std::size(kFlat));
+    return kFlat;
+}
+const TPorovCoefficientDef* PorovLandCoefficients(int& count)
+{
+    count = static_cast<int>(std::size(kLand));
+    return kLand;
+}
+const TPorovCoefficientDef* PorovBuildingCoefficients(int& count)
+{
+    count = static_cast<int>(std::size(kBuilding));
+    return kBuilding;
+}
+
+TFPorovTrhFrame::TComparableDialogOpener& TFPorovTrhFrame::ComparableDialogOpener()
+{
+    static TComparableDialogOpener opener;
+    return opener;
+}
+
+std::function<int(const std::string&)>& TFPorovTrhFrame::SpellCheckWord()
+{
+    static std::function<int(const std::string&)> speller;
+    return speller;
+}
+
+std::function<bool()>& TFPorovTrhFrame::ExternalOption()
+{
+    static std::function<bool()> option;
+    return option;
+}
+
+void TFPorovTrhFrame::SetPendingMethod(TKaMethod* method) { g_pendingMethod = method; }
+
+TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMethod(g_pendingMethod)
+{
+    g_pendingMethod = nullptr;
+    SetBounds(0, 0, 760, 640);
+    const int w = 740;
+
+    KaPanel9 = make<TKaPanel>(this, this, "KaPanel9", 0, 0, w, 32);
+    KaLabel9 = label(this, KaPanel9, "KaLabel9", "Srovnání provádět:", 8, 8, 130);
+    KaSelection1 = make<TKaSelection>(this, KaPanel9, "KaSelection1", 140, 6, 300, 20);
+    KaSelection1->SetReference("Typ srovnani");
+    KaSelection1->AlwaysSetParams = true;
+    KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(const_cast<SelItem*>(KindChoices())); };
+    KaSelection1->OnChangeData = [this](TObject*, std::int32_t value, bool) {
+        ApplyComparisonKind(static_cast<unsigned char>(value));
+    };
+
+    KaPanel2 = make<TKaPanel>(this, this, "KaPanel2", 0, 32, w, 118);
+    KaLabel4 = label(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
+    KaDoubleEdit1 = doubleEdit(this, KaPanel2, "KaDoubleEdit1", "Plocha", 160, 2, 2);
+    KaUnit1 = label(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
+    KaLabel2 = label(this, KaPanel2, "KaLabel2", "Plocha pozemku:", 8, 26, 150);
+    KaDoubleEdit2 = doubleEdit(this, KaPanel2, "KaDoubleEdit2", "Vymera", 160, 24, 2);
+    KaUnit2 = label(this, KaPanel2, "KaLabel2m", "m2", 274, 26, 30);
+    KaLabel3 = label(this, KaPanel2, "KaLabel3", "Zastavěná plocha:", 8, 48, 150);
+    KaDoubleEdit3 = doubleEdit(this, KaPanel2, "KaDoubleEdit3", "Zastavena plocha", 160, 46, 2);
+    KaUnit3 = label(this, KaPanel2, "KaLabel3m", "m2", 274, 48, 30);
+    KaLabel5 = label(this, KaPanel2, "KaLabel5", "Obestavěný prostor:", 8, 70, 150);
+    KaDoubleEdit4 = doubleEdit(this, KaPanel2, "KaDoubleEdit4", "OP", 160, 68, 2);
+    KaUnit4 = label(this, KaPanel2, "KaLabel5m", "m3", 274, 70, 30);
+    KaCheckBox2 = make<TKaCheckBox>(this, KaPanel2, "KaCheckBox2", 320, 4, 320, 20);
+    KaCheckBox2->SetTransparent(false);
+    KaCheckBox2->SetCaption("Přebírat plochy z odhadu automaticky");
+    KaCheckBox2->SetReference("Plochy automaticky");
+    KaCheckBox2->OnChangeData = [this](TObject*, bool value, bool) { AreasAutomatic(value); };
+    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit4})
+        e->OnChangeData = [this](TObject*, double, bool loading) {
+            if (!loading)
+                Recalculate();
+        };
+
+    KaPanel4 = make<TKaPanel>(this, this, "KaPanel4", 0, 150, w, 6);
+    KaPanel4->SetBevelOuter(bvLowered);
+
+    KaPanel5 = make<TKaPanel>(this, this, "KaPanel5", 0, 156, w, 130);
+    label(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
+    KaSheet1 = make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, 100);
+    KaSheet1->SetReference("Koeficienty");
+    KaSheet1->ExtraLineText = "Poklepáním přidáte další koeficient...";
+    {
+        TGridColumn* c = KaSheet1->Columns()->Add();
+        c->SetCaption("K");
+        c->SetReference("Id");
+        c->SetColumnType(gctStatic);
+        c->SetWidth(30);
+        c->SetContentAlignment(taCenter);
+        c = KaSheet1->Columns()->Add();
+        c->SetCaption("Název koeficientu");
+        c->SetReference("Nazev");
+        c->SetColumnType(gctEdit);
+        c->SetWidth(300);
+    }
+    KaSheet1->OnCanInsertLine = [this](TObject*, int, bool& can) {
+        TKaDataObject* in = Input();
+        can = in && in->GetList("Koeficienty")->GetSize() < kMaxComparisonCoefficients;
+    };
+    KaSheet1->OnLineInserted = [this](TObject*, TKaDataObject* added, TKaDataObject*, int position) {
+        TKaDataObject* in = Input();
+        if (!in || !added)
+            return;
+        TKaList* defs = in->GetList("Koeficienty");
+        added->SetString("Id", idOf(defs->GetSize()));
+        added->SetDouble("Hodnota", 1.0);
+        TKaList* rows = in->GetList("Seznam");
+        for (int r = 0; r < rows->GetSize(); ++r) {
+            TKaList* values = element(rows, r)->GetList("Koeficienty");
+            auto* v = new TKaDataClassObject(&DC_KOEFICIENT_ITEM);
+            v->SetString("Id", added->GetString("Id"));
+            values->Insert(v, position < 0 ? 0xFFFF : static_cast<unsigned short>(position));
+        }
+        for (int r = 0; r < rows->GetSize(); ++r)
+            SyncComparableCoefficients(in, element(rows, r));
+        FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
+        KaSheet2->GetData();
+    };
+    KaSheet1->OnLineDeleted = [this](TObject*, int row, TKaDataObject*) {
+        TKaDataObject* in = Input();
+        if (!in)
+            return;
+        TKaList* defs = in->GetList("Koeficienty");
+        for (int i = 0; i < defs->GetSize(); ++i)
+            element(defs, i)->SetString("Id", idOf(i + 1));
+        TKaList* rows = in->GetList("Seznam");
+        for (int r = 0; r < rows->GetSize(); ++r) {
+            TKaList* values = element(rows, r)->GetList("Koeficienty");
+            if (row >= 0 && row < values->GetSize())
+                delete values->Extract(static_cast<unsigned short>(row));
+            SyncComparableCoefficients(in, element(rows, r));
+        }
+        FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
+        KaSheet1->GetData();
+        KaSheet2->GetData();
+    };
+    KaSheet1->OnDataChanged = [this](TObject*, int, int, const AnsiString&) {
+        TKaDataObject* in = Input();
+        if (!in)
+            return;
+        TKaList* rows = in->GetList("Seznam");
+        for (int r = 0; r < rows->GetSize(); ++r)
+            SyncComparableCoefficients(in, element(rows, r));
+    };
+
+    KaPanel8 = make<TKaPanel>(this, this, "KaPanel8", 0, 286, w, 6);
+    KaPanel8->SetBevelOuter(bvLowered);
+
+    KaPanel6 = make<TKaPanel>(this, this, "KaPanel6", 0, 292, w, 150);
+    label(this, KaPanel6, "KaLabel7", "Srovnatelné nemovitosti", 8, 4, 300);
+    KaSheet2 = make<TKaSheet>(this, KaPanel6, "KaSheet2", 8, 24, 720, 120);
+    KaSheet2->SetReference("Seznam");
+    KaSheet2->SetShowExtraLine(false);
+    KaSheet2->HeaderFont()->SetStyle(TFontStyles() << fsBold);
+    {
+        struct Col {
+            const char* caption;
+            const char* item;
+            TGridColumnType type;
+            int width;
+            int decimals;
+            bool right;
+        } cols[] = {
+            {"Název", "Nazev", gctEdit, 150, 0, false}, {"Lokalita", "Lokalita", gctEdit, 150, 0, false},
+            {"Cena", "Cena", gctEdit, 80, 0, true},     {"Plocha", "Plocha", gctEdit, 60, 1, true},
+            {"JC", "JCena", gctEdit, 70, 2, true},      {"Kc", "KC", gctEdit, 50, 2, true},
+            {"UJC", "UCena", gctAuto, 80, 0, true},     {"", "", gctButton, 22, 0, false},
+            {"", "", gctButton, 22, 0, false},
+        };
+        for (const Col& col : cols) {
+            TGridColumn* c = KaSheet2->Columns()->Add();
+            c->SetCaption(col.caption);
+            c->SetReference(col.item);
+            c->SetColumnType(col.type);
+            c->SetWidth(col.width);
+            c->DblDecimalPlaces = col.decimals;
+            if (col.right)
+                c->SetContentAlignment(taRightJustify);
+        }
+        KaSheet2->Columns()->GetItem(5)->SetMaxValue(10);
+    }
+    KaSheet2->OnEditControlEnable = [](TObject*, int, int col, const AnsiString&, int& enabled) {
+        if (col <= 6)
+            enabled = ecReadOnly;
+    };
+    KaSheet2->OnButtonClick = [this](TObject*, int row, int col, const AnsiString&) {
+        if (col == 7)
+            EditComparable(row);
+        else if (col == 8)
+            DeleteComparable(row);
+    };
+    KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { Recalculate(); };
+
+    KaPanel7 = make<TKaPanel>(this, this, "KaPanel7", 0, 442, w, 64);
+    AddButton = make<TKaButton>(this, KaPanel7, "AddButton", 8, 4, 130, 24);
+    AddButton->SetCaption("Přidat nemovitost");
+    AddButton->OnClick = [this](TObject*) { AddComparable(); };
+    AddDBButton = make<TKaButton>(this, KaPanel7, "AddDBButton", 144, 4, 200, 24);
+    AddDBButton->SetCaption("Přidat nemovitost z databáze");
+    AddDBButton->SetEnabled(false);  // the store of comparables is not read back
+    DelButton = make<TKaButton>(this, KaPanel7, "DelButton", 350, 4, 140, 24);
+    DelButton->SetCaption("Odebrat nemovitost");
+    DelButton->OnClick = [this](TObject*) { DeleteComparable(KaSheet2->CurrentLineIndex()); };
+    EditButton = make<TKaButton>(this, KaPanel7, "EditButton", 496, 4, 140, 24);
+    EditButton->SetCaption("Upravit nemovitost");
+    EditButton->OnClick = [this](TObject*) { EditComparable(KaSheet2->CurrentLineIndex()); };
+    label(this, KaPanel7, "KaLabel8", "Variační koeficient před úpravami:", 8, 36, 222);
+    KaDoubleEdit8 = doubleEdit(this, KaPanel7, "KaDoubleEdit8", "VK1", 234, 34, 2);
+    KaDoubleEdit8->DecimalPlacesFixed = true;
+    KaDoubleEdit8->SetEnabled(false);
+    label(this, KaPanel7, "KaLabel8b", "Variační koeficient po úpravách:", 370, 36, 210);
+    KaDoubleEdit9 = doubleEdit(this, KaPanel7, "KaDoubleEdit9", "VK2", 584, 34, 2);
+    KaDoubleEdit9->DecimalPlacesFixed = true;
+    KaDoubleEdit9->SetEnabled(false);
+
+    KaPanel1 = make<TKaPanel>(this, this, "KaPanel1", 0, 506, w, 50);
+    label(this, KaPanel1, "KaLabel10", "Jednotková porovnávací cena:", 8, 4, 222);
+    KaDoubleEdit10 = doubleEdit(this, KaPanel1, "KaDoubleEdit10", "JCena", 234, 2, 2);
+    label(this, KaPanel1, "KaLabel10m", "Kč/jedn.", 348, 4, 60);
+    label(this, KaPanel1, "KaLabel11", "Vypočtená porovnávací hodnota:", 8, 26, 222);
+    KaDoubleEdit11 = doubleEdit(this, KaPanel1, "KaDoubleEdit11", "Porovnavaci hodnota", 234, 24, 0);
+    KaDoubleEdit11->SetEnabled(false);
+    label(this, KaPanel1, "KaLabel11m", "Kč", 348, 26, 30);
+    KaDoubleEdit10->OnChangeData = [this](TObject*, double, bool loading) {
+        if (loading)
+            return;
+        Recalculate();
+        KaDoubleEdit11->GetData();
+    };
+
+    KaPanel12 = make<TKaPanel>(this, this, "KaPanel12", 0, 556, w, 74);
+    KaCheckBox1 = make<TKaCheckBox>(this, KaPanel12, "KaCheckBox1", 8, 2, 400, 20);
+    KaCheckBox1->SetTransparent(false);
+    KaCheckBox1->SetCaption("Stanovit jednotkovou porovnávací cenu  ručně");
+    KaCheckBox1->SetReference("IsJCenaManual");
+    label(this, KaPanel12, "KaLabel12", "Jednotková porovnávací cena:", 8, 26, 222);
+    KaDoubleEdit6 = doubleEdit(this, KaPanel12, "KaDoubleEdit6", "JCena", 234, 24, 2);
+    label(this, KaPanel12, "KaLabel12m", "Kč/jedn.", 348, 26, 60);
+    label(this, KaPanel12, "KaLabel13", "Vypočtená porovnávací hodnota:", 8, 50, 222);
+    KaDoubleEdit7 = doubleEdit(this, KaPanel12, "KaDoubleEdit7", "Porovnavaci hodnota", 234, 48, 0);
+    KaDoubleEdit7->SetEnabled(false);
+    label(this, KaPanel12, "KaLabel13m", "Kč", 348, 50, 30);
+    KaCheckBox1->OnChangeData = [this](TObject*, bool value, bool loading) {
+        KaDoubleEdit6->SetEnabled(value);
+        if (!loading)
+            Recalculate();
+    };
+    KaDoubleEdit6->OnChangeData = [this](TObject*, double, bool loading) {
+        if (!loading)
+            Recalculate();
+    };
+
+    KaPanel10 = make<TKaPanel>(this, this, "KaPanel10", 0, 630, w, 130);
+    label(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
+    KaRichText2 = make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
+    KaRichText2->SetReference("Zduvodneni");
+    KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
+    // The speller checks the justification word by word.
+    KaRichText2->Editor()->OnSpellCheckWord = [](TObject*, const std::string& word, int& result) {
+        if (SpellCheckWord())
+            result = SpellCheckWord()(word);
+    };
+    // The valuation's description (tab "Popis", not shown in this edition).
+    KaRichText1 = make<TKaRichText>(this, this, "KaRichText1", 0, 0, 10, 10);
+    KaRichText1->SetReference("RTFPopis");
+    KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
+    KaRichText1->SetVisible(false);
+
+    KaPanel11 = make<TKaPanel>(this, this, "KaPanel11", 0, 760, w, 30);
+    label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
+    KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
+    label(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
+    KaDoubleEdit5->OnChangeData = [this](TObject*, double, bool loading) {
+        if (!loading)
+            Recalculate();
+    };
+
+    KaPanel13 = make<TKaPanel>(this, this, "KaPanel13", 0, 790, w, 30);
+    Add2DBButton = make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
+    Add2DBButton->SetCaption("Přidat tuto oceňovanou nemovitost do databáce porovnatelných nemovitostí");
+    Add2DBButton->SetVisible(false);
+    KaPanel13->SetVisible(false);
+    KaPanel1->SetVisible(false);
+    KaPanel10->SetVisible(false);
+    KaPanel11->SetVisible(false);
+}
+
+TFPorovTrhFrame::~TFPorovTrhFrame() = default;
+
+TKaDataObject* TFPorovTrhFrame::Input() const
+{
+    if (FMethod)
+        return FMethod->GetInputData();
+    return DataObject();
+}
+
+TKaReview* TFPorovTrhFrame::Review() const { return FMethod ? FMethod->GetReview() : nullptr; }
+
+const SelItem* TFPorovTrhFrame::KindChoices() const
+{
+    bool external = false;
+    if (ExternalOption()) {
+        external = ExternalOption()();
+    } else if (TKaDataObject* bank = GetOptionGroup(OG_QUORVIA)) {
+        external = bank->GetBool("External");
+    }
+    return external ? kExternalKinds : ComparisonKindChoices();
+}
+
+void TFPorovTrhFrame::UpdateFrame(Byte)
+{
+    FGroup = groupOfReview(Review());
+    int count = 0;
+    const bool unit = FGroup == 10 || FGroup == 11;
+    const bool land = FGroup == 13 || FGroup == 14;
+    if (unit) {
+        const TPorovCoefficientDef* set = PorovFlatCoefficients(count);
+        ApplyCoefficientSet(set, count);
+        KaPanel9->SetVisible(true);
+        KaLabel4->SetCaption("Započitatelná plocha:");
+    } else if (land) {
+        const TPorovCoefficientDef* set = PorovLandCoefficients(count);
+        ApplyCoefficientSet(set, count);
+        KaPanel9->SetVisible(false);
+    } else {
+        const TPorovCoefficientDef* set = PorovBuildingCoefficients(count);
+        ApplyCoefficientSet(set, count);
+        KaPanel9->SetVisible(true);
+        KaLabel4->SetCaption(FGroup == 1 ? "Započitatelná plocha:" : "Užitná plocha stavby:");
+    }
+    const bool floorRow = !land;
+    for (TControl* c : {static_cast<TControl*>(KaLabel4), static_cast<TControl*>(KaDoubleEdit1),
+                        static_cast<TControl*>(KaUnit1)})
+        c->SetVisible(floorRow);
+    for (TControl* c : {static_cast<TControl*>(KaLabel3), static_cast<TControl*>(KaDoubleEdit3),
+                        static_cast<TControl*>(KaUnit3), static_cast<TControl*>(KaLabel5),
+                        static_cast<TControl*>(KaDoubleEdit4), static_cast<TControl*>(KaUnit4)})
+        c->SetVisible(!unit && !land);
+    for (TControl* c : {static_cast<TControl*>(KaLabel2), static_cast<TControl*>(KaDoubleEdit2),
+                        static_cast<TControl*>(KaUnit2)})
+        c->SetVisible(!unit);
+    if (land) {
+        // The land row moves to the top of its panel.
+        KaLabel2->SetTop(4);
+        KaUnit2->SetTop(4);
+        KaDoubleEdit2->SetTop(2);
+    }
+    if (TKaDataObject* in = Input())
+        FCoefficientCount = static_cast<unsigned char>(in->GetList("Koeficienty")->GetSize());
+    // The panels follow the stored kind, as after a choice.
+    ApplyComparisonKind(ComparisonKind(Input()));
+}
+
+void TFPorovTrhFrame::ApplyCoefficientSet(const TPorovCoefficientDef* table, int count)
+{
+    TKaDataObject* in = Input();
+    if (!in || !table)
+        return;
+    TKaList* defs = in->GetList("Koeficienty");
+    if (defs->GetSize() > 0)
+        return;  // a user's definitions stay
+    TKaList* rows = in->GetList("Seznam");
+    for (int r = 0; r < rows->GetSize(); ++r) {
+        TKaDataObject* row = element(rows, r);
+        row->GetList("Koeficienty")->Clear();
+        row->SetDouble("KC", 1.0);
+        const double j = row->GetDouble("JCena");
+        if (!std::isnan(j))
+            row->SetDouble("UCena", j);
+    }
+    for (int i = 0; i < count && i < kMaxComparisonCoefficients; ++i) {
+        auto* def = new TKaDataClassObject(&DC_KOEFICIENT_ITEM);
+        def->SetString("Id", table[i].Id);
+        def->SetString("Nazev", table[i].Name);
+        defs->Insert(def);
+    }
+    for (int r = 0; r < rows->GetSize(); ++r)
+        SyncComparableCoefficients(in, element(rows, r));
+    FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
+    KaSheet1->GetData();
+    KaSheet2->GetData();
+}
+
+void TFPorovTrhFrame::SetFutureMode(bool future)
+{
+    FFuture = future;
+    TKaDataObject* in = Input();
+    AreasAutomatic(in && in->GetBool("Plochy automaticky"));
+}
+
+void TFPorovTrhFrame::AreasAutomatic(bool automatic)
+{
+    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit4})
+        e->SetEnabled(!automatic);
+    if (!automatic)
+        return;
+    TKaReview* review = Review();
+    if (!review || !review->GetReviewData())
+        return;
+    TKaDataObject* data = review->GetReviewData();
+    const unsigned code = data->GetDword("Typ stavby") & 0xFFu;
+    TakeAreasFromEstimate(review, data->GetBundle(code == 4 || code == 5 ? "ObjectsF" : "Objects"));
+    Recalculate();
+}
+
+void TFPorovTrhFrame::TakeAreasFromEstimate(TKaReview* review, TKaList* objects)
+{
+    TKaDataObject* in = Input();
+    if (!in || !review)
+        return;
+    double floor = 0.0, built = 0.0, volume = 0.0;
+    const unsigned char group = groupOfReview(review);
+    for (int i = 0; objects && i < objects->GetSize(); ++i) {
+        auto* object = dynamic_cast<TKaObject*>(objects->GetItem(static_cast<unsigned short>(i)));
+        if (!object)
+            continue;
+        MethodPriceResult record;
+        object->GetPrice(record);  // brings the methods' derived data up to date
+        if (object->GetMethodCount() != 1 || !object->GetSection() || !object->GetSection()->GroupId ||
+            std::string(object->GetSection()->GroupId) != "SG_OBJEKTY")
+            continue;
+        TKaDataObject* m = object->GetMethod(0)->GetInputData();
+        double v = 0.0;
+        if (group == 10 || group == 11) {
+            if (isDouble(m, "Zapocitatelna plocha", v))
+                floor += v;
+        } else {
+            if (isDouble(m, "AdditionalQZ.ZP celkem", v))
+                built += v;
+            if (isDouble(m, "AdditionalQZ.OP celkem", v))
+                volume += v;
+            if (isDouble(m, "AdditionalQZ.UP celkem", v))
+                floor += v;
+        }
+    }
+    in->SetDouble("Plocha", floor);
+    in->SetDouble("Zastavena plocha", built);
+    in->SetDouble("OP", volume);
+    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit3, KaDoubleEdit4})
+        e->GetData();
+    TKaDataObject* data = review->GetReviewData();
+    if (data && data->TestData("Ocenění pozemku") == DT_DATA_OBJECT && data->GetDataObject("Ocenění pozemku")) {
+        in->SetDouble("Vymera", data->GetDouble("Ocenění pozemku.Výměra celkem"));
+        KaDoubleEdit2->GetData();
+    }
+}
+
+void TFPorovTrhFrame::ApplyComparisonKind(unsigned char kind)
+{
+    if (kind >= POROV_KIND_COUNT)
+        kind = POROV_PLOCHA;
+    TGridColumn* area = KaSheet2->Columns()->GetItem(3);
+    const char* areaItem = kind == POROV_PLOCHA ? "Plocha" : kind == POROV_VYMERA ? "Vymera" : "OP";
+    area->SetCaption(areaItem);
+    area->SetReference(areaItem);
+    const bool list = kind == POROV_PLOCHA || kind == POROV_OP || kind == POROV_VYMERA;
+    for (TKaPanel* p : {KaPanel5, KaPanel8, KaPanel6, KaPanel7, KaPanel12})
+        p->SetVisible(list);
+    KaPanel1->SetVisible(kind == POROV_SLOVNE_JC);
+    KaPanel10->SetVisible(kind == POROV_SLOVNE || kind == POROV_SLOVNE_JC);
+    KaPanel11->SetVisible(kind == POROV_SLOVNE);
+    Relayout();
+    Recalculate();
+    KaSheet2->GetData();
+    for (TKaDoubleEdit* e : {KaDoubleEdit5, KaDoubleEdit6, KaDoubleEdit7, KaDoubleEdit10, KaDoubleEdit11})
+        e->GetData();
+}
+
+void TFPorovTrhFrame::Relayout()
+{
+    int top = 0;
+    for (TKaPanel* p : {KaPanel9, KaPanel2, KaPanel4})
+        if (p->Visible()) {
+            p->SetTop(top);
+            top += p->Height();
+        }
+    const unsigned char kind = ComparisonKind(Input());
+    std::vector<TKaPanel*> order = {KaPanel5, KaPanel8, KaPanel6, KaPanel7, KaPanel12};
+    if (kind == POROV_SLOVNE)
+        order = {KaPanel10, KaPanel11};
+    else if (kind == POROV_SLOVNE_JC)
+        order = {KaPanel1, KaPanel10};
+    for (TKaPanel* p : order) {
+        p->SetTop(top);
+        top += p->Height();
+    }
+}
+
+void TFPorovTrhFrame::RefreshResults()
+{
+    for (TKaDoubleEdit* e : {KaDoubleEdit6, KaDoubleEdit7, KaDoubleEdit8, KaDoubleEdit9, KaDoubleEdit11})
+        e->GetData();
+}
+
+void TFPorovTrhFrame::Recalculate()
+{
+    if (FMethod) {
+        MethodPriceResult record;
+        FMethod->Calculate(record);
+    }
+    RefreshResults();
+}
+
+bool TFPorovTrhFrame::InsertCoefficient()
+{
+    TKaDataObject* in = Input();
+    if (!in)
+        return false;
+    const unsigned short n = in->GetList("Koeficienty")->GetSize();
+    if (!AddComparisonCoefficient(in, ""))
+        return false;
+    (void)n;
+    FCoefficientCount = static_cast<unsigned char>(in->GetList("Koeficienty")->GetSize());
+    KaSheet1->GetData();
+    KaSheet2->GetData();
+    return true;
+}
+
+bool TFPorovTrhFrame::DeleteCoefficient(int index)
+{
+    TKaDataObject* in = Input();
+    if (!in || index < 0 || !DeleteComparisonCoefficient(in, static_cast<unsigned short>(index)))
+        return false;
+    FCoefficientCount = static_cast<unsigned char>(in->GetList("Koeficienty")->GetSize());
+    KaSheet1->GetData();
+    KaSheet2->GetData();
+    return true;
+}
+
+void TFPorovTrhFrame::AddComparable()
+{
+    TKaDataObject* in = Input();
+    if (!in)
+        return;
+    auto* row = new TKaDataClassObject(&DC_POROV_TRH_ITEM);
+    in->GetList("Seznam")->Insert(row);
+    SyncComparableCoefficients(in, row);
+    if (ComparableDialogOpener())
+        ComparableDialogOpener()(row, FGroup, ComparisonKind(in), this);
+    KaSheet2->GetData();
+    Recalculate();
+}
+
+void TFPorovTrhFrame::EditComparable(int line)
+{
+    TKaDataObject* in = Input();
+    TKaDataObject* row = in ? element(in->GetList("Seznam"), line) : nullptr;
+    if (!row)
+        return;
+    if (ComparableDialogOpener())
+        ComparableDialogOpener()(row, FGroup, ComparisonKind(in), this);
+    KaSheet2->GetData();
+    Recalculate();
+}
+
+void TFPorovTrhFrame::DeleteComparable(int line)
+{
+    TKaDataObject* in = Input();
+    if (!in || !element(in->GetList("Seznam"), line))
+        return;
+    KaSheet2->DeleteLine(line);
+    KaSheet2->GetData();
+    Recalculate();
+}
+
+namespace {
+
+TFrame* createPorovTrhFrame(TKaMethod* method, TKaForm* owner)
+{
+    TFPorovTrhFrame::SetPendingMethod(method);
+    auto* frame = CreateComponent<TFPorovTrhFrame>(static_cast<TComponent*>(owner));
+    frame->SetFutureMode(method && method->GetInputData()->GetBool("IsFuture"));
+    return frame;
+}
+
+[[maybe_unused]] const bool g_porovFrameInstalled = [] {
+    SetPorovTrhFrameCreator(createPorovTrhFrame);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The editing frame of the bank's market comparison: the areas of the valued
+// property, the coefficient definitions, the comparable properties, the
+// comparison kind and the resulting unit price and value.
+//
+// The variant's frame factory creates it (SetPorovTrhFrameCreator is filled
+// when this library starts). One comparable is edited in the comparable
+// dialog, which the bank's pages supply through ComparableDialogOpener();
+// until then the comparables are edited in the sheet.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/core/Kastring.h"
+
+class TKaButton;
+class TKaCheckBox;
+class TKaDoubleEdit;
+class TKaLabel;
+class TKaMethod;
+class TKaPanel;
+class TKaRichText;
+class TKaReview;
+class TKaSelection;
+class TKaSheet;
+class TKaList;
+class TKaDataObject;
+struct SelItem;
+
+// The text-store context of the frame's rich texts.
+constexpr unsigned short kPorovTrhTextContext = 504;
+
+// One default coefficient (Id, name).
+struct TPorovCoefficientDef {
+    const char* Id;
+    const char* Name;
+};
+
+class TFPorovTrhFrame : public TKaMainFrame {
+public:
+    explicit TFPorovTrhFrame(TComponent* AOwner);
+    ~TFPorovTrhFrame() override;
+
+    // Layout by property group and the group's default coefficients (a
+    // user's definitions are never replaced).
+    void UpdateFrame(Byte Decree) override;
+    void SetFutureMode(bool future);
+    // Calculates the method and re-reads the results.
+    void Recalculate();
+    // The default set when the method has no definitions yet.
+    void ApplyCoefficientSet(const TPorovCoefficientDef* table, int count);
+    // The areas of the valued property from the cost-value objects of the list.
+    void TakeAreasFromEstimate(TKaReview* review, TKaList* objects);
+    // Lays the panels out for the comparison kind and re-reads the values.
+    void ApplyComparisonKind(unsigned char kind);
+
+    // The method being edited (set by the frame factory before creation).
+    TKaMethod* Method() const { return FMethod; }
+    unsigned char PropertyGroup() const { return FGroup; }
+    unsigned char CoefficientCount() const { return FCoefficientCount; }
+    bool FutureMode() const { return FFuture; }
+    // The kinds offered: only "na základě užitné plochy" with "External".
+    const SelItem* KindChoices() const;
+
+    // Opens the comparable dialog on a comparable (property group, kind,
+    // frame); empty: the comparable is edited in the sheet.
+    typedef std::function<void(TKaDataObject* comparable, unsigned char group, unsigned char kind,
+                               TFPorovTrhFrame* frame)>
+        TComparableDialogOpener;
+    static TComparableDialogOpener& ComparableDialogOpener();
+    // Whether the bank option "External" is set; empty: the shell's option
+    // group 9 answers.
+    static std::function<bool()>& ExternalOption();
+    // The shell's speller: non-zero marks a misspelt word (code page 1250);
+    // empty: no spelling check.
+    static std::function<int(const std::string& word)>& SpellCheckWord();
+
+    // Controls (names as in the form).
+    TKaPanel* KaPanel9 = nullptr;
+    TKaLabel* KaLabel9 = nullptr;
+    TKaSelection* KaSelection1 = nullptr;
+    TKaPanel* KaPanel2 = nullptr;
+    TKaLabel* KaLabel4 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit1 = nullptr;  // Plocha
+    TKaLabel* KaLabel2 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit2 = nullptr;  // Vymera
+    TKaLabel* KaLabel3 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit3 = nullptr;  // Zastavena plocha
+    TKaLabel* KaLabel5 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit4 = nullptr;  // OP
+    TKaCheckBox* KaCheckBox2 = nullptr;      // Plochy automaticky
+    TKaLabel* KaUnit1 = nullptr;             // the units beside the four areas
+    TKaLabel* KaUnit2 = nullptr;
+    TKaLabel* KaUnit3 = nullptr;
+    TKaLabel* KaUnit4 = nullptr;
+    TKaPanel* KaPanel4 = nullptr;
+    TKaPanel* KaPanel5 = nullptr;
+    TKaSheet* KaSheet1 = nullptr;  // Koeficienty
+    TKaPanel* KaPanel8 = nullptr;
+    TKaPanel* KaPanel6 = nullptr;
+    TKaSheet* KaSheet2 = nullptr;  // Seznam
+    TKaPanel* KaPanel7 = nullptr;
+    TKaButton* AddButton = nullptr;
+    TKaButton* AddDBButton = nullptr;
+    TKaButton* DelButton = nullptr;
+    TKaButton* EditButton = nullptr;
+    TKaDoubleEdit* KaDoubleEdit8 = nullptr;  // VK1
+    TKaDoubleEdit* KaDoubleEdit9 = nullptr;  // VK2
+    TKaPanel* KaPanel1 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit10 = nullptr;  // JCena (kind 3)
+    TKaDoubleEdit* KaDoubleEdit11 = nullptr;  // value (kind 3)
+    TKaPanel* KaPanel12 = nullptr;
+    TKaCheckBox* KaCheckBox1 = nullptr;      // IsJCenaManual
+    TKaDoubleEdit* KaDoubleEdit6 = nullptr;  // JCena
+    TKaDoubleEdit* KaDoubleEdit7 = nullptr;  // value
+    TKaPanel* KaPanel10 = nullptr;           // justification
+    TKaRichText* KaRichText2 = nullptr;      // Zduvodneni
+    TKaRichText* KaRichText1 = nullptr;      // RTFPopis (its tab is not shown)
+    TKaPanel* KaPanel11 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit5 = nullptr;  // value by word
+    TKaPanel* KaPanel13 = nullptr;
+    TKaButton* Add2DBButton = nullptr;
+
+    // The commands of the sheets and buttons.
+    bool InsertCoefficient();
+    bool DeleteCoefficient(int index);
+    void AddComparable();
+    void EditComparable(int line);
+    void DeleteComparable(int line);
+
+    // The method the next frame edits (the factory sets it).
+    static void SetPendingMethod(TKaMethod* method);
+
+private:
+    TKaDataObject* Input() const;
+    TKaReview* Review() const;
+    void AreasAutomatic(bool automatic);
+    void Relayout();
+    void RefreshResults();
+
+    TKaMethod* FMethod = nullptr;
+    unsigned char FGroup = 0;
+    unsigned char FCoefficientCount = 0;
+    bool FFuture = false;
+};
+
+// The three default coefficient sets: flat or non-residential unit, land,
+// building; with their counts.
+const TPorovCoefficientDef* PorovFlatCoefficients(int& count);
+const TPorovCoefficientDef* PorovLandCoefficients(int& count);
+const TPorovCoefficientDef* PorovBuildingCoefficients(int& count);

@@ -1,0 +1,366 @@
+// The decree comparison frame and its criterion dialog on real methods of
+// the decree review types: layout by decree and kind, the criteria rows,
+// the share validations, the description context, and the dialog's options,
+// corrections and stepping.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "frames/buildings/FPorovAdminFrame.h"
+#include "frames/buildings/FPorovAdminItem.h"
+#include "methods/PorovnavaciMetoda.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+#include "shell/FPosudek.h"
+
+namespace {
+
+// A review window without pages: it only holds its review.
+class TBareReviewWindow : public TFPosudek {
+public:
+    explicit TBareReviewWindow(TComponent* owner) : TFPosudek(owner) {}
+    void FillPages(bool) override {}
+};
+
+std::string ScreensDir()
+{
+    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+
+class DecreeComparison : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousUi = SetMessageBoxUI(&boxes);
+        stack = new TKaUndoStack(nullptr);
+        Globals->SetDefaults();
+        Globals->UndoStack = stack;
+    }
+    void TearDown() override
+    {
+        delete form;
+        VclTest::ProcessMessages();
+        Globals->SetDefaults();
+        delete stack;
+        TFPorovAdminItem::ModalRunner = nullptr;
+        SetMessageBoxUI(previousUi);
+    }
+    // A method of the variant in a new review of the decree.
+    TKaMethod* NewMethod(const std::string& variantId, unsigned char decree)
+    {
+        review = std::make_unique<TKaReview>(GetDecreeReviewType(decree));
+        TKaMSection* section = review->GetReviewType()->FindSectionByGroup("SG_OBJEKTY");
+        EXPECT_NE(section, nullptr);
+        object = review->GetAlternative(0)->AddObject(section);
+        method = object->GetMethod(0);
+        TKaMVariant* variant = TKaRegReviewHierarchy::FindVariant(variantId.c_str());
+        EXPECT_NE(variant, nullptr) << variantId;
+        method->SetVariant(variant);
+        return method;
+    }
+    TFPorovAdminFrame* Open(bool pendingMethod = true)
+    {
+        form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
+        form->SetBounds(0, 0, 780, 1220);
+        TKaForm::PrepareFrame(form, form, method->GetInputData(), object->GetData());
+        if (pendingMethod)
+            TFPorovAdminFrame::SetPendingMethod(method);
+        frame = dynamic_cast<TFPorovAdminFrame*>(CreatePorovAdminFrame(method, form));
+        EXPECT_NE(frame, nullptr);
+        frame->SetAlign(alClient);
+        frame->SetVisible(true);
+        VclTest::ShowAndActivate(form);
+        VclTest::ProcessMessages();
+        return frame;
+    }
+    TKaList* Rows() { return method->GetInputData()->GetList("Porovnani"); }
+    TKaDataObject* Row(int i) { return dynamic_cast<TKaDataObject*>(Rows()->GetItem(static_cast<unsigned short>(i))); }
+    int FirstCorrectable()
+    {
+        for (unsigned short i = 0; i < Rows()->GetSize(); ++i)
+            if (ComparisonCriterionCorrectable(method, i))
+                return i;
+        return -1;
+    }
+    void Shot(TWinControl* c, const char* name)
+    {
+        VclTest::ProcessMessages();
+        SaveControlImage(c, AnsiString((ScreensDir() + "/" + name + ".png").c_str()));
+    }
+
+    TRecordingMessageBoxUI boxes;
+    TMessageBoxUI* previousUi = nullptr;
+    TKaUndoStack* stack = nullptr;
+    std::unique_ptr<TKaReview> review;
+    TKaObject* object = nullptr;
+    TKaMethod* method = nullptr;
+    TKaForm* form = nullptr;
+    TFPorovAdminFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DecreeComparison, LayoutAndCriteriaByDecreeAndKind)
+{
+    struct Case {
+        const char* variant;
+        unsigned char decree;
+        unsigned rows;
+        bool byAge, type, share, volume;
+        unsigned short context;
+    } cases[] = {
+        {"PorovAdminGaraz 452", 9, 10, false, false, false, true, 9},
+        {"PorovAdminByt 540", 8, 22, true, false, true, false, 3},
+        {"PorovAdminChata 640", 10, 10, false, true, false, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        delete form;
+        form = nullptr;
+        NewMethod(c.variant, c.decree);
+        Open();
+        EXPECT_EQ(frame->Decree(), c.decree);
+        EXPECT_EQ(Rows()->GetSize(), c.rows);
+        EXPECT_EQ(frame->KaPanel4->Visible(), c.byAge);
+        EXPECT_EQ(frame->KaPanel5->Visible(), !c.byAge);
+        EXPECT_EQ(frame->KaPanel6->Visible(), c.type);
+        EXPECT_EQ(frame->SPPanel->Visible(), c.share);
+        EXPECT_EQ(frame->KaPanel3->Visible(), c.volume);
+        EXPECT_EQ(frame->KaRichText1->GetContext(), c.context);
+        EXPECT_EQ(frame->ExtraDataObject(), object->GetData()) << "the description is the object's";
+        // Each row has the criterion's weight and its middle option.
+        for (int i = 0; i < static_cast<int>(c.rows); ++i) {
+            EXPECT_EQ(Row(i)->GetByte("Vaha"), ComparisonCriterionWeight(method, i)) << i;
+            const char* middle = ComparisonCriterionOption(method, i, 2);
+            if (middle && *middle)
+                EXPECT_EQ(S(Row(i)->GetString("Popis")), middle) << i;
+        }
+        // The criteria sheet's cells: name, button, class, weight, correction.
+        Row(0)->SetInt8("Korekce", 5);
+        const char* expected[] = {ComparisonCriterionName(method, 0), "Nastav",
+                                  ComparisonClassName(Row(0)->GetByte("Hodnota")), nullptr, "+5"};
+        const std::string weight = std::to_string(Row(0)->GetByte("Vaha"));
+        expected[3] = weight.c_str();
+        for (int col = 0; col < 5; ++col) {
+            AnsiString text;
+            frame->KaGrid1->OnCellSetText(frame->KaGrid1, 0, col, "", text);
+            EXPECT_EQ(std::string(text.c_str()), expected[col]) << col;
+        }
+        Row(0)->SetInt8("Korekce", 0);
+        Shot(form, std::string("porov_admin_frame_").append(c.variant[10] == 'B' ? "flat" : c.variant[10] == 'G' ? "garage" : "chalet").c_str());
+    }
+}
+
+TEST_F(DecreeComparison, ChaletTypeChangeRebuildsOnlyWhenTheCountDiffers)
+{
+    NewMethod("PorovAdminChata 640", 10);
+    Open();
+    ASSERT_EQ(Rows()->GetSize(), 10);
+    Row(3)->SetByte("Vaha", 77);
+    method->GetInputData()->SetByte("Typ porov", 4);
+    frame->TypeChanged(4, false);
+    EXPECT_EQ(Rows()->GetSize(), 10);
+    EXPECT_EQ(Row(3)->GetByte("Vaha"), 77) << "kept";
+    method->GetInputData()->SetByte("Typ porov", 3);
+    frame->TypeChanged(3, false);
+    EXPECT_FALSE(frame->KaRadioButton[0]->Enabled());
+    EXPECT_EQ(std::string(frame->KaRadioButton[1]->Caption().c_str()), "částečně snižující cenu (zpravidla do 25 %)");
+    method->GetInputData()->SetByte("Typ porov", 5);
+    frame->TypeChanged(5, false);
+    EXPECT_EQ(Rows()->GetSize(), 9);
+    EXPECT_EQ(Row(3)->GetByte("Vaha"), ComparisonCriterionWeight(method, 3)) << "rebuilt";
+    EXPECT_TRUE(frame->KaRadioButton[0]->Enabled());
+    EXPECT_EQ(frame->KaRichText1->GetContext(), 8);
+}
+
+TEST_F(DecreeComparison, ShareValidationsRefuse)
+{
+    NewMethod("PorovAdminByt 640", 10);
+    Open();
+    struct Case {
+        TKaIntEdit* edit;
+        int value;
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {frame->KaIntEdit6, -1, false, "Podíl nemůže být záporný"},
+        {frame->KaIntEdit6, 0, true, ""},
+        {frame->KaIntEdit7, 0, false, "Podíl musí být větší než 0"},
+        {frame->KaIntEdit7, -3, false, "Podíl musí být větší než 0"},
+        {frame->KaIntEdit7, 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        TKaString message;
+        bool ok = true;
+        c.edit->OnValidate(c.edit, c.value, message, ok);
+        EXPECT_EQ(ok, c.ok) << c.value;
+        EXPECT_EQ(S(message), c.message) << c.value;
+    }
+}
+
+TEST_F(DecreeComparison, StoredOptionWithoutTextFallsBackToTheFirst)
+{
+    NewMethod("PorovAdminGaraz 640", 10);
+    Open();
+    // Find a criterion with a missing option.
+    int row = -1, step = -1;
+    for (int i = 0; i < Rows()->GetSize() && row < 0; ++i) {
+        const char* first = ComparisonCriterionOption(method, i, 0);
+        if (!first || !*first)
+            continue;
+        for (int k = 1; k < 5; ++k) {
+            const char* t = ComparisonCriterionOption(method, i, k);
+            if (!t || !*t) {
+                row = i;
+                step = k;
+                break;
+            }
+        }
+    }
+    if (row < 0)
+        GTEST_SKIP() << "every option of the garage criteria has a text";
+    Row(row)->SetByte("Hodnota", static_cast<unsigned char>(step));
+    frame->RefreshCriteria();
+    EXPECT_EQ(Row(row)->GetByte("Hodnota"), 0);
+    EXPECT_EQ(S(Row(row)->GetString("Popis")), ComparisonCriterionOption(method, row, 0));
+}
+
+TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
+{
+    NewMethod("PorovAdminByt 640", 10);
+    Open();
+    const int c = FirstCorrectable();
+    ASSERT_GE(c, 0);
+    bool checked = false;
+    TFPorovAdminItem::ModalRunner = [&](TFPorovAdminItem* d) {
+        checked = true;
+        EXPECT_EQ(d->Index(), c);
+        EXPECT_EQ(std::string(d->Caption().c_str()), ComparisonCriterionName(method, c));
+        for (int k = 0; k < 5; ++k) {
+            const char* t = ComparisonCriterionOption(method, c, k);
+            EXPECT_EQ(d->KaRadioButton[k]->Enabled(), t && *t) << k;
+        }
+        TKaDataObject* row = Row(c);
+        // Option 0: a correction down to -10 %; a stored +5 becomes 0.
+        row->SetInt8("Korekce", 5);
+        std::int32_t option = 0;
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_TRUE(d->CorrectionShown());
+        EXPECT_EQ(d->KaIntEdit1->MinValue(), -10);
+        EXPECT_EQ(d->KaIntEdit1->MaxValue(), 0);
+        EXPECT_EQ(row->GetInt8("Korekce"), 0);
+        EXPECT_EQ(std::string(d->KaLabel1->Caption().c_str()), "Úprava hodnocení znaku až -10 %:");
+        const char* low = ComparisonCriterionOption(method, c, 0);
+        EXPECT_EQ(S(row->GetString("Popis")), low ? low : "");
+        Shot(d, "porov_admin_item");
+        // Option 4: up to +10 %; a negative correction becomes 0.
+        row->SetInt8("Korekce", -7);
+        option = 4;
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_TRUE(d->CorrectionShown());
+        EXPECT_EQ(d->KaIntEdit1->MinValue(), 0);
+        EXPECT_EQ(d->KaIntEdit1->MaxValue(), 10);
+        EXPECT_EQ(row->GetInt8("Korekce"), 0);
+        // A correction out of range read from a document is brought into it.
+        row->SetInt8("Korekce", 90);
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_EQ(row->GetInt8("Korekce"), 10);
+        // Option 2: no correction.
+        option = 2;
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_FALSE(d->CorrectionShown());
+        // The user's own description stays when the option changes.
+        char own[] = "vlastn\xED popis";  // typed in the field (code page 1250)
+        d->KaStringEdit1->SetData(own, sopWrite);
+        EXPECT_FALSE(row->GetBool("Default popis"));
+        option = 1;
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_EQ(S(row->GetString("Popis")), "vlastní popis");
+        // Stepping.
+        d->Previous();
+        EXPECT_EQ(d->Index(), c > 0 ? c - 1 : 0);
+        while (d->Index() + 1 < Rows()->GetSize())
+            d->Next();
+        const int last = d->Index();
+        EXPECT_EQ(last, Rows()->GetSize() - 1);
+        d->Next();
+        EXPECT_EQ(d->Index(), last) << "nothing after the last";
+        EXPECT_EQ(d->DataObject(), Row(last));
+        return mrOk;
+    };
+    frame->OpenCriterion(c);
+    EXPECT_TRUE(checked);
+    frame->OpenCriterion(99);  // no such row: nothing
+}
+
+TEST_F(DecreeComparison, NoCorrectionForACriterionThatTakesNone)
+{
+    NewMethod("PorovAdminByt 640", 10);
+    Open();
+    int plain = -1;
+    for (unsigned short i = 0; i < Rows()->GetSize(); ++i)
+        if (!ComparisonCriterionCorrectable(method, i)) {
+            plain = i;
+            break;
+        }
+    ASSERT_GE(plain, 0);
+    TFPorovAdminItem::ModalRunner = [&](TFPorovAdminItem* d) {
+        std::int32_t option = 0;
+        d->KaGroupBox1->SetData(&option, sopWrite);
+        EXPECT_FALSE(d->CorrectionShown());
+        return mrOk;
+    };
+    frame->OpenCriterion(plain);
+}
+
+TEST_F(DecreeComparison, CriterionWithoutOptionTextsKeepsItsChoice)
+{
+    NewMethod("PorovAdminByt 640", 10);
+    Open();
+    int bare = -1;
+    for (unsigned short i = 0; i < Rows()->GetSize() && bare < 0; ++i) {
+        const char* first = ComparisonCriterionOption(method, i, 0);
+        if (!first || !*first)
+            bare = i;
+    }
+    if (bare < 0)
+        GTEST_SKIP() << "every flat criterion has its option texts";
+    Row(bare)->SetByte("Hodnota", 3);
+    frame->RefreshCriteria();
+    EXPECT_EQ(Row(bare)->GetByte("Hodnota"), 3);
+}
+
+TEST_F(DecreeComparison, MethodFoundInTheOpenReviewWindow)
+{
+    NewMethod("PorovAdminGaraz 640", 10);
+    SetPendingReview(review.get());
+    auto* window = CreateComponent<TBareReviewWindow>(static_cast<TComponent*>(nullptr));
+    Open(false);
+    EXPECT_EQ(frame->Method(), method);
+    EXPECT_EQ(Rows()->GetSize(), 10);
+    EXPECT_EQ(S(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
+    delete form;
+    form = nullptr;
+    delete window;
+}
