@@ -1,5 +1,27 @@
 #include "frames/buildings/BuildingFrames.h"
 
+#include "Kalix/controls/KaForm.h"
+#include "frames/buildings/FBudovaFrame.h"
+#include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
+#include "methods/BudovyRamce.h"
 
-void InstallBuildingFrames(TEditorVybaveni* store) { TFKVAMainFrame::EquipmentStore() = store; }
+namespace {
+
+template <class T>
+TFrame* create(TKaForm* owner)
+{
+    return CreateComponent<T>(owner);
+}
+
+}  // namespace
+
+void InstallBuildingFrames(TEditorVybaveni* store)
+{
+    TFKVAMainFrame::EquipmentStore() = store;
+    TBuildingFrameHooks& hooks = BuildingFrameHooks();
+    hooks.Budova = &create<TFBudovaFrame>;
+    hooks.Hala = &create<TFHalaFrame>;
+    hooks.BytBudova = &create<TFBytBudovaFrame>;
+    hooks.BytHala = &create<TFBytHalaFrame>;
+}

@@ -1,0 +1,227 @@
+// The building-kind frames in real object windows of the decree reviews,
+// opened the way the program opens them: the sub-frames set up for each
+// decree, the classification lists, the flats' share and floor areas.
+#include <string>
+
+#include "../../methods/FakeLexikon.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/lists/KaGrid.h"
+#include "methods/BuildingElements.h"
+#include "frames/buildings/BuildingFrames.h"
+#include "frames/buildings/FBudovaFrame.h"
+#include "frames/buildings/FBytBudovaFrame.h"
+#include "frames/buildings/FBytPodlaziFrame.h"
+#include "frames/buildings/FKPamatkaFrame.h"
+#include "frames/buildings/FKorekceKPFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "frames/buildings/FPodlaziFrame.h"
+#include "frames/buildings/FRadonFrame.h"
+#include "methods/BudovyAHaly.h"
+#include "model/DecreeIndex.h"
+#include "model/ReviewTypes.h"
+#include "platform/vcl/ComCtrls.h"
+#include "shell/FObjekt.h"
+#include "shell/ShellFixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+// Texts are compared as the system keeps them (literals are compiled to the
+// same 8-bit text).
+std::string Text(const AnsiString& s) { return std::string(s.c_str(), s.Length()); }
+std::string Text(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+
+class KindFrameTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        RegisterReviewTypes();
+        RegisterBuildingMethodUnits();
+        InstallObjectWindow();
+        InstallBuildingFrames(nullptr);
+        previousLexikon = SetReviewLexikonFactory([](std::shared_ptr<ILexikon>& out) {
+            out = std::make_shared<FakeLexikon>();
+            return LEX_OK;
+        });
+    }
+    // Deleting the window directly leaves the application's active-window
+    // record pointing at it: it is taken out of the records first.
+    void CloseWindow()
+    {
+        if (window && KalixBasedApplication)
+            KalixBasedApplication->DeleteWnd(window);
+        delete window;
+        window = nullptr;
+        VclTest::ProcessMessages();
+    }
+    void TearDown() override
+    {
+        CloseWindow();
+        review.reset();
+        SetReviewLexikonFactory(previousLexikon);
+        ShellFixture::TearDown();
+    }
+    // Opens an object window on a new object of the decree's review valued
+    // by the variant named stem + the decree's number.
+    template <class F>
+    F* Open(const std::string& stem, unsigned char d)
+    {
+        review = std::make_unique<TKaReview>(GetDecreeReviewType(d));
+        TKaMSection* section = review->GetReviewType()->Sections.at(0);
+        TKaMVariant* found = nullptr;
+        for (TKaMVariant* v : section->Descriptors.at(0)->Variants)
+            if (std::string(v->Id) == stem + DecreeShortNumber(d))
+                found = v;
+        EXPECT_NE(found, nullptr) << stem << DecreeShortNumber(d);
+        if (!found)
+            return nullptr;
+        object = review->GetAlternative(0)->AddObject(section);
+        object->GetMethod(0)->SetVariant(found);
+        window = OpenObjectWindow(object, nullptr, nullptr);
+        if (!window)
+            return nullptr;
+        window->SetBounds(0, 0, 1000, 700);
+        VclTest::ProcessMessages();
+        return dynamic_cast<F*>(window->MethodFrame());
+    }
+    TKaDataObject* Input() { return object->GetMethod(0)->GetInputData(); }
+
+    std::unique_ptr<TKaReview> review;
+    TKaObject* object = nullptr;
+    TFObjekt* window = nullptr;
+    TKaLexikonFactory previousLexikon;
+};
+
+TEST_F(KindFrameTest, BuildingSubFramesFollowTheDecree)
+{
+    struct Case {
+        unsigned char d;
+        int monument, correction, radon;
+        bool foundations;
+    };
+    for (const Case& c : {Case{1, 2, 0, 0, true}, Case{3, 1, 0, 1, true}, Case{6, 0, 1, 1, true},
+                          Case{8, 0, 2, 1, true}, Case{10, 0, 3, 1, false}}) {
+        SCOPED_TRACE(int(c.d));
+        auto* f = Open<TFBudovaFrame>("Budova ", c.d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->SetUpDecree(), c.d);
+        EXPECT_EQ(f->FKPamatkaFrame1->Mode(), c.monument);
+        EXPECT_EQ(f->FKorekceKPFrame1->Mode(), c.correction);
+        EXPECT_EQ(f->FRadonFrame1->Mode(), c.radon);
+        EXPECT_EQ(f->KaCheckBox2->Visible(), c.foundations);
+        EXPECT_NE(f->FPodlaziFrame1, nullptr);
+        EXPECT_EQ(f->FBytPodlaziFrame1, nullptr);
+        EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 26);
+        if (c.d == 1 || c.d == 10)
+            Screenshot(window, c.d == 1 ? "kind_budova_178" : "kind_budova_640");
+        CloseWindow();
+    }
+}
+
+TEST_F(KindFrameTest, PurposeListsFollowTheDecreeAndKind)
+{
+    auto* f = Open<TFBudovaFrame>("Budova ", 10);
+    ASSERT_NE(f, nullptr);
+    f->KaSelection1->UpdateParams();
+    TKaString t;
+    EXPECT_TRUE(f->KaSelection1->CreateText(&t, 18));
+    EXPECT_EQ(Text(t), "Z. skladování a úprava zemědělských produktů");
+    f->KaSelection2->UpdateParams();
+    EXPECT_TRUE(f->KaSelection2->CreateText(&t, 7));
+    EXPECT_EQ(Text(t), "dřevěná na bázi dřevní hmoty");
+    CloseWindow();
+
+    auto* h = Open<TFHalaFrame>("Hala ", 1);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 25);
+    h->KaSelection1->UpdateParams();
+    EXPECT_TRUE(h->KaSelection1->CreateText(&t, 0));
+    EXPECT_EQ(Text(t), "A. věda, osvěta a kultura");
+    EXPECT_FALSE(h->KaSelection1->CreateText(&t, 13));
+    Screenshot(window, "kind_hala_178");
+}
+
+TEST_F(KindFrameTest, AnalyticTabFollowsTheDepreciationMethod)
+{
+    auto* f = Open<TFBudovaFrame>("Budova ", 10);
+    ASSERT_NE(f, nullptr);
+    TKaSelection* method = f->FOpotrebeniFrame1->KaSelection1;
+    for (int key : {2, 0, 2, 1}) {
+        int value = key;
+        method->SetData(&value, sopWrite);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Input()->GetByte("Opotrebeni.Opotrebeni typ"), key);
+        EXPECT_EQ(f->TabSheet4->TabVisible(), key == 2) << key;
+    }
+}
+
+TEST_F(KindFrameTest, FlatFloorAreaCaptionsFollowTheDecree)
+{
+    struct Case {
+        const char* stem;
+        unsigned char d;
+        const char* label;
+    };
+    for (const Case& c : {Case{"Byt v budově ", 8, "Podlahové plochy teras:"},
+                          Case{"Byt v budově ", 10, "Podlahové plochy teras a sklepů:"},
+                          Case{"Byt v hale ", 8, "Podlahové plochy teras:"},
+                          Case{"Byt v hale ", 10, "Podlahové plochy teras a sklepů:"}}) {
+        SCOPED_TRACE(std::string(c.stem) + DecreeShortNumber(c.d));
+        auto* f = Open<TFBudovaKindFrame>(c.stem, c.d);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->FBytPodlaziFrame1, nullptr);
+        EXPECT_EQ(f->FPodlaziFrame1, nullptr);
+        EXPECT_EQ(Text(f->FBytPodlaziFrame1->KaLabel3->Caption()), c.label);
+        EXPECT_EQ(f->FKorekceKPFrame1->Mode(), c.d == 10 ? 3 : 2);
+        if (c.d == 10 && std::string(c.stem) == "Byt v budově ")
+            Screenshot(window, "kind_byt_budova_640");
+        CloseWindow();
+    }
+}
+
+TEST_F(KindFrameTest, FlatShareRefusesAZeroDenominator)
+{
+    auto* f = Open<TFBytBudovaFrame>("Byt v budově ", 10);
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        TKaIntEdit* edit;
+        int value;
+        bool ok;
+    };
+    for (const Case& c : {Case{f->KaIntEdit2, 1, true}, Case{f->KaIntEdit3, 0, false}, Case{f->KaIntEdit2, 0, true},
+                          Case{f->KaIntEdit3, 1, true}, Case{f->KaIntEdit2, -1, false}}) {
+        TKaString message;
+        bool result = true;
+        c.edit->OnValidate(c.edit, c.value, message, result);
+        EXPECT_EQ(result, c.ok) << c.value;
+        if (!c.ok)
+            EXPECT_FALSE(message.IsEmpty());
+    }
+}
+
+TEST_F(KindFrameTest, FlatAreasShowTheirFormulas)
+{
+    auto* f = Open<TFBytBudovaFrame>("Byt v budově ", 10);
+    ASSERT_NE(f, nullptr);
+    TKaGrid* g = f->FBytPodlaziFrame1->KaGrid1;
+    ASSERT_EQ(g->RowCount(), 1);
+    EXPECT_EQ(Text(g->Cells(3, 0)), ";= ??? m2");
+    auto* row = new TKaDataClassObject(&DC_PLOCHA);
+    row->SetString("Nazev", "pokoj");
+    row->SetExpression("Plocha", TKaExpression("4*5,5"));
+    Input()->GetList("Plocha")->Insert(row);
+    g->GetData();
+    ASSERT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(Text(g->Cells(1, 0)), "pokoj");
+    EXPECT_EQ(Text(g->Cells(3, 0)).substr(0, 8), "4*5,5;= ");
+    EXPECT_NE(Text(g->Cells(3, 0)).find("22"), std::string::npos);
+}
+
+}  // namespace
