@@ -3,8 +3,10 @@
 #include "Kalix/controls/KaForm.h"
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FBytBudovaFrame.h"
+#include "frames/buildings/FDomekFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "methods/BudovyRamce.h"
+#include "methods/RDDomky.h"
 
 namespace {
 
@@ -24,4 +26,10 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     hooks.Hala = &create<TFHalaFrame>;
     hooks.BytBudova = &create<TFBytBudovaFrame>;
     hooks.BytHala = &create<TFBytHalaFrame>;
+    TFamilyHouseFrameHooks& houses = FamilyHouseFrameHooks();
+    houses.Domek = &create<TFDomekFrame>;
+    houses.Chata = &create<TFChataFrame>;
+    houses.Garaz = &create<TFGarazFrame>;
+    houses.Vedlejsi = &create<TFVedlejsiFrame>;
+    houses.BytDomek = &create<TFBytDomekFrame>;
 }

@@ -79,10 +79,10 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
                                300);
     } else {
         Label(this, KaPanel4, "KaLabel3",
-              "Spoluvlastnický podíl na společných částech stavby a příslušenství:", 8, 86, 420);
-        KaIntEdit2 = IntEdit(this, KaPanel4, "KaIntEdit2", "SPodil 1", itDWord, 430, 83, 80);
-        Label(this, KaPanel4, "KaLabel4", "/", 514, 86, 10);
-        KaIntEdit3 = IntEdit(this, KaPanel4, "KaIntEdit3", "SPodil 2", itDWord, 526, 83, 80);
+              "Spoluvlastnický podíl na společných částech stavby a příslušenství:", 8, 86, 520);
+        KaIntEdit2 = IntEdit(this, KaPanel4, "KaIntEdit2", "SPodil 1", itDWord, 530, 83, 80);
+        Label(this, KaPanel4, "KaLabel4", "/", 614, 86, 10);
+        KaIntEdit3 = IntEdit(this, KaPanel4, "KaIntEdit3", "SPodil 2", itDWord, 626, 83, 80);
         KaIntEdit2->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit2Validate(s, v, m, r); };
         KaIntEdit3->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit3Validate(s, v, m, r); };
     }

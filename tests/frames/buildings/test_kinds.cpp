@@ -6,6 +6,7 @@
 #include "../../methods/FakeLexikon.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kalist.h"
@@ -16,6 +17,9 @@
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FBytPodlaziFrame.h"
+#include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FNedostavbaFrame.h"
+#include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKPamatkaFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
@@ -222,6 +226,95 @@ TEST_F(KindFrameTest, FlatAreasShowTheirFormulas)
     EXPECT_EQ(Text(g->Cells(1, 0)), "pokoj");
     EXPECT_EQ(Text(g->Cells(3, 0)).substr(0, 8), "4*5,5;= ");
     EXPECT_NE(Text(g->Cells(3, 0)).find("22"), std::string::npos);
+}
+
+TEST_F(KindFrameTest, GarageUpTo173ShowsTheStandardElements)
+{
+    auto* g = Open<TFGarazFrame>("Garáž ", 5);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 12);
+    EXPECT_TRUE(g->VybaveniPanel->Visible());
+    // The walls' standard description of a brick garage without roof space.
+    EXPECT_EQ(Text(g->VybaveniLabel[1]->Caption()), "Zděné, betonové tl. 15 - 30 cm");
+    EXPECT_FALSE(g->TabSheet3->TabVisible());
+    EXPECT_FALSE(g->TabSheet4->TabVisible());
+    EXPECT_FALSE(g->K4ManualPanel->Visible());
+    EXPECT_EQ(g->FNedostavbaFrame1->Mode(), 1);
+    EXPECT_EQ(g->FKPFrame1->Mode(), 2);
+    // Only the linear method and the expert estimate.
+    g->FOpotrebeniFrame1->KaSelection1->UpdateParams();
+    TKaString t;
+    EXPECT_FALSE(g->FOpotrebeniFrame1->KaSelection1->CreateText(&t, 2));
+    Screenshot(window, "kind_garaz_173");
+    CloseWindow();
+
+    auto* g6 = Open<TFGarazFrame>("Garáž ", 6);
+    ASSERT_NE(g6, nullptr);
+    EXPECT_FALSE(g6->VybaveniPanel->Visible());
+    EXPECT_TRUE(g6->TabSheet3->TabVisible());
+    EXPECT_EQ(g6->FNedostavbaFrame1->Mode(), 0);
+    EXPECT_EQ(g6->FKorekceKPFrame1->Mode(), 1);
+    g6->FOpotrebeniFrame1->KaSelection1->UpdateParams();
+    EXPECT_TRUE(g6->FOpotrebeniFrame1->KaSelection1->CreateText(&t, 2));
+    Screenshot(window, "kind_garaz_338");
+}
+
+TEST_F(KindFrameTest, CottageAtticSetsTheRoofSpace)
+{
+    auto* c = Open<TFChataFrame>("Chata ", 10);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 22);
+    Input()->SetByte("Krov", 0);
+    int attic = 2;
+    c->KaSelection3->SetData(&attic, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Input()->GetByte("Krov"), 1);
+    EXPECT_FALSE(c->KaSelection4->Visible());
+    attic = 0;
+    c->KaSelection3->SetData(&attic, sopWrite);
+    EXPECT_TRUE(c->KaSelection4->Visible());
+    Screenshot(window, "kind_chata_640");
+}
+
+TEST_F(KindFrameTest, FamilyHouseRoofHidesTheAttic)
+{
+    auto* h = Open<TFDomekFrame>("Domek ", 10);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 26);
+    h->KaSelection1->UpdateParams();
+    TKaString t;
+    ASSERT_TRUE(h->KaSelection1->CreateText(&t, 0));
+    EXPECT_EQ(Text(t), "se šikmou nebo strmou střechou");
+    int flat = 1;
+    h->KaSelection1->SetData(&flat, sopWrite);
+    EXPECT_FALSE(h->KaSelection6->Visible());
+    flat = 0;
+    h->KaSelection1->SetData(&flat, sopWrite);
+    EXPECT_TRUE(h->KaSelection6->Visible());
+    EXPECT_EQ(h->FKorekceKPFrame1->Mode(), 3);
+    Screenshot(window, "kind_domek_640");
+    CloseWindow();
+
+    auto* old = Open<TFDomekFrame>("Domek ", 1);
+    ASSERT_NE(old, nullptr);
+    old->KaSelection1->UpdateParams();
+    ASSERT_TRUE(old->KaSelection1->CreateText(&t, 0));
+    EXPECT_EQ(Text(t), "se sklonitou střechou");
+    EXPECT_EQ(old->FKPamatkaFrame1->Mode(), 2);
+}
+
+TEST_F(KindFrameTest, FlatInAHouseTakesKpByDecree)
+{
+    for (unsigned char d : {3, 4, 5, 10}) {
+        auto* f = Open<TFBytDomekFrame>("Byt domek ", d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FKPFrame1->Mode(), d < 3 ? 0 : d < 5 ? 1 : 2) << int(d);
+        ASSERT_NE(f->KaGrid1, nullptr);
+        EXPECT_EQ(Text(f->KaGrid1->Cells(3, 0)), ";= ??? m2");
+        if (d == 10)
+            Screenshot(window, "kind_byt_domek_640");
+        CloseWindow();
+    }
 }
 
 }  // namespace
