@@ -4,9 +4,13 @@
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "methods/BudovyRamce.h"
+#include "methods/Demolice.h"
+#include "methods/JineStavby.h"
 #include "methods/RDDomky.h"
+#include "methods/Studny.h"
 
 namespace {
 
@@ -32,4 +36,7 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     houses.Garaz = &create<TFGarazFrame>;
     houses.Vedlejsi = &create<TFVedlejsiFrame>;
     houses.BytDomek = &create<TFBytDomekFrame>;
+    StudnaFrameCreator() = &create<TFStudnaFrame>;
+    JinaStavbaFrameCreator() = &create<TFJinaStavbaFrame>;
+    DemoliceFrameCreator() = &create<TFDemoliceFrame>;
 }

@@ -1,0 +1,135 @@
+// The well, the other building and the demolition frames in real object
+// windows: the well's layouts by kind, the age/life triples, the sub-frames
+// by decree, and a stored document that opens without being rewritten.
+#include "KindsFixture.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "frames/buildings/FKPFrame.h"
+#include "frames/buildings/FKorekceKPFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "methods/Studny.h"
+#include "platform/vcl/NumberFormat.h"
+
+using namespace kindstest;
+
+namespace {
+
+using StructureFrameTest = KindFrameTest;
+
+TEST_F(StructureFrameTest, WellLayoutFollowsTheKind)
+{
+    auto* w = Open<TFStudnaFrame>("Studna ", 10);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Input()->GetByte("Typ"), 0);
+    EXPECT_TRUE(w->HloubkaPanel->Visible());
+    EXPECT_FALSE(w->KombiPanel->Visible());
+    EXPECT_FALSE(w->ProfilPanel->Visible());
+    EXPECT_FALSE(w->VrtOpotPanel->Visible());
+    Screenshot(window, "structure_studna_kopana");
+
+    Input()->SetDouble("Hloubka", 12.5);
+    int kind = 3;
+    w->KaSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(w->HloubkaPanel->Visible());
+    EXPECT_TRUE(w->KombiPanel->Visible());
+    EXPECT_TRUE(w->ProfilPanel->Visible());
+    EXPECT_EQ(Text(w->ProfilLabel->Caption()), "Profil vrtané části:");
+    EXPECT_TRUE(w->VrtOpotPanel->Visible());
+    Screenshot(window, "structure_studna_kombinovana");
+
+    kind = 1;
+    w->KaSelection1->SetData(&kind, sopWrite);
+    EXPECT_TRUE(w->ProfilPanel->Visible());
+    EXPECT_EQ(Text(w->ProfilLabel->Caption()), "Profil studny:");
+    EXPECT_FALSE(w->VrtOpotPanel->Visible());
+}
+
+TEST_F(StructureFrameTest, WellAgeAndLifeTriples)
+{
+    auto* w = Open<TFStudnaFrame>("Studna ", 10);
+    ASSERT_NE(w, nullptr);
+    TKaDataObject* d = Input();
+    struct Case {
+        unsigned age, remaining, total;  // stored before the edit (0xFFFF empty)
+        int which;                       // 0 age, 1 remaining, 2 total edited
+        bool writes;
+        unsigned age2, remaining2, total2;
+        double wear;
+    };
+    const unsigned E = 0xFFFF;
+    for (const Case& c : {Case{30, E, 20, 0, true, 30, 0, 30, 100.0}, Case{E, 15, 60, 1, true, 45, 15, 60, 75.0},
+                          Case{7, E, 9, 0, true, 7, 2, 9, 77.778}, Case{0, E, 0, 2, true, 0, 0, 0, 100.0},
+                          Case{E, 15, E, 1, false, E, 15, E, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << c.age << "/" << c.remaining << "/" << c.total);
+        for (bool pumps : {true, false}) {
+            const char* A = pumps ? "Pumpy stari" : "Kombi stari";
+            const char* R = pumps ? "Pumpy predpokl ziv" : "Kombi predpokl ziv";
+            const char* T = pumps ? "Pumpy celk ziv" : "Kombi celk ziv";
+            const char* W = pumps ? "Opotrebeni pump" : "Opotrebeni kombi";
+            d->SetWord(A, static_cast<std::uint16_t>(c.age));
+            d->SetWord(R, static_cast<std::uint16_t>(c.remaining));
+            d->SetWord(T, static_cast<std::uint16_t>(c.total));
+            d->SetDouble(W, 0.0);
+            TKaIntEdit* edits[2][3] = {{w->KaIntEdit7, w->KaIntEdit8, w->KaIntEdit9},
+                                       {w->KaIntEdit1, w->KaIntEdit2, w->KaIntEdit6}};
+            TKaIntEdit* e = edits[pumps][c.which];
+            e->OnChangeData(e, 0, false);
+            EXPECT_EQ(d->GetWord(A), c.age2);
+            EXPECT_EQ(d->GetWord(R), c.remaining2);
+            EXPECT_EQ(d->GetWord(T), c.total2);
+            EXPECT_DOUBLE_EQ(d->GetDouble(W), c.wear);
+            if (c.writes) {
+                TKaLabel* label = pumps ? w->OpotrebeniPumpLabel : w->OpotrebeniKombiLabel;
+                EXPECT_EQ(Text(label->Caption()), Text(AnsiString("Opotřebení: ") + FormatNumber(c.wear, 2, 0, false) +
+                                                       " %"));
+            }
+        }
+    }
+    // Loading runs no rule: an inconsistent stored triple stays as stored.
+    d->SetWord("Pumpy stari", 30);
+    d->SetWord("Pumpy predpokl ziv", E);
+    d->SetWord("Pumpy celk ziv", 20);
+    w->KaIntEdit1->OnChangeData(w->KaIntEdit1, 30, true);
+    EXPECT_EQ(d->GetWord("Pumpy celk ziv"), 20);
+    EXPECT_EQ(d->GetWord("Pumpy predpokl ziv"), E);
+}
+
+TEST_F(StructureFrameTest, SubFramesByDecree)
+{
+    struct Case {
+        const char* stem;
+        unsigned char d;
+        int kp, correction;
+    };
+    for (const Case& c : {Case{"Studna ", 8, 2, 2}, Case{"Jina stavba ", 8, 2, 1}, Case{"Studna ", 3, 1, 0},
+                          Case{"Jina stavba ", 10, 2, 3}}) {
+        SCOPED_TRACE(std::string(c.stem) + DecreeShortNumber(c.d));
+        TFKPFrame* kp = nullptr;
+        TFKorekceKPFrame* correction = nullptr;
+        if (std::string(c.stem) == "Studna ") {
+            auto* f = Open<TFStudnaFrame>(c.stem, c.d);
+            ASSERT_NE(f, nullptr);
+            kp = f->FKPFrame1;
+            correction = f->FKorekceKPFrame1;
+        } else {
+            auto* f = Open<TFJinaStavbaFrame>(c.stem, c.d);
+            ASSERT_NE(f, nullptr);
+            kp = f->FKPFrame1;
+            correction = f->FKorekceKPFrame1;
+            if (c.d == 10)
+                Screenshot(window, "structure_jina_stavba_640");
+        }
+        EXPECT_EQ(kp->Mode(), c.kp);
+        EXPECT_EQ(correction->Mode(), c.correction);
+        CloseWindow();
+    }
+    auto* dem = Open<TFDemoliceFrame>("Demolice ", 10);
+    ASSERT_NE(dem, nullptr);
+    Screenshot(window, "structure_demolice_640");
+}
+
+}  // namespace
