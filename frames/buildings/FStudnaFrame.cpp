@@ -59,6 +59,7 @@ T* subFrame(TFStructureFrameBase* owner, const char* name, const char* hint, int
     f->SetTop(top);
     f->SetAlign(alTop);
     top += f->Height();
+    owner->AddRow(f);
     return f;
 }
 
@@ -110,7 +111,19 @@ TKaPanel* TFStructureFrameBase::Row(const char* name, int height)
     TKaPanel* p = Panel(this, KaScrollBox1, name, FTop, 760, height);
     p->SetAlign(alTop);
     FTop += height;
+    FRows.push_back(p);
     return p;
+}
+
+void TFStructureFrameBase::Restack()
+{
+    int top = 0;
+    for (TControl* c : FRows) {
+        if (!c->Visible())
+            continue;
+        c->SetTop(top);
+        top += c->Height();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -187,8 +200,14 @@ TFStudnaFrame::TFStudnaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
 
     KaSelection1->OnSetParams = [this](TObject* s) { KaSelection1SetParams(s); };
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
-    KaCheckBox3->OnChangeData = [this](TObject*, bool v, bool) { CerpadlaValuePanel->SetVisible(v); };
-    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) { VrtValuePanel->SetVisible(v); };
+    KaCheckBox3->OnChangeData = [this](TObject*, bool v, bool) {
+        CerpadlaValuePanel->SetVisible(v);
+        Restack();
+    };
+    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) {
+        VrtValuePanel->SetVisible(v);
+        Restack();
+    };
     KaIntEdit1->OnChangeData = [this](TObject*, int, bool l) { TripleChanged(true, 0, l); };
     KaIntEdit2->OnChangeData = [this](TObject*, int, bool l) { TripleChanged(true, 1, l); };
     KaIntEdit6->OnChangeData = [this](TObject*, int, bool l) { TripleChanged(true, 2, l); };
@@ -215,6 +234,7 @@ void TFStudnaFrame::KaSelection1ChangeData(TObject*, int Value, bool)
         VrtValuePanel->SetVisible(DataObject()->GetBool("Is opotrebeni kombi"));
     KaDoubleEdit1->GetData();
     KaDoubleEdit2->GetData();
+    Restack();
 }
 
 bool TFStudnaFrame::ApplyTriple(TKaDataObject* d, const char* age, const char* remaining, const char* total,
@@ -320,6 +340,7 @@ void TFStudnaFrame::UpdateFrame(Byte)
         FVPodilFrame1->UpdateFrame(-1, -1);
     }
     FOpotrebeniFrame1->UpdateFrame(1, d);
+    Restack();
 }
 
 // ---------------------------------------------------------------------------
@@ -358,6 +379,7 @@ void TFJinaStavbaFrame::UpdateFrame(Byte)
         FVPodilFrame1->UpdateFrame(-1, -1);
     }
     FOpotrebeniFrame1->UpdateFrame(1, d);
+    Restack();
 }
 
 // ---------------------------------------------------------------------------

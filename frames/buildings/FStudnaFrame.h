@@ -3,6 +3,8 @@
 // data; the price is the method's calculation.
 #pragma once
 
+#include <vector>
+
 #include "Kalix/controls/KaForm.h"
 
 class TKaPageControl;
@@ -33,11 +35,16 @@ public:
     TKaScrollBox* KaScrollBox1 = nullptr;
     TPanel* DescriptionHost = nullptr;
     unsigned char SetUpDecree() const { return FDecree; }
+    void AddRow(TControl* c) { FRows.push_back(c); }
 
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     TKaPanel* Row(const char* name, int height);
+    // Puts the shown rows and sub-frames back under each other in the
+    // order they were made (a row shown again goes to its place).
+    void Restack();
     int FTop = 0;
+    std::vector<TControl*> FRows;
     unsigned char FDecree = 16;
 };
 
