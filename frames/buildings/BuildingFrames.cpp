@@ -5,12 +5,14 @@
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FDomekFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
+#include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "methods/BudovyRamce.h"
 #include "methods/Demolice.h"
 #include "methods/JineStavby.h"
 #include "methods/RDDomky.h"
 #include "methods/Studny.h"
+#include "methods/VenkovniUpravy.h"
 
 namespace {
 
@@ -39,4 +41,5 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     StudnaFrameCreator() = &create<TFStudnaFrame>;
     JinaStavbaFrameCreator() = &create<TFJinaStavbaFrame>;
     DemoliceFrameCreator() = &create<TFDemoliceFrame>;
+    UpravaFrameCreator() = &create<TFUpravaFrame>;
 }

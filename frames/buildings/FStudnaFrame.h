@@ -37,12 +37,13 @@ public:
     unsigned char SetUpDecree() const { return FDecree; }
     void AddRow(TControl* c) { FRows.push_back(c); }
 
-protected:
-    void CreateWindowHandle(const TCreateParams& Params) override;
-    TKaPanel* Row(const char* name, int height);
     // Puts the shown rows and sub-frames back under each other in the
     // order they were made (a row shown again goes to its place).
     void Restack();
+
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    TKaPanel* Row(const char* name, int height);
     int FTop = 0;
     std::vector<TControl*> FRows;
     unsigned char FDecree = 16;

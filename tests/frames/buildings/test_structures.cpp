@@ -133,3 +133,57 @@ TEST_F(StructureFrameTest, SubFramesByDecree)
 }
 
 }  // namespace
+
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaExpEdit.h"
+#include "frames/buildings/FUpravaFrame.h"
+#include "methods/VenkovniUpravyTabulky.h"
+
+namespace {
+
+using OutdoorFrameTest = kindstest::KindFrameTest;
+
+// The first item of a unit code in the decree's table.
+const OutdoorItemRow* firstOfUnit(unsigned char d, unsigned unit)
+{
+    for (const OutdoorItemRow* r = OutdoorItemTable(d); r && r->code != static_cast<std::int32_t>(SEL_END); ++r)
+        if (r->code >= 0 && r->text && r->unit == unit && r->code != static_cast<std::int32_t>(SEL_GROUP) &&
+            r->code != static_cast<std::int32_t>(SEL_GROUP_END))
+            return r;
+    return nullptr;
+}
+
+TEST_F(OutdoorFrameTest, ItemTakesUnitPriceAndLifeFromTheTable)
+{
+    auto* f = Open<TFUpravaFrame>("Uprava ", 1);
+    ASSERT_NE(f, nullptr);
+    const OutdoorItemRow* length = firstOfUnit(1, 1);
+    ASSERT_NE(length, nullptr);
+    int key = length->code;
+    f->KaSelection1->SetData(&key, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Text(f->VymeraLabel->Caption()), "Délka:");
+    EXPECT_EQ(Text(f->JCLabel->Caption()), "Kč/m");
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), length->price);
+    EXPECT_EQ(Text(f->StariLabel->Caption()), Text(AnsiString(int(length->lifeFrom)) + " až " +
+                                                   AnsiString(int(length->lifeTo)) + " let"));
+    EXPECT_FALSE(f->JednotkaPanel->Visible());
+
+    key = OUTDOOR_OTHER_COUNT;
+    f->KaSelection1->SetData(&key, sopWrite);
+    EXPECT_EQ(Text(f->VymeraLabel->Caption()), "Počet:");
+    EXPECT_EQ(Text(f->JCLabel->Caption()), "Kč/jedn.");
+    EXPECT_TRUE(f->JednotkaPanel->Visible());
+    Screenshot(window, "structure_uprava_178");
+
+    // A loaded document keeps its stored price.
+    Input()->SetWord("Druh", static_cast<std::uint16_t>(length->code));
+    Input()->SetDouble("Jed cena", 123.0);
+    CloseWindow();
+    window = OpenObjectWindow(object, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 123.0);
+}
+
+}  // namespace
