@@ -4,12 +4,14 @@
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FRybnikFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
 #include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "methods/BudovyRamce.h"
 #include "methods/Demolice.h"
 #include "methods/JineStavby.h"
+#include "methods/PozemkyRamce.h"
 #include "methods/RDDomky.h"
 #include "methods/Studny.h"
 #include "methods/VenkovniUpravy.h"
@@ -42,4 +44,5 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     JinaStavbaFrameCreator() = &create<TFJinaStavbaFrame>;
     DemoliceFrameCreator() = &create<TFDemoliceFrame>;
     UpravaFrameCreator() = &create<TFUpravaFrame>;
+    LandFrameHooks().Rybnik = &create<TFRybnikFrame>;
 }

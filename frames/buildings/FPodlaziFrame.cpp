@@ -81,7 +81,7 @@ TKaExpEdit* patternExp(TComponent* owner, TWinControl* parent, const char* name,
     e->SetName(name);
     e->SetParent(parent);
     e->SetReference(ref);
-    e->SetEditWidth(200);
+    e->SetEditWidth(120);
     e->SetResultText(result);
     e->SetDecimalPlaces(2);
     e->SetControlFunction(cfGridPattern);

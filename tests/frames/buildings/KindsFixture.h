@@ -60,15 +60,22 @@ protected:
     F* Open(const std::string& stem, unsigned char d)
     {
         review = std::make_unique<TKaReview>(GetDecreeReviewType(d));
-        TKaMSection* section = review->GetReviewType()->Sections.at(0);
+        TKaMSection* section = nullptr;
+        TKaMethodDesc* descriptor = nullptr;
         TKaMVariant* found = nullptr;
-        for (TKaMVariant* v : section->Descriptors.at(0)->Variants)
-            if (std::string(v->Id) == stem + DecreeShortNumber(d))
-                found = v;
+        for (TKaMSection* sec : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : sec->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (!found && std::string(v->Id) == stem + DecreeShortNumber(d)) {
+                        found = v;
+                        section = sec;
+                        descriptor = desc;
+                    }
         EXPECT_NE(found, nullptr) << stem << DecreeShortNumber(d);
         if (!found)
             return nullptr;
         object = review->GetAlternative(0)->AddObject(section);
+        object->GetMethod(0)->SetDescriptor(descriptor);
         object->GetMethod(0)->SetVariant(found);
         window = OpenObjectWindow(object, nullptr, nullptr);
         if (!window)

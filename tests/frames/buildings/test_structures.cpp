@@ -187,3 +187,92 @@ TEST_F(OutdoorFrameTest, ItemTakesUnitPriceAndLifeFromTheTable)
 }
 
 }  // namespace
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "frames/buildings/FRybnikFrame.h"
+#include "methods/Rybniky.h"
+
+namespace {
+
+// The pond's variants reach the object window through the land methods'
+// registration; here the frame is shown on a form bound to a new pond (no
+// decree in force: every state group is shown).
+class PondFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = std::make_unique<TKaDataClassObject>(&DC_RYBNIK);
+        SetPendingFormData(data.get(), nullptr);
+        form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
+        form->SetBounds(0, 0, 900, 700);
+        VclTest::ShowAndActivate(form);
+        f = CreateComponent<TFRybnikFrame>(form);
+        f->SetParent(form);
+        f->SetAlign(alClient);
+        f->SetVisible(true);
+        VclTest::ProcessMessages();
+    }
+    void TearDown() override
+    {
+        delete form;
+        VclTest::ProcessMessages();
+    }
+    TKaDataObject* Input() { return data.get(); }
+    std::unique_ptr<TKaDataClassObject> data;
+    TKaForm* form = nullptr;
+    TFRybnikFrame* f = nullptr;
+};
+
+TEST_F(PondFrameTest, PanelsFollowKindAndAge)
+{
+    EXPECT_EQ(f->SetUpDecree(), 16);
+    EXPECT_TRUE(f->KaPanel12->Visible());
+    EXPECT_TRUE(f->KaPanel13->Visible());
+    EXPECT_TRUE(f->KaPanel14->Visible());
+    for (unsigned age : {30u, 25u, 26u, 0xFFFFu}) {
+        Input()->SetWord("Stari", static_cast<std::uint16_t>(age));
+        f->KaIntEdit1->OnChangeData(f->KaIntEdit1, int(age), false);
+        EXPECT_EQ(f->KaPanel2->Visible(), age > 25) << age;
+    }
+    kindstest::Screenshot(form, "structure_rybnik");
+    int kind = 2;
+    f->KaSelection2->SetData(&kind, sopWrite);
+    EXPECT_FALSE(f->KaPanel1->Visible());
+    EXPECT_FALSE(f->KaPanel2->Visible());
+    EXPECT_FALSE(f->KaPanel4->Visible());
+    EXPECT_TRUE(f->KaPanel14->Visible());
+    kind = 1;
+    f->KaSelection2->SetData(&kind, sopWrite);
+    EXPECT_TRUE(f->KaPanel1->Visible());
+    EXPECT_FALSE(f->KaPanel6->Visible());
+    EXPECT_TRUE(f->KaPanel2->Visible());
+}
+
+TEST_F(PondFrameTest, ExclusivePairsActOnTheUsersTicksOnly)
+{
+    struct Pair {
+        int a, b;
+        const char *ra, *rb;
+    };
+    for (const Pair& p : {Pair{22, 23, "Prirazky.#0", "Prirazky.#10"}, Pair{5, 6, "Prirazky.#3", "Prirazky.#4"},
+                          Pair{24, 25, "Prirazky.#11", "Prirazky.#12"}, Pair{36, 37, "Srazky.#2", "Srazky.#3"}}) {
+        SCOPED_TRACE(p.ra);
+        Byte on = 1, off = 0;
+        f->KaCheckBox[p.a]->SetData(&on, sopWrite);
+        EXPECT_TRUE(Input()->GetBool(p.ra));
+        f->KaCheckBox[p.b]->SetData(&on, sopWrite);
+        EXPECT_TRUE(Input()->GetBool(p.rb));
+        EXPECT_FALSE(Input()->GetBool(p.ra));
+        f->KaCheckBox[p.b]->SetData(&off, sopWrite);
+        EXPECT_FALSE(Input()->GetBool(p.ra));
+        // Loading a document that stores both leaves both.
+        Input()->SetBool(p.ra, true);
+        Input()->SetBool(p.rb, true);
+        f->KaCheckBox[p.a]->OnChangeData(f->KaCheckBox[p.a], true, true);
+        EXPECT_TRUE(Input()->GetBool(p.rb));
+        Input()->SetBool(p.ra, false);
+        Input()->SetBool(p.rb, false);
+    }
+}
+
+}  // namespace
