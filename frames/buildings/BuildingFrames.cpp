@@ -1,6 +1,7 @@
 #include "frames/buildings/BuildingFrames.h"
 
 #include "Kalix/controls/KaForm.h"
+#include "frames/buildings/FBremenaFrame.h"
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FDomekFrame.h"
@@ -14,6 +15,7 @@
 #include "methods/PozemkyRamce.h"
 #include "methods/RDDomky.h"
 #include "methods/Studny.h"
+#include "methods/VecnaBremena.h"
 #include "methods/VenkovniUpravy.h"
 
 namespace {
@@ -45,4 +47,5 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     DemoliceFrameCreator() = &create<TFDemoliceFrame>;
     UpravaFrameCreator() = &create<TFUpravaFrame>;
     LandFrameHooks().Rybnik = &create<TFRybnikFrame>;
+    BremenaFrameCreator() = &create<TFBremenaFrame>;
 }
