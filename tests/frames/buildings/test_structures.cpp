@@ -205,11 +205,11 @@ protected:
         SetPendingFormData(data.get(), nullptr);
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
         form->SetBounds(0, 0, 900, 700);
-        VclTest::ShowAndActivate(form);
         f = CreateComponent<TFRybnikFrame>(form);
         f->SetParent(form);
         f->SetAlign(alClient);
         f->SetVisible(true);
+        VclTest::ShowAndActivate(form);
         VclTest::ProcessMessages();
     }
     void TearDown() override
@@ -234,7 +234,7 @@ TEST_F(PondFrameTest, PanelsFollowKindAndAge)
         f->KaIntEdit1->OnChangeData(f->KaIntEdit1, int(age), false);
         EXPECT_EQ(f->KaPanel2->Visible(), age > 25) << age;
     }
-    kindstest::Screenshot(form, "structure_rybnik");
+    kindstest::Screenshot(f, "structure_rybnik");
     int kind = 2;
     f->KaSelection2->SetData(&kind, sopWrite);
     EXPECT_FALSE(f->KaPanel1->Visible());

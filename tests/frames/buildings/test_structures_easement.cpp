@@ -22,11 +22,11 @@ protected:
         SetPendingFormData(data.get(), nullptr);
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
         form->SetBounds(0, 0, 900, 700);
-        VclTest::ShowAndActivate(form);
         f = CreateComponent<TFBremenaFrame>(form);
         f->SetParent(form);
         f->SetAlign(alClient);
         f->SetVisible(true);
+        VclTest::ShowAndActivate(form);
         VclTest::ProcessMessages();
     }
     void TearDown() override
@@ -92,7 +92,7 @@ TEST_F(EasementFrameTest, VariantShowsItsLists)
         EXPECT_EQ(f->SNajemPanel->Visible(), c.agreed) << c.v;
         EXPECT_EQ(f->UzitekPanel->Visible(), c.benefit) << c.v;
         if (c.v == 1)
-            kindstest::Screenshot(form, "structure_bremena");
+            kindstest::Screenshot(f, "structure_bremena");
     }
 }
 
