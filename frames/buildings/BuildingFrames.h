@@ -5,6 +5,8 @@
 class TEditorVybaveni;
 
 // Makes the equipment store the description lists of the equipment grids
-// come from (none: the lists stay empty). The building-kind frames install
-// their creators into the methods' frame hooks beside this.
+// come from (none: the lists stay empty), and installs into the methods'
+// frame hooks the creators of the building-kind frames (buildings, halls,
+// houses, cottages, garages, secondary buildings, flats) and of the well,
+// outdoor works, other building, demolition, pond and easement frames.
 void InstallBuildingFrames(TEditorVybaveni* store);

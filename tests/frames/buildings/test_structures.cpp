@@ -1,0 +1,278 @@
+// The well, the other building and the demolition frames in real object
+// windows: the well's layouts by kind, the age/life triples, the sub-frames
+// by decree, and a stored document that opens without being rewritten.
+#include "KindsFixture.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "frames/buildings/FKPFrame.h"
+#include "frames/buildings/FKorekceKPFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "methods/Studny.h"
+#include "platform/vcl/NumberFormat.h"
+
+using namespace kindstest;
+
+namespace {
+
+using StructureFrameTest = KindFrameTest;
+
+TEST_F(StructureFrameTest, WellLayoutFollowsTheKind)
+{
+    auto* w = Open<TFStudnaFrame>("Studna ", 10);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Input()->GetByte("Typ"), 0);
+    EXPECT_TRUE(w->HloubkaPanel->Visible());
+    EXPECT_FALSE(w->KombiPanel->Visible());
+    EXPECT_FALSE(w->ProfilPanel->Visible());
+    EXPECT_FALSE(w->VrtOpotPanel->Visible());
+    Screenshot(window, "structure_studna_kopana");
+
+    Input()->SetDouble("Hloubka", 12.5);
+    int kind = 3;
+    w->KaSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(w->HloubkaPanel->Visible());
+    EXPECT_TRUE(w->KombiPanel->Visible());
+    EXPECT_TRUE(w->ProfilPanel->Visible());
+    EXPECT_EQ(Text(w->ProfilLabel->Caption()), "Profil vrtané části:");
+    EXPECT_TRUE(w->VrtOpotPanel->Visible());
+    Screenshot(window, "structure_studna_kombinovana");
+
+    kind = 1;
+    w->KaSelection1->SetData(&kind, sopWrite);
+    EXPECT_TRUE(w->ProfilPanel->Visible());
+    EXPECT_EQ(Text(w->ProfilLabel->Caption()), "Profil studny:");
+    EXPECT_FALSE(w->VrtOpotPanel->Visible());
+}
+
+TEST_F(StructureFrameTest, WellAgeAndLifeTriples)
+{
+    auto* w = Open<TFStudnaFrame>("Studna ", 10);
+    ASSERT_NE(w, nullptr);
+    TKaDataObject* d = Input();
+    struct Case {
+        unsigned age, remaining, total;  // stored before the edit (0xFFFF empty)
+        int which;                       // 0 age, 1 remaining, 2 total edited
+        bool writes;
+        unsigned age2, remaining2, total2;
+        double wear;
+    };
+    const unsigned E = 0xFFFF;
+    for (const Case& c : {Case{30, E, 20, 0, true, 30, 0, 30, 100.0}, Case{E, 15, 60, 1, true, 45, 15, 60, 75.0},
+                          Case{7, E, 9, 0, true, 7, 2, 9, 77.778}, Case{0, E, 0, 2, true, 0, 0, 0, 100.0},
+                          Case{E, 15, E, 1, false, E, 15, E, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << c.age << "/" << c.remaining << "/" << c.total);
+        for (bool pumps : {true, false}) {
+            const char* A = pumps ? "Pumpy stari" : "Kombi stari";
+            const char* R = pumps ? "Pumpy predpokl ziv" : "Kombi predpokl ziv";
+            const char* T = pumps ? "Pumpy celk ziv" : "Kombi celk ziv";
+            const char* W = pumps ? "Opotrebeni pump" : "Opotrebeni kombi";
+            d->SetWord(A, static_cast<std::uint16_t>(c.age));
+            d->SetWord(R, static_cast<std::uint16_t>(c.remaining));
+            d->SetWord(T, static_cast<std::uint16_t>(c.total));
+            d->SetDouble(W, 0.0);
+            TKaIntEdit* edits[2][3] = {{w->KaIntEdit7, w->KaIntEdit8, w->KaIntEdit9},
+                                       {w->KaIntEdit1, w->KaIntEdit2, w->KaIntEdit6}};
+            TKaIntEdit* e = edits[pumps][c.which];
+            e->OnChangeData(e, 0, false);
+            EXPECT_EQ(d->GetWord(A), c.age2);
+            EXPECT_EQ(d->GetWord(R), c.remaining2);
+            EXPECT_EQ(d->GetWord(T), c.total2);
+            EXPECT_DOUBLE_EQ(d->GetDouble(W), c.wear);
+            if (c.writes) {
+                TKaLabel* label = pumps ? w->OpotrebeniPumpLabel : w->OpotrebeniKombiLabel;
+                EXPECT_EQ(Text(label->Caption()), Text(AnsiString("Opotřebení: ") + FormatNumber(c.wear, 2, 0, false) +
+                                                       " %"));
+            }
+        }
+    }
+    // Loading runs no rule: an inconsistent stored triple stays as stored.
+    d->SetWord("Pumpy stari", 30);
+    d->SetWord("Pumpy predpokl ziv", E);
+    d->SetWord("Pumpy celk ziv", 20);
+    w->KaIntEdit1->OnChangeData(w->KaIntEdit1, 30, true);
+    EXPECT_EQ(d->GetWord("Pumpy celk ziv"), 20);
+    EXPECT_EQ(d->GetWord("Pumpy predpokl ziv"), E);
+}
+
+TEST_F(StructureFrameTest, SubFramesByDecree)
+{
+    struct Case {
+        const char* stem;
+        unsigned char d;
+        int kp, correction;
+    };
+    for (const Case& c : {Case{"Studna ", 8, 2, 2}, Case{"Jina stavba ", 8, 2, 1}, Case{"Studna ", 3, 1, 0},
+                          Case{"Jina stavba ", 10, 2, 3}}) {
+        SCOPED_TRACE(std::string(c.stem) + DecreeShortNumber(c.d));
+        TFKPFrame* kp = nullptr;
+        TFKorekceKPFrame* correction = nullptr;
+        if (std::string(c.stem) == "Studna ") {
+            auto* f = Open<TFStudnaFrame>(c.stem, c.d);
+            ASSERT_NE(f, nullptr);
+            kp = f->FKPFrame1;
+            correction = f->FKorekceKPFrame1;
+        } else {
+            auto* f = Open<TFJinaStavbaFrame>(c.stem, c.d);
+            ASSERT_NE(f, nullptr);
+            kp = f->FKPFrame1;
+            correction = f->FKorekceKPFrame1;
+            if (c.d == 10)
+                Screenshot(window, "structure_jina_stavba_640");
+        }
+        EXPECT_EQ(kp->Mode(), c.kp);
+        EXPECT_EQ(correction->Mode(), c.correction);
+        CloseWindow();
+    }
+    auto* dem = Open<TFDemoliceFrame>("Demolice ", 10);
+    ASSERT_NE(dem, nullptr);
+    Screenshot(window, "structure_demolice_640");
+}
+
+}  // namespace
+
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaExpEdit.h"
+#include "frames/buildings/FUpravaFrame.h"
+#include "methods/VenkovniUpravyTabulky.h"
+
+namespace {
+
+using OutdoorFrameTest = kindstest::KindFrameTest;
+
+// The first item of a unit code in the decree's table.
+const OutdoorItemRow* firstOfUnit(unsigned char d, unsigned unit)
+{
+    for (const OutdoorItemRow* r = OutdoorItemTable(d); r && r->code != static_cast<std::int32_t>(SEL_END); ++r)
+        if (r->code >= 0 && r->text && r->unit == unit && r->code != static_cast<std::int32_t>(SEL_GROUP) &&
+            r->code != static_cast<std::int32_t>(SEL_GROUP_END))
+            return r;
+    return nullptr;
+}
+
+TEST_F(OutdoorFrameTest, ItemTakesUnitPriceAndLifeFromTheTable)
+{
+    auto* f = Open<TFUpravaFrame>("Uprava ", 1);
+    ASSERT_NE(f, nullptr);
+    const OutdoorItemRow* length = firstOfUnit(1, 1);
+    ASSERT_NE(length, nullptr);
+    int key = length->code;
+    f->KaSelection1->SetData(&key, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Text(f->VymeraLabel->Caption()), "Délka:");
+    EXPECT_EQ(Text(f->JCLabel->Caption()), "Kč/m");
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), length->price);
+    EXPECT_EQ(Text(f->StariLabel->Caption()), Text(AnsiString(int(length->lifeFrom)) + " až " +
+                                                   AnsiString(int(length->lifeTo)) + " let"));
+    EXPECT_FALSE(f->JednotkaPanel->Visible());
+
+    key = OUTDOOR_OTHER_COUNT;
+    f->KaSelection1->SetData(&key, sopWrite);
+    EXPECT_EQ(Text(f->VymeraLabel->Caption()), "Počet:");
+    EXPECT_EQ(Text(f->JCLabel->Caption()), "Kč/jedn.");
+    EXPECT_TRUE(f->JednotkaPanel->Visible());
+    Screenshot(window, "structure_uprava_178");
+
+    // A loaded document keeps its stored price.
+    Input()->SetWord("Druh", static_cast<std::uint16_t>(length->code));
+    Input()->SetDouble("Jed cena", 123.0);
+    CloseWindow();
+    window = OpenObjectWindow(object, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 123.0);
+}
+
+}  // namespace
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "frames/buildings/FRybnikFrame.h"
+#include "methods/Rybniky.h"
+
+namespace {
+
+// The pond's variants reach the object window through the land methods'
+// registration; here the frame is shown on a form bound to a new pond (no
+// decree in force: every state group is shown).
+class PondFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = std::make_unique<TKaDataClassObject>(&DC_RYBNIK);
+        SetPendingFormData(data.get(), nullptr);
+        form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
+        form->SetBounds(0, 0, 900, 700);
+        f = CreateComponent<TFRybnikFrame>(form);
+        f->SetParent(form);
+        f->SetAlign(alClient);
+        f->SetVisible(true);
+        VclTest::ShowAndActivate(form);
+        VclTest::ProcessMessages();
+    }
+    void TearDown() override
+    {
+        delete form;
+        VclTest::ProcessMessages();
+    }
+    TKaDataObject* Input() { return data.get(); }
+    std::unique_ptr<TKaDataClassObject> data;
+    TKaForm* form = nullptr;
+    TFRybnikFrame* f = nullptr;
+};
+
+TEST_F(PondFrameTest, PanelsFollowKindAndAge)
+{
+    EXPECT_EQ(f->SetUpDecree(), 16);
+    EXPECT_TRUE(f->KaPanel12->Visible());
+    EXPECT_TRUE(f->KaPanel13->Visible());
+    EXPECT_TRUE(f->KaPanel14->Visible());
+    for (unsigned age : {30u, 25u, 26u, 0xFFFFu}) {
+        Input()->SetWord("Stari", static_cast<std::uint16_t>(age));
+        f->KaIntEdit1->OnChangeData(f->KaIntEdit1, int(age), false);
+        EXPECT_EQ(f->KaPanel2->Visible(), age > 25) << age;
+    }
+    kindstest::Screenshot(f, "structure_rybnik");
+    int kind = 2;
+    f->KaSelection2->SetData(&kind, sopWrite);
+    EXPECT_FALSE(f->KaPanel1->Visible());
+    EXPECT_FALSE(f->KaPanel2->Visible());
+    EXPECT_FALSE(f->KaPanel4->Visible());
+    EXPECT_TRUE(f->KaPanel14->Visible());
+    kind = 1;
+    f->KaSelection2->SetData(&kind, sopWrite);
+    EXPECT_TRUE(f->KaPanel1->Visible());
+    EXPECT_FALSE(f->KaPanel6->Visible());
+    EXPECT_TRUE(f->KaPanel2->Visible());
+}
+
+TEST_F(PondFrameTest, ExclusivePairsActOnTheUsersTicksOnly)
+{
+    struct Pair {
+        int a, b;
+        const char *ra, *rb;
+    };
+    for (const Pair& p : {Pair{22, 23, "Prirazky.#0", "Prirazky.#10"}, Pair{5, 6, "Prirazky.#3", "Prirazky.#4"},
+                          Pair{24, 25, "Prirazky.#11", "Prirazky.#12"}, Pair{36, 37, "Srazky.#2", "Srazky.#3"}}) {
+        SCOPED_TRACE(p.ra);
+        Byte on = 1, off = 0;
+        f->KaCheckBox[p.a]->SetData(&on, sopWrite);
+        EXPECT_TRUE(Input()->GetBool(p.ra));
+        f->KaCheckBox[p.b]->SetData(&on, sopWrite);
+        EXPECT_TRUE(Input()->GetBool(p.rb));
+        EXPECT_FALSE(Input()->GetBool(p.ra));
+        f->KaCheckBox[p.b]->SetData(&off, sopWrite);
+        EXPECT_FALSE(Input()->GetBool(p.ra));
+        // Loading a document that stores both leaves both.
+        Input()->SetBool(p.ra, true);
+        Input()->SetBool(p.rb, true);
+        f->KaCheckBox[p.a]->OnChangeData(f->KaCheckBox[p.a], true, true);
+        EXPECT_TRUE(Input()->GetBool(p.rb));
+        Input()->SetBool(p.ra, false);
+        Input()->SetBool(p.rb, false);
+    }
+}
+
+}  // namespace
