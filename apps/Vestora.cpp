@@ -1,4 +1,64 @@
 // Vestora: the valuation program.
+//
+// The shell reaches the frames, the bank pages and the other modules above
+// it only through the slots of its start-up; the program fills them here,
+// where every module is linked in.
+#include "bank/model/QZIdentificationCheck.h"
+#include "bank/pages/FXSDEval.h"
+#include "bank/pages/XmlExportFlow.h"
+#include "frames/buildings/BuildingFrames.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "model/ReviewTypes.h"
+#include "platform/vcl/Component.h"
+#include "shell/CrashReport.h"
+#include "shell/FMailForm.h"
+#include "shell/FMainWindow.h"
+#include "shell/FObjekt.h"
 #include "shell/Startup.h"
+#include "shell/UpdateCheck.h"
+#include "shell/XmlOutput.h"
 
-int main(int argc, char** argv) { return VestoraMain(argc, argv); }
+namespace {
+
+// The equipment store the building frames offer their descriptions from.
+TEditorVybaveni& EquipmentStore()
+{
+    static TEditorVybaveni store;
+    return store;
+}
+
+// The forms and commands that follow the main window.
+void CreateSecondaryForms()
+{
+    FXSDEval = CreateComponent<TFXSDEval>(Application);
+    XmlOutputServices().Finish = [](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+        return FinishXmlExport(exporter, exported, checkText, *FXSDEval, true).Kept;
+    };
+    XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+        ValidateXmlIdentifications(review, list);
+    };
+    InstallObjectWindow();
+    InstallBuildingFrames(&EquipmentStore());
+    if (FMainWindow) {
+        InstallMailCommands(FMainWindow);
+        InstallUpdateCommand(FMainWindow);
+        InstallXmlOutput(FMainWindow);
+    }
+}
+
+void WireProgram()
+{
+    TStartupServices& s = StartupServices();
+    s.CreateSecondaryForms = &CreateSecondaryForms;
+    s.CheckReviewVariants = &CheckReviewTypeVariants;
+    s.ProgramReady = &OfferCrashReport;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    InstallCrashReporter();
+    WireProgram();
+    return VestoraMain(argc, argv);
+}

@@ -611,6 +611,8 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusUserInterface);
     SendStartupStatus(kStatusEnd);
     AskAboutUnfinishedSubmissions();
+    if (s.ProgramReady)
+        s.ProgramReady();
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,11 @@ struct TStartupServices {
     // called after the review types and the method units are registered.
     void (*CheckReviewVariants)() = nullptr;
 
+    // --- Once the user interface is up (no document on the command line):
+    // what the program offers the user first, such as a crash report an
+    // earlier run left.
+    void (*ProgramReady)() = nullptr;
+
     // --- Import plug-ins ---
     // The click of the import plug-in at this table position.
     void (*RunImportPlugin)(TFMainWindow* main, int index) = nullptr;

@@ -1,4 +1,5 @@
 #include "shell/StartupMainWindow.h"
+#include "shell/MTextEditorFrame.h"
 
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
@@ -95,7 +96,7 @@ void PrepareFileMenus(TFMainWindow* main)
         const char* file;
         TMenuItem* item;
     } table[] = {
-        {"lgspel.dll", main->Kontrolapravopisu1}, {"Vyhlaska_178.chm", main->MText178},
+        {"Vyhlaska_178.chm", main->MText178},
         {"Vyhlaska_295.chm", main->MText295},     {"Vyhlaska_279.chm", main->MText279},
         {"Vyhlaska_127.chm", main->MText127},     {"Vyhlaska_173.chm", main->MText173},
         {"Vyhlaska_338.chm", main->MText338},     {"Vyhlaska_325.chm", main->MText325},
@@ -107,6 +108,9 @@ void PrepareFileMenus(TFMainWindow* main)
     const TKaString dir = GetExeDir();
     for (const auto& row : table)
         SetEnabled(row.item, FileExist(dir + row.file));
+    // The spell checker is the system's Czech dictionary, not a library in
+    // the program folder.
+    SetEnabled(main->Kontrolapravopisu1, SpellingAvailable());
 }
 
 void StartAutoSaveTimer(TFMainWindow* main)

@@ -7,6 +7,7 @@
 #include "shell/Options.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
+#include "shell/MTextEditorFrame.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ TEST_F(StartupMenus, HelpMenusFollowTheProgramFolder)
     EXPECT_TRUE(main->MText640->Enabled);
     EXPECT_FALSE(main->MText178->Enabled);
     EXPECT_FALSE(main->MHelp->Enabled);
-    EXPECT_FALSE(main->Kontrolapravopisu1->Enabled);
+    // The spell checker follows the Czech dictionary, whatever the folder holds.
+    EXPECT_EQ(main->Kontrolapravopisu1->Enabled, SpellingAvailable());
 }
 
 TEST_F(StartupMenus, AutoSaveTimerFromTheOptions)
