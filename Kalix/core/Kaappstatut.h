@@ -198,6 +198,8 @@ public:
     bool DeleteDocWnd(TKaForm* window);
     bool DeleteChildWnd(TKaForm* window);
     bool DeletePopupWnd(TKaForm* window);
+    // The popup windows, in the order they were registered.
+    const std::vector<TKaForm*>& GetPopupWindows() const { return PopupWindows; }
     bool DeleteWnd(TKaForm* window);
     unsigned GetNumChildWnd4Parent(TKaForm* parent) const;
     TKaForm* GetChildWindow4Parent(TKaForm* parent, unsigned n) const;
