@@ -17,6 +17,7 @@
 #include "shell/ShellComboBox.h"
 #include "shell/ShellOptions.h"
 #include "shell/ShellToolButton.h"
+#include "shell/ToolCommands.h"
 
 TFMainWindow* FMainWindow = nullptr;
 TWinControl* TFMainWindow::ActiveEditControl = nullptr;
@@ -149,6 +150,8 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     BNewDoc->Enabled = text;
     Textoveditor1->Enabled = text;
     FotoEditor1->Enabled = TKaClass::FindClass("TKaFotoDocument") != nullptr;
+    // The tool, options, window and help commands.
+    InstallToolCommands(this);
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }

@@ -198,6 +198,8 @@ public:
     bool DeleteDocWnd(TKaForm* window);
     bool DeleteChildWnd(TKaForm* window);
     bool DeletePopupWnd(TKaForm* window);
+    // The popup windows, in the order they were registered.
+    const std::vector<TKaForm*>& GetPopupWindows() const { return PopupWindows; }
     bool DeleteWnd(TKaForm* window);
     // A window being destroyed without its close: it is no longer the active
     // one, and child and popup records of it go; a document's record is left

@@ -951,6 +951,8 @@ QWidget* CreateEdit(TWinControl*, const TCreateParams& p, QWidget* parent) {
     a |= Qt::AlignLeft;
   e->setAlignment(a);
   e->setReadOnly((p.Style & ES_READONLY) != 0);
+  // A password edit shows bullets and gives its text to no clipboard.
+  if (p.Style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
   e->setProperty("vclReadOnly", (p.Style & ES_READONLY) != 0);
   e->setText(QStringFromAnsi(p.Caption));
   e->setCursorPosition(0);

@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
     EXPECT_TRUE(main->BNewQZ->Enabled);
     EXPECT_TRUE(main->BOpen->Enabled);
     EXPECT_FALSE(main->MRTF->Enabled);
-    EXPECT_FALSE(main->Options1->Enabled);
+    EXPECT_TRUE(main->Options1->Enabled);  // the options window is wired with the tool commands
     // Printing is wired: without a document it says so itself.
     EXPECT_TRUE(main->BPrint->Enabled());
     // The clipboard commands start disabled.

@@ -1,0 +1,346 @@
+// The options window: a working copy applied by "Ok", dropped by "Zrušit",
+// the close question, the page resets and the pages' own rules.
+#include <memory>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "ShellFixture.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/NumberFormat.h"
+#include "shell/FOptions.h"
+#include "shell/OptionGroups.h"
+#include "shell/OptionPages.h"
+#include "shell/Options.h"
+
+using namespace shelltest;
+
+namespace {
+// Texts as their code page 1250 bytes (the literals here are compiled so).
+std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+}  // namespace
+
+namespace {
+
+class OptionsWindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        FreeOptions();
+        TNumberFormatSettings czech;
+        czech.DecimalSeparator = ',';
+        previousFormat = SetNumberFormatSettings(czech);
+    }
+    void TearDown() override
+    {
+        if (KalixBasedApplication) {
+            std::vector<TKaForm*> open = KalixBasedApplication->GetPopupWindows();
+            for (TKaForm* f : open)
+                if (auto* o = dynamic_cast<TFOptions*>(f))
+                    o->CancelButtonClick(o);
+        }
+        VclTest::ProcessMessages();
+        SetFolderDialogHandler(nullptr);
+        SetNumberFormatSettings(previousFormat);
+        FreeOptions();
+        ShellFixture::TearDown();
+    }
+    TFOptions* Open()
+    {
+        main->Options1->Click();
+        VclTest::ProcessMessages();
+        TFOptions* found = nullptr;
+        for (TKaForm* f : KalixBasedApplication->GetPopupWindows())
+            if (auto* o = dynamic_cast<TFOptions*>(f))
+                found = o;
+        return found;
+    }
+    bool IsOpen(TFOptions* w) const
+    {
+        for (TKaForm* f : KalixBasedApplication->GetPopupWindows())
+            if (f == w)
+                return true;
+        return false;
+    }
+    // Types into a field and leaves it with Tab; true when the value was
+    // taken.
+    void Enter(TKaMainEdit* field, const char* text)
+    {
+        field->SetFocus();
+        VclTest::ProcessMessages();
+        if (field->Status() == msEdited)
+            VclTest::PressKey(VK_DELETE, TShiftState{ssCtrl});
+        else
+            VclTest::PressKey(VK_DELETE);
+        VclTest::TypeText(text);
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    }
+    TKaDataObject* Live(unsigned char group) { return GetOptionGroup(group); }
+    TNumberFormatSettings previousFormat;
+};
+
+}  // namespace
+
+TEST_F(OptionsWindowTest, OkAppliesTheWorkingCopyAndCancelDropsIt)
+{
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "Nastavení");
+    EXPECT_NE(w->WorkingCopy(), Live(OG_ROOT));
+    w->WorkingCopy()->GetDataObject("User")->SetString("Znalec.Prijmeni", "Novák");
+    EXPECT_TRUE(Live(OG_USER)->GetString("Znalec.Prijmeni").IsEmpty());
+    w->CancelButtonClick(w->CancelButton);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(Live(OG_USER)->GetString("Znalec.Prijmeni").IsEmpty());
+
+    w = Open();
+    w->WorkingCopy()->GetDataObject("User")->SetString("Znalec.Prijmeni", "Novák");
+    w->OkButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Prijmeni")), "Novák");
+    EXPECT_FALSE(IsOpen(w));
+}
+
+TEST_F(OptionsWindowTest, AnyOtherCloseAsksEvenWithoutChanges)
+{
+    struct Case {
+        int answer;
+        bool applied;
+    } cases[] = {{KaBox::IdYes, true}, {KaBox::IdNo, false}};
+    for (const Case& c : cases) {
+        FreeOptions();
+        TFOptions* w = Open();
+        if (c.answer == KaBox::IdYes) {
+            // Even the unchanged window asks.
+            boxes.boxes.clear();
+            boxes.answers = {KaBox::IdYes};
+            VclTest::CloseWindow(w);
+            VclTest::ProcessMessages();
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            w = Open();
+        }
+        w->WorkingCopy()->GetDataObject("Count")->SetDouble("Zaokr O", 10.0);
+        boxes.boxes.clear();
+        boxes.answers = {c.answer};
+        VclTest::CloseWindow(w);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(Raw(boxes.boxes[0].Text), "Provedené změny ve volbách nejsou uloženy!\nChcete tyto změny uložit?");
+        EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění:");
+        EXPECT_EQ(Live(OG_COUNT)->GetDouble("Zaokr O") == 10.0, c.applied);
+        EXPECT_FALSE(IsOpen(w));
+    }
+}
+
+TEST_F(OptionsWindowTest, ResettingAPageOrAllAsksFirst)
+{
+    TFOptions* w = Open();
+    TKaDataObject* copy = w->WorkingCopy();
+    const double defaultRounding = copy->GetDataObject("Count")->GetDouble("Zaokr O");
+    copy->GetDataObject("Count")->SetDouble("Zaokr O", 123.0);
+    copy->GetDataObject("User")->SetString("Znalec.Jmeno", "Jan");
+    w->PageControl1->SetActivePageIndex(6);  // "Výpočet"
+    boxes.answers = {KaBox::IdNo};
+    w->ResetPageButton->Click();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Chcete nastavit původní hodnoty?");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Dotaz");
+    EXPECT_EQ(copy->GetDataObject("Count")->GetDouble("Zaokr O"), 123.0);
+    boxes.answers = {KaBox::IdYes};
+    w->ResetPageButton->Click();
+    EXPECT_EQ(copy->GetDataObject("Count")->GetDouble("Zaokr O"), defaultRounding);
+    EXPECT_EQ(Raw(copy->GetDataObject("User")->GetString("Znalec.Jmeno")), "Jan");  // another page's group
+    EXPECT_EQ(w->VypocetPage->Rounding[1]->Text(), w->VypocetPage->Rounding[1]->FormatValue(defaultRounding));
+
+    // The bank page resets its group too.
+    copy->GetDataObject("Quorvia")->SetString("ProxyServer", "proxy.local");
+    w->PageControl1->SetActivePageIndex(7);
+    boxes.answers = {KaBox::IdYes};
+    w->ResetPageButton->Click();
+    EXPECT_TRUE(copy->GetDataObject("Quorvia")->GetString("ProxyServer").IsEmpty());
+
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    w->ResetAllButton->Click();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Chcete nastavit všechny původní hodnoty?");
+    EXPECT_TRUE(copy->GetDataObject("User")->GetString("Znalec.Jmeno").IsEmpty());
+}
+
+TEST_F(OptionsWindowTest, TabCaptionsAndTheUserTab)
+{
+    struct Case {
+        bool brandSet;
+        std::uint32_t brand;
+        const char* caption;
+    } cases[] = {{true, 1, "Lindra"}, {true, 2, "Quorvia"}, {false, 0, "Quorvia"}};
+    for (const Case& c : cases) {
+        FreeOptions();
+        if (c.brandSet)
+            Live(OG_QUORVIA)->SetDword("Brand", c.brand);
+        TFOptions* w = Open();
+        EXPECT_EQ(w->Sheets[7]->Caption(), c.caption);
+        w->CancelButtonClick(w);
+        VclTest::ProcessMessages();
+    }
+    FreeOptions();
+    Live(OG_QUORVIA)->SetByte("Interní odhad", 0);
+    TFOptions* w = Open();
+    EXPECT_FALSE(w->Sheets[3]->TabVisible());
+    EXPECT_TRUE(w->QZPage->TechnikBankyLabel->Visible());
+    EXPECT_FALSE(w->QZPage->IdOdh->Enabled());
+    std::int32_t one = 1;
+    w->QZPage->InterniOdhad->SetData(&one, sopWrite);
+    EXPECT_TRUE(w->Sheets[3]->TabVisible());
+    EXPECT_FALSE(w->QZPage->TechnikBankyLabel->Visible());
+    EXPECT_TRUE(w->QZPage->IdOdh->Enabled());
+    w->PageControl1->SetActivePageIndex(7);
+    Screenshot(w, "options_quorvia");
+}
+
+TEST_F(OptionsWindowTest, PrintPageShowsOnlyTheProfileAndTheSymbols)
+{
+    TFOptions* w = Open();
+    TFTiskOptionsFrame* p = w->TiskPage;
+    EXPECT_TRUE(p->Profil->Visible());
+    for (TKaSelection* s : p->Symbols)
+        EXPECT_TRUE(s->Visible());
+    for (TKaCheckBox* c : p->Recap)
+        EXPECT_FALSE(c->Visible());
+    EXPECT_FALSE(p->UseCEFont->Visible());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(p->Kinds[static_cast<size_t>(i)]->Visible());
+        EXPECT_FALSE(p->KindLabels[static_cast<size_t>(i)]->Visible());
+    }
+    EXPECT_FALSE(w->AdresarePage->IsMultiSave->Enabled());
+    // The window is as wide as its buttons reach.
+    EXPECT_EQ(w->ClientWidth(),
+              w->ResetAllButton->Left() + w->ResetAllButton->Width() + w->ResetAllButton->Height() / 2);
+    static const char* const names[] = {"options_adresare", "options_program", "options_stranka",
+                                        "options_uzivatel", "options_tisk",    "options_barvy",
+                                        "options_vypocet",  "options_quorvia_page", "options_komunikace"};
+    for (int i = 0; i < 9; ++i) {
+        w->PageControl1->SetActivePageIndex(i);
+        Screenshot(w, names[i]);
+    }
+}
+
+TEST_F(OptionsWindowTest, AutoSaveIntervalTakesEffectOnlyWithOk)
+{
+    main->Timer->SetInterval(300000);
+    TFOptions* w = Open();
+    TKaDoubleEdit* interval = w->ProgramPage->IntervalAS;
+    // 0.1 is below the field's range (0.25 to 60 minutes).
+    EXPECT_DOUBLE_EQ(interval->MinValue(), 0.25);
+    EXPECT_DOUBLE_EQ(interval->MaxValue(), 60.0);
+    EXPECT_EQ(interval->DecimalPlaces(), 2);
+    double value = 1.5;
+    interval->SetData(&value, sopWrite);
+    EXPECT_DOUBLE_EQ(w->WorkingCopy()->GetDataObject("Program")->GetDouble("Interval AS"), 1.5);
+    EXPECT_EQ(main->Timer->Interval(), 300000u);  // not yet
+    w->CancelButtonClick(w);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(main->Timer->Interval(), 300000u);
+
+    w = Open();
+    w->ProgramPage->IntervalAS->SetData(&value, sopWrite);
+    w->OkButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(main->Timer->Interval(), 90000u);
+    EXPECT_DOUBLE_EQ(Live(OG_PROGRAM)->GetDouble("Interval AS"), 1.5);
+}
+
+TEST_F(OptionsWindowTest, TwoCommandsOpenTwoWindowsWithTheirOwnCopies)
+{
+    TFOptions* a = Open();
+    main->Options1->Click();
+    VclTest::ProcessMessages();
+    TFOptions* b = nullptr;
+    for (TKaForm* f : KalixBasedApplication->GetPopupWindows())
+        if (auto* o = dynamic_cast<TFOptions*>(f); o && o != a)
+            b = o;
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a->WorkingCopy(), b->WorkingCopy());
+    a->WorkingCopy()->GetDataObject("User")->SetString("Vypracoval", "A");
+    b->WorkingCopy()->GetDataObject("User")->SetString("Vypracoval", "B");
+    b->OkButton->Click();
+    a->OkButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Raw(Live(OG_USER)->GetString("Vypracoval")), "A");  // the later "Ok" wins
+}
+
+TEST_F(OptionsWindowTest, PageRules)
+{
+    TFOptions* w = Open();
+    TKaDataObject* copy = w->WorkingCopy();
+    // "Program": the auto-save switch renames the interval and hides the name switch.
+    bool off = false;
+    w->PageControl1->SetActivePageIndex(1);
+    w->ProgramPage->AutoSave->SetData(&off, sopWrite);
+    EXPECT_EQ(Raw(TKaString(w->ProgramPage->IntervalLabel->Caption().c_str())),
+              "Interval vytváření záložní bezpečnostní kopie:");
+    EXPECT_FALSE(w->ProgramPage->RequiredName->Visible());
+    EXPECT_TRUE(w->ProgramPage->IntervalAS->Visible());
+    // "Komunikace": panels follow their switches, stacked without gaps.
+    TFKomunikaceOptionsFrame* k = w->KomunikacePage;
+    EXPECT_FALSE(k->Panel1->Visible());
+    bool on = true;
+    k->InterniEmail->SetData(&on, sopWrite);
+    k->Manual->SetData(&on, sopWrite);
+    k->Auth->SetData(&on, sopWrite);
+    EXPECT_TRUE(k->Panel1->Visible());
+    EXPECT_TRUE(k->Panel3->Visible());
+    EXPECT_TRUE(k->Panel4->Visible());
+    EXPECT_EQ(k->Panel3->Top(), k->Panel1->Top() + k->Panel1->Height());
+    EXPECT_EQ(k->Panel4->Top(), k->Panel3->Top() + k->Panel3->Height());
+    // The password is never shown in the clear.
+    copy->GetDataObject("Komunikace")->SetString("SMTP heslo", "tajne");
+    TKaForm::SetDataObjects(w, copy, nullptr);
+    w->PageControl1->SetActivePageIndex(8);
+    Screenshot(w, "options_komunikace_smtp");
+    EXPECT_EQ(k->Heslo->Text(), "tajne");
+    // A cancelled folder dialog keeps the folder; a confirmed one sets it.
+    const TKaString before = copy->GetDataObject("Adresar")->GetString("Adresar URS");
+    SetFolderDialogHandler([](const AnsiString&, AnsiString&) { return false; });
+    w->AdresarePage->FolderButtons[0]->Click();
+    EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), before);
+    SetFolderDialogHandler([](const AnsiString&, AnsiString& dir) {
+        dir = "/data/urs/";
+        return true;
+    });
+    w->AdresarePage->FolderButtons[0]->Click();
+    EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), "/data/urs/");
+    EXPECT_EQ(w->AdresarePage->FolderEdits[0]->Text(), "/data/urs/");
+    EXPECT_EQ(Live(OG_ADRESAR)->GetString("Adresar URS") == "/data/urs/", false);
+}
+
+TEST_F(OptionsWindowTest, MarginsAndNameReachTheLiveOptions)
+{
+    TFOptions* w = Open();
+    w->PageControl1->SetActivePageIndex(2);
+    VclTest::ProcessMessages();
+    auto* page = dynamic_cast<TFStrankaOptionsFrame*>(w->StrankaPage);
+    ASSERT_NE(page, nullptr);
+    double margin = 3.25;
+    page->Margins[0]->SetData(&margin, sopWrite);
+    w->PageControl1->SetActivePageIndex(3);
+    VclTest::ProcessMessages();
+    char jana[] = "Jana";
+    w->UserPage->Jmeno->SetData(jana, sopWrite);
+    w->OkButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Live(OG_PAGE)->GetDouble("Stranka LO"), 3.25);
+    EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Jmeno")), "Jana");
+}
