@@ -14,6 +14,9 @@
 #include "shell/FMailForm.h"
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
+#include "shell/FStrankaOptionsFrame.h"
+#include "shell/OptionPages.h"
+#include "Kalix/richtext/KaColorPickButton.h"
 #include "shell/Startup.h"
 #include "shell/UpdateCheck.h"
 #include "shell/XmlOutput.h"
@@ -46,8 +49,21 @@ void CreateSecondaryForms()
     }
 }
 
+// The options window's pages that come from other modules.
+void WireOptionPages()
+{
+    SetStrankaPageFactory([](TComponent* owner) -> TKaFrame* { return new TFStrankaOptionsFrame(owner); });
+    SetOptionsColorPickerFactory([](TComponent* owner, TWinControl* parent, const char* reference) -> TWinControl* {
+        auto* pick = new TKaColorPick(owner);
+        pick->SetParent(parent);
+        pick->SetReference(reference);
+        return pick;
+    });
+}
+
 void WireProgram()
 {
+    WireOptionPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;

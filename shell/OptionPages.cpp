@@ -336,7 +336,7 @@ TFProgramOptionsFrame::TFProgramOptionsFrame(TComponent* AOwner) : TOptionPageFr
 // ---------------------------------------------------------------------------
 // "Stránka"
 
-TFStrankaOptionsFrame::TFStrankaOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, "Page")
+TFStrankaMarginsFrame::TFStrankaMarginsFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, "Page")
 {
     TKaLabel* h = AddLabel(this, "Nastavení parametrů stránky:", 8, 8, 300);
     h->Font()->SetStyle(TFontStyles() << fsBold);
@@ -357,7 +357,7 @@ TKaFrame* CreateStrankaPage(TComponent* owner)
     if (StrankaFactory())
         if (TKaFrame* page = StrankaFactory()(owner))
             return page;
-    return new TFStrankaOptionsFrame(owner);
+    return new TFStrankaMarginsFrame(owner);
 }
 
 // ---------------------------------------------------------------------------

@@ -72,12 +72,12 @@ public:
     std::array<TKaStringEdit*, 3> LogEdits{};
 };
 
-// The page "Stránka": the four margins here; the header and footer texts
-// with their field buttons come from the report output module, which
-// installs its own page (SetStrankaPageFactory).
-class TFStrankaOptionsFrame : public TOptionPageFrame {
+// The page "Stránka" when no fuller page is installed: the four margins; the
+// program installs the page with the header and footer texts and their field
+// buttons (SetStrankaPageFactory).
+class TFStrankaMarginsFrame : public TOptionPageFrame {
 public:
-    explicit TFStrankaOptionsFrame(TComponent* AOwner);
+    explicit TFStrankaMarginsFrame(TComponent* AOwner);
     std::array<TKaDoubleEdit*, 4> Margins{};
 };
 

@@ -331,7 +331,7 @@ TEST_F(OptionsWindowTest, MarginsAndNameReachTheLiveOptions)
     TFOptions* w = Open();
     w->PageControl1->SetActivePageIndex(2);
     VclTest::ProcessMessages();
-    auto* page = dynamic_cast<TFStrankaOptionsFrame*>(w->StrankaPage);
+    auto* page = dynamic_cast<TFStrankaMarginsFrame*>(w->StrankaPage);
     ASSERT_NE(page, nullptr);
     double margin = 3.25;
     page->Margins[0]->SetData(&margin, sopWrite);
