@@ -9,6 +9,7 @@
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "bench/BenchReviews.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
@@ -16,21 +17,9 @@
 
 namespace {
 
-LexResult CreateEmptyLexikon(std::shared_ptr<ILexikon>& out)
-{
-    out = std::make_shared<FixedLexikon>();
-    return LEX_OK;
-}
-
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    SetReviewLexikonFactory(CreateEmptyLexikon);
-    QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
-    RegisterReviewTypes();
+    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology; });
 }
 
 void BM_RecalculateComparison(benchmark::State& state)

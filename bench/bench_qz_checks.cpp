@@ -15,6 +15,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZRecapitulation.h"
 #include "bank/model/VecnaTHU.h"
+#include "bench/BenchReviews.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -23,29 +24,12 @@
 
 namespace {
 
-LexResult CreateEmptyLexikon(std::shared_ptr<ILexikon>& out)
-{
-    out = std::make_shared<FixedLexikon>();
-    return LEX_OK;
-}
-
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    SetReviewLexikonFactory(CreateEmptyLexikon);
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-    RegisterReviewTypes();
+    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology; });
 }
 
-TKaDataObject* addRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
+using benchsupport::AddRow;
 
 std::unique_ptr<TKaReview> makeEstimate(unsigned short type)
 {
@@ -57,7 +41,7 @@ std::unique_ptr<TKaReview> makeEstimate(unsigned short type)
     data->SetBool("Is Výnosová metoda", true);
     TKaDataObject* income = data->GetDataObject("Výnosová metoda");
     for (int r = 0; r < 20; ++r)
-        addRow(income, "Výnosy", &DC_QZ_VYNOS_ITEM)->SetDouble("Roční nájem", 12000.0 + r);
+        AddRow(income, "Výnosy", &DC_QZ_VYNOS_ITEM)->SetDouble("Roční nájem", 12000.0 + r);
     TKaList* bundle = data->GetBundle("Objects");
     for (int b = 0; b < 20; ++b) {
         auto* object = new TKaObject();
@@ -69,34 +53,34 @@ std::unique_ptr<TKaReview> makeEstimate(unsigned short type)
         in->SetDouble("Opotrebeni.Opotrebeni", 15.0);
         in->GetList("Vybaveni")->Clear();
         for (int f = 0; f < 6; ++f) {
-            TKaDataObject* floor = addRow(in, "Podlazi", &DC_PODLAZI_VECNA);
+            TKaDataObject* floor = AddRow(in, "Podlazi", &DC_PODLAZI_VECNA);
             floor->SetString("Nazev", TKaString((std::to_string(f + 1) + ". NP").c_str()));
             floor->SetExpression("Plocha", TKaExpression(std::to_string(200 + f * 3).c_str()));
             floor->SetExpression("Uzitna_plocha", TKaExpression(std::to_string(170 + f).c_str()));
             for (int r = 0; r < 8; ++r) {
-                TKaDataObject* room = addRow(floor, "Jednotky", &DC_JEDNOTKA);
+                TKaDataObject* room = AddRow(floor, "Jednotky", &DC_JEDNOTKA);
                 room->SetByte("Typ_vymery", static_cast<unsigned char>(1 + (r % 5)));
                 room->SetExpression("Plocha", TKaExpression("12.5*2"));
             }
-            TKaDataObject* volume = addRow(in, "OP", &DC_OP);
+            TKaDataObject* volume = AddRow(in, "OP", &DC_OP);
             volume->SetExpression("OP", TKaExpression((std::to_string(200 + f * 3) + "*3.1").c_str()));
         }
         for (int c = 0; c < 20; ++c) {
-            TKaDataObject* construction = addRow(in, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
+            TKaDataObject* construction = AddRow(in, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
             construction->SetDouble("ZP", 5.0);
             construction->SetDouble("Rozestavenost", 100.0);
         }
     }
     TKaDataObject* land = data->GetDataObject("Ocenění pozemku");
     for (int p = 0; p < 200; ++p) {
-        TKaDataObject* parcel = addRow(land, "Pozemky", &DC_QZ_POZEMEK);
+        TKaDataObject* parcel = AddRow(land, "Pozemky", &DC_QZ_POZEMEK);
         parcel->SetDouble("Rozloha", 500.0 + p);
         parcel->SetDouble("Jednotková cena", 1200.0);
         parcel->SetDword("Podil 1", 1);
         parcel->SetDword("Podil 2", 2);
     }
     for (int o = 0; o < 50; ++o) {
-        TKaDataObject* other = addRow(land, "Příslušenství", &DC_QZ_PRISLUSENSTVI_ITEM);
+        TKaDataObject* other = AddRow(land, "Příslušenství", &DC_QZ_PRISLUSENSTVI_ITEM);
         other->SetDword("NázevCode", static_cast<std::uint32_t>(o % 10));
         other->SetDouble("Reprodukční cena", 20000.0 + o);
         other->SetDouble("Věcná hodnota", 15000.0 + o);

@@ -10,6 +10,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/VecnaTHU.h"
+#include "bench/BenchReviews.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -18,29 +19,12 @@
 
 namespace {
 
-LexResult CreateEmptyLexikon(std::shared_ptr<ILexikon>& out)
-{
-    out = std::make_shared<FixedLexikon>();
-    return LEX_OK;
-}
-
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    SetReviewLexikonFactory(CreateEmptyLexikon);
-    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-    RegisterReviewTypes();
+    benchsupport::SetUpQuorviaReviews([] { QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology; });
 }
 
-TKaDataObject* addRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
+using benchsupport::AddRow;
 
 struct Estimate {
     std::unique_ptr<TKaReview> review;
@@ -67,15 +51,15 @@ Estimate makeEstimate()
         in->SetDouble("Opotrebeni.Opotrebeni", 15.0);
         in->GetList("Vybaveni")->Clear();
         for (int f = 0; f < 10; ++f) {
-            TKaDataObject* floor = addRow(in, "Podlazi", &DC_PODLAZI_VECNA);
+            TKaDataObject* floor = AddRow(in, "Podlazi", &DC_PODLAZI_VECNA);
             floor->SetByte("Typ", f < 8 ? 0 : 2);
             floor->SetExpression("Plocha", TKaExpression(std::to_string(200 + f * 3).c_str()));
             floor->SetExpression("Uzitna_plocha", TKaExpression(std::to_string(170 + f).c_str()));
-            TKaDataObject* volume = addRow(in, "OP", &DC_OP);
+            TKaDataObject* volume = AddRow(in, "OP", &DC_OP);
             volume->SetExpression("OP", TKaExpression((std::to_string(200 + f * 3) + "*3.1").c_str()));
         }
         for (int c = 0; c < 30; ++c) {
-            TKaDataObject* construction = addRow(in, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
+            TKaDataObject* construction = AddRow(in, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
             construction->SetDouble("ZP", c < 20 ? 4.0 : 2.0);
             construction->SetString("Název konstrukce", TKaString(("Konstrukce " + std::to_string(c)).c_str()));
             construction->SetString("Popis", "provedení standardní");

@@ -379,47 +379,66 @@ void* ObjectForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& 
     return nullptr;
 }
 
-void* MethodForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack)
+namespace {
+
+// One loop over the children of a stacked owner (the methods of an object, the
+// parts of a review): starts on the first child, steps by index and answers the
+// child itself under basicKey and its caption under nameKey.
+template <class Owner, class FindOwner, class CountOf, class ChildAt, class DataOf, class CaptionOf>
+void* ChildrenForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack,
+                     const char* basicKey, const char* nameKey, FindOwner findOwner, CountOf countOf,
+                     ChildAt childAt, DataOf dataOf, CaptionOf captionOf)
 {
     if (!loop)
         return nullptr;
-    TKaObject* object = static_cast<TKaObject*>(loop->Collection);
-    auto methodAt = [&](int position) -> TKaMethod* {
-        if (!object || position < 0 || position >= object->GetMethodCount())
+    Owner* owner = static_cast<Owner*>(loop->Collection);
+    auto at = [&](int position) -> decltype(childAt(owner, 0)) {
+        if (!owner || position < 0 || position >= countOf(owner))
             return nullptr;
-        return object->GetMethod(static_cast<unsigned short>(position));
+        return childAt(owner, static_cast<unsigned short>(position));
     };
     switch (mode) {
     case FOR_START: {
         StartEmpty(loop);
-        object = StackObject(stack);
-        if (!object)
+        owner = findOwner(stack);
+        if (!owner)
             return nullptr;
-        loop->Collection = object;
-        loop->Count = object->GetMethodCount();
-        TKaMethod* m = methodAt(0);
-        return m ? m->GetInputData() : nullptr;
+        loop->Collection = owner;
+        loop->Count = countOf(owner);
+        auto* child = at(0);
+        return child ? dataOf(child) : nullptr;
     }
     case FOR_NEXT: {
         ++loop->Index;
         loop->Extra = loop->Index;
-        TKaMethod* m = methodAt(loop->Extra);
-        return m ? m->GetInputData() : nullptr;
+        auto* child = at(loop->Extra);
+        return child ? dataOf(child) : nullptr;
     }
     case FOR_LOOKUP: {
-        TKaMethod* m = methodAt(loop->Extra);
-        if (Is(name, "Method"))
-            return AnswerBasic(m, type);
-        if (Is(name, "METHOD_NAME")) {
-            if (!m)
-                return nullptr;
-            TKaMethodDesc* d = m->GetDescriptor();
-            return AnswerText(TKaString(d && d->Caption ? d->Caption : ""), type);
-        }
+        auto* child = at(loop->Extra);
+        if (Is(name, basicKey))
+            return AnswerBasic(child, type);
+        if (Is(name, nameKey))
+            return child ? AnswerText(captionOf(child), type) : nullptr;
         return AnswerStandard(loop, name, type);
     }
     }
     return nullptr;
+}
+
+}  // namespace
+
+void* MethodForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack)
+{
+    return ChildrenForFce<TKaObject>(
+        mode, loop, name, type, stack, "Method", "METHOD_NAME", StackObject,
+        [](TKaObject* o) { return static_cast<int>(o->GetMethodCount()); },
+        [](TKaObject* o, unsigned short i) { return o->GetMethod(i); },
+        [](TKaMethod* m) -> void* { return m->GetInputData(); },
+        [](TKaMethod* m) {
+            TKaMethodDesc* d = m->GetDescriptor();
+            return TKaString(d && d->Caption ? d->Caption : "");
+        });
 }
 
 void* ObjectArealForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack)
@@ -434,43 +453,13 @@ void* ObjectFArealForFce(TForFceMode mode, TForItem* loop, char* name, unsigned 
 
 void* PartForFce(TForFceMode mode, TForItem* loop, char* name, unsigned char& type, TDataStack* stack)
 {
-    if (!loop)
-        return nullptr;
-    TKaReview* review = static_cast<TKaReview*>(loop->Collection);
-    auto partAt = [&](int position) -> TKaPart* {
-        if (!review || position < 0 || position >= review->GetPartCount())
-            return nullptr;
-        return review->GetPart(static_cast<unsigned short>(position));
-    };
-    switch (mode) {
-    case FOR_START: {
-        StartEmpty(loop);
-        review = StackReview(stack);
-        if (!review)
-            return nullptr;
-        loop->Collection = review;
-        loop->Count = review->GetPartCount();
-        TKaPart* p = partAt(0);
-        return p ? p->GetData() : nullptr;
-    }
-    case FOR_NEXT: {
-        ++loop->Index;
-        loop->Extra = loop->Index;
-        TKaPart* p = partAt(loop->Extra);
-        return p ? p->GetData() : nullptr;
-    }
-    case FOR_LOOKUP: {
-        TKaPart* p = partAt(loop->Extra);
-        if (Is(name, "Part"))
-            return AnswerBasic(p, type);
-        if (Is(name, "PART_NAME")) {
-            if (!p)
-                return nullptr;
+    return ChildrenForFce<TKaReview>(
+        mode, loop, name, type, stack, "Part", "PART_NAME", StackReview,
+        [](TKaReview* r) { return static_cast<int>(r->GetPartCount()); },
+        [](TKaReview* r, unsigned short i) { return r->GetPart(i); },
+        [](TKaPart* p) -> void* { return p->GetData(); },
+        [](TKaPart* p) {
             TKaDataClassObject* d = p->GetData();
-            return AnswerText(d->TestData("Název") == DT_STRING ? d->GetString("Název") : TKaString(), type);
-        }
-        return AnswerStandard(loop, name, type);
-    }
-    }
-    return nullptr;
+            return d->TestData("Název") == DT_STRING ? d->GetString("Název") : TKaString();
+        });
 }

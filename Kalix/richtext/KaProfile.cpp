@@ -459,6 +459,67 @@ void CompleteChoices(TProfil& p, const TSeznamSablon& sablony, const TSeznamVari
     p.Volby = std::move(v);
 }
 
+// One variant record of either part: its id (read, or the next free one of
+// its part), name, template (by id or by name) and the place of its body.
+std::unique_ptr<TVariantaSablony> ReadVariantRecord(TProfileBytes& in, bool earliest, bool user,
+                                                     const TSeznamSablon& sablony,
+                                                     const TSeznamVariantSablon& varianty)
+{
+    auto v = std::make_unique<TVariantaSablony>();
+    v->Id = earliest ? in.Int() : varianty.getFreeId(user);
+    v->Nazev = in.String();
+    if (earliest) {
+        v->IdSablony = in.Int();
+    } else {
+        TKaString sablona = in.String();
+        v->IdSablony = sablony.getIdForName(sablona);
+    }
+    v->Offset = in.Int();
+    v->Length = in.Int();
+    if (user)
+        v->Uzivatelska = 1;
+    return v;
+}
+
+// One profile record of either part: its id and name (or the next free id of
+// its part for the layout without ids) and its choice for each of the
+// `templates` templates, completed to a choice for every template.
+std::unique_ptr<TProfil> ReadProfileRecord(TProfileBytes& in, TProfileLayout layout, bool user,
+                                           std::int32_t templates, const TSeznamSablon& sablony,
+                                           const TSeznamVariantSablon& varianty,
+                                           const TSeznamProfilu& profily)
+{
+    const bool earliest = layout == TProfileLayout::Earliest;
+    auto p = std::make_unique<TProfil>();
+    if (user)
+        p->Uzivatelsky = 1;
+    if (layout == TProfileLayout::WithoutIds) {
+        p->Nazev = in.String();
+        p->Id = profily.getFreeId(user);
+    } else {
+        p->Id = in.Int();
+        p->Nazev = in.String();
+    }
+    for (std::int32_t k = 0; k < templates; ++k) {
+        if (earliest) {
+            std::int32_t tid = in.Int();
+            std::int32_t vid = in.Int();
+            if (sablony[tid])
+                p->Volby[tid] = vid;
+        } else {
+            TKaString sablona = in.String();
+            TKaString varianta = in.String();
+            std::int32_t tid = sablony.getIdForName(sablona);
+            if (tid >= 0)
+                p->Volby[tid] = varianta.IsEmpty() ? -1 : varianty.getIdForName(varianta, tid);
+        }
+        if (in.AtEnd())
+            break;
+    }
+    CompleteChoices(*p, sablony, varianty);
+    return p;
+}
+
 }  // namespace
 
 bool TSouborProfilu::ReadSystemPart(const std::string& bytes, std::size_t pos, TProfileLayout layout,
@@ -480,48 +541,14 @@ bool TSouborProfilu::ReadSystemPart(const std::string& bytes, std::size_t pos, T
                 break;
         }
         for (std::int32_t i = 0; i < V; ++i) {
-            auto v = std::make_unique<TVariantaSablony>();
-            v->Id = earliest ? in.Int() : Varianty.getFreeId(false);
-            v->Nazev = in.String();
-            if (earliest) {
-                v->IdSablony = in.Int();
-            } else {
-                TKaString sablona = in.String();
-                v->IdSablony = Sablony.getIdForName(sablona);
-            }
-            v->Offset = in.Int();
-            v->Length = in.Int();
+            auto v = ReadVariantRecord(in, earliest, false, Sablony, Varianty);
             if (!Sablony[v->IdSablony] || Varianty[v->Id])
                 continue;  // read past: no such template (or a repeated id)
             v->Body = BodyFrom(bodies, v->Offset, v->Length);
             insertVariant(std::move(v));
         }
         for (std::int32_t i = 0; i < P; ++i) {
-            auto p = std::make_unique<TProfil>();
-            if (layout == TProfileLayout::WithoutIds) {
-                p->Nazev = in.String();
-                p->Id = Profily.getFreeId(false);
-            } else {
-                p->Id = in.Int();
-                p->Nazev = in.String();
-            }
-            for (std::int32_t k = 0; k < T; ++k) {
-                if (earliest) {
-                    std::int32_t tid = in.Int();
-                    std::int32_t vid = in.Int();
-                    if (Sablony[tid])
-                        p->Volby[tid] = vid;
-                } else {
-                    TKaString sablona = in.String();
-                    TKaString varianta = in.String();
-                    std::int32_t tid = Sablony.getIdForName(sablona);
-                    if (tid >= 0)
-                        p->Volby[tid] = varianta.IsEmpty() ? -1 : Varianty.getIdForName(varianta, tid);
-                }
-                if (in.AtEnd())
-                    break;
-            }
-            CompleteChoices(*p, Sablony, Varianty);
+            auto p = ReadProfileRecord(in, layout, false, T, Sablony, Varianty, Profily);
             if (Profily.Insert(std::move(p)))
                 ++PocetProfilu;
         }
@@ -541,50 +568,14 @@ bool TSouborProfilu::ReadUserPart(const std::string& bytes, std::size_t pos, TPr
         std::int32_t UV = in.Count(16);
         std::int32_t UP = in.Count(4);
         for (std::int32_t i = 0; i < UV; ++i) {
-            auto v = std::make_unique<TVariantaSablony>();
-            v->Id = earliest ? in.Int() : Varianty.getFreeId(true);
-            v->Nazev = in.String();
-            if (earliest) {
-                v->IdSablony = in.Int();
-            } else {
-                TKaString sablona = in.String();
-                v->IdSablony = Sablony.getIdForName(sablona);
-            }
-            v->Offset = in.Int();
-            v->Length = in.Int();
-            v->Uzivatelska = 1;
+            auto v = ReadVariantRecord(in, earliest, true, Sablony, Varianty);
             if (!Sablony[v->IdSablony] || Varianty[v->Id])
                 continue;
             v->Body = BodyFrom(bodies, v->Offset, v->Length);
             insertVariant(std::move(v));
         }
         for (std::int32_t i = 0; i < UP; ++i) {
-            auto p = std::make_unique<TProfil>();
-            p->Uzivatelsky = 1;
-            if (layout == TProfileLayout::WithoutIds) {
-                p->Nazev = in.String();
-                p->Id = Profily.getFreeId(true);
-            } else {
-                p->Id = in.Int();
-                p->Nazev = in.String();
-            }
-            for (std::int32_t k = 0; k < T; ++k) {
-                if (earliest) {
-                    std::int32_t tid = in.Int();
-                    std::int32_t vid = in.Int();
-                    if (Sablony[tid])
-                        p->Volby[tid] = vid;
-                } else {
-                    TKaString sablona = in.String();
-                    TKaString varianta = in.String();
-                    std::int32_t tid = Sablony.getIdForName(sablona);
-                    if (tid >= 0)
-                        p->Volby[tid] = varianta.IsEmpty() ? -1 : Varianty.getIdForName(varianta, tid);
-                }
-                if (in.AtEnd())
-                    break;
-            }
-            CompleteChoices(*p, Sablony, Varianty);
+            auto p = ReadProfileRecord(in, layout, true, T, Sablony, Varianty, Profily);
             if (Profily.Insert(std::move(p)))
                 ++PocetUzivProfilu;
         }

@@ -297,6 +297,24 @@ DataItem DC_QZ_PRISLUSENSTVI_ITEM_items[] = {
     {"Pozemky", DT_LIST, &DC_QZ_KREF, 0, 0, 0, nullptr},  // parcels
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
+
+// The flat-type group, stored alike by the valuation of a property and its
+// bank form.
+#define QZ_FLAT_TYPE_ITEMS \
+    {"Typ bytu kód", DT_DWORD, 0, 0, 0, 1, nullptr}, /* flat type code */                    \
+    {"Typ bytu1 kód", DT_DWORD, 0, 0, 0, 1, nullptr}, /* flat type 1 code */                 \
+    {"Typ bytu2 kód", DT_DWORD, 0, 0, 0, 1, nullptr}, /* flat type 2 code */                 \
+    {"Typ bytu3 kód", DT_DWORD, 0, 0, 0, 1, nullptr}, /* flat type 3 code */                 \
+    {"Počet místností bytu1", DT_WORD, 0, 0, 0, 1, nullptr}, /* rooms of flat type 1 */      \
+    {"Počet místností bytu2", DT_WORD, 0, 0, 0, 1, nullptr}, /* rooms of flat type 2 */      \
+    {"Počet místností bytu3", DT_WORD, 0, 0, 0, 1, nullptr}, /* rooms of flat type 3 */      \
+    {"Počet kuchyní bytu1", DT_WORD, 0, 0, 0, 1, nullptr}, /* kitchens of flat type 1 */     \
+    {"Počet kuchyní bytu2", DT_WORD, 0, 0, 0, 1, nullptr}, /* kitchens of flat type 2 */     \
+    {"Počet kuchyní bytu3", DT_WORD, 0, 0, 0, 1, nullptr}, /* kitchens of flat type 3 */     \
+    {"Kuchyňský kout bytu1", DT_BOOL, 0, 0, 0, 1, nullptr}, /* kitchenette in flat type 1 */ \
+    {"Kuchyňský kout bytu2", DT_BOOL, 0, 0, 0, 1, nullptr}, /* kitchenette in flat type 2 */ \
+    {"Kuchyňský kout bytu3", DT_BOOL, 0, 0, 0, 1, nullptr}, /* kitchenette in flat type 3 */
+
 // DC_QZ_OCENENI: 116 items
 DataItem DC_QZ_OCENENI_items[] = {
     {"Název", DT_STRING, 0, 0, 0, 1, nullptr},  // name
@@ -331,19 +349,7 @@ DataItem DC_QZ_OCENENI_items[] = {
     {"IsNebyty", DT_BOOL, 0, 0, 0, 0, nullptr},  // non-residential spaces present
     // floor area of non-residential spaces (formula)
     {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 1, nullptr},
-    {"Typ bytu kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type code
-    {"Typ bytu1 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 1 code
-    {"Typ bytu2 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 2 code
-    {"Typ bytu3 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 3 code
-    {"Počet místností bytu1", DT_WORD, 0, 0, 0, 1, nullptr},  // rooms of flat type 1
-    {"Počet místností bytu2", DT_WORD, 0, 0, 0, 1, nullptr},  // rooms of flat type 2
-    {"Počet místností bytu3", DT_WORD, 0, 0, 0, 1, nullptr},  // rooms of flat type 3
-    {"Počet kuchyní bytu1", DT_WORD, 0, 0, 0, 1, nullptr},  // kitchens of flat type 1
-    {"Počet kuchyní bytu2", DT_WORD, 0, 0, 0, 1, nullptr},  // kitchens of flat type 2
-    {"Počet kuchyní bytu3", DT_WORD, 0, 0, 0, 1, nullptr},  // kitchens of flat type 3
-    {"Kuchyňský kout bytu1", DT_BOOL, 0, 0, 0, 1, nullptr},  // kitchenette in flat type 1
-    {"Kuchyňský kout bytu2", DT_BOOL, 0, 0, 0, 1, nullptr},  // kitchenette in flat type 2
-    {"Kuchyňský kout bytu3", DT_BOOL, 0, 0, 0, 1, nullptr},  // kitchenette in flat type 3
+    QZ_FLAT_TYPE_ITEMS
     {"Typ jednotky", DT_BYTE, 0, 0, 0, 1, nullptr},  // unit kind
     {"Typ jednotky txt", DT_STRING, 0, 0, 0, 0, nullptr},  // unit kind, text
     {"Dispozice jednotek", DT_STRING, 0, 0, 0, 1, nullptr},  // layout of the units
@@ -1118,19 +1124,7 @@ DataItem DC_QZ_OCENENI_BS_items[] = {
     {"IsNebyty", DT_BOOL, 0, 0, 0, 0, nullptr},  // non-residential spaces present
     // floor area of non-residential spaces (formula)
     {"Podlahová plocha nebytových prostor", DT_EXPRESSION, 0, 0, 0, 0, nullptr},
-    {"Typ bytu kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type code
-    {"Typ bytu1 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 1 code
-    {"Typ bytu2 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 2 code
-    {"Typ bytu3 kód", DT_DWORD, 0, 0, 0, 1, nullptr},  // flat type 3 code
-    {"Počet místností bytu1", DT_WORD, 0, 0, 0, 1, nullptr},  // rooms of flat type 1
-    {"Počet místností bytu2", DT_WORD, 0, 0, 0, 1, nullptr},  // rooms of flat type 2
-    {"Počet místností bytu3", DT_WORD, 0, 0, 0, 1, nullptr},  // rooms of flat type 3
-    {"Počet kuchyní bytu1", DT_WORD, 0, 0, 0, 1, nullptr},  // kitchens of flat type 1
-    {"Počet kuchyní bytu2", DT_WORD, 0, 0, 0, 1, nullptr},  // kitchens of flat type 2
-    {"Počet kuchyní bytu3", DT_WORD, 0, 0, 0, 1, nullptr},  // kitchens of flat type 3
-    {"Kuchyňský kout bytu1", DT_BOOL, 0, 0, 0, 1, nullptr},  // kitchenette in flat type 1
-    {"Kuchyňský kout bytu2", DT_BOOL, 0, 0, 0, 1, nullptr},  // kitchenette in flat type 2
-    {"Kuchyňský kout bytu3", DT_BOOL, 0, 0, 0, 1, nullptr},  // kitchenette in flat type 3
+    QZ_FLAT_TYPE_ITEMS
     {"Typ jednotky", DT_BYTE, 0, 0, 0, 0, nullptr},  // unit kind
     {"Typ jednotky txt", DT_STRING, 0, 0, 0, 0, nullptr},  // unit kind, text
     {"Dispozice jednotek", DT_STRING, 0, 0, 0, 0, nullptr},  // layout of the units

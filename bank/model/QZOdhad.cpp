@@ -251,6 +251,17 @@ void upgradeParcelNumberText(TKaDataClassObject* oldData, TKaDataClassObject* ne
     ParseParcelNumber(newData->GetDataObject(path), text);
 }
 
+// The upgrade of a record whose only change is its parcel number: a copy
+// with the old text parsed into the sub-object.
+bool upgradeParcelRecord(TKaDataClassObject* oldData, TKaDataClassObject* newData)
+{
+    if (!oldData || !newData)
+        return true;
+    newData->Assign(oldData);
+    upgradeParcelNumberText(oldData, newData, "Parcelní číslo");
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -380,20 +391,12 @@ bool DC_QZ_ODHAD_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newDat
 
 bool DC_QZ_POZEMEK_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newData)
 {
-    if (!oldData || !newData)
-        return true;
-    newData->Assign(oldData);
-    upgradeParcelNumberText(oldData, newData, "Parcelní číslo");
-    return true;
+    return upgradeParcelRecord(oldData, newData);
 }
 
 bool DC_QZ_PROTOKOLY_ITEM_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newData)
 {
-    if (!oldData || !newData)
-        return true;
-    newData->Assign(oldData);
-    upgradeParcelNumberText(oldData, newData, "Parcelní číslo");
-    return true;
+    return upgradeParcelRecord(oldData, newData);
 }
 
 bool DC_QZ_NALEZ_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newData)
