@@ -69,6 +69,15 @@ function(vestora_tests folder lib)
   add_executable(${tname} ${srcs})
   vestora_target_flags(${tname})
   target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The tests' own code needs line tables, not full debug information or
+  # full optimisation (the code under test keeps the build type's flags), and
+  # GoogleTest with the common standard headers comes precompiled: most of a
+  # test file's compile time went into these two.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${tname} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  endif()
+  target_precompile_headers(${tname} PRIVATE
+    <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>)
   # Units register their classes and variants from static initialisers, so the
   # library under test is linked whole.
   vestora_link_whole(${tname} ${lib})
