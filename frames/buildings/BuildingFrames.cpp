@@ -9,6 +9,7 @@
 #include "frames/buildings/FStudnaFrame.h"
 #include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
+#include "frames/buildings/FIngFrame.h"
 #include "methods/BudovyRamce.h"
 #include "methods/Demolice.h"
 #include "methods/JineStavby.h"
@@ -36,6 +37,7 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     hooks.Hala = &create<TFHalaFrame>;
     hooks.BytBudova = &create<TFBytBudovaFrame>;
     hooks.BytHala = &create<TFBytHalaFrame>;
+    hooks.Ing = &create<TFIngFrame>;
     TFamilyHouseFrameHooks& houses = FamilyHouseFrameHooks();
     houses.Domek = &create<TFDomekFrame>;
     houses.Chata = &create<TFChataFrame>;
