@@ -10,8 +10,10 @@
 #include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FIngFrame.h"
+#include "frames/buildings/FHrbitovFrame.h"
 #include "methods/BudovyRamce.h"
 #include "methods/Demolice.h"
+#include "methods/HrbitovniStavby.h"
 #include "methods/JineStavby.h"
 #include "methods/PozemkyRamce.h"
 #include "methods/RDDomky.h"
@@ -50,4 +52,5 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     UpravaFrameCreator() = &create<TFUpravaFrame>;
     LandFrameHooks().Rybnik = &create<TFRybnikFrame>;
     BremenaFrameCreator() = &create<TFBremenaFrame>;
+    HrbitovFrameCreator() = &create<TFHrbitovFrame>;
 }
