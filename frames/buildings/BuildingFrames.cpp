@@ -10,6 +10,7 @@
 #include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FIngFrame.h"
+#include "frames/buildings/FMultistavbaFrame.h"
 #include "frames/buildings/FHrbitovFrame.h"
 #include "methods/BudovyRamce.h"
 #include "methods/Demolice.h"
@@ -40,6 +41,7 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     hooks.BytBudova = &create<TFBytBudovaFrame>;
     hooks.BytHala = &create<TFBytHalaFrame>;
     hooks.Ing = &create<TFIngFrame>;
+    hooks.Multistavba = &create<TFMultistavbaFrame>;
     TFamilyHouseFrameHooks& houses = FamilyHouseFrameHooks();
     houses.Domek = &create<TFDomekFrame>;
     houses.Chata = &create<TFChataFrame>;
