@@ -10,6 +10,7 @@
 #include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FIngFrame.h"
+#include "frames/buildings/FVynosFrame.h"
 #include "frames/buildings/FMultistavbaFrame.h"
 #include "frames/buildings/FHrbitovFrame.h"
 #include "methods/BudovyRamce.h"
@@ -41,6 +42,7 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     hooks.BytBudova = &create<TFBytBudovaFrame>;
     hooks.BytHala = &create<TFBytHalaFrame>;
     hooks.Ing = &create<TFIngFrame>;
+    hooks.Vynos = &create<TFVynosFrame>;
     hooks.Multistavba = &create<TFMultistavbaFrame>;
     TFamilyHouseFrameHooks& houses = FamilyHouseFrameHooks();
     houses.Domek = &create<TFDomekFrame>;
