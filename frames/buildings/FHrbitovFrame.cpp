@@ -65,6 +65,20 @@ AnsiString tableText(const SelItem* table, unsigned key)
     return s && s->text ? AnsiString(s->text) : AnsiString();
 }
 
+// The quantity cell: the formula, then its result in the kind's pattern
+// with the value (one decimal) or "???" in place of "%".
+AnsiString quantityCell(TKaDataObject* row, unsigned kind)
+{
+    const TKaExpression& e = row->GetExpression("Mnozstvi");
+    const double v = e.Evaluate();
+    const AnsiString value = std::isfinite(v) ? FormatNumber(v, 1, 0, false) : AnsiString("???");
+    std::string pattern = resultPattern(kind);
+    const std::size_t at = pattern.find('%');
+    if (at != std::string::npos)
+        pattern.replace(at, 1, value.c_str());
+    return AnsiString(e.c_str()) + ";" + pattern.c_str();
+}
+
 AnsiString priceText(double v) { return std::isnan(v) ? AnsiString() : FormatNumber(v, 2, 0, false); }
 
 template <class T>
@@ -208,8 +222,7 @@ void TFHrbitovFrame::KaGrid1GetData(TObject*, bool& Custom)
         KaGrid1->SetCell(1, r, tableText(CemeteryKinds(), kind));
         KaGrid1->SetCell(3, r, tableText(CemeteryMaterialsOfKind(kind), row->GetByte("Material")));
         KaGrid1->SetCell(5, r, AnsiString(row->GetString("Nazev").c_str()));
-        const TKaExpression& e = row->GetExpression("Mnozstvi");
-        KaGrid1->SetCell(7, r, AnsiString(e.c_str()) + ";" + resultPattern(kind));
+        KaGrid1->SetCell(7, r, quantityCell(row, kind));
         KaGrid1->SetCell(9, r, priceText(row->GetDouble("Jed cena")));
         KaGrid1->SetCell(10, r, priceUnit(kind));
     }
@@ -240,8 +253,7 @@ void TFHrbitovFrame::KaGrid1DataChanged(TObject*, int Col, int Row)
         if (((kind == 4 || kind == 5) && material > 3) || ((kind == 6 || kind == 7) && material != 0))
             row->SetByte("Material", 0);
         KaGrid1->SetCell(3, Row, tableText(CemeteryMaterialsOfKind(kind), row->GetByte("Material")));
-        const TKaExpression& e = row->GetExpression("Mnozstvi");
-        KaGrid1->SetCell(7, Row, AnsiString(e.c_str()) + ";" + resultPattern(kind));
+        KaGrid1->SetCell(7, Row, quantityCell(row, kind));
         for (int c : {3, 7, 10})
             KaGrid1->RepaintCell(c, Row);
     }

@@ -13,6 +13,7 @@
 #include "methods/Depreciation.h"
 #include "methods/HrbitovniStavby.h"
 #include "model/MethodPriceResult.h"
+#include "platform/vcl/NumberFormat.h"
 
 using namespace kindstest;
 
@@ -143,7 +144,8 @@ TEST_F(CemeteryFrameTest, TheMethodPricesTheEditedRows)
     Byte on = 1;
     f->KaCheckBox1->SetData(&on, sopWrite);
     EXPECT_TRUE(Input()->GetBool("Pripocist montaz"));
-    EXPECT_EQ(Text(f->KaGrid1->Cells(9, 0)), "1800.00");
+    EXPECT_EQ(Text(f->KaGrid1->Cells(9, 0)), Text(FormatNumber(1800.0, 2, 0, false)));
+    EXPECT_EQ(Text(f->KaGrid1->Cells(7, 0)), Text(AnsiString("2.5;= ") + FormatNumber(2.5, 1, 0, false) + " m3"));
 }
 
 }  // namespace
