@@ -154,6 +154,10 @@ void TFIngFrame::UpdateFrame(Byte)
         FVPodilFrame1->UpdateFrame(-1, -1);
     }
     FOpotrebeniFrame1->UpdateFrame(1, d);
+    // The stored main structure or accessory has the last word on the
+    // saleability and the Kp correction (the controls were read first).
+    if (DataObject())
+        IngMainSelectionChangeData(IngMainSelection, DataObject()->GetByte("MainTyp"), true);
     Restack();
 }
 

@@ -113,6 +113,7 @@ TEST_F(IngFrameTest, ReopeningKeepsATypedPrice)
 
 TEST_F(IngFrameTest, AccessoryOrMainStructureSetsTheSaleability)
 {
+    const int kMainKp[10] = {0, 0, 0, 0, 0, 2, 2, 2, 2, 2};
     struct Case {
         unsigned char d;
         int main, kp, correction;
@@ -121,11 +122,22 @@ TEST_F(IngFrameTest, AccessoryOrMainStructureSetsTheSaleability)
         SCOPED_TRACE(testing::Message() << int(c.d) << " main " << c.main);
         auto* f = Open<TFIngFrame>("Ing stavba ", c.d);
         ASSERT_NE(f, nullptr);
+        // A new structure is a main structure from the start.
+        EXPECT_EQ(f->FKPFrame1->Mode(), kMainKp[c.d - 1]);
         int v = c.main;
         f->IngMainSelection->SetData(&v, sopWrite);
         EXPECT_EQ(f->FKPFrame1->Mode(), c.kp);
         EXPECT_EQ(f->FKorekceKPFrame1->Mode(), c.correction);
         EXPECT_EQ(f->FKPFrame1->Visible(), c.kp != 0);
+        // Reopened, the stored choice sets the modes again.
+        CloseWindow();
+        window = OpenObjectWindow(object, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        VclTest::ProcessMessages();
+        f = dynamic_cast<TFIngFrame*>(window->MethodFrame());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FKPFrame1->Mode(), c.kp);
+        EXPECT_EQ(f->FKorekceKPFrame1->Mode(), c.correction);
         CloseWindow();
     }
 }
