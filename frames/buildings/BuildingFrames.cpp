@@ -9,8 +9,13 @@
 #include "frames/buildings/FStudnaFrame.h"
 #include "frames/buildings/FUpravaFrame.h"
 #include "frames/buildings/FKVAMainFrame.h"
+#include "frames/buildings/FIngFrame.h"
+#include "frames/buildings/FVynosFrame.h"
+#include "frames/buildings/FMultistavbaFrame.h"
+#include "frames/buildings/FHrbitovFrame.h"
 #include "methods/BudovyRamce.h"
 #include "methods/Demolice.h"
+#include "methods/HrbitovniStavby.h"
 #include "methods/JineStavby.h"
 #include "methods/PozemkyRamce.h"
 #include "methods/RDDomky.h"
@@ -36,6 +41,9 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     hooks.Hala = &create<TFHalaFrame>;
     hooks.BytBudova = &create<TFBytBudovaFrame>;
     hooks.BytHala = &create<TFBytHalaFrame>;
+    hooks.Ing = &create<TFIngFrame>;
+    hooks.Vynos = &create<TFVynosFrame>;
+    hooks.Multistavba = &create<TFMultistavbaFrame>;
     TFamilyHouseFrameHooks& houses = FamilyHouseFrameHooks();
     houses.Domek = &create<TFDomekFrame>;
     houses.Chata = &create<TFChataFrame>;
@@ -48,4 +56,5 @@ void InstallBuildingFrames(TEditorVybaveni* store)
     UpravaFrameCreator() = &create<TFUpravaFrame>;
     LandFrameHooks().Rybnik = &create<TFRybnikFrame>;
     BremenaFrameCreator() = &create<TFBremenaFrame>;
+    HrbitovFrameCreator() = &create<TFHrbitovFrame>;
 }

@@ -8,5 +8,6 @@ class TEditorVybaveni;
 // come from (none: the lists stay empty), and installs into the methods'
 // frame hooks the creators of the building-kind frames (buildings, halls,
 // houses, cottages, garages, secondary buildings, flats) and of the well,
-// outdoor works, other building, demolition, pond and easement frames.
+// outdoor works, other building, demolition, pond, easement, engineering
+// structure, cemetery structure, multi-building and income-method frames.
 void InstallBuildingFrames(TEditorVybaveni* store);

@@ -16,6 +16,13 @@
 #include "frames/buildings/FPristavbyFrame.h"
 #include "frames/buildings/FRadonFrame.h"
 #include "frames/buildings/FVPodilFrame.h"
+#include "frames/buildings/FVynosAdminFrame.h"
+#include "frames/buildings/DescriptionEditor.h"
+#include "frames/buildings/NestedObjects.h"
+#include "Kalix/lists/KaListView.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "methods/BytyVBudovach.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "frames/buildings/FrameControls.h"
 #include "methods/BudovyHalyTabulky.h"
 #include "model/DecreeIndex.h"
@@ -91,6 +98,7 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
         FPristavbyFrame1 = subFrame<TFPristavbyFrame>(this, "FPristavbyFrame1", "", top);
     FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", top);
     FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", top);
+    FVynosAdminFrame1 = subFrame<TFVynosAdminFrame>(this, "FVynosAdminFrame1", "Vynos", top);
     FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", top);
     FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", top);
     if (!flat)
@@ -98,6 +106,56 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
     else
         FBytPodlaziFrame1 = subFrame<TFBytPodlaziFrame>(this, "FBytPodlaziFrame1", "", top);
     FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", top);
+
+    FTextEditorFrame1 = PlaceDescriptionEditor(this, DescriptionHost,
+                                               [this] { return FTextEditorFrame1KaRichText1GetContext(); });
+    if (flat) {
+        TabSheet6 = new TTabSheet(this);
+        TabSheet6->SetName("TabSheet6");
+        TabSheet6->SetPageControl(PageControl1);
+        TabSheet6->SetCaption("Příslušenství bytu");
+        TabSheet6->SetPageIndex(TabSheet5->PageIndex());
+        auto* box = new TKaScrollBox(this);
+        box->SetName("KaScrollBox6");
+        box->SetParent(TabSheet6);
+        box->SetAlign(alClient);
+        const char* captions[4] = {"Ocenění staveb:", "Ocenění pozemků:", "Ocenění porostů:",
+                                   "Ocenění věcných břemen:"};
+        const char* lists[4] = {"Prislusenstvi objekty", "Prislusenstvi pozemky", "Prislusenstvi porosty",
+                                "Prislusenstvi bremena"};
+        const char* adds[4] = {"Přidat objekt", "Přidat pozemek", "Přidat porost", "Přidat věcné břemeno"};
+        for (int i = 0; i < 4; ++i) {
+            TKaPanel* p = Panel(this, box, (AnsiString("PrislPanel") + AnsiString(i + 1)).c_str(), 150 * i, 760, 150);
+            p->SetAlign(alTop);
+            Label(this, p, (AnsiString("PrislLabel") + AnsiString(i + 1)).c_str(), captions[i], 8, 4, 300);
+            auto* v = new TKaListView(this);
+            v->SetName((AnsiString("KaListView") + AnsiString(i + 1)).c_str());
+            v->SetParent(p);
+            v->SetBounds(8, 24, 700, 120);
+            v->RowSelect = true;
+            v->ReadOnly = true;
+            TListColumn* name = v->AddColumn();
+            name->Caption = "Název";
+            name->Width = 500;
+            TListColumn* price = v->AddColumn();
+            price->Caption = "Cena";
+            price->Width = 150;
+            price->Alignment = taRightJustify;
+            v->ColumnReferences()->Add("Nazev");
+            v->ColumnReferences()->Add("Cena");
+            v->Reference = lists[i];
+            v->Icon1Reference = "Status";
+            v->EnableAdding = true;
+            v->LastLineText = adds[i];
+            v->LastLineColor = clBlue;
+            v->LastLineIcon1Index = 1;
+            v->OnInsertItem = [this, i](TObject*, TKaList* l, TKaDataObject* item) { KaListViewInsertItem(i, l, item); };
+            v->OnCreateInterface = [this](TObject* s, TKaList* l, TKaDataObject* item) {
+                KaListViewCreateInterface(s, l, item);
+            };
+            KaListView[i] = v;
+        }
+    }
 
     KaSelection1->OnSetParams = [this](TObject* s) { KaSelection1SetParams(s); };
     KaSelection2->OnSetParams = [this](TObject* s) { KaSelection2SetParams(s); };
@@ -122,9 +180,7 @@ void TFBudovaKindFrame::UpdateFrame(Byte)
         const KindModes& m = kModes[d - 1];
         FKPamatkaFrame1->UpdateFrame(m.monument, d);
         FKorekceKPFrame1->UpdateFrame(m.correction, d);
-        // The income sub-frame (m.income) joins here once it is part of
-        // the building frames; the radon follows it up to 173/2000.
-        (void)m.income;
+        FVynosAdminFrame1->UpdateFrame(m.income, d);
         FRadonFrame1->UpdateFrame(m.radon, d);
         FVPodilFrame1->UpdateFrame(-1, d);
         KaCheckBox2->SetVisible(d < 9);
@@ -181,4 +237,15 @@ int TFBudovaKindFrame::FTextEditorFrame1KaRichText1GetContext() const
     case 101: return 3;
     default: return 6;
     }
+}
+
+void TFBudovaKindFrame::KaListViewInsertItem(int i, TKaList*, TKaDataObject* Item)
+{
+    // The flats from 279/1997 on have an accessory method for each list.
+    AddNestedObject(this, Item, FlatAccessoryDesc(GetDecreeIndexOfControl(this), static_cast<unsigned>(i)));
+}
+
+void TFBudovaKindFrame::KaListViewCreateInterface(TObject* Sender, TKaList* List, TKaDataObject* Item)
+{
+    OpenNestedObject(dynamic_cast<TKaListView*>(Sender), List, Item);
 }

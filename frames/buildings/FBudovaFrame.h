@@ -19,6 +19,11 @@ class TFVPodilFrame;
 class TFPodlaziFrame;
 class TFBytPodlaziFrame;
 class TFKorekceKPFrame;
+class TFVynosAdminFrame;
+class TFTextEditorFrame;
+class TKaListView;
+class TKaList;
+class TKaDataObject;
 
 class TFBudovaKindFrame : public TFKVAMainFrame {
 public:
@@ -38,11 +43,17 @@ public:
     TFPristavbyFrame* FPristavbyFrame1 = nullptr;
     TFKPamatkaFrame* FKPamatkaFrame1 = nullptr;
     TFOpotrebeniFrame* FOpotrebeniFrame1 = nullptr;
+    TFVynosAdminFrame* FVynosAdminFrame1 = nullptr;
     TFRadonFrame* FRadonFrame1 = nullptr;
     TFVPodilFrame* FVPodilFrame1 = nullptr;
     TFPodlaziFrame* FPodlaziFrame1 = nullptr;
     TFBytPodlaziFrame* FBytPodlaziFrame1 = nullptr;
     TFKorekceKPFrame* FKorekceKPFrame1 = nullptr;
+    TFTextEditorFrame* FTextEditorFrame1 = nullptr;
+    // Flats: the tab of the accessory valuations (structures, land, growths,
+    // easements), each row a valued object of its own.
+    TTabSheet* TabSheet6 = nullptr;
+    TKaListView* KaListView[4] = {};
 
     unsigned char GetBuildingKind() override;
     void UpdateFrame(Byte Decree) override;
@@ -56,6 +67,11 @@ public:
     void FOpotrebeniFrame1KaSelection1ChangeData(TObject* Sender, int Value, bool FromLoaded);
     void KaIntEdit2Validate(TObject* Sender, int Value, TKaString& Message, bool& Result);
     void KaIntEdit3Validate(TObject* Sender, int Value, TKaString& Message, bool& Result);
+    // A row added to accessory list i (0 structures ... 3 easements) gets
+    // its own valued object with the decree's accessory method.
+    void KaListViewInsertItem(int i, TKaList* List, TKaDataObject* Item);
+    // Opens the row in the item dialog.
+    void KaListViewCreateInterface(TObject* Sender, TKaList* List, TKaDataObject* Item);
     // The context of the description editor's texts.
     int FTextEditorFrame1KaRichText1GetContext() const;
 

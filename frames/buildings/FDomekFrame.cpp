@@ -26,6 +26,9 @@
 #include "frames/buildings/FPristavbyFrame.h"
 #include "frames/buildings/FRadonFrame.h"
 #include "frames/buildings/FVPodilFrame.h"
+#include "frames/buildings/FVynosAdminFrame.h"
+#include "frames/buildings/DescriptionEditor.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "frames/buildings/FrameControls.h"
 #include "methods/RDTabulky.h"
 #include "model/DecreeIndex.h"
@@ -166,6 +169,7 @@ TFDomekKindFrame::TFDomekKindFrame(TComponent* AOwner, unsigned char kind, unsig
     FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", top);
     if (IsSmall() || flat)
         FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", top);
+    FVynosAdminFrame1 = subFrame<TFVynosAdminFrame>(this, "FVynosAdminFrame1", "Vynos", top);
     FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", top);
     FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", top);
     if (flat) {
@@ -219,6 +223,8 @@ TFDomekKindFrame::TFDomekKindFrame(TComponent* AOwner, unsigned char kind, unsig
     FOpotrebeniFrame1->KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
         FOpotrebeniFrame1KaSelection1ChangeData(s, v, l);
     };
+    FTextEditorFrame1 = PlaceDescriptionEditor(this, DescriptionHost,
+                                               [this] { return FTextEditorFrame1KaRichText1GetContext(); });
 }
 
 unsigned char TFDomekKindFrame::GetBuildingKind()
@@ -260,6 +266,7 @@ void TFDomekKindFrame::UpdateHouseKinds(unsigned char d)
         if (FKPFrame1)
             FKPFrame1->UpdateFrame(kFlatKp[d - 1], d);
         FKorekceKPFrame1->UpdateFrame(m.correction, d);
+        FVynosAdminFrame1->UpdateFrame(m.income, d);
         FRadonFrame1->UpdateFrame(m.radon, d);
         FVPodilFrame1->UpdateFrame(-1, d);
         KaCheckBox2->SetVisible(d < 9);
@@ -281,6 +288,7 @@ void TFDomekKindFrame::UpdateSmallKinds(unsigned char d)
     FKPamatkaFrame1->UpdateFrame(m.monument, d);
     FKPFrame1->UpdateFrame(m.kp, d);
     FKorekceKPFrame1->UpdateFrame(m.correction, d);
+    FVynosAdminFrame1->UpdateFrame(m.income, d);
     FRadonFrame1->UpdateFrame(m.radon, d);
     FVPodilFrame1->UpdateFrame(-1, d);
     FOpotrebeniFrame1->UpdateFrame(d <= 5 ? 1 : 2, d);

@@ -25,6 +25,8 @@ class TFPodlaziFrame;
 class TFKorekceKPFrame;
 class TFKPFrame;
 class TFNedostavbaFrame;
+class TFVynosAdminFrame;
+class TFTextEditorFrame;
 
 class TFDomekKindFrame : public TFKVAMainFrame {
 public:
@@ -65,10 +67,12 @@ public:
     TFKPamatkaFrame* FKPamatkaFrame1 = nullptr;
     TFOpotrebeniFrame* FOpotrebeniFrame1 = nullptr;
     TFKPFrame* FKPFrame1 = nullptr;
+    TFVynosAdminFrame* FVynosAdminFrame1 = nullptr;
     TFRadonFrame* FRadonFrame1 = nullptr;
     TFVPodilFrame* FVPodilFrame1 = nullptr;
     TFPodlaziFrame* FPodlaziFrame1 = nullptr;
     TFKorekceKPFrame* FKorekceKPFrame1 = nullptr;
+    TFTextEditorFrame* FTextEditorFrame1 = nullptr;
 
     unsigned char GetBuildingKind() override;
     void UpdateFrame(Byte Decree) override;

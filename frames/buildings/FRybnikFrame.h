@@ -52,7 +52,7 @@ public:
     void KaGrid1GetData(TObject* Sender, bool& Custom);
     void KaGrid1EnableCell(TObject* Sender, int Col, int Row, eEnableCell& Enabled);
     void KaGrid1DataChanged(TObject* Sender, int Col, int Row);
-    int FTextEditorFrame1KaRichText1GetContext() const { return 18; }
+    int FTextEditorFrame1KaRichText1GetContext() const override { return 18; }
 
 private:
     void ShowSurcharges();

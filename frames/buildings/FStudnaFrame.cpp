@@ -15,6 +15,8 @@
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FRadonFrame.h"
 #include "frames/buildings/FVPodilFrame.h"
+#include "frames/buildings/FVynosAdminFrame.h"
+#include "frames/buildings/DescriptionEditor.h"
 #include "frames/buildings/FrameControls.h"
 #include "methods/Rounding.h"
 #include "model/DecreeIndex.h"
@@ -97,6 +99,8 @@ TFStructureFrameBase::TFStructureFrameBase(TComponent* AOwner) : TKaMainFrame(AO
     DescriptionHost->SetName("DescriptionHost");
     DescriptionHost->SetParent(TabSheet2);
     DescriptionHost->SetAlign(alClient);
+    FTextEditorFrame1 = PlaceDescriptionEditor(this, DescriptionHost,
+                                               [this] { return FTextEditorFrame1KaRichText1GetContext(); });
 }
 
 void TFStructureFrameBase::CreateWindowHandle(const TCreateParams& Params)
@@ -362,6 +366,7 @@ TFJinaStavbaFrame::TFJinaStavbaFrame(TComponent* AOwner) : TFStructureFrameBase(
     FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", FTop);
     FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", FTop);
     FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", FTop);
+    FVynosAdminFrame1 = subFrame<TFVynosAdminFrame>(this, "FVynosAdminFrame1", "Vynos", FTop);
     FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", FTop);
     FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
 }
@@ -375,6 +380,7 @@ void TFJinaStavbaFrame::UpdateFrame(Byte)
         FKPamatkaFrame1->UpdateFrame(m.monument, -1);
         FKPFrame1->UpdateFrame(m.kp, -1);
         FKorekceKPFrame1->UpdateFrame(m.correction, -1);
+        FVynosAdminFrame1->UpdateFrame(m.income, -1);
         FRadonFrame1->UpdateFrame(m.radon, -1);
         FVPodilFrame1->UpdateFrame(-1, -1);
     }

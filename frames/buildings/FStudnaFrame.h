@@ -24,6 +24,8 @@ class TFKPamatkaFrame;
 class TFOpotrebeniFrame;
 class TFRadonFrame;
 class TFVPodilFrame;
+class TFTextEditorFrame;
+class TFVynosAdminFrame;
 
 // The tabs "Zatřídění" and "Popis" with the scroll box of the first.
 class TFStructureFrameBase : public TKaMainFrame {
@@ -34,6 +36,11 @@ public:
     TTabSheet* TabSheet2 = nullptr;
     TKaScrollBox* KaScrollBox1 = nullptr;
     TPanel* DescriptionHost = nullptr;
+    // The description editor on "Popis" (the object's "Description").
+    TFTextEditorFrame* FTextEditorFrame1 = nullptr;
+    // The text-store context of the description; 0 unless the frame
+    // answers its own.
+    virtual int FTextEditorFrame1KaRichText1GetContext() const { return 0; }
     unsigned char SetUpDecree() const { return FDecree; }
     void AddRow(TControl* c) { FRows.push_back(c); }
 
@@ -96,7 +103,7 @@ public:
     // drilled part. Acts on the user's edits only: a loaded document shows
     // what is stored.
     void TripleChanged(bool pumps, int which, bool FromLoaded);
-    int FTextEditorFrame1KaRichText1GetContext() const { return 16; }
+    int FTextEditorFrame1KaRichText1GetContext() const override { return 16; }
 
     // The age/life rule on the items of one triple: completes the two
     // items not edited and stores the wear. False when an empty value
@@ -119,10 +126,11 @@ public:
     TFKPFrame* FKPFrame1 = nullptr;
     TFKorekceKPFrame* FKorekceKPFrame1 = nullptr;
     TFOpotrebeniFrame* FOpotrebeniFrame1 = nullptr;
+    TFVynosAdminFrame* FVynosAdminFrame1 = nullptr;
     TFRadonFrame* FRadonFrame1 = nullptr;
     TFVPodilFrame* FVPodilFrame1 = nullptr;
     void UpdateFrame(Byte Decree) override;
-    int FTextEditorFrame1KaRichText1GetContext() const { return 12; }
+    int FTextEditorFrame1KaRichText1GetContext() const override { return 12; }
 };
 
 class TFDemoliceFrame : public TFStructureFrameBase {
@@ -132,5 +140,5 @@ public:
     TKaDoubleEdit* KaDoubleEdit2 = nullptr;
     TFVPodilFrame* FVPodilFrame1 = nullptr;
     void UpdateFrame(Byte Decree) override;
-    int FTextEditorFrame1KaRichText1GetContext() const { return 11; }
+    int FTextEditorFrame1KaRichText1GetContext() const override { return 11; }
 };

@@ -39,7 +39,7 @@ public:
     // The user's choice takes the table's unit price; a loaded document
     // keeps its stored price.
     void KaSelection1ChangeData(TObject* Sender, int Value, bool FromLoaded);
-    int FTextEditorFrame1KaRichText1GetContext() const { return 15; }
+    int FTextEditorFrame1KaRichText1GetContext() const override { return 15; }
 
 private:
     std::unique_ptr<SelItem[]> FChoices;

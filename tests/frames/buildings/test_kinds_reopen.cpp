@@ -27,7 +27,9 @@ TEST_F(ReopenTest, OpeningAgainWritesNothing)
         unsigned char d;
     };
     for (const Case& c : {Case{"Budova ", 10}, Case{"Byt v budově ", 8}, Case{"Domek ", 10}, Case{"Garáž ", 5},
-                          Case{"Studna ", 10}, Case{"Uprava ", 1}}) {
+                          Case{"Studna ", 10}, Case{"Uprava ", 1}, Case{"Ing stavba ", 10}, Case{"Ing stavba ", 1},
+                          Case{"Hrbitov ", 10}, Case{"Stavba z více konstrukčních systémů ", 8},
+                          Case{"Výnosová metoda ", 10}, Case{"Byt v hale ", 10}, Case{"Jina stavba ", 2}}) {
         SCOPED_TRACE(std::string(c.stem) + DecreeShortNumber(c.d));
         TFrame* first = Open<TFrame>(c.stem, c.d);
         ASSERT_NE(first, nullptr);

@@ -1,0 +1,73 @@
+// The multi-building frame.
+#include "frames/buildings/FMultistavbaFrame.h"
+
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/lists/KaListView.h"
+#include "frames/buildings/FKorekceKPFrame.h"
+#include "frames/buildings/FrameControls.h"
+#include "frames/buildings/NestedObjects.h"
+#include "methods/Multistavba.h"
+#include "model/DecreeIndex.h"
+#include "platform/vcl/ComCtrls.h"
+
+using namespace framebuild;
+
+TFMultistavbaFrame::TFMultistavbaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
+{
+    SetName("FMultistavbaFrame");
+    TKaPanel* p = Row("KaPanel1", 330);
+    Label(this, p, "KaLabel1", "Seznam staveb:", 8, 4, 200);
+    KaListView1 = new TKaListView(this);
+    KaListView1->SetName("KaListView1");
+    KaListView1->SetParent(p);
+    KaListView1->SetBounds(8, 24, 870, 300);
+    KaListView1->RowSelect = true;
+    KaListView1->ReadOnly = true;
+    TListColumn* name = KaListView1->AddColumn();
+    name->Caption = "Část stavby";
+    name->Width = 700;
+    TListColumn* price = KaListView1->AddColumn();
+    price->Caption = "Cena";
+    price->Width = 150;
+    price->Alignment = taRightJustify;
+    KaListView1->ColumnReferences()->Add("Nazev");
+    KaListView1->ColumnReferences()->Add("Cena");
+    KaListView1->Reference = "Seznam";
+    KaListView1->Icon1Reference = "Status";
+    KaListView1->EnableAdding = true;
+    KaListView1->LastLineText = "Přidat část stavby";
+    KaListView1->LastLineColor = clBlue;
+    KaListView1->LastLineIcon1Index = 1;
+    KaListView1->OnInsertItem = [this](TObject* s, TKaList* l, TKaDataObject* i) { KaListView1InsertItem(s, l, i); };
+    KaListView1->OnCreateInterface = [this](TObject* s, TKaList* l, TKaDataObject* i) {
+        KaListView1CreateInterface(s, l, i);
+    };
+
+    FKorekceKPFrame1 = new TFKorekceKPFrame(this);
+    FKorekceKPFrame1->SetName("FKorekceKPFrame1");
+    FKorekceKPFrame1->Hint = "KP";
+    FKorekceKPFrame1->SetParent(KaScrollBox1);
+    FKorekceKPFrame1->SetTop(FTop);
+    FKorekceKPFrame1->SetAlign(alTop);
+    FTop += FKorekceKPFrame1->Height();
+    AddRow(FKorekceKPFrame1);
+}
+
+void TFMultistavbaFrame::UpdateFrame(Byte)
+{
+    const unsigned char d = GetDecreeIndexOfControl(this);
+    FDecree = d;
+    FKorekceKPFrame1->UpdateFrame(d <= 5 ? 0 : d <= 7 ? 1 : d <= 9 ? 2 : 3, -1);
+    Restack();
+}
+
+void TFMultistavbaFrame::KaListView1InsertItem(TObject*, TKaList*, TKaDataObject* Item)
+{
+    AddNestedObject(this, Item, MultiBuildingDesc(GetDecreeIndexOfControl(this)));
+}
+
+void TFMultistavbaFrame::KaListView1CreateInterface(TObject* Sender, TKaList* List, TKaDataObject* Item)
+{
+    OpenNestedObject(dynamic_cast<TKaListView*>(Sender), List, Item);
+}

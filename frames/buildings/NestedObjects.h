@@ -1,0 +1,27 @@
+// What the frames with lists of nested valued objects share (the flat's
+// accessories, the parts of a multi-building, the cost valuations of the
+// income method): a new row's own valued object, and opening a row in the
+// multi-building item dialog.
+#pragma once
+
+class TComponent;
+class TKaDataObject;
+class TKaList;
+class TKaListView;
+class TKaMethod;
+class TKaMethodDesc;
+class TKaObject;
+
+// The method shown by the object window (or item dialog) that owns the
+// frame; none when the frame is not on one.
+TKaMethod* OwningWindowMethod(TComponent* frame);
+
+// Gives the new row its own valued object, bound to the review, alternative
+// and part of the owning window's object. With a descriptor the object gets
+// one method of it, on its first variant, so that the item dialog opens on
+// a method. Returns the object (owned by the row); none without a row.
+TKaObject* AddNestedObject(TComponent* frame, TKaDataObject* row, TKaMethodDesc* descriptor);
+
+// Opens the multi-building item dialog for the row of the list view's list;
+// none when the row or its object is missing.
+void OpenNestedObject(TKaListView* view, TKaList* list, TKaDataObject* row);
