@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kastring.h"
 #include "Kalix/lists/KaListView.h"
 #include "methods/PorostyTables.h"
@@ -142,12 +143,17 @@ TFOkrasne::TFOkrasne(TComponent* AOwner) : TKaForm(AOwner)
     }
     list->OnColumn = [this](TListColumn* c) { KaListView1ColumnClick(KaListView1, c); };
     list->OnChoose = [this] { Choose(); };
+    auto* bottom = new TKaPanel(this);
+    bottom->SetName("KaPanel1");
+    bottom->SetParent(this);
+    bottom->SetBevelOuter(bvNone);
+    bottom->SetBounds(0, 440, 640, 36);
+    bottom->SetAlign(alBottom);
     KaButton1 = new TKaButton(this);
     KaButton1->SetName("KaButton1");
-    KaButton1->SetParent(this);
+    KaButton1->SetParent(bottom);
     KaButton1->SetCaption("Ok");
-    KaButton1->SetBounds(540, 446, 90, 26);
-    KaButton1->SetAlign(alBottom);
+    KaButton1->SetBounds(270, 5, 100, 26);
     KaButton1->OnClick = [this](TObject* s) { KaListView1DblClick(s); };
 }
 

@@ -166,14 +166,14 @@ TKaButton* TFPorostyBaseFrame::AddClassRow(const char* buttonName, const char* t
         AddBlock(TabSheet1, KaMainPanel);
     }
     const AnsiString n(buttonName);
-    TKaLabel* l = Label(this, KaMainPanel, ("KaLabelC" + n).c_str(), text, 8, FClassTop + 6, 700);
+    TKaLabel* l = Label(this, KaMainPanel, ("KaLabelC" + n).c_str(), text, 8, FClassTop + 6, 780);
     if (label)
         *label = l;
     auto* b = new TKaButton(this);
     b->SetName(buttonName);
     b->SetParent(KaMainPanel);
     b->SetCaption("Zobrazit");
-    b->SetBounds(720, FClassTop + 2, 90, 24);
+    b->SetBounds(796, FClassTop + 2, 90, 24);
     b->OnClick = [this, tab, grids](TObject*) {
         KaPageControl1->SetActivePage(tab);
         for (TKaGrid* g : grids)
