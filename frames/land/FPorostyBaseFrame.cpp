@@ -560,6 +560,13 @@ TFPorostyBaseFrame::GrowthGrid& TFPorostyBaseFrame::AddGrid(TTabSheet* tab, TWin
                 RefreshRows(*gp);
         });
     };
+    g->OnDeleteLine = [this, gp](TObject*, TKaDataObject*, int) {
+        std::weak_ptr<int> alive = gp->Grid->AliveToken();
+        TThread::Queue([this, gp, alive] {
+            if (!alive.expired())
+                RefreshRows(*gp);
+        });
+    };
     g->OnResize = [this, g, tab](TObject*) {
         // A grid inside a panel carries the panel's height.
         if (auto* p = dynamic_cast<TKaPanel*>(g->Parent()))
@@ -675,6 +682,11 @@ void TFPorostyBaseFrame::WriteRow(const GrowthGrid& g, const SelItem* list, int 
 {
     TKaGrid* grid = g.Grid;
     const unsigned kind = data ? data->GetByte("Typ") : 0;
+    if (data && row >= 0) {
+        if (static_cast<int>(g.Kinds.size()) <= row)
+            g.Kinds.resize(static_cast<std::size_t>(row) + 1, -1);
+        g.Kinds[static_cast<std::size_t>(row)] = static_cast<int>(kind);
+    }
     const char* label = nullptr;
     const char* unit = nullptr;
     int decimals = 2;
@@ -772,11 +784,17 @@ void TFPorostyBaseFrame::GridDataChanged(TObject* Sender, int Col, int Row)
         return;
     if (Col == g->KindCol) {
         const unsigned kind = data->GetByte("Typ");
+        // The editor stores the kind whenever it leaves the cell: only a new
+        // kind replaces what the row holds.
+        const bool changed = Row >= static_cast<int>(g->Kinds.size()) || g->Kinds[Row] != static_cast<int>(kind);
         if (g->Role == grFruit || g->Role == grOrchard3) {
-            // The kind's minimum price, whole Kč (0 for a kind the table lacks).
-            const unsigned minimum = FruitKindRow(FindDecree(), kind);
-            data->SetByte("Min cena", static_cast<unsigned char>(minimum));
-        } else if (g->Role == grForest) {
+            // The kind's minimum price, whole Kč (0 for a kind the table
+            // lacks); also for a row that has none yet.
+            if (changed || data->GetByte("Min cena") == 0xFF) {
+                const unsigned minimum = FruitKindRow(FindDecree(), kind);
+                data->SetByte("Min cena", static_cast<unsigned char>(minimum));
+            }
+        } else if (g->Role == grForest && changed) {
             const SelItem* species = FindSelItem(kind, TreeSpeciesTable());
             if (species && species->text && kind != SEL_GROUP && kind != SEL_GROUP_END)
                 data->SetString("Jmeno", TKaString(species->text));

@@ -95,6 +95,9 @@ public:
         int QtyLabelCol = -1, QtyCol = -1, UnitCol = -1;
         int MinCenaCol = -1;
         TKaSelection* KindPattern = nullptr;
+        // The kind each row showed when it was last written: a store of the
+        // kind column that leaves the kind as it was changes nothing.
+        mutable std::vector<int> Kinds;
     };
 
     TKaPageControl* KaPageControl1 = nullptr;

@@ -199,6 +199,40 @@ TEST_F(GrowthFrameTest, ExtensiveOrchardOfTheNewestDecreesShowsRaspberriesByArea
     Screenshot(window, "growth_frame_10_fruit");
 }
 
+TEST_F(GrowthFrameTest, PassingThroughTheKindCellKeepsATypedMinimumAndName)
+{
+    auto* f = Open<TFPorosty1Frame>(4);
+    ASSERT_NE(f, nullptr);
+    TKaGrid* g = f->KaGrid1;
+    ASSERT_TRUE(Choose(g, 0, 0, 0));
+    EXPECT_EQ(Row("Ovocne", 0)->GetByte("Min cena"), 120);
+    ASSERT_TRUE(Type(g, 11, 0, "99"));
+    // The editor goes onto the kind and leaves it: the kind is stored again.
+    ASSERT_TRUE(g->NewSelection(0, 0));
+    ASSERT_TRUE(g->NewSelection(3, 0));
+    EXPECT_EQ(Row("Ovocne", 0)->GetByte("Min cena"), 99);
+    EXPECT_EQ(Cell(g, 11, 0), "99");
+    // After a row above is deleted the row is still known by its kind.
+    ASSERT_TRUE(Choose(g, 0, 1, 55));
+    ASSERT_TRUE(Type(g, 11, 1, "7"));
+    ASSERT_TRUE(g->DeleteLine(0));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(Count("Ovocne"), 1);
+    ASSERT_TRUE(g->NewSelection(0, 0));
+    ASSERT_TRUE(g->NewSelection(3, 0));
+    EXPECT_EQ(Row("Ovocne", 0)->GetByte("Min cena"), 7);
+
+    auto* f3 = Open<TFPorosty3Frame>(9);
+    ASSERT_NE(f3, nullptr);
+    f3->KaPageControl1->SetActivePage(f3->TabSheet3);
+    ASSERT_TRUE(Choose(f3->KaGrid5, 0, 0, 20));
+    EXPECT_EQ(Text(Row("Lesni", 0)->GetString("Jmeno")), "modřín evropský");
+    ASSERT_TRUE(Type(f3->KaGrid5, 1, 0, "modříny u cesty"));
+    ASSERT_TRUE(f3->KaGrid5->NewSelection(0, 0));
+    ASSERT_TRUE(f3->KaGrid5->NewSelection(3, 0));
+    EXPECT_EQ(Text(Row("Lesni", 0)->GetString("Jmeno")), "modříny u cesty");
+}
+
 TEST_F(GrowthFrameTest, OrnamentalLabelsFollowTheKindAndADescriptionLeavesThem)
 {
     auto* f = Open<TFPorosty1Frame>(3);
