@@ -13,6 +13,7 @@
 #include "Kalix/lists/KaListView.h"
 #include "frames/buildings/FOkrasne.h"
 #include "methods/PorostyTables.h"
+#include "platform/vcl/Threads.h"
 
 namespace {
 
@@ -143,6 +144,31 @@ TEST_F(OkrasneTest, ChoiceGivesEightPlusThePositionAndNothingCancels)
     EXPECT_EQ(OrnamentalPlantAt(0)->Id, 1);
     EXPECT_EQ(OrnamentalPlantAt(-1), nullptr);
     EXPECT_EQ(OrnamentalPlantAt(static_cast<int>(OrnamentalPlantCount())), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Shown modally as the growth frame shows it: a click on a line and "Ok".
+TEST(OkrasneModal, ShowModalAnswersTheChosenLine)
+{
+    TFOkrasne::SetSortMode(0);
+    TFOkrasne* d = CreateComponent<TFOkrasne>(static_cast<TComponent*>(nullptr));
+    d->FillList();
+    TThread::Queue([d] {
+        VclTest::ProcessMessages();
+        const TRect r = d->KaListView1->ItemRect(1);
+        VclTest::Click(d->KaListView1, 30, r.top + 3);
+        VclTest::Click(d->KaButton1, 10, 10);
+        // Never left waiting: a click that did not land cancels.
+        if (d->ModalResult() == mrNone)
+            d->SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(d->ShowModal(), TFOkrasne::ChoiceBase + 1);
+    EXPECT_FALSE(d->Visible());
+    delete d;
+    VclTest::ProcessMessages();
 }
 
 }  // namespace
