@@ -25,6 +25,7 @@
 #include "methods/Rounding.h"
 #include "platform/vcl/ComCtrls.h"
 #include "shell/MTextEditorFrame.h"
+#include "platform/vcl/Streams.h"
 
 using namespace growthtest;
 
@@ -673,6 +674,57 @@ TEST_F(GrowthFrameTest, EnteredValuesArePricedByTheGrowthsCalculation)
         MethodPriceResult record;
         EXPECT_DOUBLE_EQ(Method()->Calculate(record), 5100.0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What was entered is stored with the document and shown again when the
+// document is read back and the object opened.
+TEST_F(GrowthFrameTest, EnteredRowsComeBackFromTheStoredDocument)
+{
+    auto* f = Open<TFPorosty3Frame>(10);
+    ASSERT_NE(f, nullptr);
+    f->KaPageControl1->SetActivePage(f->TabSheet2);
+    ASSERT_TRUE(Choose(f->KaGrid7, 0, 0, 55));
+    ASSERT_TRUE(Type(f->KaGrid7, 3, 0, "250"));
+    f->KaPageControl1->SetActivePage(f->TabSheet5);
+    ASSERT_TRUE(Choose(f->KaGrid4, 1, 0, 13));
+    ASSERT_TRUE(Type(f->KaGrid4, 2, 0, "živý plot u silnice"));
+    int kind = 8;
+    ASSERT_TRUE(f->KaGroupBox2->SetData(&kind, sopWrite));
+    f->KaPageControl1->SetActivePage(f->TabSheet3);
+    VclTest::ProcessMessages();
+    auto* e24 = dynamic_cast<TKaIntEdit*>(f->FindComponent("KaIntEditS24"));
+    ASSERT_NE(e24, nullptr);
+    e24->SetText("30");
+    ASSERT_TRUE(e24->SetData(nullptr, sopWrite));
+
+    TMemoryStream stream;
+    review->Write(&stream);
+    CloseWindow();
+    stream.SetPosition(0);
+    review = std::make_unique<TKaReview>();
+    review->Read(&stream);
+    ASSERT_GE(review->GetAlternative(0)->GetObjectCount(), 1);
+    object = review->GetAlternative(0)->GetObject(0);
+    window = OpenObjectWindow(object, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    window->SetBounds(0, 0, 1100, 760);
+    VclTest::ProcessMessages();
+    auto* g = dynamic_cast<TFPorosty3Frame*>(window->MethodFrame());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Cell(g->KaGrid7, 0, 0), "maliník");
+    EXPECT_EQ(Cell(g->KaGrid7, 2, 0), "Množství:");
+    EXPECT_EQ(Cell(g->KaGrid7, 3, 0), "250");
+    EXPECT_EQ(Cell(g->KaGrid4, 1, 0), "Živé ploty listnaté");
+    EXPECT_EQ(Cell(g->KaGrid4, 2, 0), "živý plot u silnice");
+    EXPECT_EQ(Cell(g->KaGrid4, 3, 0), "Délka:");
+    EXPECT_EQ(Cell(g->KaGrid4, 5, 0), "m");
+    EXPECT_EQ(Input()->GetByte("Druh okr"), 8);
+    EXPECT_EQ(Input()->GetByte("Srazky.%", 24), 30);
+    EXPECT_EQ(g->KaGroupBox2->CurrentValue(), 8);
 }
 
 }  // namespace
