@@ -17,6 +17,8 @@
 #include "model/DecreeIndex.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
@@ -101,6 +103,7 @@ protected:
     // stored as a move out of the cell stores it. False when refused.
     bool Type(TKaGrid* g, int col, int row, const AnsiString& text)
     {
+        ShowTabOf(g);
         VclTest::ProcessMessages();
         if (!g->NewSelection(col, row) || !g->Editor())
             return false;
@@ -114,10 +117,12 @@ protected:
         g->Editor()->SetText(text);
         return g->SetData(col, row);
     }
-    // Chooses a kind in the kind column's choice field, as a pick from its
-    // menu does.
+    // Chooses a kind in the kind column's choice field: a click on the
+    // field opens its menu and the entry with the kind's menu text is
+    // picked; then the editor leaves the cell.
     bool Choose(TKaGrid* g, int col, int row, unsigned key)
     {
+        ShowTabOf(g);
         VclTest::ProcessMessages();
         if (!g->NewSelection(col, row) || !g->Editor())
             return false;
@@ -128,9 +133,44 @@ protected:
         auto* sel = dynamic_cast<TKaSelection*>(g->Editor());
         if (!sel)
             return false;
-        std::int32_t v = static_cast<std::int32_t>(key);
-        sel->SetData(&v, sopWrite);
+        sel->UpdateParams();
+        const SelItem* entry = FindSelItem(key, sel->Params());
+        if (!entry || !entry->text)
+            return false;
+        const AnsiString caption(entry->text);
+        bool picked = false;
+        TPopupTracker previous = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+            TMenuItem* item = FindItem(m->Items(), caption);
+            picked = item != nullptr;
+            return item;
+        });
+        VclTest::Click(sel, 5, 5);
+        VclTest::ProcessMessages();
+        SetPopupTracker(previous);
+        if (!picked || g->Editor() != sel)
+            return false;
         return g->SetData(col, row);
+    }
+    // The user goes to the tab that holds the control.
+    static void ShowTabOf(TControl* c)
+    {
+        for (TWinControl* w = c->Parent(); w; w = w->Parent())
+            if (auto* tab = dynamic_cast<TTabSheet*>(w)) {
+                if (tab->PageControl() && tab->PageControl()->ActivePage() != tab)
+                    tab->PageControl()->SetActivePage(tab);
+                return;
+            }
+    }
+    static TMenuItem* FindItem(TMenuItem* parent, const AnsiString& caption)
+    {
+        for (int i = 0; i < parent->Count(); ++i) {
+            TMenuItem* it = parent->Items(i);
+            if (it->Caption == caption && it->Count() == 0)
+                return it;
+            if (TMenuItem* inner = FindItem(it, caption))
+                return inner;
+        }
+        return nullptr;
     }
     std::string Cell(TKaGrid* g, int col, int row) { return Text(g->Cells(col, row)); }
 
