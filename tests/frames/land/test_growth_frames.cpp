@@ -452,6 +452,20 @@ int RunScript(TFOkrasne* d, PickerScript& s)
     return d->ModalResult();
 }
 
+// A click on the name button of a row: on the cell when the button is not
+// there yet (the grid hands the press on to it), else on the button.
+void PressNameButton(TKaGrid* g, int row)
+{
+    VclTest::ProcessMessages();
+    if (auto* b = dynamic_cast<TKaButton*>(g->Editor()); b && g->Row() == row && g->Col() == 0) {
+        VclTest::Click(b, 5, 5);
+    } else {
+        const TRect r = g->CellRect(0, row);
+        VclTest::Click(g, r.left + 5, r.top + 5);
+    }
+    VclTest::ProcessMessages();
+}
+
 TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
 {
     auto* f = Open<TFPorosty3Frame>(10);
@@ -471,13 +485,10 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
 
     // Cancelling on the empty row adds a row with its defaults only.
     script.line = -1;
-    ASSERT_TRUE(g->NewSelection(0, 0));
-    VclTest::ProcessMessages();
+    PressNameButton(g, 0);
     auto* button = dynamic_cast<TKaButton*>(g->Editor());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(Text(button->Caption()), "Název");
-    SendMessage(g->Handle(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(button->Handle()));
-    VclTest::ProcessMessages();
     EXPECT_TRUE(script.shown);
     ASSERT_EQ(Count("Okrasne"), 1);
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 0);
@@ -486,12 +497,7 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
     // Sorted by the Latin names, the chosen line gives its Latin name and group.
     script = PickerScript{1, 2};
     changed = 0;
-    ASSERT_TRUE(g->NewSelection(0, 0));
-    VclTest::ProcessMessages();
-    button = dynamic_cast<TKaButton*>(g->Editor());
-    ASSERT_NE(button, nullptr);
-    SendMessage(g->Handle(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(button->Handle()));
-    VclTest::ProcessMessages();
+    PressNameButton(g, 0);
     EXPECT_EQ(TFOkrasne::SortMode(), 1);
     EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "Thujopsis dolabrata cv.");
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 21);
@@ -502,23 +508,14 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
 
     // Sorted by the Czech names: the Czech name.
     script = PickerScript{0, 0};
-    ASSERT_TRUE(g->NewSelection(0, 0));
-    VclTest::ProcessMessages();
-    button = dynamic_cast<TKaButton*>(g->Editor());
-    ASSERT_NE(button, nullptr);
-    SendMessage(g->Handle(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(button->Handle()));
-    VclTest::ProcessMessages();
+    PressNameButton(g, 0);
     EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 0);
     EXPECT_EQ(Cell(g, 1, 0), "Listnaté stromy 1.");
 
     // Cancelling leaves the row as it is.
     script = PickerScript{-1, -1};
-    ASSERT_TRUE(g->NewSelection(0, 0));
-    VclTest::ProcessMessages();
-    button = dynamic_cast<TKaButton*>(g->Editor());
-    SendMessage(g->Handle(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(button->Handle()));
-    VclTest::ProcessMessages();
+    PressNameButton(g, 0);
     EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
     EXPECT_EQ(Count("Okrasne"), 1);
 
