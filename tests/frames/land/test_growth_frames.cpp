@@ -31,15 +31,6 @@ using namespace growthtest;
 
 namespace {
 
-int KeyCount(const SelItem* t)
-{
-    int n = 0;
-    for (; t && t->key != SEL_END; ++t)
-        if (t->key != SEL_GROUP && t->key != SEL_GROUP_END)
-            ++n;
-    return n;
-}
-
 // The list the kind editor of a grid gets, as the grid's editor asks for it.
 std::vector<std::uint32_t> EditorKeys(TKaGrid* g, int col, int row)
 {
@@ -321,8 +312,9 @@ TEST_F(GrowthFrameTest, OneVineyardGridAndOnePlantingGroupByDecree)
         f->KaPageControl1->SetActivePage(f->TabSheet7);
         VclTest::ProcessMessages();
         EXPECT_EQ(EditorKeys(vine, 0, 0).size(), older ? 7u : 6u);
-        if (!older)
+        if (!older) {
             EXPECT_EQ(Cell(vine, 10, 0), "Přirážka:");
+        }
         Screenshot(window, ("growth_frame_" + std::to_string(int(d)) + "_vinice").c_str());
         // The planting kind: the fifth button of the newer group stores 6.
         f->KaPageControl1->SetActivePage(f->TabSheet5);
