@@ -312,6 +312,11 @@ TEST_F(GrowthFrameTest, OneVineyardGridAndOnePlantingGroupByDecree)
         f->KaPageControl1->SetActivePage(f->TabSheet7);
         VclTest::ProcessMessages();
         EXPECT_EQ(EditorKeys(vine, 0, 0).size(), older ? 7u : 6u);
+        f->KaPageControl1->SetActivePage(f->TabSheet6);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(EditorKeys(f->KaGrid3, 0, 0), (std::vector<std::uint32_t>{0, 1, 2, 3}));
+        f->KaPageControl1->SetActivePage(f->TabSheet7);
+        VclTest::ProcessMessages();
         if (!older) {
             EXPECT_EQ(Cell(vine, 10, 0), "Přirážka:");
         }
