@@ -8,6 +8,7 @@
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
+#include "frames/land/GrowthFrames.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Component.h"
 #include "shell/CrashReport.h"
@@ -64,6 +65,7 @@ void WireOptionPages()
 void WireProgram()
 {
     WireOptionPages();
+    InstallGrowthFrames();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
