@@ -8,6 +8,7 @@
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
+#include "frames/land/LandFrames.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Component.h"
 #include "shell/CrashReport.h"
@@ -42,6 +43,7 @@ void CreateSecondaryForms()
     };
     InstallObjectWindow();
     InstallBuildingFrames(&EquipmentStore());
+    InstallLandFrames();
     if (FMainWindow) {
         InstallMailCommands(FMainWindow);
         InstallUpdateCommand(FMainWindow);
