@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -138,15 +139,36 @@ int lineCount(const char* text)
     return n;
 }
 
-TKaLabel* makeLabel(TComponent* owner, TWinControl* parent, const AnsiString& name, const char* text, int x, int y,
-                    int w)
+// A text of the frame: a label for one line, a memo (one row a line) for
+// several.
+TKaWinControl* makeLabel(TComponent* owner, TWinControl* parent, const AnsiString& name, const char* text, int x,
+                         int y, int w)
 {
-    auto* l = new TKaLabel(owner);
-    l->SetName(name);
-    l->SetParent(parent);
-    l->SetCaption(text);
-    l->SetBounds(x, y, w, 16 * lineCount(text) + 2);
-    return l;
+    const int lines = lineCount(text);
+    if (lines == 1) {
+        auto* l = new TKaLabel(owner);
+        l->SetName(name);
+        l->SetParent(parent);
+        l->SetCaption(text);
+        l->SetBounds(x, y, w, 18);
+        return l;
+    }
+    auto* m = new TKaMemo(owner);
+    m->SetName(name);
+    m->SetParent(parent);
+    TStringList list;
+    std::string all(text);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = all.find('\n', start);
+        list.Add(AnsiString(all.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str()));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    m->SetLines(&list);
+    m->SetBounds(x, y, w, 16 * lines + 2);
+    return m;
 }
 
 const char* patternReference(Col kind)
@@ -218,11 +240,10 @@ TKaPanel* TFPozemkyFrameBase::AddPanel(int tab, const char* name, int height)
     return p;
 }
 
-TKaLabel* TFPozemkyFrameBase::AddTitle(int tab, const char* text)
+TKaWinControl* TFPozemkyFrameBase::AddTitle(int tab, const char* text)
 {
     TKaPanel* p = AddPanel(tab, nullptr, 16 * lineCount(text) + 10);
-    TKaLabel* l = makeLabel(this, p, AnsiString(p->Name()) + "L", text, 8, 6, 900);
-    return l;
+    return makeLabel(this, p, AnsiString(p->Name()) + "L", text, 8, 6, 900);
 }
 
 void TFPozemkyFrameBase::AddSubFrames(bool kp, bool correction)

@@ -18,6 +18,7 @@ class TTabSheet;
 class TKaScrollBox;
 class TKaPanel;
 class TKaLabel;
+class TKaWinControl;
 class TKaButton;
 class TKaGrid;
 class TKaIntEdit;
@@ -172,7 +173,7 @@ protected:
 
     // Building blocks, stacked top to bottom on the tab (0 to 6).
     TKaPanel* AddPanel(int tab, const char* name, int height);
-    TKaLabel* AddTitle(int tab, const char* text);
+    TKaWinControl* AddTitle(int tab, const char* text);
     void AddSubFrames(bool kp, bool correction);
     void AddClassRows(const std::vector<landframe::ClassRow>& rows);
     TKaGrid* AddGrid(int tab, const char* name, const char* list, const std::vector<landframe::Column>& columns,
