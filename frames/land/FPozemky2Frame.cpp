@@ -28,7 +28,10 @@ TFPozemky2Frame::TFPozemky2Frame(TComponent* AOwner) : TFPozemkyFrameBase(AOwner
 
 void TFPozemky2Frame::UpdateFrame(Byte)
 {
-    // Kp and Ki under the one decree of this frame, whatever the review.
+    // Kp and Ki under the one decree of this frame; outside a review of it
+    // (no window, another decree) the sub-frames keep their first mode.
+    if (Decree() != 3)
+        return;
     FKPFrame1->UpdateFrame(5, -1);
     FVPodilFrame1->UpdateFrame(-1, -1);
 }

@@ -6,6 +6,7 @@
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
@@ -369,6 +370,10 @@ TEST_F(LandFrameTest, BuildingBanAndCorrectionFollowTheDecreesOf173To325)
         EXPECT_EQ(f->Panel32->Visible(), d != 5);
         EXPECT_EQ(f->Panel31->Visible(), d != 5);
         EXPECT_EQ(f->FKorekceKPFrame1->Mode(), d == 5 ? 0 : 1);
+        if (d != 5) {
+            EXPECT_DOUBLE_EQ(f->FKorekceKPFrame1->KaDoubleEdit1->MinValue(), -10.0);
+            EXPECT_DOUBLE_EQ(f->FKorekceKPFrame1->KaDoubleEdit1->MaxValue(), 10.0);
+        }
         EXPECT_EQ(f->FKorekceKPFrame1->Visible(), d != 5);
         EXPECT_EQ(f->FKPFrame1->Mode(), 6);
         TStringList* lines = f->KaMemo34->Lines();
@@ -472,6 +477,8 @@ TEST_F(LandFrameTest, Decree640StoresKey7AndAllowsACorrectionOfTwenty)
     auto* f = dynamic_cast<TFPozemky6Frame*>(Open(10));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->FKorekceKPFrame1->Mode(), 3);
+    EXPECT_DOUBLE_EQ(f->FKorekceKPFrame1->KaDoubleEdit1->MinValue(), -20.0);
+    EXPECT_DOUBLE_EQ(f->FKorekceKPFrame1->KaDoubleEdit1->MaxValue(), 20.0);
     EXPECT_EQ(f->FKPFrame1->Mode(), 6);
     f->ShowTab(1);
     TKaGrid* g = f->KaGrid2;
@@ -509,7 +516,13 @@ TEST_F(LandFrameTest, OutsideAReviewWindowTheFramesChangeNothing)
     f4->SetParent(form);
     f4->SetAlign(alClient);
     auto* f6 = CreateComponent<TFPozemky6Frame>(form);
+    auto* f2 = CreateComponent<TFPozemky2Frame>(form);
+    auto* f3 = CreateComponent<TFPozemky3Frame>(form);
+    auto* f5 = CreateComponent<TFPozemky5Frame>(form);
     VclTest::ShowAndActivate(form);
+    for (TFPozemkyFrameBase* f : {static_cast<TFPozemkyFrameBase*>(f2), static_cast<TFPozemkyFrameBase*>(f3),
+                                  static_cast<TFPozemkyFrameBase*>(f5), static_cast<TFPozemkyFrameBase*>(f6)})
+        EXPECT_EQ(f->FKPFrame1->Mode(), 0) << Text(f->Name());
     EXPECT_EQ(f4->Decree(), 16);
     EXPECT_TRUE(f4->Panel32->Visible());
     EXPECT_EQ(f4->FKorekceKPFrame1->Mode(), 0);
@@ -524,6 +537,14 @@ TEST_F(LandFrameTest, OutsideAReviewWindowTheFramesChangeNothing)
     EXPECT_EQ(f4->KaGrid6->RowCount(), 2);
     EXPECT_EQ(Text(f4->KaGrid6->Cells(1, 0)), "");
     EXPECT_EQ(row->GetByte("Typ"), 2);
+    // An agricultural code looked up without a decree: the newest table.
+    TKaDataObject* zem = new TKaDataClassObject(data->GetListClass("Zem"));
+    data->GetList("Zem")->Insert(zem);
+    zem->SetDword("Kod BPEJ", 100);
+    f4->KaGrid1->GetData();
+    f4->GridDataChanged(f4->KaGrid1, 8, 0);
+    EXPECT_DOUBLE_EQ(zem->GetDouble("Jedn cena"), 12.52);
+    EXPECT_EQ(Text(f4->KaGrid1->Cells(10, 0)), "12,52");
     delete form;
     VclTest::ProcessMessages();
 }
