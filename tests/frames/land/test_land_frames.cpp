@@ -11,6 +11,8 @@
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "shell/MTextEditorFrame.h"
 #include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/land/FPozemky1Frame.h"
@@ -122,12 +124,25 @@ TEST_F(LandFrameTest, EveryDecreeOpensItsFrameWithTheTabsAndButtonsThatOpenThem)
     }
 }
 
-TEST_F(LandFrameTest, DescriptionContextOnTheFirstFourFramesOnly)
+TEST_F(LandFrameTest, DescriptionTabEditsTheObjectsDescriptionInItsContext)
 {
     for (unsigned char d : {1, 3, 4, 5, 8, 10}) {
+        SCOPED_TRACE(int(d));
         TFPozemkyFrameBase* f = Open(d);
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->DescriptionContext(), d <= 7 ? 17 : 0) << int(d);
+        ASSERT_NE(f->FTextEditorFrame1, nullptr);
+        TKaRichText* rt = f->FTextEditorFrame1->KaRichText1;
+        EXPECT_EQ(Text(rt->Reference()), "Description");
+        EXPECT_EQ(rt->DataObjectType, dotExtra);
+        EXPECT_EQ(f->ExtraDataObject(), window->Object()->GetData());
+        EXPECT_EQ(f->DataObject(), Input());
+        // Land descriptions (17) on the frames up to 325/2002; the global
+        // texts later, where no handler answers.
+        unsigned short context = 0;
+        if (rt->OnGetContext)
+            rt->OnGetContext(rt, context);
+        EXPECT_EQ(context, d <= 7 ? 17 : 0);
+        EXPECT_EQ(static_cast<bool>(rt->OnGetContext), d <= 7);
     }
 }
 
