@@ -130,6 +130,9 @@ const char* const kZemDistanceTextLines =
 const char* const kTabCaptions[8] = {"&Zatřídění",      "Stavební poz. I.", "Stavební poz. II.", "Ostatní st. poz.",
                                      "Zemědělské poz.", "Lesní poz.",       "Ostatní poz.",      "&Popis"};
 
+// The height of a line of text on the frame.
+constexpr int kLine = 18;
+
 int lineCount(const char* text)
 {
     int n = 1;
@@ -166,8 +169,9 @@ TKaWinControl* makeLabel(TComponent* owner, TWinControl* parent, const AnsiStrin
             break;
         start = end + 1;
     }
+    m->Font()->SetSize(10);
     m->SetLines(&list);
-    m->SetBounds(x, y, w, 16 * lines + 2);
+    m->SetBounds(x, y, w, kLine * lines + 2);
     return m;
 }
 
@@ -242,7 +246,7 @@ TKaPanel* TFPozemkyFrameBase::AddPanel(int tab, const char* name, int height)
 
 TKaWinControl* TFPozemkyFrameBase::AddTitle(int tab, const char* text)
 {
-    TKaPanel* p = AddPanel(tab, nullptr, 16 * lineCount(text) + 10);
+    TKaPanel* p = AddPanel(tab, nullptr, kLine * lineCount(text) + 8);
     return makeLabel(this, p, AnsiString(p->Name()) + "L", text, 8, 6, 900);
 }
 
@@ -273,8 +277,8 @@ void TFPozemkyFrameBase::AddClassRows(const std::vector<ClassRow>& rows)
         const char* text = rows[i].text;
         const std::size_t length = std::strlen(text);
         const bool wrapped = lineCount(text) == 1 && length > 100;
-        const int lines = wrapped ? static_cast<int>(length / 95 + 1) : lineCount(text);
-        TKaPanel* p = AddPanel(0, nullptr, 16 * lines + 10);
+        const int lines = wrapped ? static_cast<int>(length / 85 + 1) : lineCount(text);
+        TKaPanel* p = AddPanel(0, nullptr, kLine * lines + 10);
         if (wrapped) {
             // One long sentence: wrapped to the width of the column.
             auto* m = new TKaMemo(this);
@@ -283,8 +287,9 @@ void TFPozemkyFrameBase::AddClassRows(const std::vector<ClassRow>& rows)
             m->SetAutoWrap(true);
             TStringList one;
             one.Add(text);
+            m->Font()->SetSize(10);
             m->SetLines(&one);
-            m->SetBounds(8, 4, 720, 16 * lines + 2);
+            m->SetBounds(8, 4, 720, kLine * lines + 2);
         } else {
             makeLabel(this, p, AnsiString(p->Name()) + "L", text, 8, 4, 720);
         }
@@ -420,7 +425,7 @@ TKaGrid* TFPozemkyFrameBase::AddGrid(int tab, const char* name, const char* list
 TKaPanel* TFPozemkyFrameBase::AdjustmentRow(int tab, const AdjRow& row, int index)
 {
     const int lines = lineCount(row.text);
-    TKaPanel* p = AddPanel(tab, row.panel, row.sign == 'h' ? 24 : 16 * lines + 8);
+    TKaPanel* p = AddPanel(tab, row.panel, row.sign == 'h' ? 26 : kLine * lines + 8);
     const AnsiString base = AnsiString(p->Name());
     if (row.sign == 'h') {
         makeLabel(this, p, base + "L", row.text, 8, 4, 900);
@@ -485,15 +490,16 @@ TKaGroupBox* TFPozemkyFrameBase::AddRadioGroup(int tab, const char* name, const 
 TKaMemo* TFPozemkyFrameBase::AddMemoAdjustment(int tab, const char* name, const char* ref, int max,
                                                const char* const* lines, int count)
 {
-    TKaPanel* p = AddPanel(tab, nullptr, 16 * count + 10);
+    TKaPanel* p = AddPanel(tab, nullptr, kLine * count + 10);
     auto* m = new TKaMemo(this);
     m->SetName(name);
     m->SetParent(p);
     TStringList text;
     for (int i = 0; i < count; ++i)
         text.Add(lines[i]);
+    m->Font()->SetSize(10);
     m->SetLines(&text);
-    m->SetBounds(8, 4, 720, 16 * count + 4);
+    m->SetBounds(8, 4, 720, kLine * count + 4);
     makeLabel(this, p, AnsiString(p->Name()) + "S", "-", 740, 4, 12);
     auto* e = new TKaIntEdit(this);
     e->SetName(AnsiString("LandEdit") + AnsiString(++FRowCount));
