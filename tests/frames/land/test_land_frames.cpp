@@ -26,6 +26,7 @@
 #include "methods/BPEJTables.h"
 #include "methods/Pozemky.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
 #include "LandFixture.h"
 
 using namespace landtest;
@@ -289,9 +290,50 @@ TEST_F(LandFrameTest, WaterPlotsGoToTheirOwnList)
     EXPECT_EQ(Count("Jine"), 0);
     EXPECT_EQ(f->KaGrid5->RowCount(), 1);
     EXPECT_EQ(Text(f->KaGrid6->Cells(1, 0)), "§ 28 odstavec 4");
-    // The typed grids' price is never typed on this frame.
+    // The typed grids' price is never typed on this frame, not even on a
+    // price-map plot.
     EXPECT_EQ(Rule(f->KaGrid6, 10, 0), ecReadOnly);
     EXPECT_EQ(Rule(f->KaGrid6, 7, 0), ecEditable);
+    f->ShowTab(3);
+    TypeIntoCell(f->KaGrid3, 3, 0, "Mapa");
+    ChooseKind(f->KaGrid3, 0, 3);
+    EXPECT_EQ(Text(f->KaGrid3->Cells(1, 0)), "Cenová mapa");
+    EXPECT_EQ(Rule(f->KaGrid3, 10, 0), ecReadOnly);
+}
+
+TEST_F(LandFrameTest, WhatTheFrameStoredIsSavedAndShownAgain)
+{
+    TFPozemkyFrameBase* f = Open(8);
+    ASSERT_NE(f, nullptr);
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 3, 0, "Zahrada");
+    TypeIntoCell(f->KaGrid2, 7, 0, "321,5");
+    EXPECT_TRUE(Enter(f, "Stav1 srazky.#21", "15"));
+    f->ShowTab(4);
+    TypeIntoCell(f->KaGrid1, 8, 0, "100");
+    delete window;
+    window = nullptr;
+    VclTest::ProcessMessages();
+
+    TMemoryStream stream;
+    review->Write(&stream);
+    stream.SetPosition(0);
+    auto reread = std::make_unique<TKaReview>();
+    reread->Read(&stream);
+    review = std::move(reread);
+    TKaObject* object = review->GetAlternative(0)->GetObject(0);
+    ASSERT_NE(object, nullptr);
+    method = object->GetMethod(0);
+    window = OpenObjectWindow(object, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    f = dynamic_cast<TFPozemkyFrameBase*>(window->MethodFrame());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->KaGrid2->RowCount(), 2);
+    EXPECT_EQ(Text(f->KaGrid2->Cells(3, 0)), "Zahrada");
+    EXPECT_EQ(Text(f->KaGrid2->Cells(7, 0)), "321,50");
+    EXPECT_EQ(Text(f->KaGrid1->Cells(8, 0)), "100");
+    EXPECT_EQ(Text(f->AdjustmentEdit("Stav1 srazky.#21")->Text()), "15");
 }
 
 // ---------------------------------------------------------------------------
