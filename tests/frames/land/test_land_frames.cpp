@@ -243,6 +243,7 @@ TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(Raw(boxes.boxes[0].Text), "BPEJ nenalezena.");
         EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
+        EXPECT_EQ(boxes.boxes[0].Flags & 0xF0u, unsigned(KaBox::IconWarning));
         EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), expected);
         EXPECT_EQ(Text(g->Cells(8, 0)), "");
 
