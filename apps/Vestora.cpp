@@ -9,6 +9,7 @@
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/land/GrowthFrames.h"
+#include "frames/land/LandFrames.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Component.h"
 #include "shell/CrashReport.h"
@@ -43,6 +44,7 @@ void CreateSecondaryForms()
     };
     InstallObjectWindow();
     InstallBuildingFrames(&EquipmentStore());
+    InstallLandFrames();
     if (FMainWindow) {
         InstallMailCommands(FMainWindow);
         InstallUpdateCommand(FMainWindow);
