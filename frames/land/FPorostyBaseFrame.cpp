@@ -20,7 +20,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FVPodilFrame.h"
 #include "frames/buildings/FrameControls.h"
-#include "frames/land/PorostyFormat.h"
+#include "frames/land/GridNumbers.h"
 #include "methods/LesyTables.h"
 #include "methods/PorostyTables.h"
 #include "model/DecreeIndex.h"
@@ -711,9 +711,9 @@ void TFPorostyBaseFrame::WriteRow(const GrowthGrid& g, const SelItem* list, int 
             case ckKind: text = KindCellText(list, kind, g.Mode); break;
             case ckText: text = data->GetString(c.Text).c_str(); break;
             case ckQuantity:
-                text = GrowthNumberText(data->GetDouble(c.Text), col == g.QtyCol ? decimals : c.Decimals);
+                text = GridNumberText(data->GetDouble(c.Text), col == g.QtyCol ? decimals : c.Decimals);
                 break;
-            case ckGeneral: text = GrowthGeneralText(data->GetDouble(c.Text)); break;
+            case ckGeneral: text = GridGeneralText(data->GetDouble(c.Text)); break;
             case ckWord: text = unsignedText(data->GetWord(c.Text)); break;
             case ckByte: {
                 const unsigned b = data->GetByte(c.Text);

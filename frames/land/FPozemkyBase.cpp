@@ -1,5 +1,6 @@
 // The land frames' common design.
 #include "frames/land/FPozemkyBase.h"
+#include "frames/land/GridNumbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -61,24 +62,6 @@ std::vector<Column> LesColumns()
     c[7] = {Col::Label, "SLT:", 40};
     c[8] = {Col::Slt, nullptr, 56};
     return c;
-}
-
-AnsiString GridNumber(double value)
-{
-    if (std::isnan(value) || std::isinf(value))
-        return AnsiString();
-    // Five significant digits first: what rounds up to 100 000 is shown in
-    // exponent form too.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4E", value);
-    const double rounded = std::strtod(buffer, nullptr);
-    if (std::fabs(rounded) < 100000.0)
-        return FormatNumber(value, 2, 5, false);
-    // "1.2500E+05" with the decimal separator of the settings.
-    for (char* p = buffer; *p; ++p)
-        if (*p == '.')
-            *p = NumberFormatSettings().DecimalSeparator;
-    return AnsiString(buffer);
 }
 
 Layout LandLayout5()
@@ -713,9 +696,9 @@ void TFPozemkyFrameBase::FillRow(TKaGrid* grid, int row)
             case Col::Name: text = e->GetString("Jmeno").c_str(); break;
             case Col::Parcel: text = e->GetString("Parcela").c_str(); break;
             case Col::Slt: text = e->GetString("Kod SLT").c_str(); break;
-            case Col::Area: text = GridNumber(e->GetDouble("Rozloha")); break;
-            case Col::Price: text = GridNumber(e->GetDouble("Jedn cena")); break;
-            case Col::Zastavenost: text = GridNumber(e->GetDouble("Zastavenost")); break;
+            case Col::Area: text = GridNumberText(e->GetDouble("Rozloha"), 2); break;
+            case Col::Price: text = GridNumberText(e->GetDouble("Jedn cena"), 2); break;
+            case Col::Zastavenost: text = GridNumberText(e->GetDouble("Zastavenost"), 2); break;
             case Col::Bpej: {
                 const std::uint32_t code = e->GetDword("Kod BPEJ");
                 if (code != 0xFFFFFFFFu)
@@ -749,7 +732,7 @@ void TFPozemkyFrameBase::RestorePlainCell()
     const char* ref = patternReference((*columns)[static_cast<std::size_t>(FPlainCol)].kind);
     if (!ref)
         return;
-    g->SetCells(FPlainCol, FPlainRow, GridNumber(e->GetDouble(ref)));
+    g->SetCells(FPlainCol, FPlainRow, GridNumberText(e->GetDouble(ref), 2));
     g->RepaintCell(FPlainCol, FPlainRow);
 }
 

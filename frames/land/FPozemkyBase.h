@@ -62,11 +62,6 @@ std::vector<Column> TypedColumns();
 std::vector<Column> ZemColumns();
 std::vector<Column> LesColumns();
 
-// A number as the grids show it: rounded to 5 significant digits with
-// exactly 2 decimals; from 100 000 up in exponent form ("1,2500E+05"). An
-// empty text for a NaN.
-AnsiString GridNumber(double value);
-
 // A classification row of the first tab: its text (lines joined by "\n"),
 // the button's name and caption and the tab it opens (1 to 6: building land
 // I, II, other building land, agricultural, forest, other land).

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frames/land/FPorostyBaseFrame.h"
-#include "frames/land/PorostyFormat.h"
+#include "frames/land/GridNumbers.h"
 #include "methods/LesyTables.h"
 #include "methods/PorostyTables.h"
 #include "platform/vcl/NumberFormat.h"
@@ -193,12 +193,12 @@ TEST_F(GrowthFormat, QuantitiesHaveFiveSignificantDigits)
                           Case{123456789.0, 1, "1,2346E+08"}, Case{12.5, 0, "13"}, Case{0.75, 1, "0,8"},
                           Case{-3.5, 2, "-3,50"}, Case{NAN, 2, ""}}) {
         SCOPED_TRACE(c.v);
-        EXPECT_EQ(std::string(GrowthNumberText(c.v, c.decimals).c_str()), c.text);
+        EXPECT_EQ(std::string(GridNumberText(c.v, c.decimals).c_str()), c.text);
     }
-    EXPECT_EQ(std::string(GrowthGeneralText(100.0).c_str()), "100");
-    EXPECT_EQ(std::string(GrowthGeneralText(12.5).c_str()), "12,5");
-    EXPECT_EQ(std::string(GrowthGeneralText(0.1).c_str()), "0,1");
-    EXPECT_EQ(std::string(GrowthGeneralText(NAN).c_str()), "");
+    EXPECT_EQ(std::string(GridGeneralText(100.0).c_str()), "100");
+    EXPECT_EQ(std::string(GridGeneralText(12.5).c_str()), "12,5");
+    EXPECT_EQ(std::string(GridGeneralText(0.1).c_str()), "0,1");
+    EXPECT_EQ(std::string(GridGeneralText(NAN).c_str()), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shell/MTextEditorFrame.h"
 #include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
+#include "frames/land/GridNumbers.h"
 #include "frames/land/FPozemky1Frame.h"
 #include "frames/land/FPozemky2Frame.h"
 #include "frames/land/FPozemky3Frame.h"
@@ -152,13 +153,13 @@ TEST_F(LandFrameTest, DescriptionTabEditsTheObjectsDescriptionInItsContext)
 
 TEST_F(LandFrameTest, NumbersShowFiveSignificantDigitsWithTwoDecimals)
 {
-    EXPECT_EQ(Text(landframe::GridNumber(1234.567)), "1234,60");
-    EXPECT_EQ(Text(landframe::GridNumber(12.5)), "12,50");
-    EXPECT_EQ(Text(landframe::GridNumber(0.123456)), "0,12");
-    EXPECT_EQ(Text(landframe::GridNumber(99999.4)), "99999,00");
-    EXPECT_EQ(Text(landframe::GridNumber(125000.0)), "1,2500E+05");
-    EXPECT_EQ(Text(landframe::GridNumber(99999.9)), "1,0000E+05");
-    EXPECT_EQ(Text(landframe::GridNumber(NAN)), "");
+    EXPECT_EQ(Text(GridNumberText(1234.567, 2)), "1234,60");
+    EXPECT_EQ(Text(GridNumberText(12.5, 2)), "12,50");
+    EXPECT_EQ(Text(GridNumberText(0.123456, 2)), "0,12");
+    EXPECT_EQ(Text(GridNumberText(99999.4, 2)), "99999,00");
+    EXPECT_EQ(Text(GridNumberText(125000.0, 2)), "1,2500E+05");
+    EXPECT_EQ(Text(GridNumberText(99999.9, 2)), "1,0000E+05");
+    EXPECT_EQ(Text(GridNumberText(NAN, 2)), "");
 }
 
 TEST_F(LandFrameTest, TypedRowsReadAsSentencesAndLargeAreasUseTheExponentOnlyInTheGrid)
@@ -234,7 +235,7 @@ TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
             EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 12.52);
         }
         EXPECT_EQ(Text(g->Cells(8, 0)), "100");
-        EXPECT_EQ(Text(g->Cells(10, 0)), Text(landframe::GridNumber(expected)));
+        EXPECT_EQ(Text(g->Cells(10, 0)), Text(GridNumberText(expected, 2)));
 
         // Cleared: the look-up's message, the price stays.
         boxes.boxes.clear();

@@ -1,4 +1,4 @@
-#include "frames/land/PorostyFormat.h"
+#include "frames/land/GridNumbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,7 @@ constexpr int kSignificant = 5;
 
 }  // namespace
 
-AnsiString GrowthNumberText(double value, int decimals)
+AnsiString GridNumberText(double value, int decimals)
 {
     if (!std::isfinite(value))
         return AnsiString();
@@ -38,7 +38,7 @@ AnsiString GrowthNumberText(double value, int decimals)
     return AnsiString(text.c_str());
 }
 
-AnsiString GrowthGeneralText(double value)
+AnsiString GridGeneralText(double value)
 {
     if (!std::isfinite(value))
         return AnsiString();

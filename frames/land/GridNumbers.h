@@ -1,4 +1,4 @@
-// Cell texts of the growth grids: quantities rounded to five significant
+// Cell texts of the land and growth grids: quantities rounded to five significant
 // digits with a fixed number of decimals (exponent notation once the whole
 // part has more than five digits), shares in general format.
 #pragma once
@@ -9,8 +9,8 @@
 // decimals and the decimal separator of the number settings, no thousands
 // separator; a whole part of more than 5 digits gives the exponent form
 // "1,2500E+05". NaN and infinite values give an empty text.
-AnsiString GrowthNumberText(double value, int decimals);
+AnsiString GridNumberText(double value, int decimals);
 
 // The value with up to 15 significant digits, trailing zeros dropped
 // ("100", "12,5"); empty for NaN.
-AnsiString GrowthGeneralText(double value);
+AnsiString GridGeneralText(double value);
