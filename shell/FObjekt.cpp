@@ -25,6 +25,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ListView.h"
 #include "shell/FHeaderFrame.h"
+#include "shell/ObjectValuation.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSplitter.h"
 #include "shell/ShellUtils.h"
@@ -170,6 +171,7 @@ void InstallObjectWindow()
     ShellServices().IsObjectWindow = &isObjectWindow;
     DecreeWindowHooks().ObjectWindowObject = &objectWindowObject;
     BuildingFrameHooks().SetOwnerDecree = &setOwnerDecree;
+    InstallObjectValuation();
 }
 
 TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
