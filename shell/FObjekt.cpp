@@ -295,6 +295,15 @@ TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
     };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    // F9 values the object from wherever the focus is in the window, also
+    // while the main window's menu offers no "Ocenit objekt" to take it.
+    KeyPreview = true;
+    OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
+        if (key == VK_F9 && shift.Empty() && ObjectWindowHooks().ValueObject) {
+            key = 0;
+            ObjectWindowHooks().ValueObject(this);
+        }
+    };
     SetActiveControl(h->KaStringEdit1);
 }
 

@@ -13,7 +13,9 @@
 #include "model/MethodPriceResult.h"
 #include "platform/richedit/RtfReader.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "shell/FHeaderFrame.h"
+#include "platform/vcl/MenuBar.h"
 #include "shell/FObjekt.h"
 #include "shell/OutputCommands.h"
 #include "shell/FTextEditor.h"
@@ -226,6 +228,31 @@ TEST_F(ValueObjectEngineTest, OnlyTheObjectWindowIsValued)
     EXPECT_EQ(g.calculations, 0);
     // The side bar's item is wired to the command.
     ASSERT_NE(ObjectWindowHooks().ValueObject, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// F9 reaches the command from the keyboard; also when the menu item is
+// hidden (a review window was active before) and the menu bar has been
+// rebuilt without it.
+TEST_F(ValueObjectEngineTest, F9FromTheKeyboardAlsoWithTheMenuItemHidden)
+{
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        main->MObject->Visible = !hidden;
+        main->MenuBar1->Rebuild();
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(window);
+        window->FHeaderFrame1->KaStringEdit1->SetFocus();
+        VclTest::ProcessMessages();
+        const int before = g.calculations;
+        VclTest::PressKey(VK_F9);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(g.calculations, before + 1);
+        EXPECT_NE(Shown().find("Objekt Zahrada"), std::string::npos);
+    }
 }
 
 }  // namespace
