@@ -14,6 +14,8 @@
 #include "frames/buildings/FDomekFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FPodlaziFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "Kalix/controls/KaDoubleEdit.h"
 #include "frames/buildings/KindsFixture.h"
 #include "platform/richedit/RtfReader.h"
 #include "shell/FTextEditor.h"
@@ -55,7 +57,7 @@ protected:
         FreeOptions();
     }
 
-    // A family house under 540/2002 (the decree's worked case: 500 m³ of
+    // A family house under 295/1994 (the decree's worked case: 500 m³ of
     // one row at 2 290 Kč/m³ gives 1 145 000 Kč before depreciation).
     TFDomekFrame* OpenHouse()
     {
@@ -202,6 +204,35 @@ TEST_F(ValueObjectTest, F9WithoutAnObjectWindowDoesNothing)
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(DocumentCount(), 1);
     EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), w);
+}
+
+}  // namespace
+
+namespace {
+
+// A dug well of 7 m under 295/1994: 5 m at the base price and 2 m at 3 810
+// Kč/m give 17 370 Kč; valued from the side bar.
+TEST_F(ValueObjectTest, F9ShowsTheWellsPrice)
+{
+    auto* f = Open<TFStudnaFrame>("Studna ", 2);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    ASSERT_EQ(Input()->GetByte("Typ"), 0);  // "Kopaná"
+    TypeInto(f->KaDoubleEdit1, "7");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "80");
+    window->dxSideBar1ItemClick(window->dxSideBar1, window->dxSideBar1->Groups(0)->Items(1));
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Hloubka"), 7.0);
+    for (const auto& b : boxes.boxes)
+        ADD_FAILURE() << Utf8(b.Text);
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    const std::string text = TextOf(shown);
+    EXPECT_NE(text.find("Základní cena:\t17 370"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Kopaná"), std::string::npos) << U(text);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 17370.0);
 }
 
 }  // namespace
