@@ -25,6 +25,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ListView.h"
 #include "shell/FHeaderFrame.h"
+#include "shell/ObjectValuation.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSplitter.h"
 #include "shell/ShellUtils.h"
@@ -170,6 +171,7 @@ void InstallObjectWindow()
     ShellServices().IsObjectWindow = &isObjectWindow;
     DecreeWindowHooks().ObjectWindowObject = &objectWindowObject;
     BuildingFrameHooks().SetOwnerDecree = &setOwnerDecree;
+    InstallObjectValuation();
 }
 
 TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
@@ -293,6 +295,15 @@ TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
     };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    // F9 values the object from wherever the focus is in the window, also
+    // while the main window's menu offers no "Ocenit objekt" to take it.
+    KeyPreview = true;
+    OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
+        if (key == VK_F9 && shift.Empty() && ObjectWindowHooks().ValueObject) {
+            key = 0;
+            ObjectWindowHooks().ValueObject(this);
+        }
+    };
     SetActiveControl(h->KaStringEdit1);
 }
 

@@ -109,5 +109,6 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line);
 TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* caller);
 
 // Start-up: makes the object windows known to the decree look-up, the main
-// window and the building frames' decree hand-over.
+// window and the building frames' decree hand-over, and installs how the
+// value-object command (F9, the side bar's "Ocenit objekt") values them.
 void InstallObjectWindow();

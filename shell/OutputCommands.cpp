@@ -346,20 +346,48 @@ void TFMainWindow::MPDFClick(TObject*)
 // ---------------------------------------------------------------------------
 // Value object (F9)
 
-void TFMainWindow::MObjectClick(TObject*)
+void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
 {
-    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
     TObjectValuation& v = ObjectValuation();
-    if (!active || !v.IsObjectWindow || !v.BuildObjectReport || !v.IsObjectWindow(active))
+    if (!main || !window || !v.IsObjectWindow || !v.BuildObjectReport || !v.IsObjectWindow(window))
         return;
+    // The wait window takes the active window's place while it is shown;
+    // when the command opens nothing the object window is the active one
+    // again, so that the next F9 finds it.
+    struct TKeepActive {
+        TKaForm* window;
+        std::weak_ptr<int> alive;
+        ~TKeepActive()
+        {
+            if (!alive.expired() && KalixBasedApplication && !KalixBasedApplication->GetActiveWindow())
+                KalixBasedApplication->ChangeActiveWnd(window);
+        }
+    } keepActive{window, window->AliveToken()};
     auto wait = std::make_unique<MessageWindow>("Oceňuje se objekt ...", crHourGlass);
-    if (!CommitActiveControl(active))
+    if (!CommitActiveControl(window))
         return;
-    SetReporterSymbols(KaReporter1);
-    if (!v.BuildObjectReport(this, active))
+    if (v.CheckObject) {
+        TKaConsistList list;
+        v.CheckObject(window, list);
+        if (list.IsError()) {
+            wait.reset();
+            KaMessageBox(TKaString("Nelze zobrazit výpočet objektu. ") + list.AsText(), kError,
+                         KaBox::Ok | KaBox::IconError);
+            return;
+        }
+        if (list.IsWarning())
+            KaMessageBox(list.AsText(), kWarn, KaBox::Ok | KaBox::IconInformation);
+    }
+    TFMainWindow::SetReporterSymbols(main->KaReporter1);
+    if (!v.BuildObjectReport(main, window))
         return;
     wait.reset();
-    OpenTextWindow(KaRichText1, false);
+    OpenTextWindow(main->KaRichText1, false);
+}
+
+void TFMainWindow::MObjectClick(TObject*)
+{
+    ValueObjectWindow(this, KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 class TFMainWindow;
 class TKaForm;
 class TKaRichText;
+class TKaConsistList;
 
 // The report file beside a document: everything from the last "." of the
 // file-name part replaced by the extension (".rtf", ".pdf"); appended when
@@ -29,15 +30,25 @@ bool WriteReportPdf(TKaRichText* text, const TKaString& target);
 // "Výstup do &RTF ...", "Výstup do P&DF ...", "&Ocenit objekt" and "&Tisk ...".
 void InstallOutputCommands(TFMainWindow* main);
 
-// The value-object command works on the active object window; the object
-// window's module installs how it is valued (method check, calculation and
-// report run into the main window's report engine). It answers the report
-// as a new rich text to show, or none.
+// The value-object command works on an object window; the object window's
+// module installs how it is valued (method check, calculation and report
+// run into the main window's report engine).
 struct TObjectValuation {
     // True when the window is an object window this module can value.
     std::function<bool(TKaForm* window)> IsObjectWindow;
-    // Builds the report of the window's current method into the main
-    // window's KaRichText1 (clearing it first); false: nothing to show.
+    // The check of the window's current method (its variant's check) into
+    // the list; nothing added: nothing to say.
+    std::function<void(TKaForm* window, TKaConsistList& list)> CheckObject;
+    // Calculates the window's current method and builds its report into the
+    // main window's KaRichText1 (cleared first); false: nothing to show.
     std::function<bool(TFMainWindow* main, TKaForm* window)> BuildObjectReport;
 };
 TObjectValuation& ObjectValuation();
+
+// The value-object command on the window ("&Ocenit objekt", F9, takes the
+// active window; the object window's side bar item gives its own): the wait
+// window, the pending edit committed, the check (an error stops with
+// "Nelze zobrazit výpočet objektu. ", a warning is shown and the command
+// goes on), the calculation and the method's report opened as a new text
+// document. Anything but an object window: nothing happens.
+void ValueObjectWindow(TFMainWindow* main, TKaForm* window);

@@ -1,0 +1,124 @@
+#include "shell/ObjectValuation.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kastream.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "model/MethodPriceResult.h"
+#include "model/Posudek.h"
+#include "reports/ReportContext.h"
+#include "shell/FMainWindow.h"
+#include "shell/FObjekt.h"
+#include "shell/Options.h"
+#include "shell/OutputCommands.h"
+#include "shell/StartupMainWindow.h"
+#include "shell/StatusPanels.h"
+
+namespace {
+
+// The object and method record of the method's template. It refers to the
+// review's object and method and never owns them: the references are
+// cleared before it goes.
+class TObjectMethodRecord {
+public:
+    TObjectMethodRecord(TKaObject* object, TKaMethod* method) : FData(&DC_OBJ_TMP)
+    {
+        FData.SetBasic("Object", object);
+        FData.SetBasic("Method", method);
+    }
+    ~TObjectMethodRecord()
+    {
+        FData.SetBasic("Object", nullptr);
+        FData.SetBasic("Method", nullptr);
+    }
+    TObjectMethodRecord(const TObjectMethodRecord&) = delete;
+    TObjectMethodRecord& operator=(const TObjectMethodRecord&) = delete;
+    TKaDataObject* Data() { return &FData; }
+
+private:
+    TKaDataClassObject FData;
+};
+
+bool isValuedWindow(TKaForm* window) { return dynamic_cast<TFObjekt*>(window) != nullptr; }
+
+void valueFromSideBar(TFObjekt* window) { ValueObjectWindow(StartupMainWindow(), window); }
+
+}  // namespace
+
+TKaMethod* ObjectWindowMethod(TKaForm* window)
+{
+    auto* w = dynamic_cast<TFObjekt*>(window);
+    return w ? w->CurrentMethod() : nullptr;
+}
+
+void CheckObjectWindowMethod(TKaForm* window, TKaConsistList& list)
+{
+    if (TKaMethod* method = ObjectWindowMethod(window))
+        method->CheckConsistency(list);
+}
+
+bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
+{
+    TKaMethod* method = ObjectWindowMethod(window);
+    TKaMVariant* variant = method ? method->GetVariant() : nullptr;
+    if (!main || !main->KaReporter1 || !main->KaRichText1 || !variant)
+        return false;
+
+    // A result record of its own: the method's stored data are the
+    // calculation's business alone.
+    std::unique_ptr<TKaDataClassObject> result(variant->ResultClass ? new TKaDataClassObject(variant->ResultClass)
+                                                                     : nullptr);
+    if (variant->Calculation) {
+        variant->Calculation(method, StatusRecord, result.get());
+        TFMainWindow::UpdateStatusBar(main, StatusRecord);
+    }
+    if (!variant->TemplateName || !*variant->TemplateName)
+        return false;
+
+    TKaReporter* reporter = main->KaReporter1;
+    TKaDataObject* print = GetOptionGroup(OG_PRINT);
+    reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
+
+    TObjectMethodRecord record(method->GetObject(), method);
+    // What is pushed for this report leaves the stack with it.
+    TDataStack& stack = reporter->DataStack();
+    const std::size_t depth = stack.Depth();
+    if (print)
+        reporter->InsertDataObj(print);
+    reporter->InsertDataObj(record.Data());
+    if (TKaObject* object = method->GetObject())
+        reporter->InsertDataObj(object->GetData());
+    reporter->InsertDataObj(method->GetInputData());
+    if (result)
+        reporter->InsertDataObj(result.get());
+    std::unique_ptr<TMemoryStream> rtf;
+    try {
+        rtf.reset(RunReport(*reporter, variant->TemplateName));
+    } catch (...) {
+        stack.UnwindTo(std::min(depth, stack.Depth()));
+        throw;
+    }
+    stack.UnwindTo(std::min(depth, stack.Depth()));
+    if (!rtf)
+        return false;
+
+    TKaRichText* text = main->KaRichText1;
+    rtf->SetPosition(0);
+    text->Editor()->Clear();
+    text->Editor()->BaseLoadFromStream(rtf.get());
+    text->Editor()->ReformatAll();
+    return true;
+}
+
+void InstallObjectValuation()
+{
+    TObjectValuation& v = ObjectValuation();
+    v.IsObjectWindow = &isValuedWindow;
+    v.CheckObject = &CheckObjectWindowMethod;
+    v.BuildObjectReport = &BuildObjectWindowReport;
+    ObjectWindowHooks().ValueObject = &valueFromSideBar;
+}

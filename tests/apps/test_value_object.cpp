@@ -1,0 +1,238 @@
+// The value-object command (F9, "Ocenit objekt") end to end: a decree
+// review built in the test, its object opened in an object window the way
+// the program opens it, values typed into the real family-house frame, and
+// the report of the method built from the shipped templates by the main
+// window's report engine and shown as a text document.
+#include <string>
+
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/lists/KaGrid.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "frames/buildings/FPodlaziFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "frames/buildings/KindsFixture.h"
+#include "platform/richedit/RtfReader.h"
+#include "shell/FTextEditor.h"
+#include "shell/KaTextDocument.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/ObjectValuation.h"
+#include "shell/Options.h"
+#include "shell/OutputCommands.h"
+#include "shell/SideBar.h"
+#include "shell/StartupMainWindow.h"
+#include "shell/StatusPanels.h"
+
+using namespace kindstest;
+
+namespace {
+
+// Texts are compared as the system keeps them (the literals are compiled to
+// the same 8-bit text); U() makes a failure message readable.
+std::string U(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+
+class ValueObjectTest : public KindFrameTest {
+protected:
+    void SetUp() override
+    {
+        KindFrameTest::SetUp();
+        FreeOptions();
+        // The main window's report engine with the program's own profiles.
+        TKaReporter* r = main->KaReporter1;
+        r->ProgramDir = VESTORA_PROGRAM_DIR "/";
+        r->ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+        r->VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
+        r->InitProfiles(true, false);
+        RegisterMainWindowReportFunctions(main);
+        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+    }
+    void TearDown() override
+    {
+        KindFrameTest::TearDown();
+        FreeOptions();
+    }
+
+    // A family house under 295/1994 (the decree's worked case: 500 m³ of
+    // one row at 2 290 Kč/m³ gives 1 145 000 Kč before depreciation).
+    TFDomekFrame* OpenHouse()
+    {
+        TFDomekFrame* f = Open<TFDomekFrame>("Domek ", 2);
+        if (f) {
+            review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+            VclTest::ShowAndActivate(window);
+        }
+        return f;
+    }
+
+    // A line of built-up volume typed into the grid: its name on the
+    // trailing line (which appends the line), then its formula.
+    void TypeVolume(TFDomekFrame* f, const char* name, const char* volume)
+    {
+        TKaGrid* g = f->FPodlaziFrame1->OPGrid;
+        g->SetFocus();
+        VclTest::ProcessMessages();
+        const int row = g->RowCount() - 1;
+        ASSERT_TRUE(g->NewSelection(2, row));
+        VclTest::ProcessMessages();
+        VclTest::TypeText(name);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(g->NewSelection(4, row));
+        VclTest::ProcessMessages();
+        VclTest::TypeText(volume);
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
+    }
+
+    // Types into an edit of the frame, leaving the edit pending.
+    void TypeInto(TWinControl* edit, const char* text)
+    {
+        edit->SetFocus();
+        VclTest::ProcessMessages();
+        VclTest::TypeText(text);
+        VclTest::ProcessMessages();
+    }
+
+    TFTextEditor* ActiveTextWindow()
+    {
+        return dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    }
+    static std::string TextOf(TFTextEditor* w)
+    {
+        return richedit::DocumentToPlainText(w->FTextEditorFrame1->KaRichText1->Document(), false);
+    }
+    int TextWindows() const
+    {
+        int n = 0;
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            n += dynamic_cast<TKaTextDocument*>(d) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(ValueObjectTest, F9ShowsTheHousesReportWithItsPrice)
+{
+    TFDomekFrame* f = OpenHouse();
+    ASSERT_NE(f, nullptr);
+    TypeVolume(f, "Dum", "500");
+    ASSERT_EQ(Input()->GetList("OP")->GetSize(), 1);
+    EXPECT_DOUBLE_EQ(Input()->GetList("OP")->GetItem(0)->GetInternalData()->GetExpression("OP").Evaluate(), 500.0);
+
+    // Age and further life of the depreciation; the last one is still being
+    // typed when F9 comes: the command stores it first.
+    TFOpotrebeniFrame* dep = f->FOpotrebeniFrame1;
+    TypeInto(dep->KaIntEdit1, "20");
+    TypeInto(dep->KaIntEdit2, "80");
+    const bool savedBefore = review->Saved;
+    ASSERT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+    main->MObject->OnClick(main->MObject);
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(Input()->GetDataObject("Opotrebeni")->GetWord("Dalsi zivotnost"), 80);
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->FTextEditorFrame1->KaRichText1->Editor()->ReadOnly());
+    const std::string text = TextOf(shown);
+    // The house's own template, with its price before the depreciation and
+    // the 20 % deducted, and nothing of the review's report.
+    EXPECT_NE(text.find("1 145 000"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("\t-229 000"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("20,00 %"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Obestavěný prostor"), std::string::npos) << U(text);
+    EXPECT_EQ(text.find("Rekapitulace"), std::string::npos);
+    // The window holds a copy: the main window's text is the built report.
+    EXPECT_EQ(richedit::DocumentToPlainText(main->KaRichText1->Document(), false), text);
+    // The status bar's record carries the calculation.
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 916000.0);
+    EXPECT_EQ(review->Saved, savedBefore);
+    shelltest::Screenshot(main, "value_object_report");
+}
+
+TEST_F(ValueObjectTest, AnErrorInTheCheckShowsItAndOpensNothing)
+{
+    TFDomekFrame* f = OpenHouse();
+    ASSERT_NE(f, nullptr);
+    TypeVolume(f, "Dum", "500");
+    const int before = TextWindows();
+    main->MObject->OnClick(main->MObject);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const std::string text = Text(boxes.boxes[0].Text);
+    EXPECT_EQ(text.rfind("Nelze zobrazit výpočet objektu. ", 0), 0u) << U(text);
+    EXPECT_NE(text.find("Chybí uvedeno stáří objektu"), std::string::npos) << U(text);
+    EXPECT_EQ(Text(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(boxes.boxes[0].Flags & 0xF0, unsigned(KaBox::IconError));
+    EXPECT_EQ(TextWindows(), before);
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+}
+
+TEST_F(ValueObjectTest, TheSideBarItemValuesItsWindow)
+{
+    TFDomekFrame* f = OpenHouse();
+    ASSERT_NE(f, nullptr);
+    TypeVolume(f, "Dum", "500");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "100");
+    window->dxSideBar1ItemClick(window->dxSideBar1, window->dxSideBar1->Groups(0)->Items(1));
+    VclTest::ProcessMessages();
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(TextOf(shown).find("1 145 000"), std::string::npos) << U(TextOf(shown));
+    shelltest::Screenshot(shown, "value_object_text_window");
+}
+
+TEST_F(ValueObjectTest, F9WithoutAnObjectWindowDoesNothing)
+{
+    // No window at all, then a text window active.
+    main->MObject->OnClick(main->MObject);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(DocumentCount(), 0);
+    auto* doc = new TKaTextDocument();
+    TKaForm* w = doc->CreateWindow();
+    ASSERT_NE(w, nullptr);
+    doc->Window = w;
+    KalixBasedApplication->InsertDocWnd(w, doc);
+    KalixBasedApplication->ChangeActiveWnd(w);
+    main->MObject->OnClick(main->MObject);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(DocumentCount(), 1);
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), w);
+}
+
+}  // namespace
+
+namespace {
+
+// A dug well of 7 m under 295/1994: 5 m at the base price and 2 m at 3 810
+// Kč/m give 17 370 Kč; valued from the side bar.
+TEST_F(ValueObjectTest, F9ShowsTheWellsPrice)
+{
+    auto* f = Open<TFStudnaFrame>("Studna ", 2);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    ASSERT_EQ(Input()->GetByte("Typ"), 0);  // "Kopaná"
+    TypeInto(f->KaDoubleEdit1, "7");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "80");
+    window->dxSideBar1ItemClick(window->dxSideBar1, window->dxSideBar1->Groups(0)->Items(1));
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Hloubka"), 7.0);
+    for (const auto& b : boxes.boxes)
+        ADD_FAILURE() << Utf8(b.Text);
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    const std::string text = TextOf(shown);
+    EXPECT_NE(text.find("Základní cena:\t17 370"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Kopaná"), std::string::npos) << U(text);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 17370.0);
+}
+
+}  // namespace
