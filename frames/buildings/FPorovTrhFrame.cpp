@@ -542,7 +542,11 @@ void TFPorovTrhFrame::TakeAreasFromEstimate(TKaReview* review, TKaList* objects)
     for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit3, KaDoubleEdit4})
         e->GetData();
     TKaDataObject* data = review->GetReviewData();
-    if (data && data->TestData("Ocenění pozemku") == DT_DATA_OBJECT && data->GetDataObject("Ocenění pozemku")) {
+    TKaDataObject* land = data && data->TestData("Ocenění pozemku") == DT_DATA_OBJECT
+                              ? data->GetDataObject("Ocenění pozemku")
+                              : nullptr;
+    // An estimate without a land valuation leaves the valuer's land area.
+    if (land && !land->IsDataEmptyObject()) {
         in->SetDouble("Vymera", data->GetDouble("Ocenění pozemku.Výměra celkem"));
         KaDoubleEdit2->GetData();
     }
