@@ -27,6 +27,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Forms.h"
+#include "shell/FObjekt.h"
 #include "shell/FPosudek.h"
 #include "shell/MTextEditorFrame.h"
 
@@ -364,17 +365,27 @@ TKaMethod* methodOfInput(TKaDataObject* input)
 
 }  // namespace
 
+void TFPorovAdminFrame::FindMethod()
+{
+    TKaMethod* located = MethodLocator() ? MethodLocator()(Owner(), DataObject()) : nullptr;
+    // The object window that shows the frame knows its method.
+    if (!located)
+        if (auto* window = dynamic_cast<TFObjekt*>(Owner());
+            window && window->CurrentMethod() && window->CurrentMethod()->GetInputData() == DataObject())
+            located = window->CurrentMethod();
+    if (!located && !FMethod)
+        located = methodOfInput(DataObject());
+    if (located)
+        FMethod = located;
+}
+
 void TFPorovAdminFrame::UpdateFrame(Byte Decree)
 {
     FDecree = Decree & 0x7F;
     FVPodilFrame1->UpdateFrame(-1, -1);
     // The unfinished construction is valued here only under 540/2002.
     FNedostavbaFrame1->UpdateFrame(FDecree == 8 ? 1 : 0, -1);
-    TKaMethod* located = MethodLocator() ? MethodLocator()(Owner(), DataObject()) : nullptr;
-    if (!located && !FMethod)
-        located = methodOfInput(DataObject());
-    if (located)
-        FMethod = located;
+    FindMethod();
     // Wear by age and life under 540/2002, by grade under the later decrees.
     KaPanel4->SetVisible(FDecree == 8);
     KaPanel5->SetVisible(FDecree != 8);
@@ -449,6 +460,10 @@ void TFPorovAdminFrame::TypeChanged(unsigned char type, bool)
         KaRadioButton[0]->SetEnabled(true);
         KaRadioButton[1]->SetCaption(kWearGrades[1]);
     }
+    // The type is read while the frame loads, before UpdateFrame: the rows
+    // are filled from the method's criteria, so the method is found first.
+    if (!FMethod)
+        FindMethod();
     TKaDataObject* in = Input();
     if (!in)
         return;

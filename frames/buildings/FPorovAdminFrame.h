@@ -111,6 +111,8 @@ public:
 
 private:
     TKaDataObject* Input() const;
+    // The method from the locator, the object window or the open reviews.
+    void FindMethod();
     void RefillCriteria(unsigned count, bool force);
     void Relayout();
     void AutomaticClass(bool automatic);
