@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaUndoStack.h"
@@ -32,7 +33,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
+#include "platform/vcl/ComCtrls.h"
 
 namespace {
 
@@ -505,4 +508,23 @@ TEST_F(ComparisonFrame, CoefficientSheetCommandsKeepTheComparablesInStep)
     EXPECT_EQ(names[1], "K2 Lokalita");
     EXPECT_EQ(Names(row), names);
     EXPECT_EQ(dynamic_cast<TKaDataObject*>(row->GetList("Koeficienty")->GetItem(1))->GetDouble("Hodnota"), 0.85);
+}
+
+TEST_F(ComparisonFrame, ClassificationPageAndTheHiddenDescriptionPage)
+{
+    Estimate(101);
+    Open();
+    ASSERT_EQ(frame->PageControl1->PageCount(), 2);
+    EXPECT_EQ(S(TKaString(frame->TabSheet1->Caption().c_str())), "Zatřídění");
+    EXPECT_TRUE(frame->TabSheet1->TabVisible());
+    EXPECT_EQ(frame->PageControl1->ActivePage(), frame->TabSheet1);
+    EXPECT_EQ(S(TKaString(frame->TabSheet2->Caption().c_str())), "Popis");
+    EXPECT_FALSE(frame->TabSheet2->TabVisible()) << "the description is not offered";
+    // The panels scroll on the classification page.
+    for (TKaPanel* p : {frame->KaPanel9, frame->KaPanel2, frame->KaPanel5, frame->KaPanel6, frame->KaPanel12})
+        EXPECT_EQ(p->Parent(), frame->KaScrollBox1);
+    // The description's rich text is the text editor's, on the input's text.
+    EXPECT_EQ(frame->KaRichText1, frame->FTextEditorFrame1->KaRichText1);
+    EXPECT_EQ(std::string(frame->KaRichText1->Reference().c_str()), "RTFPopis");
+    EXPECT_EQ(frame->FTextEditorFrame1->DataObject(), Comparison());
 }
