@@ -3,14 +3,16 @@
 // the same bytes. No input may crash, hang or exhaust memory.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
-#include "model/DecreeIndex.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/VecnaTHU.h"
+#include "methods/BudovyAHaly.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
@@ -32,46 +34,25 @@ public:
     int ShowMessageBox(const TKaString&, const TKaString&, unsigned) override { return KaBox::IdOk; }
 };
 
-DataItem kInputItems[] = {
-    {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
-    {"Popis", DT_STRING, 0, 0, 0, 1, nullptr},
-    {"Objekt", DT_BASIC, 0, 0, 0, 1, nullptr},
-    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
-};
-TKaDataClass DC_FUZZ_INPUT("DC_FUZZ_INPUT", 0, kInputItems, 0, nullptr, nullptr, true);
-
-std::deque<std::string> gIds;
-std::deque<std::unique_ptr<TKaMVariant>> gVariants;
-
-// Variants the review types list, for the ids no valuation module linked
-// here has registered.
-void standIn(const std::string& id, unsigned short kind, unsigned char decree)
-{
-    if (TKaRegReviewHierarchy::FindVariant(id.c_str()))
-        return;
-    gIds.push_back(id);
-    gVariants.push_back(std::make_unique<TKaMVariant>(gIds.back().c_str(), kind, 0, gIds.back().c_str(), "", "",
-                                                      decree, &DC_FUZZ_INPUT, nullptr, nullptr, nullptr, nullptr,
-                                                      0));
-}
-
 bool Initialise()
 {
     static SilentBoxes boxes;
     SetKaMessageSink(&boxes);
     SetReviewLexikonFactory(CreateEmptyLexikon);
-    const char* stems[] = {"Budova ", "Hala ", "Ing stavba ", "Domek ", "Chata ", "Vedlejsi stavba ", "Garáž ",
-                           "Studna ", "Uprava ", "Hrbitov ", "Demolice ", "Jina stavba ", "Byt v hale ",
-                           "Byt v budově ", "Byt domek ", "Nebyt domek ", "PorovAdminByt ", "PorovAdminGaraz ",
-                           "PorovAdminChata ", "Výnosová metoda ", "Stavba z více konstrukčních systémů ",
-                           "Stavba s víceúčelovým užitím ", "Pozemky ", "Porosty ", "Rybnik "};
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d)
-        for (unsigned short k = 0; k < sizeof stems / sizeof stems[0]; ++k)
-            standIn(std::string(stems[k]) + DecreeShortNumber(d), static_cast<unsigned short>(k < 22 ? k : 100 + k), d);
-    standIn(kSharedEasementVariantId, 104, 0);
-    standIn("Vecna THU", 210, 10);
-    standIn("POROVNAVACI_HODNOTA_VAR", 211, 0);
+    // The review types as the program builds them at start-up, over the
+    // valuation units linked here: the decree methods and the bank's cost
+    // value and market comparison.
+    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+    QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
     RegisterReviewTypes();
+    RegisterBuildingMethodUnits();
+    // Every variant a review type names is here, so that documents read with
+    // the variants of the program.
+    if (!FindMissingVariants().empty()) {
+        for (const TKaMissingVariant& m : FindMissingVariants())
+            std::fprintf(stderr, "missing variant %s\n", m.Id.c_str());
+        std::abort();
+    }
     return true;
 }
 

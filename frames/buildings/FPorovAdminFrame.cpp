@@ -1,6 +1,7 @@
 // The editing frame of the decree comparison method.
 #include "frames/buildings/FPorovAdminFrame.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
@@ -16,12 +18,18 @@
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "frames/buildings/FBytPodlaziFrame.h"
+#include "frames/buildings/FNedostavbaFrame.h"
 #include "frames/buildings/FPorovAdminItem.h"
+#include "frames/buildings/FVPodilFrame.h"
 #include "methods/PorovnavaciMetoda.h"
 #include "model/Posudek.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Forms.h"
+#include "shell/FObjekt.h"
 #include "shell/FPosudek.h"
+#include "shell/MTextEditorFrame.h"
 
 namespace {
 
@@ -35,6 +43,20 @@ T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, 
     c->SetParent(parent);
     c->SetBounds(x, y, w, h);
     return c;
+}
+
+// A sub-frame on the classification page, narrowed to the item of its hint
+// (none: the frame's own data).
+template <class T>
+T* subFrame(TComponent* owner, TWinControl* parent, const char* name, const char* hint, int top)
+{
+    auto* f = new T(owner);
+    f->SetName(name);
+    f->Hint = hint;
+    f->SetParent(parent);
+    f->SetTop(top);
+    f->SetAlign(alTop);
+    return f;
 }
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
@@ -114,10 +136,31 @@ const SelItem* TFPorovAdminFrame::TypeChoices(unsigned type) { return type <= ck
 TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMethod(g_pendingMethod)
 {
     g_pendingMethod = nullptr;
-    SetBounds(0, 0, 760, 1200);
+    SetBounds(0, 0, 760, 640);
+    // The pages are built inside the place the frame will take, so that they
+    // are windows of that place from the start.
+    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
+        SetParent(form->FrameParent());
     const int w = 740;
 
-    KaPanel6 = make<TKaPanel>(this, this, "KaPanel6", 0, 0, w, 30);
+    PageControl1 = make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
+    PageControl1->SetAlign(alClient);
+    auto sheet = [this](const char* name, const char* caption) {
+        auto* t = new TTabSheet(this);
+        t->SetName(name);
+        t->SetPageControl(PageControl1);
+        t->SetCaption(caption);
+        return t;
+    };
+    TabSheet1 = sheet("TabSheet1", "Zatřídění");
+    TabSheet2 = sheet("TabSheet2", "Porovnání");
+    TabSheet3 = sheet("TabSheet3", "Popis");
+    KaScrollBox1 = make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
+    KaScrollBox1->SetAlign(alClient);
+    SubFrameContainer = KaScrollBox1;
+    TWinControl* const box = KaScrollBox1;
+
+    KaPanel6 = make<TKaPanel>(this, box, "KaPanel6", 0, 0, w, 30);
     label(this, KaPanel6, "KaLabel6", "Typ:", 8, 6, 60);
     KaSelection1 = make<TKaSelection>(this, KaPanel6, "KaSelection1", 80, 4, 560, 20);
     KaSelection1->SetReference("Typ porov");
@@ -130,7 +173,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         TypeChanged(static_cast<unsigned char>(v), loading);
     };
 
-    KaPanel4 = make<TKaPanel>(this, this, "KaPanel4", 0, 30, w, 98);
+    KaPanel4 = make<TKaPanel>(this, box, "KaPanel4", 0, 30, w, 98);
     label(this, KaPanel4, "KaLabel1", "Opotřebení:", 8, 6, 200);
     KaDoubleEdit1 = make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 210, 4, 80, 20);
     KaDoubleEdit1->SetReference("Opotrebeni");
@@ -147,7 +190,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     for (const auto& [name, top] : {std::pair{"KaLabel2m", 28}, {"KaLabel3m", 50}, {"KaLabel4m", 72}})
         label(this, KaPanel4, name, "let", 294, top, 30);
 
-    KaPanel5 = make<TKaPanel>(this, this, "KaPanel5", 0, 128, w, 112);
+    KaPanel5 = make<TKaPanel>(this, box, "KaPanel5", 0, 128, w, 112);
     KaGroupBox1 = make<TKaGroupBox>(this, KaPanel5, "KaGroupBox1", 8, 2, 500, 106);
     KaGroupBox1->SetCaption(" Technické a morální opotřebení: ");
     KaGroupBox1->SetReference("Opotrebeni ID");
@@ -159,14 +202,14 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         KaRadioButton[i]->SetCaption(kWearGrades[i]);
     }
 
-    KaPanel1 = make<TKaPanel>(this, this, "KaPanel1", 0, 240, w, 28);
+    KaPanel1 = make<TKaPanel>(this, box, "KaPanel1", 0, 240, w, 28);
     KaCheckBox1 = make<TKaCheckBox>(this, KaPanel1, "KaCheckBox1", 8, 4, 260, 20);
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Převzít zatřídění automaticky");
     KaCheckBox1->SetReference("Take zatrideni");
     KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { AutomaticClass(v); };
 
-    KaPanel2 = make<TKaPanel>(this, this, "KaPanel2", 0, 268, w, 28);
+    KaPanel2 = make<TKaPanel>(this, box, "KaPanel2", 0, 268, w, 28);
     label(this, KaPanel2, "KaLabel7", "Zatřídění:", 8, 6, 100);
     KaSelection7 = make<TKaSelection>(this, KaPanel2, "KaSelection7", 110, 4, 600, 20);
     KaSelection7->SetReference("Zatrideni");
@@ -177,9 +220,9 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     PorZatrideniLabel = label(this, KaPanel2, "PorZatrideniLabel", "", 110, 6, 600);
     PorZatrideniLabel->SetVisible(false);
 
-    BytPodlaziPlace = make<TKaPanel>(this, this, "BytPodlaziPlace", 0, 296, w, 0);
+    FBytPodlaziFrame1 = subFrame<TFBytPodlaziFrame>(this, box, "FBytPodlaziFrame1", "", 296);
 
-    KaPanel3 = make<TKaPanel>(this, this, "KaPanel3", 0, 296, w, 100);
+    KaPanel3 = make<TKaPanel>(this, box, "KaPanel3", 0, 296, w, 100);
     label(this, KaPanel3, "KaLabel8", "Obestavěný prostor:", 8, 4, 200);
     KaGrid3 = make<TKaSheet>(this, KaPanel3, "KaGrid3", 8, 22, 560, 74);
     KaGrid3->SetReference("OP");
@@ -195,7 +238,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         c->DblDecimalPlaces = 2;
     }
 
-    SPPanel = make<TKaPanel>(this, this, "SPPanel", 0, 396, w, 30);
+    SPPanel = make<TKaPanel>(this, box, "SPPanel", 0, 396, w, 30);
     KaCheckBox2 = make<TKaCheckBox>(this, SPPanel, "KaCheckBox2", 8, 4, 250, 20);
     KaCheckBox2->SetTransparent(false);
     KaCheckBox2->SetCaption("Spoluvlastnický podíl na pozemku");
@@ -221,12 +264,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         }
     };
 
-    NedostavbaPlace = make<TKaPanel>(this, this, "NedostavbaPlace", 0, 426, w, 0);
-    VPodilPlace = make<TKaPanel>(this, this, "VPodilPlace", 0, 426, w, 0);
+    FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, box, "FNedostavbaFrame1", "Nedostavba", 426);
+    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, box, "FVPodilFrame1", "VPodil", 576);
 
-    PorovnaniPanel = make<TKaPanel>(this, this, "PorovnaniPanel", 0, 426, w, 330);
-    label(this, PorovnaniPanel, "KaLabel11", "Porovnání", 8, 4, 200);
-    KaGrid1 = make<TKaSheet>(this, PorovnaniPanel, "KaGrid1", 8, 22, 500, 300);
+    KaGrid1 = make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 500, 300);
     KaGrid1->SetReference("Porovnani");
     KaGrid1->SetShowExtraLine(false);
     {
@@ -277,9 +318,11 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     };
     KaGrid1->OnButtonClick = [this](TObject*, int row, int, const AnsiString&) { OpenCriterion(row); };
 
-    PopisPanel = make<TKaPanel>(this, this, "PopisPanel", 0, 756, w, 130);
-    label(this, PopisPanel, "KaLabel12", "Popis", 8, 4, 200);
-    KaRichText1 = make<TKaRichText>(this, PopisPanel, "KaRichText1", 8, 22, 720, 100);
+    FTextEditorFrame1 = new TFTextEditorFrame(this);
+    FTextEditorFrame1->SetName("FTextEditorFrame1");
+    FTextEditorFrame1->SetParent(TabSheet3);
+    FTextEditorFrame1->SetAlign(alClient);
+    KaRichText1 = FTextEditorFrame1->KaRichText1;
     // The description belongs to the object (the frame's second data object).
     KaRichText1->DataObjectType = dotExtra;
     KaRichText1->SetReference("Description");
@@ -322,14 +365,27 @@ TKaMethod* methodOfInput(TKaDataObject* input)
 
 }  // namespace
 
-void TFPorovAdminFrame::UpdateFrame(Byte Decree)
+void TFPorovAdminFrame::FindMethod()
 {
-    FDecree = Decree & 0x7F;
     TKaMethod* located = MethodLocator() ? MethodLocator()(Owner(), DataObject()) : nullptr;
+    // The object window that shows the frame knows its method.
+    if (!located)
+        if (auto* window = dynamic_cast<TFObjekt*>(Owner());
+            window && window->CurrentMethod() && window->CurrentMethod()->GetInputData() == DataObject())
+            located = window->CurrentMethod();
     if (!located && !FMethod)
         located = methodOfInput(DataObject());
     if (located)
         FMethod = located;
+}
+
+void TFPorovAdminFrame::UpdateFrame(Byte Decree)
+{
+    FDecree = Decree & 0x7F;
+    FVPodilFrame1->UpdateFrame(-1, -1);
+    // The unfinished construction is valued here only under 540/2002.
+    FNedostavbaFrame1->UpdateFrame(FDecree == 8 ? 1 : 0, -1);
+    FindMethod();
     // Wear by age and life under 540/2002, by grade under the later decrees.
     KaPanel4->SetVisible(FDecree == 8);
     KaPanel5->SetVisible(FDecree != 8);
@@ -338,6 +394,9 @@ void TFPorovAdminFrame::UpdateFrame(Byte Decree)
     KaPanel6->SetVisible(chalet);
     SPPanel->SetVisible(FKind == ckFlat);
     KaPanel3->SetVisible(FKind != ckFlat);
+    FBytPodlaziFrame1->SetVisible(FKind == ckFlat);
+    if (FKind == ckFlat)
+        FBytPodlaziFrame1->UpdateFrame(FDecree, 0);
     RefillCriteria(CriteriaCount(FKind), false);
     if (TKaDataObject* in = Input()) {
         AutomaticClass(in->GetBool("Take zatrideni"));
@@ -388,7 +447,6 @@ void TFPorovAdminFrame::RefreshCriteria()
     // The sheet shows every criterion.
     const int lines = list ? list->GetSize() : 0;
     KaGrid1->SetHeight(24 + 25 * lines);
-    PorovnaniPanel->SetHeight(KaGrid1->Height() + 30);
     KaGrid1->GetData();
     Relayout();
 }
@@ -402,6 +460,10 @@ void TFPorovAdminFrame::TypeChanged(unsigned char type, bool)
         KaRadioButton[0]->SetEnabled(true);
         KaRadioButton[1]->SetCaption(kWearGrades[1]);
     }
+    // The type is read while the frame loads, before UpdateFrame: the rows
+    // are filled from the method's criteria, so the method is found first.
+    if (!FMethod)
+        FindMethod();
     TKaDataObject* in = Input();
     if (!in)
         return;
@@ -453,12 +515,16 @@ void TFPorovAdminFrame::ShareShown(bool shown)
 
 void TFPorovAdminFrame::Relayout()
 {
+    // The classification page stacks its visible parts from the top in this
+    // order; the scroll box scrolls what does not fit.
     int top = 0;
-    for (TKaPanel* p : {KaPanel6, KaPanel4, KaPanel5, KaPanel1, KaPanel2, BytPodlaziPlace, KaPanel3, SPPanel,
-                        NedostavbaPlace, VPodilPlace, PorovnaniPanel, PopisPanel})
-        if (p->Visible()) {
-            p->SetTop(top);
-            top += p->Height();
+    for (TControl* c : std::initializer_list<TControl*>{KaPanel6, KaPanel4, KaPanel5, KaPanel1, KaPanel2,
+                                                        FBytPodlaziFrame1, KaPanel3, SPPanel, FNedostavbaFrame1,
+                                                        FVPodilFrame1})
+        if (c->Visible()) {
+            c->SetTop(top);
+            c->SetAlign(alTop);
+            top += c->Height();
         }
 }
 

@@ -1,7 +1,9 @@
 // The editing frame of the decree comparison method (flats, garages and
-// chalets under 540/2002, 452/2003 and 640/2004): the location class, the
-// wear, the built-up volume, the co-ownership share and the criteria, each
-// set in the criterion dialog (TFPorovAdminItem).
+// chalets under 540/2002, 452/2003 and 640/2004), on three tabs: "Zatřídění"
+// (the location class, the wear, the floor areas of a flat, the built-up
+// volume, the co-ownership share, the unfinished construction and the
+// ownership share), "Porovnání" (the criteria, each set in the criterion
+// dialog TFPorovAdminItem) and "Popis" (the object's description).
 //
 // The statutory methods create it through PorovAdminFrameCreator(), filled
 // when this library starts. The frame edits the method's input data; the
@@ -14,7 +16,14 @@
 
 #include "Kalix/controls/KaForm.h"
 
+class TFBytPodlaziFrame;
+class TFNedostavbaFrame;
+class TFTextEditorFrame;
+class TFVPodilFrame;
 class TKaButton;
+class TKaPageControl;
+class TKaScrollBox;
+class TTabSheet;
 class TKaCheckBox;
 class TKaDoubleEdit;
 class TKaGroupBox;
@@ -61,6 +70,11 @@ public:
     static TMethodLocator& MethodLocator();
     static void SetPendingMethod(TKaMethod* method);
 
+    TKaPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;  // "Zatřídění"
+    TTabSheet* TabSheet2 = nullptr;  // "Porovnání"
+    TTabSheet* TabSheet3 = nullptr;  // "Popis"
+    TKaScrollBox* KaScrollBox1 = nullptr;
     TKaPanel* KaPanel6 = nullptr;  // type
     TKaSelection* KaSelection1 = nullptr;
     TKaPanel* KaPanel4 = nullptr;  // wear by age and life
@@ -76,9 +90,8 @@ public:
     TKaLabel* PorZatrideniLabel = nullptr;
     TKaPanel* KaPanel2 = nullptr;  // location class
     TKaSelection* KaSelection7 = nullptr;
-    // The place of the floors of a flat (TFBytPodlaziFrame of the building
-    // kinds); empty until that frame exists.
-    TKaPanel* BytPodlaziPlace = nullptr;
+    // The floor areas of a flat (rooms, balconies, terraces).
+    TFBytPodlaziFrame* FBytPodlaziFrame1 = nullptr;
     TKaPanel* KaPanel3 = nullptr;  // built-up volume
     TKaSheet* KaGrid3 = nullptr;
     TKaPanel* SPPanel = nullptr;  // co-ownership share
@@ -87,17 +100,19 @@ public:
     TKaLabel* ShareSlash = nullptr;
     TKaIntEdit* KaIntEdit6 = nullptr;
     TKaIntEdit* KaIntEdit7 = nullptr;
-    // The places of the unfinished-construction and ownership-share frames
-    // (TFNedostavbaFrame, TFVPodilFrame); empty until those frames exist.
-    TKaPanel* NedostavbaPlace = nullptr;
-    TKaPanel* VPodilPlace = nullptr;
-    TKaPanel* PorovnaniPanel = nullptr;  // the criteria ("Porovnání")
-    TKaSheet* KaGrid1 = nullptr;
-    TKaPanel* PopisPanel = nullptr;  // the description ("Popis")
+    // The unfinished construction ("Nedostavba") and the ownership share
+    // ("VPodil").
+    TFNedostavbaFrame* FNedostavbaFrame1 = nullptr;
+    TFVPodilFrame* FVPodilFrame1 = nullptr;
+    TKaSheet* KaGrid1 = nullptr;  // the criteria
+    // The description editor and its rich text (the object's "Description").
+    TFTextEditorFrame* FTextEditorFrame1 = nullptr;
     TKaRichText* KaRichText1 = nullptr;
 
 private:
     TKaDataObject* Input() const;
+    // The method from the locator, the object window or the open reviews.
+    void FindMethod();
     void RefillCriteria(unsigned count, bool force);
     void Relayout();
     void AutomaticClass(bool automatic);

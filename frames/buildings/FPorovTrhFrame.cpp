@@ -10,6 +10,7 @@
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
@@ -19,7 +20,9 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "model/Posudek.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Component.h"
+#include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 
 namespace {
@@ -139,9 +142,29 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
 {
     g_pendingMethod = nullptr;
     SetBounds(0, 0, 760, 640);
+    // The pages are built inside the place the frame will take, so that they
+    // are windows of that place from the start.
+    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
+        SetParent(form->FrameParent());
     const int w = 740;
 
-    KaPanel9 = make<TKaPanel>(this, this, "KaPanel9", 0, 0, w, 32);
+    PageControl1 = make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
+    PageControl1->SetAlign(alClient);
+    TabSheet1 = new TTabSheet(this);
+    TabSheet1->SetName("TabSheet1");
+    TabSheet1->SetPageControl(PageControl1);
+    TabSheet1->SetCaption("Zatřídění");
+    TabSheet2 = new TTabSheet(this);
+    TabSheet2->SetName("TabSheet2");
+    TabSheet2->SetPageControl(PageControl1);
+    TabSheet2->SetCaption("Popis");
+    // The valuation's description is not offered in this edition.
+    TabSheet2->SetTabVisible(false);
+    KaScrollBox1 = make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
+    KaScrollBox1->SetAlign(alClient);
+    TWinControl* const box = KaScrollBox1;
+
+    KaPanel9 = make<TKaPanel>(this, box, "KaPanel9", 0, 0, w, 32);
     KaLabel9 = label(this, KaPanel9, "KaLabel9", "Srovnání provádět:", 8, 8, 130);
     KaSelection1 = make<TKaSelection>(this, KaPanel9, "KaSelection1", 140, 6, 300, 20);
     KaSelection1->SetReference("Typ srovnani");
@@ -151,7 +174,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         ApplyComparisonKind(static_cast<unsigned char>(value));
     };
 
-    KaPanel2 = make<TKaPanel>(this, this, "KaPanel2", 0, 32, w, 118);
+    KaPanel2 = make<TKaPanel>(this, box, "KaPanel2", 0, 32, w, 118);
     KaLabel4 = label(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
     KaDoubleEdit1 = doubleEdit(this, KaPanel2, "KaDoubleEdit1", "Plocha", 160, 2, 2);
     KaUnit1 = label(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
@@ -175,10 +198,10 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
                 Recalculate();
         };
 
-    KaPanel4 = make<TKaPanel>(this, this, "KaPanel4", 0, 150, w, 6);
+    KaPanel4 = make<TKaPanel>(this, box, "KaPanel4", 0, 150, w, 6);
     KaPanel4->SetBevelOuter(bvLowered);
 
-    KaPanel5 = make<TKaPanel>(this, this, "KaPanel5", 0, 156, w, 130);
+    KaPanel5 = make<TKaPanel>(this, box, "KaPanel5", 0, 156, w, 130);
     label(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
     KaSheet1 = make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, 100);
     KaSheet1->SetReference("Koeficienty");
@@ -246,10 +269,10 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             SyncComparableCoefficients(in, element(rows, r));
     };
 
-    KaPanel8 = make<TKaPanel>(this, this, "KaPanel8", 0, 286, w, 6);
+    KaPanel8 = make<TKaPanel>(this, box, "KaPanel8", 0, 286, w, 6);
     KaPanel8->SetBevelOuter(bvLowered);
 
-    KaPanel6 = make<TKaPanel>(this, this, "KaPanel6", 0, 292, w, 150);
+    KaPanel6 = make<TKaPanel>(this, box, "KaPanel6", 0, 292, w, 150);
     label(this, KaPanel6, "KaLabel7", "Srovnatelné nemovitosti", 8, 4, 300);
     KaSheet2 = make<TKaSheet>(this, KaPanel6, "KaSheet2", 8, 24, 720, 120);
     KaSheet2->SetReference("Seznam");
@@ -294,7 +317,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     };
     KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { Recalculate(); };
 
-    KaPanel7 = make<TKaPanel>(this, this, "KaPanel7", 0, 442, w, 64);
+    KaPanel7 = make<TKaPanel>(this, box, "KaPanel7", 0, 442, w, 64);
     AddButton = make<TKaButton>(this, KaPanel7, "AddButton", 8, 4, 130, 24);
     AddButton->SetCaption("Přidat nemovitost");
     AddButton->OnClick = [this](TObject*) { AddComparable(); };
@@ -316,7 +339,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaDoubleEdit9->DecimalPlacesFixed = true;
     KaDoubleEdit9->SetEnabled(false);
 
-    KaPanel1 = make<TKaPanel>(this, this, "KaPanel1", 0, 506, w, 50);
+    KaPanel1 = make<TKaPanel>(this, box, "KaPanel1", 0, 506, w, 50);
     label(this, KaPanel1, "KaLabel10", "Jednotková porovnávací cena:", 8, 4, 222);
     KaDoubleEdit10 = doubleEdit(this, KaPanel1, "KaDoubleEdit10", "JCena", 234, 2, 2);
     label(this, KaPanel1, "KaLabel10m", "Kč/jedn.", 348, 4, 60);
@@ -331,7 +354,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         KaDoubleEdit11->GetData();
     };
 
-    KaPanel12 = make<TKaPanel>(this, this, "KaPanel12", 0, 556, w, 74);
+    KaPanel12 = make<TKaPanel>(this, box, "KaPanel12", 0, 556, w, 74);
     KaCheckBox1 = make<TKaCheckBox>(this, KaPanel12, "KaCheckBox1", 8, 2, 400, 20);
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Stanovit jednotkovou porovnávací cenu  ručně");
@@ -353,7 +376,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    KaPanel10 = make<TKaPanel>(this, this, "KaPanel10", 0, 630, w, 130);
+    KaPanel10 = make<TKaPanel>(this, box, "KaPanel10", 0, 630, w, 130);
     label(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
     KaRichText2 = make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
     KaRichText2->SetReference("Zduvodneni");
@@ -363,13 +386,16 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         if (SpellCheckWord())
             result = SpellCheckWord()(word);
     };
-    // The valuation's description (tab "Popis", not shown in this edition).
-    KaRichText1 = make<TKaRichText>(this, this, "KaRichText1", 0, 0, 10, 10);
+    // The valuation's description on the tab "Popis".
+    FTextEditorFrame1 = new TFTextEditorFrame(this);
+    FTextEditorFrame1->SetName("FTextEditorFrame1");
+    FTextEditorFrame1->SetParent(TabSheet2);
+    FTextEditorFrame1->SetAlign(alClient);
+    KaRichText1 = FTextEditorFrame1->KaRichText1;
     KaRichText1->SetReference("RTFPopis");
     KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
-    KaRichText1->SetVisible(false);
 
-    KaPanel11 = make<TKaPanel>(this, this, "KaPanel11", 0, 760, w, 30);
+    KaPanel11 = make<TKaPanel>(this, box, "KaPanel11", 0, 760, w, 30);
     label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
     KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
     label(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
@@ -378,7 +404,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    KaPanel13 = make<TKaPanel>(this, this, "KaPanel13", 0, 790, w, 30);
+    KaPanel13 = make<TKaPanel>(this, box, "KaPanel13", 0, 790, w, 30);
     Add2DBButton = make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
     Add2DBButton->SetCaption("Přidat tuto oceňovanou nemovitost do databáce porovnatelných nemovitostí");
     Add2DBButton->SetVisible(false);
@@ -542,7 +568,11 @@ void TFPorovTrhFrame::TakeAreasFromEstimate(TKaReview* review, TKaList* objects)
     for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit3, KaDoubleEdit4})
         e->GetData();
     TKaDataObject* data = review->GetReviewData();
-    if (data && data->TestData("Ocenění pozemku") == DT_DATA_OBJECT && data->GetDataObject("Ocenění pozemku")) {
+    TKaDataObject* land = data && data->TestData("Ocenění pozemku") == DT_DATA_OBJECT
+                              ? data->GetDataObject("Ocenění pozemku")
+                              : nullptr;
+    // An estimate without a land valuation leaves the valuer's land area.
+    if (land && !land->IsDataEmptyObject()) {
         in->SetDouble("Vymera", data->GetDouble("Ocenění pozemku.Výměra celkem"));
         KaDoubleEdit2->GetData();
     }

@@ -14,7 +14,11 @@
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
 
+class TFTextEditorFrame;
 class TKaButton;
+class TKaPageControl;
+class TKaScrollBox;
+class TTabSheet;
 class TKaCheckBox;
 class TKaDoubleEdit;
 class TKaLabel;
@@ -76,7 +80,12 @@ public:
     // empty: no spelling check.
     static std::function<int(const std::string& word)>& SpellCheckWord();
 
-    // Controls (names as in the form).
+    // Controls (names as in the form): the tab "Zatřídění" with its scroll
+    // box of panels, and the tab "Popis", which is not shown.
+    TKaPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TKaScrollBox* KaScrollBox1 = nullptr;
     TKaPanel* KaPanel9 = nullptr;
     TKaLabel* KaLabel9 = nullptr;
     TKaSelection* KaSelection1 = nullptr;
@@ -116,7 +125,8 @@ public:
     TKaDoubleEdit* KaDoubleEdit7 = nullptr;  // value
     TKaPanel* KaPanel10 = nullptr;           // justification
     TKaRichText* KaRichText2 = nullptr;      // Zduvodneni
-    TKaRichText* KaRichText1 = nullptr;      // RTFPopis (its tab is not shown)
+    TFTextEditorFrame* FTextEditorFrame1 = nullptr;
+    TKaRichText* KaRichText1 = nullptr;  // RTFPopis, of FTextEditorFrame1
     TKaPanel* KaPanel11 = nullptr;
     TKaDoubleEdit* KaDoubleEdit5 = nullptr;  // value by word
     TKaPanel* KaPanel13 = nullptr;

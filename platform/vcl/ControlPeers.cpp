@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cstring>
@@ -64,7 +66,45 @@ public:
         QObject::connect(this, &QAbstractButton::clicked, this, [this] { NotifyParentClicked(FControl, true); });
     }
 
+    // The text left of the mark (BS_LEFTTEXT): the mark at the right edge,
+    // the text from the left edge, read left to right.
+    bool LeftText = false;
+
 protected:
+    // The caption in the control's colours on its background; the mark as
+    // the system draws it (white box, black mark) whatever the colours of
+    // the control.
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        QStyle* style = this->style();
+        QRect mark = style->subElementRect(FRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                           &opt, this);
+        QRect text = style->subElementRect(FRadio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                           &opt, this);
+        if (LeftText) {
+            mark.moveRight(this->rect().right() - mark.left());
+            text = QRect(0, 0, std::max(0, mark.left() - 4), this->height());
+        }
+        QStyleOptionButton markOpt = opt;
+        markOpt.rect = mark;
+        const QPalette::ColorGroup group = this->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        markOpt.palette = style->standardPalette();
+        markOpt.palette.setCurrentColorGroup(group);
+        p.drawPrimitive(FRadio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, markOpt);
+        QStyleOptionButton textOpt = opt;
+        textOpt.rect = text;
+        p.drawControl(FRadio ? QStyle::CE_RadioButtonLabel : QStyle::CE_CheckBoxLabel, textOpt);
+        if (this->hasFocus() && !this->text().isEmpty()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style->subElementRect(FRadio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
+                                               &textOpt, this);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
     // The state changes only through BM_SETCHECK to the control.
     void nextCheckState() override
     {
@@ -130,18 +170,24 @@ QWidget* CreateButton(TWinControl* control, const TCreateParams& p, QWidget* par
 {
     DWORD type = p.Style & BS_TYPEMASK;
     QAbstractButton* b = nullptr;
+    const bool leftText = (p.Style & BS_LEFTTEXT) != 0;
     switch (type) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
-        case BS_AUTO3STATE:
-            b = new TStateButton<QCheckBox>(control, type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE, false, parent);
+        case BS_AUTO3STATE: {
+            auto* c =
+                new TStateButton<QCheckBox>(control, type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE, false, parent);
+            c->LeftText = leftText;
+            b = c;
             break;
+        }
         case BS_RADIOBUTTON:
         case BS_AUTORADIOBUTTON: {
             auto* r = new TStateButton<QRadioButton>(control, type == BS_AUTORADIOBUTTON, true, parent);
             // Every radio button is on its own: its control or group checks it.
             r->setAutoExclusive(false);
+            r->LeftText = leftText;
             b = r;
             break;
         }
@@ -159,7 +205,6 @@ QWidget* CreateButton(TWinControl* control, const TCreateParams& p, QWidget* par
         }
     }
     b->setText(QStringFromAnsi(p.Caption));
-    if (p.Style & BS_LEFTTEXT) b->setLayoutDirection(Qt::RightToLeft);
     b->setFocusPolicy((p.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     // The control's colour is the background (its transparent state takes
     // its parent's colour).

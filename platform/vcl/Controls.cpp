@@ -1941,6 +1941,10 @@ void TWinControl::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FMouseControl) FMouseControl = nullptr;
 }
 
+bool TWinControl::NativeWidgetPaints() const {
+  return FPeer && FNativePeer && FPeerClass && FPeerClass->Native && !FOwnerDrawType;
+}
+
 bool TWinControl::CustomPainted() const {
   if (FPeer) return !FNativePeer;
   TCreateParams p;
@@ -2325,6 +2329,13 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
 
 TCustomControl::~TCustomControl() = default;
+
+bool TCustomControl::CustomPainted() const {
+  // A check box, radio button, group box, combo box or slider is drawn by
+  // its widget, as the system draws those windows: its caption and mark.
+  // Every other window of a custom control is painted by Paint.
+  return !NativeWidgetPaints();
+}
 
 void TCustomControl::PaintWindow(HDC DC) {
   // An owner-drawn window has its item drawn first.

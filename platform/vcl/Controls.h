@@ -463,6 +463,10 @@ class TWinControl : public TControl {
   // Whether the class paints its window itself (true: WM_PAINT runs
   // PaintWindow; false: the native widget paints).
   virtual bool CustomPainted() const;
+  // Whether the window is a widget of a native class (check box, radio
+  // button, group box, combo box, slider) that paints itself, not owner
+  // drawn.
+  bool NativeWidgetPaints() const;
   // Non-client inset: BorderWidth and window borders.
   virtual int NonClientInset();
   // A control that paints nothing of its own background (transparent)
@@ -562,7 +566,8 @@ class TCustomControl : public TWinControl {
  protected:
   virtual void Paint() {}
   void PaintWindow(HDC DC) override;
-  bool CustomPainted() const override { return true; }
+  // Paint paints the window, except on a native widget that paints itself.
+  bool CustomPainted() const override;
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;

@@ -13,13 +13,17 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaTHU.h"
+#include "Kalix/core/Kaexpression.h"
+#include "methods/BuildingElements.h"
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -29,7 +33,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
+#include "platform/vcl/ComCtrls.h"
 
 namespace {
 
@@ -89,7 +95,7 @@ protected:
         TFPorovTrhFrame::ExternalOption() = nullptr;
         SetMessageBoxUI(previousUi);
     }
-    TKaDataObject* Estimate() { return review->GetReviewData(); }
+    TKaDataClassObject* Estimate() { return review->GetReviewData(); }
     // An estimate of the property type; the comparison object is added
     // (before it, the cost objects the test wants).
     void Estimate(unsigned short type, unsigned typStavby = 1)
@@ -134,6 +140,54 @@ protected:
             out.push_back(S(d->GetString("Id")) + " " + S(d->GetString("Nazev")));
         }
         return out;
+    }
+    // This program also links the model's stand-ins, which take the bank's
+    // class and variant names first: the estimate and its cost objects are
+    // given the bank's own.
+    void UseBankClasses()
+    {
+        CostValueTHUMethodology();
+        ASSERT_NE(VecnaTHUVariant(), nullptr);
+        Estimate()->SetDataClass(&DC_QZ_ODHAD);
+    }
+    void UseBankVariant(TKaObject* cost)
+    {
+        TKaMethod* m = cost->GetMethod(0);
+        m->SetVariant(VecnaTHUVariant());
+        ASSERT_EQ(m->GetInputData()->GetDataClass(), &DC_VECNA_THU);
+    }
+    struct FloorRows {
+        const char* area[2];
+        const char* usable[2];
+        const char* volume;
+    };
+    // A cost object of the bank with two above-ground floors and a volume
+    // row. The cost method prices them; its totals go to "AdditionalQZ" as
+    // the floor list of the cost frame keeps them.
+    TKaObject* AddCostObject(bool future, const FloorRows& rows)
+    {
+        TKaObject* cost = AddObject(review.get(), "ObjektyQZ", future);
+        UseBankVariant(cost);
+        TKaMethod* m = cost->GetMethod(0);
+        TKaDataObject* in = m->GetInputData();
+        for (int i = 0; i < 2; ++i) {
+            auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+            floor->SetByte("Typ", 0);
+            floor->SetExpression("Plocha", TKaExpression(rows.area[i]));
+            floor->SetExpression("Uzitna_plocha", TKaExpression(rows.usable[i]));
+            in->GetList("Podlazi")->Insert(floor);
+        }
+        auto* volume = new TKaDataClassObject(&DC_OP);
+        volume->SetExpression("OP", TKaExpression(rows.volume));
+        in->GetList("OP")->Insert(volume);
+        MethodPriceResult record;
+        m->Calculate(record);
+        if (in->TestData("AdditionalQZ") != DT_DATA_OBJECT || !in->GetDataObject("AdditionalQZ"))
+            in->CreateDataObject("AdditionalQZ");
+        in->SetDouble("AdditionalQZ.UP celkem", in->GetDouble("Plocha"));
+        in->SetDouble("AdditionalQZ.ZP celkem", m->GetResultData()->GetDouble("LD_ZP"));
+        in->SetDouble("AdditionalQZ.OP celkem", m->GetResultData()->GetDouble("LD_OP"));
+        return cost;
     }
     TKaDataObject* AddComparable(double price, double area, double kc = 1.0)
     {
@@ -324,29 +378,26 @@ TEST_F(ComparisonFrame, ExternalOffersOnlyTheUsableArea)
 
 TEST_F(ComparisonFrame, AreasComeFromTheObjectsOfTheValuedState)
 {
-    // The frame prices each cost object before it reads its areas, and the
-    // cost method now derives "AdditionalQZ.*" from the floors, which this
-    // fixture does not enter: it must build real floors first.
-    GTEST_SKIP() << "fixture writes derived areas that the cost method recomputes from floors";
+    // Floors as the valuer enters them in the cost objects: the built-up and
+    // usable areas of two above-ground floors, and the built-up volume.
+    const FloorRows now{{"80", "10*7"}, {"60", "60"}, "600"};
+    const FloorRows future{{"90", "85"}, {"75", "70+5"}, "350*2"};
     struct Case {
         unsigned typStavby;
         double floor, built, volume;
-    } cases[] = {{2, 120.0, 80.0, 600.0}, {5, 150.0, 90.0, 700.0}};
+    } cases[] = {{2, 120.0, 80.0, 600.0}, {5, 150.0, 90.0, 700.0}, {0x0105, 150.0, 90.0, 700.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typStavby);
         delete form;
         form = nullptr;
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         object = nullptr;
+        UseBankClasses();
         Estimate(21, c.typStavby);
-        for (bool future : {false, true}) {
-            TKaDataObject* in = AddObject(review.get(), "ObjektyQZ", future)->GetMethod(0)->GetInputData();
-            in->SetDouble("AdditionalQZ.UP celkem", future ? 150.0 : 120.0);
-            in->SetDouble("AdditionalQZ.ZP celkem", future ? 90.0 : 80.0);
-            in->SetDouble("AdditionalQZ.OP celkem", future ? 700.0 : 600.0);
-        }
+        AddCostObject(false, now);
+        AddCostObject(true, future);
         // Not a cost object: contributes nothing.
-        AddObject(review.get(), "QZPorovnání", c.typStavby == 5);
+        AddObject(review.get(), "QZPorovnání", c.typStavby != 2);
         Estimate()->SetDouble("Ocenění pozemku.Výměra celkem", 812.0);
         Open();
         TKaDataObject* in = Comparison();
@@ -355,9 +406,41 @@ TEST_F(ComparisonFrame, AreasComeFromTheObjectsOfTheValuedState)
         EXPECT_DOUBLE_EQ(in->GetDouble("Zastavena plocha"), c.built);
         EXPECT_DOUBLE_EQ(in->GetDouble("OP"), c.volume);
         EXPECT_DOUBLE_EQ(in->GetDouble("Vymera"), 812.0);
+        EXPECT_DOUBLE_EQ(frame->KaDoubleEdit1->ReadItem(), c.floor);
         EXPECT_FALSE(frame->KaDoubleEdit1->Enabled());
+        EXPECT_FALSE(frame->KaDoubleEdit4->Enabled());
     }
     Shot("porov_trh_frame_areas");
+
+    // Unticked, the areas are the valuer's own and the edits take input.
+    VclTest::Click(frame->KaCheckBox2, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(Comparison()->GetBool("Plochy automaticky"));
+    EXPECT_TRUE(frame->KaDoubleEdit1->Enabled());
+    EXPECT_DOUBLE_EQ(Comparison()->GetDouble("Plocha"), 150.0);
+}
+
+TEST_F(ComparisonFrame, ObjectsWithoutOneCostMethodAddNoArea)
+{
+    UseBankClasses();
+    Estimate(21, 2);
+    TKaObject* cost = AddCostObject(false, {{"100", "0"}, {"90", "0"}, "500"});
+    // A cost object whose method data has no totals contributes nothing.
+    TKaObject* empty = AddObject(review.get(), "ObjektyQZ");
+    UseBankVariant(empty);
+    Open();
+    EXPECT_DOUBLE_EQ(Comparison()->GetDouble("Plocha"), 90.0);
+    EXPECT_DOUBLE_EQ(Comparison()->GetDouble("Zastavena plocha"), 100.0);
+    EXPECT_DOUBLE_EQ(Comparison()->GetDouble("OP"), 500.0);
+
+    // An object with a second method is not one cost object: it is left out.
+    auto* second = new TKaMethod(cost);
+    second->SetDescriptor(cost->GetMethod(0)->GetDescriptor());
+    second->SetVariant(VecnaTHUVariant());
+    cost->Methods.Insert(second);
+    frame->TakeAreasFromEstimate(review.get(), Estimate()->GetBundle("Objects"));
+    EXPECT_DOUBLE_EQ(Comparison()->GetDouble("Plocha"), 0.0);
+    EXPECT_DOUBLE_EQ(Comparison()->GetDouble("OP"), 0.0);
 }
 
 TEST_F(ComparisonFrame, ComparablesAddDeleteAndRecalculate)
@@ -425,4 +508,23 @@ TEST_F(ComparisonFrame, CoefficientSheetCommandsKeepTheComparablesInStep)
     EXPECT_EQ(names[1], "K2 Lokalita");
     EXPECT_EQ(Names(row), names);
     EXPECT_EQ(dynamic_cast<TKaDataObject*>(row->GetList("Koeficienty")->GetItem(1))->GetDouble("Hodnota"), 0.85);
+}
+
+TEST_F(ComparisonFrame, ClassificationPageAndTheHiddenDescriptionPage)
+{
+    Estimate(101);
+    Open();
+    ASSERT_EQ(frame->PageControl1->PageCount(), 2);
+    EXPECT_EQ(S(TKaString(frame->TabSheet1->Caption().c_str())), "Zatřídění");
+    EXPECT_TRUE(frame->TabSheet1->TabVisible());
+    EXPECT_EQ(frame->PageControl1->ActivePage(), frame->TabSheet1);
+    EXPECT_EQ(S(TKaString(frame->TabSheet2->Caption().c_str())), "Popis");
+    EXPECT_FALSE(frame->TabSheet2->TabVisible()) << "the description is not offered";
+    // The panels scroll on the classification page.
+    for (TKaPanel* p : {frame->KaPanel9, frame->KaPanel2, frame->KaPanel5, frame->KaPanel6, frame->KaPanel12})
+        EXPECT_EQ(p->Parent(), frame->KaScrollBox1);
+    // The description's rich text is the text editor's, on the input's text.
+    EXPECT_EQ(frame->KaRichText1, frame->FTextEditorFrame1->KaRichText1);
+    EXPECT_EQ(std::string(frame->KaRichText1->Reference().c_str()), "RTFPopis");
+    EXPECT_EQ(frame->FTextEditorFrame1->DataObject(), Comparison());
 }
