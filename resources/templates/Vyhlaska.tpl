@@ -28,7 +28,7 @@ Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.N
 [Titulní strana]
 {endif}
 @empty
-Ocenění je provedeno podle zákona č. 151/1997 Sb., o oceňování majetku, a {include(Vyhlaska predpis)}.
+Ocenění je provedeno podle zákona č. 151/1997 Sb., o oceňování majetku, a {include(Vyhlaska predpis)}
 @empty
 @tabs 3400
 Datum prohlídky:\t[Datum zaměření]
@@ -37,7 +37,7 @@ Stav ke dni:\t[Datum započtení]
 Posudek vyhotoven dne:\t[Datum vyhotovení]
 Počet vyhotovení:\t[Počet vyhotovení]
 Počet příloh:\t[Počet příloh]
-Počet stran:\t\np
+Rozsah posudku:\t\np
 @tabs
 ; ---- Findings ---------------------------------------------------------------
 @page

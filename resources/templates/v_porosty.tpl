@@ -1,7 +1,7 @@
 @template Porosty
 ; Ocenění trvalých porostů (výsledek DC_POROSTY_V; paragrafy po druzích).
 {if(Metodika)}
-Ocenění trvalých porostů podle {include(Vyhlaska predpis)}.
+Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6800r 9600r
 {if(Is ovocne)}

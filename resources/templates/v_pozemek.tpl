@@ -1,7 +1,7 @@
 @template Pozemek
 ; Ocenění pozemků (výsledek DC_POZEMKY_V).
 {if(Metodika)}
-Ocenění pozemků podle {include(Vyhlaska predpis)}.
+Ocenění pozemků podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 {if(Stav1)}
