@@ -76,6 +76,24 @@ TEST(TemplateSource, LinesOfCommandsOnlyOpenTheNextParagraph)
     EXPECT_FALSE(d.Par(0).AttrAt(5).Has(richedit::afsHidden));
 }
 
+TEST(TemplateSource, ALineEndingWithAnIncludeIsItsOwnParagraph)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template T\n{if(a)}\n{func(f)}{include(B)}\n@empty\n"
+                                        "{if(b)}{include(C)}{endif}\nnext\n{endtemplate}\n",
+                                        t, error))
+        << error;
+    richedit::TRichDocument d = richedit::TRichDocument::FromRtf(t.Rtf);
+    // The include's line (with the commands before it) stands alone, so
+    // that the engine drops its paragraph end and not the empty line's;
+    // an include followed by other commands still opens the next line.
+    ASSERT_GE(d.ParCount(), 4u);
+    EXPECT_EQ(d.Par(0).Text(), "if(a)func(f)include(B)");
+    EXPECT_EQ(d.Par(1).Text(), "");
+    EXPECT_EQ(d.Par(2).Text(), "if(b)include(C)endifnext");
+}
+
 TEST(TemplateSource, MarkupStylesTablesAndPageBreaks)
 {
     TTemplateSource t;
