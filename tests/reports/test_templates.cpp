@@ -945,7 +945,7 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
     EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
     EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
-    EXPECT_NE(dump.find(U("Objednatel:\\t Petr Svoboda")), std::string::npos);
+    EXPECT_NE(dump.find(U("Objednatel:\\tPetr Svoboda")), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
