@@ -950,10 +950,77 @@ void TKaReporter::prepareValue(std::uint32_t markerPos)
     }
 }
 
+bool TKaReporter::includeEndsLine(std::uint32_t pos) const
+{
+    const TLocation l = m_area.GetLocation(pos);
+    return !l.IsNull() && static_cast<std::uint32_t>(l.offset) == m_area.Par(static_cast<std::size_t>(l.par)).Length();
+}
+
+bool TKaReporter::outputAtParagraphStart() const
+{
+    if (!m_chunk.LastPar().IsEmpty())
+        return false;
+    if (m_chunk.ParCount() > 1)
+        return true;
+    // The chunk is empty: the final document's open paragraph decides (a
+    // nested include has handed its text over already).
+    return m_final.LastPar().IsEmpty();
+}
+
+namespace {
+
+// A superscript code of a text value at `i`: "{\super " (or "{/super ",
+// as some statutory texts have it) up to its closing brace; the length of
+// the opening in `open` and the position of the brace in `close`.
+bool SuperscriptCodeAt(const std::string& text, std::size_t i, std::size_t& open, std::size_t& close)
+{
+    static const char* const forms[] = {"{\\super ", "{/super "};
+    for (const char* f : forms) {
+        const std::size_t n = std::strlen(f);
+        if (text.compare(i, n, f) != 0)
+            continue;
+        const std::size_t end = text.find('}', i + n);
+        if (end == std::string::npos || text.find('{', i + n) < end)
+            return false;
+        open = n;
+        close = end;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TKaReporter::insertText(const std::string& text, const TAttr& attr)
 {
     if (text.empty())
         return;
+    // Texts of the statutory tables write raised units as RTF codes
+    // ("m{\super 2}"): they print raised, without the code.
+    if (text.find("super ") != std::string::npos) {
+        std::string plain;
+        auto flush = [&]() {
+            if (!plain.empty())
+                m_chunk.InsertText(m_chunk.CharCount(true) - 1, plain, attr);
+            plain.clear();
+        };
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t open = 0, close = 0;
+            if (text[i] == '{' && SuperscriptCodeAt(text, i, open, close)) {
+                flush();
+                TAttr raised = attr;
+                raised.style |= afsSuper;
+                const std::string inner = text.substr(i + open, close - i - open);
+                if (!inner.empty())
+                    m_chunk.InsertText(m_chunk.CharCount(true) - 1, inner, raised);
+                i = close + 1;
+                continue;
+            }
+            plain += text[i++];
+        }
+        flush();
+        return;
+    }
     m_chunk.InsertText(m_chunk.CharCount(true) - 1, text, attr);
 }
 
@@ -962,6 +1029,11 @@ void TKaReporter::insertUnit(const char* unit, const TAttr& attr)
     if (!unit)
         return;
     insertText(" ", attr);
+    if (std::strstr(unit, "super ")) {
+        // A unit with its own superscript codes keeps them.
+        insertText(unit, attr);
+        return;
+    }
     for (const char* p = unit; *p; ++p) {
         TAttr a = attr;
         if ((*p >= '0' && *p <= '9') || *p == '+' || *p == '-')
@@ -1571,7 +1643,13 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
                 m_stack.UnwindTo(incDepth);
                 if (m_loading.size() > 1)
                     m_loading.pop_back();
-                copyStart = saved + 1;
+                // The paragraph end of the include's own line goes when the
+                // included text ended with one (or the line printed nothing),
+                // so that the line does not leave an empty paragraph. Any
+                // other character after the include is the including
+                // template's text and stays: dropping it lost the paragraph
+                // break after an include that ends in the middle of a line.
+                copyStart = includeEndsLine(saved) && outputAtParagraphStart() ? saved + 1 : saved;
                 next(saved);
             } else {
                 m_stack.UnwindTo(std::min(depth0, m_stack.Depth()));

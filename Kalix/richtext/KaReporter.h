@@ -209,6 +209,10 @@ private:
     richedit::TAttr commandAttr(std::uint32_t markerPos);
     void prepareValue(std::uint32_t markerPos);
     void insertText(const std::string& text, const richedit::TAttr& attr);
+    // Whether the template has a paragraph end at `pos`; whether the output
+    // stands at the start of an empty paragraph.
+    bool includeEndsLine(std::uint32_t pos) const;
+    bool outputAtParagraphStart() const;
     void insertUnit(const char* unit, const richedit::TAttr& attr);
     void writeField(const TBookMarkItem& c, std::uint32_t markerPos);
     void writePlural(const TBookMarkItem& c, std::uint32_t markerPos);

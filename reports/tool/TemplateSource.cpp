@@ -117,7 +117,9 @@ struct Translator {
                 continue;
             }
             if (c == '\\' && i + 2 < text.size() && text[i + 1] == 'n' && text[i + 2] == 'p') {
-                rtf += "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}";
+                // The page count as a Czech count of pages ("3 strany"),
+                // answered by the page-field hook when the report is laid out.
+                rtf += "{\\field{\\*\\fldinst \\vstextfield NP}{\\fldrslt 1 stranu}}";
                 onlyHidden = false;
                 i += 2;
                 continue;
@@ -307,6 +309,18 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
         if (!t.Inline(line, rtf, only, any))
             return error = t.error, false;
         if (only && any) {
+            // A line that ends with an include is the include's own line:
+            // the engine drops its paragraph end when the included text
+            // ends with one. Folded into the next line, it would take that
+            // line's paragraph end instead. The page break and keep marks
+            // wait for the next paragraph of text.
+            const std::string trimmed = Trim(line);
+            const std::size_t inc = trimmed.rfind("{include(");
+            if (inc != std::string::npos && trimmed.back() == '}' && trimmed.find('}', inc) == trimmed.size() - 1) {
+                body += "\\pard\\plain\\s0\\f0\\fs20" + tabs + indent + " " + pending + rtf + "\\par\r\n";
+                pending.clear();
+                continue;
+            }
             pending += rtf;
             continue;
         }

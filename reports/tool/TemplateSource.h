@@ -14,7 +14,7 @@
 //   **text**                  bold
 //   //text//                  italic
 //   \t                        a tab
-//   \np                       the page count of the finished report (a NUMPAGES field)
+//   \np                       the page count of the finished report as a Czech count ("3 strany", field NP)
 // A line that holds nothing but hidden commands does not make a paragraph of
 // its own: its commands open the next paragraph, so that a condition or loop
 // written on a line of its own takes whole paragraphs, breaks included.

@@ -10,12 +10,12 @@
 @c č. [Číslo odhadu]
 @empty
 @c o ceně nemovitosti
-@c **{if(Nemovitost.Ulice)}[Nemovitost.Ulice] [Nemovitost.CP]{if(Nemovitost.CO)}/[Nemovitost.CO]{endif}, {endif}[Nemovitost.PSC] [Nemovitost.Mesto]**
+@c **{if(Nemovitost.Ulice)}[Nemovitost.Ulice] [Nemovitost.CP]{if(Nemovitost.CO)}/[Nemovitost.CO]{endif}, {endif}{if(Nemovitost.PSC)}[Nemovitost.PSC] {endif}[Nemovitost.Mesto]**
 @empty
 @tabs 3400
-Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.Nazev))}[Objednatel.Titul pred] [Objednatel.Jmeno] [Objednatel.Prijmeni]{endif}
+Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.Nazev))}{if(Objednatel.Titul pred)}[Objednatel.Titul pred] {endif}[Objednatel.Jmeno] [Objednatel.Prijmeni]{endif}
 {if(Objednatel.Mesto)}
-\t{if(Objednatel.Ulice)}[Objednatel.Ulice] [Objednatel.CP], {endif}[Objednatel.PSC] [Objednatel.Mesto]
+\t{if(Objednatel.Ulice)}[Objednatel.Ulice] [Objednatel.CP], {endif}{if(Objednatel.PSC)}[Objednatel.PSC] {endif}[Objednatel.Mesto]
 {endif}
 {if(Objednatel_txt)}
 @indent 3400
@@ -28,7 +28,7 @@ Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.N
 [Titulní strana]
 {endif}
 @empty
-Ocenění je provedeno podle zákona č. 151/1997 Sb., o oceňování majetku, a {include(Vyhlaska predpis)}.
+Ocenění je provedeno podle zákona č. 151/1997 Sb., o oceňování majetku, a {include(Vyhlaska predpis)}
 @empty
 @tabs 3400
 Datum prohlídky:\t[Datum zaměření]
@@ -37,7 +37,7 @@ Stav ke dni:\t[Datum započtení]
 Posudek vyhotoven dne:\t[Datum vyhotovení]
 Počet vyhotovení:\t[Počet vyhotovení]
 Počet příloh:\t[Počet příloh]
-Počet stran:\t\np
+Rozsah posudku:\t\np
 @tabs
 ; ---- Findings ---------------------------------------------------------------
 @page

@@ -13,7 +13,8 @@ V [Město v 6 pádě] dne [Datum vyhotovení]
 @empty
 @tabs 6000
 \t.........................................
-\t[Vypracoval]
+; The valuer as the options' user page names him; "Vypracoval", when set, instead.
+\t{if(Vypracoval)}[Vypracoval]{endif}{if(not(Vypracoval))}{if(Znalec.Titul pred)}[Znalec.Titul pred] {endif}[Znalec.Jmeno] [Znalec.Prijmeni]{endif}
 @tabs
 {if(Seznam příloh)}
 @h2 Seznam příloh

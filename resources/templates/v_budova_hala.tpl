@@ -1,7 +1,7 @@
 @template Budova a hala
 ; Ocenění stavby podle typu a konstrukce nákladovým způsobem (výsledek DC_BUDOVA_A_HALA_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tTyp stavby:\t[Nazev typu]

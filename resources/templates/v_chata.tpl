@@ -1,7 +1,7 @@
 @template Chata
 ; Ocenění rekreační chaty nebo chalupy nákladovým způsobem (výsledek DC_DOMEK_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tTyp:\t[Nazev typ]

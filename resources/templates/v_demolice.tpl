@@ -1,7 +1,7 @@
 @template Demolice
 ; Ocenění stavby určené k demolici (výsledek DC_DEMOLICE_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tZbytková cena použitelného materiálu:\t[Zbyt cena materialu|-] Kč

@@ -1,7 +1,7 @@
 @template Hrbitov
 ; Ocenění hřbitovní stavby (výsledek DC_HRBITOVNI_STAVBA_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tKód klasifikace:\t[Kod SKP]

@@ -1,7 +1,7 @@
 @template Inženýrská stavba
 ; Ocenění inženýrské stavby nákladovým způsobem (výsledek DC_ING_STAVBA_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \t[Nazev titulek1]\t[Nazev typu]

@@ -1,7 +1,7 @@
 @template Jina stavba
 ; Ocenění jiné stavby z výchozí ceny (výsledek DC_JINA_STAVBA_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tVýchozí cena:\t[Vychozi cena|-] Kč

@@ -1,7 +1,7 @@
 @template Multistavba Uziti
 ; Ocenění stavby s víceúčelovým užitím: každá část svou variantou a svou šablonou.
 {if(Metodika)}
-Stavba je oceněna po částech podle {include(Vyhlaska predpis)}.
+Stavba je oceněna po částech podle {include(Vyhlaska predpis)}
 {endif}
 {for(multiidx, Seznam)}{func(PrepareMultiItemFce)}{func(InitTemplate)}
 @h3 Část [multiidx]: [Name]

@@ -1,7 +1,7 @@
 @template Porosty
 ; Ocenění trvalých porostů (výsledek DC_POROSTY_V; paragrafy po druzích).
 {if(Metodika)}
-Ocenění trvalých porostů podle {include(Vyhlaska predpis)}.
+Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6800r 9600r
 {if(Is ovocne)}
@@ -40,8 +40,12 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}.
 @keep
 **Okrasné rostliny** (§ [Par okrasne]):
 {for(okridx, Okrasne)}{func(OkrasneItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+\t[Jmeno]{if(Jiny popis)} [Jiny popis]{endif}, [Mnozstvi|2] [Jednotka] × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
+{if(KPoloh)}
+\tSoučet před polohovým koeficientem\t\t[VCena okrasne|-] Kč
+\tKoeficient polohy\t\t× [KPoloh|2]
+{endif}
 \t//Celkem okrasné rostliny//\t\t//[Cena okrasne|-] Kč//
 {endif}
 {if(Cena lesni)}

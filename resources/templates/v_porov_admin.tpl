@@ -1,7 +1,7 @@
 @template PorovAdmin
 ; Ocenění porovnávacím způsobem (výsledek DC_POROV_ADMIN_V; "Paragraf" je text).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tDruh:\t[Nazev typ]

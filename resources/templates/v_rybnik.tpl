@@ -1,7 +1,7 @@
 @template Rybnik
 ; Ocenění rybníka nebo vodní nádrže (výsledek DC_RYBNIK_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tDruh plochy:\t[Typ plochy nazev]

@@ -1,7 +1,7 @@
 @template Studna
 ; Ocenění studny (výsledek DC_STUDNA_V).
 {if(Metodika)}
-Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}.
+Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tDruh studny:\t[NAZEV TYPU STUDNY]

@@ -1,7 +1,7 @@
 @template Uprava
 ; Ocenění venkovní úpravy (výsledek DC_UPRAVA_V).
 {if(Metodika)}
-Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}.
+Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \t[Titulek]\t[Nazev typ]

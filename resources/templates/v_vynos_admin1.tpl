@@ -1,7 +1,7 @@
 @template VynosAdmin1
 ; Ocenění výnosovým způsobem (výsledek DC_VYNOSOVA_V).
 {if(Metodika)}
-Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}.
+Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tRoční výnosy:\t[Vynos1|-] Kč

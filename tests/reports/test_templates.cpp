@@ -76,6 +76,24 @@ TEST(TemplateSource, LinesOfCommandsOnlyOpenTheNextParagraph)
     EXPECT_FALSE(d.Par(0).AttrAt(5).Has(richedit::afsHidden));
 }
 
+TEST(TemplateSource, ALineEndingWithAnIncludeIsItsOwnParagraph)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template T\n{if(a)}\n{func(f)}{include(B)}\n@empty\n"
+                                        "{if(b)}{include(C)}{endif}\nnext\n{endtemplate}\n",
+                                        t, error))
+        << error;
+    richedit::TRichDocument d = richedit::TRichDocument::FromRtf(t.Rtf);
+    // The include's line (with the commands before it) stands alone, so
+    // that the engine drops its paragraph end and not the empty line's;
+    // an include followed by other commands still opens the next line.
+    ASSERT_GE(d.ParCount(), 4u);
+    EXPECT_EQ(d.Par(0).Text(), "if(a)func(f)include(B)");
+    EXPECT_EQ(d.Par(1).Text(), "");
+    EXPECT_EQ(d.Par(2).Text(), "if(b)include(C)endifnext");
+}
+
 TEST(TemplateSource, MarkupStylesTablesAndPageBreaks)
 {
     TTemplateSource t;
@@ -97,7 +115,13 @@ TEST(TemplateSource, MarkupStylesTablesAndPageBreaks)
     EXPECT_EQ(d.Par(3).Text(), "b");
     EXPECT_EQ(d.GetTableColCount(d.Par(2).cell.table), 2);
     EXPECT_NE(PlainOf(t.Rtf).find("A [literal]"), std::string::npos);
-    EXPECT_NE(t.Rtf.find("NUMPAGES"), std::string::npos);
+    // "\\np": the page count as a Czech count, the field "NP".
+    bool np = false;
+    for (std::size_t p = 0; p < d.ParCount(); ++p)
+        for (std::uint32_t i = 0; i < d.Par(p).Length(); ++i)
+            if (const richedit::TRichObject* o = d.Object(d.Par(p).AttrAt(i).object))
+                np |= o->kind == richedit::TObjectKind::TextField && o->name == "NP";
+    EXPECT_TRUE(np);
 }
 
 TEST(TemplateSource, DamagedSourcesAreRefusedWithTheirLine)
@@ -682,6 +706,15 @@ protected:
                             (std::string("Budova ") + DecreeShortNumber(d)).c_str()));
                         part->GetData()->SetString("Name", "Hlavní budova");
                         FillBuilding(pm->GetInputData());
+                        // A part is priced only when its own check finds no
+                        // error: a new building, its lives complete.
+                        if (TKaDataObject* wear = pm->GetInputData()->TestData("Opotrebeni") == DT_DATA_OBJECT
+                                                      ? pm->GetInputData()->GetDataObject("Opotrebeni")
+                                                      : nullptr) {
+                            wear->SetWord("Stari", 0);
+                            wear->SetWord("Dalsi zivotnost", 80);
+                            wear->SetWord("Celkova zivotnost", 80);
+                        }
                         auto* row = new TKaDataClassObject(&DC_MULTI_ITEM);
                         row->SetString("Nazev", "Hlavní budova");
                         row->SetBasic("Object", part);
@@ -779,6 +812,14 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
         total += price;
         if (price > 0.0)
             ++priced;
+        // A building priced in parts: its one part, checked without error, gives
+        // the price of the same building priced on its own.
+        if (o->GetMethod(0)->GetInputData()->GetDataClass() == &DC_MULTISTAVBA) {
+            TKaDataObject* row = static_cast<TKaDataObject*>(o->GetMethod(0)->GetInputData()->GetList("Seznam")->GetItem(0));
+            EXPECT_NE(row->GetInt8("Status"), 0) << "decree " << int(d);
+            EXPECT_GT(price, 0.0) << "decree " << int(d);
+            EXPECT_DOUBLE_EQ(row->GetDouble("Cena"), price) << "decree " << int(d);
+        }
         const std::string line = std::string("Cena ") + o->GetData()->GetString("Name").c_str() + "\t" +
                                  Money(price) + " Kč|";
         EXPECT_NE(text.find(line), std::string::npos) << "decree " << int(d) << ": " << U(line.c_str());
@@ -904,7 +945,7 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
     EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
     EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
-    EXPECT_NE(dump.find(U("Objednatel:\\t Petr Svoboda")), std::string::npos);
+    EXPECT_NE(dump.find(U("Objednatel:\\tPetr Svoboda")), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
@@ -989,22 +1030,23 @@ TEST_F(DecreeReportBase, LibreOfficeReadsTheTextAndCountsThePages)
             if (!par.AttrAt(i).Has(richedit::afsHidden) && !par.AttrAt(i).object)
                 visible += par.Text()[i];
         const std::string line = Squeeze(Cp1250ToUtf8(visible));
-        if (line.empty() || line.find("stran:") != std::string::npos)
+        // The page count is answered when the program lays the report out
+        // (the shell's report test compares it with LibreOffice's pages).
+        if (line.empty() || line.find("Rozsah posudku:") != std::string::npos)
             continue;
         ++compared;
         EXPECT_NE(loFlat.find(line), std::string::npos) << line;
     }
     EXPECT_GT(compared, 100);
 
-    // The title page states the page count the PDF has.
+    // The PDF has the pages of a whole report.
     const std::string pages = Capture("pdfinfo '" + (dir / "report.pdf").string() + "' 2>/dev/null");
     const std::size_t at = pages.find("Pages:");
     ASSERT_NE(at, std::string::npos) << "LibreOffice wrote no PDF";
     const int pdfPages = std::atoi(pages.c_str() + at + 6);
     EXPECT_GT(pdfPages, 1);
     const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + (dir / "report.pdf").string() + "' - 2>/dev/null"));
-    EXPECT_NE(pdfText.find(U("Počet stran: ") + std::to_string(pdfPages)), std::string::npos)
-        << pdfPages;
+    EXPECT_NE(pdfText.find(U("Rozsah posudku:")), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

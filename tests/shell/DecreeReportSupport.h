@@ -1,0 +1,246 @@
+// What the tests of the shipped court valuation report share: a main window
+// whose report engine reads the program folder's system profile with the
+// report functions registered as start-up does it, the decree reviews kept
+// as .pos files under tests/data/pos (written by the program itself), and a
+// dump of a finished report for the goldens.
+#pragma once
+
+#include <string>
+
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "ShellFixture.h"
+#include "methods/BuildingElements.h"
+#include "model/DecreeIndex.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/richedit/RichDocument.h"
+#include "platform/win/Codepage.h"
+#include "shell/Options.h"
+#include "shell/PageFields.h"
+#include "shell/StartupMainWindow.h"
+
+namespace decreereport {
+
+inline std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
+
+// The stored review of the decree (1 = 178/1994, 10 = 640/2004).
+inline std::string FixturePath(unsigned char decree)
+{
+    return std::string(VESTORA_TEST_DATA_DIR "/pos/report") + DecreeShortNumber(decree) + ".pos";
+}
+
+// A review of the decree as a valuer fills it in: title data, a part with
+// its title deed and owners, and the objects of the report: a building of
+// one storey of 100 m2 at 3 m with standard equipment, new; under 640/2004
+// also land, ornamental growths, an easement and a rented building priced
+// by its income.
+inline TKaReview* MakeDecreeReview(unsigned char decree)
+{
+    RegisterReviewTypes();
+    TKaMReview* type = GetDecreeReviewType(decree);
+    auto* review = new TKaReview(type);
+    TKaDataClassObject* data = review->GetReviewData();
+    data->SetString("Číslo odhadu", decree == 1 ? "17/1995" : "123/2026");
+    data->SetString("Datum vyhotovení", "1. 3. 2026");
+    data->SetByte("Počet vyhotovení", 2);
+    data->SetDouble("Koeficient K5", 1.0);
+    data->SetDouble("Cena SPoz", 100.0);
+    data->SetDouble("Cena ZPoz", 5.0);
+    TKaDataObject* place = data->GetDataObject("Nemovitost");
+    place->SetString("Ulice", "Lipová");
+    place->SetString("CP", "7");
+    place->SetString("PSC", "602 00");
+    place->SetString("Mesto", "Brno");
+    TKaDataObject* orderer = data->GetDataObject("Objednatel");
+    orderer->SetString("Jmeno", "Petr");
+    orderer->SetString("Prijmeni", "Svoboda");
+    orderer->SetString("Ulice", "Lidická");
+    orderer->SetString("CP", "12");
+    orderer->SetString("Mesto", "Brno");
+    TKaPart* part = review->GetPartCount() > 0 ? review->GetPart(0) : review->AddPart();
+    part->GetData()->SetString("Název", "Rodinný dům s pozemkem");
+    part->GetData()->SetString("LVStavba", "1234");
+    auto* owner = new TKaDataClassObject(&DC_LV_VLASTNIK);
+    owner->SetString("Nazev", "Jan Dvořák");
+    owner->SetString("Podil", "1/1");
+    part->GetData()->GetList("Vlastnici")->Insert(owner);
+
+    TKaAlternative* alt = review->GetAlternative(0);
+    auto add = [&](const char* group, const std::string& variant, const char* name) -> TKaMethod* {
+        TKaMSection* section = type->FindSectionByGroup(group);
+        if (!section)
+            return nullptr;
+        TKaObject* o = alt->AddObject(section);
+        if (!o || o->GetMethodCount() == 0)
+            return nullptr;
+        o->GetData()->SetString("Name", name);
+        TKaMethod* m = o->GetMethod(0);
+        if (!variant.empty()) {
+            TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(variant.c_str());
+            EXPECT_NE(v, nullptr) << variant;
+            if (!v)
+                return nullptr;
+            m->SetVariant(v);
+        }
+        // Manual KP with no ticked category and KI 1.0.
+        TKaDataObject* in = m->GetInputData();
+        if (in->TestData("KP") == DT_DATA_OBJECT) {
+            in->SetBool("KP.No automaticky KP", true);
+            in->SetDouble("KP.Val Ki", 1.0);
+        }
+        return m;
+    };
+    const std::string d = DecreeShortNumber(decree);
+    if (TKaMethod* m = add("SG_OBJEKTY", "Budova " + d, "Rodinný dům")) {
+        TKaDataObject* in = m->GetInputData();
+        auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+        storey->SetByte("Idx", 0);
+        storey->SetExpression("Plocha", TKaExpression("100"));
+        storey->SetDouble("Vyska", 3.0);
+        storey->SetByte("Pristavba", 255);
+        in->GetList("Podlazi")->Insert(storey);
+        auto* space = new TKaDataClassObject(&DC_OP);
+        space->SetByte("Idx", 0);
+        space->SetByte("Typ", 0);
+        space->SetExpression("OP", TKaExpression("300"));
+        space->SetByte("Pristavba", 255);
+        in->GetList("OP")->Insert(space);
+        auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
+        equipment->SetByte("Konstrukce", 0);
+        equipment->SetByte("Podil", 100);
+        equipment->SetDouble("ZP", 100.0);
+        equipment->SetBool("S2", true);
+        in->GetList("Vybaveni")->Insert(equipment);
+        in->SetWord("Opotrebeni.Stari", 0);
+        in->SetWord("Opotrebeni.Dalsi zivotnost", 80);
+        in->SetWord("Opotrebeni.Celkova zivotnost", 80);
+    }
+    if (decree == 10) {
+        if (TKaMethod* m = add("SG_POZEMKY", "Pozemky 640", "Zahrada")) {
+            TKaDataObject* in = m->GetInputData();
+            auto* row = new TKaDataClassObject(in->GetListClass("Stav1"));
+            row->SetByte("Typ", 0);
+            row->SetString("Parcela", "125/3");
+            row->SetDouble("Rozloha", 100.0);
+            in->GetList("Stav1")->Insert(row);
+        }
+        if (TKaMethod* m = add("SG_POROSTY", "Porosty 640", "Okrasné porosty")) {
+            TKaDataObject* in = m->GetInputData();
+            in->SetByte("Druh okr", 6);
+            auto* row = new TKaDataClassObject(in->GetListClass("Okrasne"));
+            row->SetByte("Typ", 15);
+            row->SetString("Jmeno", "Skalka");
+            row->SetDouble("Mnozstvi", 2.0);
+            row->SetWord("Stari", 3);
+            in->GetList("Okrasne")->Insert(row);
+        }
+        if (TKaMethod* m = add("SG_BREMENA", "Věcná břemena", "Právo cesty")) {
+            m->GetInputData()->SetByte("Druh", 2);
+            m->GetInputData()->SetDouble("Uzitek", 1234.5);
+        }
+        if (TKaMethod* m = add("SG_OBJEKTY", "Výnosová metoda 640", "Nájemní dům")) {
+            TKaDataObject* in = m->GetInputData();
+            auto* row = new TKaDataClassObject(in->GetListClass("Vynosy"));
+            row->SetDouble("Hodnota", 120000.0);
+            in->GetList("Vynosy")->Insert(row);
+            in->SetDouble("Sprava", 30000.0);
+            in->SetByte("Druh kap", 8);
+            in->SetBool("Is auto stavba", false);
+            in->SetBool("Is auto poz", false);
+        }
+    }
+    return review;
+}
+
+// One line a paragraph: its marks ("P" new page, "K" kept with the next,
+// "T" in a table), a "|", then the text with no-break spaces as blanks,
+// check boxes as [x] / [ ], raised characters after "^", tabs as "\t",
+// fields as {NAME} and other objects as {obj}.
+inline std::string Dump(const richedit::TRichDocument& doc)
+{
+    std::string out;
+    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
+        const richedit::TParagraph& par = doc.Par(p);
+        std::string line;
+        line += par.fmt.Has(richedit::paprNewPage) ? 'P' : '-';
+        line += par.fmt.Has(richedit::paprKeepN) ? 'K' : '-';
+        line += par.InTable() ? 'T' : '-';
+        line += '|';
+        std::string text;
+        for (std::uint32_t i = 0; i < par.Length(); ++i) {
+            const richedit::TAttr& a = par.AttrAt(i);
+            if (a.Has(richedit::afsHidden))
+                continue;
+            const unsigned char c = static_cast<unsigned char>(par.Text()[i]);
+            const bool wingdings = doc.FontName(a.font) == "Wingdings";
+            if (a.object) {
+                const richedit::TRichObject* o = doc.Object(a.object);
+                text += o && o->kind == richedit::TObjectKind::TextField ? "{" + o->name + "}" : std::string("{obj}");
+            } else if (wingdings && c == 0xFD) {
+                text += "[x]";
+            } else if (wingdings && c == 0xA8) {
+                text += "[ ]";
+            } else if (c == 0xA0) {
+                text += ' ';
+            } else if (c == '\t') {
+                text += "\\t";
+            } else {
+                if (a.Has(richedit::afsSuper))
+                    text += '^';
+                text += static_cast<char>(c);
+            }
+        }
+        out += line + Cp1250ToUtf8(text) + "\n";
+    }
+    return out;
+}
+
+// The report's text, its footers and its page: what the golden holds.
+inline std::string DumpReport(const richedit::TRichDocument& doc)
+{
+    std::string out = Dump(doc);
+    const struct {
+        const char* name;
+        richedit::THeaderFooterKind kind;
+    } footers[] = {{"first", richedit::hfFirstPage}, {"odd", richedit::hfOddPages}, {"even", richedit::hfEvenPages}};
+    for (const auto& f : footers)
+        if (const richedit::TRichDocument* footer = doc.PageFooter(f.kind))
+            out += std::string("== footer ") + f.name + "\n" + Dump(*footer);
+    return out;
+}
+
+class DecreeReportFixture : public shelltest::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        FreeOptions();
+        GetOptionGroup(OG_ADRESAR)->SetString("Adresar", folder->Path());
+        TKaDataObject* user = GetOptionGroup(OG_USER);
+        user->SetString("Znalec.Titul pred", "Ing.");
+        user->SetString("Znalec.Jmeno", "Jan");
+        user->SetString("Znalec.Prijmeni", "Novák");
+        user->SetString("Město v 6 pádě", "Brně");
+        GetOptionGroup(OG_COUNT)->SetDouble("Zaokr R", 10.0);
+        // The engine reads the program folder's system profile, as at start-up.
+        main->KaReporter1->ProgramDir = VESTORA_PROGRAM_DIR "/";
+        InitMainWindowReportProfiles(main);
+        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+        RegisterMainWindowReportFunctions(main);
+        InstallPageFieldHook();
+        CopyNumberText.clear();
+        ReviewNumberText.clear();
+        AttachmentPageCount = 0;
+    }
+    void TearDown() override
+    {
+        UninstallPageFieldHook();
+        ShellFixture::TearDown();
+        FreeOptions();
+    }
+};
+
+}  // namespace decreereport

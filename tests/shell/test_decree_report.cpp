@@ -1,0 +1,291 @@
+// The court valuation report as a valuer gets it from the program: decree
+// reviews written by the program, opened with "Otevřít", the report built
+// through the main window's report text and compared with reviewed goldens,
+// previewed, and written as RTF and PDF beside the review.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "DecreeReportSupport.h"
+#include "Kalix/richtext/KaReportFormat.h"
+#include "ReportTestSupport.h"
+#include "platform/richedit/RichObject.h"
+#include "platform/richedit/RtfReader.h"
+#include "shell/FTextEditor.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/ReportBuild.h"
+
+using namespace decreereport;
+using shelltest::Utf8;
+
+namespace {
+
+// Money as the report prints it (two decimals only where there are some).
+std::string Money(double v)
+{
+    TKaString t(TKaString().PrintF("%.2f", v));
+    std::string s = t.c_str();
+    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
+        s.erase(s.size() - 3);
+    TKaString n(s.c_str());
+    KaRepNormalizeNumber(n, false, TKaRepNumberChars{});
+    return Cp1250ToUtf8(n.c_str());
+}
+
+double ObjectPrice(TKaObject* o)
+{
+    double price = 0.0;
+    for (unsigned short k = 0; k < o->GetMethodCount(); ++k) {
+        MethodPriceResult r;
+        o->GetMethod(k)->Calculate(r);
+        price += r.TotalPrice;
+    }
+    return price;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+class DecreeReportTest : public DecreeReportFixture {
+protected:
+    // The stored review of the decree copied into the test folder under
+    // the name, and its path.
+    std::string CopyFixture(unsigned char decree, const char* name)
+    {
+        const std::string target = Utf8(folder->Path()) + name;
+        std::filesystem::copy_file(FixturePath(decree), target, std::filesystem::copy_options::overwrite_existing);
+        return target;
+    }
+    // The review's window brought to the front, as a click on it does.
+    void Activate(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ShowAndActivate(review->Window);
+        VclTest::ProcessMessages();
+    }
+    // The review opened as "Otevřít" opens it, or null.
+    TKaReview* Open(const std::string& path)
+    {
+        AnswerFileDialog(TKaString(Utf8ToCp1250(path).c_str()));
+        main->BOpen->Click();
+        VclTest::ProcessMessages();
+        SetFileDialogHandler(nullptr);
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            if (auto* r = dynamic_cast<TKaReview*>(d))
+                return r;
+        return nullptr;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The stored reviews
+
+class StoredReview : public DecreeReportTest, public ::testing::WithParamInterface<int> {};
+
+// The .pos files are the program's own: made by the review model and saved
+// by the document's save (VESTORA_UPDATE_FIXTURES=1 writes them again); the
+// stored file reads back to the prices of a review made now.
+TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
+{
+    const unsigned char d = static_cast<unsigned char>(GetParam());
+    std::unique_ptr<TKaReview> made(MakeDecreeReview(d));
+    if (std::getenv("VESTORA_UPDATE_FIXTURES")) {
+        made->WriteToFile(TKaString(Utf8ToCp1250(FixturePath(d)).c_str()));
+        made->CloseStream();
+    }
+    const double expected = made->GetAlternative(0)->GetPrice();
+    TKaReview* stored = Open(CopyFixture(d, "ulozeny.pos"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetReviewType(), GetDecreeReviewType(d));
+    EXPECT_DOUBLE_EQ(stored->GetAlternative(0)->GetPrice(), expected);
+    EXPECT_GT(expected, 0.0);
+    EXPECT_EQ(stored->GetAlternative(0)->GetObjectCount(), made->GetAlternative(0)->GetObjectCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, StoredReview, ::testing::Values(1, 10));
+
+// ---------------------------------------------------------------------------
+// Goldens of the report as the main window builds it
+
+class DecreeReportGolden : public DecreeReportTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
+{
+    const unsigned char d = static_cast<unsigned char>(GetParam());
+    TKaReview* review = Open(CopyFixture(d, "posudek.pos"));
+    ASSERT_NE(review, nullptr);
+    main->KaReporter1->ClearDiagnostics();
+    TKaRichText* text = BuildReportText(main, review);
+    ASSERT_EQ(text, main->KaRichText1);
+    for (const TKaString& diag : main->KaReporter1->Diagnostics())
+        ADD_FAILURE() << Cp1250ToUtf8(diag.c_str());
+    const std::string dump = DumpReport(text->Document());
+    const std::string path = std::string(VESTORA_TEST_DATA_DIR "/templates/Report_") + DecreeShortNumber(d) + ".txt";
+    if (std::getenv("VESTORA_UPDATE_GOLDENS")) {
+        std::ofstream(path, std::ios::binary) << dump;
+        GTEST_SKIP() << "golden written: " << path;
+    }
+    const std::string golden = ReadAll(path);
+    ASSERT_FALSE(golden.empty()) << path;
+    EXPECT_EQ(dump, golden);
+
+    // Every object's printed price is its calculation; the total as well.
+    TKaAlternative* alt = review->GetAlternative(0);
+    double total = 0.0;
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+        TKaObject* o = alt->GetObject(i);
+        const double price = ObjectPrice(o);
+        total += price;
+        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + Money(price) + U(" Kč");
+        EXPECT_NE(dump.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + Money(total) + U(" Kč")), std::string::npos);
+    // The worked figures.
+    if (d == 1)
+        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500 Kč")), std::string::npos);
+    if (d == 10) {
+        EXPECT_NE(dump.find(U("2 250 000 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("1 234,50 Kč")), std::string::npos);
+    }
+    // The title page states the page count as a Czech count, the footer
+    // numbers the pages, the valuer signs with the options' name.
+    EXPECT_NE(dump.find(U("Rozsah posudku:\\t{NP}")), std::string::npos);
+    const int pages = text->Editor()->PageCount();
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(richedit::FieldText("NP", {1, pages}), CzechPagesText(pages));
+    EXPECT_NE(dump.find("== footer odd\n---|- {PAGE} -"), std::string::npos);
+    EXPECT_NE(dump.find(U("\\tIng. Jan Novák")), std::string::npos);
+    EXPECT_NE(dump.find(U("V Brně dne 1. 3. 2026")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeReportGolden, ::testing::Values(1, 10));
+
+// ---------------------------------------------------------------------------
+// Tried as a new user would
+
+std::string Capture(const std::string& command) { return reporttest::RunCommand(command); }
+
+std::string Squeeze(const std::string& s)
+{
+    std::string out;
+    bool blank = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) {
+            ++i;
+            c = ' ';
+        }
+        if (c <= ' ') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+            out += ' ';
+        blank = false;
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
+{
+    // "Otevřít" on a review under 640/2004 with a building, land and growths.
+    const std::string path = CopyFixture(10, U("Lipová 7.pos").c_str());
+    TKaReview* review = Open(path);
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(DocumentCount(), 1);
+    Activate(review);
+
+    // "Prohlédnout odhad": the whole report, numbered, in a read-only window.
+    main->MPreview->Click();
+    VclTest::ProcessMessages();
+    auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_NE(preview, nullptr);
+    TKaRichText* shown = preview->FTextEditorFrame1->KaRichText1;
+    EXPECT_TRUE(shown->Editor()->ReadOnly());
+    const std::string text = Dump(shown->Document());
+    for (const char* expected :
+         {"ZNALECKÝ POSUDEK", "č. 123/2026", "Lipová 7, 602 00 Brno", "Objednatel:\\tPetr Svoboda",
+          "vyhlášky Ministerstva financí č. 640/2004 Sb.", "A. Nález", "B. Ocenění", "C. Rekapitulace", "D. Závěr",
+          "a) Rodinný dům", "Cena Rodinný dům\\t", "Cena Zahrada\\t", "Cena Okrasné porosty\\t", "Cena Právo cesty\\t",
+          "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
+        EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
+    // The land and growth objects are priced (not zero).
+    TKaAlternative* alt = review->GetAlternative(0);
+    int priced = 0;
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i)
+        priced += ObjectPrice(alt->GetObject(i)) > 0.0;
+    EXPECT_EQ(priced, alt->GetObjectCount());
+    shelltest::Screenshot(preview, "decree_report_preview");
+    const int pages = main->KaRichText1->Editor()->PageCount();
+    ASSERT_GE(pages, 2);
+
+    // "Výstup do RTF": the file beside the review holds the report with the
+    // page count answered.
+    Activate(review);
+    main->MRTF->Click();
+    const std::string rtfPath = Utf8(folder->Path()) + U("Lipová 7.rtf");
+    ASSERT_TRUE(std::filesystem::exists(rtfPath));
+    const std::string rtf = ReadAll(rtfPath);
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    richedit::TRichDocument written;
+    richedit::TRtfReader::Read(rtf, written);
+    const std::string writtenDump = Dump(written);
+    EXPECT_NE(writtenDump.find(U("Cena Rodinný dům\\t")), std::string::npos);
+    EXPECT_NE(rtf.find("{\\fldrslt " + Utf8ToCp1250(CzechPagesText(pages)) + "}"), std::string::npos)
+        << CzechPagesText(pages);
+
+    // "Výstup do PDF": a PDF of as many pages as the title page states.
+    Activate(review);
+    main->MPDF->Click();
+    const std::string pdfPath = Utf8(folder->Path()) + U("Lipová 7.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdfPath));
+    EXPECT_EQ(ReadAll(pdfPath).rfind("%PDF", 0), 0u);
+    if (Capture("command -v pdftotext").empty() || Capture("command -v pdfinfo").empty())
+        GTEST_SKIP() << "poppler-utils missing";
+    const std::string info = Capture("pdfinfo '" + pdfPath + "' 2>/dev/null");
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::atoi(info.c_str() + at + 6), pages);
+    const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + pdfPath + "' - 2>/dev/null"));
+    EXPECT_NE(pdfText.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    // The footer numbers the pages ("- 2 -"; the PDF reader may drop the blanks).
+    std::string tight = pdfText;
+    tight.erase(std::remove(tight.begin(), tight.end(), ' '), tight.end());
+    EXPECT_NE(tight.find("-2-"), std::string::npos);
+    EXPECT_NE(tight.find("-" + std::to_string(pages) + "-"), std::string::npos);
+    EXPECT_NE(pdfText.find(U("Výsledná cena celkem")), std::string::npos);
+}
+
+// LibreOffice reads the RTF the program writes: the text, and the page
+// count the program stated.
+TEST_F(DecreeReportTest, LibreOfficeReadsTheWrittenReport)
+{
+    if (Capture("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice missing";
+    const std::string path = CopyFixture(10, "lo.pos");
+    TKaReview* review = Open(path);
+    ASSERT_NE(review, nullptr);
+    Activate(review);
+    main->MRTF->Click();
+    const std::string dir = Utf8(folder->Path());
+    ASSERT_TRUE(std::filesystem::exists(dir + "lo.rtf"));
+    const int pages = main->KaRichText1->Editor()->PageCount();
+    Capture("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+            "lo-profile --headless --convert-to 'txt:Text (encoded):UTF8' lo.rtf >/dev/null 2>&1");
+    const std::string lo = Squeeze(ReadAll(dir + "lo.txt"));
+    ASSERT_FALSE(lo.empty()) << "LibreOffice wrote no text";
+    EXPECT_NE(lo.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    EXPECT_NE(lo.find(U("vyhlášky Ministerstva financí č. 640/2004 Sb.")), std::string::npos);
+    EXPECT_NE(lo.find(U("Ing. Jan Novák")), std::string::npos);
+}
+
+}  // namespace
