@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 namespace imaging {
 
@@ -43,11 +44,25 @@ TImageView::TImageView(TComponent* AOwner) : TScrollBox(AOwner)
     FShown->SetBounds(0, 0, 0, 0);
 }
 
-void TImageView::SetPages(std::vector<TRaster> pages)
+void TImageView::SetPages(std::vector<TRaster> pages, bool fit)
 {
     FPages = std::move(pages);
     FPage = 0;
-    rescale();
+    if (fit && !Empty()) FitToWindow();
+    else rescale();
+}
+
+int TImageView::ZoomLimit() const
+{
+    const TRaster& page = Current();
+    if (page.Empty()) return MaxZoom;
+    long long limit = MaxZoom;
+    limit = std::min(limit, 100LL * MaxShownSide / page.Width);
+    limit = std::min(limit, 100LL * MaxShownSide / page.Height);
+    // zoom² · w · h / 10000 ≤ MaxShownPixels
+    const double byArea = 100.0 * std::sqrt(static_cast<double>(MaxShownPixels) / (static_cast<double>(page.Width) * page.Height));
+    limit = std::min(limit, static_cast<long long>(byArea));
+    return static_cast<int>(std::max<long long>(MinZoom, limit));
 }
 
 void TImageView::SetPageIndex(int index)
@@ -75,7 +90,7 @@ TRaster& TImageView::Current()
 void TImageView::SetZoom(int percent)
 {
     FFit = false;
-    percent = std::clamp(percent, MinZoom, MaxZoom);
+    percent = std::clamp(percent, MinZoom, std::max(MinZoom, ZoomLimit()));
     if (percent == FZoom) return;
     FZoom = percent;
     rescale();
@@ -85,8 +100,9 @@ void TImageView::SetZoom(int percent)
 void TImageView::FitToWindow()
 {
     const TRaster& page = Current();
-    const int fit = std::clamp(FitZoom(page.Width, page.Height, std::max(ClientWidth() - 4, 1), std::max(ClientHeight() - 4, 1)),
-                               MinZoom, MaxZoom);
+    // The whole box, as it is once the fitted page needs no scroll bars.
+    const int fit = std::clamp(FitZoom(page.Width, page.Height, std::max(Width() - 8, 1), std::max(Height() - 8, 1)),
+                               MinZoom, std::max(MinZoom, ZoomLimit()));
     const bool changed = fit != FZoom;
     FZoom = fit;
     FFit = true;

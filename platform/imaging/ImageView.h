@@ -15,8 +15,9 @@ class TImageView : public TScrollBox {
 public:
     explicit TImageView(TComponent* AOwner);
 
-    // The pages shown (the first one at first); empty pages clear the view.
-    void SetPages(std::vector<TRaster> pages);
+    // The pages shown (the first one at first, fitted to the box when `fit`);
+    // empty pages clear the view.
+    void SetPages(std::vector<TRaster> pages, bool fit = false);
     void Clear() { SetPages({}); }
     std::vector<TRaster>& Pages() { return FPages; }
     const std::vector<TRaster>& Pages() const { return FPages; }
@@ -29,10 +30,15 @@ public:
     TRaster& Current();
 
     int Zoom() const { return FZoom; }
-    // Per cent, kept within MinZoom..MaxZoom.
+    // Per cent, kept within MinZoom..MaxZoom and below the zoom at which the
+    // shown page would exceed MaxShownPixels.
     void SetZoom(int percent);
     static constexpr int MinZoom = 5;
     static constexpr int MaxZoom = 1600;
+    static constexpr long long MaxShownPixels = 48LL << 20;
+    static constexpr int MaxShownSide = 24000;
+    // The largest zoom the shown page allows.
+    int ZoomLimit() const;
     // The zoom at which the shown page fits the box, and whether the view
     // keeps fitting when the box is resized.
     void FitToWindow();

@@ -32,6 +32,7 @@ struct TRaster {
         return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
     }
     bool Opaque() const;
+    bool operator==(const TRaster& other) const = default;
 };
 
 enum class TImageFormat {

@@ -361,8 +361,14 @@ TEST_F(ImagingTest, ViewZoomsFitsAndPages)
     EXPECT_EQ(view->Shown()->Height(), 300);
     view->SetZoom(1);
     EXPECT_EQ(view->Zoom(), TImageView::MinZoom);
+    // Zooming in stops where the shown picture would grow beyond its bound.
+    view->SetZoom(100000);
+    EXPECT_EQ(view->Zoom(), view->ZoomLimit());
+    EXPECT_EQ(view->ZoomLimit(), 1024);  // 8192 x 6144 = 48 M pixels
+    view->SetPages({Quadrants(10, 10)});
     view->SetZoom(100000);
     EXPECT_EQ(view->Zoom(), TImageView::MaxZoom);
+    view->SetPages({Quadrants(800, 600), Quadrants(200, 100)});
     view->FitToWindow();
     EXPECT_TRUE(view->Fitting());
     EXPECT_LE(view->Shown()->Width(), view->ClientWidth());
