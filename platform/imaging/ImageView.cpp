@@ -136,11 +136,16 @@ void TImageView::rescale()
     const int w = std::max(1, static_cast<int>(static_cast<long long>(page.Width) * FZoom / 100));
     const int h = std::max(1, static_cast<int>(static_cast<long long>(page.Height) * FZoom / 100));
     auto* shown = new TBmpImage;
-    QImage q(reinterpret_cast<const uchar*>(page.Pixels.data()), page.Width, page.Height,
-             static_cast<qsizetype>(page.Width) * 4, QImage::Format_ARGB32);
-    shown->Image() = (w == page.Width && h == page.Height)
-                         ? q.copy()
-                         : q.scaled(w, h, Qt::IgnoreAspectRatio, FZoom < 100 ? Qt::SmoothTransformation : Qt::FastTransformation);
+    if (w < page.Width && h < page.Height) {
+        // Shrinking: each shown pixel the average of the pixels it covers.
+        const TRaster small = Scaled(page, w, h);
+        shown->Image() = toQImage(small);
+    } else {
+        QImage q(reinterpret_cast<const uchar*>(page.Pixels.data()), page.Width, page.Height,
+                 static_cast<qsizetype>(page.Width) * 4, QImage::Format_ARGB32);
+        shown->Image() = (w == page.Width && h == page.Height) ? q.copy()
+                                                               : q.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     FShown->Picture()->SetGraphic(shown);
     // Centred while smaller than the box.
     const int x = std::max(0, (ClientWidth() - w) / 2), y = std::max(0, (ClientHeight() - h) / 2);

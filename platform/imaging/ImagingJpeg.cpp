@@ -67,11 +67,13 @@ bool decode(std::string_view bytes, const TImageLimits& limits, TRaster& out, bo
         return false;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // B, G, R, A bytes: 0xAARRGGBB words on this little-endian machine,
+    // decoded straight into the picture's rows.
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     const bool inverted = cmyk && info.saw_Adobe_marker;
     jpeg_start_decompress(&info);
     const int comps = info.output_components;
-    if ((cmyk && comps != 4) || (!cmyk && comps != 3) || info.output_width != w || info.output_height != h) {
+    if (comps != 4 || info.output_width != w || info.output_height != h) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -80,26 +82,26 @@ bool decode(std::string_view bytes, const TImageLimits& limits, TRaster& out, bo
     out.Pixels.assign(static_cast<size_t>(w * h), 0xFF000000u);
     out.XDpi = dpiOf(info.density_unit, info.X_density);
     out.YDpi = dpiOf(info.density_unit, info.Y_density);
-    row = static_cast<JSAMPLE*>(std::malloc(static_cast<size_t>(w) * static_cast<size_t>(comps)));
-    if (!row) {
+    if (cmyk) row = static_cast<JSAMPLE*>(std::malloc(static_cast<size_t>(w) * 4));
+    if (cmyk && !row) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
         const JDIMENSION y = info.output_scanline;
+        std::uint32_t* dst = out.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        if (!cmyk) {
+            JSAMPROW rows[1] = {reinterpret_cast<JSAMPLE*>(dst)};
+            if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+            continue;
+        }
         JSAMPROW rows[1] = {row};
         if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-        std::uint32_t* dst = out.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         for (std::uint64_t x = 0; x < w; ++x) {
-            const JSAMPLE* p = row + x * static_cast<std::uint64_t>(comps);
-            unsigned r, g, b;
-            if (cmyk) {
-                unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
-                if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
-                r = c * k / 255, g = m * k / 255, b = yy * k / 255;
-            } else {
-                r = p[0], g = p[1], b = p[2];
-            }
+            const JSAMPLE* p = row + x * 4;
+            unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
+            if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+            const unsigned r = c * k / 255, g = m * k / 255, b = yy * k / 255;
             dst[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
     }
