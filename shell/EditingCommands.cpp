@@ -2,10 +2,17 @@
 #include "shell/EditingCommands.h"
 
 #include <string>
+#include <type_traits>
 
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kastream.h"
+#include "Kalix/richtext/KaBordersDialog.h"
+#include "Kalix/richtext/KaPageSetupDialog.h"
+#include "Kalix/richtext/KaParagraphDialog.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "Kalix/richtext/KaStylesDialog.h"
+#include "Kalix/richtext/KaTableDialog.h"
+#include "Kalix/richtext/KaTabsDialog.h"
 #include "platform/richedit/WPDialogs.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/FileDialogs.h"
@@ -110,12 +117,30 @@ void insertPicture()
     refresh();
 }
 
-void createTable()
+// The format dialogs of the class library, owned by the main window under
+// the names its form gives them.
+template <typename D>
+D* formatDialog(TFMainWindow* main, const char* name)
 {
-    TWPRichText* e = editor();
-    if (!e || e->InTable())
+    if (auto* existing = dynamic_cast<D*>(main->FindComponent(name)))
+        return existing;
+    auto* dlg = new D(main);
+    dlg->SetName(name);
+    return dlg;
+}
+
+// Runs a format dialog on the active rich text; nothing without one.
+template <typename D>
+void runFormatDialog(D* dlg)
+{
+    TKaRichText* r = EditingTarget();
+    if (!r || !dlg)
         return;
-    e->AddTable(3, 2);
+    dlg->RichText = r;
+    if constexpr (std::is_same_v<D, TKaStylesDlg>)
+        dlg->StyleCollection = TKaRichText::GlobalStyleCollection;
+    dlg->Execute();
+    dlg->RichText = nullptr;
     refresh();
 }
 
@@ -207,6 +232,17 @@ void InstallEditingCommands(TFMainWindow* main)
     install(main->Font, nullptr, [](TObject*) { dialog(wpdFont); });
     install(main->Numbering, nullptr, [](TObject*) { dialog(wpdBullets); });
     install(main->InsertPic, nullptr, [](TObject*) { insertPicture(); });
+    // The format dialogs on the active rich text.
+    auto* parDlg = formatDialog<TKaParDlg>(main, "KaParDlg1");
+    auto* pageDlg = formatDialog<TKaPageDlg>(main, "KaPageDlg1");
+    auto* borderDlg = formatDialog<TKaBorderDlg>(main, "KaBorderDlg1");
+    auto* tabsDlg = formatDialog<TKaTabsDlg>(main, "KaTabsDlg1");
+    auto* stylesDlg = formatDialog<TKaStylesDlg>(main, "KaStylesDlg1");
+    install(main->Paragraph, nullptr, [parDlg](TObject*) { runFormatDialog(parDlg); });
+    install(main->Page, nullptr, [pageDlg](TObject*) { runFormatDialog(pageDlg); });
+    install(main->Borders, nullptr, [borderDlg](TObject*) { runFormatDialog(borderDlg); });
+    install(main->Tabelators, nullptr, [tabsDlg](TObject*) { runFormatDialog(tabsDlg); });
+    install(main->EditStyle, nullptr, [stylesDlg](TObject*) { runFormatDialog(stylesDlg); });
     // "Kontrola pravopisu": the whole active text checked again; on while
     // the Czech dictionary is installed.
     main->InstallCommand(main->Kontrolapravopisu1, nullptr, [](TObject*) {
@@ -232,7 +268,8 @@ void InstallEditingCommands(TFMainWindow* main)
 
     // The table commands live in the "Tabulka" submenu, which the hooks
     // enable; the commands themselves are always on.
-    main->InstallCommand(main->TableCreate, nullptr, [](TObject*) { createTable(); });
+    auto* tableDlg = formatDialog<TKaTableDlg>(main, "KaTableDlg1");
+    main->InstallCommand(main->TableCreate, nullptr, [tableDlg](TObject*) { runFormatDialog(tableDlg); });
     main->InstallCommand(main->TableSplitCells, nullptr, [](TObject*) { table([](TWPRichText* e) { e->SplitCell(); }); });
     main->InstallCommand(main->TableCombineCells, nullptr, [](TObject*) { table([](TWPRichText* e) { e->CombineCells(); }); });
     main->InstallCommand(main->TableInsertRow, nullptr, [](TObject*) { table([](TWPRichText* e) { e->InsertRow(); }); });

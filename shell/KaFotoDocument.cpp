@@ -1,12 +1,11 @@
-// Picture documents and their window.
+// Picture documents.
 #include "shell/KaFotoDocument.h"
 
 #include <string>
 
-#include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/imaging/ImageView.h"
 #include "platform/vcl/Pictures.h"
 #include "shell/FMainWindow.h"
 
@@ -16,59 +15,54 @@ KA_REGISTER_CLASS(TKaFotoDocument, "TKaFotoDocument", "TKaDocument", TKaFotoDocu
 void LinkFotoDocuments() {}
 
 namespace {
-constexpr Int64 MaxPicture = Int64(256) * 1024 * 1024;
-const char* const BadPicture = "Obrázek nelze načíst, soubor je poškozen nebo jde o nepodporovaný formát.";
 
-// The picture class of a file's contents; none for a format we cannot read.
-TImageGraphic* graphicFor(const std::string& b)
+imaging::TImageFormat formatOfName(const TKaString& name)
 {
-    auto starts = [&b](const char* magic, size_t n) { return b.size() >= n && b.compare(0, n, magic, n) == 0; };
-    if (starts("\xFF\xD8\xFF", 3))
-        return new TJPEGImage;
-    if (starts("\x89PNG", 4))
-        return new TPngImage;
-    if (starts("II*\0", 4) || starts("MM\0*", 4))
-        return new TTiffImage;
-    if (starts("BM", 2))
-        return new TBmpImage;
-    return nullptr;
+    return name.IsEmpty() ? imaging::TImageFormat::Unknown : imaging::FormatForExtension(::GetExtension(name).c_str());
 }
 
-void loadInto(TPicture* picture, const std::string& bytes)
+imaging::TImageFile decode(const std::string& bytes, const TKaString& name)
 {
-    std::unique_ptr<TImageGraphic> g(graphicFor(bytes));
-    if (!g)
-        throw EKaException(BadPicture);
     try {
-        g->LoadFromBytes(bytes);
-    } catch (const std::exception&) {
-        throw EKaException(BadPicture);
+        return imaging::ReadImage(bytes, formatOfName(name));
+    } catch (const imaging::EImageError& e) {
+        throw EKaException(TKaString(e.Message.c_str()));
+    } catch (const std::bad_alloc&) {
+        throw EKaException(imaging::DamagedImageText);
     }
-    if (g->Empty())
-        throw EKaException(BadPicture);
-    picture->SetGraphic(g.release());
 }
 
-std::string readFile(const TKaString& name)
+std::string readAll(TStream* stream)
 {
-    TFileStream f(AnsiString(name.c_str()), fmOpenRead | fmShareDenyNone);
-    const Int64 size = f.Size();
-    if (size <= 0 || size > MaxPicture)
-        throw EKaException(BadPicture);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (f.Read(bytes.data(), static_cast<int>(size)) != static_cast<int>(size))
-        throw EKaException(BadPicture);
+    const Int64 left = stream->Size() - stream->Position();
+    if (left <= 0 || static_cast<std::uint64_t>(left) > imaging::TImageLimits().MaxFileBytes)
+        throw EKaException(imaging::DamagedImageText);
+    std::string bytes(static_cast<size_t>(left), '\0');
+    if (stream->Read(bytes.data(), static_cast<int>(left)) != static_cast<int>(left))
+        throw EKaException(imaging::DamagedImageText);
     return bytes;
 }
+
 }  // namespace
 
-TKaFotoDocument::TKaFotoDocument() : FPicture(std::make_unique<TPicture>()) { Backup = false; }
+imaging::TImageFile ReadPictureFile(const TKaString& fileName)
+{
+    try {
+        return imaging::ReadImageFile(AnsiString(fileName.c_str()));
+    } catch (const imaging::EImageError& e) {
+        throw EKaException(TKaString(e.Message.c_str()));
+    } catch (const std::bad_alloc&) {
+        throw EKaException(imaging::DamagedImageText);
+    }
+}
+
+TKaFotoDocument::TKaFotoDocument() { Backup = false; }
 
 TKaFotoDocument::TKaFotoDocument(const TKaFotoDocument& other)
-    : TKaDocument(other), FPicture(std::make_unique<TPicture>())
+    : TKaDocument(other), FPicture(other.FPicture), FBytes(other.FBytes), FBytesOf(other.FBytesOf),
+      FChanged(other.FChanged)
 {
     Backup = false;
-    FPicture->Assign(other.FPicture.get());
 }
 
 TKaFotoDocument::~TKaFotoDocument() = default;
@@ -83,24 +77,43 @@ TKaBasic* TKaFotoDocument::CopyObj(const TKaBasic* source)
 
 bool TKaFotoDocument::IsConsistent(TKaConsistList&) { return false; }
 
+void TKaFotoDocument::SetPages(const std::vector<imaging::TRaster>& pages)
+{
+    FPicture.Pages = pages;
+    FChanged = true;
+}
+
 void TKaFotoDocument::Write(TStream* stream)
 {
-    if (!FPicture->Graphic() || FPicture->Empty())
+    // An empty picture writes nothing (such a document is read-only, so
+    // that no save replaces a file by it).
+    if (FPicture.Empty())
         return;
-    const std::string bytes = FPicture->Graphic()->SaveToBytes();
-    if (!bytes.empty())
-        stream->Write(bytes.data(), static_cast<int>(bytes.size()));
+    // The format of the file's name; without one, the format read.
+    imaging::TImageFormat format = formatOfName(FileName);
+    if (format == imaging::TImageFormat::Unknown)
+        format = FPicture.Format;
+    std::string bytes;
+    if (!FChanged && !FBytes.empty() && format == FPicture.Format) {
+        bytes = FBytes;
+    } else {
+        try {
+            bytes = imaging::WriteImage(FPicture.Pages, format);
+        } catch (const imaging::EImageError& e) {
+            throw EKaException(TKaString(e.Message.c_str()));
+        }
+    }
+    stream->Write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void TKaFotoDocument::Read(TStream* stream)
 {
-    const Int64 left = stream->Size() - stream->Position();
-    if (left <= 0 || left > MaxPicture)
-        throw EKaException(BadPicture);
-    std::string bytes(static_cast<size_t>(left), '\0');
-    if (stream->Read(bytes.data(), static_cast<int>(left)) != static_cast<int>(left))
-        throw EKaException(BadPicture);
-    loadInto(FPicture.get(), bytes);
+    std::string bytes = readAll(stream);
+    imaging::TImageFile file = decode(bytes, FileName);
+    FPicture = std::move(file);
+    FBytes = std::move(bytes);
+    FBytesOf = FileName;
+    FChanged = false;
 }
 
 TKaString TKaFotoDocument::GetFileName()
@@ -141,77 +154,22 @@ TKaForm* TKaFotoDocument::CreateWindow()
     auto* window = CreateComponent<TFFotoEditorMDI>(owner);
     if (FileName.IsEmpty() || !FileExist(FileName))
         FileName = GetFileName();
-    if (!FileName.IsEmpty() && FileExist(FileName))
-        window->LoadFile(FileName);
+    // The file on disk is what the window shows; the document holds the
+    // same picture (read here unless it was just read from that file), so
+    // that a save never writes anything else over it.
+    if (!FileName.IsEmpty() && FileExist(FileName) && (FPicture.Empty() || FBytesOf != FileName)) {
+        try {
+            TFileStream file(AnsiString(FileName.c_str()), fmOpenRead | fmShareDenyNone);
+            Read(&file);
+        } catch (const EKaException& e) {
+            KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
+        } catch (const std::exception&) {
+            KaMessageBox(imaging::DamagedImageText, "Chyba", KaBox::IconError);
+        }
+    }
+    if (FPicture.Empty())
+        ReadOnly = true;
+    window->ShowPages(FPicture.Pages);
     window->Document = this;
     return window;
-}
-
-// ---------------------------------------------------------------------------
-// TFFotoEditorMDI
-
-TFFotoEditorMDI::TFFotoEditorMDI(TComponent* AOwner) : TKaForm(AOwner)
-{
-    SetCaption("Obrázek, fotografie");
-    SetFormStyle(fsMDIChild);
-    SetWindowState(wsMaximized);
-    Position = poDefault;
-    SetBounds(0, 0, 760, 520);
-
-    ButtonPanel = new TPanel(this);
-    ButtonPanel->SetParent(this);
-    ButtonPanel->SetAlign(alBottom);
-    ButtonPanel->SetHeight(36);
-    BOk = new TKaButton(this);
-    BOk->SetName("BOk");
-    BOk->SetParent(ButtonPanel);
-    BOk->SetBounds(8, 6, 90, 24);
-    BOk->SetCaption("Ok");
-    BOk->OnClick = [this](TObject* s) { OkClick(s); };
-    BCancel = new TKaButton(this);
-    BCancel->SetName("BCancel");
-    BCancel->SetParent(ButtonPanel);
-    BCancel->SetBounds(104, 6, 90, 24);
-    BCancel->SetCaption("Zrušit");
-    BCancel->OnClick = [this](TObject* s) { CancelClick(s); };
-
-    ImageView = new TImageScrollBox(this);
-    ImageView->SetParent(this);
-    ImageView->SetAlign(alClient);
-
-    OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
-    SetVisible(true);
-}
-
-bool TFFotoEditorMDI::LoadFile(const TKaString& fileName)
-{
-    try {
-        loadInto(ImageView->Picture(), readFile(fileName));
-    } catch (const EKaException& e) {
-        KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
-        return false;
-    } catch (const std::exception&) {
-        KaMessageBox(BadPicture, "Chyba", KaBox::IconError);
-        return false;
-    }
-    ImageView->PictureChanged();
-    return true;
-}
-
-void TFFotoEditorMDI::OkClick(TObject*)
-{
-    if (Document && !ImageView->Picture()->Empty() && !Document->FileName.IsEmpty()) {
-        Document->Picture()->Assign(ImageView->Picture());
-        Document->WriteToFile();
-        if (!Document->Saved)
-            return;  // the write failed and was reported: the window stays
-    }
-    CloseForm();
-}
-
-void TFFotoEditorMDI::CancelClick(TObject*)
-{
-    if (Document)
-        Document->Saved = true;  // closing drops the shown changes
-    CloseForm();
 }

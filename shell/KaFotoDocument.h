@@ -2,15 +2,15 @@
 // shows the file on disk; "Ok" writes its picture back to the file.
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "Kalix/core/Kaappstatut.h"
-#include "Kalix/controls/KaForm.h"
+#include "platform/imaging/Imaging.h"
+#include "shell/FFotoEditorMDI.h"
 
-class TPicture;
-class TImageScrollBox;
-class TKaButton;
-class TPanel;
+// Reads a picture file through the image layer (at most 512 MB, its pages
+// and size bounded); raises EKaException with the Czech error.
+imaging::TImageFile ReadPictureFile(const TKaString& fileName);
 
 class TKaFotoDocument : public TKaDocument {
     KA_DECLARE_CLASS()
@@ -25,11 +25,15 @@ public:
     static TKaBasic* CopyObj(const TKaBasic* source);
 
     bool IsConsistent(TKaConsistList& list) override;
-    // The picture in its own file format.
+    // The picture as a picture file: the bytes it was read from while it is
+    // unchanged (so that nothing is lost by recompressing), else its pages
+    // in the format of the file name's extension (JPEG, PNG or TIFF). An
+    // empty picture, or a changed one whose format is not written, raises
+    // the Czech error.
     void Write(TStream* stream) override;
-    // A picture file's bytes (JPEG, PNG, TIFF, BMP by their contents, at
-    // most 256 MB); anything else raises the Czech error and leaves the
-    // picture as it was.
+    // A picture file's bytes (any format the image layer reads, at most
+    // 512 MB); anything else raises the Czech error and leaves the picture
+    // as it was.
     void Read(TStream* stream) override;
 
     // The file name; without one the open-picture dialog asks for it (only
@@ -41,28 +45,17 @@ public:
     TKaString GetWindowCaption() override;
     TKaForm* CreateWindow() override;
 
-    TPicture* Picture() const { return FPicture.get(); }
+    const imaging::TImageFile& Picture() const { return FPicture; }
+    // Replaces the pages (the picture counts as changed).
+    void SetPages(const std::vector<imaging::TRaster>& pages);
+    bool Changed() const { return FChanged; }
 
 private:
-    std::unique_ptr<TPicture> FPicture;
-};
-
-// The picture window: the image at a zoom, "Ok" writes it back to the
-// document's file and closes, "Zrušit" closes.
-class TFFotoEditorMDI : public TKaForm {
-public:
-    explicit TFFotoEditorMDI(TComponent* AOwner);
-    TImageScrollBox* ImageView = nullptr;
-    TPanel* ButtonPanel = nullptr;
-    TKaButton* BOk = nullptr;
-    TKaButton* BCancel = nullptr;
-    TKaFotoDocument* Document = nullptr;
-
-    // Loads a picture file into the view; false (with the Czech error shown)
-    // when it cannot be read.
-    bool LoadFile(const TKaString& fileName);
-    void OkClick(TObject* Sender);
-    void CancelClick(TObject* Sender);
+    imaging::TImageFile FPicture;
+    // The bytes the picture was read from and the file name they belong to.
+    std::string FBytes;
+    TKaString FBytesOf;
+    bool FChanged = false;
 };
 
 void LinkFotoDocuments();

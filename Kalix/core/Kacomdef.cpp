@@ -1,5 +1,7 @@
 #include "Kalix/core/Kacomdef.h"
 
+#include "platform/imaging/Imaging.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -505,4 +507,9 @@ bool FocusEnd(TWinControl* control)
         if (start) break;
     }
     return Descend(start, y, false);
+}
+
+void InitEnvision(bool init)
+{
+    if (init) imaging::RegisterFormats();
 }

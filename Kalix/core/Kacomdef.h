@@ -237,3 +237,8 @@ bool FocusEnd(TWinControl* control);
 // Gives the control the focus and scrolls it into view in every scrolling
 // parent.
 void FocusAndShowControl(TWinControl* control);
+
+// When `init` is true, makes every picture format of the image layer
+// available to its loader (its readers registered and loaded); the program
+// itself does not need to call it, as the loader registers them on first use.
+void InitEnvision(bool init);

@@ -3,7 +3,21 @@
 #include <fstream>
 #include <iterator>
 
+#include <QTimer>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaComboBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/richtext/KaBordersDialog.h"
+#include "Kalix/richtext/KaFormatDialog.h"
+#include "Kalix/richtext/KaPageSetupDialog.h"
+#include "Kalix/richtext/KaParagraphDialog.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "Kalix/richtext/KaStylesDialog.h"
+#include "Kalix/richtext/KaTableDialog.h"
+#include "Kalix/richtext/KaTabsDialog.h"
+#include "Kalix/richtext/Kastylecollection.h"
 #include "platform/richedit/WPDialogs.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Menus.h"
@@ -33,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        TKaCustomDlg::BeforeModal = nullptr;
         RunEditorDialog = saved;
         ResetSpelling();
         ShellFixture::TearDown();
@@ -64,8 +79,50 @@ protected:
         std::ofstream out(Native(path), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bmp), sizeof bmp);
     }
+    // The next format dialogs shown run `drive` once on screen; one the
+    // driver leaves open is cancelled, so a failing test never hangs.
+    void Drive(std::function<void(TKaDlgForm*)> drive)
+    {
+        TKaCustomDlg::BeforeModal = [this, drive](TKaForm* f) {
+            ++formatDialogs;
+            auto* form = dynamic_cast<TKaDlgForm*>(f);
+            QTimer::singleShot(0, [form, drive] {
+                VclTest::ShowAndActivate(form);
+                VclTest::ProcessMessages();
+                drive(form);
+                VclTest::ProcessMessages();
+                if (form->ModalResult() == mrNone)
+                    form->SetModalResult(mrCancel);
+            });
+        };
+    }
+    static void TypeInto(TKaMainEdit* c, const AnsiString& text)
+    {
+        c->SetText(text);
+        c->SetData(nullptr, sopWrite);
+        VclTest::ProcessMessages();
+    }
+    static void ClickOn(TControl* c)
+    {
+        VclTest::Click(c, c->Width() / 2, c->Height() / 2);
+        VclTest::ProcessMessages();
+    }
+    static void Choose(TKaSimpleComboBox* c, int index)
+    {
+        c->SelectItem(index);
+        VclTest::ProcessMessages();
+    }
+    // The table dialog answered with its proposal (OK).
+    void AcceptTable()
+    {
+        Drive([](TKaDlgForm* f) {
+            if (auto* t = dynamic_cast<TFTableDlg*>(f))
+                ClickOn(t->KaButton1);
+        });
+    }
     std::function<bool(int, richedit::TWPRichText*)> saved;
     std::vector<int> dialogs;
+    int formatDialogs = 0;
 };
 
 TEST_F(EditingCommandsTest, CommandsActOnTheActiveRichTextOnly)
@@ -74,9 +131,13 @@ TEST_F(EditingCommandsTest, CommandsActOnTheActiveRichTextOnly)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(EditingTarget(), w->FTextEditorFrame1->KaRichText1);
 
-    // Tables.
+    // Tables: "Vytvořit tabulku" asks for the new table's shape.
+    AcceptTable();
     main->TableCreate->Click();
     ASSERT_TRUE(Ed(w)->InTable());
+    EXPECT_EQ(formatDialogs, 1);
+    // The main window is active again once the dialog is closed.
+    Focus(w);
     const int rows = Ed(w)->GetTableRowCount();
     const int cols = Ed(w)->GetTableColCount();
     main->TableInsertRow->Click();
@@ -113,8 +174,10 @@ TEST_F(EditingCommandsTest, CommandsActOnTheActiveRichTextOnly)
     TFMainWindow::DisableRichTextTools(main, w->FTextEditorFrame1->KaRichText1);
     ASSERT_EQ(EditingTarget(), nullptr);
     dialogs.clear();
+    formatDialogs = 0;
     const std::string now = Ed(w)->RtfText();
-    for (TMenuItem* item : {main->TableCreate, main->TableInsertRow, main->TableDeleteRow, main->TableInsertColumn,
+    for (TMenuItem* item : {main->Paragraph, main->Page, main->Borders, main->Tabelators, main->EditStyle,
+                            main->TableCreate, main->TableInsertRow, main->TableDeleteRow, main->TableInsertColumn,
                             main->TableDeleteColumn, main->TableSplitCells, main->TableCombineCells, main->MUndo,
                             main->MRedo, main->MFind, main->MFindNext, main->MReplace, main->Font, main->Symbol1,
                             main->Numbering, main->InsertPic})
@@ -122,6 +185,7 @@ TEST_F(EditingCommandsTest, CommandsActOnTheActiveRichTextOnly)
             item->OnClick(item);
     EXPECT_EQ(Ed(w)->RtfText(), now);
     EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(formatDialogs, 0);
     Screenshot(main, "editing_commands_table");
 }
 
@@ -218,6 +282,7 @@ TEST_F(EditingCommandsTest, OpenCorrectAddTableSaveReopen)
 
     Ed(w)->SetCPPosition(static_cast<uint32_t>(Ed(w)->PlainText().size()));
     Ed(w)->InputParagraph();
+    AcceptTable();
     main->TableCreate->Click();
     ASSERT_TRUE(Ed(w)->InTable());
     Ed(w)->InsertTextAtCP("Cena");
@@ -269,6 +334,152 @@ TEST_F(EditingCommandsTest, TextStoreEntriesEnableInsertFromTheStore)
     EXPECT_TRUE(ShellServices().TextStoreHasEntries(17));
     EXPECT_FALSE(ShellServices().TextStoreHasEntries(19));
     EXPECT_EQ(ShellServices().RichTextContext(w->FTextEditorFrame1->KaRichText1), 17);
+}
+
+// Every format command of the main window opens its dialog on the active
+// text, and what the user sets there lands in the text after OK.
+TEST_F(EditingCommandsTest, FormatDialogsFromTheMainWindowChangeTheText)
+{
+    TKaStyleCollection styles(nullptr);
+    styles.Add("Nadpis");
+    richedit::TStyleCollection* savedStyles = TKaRichText::GlobalStyleCollection;
+    TKaRichText::GlobalStyleCollection = &styles;
+
+    TFTextEditor* w = NewTextWindow();
+    ASSERT_NE(w, nullptr);
+    TKaRichText* rt = w->FTextEditorFrame1->KaRichText1;
+    Ed(w)->InsertTextAtCP("Ocenění pozemku\rText zprávy\rZávěr");
+    rt->ApplyStyleToPar("Nadpis", 2);
+    auto toPar = [&](size_t par) {
+        Ed(w)->SetCPPosition(static_cast<uint32_t>(Ed(w)->Document().ParStart(par)));
+        Ed(w)->SetSelection(Ed(w)->GetCPPosition(), 0);
+    };
+    const auto& doc = [&]() -> const richedit::TRichDocument& { return Ed(w)->Document(); };
+
+    struct Case {
+        TMenuItem* item;
+        size_t par;
+        const char* screen;
+        std::function<void(TKaDlgForm*)> drive;
+        std::function<void()> check;
+    } cases[] = {
+        {main->Paragraph, 0, "main_paragraph_dialog",
+         [](TKaDlgForm* f) {
+             auto* pp = dynamic_cast<TFParPropDlg*>(f);
+             ASSERT_NE(pp, nullptr);
+             Choose(pp->KaSimpleComboBox1, 1);
+             TypeInto(pp->KaDoubleEdit1, "1");
+             ClickOn(pp->KaButton1);
+         },
+         [&] {
+             EXPECT_EQ(doc().Par(0).fmt.align, richedit::paCenter);
+             EXPECT_EQ(doc().Par(0).fmt.indentLeft, kadlg::CmToTw(1));
+             EXPECT_EQ(doc().Par(1).fmt.align, richedit::paLeft);
+         }},
+        {main->Tabelators, 1, "main_tabs_dialog",
+         [](TKaDlgForm* f) {
+             auto* tp = dynamic_cast<TFTabsDlg*>(f);
+             ASSERT_NE(tp, nullptr);
+             TypeInto(tp->KaDoubleEdit1, "3");
+             ClickOn(tp->KaButton1);  // Přidat
+             ClickOn(tp->KaButton5);  // OK
+         },
+         [&] {
+             ASSERT_EQ(doc().ParTabs(1).size(), 1u);
+             EXPECT_EQ(doc().ParTabs(1)[0].pos, kadlg::CmToTw(3));
+             EXPECT_TRUE(doc().ParTabs(0).empty());
+         }},
+        {main->Borders, 1, "main_borders_dialog",
+         [](TKaDlgForm* f) {
+             auto* bp = dynamic_cast<TFBorderDlg*>(f);
+             ASSERT_NE(bp, nullptr);
+             ClickOn(bp->SpeedButton1);  // box
+             ClickOn(bp->KaButton1);
+         },
+         [&] {
+             EXPECT_TRUE(doc().Par(1).fmt.border.flags & richedit::brdOn);
+             EXPECT_TRUE(doc().Par(1).fmt.border.flags & richedit::brdTop);
+             EXPECT_FALSE(doc().Par(0).fmt.border.flags & richedit::brdOn);
+         }},
+        {main->Page, 0, "main_page_dialog",
+         [](TKaDlgForm* f) {
+             auto* pf = dynamic_cast<TFPagePropDlg*>(f);
+             ASSERT_NE(pf, nullptr);
+             TypeInto(pf->KaDoubleEdit5, "4");
+             ClickOn(pf->KaButton2);
+         },
+         [&] { EXPECT_EQ(rt->Header().marginTop, kadlg::CmToTw(4)); }},
+        {main->EditStyle, 2, "main_styles_dialog",
+         [](TKaDlgForm* f) {
+             if (auto* l = dynamic_cast<TFStylesDlg*>(f)) {
+                 l->Select(l->IndexOf("Nadpis"));
+                 ClickOn(l->KaButton3);  // Upravit
+                 ClickOn(l->KaButton1);
+             } else if (auto* p = dynamic_cast<TFStylePropDlg*>(f)) {
+                 p->Odstavec1->Click();
+                 ClickOn(p->KaButton1);
+             } else if (auto* pp = dynamic_cast<TFParPropDlg*>(f)) {
+                 Choose(pp->KaSimpleComboBox1, 2);
+                 ClickOn(pp->KaButton1);
+             }
+         },
+         [&] {
+             EXPECT_EQ(doc().Par(2).fmt.align, richedit::paRight);
+             EXPECT_NE(doc().Par(1).fmt.align, richedit::paRight);
+         }},
+        {main->TableCreate, 2, "main_table_dialog",
+         [](TKaDlgForm* f) {
+             auto* tf = dynamic_cast<TFTableDlg*>(f);
+             ASSERT_NE(tf, nullptr);
+             EXPECT_EQ(f->Caption(), "Nová tabulka");
+             TypeInto(tf->KaIntEdit1, "4");
+             TypeInto(tf->KaIntEdit2, "3");
+             ClickOn(tf->KaButton1);
+         },
+         [&] {
+             ASSERT_TRUE(Ed(w)->InTable());
+             EXPECT_EQ(Ed(w)->GetTableColCount(), 4);
+             EXPECT_EQ(Ed(w)->GetTableRowCount(), 3);
+         }},
+    };
+    for (Case& c : cases) {
+        Focus(w);
+        toPar(c.par);
+        ASSERT_TRUE(c.item->Enabled) << c.screen;
+        formatDialogs = 0;
+        bool screened = false;
+        Drive([&](TKaDlgForm* f) {
+            if (!screened) {
+                Screenshot(f, c.screen);
+                screened = true;
+            }
+            c.drive(f);
+        });
+        const std::string before = Ed(w)->RtfText();
+        c.item->Click();
+        VclTest::ProcessMessages();
+        EXPECT_GE(formatDialogs, 1) << c.screen;
+        EXPECT_NE(Ed(w)->RtfText(), before) << c.screen;
+        c.check();
+    }
+    // "Vytvořit tabulku" inside a table shows the table's properties.
+    Focus(w);
+    std::string caption;
+    Drive([&](TKaDlgForm* f) { caption = f->Caption().c_str(); });
+    main->TableCreate->Click();
+    EXPECT_EQ(caption, "Vlastnosti tabulky");
+    // Cancelled dialogs change nothing.
+    const std::string before = Ed(w)->RtfText();
+    Drive([](TKaDlgForm*) {});
+    formatDialogs = 0;
+    for (TMenuItem* item : {main->Paragraph, main->Page, main->Borders, main->Tabelators, main->EditStyle}) {
+        Focus(w);
+        item->Click();
+    }
+    EXPECT_EQ(formatDialogs, 5);
+    EXPECT_EQ(Ed(w)->RtfText(), before);
+    Screenshot(main, "main_format_commands");
+    TKaRichText::GlobalStyleCollection = savedStyles;
 }
 
 }  // namespace

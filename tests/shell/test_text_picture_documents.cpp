@@ -1,15 +1,23 @@
 // Picture documents from the main window: new, open by the dialog's row and
-// through the application status, "Ok" writes the picture back.
+// through the application status, the picture window's zoom and pages, "Ok"
+// writes the picture back, "Zrušit" writes nothing.
 #include <fstream>
+#include <iterator>
 
 #include "Kalix/controls/KaButton.h"
+#include "platform/imaging/ImageView.h"
+#include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
+#include "platform/vcl/StdCtrls.h"
 #include "shell/KaFotoDocument.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace shelltest;
+using imaging::TRaster;
 
 namespace {
+
+TRaster Filled(int w, int h, std::uint32_t colour) { return TRaster(w, h, colour); }
 
 class PictureDocumentTest : public ShellFixture {
 protected:
@@ -19,21 +27,34 @@ protected:
         ShellFixture::TearDown();
     }
     TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
-    template <typename G>
-    TKaString WritePicture(const char* name, int w, int h)
+    TKaString WritePicture(const char* name, std::vector<TRaster> pages)
     {
-        G g;
-        g.SetSize(w, h);
-        g.Canvas()->Brush()->SetColor(clRed);
-        g.Canvas()->FillRect(TRect(0, 0, w, h));
-        g.FreeCanvas();
         const TKaString path = folder->File(name);
-        g.SaveToFile(AnsiString(path.c_str()));
+        imaging::WriteImageFile(AnsiString(path.c_str()), pages);
         return path;
+    }
+    TKaString WriteBytes(const char* name, const std::string& bytes)
+    {
+        const TKaString path = folder->File(name);
+        std::ofstream out(Native(path), std::ios::binary);
+        out << bytes;
+        return path;
+    }
+    std::string ReadBytes(const TKaString& path)
+    {
+        std::ifstream in(Native(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     TFFotoEditorMDI* ActiveWindow() const
     {
         return Active() ? dynamic_cast<TFFotoEditorMDI*>(Active()->Window) : nullptr;
+    }
+    TFFotoEditorMDI* Open(const TKaString& file)
+    {
+        AnswerFileDialog(file, 3);
+        main->BOpen->Click();
+        VclTest::ProcessMessages();
+        return ActiveWindow();
     }
 };
 
@@ -42,6 +63,7 @@ TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
     ASSERT_TRUE(main->FotoEditor1->Enabled);
     SetPictureDialogHandler([](TPictureFileDialog* d) {
         EXPECT_EQ(std::string(d->Title.c_str()), "Vložit obrázek");
+        EXPECT_EQ(std::string(d->DefaultExt.c_str()), "BMP");
         return false;
     });
     main->FotoEditor1->Click();
@@ -49,66 +71,162 @@ TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
     TFFotoEditorMDI* w = ActiveWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(Active()->FileName.IsEmpty());
-    EXPECT_TRUE(w->ImageView->Picture()->Empty());
+    EXPECT_TRUE(w->ImageView->Empty());
+    EXPECT_FALSE(w->FitButton->Enabled());
     EXPECT_EQ(std::string(Active()->GetWindowCaption().c_str()), "Obrázek, fotografie");
+    // Nothing to write: the auto-save leaves it alone.
+    EXPECT_TRUE(Active()->ReadOnly);
 }
 
-TEST_F(PictureDocumentTest, FormatsOpenByTheDialogRowAndOkWritesBack)
+TEST_F(PictureDocumentTest, NewPictureChosenInTheDialogIsHeldByTheDocumentToo)
+{
+    const TKaString file = WritePicture("zahrada.png", {Filled(30, 20, 0xFF00FF00u)});
+    const std::string before = ReadBytes(file);
+    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+        d->FileName = AnsiString(file.c_str());
+        return true;
+    });
+    main->FotoEditor1->Click();
+    auto* doc = dynamic_cast<TKaFotoDocument*>(Active());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->FileName, file);
+    EXPECT_EQ(ActiveWindow()->ImageView->Current().Width, 30);
+    // What a save writes is the picture on disk, not an empty body.
+    ASSERT_EQ(doc->Picture().Pages.size(), 1u);
+    TMemoryStream body;
+    doc->Write(&body);
+    EXPECT_EQ(std::string(static_cast<const char*>(body.Memory()), static_cast<size_t>(body.Size())), before);
+    EXPECT_FALSE(doc->ReadOnly);
+}
+
+TEST_F(PictureDocumentTest, TiffJpegAndPngOpenAndOkWritesThePictureBack)
 {
     struct Case {
-        TKaString file;
-        int w, h;
-    } cases[] = {{WritePicture<TPngImage>("foto.png", 40, 30), 40, 30},
-                 {WritePicture<TJPEGImage>("foto.jpg", 64, 48), 64, 48},
-                 {WritePicture<TTiffImage>("foto.tif", 20, 10), 20, 10},
-                 {WritePicture<TBmpImage>("foto.bmp", 8, 6), 8, 6}};
-    for (const Case& c : cases) {
-        AnswerFileDialog(c.file, 3);
-        main->BOpen->Click();
-        TFFotoEditorMDI* w = ActiveWindow();
-        ASSERT_NE(w, nullptr) << Utf8(c.file);
+        const char* name;
+        std::vector<TRaster> pages;
+        imaging::TImageFormat format;
+    } cases[] = {{"foto.tif", {Filled(40, 30, 0xFFFF0000u), Filled(20, 10, 0xFF0000FFu), Filled(8, 8, 0xFF00FF00u)},
+                  imaging::TImageFormat::Tiff},
+                 {"foto.jpg", {Filled(64, 48, 0xFF808080u)}, imaging::TImageFormat::Jpeg},
+                 {"foto.png", {Filled(12, 9, 0x80FF00FFu)}, imaging::TImageFormat::Png}};
+    for (Case& c : cases) {
+        const TKaString file = WritePicture(c.name, c.pages);
+        TFFotoEditorMDI* w = Open(file);
+        ASSERT_NE(w, nullptr) << c.name;
         EXPECT_STREQ(Active()->GetName(), "TKaFotoDocument");
-        EXPECT_EQ(w->ImageView->Picture()->Width(), c.w) << Utf8(c.file);
-        EXPECT_EQ(w->ImageView->Picture()->Height(), c.h) << Utf8(c.file);
-    }
-    Screenshot(main, "picture_document_window");
+        EXPECT_EQ(w->ImageView->PageCount(), static_cast<int>(c.pages.size())) << c.name;
+        EXPECT_EQ(w->ImageView->Current().Width, c.pages[0].Width) << c.name;
+        EXPECT_EQ(w->ImageView->Current().Height, c.pages[0].Height) << c.name;
+        if (c.pages.size() > 1) {
+            EXPECT_EQ(std::string(w->PageLabel->Caption().c_str()), "Strana 1 z 3");
+            w->NextPageButton->Click();
+            EXPECT_EQ(w->ImageView->Current().Width, 20);
+            EXPECT_EQ(std::string(w->PageLabel->Caption().c_str()), "Strana 2 z 3");
+            Screenshot(main, "picture_window_tiff_page2");
+        }
+        // "Ok" without a change gives the file back as it was.
+        const std::string before = ReadBytes(file);
+        w->SaveButton->Click();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(ReadBytes(file), before) << c.name;
+        EXPECT_EQ(DocumentCount(), 0) << c.name;
 
-    // An edit in the view (here: the picture made smaller), then "Ok".
-    TFFotoEditorMDI* w = ActiveWindow();
+        // A change in the view, then "Ok": the file in its own format.
+        w = Open(file);
+        ASSERT_NE(w, nullptr);
+        w->ImageView->Pages()[0] = Filled(6, 4, 0xFF102030u);
+        w->ImageView->PagesChanged();
+        w->SaveButton->Click();
+        VclTest::ProcessMessages();
+        imaging::TImageFile back = imaging::ReadImageFile(AnsiString(file.c_str()));
+        EXPECT_EQ(back.Format, c.format) << c.name;
+        EXPECT_EQ(back.Pages.size(), c.pages.size()) << c.name;
+        EXPECT_EQ(back.Pages[0].Width, 6) << c.name;
+        EXPECT_EQ(back.Pages[0].Height, 4) << c.name;
+    }
+}
+
+TEST_F(PictureDocumentTest, ZoomButtonsAndFitting)
+{
+    TFFotoEditorMDI* w = Open(WritePicture("velky.jpg", {Filled(3000, 2000, 0xFF336699u)}));
     ASSERT_NE(w, nullptr);
-    const TKaString file = Active()->FileName;
-    ResampleLanczos3(*w->ImageView->Picture()->Graphic(), 4, 3);
-    w->BOk->Click();
+    EXPECT_TRUE(w->ImageView->Fitting());
+    const int fitted = w->ImageView->Zoom();
+    EXPECT_LT(fitted, 100);
+    EXPECT_EQ(std::string(w->ZoomLabel->Caption().c_str()), std::to_string(fitted) + " %");
+    w->ZoomInButton->Click();
+    EXPECT_GT(w->ImageView->Zoom(), fitted);
+    EXPECT_FALSE(w->ImageView->Fitting());
+    // Zooming in stops where the shown picture would grow too large.
+    for (int i = 0; i < 30; ++i) w->ZoomInButton->Click();
+    EXPECT_EQ(w->ImageView->Zoom(), w->ImageView->ZoomLimit());
+    EXPECT_LT(w->ImageView->ZoomLimit(), imaging::TImageView::MaxZoom);
+    EXPECT_LE(static_cast<long long>(w->ImageView->Shown()->Width()) * w->ImageView->Shown()->Height(),
+              imaging::TImageView::MaxShownPixels);
+    for (int i = 0; i < 30; ++i) w->ZoomOutButton->Click();
+    EXPECT_EQ(w->ImageView->Zoom(), imaging::TImageView::MinZoom);
+    w->FitButton->Click();
+    EXPECT_EQ(w->ImageView->Zoom(), fitted);
+    EXPECT_FALSE(w->PrevPageButton->Visible());
+    Screenshot(main, "picture_window_fitted");
+}
+
+TEST_F(PictureDocumentTest, ReadOnlyFormatsShowButOkCannotWriteThem)
+{
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0x2C, 0,
+                                 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0, 0x3B};
+    TBmpImage bmp;
+    bmp.SetSize(8, 6);
+    const TKaString bmpFile = folder->File("plan.bmp");
+    bmp.SaveToFile(AnsiString(bmpFile.c_str()));
+    const TKaString files[] = {bmpFile, WriteBytes("znak.gif", std::string(reinterpret_cast<const char*>(gif), sizeof gif)),
+                               WriteBytes("mapa.pgm", "P2\n3 2\n255\n0 128 255\n255 128 0\n")};
+    for (const TKaString& f : files) {
+        TFFotoEditorMDI* w = Open(f);
+        ASSERT_NE(w, nullptr) << Utf8(f);
+        EXPECT_FALSE(w->ImageView->Empty()) << Utf8(f);
+    }
+    // A changed BMP cannot be written: the Czech error, the file and the
+    // window stay.
+    TFFotoEditorMDI* w = Open(bmpFile);
+    ASSERT_NE(w, nullptr);
+    const std::string before = ReadBytes(bmpFile);
+    w->ImageView->Pages()[0] = Filled(2, 2, 0xFF000000u);
+    boxes.boxes.clear();
+    w->SaveButton->Click();
     VclTest::ProcessMessages();
-    TPicture back;
-    back.LoadFromFile(AnsiString(file.c_str()));
-    EXPECT_EQ(back.Width(), 4);
-    EXPECT_EQ(back.Height(), 3);
+    EXPECT_TRUE(boxes.Has("ve formátu BMP"));
+    EXPECT_EQ(ReadBytes(bmpFile), before);
+    EXPECT_EQ(ActiveWindow(), w);
+    // "Zrušit" closes without writing.
+    w->CancelButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(ReadBytes(bmpFile), before);
 }
 
 TEST_F(PictureDocumentTest, DamagedOrUnreadableFilesGiveTheCzechError)
 {
-    const TKaString bad = folder->File("vadny.jpg");
-    {
-        std::ofstream out(Native(bad), std::ios::binary);
-        out << "\xFF\xD8\xFF\xE0 not really";
-    }
-    const TKaString pcx = folder->File("obr.pcx");
-    {
-        std::ofstream out(Native(pcx), std::ios::binary);
-        out << "\x0A\x05\x01\x08 pcx";
-    }
-    for (const TKaString& f : {bad, pcx}) {
+    const TKaString bad = WriteBytes("vadny.jpg", "\xFF\xD8\xFF\xE0 not really");
+    const TKaString pcx = WriteBytes("obr.pcx", std::string("\x0A\x05\x01\x08 pcx", 8));
+    const TKaString tga = WriteBytes("obr.tga", std::string("\0\0\x02\0\0\0\0\0", 8));
+    std::string cut = imaging::WriteImage({Filled(50, 50, 0xFF00FF00u)}, imaging::TImageFormat::Png);
+    const TKaString truncated = WriteBytes("pulka.png", cut.substr(0, cut.size() / 2));
+    const struct {
+        TKaString file;
+        const char* text;
+    } cases[] = {{bad, "poškozen"}, {pcx, "formát PCX"}, {tga, "formát TGA"}, {truncated, "poškozen"}};
+    for (const auto& c : cases) {
         boxes.boxes.clear();
-        AnswerFileDialog(f, 3);
+        AnswerFileDialog(c.file, 3);
         EXPECT_NO_THROW(main->BOpen->Click());
-        EXPECT_TRUE(boxes.Has("Obrázek nelze načíst")) << Utf8(f);
+        EXPECT_TRUE(boxes.Has("Obrázek nelze načíst")) << Utf8(c.file);
+        EXPECT_TRUE(boxes.Has(c.text)) << Utf8(c.file);
     }
 }
 
 TEST_F(PictureDocumentTest, ApplicationStatusOpensPicturesAsPictureDocuments)
 {
-    const TKaString file = WritePicture<TJPEGImage>("dum.JPG", 16, 16);
+    const TKaString file = WritePicture("dum.JPG", {Filled(16, 16, 0xFFFFFFFFu)});
     KalixBasedApplication->OpenDocument(file);
     ASSERT_EQ(DocumentCount(), 1);
     EXPECT_STREQ(Active()->GetName(), "TKaFotoDocument");
@@ -116,23 +234,22 @@ TEST_F(PictureDocumentTest, ApplicationStatusOpensPicturesAsPictureDocuments)
     std::unique_ptr<TKaBasic> copy(Active()->Duplicate());
     auto* c = dynamic_cast<TKaFotoDocument*>(copy.get());
     ASSERT_NE(c, nullptr);
-    EXPECT_NE(c->Picture(), static_cast<TKaFotoDocument*>(Active())->Picture());
+    auto* original = static_cast<TKaFotoDocument*>(Active());
+    EXPECT_EQ(c->Picture().Pages, original->Picture().Pages);
+    c->SetPages({Filled(1, 1, 0xFF000000u)});
+    EXPECT_EQ(original->Picture().Pages.at(0).Width, 16);
     EXPECT_EQ(c->FileName, file);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePicture)
 {
     TKaFotoDocument doc;
-    const TKaString good = WritePicture<TPngImage>("ok.png", 5, 4);
+    const TKaString good = WritePicture("ok.png", {Filled(5, 4, 0xFF0000FFu)});
     {
         TFileStream f(AnsiString(good.c_str()), fmOpenRead | fmShareDenyNone);
         doc.Read(&f);
     }
-    ASSERT_EQ(doc.Picture()->Width(), 5);
+    ASSERT_EQ(doc.Picture().Pages.at(0).Width, 5);
     const std::string cases[] = {std::string(), std::string("\x89PNG\r\n\x1a\n", 8), std::string("BM\x01\x02", 4),
                                  std::string("II*\0\x08\0\0\0", 8), std::string(1000, '\xFF'), "GIF89a"};
     for (const std::string& bytes : cases) {
@@ -141,7 +258,7 @@ TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePic
             s.Write(bytes.data(), static_cast<int>(bytes.size()));
         s.Seek(0, soFromBeginning);
         EXPECT_THROW(doc.Read(&s), EKaException) << bytes.size();
-        EXPECT_EQ(doc.Picture()->Width(), 5);
+        EXPECT_EQ(doc.Picture().Pages.at(0).Width, 5);
     }
     // The stream form is the picture file itself.
     TMemoryStream out;
@@ -149,7 +266,19 @@ TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePic
     out.Seek(0, soFromBeginning);
     TKaFotoDocument again;
     again.Read(&out);
-    EXPECT_EQ(again.Picture()->Height(), 4);
+    EXPECT_EQ(again.Picture().Pages.at(0).Height, 4);
+    EXPECT_EQ(again.Picture().Format, imaging::TImageFormat::Png);
+    // Saved under another name, a picture takes that name's format.
+    again.FileName = folder->File("jinak.tif");
+    TMemoryStream tiff;
+    again.Write(&tiff);
+    EXPECT_EQ(imaging::DetectFormat(std::string_view(static_cast<const char*>(tiff.Memory()), 4)),
+              imaging::TImageFormat::Tiff);
+    // An empty picture writes nothing.
+    TKaFotoDocument empty;
+    TMemoryStream none;
+    empty.Write(&none);
+    EXPECT_EQ(none.Size(), 0);
 }
 
 TEST_F(PictureDocumentTest, ApplicationStatusOpensRtfAsTextDocuments)

@@ -1,0 +1,157 @@
+// The picture window of picture documents.
+#include "shell/FFotoEditorMDI.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/imaging/ImageView.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "shell/KaFotoDocument.h"
+
+namespace {
+const int zoomSteps[] = {5, 10, 15, 20, 25, 33, 50, 67, 75, 100, 150, 200, 300, 400, 600, 800, 1200, 1600};
+
+TKaButton* button(TFFotoEditorMDI* owner, TWinControl* parent, const char* name, const char* caption, int left,
+                  int width, TNotifyEvent click)
+{
+    auto* b = new TKaButton(owner);
+    b->SetName(name);
+    b->SetParent(parent);
+    b->SetBounds(left, 5, width, 24);
+    b->SetCaption(caption);
+    b->OnClick = std::move(click);
+    return b;
+}
+}  // namespace
+
+TFFotoEditorMDI::TFFotoEditorMDI(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetCaption("Editor fotografií");
+    SetFormStyle(fsMDIChild);
+    Position = poDefault;
+    SetBounds(0, 0, 766, 700);
+    // Shown maximised among the documents, so that its buttons are always in view.
+    SetWindowState(wsMaximized);
+
+    ToolPanel = new TPanel(this);
+    ToolPanel->SetParent(this);
+    ToolPanel->SetAlign(alTop);
+    ToolPanel->SetHeight(34);
+    ToolPanel->SetBevelOuter(bvNone);
+    FitButton = button(this, ToolPanel, "FitButton", "Přizpůsobit", 8, 90, [this](TObject*) {
+        ImageView->FitToWindow();
+        UpdateLabels();
+    });
+    ZoomOutButton = button(this, ToolPanel, "ZoomOutButton", "–", 104, 28, [this](TObject*) { ZoomOut(); });
+    ZoomInButton = button(this, ToolPanel, "ZoomInButton", "+", 136, 28, [this](TObject*) { ZoomIn(); });
+    ZoomLabel = new TLabel(this);
+    ZoomLabel->SetParent(ToolPanel);
+    ZoomLabel->SetBounds(172, 10, 60, 16);
+    PrevPageButton = button(this, ToolPanel, "PrevPageButton", "<", 250, 28, [this](TObject*) {
+        ImageView->SetPageIndex(ImageView->PageIndex() - 1);
+        UpdateLabels();
+    });
+    NextPageButton = button(this, ToolPanel, "NextPageButton", ">", 282, 28, [this](TObject*) {
+        ImageView->SetPageIndex(ImageView->PageIndex() + 1);
+        UpdateLabels();
+    });
+    PageLabel = new TLabel(this);
+    PageLabel->SetParent(ToolPanel);
+    PageLabel->SetBounds(318, 10, 120, 16);
+
+    ButtonPanel = new TPanel(this);
+    ButtonPanel->SetParent(this);
+    ButtonPanel->SetAlign(alBottom);
+    ButtonPanel->SetHeight(36);
+    ButtonPanel->SetBevelOuter(bvNone);
+    SaveButton = button(this, ButtonPanel, "SaveButton", "Ok", 8, 90, [this](TObject* s) { FotoEditorSaveButtonClick(s); });
+    CancelButton =
+        button(this, ButtonPanel, "CancelButton", "Zrušit", 104, 90, [this](TObject* s) { FotoEditorCancelButtonClick(s); });
+
+    ImageView = new imaging::TImageView(this);
+    ImageView->SetParent(this);
+    ImageView->SetAlign(alClient);
+    ImageView->OnZoomChange = [this](TObject*) { UpdateLabels(); };
+
+    OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+    UpdateLabels();
+    SetVisible(true);
+}
+
+void TFFotoEditorMDI::UpdateLabels()
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %%", ImageView->Zoom());
+    ZoomLabel->SetCaption(ImageView->Empty() ? "" : text);
+    const bool pages = ImageView->PageCount() > 1;
+    std::snprintf(text, sizeof text, "Strana %d z %d", ImageView->PageIndex() + 1, ImageView->PageCount());
+    PageLabel->SetCaption(pages ? text : "");
+    PrevPageButton->SetVisible(pages);
+    NextPageButton->SetVisible(pages);
+    PrevPageButton->SetEnabled(pages && ImageView->PageIndex() > 0);
+    NextPageButton->SetEnabled(pages && ImageView->PageIndex() + 1 < ImageView->PageCount());
+    for (TKaButton* b : {FitButton, ZoomOutButton, ZoomInButton})
+        b->SetEnabled(!ImageView->Empty());
+}
+
+void TFFotoEditorMDI::ZoomIn()
+{
+    const int z = ImageView->Zoom();
+    const int* next = std::upper_bound(std::begin(zoomSteps), std::end(zoomSteps), z);
+    ImageView->SetZoom(next == std::end(zoomSteps) ? imaging::TImageView::MaxZoom : *next);
+    UpdateLabels();
+}
+
+void TFFotoEditorMDI::ZoomOut()
+{
+    const int z = ImageView->Zoom();
+    const int* below = std::lower_bound(std::begin(zoomSteps), std::end(zoomSteps), z);
+    ImageView->SetZoom(below == std::begin(zoomSteps) ? imaging::TImageView::MinZoom : *(below - 1));
+    UpdateLabels();
+}
+
+bool TFFotoEditorMDI::LoadFile(const TKaString& fileName)
+{
+    try {
+        ShowPages(ReadPictureFile(fileName).Pages);
+    } catch (const EKaException& e) {
+        KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
+        ShowPages({});
+        return false;
+    }
+    return true;
+}
+
+void TFFotoEditorMDI::ShowPages(std::vector<imaging::TRaster> pages)
+{
+    ImageView->SetPages(std::move(pages), true);
+    UpdateLabels();
+}
+
+void TFFotoEditorMDI::FotoEditorSaveButtonClick(TObject*)
+{
+    if (Document) {
+        const TKaString file = Document->GetFileName();
+        // An empty view never overwrites a picture file.
+        if (!file.IsEmpty() && FileExist(file) && !ImageView->Empty()) {
+            // An unchanged picture goes back as the very bytes it came from.
+            if (ImageView->Pages() != Document->Picture().Pages)
+                Document->SetPages(ImageView->Pages());
+            Document->WriteToFile();
+            if (!Document->Saved)
+                return;  // the write failed and was reported: the window stays
+        }
+    }
+    CloseForm();
+}
+
+void TFFotoEditorMDI::FotoEditorCancelButtonClick(TObject*)
+{
+    if (Document)
+        Document->Saved = true;  // closing drops the shown changes
+    CloseForm();
+}
