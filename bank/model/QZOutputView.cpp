@@ -555,11 +555,18 @@ void comparison(Context& c)
             e->SetDouble("Cena", row->GetDouble("Cena"));
         }
     }
+    if (recap)
+        recap->SetString("Typ nákladů txt", TextOf(kCostKinds, recap->GetByte("Typ nákladů")));
+}
+
+// The price indicators read the land total that the land step completes, so
+// they follow it: a second run then finds what the first one left.
+void priceIndicators(Context& c)
+{
+    TKaDataObject* recap = Sub(c.est, "Rekapitulace");
     const int mode = PriceIndicatorMode(c.type);
     if (recap && mode >= 0)
         ComputePriceIndicators(c.review, recap, mode);
-    if (recap)
-        recap->SetString("Typ nákladů txt", TextOf(kCostKinds, recap->GetByte("Typ nákladů")));
 }
 
 void otherStructuresAndYield(Context& c)
@@ -1263,6 +1270,7 @@ void fill(TKaReview* review, TKaDataObject* view)
     buildingTexts(c);
     UnitAreas(c);
     LandTotals(c);
+    priceIndicators(c);
     otherStructuresAndYield(c);
     floodInsurance(c);
     clientLines(c);
