@@ -1236,16 +1236,18 @@ void buildingTexts(Context& c)
     BuildConstructionPrintPairs(ListOf(c.view, "Konstrukce tisk"), ListOf(c.current, "Vybaveni"));
 }
 
-// The stored form of the review, to tell whether a run changed it.
-std::string storedForm(TKaReview* review)
+// The stored form of the review, to tell whether a run changed it; false
+// when the review cannot be written.
+bool storedForm(TKaReview* review, TMemoryStream& stream)
 {
-    TMemoryStream stream;
+    stream.SetSize(0);
+    stream.Seek(0, soFromBeginning);
     try {
         review->Write(&stream);
+        return true;
     } catch (...) {
-        return std::string();
+        return false;
     }
-    return std::string(stream.Bytes().begin(), stream.Bytes().end());
 }
 
 void fill(TKaReview* review, TKaDataObject* view)
@@ -1303,11 +1305,17 @@ double BuildQZOutputView(TKaReview* review, TKaDataObject** view)
         *view = new TKaDataClassObject(&DC_QZ_ODHAD_V);
     if (!review || !review->GetReviewData() || review->GetReviewData()->GetDataClass() != &DC_QZ_ODHAD)
         return 0.0;
-    const std::string before = storedForm(review);
+    // The two stored forms reuse their memory from run to run: a large
+    // estimate's form is written twice per run.
+    static TMemoryStream* before = new TMemoryStream();
+    static TMemoryStream* after = new TMemoryStream();
+    const bool written = storedForm(review, *before);
     fill(review, *view);
     // Only a real change of what is saved asks for saving again.
-    if (storedForm(review) != before)
+    if (!written || !storedForm(review, *after) || before->Bytes() != after->Bytes())
         review->Saved = false;
+    before->SetSize(0);
+    after->SetSize(0);
     return 0.0;
 }
 

@@ -2,6 +2,7 @@
 // output view.
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "Kalix/core/Kaexpression.h"
 #include "bank/model/CodeBooks.h"
@@ -16,6 +17,16 @@
 #include "model/Posudek.h"
 
 namespace qzview {
+
+int LinkedBuilding(Context& c, std::uint32_t parcelIndex)
+{
+    const auto found = c.parcelBuilding.find(parcelIndex);
+    if (found != c.parcelBuilding.end())
+        return found->second;
+    const int building = BuildingOfParcel(c.review, parcelIndex);
+    c.parcelBuilding.emplace(parcelIndex, building);
+    return building;
+}
 
 namespace {
 
@@ -324,7 +335,7 @@ void LandTotals(Context& c)
         for (TKaDataObject* parcel : Rows(deed, "Pozemky")) {
             const TKaString number = parcel->GetByte("IsPomocnaIdent") == 0 ? Str(parcel, "PomocnaIdent")
                                                                             : parcelNumber(parcel, false);
-            const int linked = BuildingOfParcel(c.review, parcel->GetDword("Index"));
+            const int linked = LinkedBuilding(c, parcel->GetDword("Index"));
             if (related != kDwordNone && linked >= 0 && static_cast<std::uint32_t>(linked) == related)
                 JoinComma(buildingParcels, number);
             if (parcel->GetBool("IsUsed"))
@@ -633,6 +644,10 @@ void BuildingLists(Context& c)
     if (c.IsUnit() && !c.IsSetOfUnits() && c.current)
         valuedUnit = FindTitleDeedUnit(c.review, c.current->GetDword("IdStavbaLV"), message, unitDeedNumber);
 
+    std::set<std::uint32_t> buildingsWithUnits;
+    for (TKaDataObject* d : c.deeds)
+        for (TKaDataObject* u : Rows(d, "Jednotky"))
+            buildingsWithUnits.insert(u->GetDword("StavbaIdx"));
     TKaList* buildings = Emptied(est, "Budovy");
     TKaList* xmlParcels = ListOf(est, "Pozemky");
     const auto unitRows = Rows(est, "Tabulka jednotek.Jednotky");
@@ -650,10 +665,7 @@ void BuildingLists(Context& c)
             if (!c.IsUnit()) {
                 take = index == c.valued;
             } else if (c.IsSetOfUnits()) {
-                take = false;
-                for (TKaDataObject* d : c.deeds)
-                    for (TKaDataObject* u : Rows(d, "Jednotky"))
-                        take = take || u->GetDword("StavbaIdx") == index;
+                take = buildingsWithUnits.count(index) > 0;
             } else {
                 take = !valuedUnit || valuedUnit->GetDword("StavbaIdx") == index;
             }
@@ -847,7 +859,7 @@ void BuildingLists(Context& c)
             Emptied(record, "Pozemky");
             TKaList* parcelRefs = ListOf(record, "Pozemky");
             for (TKaDataObject* p : Rows(xmlParcels)) {
-                const int linked = BuildingOfParcel(c.review, p->GetDword("Index"));
+                const int linked = LinkedBuilding(c, p->GetDword("Index"));
                 if (linked >= 0 && static_cast<std::uint32_t>(linked) == index && parcelRefs)
                     AppendNew(parcelRefs, &DC_QZ_KREF)->SetDword("Id", p->GetDword("Idx"));
             }
@@ -928,7 +940,7 @@ void BuildingLists(Context& c)
         }
         TKaList* refs = Emptied(copy, "Pozemky");
         for (TKaDataObject* p : Rows(xmlParcels)) {
-            const int linked = BuildingOfParcel(c.review, p->GetDword("Index"));
+            const int linked = LinkedBuilding(c, p->GetDword("Index"));
             if (linked >= 0 && static_cast<std::uint32_t>(linked) == searched && refs)
                 AppendNew(refs, &DC_QZ_KREF)->SetDword("Id", p->GetDword("Idx"));
         }

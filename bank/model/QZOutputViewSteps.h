@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,16 @@ struct Context {
     // Title deeds found by the owner steps (indices into deeds, -1 none).
     int unitDeed = -1, buildingDeed = -1, landDeed = -1;
     bool landStepRan = false;
+    // The building each parcel is linked to (-1 none), looked up once a run.
+    std::map<std::uint32_t, int> parcelBuilding;
 
     bool IsUnit() const { return group == 10 || group == 11; }
     bool IsSetOfUnits() const { return type == 102 || type == 117; }
     bool IsLand() const { return group == 13 || group == 14; }
 };
+
+// The building the parcel is linked to on the visited deeds; -1 none.
+int LinkedBuilding(Context& c, std::uint32_t parcelIndex);
 
 // Data access that never throws and never writes through a missing path.
 TKaDataObject* Sub(TKaDataObject* o, const char* path);
