@@ -139,21 +139,11 @@ std::unique_ptr<TKaDataClassObject> BuildProtocolExportData(TKaReview* review, T
     e->SetDword("Version.Revision", v.Revision);
     e->SetDword("Version.Build", v.Build);
 
-    // The e-mail list takes the pieces between ";" as they stand.
+    // The e-mail list: the addresses between "," and ";", trimmed, as the
+    // estimate splits them.
     TKaList* mails = Emptied(e.get(), "Emaily");
-    {
-        const TKaString text = Str(e.get(), "Email");
-        std::string piece;
-        for (std::uint32_t i = 0; i <= text.Length(); ++i) {
-            if (i == text.Length() || text[i] == ';') {
-                if (!piece.empty())
-                    AppendNew(mails, &DC_QZ_EMAIL)->SetString("Email", TKaString(piece.c_str()));
-                piece.clear();
-            } else {
-                piece += text[i];
-            }
-        }
-    }
+    for (const TKaString& address : SplitEmailAddresses(Str(e.get(), "Email")))
+        AppendNew(mails, &DC_QZ_EMAIL)->SetString("Email", address);
 
     const unsigned char kind = est->GetByte("Typ odhadu");
     const bool workflow = !Str(protocolItem, "ID Workflow").IsEmpty();

@@ -71,7 +71,7 @@ const Values kProtocolInput = {
     {"Číslo protokolu", "123/45/2024-P1"},
     {"Klientské číslo", "778899/2"},
     {"ID Workflow", "WF-0042"},
-    {"Email", "technik@example.cz"},
+    {"Email", "technik@example.cz;; vedouci@example.cz ,"},
     {"Datum vyhotovení", "05.02.2024"},
     {"Datum prohlídky", "03.02.2024"},
     {"Stavba na vlastním pozemku", "1"},
@@ -264,10 +264,15 @@ TEST_F(OutputPipeline, EstimatesOfBothKindsGoThroughToValidXml)
         ValidateXmlIdentifications(review.get(), list);
         for (const TKaConsistItem& i : list.Items)
             ADD_FAILURE() << S(i.Message);
-        // Exporting again without an edit asks for no save.
-        review->Saved = true;
-        Run();
-        EXPECT_TRUE(review->Saved);
+        // Exporting again without an edit (the command checks the estimate
+        // first) asks for no save.
+        for (int again = 0; again < 2; ++again) {
+            TKaConsistList checked;
+            review->IsConsistent(checked);
+            review->Saved = true;
+            Run();
+            EXPECT_TRUE(review->Saved);
+        }
     }
 }
 
@@ -290,6 +295,7 @@ TEST_F(OutputPipeline, ProtocolsOfBothKindsGoThroughToValidXml)
         const int output = external ? 3 : 4;
         EXPECT_EQ(data->GetByte("TypVystupu"), output);
         EXPECT_EQ(S(data->GetString("Klientské číslo")), "778899");
+        EXPECT_EQ(RowsOf(data.get(), "Emaily").size(), 2u);
         std::string report;
         EXPECT_TRUE(ExportAndLint(data.get(), "protocol" + std::to_string(output), report)) << report;
         EXPECT_NE(Written().find(external ? "<od:ExterniProtokol>" : "<od:InterniProtokol>"), std::string::npos);
