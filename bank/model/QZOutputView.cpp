@@ -824,14 +824,20 @@ void futureState(Context& c)
         if (TKaDataObject* objectsF = c.review->FindObjectDataInBundle("SG_OBJEKTY", "ObjectsF"))
             CopyRich(view, "Dispozice BS", objectsF, "Description");
         TKaDataObject* m = nullptr;
+        TKaDataObject* source = nullptr;
         if (full) {
             m = c.review->FindObjectMethodData("SG_OBJEKTY", true);
-            if (m)
-                bs->Assign(m);
+            source = m;
         } else {
             view->SetBool("IsNovostavba", true);
-            if (c.current)
-                bs->Assign(c.current);
+            source = c.current;
+        }
+        if (source) {
+            bs->Assign(source);
+            // The bank's building details of the method live in its
+            // "AdditionalQZ" under the names the summary uses.
+            if (TKaDataObject* details = Sub(source, "AdditionalQZ"))
+                bs->Assign(details);
         }
         bs->SetDouble("Rozestavěnost", 100.0);
         if (m)

@@ -634,6 +634,43 @@ TEST_F(OutputView, NewBuildingTakesTheCurrentObjectForTheFutureState)
     EXPECT_EQ(Est()->GetDword("IngSite"), 0x10u) << "the future flags count";
 }
 
+TEST_F(OutputView, FutureStateSummaryFromTheFutureObject)
+{
+    Est()->SetDword("Typ stavby", 4);
+    AddCostObject();
+    TKaDataObject* future = AddCostObject(true);
+    future->SetByte("AdditionalQZ.Typ budovy", 1);
+    future->SetBookCode("AdditionalQZ.Stav stavby", "02");
+    future->SetBookCode("AdditionalQZ.Typ konstrukce kód", "06");
+    future->SetString("AdditionalQZ.Popis konstrukce", "kámen");
+    future->SetByte("AdditionalQZ.Podlaží", 102);
+    future->SetDword("AdditionalQZ.Typ bytu kód", 15);
+    future->SetWord("AdditionalQZ.Počet místností bytu1", 3);
+    future->SetWord("AdditionalQZ.Počet kuchyní bytu1", 1);
+    future->SetDword("AdditionalQZ.Rekonstrukce stavby", 1 | 4);
+    future->GetList("Vybaveni")->Clear();
+    for (const char* name : {"Základy", "Střecha", "Okna"}) {
+        TKaDataObject* row = AddRow(future, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
+        row->SetString("Název konstrukce", name);
+        row->SetString("Popis", std::string(name) == "Střecha" ? "" : "nové");
+    }
+    auto view = Run();
+    EXPECT_TRUE(view->GetBool("IsFullBS"));
+    EXPECT_FALSE(view->GetBool("IsNovostavba"));
+    TKaDataObject* bs = view->GetDataObject("BS");
+    EXPECT_EQ(S(bs->GetString("Typ budovy txt")), "řadová vnitřní");
+    EXPECT_EQ(S(view->GetString("Typ budovy txt")), "řadová vnitřní");
+    EXPECT_EQ(S(bs->GetString("Stav stavby txt")), "dobrý");
+    EXPECT_EQ(S(future->GetString("AdditionalQZ.Stav stavby txt")), "dobrý");
+    EXPECT_EQ(S(bs->GetString("Typ konstrukce txt")), "jiná: kámen");
+    EXPECT_EQ(S(bs->GetString("Podlaží txt")), "2. PP");
+    EXPECT_EQ(S(bs->GetString("Dispozice jednotek txt")), "3+1");
+    EXPECT_EQ(S(bs->GetString("Popis konstrukcí")), "Základy - nové, Okna - nové");
+    EXPECT_EQ(view->GetList("Konstrukce tisk BS")->GetSize(), 1);
+    EXPECT_EQ(S(future->GetString("AdditionalQZ.Dílčí rekonstrukce txt")), "střecha, okna, dveře");
+    EXPECT_DOUBLE_EQ(future->GetDouble("Rozestavenost"), 100.0);
+}
+
 TEST_F(OutputView, LandClearsTheBuildingValuation)
 {
     Est()->SetWord("Typ nemovitosti", 131);
