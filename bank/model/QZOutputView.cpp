@@ -1330,6 +1330,8 @@ double QZOutputViewSlot(TKaReview* review, TKaDataObject** view)
     // The views handed out, one per review; intentionally never destroyed at
     // exit (the data classes may be gone by then).
     static auto* views = new std::map<TKaReview*, std::unique_ptr<TKaDataObject>>();
+    if (view && *view)
+        return BuildQZOutputView(review, view);  // the caller's own object
     TKaDataObject* made = nullptr;
     BuildQZOutputView(review, &made);
     if (view)

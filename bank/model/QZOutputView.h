@@ -30,6 +30,7 @@ double BuildQZOutputView(TKaReview* review, TKaDataObject** view);
 // The slot the bank review type calls (reports, "Výstup do XML"): builds a
 // fresh view and keeps it until the next call for the same review, so the
 // callers, which do not free what the review type hands back, leak nothing.
+// An object given in *view is filled and stays the caller's.
 double QZOutputViewSlot(TKaReview* review, TKaDataObject** view);
 
 // The program's version as the estimate records it ("Vestora version" and

@@ -38,6 +38,12 @@ TEST_F(OutputView, TheReviewTypeCallsTheView)
     // The slot keeps the view of each review until its next call.
     TKaDataObject* again = review->GetResultData();
     EXPECT_NE(again, nullptr);
+    // An object handed in is filled and stays the caller's.
+    TKaDataClassObject own(&DC_QZ_ODHAD_V);
+    TKaDataObject* slot = &own;
+    QZOutputViewSlot(review.get(), &slot);
+    EXPECT_EQ(slot, &own);
+    EXPECT_TRUE(own.GetBool("IsDomek"));
 }
 
 TEST_F(OutputView, PropertyTypeFlags)
