@@ -24,7 +24,6 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/lexicon/Lexikon.h"
-#include "platform/vcl/Streams.h"
 
 namespace qzview {
 
@@ -734,21 +733,28 @@ void persons(Context& c)
 // ---------------------------------------------------------------------------
 // Future state
 
+// The future values of an estimate without a future state.
+void clearFutureValues(TKaDataObject* est)
+{
+    TKaDataObject* recap = Sub(est, "Rekapitulace");
+    if (!recap)
+        return;
+    for (const char* item :
+         {"Reprodukční hodnota budoucí", "Reprodukční hodnota ostatní budoucí", "VH stavby budoucí",
+          "VH ostatní budoucí", "VH pozemku budoucí", "Výnosová hodnota budoucí", "Obvyklá cena budoucí",
+          "Varianta cena budoucí", "Minimální cena budoucí"})
+        recap->SetDouble(item, NaN());
+    for (const char* item : {"Poznámka budoucí", "Poznámka budoucí varianta", "Poznámka budoucí minimální"})
+        recap->SetString(item, "");
+}
+
 void utilitiesAndFutureReset(Context& c)
 {
     TKaDataObject* est = c.est;
     const bool future = HasFutureState(est);
     TKaDataObject* land = Sub(est, "Ocenění pozemku");
     if (!future)
-        if (TKaDataObject* recap = Sub(est, "Rekapitulace")) {
-            for (const char* item :
-                 {"Reprodukční hodnota budoucí", "Reprodukční hodnota ostatní budoucí", "VH stavby budoucí",
-                  "VH ostatní budoucí", "VH pozemku budoucí", "Výnosová hodnota budoucí", "Obvyklá cena budoucí",
-                  "Varianta cena budoucí", "Minimální cena budoucí"})
-                recap->SetDouble(item, NaN());
-            for (const char* item : {"Poznámka budoucí", "Poznámka budoucí varianta", "Poznámka budoucí minimální"})
-                recap->SetString(item, "");
-        }
+        clearFutureValues(est);
     auto flag = [&](const char* name) {
         const TKaString path = future ? TKaString(name) + " BS" : TKaString(name);
         return land && land->GetBool(path.c_str());
@@ -919,11 +925,10 @@ void futureState(Context& c)
     }
 }
 
-void recapCleanUp(Context& c)
+// The values of the recapitulation that the bank's documents leave empty:
+// zeros, and for a unit the reproduction values and other structures.
+void recapNoValues(TKaDataObject* recap, bool unit)
 {
-    TKaDataObject* recap = Sub(c.est, "Rekapitulace");
-    if (!recap)
-        return;
     auto zeroToNone = [&](const char* item) {
         if (recap->GetDouble(item) == 0.0)
             recap->SetDouble(item, NaN());
@@ -931,7 +936,7 @@ void recapCleanUp(Context& c)
     for (const char* item : {"Věcná hodnota", "VH stavby", "VH pozemku", "Věcná hodnota budoucí", "VH stavby budoucí",
                              "VH pozemku budoucí"})
         zeroToNone(item);
-    if (c.view->GetBool("IsJednotka"))
+    if (unit)
         for (const char* item : {"VH ostatní", "VH ostatní budoucí", "Reprodukční hodnota",
                                  "Reprodukční hodnota budoucí", "Reprodukční hodnota ostatní",
                                  "Reprodukční hodnota ostatní budoucí"})
@@ -940,6 +945,14 @@ void recapCleanUp(Context& c)
                              "Reprodukční hodnota ostatní budoucí", "VH ostatní", "VH ostatní budoucí",
                              "Výnosová hodnota", "Výnosová hodnota budoucí", "Srovnávací hodnota"})
         zeroToNone(item);
+}
+
+void recapCleanUp(Context& c)
+{
+    TKaDataObject* recap = Sub(c.est, "Rekapitulace");
+    if (!recap)
+        return;
+    recapNoValues(recap, c.view->GetBool("IsJednotka"));
     for (TKaDataObject* doc : Rows(recap, "Nabývací doklady"))
         doc->SetString("Druh dokladu", bookName(cbKupniCenaN, Str(doc, "Druh dokladu code")));
 }
@@ -1242,20 +1255,6 @@ void buildingTexts(Context& c)
     BuildConstructionPrintPairs(ListOf(c.view, "Konstrukce tisk"), ListOf(c.current, "Vybaveni"));
 }
 
-// The stored form of the review, to tell whether a run changed it; false
-// when the review cannot be written.
-bool storedForm(TKaReview* review, TMemoryStream& stream)
-{
-    stream.SetSize(0);
-    stream.Seek(0, soFromBeginning);
-    try {
-        review->Write(&stream);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 void fill(TKaReview* review, TKaDataObject* view)
 {
     Context c;
@@ -1311,17 +1310,12 @@ double BuildQZOutputView(TKaReview* review, TKaDataObject** view)
         *view = new TKaDataClassObject(&DC_QZ_ODHAD_V);
     if (!review || !review->GetReviewData() || review->GetReviewData()->GetDataClass() != &DC_QZ_ODHAD)
         return 0.0;
-    // The two stored forms reuse their memory from run to run: a large
-    // estimate's form is written twice per run.
-    static TMemoryStream* before = new TMemoryStream();
-    static TMemoryStream* after = new TMemoryStream();
-    const bool written = storedForm(review, *before);
+    // Everything the view writes is rebuilt from the estimate's own items
+    // on every output, so a run never asks for the estimate to be saved: an
+    // estimate saved with older derived items is exported, and closed,
+    // without a question, and an estimate with unsaved edits is marked by
+    // the edits themselves.
     fill(review, *view);
-    // Only a real change of what is saved asks for saving again.
-    if (!written || !storedForm(review, *after) || before->Bytes() != after->Bytes())
-        review->Saved = false;
-    before->SetSize(0);
-    after->SetSize(0);
     return 0.0;
 }
 

@@ -7,8 +7,9 @@
 // schema.
 //
 // Every derived item is rebuilt from scratch on each run, so running the view
-// twice over an unchanged estimate gives the same data. The review is marked
-// as changed only when its stored form really changed.
+// twice over an unchanged estimate gives the same data, and a run never marks
+// the review as changed: what it writes is rebuilt from the estimate's own
+// items on every output.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "Kalix/core/Kafile.h"
+#include "bank/model/QZRecapitulation.h"
+#include "platform/vcl/Streams.h"
 #include "bank/model/QZExportEvents.h"
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/model/QZProtocolView.h"
@@ -265,14 +267,33 @@ TEST_F(OutputPipeline, EstimatesOfBothKindsGoThroughToValidXml)
         for (const TKaConsistItem& i : list.Items)
             ADD_FAILURE() << S(i.Message);
         // Exporting again without an edit (the command checks the estimate
-        // first) asks for no save.
-        for (int again = 0; again < 2; ++again) {
-            TKaConsistList checked;
-            review->IsConsistent(checked);
-            review->Saved = true;
-            Run();
-            EXPECT_TRUE(review->Saved);
-        }
+        // first) gives the same data.
+        TMemoryStream first, second;
+        review->Write(&first);
+        TKaConsistList checked;
+        review->IsConsistent(checked);
+        Run();
+        review->Write(&second);
+        EXPECT_EQ(first.Bytes(), second.Bytes());
+    }
+}
+
+TEST_F(OutputPipeline, AnEstimateSavedAfterAnEditExportsWithoutBeingModified)
+{
+    // The program recalculates after every edit; the valuer saves, then
+    // exports twice and closes.
+    for (const bool external : {true, false}) {
+        SCOPED_TRACE(external);
+        Options().bank->SetBool("External", external);
+        Est()->SetByte("Typ odhadu", external ? 1 : 0);
+        Run();
+        Est()->SetString("Datum prohlídky", "31.01.2024");
+        RecalculateRecapitulation(review.get());
+        review->Saved = true;
+        Run();
+        EXPECT_EQ(S(Est()->GetString("Supervize.Prohlídku provedl datum")), "31.01.2024");
+        Run();
+        EXPECT_TRUE(review->Saved);
     }
 }
 

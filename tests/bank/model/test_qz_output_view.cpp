@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Kalix/core/Kafile.h"
+#include "platform/vcl/Streams.h"
 #include "QZTestSupport.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
@@ -785,24 +786,29 @@ TEST_F(OutputView, AttachmentsForTheSubmission)
 // ---------------------------------------------------------------------------
 // Modification
 
-TEST_F(OutputView, AnUnchangedEstimateStaysUnmodified)
+TEST_F(OutputView, RunsLeaveTheSavedStateAlone)
 {
     TKaDataObject* deed = AddDeed("123");
-    AddRow(deed, "Stavby", &DC_LV_STAVBA)->SetDword("Index", 1);
+    TKaDataObject* building = AddRow(deed, "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
     AddCostObject()->SetDword("IdStavbaLV", 1);
     Est()->SetString("Email", "a@b.cz");
+    // A saved estimate whose derived items are older than its items: they
+    // are rebuilt, and nothing asks to be saved.
     review->Saved = true;
     Run();
-    EXPECT_FALSE(review->Saved) << "the first run writes derived items that are saved";
-    review->Saved = true;
-    Run();
-    EXPECT_TRUE(review->Saved) << "nothing that is saved changed";
-    Est()->SetByte("Multi LV", 1);
-    Run();
-    Run();
-    review->Saved = true;
-    Run();
+    EXPECT_EQ(building->GetDword("IdxLV"), 1u);
     EXPECT_TRUE(review->Saved);
+    // The runs give the same data each time.
+    TMemoryStream first, second;
+    review->Write(&first);
+    Run();
+    review->Write(&second);
+    EXPECT_EQ(first.Bytes(), second.Bytes());
+    // Unsaved edits stay marked.
+    review->Saved = false;
+    Run();
+    EXPECT_FALSE(review->Saved);
 }
 
 // ---------------------------------------------------------------------------
