@@ -244,7 +244,7 @@ TKaRichTextStorage QZPlainRichText(const TKaString& text)
             rtf += static_cast<char>(ch);
         }
     }
-    rtf += "\\par\r\n}";
+    rtf += "\r\n}";
     rich.SetStoredForm(rtf);
     return rich;
 }

@@ -796,7 +796,11 @@ void BuildingLists(Context& c)
                         u->SetDword("RokKolaudace", year);
                         u->SetDword("Orientace", m->GetDword("AdditionalQZ.Orientace kód"));
                         u->SetBookCode("Vytapeni", Str(m, "AdditionalQZ.Vytápění kód"));
-                        u->SetDouble("ObvCenaStav", m->GetDouble("Cena jednotky"));
+                        // The unit's price: the method's own when it keeps one,
+                        // else the estimate's valuation of the unit.
+                        u->SetDouble("ObvCenaStav", m->TestData("Cena jednotky") == DT_DOUBLE
+                                                        ? m->GetDouble("Cena jednotky")
+                                                        : est->GetDouble("Ocenění.Cena jednotky"));
                         u->SetDouble("ObvCenaBud", NaN());
                         u->SetDouble("NabyvCena", NaN());
                         addRooms(u, ListOf(m, "Jednotky"));

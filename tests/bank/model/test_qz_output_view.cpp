@@ -846,6 +846,14 @@ TEST_F(OutputView, ProtocolViewCompletionAndTexts)
     EXPECT_EQ(S(view->GetString("Odhadce")), "Znalý Petr, Ing.");
 }
 
+TEST(QZPlainRichText, ParagraphsAtLineEndsWithoutATrailingOne)
+{
+    const TKaRichTextStorage rich = QZPlainRichText("Interní odhad\r\nřádek {2}\\");
+    EXPECT_EQ(S(rich.GetPlainText()), "Interní odhad\r\nřádek {2}\\");
+    EXPECT_NE(rich.GetStoredForm().find("\\ql\\f0\\fs18"), std::string::npos);
+    EXPECT_TRUE(QZPlainRichText("").IsEmpty());
+}
+
 TEST(QZIdentificationKeys, RegisterOnceAndSkipEmptyValues)
 {
     QZIdentificationKeySet keys;
