@@ -4,6 +4,8 @@
 // it only through the slots of its start-up; the program fills them here,
 // where every module is linked in.
 #include "bank/model/QZIdentificationCheck.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/model/QZOutputView.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -18,6 +20,8 @@
 #include "shell/FObjekt.h"
 #include "shell/FStrankaOptionsFrame.h"
 #include "shell/OptionPages.h"
+#include "shell/Options.h"
+#include "shell/VestoraVersion.h"
 #include "Kalix/richtext/KaColorPickButton.h"
 #include "shell/Startup.h"
 #include "shell/UpdateCheck.h"
@@ -72,6 +76,10 @@ void WireProgram()
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
     s.ProgramReady = &OfferCrashReport;
+    // The bank's estimate reads the program options and records the version.
+    SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+    const TVestoraVersion& running = RunningVersion();
+    QZProgramVersionSettings() = {running.Major, running.Minor, running.Release, running.Build};
 }
 
 }  // namespace

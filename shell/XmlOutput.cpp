@@ -70,11 +70,13 @@ bool TXmlOutput::ExportReview(TKaReview* review, const TKaString& fileName)
         // the bank (the review type's callback owns the object it hands back).
         if (QuorviaServices().BuildQZOutputView)
             QuorviaServices().BuildQZOutputView(review, &view);
-        m_events.ReviewData = view;
+        // The schema reads the estimate's own data, which the view completed.
+        TKaDataObject* data = view ? review->GetReviewData() : nullptr;
+        m_events.ReviewData = data;
         m_events.ObjectMethodData = [review]() { return review->FindObjectMethodData("SG_OBJEKTY", false); };
-        exported = view && QZExport::ExportEstimate(*KaXSDExporter1, m_events, view, true);
+        exported = data && QZExport::ExportEstimate(*KaXSDExporter1, m_events, data, true);
         if (exported && XmlOutputServices().CheckIdentification)
-            XmlOutputServices().CheckIdentification(review, view, list);
+            XmlOutputServices().CheckIdentification(review, data, list);
         m_events.ReviewData = nullptr;
         m_events.ObjectMethodData = nullptr;
     }

@@ -274,6 +274,8 @@ TQZOptionGroupProvider SetQZOptionGroupProvider(TQZOptionGroupProvider provider)
     return previous;
 }
 
+TKaDataObject* QZOptionGroup(int group) { return g_options ? g_options(group) : nullptr; }
+
 QZBankContact& QZBankContactSettings()
 {
     static QZBankContact contact;

@@ -29,6 +29,8 @@ void QZOutputViewContactDefaults(TKaDataObject* view);
 // odhad"). Without a provider a new estimate is an internal one (kind 0).
 typedef TKaDataObject* (*TQZOptionGroupProvider)(int group);
 TQZOptionGroupProvider SetQZOptionGroupProvider(TQZOptionGroupProvider provider);
+// The option group through the installed provider; none without one.
+TKaDataObject* QZOptionGroup(int group);
 
 // The bank's contact lines written into every output view (beside the name
 // "Quorvia a.s."). The defaults are placeholders; the application sets the

@@ -62,6 +62,11 @@ TEST_F(XmlOutputTest, FailedExportDeletesTheFileAndReportsTheErrors)
     gView = &view;
     QuorviaServices().BuildQZOutputView = ViewOfReview;
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    // The export walks the estimate the view completed; this kind of output
+    // chooses nothing.
+    review->GetReviewData()->SetDataClass(&DC_XMLOUT_VIEW);
+    review->GetReviewData()->SetByte("TypVystupu", 2);
+    review->GetReviewData()->SetDword("Metodika", 1025);
     const TKaString file = folder->File("odhad.xml");
 
     // The outcome window of the bank pages, when installed, decides.

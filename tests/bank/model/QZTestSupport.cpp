@@ -25,6 +25,10 @@ public:
         QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
         RegisterReviewTypes();
     }
+    // The comparison store is made while the program starts, before the
+    // data classes of its entries, so it would be destroyed after them at
+    // exit; the tests take it down while the classes still exist.
+    void TearDown() override { ExitMarketComparisonModule(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const gEnvironment =

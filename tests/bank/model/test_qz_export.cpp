@@ -401,6 +401,17 @@ TEST_F(QZOutputKindTest, OrdererIsReadFromTheOrdererUnlessTheClientIsTheOrderer)
     auto items = kEventItems;
     items.push_back({"Klient neni objednatel", DT_BOOL});
     FixtureClasses withFlag(items);
+    // The estimate's classes belong to withFlag: the estimate goes first,
+    // however the test ends.
+    struct Release {
+        std::unique_ptr<TKaDataClassObject>& estimate;
+        TQZExportEvents& events;
+        ~Release()
+        {
+            estimate.reset();
+            events.ReviewData = nullptr;
+        }
+    } release{estimate, events};
     estimate = withFlag.NewEstimate();
     events.ReviewData = estimate.get();
     estimate->SetByte("TypVystupu", 0);
