@@ -690,10 +690,13 @@ void TProvDB::Save() {}
 
 namespace {
 
+// The holder outlives every static object: the store is made during static
+// start-up, so a plain static would be destroyed after the data classes of
+// its entries. Shut-down frees it through ExitMarketComparisonModule.
 std::unique_ptr<TProvDB>& store()
 {
-    static std::unique_ptr<TProvDB> s;
-    return s;
+    static auto* s = new std::unique_ptr<TProvDB>();
+    return *s;
 }
 
 }  // namespace
