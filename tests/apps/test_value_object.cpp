@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/lists/KaGrid.h"
@@ -18,6 +19,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "frames/buildings/KindsFixture.h"
 #include "platform/richedit/RtfReader.h"
+#include "platform/vcl/Dialogs.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
@@ -233,6 +235,34 @@ TEST_F(ValueObjectTest, F9ShowsTheWellsPrice)
     EXPECT_NE(text.find("Základní cena:\t17 370"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Kopaná"), std::string::npos) << U(text);
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 17370.0);
+}
+
+}  // namespace
+
+namespace {
+
+// An edit the window cannot store (a year that is no number) stops the
+// command before anything is checked or calculated.
+TEST_F(ValueObjectTest, AnEditThatCannotBeStoredStopsTheCommand)
+{
+    TFDomekFrame* f = OpenHouse();
+    ASSERT_NE(f, nullptr);
+    TypeVolume(f, "Dum", "500");
+    TypeInto(f->FOpotrebeniFrame1->KaStringEdit1, "abc");
+    StatusRecord = MethodPriceResult();
+    const int before = TextWindows();
+    TRecordingMessageBoxUI refusals;
+    {
+        TScopedMessageBoxUI scope(&refusals);
+        main->MObject->OnClick(main->MObject);
+        VclTest::ProcessMessages();
+    }
+    ASSERT_EQ(refusals.Boxes.size(), 1u) << "the year's refusal";
+    EXPECT_EQ(TextWindows(), before);
+    for (const auto& b : boxes.boxes)
+        EXPECT_EQ(Text(b.Text).find("Nelze zobrazit výpočet objektu."), std::string::npos) << Utf8(b.Text);
+    EXPECT_EQ(StatusRecord.Mask, 0u);
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
 }
 
 }  // namespace
