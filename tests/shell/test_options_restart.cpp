@@ -9,6 +9,8 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaSelection.h"
+#include "platform/vcl/ComCtrls.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/NumberFormat.h"
@@ -142,6 +144,15 @@ TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheRep
         Type(page->LeftMargin, "3,25");
         Type(page->TopMargin, "1,5");
         shelltest::Screenshot(w, "options_restart_stranka");
+        // The valuer's own data are on "Uživatel", shown for an outside
+        // valuer ("Verze programu pro" on the bank page).
+        w->PageControl1->SetActivePageIndex(7);
+        VclTest::ProcessMessages();
+        EXPECT_FALSE(w->Sheets[3]->TabVisible());
+        std::int32_t outside = 1;
+        w->QZPage->InterniOdhad->SetData(&outside, sopWrite);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(w->Sheets[3]->TabVisible());
         w->PageControl1->SetActivePageIndex(3);
         VclTest::ProcessMessages();
         Type(w->UserPage->Titul, "Ing.");
@@ -201,6 +212,7 @@ TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheRep
     // The options window shows them too.
     TFOptions* w = OpenOptions();
     ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Sheets[3]->TabVisible());
     auto* page = dynamic_cast<TFStrankaOptionsFrame*>(w->StrankaPage);
     ASSERT_NE(page, nullptr);
     EXPECT_DOUBLE_EQ(page->LeftMargin->ReadItem(), 3.25);
