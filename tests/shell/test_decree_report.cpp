@@ -286,6 +286,18 @@ TEST_F(DecreeReportTest, LibreOfficeReadsTheWrittenReport)
     EXPECT_NE(lo.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
     EXPECT_NE(lo.find(U("vyhlášky Ministerstva financí č. 640/2004 Sb.")), std::string::npos);
     EXPECT_NE(lo.find(U("Ing. Jan Novák")), std::string::npos);
+
+    // Converted to PDF by LibreOffice: the footer's page field numbers the
+    // pages and the title page keeps the count the program stated.
+    if (Capture("command -v pdftotext").empty())
+        GTEST_SKIP() << "poppler-utils missing";
+    Capture("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+            "lo-profile --headless --convert-to pdf lo.rtf >/dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(dir + "lo.pdf")) << "LibreOffice wrote no PDF";
+    std::string pdf = Squeeze(Capture("pdftotext -layout '" + dir + "lo.pdf' - 2>/dev/null"));
+    EXPECT_NE(pdf.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    pdf.erase(std::remove(pdf.begin(), pdf.end(), ' '), pdf.end());
+    EXPECT_NE(pdf.find("-2-"), std::string::npos);
 }
 
 }  // namespace
