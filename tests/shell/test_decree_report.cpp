@@ -98,8 +98,11 @@ TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
     const unsigned char d = static_cast<unsigned char>(GetParam());
     std::unique_ptr<TKaReview> made(MakeDecreeReview(d));
     if (std::getenv("VESTORA_UPDATE_FIXTURES")) {
-        made->WriteToFile(TKaString(Utf8ToCp1250(FixturePath(d)).c_str()));
+        const TKaString stored(Utf8ToCp1250(FixturePath(d)).c_str());
+        made->WriteToFile(stored);
         made->CloseStream();
+        // The save's backup copy of the previous file is not kept here.
+        std::filesystem::remove(Utf8(TKaDocument::BackupNameOf(stored)));
     }
     const double expected = made->GetAlternative(0)->GetPrice();
     TKaReview* stored = Open(CopyFixture(d, "ulozeny.pos"));
