@@ -125,6 +125,16 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     const unsigned char d = static_cast<unsigned char>(GetParam());
     TKaReview* review = Open(CopyFixture(d, "posudek.pos"));
     ASSERT_NE(review, nullptr);
+    // The print options' number symbols, as the output commands set them;
+    // under 178/1994 money with ",00".
+    if (d == 1)
+        GetOptionGroup(OG_PRINT)->SetByte("Symbol cur", 4);
+    TFMainWindow::SetReporterSymbols(main->KaReporter1);
+    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
+    auto money = [&suffix](double v) {
+        const std::string m = Money(v);
+        return m.find(',') == std::string::npos ? m + suffix : m;
+    };
     main->KaReporter1->ClearDiagnostics();
     TKaRichText* text = BuildReportText(main, review);
     ASSERT_EQ(text, main->KaRichText1);
@@ -147,15 +157,15 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         TKaObject* o = alt->GetObject(i);
         const double price = ObjectPrice(o);
         total += price;
-        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + Money(price) + U(" Kč");
+        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + money(price) + U(" Kč");
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     }
-    EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + Money(total) + U(" Kč")), std::string::npos);
+    EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + money(total) + U(" Kč")), std::string::npos);
     // The worked figures.
     if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500,00 Kč")), std::string::npos);
     if (d == 10) {
-        EXPECT_NE(dump.find(U("2 250 000 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("2 250 000,- Kč")), std::string::npos);
         EXPECT_NE(dump.find(U("1 234,50 Kč")), std::string::npos);
     }
     // The title page states the page count as a Czech count, the footer
