@@ -231,11 +231,20 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
           "a) Rodinný dům", "Cena Rodinný dům\\t", "Cena Zahrada\\t", "Cena Okrasné porosty\\t", "Cena Právo cesty\\t",
           "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
         EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
-    // The land and growth objects are priced (not zero).
+    // Every object is priced (none at zero) and shows its calculated price.
+    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
     TKaAlternative* alt = review->GetAlternative(0);
     int priced = 0;
-    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i)
-        priced += ObjectPrice(alt->GetObject(i)) > 0.0;
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+        TKaObject* o = alt->GetObject(i);
+        const double price = ObjectPrice(o);
+        priced += price > 0.0;
+        std::string m = Money(price);
+        if (m.find(',') == std::string::npos)
+            m += suffix;
+        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + m + U(" Kč");
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
     EXPECT_EQ(priced, alt->GetObjectCount());
     shelltest::Screenshot(preview, "decree_report_preview");
     const int pages = main->KaRichText1->Editor()->PageCount();
