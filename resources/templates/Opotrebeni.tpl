@@ -16,6 +16,6 @@ Opotřebení je stanoveno odborným odhadem.
 \tCelková životnost:\t[Opotrebeni.Celkova zivotnost] let
 \tOpotřebení:\t[Opotrebeni.Opotrebeni|2] %
 \tCena před odpočtem opotřebení:\t[Opotrebeni.Vychozi cena|-] Kč
-\tOdpočet opotřebení:\t-[Uprava ceny|-] Kč
+\tOdpočet opotřebení:\t{if(Uprava ceny)}-{endif}[Uprava ceny|-] Kč
 @tabs
 {endtemplate}

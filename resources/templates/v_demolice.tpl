@@ -5,7 +5,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tZbytková cena použitelného materiálu:\t[Zbyt cena materialu|-] Kč
-\tNáklady na odstranění stavby:\t-[Naklady na odstraneni|-] Kč
+\tNáklady na odstranění stavby:\t{if(Naklady na odstraneni)}-{endif}[Naklady na odstraneni|-] Kč
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {endtemplate}

@@ -6,5 +6,8 @@ Stavba je oceněna po částech podle {include(Vyhlaska predpis)}
 {for(multiidx, Seznam)}{func(PrepareMultiItemFce)}{func(InitTemplate)}
 @h3 Část [multiidx]: [Name]
 {include([template])}
+{if(not(Status))}
+//Údaje části nejsou úplné (viz kontrola údajů): do ceny stavby se část nezapočítává.//
+{endif}
 {endfor}
 {endtemplate}

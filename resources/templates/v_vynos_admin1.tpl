@@ -8,7 +8,7 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 {if(Is vynosy obvykle)}
 \tVýnosy obvyklé v místě:\t[Vynos2|-] Kč
 {endif}
-\tNáklady celkem:\t-[Naklady|-] Kč
+\tNáklady celkem:\t{if(Naklady)}-{endif}[Naklady|-] Kč
 \tRoční čistý výnos:\t[Zisk|-] Kč
 \tMíra kapitalizace ([Druh kap]):\t[Kapitalizace|2] %
 \tVýnosová hodnota:\t[Vynosova hodnota|-] Kč

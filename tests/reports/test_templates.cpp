@@ -836,6 +836,36 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
 
+// A part whose own check finds an error adds nothing to the building (its
+// lives are missing here); the report says so under the part.
+TEST_F(DecreeReportBase, APartWithAnErrorIsNamedAsLeftOut)
+{
+    ASSERT_GT(MakeReview(10), 5);
+    TKaAlternative* alt = review->GetAlternative(0);
+    TKaObject* multi = nullptr;
+    for (unsigned short i = 0; i < alt->GetObjectCount() && !multi; ++i)
+        if (alt->GetObject(i)->GetMethod(0)->GetInputData()->GetDataClass() == &DC_MULTISTAVBA)
+            multi = alt->GetObject(i);
+    ASSERT_NE(multi, nullptr);
+    TKaDataObject* row =
+        static_cast<TKaDataObject*>(multi->GetMethod(0)->GetInputData()->GetList("Seznam")->GetItem(0));
+    TKaObject* part = dynamic_cast<TKaObject*>(row->GetBasic("Object"));
+    ASSERT_NE(part, nullptr);
+    part->GetMethod(0)->GetInputData()->GetDataObject("Opotrebeni")->SetWord("Stari", NaN_WORD);
+    MethodPriceResult r;
+    EXPECT_DOUBLE_EQ(multi->GetMethod(0)->Calculate(r), 0.0);
+    EXPECT_EQ(row->GetInt8("Status"), 0);
+    std::vector<std::string> diagnostics;
+    const std::string text = reptests::Plain(Run(diagnostics));
+    EXPECT_TRUE(diagnostics.empty());
+    const std::string name = multi->GetData()->GetString("Name").c_str();
+    EXPECT_NE(text.find("Cena " + name + "\t0 Kč|"), std::string::npos);
+    EXPECT_NE(text.find("do ceny stavby se část nezapočítává."), std::string::npos);
+    // Parts without an error print no such line.
+    MakeReview(10);
+    EXPECT_EQ(reptests::Plain(Run(diagnostics)).find("nezapočítává"), std::string::npos);
+}
+
 // A method's own report (the method window's print): its variant's template
 // alone, with the method's input and result and the object and method on the
 // stack, but no review data. Review-level lines are guarded by "Metodika", so

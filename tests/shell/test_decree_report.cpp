@@ -98,8 +98,11 @@ TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
     const unsigned char d = static_cast<unsigned char>(GetParam());
     std::unique_ptr<TKaReview> made(MakeDecreeReview(d));
     if (std::getenv("VESTORA_UPDATE_FIXTURES")) {
-        made->WriteToFile(TKaString(Utf8ToCp1250(FixturePath(d)).c_str()));
+        const TKaString stored(Utf8ToCp1250(FixturePath(d)).c_str());
+        made->WriteToFile(stored);
         made->CloseStream();
+        // The save's backup copy of the previous file is not kept here.
+        std::filesystem::remove(Utf8(TKaDocument::BackupNameOf(stored)));
     }
     const double expected = made->GetAlternative(0)->GetPrice();
     TKaReview* stored = Open(CopyFixture(d, "ulozeny.pos"));
@@ -122,6 +125,16 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     const unsigned char d = static_cast<unsigned char>(GetParam());
     TKaReview* review = Open(CopyFixture(d, "posudek.pos"));
     ASSERT_NE(review, nullptr);
+    // The print options' number symbols, as the output commands set them;
+    // under 178/1994 money with ",00".
+    if (d == 1)
+        GetOptionGroup(OG_PRINT)->SetByte("Symbol cur", 4);
+    TFMainWindow::SetReporterSymbols(main->KaReporter1);
+    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
+    auto money = [&suffix](double v) {
+        const std::string m = Money(v);
+        return m.find(',') == std::string::npos ? m + suffix : m;
+    };
     main->KaReporter1->ClearDiagnostics();
     TKaRichText* text = BuildReportText(main, review);
     ASSERT_EQ(text, main->KaRichText1);
@@ -144,15 +157,15 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         TKaObject* o = alt->GetObject(i);
         const double price = ObjectPrice(o);
         total += price;
-        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + Money(price) + U(" Kč");
+        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + money(price) + U(" Kč");
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     }
-    EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + Money(total) + U(" Kč")), std::string::npos);
+    EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + money(total) + U(" Kč")), std::string::npos);
     // The worked figures.
     if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500,00 Kč")), std::string::npos);
     if (d == 10) {
-        EXPECT_NE(dump.find(U("2 250 000 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("2 250 000,- Kč")), std::string::npos);
         EXPECT_NE(dump.find(U("1 234,50 Kč")), std::string::npos);
     }
     // The title page states the page count as a Czech count, the footer
@@ -218,11 +231,20 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
           "a) Rodinný dům", "Cena Rodinný dům\\t", "Cena Zahrada\\t", "Cena Okrasné porosty\\t", "Cena Právo cesty\\t",
           "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
         EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
-    // The land and growth objects are priced (not zero).
+    // Every object is priced (none at zero) and shows its calculated price.
+    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
     TKaAlternative* alt = review->GetAlternative(0);
     int priced = 0;
-    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i)
-        priced += ObjectPrice(alt->GetObject(i)) > 0.0;
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+        TKaObject* o = alt->GetObject(i);
+        const double price = ObjectPrice(o);
+        priced += price > 0.0;
+        std::string m = Money(price);
+        if (m.find(',') == std::string::npos)
+            m += suffix;
+        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + m + U(" Kč");
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
     EXPECT_EQ(priced, alt->GetObjectCount());
     shelltest::Screenshot(preview, "decree_report_preview");
     const int pages = main->KaRichText1->Editor()->PageCount();
@@ -286,6 +308,18 @@ TEST_F(DecreeReportTest, LibreOfficeReadsTheWrittenReport)
     EXPECT_NE(lo.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
     EXPECT_NE(lo.find(U("vyhlášky Ministerstva financí č. 640/2004 Sb.")), std::string::npos);
     EXPECT_NE(lo.find(U("Ing. Jan Novák")), std::string::npos);
+
+    // Converted to PDF by LibreOffice: the footer's page field numbers the
+    // pages and the title page keeps the count the program stated.
+    if (Capture("command -v pdftotext").empty())
+        GTEST_SKIP() << "poppler-utils missing";
+    Capture("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+            "lo-profile --headless --convert-to pdf lo.rtf >/dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(dir + "lo.pdf")) << "LibreOffice wrote no PDF";
+    std::string pdf = Squeeze(Capture("pdftotext -layout '" + dir + "lo.pdf' - 2>/dev/null"));
+    EXPECT_NE(pdf.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    pdf.erase(std::remove(pdf.begin(), pdf.end(), ' '), pdf.end());
+    EXPECT_NE(pdf.find("-2-"), std::string::npos);
 }
 
 }  // namespace
