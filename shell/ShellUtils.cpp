@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/lists/KaGrid.h"
 #include "model/Posudek.h"
 #include "platform/vcl/Windows.h"
 #include "shell/FPosudek.h"
@@ -118,6 +119,16 @@ bool CommitActiveControl(TCustomForm* form)
     if (auto* control = dynamic_cast<TKaWinControl*>(active)) {
         if (control->ControlFunction() == cfGridControl)
             control->SetEditCommitMode(2);
+        // A cell's editor stores through its grid, which shows the value in
+        // the cell and tells the frame and the document of the change (a
+        // BPEJ code looks up its price), as a move out of the cell does.
+        if (auto* grid = dynamic_cast<TKaGrid*>(control->ControlMaster());
+            grid && control->ControlFunction() == cfGridControl && control->Status() == msEdited) {
+            TKaWinControl* editor = grid->Editor();
+            for (TWinControl* c = control; editor && c && c != grid; c = c->Parent())
+                if (c == editor)
+                    return grid->SetData(grid->Col(), grid->Row());
+        }
         if (control->ControlFunction() != cfGridPattern && control->Status() == msEdited)
             return control->SetData(nullptr, sopWrite);
         return true;

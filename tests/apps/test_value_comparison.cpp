@@ -1,0 +1,107 @@
+// A flat valued by the decree's comparison method the way a new user values
+// it: a review of 640/2004, the flat's object opened in an object window the
+// way the program opens it, its floor, balcony and terrace areas typed into
+// the frame, and F9 pressed in the window: the report of the comparison
+// method shows with the price of the method's worked case (every criterion
+// at its middle step, 49 083 Kč/m² over 60 + 0,17 x 10 + 0,1 x 10 = 62,7 m²),
+// and the status bar carries it.
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaGrid.h"
+#include "frames/buildings/FBytPodlaziFrame.h"
+#include "frames/buildings/FPorovAdminFrame.h"
+#include "frames/buildings/FPorovAdminItem.h"
+#include "frames/buildings/KindsFixture.h"
+#include "methods/Rounding.h"
+#include "platform/vcl/ComCtrls.h"
+#include "ValueSupport.h"
+
+using namespace kindstest;
+using namespace valuetest;
+
+namespace {
+
+class ValueComparisonTest : public KindFrameTest {
+protected:
+    void SetUp() override
+    {
+        KindFrameTest::SetUp();
+        FreeOptions();
+        SetUpReporter(main);
+    }
+    void TearDown() override
+    {
+        TFPorovAdminItem::ModalRunner = nullptr;
+        KindFrameTest::TearDown();
+        FreeOptions();
+    }
+
+    // A line of an area list: the room's name on the trailing line makes
+    // the line, its area formula goes into the area cell. The last one may
+    // stay in its editor (`enter` false) for F9 to store.
+    void TypeArea(TKaGrid* g, const char* name, const char* area, bool enter = true)
+    {
+        g->SetFocus();
+        VclTest::ProcessMessages();
+        const int row = g->RowCount() - 1;
+        ASSERT_TRUE(g->NewSelection(1, row));
+        VclTest::ProcessMessages();
+        VclTest::TypeText(name);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(g->NewSelection(3, row));
+        VclTest::ProcessMessages();
+        ASSERT_NE(g->Editor(), nullptr);
+        VclTest::TypeText(area);
+        if (enter)
+            VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
+    }
+    static double Area(TKaDataObject* input, const char* list)
+    {
+        double sum = 0.0;
+        TKaList* l = input->GetList(list);
+        for (unsigned short i = 0; l && i < l->GetSize(); ++i)
+            sum += l->GetItem(i)->GetInternalData()->GetExpression("Plocha").Evaluate();
+        return sum;
+    }
+};
+
+TEST_F(ValueComparisonTest, F9ShowsTheFlatsPriceByComparison)
+{
+    auto* f = Open<TFPorovAdminFrame>("PorovAdminByt ", 10);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    ASSERT_EQ(Input()->GetList("Porovnani")->GetSize(), 22);
+    for (unsigned short i = 0; i < 22; ++i)
+        ASSERT_EQ(Input()->GetList("Porovnani")->GetItem(i)->GetInternalData()->GetByte("Hodnota"), 2) << i;
+
+    TypeArea(f->FBytPodlaziFrame1->KaGrid1, "Pokoj", "35+25");
+    TypeArea(f->FBytPodlaziFrame1->KaGrid2, "Balkon", "10");
+    // The terrace is still being typed when F9 comes.
+    TypeArea(f->FBytPodlaziFrame1->KaGrid3, "Terasa", "10", false);
+
+    boxes.boxes.clear();
+    PressF9(window);
+    EXPECT_DOUBLE_EQ(Area(Input(), "Plocha"), 60.0);
+    EXPECT_DOUBLE_EQ(Area(Input(), "Plocha B"), 10.0);
+    EXPECT_DOUBLE_EQ(Area(Input(), "Plocha T"), 10.0);
+    for (const auto& b : boxes.boxes)
+        ADD_FAILURE() << U(std::string(b.Text.c_str(), b.Text.Length()));
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    const std::string text = TextOf(shown);
+    shelltest::Screenshot(shown, "value_comparison_flat_report");
+
+    const double price = RoundToStepHundredth(49083.0 * 62.7);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, price);
+    EXPECT_NEAR(price, 3077504.1, 0.5);
+    EXPECT_EQ(std::string(PricePanel(main)), std::string("CC = ") + CzechMoneyText(price).c_str());
+    EXPECT_NE(text.find("Druh:\tBytový prostor"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Základní cena:\t49 083,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Základní cena upravená:\t49 083,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Koeficient cenového porovnání Kcp:\t1,0000"), std::string::npos) << U(text);
+    // The object window is still there behind the report.
+    EXPECT_EQ(window->MethodFrame(), f);
+}
+
+}  // namespace

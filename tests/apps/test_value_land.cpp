@@ -1,0 +1,169 @@
+// Land valued the way a new user values it: a review of the decree, its land
+// object opened in an object window the way the program opens it, a plot of
+// building land and an agricultural parcel by its BPEJ code typed into the
+// land frame, and F9 pressed in the window: the report of the land method
+// shows with the prices of the land method's worked cases, and the status
+// bar carries the total.
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "frames/buildings/FKPFrame.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "frames/land/LandFixture.h"
+#include "methods/Pozemky.h"
+#include "ValueSupport.h"
+
+using namespace landtest;
+using namespace valuetest;
+
+namespace {
+
+class ValueLandTest : public LandFixture {
+protected:
+    void SetUp() override
+    {
+        LandFixture::SetUp();
+        // Naming the land method's data class links the method in, and with
+        // it its variants, as in the program.
+        TKaDataClass::RegisterDataClass(&DC_POZEMKY);
+        FreeOptions();
+        SetUpReporter(main);
+    }
+    void TearDown() override
+    {
+        // The object window leaves the application's records before it goes.
+        if (window && KalixBasedApplication)
+            KalixBasedApplication->DeleteWnd(window);
+        LandFixture::TearDown();
+        FreeOptions();
+    }
+
+    // The location coefficient set by hand: "Nestanovovat koeficient Kp a
+    // Ki automaticky" ticked with no category, Ki 1 typed (the review's
+    // municipality has no Kp values, so Kp is 1).
+    void KpByHand(TFPozemkyFrameBase* f)
+    {
+        f->KaPageControl1->SetActivePage(f->TabSheet[0]);
+        VclTest::ProcessMessages();
+        ASSERT_NE(f->FKPFrame1, nullptr);
+        TKaCheckBox* box = f->FKPFrame1->KaCheckBox1;
+        VclTest::Click(box, 5, 5);
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(Input()->GetBool("KP.No automaticky KP"));
+        if (f->FKPFrame1->KaDoubleEdit2 && f->FKPFrame1->KaDoubleEdit2->Visible()) {
+            f->FKPFrame1->KaDoubleEdit2->SetText("1");
+            ASSERT_TRUE(f->FKPFrame1->KaDoubleEdit2->SetData(nullptr, sopWrite));
+        }
+    }
+
+    // Types into a grid cell and leaves the editor pending, as a user who
+    // presses F9 straight after typing.
+    void TypePending(TKaGrid* g, int col, int row, const char* text)
+    {
+        g->SetFocus();
+        ASSERT_TRUE(g->NewSelection(col, row));
+        VclTest::ProcessMessages();
+        VclTest::TypeText(text);
+        VclTest::ProcessMessages();
+    }
+
+    // The one box F9 shows before the report: the review's municipality
+    // has no row in the decree's Kp table, so Kp 1 is used.
+    void ExpectOnlyTheKpWarning()
+    {
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const std::string t(boxes.boxes[0].Text.c_str(), boxes.boxes[0].Text.Length());
+        EXPECT_NE(t.find("obec s kódem 999999 chybí v tabulce"), std::string::npos) << U(t);
+        EXPECT_EQ(boxes.boxes[0].Flags & 0xF0u, unsigned(KaBox::IconInformation));
+    }
+
+    // F9, then the report window's text; fails when nothing was shown.
+    std::string ValueAndRead(const char* shot)
+    {
+        boxes.boxes.clear();
+        PressF9(window);
+        TFTextEditor* shown = ActiveTextWindow();
+        EXPECT_NE(shown, nullptr) << "no report window";
+        if (!shown)
+            return std::string();
+        shelltest::Screenshot(shown, shot);
+        return TextOf(shown);
+    }
+};
+
+// 640/2004: 100 m² of building land at 100 Kč/m² with the adjustments of the
+// worked case (5 + 3 + 2 - 20 = -10 %) gives 9 000 Kč; 1 000 m² of BPEJ 00100
+// at 12,52 Kč/m² gives 12 520 Kč.
+TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
+{
+    TFPozemkyFrameBase* f = Open(10, 100.0, 3.0);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    KpByHand(f);
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 3, 0, "Zahrada");
+    TypeIntoCell(f->KaGrid2, 7, 0, "100");
+    ASSERT_EQ(Count("Stav1"), 1);
+    EXPECT_TRUE(Enter(f, "Stav1 srazky.#23", "5"));
+    EXPECT_TRUE(Enter(f, "Stav1 srazky.#24", "3"));
+    EXPECT_TRUE(Enter(f, "Stav1 srazky.#26", "2"));
+    EXPECT_TRUE(Enter(f, "Stav1 srazky.#21", "20"));
+    f->ShowTab(4);
+    TypeIntoCell(f->KaGrid1, 5, 0, "1000");
+    // The BPEJ code is still in its cell's editor when F9 comes.
+    TypePending(f->KaGrid1, 8, 0, "00100");
+
+    const std::string text = ValueAndRead("value_land_640_report");
+    ExpectOnlyTheKpWarning();
+    ASSERT_EQ(Count("Zem"), 1);
+    EXPECT_EQ(Row("Zem", 0)->GetDword("Kod BPEJ"), 100u);
+    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Jedn cena"), 12.52);
+    EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Item cena"), 9000.0);
+    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Item cena"), 12520.0);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 21520.0);
+    EXPECT_EQ(PricePanel(main), "CC = 21 520 Kč");
+    EXPECT_NE(text.find("Stavební pozemky podle § 28"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Zahrada"), std::string::npos) << U(text);
+    // The plot at its adjusted unit price, the parcel at its BPEJ price.
+    EXPECT_NE(text.find("Zahrada\t100,00 m2 × 90,00 Kč/m2\t9 000,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Zemědělské pozemky podle § 29"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("1 000,00 m2 × 12,52 Kč/m2\t12 520,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Koeficient prodejnosti Kp (příloha č. 36):\t1,0000"), std::string::npos) << U(text);
+    shelltest::Screenshot(main, "value_land_640_main");
+}
+
+// 127/1999: 10 m² of building land in Prague's class (-60 %) at 100 Kč/m²
+// gives 400 Kč; 500 m² of BPEJ 00110 at 11,10 Kč/m² gives 5 550 Kč.
+TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf127)
+{
+    TFPozemkyFrameBase* f = Open(4, 100.0, 3.0);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    KpByHand(f);
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 7, 0, "10");
+    auto* prague = dynamic_cast<TKaRadioButton*>(f->FindComponent("KaGroupBox1R1"));
+    ASSERT_NE(prague, nullptr);
+    prague->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Input()->GetByte("Stav1 srazky B"), 1);
+    f->ShowTab(4);
+    TypeIntoCell(f->KaGrid1, 8, 0, "00110");
+    TypePending(f->KaGrid1, 5, 0, "500");
+
+    const std::string text = ValueAndRead("value_land_127_report");
+    ExpectOnlyTheKpWarning();
+    ASSERT_EQ(Count("Zem"), 1);
+    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Rozloha"), 500.0);
+    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Jedn cena"), 11.10);
+    EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Item cena"), 400.0);
+    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Item cena"), 5550.0);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 5950.0);
+    EXPECT_EQ(PricePanel(main), "CC = 5 950 Kč");
+    EXPECT_NE(text.find("Stavební pozemky podle § 23"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("10,00 m2 × 40,00 Kč/m2\t400,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("500,00 m2 × 11,10 Kč/m2\t5 550,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Cena zemědělských pozemků:\t5 550,- Kč"), std::string::npos) << U(text);
+}
+
+}  // namespace
