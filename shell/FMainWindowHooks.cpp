@@ -116,14 +116,15 @@ void formActivated(TWinControl* form)
         b->SetEnabled(review && b->OnClick);
     for (TMenuItem* i : items)
         i->Enabled = review && i->OnClick;
-    if (review) {
-        main->BObject->SetVisible(false);
-        main->MObject->Visible = false;
-    } else {
-        const bool object = active && ShellServices().IsObjectWindow && ShellServices().IsObjectWindow(active);
-        main->BObject->SetEnabled(object && main->BObject->OnClick);
-        main->MObject->Enabled = object && main->MObject->OnClick;
-    }
+    // "Ocenit objekt" belongs to the object window: shown and enabled while
+    // one is active, hidden for a review window and any other, and shown
+    // again as soon as an object window is active once more.
+    const bool object =
+        !review && active && ShellServices().IsObjectWindow && ShellServices().IsObjectWindow(active);
+    main->BObject->SetVisible(object);
+    main->MObject->Visible = object;
+    main->BObject->SetEnabled(object && main->BObject->OnClick);
+    main->MObject->Enabled = object && main->MObject->OnClick;
 }
 
 }  // namespace

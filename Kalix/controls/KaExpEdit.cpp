@@ -220,8 +220,12 @@ void TKaExpEdit::WndProc(TMessage& Message)
         case WM_SETFOCUS:
             TKaWinControl::WndProc(Message);
             if (alive.expired() || !FEdit) return;
-            // The inner field takes the focus, ready for typing.
-            FEdit->SetEdited();
+            // The inner field takes the focus, ready for typing. On a grid's
+            // trailing empty row it stays merely active: the first character
+            // goes to the grid, which makes the row a real one and types the
+            // character there (an edited pattern would keep it and store
+            // nothing).
+            if (FControlFunction != cfGridPattern) FEdit->SetEdited();
             if (FEdit->CanFocus()) FEdit->SetFocus();
             return;
         case WM_KILLFOCUS: {

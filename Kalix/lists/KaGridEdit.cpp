@@ -300,9 +300,12 @@ void TKaGrid::WndProc(TMessage& Message)
         // Only a typed character goes on into the new row: a forwarded press
         // or double click carries its mouse flags (MK_LBUTTON, MK_RBUTTON,
         // MK_SHIFT, MK_CONTROL, MK_MBUTTON: never more than 0x1F), which are
-        // no character, and a control character types nothing.
+        // no character, and a control character types nothing. The one
+        // exception is Ctrl+V (0x16), the new row's editor pastes with it;
+        // forwarded left-button messages always carry MK_LBUTTON (0x01), so
+        // their flags never read as 0x16.
         WPARAM ch = Message.WParam;
-        bool typed = ch >= 0x20 && ch <= 0xFF;
+        bool typed = (ch >= 0x20 && ch <= 0xFF) || ch == 0x16;
         if (IsTrailingRow(Row())) {
             if (!InsertLine(AppendRow)) return;
         } else if (!typed) {

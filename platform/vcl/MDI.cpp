@@ -1,6 +1,7 @@
 // Multiple-document windows over QMdiArea.
 #include "platform/vcl/MDI.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -31,6 +32,33 @@ TCustomForm* formOfFrame(QMdiSubWindow* sub) {
   if (!sub) return nullptr;
   return dynamic_cast<TCustomForm*>(ControlOfWidget(sub->widget()));
 }
+
+// Watches a child form's window inside its frame. The control takes its
+// window out of the frame when it destroys or recreates the window (the
+// window itself goes later, with Qt's deferred deletion): the frame goes at
+// once then, so no empty frame stays in the client and the client's list of
+// windows holds only live children, whether or not an event loop runs.
+class FrameKeeper : public QObject {
+ public:
+  FrameKeeper(QWidget* peer, QMdiSubWindow* sub) : QObject(sub), peer_(peer), sub_(sub) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != peer_ || event->type() != QEvent::ParentChange) return false;
+    if (!sub_ || peer_->parent() == sub_) return false;
+    QMdiSubWindow* sub = sub_;
+    QWidget* peer = peer_;
+    peer->removeEventFilter(this);
+    frames().erase(peer);
+    // This keeper is the frame's child and goes with it: nothing of it is
+    // used after this line.
+    delete sub;
+    return false;
+  }
+
+ private:
+  QWidget* peer_;
+  QPointer<QMdiSubWindow> sub_;
+};
 
 bool registered = false;
 void registerClass() {
@@ -194,8 +222,10 @@ void MDIAttachChild(TCustomForm* child) {
   sub->setWindowTitle(QStringFromAnsi(child->Caption()));
   sub->resize(std::max(100, child->Width()), std::max(60, child->Height()));
   frames()[peer] = sub;
-  // The frame follows the child's window: it goes when the window goes; a
-  // frame that goes first (with the client) takes its entry along.
+  // The frame follows the child's window: it goes when the window leaves it
+  // or is destroyed; a frame that goes first (with the client) takes its
+  // entry along.
+  peer->installEventFilter(new FrameKeeper(peer, sub));
   QPointer<QMdiSubWindow> guard(sub);
   QObject::connect(peer, &QObject::destroyed, [guard, peer](QObject*) {
     frames().erase(peer);

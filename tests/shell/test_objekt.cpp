@@ -14,8 +14,10 @@
 #include "methods/BudovyRamce.h"
 #include "methods/BuildingElements.h"
 #include "model/DecreeIndex.h"
+#include "platform/vcl/MDI.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/FObjekt.h"
+#include "shell/ShellToolButton.h"
 #include "shell/SideBar.h"
 
 using namespace shelltest;
@@ -371,6 +373,45 @@ TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)
     w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(1));
     EXPECT_EQ(valued, w);
     ObjectWindowHooks().ValueObject = nullptr;
+}
+
+// "Ocenit objekt" follows the active window: shown and enabled for an object
+// window, hidden for a review window, and shown again when the valuer comes
+// back to an object window (a review window once active must not take the
+// command away for the rest of the session).
+TEST_F(ObjectWindowTest, ValueCommandFollowsWhetherTheActiveWindowIsAnObjectWindow)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    main->BNewQZ->Click();
+    VclTest::ProcessMessages();
+    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    TKaForm* reviewWindow = doc->Window;
+    ASSERT_NE(reviewWindow, nullptr);
+    TFObjekt* objectWindow = Open(AddObject(Catalogue::Get().one, "Garáž"));
+    TMDIClient* client = MDIClientOf(main);
+    ASSERT_NE(client, nullptr);
+    auto expectCommand = [&](bool shown, const char* where) {
+        EXPECT_EQ(main->BObject->Visible(), shown) << where;
+        EXPECT_EQ(main->BObject->Enabled(), shown) << where;
+        EXPECT_EQ(main->MObject->Visible, shown) << where;
+        EXPECT_EQ(main->MObject->Enabled, shown) << where;
+    };
+    expectCommand(true, "object window opened");
+    for (int round = 0; round < 2; ++round) {
+        client->ActivateChild(reviewWindow);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(KalixBasedApplication->GetActiveWindow(), reviewWindow);
+        expectCommand(false, "review window");
+        client->ActivateChild(objectWindow);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(KalixBasedApplication->GetActiveWindow(), objectWindow);
+        expectCommand(true, "back in the object window");
+    }
+    Screenshot(main, "main_window_object_command");
+    windows.erase(std::remove(windows.begin(), windows.end(), objectWindow), windows.end());
+    delete objectWindow;
+    VclTest::ProcessMessages();
 }
 
 // A holder form with a list of multi-building rows shown in a list view.

@@ -9,6 +9,8 @@
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaExpEdit.h"
+#include "Kalix/core/Kaexpression.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
@@ -822,6 +824,79 @@ TEST_F(GridEditTest, MovesFromAnExpressionEditorCarryTheEditorAlong)
         // (A check box editor stands one pixel right of its cell.)
         EXPECT_EQ(g->Editor()->Left(), g->CellRect(st.col, st.toRow).left + (st.col == 3 ? 1 : 0)) << st.command;
         EXPECT_EQ(g->Editor()->Top(), g->CellRect(st.col, st.toRow).top) << st.command;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The trailing empty row becomes a real row from whichever cell the valuer
+// starts in: the formula field of an expression column as much as a text
+// field.
+TEST_F(GridEditTest, TypingIntoAnyCellOfTheTrailingRowAppendsARow)
+{
+    Pattern<TKaExpEdit>("pVzorec", "Vzorec", 100);
+    delete g;
+    g = MakeGrid(rtSeqEditor, false);
+    g->ColControls()->Put(2, "pVzorec");
+    g->SetColumnObjects();
+    g->GetData();
+    g->SetFocus();
+    Settle();
+    struct Case { int col; const char* typed; };
+    const Case cases[] = {{2, "12*3"}, {1, "Sklep"}, {2, "7"}};
+    int elements = List()->GetSize();
+    for (const Case& c : cases) {
+        const int trailing = g->RowCount() - 1;
+        ASSERT_EQ(trailing, elements) << c.col;
+        ASSERT_TRUE(g->NewSelection(c.col, trailing)) << c.col;
+        Settle();
+        ASSERT_NE(g->Editor(), nullptr) << c.col;
+        EXPECT_EQ(g->Editor()->ControlFunction(), cfGridPattern) << c.col;
+        VclTest::TypeText(c.typed);
+        Settle();
+        // One new element, a new empty row below it, and the typing in the
+        // new row's editor.
+        ASSERT_EQ(List()->GetSize(), elements + 1) << c.col;
+        EXPECT_EQ(g->RowCount(), elements + 2) << c.col;
+        EXPECT_EQ(g->Row(), elements) << c.col;
+        EXPECT_EQ(g->Col(), c.col) << c.col;
+        ASSERT_NE(g->Editor(), nullptr) << c.col;
+        EXPECT_EQ(g->Editor()->ControlFunction(), cfGridControl) << c.col;
+        if (auto* x = dynamic_cast<TKaExpEdit*>(g->Editor())) {
+            EXPECT_EQ(x->Edit()->ControlFunction(), cfGridControl);
+            EXPECT_EQ(x->Edit()->Text(), c.typed);
+        } else {
+            EXPECT_EQ(g->Editor()->Text(), c.typed);
+        }
+        // Leaving the row stores the typed value in the new element.
+        SendMessage(g->Handle(), WM_GRID_COMMAND, GC_UP, 0);
+        Settle();
+        if (c.col == 2)
+            EXPECT_EQ(AnsiString(Element(elements)->GetExpression("Vzorec").c_str()), c.typed);
+        else
+            EXPECT_EQ(AnsiString(Element(elements)->GetString("Nazev").c_str()), c.typed);
+        ++elements;
+    }
+    // Ctrl+V in either cell of the trailing row pastes into a new row, and
+    // the pasted value is stored.
+    for (int col : {2, 1}) {
+        Clipboard()->SetAsText("2*4");
+        ASSERT_TRUE(g->NewSelection(col, g->RowCount() - 1)) << col;
+        Settle();
+        VclTest::PressKey('V', TShiftState() << ssCtrl);
+        Settle();
+        ASSERT_EQ(List()->GetSize(), elements + 1) << col;
+        EXPECT_EQ(g->RowCount(), elements + 2) << col;
+        EXPECT_EQ(g->Row(), elements) << col;
+        SendMessage(g->Handle(), WM_GRID_COMMAND, GC_UP, 0);
+        Settle();
+        if (col == 2)
+            EXPECT_EQ(AnsiString(Element(elements)->GetExpression("Vzorec").c_str()), "2*4");
+        else
+            EXPECT_EQ(AnsiString(Element(elements)->GetString("Nazev").c_str()), "2*4");
+        ++elements;
     }
 }
 
