@@ -198,6 +198,12 @@ TEST_F(PictureDocumentTest, ReadOnlyFormatsShowButOkCannotWriteThem)
     EXPECT_TRUE(boxes.Has("ve formátu BMP"));
     EXPECT_EQ(ReadBytes(bmpFile), before);
     EXPECT_EQ(ActiveWindow(), w);
+    // The document keeps the picture it can write back unchanged.
+    auto* doc = static_cast<TKaFotoDocument*>(Active());
+    EXPECT_FALSE(doc->Changed());
+    TMemoryStream body;
+    doc->Write(&body);
+    EXPECT_EQ(std::string(static_cast<const char*>(body.Memory()), static_cast<size_t>(body.Size())), before);
     // "Zrušit" closes without writing.
     w->CancelButton->Click();
     VclTest::ProcessMessages();
@@ -279,6 +285,27 @@ TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePic
     TMemoryStream none;
     empty.Write(&none);
     EXPECT_EQ(none.Size(), 0);
+}
+
+TEST_F(PictureDocumentTest, AutoSaveSnapshotsNeverAskForAFile)
+{
+    int asked = 0;
+    SetPictureDialogHandler([&](TPictureFileDialog*) {
+        ++asked;
+        return false;
+    });
+    TKaFotoDocument unnamed;
+    unnamed.WriteToAutoSaveStreamWH(folder->File("obnova.tmp"));
+    unnamed.WriteToAutoSaveStream();
+    unnamed.SetPages({Filled(3, 3, 0xFFFFFFFFu)});
+    unnamed.WriteToAutoSaveStreamWH(folder->File("obnova.tmp"));
+    EXPECT_EQ(asked, 0);
+    // Changed pages without a name are kept as PNG in the snapshot.
+    TMemoryStream body;
+    unnamed.Write(&body);
+    EXPECT_EQ(imaging::DetectFormat(std::string_view(static_cast<const char*>(body.Memory()), static_cast<size_t>(body.Size()))),
+              imaging::TImageFormat::Png);
+    EXPECT_TRUE(unnamed.FileName.IsEmpty());
 }
 
 TEST_F(PictureDocumentTest, ApplicationStatusOpensRtfAsTextDocuments)
