@@ -61,7 +61,9 @@ protected:
 TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
 {
     ASSERT_TRUE(main->FotoEditor1->Enabled);
-    SetPictureDialogHandler([](TPictureFileDialog* d) {
+    int asked = 0;
+    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+        ++asked;
         EXPECT_EQ(std::string(d->Title.c_str()), "Vložit obrázek");
         EXPECT_EQ(std::string(d->DefaultExt.c_str()), "BMP");
         return false;
@@ -76,6 +78,12 @@ TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
     EXPECT_EQ(std::string(Active()->GetWindowCaption().c_str()), "Obrázek, fotografie");
     // Nothing to write: the auto-save leaves it alone.
     EXPECT_TRUE(Active()->ReadOnly);
+    // "Ok" asks for the file again; cancelled, the window closes writing nothing.
+    EXPECT_EQ(asked, 1);
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(DocumentCount(), 0);
 }
 
 TEST_F(PictureDocumentTest, NewPictureChosenInTheDialogIsHeldByTheDocumentToo)
