@@ -139,8 +139,16 @@ void TFFotoEditorMDI::FotoEditorSaveButtonClick(TObject*)
         // An empty view never overwrites a picture file.
         if (!file.IsEmpty() && FileExist(file) && !ImageView->Empty()) {
             // An unchanged picture goes back as the very bytes it came from.
-            if (ImageView->Pages() != Document->Picture().Pages)
+            if (ImageView->Pages() != Document->Picture().Pages) {
+                // A changed picture in a format that is not written stays
+                // in the window, the document and its file as they were.
+                const imaging::TImageFormat format = Document->WriteFormat();
+                if (!imaging::CanWrite(format)) {
+                    KaMessageBox(TKaString(imaging::CannotWriteText(format).c_str()), "Chyba", KaBox::IconError);
+                    return;
+                }
                 Document->SetPages(ImageView->Pages());
+            }
             Document->WriteToFile();
             if (!Document->Saved)
                 return;  // the write failed and was reported: the window stays

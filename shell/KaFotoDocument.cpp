@@ -89,10 +89,7 @@ void TKaFotoDocument::Write(TStream* stream)
     // that no save replaces a file by it).
     if (FPicture.Empty())
         return;
-    // The format of the file's name; without one, the format read.
-    imaging::TImageFormat format = formatOfName(FileName);
-    if (format == imaging::TImageFormat::Unknown)
-        format = FPicture.Format;
+    const imaging::TImageFormat format = WriteFormat();
     std::string bytes;
     if (!FChanged && !FBytes.empty() && format == FPicture.Format) {
         bytes = FBytes;
@@ -104,6 +101,18 @@ void TKaFotoDocument::Write(TStream* stream)
         }
     }
     stream->Write(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+imaging::TImageFormat TKaFotoDocument::WriteFormat() const
+{
+    // The format of the file's name; without one, the format read; a
+    // picture of neither (a recovery snapshot) as PNG, which loses nothing.
+    imaging::TImageFormat format = formatOfName(FileName);
+    if (format == imaging::TImageFormat::Unknown)
+        format = FPicture.Format;
+    if (FileName.IsEmpty() && !imaging::CanWrite(format))
+        format = imaging::TImageFormat::Png;
+    return format;
 }
 
 void TKaFotoDocument::Read(TStream* stream)

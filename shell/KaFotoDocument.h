@@ -49,6 +49,8 @@ public:
     // Replaces the pages (the picture counts as changed).
     void SetPages(const std::vector<imaging::TRaster>& pages);
     bool Changed() const { return FChanged; }
+    // The format a changed picture is written in.
+    imaging::TImageFormat WriteFormat() const;
 
 private:
     imaging::TImageFile FPicture;

@@ -199,9 +199,13 @@ std::string WriteImage(const std::vector<TRaster>& pages, TImageFormat format, i
     case TImageFormat::Tiff: return WriteTiff(pages);
     default: break;
     }
-    throw EImageError(AnsiString("Obrázek nelze zapsat ve formátu ") +
-                      (format == TImageFormat::Unknown ? "bez přípony" : FormatName(format)) +
-                      ", zapisuje se jen JPEG, PNG a TIFF.");
+    throw EImageError(CannotWriteText(format));
+}
+
+AnsiString CannotWriteText(TImageFormat format)
+{
+    return AnsiString("Obrázek nelze zapsat ve formátu ") +
+           (format == TImageFormat::Unknown ? "bez přípony" : FormatName(format)) + ", zapisuje se jen JPEG, PNG a TIFF.";
 }
 
 void WriteImageFile(const AnsiString& fileName, const std::vector<TRaster>& pages, int jpegQuality)

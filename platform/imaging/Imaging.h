@@ -95,6 +95,9 @@ TImageFile ReadImage(std::string_view bytes, TImageFormat hint = TImageFormat::U
 // Reads a picture file (the name in the system's code page).
 TImageFile ReadImageFile(const AnsiString& fileName, const TImageLimits& limits = TImageLimits());
 
+// The Czech error for a format that is not written.
+AnsiString CannotWriteText(TImageFormat format);
+
 // The bytes of the pages in a written format (JPEG and PNG take the first
 // page). Raises EImageError for a format that is not written.
 std::string WriteImage(const std::vector<TRaster>& pages, TImageFormat format, int jpegQuality = 90);

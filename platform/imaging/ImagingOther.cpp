@@ -33,6 +33,10 @@ TRaster ReadOther(std::string_view bytes, TImageFormat format, const TImageLimit
     reader.setDecideFormatFromContent(false);
     // Megabytes the reader may allocate for one picture.
     const std::uint64_t mb = std::max<std::uint64_t>(1, limits.MaxDecoded >> 20);
+    struct TLimit {
+        int previous = QImageReader::allocationLimit();
+        ~TLimit() { QImageReader::setAllocationLimit(previous); }
+    } restore;
     QImageReader::setAllocationLimit(static_cast<int>(std::min<std::uint64_t>(mb, 4096)));
     if (!reader.canRead()) throw EImageError(DamagedImageText);
     const QSize size = reader.size();

@@ -1,6 +1,11 @@
 // The formatting tool bar: zoom box, colour and border buttons with their
 // picker, style box.
+#include <QTimer>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/richtext/KaFormatDialog.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "Kalix/richtext/KaTableDialog.h"
 #include "platform/richedit/RichDocument.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -26,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        TKaCustomDlg::BeforeModal = nullptr;
         RunToolWin = saved;
         ShellFixture::TearDown();
     }
@@ -137,7 +143,21 @@ TEST_F(FormatToolBarTest, HighlightParagraphColourAndBorders)
     // Borders: "all" then a click on another cell.
     Ed(w)->SetCPPosition(static_cast<uint32_t>(Ed(w)->PlainText().size()));
     Ed(w)->InputParagraph();
+    // The table dialog's proposal taken with OK.
+    TKaCustomDlg::BeforeModal = [](TKaForm* f) {
+        QTimer::singleShot(0, [f] {
+            if (auto* t = dynamic_cast<TFTableDlg*>(f))
+                t->KaButton1->Click();
+            if (f->ModalResult() == mrNone)
+                f->SetModalResult(mrCancel);
+        });
+    };
     main->TableCreate->Click();
+    TKaCustomDlg::BeforeModal = nullptr;
+    // The main window is active again once the dialog is closed.
+    VclTest::ShowAndActivate(main);
+    w->FTextEditorFrame1->KaRichText1->SetFocus();
+    VclTest::ProcessMessages();
     ASSERT_TRUE(Ed(w)->InTable());
     RunToolWin = [](TToolWin* t) {
         Screenshot(t, "format_picker_borders");

@@ -61,7 +61,9 @@ protected:
 TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
 {
     ASSERT_TRUE(main->FotoEditor1->Enabled);
-    SetPictureDialogHandler([](TPictureFileDialog* d) {
+    int asked = 0;
+    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+        ++asked;
         EXPECT_EQ(std::string(d->Title.c_str()), "Vložit obrázek");
         EXPECT_EQ(std::string(d->DefaultExt.c_str()), "BMP");
         return false;
@@ -76,6 +78,12 @@ TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
     EXPECT_EQ(std::string(Active()->GetWindowCaption().c_str()), "Obrázek, fotografie");
     // Nothing to write: the auto-save leaves it alone.
     EXPECT_TRUE(Active()->ReadOnly);
+    // "Ok" asks for the file again; cancelled, the window closes writing nothing.
+    EXPECT_EQ(asked, 1);
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(DocumentCount(), 0);
 }
 
 TEST_F(PictureDocumentTest, NewPictureChosenInTheDialogIsHeldByTheDocumentToo)
@@ -198,6 +206,12 @@ TEST_F(PictureDocumentTest, ReadOnlyFormatsShowButOkCannotWriteThem)
     EXPECT_TRUE(boxes.Has("ve formátu BMP"));
     EXPECT_EQ(ReadBytes(bmpFile), before);
     EXPECT_EQ(ActiveWindow(), w);
+    // The document keeps the picture it can write back unchanged.
+    auto* doc = static_cast<TKaFotoDocument*>(Active());
+    EXPECT_FALSE(doc->Changed());
+    TMemoryStream body;
+    doc->Write(&body);
+    EXPECT_EQ(std::string(static_cast<const char*>(body.Memory()), static_cast<size_t>(body.Size())), before);
     // "Zrušit" closes without writing.
     w->CancelButton->Click();
     VclTest::ProcessMessages();
@@ -279,6 +293,27 @@ TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePic
     TMemoryStream none;
     empty.Write(&none);
     EXPECT_EQ(none.Size(), 0);
+}
+
+TEST_F(PictureDocumentTest, AutoSaveSnapshotsNeverAskForAFile)
+{
+    int asked = 0;
+    SetPictureDialogHandler([&](TPictureFileDialog*) {
+        ++asked;
+        return false;
+    });
+    TKaFotoDocument unnamed;
+    unnamed.WriteToAutoSaveStreamWH(folder->File("obnova.tmp"));
+    unnamed.WriteToAutoSaveStream();
+    unnamed.SetPages({Filled(3, 3, 0xFFFFFFFFu)});
+    unnamed.WriteToAutoSaveStreamWH(folder->File("obnova.tmp"));
+    EXPECT_EQ(asked, 0);
+    // Changed pages without a name are kept as PNG in the snapshot.
+    TMemoryStream body;
+    unnamed.Write(&body);
+    EXPECT_EQ(imaging::DetectFormat(std::string_view(static_cast<const char*>(body.Memory()), static_cast<size_t>(body.Size()))),
+              imaging::TImageFormat::Png);
+    EXPECT_TRUE(unnamed.FileName.IsEmpty());
 }
 
 TEST_F(PictureDocumentTest, ApplicationStatusOpensRtfAsTextDocuments)
