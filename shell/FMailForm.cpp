@@ -24,6 +24,7 @@
 #include "platform/win/FileSystem.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
+#include "shell/ToolCommands.h"
 #include "shell/ShellToolButton.h"
 
 TFMail* FMail = nullptr;
@@ -533,10 +534,10 @@ void MailCommand()
         attachment.push_back(doc->GetFileName());
     }
     if (ShellOptions().GetBool(kGroup, "Pouzit interni e-mail")) {
-        if (OpenMailForm(kSupportMailAddress, "", "Program Vestora", attachment, "") == 0)
+        if (OpenMailForm(SupportMailAddress().c_str(), "", "Program Vestora", attachment, "") == 0)
             ShowMessageBox("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění vestavěného poštovního klienta.",
                            "Chyba", MB_OK | MB_ICONERROR);
-    } else if (SendMailMapi(kSupportMailAddress, "", "Program Vestora", attachment, "") != 0) {
+    } else if (SendMailMapi(SupportMailAddress().c_str(), "", "Program Vestora", attachment, "") != 0) {
         ShowMessageBox("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.",
                        "Chyba", MB_OK | MB_ICONERROR);
     }
@@ -552,7 +553,7 @@ void SendLogCommand()
         if (!path.IsEmpty() && platform::PathExists(NativeFile(path)))
             list.push_back(path);
     }
-    if (OpenMailForm(kSupportMailAddress, "", "Log programu Vestora", list, "Log programu Vestora\r\n") == 0)
+    if (OpenMailForm(SupportMailAddress().c_str(), "", "Log programu Vestora", list, "Log programu Vestora\r\n") == 0)
         ShowMessageBox("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění vestavěného poštovního klienta.",
                        "Chyba", MB_OK | MB_ICONERROR);
 }

@@ -9,11 +9,15 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/ShellOpen.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/MachineConfig.h"
 #include "shell/FAbout.h"
 #include "shell/FJournal.h"
+#include "shell/FMailForm.h"
 #include "shell/FMainWindow.h"
 #include "shell/FOptions.h"
 #include "shell/ShellToolButton.h"
@@ -119,10 +123,29 @@ void showAbout()
 
 }  // namespace
 
+TToolSettings ReadToolSettings()
+{
+    TToolSettings settings;
+    const std::string file = platform::MachineConfigFile();
+    if (file.empty())
+        return settings;
+    TMemIniFile ini(AnsiString(platform::AnsiPath(file)));
+    const AnsiString section = "Software\\TARNEL-KVD\\Vestora\\Nastroje";
+    settings.RemoteHelp = ini.ReadString(section, "Vzdalena pomoc", "");
+    settings.SupportEmail = ini.ReadString(section, "Email podpory", "");
+    return settings;
+}
+
 TToolSettings& ToolSettings()
 {
-    static TToolSettings s;
+    static TToolSettings s = ReadToolSettings();
     return s;
+}
+
+AnsiString SupportMailAddress()
+{
+    const AnsiString& set = ToolSettings().SupportEmail;
+    return set.IsEmpty() ? AnsiString(kSupportMailAddress) : set;
 }
 
 TKaString ToolProgramFolder() { return FolderOverride().IsEmpty() ? GetExeDir() : FolderOverride(); }

@@ -45,12 +45,19 @@ void InstallToolCommand(TToolCommand command, TNotifyEvent handler);
 
 // Settings of the tools, with neutral defaults: the program that remote
 // help starts (opened like a document; default "QuickHelp.exe" in the
-// program folder) and the support address that e-mail goes to.
+// program folder) and the support address that "Elektronická pošta" and the
+// log mail go to.  An installation sets them in its system configuration,
+// section "Software\TARNEL-KVD\Vestora\Nastroje", values "Vzdalena pomoc"
+// and "Email podpory"; read once, on first use.
 struct TToolSettings {
     AnsiString RemoteHelp;     // empty: the program folder's "QuickHelp.exe"
-    AnsiString SupportEmail = "podpora@example.com";
+    AnsiString SupportEmail;   // empty: the maker's support address
 };
 TToolSettings& ToolSettings();
+// The settings the system configuration gives, defaults where it has none.
+TToolSettings ReadToolSettings();
+// The address support mail goes to.
+AnsiString SupportMailAddress();
 
 // The folder the help files and remote help are looked for in (the program
 // folder unless set; tests point it elsewhere). Ends with a separator.

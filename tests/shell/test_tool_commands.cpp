@@ -1,5 +1,6 @@
 // The tool, options, window and help commands of the main window.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "ShellFixture.h"
 #include "platform/vcl/MDI.h"
 #include "shell/FJournal.h"
+#include "shell/FMailForm.h"
 #include "shell/FOptions.h"
 #include "shell/ShellToolButton.h"
 #include "shell/ToolCommands.h"
@@ -213,4 +215,37 @@ TEST_F(ToolCommandsTest, AboutOpensModally)
     TCustomForm* first = shown;
     main->OprogramuOrbast1->Click();
     EXPECT_EQ(shown, first);  // created once
+}
+
+TEST(ToolSettingsTest, AnInstallationSetsRemoteHelpAndTheSupportAddress)
+{
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("vestora-tools-" + std::to_string(getpid()));
+    std::filesystem::create_directories(base / "Tarnel-KVD");
+    const char* old = std::getenv("XDG_CONFIG_DIRS");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_DIRS", base.string().c_str(), 1);
+    // No file: the defaults, and support mail goes to the maker.
+    TToolSettings none = ReadToolSettings();
+    EXPECT_TRUE(none.RemoteHelp.IsEmpty());
+    EXPECT_TRUE(none.SupportEmail.IsEmpty());
+    {
+        std::ofstream ini(base / "Tarnel-KVD" / "machine.ini", std::ios::binary);
+        ini << "[Software\\TARNEL-KVD\\Vestora\\Nastroje]\r\n"
+            << "Vzdalena pomoc=/opt/pomoc/start\r\nEmail podpory=servis@example.org\r\n";
+    }
+    TToolSettings set = ReadToolSettings();
+    EXPECT_STREQ(set.RemoteHelp.c_str(), "/opt/pomoc/start");
+    EXPECT_STREQ(set.SupportEmail.c_str(), "servis@example.org");
+    const TToolSettings kept = ToolSettings();
+    ToolSettings() = set;
+    EXPECT_STREQ(SupportMailAddress().c_str(), "servis@example.org");
+    ToolSettings() = TToolSettings();
+    EXPECT_STREQ(SupportMailAddress().c_str(), kSupportMailAddress);
+    ToolSettings() = kept;
+    if (old)
+        setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_DIRS");
+    std::filesystem::remove_all(base);
 }
