@@ -47,7 +47,7 @@ Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 {if(IS EL PUMPA)}
 \tElektrická čerpadla [El pumpa] ks × [JCEP|2] Kč:\t[EL PUMPA CENA|-] Kč
 {endif}
-\tZákladní cena celkem:\t[ZAKLADNI CENA|-] Kč
+\tZákladní cena:\t[ZAKLADNI CENA|-] Kč
 {if(IS KOEF)}
 \tKoeficient polohový K5:\t[K5|4]
 {endif}

@@ -982,7 +982,7 @@ TEST_F(DecreeReportBase, TheWellPrintsItsDugDepthAndItsBands)
     EXPECT_TRUE(diagnostics.empty());
     for (const char* line : {"Hloubka kopané části:\t7,00 m|", "Kopaná část do 5 m: 5,00 m × 1 950,00 Kč/m:\t9 750 Kč|",
                              "Kopaná část nad 5 m: 2,00 m × 3 810,00 Kč/m:\t7 620 Kč|",
-                             "Základní cena celkem:\t17 370 Kč|", "Cena zjištěná:\t17 370 Kč|"})
+                             "Základní cena:\t17 370 Kč|", "Cena zjištěná:\t17 370 Kč|"})
         EXPECT_NE(text.find(line), std::string::npos) << U(line);
     EXPECT_EQ(text.find("Hloubka kopané části:\t2,00 m"), std::string::npos);
 }
