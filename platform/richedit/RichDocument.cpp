@@ -1149,13 +1149,20 @@ void TRichDocument::CopyParFormat(const TRichDocument& src, size_t sp, size_t dp
       if (!st->inTable) {
         const TTableInfo* t = src.FindTable(s.cell.table);
         st->currentTable = t ? NewTable(t->name, t->setting1, t->setting2, t->setting3) : NewTable();
-        st->lastCol = s.cell.col;
-        st->lastRow = s.cell.row;
-      } else if (s.cell.col != st->lastCol || s.cell.row != st->lastRow) {
-        st->lastCol = s.cell.col;
-        st->lastRow = s.cell.row;
+        st->outRow = s.cell.row;
+      } else if (st->lastTable == 0) {
+        // A state carried over by a caller that keeps no table: the source's row.
+        st->outRow = s.cell.row;
+      } else if (s.cell.table != st->lastTable || s.cell.row != st->lastRow || s.cell.col < st->lastCol) {
+        // Another source row, or the cells of the same row once more (a
+        // report loop over a table row): a row of its own in the copy.
+        ++st->outRow;
       }
+      st->lastCol = s.cell.col;
+      st->lastRow = s.cell.row;
+      st->lastTable = s.cell.table;
       d.cell.table = st->currentTable;
+      d.cell.row = st->outRow;
       st->inTable = true;
     } else {
       d.cell.table = tr.Table(s.cell.table);

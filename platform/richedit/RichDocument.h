@@ -80,6 +80,8 @@ struct TCopyState {
   bool inTable = false;      // the last copied paragraph was a table paragraph
   int32_t lastCol = 0;
   int32_t lastRow = 0;
+  int32_t lastTable = 0;     // source table of the last copied table paragraph
+  int32_t outRow = 0;        // row of the receiving table that the last one went to
   bool join = false;         // a range starting with a paragraph break joins instead
   bool keepNext = false;     // every paragraph whose format is copied gets paprKeepN
   int32_t currentTable = 0;  // table of this document that receives copied table paragraphs

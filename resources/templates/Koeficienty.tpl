@@ -1,15 +1,20 @@
 @template Koeficienty
-; The price coefficients of a cost-priced structure (items of its result).
+; The coefficients K5, Ki and Kp of a cost-priced structure, in the order in
+; which its calculation multiplies them into the adjusted unit price (items
+; of its result). A Kp corrected by the valuer prints before and after.
 @tabs 600 6400 9600r
 \tKoeficient polohový K5:\t[K5|4]
 {if(Is KI)}
 \tKoeficient změny cen staveb Ki (příloha č. [PKI]):\t[KI|4]
 {endif}
 {if(Is KP)}
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[OKP|4]
+\tKoeficient prodejnosti Kp upravený znalcem:\t[KP|4]
+{endif}
+{if(not(Is KKP))}
 \tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[KP|4]
 {endif}
-{if(Is KKP)}
-\tKoeficient prodejnosti podle [Par KKP]:\t[OKP|4]
 {endif}
 @tabs
 {endtemplate}

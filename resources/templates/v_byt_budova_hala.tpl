@@ -1,36 +1,67 @@
 @template Byt budova hala
-; Ocenění bytu nebo nebytového prostoru v budově nákladovým způsobem (výsledek DC_BUDOVA_A_HALA_V).
+; Ocenění bytu nebo nebytového prostoru v budově nebo hale nákladovým způsobem
+; z podlahové plochy (vstup DC_BUDOVA_A_HALA, výsledek DC_BUDOVA_A_HALA_V).
+; Úpravy ceny v pořadí výpočtu, příslušenství podílem na společných částech;
+; na konci cena zjištěná, tj. "Cena" vstupu, kterou výpočet zapsal.
 {if(Metodika)}
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
-\tTyp stavby:\t[Nazev typu]
+\tÚčel užití:\t[Nazev typu]
 \tKonstrukce:\t[Nazev konstr]
 \tKód klasifikace:\t[Kod SKP]
-{if(Summa pater)}
-\tPočet podlaží:\t[Summa pater]
+\tPodlahová plocha bytu:\t[PP|2jm2]
+{if(Is plochy ex)}
+\tPlocha balkonů a lodžií:\t[PP B|2jm2]
+\tZapočtená plocha balkonů a lodžií (× 0,17):\t[PP BU|2jm2]
+\tPlocha teras a sklepů:\t[PP T|2jm2]
+\tZapočtená plocha teras a sklepů (× 0,10):\t[PP TU|2jm2]
 {endif}
-\tObestavěný prostor:\t[Celkem OP|2jm3]
-{if(Summa ploch)}
-\tZastavěná plocha podlaží celkem:\t[Summa ploch|2jm2]
-{endif}
-\tZákladní cena:\t[Jed cena|2jKč/m3]
-\tKoeficient konstrukce K1:\t[K1|4]
-\tKoeficient K2:\t[K2|4]
-\tKoeficient K3:\t[K3|4]
-\tKoeficient vybavení K4:\t[K4|4]
-\tKoeficient polohový K5:\t[K5|4]
-\tZákladní cena upravená:\t[Upravena cena|2jKč/m3]
-\tCena před úpravami (ZCU × OP):\t[Zakladni cena|-] Kč
+\tPodlahová plocha celkem (PP):\t[PP C|2jm2]
 @tabs
 {include(K4 tabulka)}
+@h3 Výpočet ceny
+@tabs 600 6400 9600r
+\tZákladní cena (ZC):\t[Jed cena|2jKč/m2]
+\tKoeficient konstrukce K1:\t[K1|4]
+\tKoeficient vybavení K4:\t[K4|4]
+@tabs
 {include(Koeficienty)}
-{if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
-{if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
+@tabs 600 6400 9600r
+\tZákladní cena upravená (ZCU):\t[Upravena cena|2jKč/m2]
+\tCena bytu (ZCU × PP):\t[Zakladni cena|-] Kč
+@tabs
 {if(USED PAMATKA)}{func(PamatkaFce)}{include(Pamatka)}{endif}
+{if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
 {if(USED RADON)}{func(RadonFce)}{include(Radon)}{endif}
+{if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
+{if(Is prislusenstvi)}
+@h3 Příslušenství
+@tabs 600 6400 9600r
+\tCena bytu bez příslušenství:\t[Puvodni cena|-] Kč
+{if(Prisl obj)}
+\tStavby:\t[Prisl obj|-] Kč
+{endif}
+{if(Prisl poz)}
+\tPozemky:\t[Prisl poz|-] Kč
+{endif}
+{if(Prisl por)}
+\tTrvalé porosty:\t[Prisl por|-] Kč
+{endif}
+{if(Prisl brem)}
+\tVěcná břemena:\t[Prisl brem|-] Kč
+{endif}
+\tPříslušenství celkem:\t[SPodil V cena|-] Kč
+\tSpoluvlastnický podíl na společných částech:\t[SPodil 1]/[SPodil 2]
+\tPodíl na příslušenství:\t[SPodil U cena|-] Kč
+\tCena bytu s příslušenstvím:\t[Nova cena|-] Kč
+@tabs
+{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
 //[Upozorneni]//
 {endif}
+@tabs 600 6400 9600r
+\t**Cena zjištěná:**\t**[Cena|-] Kč**
+@tabs
 {endtemplate}

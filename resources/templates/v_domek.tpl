@@ -1,5 +1,7 @@
 @template Domek
-; Ocenění rodinného domu nákladovým způsobem (výsledek DC_DOMEK_V).
+; Ocenění rodinného domu nákladovým způsobem
+; (výsledek DC_DOMEK_V). Úpravy ceny v pořadí výpočtu; na konci cena
+; zjištěná, tj. "Cena" vstupu, kterou výpočet zapsal.
 {if(Metodika)}
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
@@ -15,30 +17,46 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(Nazev strecha)}
 \tStřecha:\t[Nazev strecha]
 {endif}
+{if(Nazev radovy)}
+\tPoloha v řadě:\t[Nazev radovy]
+{endif}
 \tKód klasifikace:\t[Kod SKP]
-\tObestavěný prostor:\t[Celkem OP|2jm3]
-\tZákladní cena:\t[Jed cena|2jKč/m3]
-\tKoeficient vybavení K4:\t[K4|4]
+\tObestavěný prostor (OP):\t[Celkem OP|2jm3]
+@tabs
+{include(K4 tabulka)}
+@h3 Výpočet ceny
+@tabs 600 6400 9600r
+\tZákladní cena (ZC):\t[Jed cena|2jKč/m3]
 {if(K radovy)}
 \tKoeficient polohy v řadě:\t[K radovy|4]
 {endif}
-{if(K podkrovi)}
 \tKoeficient podkroví:\t[K podkrovi|4]
+{if(Is vetsi VK4)}
+\tKoeficient vybavení K4 byl omezen na horní mez.
 {endif}
-\tZákladní cena upravená:\t[Upravena cena|2jKč/m3]
-\tCena před úpravami (ZCU × OP):\t[Zakladni cena|-] Kč
-{if(Podil bytu)}
-\tPodíl bytu na stavbě:\t[Podil bytu|4]
+{if(Is mensi VK4)}
+\tKoeficient vybavení K4 byl omezen na dolní mez.
+{endif}
+\tKoeficient vybavení K4:\t[K4|4]
+@tabs
+{include(Koeficienty)}
+@tabs 600 6400 9600r
+\tZákladní cena upravená (ZCU):\t[Upravena cena|2jKč/m3]
+\tCena stavby (ZCU × OP):\t[Zakladni cena|-] Kč
+{if(Stavba movita)}
+\tStavba bez základů podle § [Par movita]: cena snížena o 10 %.
 {endif}
 @tabs
-{include(K4 tabulka)}
-{include(Koeficienty)}
-{if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
-{if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
 {if(USED PAMATKA)}{func(PamatkaFce)}{include(Pamatka)}{endif}
+{if(USED NEDOSTAVBA)}{func(NedostavbaFce)}{include(Nedostavba)}{endif}
+{if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
 {if(USED RADON)}{func(RadonFce)}{include(Radon)}{endif}
+{if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
 //[Upozorneni]//
 {endif}
+@tabs 600 6400 9600r
+\t**Cena zjištěná:**\t**[Cena|-] Kč**
+@tabs
 {endtemplate}

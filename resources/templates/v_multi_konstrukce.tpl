@@ -10,4 +10,7 @@ Stavba je oceněna po částech podle {include(Vyhlaska predpis)}
 //Údaje části nejsou úplné (viz kontrola údajů): do ceny stavby se část nezapočítává.//
 {endif}
 {endfor}
+@tabs 600 6400 9600r
+\t**Cena stavby celkem (součet částí):**\t**[Cena|-] Kč**
+@tabs
 {endtemplate}

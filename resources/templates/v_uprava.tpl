@@ -1,21 +1,35 @@
 @template Uprava
-; Ocenění venkovní úpravy (výsledek DC_UPRAVA_V).
+; Ocenění venkovní úpravy (vstup DC_UPRAVA, výsledek DC_UPRAVA_V). Úpravy ceny
+; v pořadí výpočtu; na konci cena zjištěná, tj. "Cena" vstupu, kterou výpočet
+; zapsal.
 {if(Metodika)}
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
-\t[Titulek]\t[Nazev typ]
+\tDruh úpravy:\t[Nazev typ]
 \tKód klasifikace:\t[Kod SKP]
-\tMnožství:\t[Mnozstvi|2] [PJednotka]
-\tZákladní cena:\t[Zakladni cena|2] Kč/[PJednotka]
-\tZákladní cena upravená:\t[Jed cena|2] Kč/[PJednotka]
+{if(Titulek)}
+\t[Titulek]:\t[Mnozstvi|2] [PJednotka]
+{endif}
+\tJednotková cena:\t[Jed cena|2] Kč/[PJednotka]
+\tZákladní cena (jednotková cena × množství):\t[Zakladni cena|-] Kč
 @tabs
 {include(Koeficienty)}
-{if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
+@tabs 600 6400 9600r
+\tZákladní cena upravená{if(Stavba movita)} (× 0,90){endif}:\t[MCena|-] Kč
+{if(Stavba movita)}
+\tStavba bez základů: cena snížena o 10 %.
+{endif}
+@tabs
 {if(USED PAMATKA)}{func(PamatkaFce)}{include(Pamatka)}{endif}
+{if(USED NEDOSTAVBA)}{func(NedostavbaFce)}{include(Nedostavba)}{endif}
+{if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
 {if(USED RADON)}{func(RadonFce)}{include(Radon)}{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}
 //[Upozorneni]//
 {endif}
+@tabs 600 6400 9600r
+\t**Cena zjištěná:**\t**[Cena|-] Kč**
+@tabs
 {endtemplate}

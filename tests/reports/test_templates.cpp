@@ -21,8 +21,11 @@
 #include "ReportsFixture.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "methods/BudovyAHaly.h"
 #include "methods/BuildingElements.h"
+#include "methods/InzenyrskeStavby.h"
 #include "methods/Multistavba.h"
+#include "methods/Studny.h"
 #include "model/Posudek.h"
 #include "model/DecreeIndex.h"
 #include "model/ReviewTypes.h"
@@ -188,7 +191,7 @@ TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
     EXPECT_TRUE(st.SablonaExistuje("Vyhlaska"));
     for (const char* name : kReportNames)
         EXPECT_TRUE(st.SablonaExistuje(name)) << U(name);
-    for (const char* name : {"Koeficienty", "K4 tabulka", "Opotrebeni", "Pamatka", "Radon", "Vlastnicky podil",
+    for (const char* name : {"Koeficienty", "K4 tabulka", "Opotrebeni", "Pamatka", "Radon", "Vlastnicky podil", "Nedostavba",
                              "Vynos uprava", "Rekapitulace", "Zaver"})
         EXPECT_TRUE(st.SablonaExistuje(name)) << name;
     for (std::size_t i = 0; i < st.Sablony.Count(); ++i) {
@@ -240,6 +243,7 @@ std::vector<TKaDataClass*> FunctionClasses(const std::string& f)
         {"RadonFce", {"DC_RADON_V"}},
         {"VPodilFce", {"DC_VLASTNICKY_PODIL_V"}},
         {"VynosAdminFce", {"DC_VYNOSOVA_ADMIN_V"}},
+        {"NedostavbaFce", {"DC_NEDOKONCENA_STAVBA_V"}},
         {"PrepareMultiItemFce", {"DC_OBJ_TMP", "DC_OBJECT"}},
         {"Nemovitost informace", {"DC_NEMOVITOST_INF"}},
         {"HrbitovItemFce", {"DC_HRBITOV_ITEM_V"}},
@@ -601,6 +605,12 @@ std::string Money(double v)
 
 // A building of one storey of 100 m2 at 3 m, 300 m3 and standard
 // equipment, for the methods whose input has the rows.
+TKaDataClass* ClassOf(TKaDataObject* o)
+{
+    auto* c = dynamic_cast<TKaDataClassObject*>(o);
+    return c ? c->GetDataClass() : nullptr;
+}
+
 void FillBuilding(TKaDataObject* in)
 {
     if (in->TestData("Podlazi") == DT_LIST && in->TestData("OP") == DT_LIST && in->TestData("Vybaveni") == DT_LIST) {
@@ -616,12 +626,37 @@ void FillBuilding(TKaDataObject* in)
         space->SetExpression("OP", TKaExpression("300"));
         space->SetByte("Pristavba", 255);
         in->GetList("OP")->Insert(space);
-        auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
-        equipment->SetByte("Konstrukce", 0);
-        equipment->SetByte("Podil", 100);
-        equipment->SetDouble("ZP", 100.0);
-        equipment->SetBool("S2", true);
-        in->GetList("Vybaveni")->Insert(equipment);
+        // Two standard constructions whose shares make 100 %: K4 1.0, and
+        // the equipment table of the report has two rows.
+        const struct {
+            const char* name;
+            double share;
+        } constructions[] = {{"Základy", 40.0}, {"Svislé konstrukce", 60.0}};
+        unsigned char index = 0;
+        for (const auto& c : constructions) {
+            auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
+            equipment->SetByte("Konstrukce", index++);
+            equipment->SetString("Název konstrukce", c.name);
+            equipment->SetByte("Podil", 100);
+            equipment->SetDouble("ZP", c.share);
+            equipment->SetBool("S2", true);
+            in->GetList("Vybaveni")->Insert(equipment);
+        }
+    }
+    // A flat in a building or hall: 60 m2 of floor area.
+    if (ClassOf(in) == &DC_BUDOVA_A_HALA && in->TestData("Plocha") == DT_LIST) {
+        auto* area = new TKaDataClassObject(&DC_PLOCHA);
+        area->SetString("Nazev", "Obytná plocha");
+        area->SetExpression("Plocha", TKaExpression("60"));
+        in->GetList("Plocha")->Insert(area);
+    }
+    // A flat in a family house: 60 m2 of the house's 120 m2.
+    if (in->TestData("P plocha") == DT_LIST && in->TestData("Plocha celkem") == DT_DOUBLE) {
+        auto* area = new TKaDataClassObject(&DC_PLOCHA);
+        area->SetString("Nazev", "Obytná plocha");
+        area->SetExpression("Plocha", TKaExpression("60"));
+        in->GetList("P plocha")->Insert(area);
+        in->SetDouble("Plocha celkem", 120.0);
     }
 }
 
@@ -728,6 +763,11 @@ protected:
                         row->SetExpression("Mnozstvi", TKaExpression("2"));
                         in->GetList("H konstrukce")->Insert(row);
                     }
+                    // A dug well 7 m deep; 10 units of an engineering structure.
+                    if (in->GetDataClass() == &DC_STUDNA)
+                        in->SetDouble("Hloubka", 7.0);
+                    if (in->GetDataClass() == &DC_ING_STAVBA)
+                        in->SetExpression("Mnozstvi", TKaExpression("10"));
                     if (in->TestData("Vychozi cena") == DT_DOUBLE)
                         in->SetDouble("Vychozi cena", 123456.7);
                     if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
@@ -835,6 +875,117 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
+
+// The templates of the building kinds end with the price of the method, as
+// its calculation gives it ("Cena" of the input), after every adjustment the
+// template prints: the method's part of the report is complete on its own.
+class BuildingFinalPrice : public DecreeReportBase, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuildingFinalPrice, EveryBuildingKindEndsWithItsCalculatedPrice)
+{
+    static const std::set<std::string> buildingTemplates = {
+        "Budova a hala", "Byt budova hala", "Domek", "Chata", "Garáž", "Vedlejší stavba", "Byt domek",
+        "Inženýrská stavba", "Studna", "Uprava", "Hrbitov", "Demolice", "Jina stavba", "Multistavba Konstrukce",
+        "Multistavba Uziti"};
+    const unsigned char d = static_cast<unsigned char>(GetParam());
+    ASSERT_GT(MakeReview(d), 5);
+    std::vector<std::string> diagnostics;
+    const std::string text = reptests::Plain(Run(diagnostics));
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(diagnostics.empty());
+    TKaAlternative* alt = review->GetAlternative(0);
+    std::size_t sectionStart = 0;
+    int checked = 0, priced = 0;
+    for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+        TKaObject* o = alt->GetObject(i);
+        TKaMethod* m = o->GetMethod(0);
+        MethodPriceResult record;
+        m->Calculate(record);
+        const double price = record.TotalPrice;
+        const std::string name = o->GetData()->GetString("Name").c_str();
+        const std::size_t end = text.find("Cena " + name + "\t", sectionStart);
+        ASSERT_NE(end, std::string::npos) << name;
+        const std::string section = text.substr(sectionStart, end - sectionStart);
+        sectionStart = end + 1;
+        const char* tpl = m->GetVariant()->TemplateName;
+        if (!tpl || !buildingTemplates.count(tpl))
+            continue;
+        ++checked;
+        if (price > 0.0)
+            ++priced;
+        const bool multi = m->GetInputData()->GetDataClass() == &DC_MULTISTAVBA;
+        const std::string line = std::string(multi ? "Cena stavby celkem (součet částí):\t" : "Cena zjištěná:\t") +
+                                 Money(price) + " Kč|";
+        const std::size_t at = section.rfind(line);
+        EXPECT_NE(at, std::string::npos) << int(d) << " " << U(tpl) << ": " << U(line.c_str()) << "\n"
+                                         << U(section.c_str());
+        // It is the last figure of the method: every adjustment comes before it.
+        for (const char* before : {"Odpočet opotřebení:", "Cena po úpravě:", "Cena po srážce:", "Cena podílu:"}) {
+            const std::size_t b = section.rfind(before);
+            if (b != std::string::npos && at != std::string::npos)
+                EXPECT_LT(b, at) << int(d) << " " << U(tpl) << ": " << before;
+        }
+    }
+    EXPECT_GE(checked, 10) << int(d);
+    EXPECT_GE(priced, 6) << int(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(TenDecrees, BuildingFinalPrice, ::testing::Range(1, 11));
+
+// The equipment table of K4: one table row for each construction, below the
+// heading row, each with its six cells.
+TEST_F(DecreeReportBase, TheK4TableHasOneRowForEachConstruction)
+{
+    for (unsigned char d : {1, 10}) {
+        ASSERT_GT(MakeReview(d), 5);
+        std::vector<std::string> diagnostics;
+        richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(Run(diagnostics));
+        EXPECT_TRUE(diagnostics.empty());
+        // The first table of the report is the building's equipment table.
+        std::size_t p = 0;
+        while (p < doc.ParCount() && !doc.Par(p).InTable())
+            ++p;
+        ASSERT_LT(p, doc.ParCount()) << int(d);
+        std::vector<std::vector<std::string>> rows;
+        const richedit::TCellInfo* last = nullptr;
+        for (; p < doc.ParCount() && doc.Par(p).InTable(); ++p) {
+            const richedit::TParagraph& par = doc.Par(p);
+            if (!last || par.cell.table != last->table || par.cell.row != last->row || par.cell.col <= last->col)
+                rows.emplace_back();
+            std::string visible;
+            for (std::uint32_t i = 0; i < par.Length(); ++i)
+                if (!par.AttrAt(i).Has(richedit::afsHidden))
+                    visible += par.Text()[i];
+            rows.back().push_back(U(visible.c_str()));
+            last = &par.cell;
+        }
+        ASSERT_EQ(rows.size(), 3u) << int(d);
+        for (const auto& row : rows)
+            EXPECT_EQ(row.size(), 6u) << int(d) << " " << (row.empty() ? std::string() : row[0]);
+        EXPECT_EQ(rows[0][0], "Konstrukce");
+        EXPECT_EQ(rows[1][0], U("Základy"));
+        EXPECT_EQ(rows[2][0], U("Svislé konstrukce"));
+        EXPECT_EQ(rows[1][1], U("Standardní"));
+        EXPECT_EQ(rows[1][3], "40,00");
+        EXPECT_EQ(rows[2][3], "60,00");
+        review.reset();
+    }
+}
+
+// A dug well 7 m deep: its dug part is 7 m, priced 5 m at 1950 Kč and the
+// 2 m beyond at 3810 Kč (17 370 Kč under 295/1995, which has no Ki and Kp).
+TEST_F(DecreeReportBase, TheWellPrintsItsDugDepthAndItsBands)
+{
+    ASSERT_GT(MakeReview(2), 5);
+    std::vector<std::string> diagnostics;
+    const std::string text = reptests::Plain(Run(diagnostics));
+    EXPECT_TRUE(diagnostics.empty());
+    for (const char* line : {"Hloubka kopané části:\t7,00 m|", "Kopaná část do 5 m: 5,00 m × 1 950,00 Kč/m:\t9 750 Kč|",
+                             "Kopaná část nad 5 m: 2,00 m × 3 810,00 Kč/m:\t7 620 Kč|",
+                             "Základní cena:\t17 370 Kč|", "Cena zjištěná:\t17 370 Kč|"})
+        EXPECT_NE(text.find(line), std::string::npos) << U(line);
+    EXPECT_EQ(text.find("Hloubka kopané části:\t2,00 m"), std::string::npos);
+}
 
 // A part whose own check finds an error adds nothing to the building (its
 // lives are missing here); the report says so under the part.

@@ -396,3 +396,41 @@ TEST(RichDocumentPositions, StayRightThroughManyEdits) {
     }
   }
 }
+
+// A report loop copies the cells of one table row again and again: every pass
+// is a row of its own in the target, not more cells of the same row.
+TEST(RichCopyTables, ARowCopiedAgainBecomesTheNextRow) {
+  TRichDocument s;
+  int32_t t = s.AddTable(0, 3, 1, 1500);
+  for (int c = 0; c < 3; ++c)
+    s.InsertText(s.ParStart(static_cast<size_t>(s.FindCellPar(t, 0, c))), std::string(1, static_cast<char>('a' + c)),
+                 Plain());
+  const uint32_t rowStart = s.ParStart(static_cast<size_t>(s.FindCellPar(t, 0, 0)));
+  // "a", "b", "c" and the row's end, up to the paragraph after the table.
+  const uint32_t rowEnd = s.ParStart(static_cast<size_t>(s.FindCellPar(t, 0, 2))) + 2;
+  ASSERT_GT(s.ParCount(), static_cast<size_t>(s.FindCellPar(t, 0, 2)) + 1);
+  // As the report engine: the passes into its output chunk, then the chunk
+  // into the finished document.
+  TRichDocument chunk;
+  TCopyState st;
+  st.openEnd = true;
+  for (int pass = 0; pass < 3; ++pass)
+    chunk.AppendRange(s, rowStart, rowEnd, st);
+  TRichDocument d;
+  TCopyState fin;
+  d.AppendRange(chunk, 0, chunk.CharCount(true) - 1, fin);
+  std::vector<std::pair<int32_t, int32_t>> cells;   // (row, col) of "a", "b", "c", three times
+  int32_t table = 0;
+  for (size_t i = 0; i < d.ParCount(); ++i) {
+    if (!d.Par(i).InTable())
+      continue;
+    table = table ? table : d.Par(i).cell.table;
+    EXPECT_EQ(d.Par(i).cell.table, table) << i;
+    cells.emplace_back(d.Par(i).cell.row, d.Par(i).cell.col);
+  }
+  ASSERT_EQ(cells.size(), 9u);
+  for (int k = 0; k < 9; ++k)
+    EXPECT_EQ(cells[static_cast<size_t>(k)], std::make_pair(int32_t(k / 3), int32_t(k % 3))) << k;
+  EXPECT_EQ(d.GetTableRowCount(table), 3);
+  EXPECT_EQ(d.GetTableColCount(table), 3);
+}
