@@ -66,7 +66,7 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 @keep
 **Okrasné rostliny** (§ [Par okrasne]):
 {for(okridx, Okrasne)}{func(OkrasneItemFce)}
-\t[Nazev]{if(Jmeno)} – [Jmeno]{endif}{if(Jiny popis)} ([Jiny popis]){endif}, [Mnozstvi|2] [Jednotka] × [JCena|2] Kč{if(Is srazka)} − [Srazka] %{endif}\t\t[Cena|-] Kč
+\t[Nazev]{if(Jmeno)} – [Jmeno]{endif}{if(Jiny popis)} ([Jiny popis]){endif}, [Mnozstvi|2] [Jednotka] × [JCena|2] Kč{if(Is srazka)}, srážka [Srazka] %{endif}\t\t[Cena|-] Kč
 {endfor}
 \tSoučet před polohovým koeficientem\t\t[VCena okrasne|-] Kč
 \tKoeficient polohy\t\t× [KPoloh|2]
