@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -247,6 +250,25 @@ TEST_F(PricedTemplates, ComparisonPrintsAreaCriteriaAndFinalPrice)
         EXPECT_PRINTS(text, std::string("korekce +5 %"));
         EXPECT_FALSE(res->GetBool("Simple"));
     }
+}
+
+// The sources are UTF-8 and the report is code page 1250: a character the
+// code page lacks would print as "?".
+TEST(ShippedTemplateSources, HoldOnlyCharactersOfTheReportsCodePage)
+{
+    int sources = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VESTORA_TEMPLATE_SOURCE_DIR)) {
+        if (entry.path().extension() != ".tpl")
+            continue;
+        ++sources;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string utf8 = text.str();
+        // The fall-back character \x01 is in no source.
+        EXPECT_EQ(Utf8ToCp1250(utf8, '\x01').find('\x01'), std::string::npos) << entry.path().filename();
+    }
+    EXPECT_GT(sources, 20);
 }
 
 }  // namespace
