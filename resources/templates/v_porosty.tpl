@@ -84,7 +84,7 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 **Lesní porosty** (§ [Par lesni L] až § [Par lesni H]):
 {for(lesidx, Lesni)}{func(LesniItemFce)}
 {if(Is neoceneno)}
-\t[Nazev]: porost nelze ocenit, v lesních tabulkách chybí [Duvod]\t\t0 Kč
+\t[Nazev]: porost nelze ocenit, v lesních tabulkách chybí [Duvod]\t\t[SCena|-] Kč
 {else}
 \t[Nazev], [Mnozstvi|2jm2] × [MCena|4jKč/m2]\t\t[Cena|-] Kč
 {for(sidx, Items)}
