@@ -205,6 +205,7 @@ DataItem DC_VINICE_V_items[] = {
 };
 
 DataItem DC_OKRASNE_V_items[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 0, nullptr},  // the kind's text in the ornamental table
     {"Jednotka", DT_STRING, 0, 0, 0, 0, nullptr},
     {"JCena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"UCena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
@@ -240,6 +241,8 @@ DataItem DC_LESNI_V_items[] = {
     {"Is srazky", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Is srazky omezeny", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Items", DT_LIST, &DC_SRAZKA_ITEM, 0, 0, 0, nullptr},
+    {"Is neoceneno", DT_BOOL, 0, 0, 0, 0, nullptr},  // the tables cannot price the stand
+    {"Duvod", DT_STRING, 0, 0, 0, 0, nullptr},       // what the tables lack
     METHODS_ITEMS_END,
 };
 

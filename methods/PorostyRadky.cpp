@@ -88,6 +88,13 @@ const char* RowText(const GrowthCurveRow* table, unsigned key)
     return row ? row->text : nullptr;
 }
 
+// The text of an ornamental kind in the decree's table; empty when absent.
+const char* OrnamentalKindText(unsigned key, unsigned char d)
+{
+    const OrnamentalRow* kind = FindOrnamentalRow(OrnamentalTable(d), key);
+    return kind && kind->text ? kind->text : "";
+}
+
 void SetSign(TKaDataObject* report, int a, bool absolute)
 {
     report->SetString("Sign", TKaString(a > 0 ? "+" : "-"));
@@ -314,6 +321,7 @@ double OrnamentalItemPrice(TKaDataObject* row, unsigned char d, double& minimum,
     if (report) {
         const bool area = key == 14 || key == 15 || key == 20;
         const bool metres = key == 13 || key == 22;
+        report->SetString("Nazev", TKaString(OrnamentalKindText(key, d)));
         report->SetString("Jednotka", TKaString(area ? "m{\\super 2}" : metres ? "m" : "ks"));
         report->SetDouble("JCena", t);
         report->SetDouble("UCena", u);
@@ -340,6 +348,7 @@ double OrnamentalItemPriceOld(TKaDataObject* row, unsigned char d, TKaDataObject
     const double q = key > 12 ? RoundHundredths(QuantityOf(row)) : RoundInt(QuantityOf(row));
     const double price = RoundToStepHundredth(q * t * Remaining(deduction));
     if (report) {
+        report->SetString("Nazev", TKaString(OrnamentalKindText(key, d)));
         report->SetString("Jednotka", TKaString(key < 13 ? "ks" : key == 13 ? "m" : "m{\\super 2}"));
         report->SetDouble("JCena", t);
         report->SetDouble("Cena", price);
@@ -383,6 +392,26 @@ unsigned SiteClassFor(const RelativeSiteClassRow* relative, unsigned site, unsig
     return std::min(site, classes);
 }
 
+// A forest stand the tables cannot price is priced 0; the valuer is told so
+// (a note of the calculation, hence a warning of the check) and its report
+// row says so.
+void NoteUnpricedStand(TKaDataObject* row, TKaDataObject* report, const std::string& missing)
+{
+    row->SetDouble("Nakladova cena", 0.0);
+    std::string name = row->GetString("Jmeno").c_str();
+    if (name.empty())
+        name = "bez názvu";
+    if (report) {
+        report->SetBool("Is neoceneno", true);
+        report->SetString("Duvod", TKaString(missing.c_str()));
+        report->SetDouble("SCena", 0.0);
+    }
+    if (TTableNotes::Active())
+        TTableNotes::Note(TKaString(("Porosty: lesní porost „" + name + "“ nelze ocenit, v lesních tabulkách chybí " +
+                                     missing + "; porost je oceněn 0 Kč.")
+                                        .c_str()));
+}
+
 }  // namespace
 
 double ForestStandItemPrice(TKaDataObject* row, unsigned char d, TKaDataObject* report)
@@ -410,9 +439,19 @@ double ForestStandItemPriceIn(TKaDataObject* row, unsigned char d, const ForestT
     rotation = std::max(rotation, age);
     const unsigned remaining = rotation - age;
     const unsigned b = SiteClassFor(tables.relative, site, age, group, classes);
+    if (report) {
+        report->SetString("Nazev", row->GetString("Jmeno"));
+        report->SetBool("Is neoceneno", false);
+        report->SetString("Duvod", TKaString(""));
+    }
     // A stand the tables cannot price.
-    if (b == 0 || !ForestTableRowComplete(tableRow)) {
-        row->SetDouble("Nakladova cena", 0.0);
+    if (!ForestTableRowComplete(tableRow)) {
+        NoteUnpricedStand(row, report,
+                          std::string(tableRow ? "úplný řádek" : "řádek") + " skupiny dřevin " + std::to_string(group));
+        return 0.0;
+    }
+    if (b == 0) {
+        NoteUnpricedStand(row, report, "bonita " + std::to_string(site) + " skupiny dřevin " + std::to_string(group));
         return 0.0;
     }
 
@@ -421,7 +460,7 @@ double ForestStandItemPriceIn(TKaDataObject* row, unsigned char d, const ForestT
     double fs = 1.0;
     const double fa = ForestAgeCoefficientIn(tableRow, age, b, rotation, fs);
     if (fs == 0.0) {
-        row->SetDouble("Nakladova cena", 0.0);
+        NoteUnpricedStand(row, report, "koeficient stáří skupiny dřevin " + std::to_string(group));
         return 0.0;
     }
     const double jCena = RoundHundredths(a);

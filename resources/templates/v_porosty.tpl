@@ -1,72 +1,128 @@
 @template Porosty
 ; Ocenění trvalých porostů (výsledek DC_POROSTY_V; paragrafy po druzích).
+; Every row prints its quantity × the unit price its rule used = its price;
+; every group its sum and the price that enters the total (with Kp, rounded
+; to whole Kč where the calculation does it).
 {if(Metodika)}
 Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6800r 9600r
-{if(Is ovocne)}
+{if(Is KKP)}
+\tKoeficient prodejnosti podle [Par KKP]:\t\t[New KP|4]
+{endif}
+{if(Ovocne)}
 @keep
 **Ovocné dřeviny** (§ [Par ovocne]):
 {for(oidx, Ovocne)}{func(OvocneItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{if(Is intenzivni)}
+\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}\t[Mnozstvi|2] ks × [JCena|2] Kč\t[Cena|-] Kč
+{else}
+\t[Nazev]{if(Is uprava)}, srážka [Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}\t{if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t[Cena|-] Kč
+{endif}
 {endfor}
-\t//Celkem ovocné dřeviny//\t\t//[Cena ovocne|-] Kč//
+\tSoučet\t\t[Cena ovocne|-] Kč
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
+{endif}
+\t//Celkem ovocné dřeviny//\t\t//[Cena ovocne KP|-] Kč//
 {endif}
 {if(Is extenzivni)}
 @keep
 **Extenzivní ovocné sady** (§ [Par ovocne]):
 {for(oidx, Ovocne2)}{func(OvocneExtItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}\t{if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|2] ks{endif} × [JCena|2] Kč\t[Cena|-] Kč
 {endfor}
-\t//Celkem extenzivní ovocné sady//\t\t//[Cena ovocne2|-] Kč//
+\tSoučet\t\t[Cena ovocne2|-] Kč
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
 {endif}
-{if(Cena vinice)}
+\t//Celkem extenzivní ovocné sady//\t\t//[Cena ovocne2 KP|-] Kč//
+{endif}
+{if(Vinice)}
 @keep
 **Vinice** (§ [Par vinice]):
 {for(vidx, Vinice)}{func(ViniceItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Uprava|s][Uprava|a] %{endif}{if(Is min cena)}, minimální cena{endif}\t{if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t[Cena|-] Kč
 {endfor}
-\t//Celkem vinice//\t\t//[Cena vinice|-] Kč//
+\tSoučet\t\t[Cena vinice|-] Kč
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
 {endif}
-{if(Cena chmelnice)}
+\t//Celkem vinice//\t\t//[Cena vinice KP|-] Kč//
+{endif}
+{if(Chmelnice)}
 @keep
 **Chmelnice** (§ [Par chmelnice]):
 {for(chidx, Chmelnice)}{func(ChmelniceItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is srazka)}, srážka [Uprava|a] %{endif}{if(Is mincena)}, minimální cena{endif}\t[Mnozstvi|2jm2] × [JCena|2] Kč\t[Cena|-] Kč
 {endfor}
-\t//Celkem chmelnice//\t\t//[Cena chmelnice|-] Kč//
+\tSoučet\t\t[Cena chmelnice|-] Kč
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
 {endif}
-{if(Cena okrasne)}
+\t//Celkem chmelnice//\t\t//[Cena chmelnice KP|-] Kč//
+{endif}
+{if(Okrasne)}
 @keep
 **Okrasné rostliny** (§ [Par okrasne]):
 {for(okridx, Okrasne)}{func(OkrasneItemFce)}
-\t[Jmeno]{if(Jiny popis)} [Jiny popis]{endif}, [Mnozstvi|2] [Jednotka] × [JCena|2] Kč\t\t[Cena|-] Kč
+\t[Nazev]{if(Jmeno)} – [Jmeno]{endif}{if(Jiny popis)} ([Jiny popis]){endif}, [Mnozstvi|2] [Jednotka] × [JCena|2] Kč{if(Is srazka)}, srážka [Srazka] %{endif}\t\t[Cena|-] Kč
 {endfor}
-{if(KPoloh)}
 \tSoučet před polohovým koeficientem\t\t[VCena okrasne|-] Kč
 \tKoeficient polohy\t\t× [KPoloh|2]
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
+{endif}
+{if(Min cena)}
+\tCena po koeficientech\t\t[MCena okrasne|-] Kč
+\tje nižší než minimální cena ([Okr min|1] % z ceny rostlin), použita minimální cena\t\t[KCena okrasne|-] Kč
 {endif}
 \t//Celkem okrasné rostliny//\t\t//[Cena okrasne|-] Kč//
 {endif}
-{if(Cena lesni)}
+{if(Lesni)}
 @keep
-**Lesní porosty** (§ [Par lesni L]):
+**Lesní porosty** (§ [Par lesni L] až § [Par lesni H]):
 {for(lesidx, Lesni)}{func(LesniItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+{if(Is neoceneno)}
+\t[Nazev]: porost nelze ocenit, v lesních tabulkách chybí [Duvod]\t\t[SCena|-] Kč
+{else}
+\t[Nazev], [Mnozstvi|2jm2] × [MCena|4jKč/m2]\t\t[Cena|-] Kč
+{for(sidx, Items)}
+\t[Srazka text]\t[Srazka value|s][Srazka value|a2] %
+{endfor}
+{if(Is srazky)}
+\tCena po srážkách{if(Is srazky omezeny)} (srážky omezeny na 90 %){endif}\t\t[NCena|-] Kč
+{endif}
+\tKoeficient zbývající doby obmýtí\t\t× [KP|4]
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
+{endif}
+\tCena porostu\t\t[SCena|-] Kč
+{endif}
 {endfor}
 \t//Celkem lesní porosty//\t\t//[Cena lesni|-] Kč//
 {endif}
-{if(Cena male lesni)}
+{if(Male lesni)}
 @keep
 **Porosty mimo les** (§ [Par male lesni]):
 {for(lesidx, Male lesni)}{func(MaleLesniItemFce)}
-\t[Nazev]\t[JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev], [Mnozstvi|2jm2] × [JCena|2jKč/m2]\t\t[Mezi cena|-] Kč
+\tpodíl [Podil|2] %, koeficient [SSB|2], zakmenění [Zakmeneni|2]\t\t[NCena|-] Kč
+{if(Is KSD)}
+\tKoeficient zbývající doby obmýtí\t\t× [KP|4]
+{endif}
+{if(Is KKP)}
+\tKoeficient prodejnosti Kp\t\t× [New KP|4]
+{endif}
+\tCena porostu\t\t[Cena|-] Kč
 {endfor}
 \t//Celkem porosty mimo les//\t\t//[Cena male lesni|-] Kč//
 {endif}
 {if(Is KP)}
-\tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[New KP|4]
+\tKoeficient prodejnosti Kp (příloha č. [PKP]):\t\t[New KP|4]
 {endif}
+@keep
+\t**Cena porostů celkem**\t\t**[ZCena|-] Kč**
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {if(Upozorneni)}

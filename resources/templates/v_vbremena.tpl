@@ -1,18 +1,39 @@
 @template VBremena
-; Ocenění věcného břemene (výsledek DC_VECNA_BREMENA_V).
+; Ocenění věcného břemene (výsledek DC_VECNA_BREMENA_V): the yearly benefit
+; from the rents or prices it comes from, times the years, then the
+; ownership share and the sign; the price is the result's "Cena".
 @tabs 600 6400 9600r
 \tDruh břemene:\t[Druh bremene text]
-{if(Is dozivoti)}
-\tBřemeno je zřízeno na dobu dožití oprávněného.
+{if(Is VB4)}
+\tObvyklé nájemné{if(Is VB2)} (úrok z obvyklé ceny){endif}:\t[SO cena|-] Kč
+{if(Is VB3)}
+\tSjednané nájemné:\t[SS cena|-] Kč
 {endif}
-{if(not(Is dozivoti))}
-\tDoba trvání:\t[Doba trvani bremene] [Doba trvani bremene|rok,roky,let]
+{if(Is O2)}
+\tPoužito sjednané nájemné, dvě třetiny obvyklého nájemného je nepřevyšují:\t[MCena|-] Kč
+{else}
+\tPoužito obvyklé nájemné:\t[MCena|-] Kč
+{endif}
+\tOmezení vlastníka:\t[Omezeni] %
+{endif}
+{if(Is VB6)}
+\tBřemeno je oceněno paušální částkou.
+{else}
+{if(Is dozivoti)}
+\tBřemeno je zřízeno na dobu dožití oprávněného (násobek [Doba trvani bremene]).
+{else}
+\tDoba trvání:\t[Doba trvani bremene] [Doba trvani bremene|rok,roky,let]{if(Is max)} (nejvýše 5 let){endif}
 {endif}
 \tRoční užitek:\t[Rocni uzitek|-] Kč
+{endif}
 \tCena břemene:\t[Bremeno|-] Kč
+@tabs
+{if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
+@tabs 600 6400 9600r
 {if(Is negative)}
 \tBřemeno snižuje cenu zatížené nemovitosti.
 {endif}
+@keep
+\t**Cena věcného břemene**\t**[Cena|-] Kč**
 @tabs
-{if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 {endtemplate}

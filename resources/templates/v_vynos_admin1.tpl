@@ -1,5 +1,7 @@
 @template VynosAdmin1
-; Ocenění výnosovým způsobem (výsledek DC_VYNOSOVA_V).
+; Ocenění výnosovým způsobem (výsledek DC_VYNOSOVA_V): the yearly incomes,
+; the costs, the net income (at least 30 % of the incomes), the
+; capitalisation and the income value (after the ownership share).
 {if(Metodika)}
 Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 {endif}
@@ -7,14 +9,29 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 \tRoční výnosy:\t[Vynos1|-] Kč
 {if(Is vynosy obvykle)}
 \tVýnosy obvyklé v místě:\t[Vynos2|-] Kč
+\tVýnosy celkem:\t[Vynos c|-] Kč
 {endif}
 \tNáklady celkem:\t{if(Naklady)}-{endif}[Naklady|-] Kč
-\tRoční čistý výnos:\t[Zisk|-] Kč
-\tMíra kapitalizace ([Druh kap]):\t[Kapitalizace|2] %
-\tVýnosová hodnota:\t[Vynosova hodnota|-] Kč
-{if(Is minus poz)}
-\tOdpočet ceny pozemku:\t-[Minus poz|-] Kč
+{if(Odpisy)}
+\t   z toho odpisy:\t[Odpisy|-] Kč
 {endif}
+{if(Udrzba)}
+\t   z toho opravy a údržba:\t[Udrzba|-] Kč
+{endif}
+{if(Is minus poz)}
+\t   z toho 5 % z ceny pozemku [Real cena|-] Kč:\t[Minus poz|-] Kč
+{endif}
+{if(Is min)}
+\tRozdíl výnosů a nákladů:\t[HZisk|-] Kč
+\tRoční čistý výnos (nejméně 30 % výnosů):\t[Zisk|-] Kč
+{else}
+\tRoční čistý výnos:\t[Zisk|-] Kč
+{endif}
+\tMíra kapitalizace ([Druh kap]):\t[Kapitalizace|2] %
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
+@tabs 600 6400 9600r
+@keep
+\t**Výnosová hodnota**\t**[Vynosova hodnota|-] Kč**
+@tabs
 {endtemplate}

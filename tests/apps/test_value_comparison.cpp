@@ -97,9 +97,14 @@ TEST_F(ValueComparisonTest, F9ShowsTheFlatsPriceByComparison)
     EXPECT_NEAR(price, 3077504.1, 0.5);
     EXPECT_EQ(std::string(PricePanel(main)), std::string("CC = ") + CzechMoneyText(price).c_str());
     EXPECT_NE(text.find("Druh:\tBytový prostor"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("Základní cena:\t49 083,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("Základní cena upravená:\t49 083,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("Koeficient cenového porovnání Kcp:\t1,0000"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Základní cena:\t49 083,00 Kč/m2"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Základní cena upravená (ZC × Kcp):\t49 083,00 Kč/m2"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Koeficient cenového porovnání Kcp (součet součinů / součet vah):\t1,0000"),
+              std::string::npos)
+        << U(text);
+    // The floor area counted and the price the method gives.
+    EXPECT_NE(text.find("Podlahová plocha započitatelná (PP C):\t62,70 m2"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Cena zjištěná porovnávacím způsobem\t\t3 077 504,10 Kč"), std::string::npos) << U(text);
     // The object window is still there behind the report.
     EXPECT_EQ(window->MethodFrame(), f);
 }

@@ -93,7 +93,10 @@ TEST_F(ValueGrowthTest, FruitAndOrnamentalTreesOf127)
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : U(BoxText(0)));
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 852.0 + 282.0);
     EXPECT_EQ(PricePanel(main), "CC = 1 134 Kč");
-    EXPECT_NE(text.find("jabloň vysokokmen\t284,00 Kč\t852,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("jabloň vysokokmen\t3 ks × 284,00 Kč\t852,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Listnaté stromy - kmenné, keřové a pyramidální tvary, 2,00 ks"), std::string::npos)
+        << U(text);
+    EXPECT_NE(text.find("Cena porostů celkem\t\t1 134,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Celkem ovocné dřeviny\t\t852,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("2,00 ks × 188,00 Kč\t\t376,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Koeficient polohy\t\t× 0,75"), std::string::npos) << U(text);
@@ -175,11 +178,15 @@ TEST_F(ValueGrowthTest, FruitHedgeHopGardenAndForestOf640)
 
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 3 * 1726.0 + 6100.0 + 312.0);
     EXPECT_EQ(PricePanel(main), "CC = 11 590 Kč");
-    EXPECT_NE(text.find("jabloň - vysokokmen nebo polokmen\t1 726,00 Kč\t5 178,- Kč"), std::string::npos)
+    EXPECT_NE(text.find("jabloň - vysokokmen nebo polokmen\t3,00 ks × 1 726,00 Kč\t5 178,- Kč"), std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Celkem chmelnice\t\t6 100,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("zeravinec japonský kultivary, 12,00 m × 0,00 Kč\t\t0,- Kč"), std::string::npos)
+    EXPECT_NE(text.find("Živé ploty jehličnaté (zeravinec japonský kultivary), 12,00 m × 0,00 Kč\t\t0,- Kč"),
+              std::string::npos)
         << U(text);
+    // The forest stand the tables cannot price says so; the total is the groups'.
+    EXPECT_NE(text.find("modřín evropský: porost nelze ocenit, v lesních tabulkách chybí"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Cena porostů celkem\t\t11 590,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("2,00 m2 × 520,00 Kč\t\t1 040,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Koeficient polohy\t\t× 0,30"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Celkem okrasné rostliny\t\t312,- Kč"), std::string::npos) << U(text);

@@ -127,7 +127,11 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
     // The plot at its adjusted unit price, the parcel at its BPEJ price.
     EXPECT_NE(text.find("Zahrada\t100,00 m2 × 90,00 Kč/m2\t9 000,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Zemědělské pozemky podle § 29"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("1 000,00 m2 × 12,52 Kč/m2\t12 520,- Kč"), std::string::npos) << U(text);
+    // The parcel on whole m², as the calculation prices it.
+    EXPECT_NE(text.find("BPEJ 00100 (základní cena 12,52 Kč/m2)\t1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"),
+              std::string::npos)
+        << U(text);
+    EXPECT_NE(text.find("Cena pozemků celkem\t\t21 520,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Koeficient prodejnosti Kp (příloha č. 36):\t1,0000"), std::string::npos) << U(text);
     shelltest::Screenshot(main, "value_land_640_main");
 }
@@ -162,8 +166,10 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf127)
     EXPECT_EQ(PricePanel(main), "CC = 5 950 Kč");
     EXPECT_NE(text.find("Stavební pozemky podle § 23"), std::string::npos) << U(text);
     EXPECT_NE(text.find("10,00 m2 × 40,00 Kč/m2\t400,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("500,00 m2 × 11,10 Kč/m2\t5 550,- Kč"), std::string::npos) << U(text);
-    EXPECT_NE(text.find("Cena zemědělských pozemků:\t5 550,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("v hlavním městě Praze\t-60 %"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("500 m2 × 11,10 Kč/m2\t5 550,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Cena zemědělských pozemků\t\t5 550,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Cena pozemků celkem\t\t5 950,- Kč"), std::string::npos) << U(text);
 }
 
 }  // namespace

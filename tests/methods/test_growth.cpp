@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "methods/Porosty.h"
 #include "methods/Rounding.h"
+#include "methods/TableNotes.h"
 #include "test_land_fixture.h"
 
 namespace {
@@ -580,6 +583,81 @@ TEST_F(GrowthTest, MissingCurveValuesAreWarnedOf)
     EXPECT_EQ(std::string(m->GetResultData()->GetString("Upozorneni").c_str()), report);
     // The orchard row is priced at its minimum, not at 0.
     EXPECT_DOUBLE_EQ(R(m, "Cena ovocne2"), 240.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The report row of an ornamental planting names its kind, under the newer
+// and the older rule alike.
+TEST(OrnamentalReportRowKind, NamesTheKindOfTheDecreesTable)
+{
+    for (unsigned char d : {4, 10}) {
+        TKaDataClassObject row(&DC_OKRASNE);
+        row.SetByte("Typ", 15);
+        row.SetDouble("Mnozstvi", 2.0);
+        row.SetWord("Stari", 3);
+        const OrnamentalRow* kind = FindOrnamentalRow(OrnamentalTable(d), 15);
+        ASSERT_NE(kind, nullptr);
+        ASSERT_NE(kind->text, nullptr);
+        std::unique_ptr<TKaDataClassObject> r(OrnamentalReportRow(&row, d));
+        EXPECT_STREQ(r->GetString("Nazev").c_str(), kind->text) << int(d);
+        EXPECT_GT(std::strlen(kind->text), 0u);
+        // A kind the table lacks has no name, and no other kind's.
+        row.SetByte("Typ", 250);
+        r.reset(OrnamentalReportRow(&row, d));
+        EXPECT_STREQ(r->GetString("Nazev").c_str(), "");
+    }
+}
+
+// A forest stand over complete tables is priced and its report row says
+// nothing of a missing table; a group the tables lack prices it 0 and the
+// row says what is missing.
+TEST_F(ForestStandTest, AStandTheTablesLackIsMarkedInItsReportRow)
+{
+    EXPECT_GT(Price(10), 0.0);
+    EXPECT_FALSE(report.GetBool("Is neoceneno"));
+    row.SetByte("Typ", 0);  // a species of another group: no row in these tables
+    {
+        TTableNotes notes;
+        EXPECT_DOUBLE_EQ(Price(10), 0.0);
+        ASSERT_EQ(notes.Notes().size(), 1u);
+        EXPECT_NE(std::string(notes.Notes()[0].c_str()).find("nelze ocenit"), std::string::npos);
+    }
+    EXPECT_TRUE(report.GetBool("Is neoceneno"));
+    EXPECT_NE(std::string(report.GetString("Duvod").c_str()).find("skupiny dřevin"), std::string::npos);
+    EXPECT_DOUBLE_EQ(report.GetDouble("SCena"), 0.0);
+    EXPECT_DOUBLE_EQ(row.GetDouble("Nakladova cena"), 0.0);
+}
+
+// A forest stand the statutory tables cannot price never gets its 0 Kč
+// silently: the check warns naming the stand, the report data carries the
+// same remark.
+TEST_F(GrowthTest, AnUnpricedForestStandIsWarnedOf)
+{
+    for (unsigned char d : {1, 10}) {
+        TKaMethod* m = Growths(d);
+        TKaDataObject* stand = NewRow(m, "Lesni");
+        stand->SetString("Jmeno", "smrk u cesty");
+        stand->SetDouble("Mnozstvi", 1000.0);
+        stand->SetWord("Stari", 30);
+        stand->SetWord("Obmyti", 100);
+        stand->SetByte("Bonita", 1);
+        TKaConsistList list;
+        m->CheckConsistency(list);
+        ASSERT_EQ(list.Count(), 1u) << int(d) << " " << list.AsText().c_str();
+        EXPECT_EQ(list.GetItem(0).Type, ciWarning);
+        const std::string warning = list.GetItem(0).Message.c_str();
+        EXPECT_EQ(warning.rfind("Porosty: lesní porost „smrk u cesty“ nelze ocenit, v lesních tabulkách chybí ", 0), 0u)
+            << warning;
+        EXPECT_NE(warning.find("porost je oceněn 0 Kč."), std::string::npos) << warning;
+        EXPECT_DOUBLE_EQ(Calc(m), 0.0);
+        EXPECT_EQ(std::string(m->GetResultData()->GetString("Upozorneni").c_str()), "Upozornění: " + warning);
+        std::unique_ptr<TKaDataClassObject> r(ForestStandReportRow(stand, d));
+        EXPECT_TRUE(r->GetBool("Is neoceneno"));
+        EXPECT_STREQ(r->GetString("Nazev").c_str(), "smrk u cesty");
+    }
 }
 
 }  // namespace

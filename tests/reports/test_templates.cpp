@@ -18,6 +18,7 @@
 
 #include "Kalix/richtext/KaProfile.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "PricedMethodFixtures.h"
 #include "ReportsFixture.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
@@ -777,6 +778,8 @@ protected:
                 }
             }
         }
+        // Land, growths and comparison with entries of every kind.
+        reptests::FillPricedMethods(review.get());
         return made;
     }
 
