@@ -52,6 +52,26 @@ void BM_JpegToFittedView(benchmark::State& state)
 }
 BENCHMARK(BM_JpegToFittedView)->Unit(benchmark::kMillisecond);
 
+// The same through the view's own reading, which decodes the photograph
+// only as large as it is shown (reduced by libjpeg's DCT scaling).
+void BM_JpegLoadFittedView(benchmark::State& state)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    EnsureQtApplication();
+    const std::string jpeg = Photograph();
+    std::unique_ptr<TForm> form(CreateComponent<TForm>(nullptr));
+    form->SetBounds(0, 0, 1200, 850);
+    auto* view = new imaging::TImageView(form.get());
+    view->SetParent(form.get());
+    view->SetAlign(alClient);
+    for (auto _ : state) {
+        view->LoadFitted(jpeg);
+        benchmark::DoNotOptimize(view->Shown());
+    }
+    state.counters["reduction"] = view->Reduction();
+}
+BENCHMARK(BM_JpegLoadFittedView)->Unit(benchmark::kMillisecond);
+
 void BM_JpegDecodeOnly(benchmark::State& state)
 {
     const std::string jpeg = Photograph();
