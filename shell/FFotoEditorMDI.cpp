@@ -167,7 +167,8 @@ bool TFFotoEditorMDI::ShowsDocumentBytes()
     // A reduced view was never handed its pixels, so it still shows the
     // bytes it was read from; when those are what the document writes, the
     // picture is unchanged and goes back as it was, at full resolution.
-    if (!ImageView->Reduced() || !Document || Document->Changed())
+    if (!ImageView->Reduced() || !Document || Document->Changed() ||
+        Document->WriteFormat() != imaging::TImageFormat::Jpeg)
         return false;
     try {
         TMemoryStream body;
