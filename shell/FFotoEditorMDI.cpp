@@ -2,7 +2,9 @@
 #include "shell/FFotoEditorMDI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kaexception.h"
@@ -116,13 +118,41 @@ void TFFotoEditorMDI::ZoomOut()
 
 bool TFFotoEditorMDI::LoadFile(const TKaString& fileName)
 {
+    std::string bytes;
     try {
-        ShowPages(ReadPictureFile(fileName).Pages);
+        TFileStream file(AnsiString(fileName.c_str()), fmOpenRead | fmShareDenyNone);
+        const Int64 size = file.Size();
+        if (size <= 0 || static_cast<std::uint64_t>(size) > imaging::TImageLimits().MaxFileBytes)
+            throw EKaException(imaging::DamagedImageText);
+        bytes.resize(static_cast<size_t>(size));
+        if (file.Read(bytes.data(), static_cast<int>(size)) != static_cast<int>(size))
+            throw EKaException(imaging::DamagedImageText);
     } catch (const EKaException& e) {
         KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
         ShowPages({});
         return false;
+    } catch (const std::exception&) {
+        KaMessageBox("Obrázek nelze načíst, soubor " + fileName + " nelze otevřít.", "Chyba", KaBox::IconError);
+        ShowPages({});
+        return false;
     }
+    return ShowBytes(std::move(bytes), imaging::FormatForExtension(::GetExtension(fileName).c_str()));
+}
+
+bool TFFotoEditorMDI::ShowBytes(std::string bytes, imaging::TImageFormat hint)
+{
+    try {
+        ImageView->LoadFitted(std::move(bytes), hint);
+    } catch (const imaging::EImageError& e) {
+        KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
+        ShowPages({});
+        return false;
+    } catch (const std::bad_alloc&) {
+        KaMessageBox(imaging::DamagedImageText, "Chyba", KaBox::IconError);
+        ShowPages({});
+        return false;
+    }
+    UpdateLabels();
     return true;
 }
 
@@ -132,6 +162,25 @@ void TFFotoEditorMDI::ShowPages(std::vector<imaging::TRaster> pages)
     UpdateLabels();
 }
 
+bool TFFotoEditorMDI::ShowsDocumentBytes()
+{
+    // A reduced view was never handed its pixels, so it still shows the
+    // bytes it was read from; when those are what the document writes, the
+    // picture is unchanged and goes back as it was, at full resolution.
+    if (!ImageView->Reduced() || !Document || Document->Changed() ||
+        Document->WriteFormat() != imaging::TImageFormat::Jpeg)
+        return false;
+    try {
+        TMemoryStream body;
+        Document->Write(&body);
+        const std::string& source = ImageView->SourceBytes();
+        return static_cast<size_t>(body.Size()) == source.size() &&
+               std::equal(source.begin(), source.end(), static_cast<const char*>(body.Memory()));
+    } catch (const EKaException&) {
+        return false;
+    }
+}
+
 void TFFotoEditorMDI::FotoEditorSaveButtonClick(TObject*)
 {
     if (Document) {
@@ -139,15 +188,29 @@ void TFFotoEditorMDI::FotoEditorSaveButtonClick(TObject*)
         // An empty view never overwrites a picture file.
         if (!file.IsEmpty() && FileExist(file) && !ImageView->Empty()) {
             // An unchanged picture goes back as the very bytes it came from.
-            if (ImageView->Pages() != Document->Picture().Pages) {
-                // A changed picture in a format that is not written stays
-                // in the window, the document and its file as they were.
-                const imaging::TImageFormat format = Document->WriteFormat();
-                if (!imaging::CanWrite(format)) {
-                    KaMessageBox(TKaString(imaging::CannotWriteText(format).c_str()), "Chyba", KaBox::IconError);
+            if (!ShowsDocumentBytes()) {
+                // The view's pages at full size: a reduced view is decoded
+                // in full first; failing that, nothing is written.
+                const std::vector<imaging::TRaster>* pages = nullptr;
+                try {
+                    pages = &ImageView->Pages();
+                } catch (const imaging::EImageError& e) {
+                    KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
+                    return;
+                } catch (const std::bad_alloc&) {
+                    KaMessageBox(imaging::DamagedImageText, "Chyba", KaBox::IconError);
                     return;
                 }
-                Document->SetPages(ImageView->Pages());
+                if (*pages != Document->Picture().Pages) {
+                    // A changed picture in a format that is not written stays
+                    // in the window, the document and its file as they were.
+                    const imaging::TImageFormat format = Document->WriteFormat();
+                    if (!imaging::CanWrite(format)) {
+                        KaMessageBox(TKaString(imaging::CannotWriteText(format).c_str()), "Chyba", KaBox::IconError);
+                        return;
+                    }
+                    Document->SetPages(*pages);
+                }
             }
             Document->WriteToFile();
             if (!Document->Saved)

@@ -3,10 +3,12 @@
 // document's file and closes, "Zrušit" closes without writing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
+#include "platform/imaging/Imaging.h"
 
 class TKaButton;
 class TPanel;
@@ -14,7 +16,6 @@ class TLabel;
 class TKaFotoDocument;
 namespace imaging {
 class TImageView;
-struct TRaster;
 }
 
 class TFFotoEditorMDI : public TKaForm {
@@ -40,6 +41,11 @@ public:
     bool LoadFile(const TKaString& fileName);
     // Shows the pages, the first one fitted to the window.
     void ShowPages(std::vector<imaging::TRaster> pages);
+    // Shows a picture file's bytes, the first page fitted to the window: a
+    // JPEG larger than the window is decoded only as large as it is shown,
+    // in full once a zoom or "Ok" needs its pixels. False (with the Czech
+    // error shown, the view empty) when they cannot be read.
+    bool ShowBytes(std::string bytes, imaging::TImageFormat hint);
     // The zoom steps of "+" and "−" (per cent).
     void ZoomIn();
     void ZoomOut();
@@ -48,4 +54,8 @@ public:
 
     // Shows the view's state in the zoom and page labels.
     void UpdateLabels();
+
+private:
+    // Whether the view shows, reduced, the very bytes the document writes.
+    bool ShowsDocumentBytes();
 };

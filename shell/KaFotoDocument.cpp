@@ -59,8 +59,8 @@ imaging::TImageFile ReadPictureFile(const TKaString& fileName)
 TKaFotoDocument::TKaFotoDocument() { Backup = false; }
 
 TKaFotoDocument::TKaFotoDocument(const TKaFotoDocument& other)
-    : TKaDocument(other), FPicture(other.FPicture), FBytes(other.FBytes), FBytesOf(other.FBytesOf),
-      FChanged(other.FChanged)
+    : TKaDocument(other), FPicture(other.FPicture), FPending(other.FPending), FBytes(other.FBytes),
+      FBytesOf(other.FBytesOf), FChanged(other.FChanged)
 {
     Backup = false;
 }
@@ -80,20 +80,40 @@ bool TKaFotoDocument::IsConsistent(TKaConsistList&) { return false; }
 void TKaFotoDocument::SetPages(const std::vector<imaging::TRaster>& pages)
 {
     FPicture.Pages = pages;
+    FPending = false;
     FChanged = true;
+}
+
+const imaging::TImageFile& TKaFotoDocument::Picture() const
+{
+    if (FPending) {
+        try {
+            FPicture = decode(FBytes, FBytesOf);
+            FPending = false;
+        } catch (const EKaException&) {
+            // Checked when read, so only memory can fail here: the picture
+            // shows no pages this time, and the document still writes its
+            // bytes unchanged.
+        }
+    }
+    return FPicture;
 }
 
 void TKaFotoDocument::Write(TStream* stream)
 {
     // An empty picture writes nothing (such a document is read-only, so
     // that no save replaces a file by it).
-    if (FPicture.Empty())
+    if (pictureEmpty())
         return;
     const imaging::TImageFormat format = WriteFormat();
     std::string bytes;
     if (!FChanged && !FBytes.empty() && format == FPicture.Format) {
         bytes = FBytes;
     } else {
+        // A picture that cannot be decoded now fails the save rather than
+        // writing nothing over its file.
+        if (Picture().Empty())
+            throw EKaException(imaging::DamagedImageText);
         try {
             bytes = imaging::WriteImage(FPicture.Pages, format);
         } catch (const imaging::EImageError& e) {
@@ -118,8 +138,27 @@ imaging::TImageFormat TKaFotoDocument::WriteFormat() const
 void TKaFotoDocument::Read(TStream* stream)
 {
     std::string bytes = readAll(stream);
-    imaging::TImageFile file = decode(bytes, FileName);
+    imaging::TImageFile file;
+    bool pending = false;
+    if (imaging::DetectFormat(bytes) == imaging::TImageFormat::Jpeg) {
+        // A JPEG is checked through its smallest decoding, which reads all
+        // of its data (and so fails as the full one would); its window
+        // decodes it at the size it shows, and the full pixels are decoded
+        // only when asked for.
+        try {
+            imaging::ReadJpeg(bytes, imaging::TImageLimits(), 8);
+        } catch (const imaging::EImageError& e) {
+            throw EKaException(TKaString(e.Message.c_str()));
+        } catch (const std::bad_alloc&) {
+            throw EKaException(imaging::DamagedImageText);
+        }
+        file.Format = imaging::TImageFormat::Jpeg;
+        pending = true;
+    } else {
+        file = decode(bytes, FileName);
+    }
     FPicture = std::move(file);
+    FPending = pending;
     FBytes = std::move(bytes);
     FBytesOf = FileName;
     FChanged = false;
@@ -166,7 +205,7 @@ TKaForm* TKaFotoDocument::CreateWindow()
     // The file on disk is what the window shows; the document holds the
     // same picture (read here unless it was just read from that file), so
     // that a save never writes anything else over it.
-    if (!FileName.IsEmpty() && FileExist(FileName) && (FPicture.Empty() || FBytesOf != FileName)) {
+    if (!FileName.IsEmpty() && FileExist(FileName) && (pictureEmpty() || FBytesOf != FileName)) {
         try {
             TFileStream file(AnsiString(FileName.c_str()), fmOpenRead | fmShareDenyNone);
             Read(&file);
@@ -176,9 +215,14 @@ TKaForm* TKaFotoDocument::CreateWindow()
             KaMessageBox(imaging::DamagedImageText, "Chyba", KaBox::IconError);
         }
     }
-    if (FPicture.Empty())
+    if (pictureEmpty())
         ReadOnly = true;
-    window->ShowPages(FPicture.Pages);
     window->Document = this;
+    // A JPEG not yet decoded is shown from its bytes, decoded only as large
+    // as the window shows it.
+    if (FPending)
+        window->ShowBytes(FBytes, FPicture.Format);
+    else
+        window->ShowPages(FPicture.Pages);
     return window;
 }

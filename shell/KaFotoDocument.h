@@ -45,7 +45,9 @@ public:
     TKaString GetWindowCaption() override;
     TKaForm* CreateWindow() override;
 
-    const imaging::TImageFile& Picture() const { return FPicture; }
+    // The picture at full size (a JPEG read for its window is decoded here
+    // only when first asked for).
+    const imaging::TImageFile& Picture() const;
     // Replaces the pages (the picture counts as changed).
     void SetPages(const std::vector<imaging::TRaster>& pages);
     bool Changed() const { return FChanged; }
@@ -53,7 +55,11 @@ public:
     imaging::TImageFormat WriteFormat() const;
 
 private:
-    imaging::TImageFile FPicture;
+    bool pictureEmpty() const { return !FPending && FPicture.Empty(); }
+    // The picture; while FPending, a JPEG checked but not yet decoded,
+    // whose pixels are those of FBytes.
+    mutable imaging::TImageFile FPicture;
+    mutable bool FPending = false;
     // The bytes the picture was read from and the file name they belong to.
     std::string FBytes;
     TKaString FBytesOf;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace imaging {
 
@@ -47,22 +48,89 @@ TImageView::TImageView(TComponent* AOwner) : TScrollBox(AOwner)
 void TImageView::SetPages(std::vector<TRaster> pages, bool fit)
 {
     FPages = std::move(pages);
+    dropSource();
     FPage = 0;
     if (fit && !Empty()) FitToWindow();
     else rescale();
 }
 
-int TImageView::ZoomLimit() const
+void TImageView::LoadFitted(std::string bytes, TImageFormat hint, const TImageLimits& limits)
 {
-    const TRaster& page = Current();
-    if (page.Empty()) return MaxZoom;
+    int w = 0, h = 0;
+    if (DetectFormat(bytes) == TImageFormat::Jpeg && ReadJpegSize(bytes, w, h, limits)) {
+        const int zoom = fitZoomFor(w, h);
+        const int shownWidth = std::max(1, static_cast<int>(static_cast<long long>(w) * zoom / 100));
+        const int shownHeight = std::max(1, static_cast<int>(static_cast<long long>(h) * zoom / 100));
+        const int reduction = JpegReduction(w, h, shownWidth, shownHeight);
+        if (reduction > 1) {
+            TRaster reduced = ReadJpeg(bytes, limits, reduction);
+            FPages.clear();
+            FPages.push_back(std::move(reduced));
+            FReduction = reduction;
+            FSource = std::move(bytes);
+            FLimits = limits;
+            FFullWidth = w;
+            FFullHeight = h;
+            FPage = 0;
+            FitToWindow();
+            return;
+        }
+    }
+    SetPages(ReadImage(bytes, hint, limits).Pages, true);
+}
+
+void TImageView::dropSource() const
+{
+    FReduction = 1;
+    std::string().swap(FSource);
+}
+
+void TImageView::LoadFull() const
+{
+    if (!Reduced()) return;
+    // The pages are replaced only once the full decoding succeeded.
+    std::vector<TRaster> full = ReadImage(FSource, TImageFormat::Jpeg, FLimits).Pages;
+    FPages = std::move(full);
+    dropSource();
+}
+
+std::vector<TRaster>& TImageView::Pages()
+{
+    LoadFull();
+    return FPages;
+}
+
+const std::vector<TRaster>& TImageView::Pages() const
+{
+    LoadFull();
+    return FPages;
+}
+
+const TRaster& TImageView::held() const { return FPages.empty() ? emptyImage : FPages[static_cast<size_t>(FPage)]; }
+
+int TImageView::PageWidth() const { return Reduced() ? FFullWidth : held().Width; }
+
+int TImageView::PageHeight() const { return Reduced() ? FFullHeight : held().Height; }
+
+int TImageView::zoomLimitFor(int width, int height)
+{
+    if (width <= 0 || height <= 0) return MaxZoom;
     long long limit = MaxZoom;
-    limit = std::min(limit, 100LL * MaxShownSide / page.Width);
-    limit = std::min(limit, 100LL * MaxShownSide / page.Height);
+    limit = std::min(limit, 100LL * MaxShownSide / width);
+    limit = std::min(limit, 100LL * MaxShownSide / height);
     // zoom² · w · h / 10000 ≤ MaxShownPixels
-    const double byArea = 100.0 * std::sqrt(static_cast<double>(MaxShownPixels) / (static_cast<double>(page.Width) * page.Height));
+    const double byArea = 100.0 * std::sqrt(static_cast<double>(MaxShownPixels) / (static_cast<double>(width) * height));
     limit = std::min(limit, static_cast<long long>(byArea));
     return static_cast<int>(std::max<long long>(MinZoom, limit));
+}
+
+int TImageView::ZoomLimit() const { return held().Empty() ? MaxZoom : zoomLimitFor(PageWidth(), PageHeight()); }
+
+int TImageView::fitZoomFor(int width, int height) const
+{
+    // The whole box, as it is once the fitted page needs no scroll bars.
+    return std::clamp(FitZoom(width, height, std::max(Width() - 8, 1), std::max(Height() - 8, 1)), MinZoom,
+                      std::max(MinZoom, zoomLimitFor(width, height)));
 }
 
 void TImageView::SetPageIndex(int index)
@@ -75,10 +143,15 @@ void TImageView::SetPageIndex(int index)
     else rescale();
 }
 
-const TRaster& TImageView::Current() const { return FPages.empty() ? emptyImage : FPages[static_cast<size_t>(FPage)]; }
+const TRaster& TImageView::Current() const
+{
+    LoadFull();
+    return held();
+}
 
 TRaster& TImageView::Current()
 {
+    LoadFull();
     static TRaster none;
     if (FPages.empty()) {
         none = TRaster();
@@ -99,10 +172,7 @@ void TImageView::SetZoom(int percent)
 
 void TImageView::FitToWindow()
 {
-    const TRaster& page = Current();
-    // The whole box, as it is once the fitted page needs no scroll bars.
-    const int fit = std::clamp(FitZoom(page.Width, page.Height, std::max(Width() - 8, 1), std::max(Height() - 8, 1)),
-                               MinZoom, std::max(MinZoom, ZoomLimit()));
+    const int fit = fitZoomFor(PageWidth(), PageHeight());
     const bool changed = fit != FZoom;
     FZoom = fit;
     FFit = true;
@@ -124,17 +194,39 @@ void TImageView::Resize()
     if (FFit && !Empty()) FitToWindow();
 }
 
+void TImageView::reduceFor(int width, int height)
+{
+    const int reduction = JpegReduction(FFullWidth, FFullHeight, width, height);
+    if (reduction == FReduction) return;
+    if (reduction == 1) {
+        LoadFull();
+        return;
+    }
+    TRaster reduced = ReadJpeg(FSource, FLimits, reduction);
+    FPages.assign(1, std::move(reduced));
+    FReduction = reduction;
+}
+
 void TImageView::rescale()
 {
-    const TRaster& page = Current();
-    if (page.Empty()) {
+    if (held().Empty()) {
         FShown->Picture()->SetGraphic(nullptr);
         FShown->SetBounds(0, 0, 0, 0);
         FShown->Invalidate();
         return;
     }
-    const int w = std::max(1, static_cast<int>(static_cast<long long>(page.Width) * FZoom / 100));
-    const int h = std::max(1, static_cast<int>(static_cast<long long>(page.Height) * FZoom / 100));
+    const int w = std::max(1, static_cast<int>(static_cast<long long>(PageWidth()) * FZoom / 100));
+    const int h = std::max(1, static_cast<int>(static_cast<long long>(PageHeight()) * FZoom / 100));
+    if (Reduced() && (w > held().Width || h > held().Height)) {
+        // Shown larger than the reduced pixels: decoded again at the size
+        // shown. Should that fail, the reduced pixels are shown enlarged.
+        try {
+            reduceFor(w, h);
+        } catch (const EImageError&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    const TRaster& page = held();
     auto* shown = new TBmpImage;
     if (w < page.Width && h < page.Height) {
         // Shrinking: each shown pixel the average of the pixels it covers.

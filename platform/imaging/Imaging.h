@@ -108,6 +108,18 @@ void WriteImageFile(const AnsiString& fileName, const std::vector<TRaster>& page
 
 // The codecs, one per library.
 TRaster ReadJpeg(std::string_view bytes, const TImageLimits& limits);
+// A JPEG decoded reduced by 1/reduction (1, 2, 4 or 8; anything else reads
+// it whole) through libjpeg's DCT scaling, which skips most of the work of a
+// full decoding: ceil(width / reduction) × ceil(height / reduction) pixels.
+// The limits apply to the picture's own size; damaged data raises the same
+// errors as at full size.
+TRaster ReadJpeg(std::string_view bytes, const TImageLimits& limits, int reduction);
+// The size a JPEG's header announces, nothing decoded; false for other
+// bytes, a damaged header or a size beyond the limits.
+bool ReadJpegSize(std::string_view bytes, int& width, int& height, const TImageLimits& limits = TImageLimits());
+// The largest reduction (8, 4 or 2; 1 for none) whose reduced decoding of
+// a width × height JPEG still is at least needWidth × needHeight.
+int JpegReduction(int width, int height, int needWidth, int needHeight);
 std::string WriteJpeg(const TRaster& image, int quality);
 TRaster ReadPng(std::string_view bytes, const TImageLimits& limits);
 std::string WritePng(const TRaster& image);

@@ -1,5 +1,6 @@
 // JPEG through libjpeg: errors come back by a long jump out of the library
 // and become the Czech error; nothing the library allocated is kept.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +36,11 @@ int dpiOf(int unit, int density)
 }
 
 // The decoding, kept apart from the caller's objects with destructors so
-// that a long jump out of the library skips none of them.
-bool decode(std::string_view bytes, const TImageLimits& limits, TRaster& out, bool& tooLarge, std::uint64_t& w,
-            std::uint64_t& h)
+// that a long jump out of the library skips none of them. `reduction` (1, 2,
+// 4 or 8) scales the picture down in the library's inverse DCT; the limits
+// apply to the picture's own size. Only the header is read when `out` is null.
+bool decode(std::string_view bytes, const TImageLimits& limits, int reduction, TRaster* out, bool& tooLarge,
+            std::uint64_t& w, std::uint64_t& h)
 {
     jpeg_decompress_struct info;
     TJpegError err;
@@ -66,30 +69,39 @@ bool decode(std::string_view bytes, const TImageLimits& limits, TRaster& out, bo
         jpeg_destroy_decompress(&info);
         return false;
     }
+    if (!out) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     // B, G, R, A bytes: 0xAARRGGBB words on this little-endian machine,
     // decoded straight into the picture's rows.
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     const bool inverted = cmyk && info.saw_Adobe_marker;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned int>(reduction);
     jpeg_start_decompress(&info);
     const int comps = info.output_components;
-    if (comps != 4 || info.output_width != w || info.output_height != h) {
+    // The library rounds a reduced size up: ceil(w / reduction).
+    const std::uint64_t ow = (w + static_cast<std::uint64_t>(reduction) - 1) / static_cast<std::uint64_t>(reduction);
+    const std::uint64_t oh = (h + static_cast<std::uint64_t>(reduction) - 1) / static_cast<std::uint64_t>(reduction);
+    if (comps != 4 || info.output_width != ow || info.output_height != oh) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    out.Width = static_cast<int>(w);
-    out.Height = static_cast<int>(h);
-    out.Pixels.assign(static_cast<size_t>(w * h), 0xFF000000u);
-    out.XDpi = dpiOf(info.density_unit, info.X_density);
-    out.YDpi = dpiOf(info.density_unit, info.Y_density);
-    if (cmyk) row = static_cast<JSAMPLE*>(std::malloc(static_cast<size_t>(w) * 4));
+    out->Width = static_cast<int>(ow);
+    out->Height = static_cast<int>(oh);
+    out->Pixels.assign(static_cast<size_t>(ow * oh), 0xFF000000u);
+    out->XDpi = dpiOf(info.density_unit, info.X_density);
+    out->YDpi = dpiOf(info.density_unit, info.Y_density);
+    if (cmyk) row = static_cast<JSAMPLE*>(std::malloc(static_cast<size_t>(ow) * 4));
     if (cmyk && !row) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
         const JDIMENSION y = info.output_scanline;
-        std::uint32_t* dst = out.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        std::uint32_t* dst = out->Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(ow);
         if (!cmyk) {
             JSAMPROW rows[1] = {reinterpret_cast<JSAMPLE*>(dst)};
             if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
@@ -97,7 +109,7 @@ bool decode(std::string_view bytes, const TImageLimits& limits, TRaster& out, bo
         }
         JSAMPROW rows[1] = {row};
         if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-        for (std::uint64_t x = 0; x < w; ++x) {
+        for (std::uint64_t x = 0; x < ow; ++x) {
             const JSAMPLE* p = row + x * 4;
             unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
             if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
@@ -167,16 +179,39 @@ bool encode(const TRaster& image, int quality, unsigned char*& buffer, unsigned 
 
 }  // namespace
 
-TRaster ReadJpeg(std::string_view bytes, const TImageLimits& limits)
+TRaster ReadJpeg(std::string_view bytes, const TImageLimits& limits) { return ReadJpeg(bytes, limits, 1); }
+
+TRaster ReadJpeg(std::string_view bytes, const TImageLimits& limits, int reduction)
 {
+    if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8) reduction = 1;
     TRaster out;
     bool tooLarge = false;
     std::uint64_t w = 0, h = 0;
-    if (!decode(bytes, limits, out, tooLarge, w, h)) {
+    if (!decode(bytes, limits, reduction, &out, tooLarge, w, h)) {
         if (tooLarge) CheckSize(w, h, limits);
         throw EImageError(DamagedImageText);
     }
     return out;
+}
+
+bool ReadJpegSize(std::string_view bytes, int& width, int& height, const TImageLimits& limits)
+{
+    bool tooLarge = false;
+    std::uint64_t w = 0, h = 0;
+    if (DetectFormat(bytes) != TImageFormat::Jpeg || !decode(bytes, limits, 1, nullptr, tooLarge, w, h)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+int JpegReduction(int width, int height, int needWidth, int needHeight)
+{
+    if (width <= 0 || height <= 0) return 1;
+    needWidth = std::max(needWidth, 1);
+    needHeight = std::max(needHeight, 1);
+    for (int d : {8, 4, 2})
+        if ((width + d - 1) / d >= needWidth && (height + d - 1) / d >= needHeight) return d;
+    return 1;
 }
 
 std::string WriteJpeg(const TRaster& image, int quality)

@@ -1,6 +1,7 @@
 // Picture documents from the main window: new, open by the dialog's row and
 // through the application status, the picture window's zoom and pages, "Ok"
 // writes the picture back, "Zrušit" writes nothing.
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +19,32 @@ using imaging::TRaster;
 namespace {
 
 TRaster Filled(int w, int h, std::uint32_t colour) { return TRaster(w, h, colour); }
+
+// A photograph-sized picture of four coloured blocks side by side.
+TRaster Blocks(int w, int h, const std::uint32_t (&colours)[4])
+{
+    TRaster img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.At(x, y) = colours[x * 4 / w];
+    return img;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b)
+{
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12)
+            return false;
+    return true;
+}
+
+void ExpectBlocks(const TRaster& img, const std::uint32_t (&colours)[4])
+{
+    for (int b = 0; b < 4; ++b)
+        EXPECT_TRUE(Near(img.At((2 * b + 1) * img.Width / 8, img.Height / 2), colours[b])) << "block " << b;
+}
+
+const std::uint32_t kWarm[4] = {0xFFE02020u, 0xFFF08020u, 0xFFF0F020u, 0xFFE020E0u};
+const std::uint32_t kCold[4] = {0xFF2040E0u, 0xFF20E0E0u, 0xFF20C020u, 0xFF8020A0u};
 
 class PictureDocumentTest : public ShellFixture {
 protected:
@@ -179,6 +206,69 @@ TEST_F(PictureDocumentTest, ZoomButtonsAndFitting)
     Screenshot(main, "picture_window_fitted");
 }
 
+TEST_F(PictureDocumentTest, LargeJpegIsShownReducedAndOkKeepsItsFullResolution)
+{
+    const TKaString file = WritePicture("velka_foto.jpg", {Blocks(4000, 3000, kWarm)});
+    const std::string before = ReadBytes(file);
+    TFFotoEditorMDI* w = Open(file);
+    ASSERT_NE(w, nullptr);
+    // Shown fitted from a reduced decoding, the zoom that of the picture.
+    EXPECT_TRUE(w->ImageView->Reduced());
+    EXPECT_TRUE(w->ImageView->Fitting());
+    EXPECT_EQ(w->ImageView->PageWidth(), 4000);
+    EXPECT_EQ(w->ImageView->PageHeight(), 3000);
+    const int zoom = w->ImageView->Zoom();
+    EXPECT_EQ(std::string(w->ZoomLabel->Caption().c_str()), std::to_string(zoom) + " %");
+    EXPECT_EQ(w->ImageView->Shown()->Width(), 4000 * zoom / 100);
+    ExpectBlocks(imaging::FromBitmap(*w->ImageView->Shown()), kWarm);
+    Screenshot(main, "picture_window_large_jpeg");
+    // The document holds the picture at its own size.
+    auto* doc = dynamic_cast<TKaFotoDocument*>(Active());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Picture().Pages.at(0).Width, 4000);
+    EXPECT_TRUE(w->ImageView->Reduced());
+
+    // "Ok" on the unchanged picture gives the file back byte for byte.
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_EQ(ReadBytes(file), before);
+
+    // Changed in the window, it is written at full size.
+    w = Open(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ImageView->Reduced());
+    TRaster& page = w->ImageView->Pages().at(0);
+    EXPECT_EQ(page.Width, 4000);
+    for (int y = 0; y < page.Height; ++y)
+        for (int x = 0; x < 1000; ++x) page.At(x, y) = kCold[0];
+    w->ImageView->PagesChanged();
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 0);
+    imaging::TImageFile back = imaging::ReadImageFile(AnsiString(file.c_str()));
+    ASSERT_EQ(back.Pages.size(), 1u);
+    EXPECT_EQ(back.Pages[0].Width, 4000);
+    EXPECT_EQ(back.Pages[0].Height, 3000);
+    const std::uint32_t changed[4] = {kCold[0], kWarm[1], kWarm[2], kWarm[3]};
+    ExpectBlocks(back.Pages[0], changed);
+
+    // Another large picture loaded into the window, still reduced, is what
+    // "Ok" writes: at its full size, not the window's.
+    const TKaString other = WritePicture("jina_foto.jpg", {Blocks(4800, 3200, kCold)});
+    w = Open(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFile(other));
+    ASSERT_TRUE(w->ImageView->Reduced());
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 0);
+    back = imaging::ReadImageFile(AnsiString(file.c_str()));
+    EXPECT_EQ(back.Pages.at(0).Width, 4800);
+    EXPECT_EQ(back.Pages.at(0).Height, 3200);
+    ExpectBlocks(back.Pages[0], kCold);
+}
+
 TEST_F(PictureDocumentTest, ReadOnlyFormatsShowButOkCannotWriteThem)
 {
     const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0x2C, 0,
@@ -225,16 +315,35 @@ TEST_F(PictureDocumentTest, DamagedOrUnreadableFilesGiveTheCzechError)
     const TKaString tga = WriteBytes("obr.tga", std::string("\0\0\x02\0\0\0\0\0", 8));
     std::string cut = imaging::WriteImage({Filled(50, 50, 0xFF00FF00u)}, imaging::TImageFormat::Png);
     const TKaString truncated = WriteBytes("pulka.png", cut.substr(0, cut.size() / 2));
+    // A large JPEG cut inside its header, and one whose Huffman table is damaged.
+    const std::string jpeg = imaging::WriteImage({Blocks(2400, 1600, kWarm)}, imaging::TImageFormat::Jpeg);
+    const TKaString cutJpeg = WriteBytes("useknuta.jpg", jpeg.substr(0, jpeg.find("\xFF\xDA")));
+    std::string table = jpeg;
+    const size_t dht = table.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    for (int i = 0; i < 16; ++i)
+        table[dht + 5 + i] = '\xFF';
+    const TKaString badTable = WriteBytes("tabulka.jpg", table);
     const struct {
         TKaString file;
         const char* text;
-    } cases[] = {{bad, "poškozen"}, {pcx, "formát PCX"}, {tga, "formát TGA"}, {truncated, "poškozen"}};
+    } cases[] = {{bad, "poškozen"},       {pcx, "formát PCX"},      {tga, "formát TGA"},
+                 {truncated, "poškozen"}, {cutJpeg, "poškozen"}, {badTable, "poškozen"}};
     for (const auto& c : cases) {
         boxes.boxes.clear();
         AnswerFileDialog(c.file, 3);
         EXPECT_NO_THROW(main->BOpen->Click());
         EXPECT_TRUE(boxes.Has("Obrázek nelze načíst")) << Utf8(c.file);
         EXPECT_TRUE(boxes.Has(c.text)) << Utf8(c.file);
+    }
+    // Loaded into an open window, a damaged JPEG gives the error and an empty view.
+    TFFotoEditorMDI* w = Open(WritePicture("dobra.jpg", {Filled(40, 30, 0xFF808080u)}));
+    ASSERT_NE(w, nullptr);
+    for (const TKaString& f : {cutJpeg, badTable}) {
+        boxes.boxes.clear();
+        EXPECT_FALSE(w->LoadFile(f));
+        EXPECT_TRUE(boxes.Has("poškozen")) << Utf8(f);
+        EXPECT_TRUE(w->ImageView->Empty());
     }
 }
 

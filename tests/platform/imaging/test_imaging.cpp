@@ -398,4 +398,183 @@ TEST_F(ImagingTest, ViewZoomsFitsAndPages)
     EXPECT_EQ(view->Shown(), nullptr);
 }
 
+// A photograph-sized picture of coloured blocks, 4 across and 3 down.
+const std::uint32_t kBlockColours[3][4] = {{0xFFE02020u, 0xFF20C020u, 0xFF2040E0u, 0xFFF0F020u},
+                                           {0xFF20E0E0u, 0xFFE020E0u, 0xFF202020u, 0xFFF0F0F0u},
+                                           {0xFF808080u, 0xFFF08020u, 0xFF8020A0u, 0xFF209060u}};
+
+TRaster Blocks(int w, int h)
+{
+    TRaster img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.At(x, y) = kBlockColours[y * 3 / h][x * 4 / w];
+    return img;
+}
+
+const std::string& BlocksJpeg()
+{
+    static const std::string bytes = WriteImage({Blocks(4000, 3000)}, TImageFormat::Jpeg);
+    return bytes;
+}
+
+// Every block's middle keeps its colour in a picture of any size.
+void ExpectBlocks(const TRaster& img, const char* what)
+{
+    for (int by = 0; by < 3; ++by)
+        for (int bx = 0; bx < 4; ++bx) {
+            const int x = (2 * bx + 1) * img.Width / 8, y = (2 * by + 1) * img.Height / 6;
+            EXPECT_TRUE(Near(img.At(x, y), kBlockColours[by][bx], 12))
+                << what << " block " << bx << "," << by << ": " << std::hex << img.At(x, y);
+        }
+}
+
+TEST_F(ImagingTest, JpegDecodesReducedThroughTheLibrarysScaling)
+{
+    const std::string& jpeg = BlocksJpeg();
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadJpegSize(jpeg, w, h));
+    EXPECT_EQ(w, 4000);
+    EXPECT_EQ(h, 3000);
+    const struct {
+        int reduction, width, height;
+    } cases[] = {{1, 4000, 3000}, {2, 2000, 1500}, {4, 1000, 750}, {8, 500, 375}, {3, 4000, 3000}};
+    for (const auto& c : cases) {
+        const TRaster r = ReadJpeg(jpeg, TImageLimits(), c.reduction);
+        EXPECT_EQ(r.Width, c.width) << c.reduction;
+        EXPECT_EQ(r.Height, c.height) << c.reduction;
+        ExpectBlocks(r, "reduced");
+    }
+    // Sizes that do not divide are rounded up, as the library does.
+    const std::string odd = WriteImage({Quadrants(1001, 333)}, TImageFormat::Jpeg);
+    const TRaster r = ReadJpeg(odd, TImageLimits(), 8);
+    EXPECT_EQ(r.Width, 126);
+    EXPECT_EQ(r.Height, 42);
+    EXPECT_TRUE(Near(r.At(10, 10), 0xFFFF0000u, 16));
+    EXPECT_TRUE(Near(r.At(115, 35), 0xFFFFFF00u, 16));
+    // The limits hold for the picture's own size, whatever the reduction.
+    TImageLimits small;
+    small.MaxPixels = 1000000;
+    EXPECT_THROW(ReadJpeg(jpeg, small, 8), EImageError);
+    EXPECT_FALSE(ReadJpegSize(jpeg, w, h, small));
+    EXPECT_FALSE(ReadJpegSize(WriteImage({Quadrants(4, 4)}, TImageFormat::Png), w, h));
+}
+
+TEST_F(ImagingTest, JpegReductionIsTheLargestThatStillGivesTheShownSize)
+{
+    const struct {
+        int width, height, needWidth, needHeight, reduction;
+    } cases[] = {{6000, 4000, 1140, 760, 4}, {6000, 4000, 750, 500, 8},  {6000, 4000, 751, 400, 4},
+                 {6000, 4000, 1600, 900, 2}, {6000, 4000, 3001, 10, 1},  {4000, 3000, 1000, 750, 4},
+                 {1001, 333, 126, 42, 8},    {100, 100, 90, 90, 1},      {0, 0, 10, 10, 1},
+                 {800, 600, 0, 0, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JpegReduction(c.width, c.height, c.needWidth, c.needHeight), c.reduction)
+            << c.width << "x" << c.height << " for " << c.needWidth << "x" << c.needHeight;
+}
+
+TEST_F(ImagingTest, DamagedJpegGivesTheCzechErrorAtEveryReduction)
+{
+    const std::string good = WriteImage({Blocks(400, 300)}, TImageFormat::Jpeg);
+    const size_t sos = good.find("\xFF\xDA");
+    ASSERT_NE(sos, std::string::npos);
+    std::string noSize = good;  // a frame of width 0
+    const size_t sof = good.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    noSize[sof + 7] = 0, noSize[sof + 8] = 0;
+    std::string badTable = good;  // a Huffman table claiming more codes than it holds
+    const size_t dht = good.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    for (int i = 0; i < 16; ++i) badTable[dht + 5 + i] = '\xFF';
+    const std::string cases[] = {good.substr(0, 3), good.substr(0, 40), good.substr(0, sos), noSize, badTable,
+                                 "\xFF\xD8\xFF\xE0 not really"};
+    for (const std::string& bytes : cases)
+        for (int reduction : {1, 2, 4, 8}) {
+            try {
+                ReadJpeg(bytes, TImageLimits(), reduction);
+                ADD_FAILURE() << "read " << bytes.size() << " bytes at 1/" << reduction;
+            } catch (const EImageError& e) {
+                EXPECT_EQ(std::string(e.Message.c_str()), DamagedImageText) << bytes.size();
+            }
+        }
+}
+
+TEST_F(ImagingTest, ViewDecodesAFittedJpegReducedAndInFullWhenAskedFor)
+{
+    std::unique_ptr<TForm> owned(CreateComponent<TForm>(nullptr));
+    TForm& form = *owned;
+    form.SetBounds(0, 0, 808, 608);
+    auto* view = new TImageView(&form);
+    view->SetParent(&form);
+    view->SetAlign(alClient);
+    VclTest::ShowAndActivate(&form);
+    VclTest::ProcessMessages();
+    // The same picture in full, fitted in a view of the same box.
+    auto* full = new TImageView(&form);
+    full->SetBounds(0, 0, view->Width(), view->Height());
+    full->SetPages(ReadImage(BlocksJpeg()).Pages, true);
+
+    view->LoadFitted(BlocksJpeg());
+    EXPECT_TRUE(view->Reduced());
+    EXPECT_EQ(view->Reduction(), 4);
+    EXPECT_EQ(view->PageWidth(), 4000);
+    EXPECT_EQ(view->PageHeight(), 3000);
+    EXPECT_EQ(view->PageCount(), 1);
+    EXPECT_TRUE(view->Fitting());
+    EXPECT_EQ(view->Zoom(), full->Zoom());
+    EXPECT_EQ(view->ZoomLimit(), full->ZoomLimit());
+    ASSERT_NE(view->Shown(), nullptr);
+    EXPECT_EQ(view->Shown()->Width(), full->Shown()->Width());
+    EXPECT_EQ(view->Shown()->Height(), full->Shown()->Height());
+    ExpectBlocks(FromBitmap(*view->Shown()), "shown");
+    std::filesystem::create_directories("screens");
+    TBitmap picture;
+    picture.SetSize(form.Width(), form.Height());
+    form.PaintTo(picture.Canvas()->Handle(), 0, 0);
+    picture.FreeCanvas();
+    picture.SaveToFile("screens/image_view_reduced_jpeg.png");
+
+    // Zoomed in, decoded again as large as shown; at 100 % in full.
+    view->SetZoom(50);
+    EXPECT_EQ(view->Reduction(), 2);
+    EXPECT_EQ(view->Shown()->Width(), 2000);
+    view->SetZoom(20);
+    EXPECT_EQ(view->Reduction(), 2);  // zooming out decodes nothing
+    view->SetZoom(100);
+    EXPECT_FALSE(view->Reduced());
+    EXPECT_EQ(view->Current().Width, 4000);
+    EXPECT_TRUE(view->SourceBytes().empty());
+
+    // The pages asked for are the full picture.
+    view->LoadFitted(BlocksJpeg());
+    ASSERT_TRUE(view->Reduced());
+    const TImageView& constView = *view;
+    EXPECT_EQ(constView.Pages().at(0).Width, 4000);
+    EXPECT_EQ(constView.Pages().at(0).Height, 3000);
+    EXPECT_FALSE(view->Reduced());
+    EXPECT_EQ(view->Pages(), full->Pages());
+    EXPECT_EQ(view->Zoom(), full->Zoom());
+
+    // Pictures smaller than the box, and other formats, are read whole.
+    const std::string small = WriteImage({Quadrants(300, 200)}, TImageFormat::Jpeg);
+    const std::string png = WriteImage({Blocks(4000, 3000)}, TImageFormat::Png);
+    for (const std::string* bytes : {&small, &png}) {
+        view->LoadFitted(*bytes);
+        EXPECT_FALSE(view->Reduced());
+        EXPECT_TRUE(view->SourceBytes().empty());
+    }
+    EXPECT_EQ(view->Current().Width, 4000);
+
+    // Damaged bytes raise the Czech error and leave the view as it was.
+    view->LoadFitted(BlocksJpeg());
+    const std::string& jpeg = BlocksJpeg();
+    for (const std::string& bad : {jpeg.substr(0, 200), std::string("\xFF\xD8\xFF\xE0 not really")}) {
+        EXPECT_THROW(view->LoadFitted(bad), EImageError);
+        EXPECT_TRUE(view->Reduced());
+        EXPECT_EQ(view->PageWidth(), 4000);
+    }
+    view->SetPages({Quadrants(20, 10)});
+    EXPECT_FALSE(view->Reduced());
+    EXPECT_EQ(view->Current().Width, 20);
+}
+
 }  // namespace
