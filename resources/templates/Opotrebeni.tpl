@@ -21,9 +21,15 @@ Opotřebení je stanoveno odborným odhadem.
 {endif}
 @tabs 600 6400 9600r
 {if(not(Is odhad))}
+{if(IsNAN(Opotrebeni.Stari))}{else}
 \tStáří:\t[Opotrebeni.Stari] let
+{endif}
+{if(IsNAN(Opotrebeni.Dalsi zivotnost))}{else}
 \tPředpokládaná další životnost:\t[Opotrebeni.Dalsi zivotnost] let
+{endif}
+{if(IsNAN(Opotrebeni.Celkova zivotnost))}{else}
 \tCelková životnost:\t[Opotrebeni.Celkova zivotnost] let
+{endif}
 {endif}
 \tOpotřebení:\t[Opotrebeni.Opotrebeni|2] %
 \tCena před odpočtem opotřebení:\t[Opotrebeni.Vychozi cena|-] Kč

@@ -1,7 +1,7 @@
 @template Rekapitulace
 ; The recapitulation of prices, one table for every kind the print options
 ; choose (RekapitulaceInit reads the choice).
-@h1 C. Rekapitulace
+@h1 III. Rekapitulace
 {func(RekapitulaceInit)}
 {if(IsRekapitulaceCM)}{func(RekapitulaceSetCM)}{include(Rekapitulace tabulka)}{endif}
 {if(IsRekapitulaceCMN)}{func(RekapitulaceSetCMN)}{include(Rekapitulace tabulka)}{endif}

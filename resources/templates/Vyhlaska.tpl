@@ -41,7 +41,7 @@ Rozsah posudku:\t\np
 @tabs
 ; ---- Findings ---------------------------------------------------------------
 @page
-@h1 A. Nález
+@h1 I. Nález
 {for(p, PART, Casti)}
 @h3 Část [p]: [PART_NAME]
 {if(IdKN)}
@@ -70,7 +70,7 @@ Vlastníci:
 [Nález]
 {endif}
 ; ---- Valuation --------------------------------------------------------------
-@h1 B. Ocenění
+@h1 II. Ocenění
 {func(RekapitulaceInit)}{func(RekapitulaceSetCC)}
 {for(a, VARIANT, Varianty)}
 {if(not(IS_ONLY_ONE))}

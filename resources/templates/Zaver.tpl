@@ -2,7 +2,7 @@
 ; The closing: the valuer's text, place and date, signature and the
 ; expert's clause (the valuer's options through ZnalecFce).
 @page
-@h1 D. Závěr
+@h1 IV. Závěr
 {if(Závěrečný text)}
 [Závěrečný text]
 {endif}

@@ -227,7 +227,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
     const std::string text = Dump(shown->Document());
     for (const char* expected :
          {"ZNALECKÝ POSUDEK", "č. 123/2026", "Lipová 7, 602 00 Brno", "Objednatel:\\tPetr Svoboda",
-          "vyhlášky Ministerstva financí č. 640/2004 Sb.", "A. Nález", "B. Ocenění", "C. Rekapitulace", "D. Závěr",
+          "vyhlášky Ministerstva financí č. 640/2004 Sb.", "I. Nález", "II. Ocenění", "III. Rekapitulace", "IV. Závěr",
           "a) Rodinný dům", "Cena Rodinný dům\\t", "Cena Zahrada\\t", "Cena Okrasné porosty\\t", "Cena Právo cesty\\t",
           "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
         EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
