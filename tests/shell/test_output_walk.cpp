@@ -3,7 +3,8 @@
 // copies to a printer that writes PDF files, "Výstup do PDF ..." beside the
 // review's file (twice, so the second asks before overwriting) and "Otevřít
 // externě" through the desktop's opener. Commands that have a key are given
-// by pressing it; the others by the menu or the tool bar, as a user would.
+// by pressing it; the others by the menu (its keys or the mouse) or the tool
+// bar, as a user would.
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -103,7 +104,16 @@ protected:
         VclTest::ProcessMessages();
         ASSERT_EQ(ActiveWindow(), window);
     }
-    // "&Výstup" opened and the item chosen; false when it was not offered.
+    // "&Výstup" opened with Alt+V and an item chosen by its underlined
+    // letter.
+    void ChooseByKeys(Word letter)
+    {
+        Press('V', TShiftState() << ssAlt);
+        Press(letter);
+        WaitWindowClosed();
+    }
+    // "&Výstup" opened with the mouse and the item clicked; false when the
+    // menu did not offer it.
     bool Choose(TMenuItem* item)
     {
         main->MenuBar1->OpenMenu(main->Vstup1);
@@ -206,12 +216,12 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     }
     EXPECT_EQ(PrintSettings()->GetByte("POCET_KOPII"), 2);
 
-    // Back to the review through "Okno"; "Výstup do PDF ..." writes the
-    // PDF beside the review's file.
+    // Back to the review through "Okno"; Alt+V, D ("Výstup do PDF ...")
+    // writes the PDF beside the review's file.
     SwitchTo(reviewWindow);
     boxes.boxes.clear();
-    ASSERT_TRUE(Choose(main->MPDF)) << "Výstup do PDF is not offered for the review";
-    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ChooseByKeys('D');
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "Výstup do PDF did not run";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
     EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Upozornění"));
@@ -219,7 +229,8 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(RunCommand("pdftotext " + Quoted(pdf) + " - 2>&1").find("Posudek 123/2026 konec"), std::string::npos);
 
-    // Again: the file is there, the question names it and Yes writes it anew.
+    // Again, from the menu opened with the mouse: the file is there, the
+    // question names it and Yes writes it anew.
     std::filesystem::resize_file(pdf, 5);
     boxes.boxes.clear();
     boxes.answers = {KaBox::IdYes};

@@ -108,6 +108,16 @@ TEST_F(MenuBarKeysTest, ModifiersTellTheKeysApartWithTheFocusInAChildWindow)
     EXPECT_EQ(Press(VK_F8), V{});
 }
 
+TEST_F(MenuBarKeysTest, AltAndTheUnderlinedLettersOpenTheMenuAndChooseTheItem)
+{
+    using V = std::vector<TMenuItem*>;
+    clicked.clear();
+    VclTest::PressKey('V', TShiftState() << ssAlt);
+    VclTest::ProcessMessages();
+    // The opened menu takes the next key.
+    EXPECT_EQ(Press('P'), V{preview});
+}
+
 TEST_F(MenuBarKeysTest, TheItemIsTakenAsItIsWhenTheKeyIsPressed)
 {
     using V = std::vector<TMenuItem*>;
