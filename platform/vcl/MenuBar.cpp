@@ -1,10 +1,14 @@
 // The menu bar over QMenuBar.
 #include "platform/vcl/MenuBar.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtBridge.h"
@@ -47,15 +51,62 @@ void fillMenu(QMenu* menu, TMenuItem* parent) {
       fillMenu(sub, item);
       continue;
     }
-    QAction* a = menu->addAction(QStringFromAnsi(item->Caption));
+    // The key is only shown here; the bar's own shortcuts carry it out.
+    QString text = QStringFromAnsi(item->Caption);
+    const QKeySequence key = keyOf(item->ShortCut);
+    if (!key.isEmpty()) text += QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+    QAction* a = menu->addAction(text);
     a->setEnabled(item->Enabled);
     a->setCheckable(item->Checked);
     a->setChecked(item->Checked);
-    a->setShortcut(keyOf(item->ShortCut));
-    a->setShortcutContext(Qt::WindowShortcut);
     // The actions are rebuilt whenever the items change, so the item
     // outlives its action.
     QObject::connect(a, &QAction::triggered, a, [item] { RunGuarded([&] { item->Click(); }); });
+  }
+}
+
+// The first item with the shortcut, in menu order (an item before its
+// sub-items), hidden ones included.
+TMenuItem* findShortCut(TMenuItem* parent, TShortCut s) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    if (item->ShortCut == s) return item;
+    if (TMenuItem* found = findShortCut(item, s)) return found;
+  }
+  return nullptr;
+}
+
+// Clicks the menus above the item (their "menu opens" event) and then the
+// item, each only while enabled; false when one of them was disabled.
+bool clickPath(TMenuItem* item) {
+  if (item->Parent() && !clickPath(item->Parent())) return false;
+  if (!item->Enabled) return false;
+  item->Click();
+  return true;
+}
+
+// A shortcut pressed: the item that has it now, as its menus and it are
+// now. Opening a menu may hand the shortcut to another item; that one is
+// then looked up again.
+void runShortCut(TMainMenu* menu, TShortCut s) {
+  for (int tries = 0; menu && tries < 4; ++tries) {
+    TMenuItem* item = findShortCut(menu->Items(), s);
+    if (!item) return;
+    if (item->Parent() && !clickPath(item->Parent())) return;
+    if (item->ShortCut == s) {
+      if (item->Enabled) item->Click();
+      return;
+    }
+  }
+}
+
+void collectShortCuts(TMenuItem* parent, std::vector<TShortCut>& keys) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    if (item->ShortCut && !keyOf(item->ShortCut).isEmpty() &&
+        std::find(keys.begin(), keys.end(), item->ShortCut) == keys.end())
+      keys.push_back(item->ShortCut);
+    collectShortCuts(item, keys);
   }
 }
 
@@ -111,6 +162,36 @@ void TMenuBar::Rebuild() {
   auto* bar = qobject_cast<QMenuBar*>(Peer());
   if (!bar) return;
   bar->clear();
+  // One shortcut of the form's window per key of any item, shown or not.
+  // What it runs is decided when the key is pressed, so an item enabled,
+  // disabled or given another key since the bar was built is served as it
+  // is then, and two items with one key do not block each other. A rebuild
+  // may run from a command started by one of them: those kept stay, those
+  // no longer wanted are switched off at once and go later.
+  std::vector<TShortCut> keys;
+  if (FMenu) collectShortCuts(FMenu->Items(), keys);
+  for (QShortcut* old : bar->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const auto key = static_cast<TShortCut>(old->property("vclShortCut").toUInt());
+    const auto kept = std::find(keys.begin(), keys.end(), key);
+    if (old->isEnabled() && kept != keys.end()) {
+      keys.erase(kept);
+      continue;
+    }
+    old->setEnabled(false);
+    old->deleteLater();
+  }
+  for (TShortCut s : keys) {
+    auto* shortcut = new QShortcut(keyOf(s), bar);
+    shortcut->setProperty("vclShortCut", static_cast<uint>(s));
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, bar, [this, s] {
+      if (FMenu) {
+        TMainMenu* menu = FMenu;
+        RunGuarded([&] { runShortCut(menu, s); });
+      }
+    });
+  }
   if (!FMenu) return;
   TMenuItem* root = FMenu->Items();
   for (int i = 0; i < root->Count(); ++i) {

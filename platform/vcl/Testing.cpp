@@ -85,6 +85,8 @@ QString TextOf(Word vk, TShiftState s) {
 }
 
 QWidget* KeyTarget() {
+  // An open pop-up menu takes the keyboard, as it does for real input.
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
   QWidget* w = QApplication::focusWidget();
   if (!w) w = QApplication::activeWindow();
   return w;

@@ -1,7 +1,7 @@
 // Input as a user gives it, for tests and demonstrations: key presses go to
-// the widget with the focus, mouse input to the widget under the point,
-// through Qt's own delivery (so they reach the controls as the window
-// messages real input makes).
+// an open pop-up menu or else the widget with the focus, mouse input to the
+// widget under the point, through Qt's own delivery (so they reach the
+// controls as the window messages real input makes).
 #pragma once
 
 #include "platform/vcl/Controls.h"
