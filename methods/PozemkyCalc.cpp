@@ -337,6 +337,14 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     PriceEntries entries1(ceny[0], WithKP, &f1, true);
     PriceEntries entries2(ceny[1], WithKP, &f2, true);
     PriceEntries entries3(ceny[2], WithoutKP, &f2, true);
+    // The same rows without KP, for the recapitulations of prices without
+    // KP; priced first so that the rows keep what the priced pass writes.
+    GroupFactors f1NoKp{f1.percentFactor, 1.0, ki};
+    GroupFactors f2NoKp{f2.percentFactor, 1.0, ki};
+    PriceEntries entries1NoKp(nullptr, WithKP, &f1NoKp, true);
+    PriceEntries entries2NoKp(nullptr, WithKP, &f2NoKp, true);
+    const double total1NoKp = PriceStavRows(stav1, true, d, entries1NoKp, ps, near);
+    const double total2NoKp = PriceStavRows(stav2, false, d, entries2NoKp, ps, near);
     const double total1 = PriceStavRows(stav1, true, d, entries1, ps, near);
     const double total2 = PriceStavRows(stav2, false, d, entries2, ps, near);
 
@@ -560,6 +568,8 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     }
 
     const double grand = total1 + total2 + total3 + zemPrice + lesPrice + totalJine + totalVodni;
+    const double grandNoKp =
+        total1NoKp + total2NoKp + total3 + zemPrice + RoundToStepHundredth(totalLes) + totalJine + totalVodni;
 
     // Result items.
     result->SetDouble("Zem cena", totalZem);
@@ -609,5 +619,14 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     record.Count = 1;
     record.Mask = MPR_CC;
     record.TotalPrice = grand;
+    // Land has no adjustments after KP and no wear: every stage is the
+    // total, and the stages without KP the total without it, so the
+    // recapitulations list the land with its price.
+    record.CoefficientPrice = grand;
+    record.AdjustedPrice = grand;
+    record.PriceBeforeDepreciation = grand;
+    record.PriceWithoutKP = grandNoKp;
+    record.PriceBeforeDepreciationWithoutKP = grandNoKp;
+    record.TotalPriceWithoutKP = grandNoKp;
     return grand;
 }

@@ -648,6 +648,30 @@ TEST_F(LandTest, SummaryAndTotal)
     EXPECT_DOUBLE_EQ(CalcLand(method, scratch, nullptr), 100.0);
 }
 
+TEST_F(LandTest, StagePricesForTheRecapitulations)
+{
+    // A corrected KP of 1.1 raises the building land and the forest; the
+    // stages without KP keep the prices before it, the other stages are
+    // the total (land has no wear and no later adjustment).
+    method = Land(8, 100.0, 10.0);
+    method->GetInputData()->SetDouble("KP.Korekce KP", 10.0);
+    StRow(method, "Stav1", 0, 10.0);
+    TKaDataObject* les = NewRow(method, "Les");
+    les->SetDouble("Rozloha", 10.0);
+    les->SetDouble("Jedn cena", 2.0);
+    const double total = Calc(method);
+    ASSERT_DOUBLE_EQ(method->GetResultData()->GetDouble("KP"), 1.1);
+    EXPECT_DOUBLE_EQ(total, 1100.0 + 22.0);
+    EXPECT_EQ(record.Mask, MPR_CC);
+    for (int stage : {0, 2, 4})
+        EXPECT_DOUBLE_EQ(MethodPriceStage(record, stage), total) << stage;
+    for (int stage : {1, 3, 5})
+        EXPECT_DOUBLE_EQ(MethodPriceStage(record, stage), 1000.0 + 20.0) << stage;
+    // The rows keep what the priced pass wrote.
+    TKaDataObject* row = Element(method->GetInputData(), "Stav1", 0);
+    EXPECT_DOUBLE_EQ(row->GetDouble("Item cena"), 1100.0);
+}
+
 TEST_F(LandTest, PricesOfThePartInPartsMode)
 {
     method = Land(10, 100.0, 5.0);
