@@ -4,8 +4,12 @@
 // report shows each section with real figures.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/richtext/KaReportFormat.h"
 #include "methods/BuildingElements.h"
 #include "methods/PorovnavaciMetoda.h"
 #include "methods/PorovnavaciTabulky.h"
@@ -14,6 +18,22 @@
 #include "model/Posudek.h"
 
 namespace reptests {
+
+// Money as the engine prints a real amount with the "-" flag.
+inline std::string Money(double v)
+{
+    double cents = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
+    cents = cents * 0.01;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", cents);
+    std::string s = buf;
+    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
+        s.erase(s.size() - 3);
+    TKaString t(s.c_str());
+    KaRepNormalizeNumber(t, false, TKaRepNumberChars{});
+    return t.c_str();
+}
+
 
 inline TKaDataClassObject* AddRow(TKaDataObject* input, const char* list, TKaDataClass* cls)
 {

@@ -39,6 +39,8 @@
 
 namespace {
 
+using reptests::Money;
+
 using templates::HiddenRuns;
 using templates::TranslateTemplateSource;
 using templates::TTemplateSource;
@@ -587,21 +589,6 @@ TKaDataObject* TplOptions(unsigned char group)
     if (group == REPORT_OPTIONS_COUNT)
         return OptionCount().get();
     return nullptr;
-}
-
-// Money as the engine prints a real amount with the "-" flag.
-std::string Money(double v)
-{
-    double cents = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
-    cents = cents * 0.01;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", cents);
-    std::string s = buf;
-    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
-        s.erase(s.size() - 3);
-    TKaString t(s.c_str());
-    KaRepNormalizeNumber(t, false, TKaRepNumberChars{});
-    return t.c_str();
 }
 
 // A building of one storey of 100 m2 at 3 m, 300 m3 and standard

@@ -28,20 +28,7 @@
 
 namespace {
 
-// Money as the engine prints a real amount with the "-" flag.
-std::string Money(double v)
-{
-    double cents = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
-    cents = cents * 0.01;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", cents);
-    std::string s = buf;
-    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
-        s.erase(s.size() - 3);
-    TKaString t(s.c_str());
-    KaRepNormalizeNumber(t, false, TKaRepNumberChars{});
-    return t.c_str();
-}
+using reptests::Money;
 
 // A number with two decimals as the engine prints "|2".
 std::string Two(double v)
