@@ -35,16 +35,24 @@ std::string Photograph()
     return imaging::WriteImage({img}, imaging::TImageFormat::Jpeg, 85);
 }
 
-void BM_JpegToFittedView(benchmark::State& state)
+// A window-sized form with an image view filling it.
+imaging::TImageView* FittedView(std::unique_ptr<TForm>& form)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     EnsureQtApplication();
-    const std::string jpeg = Photograph();
-    std::unique_ptr<TForm> form(CreateComponent<TForm>(nullptr));
+    form.reset(CreateComponent<TForm>(nullptr));
     form->SetBounds(0, 0, 1200, 850);
     auto* view = new imaging::TImageView(form.get());
     view->SetParent(form.get());
     view->SetAlign(alClient);
+    return view;
+}
+
+void BM_JpegToFittedView(benchmark::State& state)
+{
+    std::unique_ptr<TForm> form;
+    imaging::TImageView* view = FittedView(form);
+    const std::string jpeg = Photograph();
     for (auto _ : state) {
         view->SetPages(imaging::ReadImage(jpeg).Pages, true);
         benchmark::DoNotOptimize(view->Shown());
@@ -56,14 +64,9 @@ BENCHMARK(BM_JpegToFittedView)->Unit(benchmark::kMillisecond);
 // only as large as it is shown (reduced by libjpeg's DCT scaling).
 void BM_JpegLoadFittedView(benchmark::State& state)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    EnsureQtApplication();
+    std::unique_ptr<TForm> form;
+    imaging::TImageView* view = FittedView(form);
     const std::string jpeg = Photograph();
-    std::unique_ptr<TForm> form(CreateComponent<TForm>(nullptr));
-    form->SetBounds(0, 0, 1200, 850);
-    auto* view = new imaging::TImageView(form.get());
-    view->SetParent(form.get());
-    view->SetAlign(alClient);
     for (auto _ : state) {
         view->LoadFitted(jpeg);
         benchmark::DoNotOptimize(view->Shown());
