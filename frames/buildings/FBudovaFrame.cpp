@@ -128,27 +128,8 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
             TKaPanel* p = Panel(this, box, (AnsiString("PrislPanel") + AnsiString(i + 1)).c_str(), 150 * i, 760, 150);
             p->SetAlign(alTop);
             Label(this, p, (AnsiString("PrislLabel") + AnsiString(i + 1)).c_str(), captions[i], 8, 4, 300);
-            auto* v = new TKaListView(this);
-            v->SetName((AnsiString("KaListView") + AnsiString(i + 1)).c_str());
-            v->SetParent(p);
-            v->SetBounds(8, 24, 700, 120);
-            v->RowSelect = true;
-            v->ReadOnly = true;
-            TListColumn* name = v->AddColumn();
-            name->Caption = "Název";
-            name->Width = 500;
-            TListColumn* price = v->AddColumn();
-            price->Caption = "Cena";
-            price->Width = 150;
-            price->Alignment = taRightJustify;
-            v->ColumnReferences()->Add("Nazev");
-            v->ColumnReferences()->Add("Cena");
-            v->Reference = lists[i];
-            v->Icon1Reference = "Status";
-            v->EnableAdding = true;
-            v->LastLineText = adds[i];
-            v->LastLineColor = clBlue;
-            v->LastLineIcon1Index = 1;
+            auto* v = NestedObjectListView(this, p, (AnsiString("KaListView") + AnsiString(i + 1)).c_str(), lists[i], 8,
+                                           24, 700, 120, "Název", 500, adds[i]);
             v->OnInsertItem = [this, i](TObject*, TKaList* l, TKaDataObject* item) { KaListViewInsertItem(i, l, item); };
             v->OnCreateInterface = [this](TObject* s, TKaList* l, TKaDataObject* item) {
                 KaListViewCreateInterface(s, l, item);

@@ -18,27 +18,8 @@ TFMultistavbaFrame::TFMultistavbaFrame(TComponent* AOwner) : TFStructureFrameBas
     SetName("FMultistavbaFrame");
     TKaPanel* p = Row("KaPanel1", 330);
     Label(this, p, "KaLabel1", "Seznam staveb:", 8, 4, 200);
-    KaListView1 = new TKaListView(this);
-    KaListView1->SetName("KaListView1");
-    KaListView1->SetParent(p);
-    KaListView1->SetBounds(8, 24, 870, 300);
-    KaListView1->RowSelect = true;
-    KaListView1->ReadOnly = true;
-    TListColumn* name = KaListView1->AddColumn();
-    name->Caption = "Část stavby";
-    name->Width = 700;
-    TListColumn* price = KaListView1->AddColumn();
-    price->Caption = "Cena";
-    price->Width = 150;
-    price->Alignment = taRightJustify;
-    KaListView1->ColumnReferences()->Add("Nazev");
-    KaListView1->ColumnReferences()->Add("Cena");
-    KaListView1->Reference = "Seznam";
-    KaListView1->Icon1Reference = "Status";
-    KaListView1->EnableAdding = true;
-    KaListView1->LastLineText = "Přidat část stavby";
-    KaListView1->LastLineColor = clBlue;
-    KaListView1->LastLineIcon1Index = 1;
+    KaListView1 = NestedObjectListView(this, p, "KaListView1", "Seznam", 8, 24, 870, 300, "Část stavby", 700,
+                                       "Přidat část stavby");
     KaListView1->OnInsertItem = [this](TObject* s, TKaList* l, TKaDataObject* i) { KaListView1InsertItem(s, l, i); };
     KaListView1->OnCreateInterface = [this](TObject* s, TKaList* l, TKaDataObject* i) {
         KaListView1CreateInterface(s, l, i);

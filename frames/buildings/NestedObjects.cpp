@@ -61,3 +61,31 @@ void OpenNestedObject(TKaListView* view, TKaList* list, TKaDataObject* row)
             return;
         }
 }
+
+TKaListView* NestedObjectListView(TComponent* owner, TWinControl* parent, const char* name, const char* reference,
+                                  int left, int top, int width, int height, const char* nameCaption, int nameWidth,
+                                  const char* addText)
+{
+    auto* v = new TKaListView(owner);
+    v->SetName(name);
+    v->SetParent(parent);
+    v->SetBounds(left, top, width, height);
+    v->RowSelect = true;
+    v->ReadOnly = true;
+    TListColumn* nameColumn = v->AddColumn();
+    nameColumn->Caption = nameCaption;
+    nameColumn->Width = nameWidth;
+    TListColumn* price = v->AddColumn();
+    price->Caption = "Cena";
+    price->Width = 150;
+    price->Alignment = taRightJustify;
+    v->ColumnReferences()->Add("Nazev");
+    v->ColumnReferences()->Add("Cena");
+    v->Reference = reference;
+    v->Icon1Reference = "Status";
+    v->EnableAdding = true;
+    v->LastLineText = addText;
+    v->LastLineColor = clBlue;
+    v->LastLineIcon1Index = 1;
+    return v;
+}

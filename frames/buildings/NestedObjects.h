@@ -5,6 +5,7 @@
 #pragma once
 
 class TComponent;
+class TWinControl;
 class TKaDataObject;
 class TKaList;
 class TKaListView;
@@ -25,3 +26,10 @@ TKaObject* AddNestedObject(TComponent* frame, TKaDataObject* row, TKaMethodDesc*
 // Opens the multi-building item dialog for the row of the list view's list;
 // none when the row or its object is missing.
 void OpenNestedObject(TKaListView* view, TKaList* list, TKaDataObject* row);
+
+// A read-only list view of the rows of `reference`: their "Nazev" under
+// `nameCaption` and their "Cena", each row's "Status" icon, and a blue last
+// line `addText` that adds a row.
+TKaListView* NestedObjectListView(TComponent* owner, TWinControl* parent, const char* name, const char* reference,
+                                  int left, int top, int width, int height, const char* nameCaption, int nameWidth,
+                                  const char* addText);
