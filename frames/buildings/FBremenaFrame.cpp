@@ -14,6 +14,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
+#include "frames/buildings/AreaPriceRow.h"
 #include "frames/buildings/FVPodilFrame.h"
 #include "frames/buildings/FrameControls.h"
 #include "methods/Rounding.h"
@@ -41,46 +42,11 @@ AnsiString number(double v) { return std::isnan(v) ? AnsiString() : FormatNumber
 
 bool TFBremenaFrame::KeepRowConsistent(TKaDataObject* row, int col)
 {
-    if (!row)
-        return false;
-    const double A = row->GetDouble("Vymera"), J = row->GetDouble("JCena"), K = row->GetDouble("KCena");
-    auto R = [](double x) { return RoundHundredths(x); };
     switch (col) {
-    case 3:
-        if (std::isnan(A) || (std::isnan(J) && std::isnan(K)))
-            return false;
-        if (!std::isnan(J)) {
-            row->SetDouble("KCena", R(A * J));
-            return true;
-        }
-        if (A == 0)
-            return false;
-        row->SetDouble("JCena", R(K / A));
-        return true;
-    case 5:
-        if (std::isnan(J) || (std::isnan(A) && std::isnan(K)))
-            return false;
-        if (!std::isnan(A)) {
-            row->SetDouble("KCena", R(J * A));
-            return true;
-        }
-        if (J == 0)
-            return false;
-        row->SetDouble("Vymera", R(K / J));
-        return true;
-    case 7:
-        if (std::isnan(K) || (std::isnan(J) && std::isnan(A)))
-            return false;
-        if (!std::isnan(A) && A != 0) {
-            row->SetDouble("JCena", R(K / A));
-            return true;
-        }
-        if (std::isnan(J) || J == 0)
-            return false;
-        row->SetDouble("Vymera", R(K / J));
-        return true;
-    default:
-        return false;
+    case 3: return KeepAreaPriceTotal(row, EAreaPriceEdit::Area, "KCena", true);
+    case 5: return KeepAreaPriceTotal(row, EAreaPriceEdit::UnitPrice, "KCena", true);
+    case 7: return KeepAreaPriceTotal(row, EAreaPriceEdit::Total, "KCena", true);
+    default: return false;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaListView.h"
+#include "frames/buildings/AreaPriceRow.h"
 #include "frames/buildings/FVPodilFrame.h"
 #include "frames/buildings/FrameControls.h"
 #include "frames/buildings/NestedObjects.h"
@@ -56,46 +57,11 @@ int TFVynosFrame::EarlierUsePurpose(unsigned key)
 
 bool TFVynosFrame::KeepRowConsistent(TKaDataObject* row, int col)
 {
-    if (!row)
-        return false;
-    const double A = row->GetDouble("Vymera"), J = row->GetDouble("JCena"), H = row->GetDouble("Hodnota");
-    auto R = [](double x) { return RoundHundredths(x); };
     switch (col) {
-    case 3:
-        if (std::isnan(A) || (std::isnan(J) && std::isnan(H)))
-            return false;
-        if (!std::isnan(J)) {
-            row->SetDouble("Hodnota", R(A * J));
-            return true;
-        }
-        if (A == 0)
-            return false;
-        row->SetDouble("JCena", R(H / A));
-        return true;
-    case 5:
-        if (std::isnan(J) || (std::isnan(A) && std::isnan(H)))
-            return false;
-        if (!std::isnan(A)) {
-            row->SetDouble("Hodnota", R(J * A));
-            return true;
-        }
-        if (J == 0)
-            return false;
-        row->SetDouble("Vymera", R(H / J));
-        return true;
-    case 8:
-        if (std::isnan(H) || (std::isnan(J) && std::isnan(A)))
-            return false;
-        if (!std::isnan(J) && J != 0) {
-            row->SetDouble("Vymera", R(H / J));
-            return true;
-        }
-        if (std::isnan(A) || A == 0)
-            return false;
-        row->SetDouble("JCena", R(H / A));
-        return true;
-    default:
-        return false;
+    case 3: return KeepAreaPriceTotal(row, EAreaPriceEdit::Area, "Hodnota", false);
+    case 5: return KeepAreaPriceTotal(row, EAreaPriceEdit::UnitPrice, "Hodnota", false);
+    case 8: return KeepAreaPriceTotal(row, EAreaPriceEdit::Total, "Hodnota", false);
+    default: return false;
     }
 }
 
