@@ -81,20 +81,6 @@ AnsiString quantityCell(TKaDataObject* row, unsigned kind)
 
 AnsiString priceText(double v) { return std::isnan(v) ? AnsiString() : FormatNumber(v, 2, 0, false); }
 
-template <class T>
-T* subFrame(TFStructureFrameBase* owner, const char* name, const char* hint, int& top)
-{
-    auto* f = new T(owner);
-    f->SetName(name);
-    f->Hint = hint;
-    f->SetParent(owner->KaScrollBox1);
-    f->SetTop(top);
-    f->SetAlign(alTop);
-    top += f->Height();
-    owner->AddRow(f);
-    return f;
-}
-
 }  // namespace
 
 TFHrbitovFrame::TFHrbitovFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
@@ -155,12 +141,12 @@ TFHrbitovFrame::TFHrbitovFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     KaDoubleEdit2 = DoubleEdit(this, q, "KaDoubleEdit2", "Cena zarizeni", 2, 210, 28, 120);
     Label(this, q, "KaLabel3", "Kč", 334, 30, 20);
 
-    FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", FTop);
-    FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", FTop);
-    FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", FTop);
-    FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", FTop);
-    FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", FTop);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
+    FKPamatkaFrame1 = SubFrame<TFKPamatkaFrame>("FKPamatkaFrame1", "Pamatka");
+    FKPFrame1 = SubFrame<TFKPFrame>("FKPFrame1", "KP");
+    FKorekceKPFrame1 = SubFrame<TFKorekceKPFrame>("FKorekceKPFrame1", "KP");
+    FOpotrebeniFrame1 = SubFrame<TFOpotrebeniFrame>("FOpotrebeniFrame1", "Opotrebeni");
+    FRadonFrame1 = SubFrame<TFRadonFrame>("FRadonFrame1", "Radon");
+    FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 
     KaGrid1->OnGetData = [this](TObject* s, bool& c) { KaGrid1GetData(s, c); };
     KaGrid1->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGrid1EnableCell(s, c, r, e); };

@@ -35,20 +35,6 @@ constexpr int kMainModes[10][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {2, 1
 constexpr int kAccessoryModes[10][2] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {2, 0},
                                         {2, 1}, {2, 1}, {2, 2}, {2, 2}, {2, 3}};
 
-template <class T>
-T* subFrame(TFStructureFrameBase* owner, const char* name, const char* hint, int& top)
-{
-    auto* f = new T(owner);
-    f->SetName(name);
-    f->Hint = hint;
-    f->SetParent(owner->KaScrollBox1);
-    f->SetTop(top);
-    f->SetAlign(alTop);
-    top += f->Height();
-    owner->AddRow(f);
-    return f;
-}
-
 TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* ref, int x, int y,
                         int w)
 {
@@ -107,12 +93,12 @@ TFIngFrame::TFIngFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaExpEdit9->SetResultText("= % jedn.");
     KaExpEdit9->SetBounds(150, 54, 520, 21);
 
-    FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", FTop);
-    FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", FTop);
-    FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", FTop);
-    FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", FTop);
-    FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", FTop);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
+    FKPamatkaFrame1 = SubFrame<TFKPamatkaFrame>("FKPamatkaFrame1", "Pamatka");
+    FKPFrame1 = SubFrame<TFKPFrame>("FKPFrame1", "KP");
+    FKorekceKPFrame1 = SubFrame<TFKorekceKPFrame>("FKorekceKPFrame1", "KP");
+    FOpotrebeniFrame1 = SubFrame<TFOpotrebeniFrame>("FOpotrebeniFrame1", "Opotrebeni");
+    FRadonFrame1 = SubFrame<TFRadonFrame>("FRadonFrame1", "Radon");
+    FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 
     IngMainSelection->OnSetParams = [this](TObject* s) { IngMainSelectionSetParams(s); };
     IngMainSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { IngMainSelectionChangeData(s, v, l); };

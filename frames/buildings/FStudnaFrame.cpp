@@ -51,20 +51,6 @@ SelItem kWellKinds[] = {
     {SEL_END, nullptr, nullptr, 0},
 };
 
-template <class T>
-T* subFrame(TFStructureFrameBase* owner, const char* name, const char* hint, int& top)
-{
-    auto* f = new T(owner);
-    f->SetName(name);
-    f->Hint = hint;
-    f->SetParent(owner->KaScrollBox1);
-    f->SetTop(top);
-    f->SetAlign(alTop);
-    top += f->Height();
-    owner->AddRow(f);
-    return f;
-}
-
 AnsiString wearText(double wear)
 {
     AnsiString t = "Opotřebení: ";
@@ -169,12 +155,12 @@ TFStudnaFrame::TFStudnaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaCheckBox1 = CheckBox(this, PumpyPanel, "KaCheckBox1", "Studna slouží trvale svému účelu", "Slouzi trvale", 4,
                            30, 320);
 
-    FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", FTop);
-    FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", FTop);
-    FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", FTop);
-    FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", FTop);
-    FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", FTop);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
+    FKPamatkaFrame1 = SubFrame<TFKPamatkaFrame>("FKPamatkaFrame1", "Pamatka");
+    FKPFrame1 = SubFrame<TFKPFrame>("FKPFrame1", "KP");
+    FKorekceKPFrame1 = SubFrame<TFKorekceKPFrame>("FKorekceKPFrame1", "KP");
+    FOpotrebeniFrame1 = SubFrame<TFOpotrebeniFrame>("FOpotrebeniFrame1", "Opotrebeni");
+    FRadonFrame1 = SubFrame<TFRadonFrame>("FRadonFrame1", "Radon");
+    FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 
     auto triple = [this](TKaPanel* parent, const char* heading, const char* a, const char* r, const char* t,
                          TKaIntEdit*& ea, TKaIntEdit*& er, TKaIntEdit*& et, TKaLabel*& wear, const char* prefix) {
@@ -362,13 +348,13 @@ TFJinaStavbaFrame::TFJinaStavbaFrame(TComponent* AOwner) : TFStructureFrameBase(
     Label(this, p, "KaLabel4", "Koefiient prodejnosti Kp:", 8, 58, 260);
     KaDoubleEdit3 = DoubleEdit(this, p, "KaDoubleEdit3", "Kp", 3, 270, 56, 80);
     KaCheckBox1 = CheckBox(this, p, "KaCheckBox1", "Sloučit s následujícím objektem", "Keep next", 4, 84, 300);
-    FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", FTop);
-    FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", FTop);
-    FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", FTop);
-    FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", FTop);
-    FVynosAdminFrame1 = subFrame<TFVynosAdminFrame>(this, "FVynosAdminFrame1", "Vynos", FTop);
-    FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", FTop);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
+    FKPamatkaFrame1 = SubFrame<TFKPamatkaFrame>("FKPamatkaFrame1", "Pamatka");
+    FKPFrame1 = SubFrame<TFKPFrame>("FKPFrame1", "KP");
+    FKorekceKPFrame1 = SubFrame<TFKorekceKPFrame>("FKorekceKPFrame1", "KP");
+    FOpotrebeniFrame1 = SubFrame<TFOpotrebeniFrame>("FOpotrebeniFrame1", "Opotrebeni");
+    FVynosAdminFrame1 = SubFrame<TFVynosAdminFrame>("FVynosAdminFrame1", "Vynos");
+    FRadonFrame1 = SubFrame<TFRadonFrame>("FRadonFrame1", "Radon");
+    FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 }
 
 void TFJinaStavbaFrame::UpdateFrame(Byte)
@@ -401,7 +387,7 @@ TFDemoliceFrame::TFDemoliceFrame(TComponent* AOwner) : TFStructureFrameBase(AOwn
     Label(this, p, "KaLabel3", "Náklady nutné na odstranění stavby:", 8, 32, 260);
     KaDoubleEdit2 = DoubleEdit(this, p, "KaDoubleEdit2", "Naklady na odstraneni", 2, 270, 30, 120);
     Label(this, p, "KaLabel4", "Kč", 394, 32, 20);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
+    FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 }
 
 void TFDemoliceFrame::UpdateFrame(Byte) { FVPodilFrame1->UpdateFrame(-1, -1); }

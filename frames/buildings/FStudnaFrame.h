@@ -51,6 +51,21 @@ public:
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     TKaPanel* Row(const char* name, int height);
+    // A sub-frame bound by `hint`, placed in the scroll box below the rows
+    // made so far.
+    template <class T>
+    T* SubFrame(const char* name, const char* hint)
+    {
+        auto* f = new T(this);
+        f->SetName(name);
+        f->Hint = hint;
+        f->SetParent(KaScrollBox1);
+        f->SetTop(FTop);
+        f->SetAlign(alTop);
+        FTop += f->Height();
+        AddRow(f);
+        return f;
+    }
     int FTop = 0;
     std::vector<TControl*> FRows;
     unsigned char FDecree = 16;

@@ -46,20 +46,6 @@ const UnitTexts kUnits[10] = {
 constexpr int kModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
                                {0, 2, 1, 1}, {0, 2, 1, 1}, {0, 2, 2, 1}, {0, 2, 2, 1}, {0, 2, 3, 1}};
 
-template <class T>
-T* subFrame(TFStructureFrameBase* owner, const char* name, const char* hint, int& top)
-{
-    auto* f = new T(owner);
-    f->SetName(name);
-    f->Hint = hint;
-    f->SetParent(owner->KaScrollBox1);
-    f->SetTop(top);
-    f->SetAlign(alTop);
-    top += f->Height();
-    owner->AddRow(f);
-    return f;
-}
-
 }  // namespace
 
 TFUpravaFrame::TFUpravaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
@@ -95,13 +81,13 @@ TFUpravaFrame::TFUpravaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     Label(this, q, "KaLabel4", "Předpokládaná životnost:", 8, 58, 180);
     StariLabel = Label(this, q, "StariLabel", "", 190, 58, 200);
 
-    FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", FTop);
-    FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, "FNedostavbaFrame1", "Nedostavba", FTop);
-    FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", FTop);
-    FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", FTop);
-    FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", FTop);
-    FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", FTop);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", FTop);
+    FKPamatkaFrame1 = SubFrame<TFKPamatkaFrame>("FKPamatkaFrame1", "Pamatka");
+    FNedostavbaFrame1 = SubFrame<TFNedostavbaFrame>("FNedostavbaFrame1", "Nedostavba");
+    FKPFrame1 = SubFrame<TFKPFrame>("FKPFrame1", "KP");
+    FKorekceKPFrame1 = SubFrame<TFKorekceKPFrame>("FKorekceKPFrame1", "KP");
+    FOpotrebeniFrame1 = SubFrame<TFOpotrebeniFrame>("FOpotrebeniFrame1", "Opotrebeni");
+    FRadonFrame1 = SubFrame<TFRadonFrame>("FRadonFrame1", "Radon");
+    FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 
     KaSelection1->OnSetParams = [this](TObject* s) { KaSelection1SetParams(s); };
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
