@@ -1,10 +1,12 @@
 #include "shell/ReportBuild.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bank/model/QZOutputView.h"
 #include "platform/richedit/RtfReader.h"
 #include "model/Posudek.h"
 #include "reports/ReportContext.h"
@@ -180,6 +182,9 @@ TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
         return nullptr;
     TKaReporter* reporter = main->KaReporter1;
     TKaDataObject* result = review->GetResultData();
+    // The bank's title page counts the attachment pages that are no photo
+    // sheets with the report's own ("NPM2"); the view just built set them.
+    AttachmentPageCount = std::strcmp(review->GetReviewType()->Name, "REV_QUORVIA") == 0 ? QZAttachmentPageCount() : 0;
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
     reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
 

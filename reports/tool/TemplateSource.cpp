@@ -21,6 +21,13 @@ const char* const kHead =
     "{\\s3\\sb160\\sa60\\keepn\\b\\f0\\fs20 Nadpis 3;}}"
     "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1134\r\n";
 
+// Ten characters before the item path of a picture placeholder's name, and
+// the grey pixel it shows in the template itself.
+const char* const kPlaceholderPrefix = "VestoraPic";
+const char* const kPlaceholderPng =
+    "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c63b870e1020004e4"
+    "02710269fe5b0000000049454e44ae426082";
+
 std::string Trim(const std::string& s)
 {
     std::size_t a = s.find_first_not_of(" \t\r");
@@ -55,6 +62,31 @@ struct Translator {
     {
         error = "line " + std::to_string(lineNo) + ": " + what;
         return false;
+    }
+
+    // "W,H,Item path" (code page 1250) as the RTF of a placeholder picture:
+    // object tag 999, its name ten characters of ours and the item path.
+    bool Placeholder(const std::string& args, std::string& rtf)
+    {
+        const std::size_t c1 = args.find(',');
+        const std::size_t c2 = c1 == std::string::npos ? std::string::npos : args.find(',', c1 + 1);
+        if (c2 == std::string::npos)
+            return Fail("a picture placeholder needs its width, height and item");
+        const std::string w = Trim(args.substr(0, c1)), h = Trim(args.substr(c1 + 1, c2 - c1 - 1));
+        const std::string item = Trim(args.substr(c2 + 1));
+        auto number = [](const std::string& n) {
+            return !n.empty() && n.size() <= 5 && n.find_first_not_of("0123456789") == std::string::npos &&
+                   std::stoi(n) > 0;
+        };
+        if (!number(w) || !number(h))
+            return Fail("bad size of a picture placeholder");
+        if (item.empty() || item.find_first_of("{}[]\\") != std::string::npos)
+            return Fail("bad item of a picture placeholder");
+        rtf += "{\\pict\\pngblip{\\*\\vsobjname ";
+        for (char ch : std::string(kPlaceholderPrefix) + item)
+            EscapeInto(rtf, ch);
+        rtf += "}\\vsobjtag999\\picw1\\pich1\\picwgoal" + w + "\\pichgoal" + h + " " + kPlaceholderPng + "}";
+        return true;
     }
 
     // One line of inline markup (UTF-8) as RTF; `onlyHidden` tells whether
@@ -116,12 +148,35 @@ struct Translator {
                 ++i;
                 continue;
             }
+            if (text.compare(i, 4, "\\npm") == 0) {
+                // The same with the pages of the attachments that are no
+                // photo sheets (field NPM2, the bank's title page).
+                rtf += "{\\field{\\*\\fldinst \\vstextfield NPM2}{\\fldrslt 1 stranu}}";
+                onlyHidden = false;
+                i += 3;
+                continue;
+            }
             if (c == '\\' && i + 2 < text.size() && text[i + 1] == 'n' && text[i + 2] == 'p') {
                 // The page count as a Czech count of pages ("3 strany"),
                 // answered by the page-field hook when the report is laid out.
                 rtf += "{\\field{\\*\\fldinst \\vstextfield NP}{\\fldrslt 1 stranu}}";
                 onlyHidden = false;
                 i += 2;
+                continue;
+            }
+            if (text.compare(i, 5, "\\pic(") == 0) {
+                // A picture placeholder: a grey box of the given size in
+                // twips that the report fills with the embedded file the
+                // item path names.
+                std::size_t end = text.find(')', i + 5);
+                if (end == std::string::npos)
+                    return Fail("picture placeholder without its closing parenthesis");
+                std::string picture;
+                if (!Placeholder(text.substr(i + 5, end - i - 5), picture))
+                    return false;
+                rtf += picture;
+                onlyHidden = false;
+                i = end;
                 continue;
             }
             if (c == '\\' && i + 1 < text.size() && text[i + 1] == 't') {

@@ -15,6 +15,10 @@
 //   //text//                  italic
 //   \t                        a tab
 //   \np                       the page count of the finished report as a Czech count ("3 strany", field NP)
+//   \npm                      the same with the attachment pages that are no photo sheets (field NPM2)
+//   \pic(W,H,Item)            a picture placeholder (object tag 999) of W x H twips that the
+//                             report fills with the embedded file of the item path, kept in
+//                             proportion; an item without a readable picture leaves no picture
 // A line that holds nothing but hidden commands does not make a paragraph of
 // its own: its commands open the next paragraph, so that a condition or loop
 // written on a line of its own takes whole paragraphs, breaks included.

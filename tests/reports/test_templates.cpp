@@ -20,6 +20,8 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "PricedMethodFixtures.h"
 #include "ReportsFixture.h"
+#include "OfficeCheck.h"
+#include "TemplateLint.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "methods/BudovyAHaly.h"
@@ -39,6 +41,9 @@
 
 namespace {
 
+using namespace templatelint;
+using officecheck::Capture;
+using officecheck::Squeeze;
 using reptests::Money;
 
 using templates::HiddenRuns;
@@ -161,29 +166,6 @@ const char* const kReportNames[] = {
     "Multistavba Konstrukce", "Multistavba Uziti", "Pozemek", "Rybnik", "Porosty", "VynosAdmin1", "VynosAdmin2",
 };
 
-struct ShippedProfiles {
-    TKaReporter reporter{nullptr};
-    ShippedProfiles()
-    {
-        reporter.ProgramDir = VESTORA_PROGRAM_DIR "/";
-        reporter.ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
-        reporter.VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
-        reporter.InitProfiles(true, false);
-        reporter.SetIdProfilu(1);
-        RegisterReportFunctions(reporter);
-    }
-    TSouborProfilu& Store() { return *reporter.Profiles(); }
-    // The body profile 1 chooses for the template.
-    std::string Body(const TSablona* s)
-    {
-        TProfil* p = Store().Profily[1];
-        TVariantaSablony* v = p ? Store().Varianty[p->Volba(s->Id)] : nullptr;
-        if (!v || !v->Body)
-            return {};
-        return std::string(static_cast<const char*>(v->Body->Memory()), static_cast<std::size_t>(v->Body->Size()));
-    }
-};
-
 TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
 {
     ShippedProfiles sp;
@@ -211,314 +193,6 @@ TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
                     EXPECT_TRUE(v->TemplateName && st.SablonaExistuje(v->TemplateName)) << U(v->Id);
 }
 
-// ---------------------------------------------------------------------------
-// The lint over every body
-
-struct Cmd {
-    unsigned char kind;
-    unsigned long flags;
-    std::string t1, t2, t3;
-};
-
-// What a template can read: the classes on the stack while it runs.
-struct Context {
-    std::set<TKaDataClass*> classes;
-    std::set<std::string> names;   // loop variables and iterator answers
-    bool operator==(const Context& o) const { return classes == o.classes && names == o.names; }
-};
-
-TKaDataClass* Cls(const char* name)
-{
-    TKaDataClass* c = TKaDataClass::FindDataClass(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-// The classes a function puts on the stack.
-std::vector<TKaDataClass*> FunctionClasses(const std::string& f)
-{
-    static const std::map<std::string, std::vector<const char*>> table = {
-        {"ZnalecFce", {"DC_TPL_USER"}},
-        {"RekapitulaceInit", {"DC_REKAPITULACE"}},
-        {"InitTemplate", {"DC_TEMPLATE_NAME"}},
-        {"OpotrebeniFce1", {"DC_OPOTREBENI_ITEM_V"}},
-        {"PamatkaFce", {"DC_KULTURNI_PAMATKA_V"}},
-        {"RadonFce", {"DC_RADON_V"}},
-        {"VPodilFce", {"DC_VLASTNICKY_PODIL_V"}},
-        {"VynosAdminFce", {"DC_VYNOSOVA_ADMIN_V"}},
-        {"NedostavbaFce", {"DC_NEDOKONCENA_STAVBA_V"}},
-        {"PrepareMultiItemFce", {"DC_OBJ_TMP", "DC_OBJECT"}},
-        {"Nemovitost informace", {"DC_NEMOVITOST_INF"}},
-        {"HrbitovItemFce", {"DC_HRBITOV_ITEM_V"}},
-        {"OvocneItemFce", {"DC_OVOCNE_V"}},
-        {"OvocneExtItemFce", {"DC_OVOCNE_V"}},
-        {"ViniceItemFce", {"DC_VINICE_V"}},
-        {"ChmelniceItemFce", {"DC_CHMELNICE_V"}},
-        {"OkrasneItemFce", {"DC_OKRASNE_V"}},
-        {"LesniItemFce", {"DC_LESNI_V"}},
-        {"MaleLesniItemFce", {"DC_MALE_LESNI_V"}},
-    };
-    std::vector<TKaDataClass*> out;
-    auto it = table.find(f);
-    if (it != table.end())
-        for (const char* n : it->second)
-            out.push_back(Cls(n));
-    return out;
-}
-
-const std::map<std::string, std::vector<std::string>>& IteratorNames()
-{
-    static const std::map<std::string, std::vector<std::string>> names = {
-        {"VARIANT", {"Variant", "VARIANT_NAME"}}, {"SECTION", {"Section", "SECTION_NAME"}},
-        {"OBJECT", {"Object", "OBJECT_NAME"}},    {"METHOD", {"Method", "METHOD_NAME"}},
-        {"PART", {"Part", "PART_NAME"}},          {"OBJECTAREAL", {"Object", "OBJECT_NAME"}},
-        {"OBJECTFAREAL", {"Object", "OBJECT_NAME"}},
-    };
-    return names;
-}
-
-std::vector<TKaDataClass*> IteratorClasses(const std::string& it)
-{
-    if (it == "VARIANT")
-        return {Cls("DC_ALTERNATIVE")};
-    if (it == "OBJECT" || it == "OBJECTAREAL" || it == "OBJECTFAREAL")
-        return {Cls("DC_OBJECT")};
-    if (it == "PART")
-        return {Cls("DC_PART")};
-    return {};
-}
-
-struct Linter {
-    ShippedProfiles& sp;
-    std::map<std::string, std::vector<Cmd>> commands;   // per template (code page 1250 name)
-    std::map<std::string, Context> context;
-    std::vector<std::string> problems;
-
-    explicit Linter(ShippedProfiles& p) : sp(p) {}
-
-    void Problem(const std::string& tpl, const std::string& what) { problems.push_back(U(tpl.c_str()) + ": " + what); }
-
-    void Decode()
-    {
-        TSouborProfilu& st = sp.Store();
-        for (std::size_t i = 0; i < st.Sablony.Count(); ++i) {
-            const TSablona* s = st.Sablony.At(i);
-            std::string name = s->Nazev.c_str();
-            std::vector<Cmd>& list = commands[name];
-            for (const std::string& run : HiddenRuns(sp.Body(s))) {
-                TKaString text(run.c_str());
-                for (int guard = 0; guard < 1000; ++guard) {
-                    std::string rest = text.c_str();
-                    if (rest.find_first_not_of(' ') == std::string::npos)
-                        break;
-                    unsigned long used = 0;
-                    std::unique_ptr<TBookMarkItem> c = sp.reporter.DecodeCommand(text, used);
-                    if (!c) {
-                        Problem(name, "hidden text that is no command: \"" + U(rest.c_str()) + "\"");
-                        break;
-                    }
-                    list.push_back({c->Kind, c->Flags, c->T1() ? c->T1() : "", c->T2() ? c->T2() : "",
-                                    c->T3() ? c->T3() : ""});
-                }
-            }
-        }
-    }
-
-    // Literal includes and the templates a variant's report name reaches.
-    std::vector<std::string> Includes(const std::string& tpl)
-    {
-        std::vector<std::string> out;
-        for (const Cmd& c : commands[tpl]) {
-            if (c.kind != QVC_INCLUDE)
-                continue;
-            if (c.flags == 1) {
-                out.push_back(c.t1);
-            } else {
-                for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants)
-                    if (v->TemplateName && *v->TemplateName && v->DecreeIndex >= 1 && v->DecreeIndex <= 10)
-                        out.push_back(v->TemplateName);
-            }
-        }
-        return out;
-    }
-
-    Context Own(const std::string& tpl)
-    {
-        Context c;
-        for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants) {
-            if (v->TemplateName && tpl == v->TemplateName) {
-                if (v->InputClass)
-                    c.classes.insert(v->InputClass);
-                if (v->ResultClass)
-                    c.classes.insert(v->ResultClass);
-            }
-        }
-        for (const Cmd& cmd : commands[tpl]) {
-            if (cmd.kind == QVC_FUNC)
-                for (TKaDataClass* k : FunctionClasses(cmd.t1))
-                    c.classes.insert(k);
-            if (cmd.kind == QVC_FOR) {
-                c.names.insert(cmd.t2);
-                if (!cmd.t3.empty()) {
-                    for (TKaDataClass* k : IteratorClasses(cmd.t3))
-                        c.classes.insert(k);
-                    auto it = IteratorNames().find(cmd.t3);
-                    if (it != IteratorNames().end())
-                        c.names.insert(it->second.begin(), it->second.end());
-                }
-            }
-        }
-        return c;
-    }
-
-    // What each template can read: its own pushes and whatever the templates
-    // that include it can read; the main template starts from the review.
-    void Propagate()
-    {
-        for (auto& [name, list] : commands)
-            context[name] = Own(name);
-        Context& root = context["Vyhlaska"];
-        for (const char* n : {"DC_REVIEW_DATA", "DC_STATIC_DATA_640", "DC_REP_POSUDEK"})
-            root.classes.insert(Cls(n));
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (auto& [name, list] : commands) {
-                for (const std::string& inc : Includes(name)) {
-                    if (!context.count(inc))
-                        continue;
-                    Context merged = context[inc];
-                    merged.classes.insert(context[name].classes.begin(), context[name].classes.end());
-                    merged.names.insert(context[name].names.begin(), context[name].names.end());
-                    if (!(merged == context[inc])) {
-                        context[inc] = merged;
-                        changed = true;
-                    }
-                }
-            }
-        }
-    }
-
-    bool Known(const std::string& tpl, const std::string& name)
-    {
-        static const std::set<std::string> standard = {"IS_FIRST", "IS_LAST", "IS_ONLY_ONE", "COUNT", "INDEX",
-                                                       "true", "false"};
-        const Context& c = context[tpl];
-        if (standard.count(name) || c.names.count(name))
-            return true;
-        for (TKaDataClass* k : c.classes)
-            if (k && k->GetItemEx(name.c_str()))
-                return true;
-        // Items of the elements of a list loop.
-        for (TKaDataClass* k : c.classes) {
-            if (!k)
-                continue;
-            for (const Cmd& cmd : commands[tpl]) {
-                if (cmd.kind != QVC_FOR || !cmd.t3.empty())
-                    continue;
-                DataItem* list = k->GetItemEx(cmd.t1.c_str());
-                if (list && list->type == DT_LIST && list->sub.Class() && list->sub.Class()->GetItemEx(name.c_str()))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    void Check()
-    {
-        for (auto& [tpl, list] : commands) {
-            std::vector<unsigned char> open;
-            int endtemplates = 0;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const Cmd& c = list[i];
-                auto needName = [&](const std::string& n) {
-                    if (!Known(tpl, n))
-                        Problem(tpl, "no class reachable here has \"" + U(n.c_str()) + "\"");
-                };
-                switch (c.kind) {
-                case QVC_FIELD:
-                case QVC_SUFFIX:
-                case QVC_CHECK:
-                    needName(c.t1);
-                    break;
-                case QVC_IF:
-                    open.push_back(QVC_IF);
-                    if (!c.t2.empty()) {
-                        if (!sp.reporter.FindIfFce(c.t2.c_str()))
-                            Problem(tpl, "unregistered condition " + c.t2);
-                        if (c.t2 != "IsPorovPresent")
-                            needName(c.t1);
-                    } else {
-                        needName(c.t1);
-                    }
-                    break;
-                case QVC_ELSE:
-                    if (open.empty() || open.back() != QVC_IF)
-                        Problem(tpl, "else outside a condition");
-                    break;
-                case QVC_ENDIF:
-                    if (open.empty() || open.back() != QVC_IF)
-                        Problem(tpl, "endif without its if");
-                    else
-                        open.pop_back();
-                    break;
-                case QVC_FOR:
-                    open.push_back(QVC_FOR);
-                    if (!c.t3.empty()) {
-                        if (!sp.reporter.FindForFce(c.t3.c_str()))
-                            Problem(tpl, "unregistered iterator " + c.t3);
-                    } else {
-                        needName(c.t1);
-                    }
-                    break;
-                case QVC_ENDFOR:
-                    if (open.empty() || open.back() != QVC_FOR)
-                        Problem(tpl, "endfor without its for");
-                    else
-                        open.pop_back();
-                    break;
-                case QVC_FUNC:
-                    if (!sp.reporter.FindFuncFce(c.t1.c_str()))
-                        Problem(tpl, "unregistered function " + c.t1);
-                    break;
-                case QVC_INCLUDE:
-                    if (c.t1.find('%') != std::string::npos)
-                        Problem(tpl, "a \"%\" in the include " + U(c.t1.c_str()));
-                    if (c.flags == 1 && !sp.Store().SablonaExistuje(c.t1.c_str()))
-                        Problem(tpl, "include of a missing template " + U(c.t1.c_str()));
-                    if (c.flags == 2)
-                        needName(c.t1);
-                    break;
-                case QVC_ENDTEMPLATE:
-                    ++endtemplates;
-                    if (i + 1 != list.size())
-                        Problem(tpl, "commands after endtemplate");
-                    break;
-                default:
-                    break;
-                }
-            }
-            if (!open.empty())
-                Problem(tpl, "a condition or loop is not closed");
-            if (endtemplates != 1)
-                Problem(tpl, "endtemplate " + std::to_string(endtemplates) + " times");
-        }
-    }
-};
-
-// The valuer's options as group 5 holds them.
-DataItem DC_TPL_USER_items[] = {
-    {"Vypracoval", DT_STRING, 0, 0, 0, 1, nullptr},
-    {"Znalec", DT_DATA_OBJECT, &DC_ADRESA, 0, 0, 1, nullptr},
-    {"Město v 6 pádě", DT_STRING, 0, 0, 0, 1, nullptr},
-    {"Znalecká doložka", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},
-    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
-};
-DataItem DC_TPL_COUNT_items[] = {
-    {"Zaokr R", DT_DOUBLE, 0, 0, 0, 1, nullptr},
-    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
-};
-TKaDataClass DC_TPL_USER("DC_TPL_USER", 0, DC_TPL_USER_items, 0, nullptr, nullptr, true);
-TKaDataClass DC_TPL_COUNT("DC_TPL_COUNT", 0, DC_TPL_COUNT_items, 0, nullptr, nullptr, true);
 
 TEST(ShippedTemplates, LintOfEveryBody)
 {
@@ -528,7 +202,7 @@ TEST(ShippedTemplates, LintOfEveryBody)
     lint.Decode();
     ASSERT_GE(lint.commands.size(), 30u);
     lint.Propagate();
-    lint.Check();
+    lint.Check(BankTemplateNames());
     for (const std::string& p : lint.problems)
         ADD_FAILURE() << p;
 }
@@ -1123,48 +797,6 @@ INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(
 
 // ---------------------------------------------------------------------------
 // LibreOffice reads the report as we meant it.
-
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
-
-std::string Squeeze(const std::string& s)
-{
-    std::string out;
-    bool blank = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        // UTF-8 no-break space counts as a blank.
-        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) {
-            ++i;
-            c = ' ';
-        }
-        // The typographic spaces U+2000 to U+200A as well.
-        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-            static_cast<unsigned char>(s[i + 2]) <= 0x8A) {
-            i += 2;
-            c = ' ';
-        }
-        if (c <= ' ') {
-            blank = true;
-            continue;
-        }
-        if (blank && !out.empty())
-            out += ' ';
-        blank = false;
-        out += static_cast<char>(c);
-    }
-    return out;
-}
 
 TEST_F(DecreeReportBase, LibreOfficeReadsTheTextAndCountsThePages)
 {

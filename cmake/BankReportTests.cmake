@@ -1,0 +1,20 @@
+# The bank edition's report templates ("QZ Odhad", "QZ Quorvia", "QZ Protokol",
+# "Vecna", "QZ Porovnávací metoda") filled from bank estimates made by the
+# real bank model, with the shipped system profile of the program folder.
+vestora_tests(bank/report bank_model DEPS kalix_richtext platform_imaging)
+if(TARGET test_bank_report)
+  vestora_link_whole(test_bank_report reports methods model)
+  target_sources(test_bank_report PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/bank/model/QZTestSupport.cpp
+    ${PROJECT_SOURCE_DIR}/reports/tool/TemplateSource.cpp)
+  target_compile_definitions(test_bank_report PRIVATE
+    VESTORA_TEMPLATE_SOURCE_DIR="${PROJECT_SOURCE_DIR}/resources/templates")
+  if(TARGET report_templates)
+    add_dependencies(test_bank_report report_templates)
+  endif()
+  foreach(dep lexikon_db codebooks)
+    if(TARGET ${dep})
+      add_dependencies(test_bank_report ${dep})
+    endif()
+  endforeach()
+endif()

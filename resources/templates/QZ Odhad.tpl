@@ -1,0 +1,325 @@
+@template QZ Odhad
+; The bank's valuation report of an estimate. Data on the stack (the
+; report of the main window): "Posudek", the estimate (DC_QZ_ODHAD), its
+; static data, the print options and the output view (DC_QZ_ODHAD_V) on
+; top, whose ready texts the report prints instead of codes. Chapters in the
+; order of the estimate's pages; a part the estimate does not have leaves
+; its heading out.
+;
+; ---- Title page -------------------------------------------------------------
+@big ODHAD OBVYKLÉ CENY NEMOVITOSTI
+{if(Číslo odhadu)}
+@c č. [Číslo odhadu]
+{endif}
+{if(TypOdhaduTxt)}
+@c [TypOdhaduTxt]
+{endif}
+{if(Titulní obrázek)}
+@c \pic(8500,6000,Titulní obrázek)
+{endif}
+@empty
+@tabs 3400
+{if(Předmět ocenění txt)}
+Předmět ocenění:\t**[Předmět ocenění txt]**
+{endif}
+{if(Typ ocenění txt)}
+Typ ocenění:\t[Typ ocenění txt]
+{endif}
+{if(Obec txt)}
+Adresa:\t{if(Ulice)}[Ulice]{if(ČP)} [ČP]{endif}{if(ČO)}/[ČO]{endif}, {endif}[Obec txt]
+{endif}
+{if(Pobočka txt)}
+\t[Pobočka txt]
+{endif}
+@empty
+{if(Objednatel mesto)}
+Objednatel:\t{if(Objednatel spolecnost)}[Objednatel spolecnost]{endif}{if(not(Objednatel spolecnost))}[Objednatel jmeno1]{endif}
+{if(Objednatel spolecnost)}{if(Objednatel jmeno1)}
+\t[Objednatel jmeno1]
+{endif}{endif}
+{if(Objednatel jmeno2)}
+\t[Objednatel jmeno2]
+{endif}
+{if(Objednatel ulice)}
+\t[Objednatel ulice]
+{endif}
+\t[Objednatel mesto]
+{endif}
+{if(Klient mesto)}
+Klient:\t{if(Klient spolecnost)}[Klient spolecnost]{endif}{if(not(Klient spolecnost))}[Klient jmeno1]{endif}
+{if(Klient spolecnost)}{if(Klient jmeno1)}
+\t[Klient jmeno1]
+{endif}{endif}
+{if(Klient jmeno2)}
+\t[Klient jmeno2]
+{endif}
+{if(Klient ulice)}
+\t[Klient ulice]
+{endif}
+\t[Klient mesto]
+{endif}
+@empty
+{if(Jmeno znalce)}
+Vypracoval:\t[Jmeno znalce]
+{if(Ulice znalce)}
+\t[Ulice znalce]
+{endif}
+{if(Mesto znalce)}
+\t[Mesto znalce]
+{endif}
+{if(Telefon)}
+\ttel. [Telefon]
+{endif}
+{if(E-mail)}
+\t[E-mail]
+{endif}
+{endif}
+@empty
+{if(Datum prohlídky)}
+Datum prohlídky:\t[Datum prohlídky]
+{endif}
+{if(Datum vyhotovení)}
+Datum vyhotovení:\t[Datum vyhotovení]
+{endif}
+Rozsah odhadu:\t\npm
+@tabs
+{if(Koncese doložka txt)}
+@empty
+{if(Koncese doložka typ text)}
+@keep
+**[Koncese doložka typ text]**
+{endif}
+[Koncese doložka txt]
+{endif}
+; ---- 1. Identification ------------------------------------------------------
+@page
+@h1 1. Identifikace nemovitosti
+{include(QZ Identifikace)}
+{if(Dispozice)}
+@h3 Dispozice
+[Dispozice]
+{endif}
+; ---- 2. Location and risks --------------------------------------------------
+@h1 2. Místopis a rizika
+{if(Místopis a rizika.Popis)}
+[Místopis a rizika.Popis]
+{endif}
+@tabs 3400
+{if(Místopis a rizika.Poloha v obci txt)}
+Poloha v obci:\t[Místopis a rizika.Poloha v obci txt]
+{endif}
+{if(Místopis a rizika.Poloha vzhledem k užívání txt)}
+Poloha vzhledem k užívání:\t[Místopis a rizika.Poloha vzhledem k užívání txt]
+{endif}
+{if(Místopis a rizika.Dostupnost pesky txt)}
+Dostupnost veřejnou dopravou:\t[Místopis a rizika.Dostupnost pesky txt]
+{endif}
+{if(Místopis a rizika.Dostupnost autem txt)}
+Dostupnost autem:\t[Místopis a rizika.Dostupnost autem txt]
+{endif}
+{if(Místopis a rizika.Pojištění proti povodni txt)}
+Pojištění proti povodni:\t[Místopis a rizika.Pojištění proti povodni txt]
+{endif}
+{if(Místopis a rizika.Rating rizika txt)}
+Rating rizika:\t[Místopis a rizika.Rating rizika txt]
+{endif}
+{if(Místopis a rizika.Omezení vlastnických práv txt)}
+Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv txt]
+{endif}
+@tabs
+@h3 Rizika
+@tabs 400 4800 5200
+{check(Místopis a rizika.Druhy rizik,B0)}\tZáplavová oblast\t{check(Místopis a rizika.Druhy rizik,B5)}\tRiziko hluku / vibrací
+{check(Místopis a rizika.Druhy rizik,B1)}\tZánik stavby\t{check(Místopis a rizika.Druhy rizik,B6)}\tRiziko znečištění
+{check(Místopis a rizika.Druhy rizik,B2)}\tNedořešený přístup\t{check(Místopis a rizika.Druhy rizik,B7)}\tOstatní přírodní rizika
+{check(Místopis a rizika.Druhy rizik,B3)}\tVěcná břemena\t{check(Místopis a rizika.Druhy rizik,B8)}\tSociální riziko
+{check(Místopis a rizika.Druhy rizik,B9)}\tStavba na cizím pozemku\t{check(Místopis a rizika.Druhy rizik,B10)}\tOstatní omezení
+{check(Místopis a rizika.Druhy rizik,B11)}\tPředkupní právo\t{check(Místopis a rizika.Druhy rizik,B12)}\tOstatní finanční / právní omezení
+@tabs
+{if(Místopis a rizika.Seznam omezení)}
+{for(r, Místopis a rizika.Seznam omezení)}
+@keep
+**[Název omezení]**{if(Zahrnuto v ceně)} (zohledněno v ceně){endif}
+{if(Popis)}
+[Popis]
+{endif}
+{endfor}
+{endif}
+; ---- 3. Valuation -----------------------------------------------------------
+@h1 3. Ocenění
+{if(Is Přehled jednotek)}
+{if(Tabulka jednotek.Jednotky)}
+@h2 Přehled jednotek
+{if(Budoucí stav)}
+@table 1500 3700 5000 6500 8000 9400
+| **Jednotka** | **Typ** | **Podlaží** | **Plocha (m2)** | **Cena stávající** | **Cena budoucí** |
+| {for(j, Tabulka jednotek.Jednotky)}[Číslo] | [Typ] | [Podlaží] | [PPJ|2] | [Obvyklá cena stávající|-] | [Obvyklá cena budoucí|-] |
+@endtable
+{endfor}
+{endif}
+{if(not(Budoucí stav))}
+@table 1800 4400 6000 7600 9400
+| **Jednotka** | **Typ** | **Podlaží** | **Plocha (m2)** | **Obvyklá cena** |
+| {for(j, Tabulka jednotek.Jednotky)}[Číslo] | [Typ] | [Podlaží] | [PPJ|2] | [Obvyklá cena stávající|-] |
+@endtable
+{endfor}
+{endif}
+{endif}
+{endif}
+{func(PrepareDataVecna)}
+{for(o, OBJECTAREAL, Objekty)}
+{if(IS_FIRST)}
+@h2 Věcná hodnota – stávající stav
+{endif}
+@h3 [OBJECT_NAME]
+{for(m, METHOD, Metody)}
+{func(PrepareData)}{func(InitTemplate)}{include([template])}
+{endfor}
+{endfor}
+{for(o, OBJECTFAREAL, ObjektyF)}
+{if(IS_FIRST)}
+@h2 Věcná hodnota – budoucí stav
+{endif}
+@h3 [OBJECT_NAME]
+{for(m, METHOD, Metody)}
+{func(PrepareData)}{func(InitTemplate)}{include([template])}
+{endfor}
+{endfor}
+{if(Ocenění pozemku.Pozemky)}
+@h2 Pozemky
+@table 2600 5600 7400 9400
+| **Parcela** | **Katastrální území** | **Výměra (m2)** | **Kč/m2** |
+| {for(z, Ocenění pozemku.Pozemky)}[Parcelní číslo.PC] | [Název kú] | [Rozloha|2] | [Jednotková cena|2] |
+@endtable
+{endfor}
+@tabs 600 6400 9600r
+{if(Ocenění pozemku.Výměra celkem)}
+	Výměra celkem:	[Ocenění pozemku.Výměra celkem|2] m2
+{endif}
+@keep
+	**Cena pozemků:**	**[Ocenění pozemku.Celková cena|-] Kč**
+@tabs
+{endif}
+{if(Ocenění pozemku.Příslušenství)}
+@h2 Příslušenství a ostatní stavby
+@table 3400 5000 6800 8000 9400
+| **Název** | **Množství** | **Reprodukční cena** | **Opotřebení (%)** | **Věcná hodnota** |
+| {for(a, Ocenění pozemku.Příslušenství)}[Název] | [Množství|2] [Jednotka] | [Reprodukční cena|-] | [Opotřebení|2] | [Věcná hodnota|-] |
+@endtable
+{endfor}
+{endif}
+{if(IsPorovPresent(Posudek))}
+@h2 Porovnávací hodnota
+{func(FirstPorovData)}{func(FirstPorovOutput)}{include(QZ Porovnávací metoda)}
+{endif}
+{if(Is Výnosová metoda)}
+@h2 Výnosová hodnota – stávající stav
+{if(Výnosová metoda.Výnosy)}
+@table 3600 5200 7300 9400
+| **Prostor** | **Plocha (m2)** | **Nájem měsíčně** | **Nájem ročně** |
+| {for(v, Výnosová metoda.Výnosy)}[Název]{if(Podlaží)}, [Podlaží]{endif} | [Plocha|2] | [Měsíční nájem|-] | [Roční nájem|-] |
+@endtable
+{endfor}
+{endif}
+@tabs 600 6400 9600r
+	Hrubý výnos:	[Výnosová metoda.Hrubý výnos celkem|-] Kč
+	Výdaje:	[Výnosová metoda.Výdaje celkem|-] Kč
+	Míra kapitalizace:	[Výnosová metoda.Kapitalizace|2] %
+@keep
+	**Výnosová hodnota:**	**[Výnosová metoda.Výnosová hodnota|-] Kč**
+@tabs
+{if(Výnosová metoda.Popis)}
+[Výnosová metoda.Popis]
+{endif}
+{if(Rekapitulace.Výnosová hodnota budoucí)}
+@h2 Výnosová hodnota – budoucí stav
+{if(Výnosová metoda F.Výnosy)}
+@table 3600 5200 7300 9400
+| **Prostor** | **Plocha (m2)** | **Nájem měsíčně** | **Nájem ročně** |
+| {for(v, Výnosová metoda F.Výnosy)}[Název]{if(Podlaží)}, [Podlaží]{endif} | [Plocha|2] | [Měsíční nájem|-] | [Roční nájem|-] |
+@endtable
+{endfor}
+{endif}
+@tabs 600 6400 9600r
+	Hrubý výnos:	[Výnosová metoda F.Hrubý výnos celkem|-] Kč
+	Výdaje:	[Výnosová metoda F.Výdaje celkem|-] Kč
+	Míra kapitalizace:	[Výnosová metoda F.Kapitalizace|2] %
+@keep
+	**Výnosová hodnota:**	**[Výnosová metoda F.Výnosová hodnota|-] Kč**
+@tabs
+{endif}
+{endif}
+; ---- Recapitulation ----------------------------------------------------------
+@h2 Rekapitulace a obvyklá cena
+@tabs 600 6400 9600r
+{if(Rekapitulace.Věcná hodnota)}
+\tVěcná hodnota stávající:\t[Rekapitulace.Věcná hodnota|-] Kč
+{endif}
+{if(Rekapitulace.Věcná hodnota budoucí)}
+\tVěcná hodnota budoucí:\t[Rekapitulace.Věcná hodnota budoucí|-] Kč
+{endif}
+{if(Rekapitulace.Porovnávací hodnota)}
+\tPorovnávací hodnota:\t[Rekapitulace.Porovnávací hodnota|-] Kč
+{endif}
+{if(Rekapitulace.Výnosová hodnota)}
+\tVýnosová hodnota:\t[Rekapitulace.Výnosová hodnota|-] Kč
+{endif}
+@empty
+@keep
+\t**Obvyklá cena – stávající stav:**\t**[Rekapitulace.Obvyklá cena stávající|-] Kč**
+{if(Rekapitulace.Obvyklá cena budoucí)}
+\t**Obvyklá cena – budoucí stav:**\t**[Rekapitulace.Obvyklá cena budoucí|-] Kč**
+{endif}
+{if(Rekapitulace.Obchodovatelnost txt)}
+\tObchodovatelnost:\t[Rekapitulace.Obchodovatelnost txt]
+{endif}
+@tabs
+{if(Rekapitulace.JCZP Jednotkova cena)}
+@h3 Cenové ukazatele
+@tabs 600 6400 9600r
+{if(Rekapitulace.JCZP Plocha)}
+\tPlocha:\t[Rekapitulace.JCZP Plocha|2] m2
+{endif}
+\tObvyklá cena na 1 m2:\t[Rekapitulace.JCZP Jednotkova cena|2] Kč/m2
+@tabs
+{endif}
+{if(Rekapitulace.Zdůvodnění obvyklé ceny)}
+@h3 Zdůvodnění obvyklé ceny
+[Rekapitulace.Zdůvodnění obvyklé ceny]
+{endif}
+; ---- 4. Closing ---------------------------------------------------------------
+@h1 4. Závěr
+Obvyklá cena nemovitosti ke dni {if(Datum prohlídky)}[Datum prohlídky]{endif} činí
+@c **[Rekapitulace.Obvyklá cena stávající|-] Kč**
+@c slovy: [Rekapitulace.Obvyklá cena stávající|W] korun českých
+@empty
+{if(Datum vyhotovení)}
+{if(Mesto znalce)}[Mesto znalce], {endif}dne [Datum vyhotovení]
+{endif}
+@empty
+@empty
+@tabs 6000
+\t.........................................
+\t[Jmeno znalce]
+@tabs
+; ---- Documents and photo sheets ---------------------------------------------
+{if(Podklady.Podklady)}
+@page
+@h1 Podklady a přílohy
+{if(Podklady seznam)}
+[Podklady seznam]
+{endif}
+@tabs 600 9600r
+{for(d, Podklady.Podklady)}
+{if(Text)}
+\t[Text]{if(Příloha)}\t[Počet stran] str.{endif}
+{endif}
+{endfor}
+@tabs
+{for(d, Podklady.Podklady)}
+{for(f, Soubory)}
+{include(QZ Fotodokumentace)}
+{endfor}
+{endfor}
+{endif}
+{endtemplate}

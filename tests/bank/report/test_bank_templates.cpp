@@ -1,0 +1,443 @@
+// The bank edition's report templates: the lint over their bodies with the
+// bank's stacks, the reports of the stored fixture estimates compared with
+// reviewed goldens and with the figures of the recapitulation, the methods
+// and the views, the reports of damaged or scant estimates, and LibreOffice
+// reading them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+#include "BankReportSupport.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "reports/OfficeCheck.h"
+
+using namespace bankreport;
+using officecheck::Capture;
+using officecheck::Squeeze;
+
+namespace {
+
+// Money as the report prints whole crowns: groups of three with a blank.
+std::string Kc(double v)
+{
+    std::string digits = std::to_string(static_cast<long long>(std::llround(v)));
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out + " Kč";
+}
+
+
+// Where a text of the program's code page stands in a report dump (UTF-8).
+std::size_t Find(const std::string& dump, const std::string& cp1250) { return dump.find(Cp1250ToUtf8(cp1250)); }
+
+int Pictures(const std::string& dump)
+{
+    int n = 0;
+    for (std::size_t at = dump.find("{pic "); at != std::string::npos; at = dump.find("{pic ", at + 1))
+        ++n;
+    return n;
+}
+
+class BankTemplates : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qztest::LoadBuiltCodeBooks(); }
+    void SetUp() override
+    {
+        qzviewtest::Options().user = std::make_unique<TKaDataClassObject>(&qzviewtest::UserClass());
+        qzviewtest::Options().bank = std::make_unique<TKaDataClassObject>(&qzviewtest::BankClass());
+        TKaDataObject* user = qzviewtest::Options().user.get();
+        SetAddress(user->GetDataObject("Znalec"), "Jana", "Malá", "Krátká", "3", "370 05", "České Budějovice");
+        user->SetString("Telefon", "+420 777 123 456");
+        user->SetString("e-mail", "jana.mala@example.cz");
+        qzviewtest::Options().bank->SetBool("External", true);
+        qzviewtest::Options().bank->SetString("Technik", "Ing. Karel Veselý");
+        previous = SetQZOptionGroupProvider(qzviewtest::ProvideGroup);
+    }
+    void TearDown() override
+    {
+        ReleaseReportRunObjects();
+        SetQZOptionGroupProvider(previous);
+        qzviewtest::Options().user.reset();
+        qzviewtest::Options().bank.reset();
+    }
+    // The method of the first object of the bundle and section.
+    static TKaMethod* FirstMethod(TKaReview* r, const char* section, bool future = false)
+    {
+        TKaList* bundle = r->GetReviewData()->GetBundle(future ? "ObjectsF" : "Objects");
+        for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i) {
+            auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i));
+            if (o && o->GetData()->GetString("Section id") == TKaString(section) && o->GetMethodCount() > 0)
+                return o->GetMethod(0);
+        }
+        return nullptr;
+    }
+
+    BankReporter reporter;
+    TQZOptionGroupProvider previous = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The lint
+
+TEST_F(BankTemplates, LintOfEveryBodyWithTheBankStacks)
+{
+    templatelint::Linter lint(reporter.profiles);
+    lint.Decode();
+    for (const char* name : {"QZ Odhad", "QZ Quorvia", "QZ Protokol", "Vecna", "QZ Porovnávací metoda"})
+        EXPECT_TRUE(lint.commands.count(name)) << U(TKaString(name));
+    templatelint::LintRoots roots;
+    roots["QZ Odhad"] = {"DC_QZ_ODHAD", "DC_STATIC_DATA_QZ", "DC_QZ_ODHAD_V"};
+    roots["QZ Quorvia"] = roots["QZ Odhad"];
+    roots["QZ Protokol"] = {"DC_QZ_ODHAD", "DC_QZ_PROTOKOLY_ITEM", "DC_QZ_PROTOKOL_V"};
+    // F9 in the object window: the object record and the object's data.
+    roots["Vecna"] = {"DC_OBJ_TMP", "DC_OBJECT"};
+    roots["QZ Porovnávací metoda"] = roots["Vecna"];
+    lint.Propagate(roots);
+    // The decree's templates are the report tests' to lint.
+    std::set<std::string> decree;
+    for (const auto& [name, commands] : lint.commands)
+        if (!templatelint::BankTemplateNames().count(name))
+            decree.insert(name);
+    lint.Check(decree);
+    for (const std::string& p : lint.problems)
+        ADD_FAILURE() << p;
+}
+
+TEST_F(BankTemplates, TheLintFindsAMisspeltItemOfTheView)
+{
+    templates::TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(templates::TranslateTemplateSource(
+        Cp1250ToUtf8("@template QZ Odhad\n[Předmět oceněni txt]{for(f, Podklady.Podklady)}{for(s, Soubory)}"
+                     "[Soubor9][Soubor1]{endfor}{endfor}\n\\pic(100,100,Titulní obrázek)\n{endtemplate}\n"),
+        t, error))
+        << error;
+    templatelint::Linter lint(reporter.profiles);
+    for (const std::string& run : templates::HiddenRuns(t.Rtf)) {
+        TKaString text(run.c_str());
+        while (*text.c_str()) {
+            unsigned long used = 0;
+            auto c = reporter.R().DecodeCommand(text, used);
+            if (!c)
+                break;
+            lint.commands["QZ Odhad"].push_back(
+                {c->Kind, c->Flags, c->T1() ? c->T1() : "", c->T2() ? c->T2() : "", c->T3() ? c->T3() : ""});
+        }
+    }
+    lint.Propagate({{"QZ Odhad", {"DC_QZ_ODHAD", "DC_QZ_ODHAD_V"}}});
+    lint.Check();
+    std::string all;
+    for (const std::string& p : lint.problems)
+        all += p + "\n";
+    EXPECT_NE(Find(all, "\"Předmět oceněni txt\""), std::string::npos) << all;
+    EXPECT_NE(Find(all, "\"Soubor9\""), std::string::npos) << all;
+    // The files of a sheet in the nested loop are known.
+    EXPECT_EQ(Find(all, "\"Soubor1\""), std::string::npos) << all;
+}
+
+// ---------------------------------------------------------------------------
+// The stored estimates
+
+struct FixtureCase {
+    const char* file;
+    std::unique_ptr<TKaReview> (*make)();
+};
+const FixtureCase kFixtures[] = {{"qz_dum.pos", MakeHouseEstimate},
+                                 {"qz_byt.pos", MakeFlatEstimate},
+                                 {"qz_supervize.pos", MakeSupervisedEstimate},
+                                 {"qz_protokol.pos", MakeProtocolEstimate}};
+
+TEST_F(BankTemplates, StoredEstimatesAreTheProgramsOwnAndReadBackAsMadeNow)
+{
+    for (const FixtureCase& c : kFixtures) {
+        std::unique_ptr<TKaReview> stored = Fixture(c.file, c.make);
+        std::unique_ptr<TKaReview> made = c.make();
+        ASSERT_NE(stored->GetReviewType(), nullptr) << c.file;
+        EXPECT_STREQ(stored->GetReviewType()->Name, "REV_QUORVIA") << c.file;
+        const double storedPrice = stored->GetReviewData()->GetDouble("Rekapitulace.Obvyklá cena stávající");
+        const double madePrice = made->GetReviewData()->GetDouble("Rekapitulace.Obvyklá cena stávající");
+        EXPECT_TRUE(storedPrice == madePrice || (std::isnan(storedPrice) && std::isnan(madePrice))) << c.file;
+        EXPECT_EQ(stored->GetPartCount(), made->GetPartCount()) << c.file;
+        // The same report from the file as from the estimate made now.
+        EXPECT_EQ(Dump(reporter.Estimate(stored.get(), "QZ Odhad")), Dump(reporter.Estimate(made.get(), "QZ Odhad")))
+            << c.file;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The reports and their goldens
+
+TEST_F(BankTemplates, HouseReportPrintsTheFiguresOfTheRecapitulationAndTheMethods)
+{
+    std::unique_ptr<TKaReview> house = Fixture("qz_dum.pos", MakeHouseEstimate);
+    const std::string rtf = reporter.Estimate(house.get(), "QZ Odhad");
+    ASSERT_FALSE(rtf.empty());
+    const std::string dump = Dump(rtf);
+    ExpectGolden("QZ_Odhad_Dum.txt", dump);
+
+    // The cost values of both states as the method calculates them.
+    for (bool future : {false, true}) {
+        TKaMethod* m = FirstMethod(house.get(), "ObjektyQZ", future);
+        ASSERT_NE(m, nullptr);
+        TKaDataClassObject result(&DC_VECNA_THU_V);
+        MethodPriceResult record;
+        CalculateVecnaTHU(m, record, &result);
+        EXPECT_GT(result.GetDouble("LD_VHS"), 0.0);
+        EXPECT_NE(Find(dump, "Věcná hodnota:\\t" + Kc(result.GetDouble("LD_VHS"))), std::string::npos)
+            << (future ? "future " : "current ") << Kc(result.GetDouble("LD_VHS"));
+    }
+    // 600 m3 at 5 000 Kč, 20 % wear: 2 400 000 Kč now, 3 000 000 Kč finished.
+    EXPECT_NE(Find(dump, "Věcná hodnota:\\t2 400 000 Kč"), std::string::npos);
+    EXPECT_NE(Find(dump, "Věcná hodnota:\\t3 000 000 Kč"), std::string::npos);
+    // The comparison: 5 500 000 / 110 = 50 000 and 6 800 000 / 130 = 52 308
+    // Kč/m2, x 0.95 = 49 693 Kč/m2; on average 49 847 Kč/m2 over 120 m2.
+    TKaMethod* comparison = FirstMethod(house.get(), "QZPorovnání");
+    ASSERT_NE(comparison, nullptr);
+    MethodPriceResult record;
+    comparison->Calculate(record);
+    EXPECT_DOUBLE_EQ(comparison->GetResultData()->GetDouble("Cena"), 5981640.0);
+    EXPECT_NE(Find(dump, "Porovnávací hodnota:\\t5 981 640 Kč"), std::string::npos);
+    EXPECT_NE(Find(dump, "--T|49 693"), std::string::npos);
+    // The usual prices of the recapitulation.
+    TKaDataObject* recap = house->GetReviewData()->GetDataObject("Rekapitulace");
+    EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav:\\t" + Kc(recap->GetDouble("Obvyklá cena stávající"))),
+              std::string::npos);
+    EXPECT_NE(Find(dump, "Obvyklá cena – budoucí stav:\\t" + Kc(recap->GetDouble("Obvyklá cena budoucí"))),
+              std::string::npos);
+    EXPECT_NE(Find(dump, "Věcná hodnota stávající:\\t" + Kc(recap->GetDouble("Věcná hodnota"))), std::string::npos);
+    // The title page counts the pages with the attachments; the four photos of
+    // the sheet are pictures.
+    EXPECT_NE(Find(dump, "Rozsah odhadu:\\t{NPM2}"), std::string::npos);
+    EXPECT_EQ(Pictures(dump), 4);
+    // Ready texts only: no code of a code book.
+    EXPECT_NE(Find(dump, "Radošovice u Českých Budějovic"), std::string::npos);
+    EXPECT_EQ(Find(dump, "Typ nemovitosti"), std::string::npos);
+}
+
+TEST_F(BankTemplates, FlatReportHasItsUnitsYieldAndTwoPhotographs)
+{
+    std::unique_ptr<TKaReview> flat = Fixture("qz_byt.pos", MakeFlatEstimate);
+    const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
+    ExpectGolden("QZ_Odhad_Byt.txt", dump);
+    EXPECT_NE(Find(dump, "Přehled jednotek"), std::string::npos);
+    EXPECT_NE(Find(dump, "15/1"), std::string::npos);
+    EXPECT_NE(Find(dump, "4 200 000"), std::string::npos);
+    EXPECT_NE(Find(dump, "Výnosová hodnota – stávající stav"), std::string::npos);
+    TKaDataObject* income = flat->GetReviewData()->GetDataObject("Výnosová metoda");
+    EXPECT_GT(income->GetDouble("Výnosová hodnota"), 0.0);
+    EXPECT_NE(Find(dump, "Výnosová hodnota:\\t" + Kc(income->GetDouble("Výnosová hodnota"))), std::string::npos);
+    EXPECT_EQ(Pictures(dump), 2);
+    // No cost value, no comparison: their chapters are left out.
+    EXPECT_EQ(Find(dump, "Věcná hodnota –"), std::string::npos);
+    EXPECT_EQ(Find(dump, "Porovnávací hodnota"), std::string::npos);
+}
+
+TEST_F(BankTemplates, SupervisionReportHasTheCoefficientAndThePledgeValue)
+{
+    std::unique_ptr<TKaReview> estimate = Fixture("qz_supervize.pos", MakeSupervisedEstimate);
+    const std::string dump = Dump(reporter.Estimate(estimate.get(), "QZ Quorvia"));
+    ExpectGolden("QZ_Quorvia.txt", dump);
+    EXPECT_NE(Find(dump, "interní odhad banky"), std::string::npos);
+    EXPECT_NE(Find(dump, "Koeficient nemovitosti:\\t0,85"), std::string::npos);
+    // 3 456 789 x 0.85 = 2 938 270.65, in whole thousands 2 938 000.
+    EXPECT_NE(Find(dump, "Zástavní hodnota – stávající stav:\\t2 938 000 Kč"), std::string::npos);
+    EXPECT_NE(Find(dump, "nákup nemovitosti"), std::string::npos);
+    EXPECT_NE(Find(dump, "Radošovice u Českých Budějovic"), std::string::npos);
+}
+
+TEST_F(BankTemplates, ProtocolTextHasItsConstructionsCompletionAndPhotographs)
+{
+    std::unique_ptr<TKaReview> estimate = Fixture("qz_protokol.pos", MakeProtocolEstimate);
+    TKaDataObject* item = dynamic_cast<TKaDataObject*>(
+        estimate->GetReviewData()->GetList("Protokoly")->GetItem(0));
+    ASSERT_NE(item, nullptr);
+    const std::string dump = Dump(reporter.Protocol(estimate.get(), item));
+    ExpectGolden("QZ_Protokol.txt", dump);
+    // 100 x 0.2 + 80 x 0.5 + 10 x 0.3 (9.6 rounded first) = 63 %.
+    EXPECT_NE(Find(dump, "Celková rozestavěnost:\\t63 %"), std::string::npos);
+    auto view = BuildProtocolOutputView(estimate.get(), item);
+    EXPECT_DOUBLE_EQ(view->GetDouble("Celková rozestavěnost"), 63.0);
+    for (const char* row : {"-T|Základy", "-T|Hrubá stavba", "-T|Dokončovací práce"})
+        EXPECT_NE(Find(dump, row), std::string::npos) << row;
+    EXPECT_NE(Find(dump, "Obvyklá cena:\\t6 400 000 Kč"), std::string::npos);
+    EXPECT_NE(Find(dump, "Prostavěno:\\t2 900 000 Kč"), std::string::npos);
+    EXPECT_NE(Find(dump, "externí odhadce"), std::string::npos);
+    EXPECT_EQ(Pictures(dump), 2);
+    EXPECT_NE(Find(dump, "Pohled ze zahrady"), std::string::npos);
+}
+
+TEST_F(BankTemplates, MethodReportsPrintAloneAsF9ShowsThem)
+{
+    std::unique_ptr<TKaReview> house = Fixture("qz_dum.pos", MakeHouseEstimate);
+    TKaMethod* cost = FirstMethod(house.get(), "ObjektyQZ");
+    TKaMethod* comparison = FirstMethod(house.get(), "QZPorovnání");
+    ASSERT_NE(cost, nullptr);
+    ASSERT_NE(comparison, nullptr);
+    const std::string vecna = Dump(reporter.Method(cost));
+    const std::string porov = Dump(reporter.Method(comparison));
+    ExpectGolden("QZ_Vecna.txt", vecna);
+    ExpectGolden("QZ_Porovnavaci_metoda.txt", porov);
+    EXPECT_NE(Find(vecna, "Věcná hodnota – Rodinný dům"), std::string::npos);
+    EXPECT_NE(Find(vecna, "Věcná hodnota:\\t2 400 000 Kč"), std::string::npos);
+    // The constructions two to a row: the third alone in its row.
+    EXPECT_NE(Find(vecna, "--T|Základy\n--T|betonové pasy\n--T|Svislé konstrukce"), std::string::npos);
+    EXPECT_NE(Find(porov, "Porovnávací hodnota – Porovnání"), std::string::npos);
+    EXPECT_NE(Find(porov, "Porovnávací hodnota:\\t5 981 640 Kč"), std::string::npos);
+    EXPECT_NE(Find(porov, "RD Husova"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Scant and damaged input
+
+TEST_F(BankTemplates, AnEstimateWithATitlePageOnlyPrintsNoEmptyChapter)
+{
+    auto bare = qztest::NewEstimate();
+    bare->GetReviewData()->SetString("Číslo odhadu", "1/2026");
+    const std::string dump = Dump(reporter.Estimate(bare.get(), "QZ Odhad"));
+    ASSERT_FALSE(dump.empty());
+    // Chapters follow each other only where the one before has text.
+    for (const char* absent : {"Přehled jednotek", "Věcná hodnota –", "Pozemky", "Porovnávací hodnota",
+                               "Výnosová hodnota", "Podklady a přílohy", "Fotodokumentace", "List vlastnictví",
+                               "Objednatel:", "Obec:"})
+        EXPECT_EQ(Find(dump, absent), std::string::npos) << absent;
+    for (const char* present : {"1. Identifikace nemovitosti", "3. Ocenění", "4. Závěr", "č. 1/2026"})
+        EXPECT_NE(Find(dump, present), std::string::npos) << present;
+    EXPECT_EQ(Pictures(dump), 0);
+    // No line ends with a colon and nothing after it, no "NaN", no empty
+    // brackets of a missing text.
+    EXPECT_FALSE(std::regex_search(dump, std::regex(":(\\\\t)?\n"))) << dump;
+    EXPECT_EQ(Find(dump, "NaN"), std::string::npos);
+    EXPECT_EQ(Find(dump, "()"), std::string::npos);
+}
+
+TEST_F(BankTemplates, AnUnknownMunicipalityPrintsNoLocationNames)
+{
+    auto house = MakeHouseEstimate();
+    house->GetPart(0)->GetData()->SetDword("Kód KU", 1);
+    const std::string dump = Dump(reporter.Estimate(house.get(), "QZ Odhad"));
+    ASSERT_FALSE(dump.empty());
+    for (const char* absent : {"Obec:", "Okres:", "Kraj:", "Katastrální území:"})
+        EXPECT_EQ(Find(dump, absent), std::string::npos) << absent;
+    EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav"), std::string::npos);
+}
+
+TEST_F(BankTemplates, APhotoThatCannotBeReadLeavesItsBoxEmpty)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"prazdna.png", ""}, {"rozbita.png", "not a picture"}, {"foto.exe", Photo(40, 30, 0xFF0000FFu)}};
+    for (const Case& c : cases) {
+        auto flat = MakeFlatEstimate();
+        TKaDataObject* doc = dynamic_cast<TKaDataObject*>(
+            flat->GetReviewData()->GetDataObject("Podklady")->GetList("Podklady")->GetItem(0));
+        TKaDataObject* sheet = dynamic_cast<TKaDataObject*>(doc->GetList("Soubory")->GetItem(0));
+        delete sheet->GetFile("Soubor2");
+        sheet->GetFile("Soubor2") = nullptr;
+        SetFile(sheet, "Soubor2", c.name, c.bytes);
+        const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
+        EXPECT_EQ(Pictures(dump), 1) << c.name;
+        // The caption of the empty box stays.
+        EXPECT_NE(Find(dump, "Pohled 2"), std::string::npos) << c.name;
+        EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(BankTemplates, AProfileWithoutTheTemplatesPrintsNothing)
+{
+    auto house = MakeHouseEstimate();
+    reporter.R().SetIdProfilu(7);
+    EXPECT_TRUE(reporter.Estimate(house.get(), "QZ Odhad").empty());
+    EXPECT_TRUE(reporter.Estimate(house.get(), "QZ Quorvia").empty());
+    reporter.R().SetIdProfilu(1);
+    EXPECT_FALSE(reporter.Estimate(house.get(), "QZ Odhad").empty());
+}
+
+// ---------------------------------------------------------------------------
+// LibreOffice
+
+TEST_F(BankTemplates, LibreOfficeReadsTheReportsAndFindsThePhotographs)
+{
+    ASSERT_FALSE(Capture("command -v soffice").empty()) << "LibreOffice is missing";
+    ASSERT_FALSE(Capture("command -v pdfimages").empty()) << "poppler-utils are missing";
+    std::unique_ptr<TKaReview> house = Fixture("qz_dum.pos", MakeHouseEstimate);
+    std::unique_ptr<TKaReview> protocolEstimate = Fixture("qz_protokol.pos", MakeProtocolEstimate);
+    TKaDataObject* item = dynamic_cast<TKaDataObject*>(
+        protocolEstimate->GetReviewData()->GetList("Protokoly")->GetItem(0));
+    const struct {
+        const char* name;
+        std::string rtf;
+        int photos;
+    } reports[] = {{"odhad", reporter.Estimate(house.get(), "QZ Odhad"), 4},
+                   {"supervize", reporter.Estimate(house.get(), "QZ Quorvia"), 0},
+                   {"protokol", reporter.Protocol(protocolEstimate.get(), item), 2},
+                   {"vecna", reporter.Method(FirstMethod(house.get(), "ObjektyQZ")), 0},
+                   {"porovnani", reporter.Method(FirstMethod(house.get(), "QZPorovnání")), 0}};
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "vestora_lo_bank";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string lo = "cd '" + dir.string() + "' && timeout 300 soffice -env:UserInstallation=file://" +
+                           dir.string() + "/profile --headless ";
+    std::string files;
+    for (const auto& r : reports) {
+        ASSERT_FALSE(r.rtf.empty()) << r.name;
+        WriteFile((dir / (std::string(r.name) + ".rtf")).string(), r.rtf);
+        files += std::string(" ") + r.name + ".rtf";
+    }
+    Capture(lo + "--convert-to 'txt:Text (encoded):UTF8'" + files + " >/dev/null 2>&1");
+    Capture(lo + "--convert-to pdf" + files + " >/dev/null 2>&1");
+    for (const auto& r : reports) {
+        const std::string loText = ReadFile((dir / (std::string(r.name) + ".txt")).string());
+        ASSERT_FALSE(loText.empty()) << r.name << ": LibreOffice wrote no text";
+        const std::string loFlat = Squeeze(loText);
+        // Every paragraph outside the tables reads the same in LibreOffice.
+        richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(r.rtf);
+        int compared = 0;
+        for (std::size_t p = 0; p < doc.ParCount(); ++p) {
+            const richedit::TParagraph& par = doc.Par(p);
+            if (par.InTable())
+                continue;
+            // Check boxes are symbols of the Wingdings font, which LibreOffice
+            // reads as characters of its own: the text between them counts.
+            std::vector<std::string> pieces(1);
+            for (std::uint32_t i = 0; i < par.Length(); ++i) {
+                if (par.AttrAt(i).Has(richedit::afsHidden) || par.AttrAt(i).object)
+                    continue;
+                if (doc.FontName(par.AttrAt(i).font) == "Wingdings")
+                    pieces.emplace_back();
+                else
+                    pieces.back() += par.Text()[i];
+            }
+            for (const std::string& piece : pieces) {
+                const std::string line = Squeeze(Cp1250ToUtf8(piece));
+                if (line.empty() || line.find("Rozsah odhadu:") != std::string::npos)
+                    continue;
+                ++compared;
+                EXPECT_NE(loFlat.find(line), std::string::npos) << r.name << ": " << line;
+            }
+        }
+        EXPECT_GT(compared, 5) << r.name;
+        const std::string pdf = (dir / (std::string(r.name) + ".pdf")).string();
+        const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + pdf + "' - 2>/dev/null"));
+        ASSERT_FALSE(pdfText.empty()) << r.name << ": LibreOffice wrote no PDF";
+        // The photographs are images of the PDF ("pdfimages -list" lists one
+        // line each under its two header lines).
+        const std::string images = Capture("pdfimages -list '" + pdf + "' 2>/dev/null");
+        int lines = 0;
+        for (char ch : images)
+            lines += ch == '\n';
+        EXPECT_EQ(std::max(0, lines - 2), r.photos) << r.name << "\n" << images;
+    }
+    const std::string odhad = Squeeze(Capture("pdftotext -layout '" + (dir / "odhad.pdf").string() + "' - 2>/dev/null"));
+    EXPECT_NE(Find(odhad, "ODHAD OBVYKLÉ CENY NEMOVITOSTI"), std::string::npos);
+    EXPECT_NE(Find(odhad, "5 900 000 Kč"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
