@@ -102,8 +102,12 @@ Poznámka: [Poznámka]
 @table 4650 9300
 | \pic(4400,3300,Foto 1) | \pic(4400,3300,Foto 2) |
 | [PPopis1] | [PPopis2] |
+@endtable
+{if(Foto 3)}
+@table 4650 9300
 | \pic(4400,3300,Foto 3) | \pic(4400,3300,Foto 4) |
 | [PPopis3] | [PPopis4] |
 @endtable
+{endif}
 {endif}
 {endtemplate}

@@ -135,6 +135,37 @@ TEST(TemplateSource, MarkupStylesTablesAndPageBreaks)
     EXPECT_TRUE(np);
 }
 
+TEST(TemplateSource, PicturePlaceholdersAndTheCountWithAttachments)
+{
+    TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource(U("@template T\n@c \\pic(4500,3300,Podklady.Titulní obrázek)\n"
+                                          "Rozsah: \\npm, bez příloh \\np\n{endtemplate}\n"),
+                                        t, error))
+        << error;
+    richedit::TRichDocument d = richedit::TRichDocument::FromRtf(t.Rtf);
+    ASSERT_GE(d.ParCount(), 2u);
+    // A picture object of the box's size, tag 999, named by ten characters
+    // and the item path, which the report replaces.
+    ASSERT_EQ(d.Par(0).Length(), 1u);
+    const richedit::TRichObject* pic = d.Object(d.Par(0).AttrAt(0).object);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->kind, richedit::TObjectKind::Picture);
+    EXPECT_EQ(pic->tag, 999);
+    EXPECT_EQ(pic->widthTw, 4500);
+    EXPECT_EQ(pic->heightTw, 3300);
+    ASSERT_EQ(pic->name.size(), 10u + std::string("Podklady.Titulní obrázek").size());
+    EXPECT_EQ(pic->name.substr(10), std::string("Podklady.Titulní obrázek"));
+    EXPECT_NE(pic->data, nullptr);
+    // "\npm" is the field NPM2, "\np" stays NP.
+    std::vector<std::string> fields;
+    for (std::uint32_t i = 0; i < d.Par(1).Length(); ++i)
+        if (const richedit::TRichObject* o = d.Object(d.Par(1).AttrAt(i).object))
+            if (o->kind == richedit::TObjectKind::TextField)
+                fields.push_back(o->name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"NPM2", "NP"}));
+}
+
 TEST(TemplateSource, DamagedSourcesAreRefusedWithTheirLine)
 {
     struct Case {
@@ -148,6 +179,11 @@ TEST(TemplateSource, DamagedSourcesAreRefusedWithTheirLine)
         {"@template T\n@table 100\n| a |\n", "the last table has no @endtable"},
         {"no template\n", "no @template line"},
         {"@template T\n@frobnicate\n", "line 2: unknown directive @frobnicate"},
+        {"@template T\nx \\pic(100,200,Foto\n", "line 2: picture placeholder without its closing parenthesis"},
+        {"@template T\n\\pic(100,Foto)\n", "line 2: a picture placeholder needs its width, height and item"},
+        {"@template T\n\\pic(0,200,Foto)\n", "line 2: bad size of a picture placeholder"},
+        {"@template T\n\\pic(100,2x,Foto)\n", "line 2: bad size of a picture placeholder"},
+        {"@template T\n\\pic(100,200, )\n", "line 2: bad item of a picture placeholder"},
     };
     for (const Case& c : cases) {
         TTemplateSource t;
