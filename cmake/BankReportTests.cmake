@@ -18,3 +18,17 @@ if(TARGET test_bank_report)
     endif()
   endforeach()
 endif()
+
+# The bank report reached from the main window, with every module of the
+# program linked as in the program itself.
+vestora_tests(bank/walk shell)
+if(TARGET test_bank_walk)
+  vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext
+                     reports frames_land frames_buildings tools bank_pages)
+  target_link_libraries(test_bank_walk PRIVATE platform_vcl platform_win)
+  foreach(dep report_templates lexikon_db codebooks)
+    if(TARGET ${dep})
+      add_dependencies(test_bank_walk ${dep})
+    endif()
+  endforeach()
+endif()

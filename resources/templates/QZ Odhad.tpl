@@ -73,8 +73,8 @@ Vypracoval:\t[Jmeno znalce]
 {if(E-mail)}
 \t[E-mail]
 {endif}
-{endif}
 @empty
+{endif}
 {if(Datum prohlídky)}
 Datum prohlídky:\t[Datum prohlídky]
 {endif}

@@ -250,6 +250,11 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
     recap->SetDouble("Obvyklá cena budoucí", 6400000.0);
     recap->SetByte("Obchodovatelnost", 1);
     AddPhotoSheet(est, "Fotodokumentace nemovitosti", 6, 4, "Rodinný dům");
+    // Two pages of an extract that the title page counts with the report's.
+    TKaDataObject* extract = AddRow(est->GetDataObject("Podklady"), "Podklady", &DC_QZ_PODKLAD);
+    extract->SetString("Text", "Výpis z katastru nemovitostí");
+    extract->SetBool("Příloha", true);
+    extract->SetDword("Počet stran", 2);
     return review;
 }
 

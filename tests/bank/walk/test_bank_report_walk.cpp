@@ -1,0 +1,218 @@
+// The bank report from the main window, as a new user reaches it: the stored
+// house estimate opened with "Otevřít", "Prohlédnout odhad" showing the whole
+// numbered report with its photographs, the page "Supervize" switching the
+// preview to the supervision and another page switching it back, and
+// "Výstup do PDF" writing the PDF beside the estimate's file. The program's
+// modules are all linked, with the bank's real model, as in the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaTHU.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/richedit/RichDocument.h"
+#include "platform/richedit/RichObject.h"
+#include "platform/richedit/WPRichText.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "reports/OfficeCheck.h"
+#include "shell/FMainWindow.h"
+#include "shell/ShellFixture.h"
+#include "shell/FPosudek.h"
+#include "shell/FTextEditor.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/SideBar.h"
+#include "shell/Options.h"
+#include "shell/PageFields.h"
+#include "shell/ShellOptions.h"
+#include "shell/StartupMainWindow.h"
+
+namespace {
+
+std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
+
+std::string DocumentText(const richedit::TRichDocument& doc)
+{
+    return Cp1250ToUtf8(doc.PlainText({false, true, "|"}));
+}
+
+int Pictures(const richedit::TRichDocument& doc)
+{
+    int n = 0;
+    for (std::size_t p = 0; p < doc.ParCount(); ++p)
+        for (std::uint32_t i = 0; i < doc.Par(p).Length(); ++i)
+            if (const richedit::TRichObject* o = doc.Object(doc.Par(p).AttrAt(i).object))
+                n += o->kind == richedit::TObjectKind::Picture;
+    return n;
+}
+
+class BankReportWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string program = VESTORA_PROGRAM_DIR "/";
+        SetLexikonDatabasePath(program + "Lexikon.db");
+        LoadCodeBooksFrom(TKaString(program.c_str()));
+        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
+        RegisterReviewTypes();
+        ShellMemoryOptions().Reset();
+        SetShellOptions(nullptr);
+        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        Application->ClearTerminated();
+        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_bank_walk";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
+        Application->SetMainForm(main);
+        main->Timer->SetEnabled(false);
+        TKaReporter* r = main->KaReporter1;
+        r->ProgramDir = TKaString(program.c_str());
+        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
+        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
+        r->InitProfiles(true, false);
+        RegisterMainWindowReportFunctions(main);
+        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+        InstallPageFieldHook();
+        main->SetBounds(0, 0, 1000, 700);
+        VclTest::ShowAndActivate(main);
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(nullptr);
+        if (KalixBasedApplication)
+            for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+                d->Saved = true;
+        if (main) {
+            TCloseAction a = caFree;
+            main->FormClose(main, a);
+            VclTest::ProcessMessages();
+            delete main;
+        }
+        Application->SetMainForm(nullptr);
+        VclTest::ProcessMessages();
+        SetQZOptionGroupProvider(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    TKaReview* Open(const std::string& path)
+    {
+        SetFileDialogHandler([path](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(path).c_str());
+            d->FilterIndex = 1;
+            return true;
+        });
+        main->BOpen->Click();
+        VclTest::ProcessMessages();
+        SetFileDialogHandler(nullptr);
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            if (auto* r = dynamic_cast<TKaReview*>(d))
+                return r;
+        return nullptr;
+    }
+    // "Prohlédnout odhad": the preview window it opens, or none.
+    TFTextEditor* Preview(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(main->MPreview->Enabled);
+        main->MPreview->Click();
+        VclTest::ProcessMessages();
+        return dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    }
+    void ClickPage(TFPosudekBar* w, int index)
+    {
+        TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(index));
+        VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+        VclTest::ProcessMessages();
+    }
+    int PageIndex(TFPosudekBar* w, const char* caption)
+    {
+        for (int i = 0; i < w->dxSideBar1->Groups(0)->ItemCount(); ++i)
+            if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString(caption))
+                return i;
+        return -1;
+    }
+
+    shelltest::ScriptedBoxes boxes;
+    std::filesystem::path dir;
+    TFMainWindow* main = nullptr;
+};
+
+TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
+{
+    const std::filesystem::path pos = dir / "dum.pos";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    ASSERT_STREQ(review->GetReviewType()->Name, "REV_QUORVIA");
+
+    TFTextEditor* preview = Preview(review);
+    ASSERT_NE(preview, nullptr);
+    const richedit::TRichDocument& doc = preview->FTextEditorFrame1->KaRichText1->Document();
+    const std::string text = DocumentText(doc);
+    for (const char* part : {"ODHAD OBVYKLÉ CENY NEMOVITOSTI", "1. Identifikace nemovitosti", "2. Místopis a rizika",
+                             "3. Ocenění", "4. Závěr", "Věcná hodnota – stávající stav", "Porovnávací hodnota",
+                             "Fotodokumentace – Rodinný dům"})
+        EXPECT_NE(text.find(U(part)), std::string::npos) << U(part);
+    // Money with the print options' symbols (the currency suffix ",-").
+    EXPECT_NE(text.find(U("Obvyklá cena – stávající stav:\t5 900 000,- Kč")), std::string::npos);
+    EXPECT_EQ(Pictures(doc), 4);
+    shelltest::Screenshot(preview, "bank_report_preview");
+    EXPECT_GT(preview->FTextEditorFrame1->KaRichText1->Editor()->PageCount(), 3);
+
+    // "Supervize" open: the supervision; another page: the estimate again.
+    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(window, nullptr);
+    const int supervision = PageIndex(window, "Supervize");
+    const int recapitulation = PageIndex(window, "Rekapitulace, obvyklá cena");
+    ASSERT_GE(supervision, 0);
+    ASSERT_GE(recapitulation, 0);
+    ClickPage(window, supervision);
+    preview = Preview(review);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(DocumentText(preview->FTextEditorFrame1->KaRichText1->Document()).find(U("SUPERVIZE ODHADU")), std::string::npos);
+    ClickPage(window, recapitulation);
+    preview = Preview(review);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(DocumentText(preview->FTextEditorFrame1->KaRichText1->Document()).find(U("ODHAD OBVYKLÉ CENY")), std::string::npos);
+
+    // "Výstup do PDF": the PDF beside the file, with the photographs.
+    KalixBasedApplication->ChangeActiveWnd(review->Window);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(main->MPDF->Enabled);
+    main->MPDF->Click();
+    VclTest::ProcessMessages();
+    const std::filesystem::path pdf = dir / "dum.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string pdfText = officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    EXPECT_NE(pdfText.find(U("ODHAD OBVYKLÉ CENY NEMOVITOSTI")), std::string::npos);
+    EXPECT_NE(pdfText.find(U("5 900 000,- Kč")), std::string::npos);
+    // The title page's count of pages: the PDF's pages and the two pages of
+    // the extract among the attachments (the photo sheet is one of the PDF's).
+    const std::string info = officecheck::Capture("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    const int pages = std::atoi(info.c_str() + at + 6);
+    EXPECT_NE(pdfText.find("Rozsah odhadu: " + std::to_string(pages + 2) + " stran"), std::string::npos)
+        << pdfText.substr(0, 800);
+    const std::string images = officecheck::Capture("pdfimages -list '" + pdf.string() + "' 2>/dev/null");
+    int lines = 0;
+    for (char ch : images)
+        lines += ch == '\n';
+    EXPECT_EQ(lines - 2, 4) << images;
+}
+
+}  // namespace
