@@ -18,6 +18,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kastream.h"
+#include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOutputView.h"
@@ -232,17 +233,29 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
     comparison->GetData()->SetBool("Is used", true);
     TKaDataObject* in = comparison->GetMethod(0)->GetInputData();
     in->SetString("Lokalita", "České Budějovice, okrajová zástavba");
+    // The area typed in, not taken from the cost value.
+    in->SetBool("Plochy automaticky", false);
     in->SetDouble("Plocha", 120.0);
     const struct {
         const char* name;
         double area, price, kc;
     } comparables[] = {{"RD Branišovská", 110.0, 5500000.0, 1.0}, {"RD Husova", 130.0, 6800000.0, 0.95}};
+    std::vector<TKaDataObject*> rows;
     for (const auto& c : comparables) {
         TKaDataObject* row = AddRow(in, "Seznam", in->GetListClass("Seznam"));
         row->SetString("Nazev", c.name);
         row->SetDouble("Plocha", c.area);
         row->SetDouble("Cena", c.price);
-        row->SetDouble("KC", c.kc);
+        rows.push_back(row);
+    }
+    // One coefficient, the location, as the comparable's dialog sets it; its
+    // product is the comparable's "KC".
+    AddComparisonCoefficient(in, "Poloha");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        TKaDataObject* value = dynamic_cast<TKaDataObject*>(rows[i]->GetList("Koeficienty")->GetItem(0));
+        value->SetDouble("Hodnota", comparables[i].kc);
+        value->SetString("Popis", comparables[i].kc < 1.0 ? "horší poloha" : "srovnatelná poloha");
+        rows[i]->SetDouble("KC", ComparableTotalCoefficient(rows[i]));
     }
     RecalculateRecapitulation(review.get());
     TKaDataObject* recap = est->GetDataObject("Rekapitulace");

@@ -30,6 +30,8 @@
 #include "platform/win/Codepage.h"
 #include "reports/OfficeCheck.h"
 #include "shell/FMainWindow.h"
+#include "shell/FObjekt.h"
+#include "shell/ObjectValuation.h"
 #include "shell/ShellFixture.h"
 #include "shell/FPosudek.h"
 #include "shell/FTextEditor.h"
@@ -213,6 +215,44 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
     for (char ch : images)
         lines += ch == '\n';
     EXPECT_EQ(lines - 2, 4) << images;
+}
+
+// F9 in the object window of the cost-value object shows the "Vecna" report,
+// on the comparison object the comparison's report.
+TEST_F(BankReportWalk, F9InTheObjectWindowsShowsTheMethodsReports)
+{
+    InstallObjectWindow();
+    InstallObjectValuation();
+    const std::filesystem::path pos = dir / "dum.pos";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    TKaList* objects = review->GetReviewData()->GetBundle("Objects");
+    ASSERT_NE(objects, nullptr);
+    const struct {
+        const char* section;
+        const char* lines[2];
+    } cases[] = {{"ObjektyQZ", {"Věcná hodnota – Rodinný dům", "Věcná hodnota:\t2 400 000,- Kč"}},
+                 {"QZPorovnání", {"Porovnávací hodnota – Porovnání", "Porovnávací hodnota:\t5 981 640,- Kč"}}};
+    for (const auto& c : cases) {
+        TKaObject* object = nullptr;
+        for (unsigned short i = 0; i < objects->GetSize() && !object; ++i)
+            if (auto* o = dynamic_cast<TKaObject*>(objects->GetItem(i)))
+                if (o->GetData()->GetString("Section id") == TKaString(c.section))
+                    object = o;
+        ASSERT_NE(object, nullptr) << c.section;
+        TFObjekt* window = OpenObjectWindow(object, dynamic_cast<TKaForm*>(review->Window), nullptr);
+        ASSERT_NE(window, nullptr) << c.section;
+        KalixBasedApplication->ChangeActiveWnd(window);
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_F9);
+        VclTest::ProcessMessages();
+        auto* shown = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+        ASSERT_NE(shown, nullptr) << c.section;
+        const std::string text = DocumentText(shown->FTextEditorFrame1->KaRichText1->Document());
+        for (const char* line : c.lines)
+            EXPECT_NE(text.find(U(line)), std::string::npos) << U(line) << "\n" << text.substr(text.size() > 400 ? text.size() - 400 : 0);
+    }
 }
 
 }  // namespace
