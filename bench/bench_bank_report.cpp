@@ -19,6 +19,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bench/BenchMainWindow.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
@@ -30,7 +31,6 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
 #include "platform/imaging/Imaging.h"
-#include "platform/lexicon/Lexikon.h"
 #include "platform/richedit/RichDocument.h"
 #include "platform/richedit/RichObject.h"
 #include "platform/richedit/WPRichText.h"
@@ -39,11 +39,9 @@
 #include "reports/ReportFunctions.h"
 #include "shell/FMainWindow.h"
 #include "shell/Options.h"
-#include "shell/OptionsShellAccess.h"
 #include "shell/OutputCommands.h"
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
-#include "shell/Startup.h"
 
 namespace {
 
@@ -168,20 +166,10 @@ std::unique_ptr<TKaReview> makeEstimate()
 struct Setup {
     Setup()
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        const std::string log = (std::filesystem::temp_directory_path() / "vestora-bench-bank.log").string();
-        setenv("VESTORA_MESSAGE_LOG", log.c_str(), 0);
-        InstallMessageLogFromEnvironment();
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        const std::string program = (exe.parent_path() / "bin").string() + "/";
-        SetLexikonDatabasePath(program + "Lexikon.db");
-        static char arg0[] = "bench";
-        static char* argv[] = {arg0, nullptr};
-        Application->Initialize(1, argv);
-        InstallOptionsForShell();
+        main = benchsupport::StartMainWindow("vestora-bench-bank.log");
+        const std::string program = benchsupport::ProgramFolder();
         LoadCodeBooksFrom(TKaString(program.c_str()));
         QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
         TKaReporter* r = main->KaReporter1;
         r->ProgramDir = TKaString(program.c_str());
         r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());

@@ -9,17 +9,15 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bench/BenchMainWindow.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
-#include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Forms.h"
 #include "shell/FMainWindow.h"
-#include "shell/OptionsShellAccess.h"
 #include "shell/Options.h"
 #include "shell/OutputCommands.h"
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
-#include "shell/Startup.h"
 
 namespace {
 
@@ -46,19 +44,7 @@ std::string Template()
 struct Setup {
     Setup()
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        // Boxes are logged and answered, never waited for.
-        const std::string log = (std::filesystem::temp_directory_path() / "vestora-bench-report.log").string();
-        setenv("VESTORA_MESSAGE_LOG", log.c_str(), 0);
-        InstallMessageLogFromEnvironment();
-        // The town lexicon of the build's program folder (bench/../bin).
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        SetLexikonDatabasePath((exe.parent_path() / "bin" / "Lexikon.db").string());
-        static char arg0[] = "bench";
-        static char* argv[] = {arg0, nullptr};
-        Application->Initialize(1, argv);
-        InstallOptionsForShell();
-        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
+        main = benchsupport::StartMainWindow("vestora-bench-report.log");
         TKaReporter* r = main->KaReporter1;
         r->ProgramDir = "/nonexistent-vestora-program/";
         r->InitProfiles(true, false);

@@ -261,8 +261,14 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {if(Rekapitulace.Porovnávací hodnota)}
 \tPorovnávací hodnota:\t[Rekapitulace.Porovnávací hodnota|-] Kč
 {endif}
+{if(Rekapitulace.Porovnávací hodnota budoucí)}
+\tPorovnávací hodnota budoucí:\t[Rekapitulace.Porovnávací hodnota budoucí|-] Kč
+{endif}
 {if(Rekapitulace.Výnosová hodnota)}
 \tVýnosová hodnota:\t[Rekapitulace.Výnosová hodnota|-] Kč
+{endif}
+{if(Rekapitulace.Výnosová hodnota budoucí)}
+\tVýnosová hodnota budoucí:\t[Rekapitulace.Výnosová hodnota budoucí|-] Kč
 {endif}
 @empty
 @keep

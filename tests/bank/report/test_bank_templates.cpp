@@ -210,6 +210,10 @@ TEST_F(BankTemplates, HouseReportPrintsTheFiguresOfTheRecapitulationAndTheMethod
     EXPECT_NE(Find(dump, "Obvyklá cena – budoucí stav:\\t" + Kc(recap->GetDouble("Obvyklá cena budoucí"))),
               std::string::npos);
     EXPECT_NE(Find(dump, "Věcná hodnota stávající:\\t" + Kc(recap->GetDouble("Věcná hodnota"))), std::string::npos);
+    // The comparison of an estimate of the future state counts for that state.
+    EXPECT_NE(Find(dump, "Porovnávací hodnota budoucí:\\t" + Kc(recap->GetDouble("Porovnávací hodnota budoucí"))),
+              std::string::npos);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Porovnávací hodnota budoucí"), 5982000.0);
     // The title page counts the pages with the attachments; the four photos of
     // the sheet are pictures.
     EXPECT_NE(Find(dump, "Rozsah odhadu:\\t{NPM2}"), std::string::npos);
