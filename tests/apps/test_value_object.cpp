@@ -13,6 +13,8 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FIngFrame.h"
+#include "methods/Rounding.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FPodlaziFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
@@ -235,6 +237,44 @@ TEST_F(ValueObjectTest, F9ShowsTheWellsPrice)
     EXPECT_NE(text.find("Základní cena:\t17 370"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Kopaná"), std::string::npos) << U(text);
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 17370.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A water main under 640/2004: the first pipe profile in the first material
+// costs 1 640 Kč per metre; chosen on the engineering frame, a quantity
+// typed and F9 pressed in the object window.
+TEST_F(ValueObjectTest, F9PricesAWaterMainFromTheDecreesTable)
+{
+    auto* f = Open<TFIngFrame>("Ing stavba ", 10);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    int kind = 11;
+    f->IngSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1640.0);
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "80");
+    TypeInto(f->KaExpEdit9, "10");
+    VclTest::PressKey(VK_F9);
+    VclTest::ProcessMessages();
+    for (const auto& b : boxes.boxes)
+        ADD_FAILURE() << Utf8(b.Text);
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    const std::string text = TextOf(shown);
+    EXPECT_NE(text.find("11.  Vodovody trubní"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("Základní cena (ZC):\t1 640,00 Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("  80 mm"), std::string::npos) << U(text);
+    // 10 m at 1 640 Kč, times the coefficients the result shows.
+    TKaDataObject* out = object->GetMethod(0)->GetResultData();
+    const double unit = RoundToStepHundredth(1640.0 * out->GetDouble("KI") * out->GetDouble("KP"));
+    EXPECT_DOUBLE_EQ(out->GetDouble("Upravena cena"), unit);
+    EXPECT_NEAR(StatusRecord.TotalPrice, RoundToStepHundredth(unit * 10), 0.005);
+    EXPECT_GT(StatusRecord.TotalPrice, 10000.0);
 }
 
 }  // namespace

@@ -41,9 +41,8 @@ TEST_F(IngFrameTest, KindTakesCaptionsListsAndTheFirstPrice)
     EXPECT_EQ(Text(f->IngLabel2->Caption()), "Konstrukční charakteristika (materiál potrubí):");
     EXPECT_EQ(Input()->GetByte("Objekt"), 0);
     EXPECT_EQ(Input()->GetByte("Konstrukce"), 0);
-    // The first pipe profile in the first material (the table's own price;
-    // 0 while the pipe prices are not in the table).
-    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), EngineeringUnitPrice(10, 11, 0, 0));
+    // The first pipe profile in the first material.
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1640.0);
     // The selections sit beside their captions.
     EXPECT_EQ(f->IngSelection2->Left(), f->IngLabel1->Left() + f->IngLabel1->Width() + 10);
     EXPECT_EQ(f->IngSelection3->Left(), f->IngLabel2->Left() + f->IngLabel2->Width() + 10);
