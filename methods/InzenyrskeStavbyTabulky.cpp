@@ -15,6 +15,8 @@ constexpr const char* kUnitM3 = "m{\\super 3}";
 constexpr const char* kUnitM3Long = "m{\\super 3} obestavěného prostoru";
 constexpr const char* kUnitM2 = "m{\\super 2}";
 constexpr const char* kUnitBridgeLong = "m{\\super 2} plochy mostovky";
+constexpr const char* kUnitM = "m";
+constexpr const char* kUnitRouteLong = "m trasy";
 
 // ---------------------------------------------------------------------------
 // 178/1994, kind 1: towers, masts, chimneys.
@@ -76,10 +78,11 @@ const std::uint32_t kT4K11Prices[] = {
 #define KIND_8 KIND(8, " 8.  Výhybky", nullptr, nullptr, kObject, nullptr)
 #define KIND_9 KIND(9, " 9.  Vedení elektrická pro dráhy a dráhy visuté", nullptr, nullptr, kObject, nullptr)
 #define KIND_10 KIND(10, "10.  Objekty podzemní mimo důlní", nullptr, nullptr, kObject, nullptr)
-#define KIND_11_LISTED(objects, constructions, prices)                                                   \
-    {11, "11.  Vodovody trubní", nullptr, nullptr, kPipeProfile, kPipeMaterial, objects, constructions, prices, \
-     nullptr}
-#define KIND_11 KIND_11_LISTED(nullptr, nullptr, nullptr)
+// Water mains are priced per metre of route.
+#define KIND_11_LISTED(objects, constructions, prices)                                                      \
+    {11, "11.  Vodovody trubní", kUnitM, kUnitRouteLong, kPipeProfile, kPipeMaterial, objects, constructions, \
+     prices, nullptr}
+#define KIND_11 KIND(11, "11.  Vodovody trubní", nullptr, nullptr, kPipeProfile, kPipeMaterial)
 #define KIND_12 KIND(12, "12.  Kanalizace trubní", nullptr, nullptr, kPipeProfile, kPipeMaterial)
 #define KIND_13                                                                                             \
     KIND(13, "13.  Parovody trubní, ocelové potrubí (vč. stavební části)", nullptr, nullptr, kPipeProfile, \

@@ -59,6 +59,8 @@ TEST(EngineeringTables, WaterMainsOf640)
     EXPECT_EQ(keys(constructions.get()), (std::vector<std::uint32_t>{1}));
     EXPECT_EQ(str(EngineeringKindObjectCaption(10, 11)), "Profil potrubí DN v mm");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(10, 11)), "materiál potrubí");
+    EXPECT_EQ(str(EngineeringKindShortUnit(10, 11)), "m");
+    EXPECT_EQ(str(EngineeringKindLongUnit(10, 11)), "m trasy");
     // The older tables list no pipes yet.
     auto older = EngineeringObjectChoiceList(8, 11);
     ASSERT_TRUE(older);
@@ -126,6 +128,8 @@ TEST(EngineeringTables, KindTexts)
     EXPECT_EQ(str(EngineeringKindObjectCaption(1, 1)), "Objekt");
     EXPECT_EQ(str(EngineeringKindObjectCaption(10, 11)), "Profil potrubí DN v mm");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(10, 11)), "materiál potrubí");
+    EXPECT_EQ(str(EngineeringKindShortUnit(10, 11)), "m");
+    EXPECT_EQ(str(EngineeringKindLongUnit(10, 11)), "m trasy");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(10, 5)), "<none>");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(1, 1)), "druh svislé nosné konstrukce");
     EXPECT_EQ(str(EngineeringKindLongUnit(5, 3)), "m{\\super 2} plochy mostovky");

@@ -175,9 +175,10 @@ TEST_F(KindFrameTest, GarageUpTo173ShowsTheStandardElements)
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(g->VybaveniLabel[i]->Visible());
-        if (i != 1)
+        if (i != 1) {
             EXPECT_EQ(Text(g->VybaveniLabel[i]->Caption()),
                       "popis standardu není v tabulkách programu, viz příloha vyhlášky");
+        }
     }
     // A metal garage has its own walls.
     int metal = 1;
