@@ -158,13 +158,29 @@ const CodeValue kHallUnitPrices[] = {
     {7, 2348}, {8, 2124}, {9, 1599}, {10, 1468}, {11, 1930}, {12, 2424}, {-1, 0},
 };
 
-// Hundredths of a crown per m², by the building kind. Rows of the other kinds
-// go between these in code order.
+// Hundredths of a crown per m², by the building kind (one table for every
+// decree with flats). A flat in a building of kind J or K has a fixed rate;
+// in any other kind the rate is that kind's price per m³ (above) times 3.56.
 const CodeValue kFlatInBuildingUnitPrices[] = {
-    {0, 975400},
-    {9, 802000},
-    {10, 963000},
-    {18, 752900},
+    {0, 975400},    // 2740 x 3.56
+    {1, 1007480},   // 2830 x 3.56
+    {2, 903528},    // 2538 x 3.56
+    {3, 929516},    // 2611 x 3.56
+    {4, 918124},    // 2579 x 3.56
+    {5, 999292},    // 2807 x 3.56
+    {6, 964760},    // 2710 x 3.56
+    {7, 950164},    // 2669 x 3.56
+    {8, 797084},    // 2239 x 3.56
+    {9, 802000},    // J: fixed rate
+    {10, 963000},   // K: fixed rate
+    {11, 991816},   // 2786 x 3.56
+    {12, 1095056},  // 3076 x 3.56
+    {13, 1155932},  // 3247 x 3.56
+    {14, 959420},   // 2695 x 3.56
+    {15, 911360},   // 2560 x 3.56
+    {16, 875760},   // 2460 x 3.56
+    {17, 794236},   // 2231 x 3.56
+    {18, 752900},   // 2115 x 3.56
     {-1, 0},
 };
 
@@ -512,28 +528,49 @@ TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool h
     return TKaString(text.c_str());
 }
 
-int BuildingElementTexts(TKaString& text, unsigned char decree, std::uint32_t mask, unsigned element)
+namespace {
+
+const ElementTextRow* buildingTextTable(unsigned char decree)
 {
     const unsigned d = decree & 0x7F;
-    const ElementTextRow* table = nullptr;
     if (d == 1)
-        table = kBuildingTexts1;
-    else if (d >= 2 && d <= 7)
-        table = kBuildingTexts2To7;
-    else if (d >= 8 && d <= 13)
-        table = kBuildingTexts8To13;
-    return appendElementText(text, table, mask, element);
+        return kBuildingTexts1;
+    if (d >= 2 && d <= 7)
+        return kBuildingTexts2To7;
+    if (d >= 8 && d <= 13)
+        return kBuildingTexts8To13;
+    return nullptr;
+}
+
+const ElementTextRow* hallTextTable(unsigned char decree)
+{
+    const unsigned d = decree & 0x7F;
+    if (d == 1)
+        return kHallTexts1;
+    if (d >= 2 && d <= 13)
+        return kHallTexts2To13;
+    return nullptr;
+}
+
+}  // namespace
+
+int BuildingElementTexts(TKaString& text, unsigned char decree, std::uint32_t mask, unsigned element)
+{
+    return appendElementText(text, buildingTextTable(decree), mask, element);
 }
 
 int HallElementTexts(TKaString& text, unsigned char decree, std::uint32_t mask, unsigned element)
 {
-    const unsigned d = decree & 0x7F;
-    const ElementTextRow* table = nullptr;
-    if (d == 1)
-        table = kHallTexts1;
-    else if (d >= 2 && d <= 13)
-        table = kHallTexts2To13;
-    return appendElementText(text, table, mask, element);
+    return appendElementText(text, hallTextTable(decree), mask, element);
+}
+
+unsigned ElementTextRowCount(unsigned char decree, bool hall)
+{
+    const ElementTextRow* table = hall ? hallTextTable(decree) : buildingTextTable(decree);
+    unsigned n = 0;
+    while (table && table[n].element != 0)
+        ++n;
+    return n;
 }
 
 void BuildingElementLimits(unsigned index, unsigned& from, unsigned& to)

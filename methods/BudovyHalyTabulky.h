@@ -113,6 +113,9 @@ TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool h
 // was appended, 1 when the decree has no table (text unchanged), 2 when no
 // entry matches (text unchanged).
 int BuildingElementTexts(TKaString& text, unsigned char decree, std::uint32_t mask, unsigned element);
+// The number of description entries the table of the decree holds (buildings
+// or halls); 0 for a decree without a table.
+unsigned ElementTextRowCount(unsigned char decree, bool hall);
 int HallElementTexts(TKaString& text, unsigned char decree, std::uint32_t mask, unsigned element);
 
 // The lifetime range in years of the element index (0-25); 10 and 100 for an

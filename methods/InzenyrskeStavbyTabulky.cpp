@@ -15,6 +15,8 @@ constexpr const char* kUnitM3 = "m{\\super 3}";
 constexpr const char* kUnitM3Long = "m{\\super 3} obestavěného prostoru";
 constexpr const char* kUnitM2 = "m{\\super 2}";
 constexpr const char* kUnitBridgeLong = "m{\\super 2} plochy mostovky";
+constexpr const char* kUnitM = "m";
+constexpr const char* kUnitRouteLong = "m trasy";
 
 // ---------------------------------------------------------------------------
 // 178/1994, kind 1: towers, masts, chimneys.
@@ -39,6 +41,25 @@ const std::uint32_t kT1K1Prices[] = {
     1670, 0,    4142, 0,    0,     // Komíny vysoké a kouřové kanály
 };
 
+// ---------------------------------------------------------------------------
+// 452/2003 and 640/2004, kind 11: water mains. The first pipe profile in the
+// first pipe material costs 1640 Kč per unit; the annex's further profiles
+// (up to 1200 mm) and materials are not listed yet. The material's own name
+// is not among the rows the program holds, so the entry says where it comes
+// from.
+
+const EngineeringListEntry kT4K11Objects[] = {
+    {1, "  80 mm"},
+    {SEL_END, nullptr},
+};
+const EngineeringListEntry kT4K11Constructions[] = {
+    {1, "materiál 1. sloupce přílohy vyhlášky"},
+    {SEL_END, nullptr},
+};
+const std::uint32_t kT4K11Prices[] = {
+    1640,  //   80 mm
+};
+
 // A kind whose objects, constructions and prices are not listed yet.
 #define KIND(key, name, shortUnit, longUnit, objectCaption, constructionCaption) \
     {key, name, shortUnit, longUnit, objectCaption, constructionCaption, nullptr, nullptr, nullptr, nullptr}
@@ -57,6 +78,10 @@ const std::uint32_t kT1K1Prices[] = {
 #define KIND_8 KIND(8, " 8.  Výhybky", nullptr, nullptr, kObject, nullptr)
 #define KIND_9 KIND(9, " 9.  Vedení elektrická pro dráhy a dráhy visuté", nullptr, nullptr, kObject, nullptr)
 #define KIND_10 KIND(10, "10.  Objekty podzemní mimo důlní", nullptr, nullptr, kObject, nullptr)
+// Water mains are priced per metre of route.
+#define KIND_11_LISTED(objects, constructions, prices)                                                      \
+    {11, "11.  Vodovody trubní", kUnitM, kUnitRouteLong, kPipeProfile, kPipeMaterial, objects, constructions, \
+     prices, nullptr}
 #define KIND_11 KIND(11, "11.  Vodovody trubní", nullptr, nullptr, kPipeProfile, kPipeMaterial)
 #define KIND_12 KIND(12, "12.  Kanalizace trubní", nullptr, nullptr, kPipeProfile, kPipeMaterial)
 #define KIND_13                                                                                             \
@@ -108,7 +133,8 @@ const EngineeringKindRow kTable3[] = {
 // 452/2003, 640/2004 and any other index.
 const EngineeringKindRow kTable4[] = {
     KIND_1,  KIND_2,  KIND_26, KIND_3,  KIND_4,  KIND_5,  KIND_6,  KIND_7,  KIND_8,
-    KIND_9,  KIND_10, KIND_11, KIND_12, KIND_13, KIND_14, KIND_15, KIND_16, KIND_17,
+    KIND_9,  KIND_10, KIND_11_LISTED(kT4K11Objects, kT4K11Constructions, kT4K11Prices),
+    KIND_12, KIND_13, KIND_14, KIND_15, KIND_16, KIND_17,
     KIND_18, KIND_19, KIND_20, KIND_21, KIND_22, KIND_23, KIND_24, KIND_25, TABLE_END,
 };
 

@@ -560,6 +560,12 @@ double CalcGrowths(TKaMethod* method, MethodPriceResult& record, TKaDataObject* 
     result->SetDouble("UCena okrasne", s);
     // The location kind: 0 to 5 up to 173/2000, 0 to 6 from 338/2001.
     const unsigned location = std::min<unsigned>(input->GetByte("Druh okr"), d <= 5 ? 5u : 6u);
+    // The kinds 7 and 8 of the newer frame have no coefficient in the tables:
+    // they are valued with the last one, and the valuer is told.
+    if (RowCount(ornamental) > 0 && input->GetByte("Druh okr") > 6 && input->GetByte("Druh okr") != 255)
+        TTableNotes::Note(TKaString("Porosty: koeficient polohy pro druh výsadby okrasných rostlin ") +
+                          NoteNumber(input->GetByte("Druh okr"), 0) + " není v tabulkách programu, použit koeficient " +
+                          NoteNumber(OrnamentalLocationCoefficient(d, location), 2) + ".");
     const double kPoloh = OrnamentalLocationCoefficient(d, location);
     result->SetDouble("KPoloh", kPoloh);
     s = RoundHundredths(s * kPoloh);

@@ -67,6 +67,9 @@ const char* const kSecondaryElements[12] = {"Základy:",  "Obvodové stěny:", "
                                             "Schodiště:", "Dveře:",          "Okna:",   "Podlahy:",
                                             "Elektroinstalace:"};
 
+// The caption of an element whose standard description is not in the tables.
+constexpr const char* kStandardNotHeld = "popis standardu není v tabulkách programu, viz příloha vyhlášky";
+
 template <class T>
 T* subFrame(TFDomekKindFrame* owner, const char* name, const char* hint, int& top)
 {
@@ -339,6 +342,10 @@ void TFDomekKindFrame::FillEquipmentLabels()
             GarageElementStandardText(text, d, i, construction, roof);
         else
             SecondaryElementStandardText(text, d, i, construction, roof);
+        // An element whose standard the tables do not describe says so
+        // instead of standing empty.
+        if (text.IsEmpty())
+            text = kStandardNotHeld;
         VybaveniLabel[i]->SetCaption(AnsiString(text.c_str()));
     }
 }

@@ -5,7 +5,9 @@
 // window's report engine and shown as a text document.
 #include <string>
 
+#include "Kalix/controls/KaExpEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexpression.h"
@@ -13,6 +15,7 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FIngFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FPodlaziFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
@@ -235,6 +238,55 @@ TEST_F(ValueObjectTest, F9ShowsTheWellsPrice)
     EXPECT_NE(text.find("Základní cena:\t17 370"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Kopaná"), std::string::npos) << U(text);
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 17370.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A water main under 640/2004: the first pipe profile in the first material
+// costs 1 640 Kč per metre; chosen on the engineering frame, a quantity
+// typed and F9 pressed in the object window. The review's municipality
+// (110050) has the engineering KP 0.952, KI and K5 are 1: 1 561.28 Kč per
+// metre, 15 612.80 Kč for 10 m.
+TEST_F(ValueObjectTest, F9PricesAWaterMainFromTheDecreesTable)
+{
+    auto* f = Open<TFIngFrame>("Ing stavba ", 10);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    int kind = 11;
+    f->IngSelection1->SetData(&kind, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1640.0);
+    int first = 1;
+    f->IngSelection2->SetData(&first, sopWrite);
+    f->IngSelection3->SetData(&first, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1640.0);
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "80");
+    TypeInto(f->KaExpEdit9, "10");
+    VclTest::PressKey(VK_F9);
+    VclTest::ProcessMessages();
+    // The water mains have no classification row of their own: KI 1 with
+    // its warning, shown before the report and printed in it.
+    const std::string warning = "Index ceny KI: pro inženýrskou stavbu druhu 10, objekt 0 chybí zatřídění SKP v "
+                                "tabulkách vyhlášky 640/2004 Sb., použito KI = 1,000.";
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(std::string(boxes.boxes[0].Text.c_str()).find(warning), std::string::npos)
+        << Utf8(boxes.boxes[0].Text);
+    TFTextEditor* shown = ActiveTextWindow();
+    ASSERT_NE(shown, nullptr);
+    const std::string text = TextOf(shown);
+    EXPECT_NE(text.find(warning), std::string::npos) << U(text);
+    for (const char* line : {"Druh stavby:\t11.  Vodovody trubní", "Profil potrubí DN v mm:\t  80 mm",
+                             "Množství:\t10,00 m", "Základní cena (ZC):\t1 640,00 Kč/m",
+                             "Koeficient prodejnosti Kp (příloha č. 36):\t0,9520",
+                             "Základní cena upravená (ZCU):\t1 561,28 Kč/m", "Cena zjištěná:\t15 612,80 Kč"})
+        EXPECT_NE(text.find(line), std::string::npos) << U(line) << "\n" << U(text);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 15612.80);
+    shelltest::Screenshot(main, "value_object_water_main");
 }
 
 }  // namespace

@@ -104,11 +104,17 @@ TEST_P(UnitPrices, TableValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, UnitPrices,
+                         // A flat: the building kind's price per m³ times 3.56 (whole crowns),
+                         // J and K at their fixed rates 8 020 and 9 630.
                          ::testing::Values(PriceCase{0, 2740, 2055, 9754, 7809.0},
+                                           PriceCase{1, 2830, 2029, 10074, 7710.2},
+                                           PriceCase{8, 2239, 2124, 7970, 8071.2},
                                            PriceCase{9, 1950, 1599, 8020, 6076.2},
                                            PriceCase{10, 2150, 1468, 9630, 5578.4},
-                                           PriceCase{12, 3076, 2424, 0, 9211.2},
-                                           PriceCase{13, 3247, 0, 0, 0},
+                                           PriceCase{11, 2786, 1930, 9918, 7334.0},
+                                           PriceCase{12, 3076, 2424, 10950, 9211.2},
+                                           PriceCase{13, 3247, 0, 11559, 0},
+                                           PriceCase{17, 2231, 0, 7942, 0},
                                            PriceCase{18, 2115, 0, 7529, 0},
                                            PriceCase{19, 0, 0, 0, 0},
                                            PriceCase{-1, 0, 0, 0, 0},

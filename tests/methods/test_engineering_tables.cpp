@@ -18,20 +18,53 @@ std::vector<std::uint32_t> keys(const SelItem* list)
 
 std::string str(const char* t) { return t ? t : "<none>"; }
 
-TEST(EngineeringTables, PricesOfTheTowerKindUnder178)
+// Every price the decrees' engineering tables state, and keys they do not
+// state: an absent object or construction stands for the first one, a kind
+// without prices gives 0 (the method's check then asks for the unit price).
+struct PriceCase {
+    unsigned char decree;
+    std::int64_t kind, object, construction;
+    double price;
+};
+
+TEST(EngineeringTables, StatedPricesAndFallBacks)
 {
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 2, 3), 3243);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 1, 1), 0);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 1, 5), 6141);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 3, 1), 1670);
-    // Absent object and construction keys stand for the first ones.
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 0, 2), 3467);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 99, 0), 0);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 1, 2, 0xFFFFFFFFll), 1410);
-    // Absent kinds and kinds without listed prices give 0.
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, 21, 1, 1), 0);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(1, -5, 1, 1), 0);
-    EXPECT_DOUBLE_EQ(EngineeringUnitPrice(10, 11, 1, 1), 0);
+    const PriceCase cases[] = {
+        // 178/1994, kind 1: three objects by five constructions.
+        {1, 1, 1, 1, 0},    {1, 1, 1, 2, 3467}, {1, 1, 1, 3, 0},    {1, 1, 1, 4, 3150}, {1, 1, 1, 5, 6141},
+        {1, 1, 2, 1, 1410}, {1, 1, 2, 2, 1428}, {1, 1, 2, 3, 3243}, {1, 1, 2, 4, 2177}, {1, 1, 2, 5, 0},
+        {1, 1, 3, 1, 1670}, {1, 1, 3, 2, 0},    {1, 1, 3, 3, 4142}, {1, 1, 3, 4, 0},    {1, 1, 3, 5, 0},
+        // 452/2003 and 640/2004, kind 11: the first pipe profile in the first material.
+        {10, 11, 1, 1, 1640}, {9, 11, 1, 1, 1640},
+        // A new structure's object and construction 0 stand for the first ones.
+        {10, 11, 0, 0, 1640}, {1, 1, 0, 2, 3467}, {1, 1, 2, 0xFFFFFFFFll, 1410},
+        // Not stated: another profile, the water mains of the older tables,
+        // kinds without prices, absent kinds.
+        {10, 11, 7, 1, 1640}, {8, 11, 1, 1, 0}, {10, 12, 1, 1, 0}, {1, 1, 99, 0, 0},
+        {1, 21, 1, 1, 0},   {1, -5, 1, 1, 0},
+    };
+    for (const PriceCase& c : cases)
+        EXPECT_DOUBLE_EQ(EngineeringUnitPrice(c.decree, c.kind, c.object, c.construction), c.price)
+            << int(c.decree) << " kind " << c.kind << " object " << c.object << " construction " << c.construction;
+}
+
+TEST(EngineeringTables, WaterMainsOf640)
+{
+    auto objects = EngineeringObjectChoiceList(10, 11);
+    ASSERT_TRUE(objects);
+    EXPECT_EQ(keys(objects.get()), (std::vector<std::uint32_t>{1}));
+    EXPECT_STREQ(objects[0].text, "  80 mm");
+    auto constructions = EngineeringConstructionChoiceList(10, 11, 1);
+    ASSERT_TRUE(constructions);
+    EXPECT_EQ(keys(constructions.get()), (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(str(EngineeringKindObjectCaption(10, 11)), "Profil potrubí DN v mm");
+    EXPECT_EQ(str(EngineeringKindConstructionTitle(10, 11)), "materiál potrubí");
+    EXPECT_EQ(str(EngineeringKindShortUnit(10, 11)), "m");
+    EXPECT_EQ(str(EngineeringKindLongUnit(10, 11)), "m trasy");
+    // The older tables list no pipes yet.
+    auto older = EngineeringObjectChoiceList(8, 11);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older[0].key, SEL_END);
 }
 
 TEST(EngineeringTables, ConstructionsOfferedForAnObject)
@@ -95,6 +128,8 @@ TEST(EngineeringTables, KindTexts)
     EXPECT_EQ(str(EngineeringKindObjectCaption(1, 1)), "Objekt");
     EXPECT_EQ(str(EngineeringKindObjectCaption(10, 11)), "Profil potrubí DN v mm");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(10, 11)), "materiál potrubí");
+    EXPECT_EQ(str(EngineeringKindShortUnit(10, 11)), "m");
+    EXPECT_EQ(str(EngineeringKindLongUnit(10, 11)), "m trasy");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(10, 5)), "<none>");
     EXPECT_EQ(str(EngineeringKindConstructionTitle(1, 1)), "druh svislé nosné konstrukce");
     EXPECT_EQ(str(EngineeringKindLongUnit(5, 3)), "m{\\super 2} plochy mostovky");

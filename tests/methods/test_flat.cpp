@@ -381,13 +381,15 @@ TEST_F(Flat, CheckFindings)
     AddArea(in, "Plocha", "0");
     AddArea(in, "Plocha", "-5");
     AddArea(in, "Plocha B", "-1");
-    in->SetDword("Typ", 3);  // a kind whose flat price the table does not hold
+    in->SetDword("Typ", 19);  // a garage stall: no kind of the flat's decree
     m->IsConsistent(list);
     EXPECT_FALSE(HasFinding(list, ciError, "Musí být vyplněno alespoň jedna podlahová plocha.", "Plocha"));
     EXPECT_TRUE(HasFinding(list, ciError, "Musí být vyplněna podlahová plocha.", "Plocha")) << Findings(list);
     EXPECT_TRUE(HasFinding(list, ciError, "Podlahová plocha nesmí být záporná.", "Plocha"));
     EXPECT_TRUE(HasFinding(list, ciError, "Podlahová plocha nesmí být záporná.", "Plocha B"));
-    EXPECT_TRUE(HasFinding(list, ciError, "Pro zvolený účel užití stavby není k dispozici jednotková cena bytu.", "Typ"));
+    EXPECT_TRUE(HasFinding(list, ciError, "Není zadán účel užití stavby.", "Typ"));
+    // Every kind of the decree has its flat price.
+    EXPECT_FALSE(HasFinding(list, ciError, "Pro zvolený účel užití stavby není k dispozici jednotková cena bytu.", "Typ"));
     MethodPriceResult r;
     EXPECT_GE(m->Calculate(r), 0.0);
 }

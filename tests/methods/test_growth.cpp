@@ -153,6 +153,16 @@ TEST_F(GrowthTest, OrnamentalLocationAndMinimum)
     rock->SetByte("Srazka", 0xFF);
     m->GetInputData()->SetByte("Druh okr", 200);
     EXPECT_DOUBLE_EQ(Calc(m), 312.0);
+    // The newer frame's kinds 7 and 8 have no coefficient in the tables: the
+    // last one is used and the valuer is told.
+    m->GetInputData()->SetByte("Druh okr", 7);
+    EXPECT_DOUBLE_EQ(Calc(m), 312.0);
+    EXPECT_EQ(std::string(m->GetResultData()->GetString("Upozorneni").c_str()),
+              "Upozornění: Porosty: koeficient polohy pro druh výsadby okrasných rostlin 7 není v tabulkách "
+              "programu, použit koeficient 0,30.");
+    m->GetInputData()->SetByte("Druh okr", 6);
+    Calc(m);
+    EXPECT_EQ(std::string(m->GetResultData()->GetString("Upozorneni").c_str()), "");
 
     // Under 173/2000 kind 6 is priced as kind 5.
     TKaMethod* m5 = Growths(5);

@@ -170,6 +170,24 @@ TEST_F(KindFrameTest, GarageUpTo173ShowsTheStandardElements)
     EXPECT_TRUE(g->VybaveniPanel->Visible());
     // The walls' standard description of a brick garage without roof space.
     EXPECT_EQ(Text(g->VybaveniLabel[1]->Caption()), "Zděné, betonové tl. 15 - 30 cm");
+    // Every one of the twelve elements shows a caption: the elements whose
+    // standard the tables do not describe say so instead of standing empty.
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(g->VybaveniLabel[i]->Visible());
+        if (i != 1) {
+            EXPECT_EQ(Text(g->VybaveniLabel[i]->Caption()),
+                      "popis standardu není v tabulkách programu, viz příloha vyhlášky");
+        }
+    }
+    // A metal garage has its own walls.
+    int metal = 1;
+    g->KaSelection1->SetData(&metal, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Text(g->VybaveniLabel[1]->Caption()), "Kovová kostra opláštěná plechem");
+    metal = 0;
+    g->KaSelection1->SetData(&metal, sopWrite);
+    VclTest::ProcessMessages();
     EXPECT_FALSE(g->TabSheet3->TabVisible());
     EXPECT_FALSE(g->TabSheet4->TabVisible());
     EXPECT_FALSE(g->K4ManualPanel->Visible());

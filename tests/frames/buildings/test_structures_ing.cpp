@@ -41,9 +41,8 @@ TEST_F(IngFrameTest, KindTakesCaptionsListsAndTheFirstPrice)
     EXPECT_EQ(Text(f->IngLabel2->Caption()), "Konstrukční charakteristika (materiál potrubí):");
     EXPECT_EQ(Input()->GetByte("Objekt"), 0);
     EXPECT_EQ(Input()->GetByte("Konstrukce"), 0);
-    // The first pipe profile in the first material (the table's own price;
-    // 0 while the pipe prices are not in the table).
-    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), EngineeringUnitPrice(10, 11, 0, 0));
+    // The first pipe profile in the first material.
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 1640.0);
     // The selections sit beside their captions.
     EXPECT_EQ(f->IngSelection2->Left(), f->IngLabel1->Left() + f->IngLabel1->Width() + 10);
     EXPECT_EQ(f->IngSelection3->Left(), f->IngLabel2->Left() + f->IngLabel2->Width() + 10);
@@ -71,8 +70,10 @@ TEST_F(IngFrameTest, ObjectOffersOnlyItsPricedConstructions)
         int object;
         std::vector<unsigned> constructions;
         double firstPrice;
+        std::vector<double> prices;  // of the offered constructions, from the decree's table
     };
-    for (const Case& c : {Case{2, {1, 2, 3, 4}, 1410.0}, Case{3, {1, 3}, 1670.0}, Case{1, {2, 4, 5}, 0.0}}) {
+    for (const Case& c : {Case{2, {1, 2, 3, 4}, 1410.0, {1410, 1428, 3243, 2177}}, Case{3, {1, 3}, 1670.0, {1670, 4142}},
+                          Case{1, {2, 4, 5}, 0.0, {3467, 3150, 6141}}}) {
         SCOPED_TRACE(c.object);
         Input()->SetByte("Konstrukce", 4);
         int object = c.object;
@@ -84,11 +85,10 @@ TEST_F(IngFrameTest, ObjectOffersOnlyItsPricedConstructions)
         for (const SelItem* s = f->IngSelection3->Params(); s && s->key != SEL_END; ++s)
             offered.push_back(s->key);
         EXPECT_EQ(offered, c.constructions);
-        for (unsigned k : c.constructions) {
-            int v = static_cast<int>(k);
+        for (std::size_t i = 0; i < c.constructions.size(); ++i) {
+            int v = static_cast<int>(c.constructions[i]);
             f->IngSelection3->SetData(&v, sopWrite);
-            EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), EngineeringUnitPrice(1, 1, c.object, k)) << k;
-            EXPECT_GT(Input()->GetDouble("Jed cena"), 0.0);
+            EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), c.prices[i]) << v;
         }
     }
     Screenshot(window, "structure_ing_178_vez");
@@ -151,7 +151,8 @@ TEST_F(IngFrameTest, TheMethodPricesWhatWasEdited)
     review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
     int kind = 1;
     f->IngSelection1->SetData(&kind, sopWrite);
-    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), EngineeringUnitPrice(2, 1, 0, 0));
+    // The towers of 295/1995 are not in the table yet: no price is proposed.
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 0.0);
     double price = 1000.0;
     f->IngCena->SetData(&price, sopWrite);
     f->KaExpEdit9->SetData(const_cast<char*>("40+60"), sopWrite);
