@@ -10,6 +10,7 @@
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/StdCtrls.h"
+#include "bank/pages/FFotoEditorMDI.h"
 #include "shell/KaFotoDocument.h"
 #include "tests/shell/ShellFixture.h"
 
