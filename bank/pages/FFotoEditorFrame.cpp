@@ -222,6 +222,7 @@ TLabel* label(TComponent* owner, TWinControl* parent, const char* text, int x, i
 {
     auto* l = new TLabel(owner);
     l->SetParent(parent);
+    l->SetTransparent(true);
     l->SetCaption(text);
     l->SetLeft(x);
     l->SetTop(y);
@@ -260,7 +261,7 @@ TFFotoEditorFrame::TFFotoEditorFrame(TComponent* AOwner) : TKaFrame(AOwner)
     ToolPanel->SetName("ToolPanel");
     ToolPanel->SetParent(this);
     ToolPanel->SetAlign(alRight);
-    ToolPanel->SetWidth(254);
+    ToolPanel->SetWidth(286);
     ToolPanel->SetBevelOuter(bvNone);
     ToolPanel->SetCaption("");
 
@@ -346,7 +347,7 @@ void TFFotoEditorFrame::buildFirstTab()
     };
     auto track = [&](const char* name, const char* caption, int y, int min, int max, int pos, int ticks) {
         label(this, p, caption, 6, y + 4);
-        auto* t = place(new TKaTrackBar(this), name, p, 86, y, 160, 26);
+        auto* t = place(new TKaTrackBar(this), name, p, 96, y, 150, 26);
         t->SetRangeMin(min);
         t->SetRangeMax(max);
         t->SetPosition(pos);
