@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaButtonFace.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaPageControl.h"
@@ -61,15 +62,7 @@ void TFotoSpeedButton::Paint()
 {
     TCanvas* c = Canvas();
     const int w = Width(), h = Height();
-    c->Brush()->SetColor(FDown ? TColor(0xE0C8A0) : clBtnFace);
-    c->FillRect(TRect(0, 0, w, h));
-    c->Pen()->SetColor(FDown ? clGray : clWhite);
-    c->MoveTo(0, h - 1);
-    c->LineTo(0, 0);
-    c->LineTo(w - 1, 0);
-    c->Pen()->SetColor(FDown ? clWhite : clGray);
-    c->LineTo(w - 1, h - 1);
-    c->LineTo(0, h - 1);
+    DrawFlatButtonFace(c, w, h, FDown);
     if (!FGlyph.Empty()) {
         const int gw = std::min(FGlyph.Width(), w - 4), gh = std::min(FGlyph.Height(), h - 4);
         const int x = (w - gw) / 2 + (FDown ? 1 : 0), y = (h - gh) / 2 + (FDown ? 1 : 0);

@@ -42,23 +42,29 @@ TRaster Like(const TRaster& source, int width, int height)
     return out;
 }
 
-// Maps the three colour channels through a table (alpha kept).
-TRaster MapChannels(const TRaster& source, const std::array<std::uint8_t, 256>& lut, const TProgress& progress)
+// Each pixel through `f`, row by row with progress.
+template <class F>
+TRaster MapPixels(const TRaster& source, const TProgress& progress, F f)
 {
     TRaster out = Like(source, source.Width, source.Height);
     TRowProgress rows(progress, source.Height);
     for (int y = 0; y < source.Height; ++y) {
         const std::uint32_t* in = &source.Pixels[static_cast<size_t>(y) * static_cast<size_t>(source.Width)];
         std::uint32_t* o = &out.Pixels[static_cast<size_t>(y) * static_cast<size_t>(source.Width)];
-        for (int x = 0; x < source.Width; ++x) {
-            const std::uint32_t p = in[x];
-            o[x] = (p & 0xFF000000u) | (std::uint32_t(lut[(p >> 16) & 0xFF]) << 16) |
-                   (std::uint32_t(lut[(p >> 8) & 0xFF]) << 8) | lut[p & 0xFF];
-        }
+        for (int x = 0; x < source.Width; ++x) o[x] = f(in[x]);
         rows.Row(y);
     }
     rows.Done();
     return out;
+}
+
+// Maps the three colour channels through a table (alpha kept).
+TRaster MapChannels(const TRaster& source, const std::array<std::uint8_t, 256>& lut, const TProgress& progress)
+{
+    return MapPixels(source, progress, [&lut](std::uint32_t p) {
+        return (p & 0xFF000000u) | (std::uint32_t(lut[(p >> 16) & 0xFF]) << 16) |
+               (std::uint32_t(lut[(p >> 8) & 0xFF]) << 8) | lut[p & 0xFF];
+    });
 }
 
 std::uint8_t Clamp8(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -211,21 +217,11 @@ TRaster Grey(const TRaster& source, const TProgress& progress)
 {
     if (source.Empty()) return TRaster();
     // Fixed point: 0.299, 0.587 and 0.114 in 1/65536.
-    TRaster out = Like(source, source.Width, source.Height);
-    TRowProgress rows(progress, source.Height);
-    for (int y = 0; y < source.Height; ++y) {
-        const std::uint32_t* in = &source.Pixels[static_cast<size_t>(y) * static_cast<size_t>(source.Width)];
-        std::uint32_t* o = &out.Pixels[static_cast<size_t>(y) * static_cast<size_t>(source.Width)];
-        for (int x = 0; x < source.Width; ++x) {
-            const std::uint32_t p = in[x];
-            const std::uint32_t g =
-                (19595u * ((p >> 16) & 0xFF) + 38470u * ((p >> 8) & 0xFF) + 7471u * (p & 0xFF) + 32768u) >> 16;
-            o[x] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
-        }
-        rows.Row(y);
-    }
-    rows.Done();
-    return out;
+    return MapPixels(source, progress, [](std::uint32_t p) {
+        const std::uint32_t g =
+            (19595u * ((p >> 16) & 0xFF) + 38470u * ((p >> 8) & 0xFF) + 7471u * (p & 0xFF) + 32768u) >> 16;
+        return (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+    });
 }
 
 void DrawBorder(TRaster& image, int width, std::uint32_t colour)
