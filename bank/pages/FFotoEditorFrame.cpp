@@ -598,10 +598,26 @@ void TFFotoEditorFrame::progress(int percent)
     }
 }
 
+bool TFFotoEditorFrame::fullPicture()
+{
+    if (KaImageScrollBox1->Empty()) return false;
+    // A photograph shown from a reduced decoding is decoded in full first.
+    try {
+        KaImageScrollBox1->LoadFull();
+    } catch (const imaging::EImageError& e) {
+        KaMessageBox(TKaString(e.Message.c_str()), "Chyba", KaBox::IconError);
+        return false;
+    } catch (const std::bad_alloc&) {
+        KaMessageBox(imaging::DamagedImageText, "Chyba", KaBox::IconError);
+        return false;
+    }
+    return true;
+}
+
 template <class F>
 void TFFotoEditorFrame::apply(TFotoOperation kind, F transform)
 {
-    if (KaImageScrollBox1->Empty()) return;
+    if (!fullPicture()) return;
     const bool run = kind == foBrightness || kind == foContrast || kind == foGamma;
     if (!run || FLastOperation != kind) RecordUndoStep();
     setOperation(kind);
@@ -750,7 +766,7 @@ void TFFotoEditorFrame::GrayButtonClick(TObject*)
 
 void TFFotoEditorFrame::KaButton2Click(TObject*)
 {
-    if (KaImageScrollBox1->Empty()) return;
+    if (!fullPicture()) return;
     RecordUndoStep();
     setOperation(foBorder);
     TRaster& pic = KaImageScrollBox1->Current();
@@ -774,7 +790,10 @@ void TFFotoEditorFrame::KaButton1Click(TObject*)
         return;
     }
     if (picture.Empty()) return;
-    if (!KaImageScrollBox1->Empty()) RecordUndoStep();
+    if (!KaImageScrollBox1->Empty()) {
+        if (!fullPicture()) return;
+        RecordUndoStep();
+    }
     setOperation(foPaste);
     const bool fit = KaImageScrollBox1->Empty() || !KaImageScrollBox1->HasSelection();
     KaImageScrollBox1->CopyIntoSelection(picture);
@@ -850,7 +869,7 @@ void TFFotoEditorFrame::KaPageControl1Change(TObject*)
 
 void TFFotoEditorFrame::BurnStamps()
 {
-    if (KaImageScrollBox1->Empty()) return;
+    if (!fullPicture()) return;
     RecordUndoStep();
     setOperation(foBurnStamps);
     for (int i = 0; i < KaImageScrollBox1->AnnotationCount(); ++i) KaImageScrollBox1->SetAnnotationEditing(i, false);
@@ -939,7 +958,7 @@ void TFFotoEditorFrame::BoundaryFillSpeedButtonClick(TObject* Sender)
 
 void TFFotoEditorFrame::KaImageScrollBox1QuickSelect(TObject*, const TRect& r)
 {
-    if (KaImageScrollBox1->ViewCursor() != crKrizek || KaImageScrollBox1->Empty()) return;
+    if (KaImageScrollBox1->ViewCursor() != crKrizek || !fullPicture()) return;
     const int zoom = KaImageScrollBox1->Zoom();
     RecordUndoStep();
     setOperation(foHighlight);
@@ -952,7 +971,7 @@ void TFFotoEditorFrame::KaImageScrollBox1QuickSelect(TObject*, const TRect& r)
 
 void TFFotoEditorFrame::KaImageScrollBox1ImageMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y)
 {
-    if (KaImageScrollBox1->ViewCursor() != crKyblik || KaImageScrollBox1->Empty()) return;
+    if (KaImageScrollBox1->ViewCursor() != crKyblik || !fullPicture()) return;
     const int zoom = KaImageScrollBox1->Zoom();
     const int x = imaging::ToPictureTruncated(X, zoom), y = imaging::ToPictureTruncated(Y, zoom);
     const TRaster& pic = Picture();

@@ -214,6 +214,9 @@ private:
     void buildSecondTab();
     void loadCursors();
     void progress(int percent);
+    // Whether there is a picture with its full pixels (decoded in full
+    // when shown reduced; a failure is shown and answers false).
+    bool fullPicture();
     // Runs a transform from the source picture into the view.
     template <class F>
     void apply(TFotoOperation kind, F transform);
