@@ -6,6 +6,7 @@
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
+#include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -47,6 +48,7 @@ void CreateSecondaryForms()
         ValidateXmlIdentifications(review, list);
     };
     InstallObjectWindow();
+    InstallFotoEditorWindow();
     InstallBuildingFrames(&EquipmentStore());
     InstallLandFrames();
     if (FMainWindow) {

@@ -12,13 +12,15 @@
 #include <string>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kastream.h"
+#include "bank/pages/FFotoEditorFrame.h"
+#include "bank/pages/FFotoEditorMDI.h"
 #include "platform/imaging/ImageView.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/Paths.h"
-#include "shell/FFotoEditorMDI.h"
 #include "shell/FMainWindow.h"
 #include "shell/KaFotoDocument.h"
 
@@ -103,6 +105,8 @@ TFMainWindow* BenchMainWindow(const std::string& folder)
 {
     static TFMainWindow* main = [&] {
         Application->Initialize();
+        InstallFotoEditorWindow();
+        SetFotoEditorGraphicsFolder(GetExeDir() + "../bin/Graphics");
         auto* m = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
         Application->SetMainForm(m);
         m->Timer->SetEnabled(false);

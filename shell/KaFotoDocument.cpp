@@ -15,6 +15,21 @@ KA_REGISTER_CLASS(TKaFotoDocument, "TKaFotoDocument", "TKaDocument", TKaFotoDocu
 void LinkFotoDocuments() {}
 
 namespace {
+TKaFotoWindowMaker& fotoWindowMaker()
+{
+    static TKaFotoWindowMaker maker;
+    return maker;
+}
+}  // namespace
+
+TKaFotoWindowMaker SetFotoWindowMaker(TKaFotoWindowMaker maker)
+{
+    TKaFotoWindowMaker old = std::move(fotoWindowMaker());
+    fotoWindowMaker() = std::move(maker);
+    return old;
+}
+
+namespace {
 
 imaging::TImageFormat formatOfName(const TKaString& name)
 {
@@ -199,7 +214,9 @@ TKaString TKaFotoDocument::GetWindowCaption() { return "Obrázek, fotografie"; }
 TKaForm* TKaFotoDocument::CreateWindow()
 {
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
-    auto* window = CreateComponent<TFFotoEditorMDI>(owner);
+    if (!fotoWindowMaker()) return nullptr;
+    TKaFotoWindow* window = fotoWindowMaker()(owner);
+    if (!window) return nullptr;
     if (FileName.IsEmpty() || !FileExist(FileName))
         FileName = GetFileName();
     // The file on disk is what the window shows; the document holds the

@@ -2,11 +2,32 @@
 // shows the file on disk; "Ok" writes its picture back to the file.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "platform/imaging/Imaging.h"
-#include "shell/FFotoEditorMDI.h"
+
+class TKaFotoDocument;
+
+// The window a picture document shows itself in. The photo editor's picture
+// window derives from it; the editor installs its maker at start-up
+// (SetFotoWindowMaker), and without one a picture document opens no window.
+class TKaFotoWindow : public TKaForm {
+public:
+    explicit TKaFotoWindow(TComponent* AOwner) : TKaForm(AOwner) {}
+    TKaFotoDocument* Document = nullptr;
+    // Shows a picture file's bytes (decoded only as large as shown where
+    // possible); false with the Czech error shown when they cannot be read.
+    virtual bool ShowBytes(std::string bytes, imaging::TImageFormat hint) = 0;
+    // Shows the pages, the first one fitted to the window.
+    virtual void ShowPages(std::vector<imaging::TRaster> pages) = 0;
+};
+typedef std::function<TKaFotoWindow*(TComponent* owner)> TKaFotoWindowMaker;
+// Installs the maker of picture windows; answers the one it replaces.
+TKaFotoWindowMaker SetFotoWindowMaker(TKaFotoWindowMaker maker);
 
 // Reads a picture file through the image layer (at most 512 MB, its pages
 // and size bounded); raises EKaException with the Czech error.

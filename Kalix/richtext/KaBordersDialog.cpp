@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaButtonFace.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaRadioGroup.h"
@@ -60,15 +61,7 @@ void TKaSideButton::Paint()
 {
     TCanvas* c = Canvas();
     int w = Width(), h = Height();
-    c->Brush()->SetColor(FDown ? TColor(0xE0C8A0) : clBtnFace);
-    c->FillRect(TRect(0, 0, w, h));
-    c->Pen()->SetColor(FDown ? clGray : clWhite);
-    c->MoveTo(0, h - 1);
-    c->LineTo(0, 0);
-    c->LineTo(w - 1, 0);
-    c->Pen()->SetColor(FDown ? clWhite : clGray);
-    c->LineTo(w - 1, h - 1);
-    c->LineTo(0, h - 1);
+    DrawFlatButtonFace(c, w, h, FDown);
     // The glyph: a dotted square with the side(s) drawn solid.
     const int l = 6, t = 6, r = w - 7, b = h - 7;
     c->Pen()->SetColor(clSilver);

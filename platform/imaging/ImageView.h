@@ -3,8 +3,15 @@
 // large photographs. A JPEG read for the view (LoadFitted) is decoded only
 // as large as it is shown; its full pixels are decoded from the same bytes
 // as soon as anything asks for the pages.
+//
+// For editing, the view has a selection (a rubber band drawn with the mouse),
+// a quick selection (a band that is reported when the mouse is released and
+// then disappears) and image annotations: pictures placed over the page that
+// the mouse moves while they are in edit mode and that are burnt into the
+// page on request.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +19,32 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Pictures.h"
 
+#include <memory>
+
 namespace imaging {
+
+class TShownPicture;
+
+// What the left mouse button does over the page.
+enum TMouseMode { mmSelect, mmQuickSelect, mmAnnotation };
+// Original size (100 %), fitted to the box when larger (never enlarged), or
+// fitted to the box whatever its size.
+enum TZoomMode { zmOriginal, zmFitPage, zmFullPage };
+
+// An image annotation: its place on the page in page pixels (right and
+// bottom exclusive) and its picture, shown stretched to that place. Pixels
+// of the colour 0xFFFF00FF (magenta) are see-through.
+struct TImageAnnotation {
+    TRect Bounds;
+    TRaster Picture;
+    bool Editing = false;
+};
+constexpr std::uint32_t TransparentColour = 0xFFFF00FFu;
+
+// A view point taken to the page at a zoom: rounded half up (the selection)
+// or truncated (the point tools). A zoom below 1 counts as 1.
+int ToPictureRounded(int v, int zoom);
+int ToPictureTruncated(int v, int zoom);
 
 class TImageView : public TScrollBox {
 public:
@@ -56,7 +88,7 @@ public:
     // Per cent, kept within MinZoom..MaxZoom and below the zoom at which the
     // shown page would exceed MaxShownPixels.
     void SetZoom(int percent);
-    static constexpr int MinZoom = 5;
+    static constexpr int MinZoom = 1;
     static constexpr int MaxZoom = 1600;
     static constexpr long long MaxShownPixels = 48LL << 20;
     static constexpr int MaxShownSide = 24000;
@@ -73,10 +105,79 @@ public:
     const TBitmap* Shown() const;
     TNotifyEvent OnZoomChange;
 
+    void SetZoomMode(TZoomMode mode);
+
+    // The scroll positions (pixels of the shown page).
+    int ScrollX() const;
+    int ScrollY() const;
+    void SetScroll(int x, int y);
+
+    // Mouse modes; changing the mode clears the selection.
+    TMouseMode MouseMode() const { return FMouseMode; }
+    void SetMouseMode(TMouseMode mode);
+    // The selection in view pixels of the shown page (left, top, right,
+    // bottom), empty when there is none; setting it keeps it within the
+    // shown page and reports OnRubberbandChange.
+    bool HasSelection() const;
+    TRect Selection() const { return FSelection; }
+    void SetSelection(const TRect& r);
+    void ClearSelection() { SetSelection(TRect()); }
+    // The selection in page pixels (rounded half up, within the page).
+    TRect SelectionInPicture() const;
+    // Copies a picture into the selection (resized to it); without a
+    // selection the picture replaces the page. Nothing for an empty picture.
+    void CopyIntoSelection(const TRaster& picture);
+
+    // Annotations, in the order they were added (the last one on top).
+    int AddImageAnnotation(const TRect& bounds, TRaster picture);
+    int AnnotationCount() const { return static_cast<int>(FAnnotations.size()); }
+    const TImageAnnotation& Annotation(int index) const { return FAnnotations.at(static_cast<size_t>(index)); }
+    void SetAnnotationEditing(int index, bool editing);
+    void SetAnnotationBounds(int index, const TRect& bounds);
+    // The annotation the mouse last took or the last one added; −1 for none.
+    int CurrentAnnotation() const { return FCurrent; }
+    // The topmost annotation at a view point, −1 for none.
+    int FindAnnotation(int x, int y) const;
+    void DeleteAnnotation(int index);
+    void ClearAnnotations();
+    // Draws every annotation into the page and removes them.
+    void BurnAnnotations();
+
+    // The control that shows the page (mouse events arrive there).
+    TControl* ShownControl() const;
+    // The cursor over the view and its page.
+    TCursor ViewCursor() const { return Cursor(); }
+    void SetViewCursor(TCursor cursor);
+
+    // Reported after every redraw of the page.
+    TNotifyEvent OnRedraw;
+    // Reported when the selection changes.
+    TNotifyEvent OnRubberbandChange;
+    // A quick selection ended: its rectangle in view pixels.
+    std::function<void(TObject* Sender, const TRect& r)> OnQuickSelect;
+    // A mouse button released over the page, the point in view pixels.
+    TMouseEvent OnImageMouseUp;
+
 protected:
     void Resize() override;
 
 private:
+    friend class TShownPicture;
+    void mouseDown(TMouseButton button, int x, int y);
+    void mouseMove(int x, int y, bool down);
+    void mouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void paintShown(TCanvas* canvas);
+    TMouseMode FMouseMode = mmSelect;
+    TRect FSelection;
+    TRect FBand;
+    bool FDragging = false;
+    TPoint FDragStart;
+    int FMoving = -1;
+    TPoint FMoveOffset;
+    std::vector<TImageAnnotation> FAnnotations;
+    std::vector<std::unique_ptr<TBitmap>> FAnnotationBitmaps;
+    int FCurrent = -1;
+    int FShownZoom = 100;
     void rescale();
     // The zoom at which a page of that size fits the box, and the largest
     // one it allows.
@@ -98,7 +199,7 @@ private:
     int FPage = 0;
     int FZoom = 100;
     bool FFit = false;
-    ::TImage* FShown;
+    TShownPicture* FShown;
 };
 
 // A picture of the layer as a bitmap of the VCL, and back.

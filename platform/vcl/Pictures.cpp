@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/Resample.h"
 #include "platform/win/Codepage.h"
 
 namespace {
@@ -283,98 +284,15 @@ void TImage::Paint()
 // ---------------------------------------------------------------------------
 // Lanczos-3 resampling
 
-namespace {
-
-double Lanczos3(double x)
-{
-    x = std::fabs(x);
-    if (x < 1e-8) return 1.0;
-    if (x >= 3.0) return 0.0;
-    const double px = M_PI * x;
-    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
-}
-
-struct TContribution {
-    int first = 0;
-    std::vector<double> weights;
-};
-
-// The weights of the source pixels for each target pixel of one direction.
-std::vector<TContribution> Contributions(int src, int dst)
-{
-    std::vector<TContribution> out(static_cast<size_t>(dst));
-    const double scale = static_cast<double>(dst) / src;
-    const double support = scale < 1.0 ? 3.0 / scale : 3.0;
-    const double filterScale = scale < 1.0 ? scale : 1.0;
-    for (int i = 0; i < dst; ++i) {
-        const double center = (i + 0.5) / scale - 0.5;
-        int left = static_cast<int>(std::floor(center - support));
-        int right = static_cast<int>(std::ceil(center + support));
-        left = std::max(left, 0);
-        right = std::min(right, src - 1);
-        TContribution& c = out[static_cast<size_t>(i)];
-        c.first = left;
-        double sum = 0;
-        for (int j = left; j <= right; ++j) {
-            double wgt = Lanczos3((j - center) * filterScale);
-            c.weights.push_back(wgt);
-            sum += wgt;
-        }
-        if (sum != 0)
-            for (double& wgt : c.weights) wgt /= sum;
-    }
-    return out;
-}
-
-int Clamp255(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); }
-
-}  // namespace
-
 void ResampleLanczos3(TBitmap& bitmap, int width, int height)
 {
     if (bitmap.Empty() || width < 1 || height < 1) return;
     bitmap.FreeCanvas();
     const QImage src = bitmap.Image().convertToFormat(QImage::Format_RGB32);
-    const int sw = src.width(), sh = src.height();
-    // Horizontal pass into doubles, then vertical.
-    std::vector<TContribution> cx = Contributions(sw, width);
-    std::vector<TContribution> cy = Contributions(sh, height);
-    std::vector<float> mid(static_cast<size_t>(width) * static_cast<size_t>(sh) * 3);
-    for (int y = 0; y < sh; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const TContribution& c = cx[static_cast<size_t>(x)];
-            double r = 0, g = 0, b = 0;
-            for (size_t k = 0; k < c.weights.size(); ++k) {
-                QRgb p = row[c.first + static_cast<int>(k)];
-                r += qRed(p) * c.weights[k];
-                g += qGreen(p) * c.weights[k];
-                b += qBlue(p) * c.weights[k];
-            }
-            float* m = &mid[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
-            m[0] = static_cast<float>(r);
-            m[1] = static_cast<float>(g);
-            m[2] = static_cast<float>(b);
-        }
-    }
     QImage out(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const TContribution& c = cy[static_cast<size_t>(y)];
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            double r = 0, g = 0, b = 0;
-            for (size_t k = 0; k < c.weights.size(); ++k) {
-                const float* m =
-                    &mid[(static_cast<size_t>(c.first + static_cast<int>(k)) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) *
-                         3];
-                r += m[0] * c.weights[k];
-                g += m[1] * c.weights[k];
-                b += m[2] * c.weights[k];
-            }
-            row[x] = qRgb(Clamp255(r), Clamp255(g), Clamp255(b));
-        }
-    }
+    // Both images keep their rows without padding (4 bytes per pixel).
+    vcl::ResampleLanczos3Pixels(reinterpret_cast<const std::uint32_t*>(src.constBits()), src.width(), src.height(),
+                                reinterpret_cast<std::uint32_t*>(out.bits()), width, height);
     bitmap.Image() = out;
     if (bitmap.OnChange) bitmap.OnChange(&bitmap);
 }

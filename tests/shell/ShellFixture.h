@@ -14,6 +14,8 @@
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "bank/pages/FFotoEditorFrame.h"
+#include "bank/pages/FFotoEditorMDI.h"
 #include "model/ModelTestSupport.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FileDialogs.h"
@@ -78,6 +80,8 @@ protected:
     {
         ShellMemoryOptions().Reset();
         SetShellOptions(nullptr);
+        InstallFotoEditorWindow();
+        SetFotoEditorGraphicsFolder(VESTORA_PROGRAM_DIR "/Graphics");
         Application->ClearTerminated();
         Globals->SetDefaults();
         folder = std::make_unique<modeltest::TempFolder>();

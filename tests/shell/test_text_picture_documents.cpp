@@ -10,6 +10,12 @@
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/StdCtrls.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "bank/pages/FFotoEditorFrame.h"
+#include "bank/pages/FFotoEditorMDI.h"
+#include "platform/imaging/ImageView.h"
 #include "shell/KaFotoDocument.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -179,6 +185,83 @@ TEST_F(PictureDocumentTest, TiffJpegAndPngOpenAndOkWritesThePictureBack)
         EXPECT_EQ(back.Pages[0].Width, 6) << c.name;
         EXPECT_EQ(back.Pages[0].Height, 4) << c.name;
     }
+}
+
+// A holiday photograph opened as a picture document, edited with the
+// editor's tools in the picture window and written back by "Ok".
+TEST_F(PictureDocumentTest, ThePictureWindowEditsWithTheToolsAndOkWritesTheResult)
+{
+    TRaster photo(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            photo.At(x, y) = y < 110 ? 0xFF80B0F0u : 0xFF40A040u;
+    const TKaString file = WritePicture("dovolena.png", {photo});
+    TFFotoEditorMDI* w = Open(file);
+    ASSERT_NE(w, nullptr);
+    TFFotoEditorFrame* f = w->FotoEditor;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(w->ImageView, f->KaImageScrollBox1);
+    EXPECT_EQ(std::string(f->ResolutionLabel->Caption().c_str()), "[300 x 200]");
+    // Select and crop.
+    w->ImageView->SetZoom(100);
+    VclTest::Drag(w->ImageView->ShownControl(), 20, 10, w->ImageView->ShownControl(), 220, 160);
+    EXPECT_EQ(std::string(f->KaIntEdit3->Text().c_str()), "80");
+    f->CropButton->Click();
+    EXPECT_EQ(w->ImageView->Current().Width, 200);
+    EXPECT_EQ(w->ImageView->Current().Height, 150);
+    // Rotate by 3.5 degrees, add an arrow, undo twice, redo once.
+    f->RotationEdit->SetText("3,5");
+    f->RotationButton->Click();
+    const TRaster rotated = w->ImageView->Current();
+    EXPECT_EQ(rotated.At(0, 0), 0xFFFFFFFFu);
+    f->KaPageControl1->SelectNextPage(true);
+    f->StampButtons[16]->Click();
+    EXPECT_EQ(w->ImageView->AnnotationCount(), 1);
+    Screenshot(main, "picture_window_editor");
+    f->KaPageControl1->SelectNextPage(true);  // back: the arrow is burnt in
+    EXPECT_EQ(w->ImageView->AnnotationCount(), 0);
+    const TRaster withArrow = w->ImageView->Current();
+    EXPECT_NE(withArrow, rotated);
+    EXPECT_EQ(f->HistoryCount(), 3);
+    EXPECT_EQ(f->HistoryPosition(), 2);
+    f->UndoButton->Click();
+    EXPECT_EQ(w->ImageView->Current(), rotated);
+    f->UndoButton->Click();
+    const TRaster cropped = w->ImageView->Current();
+    EXPECT_EQ(cropped.Width, 200);
+    EXPECT_EQ(cropped.At(0, 0), 0xFF80B0F0u);
+    // Redo follows the position: first the copy the last undo showed, then
+    // the next newer one.
+    f->KaButton4->Click();
+    EXPECT_EQ(w->ImageView->Current(), cropped);
+    f->KaButton4->Click();
+    EXPECT_EQ(w->ImageView->Current(), rotated);
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 0);
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(imaging::DetectFormat(bytes), imaging::TImageFormat::Png);
+    EXPECT_EQ(imaging::ReadImage(bytes).Pages.front(), rotated);
+}
+
+// Stamps still placed when "Ok" is pressed are written with the picture.
+TEST_F(PictureDocumentTest, OkWritesPlacedStampsAndAJpegStaysJpeg)
+{
+    const TKaString file = WritePicture("znacka.jpg", {Filled(200, 150, 0xFFFFFFFFu)});
+    TFFotoEditorMDI* w = Open(file);
+    ASSERT_NE(w, nullptr);
+    w->FotoEditor->KaPageControl1->SelectNextPage(true);
+    w->FotoEditor->AddStamp("Sipka03");
+    ASSERT_EQ(w->ImageView->AnnotationCount(), 1);
+    w->SaveButton->Click();
+    VclTest::ProcessMessages();
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(imaging::DetectFormat(bytes), imaging::TImageFormat::Jpeg);
+    const TRaster written = imaging::ReadImage(bytes).Pages.front();
+    int red = 0;
+    for (std::uint32_t p : written.Pixels)
+        if (((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 80) ++red;
+    EXPECT_GT(red, 100);
 }
 
 TEST_F(PictureDocumentTest, ZoomButtonsAndFitting)

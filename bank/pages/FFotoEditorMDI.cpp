@@ -1,5 +1,5 @@
 // The picture window of picture documents.
-#include "shell/FFotoEditorMDI.h"
+#include "bank/pages/FFotoEditorMDI.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "bank/pages/FFotoEditorFrame.h"
 #include "platform/imaging/ImageView.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -30,7 +31,12 @@ TKaButton* button(TFFotoEditorMDI* owner, TWinControl* parent, const char* name,
 }
 }  // namespace
 
-TFFotoEditorMDI::TFFotoEditorMDI(TComponent* AOwner) : TKaForm(AOwner)
+void InstallFotoEditorWindow()
+{
+    SetFotoWindowMaker([](TComponent* owner) -> TKaFotoWindow* { return CreateComponent<TFFotoEditorMDI>(owner); });
+}
+
+TFFotoEditorMDI::TFFotoEditorMDI(TComponent* AOwner) : TKaFotoWindow(AOwner)
 {
     SetCaption("Editor fotografií");
     SetFormStyle(fsMDIChild);
@@ -53,35 +59,42 @@ TFFotoEditorMDI::TFFotoEditorMDI(TComponent* AOwner) : TKaForm(AOwner)
     ZoomLabel = new TLabel(this);
     ZoomLabel->SetParent(ToolPanel);
     ZoomLabel->SetBounds(172, 10, 60, 16);
-    PrevPageButton = button(this, ToolPanel, "PrevPageButton", "<", 250, 28, [this](TObject*) {
-        ImageView->SetPageIndex(ImageView->PageIndex() - 1);
-        UpdateLabels();
-    });
-    NextPageButton = button(this, ToolPanel, "NextPageButton", ">", 282, 28, [this](TObject*) {
-        ImageView->SetPageIndex(ImageView->PageIndex() + 1);
-        UpdateLabels();
-    });
+    PrevPageButton = button(this, ToolPanel, "PrevPageButton", "<", 250, 28, [this](TObject*) { stepPage(-1); });
+    NextPageButton = button(this, ToolPanel, "NextPageButton", ">", 282, 28, [this](TObject*) { stepPage(1); });
     PageLabel = new TLabel(this);
     PageLabel->SetParent(ToolPanel);
     PageLabel->SetBounds(318, 10, 120, 16);
 
-    ButtonPanel = new TPanel(this);
-    ButtonPanel->SetParent(this);
-    ButtonPanel->SetAlign(alBottom);
-    ButtonPanel->SetHeight(36);
-    ButtonPanel->SetBevelOuter(bvNone);
-    SaveButton = button(this, ButtonPanel, "SaveButton", "Ok", 8, 90, [this](TObject* s) { FotoEditorSaveButtonClick(s); });
-    CancelButton =
-        button(this, ButtonPanel, "CancelButton", "Zrušit", 104, 90, [this](TObject* s) { FotoEditorCancelButtonClick(s); });
-
-    ImageView = new imaging::TImageView(this);
-    ImageView->SetParent(this);
-    ImageView->SetAlign(alClient);
-    ImageView->OnZoomChange = [this](TObject*) { UpdateLabels(); };
+    FotoEditor = new TFFotoEditorFrame(this);
+    FotoEditor->SetName("FotoEditor");
+    FotoEditor->SetParent(this);
+    FotoEditor->SetAlign(alClient);
+    ImageView = FotoEditor->KaImageScrollBox1;
+    SaveButton = FotoEditor->SaveButton;
+    CancelButton = FotoEditor->CancelButton;
+    SaveButton->OnClick = [this](TObject* s) { FotoEditorSaveButtonClick(s); };
+    CancelButton->OnClick = [this](TObject* s) { FotoEditorCancelButtonClick(s); };
+    // The frame follows the zoom too.
+    TNotifyEvent frameZoom = std::move(ImageView->OnZoomChange);
+    ImageView->OnZoomChange = [this, frameZoom](TObject* s) {
+        if (frameZoom) frameZoom(s);
+        UpdateLabels();
+    };
 
     OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
     UpdateLabels();
     SetVisible(true);
+}
+
+void TFFotoEditorMDI::stepPage(int delta)
+{
+    const int before = ImageView->PageIndex();
+    // Stamps belong to the page they were placed on.
+    FotoEditor->FinishStamps();
+    ImageView->SetPageIndex(before + delta);
+    // The copies of the history are of the page they were taken from.
+    if (ImageView->PageIndex() != before) FotoEditor->ResetHistory();
+    UpdateLabels();
 }
 
 void TFFotoEditorMDI::UpdateLabels()
@@ -187,6 +200,8 @@ void TFFotoEditorMDI::FotoEditorSaveButtonClick(TObject*)
         const TKaString file = Document->GetFileName();
         // An empty view never overwrites a picture file.
         if (!file.IsEmpty() && FileExist(file) && !ImageView->Empty()) {
+            // Stamps still placed are part of the picture written.
+            FotoEditor->FinishStamps();
             // An unchanged picture goes back as the very bytes it came from.
             if (!ShowsDocumentBytes()) {
                 // The view's pages at full size: a reduced view is decoded

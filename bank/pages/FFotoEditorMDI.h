@@ -1,24 +1,25 @@
-// The picture window: a picture document's file shown at a zoom, page by
-// page for a multi-page TIFF. "Ok" writes the shown picture back to the
-// document's file and closes, "Zrušit" closes without writing.
+// The picture window of picture documents ("Editor fotografií"): the photo
+// editor on the document's picture, page by page for a multi-page TIFF,
+// with zoom buttons above. "Ok" writes the picture back to the document's
+// file and closes, "Zrušit" closes without writing.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
 #include "platform/imaging/Imaging.h"
+#include "shell/KaFotoDocument.h"
 
 class TKaButton;
 class TPanel;
 class TLabel;
-class TKaFotoDocument;
+class TFFotoEditorFrame;
 namespace imaging {
 class TImageView;
 }
 
-class TFFotoEditorMDI : public TKaForm {
+class TFFotoEditorMDI : public TKaFotoWindow {
 public:
     explicit TFFotoEditorMDI(TComponent* AOwner);
 
@@ -30,22 +31,19 @@ public:
     TKaButton* PrevPageButton = nullptr;
     TKaButton* NextPageButton = nullptr;
     TLabel* PageLabel = nullptr;
+    // The editor; its view, "Ok" and "Zrušit" under their names of this window.
+    TFFotoEditorFrame* FotoEditor = nullptr;
     imaging::TImageView* ImageView = nullptr;
-    TPanel* ButtonPanel = nullptr;
     TKaButton* SaveButton = nullptr;    // "Ok"
     TKaButton* CancelButton = nullptr;  // "Zrušit"
-    TKaFotoDocument* Document = nullptr;
 
     // Loads a picture file into the view, fitted to the window; false (with
     // the Czech error shown) when it cannot be read.
     bool LoadFile(const TKaString& fileName);
-    // Shows the pages, the first one fitted to the window.
-    void ShowPages(std::vector<imaging::TRaster> pages);
-    // Shows a picture file's bytes, the first page fitted to the window: a
-    // JPEG larger than the window is decoded only as large as it is shown,
-    // in full once a zoom or "Ok" needs its pixels. False (with the Czech
-    // error shown, the view empty) when they cannot be read.
-    bool ShowBytes(std::string bytes, imaging::TImageFormat hint);
+    void ShowPages(std::vector<imaging::TRaster> pages) override;
+    // A JPEG larger than the window is decoded only as large as it is
+    // shown, in full once an edit, a zoom or "Ok" needs its pixels.
+    bool ShowBytes(std::string bytes, imaging::TImageFormat hint) override;
     // The zoom steps of "+" and "−" (per cent).
     void ZoomIn();
     void ZoomOut();
@@ -58,4 +56,8 @@ public:
 private:
     // Whether the view shows, reduced, the very bytes the document writes.
     bool ShowsDocumentBytes();
+    void stepPage(int delta);
 };
+
+// Makes picture documents open in this window (called at start-up).
+void InstallFotoEditorWindow();

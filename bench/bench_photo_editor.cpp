@@ -1,0 +1,102 @@
+// The photo editor's transforms on a 12-megapixel photograph (4000 × 3000),
+// each on one core. Goals: Lanczos-3 resize to 50 % under 300 ms
+// (BM_ResizeLanczosHalf); crop, rotation by 90, grey, gamma, brightness and
+// contrast each under 150 ms; a fill of a 4-megapixel region under 200 ms
+// (BM_Fill4Megapixels); undo and redo in the editor under 20 ms each
+// (BM_UndoRedo, per step).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "Kalix/core/Kastream.h"
+#include "bank/pages/FFotoEditor.h"
+#include "bank/pages/FFotoEditorFrame.h"
+#include "platform/imaging/ImageView.h"
+#include "platform/imaging/Transforms.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtBridge.h"
+
+namespace {
+
+const imaging::TRaster& Photograph()
+{
+    static const imaging::TRaster img = [] {
+        imaging::TRaster p(4000, 3000);
+        for (int y = 0; y < p.Height; ++y)
+            for (int x = 0; x < p.Width; ++x)
+                p.At(x, y) = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 4000) << 16) |
+                             (static_cast<std::uint32_t>(y * 255 / 3000) << 8) |
+                             static_cast<std::uint32_t>(128 + ((x * 7 + y * 13) % 97) / 2);
+        return p;
+    }();
+    return img;
+}
+
+template <class F>
+void Run(benchmark::State& state, F transform)
+{
+    const imaging::TRaster& photo = Photograph();
+    for (auto _ : state) {
+        imaging::TRaster out = transform(photo);
+        benchmark::DoNotOptimize(out.Pixels.data());
+    }
+}
+
+// The floor on this machine: one copy of the photograph.
+void BM_CopyBaseline(benchmark::State& s) { Run(s, [](const auto& p) { return p; }); }
+BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeLanczosHalf(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::ResizeLanczos3(p, 2000, 1500); }); }
+void BM_Crop(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::Crop(p, 100, 100, 100, 100); }); }
+void BM_Rotate90(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::Rotate(p, 90); }); }
+void BM_Grey(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::Grey(p); }); }
+void BM_Gamma(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::Gamma(p, 1.8); }); }
+void BM_Brightness(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::Brightness(p, 20); }); }
+void BM_Contrast(benchmark::State& s) { Run(s, [](const auto& p) { return imaging::Contrast(p, 5, true); }); }
+BENCHMARK(BM_ResizeLanczosHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotate90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gamma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Brightness)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Contrast)->Unit(benchmark::kMillisecond);
+
+// A 2000 × 2000 white square bounded by black, filled green.
+void BM_Fill4Megapixels(benchmark::State& state)
+{
+    imaging::TRaster base(2002, 2002, 0xFF000000u);
+    for (int y = 1; y <= 2000; ++y)
+        for (int x = 1; x <= 2000; ++x) base.At(x, y) = 0xFFFFFFFFu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        imaging::TRaster img = base;
+        state.ResumeTiming();
+        FloodFill(img, 1000, 1000, 0xFFFFFFFFu, 0xFF00FF00u, 15);
+        benchmark::DoNotOptimize(img.Pixels.data());
+    }
+}
+BENCHMARK(BM_Fill4Megapixels)->Unit(benchmark::kMillisecond);
+
+// Undo then redo in the editor window on the photograph, shown fitted.
+void BM_UndoRedo(benchmark::State& state)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    EnsureQtApplication();
+    SetFotoEditorGraphicsFolder(GetExeDir() + "../bin/Graphics");
+    std::unique_ptr<TFFotoEditor> window(CreateComponent<TFFotoEditor>(nullptr));
+    TFFotoEditorFrame* frame = window->FFotoEditorFrame1;
+    window->Show();
+    frame->SetPicture(Photograph());
+    frame->GrayButtonClick(nullptr);
+    frame->BrightnessTrackBarChangeData(nullptr, 10, false);
+    for (auto _ : state) {
+        frame->UndoButtonClick(nullptr);
+        frame->KaButton4Click(nullptr);
+        benchmark::DoNotOptimize(frame->Picture().Pixels.data());
+    }
+    state.counters["steps"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
