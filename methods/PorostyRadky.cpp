@@ -591,6 +591,31 @@ double SmallForestItemPriceIn(TKaDataObject* row, unsigned char d, const SmallFo
     const unsigned sb = SmallForestSiteDegreeIn(tables.degrees, group, b);
     const double ssb = SmallForestSpeciesCoefficientOf(tables, group);
     const double jCena = SmallForestUnitPriceOf(tables, group, ageWord, sb);
+    if (report) {
+        report->SetString("Nazev", row->GetString("Jmeno"));
+        report->SetBool("Is neoceneno", false);
+        report->SetString("Duvod", TKaString(""));
+    }
+    // A stand the tables of stands outside the forest cannot price (no site
+    // degree for its group, or no unit price) is 0 Kč, and never silently.
+    if (sb == 0 || !(jCena > 0.0)) {
+        const std::string missing = sb == 0 ? "stupeň bonity pro skupinu dřevin a bonitu"
+                                            : "jednotková cena pro skupinu dřevin, věk a stupeň bonity";
+        row->SetDouble("Nakladova cena", 0.0);
+        std::string name = row->GetString("Jmeno").c_str();
+        if (name.empty())
+            name = "bez názvu";
+        if (report) {
+            report->SetBool("Is neoceneno", true);
+            report->SetString("Duvod", TKaString(missing.c_str()));
+            report->SetDouble("Cena", 0.0);
+        }
+        if (TTableNotes::Active())
+            TTableNotes::Note(TKaString(("Porosty: porost mimo les „" + name + "“ nelze ocenit, v tabulkách chybí " +
+                                         missing + "; porost je oceněn 0 Kč.")
+                                            .c_str()));
+        return 0.0;
+    }
     const double between = RoundToStepHundredth(RoundHundredths(QuantityOf(row)) * jCena);
     const double podil = std::isnan(row->GetDouble("Podil")) ? 0.0 : row->GetDouble("Podil");
     const double stocking = std::isnan(row->GetDouble("Zakmeneni")) ? 0.0 : row->GetDouble("Zakmeneni");

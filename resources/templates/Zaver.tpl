@@ -1,8 +1,12 @@
 @template Zaver
 ; The closing: the valuer's text, place and date, signature and the
 ; expert's clause (the valuer's options through ZnalecFce).
+{if(Chapter new page)}
 @page
 @h1 IV. Závěr
+{endif}{if(not(Chapter new page))}
+@h1 IV. Závěr
+{endif}
 {if(Závěrečný text)}
 [Závěrečný text]
 {endif}

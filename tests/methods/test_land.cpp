@@ -672,6 +672,26 @@ TEST_F(LandTest, StagePricesForTheRecapitulations)
     EXPECT_DOUBLE_EQ(row->GetDouble("Item cena"), 1100.0);
 }
 
+// The price without KP follows from the printed figures: the building land's
+// prices, which carry KP, divided by it, and not the rows priced again with
+// unit prices without KP (4358.97 / 1.07 = 4073.80, where 33 m2 at 123.45
+// would give 4073.85).
+TEST_F(LandTest, PriceWithoutKPIsThePrintedPriceDividedByKP)
+{
+    method = Land(8, 123.45, 10.0);
+    method->GetInputData()->SetDouble("KP.Korekce KP", 7.0);
+    StRow(method, "Stav1", 0, 33.0);
+    TKaDataObject* les = NewRow(method, "Les");
+    les->SetDouble("Rozloha", 10.0);
+    les->SetDouble("Jedn cena", 2.0);
+    const double total = Calc(method);
+    ASSERT_DOUBLE_EQ(method->GetResultData()->GetDouble("KP"), 1.07);
+    EXPECT_DOUBLE_EQ(Element(method->GetInputData(), "Stav1", 0)->GetDouble("Item cena"), 4358.97);
+    EXPECT_DOUBLE_EQ(total, 4358.97 + 21.4);
+    EXPECT_DOUBLE_EQ(record.PriceWithoutKP, 4073.80 + 20.0);
+    EXPECT_DOUBLE_EQ(record.TotalPriceWithoutKP, 4073.80 + 20.0);
+}
+
 TEST_F(LandTest, PricesOfThePartInPartsMode)
 {
     method = Land(10, 100.0, 5.0);

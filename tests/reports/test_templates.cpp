@@ -378,7 +378,7 @@ struct Linter {
         for (auto& [name, list] : commands)
             context[name] = Own(name);
         Context& root = context["Vyhlaska"];
-        for (const char* n : {"DC_REVIEW_DATA", "DC_STATIC_DATA_640", "DC_REP_POSUDEK"})
+        for (const char* n : {"DC_REVIEW_DATA", "DC_STATIC_DATA_640", "DC_REP_POSUDEK", "DC_TPL_PRINT"})
             root.classes.insert(Cls(n));
         for (bool changed = true; changed;) {
             changed = false;
@@ -517,6 +517,30 @@ DataItem DC_TPL_COUNT_items[] = {
     {"Zaokr R", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
+// The print options (group "Print") with their defaults, as the main window
+// pushes them under the review's data.
+DataItem DC_TPL_PRINT_items[] = {
+    {"Rek nakl", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek bez opot", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek nakl bez opot", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek bez uprav", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek nakl bez uprav", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Chapter new page", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Summa flats", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Typ rekapitulace", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"First num", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Vynos kind", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"All flats in words", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+void TplPrintDefaults(TKaDataClassObject* o)
+{
+    o->SetBool("Rek bez opot", true);
+    o->SetBool("Chapter new page", true);
+    o->SetByte("Typ rekapitulace", 0);
+    o->SetByte("Vynos kind", 0);
+}
+TKaDataClass DC_TPL_PRINT("DC_TPL_PRINT", 0, DC_TPL_PRINT_items, 0, TplPrintDefaults, nullptr, true);
 TKaDataClass DC_TPL_USER("DC_TPL_USER", 0, DC_TPL_USER_items, 0, nullptr, nullptr, true);
 TKaDataClass DC_TPL_COUNT("DC_TPL_COUNT", 0, DC_TPL_COUNT_items, 0, nullptr, nullptr, true);
 
@@ -778,6 +802,7 @@ protected:
         sp.reporter.ClearDiagnostics();
         TKaDataClassObject posudek(&reptests::DC_REP_POSUDEK);
         posudek.SetPointer("Posudek", review.get());
+        sp.reporter.InsertDataObj(print.get());
         sp.reporter.InsertDataObj(review->GetStaticData());
         sp.reporter.InsertDataObj(review->GetReviewData());
         sp.reporter.InsertDataObj(&posudek);
@@ -790,6 +815,8 @@ protected:
     }
 
     std::unique_ptr<TKaReview> review;
+    // The print options the report reads; their defaults unless a test sets them.
+    std::unique_ptr<TKaDataClassObject> print = std::make_unique<TKaDataClassObject>(&DC_TPL_PRINT);
     TKaLexikonFactory previousFactory = nullptr;
     TReportOptionGroupSource previousOptions = nullptr;
 };
@@ -801,6 +828,9 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     const unsigned char d = static_cast<unsigned char>(GetParam());
     const int made = MakeReview(d);
     ASSERT_GT(made, 5);
+    // The review values flats among the rest: its total is printed when the
+    // options ask for the sum of flats.
+    print->SetBool("Summa flats", true);
 
     std::vector<std::string> diagnostics;
     const std::string rtf = Run(diagnostics);

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "DecreeReportSupport.h"
-#include "Kalix/richtext/KaReportFormat.h"
+#include "../reports/PricedMethodFixtures.h"
 #include "ReportTestSupport.h"
 #include "platform/richedit/RichObject.h"
 #include "platform/richedit/RtfReader.h"
@@ -23,16 +23,13 @@ using shelltest::Utf8;
 
 namespace {
 
-// Money as the report prints it (two decimals only where there are some).
+// Money as the report prints it (two decimals only where there are some),
+// written without the report engine's formatting.
 std::string Money(double v)
 {
-    TKaString t(TKaString().PrintF("%.2f", v));
-    std::string s = t.c_str();
-    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
-        s.erase(s.size() - 3);
-    TKaString n(s.c_str());
-    KaRepNormalizeNumber(n, false, TKaRepNumberChars{});
-    return Cp1250ToUtf8(n.c_str());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return reptests::CzechAmount(buf);
 }
 
 double ObjectPrice(TKaObject* o)
@@ -130,7 +127,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     if (d == 1)
         GetOptionGroup(OG_PRINT)->SetByte("Symbol cur", 4);
     TFMainWindow::SetReporterSymbols(main->KaReporter1);
-    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
+    const std::string suffix = d == 1 ? ",00" : ",-";
     auto money = [&suffix](double v) {
         const std::string m = Money(v);
         return m.find(',') == std::string::npos ? m + suffix : m;
@@ -232,7 +229,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
           "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
         EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
     // Every object is priced (none at zero) and shows its calculated price.
-    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
+    const std::string suffix = ",-";
     TKaAlternative* alt = review->GetAlternative(0);
     int priced = 0;
     for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
