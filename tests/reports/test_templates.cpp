@@ -26,7 +26,12 @@
 #include "methods/BuildingElements.h"
 #include "methods/InzenyrskeStavby.h"
 #include "methods/Multistavba.h"
+#include "methods/Rybniky.h"
 #include "methods/Studny.h"
+#include "methods/VecnaBremena.h"
+#include "methods/VenkovniUpravy.h"
+#include "methods/VenkovniUpravyTabulky.h"
+#include "methods/VynosovaMetoda.h"
 #include "model/Posudek.h"
 #include "model/DecreeIndex.h"
 #include "model/ReviewTypes.h"
@@ -672,6 +677,48 @@ void FillBuilding(TKaDataObject* in)
     }
 }
 
+// The structures a valuer prices from what he measured: an office building
+// (kind F, not the first kind of the table), a gate priced as "Jiné - počet",
+// a pond of 1 000 m2 with its dam, a rented building by its income and a
+// right of way by the usual rent.
+void FillPricedStructure(TKaDataObject* in)
+{
+    TKaDataClass* cls = ClassOf(in);
+    if (cls == &DC_BUDOVA_A_HALA && in->TestData("Typ") == DT_DWORD)
+        in->SetDword("Typ", 5);
+    if (cls == &DC_UPRAVA) {
+        in->SetWord("Druh", static_cast<unsigned short>(OUTDOOR_OTHER_COUNT));
+        in->SetExpression("Mnozstvi", TKaExpression("1"));
+        in->SetString("Jednotka", "kus");
+        in->SetDouble("Jed cena", 15000.0);
+    }
+    if (cls == &DC_RYBNIK) {
+        in->SetByte("Druh", 0);
+        in->SetExpression("Rozloha", TKaExpression("1000"));
+        in->SetWord("Stari", 10);
+        in->SetDouble("Hloubka vody", 2.0);
+        in->SetDouble("Vyska hraze", 1.0);
+        in->SetDouble("Sirka koruny", 4.0);
+        in->SetDouble("Delka hraze", 100.0);
+        in->SetDouble("Preliv", 0.5);
+        in->SetDouble("Zasobeni vodou", 3.0);
+    }
+    if (cls == &DC_VYNOSOVA) {
+        auto* row = new TKaDataClassObject(&DC_VYNOS_ITEM);
+        row->SetDouble("Hodnota", 120000.0);
+        in->GetList("Vynosy")->Insert(row);
+        in->SetDouble("Sprava", 30000.0);
+        in->SetByte("Druh kap", 8);
+        in->SetBool("Is auto stavba", false);
+        in->SetBool("Is auto poz", false);
+    }
+    if (cls == &DC_VECNA_BREMENA && in->GetByte("Druh") == 0) {
+        auto* row = new TKaDataClassObject(&DC_VECNA_BREMENA_ITEM);
+        row->SetDouble("KCena", 24000.0);
+        in->GetList("O Najem")->Insert(row);
+    }
+}
+
 class DecreeReportBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -709,6 +756,9 @@ protected:
         data->SetDouble("Koeficient K5", 1.0);
         data->SetString("Číslo odhadu", "123/2026");
         data->SetString("Datum vyhotovení", "1. 3. 2026");
+        data->SetString("Datum zaměření", "16. 2. 2026");
+        data->SetString("Datum započtení", "16. 2. 2026");
+        data->SetString("Za přítomnosti", "vlastníka Jana Dvořáka");
         data->SetByte("Počet vyhotovení", 3);
         data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
         TKaDataObject* orderer = data->GetDataObject("Objednatel");
@@ -780,6 +830,7 @@ protected:
                         in->SetDouble("Hloubka", 7.0);
                     if (in->GetDataClass() == &DC_ING_STAVBA)
                         in->SetExpression("Mnozstvi", TKaExpression("10"));
+                    FillPricedStructure(in);
                     if (in->TestData("Vychozi cena") == DT_DOUBLE)
                         in->SetDouble("Vychozi cena", 123456.7);
                     if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
@@ -887,11 +938,15 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     EXPECT_NE(text.find(std::string("Výsledná cena celkem\t") + Money(total) + " Kč"), std::string::npos)
         << U(Money(total).c_str());
     // The structures priced from their input give real amounts, so that the
-    // comparison means something; under 178/1994 the building of one storey
-    // of 100 m2, 300 m3, is the worked case of 862 500 Kč.
+    // comparison means something; under 178/1994 the office building (kind
+    // F) of one storey of 100 m2, 300 m3, is the worked case: ZC 2 807 Kč/m3
+    // x K1 0.939 x K2 0.986 x K3 1.1333 = 2 945.30 Kč/m3, x 300 m3 = 883 590 Kč;
+    // the same building of kind A priced in parts 862 500 Kč.
     EXPECT_GE(priced, 4) << "decree " << int(d);
-    if (d == 1)
-        EXPECT_NE(text.find("Cena Objekt 1\t862 500 Kč|"), std::string::npos);
+    if (d == 1) {
+        EXPECT_NE(text.find("Cena Objekt 1\t883 590 Kč|"), std::string::npos);
+        EXPECT_NE(text.find("Cena Objekt 13\t862 500 Kč|"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
@@ -1142,14 +1197,14 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     EXPECT_EQ(dump, golden.str());
     // The figures of the worked cases.
     if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Objekt 1\\t862 500 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("Cena Objekt 1\\t883 590 Kč")), std::string::npos);
     EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
     EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
     EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
     EXPECT_NE(dump.find(U("Objednatel:\\tPetr Svoboda")), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
+INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeGolden, ::testing::Range(1, 11));
 
 // ---------------------------------------------------------------------------
 // LibreOffice reads the report as we meant it.

@@ -110,7 +110,7 @@ TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
     EXPECT_EQ(stored->GetAlternative(0)->GetObjectCount(), made->GetAlternative(0)->GetObjectCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, StoredReview, ::testing::Values(1, 10));
+INSTANTIATE_TEST_SUITE_P(TenDecrees, StoredReview, ::testing::Range(1, 11));
 
 // ---------------------------------------------------------------------------
 // Goldens of the report as the main window builds it
@@ -176,7 +176,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     EXPECT_NE(dump.find(U("V Brně dne 1. 3. 2026")), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeReportGolden, ::testing::Values(1, 10));
+INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReportGolden, ::testing::Range(1, 11));
 
 // ---------------------------------------------------------------------------
 // Tried as a new user would
