@@ -3,7 +3,7 @@
 {if(Chapter new page)}
 @page
 @h1 III. Rekapitulace
-{endif}{if(not(Chapter new page))}
+{else}
 @h1 III. Rekapitulace
 {endif}
 {endtemplate}

@@ -14,13 +14,13 @@
 @indent 0
 {if(Typ rekapitulace)}
 @keep
-**{include(Cislo sekce)} [SECTION_NAME]**
+**{if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]**
 {endif}
 {for(o, OBJECT, Objekty)}{for(m, METHOD, Metody)}{func(RekapitulaceAddItem)}{if(IsItemVynos)}{if(Vynos kind)}{include(Rekapitulace radek)}{endif}{endif}{if(not(IsItemVynos))}{if(Typ rekapitulace)}{include(Rekapitulace radek)}{endif}{endif}{endfor}{endfor}
 {if(CheckBit(Typ rekapitulace, 1))}
 \t//Mezisoučet [SECTION_NAME]//\t//[CenaSection|-] Kč//
 {endif}{if(not(Typ rekapitulace))}
-{include(Cislo sekce)} [SECTION_NAME]\t[CenaSection|-] Kč
+{if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\t[CenaSection|-] Kč
 {endif}
 @tabs
 {endfor}

@@ -82,7 +82,7 @@ Vlastníci:
 {if(Chapter new page)}
 @page
 @h1 II. Ocenění
-{endif}{if(not(Chapter new page))}
+{else}
 @h1 II. Ocenění
 {endif}
 {func(RekapitulaceInit)}{func(RekapitulaceSetCC)}
@@ -91,9 +91,9 @@ Vlastníci:
 @h2 Varianta [a]: [VARIANT_NAME]
 {endif}
 {for(s, SECTION, Sekce)}
-@h2 {include(Cislo sekce)} [SECTION_NAME]
+@h2 {if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]
 {for(o, OBJECT, Objekty)}
-@h3 {include(Cislo objektu)} [OBJECT_NAME]
+@h3 {if(First num)}{[^s,o]}{else}[o].{endif} [OBJECT_NAME]
 {if(Description)}
 [Description]
 {endif}

@@ -1207,6 +1207,148 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeGolden, ::testing::Range(1, 11));
 
 // ---------------------------------------------------------------------------
+// The print options shape the report: which recapitulations it has, which
+// lines they show, where chapters start and how objects are marked.
+
+class PrintOptionsShapeTheReport : public DecreeReportBase {
+protected:
+    // The dump of the report under 640/2004 with the options as set, and
+    // its recapitulation (from the chapter's heading to the closing).
+    std::string Build(const std::function<void(TKaDataClassObject*)>& set)
+    {
+        MakeReview(10);
+        print = std::make_unique<TKaDataClassObject>(&DC_TPL_PRINT);
+        set(print.get());
+        std::vector<std::string> diagnostics;
+        const std::string dump = Dump(Run(diagnostics));
+        for (const std::string& diag : diagnostics)
+            ADD_FAILURE() << diag;
+        return dump;
+    }
+    static std::string Recap(const std::string& dump)
+    {
+        const std::size_t from = dump.find(U("|III. Rekapitulace"));
+        const std::size_t to = dump.find(U("|IV. Závěr"));
+        return from == std::string::npos || to == std::string::npos ? std::string() : dump.substr(from, to - from);
+    }
+    // The name of the first object whose variant has the template.
+    std::string ObjectOf(const char* templateName)
+    {
+        TKaAlternative* alt = review->GetAlternative(0);
+        for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+            const char* t = alt->GetObject(i)->GetMethod(0)->GetVariant()->TemplateName;
+            if (t && std::string(t) == templateName)
+                return alt->GetObject(i)->GetData()->GetString("Name").c_str();
+        }
+        return {};
+    }
+};
+
+TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
+{
+    const std::string co = U("|Rekapitulace cen bez odpočtu opotřebení");
+    const std::string cc = U("|Rekapitulace výsledných cen");
+    const std::string cn = U("|Rekapitulace nákladových cen (bez koeficientu Kp)");
+    const std::string cm = U("|Rekapitulace cen bez úprav");
+    const std::string cmn = U("|Rekapitulace nákladových cen bez úprav");
+    const std::string con = U("|Rekapitulace nákladových cen bez odpočtu opotřebení");
+    const std::string sectionSum = U("---|A. Stavby oceněné nákladovým a výnosovým oceněním\\t");
+    const std::string objectLine = "---|\\ta) Objekt 1\\t";
+    const std::string subtotal = U("|\\tMezisoučet ");
+    const std::string total = U("|Výsledná cena celkem\\t");
+    struct Case {
+        const char* name;
+        std::function<void(TKaDataClassObject*)> set;
+        std::vector<std::string> present, absent;
+        bool newPages;
+    } cases[] = {
+        {"defaults", [](TKaDataClassObject*) {}, {co, cc, sectionSum}, {cn, cm, cmn, con, objectLine, subtotal}, true},
+        {"chapters run on", [](TKaDataClassObject* o) { o->SetBool("Chapter new page", false); }, {co, cc}, {}, false},
+        {"every object", [](TKaDataClassObject* o) { o->SetByte("Typ rekapitulace", 1); },
+         {objectLine, U("-K-|A. Stavby")}, {sectionSum, subtotal}, true},
+        {"every object with subtotals", [](TKaDataClassObject* o) { o->SetByte("Typ rekapitulace", 2); },
+         {objectLine, subtotal}, {sectionSum}, true},
+        {"cost prices only",
+         [](TKaDataClassObject* o) {
+             o->SetBool("Rek bez opot", false);
+             o->SetBool("Rek nakl", true);
+         },
+         {cn, cc}, {co}, true},
+        {"all five recapitulations",
+         [](TKaDataClassObject* o) {
+             for (const char* item : {"Rek nakl", "Rek bez uprav", "Rek nakl bez uprav", "Rek nakl bez opot"})
+                 o->SetBool(item, true);
+         },
+         {co, cc, cn, cm, cmn, con}, {}, true},
+        {"sections by number",
+         [](TKaDataClassObject* o) {
+             o->SetByte("First num", 1);
+             o->SetByte("Typ rekapitulace", 1);
+         },
+         {U("-K-|1. Stavby"), objectLine}, {U("|A. Stavby")}, true},
+        {"objects by number",
+         [](TKaDataClassObject* o) {
+             o->SetByte("First num", 0);
+             o->SetByte("Typ rekapitulace", 1);
+         },
+         {U("-K-|A. Stavby"), "---|\\t1. Objekt 1\\t"}, {objectLine}, true},
+        {"the sum of flats", [](TKaDataClassObject* o) { o->SetBool("Summa flats", true); }, {total}, {}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string dump = Build(c.set);
+        const std::string recap = Recap(dump);
+        ASSERT_FALSE(recap.empty()) << c.name;
+        for (const std::string& p : c.present)
+            EXPECT_NE(recap.find(p), std::string::npos) << c.name << ": " << p;
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(recap.find(a), std::string::npos) << c.name << ": " << a;
+        // Chapter I always starts on its own page after the title page;
+        // II to IV as the option says.
+        EXPECT_NE(dump.find(U("PK-|I. Nález")), std::string::npos) << c.name;
+        for (const char* chapter : {"|II. Ocenění", "|III. Rekapitulace", "|IV. Závěr"}) {
+            const std::size_t at = dump.find(U(chapter));
+            ASSERT_NE(at, std::string::npos) << c.name << chapter;
+            EXPECT_EQ(dump[at - 3] == 'P', c.newPages) << c.name << ": " << U(chapter);
+        }
+        review.reset();
+    }
+}
+
+// A review of flats prints no sum unless the options ask for it; each flat's
+// price in words when "All flats in words" is set; an object valued by its
+// income follows "Vynos kind" and not "Typ rekapitulace".
+TEST_F(PrintOptionsShapeTheReport, FlatsAndIncomeFollowTheirOwnOptions)
+{
+    std::string dump = Build([](TKaDataClassObject*) {});
+    EXPECT_EQ(Recap(dump).find(U("|Výsledná cena celkem")), std::string::npos);
+    const std::string flat = ObjectOf("Byt budova hala");
+    const std::string income = ObjectOf("VynosAdmin2");
+    ASSERT_FALSE(flat.empty());
+    ASSERT_FALSE(income.empty());
+    review.reset();
+
+    dump = Build([](TKaDataClassObject* o) {
+        o->SetByte("Typ rekapitulace", 1);
+        o->SetBool("All flats in words", true);
+    });
+    std::string recap = Recap(dump);
+    const std::size_t line = recap.find(" " + flat + "\\t");
+    ASSERT_NE(line, std::string::npos) << flat;
+    const std::size_t next = recap.find('\n', line);
+    EXPECT_EQ(recap.compare(next + 1, 13, "---|\\tslovy: "), 0) << recap.substr(line, 200);
+    // Words only after flats: the first object is an office building.
+    const std::size_t first = recap.find("a) Objekt 1\\t");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(recap.compare(recap.find('\n', first) + 1, 13, "---|\\tslovy: "), 0);
+    review.reset();
+
+    dump = Build([](TKaDataClassObject* o) { o->SetByte("Vynos kind", 1); });
+    recap = Recap(dump);
+    EXPECT_NE(recap.find(" " + income + "\\t"), std::string::npos) << income;
+    EXPECT_EQ(recap.find(" Objekt 1\\t"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
 // LibreOffice reads the report as we meant it.
 
 std::string Capture(const std::string& command)

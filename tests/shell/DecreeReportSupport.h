@@ -13,6 +13,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "ShellFixture.h"
 #include "methods/BuildingElements.h"
+#include "methods/RDDomky.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
@@ -83,7 +84,13 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
         o->GetData()->SetString("Name", name);
         TKaMethod* m = o->GetMethod(0);
         if (!variant.empty()) {
-            TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(variant.c_str());
+            // The section's own variant of that id (the shell's tests register
+            // variants of their own under other sections).
+            TKaMVariant* v = nullptr;
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* candidate : desc->Variants)
+                    if (!v && candidate->Id && variant == candidate->Id)
+                        v = candidate;
             EXPECT_NE(v, nullptr) << variant;
             if (!v)
                 return nullptr;
@@ -100,12 +107,16 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
     const std::string d = DecreeShortNumber(decree);
     if (TKaMethod* m = add("SG_OBJEKTY", "Domek " + d, "Rodinný dům")) {
         TKaDataObject* in = m->GetInputData();
-        auto* storey = new TKaDataClassObject(&DC_PODLAZI);
-        storey->SetByte("Idx", 0);
-        storey->SetExpression("Plocha", TKaExpression("100"));
-        storey->SetDouble("Vyska", 3.0);
-        storey->SetByte("Pristavba", 255);
-        in->GetList("Podlazi")->Insert(storey);
+        // The family house's own method (this also links it into the tests).
+        EXPECT_EQ(static_cast<TKaDataClassObject*>(in)->GetDataClass(), &DC_DOMKY);
+        if (in->TestData("Podlazi") == DT_LIST) {
+            auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+            storey->SetByte("Idx", 0);
+            storey->SetExpression("Plocha", TKaExpression("100"));
+            storey->SetDouble("Vyska", 3.0);
+            storey->SetByte("Pristavba", 255);
+            in->GetList("Podlazi")->Insert(storey);
+        }
         auto* space = new TKaDataClassObject(&DC_OP);
         space->SetByte("Idx", 0);
         space->SetByte("Typ", 0);
