@@ -681,10 +681,10 @@ void FillBuilding(TKaDataObject* in)
 // (kind F, not the first kind of the table), a gate priced as "Jiné - počet",
 // a pond of 1 000 m2 with its dam, a rented building by its income and a
 // right of way by the usual rent.
-void FillPricedStructure(TKaDataObject* in)
+void FillPricedStructure(TKaDataObject* in, const char* templateName)
 {
     TKaDataClass* cls = ClassOf(in);
-    if (cls == &DC_BUDOVA_A_HALA && in->TestData("Typ") == DT_DWORD)
+    if (cls == &DC_BUDOVA_A_HALA && templateName && std::string(templateName) == "Budova a hala")
         in->SetDword("Typ", 5);
     if (cls == &DC_UPRAVA) {
         in->SetWord("Druh", static_cast<unsigned short>(OUTDOOR_OTHER_COUNT));
@@ -830,7 +830,7 @@ protected:
                         in->SetDouble("Hloubka", 7.0);
                     if (in->GetDataClass() == &DC_ING_STAVBA)
                         in->SetExpression("Mnozstvi", TKaExpression("10"));
-                    FillPricedStructure(in);
+                    FillPricedStructure(in, v->TemplateName);
                     if (in->TestData("Vychozi cena") == DT_DOUBLE)
                         in->SetDouble("Vychozi cena", 123456.7);
                     if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)

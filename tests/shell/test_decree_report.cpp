@@ -158,9 +158,12 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     }
     EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + money(total) + U(" Kč")), std::string::npos);
-    // The worked figures.
-    if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500,00 Kč")), std::string::npos);
+    // The worked figures: under 178/1994 the family house of type A, 300 m3
+    // at 2 290 Kč/m3 = 687 000 Kč, 20 of its 100 years worn (20 %).
+    if (d == 1) {
+        EXPECT_NE(dump.find(U("Cena stavby (ZCU × OP):\\t687 000,00 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t549 600,00 Kč")), std::string::npos);
+    }
     if (d == 10) {
         EXPECT_NE(dump.find(U("2 250 000,- Kč")), std::string::npos);
         EXPECT_NE(dump.find(U("1 234,50 Kč")), std::string::npos);
