@@ -488,6 +488,36 @@ TEST_F(LandTest, AgriculturalPriceFromBPEJ)
     EXPECT_DOUBLE_EQ(method->GetResultData()->GetDouble("Zem cena U"), 12520.0);
 }
 
+// A BPEJ code the decree's table does not hold takes the object's price of
+// agricultural land, and the check and the report say so; no code is the
+// ordinary case and says nothing.
+TEST_F(LandTest, ABPEJCodeMissingFromTheTableIsWarnedOf)
+{
+    method = Land(10, 100.0, 3.0);
+    TKaDataObject* row = NewRow(method, "Zem");
+    row->SetDouble("Rozloha", 1000.0);
+    row->SetDword("Kod BPEJ", 99999);
+    row->SetDouble("Jedn cena", 3.0);  // as the frame shows it
+    const std::string warning =
+        "Zemědělské pozemky: kód BPEJ 99999 není v tabulce vyhlášky, použita cena zemědělských pozemků objektu 3,00 Kč/m2.";
+    auto warned = [&] {
+        TKaConsistList list;
+        method->CheckConsistency(list);
+        for (unsigned i = 0; i < list.Count(); ++i)
+            if (list.GetItem(i).Type == ciWarning && std::string(list.GetItem(i).Message.c_str()) == warning)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(warned());
+    Calc(method);
+    EXPECT_FALSE(row->GetBool("Is BPEJ"));
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 3.0);
+    EXPECT_NE(std::string(method->GetResultData()->GetString("Upozorneni").c_str()).find("Upozornění: " + warning),
+              std::string::npos);
+    row->SetDword("Kod BPEJ", 0xFFFFFFFFu);
+    EXPECT_FALSE(warned());
+}
+
 TEST_F(LandTest, AgriculturalDeductions)
 {
     method = Land(10, 100.0, 10.0);
