@@ -1273,7 +1273,10 @@ TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
              o->SetBool("Rek bez opot", false);
              o->SetBool("Rek nakl", true);
          },
-         {cn, cc}, {co}, true},
+         // The land without Kp: its printed prices that carry Kp 3.019
+         // (73 608.60 + 19 660.50) / 3.019 = 30 894.04, with the land and
+         // forest prices that carry none (5 000 + 4 350 + 6 300 + 210 + 300).
+         {cn, cc, U("---|B. Ocenění pozemků\\t47 054,04 Kč")}, {co}, true},
         {"all five recapitulations",
          [](TKaDataClassObject* o) {
              for (const char* item : {"Rek nakl", "Rek bez uprav", "Rek nakl bez uprav", "Rek nakl bez opot"})
