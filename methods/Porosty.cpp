@@ -257,6 +257,8 @@ DataItem DC_MALE_LESNI_V_items[] = {
     {"SB", DT_BYTE, 0, 0, 0, 0, nullptr},
     {"Nova bonita", DT_BYTE, 0, 0, 0, 0, nullptr},
     {"Is KSD", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Is neoceneno", DT_BOOL, 0, 0, 0, 0, nullptr},  // the tables cannot price the stand
+    {"Duvod", DT_STRING, 0, 0, 0, 0, nullptr},       // what the tables lack
     METHODS_ITEMS_END,
 };
 

@@ -392,10 +392,20 @@ unsigned SiteClassFor(const RelativeSiteClassRow* relative, unsigned site, unsig
     return std::min(site, classes);
 }
 
-// A forest stand the tables cannot price is priced 0; the valuer is told so
-// (a note of the calculation, hence a warning of the check) and its report
-// row says so.
-void NoteUnpricedStand(TKaDataObject* row, TKaDataObject* report, const std::string& missing)
+// The two kinds of stands the growth tables price.
+struct TStandKind {
+    const char* what;        // how the note names the stand
+    const char* tables;      // which tables lack the row
+    const char* priceItem;   // the report row's price
+};
+const TStandKind kForestStand{"lesní porost", "v lesních tabulkách", "SCena"};
+const TStandKind kSmallStand{"porost mimo les", "v tabulkách", "Cena"};
+
+// A stand the tables cannot price is priced 0; the valuer is told so (a
+// note of the calculation, hence a warning of the check) and its report row
+// says so.
+void NoteUnpricedStand(TKaDataObject* row, TKaDataObject* report, const std::string& missing,
+                       const TStandKind& kind = kForestStand)
 {
     row->SetDouble("Nakladova cena", 0.0);
     std::string name = row->GetString("Jmeno").c_str();
@@ -404,11 +414,11 @@ void NoteUnpricedStand(TKaDataObject* row, TKaDataObject* report, const std::str
     if (report) {
         report->SetBool("Is neoceneno", true);
         report->SetString("Duvod", TKaString(missing.c_str()));
-        report->SetDouble("SCena", 0.0);
+        report->SetDouble(kind.priceItem, 0.0);
     }
     if (TTableNotes::Active())
-        TTableNotes::Note(TKaString(("Porosty: lesní porost „" + name + "“ nelze ocenit, v lesních tabulkách chybí " +
-                                     missing + "; porost je oceněn 0 Kč.")
+        TTableNotes::Note(TKaString((std::string("Porosty: ") + kind.what + " „" + name + "“ nelze ocenit, " +
+                                     kind.tables + " chybí " + missing + "; porost je oceněn 0 Kč.")
                                         .c_str()));
 }
 
@@ -591,6 +601,20 @@ double SmallForestItemPriceIn(TKaDataObject* row, unsigned char d, const SmallFo
     const unsigned sb = SmallForestSiteDegreeIn(tables.degrees, group, b);
     const double ssb = SmallForestSpeciesCoefficientOf(tables, group);
     const double jCena = SmallForestUnitPriceOf(tables, group, ageWord, sb);
+    if (report) {
+        report->SetString("Nazev", row->GetString("Jmeno"));
+        report->SetBool("Is neoceneno", false);
+        report->SetString("Duvod", TKaString(""));
+    }
+    // A stand the tables of stands outside the forest cannot price (no site
+    // degree for its group, or no unit price) is 0 Kč, and never silently.
+    if (sb == 0 || !(jCena > 0.0)) {
+        NoteUnpricedStand(row, report,
+                          sb == 0 ? "stupeň bonity pro skupinu dřevin a bonitu"
+                                  : "jednotková cena pro skupinu dřevin, věk a stupeň bonity",
+                          kSmallStand);
+        return 0.0;
+    }
     const double between = RoundToStepHundredth(RoundHundredths(QuantityOf(row)) * jCena);
     const double podil = std::isnan(row->GetDouble("Podil")) ? 0.0 : row->GetDouble("Podil");
     const double stocking = std::isnan(row->GetDouble("Zakmeneni")) ? 0.0 : row->GetDouble("Zakmeneni");

@@ -1,4 +1,5 @@
 #include "methods/PorovnavaciMetoda.h"
+#include "methods/TableNotes.h"
 
 #include <cmath>
 #include <memory>
@@ -101,6 +102,7 @@ DataItem DC_POROV_ADMIN_V_items[] = {
     {"USED NEDOSTAVBA", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED SPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
 };
 
@@ -304,6 +306,7 @@ int CheckAdminComparison(TKaMethod* method, TKaConsistList& list)
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0;
+    const unsigned errorsBefore = CountErrors(list);
     unsigned char d = 0;
     const unsigned t = ComparisonKind(method, &d);
     const bool chaletVariant = method->GetVariant() && method->GetVariant()->Kind == KIND_POROV_CHATA;
@@ -340,11 +343,14 @@ int CheckAdminComparison(TKaMethod* method, TKaConsistList& list)
         list.AddError("Chybné zatřídění obce.", "Zatrideni");
     else if (!ComparisonPriceRowOf(t, d, location))
         list.AddWarning("Pro toto zatřídění obce není v tabulkách programu základní cena.", "Zatrideni");
+    else
+        AddTableFallbackWarnings(method, list, errorsBefore);
     return 0;
 }
 
 double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaDataObject* result)
 {
+    TCalculationNotes notes(result);
     TKaDataObject* input = method ? method->GetInputData() : nullptr;
     if (!input)
         return 0.0;
@@ -373,6 +379,11 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
     const ComparisonPriceRow* row = ComparisonPriceRowOf(t, d, z);
     const double zc = row ? row->prices[k - 1] : 0.0;
     const double kcr = row ? row->kcr[k - 1] : 0.0;
+    // A location class the price tables hold no row for prices the object at
+    // 0 Kč: never without a word in the check and the report.
+    if (!(zc > 0.0) && TTableNotes::Active())
+        TTableNotes::Note(TKaString("Porovnávací metoda: pro zatřídění obce ") + NoteNumber(z, 0) +
+                          " není v tabulkách vyhlášky základní cena, objekt je oceněn 0 Kč.");
 
     // 4: the measure.
     double pp = 0.0, ppB = 0.0, ppBU = 0.0, ppT = 0.0, ppTU = 0.0, ppC = 0.0, v = 0.0;

@@ -1,6 +1,7 @@
 // The price calculation of the land method.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -144,8 +145,12 @@ double Plain(const LandBasePrice& base, double k, const void*)
 }
 
 // Prices the rows of "Stav1" (first) or "Stav2"; returns the group total.
-double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& entries, double ps, bool near)
+// `atMinimum` gets the part of the total priced at a minimum unit price,
+// which holds neither KP nor KI.
+double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& entries, double ps, bool near,
+                     double& atMinimum)
 {
+    atMinimum = 0.0;
     double total = 0.0;
     for (unsigned short i = 0; i < RowCount(rows); ++i) {
         TKaDataObject* row = Row(rows, i);
@@ -169,6 +174,7 @@ double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& e
             if (e->GetBool("Is mincena")) {
                 price = RoundHundredths(area * minimum);
                 row->SetDouble("Jcena", minimum);
+                atMinimum += price;
             } else {
                 price = RoundHundredths(u * area);
                 row->SetDouble("Jcena", u);
@@ -213,6 +219,7 @@ double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& e
             row->SetDouble("Mcena", minimum);
             row->SetString("Text min cena", e->GetString("Text min cena"));
             price = RoundHundredths(area * minimum);
+            atMinimum += price;
         }
         row->SetDouble("Item cena", price);
         total += price;
@@ -337,16 +344,16 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     PriceEntries entries1(ceny[0], WithKP, &f1, true);
     PriceEntries entries2(ceny[1], WithKP, &f2, true);
     PriceEntries entries3(ceny[2], WithoutKP, &f2, true);
-    // The same rows without KP, for the recapitulations of prices without
-    // KP; priced first so that the rows keep what the priced pass writes.
-    GroupFactors f1NoKp{f1.percentFactor, 1.0, ki};
-    GroupFactors f2NoKp{f2.percentFactor, 1.0, ki};
-    PriceEntries entries1NoKp(nullptr, WithKP, &f1NoKp, true);
-    PriceEntries entries2NoKp(nullptr, WithKP, &f2NoKp, true);
-    const double total1NoKp = PriceStavRows(stav1, true, d, entries1NoKp, ps, near);
-    const double total2NoKp = PriceStavRows(stav2, false, d, entries2NoKp, ps, near);
-    const double total1 = PriceStavRows(stav1, true, d, entries1, ps, near);
-    const double total2 = PriceStavRows(stav2, false, d, entries2, ps, near);
+    double minimum1 = 0.0, minimum2 = 0.0;
+    const double total1 = PriceStavRows(stav1, true, d, entries1, ps, near, minimum1);
+    const double total2 = PriceStavRows(stav2, false, d, entries2, ps, near, minimum2);
+    // The building land without KP, as the other methods take a price
+    // without KP: the printed prices that carry KP divided by it (the rows
+    // at a minimum price carry none), so that the recapitulation without KP
+    // follows from the figures of the report.
+    const double withKp = total1 + total2 - minimum1 - minimum2;
+    const double buildingNoKp =
+        (kp > 0.0 && std::isfinite(kp) ? RoundHundredths(withKp / kp) : withKp) + minimum1 + minimum2;
 
     // 4. Third group.
     double total3 = 0.0;
@@ -436,10 +443,21 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         if (!row)
             continue;
         double price = 0.0;
-        const bool found = BpejPrice(decreeCode, row->GetDword("Kod BPEJ"), price) == nullptr;
+        const std::uint32_t code = row->GetDword("Kod BPEJ");
+        const bool found = BpejPrice(decreeCode, code, price) == nullptr;
         row->SetBool("Is BPEJ", found);
-        if (!found)
+        if (!found) {
             price = pz;
+            // A code the decree's table does not hold: the valuer is told
+            // which price was taken instead.
+            if (code != 0 && code != 0xFFFFFFFFu && TTableNotes::Active()) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(code));
+                TTableNotes::Note(TKaString("Zemědělské pozemky: kód BPEJ ") + text +
+                                  " není v tabulce vyhlášky, použita cena zemědělských pozemků objektu " +
+                                  NoteNumber(pz, 2) + " Kč/m2.");
+            }
+        }
         row->SetDouble("Jedn cena", price);
         const double area = RoundInt(ZeroIfNaN(row->GetDouble("Rozloha")));
         // Deductions above 100 % give no negative unit price.
@@ -569,7 +587,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
 
     const double grand = total1 + total2 + total3 + zemPrice + lesPrice + totalJine + totalVodni;
     const double grandNoKp =
-        total1NoKp + total2NoKp + total3 + zemPrice + RoundToStepHundredth(totalLes) + totalJine + totalVodni;
+        buildingNoKp + total3 + zemPrice + RoundToStepHundredth(totalLes) + totalJine + totalVodni;
 
     // Result items.
     result->SetDouble("Zem cena", totalZem);

@@ -173,7 +173,9 @@ double StructurePriceIndex(TKaMethod* method, unsigned kind, unsigned key1, unsi
 
 TKaString ClassificationCodeText(TKaMethod* method, unsigned kind, unsigned key1, unsigned key2)
 {
-    return ClassificationCodeToText(MethodClassificationCodeOfKind(method, kind, key1, key2));
+    // A kind the tables give no code for prints none (not "0.0.0").
+    const auto code = MethodClassificationCodeOfKind(method, kind, key1, key2);
+    return code ? ClassificationCodeToText(code) : TKaString();
 }
 
 TKaDataObject* MethodLocalityData(TKaMethod* method)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
+#include "methods/PorovnavaciMetoda.h"
 #include "methods/Rounding.h"
 #include "model/MethodPriceResult.h"
 #include "model/Posudek.h"
@@ -30,6 +32,9 @@ DataItem DC_REKAPITULACE_items[] = {
     {"CenaCBO", DT_DOUBLE, 0, 0, 0, 0, "Celková cena bez odpočtu opotřebení"},
     {"CenaCVO", DT_DOUBLE, 0, 0, 0, 0, "Celková cena včetně opotřebení"},
     {"CenaCelkemZaokr", DT_DOUBLE, 0, 0, 0, 0, "Výsledná cena zaokrouhlená podle nastavení"},
+    {"IsItemByt", DT_BOOL, 0, 0, 0, 0, "Položka je byt nebo nebytový prostor"},
+    {"IsItemVynos", DT_BOOL, 0, 0, 0, 0, "Položka je oceněna výnosovým způsobem"},
+    {"IsByty", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje byty nebo nebytové prostory"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -126,6 +131,24 @@ TTownFacts TownFactsOf(TKaReview* review)
     return read;
 }
 
+// A flat or non-residential unit: its own kinds of the cost method, or the
+// comparison method of a flat.
+bool IsFlatMethod(TKaMethod* method)
+{
+    const TKaMVariant* v = method->GetVariant();
+    const char* t = v && v->TemplateName ? v->TemplateName : "";
+    if (std::strcmp(t, "Byt budova hala") == 0 || std::strcmp(t, "Byt domek") == 0)
+        return true;
+    return std::strcmp(t, "PorovAdmin") == 0 && ComparisonKind(method) == 1;
+}
+
+bool IsIncomeMethod(TKaMethod* method)
+{
+    const TKaMVariant* v = method->GetVariant();
+    const char* t = v && v->TemplateName ? v->TemplateName : "";
+    return std::strcmp(t, "VynosAdmin1") == 0 || std::strcmp(t, "VynosAdmin2") == 0;
+}
+
 }  // namespace
 
 TKaDataClass DC_REKAPITULACE("DC_REKAPITULACE", 0, DC_REKAPITULACE_items, 0, nullptr, nullptr, true);
@@ -159,6 +182,9 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     r->SetBool("IsRekapitulaceCON", false);
     r->SetBool("IsRekapitulaceCN", true);
     r->SetBool("IsRekapitulaceCC", true);
+    r->SetBool("IsItemByt", false);
+    r->SetBool("IsItemVynos", false);
+    r->SetBool("IsByty", false);
     for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
         r->SetDouble(item, 0.0);
     SetRounded(r);
@@ -195,6 +221,11 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     r->SetDouble("CenaVO", record.TotalPrice);
     add("CenaCBO", record.PriceBeforeDepreciation);
     add("CenaCVO", record.TotalPrice);
+    const bool flat = IsFlatMethod(method);
+    r->SetBool("IsItemByt", flat);
+    r->SetBool("IsItemVynos", IsIncomeMethod(method));
+    if (flat)
+        r->SetBool("IsByty", true);
     SetRounded(r);
     return nullptr;
 }

@@ -141,6 +141,64 @@ public:
     void SetViewOptions(richedit::TWPViewOptions v) { FEditor->SetViewOptions(v); }
     richedit::TTextHeader& Header() { return FEditor->Header(); }
 
+    // ---- properties and events of the inner editor (no copy kept here) -----------------
+    int XOffset() const { return FEditor->XOffset(); }
+    void SetXOffset(int v) { FEditor->SetXOffset(v); }
+    int YOffset() const { return FEditor->YOffset(); }
+    void SetYOffset(int v) { FEditor->SetYOffset(v); }
+    richedit::TWPAutoZoom AutoZoom() const { return FEditor->AutoZoom(); }
+    void SetAutoZoom(richedit::TWPAutoZoom v) { FEditor->SetAutoZoom(v); }
+    TScrollStyle ScrollBars() const { return FEditor->ScrollBars(); }
+    void SetScrollBars(TScrollStyle v) { FEditor->SetScrollBars(v); }
+    bool Inserting() const { return FEditor->Inserting(); }
+    void SetInserting(bool v) { FEditor->SetInserting(v); }
+    richedit::TProtectProps ProtectedProp() const { return FEditor->ProtectedProp; }
+    void SetProtectedProp(richedit::TProtectProps v) { FEditor->ProtectedProp = v; }
+    richedit::TWPUndoStack* WPUndoStack() const { return FEditor->UndoStack(); }
+    richedit::TWPRuler* WPRuler() const { return FEditor->WPRuler(); }
+    void SetWPRuler(richedit::TWPRuler* v) { FEditor->SetRuler(v); }
+    richedit::TWPRuler* WPVertRuler() const { return FEditor->WPVertRuler(); }
+    void SetWPVertRuler(richedit::TWPRuler* v) { FEditor->SetVRuler(v); }
+    richedit::TWPToolBar* WPToolBar() const { return FEditor->WPToolBar(); }
+    void SetWPToolBar(richedit::TWPToolBar* v) { FEditor->SetToolBar(v); }
+    // InsertPointAttr, HiddenTextAttr, ProtectedTextAttr, AutomaticTextAttr,
+    // BookmarkTextAttr, FieldObjectTextAttr, HyperlinkTextAttr.
+    richedit::TCharacterAttr SpecialTextAttr(richedit::TSpecialText kind) const
+    {
+        return FEditor->SpecialTextAttr(kind);
+    }
+    void SetSpecialTextAttr(richedit::TSpecialText kind, const richedit::TCharacterAttr& a)
+    {
+        FEditor->SetSpecialTextAttr(kind, a);
+    }
+    // Events: reading gives, writing replaces, the inner editor's handler.
+    const richedit::TWPPrintHeaderFooterEvent& PrintHeader() const { return FEditor->PrintHeader; }
+    void SetPrintHeader(richedit::TWPPrintHeaderFooterEvent e) { FEditor->PrintHeader = std::move(e); }
+    const richedit::TWPPrintHeaderFooterEvent& PrintFooter() const { return FEditor->PrintFooter; }
+    void SetPrintFooter(richedit::TWPPrintHeaderFooterEvent e) { FEditor->PrintFooter = std::move(e); }
+    const richedit::TWPBeforePasteImageEvent& OnBeforePasteImage() const { return FEditor->OnBeforePasteImage; }
+    void SetOnBeforePasteImage(richedit::TWPBeforePasteImageEvent e) { FEditor->OnBeforePasteImage = std::move(e); }
+    const TNotifyEvent& OnXPosChanged() const { return FEditor->OnXPosChanged; }
+    void SetOnXPosChanged(TNotifyEvent e) { FEditor->OnXPosChanged = std::move(e); }
+    const TNotifyEvent& OnYPosChanged() const { return FEditor->OnYPosChanged; }
+    void SetOnYPosChanged(TNotifyEvent e) { FEditor->OnYPosChanged = std::move(e); }
+    const richedit::TWPStartSpellCheckEvent& OnStartSpellCheck() const { return FEditor->OnStartSpellCheck; }
+    void SetOnStartSpellCheck(richedit::TWPStartSpellCheckEvent e) { FEditor->OnStartSpellCheck = std::move(e); }
+    const richedit::TWPSpellCheckWordEvent& OnSpellCheckWord() const { return FEditor->OnSpellCheckWord; }
+    void SetOnSpellCheckWord(richedit::TWPSpellCheckWordEvent e) { FEditor->OnSpellCheckWord = std::move(e); }
+    const richedit::TWPBeforeCopyEvent& OnBeforeCopyEvent() const { return FEditor->OnBeforeCopyEvent; }
+    void SetOnBeforeCopyEvent(richedit::TWPBeforeCopyEvent e) { FEditor->OnBeforeCopyEvent = std::move(e); }
+    const richedit::TWPBeforeCopyEvent& OnBeforeCutEvent() const { return FEditor->OnBeforeCutEvent; }
+    void SetOnBeforeCutEvent(richedit::TWPBeforeCopyEvent e) { FEditor->OnBeforeCutEvent = std::move(e); }
+    const richedit::TWPCompleteWordEvent& AfterCompleteWordEvent() const { return FEditor->AfterCompleteWordEvent; }
+    void SetAfterCompleteWordEvent(richedit::TWPCompleteWordEvent e) { FEditor->AfterCompleteWordEvent = std::move(e); }
+    const richedit::TWPMouseDownRightEvent& OnMouseDownRight() const { return FEditor->OnMouseDownRight; }
+    void SetOnMouseDownRight(richedit::TWPMouseDownRightEvent e) { FEditor->OnMouseDownRight = std::move(e); }
+    const TNotifyEvent& OnChangeSelection() const { return FEditor->OnSelectionChange; }
+    void SetOnChangeSelection(TNotifyEvent e) { FEditor->OnSelectionChange = std::move(e); }
+    const TNotifyEvent& OnChangeModified() const { return FEditor->OnChangeModified; }
+    void SetOnChangeModified(TNotifyEvent e) { FEditor->OnChangeModified = std::move(e); }
+
     // ---- events ----------------------------------------------------------------------
     TKaRichChangeDataEvent OnChangeData;
     TNotifyEvent OnSetDefaultText;

@@ -93,7 +93,36 @@ bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const T
   return true;
 }
 
-bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrinter* printer, std::string* error) {
+namespace {
+
+// The first and last line (1-based, from the document's start) of a page.
+void PageLines(const TRichLayout& layout, int page, int& first, int& last) {
+  int before = 0;
+  for (int i = 0; i < page && i < layout.PageCount(); ++i)
+    for (const TPlacedPar& pp : layout.Page(i).pars) before += pp.lastLine - pp.firstLine + 1;
+  int on = 0;
+  if (page < layout.PageCount())
+    for (const TPlacedPar& pp : layout.Page(page).pars) on += pp.lastLine - pp.firstLine + 1;
+  first = on > 0 ? before + 1 : 0;
+  last = on > 0 ? before + on : 0;
+}
+
+void RunPageHooks(QPainter& p, const TRichDocument& doc, const TRichLayout& layout, int page, double dpi,
+                  const TRichPrintHooks& hooks) {
+  const TTextHeader& h = doc.Header();
+  auto px = [dpi](double tw) { return static_cast<int>(tw * dpi / 1440.0 + 0.5); };
+  int first = 0, last = 0;
+  PageLines(layout, page, first, last);
+  const int x = px(h.marginLeft), w = px(h.pageWidth - h.marginLeft - h.marginRight);
+  if (hooks.header) hooks.header(p, x, 0, w, px(h.marginTop), page + 1, first);
+  if (hooks.footer)
+    hooks.footer(p, x, px(h.pageHeight - h.marginBottom), w, px(h.marginBottom), page + 1, last);
+}
+
+}  // namespace
+
+bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrinter* printer, std::string* error,
+                       const TRichPrintHooks* hooks) {
   EnsureQtApplication();
   TPrinter* pr = printer ? printer : Printer();
   TRichLayout layout(&doc);
@@ -131,6 +160,7 @@ bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrin
   for (size_t i = 0; i < order.size(); ++i) {
     if (i > 0) pr->NewPage();
     PaintRichPage(*p, layout, order[i], dpi);
+    if (hooks) RunPageHooks(*p, doc, layout, order[i], dpi, *hooks);
   }
   pr->EndDoc();
   return !pr->Aborted();

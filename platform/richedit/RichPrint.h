@@ -6,6 +6,7 @@
 #include "platform/richedit/RichDocument.h"
 #include "platform/vcl/Printers.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,22 @@ void PaintRichPage(QPainter& p, const TRichLayout& layout, int page, double dpi,
 bool ExportRichPdf(const TRichDocument& doc, const AnsiString& fileName, const TPdfInfo& info,
                    std::string* error = nullptr);
 
+// Called after a printed page is painted, with the page's header area (the
+// top margin) or footer area (the bottom margin) between the side margins,
+// in device pixels of the painter; the page number (1-based) and the number
+// of the page's first line (header) or last line (footer), counted from the
+// start of the document (1-based, 0 for a page without lines).
+using TRichPrintAreaHook =
+    std::function<void(QPainter& p, int x, int y, int w, int h, int pageNumber, int lineNumber)>;
+struct TRichPrintHooks {
+  TRichPrintAreaHook header, footer;
+};
+
 // Prints the document on the printer (Printer() when none). Copies the
 // printer does not make itself are printed page by page. False, with a
 // Czech message, when the printer cannot start or the range is empty.
 bool PrintRichDocument(const TRichDocument& doc, const TRichPrintJob& job, TPrinter* printer = nullptr,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, const TRichPrintHooks* hooks = nullptr);
 
 // Re-encodes the JPEG pictures of a PDF file written by QPdfWriter (which
 // fixes its own quality) at the given quality and rewrites the file's

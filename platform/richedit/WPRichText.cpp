@@ -1,8 +1,10 @@
 #include "platform/richedit/WPRichText.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
@@ -996,6 +998,7 @@ void TWPRichText::CheckWord(const std::string& word) {
 
 void TWPRichText::SpellCheckAll() {
   misspelled_.clear();
+  if (OnStartSpellCheck) OnStartSpellCheck(this, 0);
   if (!OnSpellCheckWord) return;
   std::set<std::string> seen;
   for (size_t i = 0; i < doc_.ParCount(); ++i) {
@@ -1151,6 +1154,16 @@ void TWPRichText::PasteFromClipboard() {
     pasted = TRichDocument::FromRtf(std::string_view(data.constData(), static_cast<size_t>(data.size())), &err);
     have = err.empty() || !pasted.IsEmpty();
   }
+  // A picture alone (a screenshot, an image copied from a viewer).
+  if (!have && md->hasImage()) {
+    QImage image = qvariant_cast<QImage>(md->imageData());
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
+      PastePicture(MakePicture(std::string(png.constData(), static_cast<size_t>(png.size())), "png"));
+      return;
+    }
+  }
   if (!have && md->hasText()) {
     std::string text = AnsiFromQString(md->text()).str();
     std::string norm;
@@ -1164,6 +1177,21 @@ void TWPRichText::PasteFromClipboard() {
     have = true;
   }
   if (have) PasteDocument(std::move(pasted));
+}
+
+uint32_t TWPRichText::PastePicture(TRichObject picture) {
+  if (readOnly_ || picture.format == TPictureFormat::Unknown) return 0;
+  std::string streamName;
+  bool noAdjust = false, abort = false;
+  if (OnBeforePasteImage) OnBeforePasteImage(this, picture, streamName, noAdjust, abort);
+  if (abort || picture.format == TPictureFormat::Unknown) return 0;
+  if (!streamName.empty()) picture.name = streamName;
+  const int32_t textWidth = doc_.Header().pageWidth - doc_.Header().marginLeft - doc_.Header().marginRight;
+  if (!noAdjust && textWidth > 0 && picture.widthTw > textWidth) {
+    picture.heightTw = static_cast<int32_t>(static_cast<int64_t>(picture.heightTw) * textWidth / picture.widthTw);
+    picture.widthTw = textWidth;
+  }
+  return InsertPictureAtCP(picture);
 }
 
 void TWPRichText::PasteDocument(TRichDocument pasted) {
@@ -1591,6 +1619,7 @@ void TWPRichText::SetXOffset(int v) {
   UpdateScrollBars();
   Invalidate();
   if (ruler_) ruler_->EditorChanged();
+  if (OnXPosChanged) OnXPosChanged(this);
 }
 
 void TWPRichText::SetYOffset(int v) {
@@ -1600,6 +1629,7 @@ void TWPRichText::SetYOffset(int v) {
   UpdateScrollBars();
   Invalidate();
   if (vruler_) vruler_->EditorChanged();
+  if (OnYPosChanged) OnYPosChanged(this);
 }
 
 void TWPRichText::SetDefaultFont(const std::string& name, double sizePt) {
@@ -1709,7 +1739,19 @@ bool TWPRichText::ExportPdf(const AnsiString& fileName, const TPdfInfo& info, st
 }
 
 bool TWPRichText::Print(const TRichPrintJob& job, TPrinter* printer, std::string* error) {
-  return PrintRichDocument(doc_, job, printer, error);
+  // The header and footer events draw on the printer's canvas.
+  auto hook = [this](const TWPPrintHeaderFooterEvent& event) -> TRichPrintAreaHook {
+    if (!event) return {};
+    return [this, event](QPainter& p, int x, int y, int w, int h, int page, int line) {
+      std::unique_ptr<TDeviceContext> dc(CreatePainterDC(&p));
+      TCanvas canvas;
+      canvas.SetHandle(dc->Handle());
+      event(this, &canvas, x, y, w, h, page, line);
+      canvas.SetHandle(nullptr);
+    };
+  };
+  TRichPrintHooks hooks{hook(PrintHeader), hook(PrintFooter)};
+  return PrintRichDocument(doc_, job, printer, error, hooks.header || hooks.footer ? &hooks : nullptr);
 }
 
 bool TWPRichText::PrintDialog() {

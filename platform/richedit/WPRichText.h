@@ -92,6 +92,17 @@ using TWPCompleteWordEvent = std::function<void(TObject* Sender, char& Key)>;
 using TWPMouseDownRightEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y, uint32_t Pos)>;
 using TWPSpellCheckWordEvent = std::function<void(TObject* Sender, const std::string& Word, int& Result)>;
+// A spell check of the whole text starts (Mode 0; the only mode there is).
+using TWPStartSpellCheckEvent = std::function<void(TObject* Sender, int Mode)>;
+// A picture is about to be pasted: the handler may replace it, name its
+// stream, keep its size (NoWHAdjust; otherwise a picture wider than the
+// text is scaled to the text's width) or refuse it (Abort).
+using TWPBeforePasteImageEvent =
+    std::function<void(TObject* Sender, TRichObject& Picture, std::string& StreamName, bool& NoWHAdjust, bool& Abort)>;
+// A printed page's header or footer area on the printer's canvas (see
+// TRichPrintAreaHook).
+using TWPPrintHeaderFooterEvent = std::function<void(TObject* Sender, TCanvas* prCanvas, int x, int y, int w, int h,
+                                                     int PageNumber, int LineNumber)>;
 
 class TWPRuler;
 class TWPToolBar;
@@ -354,6 +365,17 @@ public:
   TWPCompleteWordEvent AfterCompleteWordEvent;
   TWPMouseDownRightEvent OnMouseDownRight;
   TWPSpellCheckWordEvent OnSpellCheckWord;
+  TWPStartSpellCheckEvent OnStartSpellCheck;
+  TWPBeforePasteImageEvent OnBeforePasteImage;
+  // The view was scrolled sideways or up and down (XOffset, YOffset).
+  TNotifyEvent OnXPosChanged;
+  TNotifyEvent OnYPosChanged;
+  // Called for every printed page (Print), after the page is painted.
+  TWPPrintHeaderFooterEvent PrintHeader;
+  TWPPrintHeaderFooterEvent PrintFooter;
+  // Pastes a picture at the caret as the clipboard's pictures are pasted
+  // (OnBeforePasteImage first); the picture's position, or 0 when refused.
+  uint32_t PastePicture(TRichObject picture);
   // Asks OnSpellCheckWord about every word of the text; the words it marks
   // (a non-zero result) get a red wavy line.
   void SpellCheckAll();

@@ -1,20 +1,27 @@
 @template Rekapitulace tabulka
-; One recapitulation of the kind set before the include: every method of
-; every object by section, the section sums and the total.
+; One recapitulation of the kind set before the include. "Typ rekapitulace"
+; chooses the lines of a section: 0 its sum only, 1 the price of every object,
+; 2 every object and the section's subtotal; an object valued by its income
+; follows "Vynos kind" instead. "All flats in words" adds each flat's price
+; in words.
 @h2 [Nadpis]
 {for(a, VARIANT, Varianty)}
 {if(not(IS_ONLY_ONE))}
 @h3 Varianta [a]: [VARIANT_NAME]
 {endif}
 {for(s, SECTION, Sekce)}{func(RekapitulaceResetSection)}
-@keep
-**{[^s]} [SECTION_NAME]**
 @tabs 600 9600r
 @indent 0
-{for(o, OBJECT, Objekty)}{for(m, METHOD, Metody)}{func(RekapitulaceAddItem)}
-\t{[^s,o]} [OBJECT_NAME]\t[CenaItem|-] Kč
-{endfor}{endfor}
+{if(Typ rekapitulace)}
+@keep
+**{if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]**
+{endif}
+{for(o, OBJECT, Objekty)}{for(m, METHOD, Metody)}{func(RekapitulaceAddItem)}{if(IsItemVynos)}{if(Vynos kind)}{include(Rekapitulace radek)}{endif}{endif}{if(not(IsItemVynos))}{if(Typ rekapitulace)}{include(Rekapitulace radek)}{endif}{endif}{endfor}{endfor}
+{if(CheckBit(Typ rekapitulace, 1))}
 \t//Mezisoučet [SECTION_NAME]//\t//[CenaSection|-] Kč//
+{endif}{if(not(Typ rekapitulace))}
+{if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]\t[CenaSection|-] Kč
+{endif}
 @tabs
 {endfor}
 {endfor}

@@ -28,7 +28,15 @@ Objednatel:\t{if(Objednatel.Nazev)}[Objednatel.Nazev]{endif}{if(not(Objednatel.N
 [Titulní strana]
 {endif}
 @empty
+; The decrees of 1994 and 1995 precede the valuation act of 1997: they cite
+; the act on the powers over prices under which they were issued.
+{if(Is178)}
+Ocenění je provedeno podle vyhlášky Ministerstva financí č. 178/1994 Sb., o způsobech oceňování staveb, pozemků, trvalých porostů, úhradách za zřízení práva osobního užívání pozemků a náhradách za dočasné užívání pozemků, vydané podle zákona č. 265/1991 Sb., o působnosti orgánů České republiky v oblasti cen.
+{endif}{if(Is295)}
+Ocenění je provedeno podle vyhlášky Ministerstva financí č. 295/1995 Sb., o způsobech oceňování staveb, pozemků, trvalých porostů, úhradách za zřízení práva osobního užívání pozemků a náhradách za dočasné užívání pozemků, vydané podle zákona č. 265/1991 Sb., o působnosti orgánů České republiky v oblasti cen.
+{endif}{if(not(Is178))}{if(not(Is295))}
 Ocenění je provedeno podle zákona č. 151/1997 Sb., o oceňování majetku, a {include(Vyhlaska predpis)}
+{endif}{endif}
 @empty
 @tabs 3400
 Datum prohlídky:\t[Datum zaměření]
@@ -70,16 +78,22 @@ Vlastníci:
 [Nález]
 {endif}
 ; ---- Valuation --------------------------------------------------------------
+; Chapters II to IV start on a new page when "Chapter new page" asks for it.
+{if(Chapter new page)}
+@page
 @h1 II. Ocenění
+{else}
+@h1 II. Ocenění
+{endif}
 {func(RekapitulaceInit)}{func(RekapitulaceSetCC)}
 {for(a, VARIANT, Varianty)}
 {if(not(IS_ONLY_ONE))}
 @h2 Varianta [a]: [VARIANT_NAME]
 {endif}
 {for(s, SECTION, Sekce)}
-@h2 {[^s]} [SECTION_NAME]
+@h2 {if(IsNAN(First num))}{[^s]}{else}{if(First num)}[s].{else}{[^s]}{endif}{endif} [SECTION_NAME]
 {for(o, OBJECT, Objekty)}
-@h3 {[^s,o]} [OBJECT_NAME]
+@h3 {if(First num)}{[^s,o]}{else}[o].{endif} [OBJECT_NAME]
 {if(Description)}
 [Description]
 {endif}

@@ -1,13 +1,20 @@
 @template Zaver
 ; The closing: the valuer's text, place and date, signature and the
 ; expert's clause (the valuer's options through ZnalecFce).
+{if(Chapter new page)}
 @page
 @h1 IV. Závěr
+{else}
+@h1 IV. Závěr
+{endif}
+; A line of its own (a no-break space) after the heading, so that the
+; heading's paragraph ends where the chosen heading ends.
+ 
 {if(Závěrečný text)}
 [Závěrečný text]
+@empty
 {endif}
 {func(ZnalecFce)}
-@empty
 V [Město v 6 pádě] dne [Datum vyhotovení]
 @empty
 @empty

@@ -8,7 +8,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs 600 6400 9600r
 \tTyp stavby:\t[Nazev typu]
 \tKonstrukce:\t[Nazev konstr]
+{if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
+{endif}
 \tPočet podlaží:\t[Summa pater]
 \tZastavěná plocha podlaží celkem:\t[Summa ploch|2jm2]
 \tPrůměrná zastavěná plocha podlaží (ZP):\t[Prumer ZP|2jm2]

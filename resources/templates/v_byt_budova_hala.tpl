@@ -9,7 +9,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs 600 6400 9600r
 \tÚčel užití:\t[Nazev typu]
 \tKonstrukce:\t[Nazev konstr]
+{if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
+{endif}
 \tPodlahová plocha bytu:\t[PP|2jm2]
 {if(Is plochy ex)}
 \tPlocha balkonů a lodžií:\t[PP B|2jm2]

@@ -20,7 +20,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(Nazev radovy)}
 \tPoloha v řadě:\t[Nazev radovy]
 {endif}
+{if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
+{endif}
 \tObestavěný prostor (OP):\t[Celkem OP|2jm3]
 @tabs
 {include(K4 tabulka)}

@@ -6,7 +6,9 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+{if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
+{endif}
 @tabs
 {if(H konstrukce)}
 @keep

@@ -13,7 +13,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(Nazev spec)}
 \t[Nazev titulek2]\t[Nazev spec]
 {endif}
+{if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
+{endif}
 \tMnožství:\t[Mnozstvi|2] [Jednotka]
 @tabs
 @h3 Výpočet ceny

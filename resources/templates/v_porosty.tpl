@@ -106,6 +106,9 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 @keep
 **Porosty mimo les** (§ [Par male lesni]):
 {for(lesidx, Male lesni)}{func(MaleLesniItemFce)}
+{if(Is neoceneno)}
+\t[Nazev]: porost nelze ocenit, v tabulkách chybí [Duvod]\t\t[Cena|-] Kč
+{endif}{if(not(Is neoceneno))}
 \t[Nazev], [Mnozstvi|2jm2] × [JCena|2jKč/m2]\t\t[Mezi cena|-] Kč
 \tpodíl [Podil|2] %, koeficient [SSB|2], zakmenění [Zakmeneni|2]\t\t[NCena|-] Kč
 {if(Is KSD)}
@@ -115,6 +118,7 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 \tKoeficient prodejnosti Kp\t\t× [New KP|4]
 {endif}
 \tCena porostu\t\t[Cena|-] Kč
+{endif}
 {endfor}
 \t//Celkem porosty mimo les//\t\t//[Cena male lesni|-] Kč//
 {endif}

@@ -88,6 +88,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
+{if(Upozorneni)}
+//[Upozorneni]//
+{endif}
 @tabs 600 6400 9600r
 @keep
 \t**Cena zjištěná porovnávacím způsobem**\t\t**[Cena|-] Kč**

@@ -7,7 +7,9 @@ Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tDruh studny:\t[NAZEV TYPU STUDNY]
+{if(KOD SKP)}
 \tKód klasifikace:\t[KOD SKP]
+{endif}
 \tCelková hloubka studny:\t[Hloubka|2jm]
 {if(IS VRTANA)}
 \tProfil vrtané části:\t[Prumer] mm

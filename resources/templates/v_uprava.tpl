@@ -7,7 +7,9 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
 \tDruh úpravy:\t[Nazev typ]
+{if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
+{endif}
 {if(Titulek)}
 \t[Titulek]:\t[Mnozstvi|2] [PJednotka]
 {endif}

@@ -396,7 +396,9 @@ TEST_F(Building, KPAndKIFromDecree279)
     EXPECT_EQ(out->GetByte("PKI"), 35);
     EXPECT_EQ(out->GetByte("PKP"), 36);
     EXPECT_EQ(out->GetString("Par KKP"), "§ 47 odst. 7");
-    EXPECT_FALSE(out->GetString("Kod SKP").IsEmpty());
+    // A kind the classification tables hold no code for prints none, never
+    // the empty code "0.0.0".
+    EXPECT_NE(out->GetString("Kod SKP"), "0.0.0");
     // A manual correction of KP under 338/2001 and later.
     m->GetInputData()->SetBool("KP.No automaticky KP", true);
     m->GetInputData()->SetDouble("KP.Korekce KP", -10.0);

@@ -671,3 +671,59 @@ TEST_F(GrowthTest, AnUnpricedForestStandIsWarnedOf)
 }
 
 }  // namespace
+
+namespace {
+
+// A stand outside the forest that the tables cannot price (no site degree
+// for its group, or no unit price for its degree) is 0 Kč with a note that
+// names it and what is missing, and its report row says so; one they price
+// carries no note.
+TEST(SmallForestStand, AStandTheTablesCannotPriceIsNoted)
+{
+    const SmallForestDegreeRow degrees[] = {{0, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {255, {}}};
+    std::uint16_t conifer[11][9] = {};
+    conifer[2][1] = 150;
+    const std::uint16_t broadleaf[15][9] = {};
+    const RelativeSiteClassRow relative[] = {{255, 0, {}}};
+    const SmallForestTableSet tables{degrees, conifer, broadleaf, relative, true};
+    const SmallForestDegreeRow noDegrees[] = {{255, {}}};
+    const SmallForestTableSet withoutDegrees{noDegrees, conifer, broadleaf, relative, true};
+    struct Case {
+        const SmallForestTableSet* tables;
+        unsigned char site;
+        const char* missing;  // none: priced
+    } cases[] = {
+        {&tables, 2, nullptr},
+        {&tables, 3, "jednotková cena pro skupinu dřevin, věk a stupeň bonity"},
+        {&withoutDegrees, 2, "stupeň bonity pro skupinu dřevin a bonitu"},
+    };
+    for (const Case& c : cases) {
+        TKaDataClassObject row(&DC_MALE_LESNI);
+        row.SetString("Jmeno", "smrky u plotu");
+        row.SetByte("Typ", 0);
+        row.SetDouble("Mnozstvi", 100.0);
+        row.SetWord("Stari", 25);
+        row.SetWord("Obmyti", 80);
+        row.SetByte("Bonita", c.site);
+        row.SetDouble("New KP", 1.0);
+        TKaDataClassObject report(&DC_MALE_LESNI_V);
+        TTableNotes notes;
+        const double price = SmallForestItemPriceIn(&row, 6, *c.tables, &report);
+        if (!c.missing) {
+            EXPECT_DOUBLE_EQ(price, 150.0);
+            EXPECT_TRUE(notes.IsEmpty());
+            EXPECT_FALSE(report.GetBool("Is neoceneno"));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(price, 0.0) << c.missing;
+        EXPECT_DOUBLE_EQ(row.GetDouble("Nakladova cena"), 0.0);
+        ASSERT_EQ(notes.Notes().size(), 1u);
+        EXPECT_EQ(std::string(notes.Notes()[0].c_str()),
+                  std::string("Porosty: porost mimo les „smrky u plotu“ nelze ocenit, v tabulkách chybí ") + c.missing +
+                      "; porost je oceněn 0 Kč.");
+        EXPECT_TRUE(report.GetBool("Is neoceneno"));
+        EXPECT_EQ(std::string(report.GetString("Duvod").c_str()), c.missing);
+    }
+}
+
+}  // namespace

@@ -488,6 +488,36 @@ TEST_F(LandTest, AgriculturalPriceFromBPEJ)
     EXPECT_DOUBLE_EQ(method->GetResultData()->GetDouble("Zem cena U"), 12520.0);
 }
 
+// A BPEJ code the decree's table does not hold takes the object's price of
+// agricultural land, and the check and the report say so; no code is the
+// ordinary case and says nothing.
+TEST_F(LandTest, ABPEJCodeMissingFromTheTableIsWarnedOf)
+{
+    method = Land(10, 100.0, 3.0);
+    TKaDataObject* row = NewRow(method, "Zem");
+    row->SetDouble("Rozloha", 1000.0);
+    row->SetDword("Kod BPEJ", 99999);
+    row->SetDouble("Jedn cena", 3.0);  // as the frame shows it
+    const std::string warning =
+        "Zemědělské pozemky: kód BPEJ 99999 není v tabulce vyhlášky, použita cena zemědělských pozemků objektu 3,00 Kč/m2.";
+    auto warned = [&] {
+        TKaConsistList list;
+        method->CheckConsistency(list);
+        for (unsigned i = 0; i < list.Count(); ++i)
+            if (list.GetItem(i).Type == ciWarning && std::string(list.GetItem(i).Message.c_str()) == warning)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(warned());
+    Calc(method);
+    EXPECT_FALSE(row->GetBool("Is BPEJ"));
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 3.0);
+    EXPECT_NE(std::string(method->GetResultData()->GetString("Upozorneni").c_str()).find("Upozornění: " + warning),
+              std::string::npos);
+    row->SetDword("Kod BPEJ", 0xFFFFFFFFu);
+    EXPECT_FALSE(warned());
+}
+
 TEST_F(LandTest, AgriculturalDeductions)
 {
     method = Land(10, 100.0, 10.0);
@@ -670,6 +700,26 @@ TEST_F(LandTest, StagePricesForTheRecapitulations)
     // The rows keep what the priced pass wrote.
     TKaDataObject* row = Element(method->GetInputData(), "Stav1", 0);
     EXPECT_DOUBLE_EQ(row->GetDouble("Item cena"), 1100.0);
+}
+
+// The price without KP follows from the printed figures: the building land's
+// prices, which carry KP, divided by it, and not the rows priced again with
+// unit prices without KP (4358.97 / 1.07 = 4073.80, where 33 m2 at 123.45
+// would give 4073.85).
+TEST_F(LandTest, PriceWithoutKPIsThePrintedPriceDividedByKP)
+{
+    method = Land(8, 123.45, 10.0);
+    method->GetInputData()->SetDouble("KP.Korekce KP", 7.0);
+    StRow(method, "Stav1", 0, 33.0);
+    TKaDataObject* les = NewRow(method, "Les");
+    les->SetDouble("Rozloha", 10.0);
+    les->SetDouble("Jedn cena", 2.0);
+    const double total = Calc(method);
+    ASSERT_DOUBLE_EQ(method->GetResultData()->GetDouble("KP"), 1.07);
+    EXPECT_DOUBLE_EQ(Element(method->GetInputData(), "Stav1", 0)->GetDouble("Item cena"), 4358.97);
+    EXPECT_DOUBLE_EQ(total, 4358.97 + 21.4);
+    EXPECT_DOUBLE_EQ(record.PriceWithoutKP, 4073.80 + 20.0);
+    EXPECT_DOUBLE_EQ(record.TotalPriceWithoutKP, 4073.80 + 20.0);
 }
 
 TEST_F(LandTest, PricesOfThePartInPartsMode)

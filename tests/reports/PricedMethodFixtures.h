@@ -9,7 +9,6 @@
 
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
-#include "Kalix/richtext/KaReportFormat.h"
 #include "methods/BuildingElements.h"
 #include "methods/PorovnavaciMetoda.h"
 #include "methods/PorovnavaciTabulky.h"
@@ -19,21 +18,40 @@
 
 namespace reptests {
 
-// Money as the engine prints a real amount with the "-" flag.
+// "1234567.5" written as a Czech amount: "1 234 567,50", and whole crowns
+// without decimals ("862 500"). Written here, not with the report engine's
+// formatting, so that a fault of the engine's shows.
+inline std::string CzechAmount(const std::string& fixed)
+{
+    std::string s = fixed;
+    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
+        s.erase(s.size() - 3);
+    const std::size_t point = s.find('.');
+    std::string whole = s.substr(0, point), fraction = point == std::string::npos ? "" : "," + s.substr(point + 1);
+    std::string sign;
+    if (!whole.empty() && whole[0] == '-') {
+        sign = "-";
+        whole.erase(0, 1);
+    }
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += whole[i];
+    }
+    return sign + grouped + fraction;
+}
+
+// Money as a report prints a real amount with the "-" flag: rounded to
+// hundredths, half up.
 inline std::string Money(double v)
 {
     double cents = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
     cents = cents * 0.01;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", cents);
-    std::string s = buf;
-    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
-        s.erase(s.size() - 3);
-    TKaString t(s.c_str());
-    KaRepNormalizeNumber(t, false, TKaRepNumberChars{});
-    return t.c_str();
+    return CzechAmount(buf);
 }
-
 
 inline TKaDataClassObject* AddRow(TKaDataObject* input, const char* list, TKaDataClass* cls)
 {

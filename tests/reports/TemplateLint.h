@@ -81,7 +81,7 @@ inline const std::set<std::string>& BankTemplateNames()
 using LintRoots = std::map<std::string, std::vector<const char*>>;
 inline const LintRoots& DecreeLintRoots()
 {
-    static const LintRoots roots = {{"Vyhlaska", {"DC_REVIEW_DATA", "DC_STATIC_DATA_640", "DC_REP_POSUDEK"}}};
+    static const LintRoots roots = {{"Vyhlaska", {"DC_REVIEW_DATA", "DC_STATIC_DATA_640", "DC_REP_POSUDEK", "DC_TPL_PRINT"}}};
     return roots;
 }
 
@@ -431,5 +431,29 @@ inline DataItem DC_TPL_COUNT_items[] = {
 };
 inline TKaDataClass DC_TPL_USER("DC_TPL_USER", 0, DC_TPL_USER_items, 0, nullptr, nullptr, true);
 inline TKaDataClass DC_TPL_COUNT("DC_TPL_COUNT", 0, DC_TPL_COUNT_items, 0, nullptr, nullptr, true);
+// The print options (group "Print") with their defaults, as the main window
+// pushes them under the review's data.
+inline DataItem DC_TPL_PRINT_items[] = {
+    {"Rek nakl", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek bez opot", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek nakl bez opot", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek bez uprav", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Rek nakl bez uprav", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Chapter new page", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Summa flats", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {"Typ rekapitulace", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"First num", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Vynos kind", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"All flats in words", DT_BOOL, 0, 0, 0, 1, nullptr},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+inline void TplPrintDefaults(TKaDataClassObject* o)
+{
+    o->SetBool("Rek bez opot", true);
+    o->SetBool("Chapter new page", true);
+    o->SetByte("Typ rekapitulace", 0);
+    o->SetByte("Vynos kind", 0);
+}
+inline TKaDataClass DC_TPL_PRINT("DC_TPL_PRINT", 0, DC_TPL_PRINT_items, 0, TplPrintDefaults, nullptr, true);
 
 }  // namespace templatelint

@@ -28,7 +28,12 @@
 #include "methods/BuildingElements.h"
 #include "methods/InzenyrskeStavby.h"
 #include "methods/Multistavba.h"
+#include "methods/Rybniky.h"
 #include "methods/Studny.h"
+#include "methods/VecnaBremena.h"
+#include "methods/VenkovniUpravy.h"
+#include "methods/VenkovniUpravyTabulky.h"
+#include "methods/VynosovaMetoda.h"
 #include "model/Posudek.h"
 #include "model/DecreeIndex.h"
 #include "model/ReviewTypes.h"
@@ -358,6 +363,48 @@ void FillBuilding(TKaDataObject* in)
     }
 }
 
+// The structures a valuer prices from what he measured: an office building
+// (kind F, not the first kind of the table), a gate priced as "Jiné - počet",
+// a pond of 1 000 m2 with its dam, a rented building by its income and a
+// right of way by the usual rent.
+void FillPricedStructure(TKaDataObject* in, const char* templateName)
+{
+    TKaDataClass* cls = ClassOf(in);
+    if (cls == &DC_BUDOVA_A_HALA && templateName && std::string(templateName) == "Budova a hala")
+        in->SetDword("Typ", 5);
+    if (cls == &DC_UPRAVA) {
+        in->SetWord("Druh", static_cast<unsigned short>(OUTDOOR_OTHER_COUNT));
+        in->SetExpression("Mnozstvi", TKaExpression("1"));
+        in->SetString("Jednotka", "kus");
+        in->SetDouble("Jed cena", 15000.0);
+    }
+    if (cls == &DC_RYBNIK) {
+        in->SetByte("Druh", 0);
+        in->SetExpression("Rozloha", TKaExpression("1000"));
+        in->SetWord("Stari", 10);
+        in->SetDouble("Hloubka vody", 2.0);
+        in->SetDouble("Vyska hraze", 1.0);
+        in->SetDouble("Sirka koruny", 4.0);
+        in->SetDouble("Delka hraze", 100.0);
+        in->SetDouble("Preliv", 0.5);
+        in->SetDouble("Zasobeni vodou", 3.0);
+    }
+    if (cls == &DC_VYNOSOVA) {
+        auto* row = new TKaDataClassObject(&DC_VYNOS_ITEM);
+        row->SetDouble("Hodnota", 120000.0);
+        in->GetList("Vynosy")->Insert(row);
+        in->SetDouble("Sprava", 30000.0);
+        in->SetByte("Druh kap", 8);
+        in->SetBool("Is auto stavba", false);
+        in->SetBool("Is auto poz", false);
+    }
+    if (cls == &DC_VECNA_BREMENA && in->GetByte("Druh") == 0) {
+        auto* row = new TKaDataClassObject(&DC_VECNA_BREMENA_ITEM);
+        row->SetDouble("KCena", 24000.0);
+        in->GetList("O Najem")->Insert(row);
+    }
+}
+
 class DecreeReportBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -395,6 +442,9 @@ protected:
         data->SetDouble("Koeficient K5", 1.0);
         data->SetString("Číslo odhadu", "123/2026");
         data->SetString("Datum vyhotovení", "1. 3. 2026");
+        data->SetString("Datum zaměření", "16. 2. 2026");
+        data->SetString("Datum započtení", "16. 2. 2026");
+        data->SetString("Za přítomnosti", "vlastníka Jana Dvořáka");
         data->SetByte("Počet vyhotovení", 3);
         data->GetDataObject("Nemovitost")->SetString("Mesto", "Brno");
         TKaDataObject* orderer = data->GetDataObject("Objednatel");
@@ -466,6 +516,7 @@ protected:
                         in->SetDouble("Hloubka", 7.0);
                     if (in->GetDataClass() == &DC_ING_STAVBA)
                         in->SetExpression("Mnozstvi", TKaExpression("10"));
+                    FillPricedStructure(in, v->TemplateName);
                     if (in->TestData("Vychozi cena") == DT_DOUBLE)
                         in->SetDouble("Vychozi cena", 123456.7);
                     if (in->TestData("Zbyt cena materialu") == DT_DOUBLE)
@@ -488,6 +539,7 @@ protected:
         sp.reporter.ClearDiagnostics();
         TKaDataClassObject posudek(&reptests::DC_REP_POSUDEK);
         posudek.SetPointer("Posudek", review.get());
+        sp.reporter.InsertDataObj(print.get());
         sp.reporter.InsertDataObj(review->GetStaticData());
         sp.reporter.InsertDataObj(review->GetReviewData());
         sp.reporter.InsertDataObj(&posudek);
@@ -500,6 +552,8 @@ protected:
     }
 
     std::unique_ptr<TKaReview> review;
+    // The print options the report reads; their defaults unless a test sets them.
+    std::unique_ptr<TKaDataClassObject> print = std::make_unique<TKaDataClassObject>(&DC_TPL_PRINT);
     TKaLexikonFactory previousFactory = nullptr;
     TReportOptionGroupSource previousOptions = nullptr;
 };
@@ -511,6 +565,9 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     const unsigned char d = static_cast<unsigned char>(GetParam());
     const int made = MakeReview(d);
     ASSERT_GT(made, 5);
+    // The review values flats among the rest: its total is printed when the
+    // options ask for the sum of flats.
+    print->SetBool("Summa flats", true);
 
     std::vector<std::string> diagnostics;
     const std::string rtf = Run(diagnostics);
@@ -567,11 +624,15 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     EXPECT_NE(text.find(std::string("Výsledná cena celkem\t") + Money(total) + " Kč"), std::string::npos)
         << U(Money(total).c_str());
     // The structures priced from their input give real amounts, so that the
-    // comparison means something; under 178/1994 the building of one storey
-    // of 100 m2, 300 m3, is the worked case of 862 500 Kč.
+    // comparison means something; under 178/1994 the office building (kind
+    // F) of one storey of 100 m2, 300 m3, is the worked case: ZC 2 807 Kč/m3
+    // x K1 0.939 x K2 0.986 x K3 1.1333 = 2 945.30 Kč/m3, x 300 m3 = 883 590 Kč;
+    // the same building of kind A priced in parts 862 500 Kč.
     EXPECT_GE(priced, 4) << "decree " << int(d);
-    if (d == 1)
-        EXPECT_NE(text.find("Cena Objekt 1\t862 500 Kč|"), std::string::npos);
+    if (d == 1) {
+        EXPECT_NE(text.find("Cena Objekt 1\t883 590 Kč|"), std::string::npos);
+        EXPECT_NE(text.find("Cena Objekt 13\t862 500 Kč|"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReport, ::testing::Range(1, 11));
@@ -822,14 +883,159 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     EXPECT_EQ(dump, golden.str());
     // The figures of the worked cases.
     if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Objekt 1\\t862 500 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("Cena Objekt 1\\t883 590 Kč")), std::string::npos);
     EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
     EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
     EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
     EXPECT_NE(dump.find(U("Objednatel:\\tPetr Svoboda")), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeGolden, ::testing::Values(1, 10));
+INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeGolden, ::testing::Range(1, 11));
+
+// ---------------------------------------------------------------------------
+// The print options shape the report: which recapitulations it has, which
+// lines they show, where chapters start and how objects are marked.
+
+class PrintOptionsShapeTheReport : public DecreeReportBase {
+protected:
+    // The dump of the report under 640/2004 with the options as set, and
+    // its recapitulation (from the chapter's heading to the closing).
+    std::string Build(const std::function<void(TKaDataClassObject*)>& set)
+    {
+        MakeReview(10);
+        print = std::make_unique<TKaDataClassObject>(&DC_TPL_PRINT);
+        set(print.get());
+        std::vector<std::string> diagnostics;
+        const std::string dump = Dump(Run(diagnostics));
+        for (const std::string& diag : diagnostics)
+            ADD_FAILURE() << diag;
+        return dump;
+    }
+    static std::string Recap(const std::string& dump)
+    {
+        const std::size_t from = dump.find(U("|III. Rekapitulace"));
+        const std::size_t to = dump.find(U("|IV. Závěr"));
+        return from == std::string::npos || to == std::string::npos ? std::string() : dump.substr(from, to - from);
+    }
+    // The name of the first object whose variant has the template.
+    std::string ObjectOf(const char* templateName)
+    {
+        TKaAlternative* alt = review->GetAlternative(0);
+        for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+            const char* t = alt->GetObject(i)->GetMethod(0)->GetVariant()->TemplateName;
+            if (t && std::string(t) == templateName)
+                return alt->GetObject(i)->GetData()->GetString("Name").c_str();
+        }
+        return {};
+    }
+};
+
+TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
+{
+    const std::string co = U("|Rekapitulace cen bez odpočtu opotřebení");
+    const std::string cc = U("|Rekapitulace výsledných cen");
+    const std::string cn = U("|Rekapitulace nákladových cen (bez koeficientu Kp)");
+    const std::string cm = U("|Rekapitulace cen bez úprav");
+    const std::string cmn = U("|Rekapitulace nákladových cen bez úprav");
+    const std::string con = U("|Rekapitulace nákladových cen bez odpočtu opotřebení");
+    const std::string sectionSum = U("---|A. Stavby oceněné nákladovým a výnosovým oceněním\\t");
+    const std::string objectLine = "---|\\ta) Objekt 1\\t";
+    const std::string subtotal = U("|\\tMezisoučet ");
+    const std::string total = U("|Výsledná cena celkem\\t");
+    struct Case {
+        const char* name;
+        std::function<void(TKaDataClassObject*)> set;
+        std::vector<std::string> present, absent;
+        bool newPages;
+    } cases[] = {
+        {"defaults", [](TKaDataClassObject*) {}, {co, cc, sectionSum}, {cn, cm, cmn, con, objectLine, subtotal}, true},
+        {"chapters run on", [](TKaDataClassObject* o) { o->SetBool("Chapter new page", false); }, {co, cc}, {}, false},
+        {"every object", [](TKaDataClassObject* o) { o->SetByte("Typ rekapitulace", 1); },
+         {objectLine, U("-K-|A. Stavby")}, {sectionSum, subtotal}, true},
+        {"every object with subtotals", [](TKaDataClassObject* o) { o->SetByte("Typ rekapitulace", 2); },
+         {objectLine, subtotal}, {sectionSum}, true},
+        {"cost prices only",
+         [](TKaDataClassObject* o) {
+             o->SetBool("Rek bez opot", false);
+             o->SetBool("Rek nakl", true);
+         },
+         // The land without Kp: its printed prices that carry Kp 3.019
+         // (73 608.60 + 19 660.50) / 3.019 = 30 894.04, with the land and
+         // forest prices that carry none (5 000 + 4 350 + 6 300 + 210 + 300).
+         {cn, cc, U("---|B. Ocenění pozemků\\t47 054,04 Kč")}, {co}, true},
+        {"all five recapitulations",
+         [](TKaDataClassObject* o) {
+             for (const char* item : {"Rek nakl", "Rek bez uprav", "Rek nakl bez uprav", "Rek nakl bez opot"})
+                 o->SetBool(item, true);
+         },
+         {co, cc, cn, cm, cmn, con}, {}, true},
+        {"sections by number",
+         [](TKaDataClassObject* o) {
+             o->SetByte("First num", 1);
+             o->SetByte("Typ rekapitulace", 1);
+         },
+         {U("-K-|1. Stavby"), objectLine}, {U("|A. Stavby")}, true},
+        {"objects by number",
+         [](TKaDataClassObject* o) {
+             o->SetByte("First num", 0);
+             o->SetByte("Typ rekapitulace", 1);
+         },
+         {U("-K-|A. Stavby"), "---|\\t1. Objekt 1\\t"}, {objectLine}, true},
+        {"the sum of flats", [](TKaDataClassObject* o) { o->SetBool("Summa flats", true); }, {total}, {}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string dump = Build(c.set);
+        const std::string recap = Recap(dump);
+        ASSERT_FALSE(recap.empty()) << c.name;
+        for (const std::string& p : c.present)
+            EXPECT_NE(recap.find(p), std::string::npos) << c.name << ": " << p;
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(recap.find(a), std::string::npos) << c.name << ": " << a;
+        // Chapter I always starts on its own page after the title page;
+        // II to IV as the option says.
+        EXPECT_NE(dump.find(U("PK-|I. Nález")), std::string::npos) << c.name;
+        for (const char* chapter : {"|II. Ocenění", "|III. Rekapitulace", "|IV. Závěr"}) {
+            const std::size_t at = dump.find(U(chapter));
+            ASSERT_NE(at, std::string::npos) << c.name << chapter;
+            EXPECT_EQ(dump[at - 3] == 'P', c.newPages) << c.name << ": " << U(chapter);
+        }
+        review.reset();
+    }
+}
+
+// A review of flats prints no sum unless the options ask for it; each flat's
+// price in words when "All flats in words" is set; an object valued by its
+// income follows "Vynos kind" and not "Typ rekapitulace".
+TEST_F(PrintOptionsShapeTheReport, FlatsAndIncomeFollowTheirOwnOptions)
+{
+    std::string dump = Build([](TKaDataClassObject*) {});
+    EXPECT_EQ(Recap(dump).find(U("|Výsledná cena celkem")), std::string::npos);
+    const std::string flat = ObjectOf("Byt budova hala");
+    const std::string income = ObjectOf("VynosAdmin2");
+    ASSERT_FALSE(flat.empty());
+    ASSERT_FALSE(income.empty());
+    review.reset();
+
+    dump = Build([](TKaDataClassObject* o) {
+        o->SetByte("Typ rekapitulace", 1);
+        o->SetBool("All flats in words", true);
+    });
+    std::string recap = Recap(dump);
+    const std::size_t line = recap.find(" " + flat + "\\t");
+    ASSERT_NE(line, std::string::npos) << flat;
+    const std::size_t next = recap.find('\n', line);
+    EXPECT_EQ(recap.compare(next + 1, 13, "---|\\tslovy: "), 0) << recap.substr(line, 200);
+    // Words only after flats: the first object is an office building.
+    const std::size_t first = recap.find("a) Objekt 1\\t");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(recap.compare(recap.find('\n', first) + 1, 13, "---|\\tslovy: "), 0);
+    review.reset();
+
+    dump = Build([](TKaDataClassObject* o) { o->SetByte("Vynos kind", 1); });
+    recap = Recap(dump);
+    EXPECT_NE(recap.find(" " + income + "\\t"), std::string::npos) << income;
+    EXPECT_EQ(recap.find(" Objekt 1\\t"), std::string::npos);
+}
 
 // ---------------------------------------------------------------------------
 // LibreOffice reads the report as we meant it.

@@ -13,6 +13,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "ShellFixture.h"
 #include "methods/BuildingElements.h"
+#include "methods/RDDomky.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
@@ -32,11 +33,12 @@ inline std::string FixturePath(unsigned char decree)
     return std::string(VESTORA_TEST_DATA_DIR "/pos/report") + DecreeShortNumber(decree) + ".pos";
 }
 
-// A review of the decree as a valuer fills it in: title data, a part with
-// its title deed and owners, and the objects of the report: a building of
-// one storey of 100 m2 at 3 m with standard equipment, new; under 640/2004
-// also land, ornamental growths, an easement and a rented building priced
-// by its income.
+// A review of the decree as a valuer fills it in: title data with the dates
+// of the inspection and of the valuation, a part with its title deed and
+// owners, and the objects of the report: a family house valued as a family
+// house (one storey of 100 m2 at 3 m, 300 m3, standard equipment, 20 years
+// of its 100), a garden, ornamental growths and a right of way under every
+// decree, and from 540/2002 on a rented building priced by its income.
 inline TKaReview* MakeDecreeReview(unsigned char decree)
 {
     RegisterReviewTypes();
@@ -45,6 +47,9 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
     TKaDataClassObject* data = review->GetReviewData();
     data->SetString("Číslo odhadu", decree == 1 ? "17/1995" : "123/2026");
     data->SetString("Datum vyhotovení", "1. 3. 2026");
+    data->SetString("Datum zaměření", "16. 2. 2026");
+    data->SetString("Datum započtení", "16. 2. 2026");
+    data->SetString("Za přítomnosti", "vlastníka Jana Dvořáka");
     data->SetByte("Počet vyhotovení", 2);
     data->SetDouble("Koeficient K5", 1.0);
     data->SetDouble("Cena SPoz", 100.0);
@@ -79,7 +84,13 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
         o->GetData()->SetString("Name", name);
         TKaMethod* m = o->GetMethod(0);
         if (!variant.empty()) {
-            TKaMVariant* v = TKaRegReviewHierarchy::FindVariant(variant.c_str());
+            // The section's own variant of that id (the shell's tests register
+            // variants of their own under other sections).
+            TKaMVariant* v = nullptr;
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* candidate : desc->Variants)
+                    if (!v && candidate->Id && variant == candidate->Id)
+                        v = candidate;
             EXPECT_NE(v, nullptr) << variant;
             if (!v)
                 return nullptr;
@@ -94,40 +105,60 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
         return m;
     };
     const std::string d = DecreeShortNumber(decree);
-    if (TKaMethod* m = add("SG_OBJEKTY", "Budova " + d, "Rodinný dům")) {
+    if (TKaMethod* m = add("SG_OBJEKTY", "Domek " + d, "Rodinný dům")) {
         TKaDataObject* in = m->GetInputData();
-        auto* storey = new TKaDataClassObject(&DC_PODLAZI);
-        storey->SetByte("Idx", 0);
-        storey->SetExpression("Plocha", TKaExpression("100"));
-        storey->SetDouble("Vyska", 3.0);
-        storey->SetByte("Pristavba", 255);
-        in->GetList("Podlazi")->Insert(storey);
+        // The family house's own method (this also links it into the tests).
+        EXPECT_EQ(static_cast<TKaDataClassObject*>(in)->GetDataClass(), &DC_DOMKY);
+        if (in->TestData("Podlazi") == DT_LIST) {
+            auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+            storey->SetByte("Idx", 0);
+            storey->SetExpression("Plocha", TKaExpression("100"));
+            storey->SetDouble("Vyska", 3.0);
+            storey->SetByte("Pristavba", 255);
+            in->GetList("Podlazi")->Insert(storey);
+        }
         auto* space = new TKaDataClassObject(&DC_OP);
         space->SetByte("Idx", 0);
         space->SetByte("Typ", 0);
         space->SetExpression("OP", TKaExpression("300"));
         space->SetByte("Pristavba", 255);
         in->GetList("OP")->Insert(space);
-        auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
-        equipment->SetByte("Konstrukce", 0);
-        equipment->SetByte("Podil", 100);
-        equipment->SetDouble("ZP", 100.0);
-        equipment->SetBool("S2", true);
-        in->GetList("Vybaveni")->Insert(equipment);
-        in->SetWord("Opotrebeni.Stari", 0);
+        const struct {
+            const char* name;
+            double share;
+        } constructions[] = {{"Základy", 40.0}, {"Svislé konstrukce", 60.0}};
+        unsigned char index = 0;
+        for (const auto& c : constructions) {
+            auto* equipment = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
+            equipment->SetByte("Konstrukce", index++);
+            equipment->SetString("Název konstrukce", c.name);
+            equipment->SetByte("Podil", 100);
+            equipment->SetDouble("ZP", c.share);
+            equipment->SetBool("S2", true);
+            in->GetList("Vybaveni")->Insert(equipment);
+        }
+        in->SetWord("Opotrebeni.Stari", 20);
         in->SetWord("Opotrebeni.Dalsi zivotnost", 80);
-        in->SetWord("Opotrebeni.Celkova zivotnost", 80);
+        in->SetWord("Opotrebeni.Celkova zivotnost", 100);
+    }
+    if (TKaMethod* m = add("SG_POZEMKY", "Pozemky " + d, "Zahrada")) {
+        TKaDataObject* in = m->GetInputData();
+        auto* row = new TKaDataClassObject(in->GetListClass("Stav1"));
+        row->SetByte("Typ", 0);
+        row->SetString("Parcela", "125/3");
+        row->SetDouble("Rozloha", 100.0);
+        in->GetList("Stav1")->Insert(row);
+    }
+    if (TKaMethod* m = add("SG_POROSTY", "Porosty " + d, "Ovocné stromy")) {
+        TKaDataObject* in = m->GetInputData();
+        auto* row = new TKaDataClassObject(in->GetListClass("Ovocne"));
+        row->SetByte("Typ", 0);
+        row->SetDouble("Mnozstvi", 3.0);
+        row->SetWord("Stari", 10);
+        in->GetList("Ovocne")->Insert(row);
     }
     if (decree == 10) {
-        if (TKaMethod* m = add("SG_POZEMKY", "Pozemky 640", "Zahrada")) {
-            TKaDataObject* in = m->GetInputData();
-            auto* row = new TKaDataClassObject(in->GetListClass("Stav1"));
-            row->SetByte("Typ", 0);
-            row->SetString("Parcela", "125/3");
-            row->SetDouble("Rozloha", 100.0);
-            in->GetList("Stav1")->Insert(row);
-        }
-        if (TKaMethod* m = add("SG_POROSTY", "Porosty 640", "Okrasné porosty")) {
+        if (TKaMethod* m = add("SG_POROSTY", "Porosty " + d, "Okrasné porosty")) {
             TKaDataObject* in = m->GetInputData();
             in->SetByte("Druh okr", 6);
             auto* row = new TKaDataClassObject(in->GetListClass("Okrasne"));
@@ -137,11 +168,13 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
             row->SetWord("Stari", 3);
             in->GetList("Okrasne")->Insert(row);
         }
-        if (TKaMethod* m = add("SG_BREMENA", "Věcná břemena", "Právo cesty")) {
-            m->GetInputData()->SetByte("Druh", 2);
-            m->GetInputData()->SetDouble("Uzitek", 1234.5);
-        }
-        if (TKaMethod* m = add("SG_OBJEKTY", "Výnosová metoda 640", "Nájemní dům")) {
+    }
+    if (TKaMethod* m = add("SG_BREMENA", "Věcná břemena", "Právo cesty")) {
+        m->GetInputData()->SetByte("Druh", 2);
+        m->GetInputData()->SetDouble("Uzitek", 1234.5);
+    }
+    if (decree >= 8) {
+        if (TKaMethod* m = add("SG_OBJEKTY", "Výnosová metoda " + d, "Nájemní dům")) {
             TKaDataObject* in = m->GetInputData();
             auto* row = new TKaDataClassObject(in->GetListClass("Vynosy"));
             row->SetDouble("Hodnota", 120000.0);

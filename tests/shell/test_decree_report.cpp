@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "DecreeReportSupport.h"
-#include "Kalix/richtext/KaReportFormat.h"
+#include "../reports/PricedMethodFixtures.h"
 #include "ReportTestSupport.h"
 #include "platform/richedit/RichObject.h"
 #include "platform/richedit/RtfReader.h"
@@ -23,16 +23,13 @@ using shelltest::Utf8;
 
 namespace {
 
-// Money as the report prints it (two decimals only where there are some).
+// Money as the report prints it (two decimals only where there are some),
+// written without the report engine's formatting.
 std::string Money(double v)
 {
-    TKaString t(TKaString().PrintF("%.2f", v));
-    std::string s = t.c_str();
-    if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0)
-        s.erase(s.size() - 3);
-    TKaString n(s.c_str());
-    KaRepNormalizeNumber(n, false, TKaRepNumberChars{});
-    return Cp1250ToUtf8(n.c_str());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return reptests::CzechAmount(buf);
 }
 
 double ObjectPrice(TKaObject* o)
@@ -113,7 +110,7 @@ TEST_P(StoredReview, IsTheProgramsOwnAndPricesAsAReviewMadeNow)
     EXPECT_EQ(stored->GetAlternative(0)->GetObjectCount(), made->GetAlternative(0)->GetObjectCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, StoredReview, ::testing::Values(1, 10));
+INSTANTIATE_TEST_SUITE_P(TenDecrees, StoredReview, ::testing::Range(1, 11));
 
 // ---------------------------------------------------------------------------
 // Goldens of the report as the main window builds it
@@ -130,7 +127,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     if (d == 1)
         GetOptionGroup(OG_PRINT)->SetByte("Symbol cur", 4);
     TFMainWindow::SetReporterSymbols(main->KaReporter1);
-    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
+    const std::string suffix = d == 1 ? ",00" : ",-";
     auto money = [&suffix](double v) {
         const std::string m = Money(v);
         return m.find(',') == std::string::npos ? m + suffix : m;
@@ -161,9 +158,12 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     }
     EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + money(total) + U(" Kč")), std::string::npos);
-    // The worked figures.
-    if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t862 500,00 Kč")), std::string::npos);
+    // The worked figures: under 178/1994 the family house of type A, 300 m3
+    // at 2 290 Kč/m3 = 687 000 Kč, 20 of its 100 years worn (20 %).
+    if (d == 1) {
+        EXPECT_NE(dump.find(U("Cena stavby (ZCU × OP):\\t687 000,00 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t549 600,00 Kč")), std::string::npos);
+    }
     if (d == 10) {
         EXPECT_NE(dump.find(U("2 250 000,- Kč")), std::string::npos);
         EXPECT_NE(dump.find(U("1 234,50 Kč")), std::string::npos);
@@ -179,7 +179,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     EXPECT_NE(dump.find(U("V Brně dne 1. 3. 2026")), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(OldestAndNewestDecree, DecreeReportGolden, ::testing::Values(1, 10));
+INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReportGolden, ::testing::Range(1, 11));
 
 // ---------------------------------------------------------------------------
 // Tried as a new user would
@@ -232,7 +232,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
           "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
         EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
     // Every object is priced (none at zero) and shows its calculated price.
-    const std::string suffix = Cp1250ToUtf8(main->KaReporter1->NumberChars.MoneySuffix.c_str());
+    const std::string suffix = ",-";
     TKaAlternative* alt = review->GetAlternative(0);
     int priced = 0;
     for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {

@@ -103,6 +103,10 @@ TEST_F(OutputCommandsTest, PreviewIsReadOnlyAndEditIsEditableEachACopy)
 
 TEST_F(OutputCommandsTest, RtfLandsBesideTheReviewAndAsksBeforeOverwriting)
 {
+    // Skipped only where LibreOffice is not installed; a file it cannot
+    // read is a failure.
+    if (RunCommand("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice missing";
     const std::string dir = NamedReview();
     main->MRTF->OnClick(main->MRTF);
     const std::string target = dir + U("dům.verze.rtf");
@@ -209,6 +213,10 @@ TEST_F(OutputCommandsTest, XdgOpenIsStartedWithTheFileAsOneArgument)
 
 TEST_F(OutputCommandsTest, LibreOfficeReadsTheRtf)
 {
+    // Skipped only where LibreOffice is not installed; a file it cannot
+    // read is a failure.
+    if (RunCommand("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice missing";
     const std::string dir = NamedReview();
     main->MRTF->OnClick(main->MRTF);
     const std::string target = dir + U("dům.verze.rtf");
@@ -217,8 +225,7 @@ TEST_F(OutputCommandsTest, LibreOfficeReadsTheRtf)
     RunCommand("HOME='" + dir + "' timeout 120 soffice --headless --norestore --convert-to txt:Text --outdir '" + out +
                "' '" + target + "' >/dev/null 2>&1");
     const std::string text = ReadFile(out + U("/dům.verze.txt"));
-    if (text.empty())
-        GTEST_SKIP() << "LibreOffice did not convert the file";
+    ASSERT_FALSE(text.empty()) << "LibreOffice did not read the RTF the program wrote";
     EXPECT_NE(text.find("Posudek 123/2026 konec"), std::string::npos) << text;
     EXPECT_NE(text.find("Strana posudku 3"), std::string::npos) << text;
 }

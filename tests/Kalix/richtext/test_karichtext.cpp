@@ -436,3 +436,38 @@ TEST_F(RichTextFixture, LoadingReadsTheItemAndAnnouncesAnItemStillAtItsDefault)
     EXPECT_EQ(f->Popis->Height(), 161);
     delete f;
 }
+
+// The pack's properties and events the control republishes reach its inner
+// editor: what is set on the control is the editor's, and the editor's
+// events call the handlers set on the control.
+TEST_F(RichTextFixture, ForwardedPropertiesAndEventsAreTheInnerEditors)
+{
+    int x = 0, y = 0, spell = 0, picture = 0;
+    rt->SetOnXPosChanged([&](TObject*) { ++x; });
+    rt->SetOnYPosChanged([&](TObject*) { ++y; });
+    rt->SetOnStartSpellCheck([&](TObject*, int) { ++spell; });
+    rt->SetOnBeforePasteImage([&](TObject*, richedit::TRichObject&, std::string&, bool&, bool& abort) {
+        ++picture;
+        abort = true;
+    });
+    rt->SetPrintHeader([](TObject*, TCanvas*, int, int, int, int, int, int) {});
+    EXPECT_TRUE(static_cast<bool>(rt->Editor()->PrintHeader));
+    EXPECT_FALSE(static_cast<bool>(rt->Editor()->PrintFooter));
+    rt->SetXOffset(7);
+    rt->SetYOffset(9);
+    EXPECT_EQ(rt->Editor()->XOffset(), 7);
+    EXPECT_EQ(rt->YOffset(), 9);
+    rt->Editor()->SpellCheckAll();
+    richedit::TRichObject png = richedit::MakePicture(std::string("\x89PNG\r\n\x1a\n", 8), "png");
+    png.format = richedit::TPictureFormat::Png;
+    rt->Editor()->PastePicture(png);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(spell, 1);
+    EXPECT_EQ(picture, 1);
+    rt->SetInserting(false);
+    EXPECT_FALSE(rt->Editor()->Inserting());
+    rt->SetOnXPosChanged(nullptr);
+    rt->SetXOffset(3);
+    EXPECT_EQ(x, 1);
+}

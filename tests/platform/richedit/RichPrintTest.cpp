@@ -477,3 +477,50 @@ TEST_F(RichPrintTest, CentredAndRightAlignedRowsMoveAsAWhole) {
 }
 
 }  // namespace
+
+// The editor's header and footer events draw on every printed page, given
+// the margins' areas, the page number and the page's first or last line.
+TEST_F(RichPrintTest, PrintHeaderAndFooterEventsDrawOnEveryPrintedPage) {
+  EnsureQtApplication();
+  TForm* form = CreateComponent<TForm>(nullptr);
+  auto* editor = new TWPRichText(form);
+  editor->SetParent(form);
+  TRichDocument d = PagedDocument(3);
+  editor->SetDocument(d);
+  struct Call {
+    int x, y, w, h, page, line;
+  };
+  std::vector<Call> headers, footers;
+  editor->PrintHeader = [&](TObject* sender, TCanvas* canvas, int x, int y, int w, int h, int page, int line) {
+    EXPECT_EQ(sender, editor);
+    headers.push_back({x, y, w, h, page, line});
+    canvas->Font()->SetSize(12);
+    canvas->TextOut(x, y + h / 3, AnsiString("Hlavicka tisku " + std::to_string(page)));
+  };
+  editor->PrintFooter = [&](TObject*, TCanvas*, int x, int y, int w, int h, int page, int line) {
+    footers.push_back({x, y, w, h, page, line});
+  };
+  TPrinter printer;
+  QString pdf = File("udalosti.pdf");
+  printer.SetOutputFile(AnsiFromQString(pdf));
+  TRichPrintJob job;
+  std::string err;
+  ASSERT_TRUE(editor->Print(job, &printer, &err)) << err;
+  ASSERT_EQ(PdfPages(pdf), 3);
+  ASSERT_EQ(headers.size(), 3u);
+  ASSERT_EQ(footers.size(), 3u);
+  const double dpi = printer.XDpi();
+  const TTextHeader& h = editor->Document().Header();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(headers[i].page, i + 1);
+    // One line a page: page n holds line n.
+    EXPECT_EQ(headers[i].line, i + 1);
+    EXPECT_EQ(footers[i].line, i + 1);
+    EXPECT_EQ(headers[i].y, 0);
+    EXPECT_NEAR(headers[i].x, h.marginLeft * dpi / 1440.0, 1.0);
+    EXPECT_NEAR(headers[i].h, h.marginTop * dpi / 1440.0, 1.0);
+    EXPECT_NEAR(footers[i].y + footers[i].h, h.pageHeight * dpi / 1440.0, 1.0);
+    EXPECT_TRUE(PageText(pdf, i + 1).contains(QStringLiteral("Hlavicka tisku %1").arg(i + 1))) << i;
+  }
+  delete form;
+}

@@ -670,3 +670,93 @@ TEST_F(WPRichTextTest, RandomEditingKeepsTheIncrementalLayoutExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of the given size in pixels.
+QImage Picture(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  return image;
+}
+
+}  // namespace
+
+// A picture on the clipboard is pasted as a picture: the hook may refuse it,
+// rename it or keep its size; otherwise one wider than the text is scaled
+// to the text's width, its proportions kept.
+TEST_F(WPRichTextTest, PastedPicturesPassTheirHookAndFitTheText) {
+  Show();
+  const int32_t textWidth =
+      editor->Header().pageWidth - editor->Header().marginLeft - editor->Header().marginRight;
+  struct Case {
+    bool abort, keepSize;
+    const char* name;
+    bool inserted;
+  } cases[] = {{true, false, "", false}, {false, false, "foto", true}, {false, true, "", true}};
+  for (const Case& c : cases) {
+    editor->Clear();
+    int calls = 0;
+    editor->OnBeforePasteImage = [&](TObject* sender, TRichObject& picture, std::string& name, bool& noAdjust,
+                                     bool& abort) {
+      ++calls;
+      EXPECT_EQ(sender, editor);
+      EXPECT_EQ(picture.format, TPictureFormat::Png);
+      name = c.name;
+      noAdjust = c.keepSize;
+      abort = c.abort;
+    };
+    QApplication::clipboard()->setImage(Picture(2000, 1000));
+    editor->Perform(WM_PASTE, 0, 0);
+    EXPECT_EQ(calls, 1);
+    const TRichObject* pic = nullptr;
+    const TParagraph& par = editor->Document().Par(0);
+    for (uint32_t i = 0; i < par.Length() && !pic; ++i)
+      if (const TRichObject* o = editor->Document().Object(par.AttrAt(i).object))
+        pic = o->kind == TObjectKind::Picture ? o : nullptr;
+    ASSERT_EQ(pic != nullptr, c.inserted) << c.abort;
+    if (!pic) continue;
+    EXPECT_EQ(pic->name, c.name);
+    if (c.keepSize) {
+      EXPECT_GT(pic->widthTw, textWidth);
+    } else {
+      EXPECT_EQ(pic->widthTw, textWidth);
+      EXPECT_EQ(pic->heightTw, textWidth / 2);
+    }
+  }
+  // Read-only text takes no picture and asks nobody.
+  int calls = 0;
+  editor->OnBeforePasteImage = [&](TObject*, TRichObject&, std::string&, bool&, bool&) { ++calls; };
+  editor->Clear();
+  editor->SetReadOnly(true);
+  editor->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(calls, 0);
+  editor->SetReadOnly(false);
+}
+
+// Scrolling reports each direction by its own event, once per change; a
+// spell check of the whole text announces itself before the first word.
+TEST_F(WPRichTextTest, ScrollingAndTheSpellCheckReachTheirEvents) {
+  TRichDocument d;
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "radek textu posudku " + std::to_string(i) + "\r";
+  d.InsertText(0, text, d.GetAttr(0));
+  editor->SetDocument(d);
+  Show();
+  int x = 0, y = 0;
+  editor->OnXPosChanged = [&](TObject*) { ++x; };
+  editor->OnYPosChanged = [&](TObject*) { ++y; };
+  editor->SetYOffset(120);
+  editor->SetYOffset(120);
+  editor->SetXOffset(15);
+  EXPECT_EQ(y, 1);
+  EXPECT_EQ(x, 1);
+  std::vector<std::string> order;
+  editor->OnStartSpellCheck = [&](TObject*, int mode) { order.push_back("start " + std::to_string(mode)); };
+  editor->OnSpellCheckWord = [&](TObject*, const std::string& word, int& res) {
+    if (order.size() < 2) order.push_back(word);
+    res = 0;
+  };
+  editor->SpellCheckAll();
+  EXPECT_EQ(order, (std::vector<std::string>{"start 0", "radek"}));
+}
