@@ -26,6 +26,7 @@
 #include "shell/Startup.h"
 #include "shell/UpdateCheck.h"
 #include "shell/XmlOutput.h"
+#include "tools/ToolsInstall.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void CreateSecondaryForms()
         InstallMailCommands(FMainWindow);
         InstallUpdateCommand(FMainWindow);
         InstallXmlOutput(FMainWindow);
+        InstallTools();
     }
 }
 

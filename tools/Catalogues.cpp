@@ -1,0 +1,124 @@
+// Where the catalogue readers come from: the folders of the options, the
+// presence files, loading once and reporting the files left out.
+#include <memory>
+#include <string>
+
+#include "Kalix/core/Kaexception.h"
+#include "bank/model/VecnaTHU.h"
+#include "platform/win/FileSystem.h"
+#include "shell/ShellOptions.h"
+#include "tools/CatalogueFile.h"
+#include "tools/RTS.h"
+#include "tools/URS.h"
+
+namespace {
+
+std::unique_ptr<TURS>& UrsReader()
+{
+    static std::unique_ptr<TURS> reader;
+    return reader;
+}
+
+std::unique_ptr<TRTS>& RtsReader()
+{
+    static std::unique_ptr<TRTS> reader;
+    return reader;
+}
+
+}  // namespace
+
+// Shows the errors of the files left out in one box.
+void ReportCatalogueErrors(const std::vector<TKaString>& errors)
+{
+    if (errors.empty())
+        return;
+    std::string text;
+    for (const TKaString& e : errors) {
+        if (!text.empty())
+            text += "\n";
+        text += e.c_str();
+    }
+    KaMessageBox(text.c_str(), "Chyba", KaBox::IconWarning);
+}
+
+TKaString CatalogueOptionFolder(const char* key)
+{
+    return ShellOptions().GetString("Adresar", key);
+}
+
+bool CataloguePresent(const TKaString& folder, const char* file)
+{
+    std::string path = folder.c_str();
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += '/';
+    path += file;
+    return platform::PathExists(platform::NativePath(path));
+}
+
+
+TURS* GetURSDatabase()
+{
+    if (UrsReader())
+        return UrsReader().get();
+    const TKaString folder = CatalogueOptionFolder("Adresar URS");
+    if (!CataloguePresent(folder, "URS.dat"))
+        return nullptr;
+    auto reader = std::make_unique<TURS>();
+    reader->Load(folder);
+    ReportCatalogueErrors(reader->Errors());
+    if (reader->DatabaseCount() == 0)
+        return nullptr;
+    UrsReader() = std::move(reader);
+    return UrsReader().get();
+}
+
+void ResetURSDatabase() { UrsReader().reset(); }
+
+TRTS* GetRTSDatabase()
+{
+    if (RtsReader())
+        return RtsReader().get();
+    const TKaString folder = CatalogueOptionFolder("Adresar RTS");
+    if (!CataloguePresent(folder, "RTSBrno.dat"))
+        return nullptr;
+    auto reader = std::make_unique<TRTS>();
+    reader->Load(folder);
+    ReportCatalogueErrors(reader->Errors());
+    if (reader->DatabaseCount() == 0)
+        return nullptr;
+    RtsReader() = std::move(reader);
+    return RtsReader().get();
+}
+
+void ResetRTSDatabase() { RtsReader().reset(); }
+
+namespace {
+
+class TRtsMethodCatalogue : public TVecnaRtsCatalogue {
+public:
+    explicit TRtsMethodCatalogue(TRTS* rts) : FRts(rts) {}
+    std::uint32_t DefaultRecord(unsigned char database) override { return FRts->GetDefaultRecord(database); }
+    unsigned char FirstMaterial(unsigned char database, std::uint32_t record) override
+    {
+        return FRts->GetDefaultKmch(database, record);
+    }
+
+private:
+    TRTS* FRts;
+};
+
+}  // namespace
+
+void InstallVecnaRtsCatalogue()
+{
+    static std::unique_ptr<TRtsMethodCatalogue> installed;
+    TRTS* rts = GetRTSDatabase();
+    if (!rts) {
+        SetVecnaRtsCatalogue(nullptr);
+        installed.reset();
+        return;
+    }
+    auto next = std::make_unique<TRtsMethodCatalogue>(rts);
+    SetVecnaRtsCatalogue(next.get());
+    installed = std::move(next);
+}

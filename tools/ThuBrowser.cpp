@@ -1,0 +1,113 @@
+#include "tools/ThuBrowser.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
+#include "platform/vcl/BarControls.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/TreeView.h"
+#include "bank/model/VecnaTHU.h"
+#include "tools/ThuTables.h"
+
+TThuBrowser::TThuBrowser(TComponent* AOwner) : TKaForm(AOwner) {}
+
+void TThuBrowser::MakeCommon(int width, int height, int panelWidth)
+{
+    SetClientWidth(width);
+    SetClientHeight(height);
+    StatusBar = new TStatusBar(this);
+    StatusBar->SetParent(this);
+    StatusBar->SetAlign(alBottom);
+    for (int i = 0; i < 3; ++i)
+        StatusBar->Panels()->Add()->SetWidth(panelWidth);
+    KaButton1 = new TKaButton(this);
+    KaButton1->SetParent(this);
+    KaButton1->SetCaption("Přidat nemovitost do seznamu porovnatelných nemovitostí");
+    KaButton1->SetBounds(8, height - 62, 380, 28);
+    KaButton1->OnClick = [this](TObject*) { KaButton1Click(); };
+    KaButton2 = new TKaButton(this);
+    KaButton2->SetParent(this);
+    KaButton2->SetCaption("Uzavřít databázi");
+    KaButton2->SetBounds(width - 168, height - 62, 160, 28);
+    KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
+}
+
+void TThuBrowser::KaGrid1GetData()
+{
+    TKaDataObject* d = DataObject();
+    if (!KaGrid1 || !d)
+        return;
+    KaGrid1->Items()->BeginUpdate();
+    KaGrid1->Items()->Clear();
+    for (unsigned short i = 0; i < kConstructionParts; ++i) {
+        TListItem* it = KaGrid1->Items()->Add();
+        it->Caption = ConstructionPartName(i);
+        char b[64];
+        // A record without shares shows empty cells.
+        const double op = d->GetDouble("OP.%", i);
+        std::snprintf(b, sizeof b, "%.4f", op);
+        it->SubItems()->Add(std::isnan(op) ? "" : b);
+        it->SubItems()->Add("%");
+        const std::uint32_t pc = d->GetDword("PC.%", i);
+        if (std::isnan(op))
+            b[0] = 0;
+        else if (WholePrices())
+            std::snprintf(b, sizeof b, "%u", static_cast<unsigned>(pc));
+        else
+            std::snprintf(b, sizeof b, "%.2f", static_cast<double>(pc));
+        it->SubItems()->Add(b);
+        it->SubItems()->Add("Kč");
+    }
+    KaGrid1->Items()->EndUpdate();
+}
+
+void TThuBrowser::KaButton1Click()
+{
+    if (!FTarget || !DataObject())
+        return;
+    auto* copy = new TKaDataClassObject(&DC_THU_ITEM);
+    copy->Assign(DataObject());
+    FTarget->Insert(copy);
+    const std::string question = std::string("Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
+                                             "Chcete přidat další nemovitost ze seznamu ") +
+                                 CatalogueText() + "?";
+    if (KaMessageBox(question.c_str(), "Zpráva - dotaz", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes)
+        return;
+    // A modal window ends with "OK", a non-modal one closes.
+    if (FormState.Contains(fsModal))
+        SetModalResult(mrOk);
+    else
+        CloseForm();
+}
+
+void TThuBrowser::KaButton2Click()
+{
+    SetModalResult(mrOk);
+    CloseForm();
+}
+
+namespace {
+
+TTreeNode* findIn(TTreeNode* node, std::uint32_t value)
+{
+    if (static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->Data)) == value)
+        return node;
+    for (int i = 0; i < node->Count(); ++i)
+        if (TTreeNode* found = findIn(node->Item(i), value))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+TTreeNode* FindNodeWithData(TTreeNodes* nodes, std::uint32_t value)
+{
+    for (int i = 0; nodes && i < nodes->RootCount(); ++i)
+        if (TTreeNode* found = findIn(nodes->Root(i), value))
+            return found;
+    return nullptr;
+}
