@@ -380,7 +380,7 @@ void TFCalc::BuildSolidButtons()
             top += 25;
             continue;
         }
-        TKaButton* b = makeButton(this, Group1, table[i].Name, 16, top, 140, 26);
+        TKaButton* b = makeButton(this, Group1, table[i].Name, 10, top, 156, 26);
         const int row = static_cast<int>(i);
         b->OnClick = [this, row](TObject*) { ChooseSolid(row); };
         SolidButtons.push_back(b);
@@ -405,6 +405,7 @@ void TFCalc::Layout()
         SetClientWidth(kKeypadW);
         SetClientHeight(kKeypadH);
     }
+    Realign();
 }
 
 void TFCalc::SetMode(bool builder)
@@ -786,7 +787,7 @@ bool TFCalc::BPrenesClick()
 TFCalc* ShowCalculator()
 {
     if (!WCalc) {
-        FCalc = new TFCalc(Application);
+        FCalc = CreateComponent<TFCalc>(Application);
         if (KalixBasedApplication)
             KalixBasedApplication->InsertPopupWnd(FCalc);
         WCalc = FCalc;
@@ -794,5 +795,8 @@ TFCalc* ShowCalculator()
     WCalc->SetTarget(TFMainWindow::ActiveEditControl);
     WCalc->Show();
     WCalc->BringToFront();
+    if (TKaButton* key = WCalc->Key("="))
+        if (key->CanFocus())
+            key->SetFocus();
     return WCalc;
 }

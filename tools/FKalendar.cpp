@@ -83,6 +83,7 @@ TFKalendar::TFKalendar(TComponent* AOwner) : TKaForm(AOwner)
     const bool weeks = programOption("Calen week number");
     CislaTydnu->Checked = weeks;
     Calendar->SetWeekNumbers(weeks);
+    Realign();
 }
 
 TFKalendar::~TFKalendar()
@@ -122,7 +123,7 @@ void TFKalendar::KonecClick(TObject*)
 int ShowCalendar()
 {
     if (!WKalendar) {
-        FKalendar = new TFKalendar(Application);
+        FKalendar = CreateComponent<TFKalendar>(Application);
         if (KalixBasedApplication)
             KalixBasedApplication->InsertPopupWnd(FKalendar);
         FKalendar->SetToday();

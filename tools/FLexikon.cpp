@@ -232,6 +232,7 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
     }
     SetClientWidth(764);
     SetClientHeight(560);
+    Realign();
 }
 
 TFLexikon::~TFLexikon()
@@ -469,7 +470,7 @@ void TFLexikon::StepForward()
 void TFLexikon::SeznamKDatuClick()
 {
     if (!WKalendar) {
-        FKalendar = new TFKalendar(Application);
+        FKalendar = CreateComponent<TFKalendar>(Application);
         if (KalixBasedApplication)
             KalixBasedApplication->InsertPopupWnd(FKalendar);
         WKalendar = FKalendar;
@@ -524,7 +525,7 @@ void ShowLexikon()
 {
     if (!WLexikon) {
         try {
-            FLexikon = new TFLexikon(Application);
+            FLexikon = CreateComponent<TFLexikon>(Application);
         } catch (const ELexikonMissing&) {
             return;
         }

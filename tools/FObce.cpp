@@ -36,6 +36,7 @@ TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
             key = 0;
         }
     };
+    Realign();
 }
 
 TFObce::~TFObce()
@@ -83,7 +84,7 @@ void TFObce::Choose()
 
 int PickMunicipality(const TObceList* records)
 {
-    auto* picker = new TFObce(Application);
+    auto* picker = CreateComponent<TFObce>(Application);
     if (KalixBasedApplication)
         KalixBasedApplication->InsertPopupWnd(picker);
     picker->FillList(records);

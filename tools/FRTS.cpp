@@ -138,6 +138,7 @@ TFRTS::TFRTS(TComponent* AOwner) : TThuBrowser(AOwner)
     KaSelection1->SetParams(FChoices.data());
     TKaForm::RefreshControls(this, this);
     FLoading = false;
+    Realign();
 }
 
 TFRTS::~TFRTS()
@@ -260,7 +261,7 @@ void ShowRtsBrowser()
         return;
     }
     SetPendingFormData(rts->ReadItem(255, 0xFFFF), nullptr);
-    auto* form = new TFRTS(Application);
+    auto* form = CreateComponent<TFRTS>(Application);
     if (KalixBasedApplication)
         KalixBasedApplication->InsertPopupWnd(form);
     form->Open(0, nullptr);

@@ -151,6 +151,7 @@ TFURS::TFURS(TComponent* AOwner) : TThuBrowser(AOwner)
     KaSelection1->SetParams(FChoices.data());
     TKaForm::RefreshControls(this, this);
     FLoading = false;
+    Realign();
 }
 
 TFURS::~TFURS()
@@ -300,7 +301,7 @@ void ShowUrsBrowser()
         return;
     }
     SetPendingFormData(urs->ReadItem(255, -1), nullptr);
-    auto* form = new TFURS(Application);
+    auto* form = CreateComponent<TFURS>(Application);
     if (KalixBasedApplication)
         KalixBasedApplication->InsertPopupWnd(form);
     form->Open(0, nullptr, -1);

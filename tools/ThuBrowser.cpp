@@ -21,6 +21,7 @@ void TThuBrowser::MakeCommon(int width, int height, int panelWidth)
     SetClientHeight(height);
     StatusBar = new TStatusBar(this);
     StatusBar->SetParent(this);
+    StatusBar->SetHeight(22);
     StatusBar->SetAlign(alBottom);
     for (int i = 0; i < 3; ++i)
         StatusBar->Panels()->Add()->SetWidth(panelWidth);

@@ -132,7 +132,7 @@ TEST_F(Browsers, PickingComparablePropertiesIntoTheCallersList)
     ASSERT_NE(urs, nullptr);
     TKaList list;
     SetPendingFormData(urs->ReadItem(255, -1), nullptr);
-    auto* w = new TFURS(nullptr);
+    auto* w = CreateComponent<TFURS>(nullptr);
     w->Open(1, &list, 1);
     EXPECT_TRUE(w->KaButton1->Visible());
     ASSERT_NE(w->KaTreeViewObjekty->Selected(), nullptr);
@@ -151,7 +151,7 @@ TEST_F(Browsers, PickingComparablePropertiesIntoTheCallersList)
     EXPECT_EQ(WURS, nullptr);
     // Mode 2: the tree and the database choice cannot be used.
     SetPendingFormData(urs->ReadItem(0, 1), nullptr);
-    w = new TFURS(nullptr);
+    w = CreateComponent<TFURS>(nullptr);
     w->Open(2, nullptr, -1);
     EXPECT_FALSE(w->KaTreeViewObjekty->Enabled());
     EXPECT_EQ(Raw(w->DataObject()->GetString("NAZEV")), "Rodinný dům");

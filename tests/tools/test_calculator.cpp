@@ -37,8 +37,10 @@ protected:
         czech.DecimalSeparator = ',';
         savedFormat = SetNumberFormatSettings(czech);
         SetToolProgramFolder(TKaString(VESTORA_PROGRAM_DIR) + "/");
-        calc = new TFCalc(nullptr);
+        calc = CreateComponent<TFCalc>(nullptr);
         VclTest::ShowAndActivate(calc);
+        // The keypad has the focus, as after the command.
+        calc->Key("=")->SetFocus();
     }
     void TearDown() override
     {
@@ -194,7 +196,7 @@ TEST_F(Calculator, BuilderListsSumsAndTransfersToADoubleAndAnExpression)
 
     TKaDataClassObject data(&DC_CALC_TARGET);
     SetPendingFormData(&data, nullptr);
-    auto* form = new TKaForm(nullptr);
+    auto* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
     auto* dbl = new TKaDoubleEdit(form);
     dbl->SetParent(form);
     dbl->SetReference("D");
@@ -225,7 +227,7 @@ TEST_F(Calculator, RefusedTransfersLeaveTheFieldAndTheWindow)
     TKaDataClassObject data(&DC_CALC_TARGET);
     data.SetByte("B", 7);
     SetPendingFormData(&data, nullptr);
-    auto* form = new TKaForm(nullptr);
+    auto* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
     auto* byteField = new TKaStringEdit(form);
     byteField->SetParent(form);
     byteField->SetReference("B");

@@ -61,7 +61,7 @@ protected:
         lex->Vybaveni = 4;
         lex->PrumCenaZem = 5.5;
         TFLexikon::CreateServer = [this]() { return TCOMILexikonT(lex); };
-        window = new TFLexikon(nullptr);
+        window = CreateComponent<TFLexikon>(nullptr);
     }
     void TearDown() override
     {

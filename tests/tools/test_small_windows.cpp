@@ -61,7 +61,7 @@ TEST_F(SmallWindows, TheCalendarsSettingsAreStoredAndSurviveARestart)
     InstallOptionsForShell();
     FreeOptions();
     CreateProgramDataDir();
-    auto* k = new TFKalendar(nullptr);
+    auto* k = CreateComponent<TFKalendar>(nullptr);
     // The stored option defaults to off, and the stored value wins.
     EXPECT_FALSE(k->VzdyNaVrchu->Checked);
     EXPECT_EQ(k->FormStyle(), fsNormal);
@@ -79,7 +79,7 @@ TEST_F(SmallWindows, TheCalendarsSettingsAreStoredAndSurviveARestart)
     SaveOptions();
     FreeOptions();
     LoadOptions();
-    k = new TFKalendar(nullptr);
+    k = CreateComponent<TFKalendar>(nullptr);
     EXPECT_FALSE(k->VzdyNaVrchu->Checked);
     EXPECT_TRUE(k->CislaTydnu->Checked);
     delete k;
@@ -97,7 +97,7 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
         {nullptr, nullptr, nullptr, 99, nullptr, 0},
         {"Za koncem", "", "", 5, "", 0},
     };
-    auto* picker = new TFObce(nullptr);
+    auto* picker = CreateComponent<TFObce>(nullptr);
     picker->FillList(places);
     ASSERT_EQ(picker->ListView1->Items()->Count(), 3);
     // Sorted by the part of the municipality.

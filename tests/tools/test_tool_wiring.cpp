@@ -175,7 +175,7 @@ TEST_F(ToolWiring, TheCalculatorTransfersIntoTheLastDataField)
     static TKaDataClass cls("DC_WIRING_TARGET_TEST", 0, items, 0, nullptr, nullptr);
     TKaDataClassObject data(&cls);
     SetPendingFormData(&data, nullptr);
-    auto* form = new TKaForm(nullptr);
+    auto* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
     auto* field = new TKaDoubleEdit(form);
     field->SetParent(form);
     field->SetReference("Objem");
