@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "Kalix/core/Kaappstatut.h"
@@ -88,7 +89,10 @@ int PickMunicipality(const TObceList* records)
     if (KalixBasedApplication)
         KalixBasedApplication->InsertPopupWnd(picker);
     picker->FillList(records);
+    std::weak_ptr<int> alive = picker->AliveToken();
     const int result = RunToolModal(picker);
-    delete picker;
+    // Closing may have released the window already.
+    if (!alive.expired())
+        delete picker;
     return result;
 }
