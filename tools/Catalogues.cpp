@@ -56,40 +56,32 @@ bool CataloguePresent(const TKaString& folder, const char* file)
 }
 
 
-TURS* GetURSDatabase()
+namespace {
+
+// The reader of a catalogue: made and loaded on the first call that finds
+// the presence file, the same one afterwards; none when no file loads.
+template <class TReader>
+TReader* catalogue(std::unique_ptr<TReader>& held, const char* option, const char* presenceFile)
 {
-    if (UrsReader())
-        return UrsReader().get();
-    const TKaString folder = CatalogueOptionFolder("Adresar URS");
-    if (!CataloguePresent(folder, "URS.dat"))
+    if (held)
+        return held.get();
+    const TKaString folder = CatalogueOptionFolder(option);
+    if (!CataloguePresent(folder, presenceFile))
         return nullptr;
-    auto reader = std::make_unique<TURS>();
+    auto reader = std::make_unique<TReader>();
     reader->Load(folder);
     ReportCatalogueErrors(reader->Errors());
     if (reader->DatabaseCount() == 0)
         return nullptr;
-    UrsReader() = std::move(reader);
-    return UrsReader().get();
+    held = std::move(reader);
+    return held.get();
 }
 
+}  // namespace
+
+TURS* GetURSDatabase() { return catalogue(UrsReader(), "Adresar URS", "URS.dat"); }
 void ResetURSDatabase() { UrsReader().reset(); }
-
-TRTS* GetRTSDatabase()
-{
-    if (RtsReader())
-        return RtsReader().get();
-    const TKaString folder = CatalogueOptionFolder("Adresar RTS");
-    if (!CataloguePresent(folder, "RTSBrno.dat"))
-        return nullptr;
-    auto reader = std::make_unique<TRTS>();
-    reader->Load(folder);
-    ReportCatalogueErrors(reader->Errors());
-    if (reader->DatabaseCount() == 0)
-        return nullptr;
-    RtsReader() = std::move(reader);
-    return RtsReader().get();
-}
-
+TRTS* GetRTSDatabase() { return catalogue(RtsReader(), "Adresar RTS", "RTSBrno.dat"); }
 void ResetRTSDatabase() { RtsReader().reset(); }
 
 namespace {

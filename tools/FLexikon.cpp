@@ -174,8 +174,8 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
 
     int y = 58;
     auto field = [&](const char* caption, int x, int w) {
-        label(this, Detail, caption, x, y, 160);
-        FFields[caption] = label(this, Detail, "", x + 165, y, w);
+        label(this, Detail, caption, x, y, 200);
+        FFields[caption] = label(this, Detail, "", x + 205, y, w - 40);
     };
     for (const char* c : {"část obce:", "obec:", "statut obce:", "kraj:", "okres:", "PSČ:", "kód obce:", "výměra:",
                           "počet obyvatel:", "počet obyv. v produkt. věku:"}) {

@@ -23,28 +23,6 @@
 
 TFRTS* WRTS = nullptr;
 
-namespace {
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* caption, int x, int y, int w)
-{
-    auto* l = new TKaLabel(owner);
-    l->SetParent(parent);
-    l->SetCaption(caption);
-    l->SetBounds(x, y, w, 18);
-    return l;
-}
-
-TKaDoubleEdit* number(TComponent* owner, TWinControl* parent, const char* ref, int x, int y, int decimals)
-{
-    auto* e = new TKaDoubleEdit(owner);
-    e->SetParent(parent);
-    e->SetReference(ref);
-    e->SetDecimalPlaces(decimals);
-    e->SetBounds(x, y, 110, 22);
-    return e;
-}
-
-}  // namespace
 
 TFRTS::TFRTS(TComponent* AOwner) : TThuBrowser(AOwner)
 {
@@ -54,29 +32,10 @@ TFRTS::TFRTS(TComponent* AOwner) : TThuBrowser(AOwner)
     OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     MakeCommon(900, 620, 250);
 
-    KaTV = new TKaTreeView(this);
-    KaTV->SetParent(this);
-    KaTV->SetBounds(8, 8, 300, 520);
-    KaTV->OnChange = [this](TObject*, TTreeNode* node) { KaTVChange(node); };
-    label(this, this, "Databáze:", 320, 10, 70);
-    KaSelection1 = new TKaSelection(this);
-    KaSelection1->SetParent(this);
-    KaSelection1->SetReference("ROCNIK");
-    KaSelection1->SetBounds(400, 8, 490, 22);
-    KaSelection1->OnChangeData = [this](TObject*, std::int32_t, bool fromLoaded) {
-        if (!fromLoaded)
-            KaSelection1ChangeData();
-    };
-    label(this, this, "Název:", 320, 38, 70);
-    KaStringEdit1 = new TKaStringEdit(this);
-    KaStringEdit1->SetParent(this);
-    KaStringEdit1->SetReference("NAZEV");
-    KaStringEdit1->SetBounds(400, 36, 490, 22);
-    label(this, this, "JKSO:", 320, 64, 70);
-    KaStringEdit2 = new TKaStringEdit(this);
-    KaStringEdit2->SetParent(this);
-    KaStringEdit2->SetReference("JKSO");
-    KaStringEdit2->SetBounds(400, 62, 200, 22);
+    KaTV = MakeTree(520, [this](TTreeNode* node) { KaTVChange(node); });
+    KaSelection1 = MakeDatabaseChoice(490, [this]() { KaSelection1ChangeData(); });
+    KaStringEdit1 = MakeTextField("Název:", "NAZEV", 36, 490);
+    KaStringEdit2 = MakeTextField("JKSO:", "JKSO", 62, 200);
 
     KaGroupBox1 = new TKaGroupBox(this);
     KaGroupBox1->SetParent(this);
@@ -98,37 +57,24 @@ TFRTS::TFRTS(TComponent* AOwner) : TThuBrowser(AOwner)
     Pages = new TKaPageControl(this);
     Pages->SetParent(this);
     Pages->SetBounds(320, 246, 570, 282);
-    auto* price = new TTabSheet(this);
-    price->SetPageControl(Pages);
-    price->SetCaption("Jednotková cena");
-    auto* shares = new TTabSheet(this);
-    shares->SetPageControl(Pages);
-    shares->SetCaption("Objemové podíly");
-    label(this, price, "Jednotková cena:", 8, 12, 220);
-    KaDoubleEdit1 = number(this, price, "JC.#0", 230, 10, 2);
+    TTabSheet* price = MakePage(Pages, "Jednotková cena");
+    TTabSheet* shares = MakePage(Pages, "Objemové podíly");
+    Label(price, "Jednotková cena:", 8, 12, 220);
+    KaDoubleEdit1 = Number(price, "JC.#0", 230, 10, 110, 2);
     KaDoubleEdit1->SetEnabled(false);
-    PriceTexts[0] = label(this, price, "", 344, 12, 80);
-    label(this, price, "Upravená jednotková cena:", 8, 40, 220);
-    KaDoubleEdit3 = number(this, price, "U CENA", 230, 38, 2);
+    PriceTexts[0] = Label(price, "", 344, 12, 80);
+    Label(price, "Upravená jednotková cena:", 8, 40, 220);
+    KaDoubleEdit3 = Number(price, "U CENA", 230, 38, 110, 2);
     KaDoubleEdit3->SetEnabled(false);
-    PriceTexts[1] = label(this, price, "", 344, 40, 80);
-    label(this, price, "Koeficient úpravy ceny:", 8, 68, 220);
-    KaDoubleEdit4 = number(this, price, "KOEFICIENT", 230, 66, 4);
-    label(this, price, "Vedlejší rozpočtové náklady:", 8, 96, 220);
-    KaDoubleEdit5 = number(this, price, "VRN", 230, 94, 2);
-    label(this, price, "%", 344, 96, 20);
-    label(this, price, "Váha:", 8, 124, 220);
-    KaDoubleEdit6 = number(this, price, "VAHA", 230, 122, 2);
-    KaGrid1 = new TListView(this);
-    KaGrid1->SetParent(shares);
-    KaGrid1->SetAlign(alClient);
-    const std::pair<const char*, int> columns[] = {
-        {"Název konstrukce:", 250}, {"Obj. podíl:", 80}, {"", 24}, {"Cena:", 100}, {"", 30}};
-    for (const auto& c : columns) {
-        TListColumn* col = KaGrid1->AddColumn();
-        col->Caption = c.first;
-        col->Width = c.second;
-    }
+    PriceTexts[1] = Label(price, "", 344, 40, 80);
+    Label(price, "Koeficient úpravy ceny:", 8, 68, 220);
+    KaDoubleEdit4 = Number(price, "KOEFICIENT", 230, 66, 110, 4);
+    Label(price, "Vedlejší rozpočtové náklady:", 8, 96, 220);
+    KaDoubleEdit5 = Number(price, "VRN", 230, 94, 110, 2);
+    Label(price, "%", 344, 96, 20);
+    Label(price, "Váha:", 8, 124, 220);
+    KaDoubleEdit6 = Number(price, "VAHA", 230, 122, 110, 2);
+    KaGrid1 = MakeSharesList(shares);
     Pages->SetActivePageIndex(0);
 
     if (TRTS* rts = GetRTSDatabase())

@@ -25,40 +25,6 @@ TFURS* WURS = nullptr;
 
 namespace {
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* caption, int x, int y, int w)
-{
-    auto* l = new TKaLabel(owner);
-    l->SetParent(parent);
-    l->SetCaption(caption);
-    l->SetBounds(x, y, w, 18);
-    return l;
-}
-
-TKaDoubleEdit* number(TComponent* owner, TWinControl* parent, const char* ref, int x, int y, int w, int decimals)
-{
-    auto* e = new TKaDoubleEdit(owner);
-    e->SetParent(parent);
-    e->SetReference(ref);
-    e->SetDecimalPlaces(decimals);
-    e->SetBounds(x, y, w, 22);
-    return e;
-}
-
-TListView* sharesList(TComponent* owner, TWinControl* parent)
-{
-    auto* l = new TListView(owner);
-    l->SetParent(parent);
-    l->SetAlign(alClient);
-    const std::pair<const char*, int> columns[] = {
-        {"Název konstrukce:", 230}, {"Obj. podíl:", 80}, {"", 24}, {"Cena:", 90}, {"", 30}};
-    for (const auto& c : columns) {
-        TListColumn* col = l->AddColumn();
-        col->Caption = c.first;
-        col->Width = c.second;
-    }
-    return l;
-}
-
 std::uint32_t nodeData(TTreeNode* node)
 {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->Data));
@@ -74,30 +40,10 @@ TFURS::TFURS(TComponent* AOwner) : TThuBrowser(AOwner)
     OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     MakeCommon(860, 600, 200);
 
-    KaTreeViewObjekty = new TKaTreeView(this);
-    KaTreeViewObjekty->SetParent(this);
-    KaTreeViewObjekty->SetBounds(8, 8, 300, 500);
-    KaTreeViewObjekty->OnChange = [this](TObject*, TTreeNode* node) { KaTreeViewObjektyChange(node); };
-
-    label(this, this, "Databáze:", 320, 10, 70);
-    KaSelection1 = new TKaSelection(this);
-    KaSelection1->SetParent(this);
-    KaSelection1->SetReference("ROCNIK");
-    KaSelection1->SetBounds(400, 8, 450, 22);
-    KaSelection1->OnChangeData = [this](TObject*, std::int32_t, bool fromLoaded) {
-        if (!fromLoaded)
-            KaSelection1ChangeData();
-    };
-    label(this, this, "Název", 320, 38, 70);
-    KaStringEditNazev = new TKaStringEdit(this);
-    KaStringEditNazev->SetParent(this);
-    KaStringEditNazev->SetReference("NAZEV");
-    KaStringEditNazev->SetBounds(400, 36, 450, 22);
-    label(this, this, "JKSO", 320, 64, 70);
-    KaStringEditJKSO = new TKaStringEdit(this);
-    KaStringEditJKSO->SetParent(this);
-    KaStringEditJKSO->SetReference("JKSO");
-    KaStringEditJKSO->SetBounds(400, 62, 200, 22);
+    KaTreeViewObjekty = MakeTree(500, [this](TTreeNode* node) { KaTreeViewObjektyChange(node); });
+    KaSelection1 = MakeDatabaseChoice(450, [this]() { KaSelection1ChangeData(); });
+    KaStringEditNazev = MakeTextField("Název", "NAZEV", 36, 450);
+    KaStringEditJKSO = MakeTextField("JKSO", "JKSO", 62, 200);
     KaMemo1 = new TKaMemo(this);
     KaMemo1->SetParent(this);
     KaMemo1->SetBounds(320, 90, 530, 60);
@@ -105,42 +51,38 @@ TFURS::TFURS(TComponent* AOwner) : TThuBrowser(AOwner)
     Pages = new TKaPageControl(this);
     Pages->SetParent(this);
     Pages->SetBounds(320, 156, 530, 352);
-    auto* prices = new TTabSheet(this);
-    prices->SetPageControl(Pages);
-    prices->SetCaption("Jednotkové ceny");
-    auto* shares = new TTabSheet(this);
-    shares->SetPageControl(Pages);
-    shares->SetCaption("Objemové podíly");
+    TTabSheet* prices = MakePage(Pages, "Jednotkové ceny");
+    TTabSheet* shares = MakePage(Pages, "Objemové podíly");
     for (int i = 0; i < 6; ++i) {
         const int y = 8 + i * 26;
         char ref[16];
-        QuantityLabels[i] = label(this, prices, "", 6, y + 2, 170);
+        QuantityLabels[i] = Label(prices, "", 6, y + 2, 170);
         std::snprintf(ref, sizeof ref, "MN.#%d", i);
-        Quantities[i] = number(this, prices, ref, 180, y, 90, 2);
-        Units[i] = label(this, prices, "", 274, y + 2, 50);
+        Quantities[i] = Number(prices, ref, 180, y, 90, 2);
+        Units[i] = Label(prices, "", 274, y + 2, 50);
         std::snprintf(ref, sizeof ref, "JC.#%d", i);
-        UnitPrices[i] = number(this, prices, ref, 330, y, 100, 2);
+        UnitPrices[i] = Number(prices, ref, 330, y, 100, 2);
         UnitPrices[i]->SetEnabled(false);
-        UnitPriceTexts[i] = label(this, prices, "", 434, y + 2, 80);
+        UnitPriceTexts[i] = Label(prices, "", 434, y + 2, 80);
     }
-    label(this, prices, "Cenový index:", 6, 172, 200);
-    KaDoubleEditCenovyIndex = number(this, prices, "C INDEX", 230, 170, 100, 4);
-    label(this, prices, "Index polohy:", 6, 198, 200);
-    KaDoubleEditIndexPlochy = number(this, prices, "P INDEX", 230, 196, 100, 4);
-    label(this, prices, "Vedlejší rozpočtové náklady:", 6, 224, 220);
-    KaDoubleEditVRN = number(this, prices, "VRN", 230, 222, 100, 2);
-    label(this, prices, "%", 334, 224, 20);
-    label(this, prices, "Váha:", 6, 250, 200);
-    KaDoubleEditVAHA = number(this, prices, "VAHA", 230, 248, 100, 2);
-    label(this, prices, "Upravená jednotková cena:", 6, 276, 220);
-    KaDoubleEditU_CENA = number(this, prices, "U CENA", 230, 274, 100, 2);
-    UCenaText = label(this, prices, "", 334, 276, 80);
+    Label(prices, "Cenový index:", 6, 172, 200);
+    KaDoubleEditCenovyIndex = Number(prices, "C INDEX", 230, 170, 100, 4);
+    Label(prices, "Index polohy:", 6, 198, 200);
+    KaDoubleEditIndexPlochy = Number(prices, "P INDEX", 230, 196, 100, 4);
+    Label(prices, "Vedlejší rozpočtové náklady:", 6, 224, 220);
+    KaDoubleEditVRN = Number(prices, "VRN", 230, 222, 100, 2);
+    Label(prices, "%", 334, 224, 20);
+    Label(prices, "Váha:", 6, 250, 200);
+    KaDoubleEditVAHA = Number(prices, "VAHA", 230, 248, 100, 2);
+    Label(prices, "Upravená jednotková cena:", 6, 276, 220);
+    KaDoubleEditU_CENA = Number(prices, "U CENA", 230, 274, 100, 2);
+    UCenaText = Label(prices, "", 334, 276, 80);
     for (TKaDoubleEdit* e : {KaDoubleEditCenovyIndex, KaDoubleEditIndexPlochy, KaDoubleEditVRN})
         e->OnChangeData = [this](TObject*, double, bool fromLoaded) {
             if (!fromLoaded)
                 RecalcAdjustedPrice();
         };
-    KaGrid1 = sharesList(this, shares);
+    KaGrid1 = MakeSharesList(shares);
     Pages->SetActivePageIndex(0);
 
     FChoices.clear();

@@ -4,6 +4,13 @@
 #include <cstdio>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/lists/KaTreeView.h"
+#include "platform/vcl/ComCtrls.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
@@ -35,6 +42,81 @@ void TThuBrowser::MakeCommon(int width, int height, int panelWidth)
     KaButton2->SetCaption("Uzavřít databázi");
     KaButton2->SetBounds(width - 168, height - 62, 160, 28);
     KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
+}
+
+TKaLabel* TThuBrowser::Label(TWinControl* parent, const char* caption, int x, int y, int w)
+{
+    auto* l = new TKaLabel(this);
+    l->SetParent(parent);
+    l->SetCaption(caption);
+    l->SetBounds(x, y, w, 18);
+    return l;
+}
+
+TKaDoubleEdit* TThuBrowser::Number(TWinControl* parent, const char* ref, int x, int y, int w, int decimals)
+{
+    auto* e = new TKaDoubleEdit(this);
+    e->SetParent(parent);
+    e->SetReference(ref);
+    e->SetDecimalPlaces(decimals);
+    e->SetBounds(x, y, w, 22);
+    return e;
+}
+
+TKaTreeView* TThuBrowser::MakeTree(int height, std::function<void(TTreeNode*)> change)
+{
+    auto* t = new TKaTreeView(this);
+    t->SetParent(this);
+    t->SetBounds(8, 8, 300, height);
+    t->OnChange = [change](TObject*, TTreeNode* node) { change(node); };
+    return t;
+}
+
+TKaSelection* TThuBrowser::MakeDatabaseChoice(int width, std::function<void()> change)
+{
+    Label(this, "Databáze:", 320, 10, 70);
+    auto* s = new TKaSelection(this);
+    s->SetParent(this);
+    s->SetReference("ROCNIK");
+    s->SetBounds(400, 8, width, 22);
+    s->OnChangeData = [change](TObject*, std::int32_t, bool fromLoaded) {
+        if (!fromLoaded)
+            change();
+    };
+    return s;
+}
+
+TKaStringEdit* TThuBrowser::MakeTextField(const char* caption, const char* ref, int y, int width)
+{
+    Label(this, caption, 320, y + 2, 70);
+    auto* e = new TKaStringEdit(this);
+    e->SetParent(this);
+    e->SetReference(ref);
+    e->SetBounds(400, y, width, 22);
+    return e;
+}
+
+TTabSheet* TThuBrowser::MakePage(TKaPageControl* pages, const char* caption)
+{
+    auto* sheet = new TTabSheet(this);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+    return sheet;
+}
+
+TListView* TThuBrowser::MakeSharesList(TWinControl* parent)
+{
+    auto* l = new TListView(this);
+    l->SetParent(parent);
+    l->SetAlign(alClient);
+    const std::pair<const char*, int> columns[] = {
+        {"Název konstrukce:", 240}, {"Obj. podíl:", 80}, {"", 24}, {"Cena:", 100}, {"", 30}};
+    for (const auto& c : columns) {
+        TListColumn* col = l->AddColumn();
+        col->Caption = c.first;
+        col->Width = c.second;
+    }
+    return l;
 }
 
 void TThuBrowser::KaGrid1GetData()

@@ -7,10 +7,20 @@
 
 #include "Kalix/controls/KaForm.h"
 
+#include <functional>
+
+class TKaDoubleEdit;
+class TKaLabel;
 class TKaList;
+class TKaPageControl;
+class TKaSelection;
+class TKaStringEdit;
+class TKaTreeView;
 class TListView;
 class TKaButton;
 class TStatusBar;
+class TTabSheet;
+class TWinControl;
 class TTreeNode;
 class TTreeNodes;
 
@@ -37,6 +47,15 @@ public:
 
 protected:
     void MakeCommon(int width, int height, int panelWidth);
+    // The parts both windows lay out alike.
+    TKaLabel* Label(TWinControl* parent, const char* caption, int x, int y, int w);
+    TKaDoubleEdit* Number(TWinControl* parent, const char* ref, int x, int y, int w, int decimals);
+    TKaTreeView* MakeTree(int height, std::function<void(TTreeNode*)> change);
+    // "Databáze:" bound to ROCNIK; change runs when the user picks another.
+    TKaSelection* MakeDatabaseChoice(int width, std::function<void()> change);
+    TKaStringEdit* MakeTextField(const char* caption, const char* ref, int y, int width);
+    TTabSheet* MakePage(TKaPageControl* pages, const char* caption);
+    TListView* MakeSharesList(TWinControl* parent);
     // The question after adding ("URS Praha" / "RTS Brno").
     virtual const char* CatalogueText() const = 0;
     // Part prices as whole numbers (ÚRS) or with two decimals (RTS).
