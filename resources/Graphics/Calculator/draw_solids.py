@@ -85,7 +85,7 @@ def proj(p):
     """Oblique projection of (x, y, z): x to the right, y into the picture,
     z up."""
     x, y, z = p
-    return (60 + x + 0.45 * y, 150 - z - 0.35 * y)
+    return (28 + x + 0.45 * y, 150 - z - 0.35 * y)
 
 
 def edges(c, pts, pairs, hidden=()):
@@ -295,7 +295,19 @@ def valba():
 
 
 def stan():
-    c = jehlan()
+    """A tent roof on the walls of a square house."""
+    c = Canvas()
+    a, b, w, v = 120, 90, 40, 70
+    walls = [(0, 0, 0), (a, 0, 0), (a, b, 0), (0, b, 0), (0, 0, w), (a, 0, w), (a, b, w), (0, b, w)]
+    edges(c, walls, [(0, 1), (1, 2), (0, 4), (1, 5), (2, 6)])
+    roof = [(0, 0, w), (a, 0, w), (a, b, w), (0, b, w), (a / 2, b / 2, w + v)]
+    edges(c, roof, [(0, 1), (1, 2), (2, 3), (3, 0), (0, 4), (1, 4), (2, 4), (3, 4)], hidden={(2, 3), (3, 0), (3, 4)})
+    c.line(proj((a / 2, b / 2, w)), proj((a / 2, b / 2, w + v)), dashed=True)
+    label(c, (a / 2 + 4, b / 2, w + v / 2), 'v')
+    label(c, (a / 2 - 4, 0, w - 12), 'a')
+    label(c, (a + 8, b / 2, w - 4), 'b')
+    label(c, (10, 0, w + 6), 'A')
+    label(c, (a - 16, b - 10, w + 6), 'B')
     return c
 
 
