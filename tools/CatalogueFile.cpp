@@ -89,6 +89,25 @@ std::vector<std::uint8_t> ReadCatalogueFile(const std::string& nativePath)
     return bytes;
 }
 
+std::vector<std::uint8_t> ReadCatalogueRange(const std::string& nativePath, std::uint64_t offset,
+                                             std::uint64_t length)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(nativePath.c_str(), "rb"), &std::fclose);
+    if (!f)
+        throw ECatalogueDamaged(platform::SystemErrorText(errno));
+    if (std::fseek(f.get(), 0, SEEK_END) != 0)
+        throw ECatalogueDamaged(platform::SystemErrorText(errno));
+    const long size = std::ftell(f.get());
+    if (size < 0 || offset >= static_cast<std::uint64_t>(size))
+        return {};
+    const std::uint64_t n = std::min<std::uint64_t>(length, static_cast<std::uint64_t>(size) - offset);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
+    if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+        throw ECatalogueDamaged(platform::SystemErrorText(EIO));
+    return bytes;
+}
+
 TKaString CatalogueLoadError(const TKaString& path, const std::string& reason)
 {
     const std::string text =

@@ -49,6 +49,11 @@ private:
 // system's Czech message when it cannot be read.
 std::vector<std::uint8_t> ReadCatalogueFile(const std::string& nativePath);
 
+// At most length bytes of a file from the offset (fewer at its end); throws
+// ECatalogueDamaged when it cannot be read.
+std::vector<std::uint8_t> ReadCatalogueRange(const std::string& nativePath, std::uint64_t offset,
+                                             std::uint64_t length);
+
 // The Czech error for a catalogue file that cannot be used: names the file.
 TKaString CatalogueLoadError(const TKaString& path, const std::string& reason);
 

@@ -19,6 +19,10 @@ namespace {
 const char kUrsHeader[] = "Datovy soubor s cenami firmy URS.\x1A";
 static_assert(sizeof kUrsHeader - 1 == 34);
 
+// A record after its description: five costs, six unit codes, six
+// quantities and 59 part prices.
+constexpr std::uint64_t kRecordFixedBytes = 5 * 4 + 6 + 6 * 4 + 59 * 4;
+
 // The smallest directory entry: two empty counted strings and the numbers.
 constexpr std::uint64_t kMinEntry = 4 + 2 + 1 + 1 + 4 + 4 + 4;
 
@@ -165,7 +169,12 @@ TKaDataClassObject* TURS::ReadItem(unsigned char db, int record) const
     const TSmallURSData& entry = item->Directory[record];
     TTHUUrsItem r;
     try {
-        r = ReadRecord(ReadCatalogueFile(platform::NativePath(item->Path.c_str())), entry.Offset);
+        // Only the record's own bytes: its description's length, then the
+        // description and the fixed part.
+        const std::string path = platform::NativePath(item->Path.c_str());
+        const std::vector<std::uint8_t> head = ReadCatalogueRange(path, entry.Offset, 4);
+        const std::uint32_t length = TCatalogueCursor(head).U32();
+        r = ReadRecord(ReadCatalogueRange(path, entry.Offset, 4ull + length + kRecordFixedBytes), 0);
     } catch (const ECatalogueDamaged&) {
         return nullptr;
     }

@@ -205,6 +205,13 @@ TEST_F(CatalogueReaders, OnlyUrsDatIsOneDatabaseWhoseFirstRecordIsRead)
     EXPECT_EQ(urs->ReadItem(3, 0), nullptr);
     EXPECT_EQ(Raw(urs->GetRecordName(0, 0)), "xxx");
     EXPECT_EQ(urs->GetDefaultRecord(), 0);
+    // A file cut after loading: the record can no longer be read.
+    std::vector<std::uint8_t> bytes = WriteUrs(f);
+    bytes.resize(urs->Database(0)->Directory[0].Offset + 40);
+    Save(Urs("URS.dat"), bytes);
+    EXPECT_EQ(urs->ReadItem(0, 0), nullptr);
+    std::filesystem::remove(Urs("URS.dat"));
+    EXPECT_EQ(urs->ReadItem(0, 0), nullptr);
 }
 
 TEST_F(CatalogueReaders, SharesAreNormalisedInStepsAndAZeroZrnGivesNoShares)
@@ -403,4 +410,63 @@ TEST_F(CatalogueReaders, TheCostMethodTakesItsDefaultsFromTheInstalledCatalogue)
     TKaDataClassObject method(&DC_VECNA_THU);
     EXPECT_EQ(method.GetDword("rtsJKSOidx"), 0u);
     EXPECT_EQ(method.GetByte("KMCHidx"), 0);
+}
+
+TEST_F(CatalogueReaders, DamagedBytesGiveTheErrorOrADatabaseNeverAStrayRead)
+{
+    // Byte flips and cuts of good files (a fixed sequence): every result is
+    // a database whose records all read, or the damage error.
+    UrsFile u;
+    for (unsigned g : {801u, 803u, 850u}) {
+        UrsRecord r;
+        r.jkso1 = g;
+        r.parts[0] = 100, r.parts[1] = 900;
+        u.records.push_back(r);
+    }
+    u.unitTexts = {"kus"};
+    RtsFile r = OneRecordRts();
+    r.records.push_back(r.records[0]);
+    r.records[1].level = 1;
+    r.records[1].shareTable = 0;
+    r.tables.emplace_back();
+    r.nameRows = {{"a", "b", "", "", "", "", "", "", ""}};
+    const std::vector<std::uint8_t> goods[2] = {WriteUrs(u), WriteRts(r)};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    int read = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const bool ursFile = round % 2 == 0;
+        std::vector<std::uint8_t> bytes = goods[ursFile ? 0 : 1];
+        const int flips = 1 + next() % 4;
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next() >> 16);
+        if (next() % 4 == 0)
+            bytes.resize(next() % bytes.size());
+        try {
+            if (ursFile) {
+                const TURSItem item = TURS::ReadFile(bytes, "x");
+                TURS urs;
+                urs.Add(item);
+                EXPECT_EQ(urs.BuildRecordTree(0).back().key, X);
+                for (const TSmallURSData& e : item.Directory) {
+                    TKaDataClassObject o(&DC_THU_ITEM);
+                    FillUrsItem(&o, e, TURS::ReadRecord(bytes, e.Offset), 0);
+                }
+            } else {
+                TRTS rts;
+                rts.Add(TRTS::ReadFile(bytes, "x"));
+                EXPECT_EQ(rts.BuildChoiceTable(0).back().key, X);
+                for (unsigned i = 0; i < static_cast<unsigned>(rts.Database(0)->Records.size()); ++i) {
+                    std::unique_ptr<TKaDataClassObject> o(rts.ReadItem(0, i));
+                    EXPECT_TRUE(o);
+                    rts.GetKmchChoices(0, i);
+                }
+            }
+            ++read;
+        } catch (const ECatalogueDamaged&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
