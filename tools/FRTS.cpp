@@ -77,34 +77,21 @@ TFRTS::TFRTS(TComponent* AOwner) : TThuBrowser(AOwner)
     KaGrid1 = MakeSharesList(shares);
     Pages->SetActivePageIndex(0);
 
-    if (TRTS* rts = GetRTSDatabase())
-        FChoices = rts->GetCatalogueChoices();
-    else
-        FChoices.push_back({SEL_END, nullptr, nullptr, 0});
-    KaSelection1->SetParams(FChoices.data());
-    TKaForm::RefreshControls(this, this);
-    FLoading = false;
-    Realign();
+    TRTS* rts = GetRTSDatabase();
+    FinishCreation(KaSelection1, rts ? rts->GetCatalogueChoices() : std::vector<SelItem>());
 }
 
 TFRTS::~TFRTS()
 {
-    if (KalixBasedApplication)
-        KalixBasedApplication->DeletePopupWnd(this);
     if (WRTS == this)
         WRTS = nullptr;
-    delete DataObject();
 }
 
 void TFRTS::RebuildTree()
 {
     TRTS* rts = GetRTSDatabase();
     TKaDataObject* d = DataObject();
-    FTree = rts && d ? rts->BuildChoiceTable(d->GetByte("ROCNIK"))
-                     : std::vector<SelItem>{{SEL_END, nullptr, nullptr, 0}};
-    KaTV->Items()->Clear();
-    KaTV->SetParams(FTree.data());
-    KaTV->FillByParams();
+    FillTree(KaTV, rts && d ? rts->BuildChoiceTable(d->GetByte("ROCNIK")) : std::vector<SelItem>());
 }
 
 void TFRTS::Open(int mode, TKaList* target)

@@ -48,8 +48,6 @@ protected:
 private:
     void RebuildTree();
     void ShowRecord();
-    std::vector<SelItem> FTree;
-    std::vector<SelItem> FChoices;
 };
 extern TFRTS* WRTS;
 

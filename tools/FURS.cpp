@@ -86,34 +86,21 @@ TFURS::TFURS(TComponent* AOwner) : TThuBrowser(AOwner)
     Pages->SetActivePageIndex(0);
 
     FChoices.clear();
-    if (TURS* urs = GetURSDatabase())
-        FChoices = urs->GetCatalogueChoices();
-    else
-        FChoices.push_back({SEL_END, nullptr, nullptr, 0});
-    KaSelection1->SetParams(FChoices.data());
-    TKaForm::RefreshControls(this, this);
-    FLoading = false;
-    Realign();
+    TURS* urs = GetURSDatabase();
+    FinishCreation(KaSelection1, urs ? urs->GetCatalogueChoices() : std::vector<SelItem>());
 }
 
 TFURS::~TFURS()
 {
-    if (KalixBasedApplication)
-        KalixBasedApplication->DeletePopupWnd(this);
     if (WURS == this)
         WURS = nullptr;
-    delete DataObject();
 }
 
 void TFURS::RebuildTree()
 {
     TURS* urs = GetURSDatabase();
     TKaDataObject* d = DataObject();
-    FTree = urs && d ? urs->BuildRecordTree(d->GetByte("ROCNIK"))
-                     : std::vector<SelItem>{{SEL_END, nullptr, nullptr, 0}};
-    KaTreeViewObjekty->Items()->Clear();
-    KaTreeViewObjekty->SetParams(FTree.data());
-    KaTreeViewObjekty->FillByParams();
+    FillTree(KaTreeViewObjekty, urs && d ? urs->BuildRecordTree(d->GetByte("ROCNIK")) : std::vector<SelItem>());
 }
 
 void TFURS::Open(int mode, TKaList* target, int preselect)

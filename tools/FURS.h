@@ -55,8 +55,6 @@ protected:
 
 private:
     void RebuildTree();
-    std::vector<SelItem> FTree;
-    std::vector<SelItem> FChoices;
     double FShareSum = 100;
     double FTotal = 0;
 };

@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaTreeView.h"
 #include "platform/vcl/ComCtrls.h"
+#include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
@@ -21,6 +22,34 @@
 #include "tools/ThuTables.h"
 
 TThuBrowser::TThuBrowser(TComponent* AOwner) : TKaForm(AOwner) {}
+
+TThuBrowser::~TThuBrowser()
+{
+    if (KalixBasedApplication)
+        KalixBasedApplication->DeletePopupWnd(this);
+    delete DataObject();
+}
+
+void TThuBrowser::FinishCreation(TKaSelection* choice, std::vector<SelItem> choices)
+{
+    FChoices = std::move(choices);
+    if (FChoices.empty())
+        FChoices.push_back({SEL_END, nullptr, nullptr, 0});
+    choice->SetParams(FChoices.data());
+    TKaForm::RefreshControls(this, this);
+    FLoading = false;
+    Realign();
+}
+
+void TThuBrowser::FillTree(TKaTreeView* tree, std::vector<SelItem> table)
+{
+    FTree = std::move(table);
+    if (FTree.empty())
+        FTree.push_back({SEL_END, nullptr, nullptr, 0});
+    tree->Items()->Clear();
+    tree->SetParams(FTree.data());
+    tree->FillByParams();
+}
 
 void TThuBrowser::MakeCommon(int width, int height, int panelWidth)
 {

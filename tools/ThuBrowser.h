@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "Kalix/core/Kadefs.h"
 
 #include "Kalix/controls/KaForm.h"
 
@@ -30,6 +33,8 @@ TTreeNode* FindNodeWithData(TTreeNodes* nodes, std::uint32_t value);
 class TThuBrowser : public TKaForm {
 public:
     explicit TThuBrowser(TComponent* AOwner);
+    // Leaves the popup windows and frees the record it was handed.
+    ~TThuBrowser() override;
 
     TListView* KaGrid1 = nullptr;  // "Objemové podíly"
     TKaButton* KaButton1 = nullptr;
@@ -56,6 +61,13 @@ protected:
     TKaStringEdit* MakeTextField(const char* caption, const char* ref, int y, int width);
     TTabSheet* MakePage(TKaPageControl* pages, const char* caption);
     TListView* MakeSharesList(TWinControl* parent);
+    // The end of the constructor: the database choice gets its table (none:
+    // no catalogue) and the fields read the record.
+    void FinishCreation(TKaSelection* choice, std::vector<SelItem> choices);
+    // The tree shows the table (none: empty).
+    void FillTree(TKaTreeView* tree, std::vector<SelItem> table);
+    std::vector<SelItem> FTree;
+    std::vector<SelItem> FChoices;
     // The question after adding ("URS Praha" / "RTS Brno").
     virtual const char* CatalogueText() const = 0;
     // Part prices as whole numbers (ÚRS) or with two decimals (RTS).
