@@ -215,35 +215,47 @@ const char* subgroupText(unsigned group, unsigned digit, const std::function<con
 
 }  // namespace
 
+namespace {
+
+// Walks the directory in file order, telling for each entry whether a new
+// group (JKSO 1) or a new subgroup (the first digit of JKSO 2) begins there.
+template <class F>
+void walkGroups(const TURSItem& item, F each)
+{
+    int group = -1, sub = -1;
+    for (std::size_t i = 0; i < item.Directory.size(); ++i) {
+        const TSmallURSData& e = item.Directory[i];
+        const int g = e.Jkso1, s = e.Jkso2 / 10;
+        const bool newGroup = i == 0 || g != group;
+        each(i, e, newGroup, newGroup || s != sub);
+        group = g;
+        sub = s;
+    }
+}
+
+const SelItem kNodeEnd{SEL_GROUP_END, nullptr, nullptr, 0};
+
+}  // namespace
+
 std::vector<SelItem> TURS::BuildRecordTree(unsigned char db) const
 {
     std::vector<SelItem> t;
     const TURSItem* item = Database(db);
     const auto number = [this](unsigned n) { return NumberText(n); };
-    if (item) {
-        int group = -1, sub = -1;
-        for (std::size_t i = 0; i < item->Directory.size(); ++i) {
-            const TSmallURSData& e = item->Directory[i];
-            const int g = e.Jkso1, s = e.Jkso2 / 10;
-            if (i == 0 || g != group) {
-                if (i != 0) {
-                    t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
-                    t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
-                }
-                t.push_back({SEL_GROUP, groupText(g, number), nullptr, 0xFFFFFFFFu});
-                t.push_back({SEL_GROUP, subgroupText(g, s, number), nullptr, 0xFFFFFFFFu});
-            } else if (s != sub) {
-                t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
-                t.push_back({SEL_GROUP, subgroupText(g, s, number), nullptr, 0xFFFFFFFFu});
+    if (item && !item->Directory.empty()) {
+        walkGroups(*item, [&](std::size_t i, const TSmallURSData& e, bool newGroup, bool newSub) {
+            if (newGroup) {
+                if (i != 0)
+                    t.insert(t.end(), {kNodeEnd, kNodeEnd});
+                t.push_back({SEL_GROUP, groupText(e.Jkso1, number), nullptr, 0xFFFFFFFFu});
+            } else if (newSub) {
+                t.push_back(kNodeEnd);
             }
-            group = g;
-            sub = s;
+            if (newSub)
+                t.push_back({SEL_GROUP, subgroupText(e.Jkso1, e.Jkso2 / 10, number), nullptr, 0xFFFFFFFFu});
             t.push_back({static_cast<std::uint32_t>(i), e.Nazev.c_str(), nullptr, static_cast<std::uint32_t>(i)});
-        }
-        if (!item->Directory.empty()) {
-            t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
-            t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
-        }
+        });
+        t.insert(t.end(), {kNodeEnd, kNodeEnd});
     }
     t.push_back({SEL_END, nullptr, nullptr, 0});
     return t;
@@ -254,24 +266,17 @@ std::vector<SelItem> TURS::BuildChoiceTable(unsigned char db) const
     std::vector<SelItem> t;
     const TURSItem* item = Database(db);
     const auto number = [this](unsigned n) { return NumberText(n); };
-    if (item) {
-        int group = -1, sub = -1;
-        for (std::size_t i = 0; i < item->Directory.size(); ++i) {
-            const TSmallURSData& e = item->Directory[i];
-            const int g = e.Jkso1, s = e.Jkso2 / 10;
-            const bool newGroup = i == 0 || g != group;
+    if (item && !item->Directory.empty()) {
+        walkGroups(*item, [&](std::size_t i, const TSmallURSData& e, bool newGroup, bool newSub) {
             if (newGroup) {
                 if (i != 0)
-                    t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
-                t.push_back({SEL_GROUP, groupText(g, number), nullptr, 0xFFFFFFFFu});
+                    t.push_back(kNodeEnd);
+                t.push_back({SEL_GROUP, groupText(e.Jkso1, number), nullptr, 0xFFFFFFFFu});
             }
-            if (newGroup || s != sub)
-                t.push_back({static_cast<std::uint32_t>(i), subgroupText(g, s, number), nullptr, 0});
-            group = g;
-            sub = s;
-        }
-        if (!item->Directory.empty())
-            t.push_back({SEL_GROUP_END, nullptr, nullptr, 0});
+            if (newSub)
+                t.push_back({static_cast<std::uint32_t>(i), subgroupText(e.Jkso1, e.Jkso2 / 10, number), nullptr, 0});
+        });
+        t.push_back(kNodeEnd);
     }
     t.push_back({SEL_END, nullptr, nullptr, 0});
     return t;
