@@ -139,6 +139,7 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
     Seznam->SetParent(Obce);
     Seznam->SetBounds(4, 32, 214, 488);
     Seznam->ShowColumnHeaders = false;
+    Seznam->HideSelection = false;
     Seznam->AddColumn()->Width = 190;
     Seznam->OnClick = [this](TObject*) {
         if (TListItem* it = Seznam->Selected())
@@ -198,6 +199,7 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
     Oblasti->SetParent(Detail);
     Oblasti->SetBounds(8, y, 480, 90);
     Oblasti->ShowColumnHeaders = false;
+    Oblasti->HideSelection = false;
     Oblasti->AddColumn()->Width = 440;
     Oblasti->OnClick = [this](TObject*) {
         if (TListItem* it = Oblasti->Selected())

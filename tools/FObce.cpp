@@ -23,6 +23,7 @@ TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
     ListView1->SetAlign(alClient);
     ListView1->RowSelect = true;
     ListView1->ReadOnly = true;
+    ListView1->HideSelection = false;
     const std::pair<const char*, int> columns[] = {
         {"Část obce", 150}, {"Název obce", 150}, {"Okres", 120}, {"Kraj", 130}, {"PSČ", 60}};
     for (const auto& c : columns) {
