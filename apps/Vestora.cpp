@@ -27,6 +27,7 @@
 #include "shell/Startup.h"
 #include "shell/UpdateCheck.h"
 #include "shell/XmlOutput.h"
+#include "tools/ToolsInstall.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void CreateSecondaryForms()
         InstallMailCommands(FMainWindow);
         InstallUpdateCommand(FMainWindow);
         InstallXmlOutput(FMainWindow);
+        InstallTools();
     }
 }
 

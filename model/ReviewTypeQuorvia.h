@@ -16,6 +16,7 @@
 
 class TKaForm;
 class TIcon;
+struct TObceList;
 
 struct TKaQuorviaServices {
     // The bank's methodologies (each makes its variant on the first call).
@@ -42,6 +43,10 @@ struct TKaQuorviaServices {
     // Loads a page icon from a file (native program path); raises or gives
     // none when it cannot. Empty: pages get no icon.
     std::shared_ptr<TIcon> (*LoadIcon)(const TKaString& path) = nullptr;
+    // Lets the user choose one of several places found for a post code (the
+    // list ends with a record whose CastObce is null): answers the chosen
+    // place's value + 10000, or below 10000 when cancelled. Empty: no choice.
+    int (*PickMunicipality)(const TObceList* places) = nullptr;
 };
 TKaQuorviaServices& QuorviaServices();
 

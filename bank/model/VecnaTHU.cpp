@@ -275,6 +275,19 @@ void DC_VECNA_OSTATNI_Defaults(TKaDataClassObject* o) { o->SetDouble("Rozestaven
 
 void DC_PODLAZI_VECNA_Defaults(TKaDataClassObject* o) { o->SetByte("Typ", 0); }
 
+void ThuItemDefaults(TKaDataClassObject* o)
+{
+    o->SetByte("C BYTE", 0);
+    o->SetByte("ROCNIK", 0);
+    o->SetByte("KMCH", 9);
+    o->SetDword("ZRN", 0);
+    o->SetDouble("VRN", 0.0);
+    o->SetDouble("C INDEX", 1.0);
+    o->SetDouble("P INDEX", 1.0);
+    o->SetDouble("KOEFICIENT", 1.0);
+    o->SetDouble("VAHA", 1.0);
+}
+
 namespace {
 
 struct Catalogues {
@@ -354,7 +367,7 @@ void DC_VECNA_THU_V_Defaults(TKaDataClassObject* o)
 // ---------------------------------------------------------------------------
 // The classes, registered in this order at start-up
 
-TKaDataClass DC_THU_ITEM("DC_THU_ITEM", 0, DC_THU_ITEM_items, 0, nullptr, nullptr);
+TKaDataClass DC_THU_ITEM("DC_THU_ITEM", 0, DC_THU_ITEM_items, 0, ThuItemDefaults, nullptr);
 TKaDataClass DC_VECNA_VYBAVENI_ITEM("DC_VECNA_VYBAVENI_ITEM", 0, DC_VECNA_VYBAVENI_ITEM_items, 0,
                                     DC_VECNA_VYBAVENI_ITEM_Defaults, nullptr);
 TKaDataClass DC_VECNA_OSTATNI("DC_VECNA_OSTATNI", 0, DC_VECNA_OSTATNI_items, 0, DC_VECNA_OSTATNI_Defaults, nullptr);

@@ -60,6 +60,8 @@ void DC_VECNA_OSTATNI_Defaults(TKaDataClassObject* o);
 void DC_PODLAZI_VECNA_Defaults(TKaDataClassObject* o);
 void DC_VECNA_THU_Defaults(TKaDataClassObject* o);
 void DC_VECNA_THU_V_Defaults(TKaDataClassObject* o);
+// A catalogue record: indices, weight and coefficient 1, characteristic 9.
+void ThuItemDefaults(TKaDataClassObject* o);
 
 // ---------------------------------------------------------------------------
 // Building-cost catalogues

@@ -1,0 +1,131 @@
+// The calendar and the municipality picker.
+#include "ToolsFixture.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/MonthCalendar.h"
+#include "shell/Options.h"
+#include "shell/OptionsShellAccess.h"
+#include "platform/vcl/Dialogs.h"
+#include "shell/Startup.h"
+#include "shell/ToolCommands.h"
+#include "tools/FKalendar.h"
+#include "tools/FObce.h"
+
+using namespace toolstest;
+
+namespace {
+
+class SmallWindows : public ToolsFixture {
+protected:
+    void TearDown() override
+    {
+        SetToolModalRunner(nullptr);
+        delete WKalendar;
+        VclTest::ProcessMessages();
+        ToolsFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SmallWindows, TheCalendarAnswersTheChosenDayOrNothing)
+{
+    SetToolModalRunner([](TCustomForm* f) {
+        auto* k = dynamic_cast<TFKalendar*>(f);
+        k->Calendar->SetDate(38061);  // 15 March 2004
+        k->Prenest->Click();
+        return k->ModalResult();
+    });
+    EXPECT_EQ(ShowCalendar(), 38061);
+    TFKalendar* first = WKalendar;
+    ASSERT_NE(first, nullptr);
+    SetToolModalRunner([](TCustomForm* f) {
+        auto* k = dynamic_cast<TFKalendar*>(f);
+        k->Konec->Click();
+        return k->ModalResult();
+    });
+    EXPECT_LT(ShowCalendar(), 100);
+    EXPECT_EQ(WKalendar, first);  // reused
+    // Enter (the calendar's own confirmation) transfers as "Přenést" does.
+    first->SetModalResult(mrNone);
+    first->Calendar->SetDate(40000);
+    first->Calendar->PeerActivated(40001);
+    EXPECT_EQ(first->ModalResult(), 40001);
+}
+
+TEST_F(SmallWindows, TheCalendarsSettingsAreStoredAndSurviveARestart)
+{
+    TRecordingMessageBoxUI dialogs;
+    TScopedMessageBoxUI scope(&dialogs);
+    InstallOptionsForShell();
+    FreeOptions();
+    CreateProgramDataDir();
+    auto* k = CreateComponent<TFKalendar>(nullptr);
+    // The stored option defaults to off, and the stored value wins.
+    EXPECT_FALSE(k->VzdyNaVrchu->Checked);
+    EXPECT_EQ(k->FormStyle(), fsNormal);
+    EXPECT_FALSE(k->CislaTydnu->Checked);
+    k->VzdyNaVrchu->Click();
+    EXPECT_TRUE(k->VzdyNaVrchu->Checked);
+    EXPECT_EQ(k->FormStyle(), fsStayOnTop);
+    k->VzdyNaVrchu->Click();
+    k->CislaTydnu->Click();
+    EXPECT_TRUE(k->Calendar->WeekNumbers());
+    k->Calendar->SetDate(38061);
+    VclTest::ShowAndActivate(k);
+    Screenshot(k, "calendar");
+    delete k;
+    SaveOptions();
+    FreeOptions();
+    LoadOptions();
+    k = CreateComponent<TFKalendar>(nullptr);
+    EXPECT_FALSE(k->VzdyNaVrchu->Checked);
+    EXPECT_TRUE(k->CislaTydnu->Checked);
+    delete k;
+    SetShellOptions(nullptr);
+    FreeOptions();
+    EXPECT_TRUE(dialogs.Boxes.empty());
+}
+
+TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
+{
+    const TObceList places[] = {
+        {"Zbraslav", "Praha", "Hlavní město Praha", 7, "Hlavní město Praha", 15600},
+        {"Lipence", "Praha", "Hlavní město Praha", 3, "Hlavní město Praha", 15600},
+        {"Černošice", "Černošice", "Praha-západ", 12, "Středočeský", 25228},
+        {nullptr, nullptr, nullptr, 99, nullptr, 0},
+        {"Za koncem", "", "", 5, "", 0},
+    };
+    auto* picker = CreateComponent<TFObce>(nullptr);
+    picker->FillList(places);
+    ASSERT_EQ(picker->ListView1->Items()->Count(), 3);
+    // Sorted by the part of the municipality.
+    EXPECT_EQ(Raw(picker->ListView1->Items()->Item(0)->Caption), "Černošice");
+    EXPECT_EQ(Raw(picker->ListView1->Items()->Item(2)->Caption), "Zbraslav");
+    EXPECT_EQ(Raw(picker->ListView1->Items()->Item(2)->SubItems()->Strings(3)), "15600");
+    picker->ListView1->SetSelected(picker->ListView1->Items()->Item(2));
+    picker->Choose();
+    EXPECT_EQ(picker->ModalResult(), 10007);
+    VclTest::ShowAndActivate(picker);
+    Screenshot(picker, "municipality_picker");
+    delete picker;
+
+    // Closing the picker otherwise is a cancel.
+    SetToolModalRunner([](TCustomForm* f) {
+        VclTest::ShowAndActivate(f);
+        VclTest::CloseWindow(f);
+        VclTest::ProcessMessages();
+        return f->ModalResult() == mrNone ? int(mrCancel) : f->ModalResult();
+    });
+    EXPECT_LT(PickMunicipality(places), 10000);
+    // Enter on the selected row.
+    SetToolModalRunner([](TCustomForm* f) {
+        auto* p = dynamic_cast<TFObce*>(f);
+        Word key = VK_RETURN;
+        p->ListView1->SetSelected(p->ListView1->Items()->Item(1));
+        p->ListView1->OnKeyDown(p->ListView1, key, TShiftState());
+        return p->ModalResult();
+    });
+    EXPECT_EQ(PickMunicipality(places), 10003);
+}

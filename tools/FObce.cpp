@@ -1,0 +1,99 @@
+#include "tools/FObce.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/ListView.h"
+#include "platform/lexicon/LexikonCollation.h"
+#include "shell/ToolCommands.h"
+
+TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetCaption("Seznam nalezených obcí");
+    Position = poMainFormCenter;
+    SetClientWidth(620);
+    SetClientHeight(260);
+    ListView1 = new TListView(this);
+    ListView1->SetParent(this);
+    ListView1->SetAlign(alClient);
+    ListView1->RowSelect = true;
+    ListView1->ReadOnly = true;
+    ListView1->HideSelection = false;
+    const std::pair<const char*, int> columns[] = {
+        {"Část obce", 150}, {"Název obce", 150}, {"Okres", 120}, {"Kraj", 130}, {"PSČ", 60}};
+    for (const auto& c : columns) {
+        TListColumn* col = ListView1->AddColumn();
+        col->Caption = c.first;
+        col->Width = c.second;
+    }
+    ListView1->OnDblClick = [this](TObject*) { Choose(); };
+    ListView1->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
+        if (key == VK_RETURN) {
+            Choose();
+            key = 0;
+        }
+    };
+    Realign();
+}
+
+TFObce::~TFObce()
+{
+    if (KalixBasedApplication)
+        KalixBasedApplication->DeletePopupWnd(this);
+}
+
+void TFObce::FillList(const TObceList* records)
+{
+    ListView1->Items()->Clear();
+    if (!records)
+        return;
+    std::vector<const TObceList*> rows;
+    for (const TObceList* r = records; r->CastObce; ++r)
+        rows.push_back(r);
+    // The list is sorted by its first column.
+    std::stable_sort(rows.begin(), rows.end(), [](const TObceList* a, const TObceList* b) {
+        return lexikon::CompareCzech(a->CastObce, b->CastObce) < 0;
+    });
+    for (const TObceList* r : rows) {
+        TListItem* it = ListView1->Items()->Add();
+        it->Caption = r->CastObce;
+        it->SubItems()->Add(r->Obec ? r->Obec : "");
+        it->SubItems()->Add(r->Okres ? r->Okres : "");
+        it->SubItems()->Add(r->Kraj ? r->Kraj : "");
+        char psc[16];
+        std::snprintf(psc, sizeof psc, "%u", static_cast<unsigned>(r->PSC));
+        it->SubItems()->Add(psc);
+        it->Data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(r->Value));
+    }
+    if (ListView1->Items()->Count() > 0) {
+        ListView1->Items()->Item(0)->SetSelected(true);
+        ListView1->Items()->Item(0)->SetFocused(true);
+    }
+}
+
+void TFObce::Choose()
+{
+    TListItem* it = ListView1->Selected();
+    if (!it)
+        return;
+    SetModalResult(static_cast<int>(reinterpret_cast<std::uintptr_t>(it->Data)) + 10000);
+}
+
+int PickMunicipality(const TObceList* records)
+{
+    auto* picker = CreateComponent<TFObce>(Application);
+    if (KalixBasedApplication)
+        KalixBasedApplication->InsertPopupWnd(picker);
+    picker->FillList(records);
+    std::weak_ptr<int> alive = picker->AliveToken();
+    const int result = RunToolModal(picker);
+    // Closing may have released the window already.
+    if (!alive.expired())
+        delete picker;
+    return result;
+}

@@ -1,0 +1,22 @@
+#include "tools/ToolsInstall.h"
+
+#include "model/ReviewTypeQuorvia.h"
+#include "shell/ToolCommands.h"
+#include "tools/FCalc.h"
+#include "tools/FKalendar.h"
+#include "tools/FLexikon.h"
+#include "tools/FObce.h"
+#include "tools/FRTS.h"
+#include "tools/FURS.h"
+#include "tools/RTS.h"
+
+void InstallTools()
+{
+    InstallToolCommand(TToolCommand::Calculator, [](TObject*) { ShowCalculator(); });
+    InstallToolCommand(TToolCommand::Calendar, [](TObject*) { ShowCalendar(); });
+    InstallToolCommand(TToolCommand::Lexicon, [](TObject*) { ShowLexikon(); });
+    InstallToolCommand(TToolCommand::UrsCatalogue, [](TObject*) { ShowUrsBrowser(); });
+    InstallToolCommand(TToolCommand::RtsCatalogue, [](TObject*) { ShowRtsBrowser(); });
+    InstallVecnaRtsCatalogue();
+    QuorviaServices().PickMunicipality = &PickMunicipality;
+}

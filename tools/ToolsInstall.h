@@ -1,0 +1,7 @@
+// Start-up of the tools: the main window's commands of the calculator, the
+// calendar, the lexicon window and the two catalogue browsers, the RTS
+// catalogue for the cost-value method and the municipality picker for the
+// bank's title page.
+#pragma once
+
+void InstallTools();
