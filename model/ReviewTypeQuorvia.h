@@ -42,6 +42,11 @@ struct TKaQuorviaServices {
     // Loads a page icon from a file (native program path); raises or gives
     // none when it cannot. Empty: pages get no icon.
     std::shared_ptr<TIcon> (*LoadIcon)(const TKaString& path) = nullptr;
+    // The copy of the title deeds into the land list and into the list of
+    // other structures (the method pages call them when a building's deed
+    // link changes). Empty: nothing is copied.
+    void (*RebuildObjectsFromLV)(TKaReview* review) = nullptr;
+    void (*RebuildLandValuationFromLV)(TKaReview* review) = nullptr;
 };
 TKaQuorviaServices& QuorviaServices();
 

@@ -685,6 +685,16 @@ int TCustomForm::ShowModal() {
   return result;
 }
 
+void TCustomForm::SetInputModal(bool on) {
+  HandleNeeded();
+  if (!Peer()) return;
+  const bool shown = Peer()->isVisible();
+  // Qt takes a changed modality only while the window is hidden.
+  if (shown) Peer()->hide();
+  Peer()->setWindowModality(on ? Qt::ApplicationModal : Qt::NonModal);
+  if (shown) Peer()->show();
+}
+
 bool TCustomForm::CloseModal() {
   TCloseAction action = caNone;
   if (CloseQuery()) {
