@@ -138,7 +138,13 @@ void TFKatastrEval::Layout()
     SetClientSize(701, y);
 }
 
-void TFKatastrEval::BitBtn1Click(TObject*) { FResult = 1; }
+void TFKatastrEval::BitBtn1Click(TObject* Sender)
+{
+    // OK of the choice answers only while a row is selected.
+    if (Sender == BitBtn1 && !BitBtn1->Enabled())
+        return;
+    FResult = 1;
+}
 
 void TFKatastrEval::BitBtn2Click(TObject*) { FResult = 2; }
 

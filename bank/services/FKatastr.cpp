@@ -239,6 +239,12 @@ TKaString SubjectAddressText(const ISKNSubjektDef& r)
 
 TFKatastr::TFKatastr(TComponent* AOwner) : TComponent(AOwner) {}
 
+TFKatastr::~TFKatastr()
+{
+    if (FKatastr == this)
+        FKatastr = nullptr;
+}
+
 bool TFKatastr::Search(const char* operation, const char* list,
                        const std::vector<std::pair<std::string, TKaString>>& parameters,
                        const std::vector<const char*>& fields, std::vector<std::vector<TKaString>>& rows,

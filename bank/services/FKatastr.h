@@ -86,6 +86,7 @@ TKaString SubjectAddressText(const ISKNSubjektDef& record);
 class TFKatastr : public TComponent {
 public:
     explicit TFKatastr(TComponent* AOwner);
+    ~TFKatastr() override;
 
     // Each search: true when the reply held at least one record. The
     // records are replaced; count is set with them; a failure adds to the

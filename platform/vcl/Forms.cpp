@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -685,14 +686,53 @@ int TCustomForm::ShowModal() {
   return result;
 }
 
+namespace {
+
+// Swallows keyboard and mouse input meant for any window but one, also
+// input sent directly to a widget.
+class InputOwnerFilter : public QObject {
+ public:
+  explicit InputOwnerFilter(QWidget* owner) : FOwner(owner) {}
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu: {
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w && FOwner && w->window() != FOwner.data()) return true;
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> FOwner;
+};
+
+}  // namespace
+
 void TCustomForm::SetInputModal(bool on) {
   HandleNeeded();
   if (!Peer()) return;
-  const bool shown = Peer()->isVisible();
-  // Qt takes a changed modality only while the window is hidden.
-  if (shown) Peer()->hide();
-  Peer()->setWindowModality(on ? Qt::ApplicationModal : Qt::NonModal);
-  if (shown) Peer()->show();
+  static InputOwnerFilter* filter = nullptr;
+  if (filter) {
+    qApp->removeEventFilter(filter);
+    delete filter;
+    filter = nullptr;
+  }
+  if (on) {
+    filter = new InputOwnerFilter(Peer());
+    qApp->installEventFilter(filter);
+  }
 }
 
 bool TCustomForm::CloseModal() {

@@ -2,7 +2,9 @@
 // the account file, the verification write-back and the title-deed checks.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,19 +19,30 @@
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/QZLVCheck.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "platform/win/Codepage.h"
+#include "platform/lexicon/Lexikon.h"
 
 namespace {
+
+// Reviews need the town lexicon of the build.
+class LexiconEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db"); }
+};
+[[maybe_unused]] ::testing::Environment* const gLexicon = ::testing::AddGlobalTestEnvironment(new LexiconEnvironment);
 
 namespace fs = std::filesystem;
 std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 const std::string kNs = "http://katastr.vestora.invalid/vyhledat/";
 
+// A reply as the relay sends it: UTF-8 (the test's literals are the
+// program's 8-bit texts).
 std::string Reply(const std::string& op, const std::string& inner)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+    return Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
            "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><ns1:" +
            op + "Response xmlns:ns1=\"" + kNs + "\"><result><isknResponse>" + inner + "</isknResponse></result></ns1:" +
-           op + "Response></soapenv:Body></soapenv:Envelope>";
+           op + "Response></soapenv:Body></soapenv:Envelope>");
 }
 
 void WriteFile(const fs::path& p, const std::string& text, fs::perms perms)
@@ -94,7 +107,7 @@ TEST_F(Cadastre, AParcelSearchGoesThroughTheRelayAsItExpects)
     ASSERT_EQ(x.size(), 1u);
     EXPECT_EQ(x[0].status, 200);
     EXPECT_NE(x[0].body.find("<katastrUzemiKod>727181</katastrUzemiKod>"), std::string::npos);
-    EXPECT_NE(x[0].body.find("<poddeleni/>"), std::string::npos) << x[0].body;
+    EXPECT_NE(x[0].body.find("<poddeleni></poddeleni>"), std::string::npos) << x[0].body;
     EXPECT_NE(x[0].body.find("<password>s3cret&amp;&lt;</password>"), std::string::npos);
     EXPECT_EQ(client.LastRequest().find("s3cret"), std::string::npos) << "the account is not kept";
 }
@@ -190,19 +203,27 @@ TEST(CadastreRequest, UnitNumbersAndBirthNumbers)
 // ---------------------------------------------------------------- verification
 
 struct ScriptedWindow : IKatastrEval {
-    int choice = -1;
+    std::vector<int> choices;  // answered in turn, then -1
+    int Next()
+    {
+        if (choices.empty())
+            return -1;
+        const int c = choices.front();
+        choices.erase(choices.begin());
+        return c;
+    }
     std::vector<std::string> calls;
     void StartVerification(int n) override { calls.push_back("start " + std::to_string(n)); }
     void SetItemNumber(int i) override { calls.push_back("item " + std::to_string(i)); }
     int ChooseSubject(const std::vector<ISKNSubjektDef>&, const TKaString&, int kind) override
     {
         calls.push_back("subject " + std::to_string(kind));
-        return choice;
+        return Next();
     }
     int ChooseParcel(const std::vector<ISKNParcelaDef>&) override
     {
         calls.push_back("parcel");
-        return choice;
+        return Next();
     }
     void ShowProblems(const std::vector<TKaString>&) override { calls.push_back("problems"); }
     void EndVerification() override { calls.push_back("end"); }
@@ -247,12 +268,18 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     // joint properties; the valuer picks the second.
     relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
                                                     Person("S2", "BSM", "SJM B") + "</OSList>"));
-    window.choice = 2;
+    window.choices = {1, 2};
     message = "";
     EXPECT_FALSE(VerifyLVOwner(&spouses, message, false));
     EXPECT_FALSE(spouses.GetBool("IsValidated"));
     EXPECT_EQ(S(spouses.GetString("Id Vlastnik 2")), "11") << "the second spouse is filled in";
     EXPECT_TRUE(message.IsEmpty());
+    EXPECT_EQ(window.calls.back(), "subject 2");
+    // Leaving the choice refuses with the cancel text.
+    window.choices = {};
+    message = "";
+    EXPECT_FALSE(VerifyLVOwner(&spouses, message, false));
+    EXPECT_EQ(S(message), "Nebyl vybrán oprávněný subjekt - výběr zrušen uživatelem.");
     KatastrEvalWindow() = nullptr;
 }
 
@@ -355,6 +382,86 @@ TEST(CadastreChecks, AreaMissingAndUnlinkedBuildings)
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(first->GetBool("IsValidated"));
     EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
+}
+
+// The fake relay program as the README starts it, and a parcel of a review
+// verified through it.
+TEST(CadastreAsANewUser, TheRelayProgramAnswersAVerification)
+{
+    const fs::path base = fs::temp_directory_path() / ("vestora-newuser-" + std::to_string(getpid()));
+    fs::create_directories(base);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string program = std::string(VESTORA_PROGRAM_DIR) + "/../tests/fake_cadastre_relay";
+    const std::string fixtures = std::string(VESTORA_TEST_DATA_DIR) + "/katastr";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        execl(program.c_str(), program.c_str(), fixtures.c_str(), "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The relay ends with the test, however it ends.
+    struct Child {
+        pid_t pid;
+        int fd;
+        ~Child()
+        {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            close(fd);
+        }
+    } child{pid, out[0]};
+    std::string printed;
+    char buf[512];
+    while (printed.find("CA=") == std::string::npos) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        printed.append(buf, static_cast<std::size_t>(n));
+    }
+    const auto line = [&](const std::string& key) {
+        const auto at = printed.find("\n" + key);
+        return at == std::string::npos ? std::string()
+                                       : printed.substr(at + 1 + key.size(),
+                                                        printed.find('\n', at + 1) - at - 1 - key.size());
+    };
+    const std::string url = line("URL="), ca = line("CA=");
+    ASSERT_FALSE(url.empty()) << printed;
+
+    const std::string saved = std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "";
+    setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
+    WriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
+              "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=" + url + "\r\nCA=" + ca + "\r\n",
+              fs::perms::owner_all);
+    const fs::path account = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Tarnel-KVD" / "katastr-ucet";
+    WriteFile(account, "username=zkouska\npassword=zkouska\n", fs::perms::owner_read | fs::perms::owner_write);
+
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetDword("Kód KU", 727181);
+    auto* parcel = new TKaDataClassObject(&DC_LV_POZEMEK);
+    parcel->SetString("PCKmen", "120");
+    parcel->SetString("PCPoddeleni", "4");
+    deed->GetList("Pozemky")->Insert(parcel);
+    TKaString message;
+    const bool verified = VerifyLVParcel(parcel, deed, message, false);
+
+    fs::remove(account);
+    setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
+    fs::remove_all(base);
+
+    ASSERT_TRUE(verified) << S(message);
+    EXPECT_TRUE(parcel->GetBool("IsValidated"));
+    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
+    EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
+    EXPECT_EQ(S(parcel->GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
+    EXPECT_EQ(S(parcel->GetString("ZpusobVyuziti")), "společný dvůr");
+    EXPECT_EQ(S(parcel->GetString("Cislovani")), "Stavební parcela");
+    EXPECT_EQ(S(parcel->GetString("IdLV")), "88001");
 }
 
 }  // namespace
