@@ -1,6 +1,7 @@
 // The cadastre verification window.
 #include "bank/pages/FKatastrEval.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -31,6 +32,7 @@ TLabel* NewLabel(TComponent* owner, TWinControl* parent, int x, int y, int w, in
     auto* l = new TLabel(owner);
     l->SetParent(parent);
     l->SetAutoSize(false);
+    l->SetTransparent(true);
     l->SetBounds(x, y, w, h);
     return l;
 }
@@ -49,6 +51,19 @@ void AddColumn(TListView* list, const char* caption, int width)
     TListColumn* c = list->AddColumn();
     c->Caption = caption;
     c->Width = width;
+}
+
+// Widens a column to its header and the longest of its cells.
+void FitColumn(TListView* list, int column)
+{
+    TListColumn* c = list->Column(column);
+    int chars = static_cast<int>(c->Caption.Length());
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        TListItem* row = list->Items()->Item(i);
+        const AnsiString text = column == 0 ? row->Caption : row->SubItems()->Strings(column - 1);
+        chars = std::max(chars, static_cast<int>(text.Length()));
+    }
+    c->Width = chars * 6 + 10;
 }
 
 AnsiString Ansi(const TKaString& s) { return AnsiString(s.c_str()); }
@@ -264,14 +279,14 @@ int TFKatastrEval::ChooseParcel(const std::vector<ISKNParcelaDef>& records)
 {
     OpenChoice("Došlo k nejednoznačné identifikaci parcely v katastru nemovitostí.",
                "Vyberte ze zobrazeného seznamu parcelu a stiskněte OK. Pokud neodpovídá žádný záznam stiskněte Další");
-    AddColumn(KaListView1, "PČ kmen", 70);
+    AddColumn(KaListView1, "PČ kmen", 55);
     AddColumn(KaListView1, "PČ poddělení", 80);
-    AddColumn(KaListView1, "PČ díl", 80);
-    AddColumn(KaListView1, "Výměra", 60);
-    AddColumn(KaListView1, "Typ parcely", 80);
-    AddColumn(KaListView1, "Typ číslování", 110);
-    AddColumn(KaListView1, "Druh pozemku", 100);
-    AddColumn(KaListView1, "Způsob využití", 100);
+    AddColumn(KaListView1, "PČ díl", 45);
+    AddColumn(KaListView1, "Výměra", 50);
+    AddColumn(KaListView1, "Typ parcely", 70);
+    AddColumn(KaListView1, "Typ číslování", 0);
+    AddColumn(KaListView1, "Druh pozemku", 0);
+    AddColumn(KaListView1, "Způsob využití", 0);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const ISKNParcelaDef& r = records[i];
         TListItem* row = KaListView1->Items()->Add();
@@ -285,6 +300,8 @@ int TFKatastrEval::ChooseParcel(const std::vector<ISKNParcelaDef>& records)
         row->SubItems()->Add(FindLVCodeByText(LandUseTable, r.zpuvypaKod.c_str()).ShortText);
         FRowRecords.push_back(static_cast<int>(i));
     }
+    for (int column = 5; column < 8; ++column)
+        FitColumn(KaListView1, column);
     return SelectedRecord(Wait());
 }
 

@@ -182,6 +182,8 @@ TEST_F(KatastrEvalTest, ParcelListShowsTheShortTexts)
         EXPECT_EQ(S(second->SubItems()->Strings(3)), "");
         EXPECT_EQ(S(second->SubItems()->Strings(5)), "");
         w.KaListView1->SetSelected(second);
+        w.KaListView1SelectItem();
+        EXPECT_TRUE(w.BitBtn1->Enabled());
         Screenshot("katastr_eval_parcels");
         w.BitBtn1Click(nullptr);
     };
