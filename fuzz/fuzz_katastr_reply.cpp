@@ -31,21 +31,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzInvariant(reply.status != TKatastrReply::Records || !reply.rows.empty(), "records reported with rows");
     return 0;
-    static const char* const operations[][2] = {
-        {"najdiParcelu", "PARCList"}, {"najdiStavbu", "STAList"}, {"najdiJednotku", "JEDNList"}, {"najdiOS", "OSList"}};
-    const auto& op = operations[data[0] % 4];
-    const std::vector<const char*> fields = {"idPARC", "kmenoveCisloPar", "vymeraParcely", "idLV"};
-    const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    const TKatastrReply reply = ReadKatastrReply(body, op[0], op[1], fields);
-    FuzzInvariant(reply.rows.size() <= 100000, "record count bounded");
-    for (const auto& row : reply.rows) {
-        FuzzInvariant(row.size() == fields.size(), "one text a field");
-        for (const TKaString& text : row)
-            FuzzInvariant(text.Length() <= 1024, "field capped");
-    }
-    FuzzInvariant(reply.status != TKatastrReply::Records || !reply.rows.empty(), "records reported with rows");
-    FuzzInvariant(body.find("<!DOCTYPE") == std::string::npos || reply.status == TKatastrReply::Unreadable ||
-                      body.find("<!DOCTYPE") > body.find('>'),
-                  "no document type is taken");
-    return 0;
 }

@@ -33,15 +33,6 @@ std::uint32_t MainLVIndex(TKaReview* review)
     return main ? main->GetDword("IdStavbaLV") : NaN_DWORD;
 }
 
-template <class Fn>
-void EachItem(TKaDataObject* deed, const char* list, Fn&& fn)
-{
-    TKaList* items = deed->TestData(list) == DT_LIST ? deed->GetList(list) : nullptr;
-    for (unsigned short i = 0; items && i < items->GetSize(); ++i)
-        if (auto* item = dynamic_cast<TKaDataObject*>(items->GetItem(i)))
-            fn(item);
-}
-
 // The entries of a list moved aside; freed with it.
 class SetAside {
 public:
@@ -130,7 +121,7 @@ void RebuildUnitList(TKaReview* review, const char* path)
     SetAside aside(data->GetList(path));
     TKaList* list = data->GetList(path);
     for (TKaDataObject* deed : CountedTitleDeeds(review))
-        EachItem(deed, "Jednotky", [&](TKaDataObject* unit) {
+        EachLVItem(deed, "Jednotky", [&](TKaDataObject* unit) {
             if (!unit->GetBool("IsUsed"))
                 return;
             auto* entry = TKaDataClassObject::CreateDCO(&DC_QZ_JEDNOTKY_ITEM);
@@ -174,7 +165,7 @@ void UpdateObjectLVBuilding(TKaReview* review)
     std::uint32_t last = NaN_DWORD;
     bool currentTaken = false;
     for (TKaDataObject* deed : CountedTitleDeeds(review))
-        EachItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
+        EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
             const bool ready = item->GetBool("IsValidated") || item->GetBool("IsManual") ||
                                (units && item->GetBool("IsStavbaRozestav"));
             if (!item->GetBool("IsUsed") || !ready)
@@ -198,7 +189,7 @@ void RebuildLandValuationFromLV(TKaReview* review)
     const bool units = IsUnitValuation(TypeOf(review));
     std::uint32_t total = 0;
     for (TKaDataObject* deed : CountedTitleDeeds(review)) {
-        EachItem(deed, "Pozemky", [&](TKaDataObject* parcel) {
+        EachLVItem(deed, "Pozemky", [&](TKaDataObject* parcel) {
             if (!parcel->GetBool("IsUsed"))
                 return;
             const std::uint32_t index = parcel->GetDword("Index");
@@ -256,7 +247,7 @@ void RebuildObjectsFromLV(TKaReview* review)
     for (TKaDataObject* deed : CountedTitleDeeds(review)) {
         const TKaString deedName = LVBuildingName(review, deed);
         if (units)
-            EachItem(deed, "Jednotky", [&](TKaDataObject* unit) {
+            EachLVItem(deed, "Jednotky", [&](TKaDataObject* unit) {
                 const std::uint32_t index = unit->GetDword("Index");
                 if (!unit->GetBool("IsUsed") || index == valued)
                     return;
@@ -288,7 +279,7 @@ void RebuildObjectsFromLV(TKaReview* review)
                 entry->SetDword("DruhOstatniStavby", 3);
                 list->Insert(entry);
             });
-        EachItem(deed, "Stavby", [&](TKaDataObject* building) {
+        EachLVItem(deed, "Stavby", [&](TKaDataObject* building) {
             const std::uint32_t index = building->GetDword("Index");
             if (!building->GetBool("IsUsed") || !(land || index != valued))
                 return;

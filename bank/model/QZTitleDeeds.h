@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
 #include "Kalix/core/Kadefs.h"
 #include "Kalix/core/Kastring.h"
 
@@ -15,6 +16,17 @@ class TKaReview;
 
 // The title deeds that count, in order (the first only unless "Multi LV").
 std::vector<TKaDataObject*> CountedTitleDeeds(TKaReview* review);
+
+// Calls fn with every item of the deed's list ("Vlastnici", "Stavby",
+// "Pozemky", "Jednotky"), in order.
+template <class Fn>
+void EachLVItem(TKaDataObject* deed, const char* list, Fn&& fn)
+{
+    TKaList* items = deed && deed->TestData(list) == DT_LIST ? deed->GetList(list) : nullptr;
+    for (unsigned short i = 0; items && i < items->GetSize(); ++i)
+        if (auto* item = dynamic_cast<TKaDataObject*>(items->GetItem(i)))
+            fn(item);
+}
 
 // The parcel whose "Index" is the index; none.
 TKaDataObject* FindLVParcel(TKaReview* review, std::uint32_t index);

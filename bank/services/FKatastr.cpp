@@ -70,6 +70,20 @@ const std::vector<const char*> kSubjectFields = {
     "titulPred", "titulZa",  "ulice",           "cisloDomovni", "cisloOrientacni", "castObce",
     "obec",  "psc",          "opsubTyp",        "typCpCe",    "stat",     "okres"};
 
+// What a search that the cadastre could not answer says: the object, its
+// number (and "/" with the second number), as the valuer entered them.
+TKaString NotFoundText(const char* what, const TKaString& number, const TKaString* second)
+{
+    TKaString text = what;
+    text += number;
+    if (second) {
+        text += "/";
+        text += *second;
+    }
+    text += " se nepodařilo v katastru nemovitostí ověřit. ";
+    return text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- settings
@@ -320,11 +334,7 @@ bool TFKatastr::FindParcels(const TKaString& cadastralArea, const TKaString& ste
                             std::vector<ISKNParcelaDef>& records, int& count, TKaString& message)
 {
     records.clear();
-    TKaString notFound = "Parcelu číslo ";
-    notFound += stem;
-    notFound += "/";
-    notFound += subdivision;
-    notFound += " se nepodařilo v katastru nemovitostí ověřit. ";
+    const TKaString notFound = NotFoundText("Parcelu číslo ", stem, &subdivision);
     std::vector<std::vector<TKaString>> rows;
     const bool found = Search("najdiParcelu", "PARCList",
                               {{"katastrUzemiKod", Trimmed(cadastralArea)},
@@ -368,9 +378,7 @@ bool TFKatastr::FindBuildings(const TKaString& partOfMunicipality, const TKaStri
         notFound = "Stavbu bez čísla popisného nebo evidenčního nelze ověřit v katastru nemovitostí.";
         notFound += "Tuto stavbu musíte zadat v manuálním režimu.";
     } else {
-        notFound = "Stavbu číslo ";
-        notFound += houseNumber;
-        notFound += " se nepodařilo v katastru nemovitostí ověřit. ";
+        notFound = NotFoundText("Stavbu číslo ", houseNumber, nullptr);
     }
     std::vector<std::vector<TKaString>> rows;
     if (!Search("najdiStavbu", "STAList",
@@ -395,11 +403,7 @@ bool TFKatastr::FindUnits(const TKaString& buildingId, const TKaString& houseNum
     else if (unitNumber.Length() == 2)
         composed += "0";
     composed += Trimmed(unitNumber);
-    TKaString notFound = "Jednotku ";
-    notFound += houseNumber;
-    notFound += "/";
-    notFound += unitNumber;
-    notFound += " se nepodařilo v katastru nemovitostí ověřit. ";
+    const TKaString notFound = NotFoundText("Jednotku ", houseNumber, &unitNumber);
     std::vector<std::vector<TKaString>> rows;
     if (!Search("najdiJednotku", "JEDNList",
                 {{"staId", buildingId},
@@ -422,18 +426,16 @@ bool TFKatastr::FindSubjects(const TKaString& number, int kind, std::vector<ISKN
     TKaString notFound;
     std::vector<std::pair<std::string, TKaString>> params;
     if (kind == 1) {
-        notFound = "Společnost s IČO ";
+        notFound = NotFoundText("Společnost s IČO ", number, nullptr);
         params = {{"nazev", TKaString()}, {"ico", Trimmed(number)}, {"rc", TKaString()}};
     } else {
-        notFound = "Oprávněnou osobu s rodným číslem ";
+        notFound = NotFoundText("Oprávněnou osobu s rodným číslem ", number, nullptr);
         std::string rc = Trimmed(number).c_str();
         const auto slash = rc.find('/');
         if (slash != std::string::npos)
             rc.erase(slash, 1);
         params = {{"nazev", TKaString()}, {"ico", TKaString()}, {"rc", TKaString(rc.c_str())}};
     }
-    notFound += number;
-    notFound += " se nepodařilo v katastru nemovitostí ověřit. ";
     std::vector<std::vector<TKaString>> rows;
     if (!Search("najdiOS", "OSList", params, kSubjectFields, rows, message, notFound, true))
         return false;

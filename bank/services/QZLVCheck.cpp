@@ -14,15 +14,6 @@
 
 namespace {
 
-template <class Fn>
-void EachItem(TKaDataObject* deed, const char* list, Fn&& fn)
-{
-    TKaList* items = deed->TestData(list) == DT_LIST ? deed->GetList(list) : nullptr;
-    for (unsigned short i = 0; items && i < items->GetSize(); ++i)
-        if (auto* item = dynamic_cast<TKaDataObject*>(items->GetItem(i)))
-            fn(item);
-}
-
 unsigned short CountOf(TKaDataObject* deed, const char* list)
 {
     TKaList* items = deed->TestData(list) == DT_LIST ? deed->GetList(list) : nullptr;
@@ -94,7 +85,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
     bool ownerPresent = false, buildingUsed = false, unitUsed = false, several = false;
     double ownerSum = 0, commonSum = 0, landSum = 0;
 
-    EachItem(deed, "Vlastnici", [&](TKaDataObject* owner) {
+    EachLVItem(deed, "Vlastnici", [&](TKaDataObject* owner) {
         ownerSum += Share(owner->GetDword("Podil 1"), owner->GetDword("Podil 2"));
         ShowItem(counter);
         if (owner->GetBool("IsManual")) {
@@ -111,7 +102,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
         ++counter;
     });
 
-    EachItem(deed, "Pozemky", [&](TKaDataObject* parcel) {
+    EachLVItem(deed, "Pozemky", [&](TKaDataObject* parcel) {
         ShowItem(counter);
         if (parcel->GetByte("IsPomocnaIdent") == 0) {
             ++nonKN;
@@ -135,7 +126,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
     if (!parcelLV.IsEmpty())
         deedLV = parcelLV;
 
-    EachItem(deed, "Stavby", [&](TKaDataObject* building) {
+    EachLVItem(deed, "Stavby", [&](TKaDataObject* building) {
         ShowItem(counter);
         const bool used = building->GetBool("IsUsed");
         if (building->GetByte("IsPomocnaIdent") == 0) {
@@ -185,7 +176,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
     }
 
     if (checkUnits) {
-        EachItem(deed, "Jednotky", [&](TKaDataObject* unit) {
+        EachLVItem(deed, "Jednotky", [&](TKaDataObject* unit) {
             TKaString message;
             TKaDataObject* building = FindLVBuilding(review, unit->GetDword("StavbaIdx"), message);
             const bool unitKN = unit->GetByte("IsPomocnaIdent") != 0;
@@ -227,7 +218,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
                     if (!part)
                         continue;
                     bool found = false;
-                    EachItem(part->GetData(), "Stavby", [&](TKaDataObject* b) {
+                    EachLVItem(part->GetData(), "Stavby", [&](TKaDataObject* b) {
                         if (!found && b->GetBool("IsValidated") && b->GetDword("Index") == unit->GetDword("StavbaIdx")) {
                             unit->SetString("IdStavba", b->GetString("Id"));
                             found = true;
@@ -284,7 +275,7 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
                                " jsou KN evidovány na různých LV.").c_str()));
         }
     }
-    EachItem(deed, "Stavby", [&](TKaDataObject* building) {
+    EachLVItem(deed, "Stavby", [&](TKaDataObject* building) {
         if (building->GetBool("IsValidated") && IsNoNumberKind(building->GetDword("TypStavbyCode")))
             building->SetString("IdLV", deedLV);
     });
@@ -346,7 +337,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
             }
         }
         std::set<std::string> seenOwners;
-        EachItem(deed, "Vlastnici", [&](TKaDataObject* owner) {
+        EachLVItem(deed, "Vlastnici", [&](TKaDataObject* owner) {
             std::vector<std::string> keys = {"o|" + Str(owner, "Vlastnik.ICO") + "|" +
                                              Dec(owner->GetDword("TypVlastnictviCode"))};
             if (owner->GetDword("TypVlastnictviCode") == 2)
@@ -362,7 +353,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
         Window()->StartVerification(total);
     int counter = 1;
     for (TKaDataObject* deed : deeds)
-        EachItem(deed, "Stavby", [](TKaDataObject* b) {
+        EachLVItem(deed, "Stavby", [](TKaDataObject* b) {
             b->SetDouble("SummaSPodil", 0);
             b->SetDouble("SummaSPodilP", 0);
         });
@@ -374,7 +365,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
             ok = false;
     }
     for (TKaDataObject* deed : deeds)
-        EachItem(deed, "Stavby", [&](TKaDataObject* b) {
+        EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
             if (b->GetDouble("SummaSPodil") > 1.0001) {
                 messages.push_back("Součet spoluvlastnických podílů jednotek na společných částech domu je větší než 1/1.");
                 ok = false;
@@ -386,7 +377,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
         });
     std::set<std::string> seen;
     for (TKaDataObject* deed : deeds) {
-        EachItem(deed, "Stavby", [&](TKaDataObject* b) {
+        EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
             if (b->GetByte("IsPomocnaIdent") == 0 || b->GetString("CP").IsEmpty())
                 return;
             const std::string key = "b|" + Dec(b->GetDword("CastObceCode")) + "|" + Dec(b->GetDword("TypStavbyCode")) +
@@ -407,7 +398,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
             }
         });
         // The parcel's cadastral area is that of its deed.
-        EachItem(deed, "Pozemky", [&](TKaDataObject* p) {
+        EachLVItem(deed, "Pozemky", [&](TKaDataObject* p) {
             if (p->GetByte("IsPomocnaIdent") == 0)
                 return;
             std::string key = "p|" + Dec(deed->GetDword("Kód KU")) + "|" + Dec(p->GetDword("TypParcelyCode")) + "|" +
@@ -420,7 +411,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
             }
         });
         if (unitValuation)
-            EachItem(deed, "Jednotky", [&](TKaDataObject* u) {
+            EachLVItem(deed, "Jednotky", [&](TKaDataObject* u) {
                 if (u->GetByte("IsPomocnaIdent") == 0 || u->GetBool("IsStavbaRozestav"))
                     return;
                 const std::string key = "u|" + Dec(u->GetDword("CastObceCode")) + "|" +
@@ -433,7 +424,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
             });
     }
     for (TKaDataObject* deed : deeds)
-        EachItem(deed, "Pozemky", [&](TKaDataObject* p) {
+        EachLVItem(deed, "Pozemky", [&](TKaDataObject* p) {
             if (!p->GetBool("IsValidated"))
                 return;
             TKaString message;
@@ -441,7 +432,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
                 LinkParcelToBuilding(review, b->GetDword("Index"), p->GetDword("Index"), true);
         });
     for (TKaDataObject* deed : deeds)
-        EachItem(deed, "Stavby", [&](TKaDataObject* b) {
+        EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
             TKaString message;
             if (b->GetBool("IsValidated"))
                 if (TKaDataObject* p = FindLVParcelById(review, b->GetString("IdParcela"), message))
@@ -454,7 +445,7 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
     if (unitValuation) {
         bool anyPresent = false;
         for (TKaDataObject* deed : deeds)
-            EachItem(deed, "Jednotky", [&](TKaDataObject* u) {
+            EachLVItem(deed, "Jednotky", [&](TKaDataObject* u) {
                 TKaString message;
                 if (u->GetBool("IsValidated")) {
                     anyPresent = true;
