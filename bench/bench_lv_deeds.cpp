@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReviews.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZVazby.h"
@@ -14,6 +15,7 @@
 #include "bank/services/QZLVCheck.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "platform/win/Codepage.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ namespace {
 // entered by hand (nothing goes to the cadastre), the buildings linked.
 std::unique_ptr<TKaReview> Deeds()
 {
+    benchsupport::SetUpQuorviaReviews([] {});
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     review->GetReviewData()->SetByte("Multi LV", 1);
     std::uint32_t index = 1;
@@ -101,6 +104,7 @@ void BM_ReadParcelReply(benchmark::State& state)
                 "nemovitostí k datu vyhotovení odhadu, bez věcných břemen a bez zástavních práv třetích osob"
                 "</poznamka></PARC>";
     body += "</PARCList></isknResponse></result></ns1:najdiParceluResponse></soapenv:Body></soapenv:Envelope>";
+    body = Cp1250ToUtf8(body);  // the relay's bytes
     const std::vector<const char*> fields = {"vymeraParcely", "idPARC", "parType", "katuzeKod", "katuzePuv",
                                              "kmenoveCisloPar", "poddeleniCislaPar", "dilParcely", "zpurvyKod",
                                              "drupozKod", "zpuvypaKod", "typParcely", "druhCislovaniPar", "typZE",
