@@ -7,6 +7,7 @@
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
 #include "bank/pages/FFotoEditorMDI.h"
+#include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -41,6 +42,7 @@ TEditorVybaveni& EquipmentStore()
 // The forms and commands that follow the main window.
 void CreateSecondaryForms()
 {
+    CreateKatastrForms(Application);
     FXSDEval = CreateComponent<TFXSDEval>(Application);
     XmlOutputServices().Finish = [](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
         return FinishXmlExport(exporter, exported, checkText, *FXSDEval, true).Kept;
@@ -76,6 +78,7 @@ void WireProgram()
 {
     WireOptionPages();
     InstallGrowthFrames();
+    InstallLVCopyServices();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;

@@ -47,6 +47,11 @@ struct TKaQuorviaServices {
     // list ends with a record whose CastObce is null): answers the chosen
     // place's value + 10000, or below 10000 when cancelled. Empty: no choice.
     int (*PickMunicipality)(const TObceList* places) = nullptr;
+    // The copy of the title deeds into the land list and into the list of
+    // other structures (the method pages call them when a building's deed
+    // link changes). Empty: nothing is copied.
+    void (*RebuildObjectsFromLV)(TKaReview* review) = nullptr;
+    void (*RebuildLandValuationFromLV)(TKaReview* review) = nullptr;
 };
 TKaQuorviaServices& QuorviaServices();
 

@@ -453,6 +453,65 @@ TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path,
     return r;
 }
 
+TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, const TransferEvents& events)
+{
+    reply.clear();
+    TransferResult bad;
+    const std::string& url = request.url;
+    const bool https = url.rfind("https://", 0) == 0;
+    const bool http = url.rfind("http://", 0) == 0;
+    if ((!https && !(http && request.allowPlainHttp)) || HasLineBreakOrControl(url) ||
+        url.find(' ') != std::string::npos) {
+        bad.error = http ? "plain http refused" : "invalid request";
+        return bad;
+    }
+    if (HasLineBreakOrControl(request.contentType)) {
+        bad.error = "invalid request";
+        return bad;
+    }
+    for (const std::string& h : request.headers)
+        if (HasLineBreakOrControl(h) || h.find(':') == std::string::npos) {
+            bad.error = "invalid request";
+            return bad;
+        }
+    Easy e;
+    if (!e.h) {
+        bad.error = "libcurl";
+        return bad;
+    }
+    curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
+    if (!request.caFile.empty())
+        curl_easy_setopt(e.h, CURLOPT_CAINFO, request.caFile.c_str());
+    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+    curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e.h, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L);
+    curl_easy_setopt(e.h, CURLOPT_POST, 1L);
+    curl_easy_setopt(e.h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(e.h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    for (const std::string& h : request.headers)
+        headers = curl_slist_append(headers, h.c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, headers);
+    MemorySink sink{&reply, request.maxReply};
+    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteMemory);
+    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+    ProgressState state{&events, false};
+    SetProgress(e, state);
+    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    curl_slist_free_all(headers);
+    if (sink.overflow) {
+        r.ok = false;
+        r.error = "answer too long";
+        reply.clear();
+    }
+    StatusFailure(r);
+    if (!r.ok && r.status == 0)
+        reply.clear();
+    return r;
+}
+
 bool IsSafeRelativePath(const std::string& path)
 {
     if (path.empty() || path.size() > 200 || path[0] == '/')

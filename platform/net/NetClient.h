@@ -86,6 +86,33 @@ TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std
 TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path, const std::string& destination,
                              const TransferEvents& events = {});
 
+// ---------------------------------------------------------------- HTTP POST
+
+// One POST of a body to a web service (SOAP and the like).
+struct HttpPostRequest {
+    // "https://host[:port]/path"; "http://" only with allowPlainHttp.
+    std::string url;
+    // Sent as "Content-Type: " and this text, e.g. "text/xml".
+    std::string contentType;
+    // Further header lines "Name: value"; a line with a line break refuses
+    // the request.
+    std::vector<std::string> headers;
+    std::string body;
+    // A longer reply ends the transfer as a failure.
+    std::size_t maxReply = 4u << 20;
+    bool allowPlainHttp = false;
+    // The whole exchange, seconds.
+    long timeoutSeconds = 120;
+    // A certificate bundle (PEM) trusted for this request instead of the
+    // process-wide one; empty: that one.
+    std::string caFile;
+};
+
+// Posts the body and reads the reply into reply. A TLS peer is verified
+// (certificate and host name); redirects are not followed. A status other
+// than 200 is a failure whose body stays in reply (a SOAP fault).
+TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, const TransferEvents& events = {});
+
 // Whether a path received from a server may be requested and used to name
 // a file: relative, of letters, digits and "._-/" only, no "..", no empty
 // part, at most 200 characters.

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -683,6 +684,55 @@ int TCustomForm::ShowModal() {
   SetVisible(false);
   if (Peer()) Peer()->setWindowModality(Qt::NonModal);
   return result;
+}
+
+namespace {
+
+// Swallows keyboard and mouse input meant for any window but one, also
+// input sent directly to a widget.
+class InputOwnerFilter : public QObject {
+ public:
+  explicit InputOwnerFilter(QWidget* owner) : FOwner(owner) {}
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu: {
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w && FOwner && w->window() != FOwner.data()) return true;
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> FOwner;
+};
+
+}  // namespace
+
+void TCustomForm::SetInputModal(bool on) {
+  HandleNeeded();
+  if (!Peer()) return;
+  static InputOwnerFilter* filter = nullptr;
+  if (filter) {
+    qApp->removeEventFilter(filter);
+    delete filter;
+    filter = nullptr;
+  }
+  if (on) {
+    filter = new InputOwnerFilter(Peer());
+    qApp->installEventFilter(filter);
+  }
 }
 
 bool TCustomForm::CloseModal() {

@@ -190,6 +190,10 @@ class TCustomForm : public TScrollingWinControl {
   // Shows the form modally and runs messages until ModalResult is set and
   // the close query agrees; answers the modal result.
   virtual int ShowModal();
+  // While on, the shown form takes the application's input alone (other
+  // windows get no keyboard or mouse input), as a modal form does, without
+  // a modal loop of its own: for forms that wait in a loop of their caller.
+  void SetInputModal(bool on);
   void Close();
   // Frees the form once the messages queued before are handled.
   void Release();

@@ -199,7 +199,7 @@ TEST(QZTitleDeedCodes, BuildingKindChoices)
         EXPECT_STREQ(items[i].text, expected[i].second);
     }
     EXPECT_EQ(items[4].key, SEL_END);
-    std::unique_ptr<SelItem[]> none(SelItemsFromCodeTable(nullptr));
+    std::unique_ptr<SelItem[]> none(SelItemsFromCodeTable(static_cast<const LVCodeItem*>(nullptr)));
     EXPECT_EQ(none[0].key, SEL_END);
 }
 
@@ -237,3 +237,111 @@ TEST(QZReviewType, EstimatePagesReachTheirRecords)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- code tables and look-ups by id
+
+namespace {
+
+TEST(QZTitleDeedCodes, CadastreCodesAndChoices)
+{
+    const LVCodeEntry& housing = FindLVCodeByText(BuildingUseTable, "3");
+    EXPECT_EQ(housing.Code, 0);
+    EXPECT_STREQ(housing.LongText, "Bydlení");
+    EXPECT_STREQ(FindLVCodeByCode(BuildingUseTable, 0).LongText, "Bytový dům");
+    struct Case {
+        const LVCodeEntry* table;
+        const char* cadastre;
+        int code;
+        const char* shortText;
+    } cases[] = {
+        {ParcelOriginTable, "6", 1, "Přídělový plán"},
+        {ParcelRegisterTable, "PZE", 1, "Parcela ZE"},
+        {LandKindTable, "13", 0, "zastavěná plocha a nádvoří"},
+        {LandUseTable, "27", 40, "neplodná půda"},
+        {BuildingTypeTable, "3", 0, "Budova bez čísla"},
+        {BuildingTypeShortTable, "4", 3, "RB"},
+        {OwnerTypeTable, "", 0, "FO"},
+        {UnitUseTable, "99", -1, ""},
+        {ParcelNumberingTable, nullptr, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const LVCodeEntry& e = FindLVCodeByText(c.table, c.cadastre);
+        EXPECT_EQ(e.Code, c.code) << (c.cadastre ? c.cadastre : "null");
+        EXPECT_STREQ(e.ShortText, c.shortText);
+    }
+    EXPECT_EQ(FindLVCodeByCode(UnitUseTable, 7).Code, -1);
+    EXPECT_STREQ(FindLVCodeByCode(UnitUseTable, 7).LongText, "");
+
+    std::unique_ptr<SelItem[]> items(SelItemsFromCodeTable(UnitTypeTable));
+    EXPECT_EQ(items[0].key, 0u);
+    EXPECT_STREQ(items[0].text, "Byt nebo nebytový prostor");
+    EXPECT_STREQ(items[0].text2, "Byt nebo nebytový prostor");
+    EXPECT_EQ(items[1].key, SEL_END);
+    std::unique_ptr<SelItem[]> owners(SelItemsFromCodeTable(OwnerTypeTable));
+    EXPECT_STREQ(owners[2].text, "Společné jmění manželů");
+    EXPECT_STREQ(owners[2].text2, "SJM");
+    EXPECT_EQ(owners[3].key, SEL_END);
+}
+
+}  // namespace
+
+TEST_F(QZTitleDeeds, LookUpsByIdAndByLink)
+{
+    TKaString message;
+    EXPECT_EQ(FindLVBuildingById(review.get(), "", message), nullptr) << "building 1 has an empty Id";
+    EXPECT_EQ(S(message), "Na záložce Identifikace nemovitosti chybí vyplněna Stavba ve které se nachází jednotka");
+    building1->SetString("Id", "S1");
+    message = "";
+    EXPECT_EQ(FindLVBuildingById(review.get(), "S1", message), building1);
+    EXPECT_TRUE(message.IsEmpty());
+    EXPECT_EQ(FindLVParcelById(review.get(), "P", message), nullptr);
+    EXPECT_EQ(S(message), "Na záložce Identifikace nemovitosti chybí vyplněn pozemek na kterém se nachází stavba");
+    parcel11->SetDword("StavbaIdx", 1);
+    EXPECT_EQ(FindLVParcelOfBuilding(review.get(), 1, message), parcel11);
+    EXPECT_EQ(FindLVBuildingOfUnit(review.get(), 1, message), building1);
+    message = "";
+    EXPECT_EQ(FindLVUnit(review.get(), 1, message), nullptr);
+    EXPECT_EQ(S(message), "Tato stavba neobsahuje žádnou jednotku");
+
+    // The same Id on a building of the first deed and a parcel of the second.
+    Estimate()->SetByte("Multi LV", 1);
+    FindLVParcel(review.get(), 20)->SetString("Id", "S1");
+    message = "";
+    EXPECT_EQ(CountLVItemsWithId(review.get(), "S1", message), 2);
+    EXPECT_EQ(S(message), "Duplicitní výskyt nemovitostí na LV 456");
+    message = "";
+    EXPECT_EQ(CountLVItemsWithId(review.get(), "none", message), 0);
+    EXPECT_TRUE(message.IsEmpty());
+}
+
+TEST_F(QZTitleDeeds, ResetOfVerificationHonoursTheManualFlag)
+{
+    auto* owner = addElement(second, "Vlastnici", &DC_LV_VLASTNIK, 30);
+    owner->SetBool("IsValidated", true);
+    owner->SetString("Id", "O1");
+    auto* unit = addElement(second, "Jednotky", &DC_LV_JEDNOTKA, 40);
+    unit->SetString("IdStavba", "S2");
+    unit->SetBool("IsManual", true);
+    building1->SetBool("IsManual", true);
+    building1->SetBool("IsValidated", true);
+    building1->SetString("Id", "S1");
+    building1->SetDword("CastObceCode", 7);
+    parcel10->SetString("Id", "P1");
+
+    EXPECT_TRUE(ResetLVValidation(review.get(), 0));
+    EXPECT_FALSE(building1->GetBool("IsValidated"));
+    EXPECT_EQ(S(building1->GetString("Id")), "");
+    EXPECT_EQ(S(parcel10->GetString("Id")), "");
+    EXPECT_EQ(S(unit->GetString("IdStavba")), "") << "parts beyond the first are reset too";
+    EXPECT_TRUE(building1->GetBool("IsManual"));
+    EXPECT_EQ(S(building1->GetString("CastObce")), "Nusle");
+    EXPECT_TRUE(unit->GetBool("IsManual"));
+
+    EXPECT_TRUE(ResetLVValidation(review.get(), 1));
+    EXPECT_FALSE(building1->GetBool("IsManual"));
+    EXPECT_EQ(S(building1->GetString("CastObce")), "");
+    EXPECT_EQ(building1->GetDword("CastObceCode"), 0xFFFFFFFFu);
+    EXPECT_FALSE(unit->GetBool("IsManual"));
+    EXPECT_TRUE(owner->GetBool("IsValidated")) << "owners keep their marks";
+    EXPECT_EQ(S(owner->GetString("Id")), "O1");
+}

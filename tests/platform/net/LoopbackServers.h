@@ -167,6 +167,17 @@ public:
         }
     }
 
+    // Exactly n bytes (a request body after its head).
+    bool ReadBytes(std::size_t n, std::string& out)
+    {
+        while (buffer_.size() < n)
+            if (!Fill())
+                return false;
+        out = buffer_.substr(0, n);
+        buffer_.erase(0, n);
+        return true;
+    }
+
 private:
     bool Fill()
     {

@@ -225,3 +225,43 @@ TEST(UpdateSignature, VerifiesOnlyWhatTheKeySigned)
     updatekey::ResetKey();
     EXPECT_FALSE(updatekey::VerifyBytes(data, sig));
 }
+
+TEST_F(NetTest, HttpPostSendsItsHeadersAndCapsTheReply)
+{
+    loopback::HttpsServer web(*pki);
+    web.Put("/svc", {200, "<ok/>"});
+    web.Put("/fault", {500, "<fault/>"});
+    net::HttpPostRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(web.Port()) + "/svc";
+    request.contentType = "text/xml";
+    request.headers = {"SOAPAction: urn:x#"};
+    request.body = "<a/>";
+    std::string reply;
+    ASSERT_TRUE(net::HttpPost(request, reply).ok);
+    EXPECT_EQ(reply, "<ok/>");
+    EXPECT_EQ(web.Requests().back(), "POST /svc");
+    request.maxReply = 3;
+    EXPECT_FALSE(net::HttpPost(request, reply).ok) << "longer than the cap";
+    EXPECT_TRUE(reply.empty());
+    request.maxReply = 1000;
+    request.url = "https://127.0.0.1:" + std::to_string(web.Port()) + "/fault";
+    const net::TransferResult fault = net::HttpPost(request, reply);
+    EXPECT_FALSE(fault.ok);
+    EXPECT_EQ(fault.status, 500);
+    EXPECT_EQ(reply, "<fault/>") << "a fault's body stays for the caller";
+
+    // Refused before anything is sent: plain http without the switch, a
+    // header with a line break, an untrusted peer.
+    const std::size_t sent = web.Requests().size();
+    request.url = "http://127.0.0.1:" + std::to_string(web.Port()) + "/svc";
+    EXPECT_EQ(net::HttpPost(request, reply).error, "plain http refused");
+    request.url = "https://127.0.0.1:" + std::to_string(web.Port()) + "/svc";
+    request.headers = {"SOAPAction: x\r\nX-Evil: 1"};
+    EXPECT_EQ(net::HttpPost(request, reply).error, "invalid request");
+    EXPECT_EQ(web.Requests().size(), sent);
+    request.headers = {};
+    net::SetTrustedCaFile("");
+    EXPECT_FALSE(net::HttpPost(request, reply).ok);
+    request.caFile = pki->CaFile();
+    EXPECT_TRUE(net::HttpPost(request, reply).ok) << "the request's own bundle";
+}

@@ -1,0 +1,31 @@
+// The copy of the used title-deed items into the bank estimate: the building
+// (or unit) the main valued object values, the land list with its total area,
+// the list of other structures and the units tables. Each rebuild keeps the
+// values the valuer typed into an entry while its deed item stays used; a
+// null review does nothing.
+#pragma once
+
+#include <cstdint>
+
+class TKaReview;
+class TKaList;
+class TKaDataObject;
+
+// "IdStavbaLV" of the main valued object: kept while it names a used and
+// verified (or manual) building, on a unit valuation unit; else the last such
+// item, or -1.
+void UpdateObjectLVBuilding(TKaReview* review);
+// "Ocenění pozemku.Pozemky" from the used parcels, and "Výměra celkem".
+void RebuildLandValuationFromLV(TKaReview* review);
+// "Ocenění pozemku.Příslušenství" from the used buildings (and units) that the
+// main object does not value; structures added by hand stay, last.
+void RebuildObjectsFromLV(TKaReview* review);
+// "Tabulka jednotek.Jednotky" and (unless made by hand) "Jednotky B" from the
+// used units; only for the property types 102 and 117.
+void RebuildUnitTableFromLV(TKaReview* review);
+// The four in their order, as the title-deed pages run them.
+void RebuildAllFromLV(TKaReview* review);
+
+// A new copy of the first entry of the list whose "Index" is the index (the
+// caller owns it); none.
+TKaDataObject* CopyLVEntryByIndex(TKaList* list, std::uint32_t index);

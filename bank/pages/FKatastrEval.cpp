@@ -1,0 +1,340 @@
+// The cadastre verification window.
+#include "bank/pages/FKatastrEval.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "Kalix/controls/KaButton.h"
+#include "bank/model/QZLVCopy.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/pages/FXSDEval.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/StdCtrls.h"
+
+TFKatastrEval* FKatastrEval = nullptr;
+
+namespace {
+
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, int height)
+{
+    auto* p = new TPanel(owner);
+    p->SetParent(parent);
+    p->SetBounds(0, 0, 701, height);
+    p->SetBevelOuter(bvNone);
+    return p;
+}
+
+TLabel* NewLabel(TComponent* owner, TWinControl* parent, int x, int y, int w, int h)
+{
+    auto* l = new TLabel(owner);
+    l->SetParent(parent);
+    l->SetAutoSize(false);
+    l->SetTransparent(true);
+    l->SetBounds(x, y, w, h);
+    return l;
+}
+
+TKaButton* NewButton(TComponent* owner, TWinControl* parent, int x, int y, const char* text)
+{
+    auto* b = new TKaButton(owner);
+    b->SetParent(parent);
+    b->SetBounds(x, y, 90, 25);
+    b->SetText(text);
+    return b;
+}
+
+void AddColumn(TListView* list, const char* caption, int width)
+{
+    TListColumn* c = list->AddColumn();
+    c->Caption = caption;
+    c->Width = width;
+}
+
+// Widens a column to its header and the longest of its cells.
+void FitColumn(TListView* list, int column)
+{
+    TListColumn* c = list->Column(column);
+    int chars = static_cast<int>(c->Caption.Length());
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        TListItem* row = list->Items()->Item(i);
+        const AnsiString text = column == 0 ? row->Caption : row->SubItems()->Strings(column - 1);
+        chars = std::max(chars, static_cast<int>(text.Length()));
+    }
+    c->Width = chars * 6 + 10;
+}
+
+AnsiString Ansi(const TKaString& s) { return AnsiString(s.c_str()); }
+
+}  // namespace
+
+IKatastrEvalChooser*& TFKatastrEval::Chooser()
+{
+    static IKatastrEvalChooser* chooser = nullptr;
+    return chooser;
+}
+
+TFKatastrEval::TFKatastrEval(TComponent* AOwner) : TForm(AOwner)
+{
+    SetCaption("Ověřování údajů v katastru nemovitostí");
+    SetFormStyle(fsStayOnTop);
+    SetBorderStyle(bsDialog);
+    Position = poMainFormCenter;
+    Font()->SetName("MS Sans Serif");
+
+    KaPanel1 = NewPanel(this, this, 73);
+    KaLabel1 = NewLabel(this, KaPanel1, 12, 10, 480, 18);
+    KaLabel1->SetCaption("Probíhá ověřování údajů v katastru nemovitostí ...");
+    KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
+    KaLabel2 = NewLabel(this, KaPanel1, 500, 10, 190, 18);
+    KaLabel2->SetAlignment(taRightJustify);
+    KaLabel2->SetCaption("Položka 1/1");
+    KaLabel3 = NewLabel(this, KaPanel1, 12, 32, 680, 18);
+    KaLabel3->Font()->SetColor(clRed);
+    KaLabel4 = NewLabel(this, KaPanel1, 12, 52, 680, 18);
+
+    KaPanel2 = NewPanel(this, this, 124);
+    KaListView1 = new TListView(this);
+    KaListView1->SetParent(KaPanel2);
+    KaListView1->SetBounds(8, 2, 685, 118);
+    KaListView1->RowSelect = true;
+    KaListView1->ReadOnly = true;
+    KaListView1->HideSelection = false;
+
+    KaPanel3 = NewPanel(this, this, 37);
+    BitBtn1 = NewButton(this, KaPanel3, 250, 6, "OK");
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    BitBtn2 = NewButton(this, KaPanel3, 360, 6, "Další");
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+
+    KaPanel4 = NewPanel(this, this, 140);
+    Memo1 = new TXSDEvalMemo(this);
+    Memo1->SetParent(KaPanel4);
+    Memo1->SetBounds(8, 2, 685, 100);
+    Memo1->SetColor(clBtnFace);
+    BitBtn3 = NewButton(this, KaPanel4, 305, 108, "OK");
+    BitBtn3->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+
+    // Closing the window during a wait answers as the second button does.
+    OnCloseQuery = [this](TObject*, bool& CanClose) {
+        if (FWaiting) {
+            FResult = 2;
+            CanClose = false;
+        }
+    };
+
+    KaLabel3->SetVisible(false);
+    KaLabel4->SetVisible(false);
+    KaPanel2->SetVisible(false);
+    KaPanel3->SetVisible(false);
+    KaPanel4->SetVisible(false);
+    Layout();
+    KatastrEvalWindow() = this;
+}
+
+TFKatastrEval::~TFKatastrEval()
+{
+    if (KatastrEvalWindow() == this)
+        KatastrEvalWindow() = nullptr;
+    if (FKatastrEval == this)
+        FKatastrEval = nullptr;
+}
+
+void TFKatastrEval::Layout()
+{
+    int y = 0;
+    for (TPanel* p : {KaPanel1, KaPanel2, KaPanel3, KaPanel4})
+        if (p->Visible()) {
+            p->SetTop(y);
+            y += p->Height();
+        }
+    SetClientSize(701, y);
+}
+
+void TFKatastrEval::BitBtn1Click(TObject* Sender)
+{
+    // OK of the choice answers only while a row is selected.
+    if (Sender == BitBtn1 && !BitBtn1->Enabled())
+        return;
+    FResult = 1;
+}
+
+void TFKatastrEval::BitBtn2Click(TObject*) { FResult = 2; }
+
+void TFKatastrEval::KaListView1SelectItem() { BitBtn1->SetEnabled(KaListView1->Selected() != nullptr); }
+
+void TFKatastrEval::StartVerification(int count)
+{
+    FCount = count;
+    KaLabel2->SetCaption("Položka 1/" + AnsiString(std::to_string(count).c_str()));
+    KaPanel2->SetVisible(false);
+    KaPanel3->SetVisible(false);
+    KaPanel4->SetVisible(false);
+    KaLabel3->SetVisible(false);
+    KaLabel4->SetVisible(false);
+    BitBtn2->SetText(count == 1 ? "Zrušit" : "Další");
+    Layout();
+    Show();
+    Screen->SetCursor(crHourGlass);
+    Application->ProcessMessagesWithoutInput();
+}
+
+void TFKatastrEval::SetItemNumber(int item)
+{
+    KaLabel2->SetCaption("Položka " + AnsiString(std::to_string(item).c_str()) + "/" +
+                         AnsiString(std::to_string(FCount).c_str()));
+    Application->ProcessMessagesWithoutInput();
+}
+
+void TFKatastrEval::OpenChoice(const char* what, const char* todo)
+{
+    Screen->SetCursor(crDefault);
+    KaLabel3->SetCaption(what);
+    KaLabel4->SetCaption(todo);
+    KaLabel3->SetVisible(true);
+    KaLabel4->SetVisible(true);
+    KaPanel4->SetVisible(false);
+    KaPanel2->SetVisible(true);
+    KaPanel3->SetVisible(true);
+    KaListView1->Items()->Clear();
+    KaListView1->ClearColumns();
+    BitBtn1->SetEnabled(false);
+    FRowRecords.clear();
+    FResult = 0;
+}
+
+int TFKatastrEval::Wait()
+{
+    if (!Visible())
+        Show();
+    Layout();
+    Invalidate();
+    FResult = 0;
+    FWaiting = true;
+    SetInputModal(true);
+    while (FResult == 0) {
+        Application->ProcessMessages();
+        KaListView1SelectItem();
+        if (Chooser())
+            Chooser()->Waiting(*this);
+        if (FResult == 0 && Application->Terminated())
+            FResult = 2;
+        if (FResult == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(Chooser() ? 1 : 50));
+    }
+    SetInputModal(false);
+    FWaiting = false;
+    Screen->SetCursor(crHourGlass);
+    return FResult;
+}
+
+int TFKatastrEval::SelectedRecord(int result) const
+{
+    TListItem* row = KaListView1->Selected();
+    if (result != 1 || !row)
+        return -1;
+    const int index = row->Index();
+    return index >= 0 && index < static_cast<int>(FRowRecords.size()) ? FRowRecords[index] : -1;
+}
+
+int TFKatastrEval::ChooseSubject(const std::vector<ISKNSubjektDef>& records, const TKaString& firstColumn, int kind)
+{
+    static const char* const kWhat[] = {
+        "Došlo k nejednoznačné identifikaci fyzické osoby v katastru nemovitostí.",
+        "Došlo k nejednoznačné identifikaci právnické osoby v katastru nemovitostí.",
+        "Došlo k nejednoznačné identifikaci společného jmění manželů v katastru nemovitostí."};
+    const int k = kind < 0 || kind > 2 ? 0 : kind;
+    OpenChoice(kWhat[k], "Vyberte ze zobrazeného seznamu oprávněnou osobu a stiskněte OK. Pokud neodpovídá žádný "
+                         "záznam stiskněte Další");
+    if (k == 2) {
+        AddColumn(KaListView1, "Název", 300);
+    } else {
+        AddColumn(KaListView1, k == 0 ? "RČ" : "IČO", 100);
+        AddColumn(KaListView1, k == 0 ? "Jméno a příjmení" : "Společnost", 150);
+        AddColumn(KaListView1, "Adresa", 150);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ISKNSubjektDef& r = records[i];
+        const bool fits = k == 0   ? r.opsubTyp == "OFO"
+                          : k == 1 ? r.opsubTyp == "OPO"
+                                   : (r.opsubTyp == "SJM" || r.opsubTyp == "BSM");
+        if (!fits)
+            continue;
+        TListItem* row = KaListView1->Items()->Add();
+        if (k == 2) {
+            row->Caption = Ansi(r.nazev);
+        } else {
+            row->Caption = Ansi(firstColumn);
+            row->SubItems()->Add(Ansi(SubjectNameText(r, k)));
+            row->SubItems()->Add(Ansi(SubjectAddressText(r)));
+        }
+        FRowRecords.push_back(static_cast<int>(i));
+    }
+    return SelectedRecord(Wait());
+}
+
+int TFKatastrEval::ChooseParcel(const std::vector<ISKNParcelaDef>& records)
+{
+    OpenChoice("Došlo k nejednoznačné identifikaci parcely v katastru nemovitostí.",
+               "Vyberte ze zobrazeného seznamu parcelu a stiskněte OK. Pokud neodpovídá žádný záznam stiskněte Další");
+    AddColumn(KaListView1, "PČ kmen", 55);
+    AddColumn(KaListView1, "PČ poddělení", 80);
+    AddColumn(KaListView1, "PČ díl", 45);
+    AddColumn(KaListView1, "Výměra", 50);
+    AddColumn(KaListView1, "Typ parcely", 70);
+    AddColumn(KaListView1, "Typ číslování", 0);
+    AddColumn(KaListView1, "Druh pozemku", 0);
+    AddColumn(KaListView1, "Způsob využití", 0);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ISKNParcelaDef& r = records[i];
+        TListItem* row = KaListView1->Items()->Add();
+        row->Caption = Ansi(r.kmenoveCisloPar);
+        row->SubItems()->Add(Ansi(r.poddeleniCislaPar));
+        row->SubItems()->Add(Ansi(r.dilParcely));
+        row->SubItems()->Add(AnsiString(std::to_string(r.vymeraParcely).c_str()));
+        row->SubItems()->Add(FindLVCodeByText(ParcelRegisterTable, r.parType.c_str()).ShortText);
+        row->SubItems()->Add(FindLVCodeByText(ParcelNumberingTable, r.druhCislovaniPar.c_str()).ShortText);
+        row->SubItems()->Add(FindLVCodeByText(LandKindTable, r.drupozKod.c_str()).ShortText);
+        row->SubItems()->Add(FindLVCodeByText(LandUseTable, r.zpuvypaKod.c_str()).ShortText);
+        FRowRecords.push_back(static_cast<int>(i));
+    }
+    for (int column = 5; column < 8; ++column)
+        FitColumn(KaListView1, column);
+    return SelectedRecord(Wait());
+}
+
+void TFKatastrEval::ShowProblems(const std::vector<TKaString>& problems)
+{
+    Screen->SetCursor(crDefault);
+    KaLabel3->SetVisible(false);
+    KaLabel4->SetCaption("Při validaci nemovitostí v katastru nemovitostí došlo k následujícím potížím:");
+    KaLabel4->SetVisible(true);
+    KaPanel2->SetVisible(false);
+    KaPanel3->SetVisible(false);
+    KaPanel4->SetVisible(true);
+    Memo1->Lines()->Clear();
+    for (const TKaString& line : problems)
+        Memo1->Lines()->Add(Ansi(line));
+    Memo1->UpdateText();
+    Wait();
+}
+
+void TFKatastrEval::EndVerification()
+{
+    Hide();
+    Screen->SetCursor(crDefault);
+}
+
+void CreateKatastrForms(TComponent* owner)
+{
+    FKatastr = CreateComponent<TFKatastr>(owner);
+    FKatastrEval = CreateComponent<TFKatastrEval>(owner);
+}
+
+void InstallLVCopyServices()
+{
+    QuorviaServices().RebuildObjectsFromLV = &RebuildObjectsFromLV;
+    QuorviaServices().RebuildLandValuationFromLV = &RebuildLandValuationFromLV;
+}

@@ -1,0 +1,84 @@
+// TFKatastrEval: the window of a cadastre verification. It shows which item
+// is under way, lets the valuer pick the right record when the cadastre
+// answers with several, and lists the problems of a whole-deed check. Made
+// once at start-up, shown and hidden; every wait keeps the caller in a loop
+// that handles the application's messages while the window alone takes input.
+#pragma once
+
+#include <vector>
+
+#include "bank/services/KatastrVerify.h"
+#include "platform/vcl/Forms.h"
+
+class TPanel;
+class TLabel;
+class TListView;
+class TKaButton;
+class TXSDEvalMemo;
+class TFKatastrEval;
+
+// Called in every round of a wait (tests script the choices through it).
+class IKatastrEvalChooser {
+public:
+    virtual ~IKatastrEvalChooser() = default;
+    virtual void Waiting(TFKatastrEval& window) = 0;
+};
+
+class TFKatastrEval : public TForm, public IKatastrEval {
+public:
+    explicit TFKatastrEval(TComponent* AOwner);
+    ~TFKatastrEval() override;
+
+    TPanel* KaPanel1 = nullptr;
+    TLabel* KaLabel1 = nullptr;
+    TLabel* KaLabel2 = nullptr;
+    TLabel* KaLabel3 = nullptr;
+    TLabel* KaLabel4 = nullptr;
+    TPanel* KaPanel2 = nullptr;
+    TListView* KaListView1 = nullptr;
+    TPanel* KaPanel3 = nullptr;
+    TKaButton* BitBtn1 = nullptr;
+    TKaButton* BitBtn2 = nullptr;
+    TPanel* KaPanel4 = nullptr;
+    TXSDEvalMemo* Memo1 = nullptr;
+    TKaButton* BitBtn3 = nullptr;
+
+    void StartVerification(int count) override;
+    void SetItemNumber(int item) override;
+    int ChooseSubject(const std::vector<ISKNSubjektDef>& records, const TKaString& firstColumn, int kind) override;
+    int ChooseParcel(const std::vector<ISKNParcelaDef>& records) override;
+    void ShowProblems(const std::vector<TKaString>& problems) override;
+    void EndVerification() override;
+
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
+    // OK follows the list's selection.
+    void KaListView1SelectItem();
+
+    // Whether a wait is running (a second verification must not start).
+    bool Waiting() const { return FWaiting; }
+    int ItemCount() const { return FCount; }
+    // The record index each row of the choice list stands for.
+    const std::vector<int>& RowRecords() const { return FRowRecords; }
+
+    static IKatastrEvalChooser*& Chooser();
+
+private:
+    void Layout();
+    void OpenChoice(const char* what, const char* todo);
+    int Wait();
+    int SelectedRecord(int result) const;
+
+    int FCount = 1;
+    int FResult = 0;
+    bool FWaiting = false;
+    std::vector<int> FRowRecords;
+};
+
+extern TFKatastrEval* FKatastrEval;
+
+// The cadastre's module and window, the first of the forms made after the
+// main window.
+void CreateKatastrForms(TComponent* owner);
+// Fills the bank type's slots of the title-deed copy.
+void InstallLVCopyServices();

@@ -1,0 +1,454 @@
+// The cadastre search client.
+#include "bank/services/FKatastr.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/net/NetClient.h"
+#include "platform/net/SoapXml.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/MachineConfig.h"
+#include "platform/win/Paths.h"
+#include "platform/win/PrivateFile.h"
+
+TFKatastr* FKatastr = nullptr;
+
+const char* const kKatastrSection = "Software\\TARNEL-KVD\\Vestora\\Katastr";
+const char* const kKatastrDefaultNamespaceHost = "katastr.vestora.invalid";
+
+namespace {
+
+const char* const kAccountFileName = "katastr-ucet";
+const std::size_t kMaxRecords = 100000;
+const std::size_t kMaxField = 1024;
+
+std::string Utf8(const TKaString& s) { return ::Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
+
+TKaString Native(const std::string& utf8)
+{
+    const std::string cp = ::Utf8ToCp1250(utf8);
+    return TKaString(cp.c_str());
+}
+
+TKaString Trimmed(const TKaString& s)
+{
+    const char* b = s.c_str();
+    const char* e = b + s.Length();
+    while (b < e && static_cast<unsigned char>(*b) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(e[-1]) <= ' ')
+        --e;
+    return TKaString(std::string(b, e).c_str());
+}
+
+std::int32_t ParseInt(const TKaString& s, std::int32_t fallback)
+{
+    const char* p = s.c_str();
+    if (!*p)
+        return fallback;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(p, &end, 10);
+    if (end == p || *end || errno || v < INT32_MIN || v > INT32_MAX)
+        return fallback;
+    return static_cast<std::int32_t>(v);
+}
+
+const std::vector<const char*> kParcelFields = {
+    "vymeraParcely", "idPARC",    "parType",    "katuzeKod",        "katuzePuv", "kmenoveCisloPar",
+    "poddeleniCislaPar", "dilParcely", "zpurvyKod", "drupozKod",     "zpuvypaKod", "typParcely",
+    "druhCislovaniPar", "typZE",  "idLV",       "staId"};
+const std::vector<const char*> kBuildingFields = {"idSTA", "typstaKod", "caobceKod", "cpCe",
+                                                  "zpuvystaKod", "parId", "idLV"};
+const std::vector<const char*> kUnitFields = {"idJEDN", "typjedKod", "cisloJednotky", "zpvyjeKod", "staId", "idLV"};
+const std::vector<const char*> kSubjectFields = {
+    "idOS",  "nazev",        "ico",             "doplnekIco", "prijmeni", "jmeno",
+    "titulPred", "titulZa",  "ulice",           "cisloDomovni", "cisloOrientacni", "castObce",
+    "obec",  "psc",          "opsubTyp",        "typCpCe",    "stat",     "okres"};
+
+// What a search that the cadastre could not answer says: the object, its
+// number (and "/" with the second number), as the valuer entered them.
+TKaString NotFoundText(const char* what, const TKaString& number, const TKaString* second)
+{
+    TKaString text = what;
+    text += number;
+    if (second) {
+        text += "/";
+        text += *second;
+    }
+    text += " se nepodařilo v katastru nemovitostí ověřit. ";
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings
+
+TKaString TKatastrSettings::NamespaceUri() const
+{
+    TKaString uri = "http://";
+    uri += NamespaceHost;
+    uri += "/vyhledat/";
+    return uri;
+}
+
+TKatastrSettings ReadKatastrSettings()
+{
+    TKatastrSettings settings;
+    settings.NamespaceHost = kKatastrDefaultNamespaceHost;
+    const std::string file = platform::MachineConfigFile();
+    if (file.empty())
+        return settings;
+    TMemIniFile ini(AnsiString(platform::AnsiPath(file)));
+    const AnsiString section = kKatastrSection;
+    settings.RelayUrl = ini.ReadString(section, "URL", "").c_str();
+    const AnsiString host = ini.ReadString(section, "Namespace", "");
+    if (!host.IsEmpty())
+        settings.NamespaceHost = host.c_str();
+    settings.AllowPlainHttp = ini.ReadBool(section, "Povolit http", false);
+    settings.CaFile = ini.ReadString(section, "CA", "").c_str();
+    const int limit = ini.ReadInteger(section, "Limit odpovedi", 0);
+    if (limit >= 65536)
+        settings.MaxReply = static_cast<std::uint32_t>(limit);
+    return settings;
+}
+
+std::vector<std::string> KatastrAccountFiles()
+{
+    std::vector<std::string> files;
+    const std::string config = platform::XdgConfigHome();
+    if (!config.empty())
+        files.push_back(config + "/Tarnel-KVD/" + kAccountFileName);
+    const std::string machine = platform::MachineConfigFile();
+    if (!machine.empty()) {
+        const auto slash = machine.find_last_of('/');
+        files.push_back((slash == std::string::npos ? std::string(".") : machine.substr(0, slash)) + "/" +
+                        kAccountFileName);
+    }
+    return files;
+}
+
+bool ReadKatastrAccount(TKatastrAccount& account, TKaString& message)
+{
+    account = TKatastrAccount();
+    for (const std::string& path : KatastrAccountFiles()) {
+        std::string content;
+        switch (platform::ReadPrivateFile(path, content)) {
+        case platform::PrivateFileStatus::Missing: continue;
+        case platform::PrivateFileStatus::OpenToOthers:
+            message = "Soubor s účtem pro katastr nemovitostí smí číst a měnit jen jeho vlastník: ";
+            message += platform::AnsiPath(path).c_str();
+            return false;
+        case platform::PrivateFileStatus::Unreadable:
+            message = "Soubor s účtem pro katastr nemovitostí nelze přečíst: ";
+            message += platform::AnsiPath(path).c_str();
+            return false;
+        case platform::PrivateFileStatus::Read: break;
+        }
+        std::size_t start = 0;
+        while (start < content.size()) {
+            std::size_t end = content.find('\n', start);
+            if (end == std::string::npos)
+                end = content.size();
+            std::string line = content.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("username=", 0) == 0)
+                account.User = line.substr(9);
+            else if (line.rfind("password=", 0) == 0)
+                account.Password = line.substr(9);
+        }
+        if (account.User.empty()) {
+            message = "V souboru s účtem pro katastr nemovitostí chybí uživatelské jméno: ";
+            message += platform::AnsiPath(path).c_str();
+            return false;
+        }
+        return true;
+    }
+    message = "Ověření v katastru nemovitostí není nastaveno: chybí soubor s účtem pro přístup ke službě.";
+    return false;
+}
+
+// ---------------------------------------------------------------- replies
+
+TKatastrReply ReadKatastrReply(const std::string& body, const char* operation, const char* list,
+                               const std::vector<const char*>& fields)
+{
+    TKatastrReply reply;
+    net::XmlReply doc;
+    if (!doc.Parse(body, reply.error)) {
+        reply.status = TKatastrReply::Unreadable;
+        return reply;
+    }
+    const std::string response = std::string(operation) + "Response";
+    const std::vector<std::string> base = {"Envelope", "Body", response, "result", "isknResponse"};
+    std::vector<std::string> path = base;
+    path.push_back(list);
+    const net::XmlElement listElement = doc.Path(path);
+    if (!listElement) {
+        reply.status = TKatastrReply::NoList;
+        std::vector<std::string> errorPath = base;
+        errorPath.push_back("error");
+        errorPath.push_back("description");
+        if (const net::XmlElement description = doc.Path(errorPath)) {
+            reply.hasDescription = true;
+            reply.description = Native(description.Text(kMaxField));
+        }
+        return reply;
+    }
+    for (const net::XmlElement& record : listElement.Children(kMaxRecords)) {
+        std::vector<TKaString> row;
+        row.reserve(fields.size());
+        for (const char* field : fields) {
+            const net::XmlElement e = record.Child(field);
+            row.push_back(e ? Native(e.Text(kMaxField)) : TKaString());
+        }
+        reply.rows.push_back(std::move(row));
+    }
+    reply.status = reply.rows.empty() ? TKatastrReply::Empty : TKatastrReply::Records;
+    return reply;
+}
+
+TKaString SubjectNameText(const ISKNSubjektDef& r, int kind)
+{
+    if (kind == 1)
+        return r.nazev;
+    TKaString text;
+    if (!r.titulPred.IsEmpty()) {
+        text += r.titulPred;
+        text += " ";
+    }
+    text += r.jmeno;
+    text += " ";
+    text += r.prijmeni;
+    if (!r.titulZa.IsEmpty()) {
+        text += ", ";
+        text += r.titulZa;
+    }
+    return text;
+}
+
+TKaString SubjectAddressText(const ISKNSubjektDef& r)
+{
+    TKaString text = r.ulice.IsEmpty() ? r.obec : r.ulice;
+    if (!r.cisloDomovni.IsEmpty() || !r.cisloOrientacni.IsEmpty())
+        text += " ";
+    text += r.cisloDomovni;
+    if (!r.cisloDomovni.IsEmpty() && !r.cisloOrientacni.IsEmpty())
+        text += "/";
+    text += r.cisloOrientacni;
+    text += ", ";
+    text += r.psc;
+    text += " ";
+    text += r.obec;
+    return text;
+}
+
+// ---------------------------------------------------------------- searches
+
+TFKatastr::TFKatastr(TComponent* AOwner) : TComponent(AOwner) {}
+
+TFKatastr::~TFKatastr()
+{
+    if (FKatastr == this)
+        FKatastr = nullptr;
+}
+
+bool TFKatastr::Search(const char* operation, const char* list,
+                       const std::vector<std::pair<std::string, TKaString>>& parameters,
+                       const std::vector<const char*>& fields, std::vector<std::vector<TKaString>>& rows,
+                       TKaString& message, const TKaString& notFound, bool appendDescription)
+{
+    rows.clear();
+    lastRequest_.clear();
+    const TKatastrSettings settings = ReadKatastrSettings();
+    if (settings.RelayUrl.IsEmpty()) {
+        message += "Ověření v katastru nemovitostí není nastaveno: v systémové konfiguraci chybí adresa služby.";
+        return false;
+    }
+    const std::string url = Utf8(settings.RelayUrl);
+    if (url.rfind("https://", 0) != 0 && !(settings.AllowPlainHttp && url.rfind("http://", 0) == 0)) {
+        message += "Adresa služby katastru nemovitostí musí začínat https:// (nešifrované spojení systémová "
+                   "konfigurace nepovoluje).";
+        return false;
+    }
+    TKatastrAccount account;
+    TKaString accountMessage;
+    if (!ReadKatastrAccount(account, accountMessage)) {
+        message += accountMessage;
+        return false;
+    }
+    const std::string ns = Utf8(settings.NamespaceUri());
+    std::vector<std::pair<std::string, std::string>> params = {{"username", account.User},
+                                                               {"password", account.Password}};
+    for (const auto& [name, value] : parameters)
+        params.emplace_back(name, Utf8(value));
+    net::HttpPostRequest request;
+    request.url = url;
+    request.allowPlainHttp = settings.AllowPlainHttp;
+    request.contentType = "text/xml";
+    request.headers = {"SOAPAction: " + ns + "#"};
+    request.maxReply = settings.MaxReply;
+    if (!settings.CaFile.IsEmpty())
+        request.caFile = platform::NativePath(settings.CaFile.c_str());
+    request.body = net::BuildSoapRequest("vyh", ns, operation, params);
+    // What the tests see carries no account.
+    lastRequest_ = net::BuildSoapRequest("vyh", ns, operation,
+                                         std::vector<std::pair<std::string, std::string>>(params.begin() + 2,
+                                                                                          params.end()));
+    std::string body;
+    std::string failure;
+    const net::TransferResult result = net::HttpPost(request, body);
+    TKatastrReply reply;
+    if (!result.ok) {
+        failure = result.error;
+    } else {
+        reply = ReadKatastrReply(body, operation, list, fields);
+        if (reply.status == TKatastrReply::Unreadable)
+            failure = reply.error;
+    }
+    if (!failure.empty() || request.body.empty()) {
+        message += "Volání funkce dálkového přístupu do katastru skončilo s chybou: ";
+        message += Native(failure.empty() ? "request" : failure);
+        message += ". \r\n\r\n";
+        message += "Služba katastru nemovitostí může být dočasně nedostupná nebo může být problém s Vaším "
+                   "internetovým připojením.";
+        return false;
+    }
+    if (reply.status == TKatastrReply::NoList) {
+        message = notFound;
+        if (appendDescription)
+            message += reply.hasDescription ? reply.description : TKaString("Neznámá chyba.");
+        return false;
+    }
+    rows = std::move(reply.rows);
+    return !rows.empty();
+}
+
+bool TFKatastr::FindParcels(const TKaString& cadastralArea, const TKaString& stem, const TKaString& subdivision,
+                            std::vector<ISKNParcelaDef>& records, int& count, TKaString& message)
+{
+    records.clear();
+    const TKaString notFound = NotFoundText("Parcelu číslo ", stem, &subdivision);
+    std::vector<std::vector<TKaString>> rows;
+    const bool found = Search("najdiParcelu", "PARCList",
+                              {{"katastrUzemiKod", Trimmed(cadastralArea)},
+                               {"kmenoveCislo", Trimmed(stem)},
+                               {"poddeleni", Trimmed(subdivision)}},
+                              kParcelFields, rows, message, notFound, true);
+    if (!found)
+        return false;
+    for (const auto& f : rows) {
+        ISKNParcelaDef r;
+        r.vymeraParcely = ParseInt(f[0], 0);
+        r.idPARC = f[1];
+        r.parType = f[2];
+        r.katuzeKod = f[3];
+        r.katuzePuv = ParseInt(f[4], -1);
+        r.kmenoveCisloPar = f[5];
+        r.poddeleniCislaPar = f[6];
+        r.dilParcely = f[7];
+        r.zpurvyKod = f[8];
+        r.drupozKod = f[9];
+        r.zpuvypaKod = f[10];
+        r.typParcely = f[11];
+        r.druhCislovaniPar = f[12];
+        r.typZE = f[13];
+        r.idLV = f[14];
+        r.staId = f[15];
+        records.push_back(r);
+    }
+    count = static_cast<int>(records.size());
+    return true;
+}
+
+bool TFKatastr::FindBuildings(const TKaString& partOfMunicipality, const TKaString& numberKind,
+                              const TKaString& houseNumber, std::vector<ISKNStavbaDef>& records, int& count,
+                              TKaString& message)
+{
+    records.clear();
+    const bool withoutNumber = numberKind == "3";
+    TKaString notFound;
+    if (withoutNumber) {
+        notFound = "Stavbu bez čísla popisného nebo evidenčního nelze ověřit v katastru nemovitostí.";
+        notFound += "Tuto stavbu musíte zadat v manuálním režimu.";
+    } else {
+        notFound = NotFoundText("Stavbu číslo ", houseNumber, nullptr);
+    }
+    std::vector<std::vector<TKaString>> rows;
+    if (!Search("najdiStavbu", "STAList",
+                {{"castObceKod", Trimmed(partOfMunicipality)},
+                 {"typStavbyKod", Trimmed(numberKind)},
+                 {"cpCe", Trimmed(houseNumber)}},
+                kBuildingFields, rows, message, notFound, !withoutNumber))
+        return false;
+    for (const auto& f : rows)
+        records.push_back(ISKNStavbaDef{f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+    count = static_cast<int>(records.size());
+    return true;
+}
+
+bool TFKatastr::FindUnits(const TKaString& buildingId, const TKaString& houseNumber, const TKaString& unitNumber,
+                          std::vector<ISKNJednotkaDef>& records, int& count, TKaString& message)
+{
+    records.clear();
+    TKaString composed = Trimmed(houseNumber);
+    if (unitNumber.Length() == 1)
+        composed += "00";
+    else if (unitNumber.Length() == 2)
+        composed += "0";
+    composed += Trimmed(unitNumber);
+    const TKaString notFound = NotFoundText("Jednotku ", houseNumber, &unitNumber);
+    std::vector<std::vector<TKaString>> rows;
+    if (!Search("najdiJednotku", "JEDNList",
+                {{"staId", buildingId},
+                 {"castObceKod", TKaString()},
+                 {"typStavbyKod", TKaString()},
+                 {"cpCe", TKaString()},
+                 {"cisloJednotky", composed}},
+                kUnitFields, rows, message, notFound, true))
+        return false;
+    for (const auto& f : rows)
+        records.push_back(ISKNJednotkaDef{f[0], f[1], f[2], f[3], f[4], f[5]});
+    count = static_cast<int>(records.size());
+    return true;
+}
+
+bool TFKatastr::FindSubjects(const TKaString& number, int kind, std::vector<ISKNSubjektDef>& records, int& count,
+                             TKaString& message)
+{
+    records.clear();
+    TKaString notFound;
+    std::vector<std::pair<std::string, TKaString>> params;
+    if (kind == 1) {
+        notFound = NotFoundText("Společnost s IČO ", number, nullptr);
+        params = {{"nazev", TKaString()}, {"ico", Trimmed(number)}, {"rc", TKaString()}};
+    } else {
+        notFound = NotFoundText("Oprávněnou osobu s rodným číslem ", number, nullptr);
+        std::string rc = Trimmed(number).c_str();
+        const auto slash = rc.find('/');
+        if (slash != std::string::npos)
+            rc.erase(slash, 1);
+        params = {{"nazev", TKaString()}, {"ico", TKaString()}, {"rc", TKaString(rc.c_str())}};
+    }
+    std::vector<std::vector<TKaString>> rows;
+    if (!Search("najdiOS", "OSList", params, kSubjectFields, rows, message, notFound, true))
+        return false;
+    for (const auto& f : rows) {
+        ISKNSubjektDef r;
+        TKaString* out[] = {&r.idOS,     &r.nazev,        &r.ico,             &r.doplnekIco, &r.prijmeni,
+                            &r.jmeno,    &r.titulPred,    &r.titulZa,         &r.ulice,      &r.cisloDomovni,
+                            &r.cisloOrientacni, &r.castObce, &r.obec,         &r.psc,        &r.opsubTyp,
+                            &r.typCpCe,  &r.stat,         &r.okres};
+        for (std::size_t i = 0; i < f.size(); ++i)
+            *out[i] = f[i];
+        records.push_back(r);
+    }
+    count = static_cast<int>(records.size());
+    return true;
+}

@@ -1,0 +1,122 @@
+// Title deeds: the checks and the copy over 20 deeds of 50 items (goal: under
+// 50 ms each), and the reading of a 1 MB cadastre reply of 2,000 parcels
+// (goal: under 50 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchReviews.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/QZLVCopy.h"
+#include "bank/model/QZVazby.h"
+#include "bank/services/FKatastr.h"
+#include "bank/services/QZLVCheck.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/win/Codepage.h"
+
+namespace {
+
+// 20 deeds, each with 5 owners, 15 buildings, 25 parcels and 5 units, all
+// entered by hand (nothing goes to the cadastre), the buildings linked.
+std::unique_ptr<TKaReview> Deeds()
+{
+    benchsupport::SetUpQuorviaReviews([] {});
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    std::uint32_t index = 1;
+    for (int d = 0; d < 20; ++d) {
+        TKaDataObject* deed = review->AddPart()->GetData();
+        deed->SetString("Název", std::to_string(100 + d).c_str());
+        deed->SetDword("KU", 727181);
+        deed->SetDword("Kód KU", 727181);
+        auto add = [&](const char* list, TKaDataClass* cls) {
+            auto* e = new TKaDataClassObject(cls);
+            e->SetDword("Index", index++);
+            e->SetBool("IsManual", true);
+            e->SetBool("IsUsed", true);
+            deed->GetList(list)->Insert(e);
+            return e;
+        };
+        for (int i = 0; i < 5; ++i) {
+            TKaDataObject* o = add("Vlastnici", &DC_LV_VLASTNIK);
+            o->SetString("Vlastnik.ICO", std::to_string(d * 100 + i).c_str());
+            o->SetDword("Podil 1", 1);
+            o->SetDword("Podil 2", 5);
+        }
+        std::vector<std::uint32_t> buildings;
+        for (int i = 0; i < 15; ++i) {
+            TKaDataObject* b = add("Stavby", &DC_LV_STAVBA);
+            b->SetString("CP", std::to_string(d * 100 + i).c_str());
+            b->SetString("CastObce", "Nusle");
+            buildings.push_back(b->GetDword("Index"));
+        }
+        for (int i = 0; i < 25; ++i) {
+            TKaDataObject* p = add("Pozemky", &DC_LV_POZEMEK);
+            p->SetString("PCKmen", std::to_string(d * 100 + i).c_str());
+            p->SetDword("Vymera", 100 + i);
+            LinkParcelToBuilding(review.get(), buildings[i % 15], p->GetDword("Index"), false);
+        }
+        for (int i = 0; i < 5; ++i) {
+            TKaDataObject* u = add("Jednotky", &DC_LV_JEDNOTKA);
+            u->SetDword("StavbaIdx", buildings[i]);
+            u->SetString("CisloStavby", "15");
+            u->SetString("CisloJednotky", std::to_string(i).c_str());
+        }
+    }
+    return review;
+}
+
+void BM_CheckLVDeeds(benchmark::State& state)
+{
+    auto review = Deeds();
+    for (auto _ : state) {
+        std::vector<TKaString> messages;
+        benchmark::DoNotOptimize(CheckLVDeeds(review.get(), messages));
+    }
+}
+BENCHMARK(BM_CheckLVDeeds)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildAllFromLV(benchmark::State& state)
+{
+    auto review = Deeds();
+    for (auto _ : state)
+        RebuildAllFromLV(review.get());
+}
+BENCHMARK(BM_RebuildAllFromLV)->Unit(benchmark::kMillisecond);
+
+void BM_ReadParcelReply(benchmark::State& state)
+{
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+                       "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                       "<ns1:najdiParceluResponse xmlns:ns1=\"urn:x\"><result><isknResponse><PARCList>";
+    for (int i = 0; i < 2000; ++i)
+        body += "<PARC><vymeraParcely>" + std::to_string(100 + i) + "</vymeraParcely><idPARC>" +
+                std::to_string(2450000 + i) +
+                "</idPARC><parType>PKN</parType><katuzeKod>727181</katuzeKod><katuzePuv>727181</katuzePuv>"
+                "<kmenoveCisloPar>" + std::to_string(i) +
+                "</kmenoveCisloPar><poddeleniCislaPar>4</poddeleniCislaPar><dilParcely></dilParcely><zpurvyKod>0"
+                "</zpurvyKod><drupozKod>13</drupozKod><zpuvypaKod>12</zpuvypaKod><typParcely>1</typParcely>"
+                "<druhCislovaniPar>1</druhCislovaniPar><typZE></typZE><idLV>88001</idLV><staId>5500</staId>"
+                "<poznamka>zahrada u domu, oplocená, s příjezdem z ulice Lipová; údaje převzaté z katastru "
+                "nemovitostí k datu vyhotovení odhadu, bez věcných břemen a bez zástavních práv třetích osob"
+                "</poznamka></PARC>";
+    body += "</PARCList></isknResponse></result></ns1:najdiParceluResponse></soapenv:Body></soapenv:Envelope>";
+    body = Cp1250ToUtf8(body);  // the relay's bytes
+    const std::vector<const char*> fields = {"vymeraParcely", "idPARC", "parType", "katuzeKod", "katuzePuv",
+                                             "kmenoveCisloPar", "poddeleniCislaPar", "dilParcely", "zpurvyKod",
+                                             "drupozKod", "zpuvypaKod", "typParcely", "druhCislovaniPar", "typZE",
+                                             "idLV", "staId"};
+    state.counters["bytes"] = static_cast<double>(body.size());
+    for (auto _ : state) {
+        TKatastrReply reply = ReadKatastrReply(body, "najdiParcelu", "PARCList", fields);
+        if (reply.rows.size() != 2000)
+            state.SkipWithError("not all parcels read");
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_ReadParcelReply)->Unit(benchmark::kMillisecond);
+
+}  // namespace

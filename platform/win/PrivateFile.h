@@ -1,0 +1,21 @@
+// Files that hold secrets (accounts of outside services): read only when
+// the file is a regular file of the user's own that no one else may read or
+// write.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+enum class PrivateFileStatus {
+    Read,         // content holds the file
+    Missing,      // no such file
+    OpenToOthers, // group or others may read or write it, or another user owns it
+    Unreadable,   // not a regular file, too long, or a read error
+};
+
+// Reads the file at the native path, at most maxBytes.
+PrivateFileStatus ReadPrivateFile(const std::string& path, std::string& content, std::size_t maxBytes = 65536);
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+// The copy of the title deeds into the estimate's land list, other
+// structures and units tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Kalix/core/Kalist.h"
+#include "QZTestSupport.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZLVCopy.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZVazby.h"
+
+namespace {
+
+std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+
+class QZLVCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        review = qztest::NewEstimate();
+        deed = review->AddPart()->GetData();
+        deed->SetString("Název", "77");
+        deed->SetDword("KU", 727181);
+        deed->SetString("KU TXT", "Nusle");
+    }
+    TKaDataObject* Add(const char* list, TKaDataClass* cls, std::uint32_t index)
+    {
+        auto* e = new TKaDataClassObject(cls);
+        e->SetDword("Index", index);
+        e->SetBool("IsUsed", true);
+        deed->GetList(list)->Insert(e);
+        return e;
+    }
+    TKaDataObject* Data() { return review->GetReviewData(); }
+    TKaList* Land() { return Data()->GetList("Ocenění pozemku.Pozemky"); }
+    TKaList* Others() { return Data()->GetList("Ocenění pozemku.Příslušenství"); }
+    static TKaDataObject* At(TKaList* l, unsigned short i) { return dynamic_cast<TKaDataObject*>(l->GetItem(i)); }
+
+    std::unique_ptr<TKaReview> review;
+    TKaDataObject* deed = nullptr;
+};
+
+TEST_F(QZLVCopy, LandListKeepsTypedPricesAndSumsTheAreas)
+{
+    TKaDataObject* a = Add("Pozemky", &DC_LV_POZEMEK, 1);
+    a->SetString("PCKmen", "120");
+    a->SetString("PCPoddeleni", "4");
+    a->SetString("DruhPozemku", "zahrada");
+    a->SetDword("Vymera", 500);
+    TKaDataObject* b = Add("Pozemky", &DC_LV_POZEMEK, 2);
+    b->SetDword("Vymera", NaN_DWORD);
+    Add("Pozemky", &DC_LV_POZEMEK, 3)->SetBool("IsUsed", false);
+
+    RebuildLandValuationFromLV(review.get());
+    ASSERT_EQ(Land()->GetSize(), 2);
+    EXPECT_EQ(S(At(Land(), 0)->GetString("Parcelní číslo.Kmen")), "120");
+    EXPECT_EQ(S(At(Land(), 0)->GetString("Parcelní číslo.PozDíl")), "4");
+    EXPECT_EQ(S(At(Land(), 0)->GetString("Název")), "zahrada");
+    EXPECT_EQ(S(At(Land(), 0)->GetString("Název kú")), "Nusle");
+    EXPECT_EQ(At(Land(), 0)->GetDword("Katastrální území"), 727181u);
+    EXPECT_EQ(At(Land(), 1)->GetDouble("Rozloha"), 0.0) << "no area";
+    EXPECT_EQ(Data()->GetDouble("Ocenění pozemku.Výměra celkem"), 500.0);
+
+    At(Land(), 0)->SetDouble("Jednotková cena", 1250.0);
+    At(Land(), 0)->SetString("Název", "typed over");
+    RebuildLandValuationFromLV(review.get());
+    EXPECT_EQ(At(Land(), 0)->GetDouble("Jednotková cena"), 1250.0);
+    EXPECT_EQ(S(At(Land(), 0)->GetString("Název")), "zahrada") << "the rest comes from the deed again";
+
+    a->SetBool("IsUsed", false);
+    RebuildLandValuationFromLV(review.get());
+    a->SetBool("IsUsed", true);
+    RebuildLandValuationFromLV(review.get());
+    EXPECT_TRUE(std::isnan(At(Land(), 0)->GetDouble("Jednotková cena"))) << "its price went with it";
+}
+
+TEST_F(QZLVCopy, OtherStructuresKeepHandMadeEntriesLast)
+{
+    Data()->SetWord("Typ nemovitosti", 101);  // a flat: the unit's building is no other structure
+    TKaDataObject* house = Add("Stavby", &DC_LV_STAVBA, 1);
+    house->SetString("CastObce", "Nusle");
+    house->SetDword("TypStavbyCode", 2);
+    house->SetString("CP", "15");
+    TKaDataObject* garage = Add("Stavby", &DC_LV_STAVBA, 2);
+    garage->SetString("CastObce", "Nusle");
+    garage->SetDword("TypStavbyCode", 0);
+    deed->SetString("LVStavba", "78");
+    TKaDataObject* unit = Add("Jednotky", &DC_LV_JEDNOTKA, 5);
+    unit->SetDword("StavbaIdx", 1);
+    unit->SetString("CisloStavby", "15");
+    unit->SetString("CisloJednotky", "3");
+    TKaDataObject* parcel = Add("Pozemky", &DC_LV_POZEMEK, 9);
+    parcel->SetString("PCKmen", "120");
+    LinkParcelToBuilding(review.get(), 2, 9, false);
+
+    auto* hand = TKaDataClassObject::CreateDCO(&DC_QZ_PRISLUSENSTVI_ITEM);
+    hand->SetBool("IsKN", false);
+    hand->SetString("Název", "plot");
+    Others()->Insert(hand);
+
+    for (int run = 0; run < 2; ++run) {
+        RebuildObjectsFromLV(review.get());
+        ASSERT_EQ(Others()->GetSize(), 3) << "run " << run;
+        EXPECT_EQ(At(Others(), 0)->GetDword("Index"), 5u);
+        EXPECT_EQ(At(Others(), 0)->GetDword("DruhOstatniStavby"), 3u);
+        EXPECT_EQ(S(At(Others(), 0)->GetString("Identifikace")), "LV 78, Nusle, jednotka 15/3");
+        EXPECT_EQ(At(Others(), 1)->GetDword("Index"), 2u);
+        EXPECT_EQ(At(Others(), 1)->GetDword("DruhOstatniStavby"), 1u);
+        EXPECT_EQ(S(At(Others(), 1)->GetString("Identifikace")), "LV 78, Nusle, bez čísla");
+        EXPECT_EQ(S(At(Others(), 1)->GetString("Parcelní číslo")), "120");
+        EXPECT_EQ(S(At(Others(), 2)->GetString("Název")), "plot");
+        At(Others(), 1)->SetBool("IsUsed", false);
+    }
+    EXPECT_FALSE(At(Others(), 1)->GetBool("IsUsed")) << "a cleared mark stays cleared";
+}
+
+TEST_F(QZLVCopy, UnitTablesOnlyWhenTheOverviewIsOn)
+{
+    Data()->SetWord("Typ nemovitosti", 102);
+    TKaDataObject* unit = Add("Jednotky", &DC_LV_JEDNOTKA, 5);
+    unit->SetString("CisloStavby", "15");
+    unit->SetString("CisloJednotky", "3");
+    auto* stale = TKaDataClassObject::CreateDCO(&DC_QZ_JEDNOTKY_ITEM);
+    Data()->GetList("Tabulka jednotek.Jednotky")->Insert(stale);
+    auto* future = TKaDataClassObject::CreateDCO(&DC_QZ_JEDNOTKY_ITEM);
+    future->SetString("Číslo", "by hand");
+    Data()->GetList("Tabulka jednotek.Jednotky B")->Insert(future);
+
+    RebuildUnitTableFromLV(review.get());
+    EXPECT_EQ(Data()->GetList("Tabulka jednotek.Jednotky")->GetSize(), 0);
+    ASSERT_EQ(Data()->GetList("Tabulka jednotek.Jednotky B")->GetSize(), 1);
+    EXPECT_EQ(S(At(Data()->GetList("Tabulka jednotek.Jednotky B"), 0)->GetString("Číslo")), "by hand");
+
+    Data()->SetBool("Is Přehled jednotek", true);
+    RebuildUnitTableFromLV(review.get());
+    ASSERT_EQ(Data()->GetList("Tabulka jednotek.Jednotky")->GetSize(), 1);
+    EXPECT_EQ(S(At(Data()->GetList("Tabulka jednotek.Jednotky"), 0)->GetString("Číslo")), "15/3");
+    EXPECT_EQ(S(At(Data()->GetList("Tabulka jednotek.Jednotky B"), 0)->GetString("Číslo")), "15/3");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// A stand-in for the bank's cadastre relay on 127.0.0.1: HTTPS with the
+// test CA, POST "/isknws/vyhledavani" only. It checks the SOAP action
+// ("<namespace>#", unquoted), "Content-Type: text/xml" and the order of the
+// parameters of each operation, and answers with the reply set for the
+// operation. Used by the tests and by the relay program beside them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/net/LoopbackServers.h"
+
+namespace fakerelay {
+
+struct Exchange {
+    std::string head;
+    std::string body;
+    int status = 0;
+};
+
+class FakeRelay : public loopback::Server {
+public:
+    FakeRelay(const loopback::TestPki& pki, std::string namespaceUri, unsigned port = 0)
+        : pki_(pki), ns_(std::move(namespaceUri))
+    {
+        Start(port);
+    }
+    ~FakeRelay() override { Stop(); }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(Port()) + "/isknws/vyhledavani"; }
+    void SetReply(const std::string& operation, const std::string& body)
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        replies_[operation] = body;
+    }
+    std::vector<Exchange> Exchanges()
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return exchanges_;
+    }
+
+    // The parameters of each operation, in their order.
+    static const std::map<std::string, std::vector<std::string>>& Parameters()
+    {
+        static const std::map<std::string, std::vector<std::string>> p = {
+            {"najdiParcelu", {"username", "password", "katastrUzemiKod", "kmenoveCislo", "poddeleni"}},
+            {"najdiStavbu", {"username", "password", "castObceKod", "typStavbyKod", "cpCe"}},
+            {"najdiJednotku", {"username", "password", "staId", "castObceKod", "typStavbyKod", "cpCe", "cisloJednotky"}},
+            {"najdiOS", {"username", "password", "nazev", "ico", "rc"}}};
+        return p;
+    }
+
+protected:
+    void Serve(loopback::Conn& c) override
+    {
+        if (!c.StartTls(pki_.ServerContext()))
+            return;
+        Exchange x;
+        if (!c.ReadHead(x.head))
+            return;
+        std::size_t length = 0;
+        const auto cl = Lower(x.head).find("content-length:");
+        if (cl != std::string::npos)
+            length = std::stoul(x.head.substr(cl + 15));
+        if (length > (8u << 20) || !c.ReadBytes(length, x.body))
+            return;
+        const std::string operation = Operation(x);
+        std::string reply;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            auto it = replies_.find(operation);
+            if (it != replies_.end())
+                reply = it->second;
+        }
+        x.status = operation.empty() ? 400 : reply.empty() ? 404 : 200;
+        if (x.status != 200)
+            reply = "refused";
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            exchanges_.push_back(x);
+        }
+        c.Write("HTTP/1.1 " + std::to_string(x.status) + (x.status == 200 ? " OK" : " Error") +
+                "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(reply.size()) +
+                "\r\nConnection: close\r\n\r\n" + reply);
+    }
+
+private:
+    static std::string Lower(std::string s)
+    {
+        for (char& ch : s)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    }
+    // The operation when the request is as the relay takes it; empty otherwise.
+    std::string Operation(const Exchange& x) const
+    {
+        if (x.head.rfind("POST /isknws/vyhledavani HTTP/1.1\r\n", 0) != 0)
+            return {};
+        if (x.head.find("\r\nSOAPAction: " + ns_ + "#\r\n") == std::string::npos)
+            return {};
+        if (x.head.find("\r\nContent-Type: text/xml\r\n") == std::string::npos)
+            return {};
+        for (const auto& [op, params] : Parameters()) {
+            const std::size_t at = x.body.find("<vyh:" + op + " ");
+            if (at == std::string::npos)
+                continue;
+            const std::size_t end = x.body.find("</vyh:" + op + ">", at);
+            if (end == std::string::npos)
+                return {};
+            std::vector<std::string> names;
+            for (std::size_t pos = x.body.find('>', at); (pos = x.body.find('<', pos)) < end; ++pos)
+                if (x.body[pos + 1] != '/') {
+                    const std::size_t stop = x.body.find_first_of(" />", pos + 1);
+                    names.push_back(x.body.substr(pos + 1, stop - pos - 1));
+                }
+            return names == params ? op : std::string();
+        }
+        return {};
+    }
+
+    const loopback::TestPki& pki_;
+    std::string ns_;
+    std::map<std::string, std::string> replies_;
+    std::vector<Exchange> exchanges_;
+};
+
+}  // namespace fakerelay

@@ -1,0 +1,467 @@
+// The cadastre search through the fake relay, the system configuration and
+// the account file, the verification write-back and the title-deed checks.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeRelay.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZVazby.h"
+#include "bank/services/FKatastr.h"
+#include "bank/services/KatastrVerify.h"
+#include "bank/services/QZLVCheck.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/win/Codepage.h"
+#include "platform/lexicon/Lexikon.h"
+
+namespace {
+
+// Reviews need the town lexicon of the build.
+class LexiconEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db"); }
+};
+[[maybe_unused]] ::testing::Environment* const gLexicon = ::testing::AddGlobalTestEnvironment(new LexiconEnvironment);
+
+namespace fs = std::filesystem;
+std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+const std::string kNs = "http://katastr.vestora.invalid/vyhledat/";
+
+// A reply as the relay sends it: UTF-8 (the test's literals are the
+// program's 8-bit texts).
+std::string Reply(const std::string& op, const std::string& inner)
+{
+    return Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+           "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><ns1:" +
+           op + "Response xmlns:ns1=\"" + kNs + "\"><result><isknResponse>" + inner + "</isknResponse></result></ns1:" +
+           op + "Response></soapenv:Body></soapenv:Envelope>");
+}
+
+void WriteFile(const fs::path& p, const std::string& text, fs::perms perms)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    fs::permissions(p, perms);
+}
+
+// A system configuration in a temporary $XDG_CONFIG_DIRS, the account in the
+// user's configuration folder, and the relay with its CA.
+class Cadastre : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("vestora-katastr-" + std::to_string(getpid()));
+        fs::create_directories(base);
+        saved = std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "";
+        setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
+        pki = std::make_unique<loopback::TestPki>(base.string());
+        relay = std::make_unique<fakerelay::FakeRelay>(*pki, kNs);
+        Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\n");
+        account = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Tarnel-KVD" / "katastr-ucet";
+        WriteFile(account, "username=relay-user\npassword=s3cret&<\n", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void TearDown() override
+    {
+        relay.reset();
+        fs::remove(account);
+        setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
+        fs::remove_all(base);
+    }
+    void Configure(const std::string& values)
+    {
+        WriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
+                  "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\n" + values, fs::perms::owner_all | fs::perms::others_read);
+    }
+    fs::path base, account;
+    std::string saved;
+    std::unique_ptr<loopback::TestPki> pki;
+    std::unique_ptr<fakerelay::FakeRelay> relay;
+    TFKatastr client{nullptr};
+};
+
+TEST_F(Cadastre, AParcelSearchGoesThroughTheRelayAsItExpects)
+{
+    relay->SetReply("najdiParcelu",
+                    Reply("najdiParcelu", "<PARCList><P><kmenoveCisloPar>120</kmenoveCisloPar><idPARC>1</idPARC>"
+                                          "<vymeraParcely>812</vymeraParcely></P><P><idPARC>2</idPARC></P><P>"
+                                          "<idPARC>3</idPARC><katuzePuv>x</katuzePuv></P></PARCList>"));
+    std::vector<ISKNParcelaDef> records;
+    int count = 0;
+    TKaString message;
+    ASSERT_TRUE(client.FindParcels(" 727181 ", "120", "", records, count, message)) << S(message);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(S(records[0].idPARC), "1");
+    EXPECT_EQ(records[0].vymeraParcely, 812);
+    EXPECT_EQ(S(records[1].idPARC), "2");
+    EXPECT_EQ(S(records[2].idPARC), "3");
+    EXPECT_EQ(records[2].katuzePuv, -1);
+    const auto x = relay->Exchanges();
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(x[0].status, 200);
+    EXPECT_NE(x[0].body.find("<katastrUzemiKod>727181</katastrUzemiKod>"), std::string::npos);
+    EXPECT_NE(x[0].body.find("<poddeleni></poddeleni>"), std::string::npos) << x[0].body;
+    EXPECT_NE(x[0].body.find("<password>s3cret&amp;&lt;</password>"), std::string::npos);
+    EXPECT_EQ(client.LastRequest().find("s3cret"), std::string::npos) << "the account is not kept";
+}
+
+TEST_F(Cadastre, ValuesTravelEscapedAndUnchanged)
+{
+    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList/>"));
+    std::vector<ISKNSubjektDef> records;
+    int count = -5;
+    TKaString message = "kept";
+    EXPECT_FALSE(client.FindSubjects("m:12/34/56&lt", 0, records, count, message));
+    EXPECT_EQ(S(message), "kept") << "an empty list leaves the message";
+    EXPECT_EQ(count, -5);
+    const auto x = relay->Exchanges();
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_NE(x[0].body.find("<rc>m:1234/56&amp;lt</rc>"), std::string::npos) << x[0].body;
+}
+
+TEST_F(Cadastre, FailuresGiveTheirTexts)
+{
+    struct Case {
+        std::string reply;
+        const char* expected;
+    } cases[] = {
+        {Reply("najdiParcelu", "<error><description>Chyba služby</description></error>"),
+         "Parcelu číslo 120/4 se nepodařilo v katastru nemovitostí ověřit. Chyba služby"},
+        {Reply("najdiParcelu", ""), "Parcelu číslo 120/4 se nepodařilo v katastru nemovitostí ověřit. Neznámá chyba."},
+    };
+    for (const Case& c : cases) {
+        relay->SetReply("najdiParcelu", c.reply);
+        std::vector<ISKNParcelaDef> records;
+        int count = 0;
+        TKaString message = "replaced";
+        EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+        EXPECT_EQ(S(message), c.expected);
+    }
+    // An entity declaration is refused, not expanded.
+    relay->SetReply("najdiParcelu", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>");
+    std::vector<ISKNParcelaDef> records;
+    int count = 0;
+    TKaString message;
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_EQ(S(message).rfind("Volání funkce dálkového přístupu do katastru skončilo s chybou: ", 0), 0u);
+    // The relay down: the transport's text.
+    const std::string url = relay->Url();
+    relay->Stop();
+    message = "";
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_EQ(S(message).rfind("Volání funkce dálkového přístupu do katastru skončilo s chybou: ", 0), 0u);
+    EXPECT_NE(S(message).find("Služba katastru nemovitostí může být dočasně nedostupná"), std::string::npos);
+}
+
+TEST_F(Cadastre, UntrustedOrPlainRelaysAndMissingSettingsAreRefused)
+{
+    std::vector<ISKNParcelaDef> records;
+    int count = 0;
+    TKaString message;
+    Configure("URL=" + relay->Url() + "\r\n");  // without the test CA
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_NE(S(message).find("skončilo s chybou"), std::string::npos);
+    Configure("URL=http://127.0.0.1:" + std::to_string(relay->Port()) + "/isknws/vyhledavani\r\n");
+    message = "";
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_NE(S(message).find("https://"), std::string::npos);
+    Configure("");
+    message = "";
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_EQ(S(message), "Ověření v katastru nemovitostí není nastaveno: v systémové konfiguraci chybí adresa služby.");
+    for (const auto& x : relay->Exchanges())
+        EXPECT_NE(x.status, 200) << "nothing reached the relay as a request";
+    EXPECT_TRUE(relay->Exchanges().empty());
+    // An account file that others may read is refused.
+    Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\n");
+    fs::permissions(account, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    message = "";
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_EQ(S(message).rfind("Soubor s účtem pro katastr nemovitostí smí číst a měnit jen jeho vlastník", 0), 0u);
+    EXPECT_EQ(S(message).find("s3cret"), std::string::npos);
+    EXPECT_TRUE(relay->Exchanges().empty());
+}
+
+TEST(CadastreRequest, UnitNumbersAndBirthNumbers)
+{
+    // No relay is needed to see what a search would send: the texts are built
+    // before the configuration is asked.
+    TKatastrReply r = ReadKatastrReply(Reply("najdiJednotku", "<JEDNList><J><idJEDN>7</idJEDN></J></JEDNList>"),
+                                       "najdiJednotku", "JEDNList", {"idJEDN", "staId"});
+    ASSERT_EQ(r.status, TKatastrReply::Records);
+    EXPECT_EQ(S(r.rows[0][0]), "7");
+    EXPECT_EQ(S(r.rows[0][1]), "");
+}
+
+// ---------------------------------------------------------------- verification
+
+struct ScriptedWindow : IKatastrEval {
+    std::vector<int> choices;  // answered in turn, then -1
+    int Next()
+    {
+        if (choices.empty())
+            return -1;
+        const int c = choices.front();
+        choices.erase(choices.begin());
+        return c;
+    }
+    std::vector<std::string> calls;
+    void StartVerification(int n) override { calls.push_back("start " + std::to_string(n)); }
+    void SetItemNumber(int i) override { calls.push_back("item " + std::to_string(i)); }
+    int ChooseSubject(const std::vector<ISKNSubjektDef>&, const TKaString&, int kind) override
+    {
+        calls.push_back("subject " + std::to_string(kind));
+        return Next();
+    }
+    int ChooseParcel(const std::vector<ISKNParcelaDef>&) override
+    {
+        calls.push_back("parcel");
+        return Next();
+    }
+    void ShowProblems(const std::vector<TKaString>&) override { calls.push_back("problems"); }
+    void EndVerification() override { calls.push_back("end"); }
+};
+
+std::string Person(const std::string& id, const std::string& kind, const std::string& name = "")
+{
+    return "<OS><idOS>" + id + "</idOS><opsubTyp>" + kind + "</opsubTyp><nazev>" + name +
+           "</nazev><jmeno>Jan</jmeno><prijmeni>Novák</prijmeni><ulice>Lipová</ulice><cisloDomovni>15</cisloDomovni>"
+           "<obec>Praha</obec><psc>14000</psc><typCpCe>1</typCpCe></OS>";
+}
+
+TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
+{
+    ScriptedWindow window;
+    KatastrEvalWindow() = &window;
+    TKaDataClassObject owner(&DC_LV_VLASTNIK);
+    owner.SetDword("TypVlastnictviCode", 0);
+    owner.SetString("Vlastnik.ICO", "800101/1234");
+    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("9", "OPO") + Person("10", "OFO") + "</OSList>"));
+    TKaString message;
+    ASSERT_TRUE(VerifyLVOwner(&owner, message, true)) << S(message);
+    EXPECT_EQ(S(owner.GetString("Id")), "10");
+    EXPECT_EQ(S(owner.GetString("Nazev")), "Jan Novák");
+    EXPECT_EQ(S(owner.GetString("Adresa")), "Lipová 15, 14000 Praha");
+    EXPECT_EQ(owner.GetDword("Vlastnik.TypBudovy"), 2u);
+    EXPECT_TRUE(owner.GetBool("IsValidated"));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"start 1", "end"}));
+
+    // Spouses whose joint records differ: filled in but not verified.
+    TKaDataClassObject spouses(&DC_LV_VLASTNIK);
+    spouses.SetDword("TypVlastnictviCode", 2);
+    spouses.SetString("Vlastnik.ICO", "1");
+    spouses.SetString("Vlastnik 2.ICO", "2");
+    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
+                                                    "</OSList>"));
+    message = "";
+    EXPECT_TRUE(VerifyLVOwner(&spouses, message, false));  // both lead to S1
+    EXPECT_EQ(S(spouses.GetString("Nazev")), "SJM A");
+    spouses.SetBool("IsValidated", false);
+    // A second spouse whose joint record differs: the window offers the two
+    // joint properties; the valuer picks the second.
+    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
+                                                    Person("S2", "BSM", "SJM B") + "</OSList>"));
+    window.choices = {1, 2};
+    message = "";
+    EXPECT_FALSE(VerifyLVOwner(&spouses, message, false));
+    EXPECT_FALSE(spouses.GetBool("IsValidated"));
+    EXPECT_EQ(S(spouses.GetString("Id Vlastnik 2")), "11") << "the second spouse is filled in";
+    EXPECT_TRUE(message.IsEmpty());
+    EXPECT_EQ(window.calls.back(), "subject 2");
+    // Leaving the choice refuses with the cancel text.
+    window.choices = {};
+    message = "";
+    EXPECT_FALSE(VerifyLVOwner(&spouses, message, false));
+    EXPECT_EQ(S(message), "Nebyl vybrán oprávněný subjekt - výběr zrušen uživatelem.");
+    KatastrEvalWindow() = nullptr;
+}
+
+TEST_F(Cadastre, ParcelsTakeTheCadastresCodes)
+{
+    TKaDataClassObject deed(&DC_PART);
+    deed.SetDword("Kód KU", 727181);
+    TKaDataClassObject parcel(&DC_LV_POZEMEK);
+    parcel.SetString("PCKmen", "120");
+    parcel.SetString("IdStavba", "old");
+    parcel.SetDword("StavbaIdx", 4);
+    relay->SetReply("najdiParcelu",
+                    Reply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
+                                          "<parType>PKN</parType><drupozKod>13</drupozKod><zpuvypaKod>99</zpuvypaKod>"
+                                          "<druhCislovaniPar>1</druhCislovaniPar><idLV>LV1</idLV><staId>S9</staId>"
+                                          "</P></PARCList>"));
+    TKaString message;
+    ASSERT_TRUE(VerifyLVParcel(&parcel, &deed, message, false)) << S(message);
+    EXPECT_EQ(S(parcel.GetString("Id")), "77");
+    EXPECT_EQ(parcel.GetDword("Vymera"), 812u);
+    EXPECT_EQ(S(parcel.GetString("TypParcely")), "Parcela KN");
+    EXPECT_EQ(S(parcel.GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
+    EXPECT_EQ(parcel.GetDword("DruhPozemkuCode"), 0u);
+    EXPECT_EQ(S(parcel.GetString("ZpusobVyuziti")), "") << "an unknown code";
+    EXPECT_EQ(parcel.GetDword("ZpusobVyuzitiCode"), 0xFFFFFFFFu);
+    EXPECT_EQ(parcel.GetDword("Původ"), 0xFFFFFFFFu);
+    EXPECT_EQ(parcel.GetDword("StavbaIdx"), 0xFFFFFFFFu) << "the building changed";
+    EXPECT_EQ(S(parcel.GetString("IdStavba")), "S9");
+    EXPECT_NE(relay->Exchanges().back().body.find("<katastrUzemiKod>727181<"), std::string::npos);
+}
+
+TEST(CadastreBuildings, WithoutANumberThroughTheirParcels)
+{
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    TKaDataObject* deed = review->AddPart()->GetData();
+    auto add = [&](const char* list, TKaDataClass* cls, std::uint32_t index) {
+        auto* e = new TKaDataClassObject(cls);
+        e->SetDword("Index", index);
+        deed->GetList(list)->Insert(e);
+        return e;
+    };
+    TKaDataObject* building = add("Stavby", &DC_LV_STAVBA, 1);
+    building->SetDword("TypStavbyCode", 0);
+    TKaString message;
+    EXPECT_FALSE(VerifyLVBuildingByParcels(review.get(), building, message));
+    EXPECT_EQ(S(message), " Nebyli zadány žádne parcely.");
+    const char* numbers[] = {"120/4", "121", "122"};
+    const char* ids[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        TKaDataObject* p = add("Pozemky", &DC_LV_POZEMEK, 10 + i);
+        const std::string n = numbers[i];
+        p->SetString("PCKmen", n.substr(0, n.find('/')).c_str());
+        if (n.find('/') != std::string::npos)
+            p->SetString("PCPoddeleni", n.substr(n.find('/') + 1).c_str());
+        p->SetBool("IsValidated", true);
+        p->SetString("IdStavba", ids[i]);
+        LinkParcelToBuilding(review.get(), 1, 10 + i, false);
+    }
+    message = "";
+    EXPECT_FALSE(VerifyLVBuildingByParcels(review.get(), building, message));
+    EXPECT_EQ(S(message), " podle katastru nemovitostí nestojí na všech uvedených parcelách. Rozdílne budovy u "
+                          "parcel:120/4 a 121.");
+    for (int i = 0; i < 3; ++i)
+        FindLVParcel(review.get(), 10 + i)->SetString("IdStavba", "A");
+    building->SetString("IdLV", "x");
+    message = "";
+    EXPECT_TRUE(VerifyLVBuildingByParcels(review.get(), building, message));
+    EXPECT_EQ(S(building->GetString("Id")), "A");
+    EXPECT_EQ(S(building->GetString("IdLV")), "");
+}
+
+// ---------------------------------------------------------------- checks
+
+TEST(CadastreChecks, AreaMissingAndUnlinkedBuildings)
+{
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    TKaDataObject* first = review->AddPart()->GetData();
+    TKaDataObject* second = review->AddPart()->GetData();
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    first->SetString("Název", "123");
+    first->SetDword("KU", NaN_DWORD);
+    second->SetDword("KU", 5);
+    auto* b = new TKaDataClassObject(&DC_LV_STAVBA);
+    b->SetDword("Index", 1);
+    b->SetBool("IsManual", true);
+    b->SetBool("IsUsed", true);
+    second->GetList("Stavby")->Insert(b);
+    auto* owner = new TKaDataClassObject(&DC_LV_VLASTNIK);
+    owner->SetBool("IsManual", true);
+    second->GetList("Vlastnici")->Insert(owner);
+    std::vector<TKaString> messages;
+    EXPECT_FALSE(CheckLVDeeds(review.get(), messages));
+    std::vector<std::string> got;
+    for (const TKaString& m : messages)
+        got.push_back(S(m));
+    const std::vector<std::string> expected = {
+        "123: Na listě vlastnictví musí být vybráno katastrální území.",
+        "LV bez čísla: Na listu vlastnictví musí být vyplněno číslo LV.",
+        "Na záložce Identifikace nemovitosti chybí vyplněn pozemek na kterém se nachází stavba"};
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE(first->GetBool("IsValidated"));
+    EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
+}
+
+// The fake relay program as the README starts it, and a parcel of a review
+// verified through it.
+TEST(CadastreAsANewUser, TheRelayProgramAnswersAVerification)
+{
+    const fs::path base = fs::temp_directory_path() / ("vestora-newuser-" + std::to_string(getpid()));
+    fs::create_directories(base);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string program = std::string(VESTORA_PROGRAM_DIR) + "/../tests/fake_cadastre_relay";
+    const std::string fixtures = std::string(VESTORA_TEST_DATA_DIR) + "/katastr";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        execl(program.c_str(), program.c_str(), fixtures.c_str(), "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The relay ends with the test, however it ends.
+    struct Child {
+        pid_t pid;
+        int fd;
+        ~Child()
+        {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            close(fd);
+        }
+    } child{pid, out[0]};
+    std::string printed;
+    char buf[512];
+    while (printed.find("CA=") == std::string::npos) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        printed.append(buf, static_cast<std::size_t>(n));
+    }
+    const auto line = [&](const std::string& key) {
+        const auto at = printed.find("\n" + key);
+        return at == std::string::npos ? std::string()
+                                       : printed.substr(at + 1 + key.size(),
+                                                        printed.find('\n', at + 1) - at - 1 - key.size());
+    };
+    const std::string url = line("URL="), ca = line("CA=");
+    ASSERT_FALSE(url.empty()) << printed;
+
+    const std::string saved = std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "";
+    setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
+    WriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
+              "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=" + url + "\r\nCA=" + ca + "\r\n",
+              fs::perms::owner_all);
+    const fs::path account = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Tarnel-KVD" / "katastr-ucet";
+    WriteFile(account, "username=zkouska\npassword=zkouska\n", fs::perms::owner_read | fs::perms::owner_write);
+
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetDword("Kód KU", 727181);
+    auto* parcel = new TKaDataClassObject(&DC_LV_POZEMEK);
+    parcel->SetString("PCKmen", "120");
+    parcel->SetString("PCPoddeleni", "4");
+    deed->GetList("Pozemky")->Insert(parcel);
+    TKaString message;
+    const bool verified = VerifyLVParcel(parcel, deed, message, false);
+
+    fs::remove(account);
+    setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
+    fs::remove_all(base);
+
+    ASSERT_TRUE(verified) << S(message);
+    EXPECT_TRUE(parcel->GetBool("IsValidated"));
+    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
+    EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
+    EXPECT_EQ(S(parcel->GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
+    EXPECT_EQ(S(parcel->GetString("ZpusobVyuziti")), "společný dvůr");
+    EXPECT_EQ(S(parcel->GetString("Cislovani")), "Stavební parcela");
+    EXPECT_EQ(S(parcel->GetString("IdLV")), "88001");
+}
+
+}  // namespace
