@@ -7,6 +7,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
@@ -21,6 +22,7 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
+#include "platform/vcl/StringList.h"
 
 using namespace framebuild;
 
@@ -116,6 +118,20 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     };
     KaGrid1 = grid(NajemPanel, "NajemPanel", "Obvyklé nájemné:", "KaGrid1", "O Najem", false, 1);
     KaGrid2 = grid(CenaPanel, "CenaPanel", "Obvyklá cena:", "KaGrid2", "O Cena", true, 2);
+    // The legend of the usual-price rates, shown with the usual prices.
+    LegendPanel = Row("LegendPanel", 112);
+    KaMemo1 = new TKaMemo(this);
+    KaMemo1->SetName("KaMemo1");
+    KaMemo1->SetParent(LegendPanel);
+    KaMemo1->SetBounds(8, 2, 420, 106);
+    {
+        TStringList legend;
+        for (const char* line : {"Legenda:", "  Sazba ...... Obvyklá hodnota nájemného z ceny věci.",
+                                 "Doporučené hodnoty:", "  stavby ........................... 3,4 %",
+                                 "  stavební pozemky ......... 4,0 až 5,0 %", "  zemědělské pozemky .... 1,0 %"})
+            legend.Add(line);
+        KaMemo1->SetLines(&legend);
+    }
     KaGrid3 = grid(SNajemPanel, "SNajemPanel", "Sjednané nájemné:", "KaGrid3", "S Najem", false, 3);
 
     FVPodilFrame1 = new TFVPodilFrame(this);
@@ -183,6 +199,7 @@ void TFBremenaFrame::KaSelection1ChangeData(TObject*, int Value, bool)
         return;
     NajemPanel->SetVisible(Value == 0);
     CenaPanel->SetVisible(Value == 1);
+    LegendPanel->SetVisible(Value == 1);
     SNajemPanel->SetVisible(Value <= 1);
     UzitekPanel->SetVisible(Value <= 2);
     KaDoubleEdit4->SetEnabled(Value == 2);
