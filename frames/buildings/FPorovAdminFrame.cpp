@@ -1,6 +1,7 @@
 // The editing frame of the decree comparison method.
 #include "frames/buildings/FPorovAdminFrame.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaGrid.h"

@@ -17,6 +17,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaSheet.h"
