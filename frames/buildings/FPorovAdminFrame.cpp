@@ -249,7 +249,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaGrid3->SetReference("OP");
     KaGrid3->SetReferenceType(rtSeqEditor);
     {
-        const int widths[4] = {50, 250, 60, 330};
+        const int widths[4] = {50, 200, 60, 330};
         for (int i = 0; i < 4; ++i)
             KaGrid3->SetColWidths(i, widths[i]);
         for (const char* c : {"*název", "KaStringEdit2", "*výměra:", "KaExpEdit2"})

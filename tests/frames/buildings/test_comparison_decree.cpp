@@ -29,6 +29,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Testing.h"
 #include "shell/FPosudek.h"
 
@@ -384,9 +385,12 @@ TEST_F(DecreeComparison, VolumePartsReadAsSentences)
         row->SetExpression("OP", TKaExpression(p.formula));
         parts->Insert(row);
     }
+    // A valuer's Czech number format.
+    const TNumberFormatSettings previous = SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString("\xA0")});
     Open();
     TKaGrid* grid = frame->KaGrid3;
     grid->GetData();
+    SetNumberFormatSettings(previous);
     ASSERT_EQ(grid->RowCount(), 3);
     ASSERT_EQ(grid->ColCount(), 4);
     const char* expected[3][4] = {{"název", "garáž", "výměra:", "6*3*2,5;= 45,00 m3"},
