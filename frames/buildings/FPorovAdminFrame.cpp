@@ -297,7 +297,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, box, "FNedostavbaFrame1", "Nedostavba", 426);
     FVPodilFrame1 = subFrame<TFVPodilFrame>(this, box, "FVPodilFrame1", "VPodil", 576);
 
-    KaGrid1 = make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 500, 300);
+    KaGrid1 = make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 690, 300);
     KaGrid1->SetReference("Porovnani");
     KaGrid1->SetShowExtraLine(false);
     {
@@ -307,7 +307,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
             TGridColumnType type;
             int width;
         } cols[] = {
-            {"Znak:", "Text znak", gctStatic, 234}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
+            {"Znak:", "Text znak", gctStatic, 420}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
             {"Váha:", "Vaha", gctStatic, 51},       {"Korekce:", "Korekce", gctStatic, 61},
         };
         for (const Col& col : cols) {
