@@ -158,12 +158,6 @@ void BudovaAHalaVDefaults(TKaDataClassObject* object) { object->CreateDataObject
 // ---------------------------------------------------------------------------
 // Shared steps
 
-double DivideOrZero(double x, double d)
-{
-    if (d == 0.0 || std::isnan(d) || std::isnan(x))
-        return 0.0;
-    return x / d;
-}
 
 double FormulaValue(TKaDataObject* row, const char* item, bool* trueExpression)
 {
@@ -226,9 +220,7 @@ void ApplyStructureAdjustmentsToRadon(TKaDataObject* input, unsigned char decree
 
     double c = 1.0;
     price = ApplyRadonDeduction(input, decree, price, state.use.radon, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * c);
+    ScaleRecordBeforeDepreciation(record, c, true);
     record.TotalPriceWithoutKP = DivideOrZero(price, kp);
     state.price = price;
 }
@@ -251,9 +243,7 @@ void ApplyStructureOwnershipShare(TKaDataObject* input, unsigned char decree, Me
 {
     double c = 1.0;
     state.price = ApplyOwnershipShare(input, decree, state.price, state.use.share, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * c);
+    ScaleRecordBeforeDepreciation(record, c, true);
     record.TotalPriceWithoutKP = RoundHundredths(record.TotalPriceWithoutKP * c);
 }
 
@@ -320,11 +310,7 @@ int CheckBuilding(TKaMethod* method, TKaConsistList& list)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
 
     CheckEquipment(input, list);
-    CheckMonument(SubObject(input, "Pamatka"), list, decree);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckRadon(SubObject(input, "Radon"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
-    CheckIncomeValuation(SubObject(input, "Vynos"), list, decree);
+    CheckStructureAdjustments(input, decree, list, {acMonument, acDepreciation, acRadon, acShare, acIncome});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;

@@ -85,8 +85,6 @@ void ApplyStructureIncomeAdjustment(TKaDataObject* input, unsigned char decree, 
 void ApplyStructureOwnershipShare(TKaDataObject* input, unsigned char decree, MethodPriceResult& record,
                                   TStructureAdjustments& state);
 
-// x / d, 0 when d is 0 or not a number.
-double DivideOrZero(double x, double d);
 // The value of a formula item, 0 when it is missing, has no value or is
 // negative; `trueExpression` becomes true when the text is a formula.
 double FormulaValue(TKaDataObject* row, const char* item, bool* trueExpression = nullptr);

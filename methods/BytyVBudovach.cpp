@@ -518,11 +518,7 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
         list.AddError("Spoluvlastnický podíl na společných částech stavby nesmí být větší než 1.", "SPodil 1");
 
     CheckEquipment(input, list);
-    CheckMonument(SubObject(input, "Pamatka"), list, code);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckRadon(SubObject(input, "Radon"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
-    CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
+    CheckStructureAdjustments(input, code, list, {acMonument, acDepreciation, acRadon, acShare, acIncome});
 
     TNestedValuationGuard guard;
     if (!guard.Enter())

@@ -14,6 +14,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RDTabulky.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 #include "methods/UnfinishedConstruction.h"
@@ -48,11 +49,7 @@ int CheckFlatInHouse(TKaMethod* method, TKaConsistList& list)
         list.AddError("Musí být zadána Celková podlahová plocha.", "Plocha celkem");
     CheckHouseChoices(input, list);
     CheckEquipment(input, list);
-    CheckMonument(SubObject(input, "Pamatka"), list, code);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
-    CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
-    CheckRadon(SubObject(input, "Radon"), list);
+    CheckStructureAdjustments(input, code, list, {acMonument, acDepreciation, acShare, acIncome, acRadon});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
@@ -155,20 +152,12 @@ double CalcFlatInHouse(TKaMethod* method, MethodPriceResult& record, TKaDataObje
     record.PriceBeforeDepreciation = price;
     if (TKaDataObject* dep = SubObject(input, "Opotrebeni"))
         dep->SetDouble("Vychozi cena", price);
-    if (depreciationApplies) {
-        double rate = 0.0;
-        price = ApplyDepreciation(input, code, price, 2, rate);
-        TKaDataObject* dep = SubObject(input, "Opotrebeni");
-        record.Mask |= dep && dep->GetByte("Opotrebeni typ") == 1 ? MPR_OA : MPR_OL;
-        record.DepreciationRate = rate;
-        record.AdjustedPrice = RoundHundredths(0.01 * (100.0 - rate) * record.AdjustedPrice);
-    }
+    if (depreciationApplies)
+        price = ApplyRecordDepreciation(input, code, price, 2, record, rdEstimateMask | rdAdjustedToo);
     bool usedRadon = false;
     double c = 1.0;
     price = ApplyRadonDeduction(input, code, price, usedRadon, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * c);
+    ScaleRecordBeforeDepreciation(record, c, true);
 
     // 8: the income adjustment before 173/2000.
     bool usedIncome = false;
@@ -198,9 +187,7 @@ double CalcFlatInHouse(TKaMethod* method, MethodPriceResult& record, TKaDataObje
     bool usedShare = false;
     price = ApplyOwnershipShare(input, code, price, usedShare, c);
     record.TotalPrice = price;
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * c);
+    ScaleRecordBeforeDepreciation(record, c, true);
     record.TotalPriceWithoutKP = RoundHundredths(record.TotalPriceWithoutKP * c);
 
     // 12: the report.

@@ -9,6 +9,7 @@
 #include "methods/MethodData.h"
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
@@ -110,15 +111,13 @@ namespace {
 
 bool InitDemolitionModule()
 {
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string("Demolice ") + DecreeShortNumber(d);
-        s.longCaption = std::string("Ocenění stavby určené k odstranění podle § ") + (d >= 3 ? "15" : "16") +
-                        " vyhl. MF " + DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_DEMOLICE, 11, "Stavba určená k odstranění",
-                                                  s.longCaption.c_str(), "Demolice", d, &DC_DEMOLICE, &DC_DEMOLICE_V,
-                                                  CheckDemolition, CreateDemoliceFrame, CalcDemolition));
-    }
+    RegisterDecreeVariants({"Demolice ",
+                            [](unsigned char d) {
+                                return std::string("Ocenění stavby určené k odstranění podle § ") +
+                                       (d >= 3 ? "15" : "16");
+                            },
+                            KIND_DEMOLICE, 11, "Stavba určená k odstranění", "Demolice", &DC_DEMOLICE,
+                            &DC_DEMOLICE_V, CheckDemolition, CreateDemoliceFrame, CalcDemolition});
     return true;
 }
 

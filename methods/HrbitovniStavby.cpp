@@ -14,6 +14,7 @@
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 #include "methods/VariantTexts.h"
@@ -150,13 +151,6 @@ double quantityOf(TKaDataObject* construction)
     return std::isfinite(q) ? q : 0.0;
 }
 
-double divideOrZero(double x, double d)
-{
-    if (d == 0.0 || std::isnan(d) || std::isnan(x))
-        return 0.0;
-    return x / d;
-}
-
 }  // namespace
 
 TKaDataClass DC_ITEM_HRBITOV("DC_ITEM_HRBITOV", 0, DC_ITEM_HRBITOV_items, 0, HrbitovItemDefaults, nullptr, true);
@@ -282,10 +276,7 @@ int CheckCemetery(TKaMethod* method, TKaConsistList& list)
         if (std::isnan(q) || q == 0.0)
             list.AddError("Musí být vyplněna položka množství.", "Mnozstvi");
     }
-    CheckMonument(SubObject(input, "Pamatka"), list, decree);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckRadon(SubObject(input, "Radon"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    CheckStructureAdjustments(input, decree, list, {acMonument, acDepreciation, acRadon, acShare});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
@@ -354,33 +345,20 @@ double CalcCemetery(TKaMethod* method, MethodPriceResult& record, TKaDataObject*
     record.PriceWithoutKP = nPrice;
     record.CoefficientPrice = zPrice;
     record.PriceBeforeDepreciation = p;
-    record.PriceBeforeDepreciationWithoutKP = divideOrZero(p, kp);
+    record.PriceBeforeDepreciationWithoutKP = DivideOrZero(p, kp);
     if (TKaDataObject* dep = SubObject(input, "Opotrebeni"))
         dep->SetDouble("Vychozi cena", p);
 
     // 10: depreciation.
-    if (depreciationApplies) {
-        double v = 0.0;
-        p = ApplyDepreciation(input, code, p, 6, v);
-        record.Mask |= MPR_OL;
-        record.DepreciationRate = v;
-    }
+    if (depreciationApplies)
+        p = ApplyRecordDepreciation(input, code, p, 6, record);
 
     // 11-12.
-    bool usedRadon = false;
-    double c = 1.0;
-    p = ApplyRadonDeduction(input, code, p, usedRadon, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    bool usedShare = false;
-    p = ApplyOwnershipShare(input, code, p, usedShare, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
+    TAdjustmentUse use;
+    p = ApplyRadonAndShare(input, code, p, record, use);
 
     // 13-14.
-    record.TotalPriceWithoutKP = divideOrZero(p, kp);
-    record.TotalPrice = p;
-    record.AdjustedPrice = p;
+    CloseRecordTotals(record, p, kp);
     if (d == 1)
         subtotal = false;
 
@@ -405,8 +383,8 @@ double CalcCemetery(TKaMethod* method, MethodPriceResult& record, TKaDataObject*
         result->SetBool("Is mezisoucet", subtotal);
         result->SetBool("USED PAMATKA", usedMonument);
         result->SetBool("USED OPOTREBENI", depreciationApplies);
-        result->SetBool("USED RADON", usedRadon);
-        result->SetBool("USED VPODIL", usedShare);
+        result->SetBool("USED RADON", use.radon);
+        result->SetBool("USED VPODIL", use.share);
     }
 
     // 16: the final price.
@@ -431,16 +409,11 @@ namespace {
 
 bool InitCemeteryModule()
 {
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string("Hrbitov ") + DecreeShortNumber(d);
-        s.longCaption = std::string("Ocenění hřbitovních staveb a hřbitovních zařízení podle § 11 vyhl. MF ") +
-                        DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_HRBITOV, 13, "Hřbitovní stavby",
-                                                  s.longCaption.c_str(), "Hrbitov", d, &DC_HRBITOVNI_STAVBA,
-                                                  &DC_HRBITOVNI_STAVBA_V, CheckCemetery, CreateHrbitovFrame,
-                                                  CalcCemetery));
-    }
+    RegisterDecreeVariants(
+        {"Hrbitov ",
+         [](unsigned char) { return std::string("Ocenění hřbitovních staveb a hřbitovních zařízení podle § 11"); },
+         KIND_HRBITOV, 13, "Hřbitovní stavby", "Hrbitov", &DC_HRBITOVNI_STAVBA, &DC_HRBITOVNI_STAVBA_V, CheckCemetery,
+         CreateHrbitovFrame, CalcCemetery});
     return true;
 }
 

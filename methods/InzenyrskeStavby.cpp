@@ -16,6 +16,7 @@
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 #include "methods/VariantTexts.h"
@@ -133,10 +134,7 @@ int CheckEngineeringStructure(TKaMethod* method, TKaConsistList& list)
         list.AddError("Chybí jednotková cena.", "Jed cena");
     else if (unitPrice < 0.0)
         list.AddError("Jednotková cena nesmí být záporná.", "Jed cena");
-    CheckMonument(SubObject(input, "Pamatka"), list, code);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckRadon(SubObject(input, "Radon"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    CheckStructureAdjustments(input, code, list, {acMonument, acDepreciation, acRadon, acShare});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
@@ -236,24 +234,12 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
         dep->SetDouble("Vychozi cena", price);
 
     state.use.depreciation = depreciationApplies;
-    if (depreciationApplies) {
-        double pct = 0.0;
-        price = ApplyDepreciation(input, code, price, kEngineeringMapKind, pct);
-        record.Mask |= MPR_OL;
-        record.DepreciationRate = pct;
-    }
+    if (depreciationApplies)
+        price = ApplyRecordDepreciation(input, code, price, kEngineeringMapKind, record);
 
-    double factor = 1.0;
-    price = ApplyRadonDeduction(input, code, price, state.use.radon, factor);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * factor);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * factor);
-    price = ApplyOwnershipShare(input, code, price, state.use.share, factor);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * factor);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * factor);
+    price = ApplyRadonAndShare(input, code, price, record, state.use);
 
-    record.TotalPriceWithoutKP = DivideOrZero(price, kp);
-    record.TotalPrice = price;
-    record.AdjustedPrice = price;
+    CloseRecordTotals(record, price, kp);
     record.AdjustedBasePrice = u;
     record.K5 = k5;
     record.KI = ki;
@@ -312,15 +298,10 @@ namespace {
 
 bool registerEngineeringVariants()
 {
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string("Ing stavba ") + DecreeShortNumber(d);
-        s.longCaption = std::string("Ocenění inženýrské stavby podle § 4 vyhl. MF ") + DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_ING_STAVBA, 10, "Inženýrská stavba",
-                                                     s.longCaption.c_str(), "Inženýrská stavba", d, &DC_ING_STAVBA,
-                                                     &DC_ING_STAVBA_V, CheckEngineeringStructure, CreateIngFrame,
-                                                     CalcEngineeringStructure));
-    }
+    RegisterDecreeVariants({"Ing stavba ",
+                            [](unsigned char) { return std::string("Ocenění inženýrské stavby podle § 4"); },
+                            KIND_ING_STAVBA, 10, "Inženýrská stavba", "Inženýrská stavba", &DC_ING_STAVBA,
+                            &DC_ING_STAVBA_V, CheckEngineeringStructure, CreateIngFrame, CalcEngineeringStructure});
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
@@ -54,13 +55,6 @@ DataItem DC_JINA_STAVBA_V_items[] = {
     METHODS_ITEMS_END,
 };
 
-double divideOrZero(double x, double d)
-{
-    if (d == 0.0 || std::isnan(d) || std::isnan(x))
-        return 0.0;
-    return x / d;
-}
-
 double valueOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
 bool isPositive(double v) { return v > 0.0 && std::isfinite(v); }
@@ -93,9 +87,7 @@ int CheckOtherStructure(TKaMethod* method, TKaConsistList& list)
         if (!isPositive(input->GetDouble("Kp")))
             list.AddError("Koeficient Kp musí být větší než 0.", "Kp");
     }
-    CheckMonument(SubObject(input, "Pamatka"), list, decree);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    CheckStructureAdjustments(input, decree, list, {acMonument, acDepreciation, acShare});
     return 0;
 }
 
@@ -137,22 +129,16 @@ double CalcOtherStructure(TKaMethod* method, MethodPriceResult& record, TKaDataO
     price = ApplyMonumentAdjustment(input, code, price, usedMonument, depreciationApplies);
     record.PriceWithoutKP = n;
     record.CoefficientPrice = z;
-    record.PriceBeforeDepreciationWithoutKP = divideOrZero(price, kp);
+    record.PriceBeforeDepreciationWithoutKP = DivideOrZero(price, kp);
     record.PriceBeforeDepreciation = price;
 
-    if (depreciationApplies) {
-        double p = 0.0;
-        price = ApplyDepreciation(input, code, price, 8, p);
-        TKaDataObject* dep = SubObject(input, "Opotrebeni");
-        record.Mask |= dep && dep->GetByte("Opotrebeni typ") == 1 ? MPR_OA : MPR_OL;
-        record.DepreciationRate = p;
-    }
+    if (depreciationApplies)
+        price = ApplyRecordDepreciation(input, code, price, 8, record, rdEstimateMask);
 
     bool usedRadon = false;
     double rc = 1.0;
     price = ApplyRadonDeduction(input, code, price, usedRadon, rc);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * rc);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * rc);
+    ScaleRecordBeforeDepreciation(record, rc);
 
     bool usedIncome = false;
     double incomeValue = 0.0;
@@ -165,12 +151,9 @@ double CalcOtherStructure(TKaMethod* method, MethodPriceResult& record, TKaDataO
     bool usedShare = false;
     double sc = 1.0;
     price = ApplyOwnershipShare(input, code, price, usedShare, sc);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * sc);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * sc);
+    ScaleRecordBeforeDepreciation(record, sc);
 
-    record.TotalPriceWithoutKP = divideOrZero(price, kp);
-    record.TotalPrice = price;
-    record.AdjustedPrice = price;
+    CloseRecordTotals(record, price, kp);
 
     if (result) {
         result->SetByte("Paragraf", decree >= 3 ? 16 : 17);
@@ -206,16 +189,11 @@ namespace {
 
 bool InitOtherStructureModule()
 {
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string("Jina stavba ") + DecreeShortNumber(d);
-        s.longCaption = std::string("Ocenění jiné stavby podle § ") + (d >= 3 ? "16" : "17") + " vyhl. MF " +
-                        DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_JINA_STAVBA, 12, "Jiná stavba",
-                                                  s.longCaption.c_str(), "Jina stavba", d, &DC_JINA_STAVBA,
-                                                  &DC_JINA_STAVBA_V, CheckOtherStructure, CreateJinaStavbaFrame,
-                                                  CalcOtherStructure));
-    }
+    RegisterDecreeVariants(
+        {"Jina stavba ",
+         [](unsigned char d) { return std::string("Ocenění jiné stavby podle § ") + (d >= 3 ? "16" : "17"); },
+         KIND_JINA_STAVBA, 12, "Jiná stavba", "Jina stavba", &DC_JINA_STAVBA, &DC_JINA_STAVBA_V, CheckOtherStructure,
+         CreateJinaStavbaFrame, CalcOtherStructure});
     return true;
 }
 

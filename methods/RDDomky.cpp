@@ -17,6 +17,7 @@
 #include "methods/PriceIndex.h"
 #include "methods/RDTabulky.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 #include "methods/UnfinishedConstruction.h"
@@ -390,22 +391,14 @@ double calcVolumeStructure(TKaMethod* method, MethodPriceResult& record, TKaData
         dep->SetDouble("Vychozi cena", price);
 
     // 12: depreciation.
-    if (depreciationApplies) {
-        double rate = 0.0;
-        price = ApplyDepreciation(input, code, price, info.depreciation, rate);
-        TKaDataObject* dep = SubObject(input, "Opotrebeni");
-        record.Mask |= dep && dep->GetByte("Opotrebeni typ") == 1 ? MPR_OA : MPR_OL;
-        record.DepreciationRate = rate;
-        record.AdjustedPrice = RoundHundredths(0.01 * (100.0 - rate) * record.AdjustedPrice);
-    }
+    if (depreciationApplies)
+        price = ApplyRecordDepreciation(input, code, price, info.depreciation, record, rdEstimateMask | rdAdjustedToo);
 
     // 13: radon.
     bool usedRadon = false;
     double c = 1.0;
     price = ApplyRadonDeduction(input, code, price, usedRadon, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * c);
+    ScaleRecordBeforeDepreciation(record, c, true);
 
     // 14: the income adjustment of the older decrees.
     bool usedIncome = false;
@@ -420,9 +413,7 @@ double calcVolumeStructure(TKaMethod* method, MethodPriceResult& record, TKaData
     // 15-16: ownership share.
     bool usedShare = false;
     price = ApplyOwnershipShare(input, code, price, usedShare, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * c);
+    ScaleRecordBeforeDepreciation(record, c, true);
     record.TotalPriceWithoutKP = HouseDivide(price, kp);
     record.TotalPrice = price;
 
@@ -756,11 +747,7 @@ int CheckFamilyHouse(TKaMethod* method, TKaConsistList& list)
     if (fromTable)
         checkShareRow(kind, code, input, list);
 
-    CheckMonument(SubObject(input, "Pamatka"), list, code);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
-    CheckIncomeValuation(SubObject(input, "Vynos"), list, code);
-    CheckRadon(SubObject(input, "Radon"), list);
+    CheckStructureAdjustments(input, code, list, {acMonument, acDepreciation, acShare, acIncome, acRadon});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;

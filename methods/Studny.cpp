@@ -12,6 +12,7 @@
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 #include "methods/VariantTexts.h"
@@ -127,13 +128,6 @@ constexpr double kDugPrice5m = 5 * WELL_DUG_PRICE_5;                          //
 constexpr double kDugPrice10m = kDugPrice5m + 5 * WELL_DUG_PRICE_10;          // 28800
 constexpr double kDugBand10 = 5 * WELL_DUG_PRICE_10;                          // 19050
 
-double divideOrZero(double x, double d)
-{
-    if (d == 0.0 || std::isnan(d) || std::isnan(x))
-        return 0.0;
-    return x / d;
-}
-
 double depthOf(double v) { return std::isfinite(v) ? RoundHundredths(v) : 0.0; }
 
 double percentOf(double v) { return std::isfinite(v) ? v : 0.0; }
@@ -198,10 +192,7 @@ int CheckWell(TKaMethod* method, TKaConsistList& list)
         if (!std::isfinite(dug) || dug < 0.0 || (std::isfinite(depth) && dug > depth))
             list.AddError("Hloubka kopané části musí být mezi nulou a hloubkou studny.", "Hloubka kop");
     }
-    CheckMonument(SubObject(input, "Pamatka"), list, decree);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckRadon(SubObject(input, "Radon"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    CheckStructureAdjustments(input, decree, list, {acMonument, acDepreciation, acRadon, acShare});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
@@ -345,7 +336,7 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     price = ApplyMonumentAdjustment(input, code, price, usedMonument, depreciationApplies);
     record.PriceWithoutKP = v;
     record.CoefficientPrice = price;
-    record.PriceBeforeDepreciationWithoutKP = divideOrZero(price, kp);
+    record.PriceBeforeDepreciationWithoutKP = DivideOrZero(price, kp);
     record.PriceBeforeDepreciation = price;
 
     // 12: depreciation. Pumps and the bored part of a combined well with a
@@ -371,29 +362,16 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
             separateResidual += boredResidual;
         }
         vPrice = price;
-        double p = 0.0;
-        price = ApplyDepreciation(input, code, price, 10, p);
-        price = RoundToStepHundredth(price + separateResidual);
-        record.Mask |= MPR_OL;
-        record.DepreciationRate = p;
+        price = RoundToStepHundredth(ApplyRecordDepreciation(input, code, price, 10, record) + separateResidual);
     }
 
     // 13.
-    bool usedRadon = false;
-    double c = 1.0;
-    price = ApplyRadonDeduction(input, code, price, usedRadon, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
-    bool usedShare = false;
-    price = ApplyOwnershipShare(input, code, price, usedShare, c);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * c);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * c);
+    TAdjustmentUse use;
+    price = ApplyRadonAndShare(input, code, price, record, use);
 
     // 14.
-    record.TotalPriceWithoutKP = divideOrZero(price, kp);
+    CloseRecordTotals(record, price, kp);
     record.Mask |= MPR_CC;
-    record.TotalPrice = price;
-    record.AdjustedPrice = price;
     input->SetDouble("Cena", price);
 
     // 15.
@@ -442,8 +420,8 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         result->SetString("PAR KKP", TKaString(KPCorrectionParagraph(decree)));
         result->SetBool("USED PAMATKA", usedMonument);
         result->SetBool("USED OPOTREBENI", depreciationApplies);
-        result->SetBool("USED RADON", usedRadon);
-        result->SetBool("USED VPODIL", usedShare);
+        result->SetBool("USED RADON", use.radon);
+        result->SetBool("USED VPODIL", use.share);
         result->SetBool("IS OPOTREBENI KOMBI", ownBored);
         result->SetBool("IS OPOTREBENI PUMP", ownPumps);
         result->SetBool("IS SPECIAL OPOTREBENI", ownBored || ownPumps);
@@ -470,14 +448,9 @@ namespace {
 
 bool InitWellModule()
 {
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string("Studna ") + DecreeShortNumber(d);
-        s.longCaption = std::string("Ocenění studny podle § 10 vyhl. MF ") + DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_STUDNA, 16, "Studna", s.longCaption.c_str(),
-                                                  "Studna", d, &DC_STUDNA, &DC_STUDNA_V, CheckWell,
-                                                  CreateStudnaFrame, CalcWell));
-    }
+    RegisterDecreeVariants({"Studna ", [](unsigned char) { return std::string("Ocenění studny podle § 10"); },
+                            KIND_STUDNA, 16, "Studna", "Studna", &DC_STUDNA, &DC_STUDNA_V, CheckWell,
+                            CreateStudnaFrame, CalcWell});
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "methods/OwnershipShare.h"
 #include "methods/PriceIndex.h"
 #include "methods/RadonDeduction.h"
+#include "methods/StructureAdjustments.h"
 #include "methods/Rounding.h"
 #include "methods/TableNotes.h"
 #include "methods/UnfinishedConstruction.h"
@@ -72,13 +73,6 @@ DataItem DC_UPRAVA_V_items[] = {
     METHODS_ITEMS_END,
 };
 
-double divideOrZero(double x, double d)
-{
-    if (d == 0.0 || std::isnan(d) || std::isnan(x))
-        return 0.0;
-    return x / d;
-}
-
 // The value of the quantity formula; NaN when it gives none.
 double enteredQuantity(TKaDataObject* input)
 {
@@ -127,11 +121,7 @@ int CheckOutdoorImprovement(TKaMethod* method, TKaConsistList& list)
     }
     if (IsZeroOrNone(input->GetDouble("Jed cena")))
         list.AddError("Chybí jednotková cena.", "Jed cena");
-    CheckMonument(SubObject(input, "Pamatka"), list, code);
-    CheckUnfinished(SubObject(input, "Nedostavba"), list);
-    CheckDepreciation(SubObject(input, "Opotrebeni"), list);
-    CheckRadon(SubObject(input, "Radon"), list);
-    CheckOwnershipShare(SubObject(input, "VPodil"), list);
+    CheckStructureAdjustments(input, code, list, {acMonument, acUnfinished, acDepreciation, acRadon, acShare});
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;
@@ -244,31 +234,18 @@ double CalcOutdoorImprovement(TKaMethod* method, MethodPriceResult& record, TKaD
     record.PriceWithoutKP = n;
     record.CoefficientPrice = p;
     record.PriceBeforeDepreciation = p;
-    record.PriceBeforeDepreciationWithoutKP = divideOrZero(p, kp);
+    record.PriceBeforeDepreciationWithoutKP = DivideOrZero(p, kp);
     if (TKaDataObject* dep = SubObject(input, "Opotrebeni"))
         dep->SetDouble("Vychozi cena", p);
 
     // 12: depreciation, radon and ownership share.
-    if (depreciationApplies) {
-        double v = 0.0;
-        p = ApplyDepreciation(input, code, p, 11, v);
-        record.Mask |= MPR_OL;
-        record.DepreciationRate = v;
-    }
-    bool usedRadon = false;
-    double cf = 1.0;
-    p = ApplyRadonDeduction(input, code, p, usedRadon, cf);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * cf);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * cf);
-    bool usedShare = false;
-    p = ApplyOwnershipShare(input, code, p, usedShare, cf);
-    record.PriceBeforeDepreciationWithoutKP = RoundHundredths(record.PriceBeforeDepreciationWithoutKP * cf);
-    record.PriceBeforeDepreciation = RoundHundredths(record.PriceBeforeDepreciation * cf);
+    if (depreciationApplies)
+        p = ApplyRecordDepreciation(input, code, p, 11, record);
+    TAdjustmentUse use;
+    p = ApplyRadonAndShare(input, code, p, record, use);
 
     // 13.
-    record.TotalPriceWithoutKP = divideOrZero(p, kp);
-    record.TotalPrice = p;
-    record.AdjustedPrice = p;
+    CloseRecordTotals(record, p, kp);
 
     // 14.
     if (result) {
@@ -294,8 +271,8 @@ double CalcOutdoorImprovement(TKaMethod* method, MethodPriceResult& record, TKaD
         result->SetBool("USED PAMATKA", usedMonument);
         result->SetBool("USED NEDOSTAVBA", usedUnfinished);
         result->SetBool("USED OPOTREBENI", depreciationApplies);
-        result->SetBool("USED RADON", usedRadon);
-        result->SetBool("USED VPODIL", usedShare);
+        result->SetBool("USED RADON", use.radon);
+        result->SetBool("USED VPODIL", use.share);
     }
 
     // 15.
@@ -320,14 +297,9 @@ namespace {
 
 bool InitOutdoorImprovementModule()
 {
-    for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
-        TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string("Uprava ") + DecreeShortNumber(d);
-        s.longCaption = std::string("Ocenění venkovní úpravy podle § 10 vyhl. MF ") + DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), KIND_UPRAVA, 15, "Venkovní úprava",
-                                                  s.longCaption.c_str(), "Uprava", d, &DC_UPRAVA, &DC_UPRAVA_V,
-                                                  CheckOutdoorImprovement, CreateUpravaFrame, CalcOutdoorImprovement));
-    }
+    RegisterDecreeVariants({"Uprava ", [](unsigned char) { return std::string("Ocenění venkovní úpravy podle § 10"); },
+                            KIND_UPRAVA, 15, "Venkovní úprava", "Uprava", &DC_UPRAVA, &DC_UPRAVA_V,
+                            CheckOutdoorImprovement, CreateUpravaFrame, CalcOutdoorImprovement});
     return true;
 }
 

@@ -80,6 +80,13 @@ void countStairs(const BookCodeItem* kind, int counts[4])
 
 TKaString number(long long n) { return TKaString(std::to_string(n).c_str()); }
 
+// A room whose area formula gives a negative number: an input error that
+// would turn the sums negative.
+bool negativeArea(TKaDataObject* room)
+{
+    return room && room->TestData("Plocha") == DT_EXPRESSION && room->GetExpression("Plocha").Evaluate() < 0.0;
+}
+
 // The six checks of a building's cost data (current or future state).
 void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& list)
 {
@@ -167,7 +174,12 @@ void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& li
 {
     int counts[4] = {0, 0, 0, 0};
     for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
-        const BookCodeItem* kind = roomKind(rowOf(rows, i));
+        TKaDataObject* row = rowOf(rows, i);
+        if (negativeArea(row))
+            list.AddError(TKaString("Na kartě ") + place + " v seznamu ploch jednotky je na řádku " + number(i + 1) +
+                              " záporná plocha.",
+                          TKaString("Zapocitatelna plocha"));
+        const BookCodeItem* kind = roomKind(row);
         if (!kind) {
             list.AddWarning(TKaString("Na kartě ") + place + " v seznamu ploch jednotky musí být na řádku " +
                                 number(i + 1) + " vyplněna položka Typ plochy.",
@@ -206,6 +218,10 @@ void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList&
                 list.AddWarning(TKaString("Na záložce ") + place + ", v seznamu podlaží u " + name + ", na řádku " +
                                     number(i + 1) + " musí být vyplněna položka Plocha.",
                                 TKaString("UP celkem"));
+            else if (negativeArea(room))
+                list.AddError(TKaString("Na záložce ") + place + ", v seznamu podlaží u " + name + ", na řádku " +
+                                  number(i + 1) + " je záporná plocha.",
+                              TKaString("UP celkem"));
         }
     }
     for (int k = 0; k < 4; ++k)
@@ -308,12 +324,11 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
                 list.AddWarning("Na záložce jednotka musí být vyplněna započitatelná plocha (seznam podlahových "
                                 "ploch jednotky).",
                                 "Zapocitatelna plocha");
-            if (cls == 4) {
+            if (cls == 4)
                 CheckUnitAreaRows(listOf(data, "Jednotky"), TKaString("Jednotka"), list);
-                TKaDataObject* additional = objectOf(data, "AdditionalQZ");
-                if (additional && additional->GetByte("Podlaží") == 255)
-                    list.AddWarning("Na záložce jednotka musí být vyplněno podlaží.", "Podlaží");
-            }
+            TKaDataObject* additional = objectOf(data, "AdditionalQZ");
+            if (additional && additional->GetByte("Podlaží") == 255)
+                list.AddWarning("Na záložce jednotka musí být vyplněno podlaží.", "Podlaží");
             checkUnitWear(data, false, list);
         }
         if (futureObjects)
@@ -333,6 +348,15 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
             list.AddWarning(TKaString("Na kartě Pozemky v seznamu Ostatních staveb musí být na řádku ") +
                                 number(i + 1) + " vyplněna položka Popis.",
                             TKaString("Příslušenství"));
+    }
+    // A parcel of a negative area: the recapitulation leaves it out.
+    TKaList* parcels = listOf(objectOf(estimate, "Ocenění pozemku"), "Pozemky");
+    for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i) {
+        TKaDataObject* row = rowOf(parcels, i);
+        if (row && row->GetDouble("Rozloha") < 0.0)
+            list.AddError(TKaString("Na kartě Pozemky v seznamu pozemků je na řádku ") + number(i + 1) +
+                              " záporná rozloha.",
+                          TKaString("Pozemky"));
     }
     // 8. The usual price.
     if (TKaDataObject* recap = objectOf(estimate, "Rekapitulace")) {

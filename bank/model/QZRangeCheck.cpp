@@ -5,6 +5,7 @@
 
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZRecapitulation.h"
 #include "model/Posudek.h"
 
 namespace {
@@ -63,9 +64,9 @@ public:
             return false;
         return v < range_.Min || v > range_.Max;
     }
-    void range(const char* item, const char* text, bool usualPrice = false)
+    void range(const char* item, const char* text, bool usualPrice = false, bool computed = true)
     {
-        if (outOfRange(value(item), usualPrice))
+        if (computed && outOfRange(value(item), usualPrice))
             texts.push_back(TKaString(text) + range_.MinText + " až " + range_.MaxText);
     }
     void cap(const char* item, const char* text)
@@ -119,11 +120,15 @@ std::vector<TKaString> CollectRangeFindings(TKaReview* review)
     const bool land = range.Kind_ == Kind::Land;
     const std::uint32_t typStavby = estimate->GetDword("Typ stavby") & 0xFFu;
     Findings f(recap, range);
+    // The values of the main building and of the land are results of the
+    // recapitulation: one it had nothing to compute from holds no result.
+    const RecapitulationSources computed = ComputedRecapitulationValues(review);
 
     // The current state.
     if (building && typStavby != 2) {
-        f.range("Reprodukční hodnota", "Reprodukční hodnota hlavní stavby je mimo povolené meze ");
-        f.range("VH stavby", "Věcná hodnota hlavní stavby je mimo povolené meze ");
+        f.range("Reprodukční hodnota", "Reprodukční hodnota hlavní stavby je mimo povolené meze ", false,
+                computed.Building);
+        f.range("VH stavby", "Věcná hodnota hlavní stavby je mimo povolené meze ", false, computed.Building);
     }
     f.range("Obvyklá cena stávající", "Obvyklá cena je mimo povolené meze ", true);
     if (!land && IsComparisonUsed(review, false)) {
@@ -138,7 +143,7 @@ std::vector<TKaString> CollectRangeFindings(TKaReview* review)
         f.cap("VH ostatní", "Věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).");
     }
     if (land) {
-        f.range("VH pozemku", "Hodnota pozemků je mimo povolené meze ");
+        f.range("VH pozemku", "Hodnota pozemků je mimo povolené meze ", false, computed.Land);
         f.cap("VH ostatní", "Věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).");
     } else {
         f.cap("VH pozemku", "Hodnota pozemků je mimo povolené meze (max. 10.000.000,- Kč).");
@@ -147,8 +152,10 @@ std::vector<TKaString> CollectRangeFindings(TKaReview* review)
     // The future state, exactly when the estimate values one.
     if (HasFutureState(estimate)) {
         if (building) {
-            f.range("Reprodukční hodnota budoucí", "Budoucí reprodukční hodnota hlavní stavby je mimo povolené meze ");
-            f.range("VH stavby budoucí", "Budoucí věcná hodnota hlavní stavby je mimo povolené meze ");
+            f.range("Reprodukční hodnota budoucí", "Budoucí reprodukční hodnota hlavní stavby je mimo povolené meze ",
+                    false, computed.BuildingFuture);
+            f.range("VH stavby budoucí", "Budoucí věcná hodnota hlavní stavby je mimo povolené meze ", false,
+                    computed.BuildingFuture);
         }
         f.range("Obvyklá cena budoucí", "Obvyklá cena budoucí je mimo povolené meze ", true);
         if (!land && IsComparisonUsed(review, true)) {
@@ -164,7 +171,8 @@ std::vector<TKaString> CollectRangeFindings(TKaReview* review)
                   "Budoucí věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).");
         }
         if (land) {
-            f.range("VH pozemku budoucí", "Budoucí hodnota pozemků je mimo povolené meze ");
+            f.range("VH pozemku budoucí", "Budoucí hodnota pozemků je mimo povolené meze ", false,
+                    computed.LandFuture);
             f.cap("VH ostatní budoucí",
                   "Budoucí věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč).");
         } else {

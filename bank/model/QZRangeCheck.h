@@ -18,6 +18,8 @@ class TKaReview;
 bool IsComparisonUsed(TKaReview* review, bool future);
 
 // The findings, one text each, in the order the window lists them; none for a
-// review that is not a bank estimate. Values that are not set are never
+// review that is not a bank estimate. Values that are not set, and values of
+// the main building and the land that the recapitulation had nothing to
+// compute from (ComputedRecapitulationValues), are never
 // compared.
 std::vector<TKaString> CollectRangeFindings(TKaReview* review);

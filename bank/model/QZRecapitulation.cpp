@@ -258,6 +258,8 @@ void RecalculateRecapitulation(TKaReview* review)
         if (!parcel)
             continue;
         const double size = or0(parcel->GetDouble("Rozloha"));
+        if (size < 0.0)
+            continue;  // an input error the consistency check names
         area += size;
         const double jc = parcel->GetDouble("Jednotková cena");
         const double jcB = parcel->GetDouble("Jednotková cena B");
@@ -326,4 +328,48 @@ void RecalculateRecapitulation(TKaReview* review)
         const double baseF = incomeF && incomeF->GetByte("Stav") != 0 ? rvf : rv;
         recap->SetDouble("Výnosová hodnota budoucí", ComputeIncomeValue(incomeF, baseF));
     }
+}
+
+RecapitulationSources ComputedRecapitulationValues(TKaReview* review)
+{
+    RecapitulationSources sources;
+    TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
+        return sources;
+    const int cls = QZPropertyClass(estimate->GetWord("Typ nemovitosti"));
+    const unsigned char mode = ValuationStateMode(estimate->GetDword("Typ stavby") & 0xFFFFu, cls);
+    const bool unit = cls == 4 || cls == 5;
+
+    // The building: the compound sums its objects' cost values; another
+    // building takes the first cost object of its state.
+    auto compoundHasCost = [&](const char* bundleName) {
+        if (estimate->TestData(bundleName) != DT_BUNDLE)
+            return false;
+        TKaList* bundle = estimate->GetBundle(bundleName);
+        for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i)
+            if (vecnaMethodOf(dynamic_cast<TKaObject*>(bundle->GetItem(i))))
+                return true;
+        return false;
+    };
+    if (cls == 6) {
+        sources.Building = compoundHasCost("Objects");
+        sources.BuildingFuture = mode == 2 ? sources.Building : mode == 3 && compoundHasCost("ObjectsF");
+    } else if (!unit && cls != 7) {
+        sources.Building = costData(review, false) != nullptr;
+        sources.BuildingFuture =
+            sources.Building && (mode == 2 || (mode == 3 && costData(review, true) != nullptr));
+    }
+
+    // The land: a value is computed from the parcels that carry its price.
+    TKaDataObject* land = estimate->GetDataObject("Ocenění pozemku");
+    TKaList* parcels = land && land->TestData("Pozemky") == DT_LIST ? land->GetList("Pozemky") : nullptr;
+    bool priced = false, pricedB = false;
+    for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i)
+        if (TKaDataObject* parcel = rowOf(parcels, i)) {
+            priced = priced || !std::isnan(parcel->GetDouble("Jednotková cena"));
+            pricedB = pricedB || !std::isnan(parcel->GetDouble("Jednotková cena B"));
+        }
+    sources.Land = priced;
+    sources.LandFuture = mode == 1 ? priced : pricedB;
+    return sources;
 }

@@ -10,8 +10,20 @@ class TKaReview;
 class TKaDataObject;
 
 // Recomputes the recapitulation of a bank estimate; a review of another type
-// (or none) is left alone.
+// (or none) is left alone. A parcel of a negative area is an input error (the
+// consistency check names it) and adds nothing.
 void RecalculateRecapitulation(TKaReview* review);
+
+// Which values of "Rekapitulace" the recapitulation computes from what the
+// estimate holds; a value it does not compute keeps whatever it held (a
+// fresh estimate holds 0), so that value is no result to judge.
+struct RecapitulationSources {
+    bool Building = false;        // "Reprodukční hodnota", "VH stavby": cost-value data exist
+    bool BuildingFuture = false;  // their future-state counterparts
+    bool Land = false;            // "VH pozemku": a parcel has a unit price
+    bool LandFuture = false;      // "VH pozemku budoucí": a parcel has the unit price it takes
+};
+RecapitulationSources ComputedRecapitulationValues(TKaReview* review);
 
 // The wear in % of cost-value method data: "Opotrebeni.Opotrebeni" when the
 // data exists and "Opotrebeni.Opotrebeni typ" is below 2 (a wear that is not

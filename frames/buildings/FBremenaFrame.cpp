@@ -7,6 +7,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
@@ -21,6 +22,7 @@
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
+#include "platform/vcl/StringList.h"
 
 using namespace framebuild;
 
@@ -107,8 +109,18 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
             g->ColControls()->Add(fixed[5]);
         }
         const int widths[11] = {50, 120, 55, 80, 130, 80, 120, 90, 70, 50, 20};
-        for (int i = 0; i < g->ColCount(); ++i)
+        int total = 0;
+        for (int i = 0; i < g->ColCount(); ++i) {
             g->SetColWidths(i, widths[i]);
+            total += widths[i];
+        }
+        // Every column in view; the panel grows and shrinks with the rows.
+        g->SetWidth(total + 4);
+        TKaPanel* owner = panel;
+        g->OnResize = [this, owner, g](TObject*) {
+            owner->SetHeight(g->Top() + g->Height() + 6);
+            Restack();
+        };
         g->OnGetData = [this](TObject* s, bool& c) { KaGridGetData(s, c); };
         g->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGridEnableCell(s, c, r, e); };
         g->OnDataChanged = [this](TObject* s, int c, int r) { KaGridsDataChanged(s, c, r); };
@@ -116,6 +128,20 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     };
     KaGrid1 = grid(NajemPanel, "NajemPanel", "Obvyklé nájemné:", "KaGrid1", "O Najem", false, 1);
     KaGrid2 = grid(CenaPanel, "CenaPanel", "Obvyklá cena:", "KaGrid2", "O Cena", true, 2);
+    // The legend of the usual-price rates, shown with the usual prices.
+    LegendPanel = Row("LegendPanel", 96);
+    KaMemo1 = new TKaMemo(this);
+    KaMemo1->SetName("KaMemo1");
+    KaMemo1->SetParent(LegendPanel);
+    KaMemo1->SetBounds(8, 2, 420, 92);
+    {
+        TStringList legend;
+        for (const char* line : {"Legenda:", "  Sazba ...... Obvyklá hodnota nájemného z ceny věci.",
+                                 "Doporučené hodnoty:", "  stavby ........................... 3,4 %",
+                                 "  stavební pozemky ......... 4,0 až 5,0 %", "  zemědělské pozemky .... 1,0 %"})
+            legend.Add(line);
+        KaMemo1->SetLines(&legend);
+    }
     KaGrid3 = grid(SNajemPanel, "SNajemPanel", "Sjednané nájemné:", "KaGrid3", "S Najem", false, 3);
 
     FVPodilFrame1 = new TFVPodilFrame(this);
@@ -183,6 +209,7 @@ void TFBremenaFrame::KaSelection1ChangeData(TObject*, int Value, bool)
         return;
     NajemPanel->SetVisible(Value == 0);
     CenaPanel->SetVisible(Value == 1);
+    LegendPanel->SetVisible(Value == 1);
     SNajemPanel->SetVisible(Value <= 1);
     UzitekPanel->SetVisible(Value <= 2);
     KaDoubleEdit4->SetEnabled(Value == 2);

@@ -20,6 +20,8 @@ public:
     TKaGrid* KaGrid1 = nullptr;
     TKaPanel* CenaPanel = nullptr;
     TKaGrid* KaGrid2 = nullptr;
+    TKaPanel* LegendPanel = nullptr;  // the legend of the usual-price rates
+    TKaMemo* KaMemo1 = nullptr;
     TKaPanel* SNajemPanel = nullptr;
     TKaGrid* KaGrid3 = nullptr;
     TKaPanel* UzitekPanel = nullptr;

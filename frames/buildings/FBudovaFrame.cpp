@@ -164,7 +164,7 @@ void TFBudovaKindFrame::UpdateFrame(Byte)
         FVynosAdminFrame1->UpdateFrame(m.income, d);
         FRadonFrame1->UpdateFrame(m.radon, d);
         FVPodilFrame1->UpdateFrame(-1, d);
-        KaCheckBox2->SetVisible(d < 9);
+        framebuild::ShowPanelLine(KaPanel4, KaCheckBox2, d < 9, 24);
         // Both flats (in a building and in a hall) switch their floor-area
         // captions by decree.
         if (FBytPodlaziFrame1)

@@ -1,6 +1,8 @@
 // The floor areas of a flat.
 #include "frames/buildings/FBytPodlaziFrame.h"
 
+#include <utility>
+
 #include <cmath>
 
 #include "Kalix/controls/KaExpEdit.h"
@@ -71,6 +73,24 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel3 = Panel(this, this, "KaPanel3", 200, 720, 100);
     KaLabel3 = Label(this, KaPanel3, "KaLabel3", "Podlahové plochy teras a sklepů:", 4, 2, 300);
     KaGrid3 = areaGrid(this, KaPanel3, 3, "Plocha T");
+    // The three lists grow and shrink with their rows; the frame follows.
+    for (TKaGrid* g : {KaGrid1, KaGrid2, KaGrid3})
+        g->OnResize = [this](TObject*) { FitPanels(); };
+    FitPanels();
+}
+
+void TFBytPodlaziFrame::FitPanels()
+{
+    int top = 0;
+    for (auto [panel, grid] : {std::pair<TKaPanel*, TKaGrid*>{KaPanel1, KaGrid1}, {KaPanel2, KaGrid2},
+                               {KaPanel3, KaGrid3}}) {
+        if (!panel || !grid)
+            return;  // still being built
+        panel->SetTop(top);
+        panel->SetHeight(grid->Top() + grid->Height() + 6);
+        top += panel->Height();
+    }
+    SetHeight(top);
 }
 
 void TFBytPodlaziFrame::UpdateFrame(int Decree, int)

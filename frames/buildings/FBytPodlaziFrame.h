@@ -30,4 +30,6 @@ public:
     void UpdateFrame(int Decree, int) override;
     void KaGridGetData(TObject* Sender, bool& Custom);
     void KaGridEnableCell(TObject* Sender, int Col, int Row, eEnableCell& Enabled);
+    // The panels end below their lists and the frame below the panels.
+    void FitPanels();
 };

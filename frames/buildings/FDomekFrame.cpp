@@ -141,6 +141,9 @@ TFDomekKindFrame::TFDomekKindFrame(TComponent* AOwner, unsigned char kind, unsig
         KaIntEdit2->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit2Validate(s, v, m, r); };
         KaIntEdit3->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit3Validate(s, v, m, r); };
     }
+    // The panel ends below its last line.
+    KaPanel4->SetHeight(y + 30);
+    top = KaPanel4->Top() + KaPanel4->Height();
 
     if (IsSmall()) {
         VybaveniPanel = Panel(this, KaScrollBox1, "VybaveniPanel", top, 760, 26 * 12 + 60);
@@ -272,7 +275,7 @@ void TFDomekKindFrame::UpdateHouseKinds(unsigned char d)
         FVynosAdminFrame1->UpdateFrame(m.income, d);
         FRadonFrame1->UpdateFrame(m.radon, d);
         FVPodilFrame1->UpdateFrame(-1, d);
-        KaCheckBox2->SetVisible(d < 9);
+        framebuild::ShowPanelLine(KaPanel4, KaCheckBox2, d < 9, 24);
     }
     FOpotrebeniFrame1->UpdateFrame(2, d);
 }

@@ -244,7 +244,7 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     const int headerX[] = {24, 236, 300, 560, 624, 644, 664, 684, 706};
     for (int i = 0; i < 9; ++i)
         Label(this, TabSheet3, (std::string("VSHeader") + std::to_string(i)).c_str(), headers[i], headerX[i], 4,
-              i == 2 || i == 0 ? 150 : 60);
+              i == 2 || i == 0 ? 150 : i == 8 ? 100 : 60);
     VSDoubleEdit2 = pattern<TKaDoubleEdit>(this, TabSheet3, "VSDoubleEdit2", "K4");
     VSDoubleEdit2->SetDecimalPlaces(2);
     VSDoubleEdit2->SetMaxValue(100.005);
@@ -339,7 +339,7 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     const int amoX[] = {24, 220, 290, 360, 410, 460, 510, 590};
     for (int i = 0; i < 8; ++i)
         Label(this, TabSheet4, (std::string("AMOHeader") + std::to_string(i)).c_str(), amoHeaders[i], amoX[i], 84,
-              i == 0 ? 150 : 80);
+              i == 0 ? 150 : i == 7 ? 120 : 80);
     AMODoubleEdit3 = pattern<TKaDoubleEdit>(this, TabSheet4, "AMODoubleEdit3", "OP");
     AMODoubleEdit1 = pattern<TKaDoubleEdit>(this, TabSheet4, "AMODoubleEdit1", "Podil");
     AMOIntEdit1 = pattern<TKaIntEdit>(this, TabSheet4, "AMOIntEdit1", "Stari");

@@ -49,4 +49,6 @@ void TFKorekceKPFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
     KaDoubleEdit1->SetVisible(Value);
     KaUpDown1->SetVisible(Value);
     KaRichText1->SetVisible(Value);
+    // Unchecked, the frame is its check box only.
+    SetHeight(Value ? KaRichText1->Top() + KaRichText1->Height() + 4 : 28);
 }

@@ -74,19 +74,19 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel2 = makePanel(this, "KaPanel2", kPanelHeight);
     KaLabel3 = makeLabel(this, KaPanel2, "KaLabel3", "Stáří:", 4);
     KaIntEdit1 = makeInt(this, KaPanel2, "KaIntEdit1", "Stari", 210, 10000);
-    KaLabel12 = makeLabel(this, KaPanel2, "KaLabel12", "Rok výstavby:", 290, 110);
+    KaLabel12 = makeLabel(this, KaPanel2, "KaLabel12", "Rok výstavby:", 280, 124);
     KaStringEdit1 = new TKaStringEdit(this);
     KaStringEdit1->SetName("KaStringEdit1");
     KaStringEdit1->SetParent(KaPanel2);
     KaStringEdit1->SetReference("Rok");
     KaStringEdit1->SetAlignment(almRight);
-    KaStringEdit1->SetBounds(404, 3, 70, 21);
+    KaStringEdit1->SetBounds(408, 3, 70, 21);
 
     KaPanel3 = makePanel(this, "KaPanel3", 2 * kPanelHeight);
     KaLabel4 = makeLabel(this, KaPanel3, "KaLabel4", "Předpokládaná další životnost:", 4, 200);
     KaIntEdit2 = makeInt(this, KaPanel3, "KaIntEdit2", "Dalsi zivotnost", 210, 10000);
-    KaLabel5 = makeLabel(this, KaPanel3, "KaLabel5", "Celková životnost:", 290, 112);
-    KaIntEdit3 = makeInt(this, KaPanel3, "KaIntEdit3", "Celkova zivotnost", 404, 20000);
+    KaLabel5 = makeLabel(this, KaPanel3, "KaLabel5", "Celková životnost:", 280, 124);
+    KaIntEdit3 = makeInt(this, KaPanel3, "KaIntEdit3", "Celkova zivotnost", 408, 20000);
 
     KaPanel4 = makePanel(this, "KaPanel4", 3 * kPanelHeight);
     KaLabel6 = makeLabel(this, KaPanel4, "KaLabel6", "Odhadnuté opotřebení:", 4, 180);

@@ -122,7 +122,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     PristavbaSelection = patternSelection(this, KaPanel1, "PristavbaSelection");
 
     PodlaziGrid = makeGrid(this, KaPanel1, "PodlaziGrid", "Podlazi", 24, 10);
-    const int widths[10] = {50, 150, 45, 60, 20, 50, 230, 110, 90, 130};
+    const int widths[10] = {50, 150, 45, 60, 20, 50, 230, 125, 90, 130};
     for (int i = 0; i < 10; ++i)
         PodlaziGrid->SetColWidths(i, widths[i]);
     for (const char* s : {"*Název:", "NazevEdit", "*Výška:", "VyskaEdit", "*m", "*Plocha:", "PlochaEdit",
@@ -145,7 +145,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     OPPristavbaSelection = patternSelection(this, KaPanel2, "OPPristavbaSelection");
 
     OPGrid = makeGrid(this, KaPanel2, "OPGrid", "OP", 28, 8);
-    const int opWidths[8] = {70, 50, 150, 130, 230, 110, 90, 130};
+    const int opWidths[8] = {70, 50, 150, 130, 230, 125, 90, 130};
     for (int i = 0; i < 8; ++i)
         OPGrid->SetColWidths(i, opWidths[i]);
     for (const char* s : {"TypButton", "*Název:", "OPNazevEdit", "*Obestavěný prostor:", "OPEdit", "OPSplitButton",
@@ -167,6 +167,17 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     OPGrid->OnButtonClicked = [this](TObject* s, int c, int r) { OPGridButtonClicked(s, c, r); };
     OPGrid->OnInsertLine = [this](TObject*, TKaDataObject* s, TKaDataObject*& d) { GridInsertLine(OPGrid, s, d); };
     KaButton3->OnClick = [this](TObject* s) { KaButton3Click(s); };
+    // The two lists grow and shrink with their rows; the frame follows.
+    PodlaziGrid->OnResize = [this](TObject*) { FitPanels(); };
+    OPGrid->OnResize = [this](TObject*) { FitPanels(); };
+}
+
+void TFPodlaziFrame::FitPanels()
+{
+    KaPanel1->SetHeight(PodlaziGrid->Top() + PodlaziGrid->Height() + 6);
+    KaPanel2->SetTop(KaPanel1->Top() + KaPanel1->Height());
+    KaPanel2->SetHeight(OPGrid->Top() + OPGrid->Height() + 6);
+    SetHeight(KaPanel2->Top() + KaPanel2->Height());
 }
 
 TKaList* TFPodlaziFrame::ListOf(const char* name) { return DataObject() ? DataObject()->GetList(name) : nullptr; }

@@ -72,6 +72,8 @@ private:
     bool ShowAnnexes();
     bool IsFirstOfStorey(TKaList* list, int row);
     void FillGrid(TKaGrid* grid, const char* listName, bool volume);
+    // The panels end below their lists and the frame below the panels.
+    void FitPanels();
     std::vector<SelItem> FExtensions;
     std::vector<AnsiString> FExtensionTexts;
 };

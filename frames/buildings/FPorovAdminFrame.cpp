@@ -1,25 +1,31 @@
 // The editing frame of the decree comparison method.
 #include "frames/buildings/FPorovAdminFrame.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaExpEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaCellEnable.h"
+#include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FBytPodlaziFrame.h"
 #include "frames/buildings/FNedostavbaFrame.h"
+#include "frames/buildings/FPodlaziFrame.h"
 #include "frames/buildings/FPorovAdminItem.h"
 #include "frames/buildings/FVPodilFrame.h"
 #include "methods/PorovnavaciMetoda.h"
@@ -224,19 +230,43 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
 
     KaPanel3 = make<TKaPanel>(this, box, "KaPanel3", 0, 296, w, 100);
     label(this, KaPanel3, "KaLabel8", "Obestavěný prostor:", 8, 4, 200);
-    KaGrid3 = make<TKaSheet>(this, KaPanel3, "KaGrid3", 8, 22, 560, 74);
+    // The volume parts as sentences: "název <name> výměra: <formula>;= <m3>".
+    KaStringEdit2 = make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 0, 0, 200, 21);
+    KaStringEdit2->SetReference("Nazev");
+    KaStringEdit2->SetControlFunction(cfGridPattern);
+    KaStringEdit2->SetVisible(false);
+    KaExpEdit2 = make<TKaExpEdit>(this, KaPanel3, "KaExpEdit2", 0, 0, 300, 21);
+    KaExpEdit2->SetReference("OP");
+    KaExpEdit2->SetEditWidth(160);
+    KaExpEdit2->SetResultText("= % m3");
+    KaExpEdit2->SetDecimalPlaces(2);
+    KaExpEdit2->SetControlFunction(cfGridPattern);
+    KaExpEdit2->SetVisible(false);
+    KaGrid3 = make<TKaGrid>(this, KaPanel3, "KaGrid3", 8, 22, 700, 74);
+    KaGrid3->SetGridLineWidth(0);
+    KaGrid3->SetColCount(4);
+    KaGrid3->SetDefaultRowHeight(22);
     KaGrid3->SetReference("OP");
+    KaGrid3->SetReferenceType(rtSeqEditor);
     {
-        TGridColumn* c = KaGrid3->Columns()->Add();
-        c->SetCaption("Název");
-        c->SetReference("Nazev");
-        c->SetWidth(300);
-        c = KaGrid3->Columns()->Add();
-        c->SetCaption("Výměra");
-        c->SetReference("OP");
-        c->SetWidth(240);
-        c->DblDecimalPlaces = 2;
+        const int widths[4] = {50, 200, 60, 330};
+        for (int i = 0; i < 4; ++i)
+            KaGrid3->SetColWidths(i, widths[i]);
+        for (const char* c : {"*název", "KaStringEdit2", "*výměra:", "KaExpEdit2"})
+            KaGrid3->ColControls()->Add(c);
     }
+    KaGrid3->OnGetData = [this](TObject*, bool& custom) {
+        custom = true;
+        FillVolumeGrid();
+    };
+    KaGrid3->OnEnableCell = [](TObject*, int col, int, eEnableCell& enabled) {
+        enabled = col % 2 == 1 ? ecEditable : ecReadOnly;
+    };
+    // The grid grows with its rows; the panel follows it.
+    KaGrid3->OnResize = [this](TObject*) {
+        KaPanel3->SetHeight(KaGrid3->Top() + KaGrid3->Height() + 4);
+        Relayout();
+    };
 
     SPPanel = make<TKaPanel>(this, box, "SPPanel", 0, 396, w, 30);
     KaCheckBox2 = make<TKaCheckBox>(this, SPPanel, "KaCheckBox2", 8, 4, 250, 20);
@@ -267,7 +297,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, box, "FNedostavbaFrame1", "Nedostavba", 426);
     FVPodilFrame1 = subFrame<TFVPodilFrame>(this, box, "FVPodilFrame1", "VPodil", 576);
 
-    KaGrid1 = make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 500, 300);
+    KaGrid1 = make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 690, 300);
     KaGrid1->SetReference("Porovnani");
     KaGrid1->SetShowExtraLine(false);
     {
@@ -277,7 +307,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
             TGridColumnType type;
             int width;
         } cols[] = {
-            {"Znak:", "Text znak", gctStatic, 234}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
+            {"Znak:", "Text znak", gctStatic, 420}, {"Hodnota:", "", gctButton, 90}, {"", "Hodnota", gctStatic, 54},
             {"Váha:", "Vaha", gctStatic, 51},       {"Korekce:", "Korekce", gctStatic, 61},
         };
         for (const Col& col : cols) {
@@ -511,6 +541,27 @@ void TFPorovAdminFrame::ShareShown(bool shown)
     for (TControl* c : {static_cast<TControl*>(ShareLabel), static_cast<TControl*>(ShareSlash),
                         static_cast<TControl*>(KaIntEdit6), static_cast<TControl*>(KaIntEdit7)})
         c->SetVisible(shown);
+}
+
+void TFPorovAdminFrame::FillVolumeGrid()
+{
+    TKaDataObject* input = Input();
+    TKaList* parts = input && input->TestData("OP") == DT_LIST ? input->GetList("OP") : nullptr;
+    const int count = parts ? parts->GetSize() : 0;
+    KaGrid3->SetRowCount(count + 1);
+    for (int r = 0; r <= count; ++r) {
+        TKaBasic* item = r < count ? parts->GetItem(static_cast<unsigned short>(r)) : nullptr;
+        TKaDataObject* part = item ? item->GetInternalData() : nullptr;
+        KaGrid3->SetCell(0, r, part ? "název" : "název:");
+        KaGrid3->SetCell(1, r, part ? AnsiString(part->GetString("Nazev").c_str()) : AnsiString());
+        KaGrid3->SetCell(2, r, "výměra:");
+        if (part) {
+            const TKaExpression& e = part->GetExpression("OP");
+            KaGrid3->SetCell(3, r, FormulaCellText(AnsiString(e.c_str()), e.Evaluate(), "m3", 8));
+        } else {
+            KaGrid3->SetCell(3, r, FormulaCellText(AnsiString(), NAN, "m3"));
+        }
+    }
 }
 
 void TFPorovAdminFrame::Relayout()

@@ -36,6 +36,9 @@ class TKaRadioButton;
 class TKaRichText;
 class TKaSelection;
 class TKaSheet;
+class TKaGrid;
+class TKaStringEdit;
+class TKaExpEdit;
 class TKaDataObject;
 struct SelItem;
 
@@ -93,7 +96,10 @@ public:
     // The floor areas of a flat (rooms, balconies, terraces).
     TFBytPodlaziFrame* FBytPodlaziFrame1 = nullptr;
     TKaPanel* KaPanel3 = nullptr;  // built-up volume
-    TKaSheet* KaGrid3 = nullptr;
+    // The volume parts, each a sentence: name, formula and its value in m3.
+    TKaGrid* KaGrid3 = nullptr;
+    TKaStringEdit* KaStringEdit2 = nullptr;  // pattern of the name
+    TKaExpEdit* KaExpEdit2 = nullptr;        // pattern of the formula
     TKaPanel* SPPanel = nullptr;  // co-ownership share
     TKaCheckBox* KaCheckBox2 = nullptr;
     TKaLabel* ShareLabel = nullptr;
@@ -115,6 +121,7 @@ private:
     void FindMethod();
     void RefillCriteria(unsigned count, bool force);
     void Relayout();
+    void FillVolumeGrid();
     void AutomaticClass(bool automatic);
     void ShareShown(bool shown);
 

@@ -201,9 +201,12 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaPanel4 = make<TKaPanel>(this, box, "KaPanel4", 0, 150, w, 6);
     KaPanel4->SetBevelOuter(bvLowered);
 
-    KaPanel5 = make<TKaPanel>(this, box, "KaPanel5", 0, 156, w, 130);
+    // The sheet holds every coefficient the method allows and the line that
+    // adds one: a header of 16 and lines of 21 pixels.
+    const int coefficientsHeight = 16 + (kMaxComparisonCoefficients + 1) * 21 + 4;
+    KaPanel5 = make<TKaPanel>(this, box, "KaPanel5", 0, 156, w, 24 + coefficientsHeight + 6);
     label(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
-    KaSheet1 = make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, 100);
+    KaSheet1 = make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, coefficientsHeight);
     KaSheet1->SetReference("Koeficienty");
     KaSheet1->ExtraLineText = "Poklepáním přidáte další koeficient...";
     {

@@ -52,9 +52,22 @@ TFPristavbyFrame::TFPristavbyFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };
     KaGrid1->OnDeleteLine = [this](TObject* s, TKaDataObject* i, int r) { KaGrid1DeleteLine(s, i, r); };
     KaGrid1->OnButtonClicked = [this](TObject* s, int c, int r) { KaGrid1ButtonClicked(s, c, r); };
+    KaGrid1->OnResize = [this](TObject*) { Fit(); };
 }
 
-void TFPristavbyFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool) { KaGrid1->SetVisible(Value); }
+void TFPristavbyFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
+{
+    KaGrid1->SetVisible(Value);
+    Fit();
+}
+
+void TFPristavbyFrame::Fit()
+{
+    // Only the check box while there are no annexes to list.
+    const int height = KaGrid1->Visible() ? KaGrid1->Top() + KaGrid1->Height() + 4 : 28;
+    KaPanel1->SetHeight(height);
+    SetHeight(height);
+}
 
 void TFPristavbyFrame::KaGrid1GetData(TObject*, bool& Custom)
 {

@@ -29,6 +29,8 @@ public:
     void KaGrid1DataChanged(TObject* Sender, int Col, int Row);
     void KaGrid1DeleteLine(TObject* Sender, TKaDataObject* Item, int Row);
     void KaGrid1ButtonClicked(TObject* Sender, int Col, int Row);
+    // The frame's height: the check box, and the list of annexes when shown.
+    void Fit();
 
     // Runs the annex dialog modally; tests replace it.
     static std::function<int(TFPristavbaItem*)>& RunDialog();

@@ -29,4 +29,9 @@ void TFRadonFrame::UpdateFrame(int Mode, int)
         SetVisible(false);
 }
 
-void TFRadonFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool) { KaRichText1->SetVisible(Value); }
+void TFRadonFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
+{
+    // Unchecked, the frame is its check box only.
+    KaRichText1->SetVisible(Value);
+    SetHeight(Value ? KaRichText1->Top() + KaRichText1->Height() + 6 : KaRichText1->Top());
+}

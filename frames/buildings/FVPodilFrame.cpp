@@ -22,7 +22,11 @@ TFVPodilFrame::TFVPodilFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaIntEdit2->OnValidate = [this](TObject* s, int v, TKaString& m, bool& r) { KaIntEdit2Validate(s, v, m, r); };
 }
 
-void TFVPodilFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool) { KaPanel2->SetVisible(Value); }
+void TFVPodilFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
+{
+    KaPanel2->SetVisible(Value);
+    SetHeight(KaPanel1->Height() + (Value ? KaPanel2->Height() : 0));
+}
 
 void TFVPodilFrame::KaIntEdit1Validate(TObject*, int Value, TKaString& Message, bool& Result)
 {

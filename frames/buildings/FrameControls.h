@@ -86,4 +86,22 @@ inline void StackUnder(TControl* panel, TControl* above)
     panel->SetVisible(true);
 }
 
+// Shows or hides one line of a panel laid out from the top: the controls
+// below the line move up or down by its height and the panel shrinks or grows
+// with them, so a hidden line leaves no gap (as a hidden aligned control).
+inline void ShowPanelLine(TWinControl* panel, TControl* line, bool show, int lineHeight)
+{
+    if (!panel || !line || line->Visible() == show)
+        return;
+    const int delta = show ? lineHeight : -lineHeight;
+    const int at = line->Top();
+    line->SetVisible(show);
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        TControl* c = panel->Controls(i);
+        if (c != line && c->Top() > at)
+            c->SetTop(c->Top() + delta);
+    }
+    panel->SetHeight(panel->Height() + delta);
+}
+
 }  // namespace framebuild

@@ -1,6 +1,24 @@
 #include "platform/vcl/Grids.h"
 
+#include <QScrollBar>
+#include <QWidget>
+
 #include <algorithm>
+
+#include "platform/vcl/QtBridge.h"
+
+namespace {
+
+int barThickness() {
+  static int thickness = 0;
+  if (!thickness) {
+    QScrollBar probe(Qt::Vertical);
+    thickness = std::max(12, probe.sizeHint().width());
+  }
+  return thickness;
+}
+
+}  // namespace
 
 TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   FColWidths.assign(5, FDefaultColWidth);
@@ -33,11 +51,13 @@ void TStringGrid::SetRowCount(int v) {
   if (FRow >= v) FRow = v - 1;
   if (FTopRow >= v) FTopRow = v - 1;
   Invalidate();
+  UpdateScrollBar();
 }
 
 void TStringGrid::SetDefaultRowHeight(int v) {
   FDefaultRowHeight = std::max(1, v);
   Invalidate();
+  UpdateScrollBar();
 }
 
 void TStringGrid::SetDefaultColWidth(int v) {
@@ -59,6 +79,7 @@ void TStringGrid::SetColWidths(int c, int w) {
 void TStringGrid::SetGridLineWidth(int v) {
   FGridLineWidth = std::max(0, v);
   Invalidate();
+  UpdateScrollBar();
 }
 
 AnsiString TStringGrid::Cells(int c, int r) const {
@@ -77,6 +98,7 @@ void TStringGrid::SetTopRow(int v) {
   if (v == FTopRow) return;
   FTopRow = v;
   Invalidate();
+  UpdateScrollBar();
   TopLeftChanged();
 }
 
@@ -89,8 +111,70 @@ void TStringGrid::SetLeftCol(int v) {
 }
 
 int TStringGrid::VisibleRowCount() {
+  // The last visible row needs no grid line below it.
   int step = FDefaultRowHeight + FGridLineWidth;
-  return std::max(1, ClientHeight() / step);
+  return std::max(1, (ClientHeight() + FGridLineWidth) / step);
+}
+
+bool TStringGrid::VertScrollBarVisible() {
+  int needed = FRowCount * FDefaultRowHeight + (FRowCount - 1) * FGridLineWidth;
+  return needed > TCustomControl::ClientRect().Height();
+}
+
+TRect TStringGrid::ClientRect() {
+  TRect r = TCustomControl::ClientRect();
+  if (VertScrollBarVisible()) r.right = std::max(r.left, r.right - barThickness());
+  return r;
+}
+
+void TStringGrid::Resize() {
+  UpdateScrollBar();
+  TCustomControl::Resize();
+}
+
+void TStringGrid::InitializePeer() {
+  TCustomControl::InitializePeer();
+  FVBar = nullptr;
+  UpdateScrollBar();
+}
+
+void TStringGrid::DestroyWindowHandle() {
+  FVBar = nullptr;
+  TCustomControl::DestroyWindowHandle();
+}
+
+void TStringGrid::UpdateScrollBar() {
+  QWidget* peer = Peer();
+  if (!peer || FUpdatingBar) return;
+  FUpdatingBar = true;
+  if (!VertScrollBarVisible()) {
+    if (FVBar) FVBar->hide();
+    FUpdatingBar = false;
+    return;
+  }
+  if (!FVBar) {
+    auto* bar = new QScrollBar(Qt::Vertical, peer);
+    bar->setFocusPolicy(Qt::NoFocus);
+    TStringGrid* self = this;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [self](int value) {
+      if (self->FUpdatingBar || value == self->FTopRow) return;
+      RunGuarded([&] { self->SetTopRow(value); });
+    });
+    FVBar = bar;
+  }
+  auto* bar = static_cast<QScrollBar*>(FVBar);
+  const int visible = VisibleRowCount();
+  const int maxTop = std::max(0, FRowCount - visible);
+  bar->setRange(0, maxTop);
+  bar->setPageStep(std::max(1, visible));
+  bar->setSingleStep(1);
+  bar->setValue(std::min(FTopRow, maxTop));
+  const int nc = NonClientInset();
+  const TRect full = TCustomControl::ClientRect();
+  bar->setGeometry(nc + full.right - barThickness(), nc, barThickness(), full.Height());
+  bar->show();
+  bar->raise();
+  FUpdatingBar = false;
 }
 
 TRect TStringGrid::CellRect(int c, int r) {
@@ -146,6 +230,7 @@ void TStringGrid::DeleteRow(int ARow) {
   if (FRow > ARow || FRow >= FRowCount) FRow = std::max(0, FRow - 1);
   if (FTopRow >= FRowCount) FTopRow = FRowCount - 1;
   Invalidate();
+  UpdateScrollBar();
 }
 
 void TStringGrid::InvalidateCell(int, int) {
@@ -196,6 +281,7 @@ void TStringGrid::ScrollInView(int c, int r) {
   }
   if (moved) {
     Invalidate();
+    UpdateScrollBar();
     TopLeftChanged();
   }
 }

@@ -2,7 +2,8 @@
 // through the DrawCell virtual. Rows share one height, columns have their
 // own widths; the visible part starts at TopRow/LeftCol. There are no fixed
 // rows or columns and no in-place editor: controls built on it put their own
-// editors over the current cell.
+// editors over the current cell. When the rows do not fit, a vertical scroll
+// bar stands at the right edge (outside the client area) and moves TopRow.
 #pragma once
 
 #include <functional>
@@ -53,6 +54,10 @@ class TStringGrid : public TCustomControl {
   void SetLeftCol(int v);
   // Rows that fit wholly into the client area (at least one).
   int VisibleRowCount();
+  // The client area, less the vertical scroll bar while it is shown.
+  TRect ClientRect() override;
+  // True while the rows do not fit and the vertical scroll bar is shown.
+  bool VertScrollBarVisible();
 
   // The cell's rectangle in client coordinates; empty when it is not in view.
   TRect CellRect(int c, int r);
@@ -79,9 +84,16 @@ class TStringGrid : public TCustomControl {
   void WMMouseWheel(TWMMouseWheel& Message) override;
   void FocusCell(int c, int r);
   void ScrollInView(int c, int r);
+  void Resize() override;
+  void InitializePeer() override;
+  void DestroyWindowHandle() override;
 
  private:
   void ResizeCells();
+  // Shows, places and sets the vertical scroll bar, or hides it.
+  void UpdateScrollBar();
+  QWidget* FVBar = nullptr;
+  bool FUpdatingBar = false;
   std::vector<int> FColWidths;
   std::vector<std::vector<AnsiString>> FCells;  // [row][col]
   int FRowCount = 5;

@@ -75,9 +75,20 @@ TEST_F(Engineering, WaterMainAtDepth)
     TKaDataObject* out = m->GetResultData();
     EXPECT_DOUBLE_EQ(out->GetDouble("Prirazka"), 1.2);
     EXPECT_TRUE(out->GetBool("Is hloubka"));
-    const double ki = out->GetDouble("KI");
-    const double kp = out->GetDouble("KP");
-    EXPECT_DOUBLE_EQ(out->GetDouble("Upravena cena"), RoundToStepHundredth(1000.0 * 1.2 * ki * kp));
+    // KP of category 9 for the area 110050 under 640/2004 is 0.952; the water
+    // main has no classification in the KI table, so KI is the neutral 1 and
+    // the check says so.
+    EXPECT_DOUBLE_EQ(out->GetDouble("KP"), 0.952);
+    EXPECT_DOUBLE_EQ(out->GetDouble("KI"), 1.0);
+    TKaConsistList findings;
+    m->IsConsistent(findings);
+    EXPECT_TRUE(HasFinding(findings, ciWarning,
+                           "Index ceny KI: pro inženýrskou stavbu druhu 10, objekt 0 chybí zatřídění SKP v tabulkách "
+                           "vyhlášky 640/2004 Sb., použito KI = 1,000.",
+                           ""))
+        << Findings(findings);
+    // 1 000 Kč × 1.2 (depth above 2.5 m) × 1 × 0.952.
+    EXPECT_DOUBLE_EQ(out->GetDouble("Upravena cena"), 1142.40);
     EXPECT_EQ(out->GetString("Nazev typu"), "11.  Vodovody trubní");
     EXPECT_EQ(out->GetString("Nazev titulek1"), "Profil potrubí DN v mm");
     EXPECT_EQ(out->GetString("Nazev titulek2"), "Konstrukční charakteristika (materiál potrubí):");

@@ -211,9 +211,15 @@ TEST_F(Consistency, UnitChecksAndTheSetOfFlats)
     for (const Case& c : cases) {
         Estimate()->SetWord("Typ nemovitosti", c.type);
         input->SetDouble("Zapocitatelna plocha", NAN);
+        input->SetByte("AdditionalQZ.Podlaží", 255);
         TKaConsistList list = Check();
         EXPECT_EQ(Find(list, "Na záložce jednotka musí být vyplněna započitatelná plocha") != nullptr, c.checked)
             << c.type;
+        // The floor of a flat and of a non-residential unit alike.
+        const TKaConsistItem* floor = Find(list, "Na záložce jednotka musí být vyplněno podlaží.");
+        EXPECT_EQ(floor != nullptr, c.checked) << c.type;
+        if (floor)
+            EXPECT_EQ(S(floor->Reference), "Podlaží");
         // The building checks are not for units.
         EXPECT_EQ(Find(list, "Na záložce stavba"), nullptr) << c.type;
     }
@@ -259,6 +265,42 @@ TEST_F(Consistency, OtherStructuresAndUsualPriceVariants)
     EXPECT_EQ(CountWith(list, "Ostatních staveb"), 1);
     EXPECT_NE(Find(list, "Varianta obvyklé ceny stávající může být vyplněna pouze"), nullptr);
     EXPECT_NE(Find(list, "položka Stavba prováděná."), nullptr);
+}
+
+// A negative area is an error wherever it is entered: a parcel, a room of a
+// floor, a row of a unit's areas.
+TEST_F(Consistency, NegativeAreasAreErrors)
+{
+    TKaDataObject* land = Estimate()->GetDataObject("Ocenění pozemku");
+    for (double area : {120.0, -35.0, 0.0}) {
+        TKaDataObject* parcel = AddRow(land, "Pozemky", &DC_QZ_POZEMEK);
+        parcel->SetDouble("Rozloha", area);
+        parcel->SetDouble("Jednotková cena", 1000.0);
+    }
+    TKaDataObject* floor = AddFloor(input, 1, "100");
+    floor->SetString("Nazev", TKaString("1. NP"));
+    AddRoom(floor, "Jednotky", RoomKind("SCHODISTE"), "12");
+    AddRoom(floor, "Jednotky", RoomKind("SCHOD_OTEV"), "3-10");
+    TKaConsistList list;
+    CheckQZReviewConsistency(review.get(), list);
+    std::vector<std::pair<std::string, std::string>> errors;
+    for (const TKaConsistItem& i : list.Items)
+        if (i.Type == ciError)
+            errors.emplace_back(S(i.Message), S(i.Reference));
+    EXPECT_EQ(errors, (std::vector<std::pair<std::string, std::string>>{
+                          {"Na záložce Stavba, v seznamu podlaží u 1. NP, na řádku 2 je záporná plocha.", "UP celkem"},
+                          {"Na kartě Pozemky v seznamu pozemků je na řádku 2 záporná rozloha.", "Pozemky"},
+                      }));
+
+    // A unit's area rows.
+    Estimate()->SetWord("Typ nemovitosti", 101);
+    AddRoom(input, "Jednotky", RoomKind("SCHODISTE"), "2-3");
+    TKaConsistList unitList;
+    CheckQZReviewConsistency(review.get(), unitList);
+    const TKaConsistItem* row = Find(unitList, "Na kartě Jednotka v seznamu ploch jednotky je na řádku 1 záporná plocha.");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Type, ciError);
+    EXPECT_EQ(S(row->Reference), "Zapocitatelna plocha");
 }
 
 TEST(UnitPrice, AreaPriceGarageAndFrontGarden)

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "bank/model/QZDataClasses.h"
 #include "bank/model/QZRangeCheck.h"
+#include "bank/model/QZRecapitulation.h"
 #include "test_vecna_fixture.h"
 
 namespace {
@@ -73,6 +75,7 @@ TEST_F(Ranges, UsualPriceOfAFamilyHouse)
 
 TEST_F(Ranges, BuildingValuesAndCaps)
 {
+    AddObject(review.get());  // the cost data the building's values come from
     Set("Reprodukční hodnota", 60000000);
     Set("VH stavby", 50000);
     Set("Reprodukční hodnota ostatní", 10000001);
@@ -102,6 +105,9 @@ TEST_F(Ranges, AFlatChecksOnlyItsPricesAndLand)
 TEST_F(Ranges, LandHasItsOwnRange)
 {
     New(131, 1);
+    TKaDataObject* parcel = AddRow(Estimate()->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
+    parcel->SetDouble("Rozloha", 1000.0);
+    parcel->SetDouble("Jednotková cena", 30000.0);
     Set("VH pozemku", 30000000);
     Set("VH ostatní", 10000001);
     V f = Findings();
@@ -159,6 +165,75 @@ TEST_F(Ranges, AGroupOutsideTheTableMeetsOnlyTheCaps)
         Set("VH ostatní", 10000001);
         EXPECT_EQ(Findings(), V{"Věcná hodnota ostatních staveb je mimo povolené meze (max. 10.000.000,- Kč)."})
             << type;
+    }
+}
+
+// Estimates as the model leaves them: nothing set by hand, the recapitulation
+// recalculated. A value it had nothing to compute from is no finding; a value
+// it computed is judged.
+TEST(RecalculatedRanges, OnlyComputedValuesAreJudged)
+{
+    struct Parcel {
+        double area, price, priceB;
+    };
+    struct Case {
+        const char* name;
+        unsigned short type;
+        std::uint32_t typStavby;
+        const char* volume;  // the cost object's built-up volume; none: no cost object
+        std::vector<Parcel> parcels;
+        V expected;
+    } cases[] = {
+        {"house without cost data", 11, 1, nullptr, {}, {}},
+        {"house of 300 m3", 11, 1, "300", {{800, 200, NAN}}, {}},
+        {"house of 10 m3",
+         11,
+         1,
+         "10",
+         {},
+         {"Reprodukční hodnota hlavní stavby je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč.",
+          "Věcná hodnota hlavní stavby je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč."}},
+        {"finished new house of 10 m3",
+         11,
+         2,
+         "10",
+         {},
+         {"Budoucí reprodukční hodnota hlavní stavby je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč.",
+          "Budoucí věcná hodnota hlavní stavby je mimo povolené meze 100.000,- Kč. až 50.000.000,- Kč."}},
+        {"land without parcels", 131, 0, nullptr, {}, {}},
+        {"land priced for the current state only", 131, 0, nullptr, {{1000, 500, NAN}}, {}},
+        {"land of 5 000 Kč in both states",
+         131,
+         0,
+         nullptr,
+         {{100, 50, 60}},
+         {"Hodnota pozemků je mimo povolené meze 100.000,- Kč až 25.000.000,- Kč.",
+          "Budoucí hodnota pozemků je mimo povolené meze 100.000,- Kč až 25.000.000,- Kč."}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TKaReview> review = qztest::NewEstimate();
+        TKaDataObject* estimate = review->GetReviewData();
+        estimate->SetWord("Typ nemovitosti", c.type);
+        estimate->SetDword("Typ stavby", c.typStavby);
+        if (c.volume) {
+            TKaDataObject* input = AddObject(review.get())->GetMethod(0)->GetInputData();
+            input->SetDouble("Jedn_cena", 5000.0);
+            AddVolume(input, c.volume);
+            input->SetDouble("Opotrebeni.Opotrebeni", 20.0);
+            input->SetBool("IsRozestManualne", true);
+            input->SetDouble("Rozestavenost", 100.0);
+        }
+        for (const Parcel& p : c.parcels) {
+            TKaDataObject* row = AddRow(estimate->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
+            row->SetDouble("Rozloha", p.area);
+            row->SetDouble("Jednotková cena", p.price);
+            row->SetDouble("Jednotková cena B", p.priceB);
+        }
+        RecalculateRecapitulation(review.get());
+        V findings;
+        for (const TKaString& t : CollectRangeFindings(review.get()))
+            findings.push_back(S(t));
+        EXPECT_EQ(findings, c.expected) << c.name;
     }
 }
 

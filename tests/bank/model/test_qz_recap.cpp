@@ -308,4 +308,16 @@ TEST(RecapWear, WearPercentFollowsTheWearKind)
     }
 }
 
+// A parcel of a negative area is an input error (the consistency check names
+// it): it adds neither area nor value.
+TEST_F(Recap, ANegativeParcelAddsNothing)
+{
+    AddParcel(120.0, 1000.0);
+    AddParcel(-35.0, 1000.0);
+    AddParcel(10.0, 500.0);
+    RecalculateRecapitulation(review.get());
+    EXPECT_DOUBLE_EQ(Land()->GetDouble("Výměra celkem"), 130.0);
+    EXPECT_DOUBLE_EQ(R("VH pozemku"), 125000.0);
+}
+
 }  // namespace

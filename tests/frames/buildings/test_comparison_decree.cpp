@@ -17,7 +17,9 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "frames/buildings/FPorovAdminFrame.h"
@@ -27,6 +29,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Testing.h"
 #include "shell/FPosudek.h"
 
@@ -363,4 +366,46 @@ TEST_F(DecreeComparison, MethodFoundInTheOpenReviewWindow)
     delete form;
     form = nullptr;
     delete window;
+}
+
+// The built-up volume parts read as sentences: the name, the formula and
+// its value in m3; the last line appends a part.
+TEST_F(DecreeComparison, VolumePartsReadAsSentences)
+{
+    NewMethod("PorovAdminGaraz 452", 9);
+    TKaList* parts = method->GetInputData()->GetList("OP");
+    parts->Clear();
+    struct Part {
+        const char* name;
+        const char* formula;
+    };
+    for (const Part& p : {Part{"garáž", "6*3*2,5"}, Part{"sklep", ""}}) {
+        auto* row = new TKaDataClassObject(method->GetInputData()->GetListClass("OP"));
+        row->SetString("Nazev", TKaString(p.name));
+        row->SetExpression("OP", TKaExpression(p.formula));
+        parts->Insert(row);
+    }
+    // A valuer's Czech number format.
+    const TNumberFormatSettings previous = SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString("\xA0")});
+    Open();
+    TKaGrid* grid = frame->KaGrid3;
+    grid->GetData();
+    SetNumberFormatSettings(previous);
+    ASSERT_EQ(grid->RowCount(), 3);
+    ASSERT_EQ(grid->ColCount(), 4);
+    const char* expected[3][4] = {{"název", "garáž", "výměra:", "6*3*2,5;= 45,00 m3"},
+                                  {"název", "sklep", "výměra:", ";= ??? m3"},
+                                  {"název:", "", "výměra:", ";= ??? m3"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(std::string(grid->Cells(c, r).c_str()), expected[r][c]) << r << "," << c;
+    // Only the name and the formula are edited.
+    for (int c = 0; c < 4; ++c) {
+        eEnableCell e = ecHidden;
+        grid->OnEnableCell(grid, c, 0, e);
+        EXPECT_EQ(e, c % 2 ? ecEditable : ecReadOnly) << c;
+    }
+    // The panel holds every line.
+    EXPECT_GE(frame->KaPanel3->Height(), grid->Top() + grid->Height());
+    Shot(form, "porov_admin_frame_volume");
 }

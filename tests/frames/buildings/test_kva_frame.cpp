@@ -229,17 +229,19 @@ TEST_F(KvaFrameTest, SplitByVolumeWithNoVolumeChangesNothing)
 
 TEST_F(KvaFrameTest, LifeButtonsUseTheTableAndNeverGoBelowTheAge)
 {
-    unsigned from = 0, to = 0;
-    BuildingElementLimits(13, from, to);
+    // The element lives of a building: row 13 lives 15 to 80 years, row 12
+    // 50 to 80, row 24 10 to 100.
     frame->PrumerButtonClick(frame->PrumerButton);
-    EXPECT_EQ(Amo(13)->GetWord("Celk ziv"), (from + to) / 2);
+    EXPECT_EQ(Amo(13)->GetWord("Celk ziv"), 47);
+    EXPECT_EQ(Amo(24)->GetWord("Celk ziv"), 55);
     frame->MinButtonClick(frame->MinButton);
-    EXPECT_EQ(Amo(13)->GetWord("Celk ziv"), from);
+    EXPECT_EQ(Amo(13)->GetWord("Celk ziv"), 15);
+    EXPECT_EQ(Amo(0)->GetWord("Celk ziv"), 150);
     Amo(13)->SetWord("Stari", 600);
     frame->MaxButtonClick(frame->MaxButton);
     EXPECT_EQ(Amo(13)->GetWord("Celk ziv"), 600);
-    BuildingElementLimits(12, from, to);
-    EXPECT_EQ(Amo(12)->GetWord("Celk ziv"), to);
+    EXPECT_EQ(Amo(12)->GetWord("Celk ziv"), 80);
+    EXPECT_EQ(Amo(0)->GetWord("Celk ziv"), 200);
 }
 
 TEST_F(KvaFrameTest, DefaultAgeForAllRows)
@@ -252,12 +254,16 @@ TEST_F(KvaFrameTest, DefaultAgeForAllRows)
     EXPECT_EQ(Amo(0)->GetWord("Stari"), 0xFFFF);
     frame->KaIntEdit1->SetText("300");
     frame->SetStariButtonClick(frame->SetStariButton);
-    unsigned from = 0, to = 0;
-    BuildingElementLimits(1, from, to);
     EXPECT_EQ(Amo(1)->GetWord("Stari"), 300);
-    EXPECT_EQ(Amo(1)->GetWord("Celk ziv"), 300) << "an age above the total life raises it";
+    EXPECT_EQ(Amo(1)->GetWord("Celk ziv"), 300) << "an age above the total life (200) raises it";
     EXPECT_EQ(Amo(1)->GetWord("Ziv"), 0);
-    EXPECT_EQ(Amo(0)->GetWord("Ziv"), to > 300 ? to - 300 : 0);
+    EXPECT_EQ(Amo(0)->GetWord("Ziv"), 0);
+    // An age below the total life leaves the rest of it.
+    frame->KaIntEdit1->SetText("30");
+    frame->SetStariButtonClick(frame->SetStariButton);
+    frame->MaxButtonClick(frame->MaxButton);
+    EXPECT_EQ(Amo(0)->GetWord("Celk ziv"), 200);
+    EXPECT_EQ(Amo(0)->GetWord("Ziv"), 170);
 }
 
 TEST_F(KvaFrameTest, SharesFollowK4OrAreManual)

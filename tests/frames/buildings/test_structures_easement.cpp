@@ -5,6 +5,7 @@
 #include "KindsFixture.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kalist.h"
@@ -89,11 +90,29 @@ TEST_F(EasementFrameTest, VariantShowsItsLists)
         f->KaSelection1->SetData(&v, sopWrite);
         EXPECT_EQ(f->NajemPanel->Visible(), c.rent) << c.v;
         EXPECT_EQ(f->CenaPanel->Visible(), c.price) << c.v;
+        EXPECT_EQ(f->LegendPanel->Visible(), c.price) << c.v;
         EXPECT_EQ(f->SNajemPanel->Visible(), c.agreed) << c.v;
         EXPECT_EQ(f->UzitekPanel->Visible(), c.benefit) << c.v;
         if (c.v == 1)
             kindstest::Screenshot(f, "structure_bremena");
     }
+}
+
+TEST_F(EasementFrameTest, TheUsualPricesCarryTheirLegend)
+{
+    int v = 1;
+    f->KaSelection1->SetData(&v, sopWrite);
+    VclTest::ProcessMessages();
+    std::vector<std::string> lines;
+    for (int i = 0; i < f->KaMemo1->Lines()->Count(); ++i)
+        lines.push_back(f->KaMemo1->Lines()->Strings(i).c_str());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Legenda:", "  Sazba ...... Obvyklá hodnota nájemného z ceny věci.",
+                                               "Doporučené hodnoty:", "  stavby ........................... 3,4 %",
+                                               "  stavební pozemky ......... 4,0 až 5,0 %",
+                                               "  zemědělské pozemky .... 1,0 %"}));
+    // The legend stands right below the usual prices and above the agreed rents.
+    EXPECT_EQ(f->LegendPanel->Top(), f->CenaPanel->Top() + f->CenaPanel->Height());
+    EXPECT_EQ(f->SNajemPanel->Top(), f->LegendPanel->Top() + f->LegendPanel->Height());
 }
 
 }  // namespace

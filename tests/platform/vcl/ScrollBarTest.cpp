@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/ScrollBar.h"
 #include "platform/vcl/Testing.h"
@@ -71,6 +72,47 @@ TEST(ScrollBar, UserMovesArriveAsScrollAndChange)
     bar->SetPosition(5);
     EXPECT_EQ(codes.size(), 3u);
     EXPECT_EQ(q->value(), 5);
+}
+
+// A grid whose rows do not fit shows a vertical scroll bar at its right edge
+// (outside the cells); moving it moves the first row in view. Rows that fit
+// show none.
+TEST(ScrollBar, AGridScrollsRowsThatDoNotFit)
+{
+    std::unique_ptr<TForm> form(CreateComponent<TForm>(nullptr));
+    form->SetBounds(10, 10, 400, 300);
+    auto* grid = new TStringGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetGridLineWidth(0);
+    grid->SetDefaultRowHeight(20);
+    grid->SetBounds(0, 0, 300, 200);
+    grid->SetRowCount(26);
+    VclTest::ShowAndActivate(form.get());
+    VclTest::ProcessMessages();
+    const int fullWidth = grid->Width();
+    ASSERT_TRUE(grid->VertScrollBarVisible());
+    EXPECT_LT(grid->ClientWidth(), fullWidth);
+    const int widthWithBar = grid->ClientWidth();
+    QScrollBar* bar = PeerWidget(grid)->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    const int visible = grid->VisibleRowCount();
+    EXPECT_EQ(visible, grid->ClientHeight() / 20);
+    EXPECT_EQ(bar->maximum(), 26 - visible);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(grid->TopRow(), 26 - visible) << "the last row comes into view";
+    // Moving the current cell down scrolls the bar with it.
+    grid->SetTopRow(0);
+    EXPECT_EQ(bar->value(), 0);
+    grid->SetRow(25);
+    EXPECT_EQ(bar->value(), grid->TopRow());
+    EXPECT_GT(grid->TopRow(), 0);
+
+    // Ten rows of 20 pixels fit into 200: no bar, the whole width for cells.
+    grid->SetRowCount(9);
+    EXPECT_FALSE(grid->VertScrollBarVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_GT(grid->ClientWidth(), widthWithBar);
 }
 
 }  // namespace
