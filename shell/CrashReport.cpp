@@ -62,6 +62,16 @@ void InstallCrashReporter()
                                   Cp1250ToUtf8(std::string_view(version.c_str(), version.Length())).c_str());
 }
 
+void RaiseTestException()
+{
+    try {
+        throw Exception("Vyjímka pro testování funkce Eureka Logu.");
+    } catch (...) {
+        platform::WriteExceptionReport("test exception");
+        throw;
+    }
+}
+
 bool PackCrashReport(const TKaString& reportPath, const TKaString& zipPath)
 {
     std::ifstream in(Native(reportPath), std::ios::binary);

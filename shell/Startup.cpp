@@ -23,12 +23,15 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/CrashHandler.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MachineConfig.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/UserChannels.h"
+#include "shell/CrashReport.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
@@ -227,8 +230,20 @@ TKaString UnexpectedExceptionText()
 
 void UnexpectedExceptionHandler()
 {
-    ShowMessageBox(AnsiString(UnexpectedExceptionText().c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
-    std::abort();
+    // The crash report is written before this runs; the box needs the
+    // toolkit, which only the main thread may use.
+    if (TThread::IsMainThread())
+        ShowMessageBox(AnsiString(UnexpectedExceptionText().c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
+}
+
+void InstallUnexpectedExceptionHandler()
+{
+    // One terminate handler, the crash reporter's: it writes the report and
+    // then shows this box.  Start-up runs on the main thread.
+    SetMainThread();
+    if (!*platform::CrashReportPath())
+        InstallCrashReporter();
+    platform::SetCrashNotice(&UnexpectedExceptionHandler);
 }
 
 // ---------------------------------------------------------------------------
@@ -521,7 +536,7 @@ void StartApplication(const char* commandLine)
         s.LoadGlobalStyles(styles);
 
     // 3. Exceptions that no handler catches.
-    std::set_terminate(UnexpectedExceptionHandler);
+    InstallUnexpectedExceptionHandler();
 
     // 4. The data folder.
     CreateProgramDataDir();
