@@ -8,7 +8,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
-#include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -292,8 +291,8 @@ bool WriteVersionIni()
         // write; it stays (when its folder is still writable).
         std::vector<unsigned char> present;
         if (platform::ReadWholeFile(path, present, 64) == 0 &&
-            std::string(present.begin(), present.end()) == text && ::access(path.c_str(), W_OK) == 0 &&
-            ::access(Native(folder).c_str(), W_OK) == 0)
+            std::string(present.begin(), present.end()) == text && platform::CanWrite(path) &&
+            platform::CanWrite(Native(folder)))
             return true;
         platform::DeleteFileAt(path);
         err = platform::WriteFileAtomic(path, text.data(), text.size(), 0644, false);
