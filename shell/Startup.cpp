@@ -168,10 +168,18 @@ void CreateProgramDataDir()
     AddBackslash(dir);
     dir += "Tarnel-KVD";
     AddBackslash(dir);
-    platform::MakeFolders(Native(dir), 0700);
+    int err = platform::MakeFolders(Native(dir), 0700);
     dir += "Vestora QZ";
     AddBackslash(dir);
-    platform::MakeFolder(Native(dir), 0700);
+    if (err == 0 || err == EEXIST)
+        err = platform::MakeFolder(Native(dir), 0700);
+    // Without the folder this run's settings and stores would be lost at
+    // the end without a word: the user learns it now.
+    if (!platform::IsFolder(Native(dir)))
+        ShowMessageBox(AnsiString(("Adresář pro data programu " + dir + " nelze vytvořit: ").c_str()) +
+                           AnsiString(platform::SystemErrorText(err ? err : ENOTDIR)) +
+                           "\r\nNastavení programu a uživatelská data se v tomto běhu neuloží.",
+                       "Upozornění", MB_OK | MB_ICONWARNING);
 }
 
 void OpenStartupStatusChannel()
