@@ -125,21 +125,30 @@ TEST_F(ReviewWindowTest, NoVisiblePageGivesAnEmptySideBar)
     EXPECT_EQ(g_pages.created, 0);
 }
 
-TEST_F(ReviewWindowTest, TemplateSwitchOnlyForTheBankType)
+TEST_F(ReviewWindowTest, TemplateSwitchIsPerBankWindow)
 {
     TFPosudekBar* w = Open({{"Titulní strana", true, true}, {"Supervize", true, true}}, GetReviewTypeQuorvia());
     ASSERT_NE(w, nullptr);
-    EXPECT_STREQ(review->ReviewType->TemplateName, "QZ Odhad");
+    TKaReview* first = review;
+    TFPosudekBar* other = Open({{"Titulní strana", true, true}, {"Supervize", true, true}}, GetReviewTypeQuorvia());
+    ASSERT_NE(other, nullptr);
+    TKaReview* second = review;
+    EXPECT_STREQ(ReviewReportTemplate(first), "QZ Odhad");
     TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(1));
     VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-    EXPECT_STREQ(review->ReviewType->TemplateName, "QZ Quorvia");
+    EXPECT_STREQ(ReviewReportTemplate(first), "QZ Quorvia");
+    // The other open estimate and the shared review type keep theirs.
+    EXPECT_STREQ(ReviewReportTemplate(second), "QZ Odhad");
+    EXPECT_STREQ(GetReviewTypeQuorvia()->TemplateName, "QZ Odhad");
     r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(0));
     VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-    EXPECT_STREQ(review->ReviewType->TemplateName, "QZ Odhad");
+    EXPECT_STREQ(ReviewReportTemplate(first), "QZ Odhad");
     // A decree type keeps its template name.
     TFPosudekBar* d = Open({{"Supervize", true, true}});
     ASSERT_NE(d, nullptr);
-    EXPECT_STRNE(review->ReviewType->TemplateName, "QZ Quorvia");
+    TRect rd = d->dxSideBar1->ItemRect(d->dxSideBar1->Groups(0)->Items(0));
+    VclTest::Click(d->dxSideBar1, rd.left + 20, rd.top + 10);
+    EXPECT_STREQ(ReviewReportTemplate(review), "Vyhlaska");
 }
 
 TEST_F(ReviewWindowTest, CloseQueryTexts)
