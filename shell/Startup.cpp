@@ -31,6 +31,7 @@
 #include "platform/win/RegistryStore.h"
 #include "platform/win/UserChannels.h"
 #include "shell/CrashReport.h"
+#include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
@@ -673,6 +674,8 @@ int VestoraMain(int argc, char** argv)
             CreateWaitMessageForm();
             InstallOpenMessageHandler();
             StartApplication(commandLine.c_str());
+            // The dictionary loads while the user starts work.
+            PreloadSpelling();
             Application->Run();
             ShutDownApplication();
         } else {
