@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/MDI.h"
+#include "support/ScopedEnv.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
 #include "shell/Options.h"
@@ -97,34 +98,6 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
     Screenshot(main, "main_window");
 }
 
-namespace {
-
-// Sets an environment variable for the rest of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
-
-}  // namespace
-
 // A new user: an empty data folder, no settings of older versions and no
 // "POSUDKY" anywhere.  "Soubor → Nový odhad QZ", a name and Enter make the
 // estimate in "POSUDKY" of the user's documents folder, made on the way.
@@ -134,7 +107,7 @@ TEST_F(MainWindowTest, FirstRunCreatesAnEstimateFromTheMenu)
                       config = folder->Native("config");
     for (const std::string& d : {home, data, config})
         std::filesystem::create_directories(d);
-    ScopedEnv h("HOME", home), x("XDG_DATA_HOME", data), c("XDG_CONFIG_HOME", config);
+    vestora_test::ScopedEnv h("HOME", home), x("XDG_DATA_HOME", data), c("XDG_CONFIG_HOME", config);
     FreeOptions();
     CreateProgramDataDir();
     LoadOptions();

@@ -12,6 +12,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
+#include "support/ScopedEnv.h"
 #include "shell/OptionGroups.h"
 #include "shell/Options.h"
 #include "shell/OptionsShellAccess.h"
@@ -59,29 +60,6 @@ void DeleteTree(HKEY root, const std::string& path)
     RegDeleteKey(root, path.c_str());
 }
 
-// Sets an environment variable for the rest of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
 
 // A home folder of its own (with no "Documents" in it) under the temporary
 // folder.
@@ -150,7 +128,7 @@ TEST_F(OptionsStore, Defaults)
     // The documents go to "POSUDKY" in the user's documents folder (here the
     // home folder, which has no "Documents"); the folder is made when used.
     const std::string home = EmptyHome("defaults-home");
-    ScopedEnv env("HOME", home);
+    vestora_test::ScopedEnv env("HOME", home);
     const std::string posudky = home + "/POSUDKY";
     TKaDataObject* a = GetOptionGroup(OG_ADRESAR);
     EXPECT_EQ(Native(a->GetString("Adresar")), posudky);
@@ -266,7 +244,7 @@ TEST_F(OptionsStore, LoadFixups)
     GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
     GetOptionGroup(OG_QUORVIA)->SetDword("Brand", 1);
     const std::string home = EmptyHome("fixups-home");
-    ScopedEnv env("HOME", home);
+    vestora_test::ScopedEnv env("HOME", home);
     LoadOptions();
     EXPECT_EQ(Native(GetOptionGroup(OG_ADRESAR)->GetString("Adresar")), home + "/POSUDKY");
     EXPECT_EQ(Native(GetOptionGroup(OG_ADRESAR)->GetString("Adresar open")), "/mnt/odhady/POSUDKY");
