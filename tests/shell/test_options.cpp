@@ -60,7 +60,6 @@ void DeleteTree(HKEY root, const std::string& path)
     RegDeleteKey(root, path.c_str());
 }
 
-
 // A home folder of its own (with no "Documents" in it) under the temporary
 // folder.
 std::string EmptyHome(const char* name)
