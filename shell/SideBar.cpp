@@ -179,15 +179,15 @@ int TShellSideBar::ContentHeight() const
     return h;
 }
 
-bool TShellSideBar::CanScrollDown() const { return FTopOffset + ClientHeight() < ContentHeight(); }
+bool TShellSideBar::CanScrollDown() { return FTopOffset + ClientHeight() < ContentHeight(); }
 
-TRect TShellSideBar::ScrollUpRect() const
+TRect TShellSideBar::ScrollUpRect()
 {
     const int w = ClientWidth();
     return TRect(w - ScrollButtonSize - 2, 2, w - 2, 2 + ScrollButtonSize);
 }
 
-TRect TShellSideBar::ScrollDownRect() const
+TRect TShellSideBar::ScrollDownRect()
 {
     const int w = ClientWidth(), h = ClientHeight();
     return TRect(w - ScrollButtonSize - 2, h - ScrollButtonSize - 2, w - 2, h - 2);

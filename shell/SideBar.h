@@ -73,9 +73,9 @@ public:
     // Scrolls so that the item is wholly shown.
     void ScrollIntoView(const TSideBarItem* item);
     bool CanScrollUp() const { return FTopOffset > 0; }
-    bool CanScrollDown() const;
-    TRect ScrollUpRect() const;
-    TRect ScrollDownRect() const;
+    bool CanScrollDown();
+    TRect ScrollUpRect();
+    TRect ScrollDownRect();
 
 protected:
     void Paint() override;

@@ -34,6 +34,8 @@ std::string ReadAll(const std::string& path)
 int RunChild(const std::string& report, const char* how, const std::string& boxLog = std::string())
 {
     std::string filter = "--gtest_filter=CrashChild.Crash";
+    // An exception of the test body leaves it, as one leaves the program.
+    std::string uncaught = "--gtest_catch_exceptions=0";
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> env = {"VESTORA_CRASH_REPORT=" + report, std::string("VESTORA_CRASH_HOW=") + how,
                                     "VESTORA_MESSAGE_LOG=" + boxLog};
@@ -43,7 +45,7 @@ int RunChild(const std::string& report, const char* how, const std::string& boxL
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* argv[] = {exe.data(), filter.data(), nullptr};
+    char* argv[] = {exe.data(), filter.data(), uncaught.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return -1;

@@ -14,6 +14,8 @@
 #include "platform/vcl/ListView.h"
 #include "shell/CrashReport.h"
 #include "shell/FMailForm.h"
+#include "shell/ShellToolButton.h"
+#include "platform/vcl/MenuBar.h"
 
 using namespace shelltest;
 

@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/MDI.h"
+#include "platform/vcl/MenuBar.h"
 #include "support/ScopedEnv.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"

@@ -136,7 +136,9 @@ TEST_F(ReviewWindowTest, SideBarScrollsToEveryPage)
     EXPECT_FALSE(bar->CanScrollUp());
     ASSERT_TRUE(bar->CanScrollDown());
     EXPECT_GT(bar->ItemRect(g->Items(14)).bottom, bar->ClientHeight());
-    // The wheel turned towards the user until the last page is in view.
+    // With the side bar in focus, the wheel turned towards the user until
+    // the last page is in view.
+    bar->SetFocus();
     for (int i = 0; i < 20 && bar->ItemRect(g->Items(14)).bottom > bar->ClientHeight(); ++i)
         VclTest::Wheel(bar, 40, 40, -120);
     TRect last = bar->ItemRect(g->Items(14));
