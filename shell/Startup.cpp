@@ -19,6 +19,7 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/StringList.h"
@@ -674,8 +675,15 @@ int VestoraMain(int argc, char** argv)
             CreateWaitMessageForm();
             InstallOpenMessageHandler();
             StartApplication(commandLine.c_str());
-            // The dictionary loads while the user starts work.
-            PreloadSpelling();
+            // The dictionary loads on a worker thread once the window has
+            // come up and settled, while the user starts work.
+            TTimer* spelling = new TTimer(Application);
+            spelling->SetInterval(1500);
+            spelling->OnTimer = [spelling](TObject*) {
+                spelling->SetEnabled(false);
+                PreloadSpelling();
+            };
+            spelling->SetEnabled(true);
             Application->Run();
             ShutDownApplication();
         } else {
