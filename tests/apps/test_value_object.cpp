@@ -46,9 +46,9 @@ protected:
         FreeOptions();
         // The main window's report engine with the program's own profiles.
         TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = ::vestora_test::ProgramFile("/").c_str();
-        r->ProfileFileName = ::vestora_test::ProgramFile("/sysprof.dat").c_str();
-        r->VariantFileName = ::vestora_test::ProgramFile("/sysvar.rtf").c_str();
+        r->ProgramDir = VESTORA_PROGRAM_DIR "/";
+        r->ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+        r->VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
         r->InitProfiles(true, false);
         RegisterMainWindowReportFunctions(main);
         GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);

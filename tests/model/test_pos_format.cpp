@@ -331,7 +331,7 @@ namespace {
 // write it back byte for byte.
 TEST(PosFormat, StoredSampleReadsAndWritesBackUnchanged)
 {
-    const std::string sample = ReadFileBytes(TKaString(::vestora_test::TestDataFile("/pos/sample640.pos").c_str()));
+    const std::string sample = ReadFileBytes(TKaString(VESTORA_TEST_DATA_DIR "/pos/sample640.pos"));
     ASSERT_FALSE(sample.empty());
     std::unique_ptr<TKaReview> r = Reread(sample);
     EXPECT_EQ(r->GetReviewType(), GetReviewTypeVyhlaska640());

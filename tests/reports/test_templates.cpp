@@ -165,9 +165,9 @@ struct ShippedProfiles {
     TKaReporter reporter{nullptr};
     ShippedProfiles()
     {
-        reporter.ProgramDir = ::vestora_test::ProgramFile("/").c_str();
-        reporter.ProfileFileName = ::vestora_test::ProgramFile("/sysprof.dat").c_str();
-        reporter.VariantFileName = ::vestora_test::ProgramFile("/sysvar.rtf").c_str();
+        reporter.ProgramDir = VESTORA_PROGRAM_DIR "/";
+        reporter.ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+        reporter.VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
         reporter.InitProfiles(true, false);
         reporter.SetIdProfilu(1);
         RegisterReportFunctions(reporter);
@@ -813,8 +813,8 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
     const std::string text = reptests::Plain(rtf);
     // The finished reports are kept in the build folder to be looked at.
     {
-        std::filesystem::create_directories(::vestora_test::ProgramFile("/../reports").c_str());
-        std::ofstream(::vestora_test::ProgramFile("/../reports/Vyhlaska_") + std::string(numbers[d - 1]).substr(0, 3) + ".rtf",
+        std::filesystem::create_directories(VESTORA_PROGRAM_DIR "/../reports");
+        std::ofstream(VESTORA_PROGRAM_DIR "/../reports/Vyhlaska_" + std::string(numbers[d - 1]).substr(0, 3) + ".rtf",
                       std::ios::binary)
             << rtf;
     }
@@ -1100,7 +1100,7 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     std::vector<std::string> diagnostics;
     const std::string dump = Dump(Run(diagnostics));
     EXPECT_TRUE(diagnostics.empty());
-    const std::string path = ::vestora_test::TestDataFile("/templates/Vyhlaska_") + DecreeShortNumber(d) + ".txt";
+    const std::string path = std::string(VESTORA_TEST_DATA_DIR "/templates/Vyhlaska_") + DecreeShortNumber(d) + ".txt";
     if (std::getenv("VESTORA_UPDATE_GOLDENS")) {
         std::ofstream(path, std::ios::binary) << dump;
         GTEST_SKIP() << "golden written: " << path;

@@ -84,9 +84,9 @@ protected:
     std::string Report(TKaMethod* m)
     {
         TKaReporter reporter(nullptr);
-        reporter.ProgramDir = ::vestora_test::ProgramFile("/").c_str();
-        reporter.ProfileFileName = ::vestora_test::ProgramFile("/sysprof.dat").c_str();
-        reporter.VariantFileName = ::vestora_test::ProgramFile("/sysvar.rtf").c_str();
+        reporter.ProgramDir = VESTORA_PROGRAM_DIR "/";
+        reporter.ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+        reporter.VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
         reporter.InitProfiles(true, false);
         reporter.SetIdProfilu(1);
         RegisterReportFunctions(reporter);

@@ -29,7 +29,7 @@ inline std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
 // The stored review of the decree (1 = 178/1994, 10 = 640/2004).
 inline std::string FixturePath(unsigned char decree)
 {
-    return ::vestora_test::TestDataFile("/pos/report") + DecreeShortNumber(decree) + ".pos";
+    return std::string(VESTORA_TEST_DATA_DIR "/pos/report") + DecreeShortNumber(decree) + ".pos";
 }
 
 // A review of the decree as a valuer fills it in: title data, a part with
@@ -226,7 +226,7 @@ protected:
         user->SetString("Město v 6 pádě", "Brně");
         GetOptionGroup(OG_COUNT)->SetDouble("Zaokr R", 10.0);
         // The engine reads the program folder's system profile, as at start-up.
-        main->KaReporter1->ProgramDir = ::vestora_test::ProgramFile("/").c_str();
+        main->KaReporter1->ProgramDir = VESTORA_PROGRAM_DIR "/";
         InitMainWindowReportProfiles(main);
         GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
         RegisterMainWindowReportFunctions(main);

@@ -144,7 +144,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
     for (const TKaString& diag : main->KaReporter1->Diagnostics())
         ADD_FAILURE() << Cp1250ToUtf8(diag.c_str());
     const std::string dump = DumpReport(text->Document());
-    const std::string path = ::vestora_test::TestDataFile("/templates/Report_") + DecreeShortNumber(d) + ".txt";
+    const std::string path = std::string(VESTORA_TEST_DATA_DIR "/templates/Report_") + DecreeShortNumber(d) + ".txt";
     if (std::getenv("VESTORA_UPDATE_GOLDENS")) {
         std::ofstream(path, std::ios::binary) << dump;
         GTEST_SKIP() << "golden written: " << path;

@@ -92,7 +92,7 @@ protected:
         main->DisableEditCommandsAtStart();
         main->SetBounds(0, 0, 1000, 700);
         VclTest::ShowAndActivate(main);
-        main->KaReporter1->ProgramDir = ::vestora_test::ProgramFile("/").c_str();
+        main->KaReporter1->ProgramDir = VESTORA_PROGRAM_DIR "/";
         InitMainWindowReportProfiles(main);
         RegisterMainWindowReportFunctions(main);
     }

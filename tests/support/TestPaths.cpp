@@ -42,26 +42,22 @@ std::string FromEnvironment(const char* name)
 
 }  // namespace
 
-const char* TestDataDir()
+const TestPath& TestDataDir()
 {
-    static const std::string dir = [] {
+    static const TestPath dir([] {
         std::string s = FromEnvironment("VESTORA_TEST_DATA_DIR");
         return s.empty() ? SourceDirFromCache() + "/tests/data" : s;
-    }();
-    return dir.c_str();
+    }());
+    return dir;
 }
 
-const char* ProgramDir()
+const TestPath& ProgramDir()
 {
-    static const std::string dir = [] {
+    static const TestPath dir([] {
         std::string s = FromEnvironment("VESTORA_PROGRAM_DIR");
         return s.empty() ? (BuildDir() / "bin").string() : s;
-    }();
-    return dir.c_str();
+    }());
+    return dir;
 }
-
-std::string TestDataFile(const char* rest) { return TestDataDir() + std::string(rest); }
-
-std::string ProgramFile(const char* rest) { return ProgramDir() + std::string(rest); }
 
 }  // namespace vestora_test

@@ -165,7 +165,7 @@ TEST(ProfileStore, TheShippedEmptyVariantLoadsAsAnEmptyTemplate)
     TKaReporter r(nullptr);
     r.ProgramDir = VESTORA_PROGRAM_DIR;
     // The program folder holds the shipped profile files: an empty store of its own.
-    r.ProfileFileName = ::vestora_test::ProgramFile("/no-such-sysprof.dat").c_str();
+    r.ProfileFileName = VESTORA_PROGRAM_DIR "/no-such-sysprof.dat";
     r.InitProfiles(true, false);
     ASSERT_NE(r.Profiles(), nullptr);
     std::int32_t t = r.Profiles()->pridejSablonu("Nová");
