@@ -66,7 +66,11 @@ function(vestora_tests folder lib)
   endif()
   string(REPLACE "/" "_" tname "test_${folder}")
   string(TOLOWER ${tname} tname)
-  add_executable(${tname} ${srcs})
+  # The test data and program folders come from the environment ctest sets
+  # (support/TestPaths.h), not from compile definitions: an object file then
+  # does not depend on where the build lies, and a clone elsewhere hits the
+  # compiler cache.
+  add_executable(${tname} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp)
   vestora_target_flags(${tname})
   target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The tests' own code needs line tables, not full debug information or
@@ -77,7 +81,8 @@ function(vestora_tests folder lib)
     target_compile_options(${tname} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
   endif()
   target_precompile_headers(${tname} PRIVATE
-    <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>)
+    <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>
+    <support/TestPaths.h>)
   # Units register their classes and variants from static initialisers, so the
   # library under test is linked whole.
   vestora_link_whole(${tname} ${lib})
@@ -85,13 +90,10 @@ function(vestora_tests folder lib)
   set_target_properties(${tname} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     AUTOMOC ON)
-  target_compile_definitions(${tname} PRIVATE
-    VESTORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    VESTORA_PROGRAM_DIR="${VESTORA_PROGRAM_DIR}")
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testenv/${tname}/data
        ${CMAKE_BINARY_DIR}/testenv/${tname}/config ${CMAKE_BINARY_DIR}/testenv/${tname}/tmp)
   add_test(NAME ${tname} COMMAND ${tname} --gtest_brief=1)
   set_tests_properties(${tname} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/config;TMPDIR=${CMAKE_BINARY_DIR}/testenv/${tname}/tmp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testenv/${tname}/config;TMPDIR=${CMAKE_BINARY_DIR}/testenv/${tname}/tmp;VESTORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;VESTORA_PROGRAM_DIR=${VESTORA_PROGRAM_DIR}"
     TIMEOUT 600)
 endfunction()

@@ -1707,6 +1707,31 @@ void TKaReview::Write(TStream* stream)
     writeList(stream, Alternatives);
 }
 
+namespace {
+
+// Whether the bytes at the stream's position name a registered review type:
+// a review that a later version of the program wrote, with a class version
+// this one does not know, still goes on with its type's name.  The position
+// is kept.
+bool namesReviewType(TStream* stream)
+{
+    const Int64 at = stream->Position();
+    bool known = false;
+    unsigned char len[4];
+    if (stream->Read(len, 4) == 4) {
+        const std::uint32_t n = len[0] | (len[1] << 8) | (len[2] << 16) | (static_cast<std::uint32_t>(len[3]) << 24);
+        std::string name(n > 0 && n < 256 ? n : 0, '\0');
+        if (!name.empty() && stream->Read(name.data(), static_cast<int>(n)) == static_cast<int>(n)) {
+            TKaMReview* type = TKaRegReviewHierarchy::FindReview(name.c_str());
+            known = type && std::strlen(type->Name) == n;
+        }
+    }
+    stream->SetPosition(at);
+    return known;
+}
+
+}  // namespace
+
 void TKaReview::Read(TStream* stream)
 {
     ReadNest nest;
@@ -1716,8 +1741,12 @@ void TKaReview::Read(TStream* stream)
         // not part of this system and no library is loaded in its place.
         KA_THROW("chyba OrbastReader.dll");
     }
-    if (version != 0)
-        KA_THROW("chybná verze třídy TKaReview");
+    if (version != 0) {
+        if (namesReviewType(stream))
+            KA_THROW("chybná verze třídy TKaReview");
+        // Not a review at all: the user is told which file it was.
+        KA_THROW("soubor " + FileName + " není dokumentem programu Vestora");
+    }
     const TKaString typeName = readText(stream);
     TKaMReview* type = TKaRegReviewHierarchy::FindReview(typeName.c_str());
     if (!type || std::strlen(type->Name) != typeName.Length())

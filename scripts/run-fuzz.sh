@@ -33,7 +33,8 @@ done
 python3 "$here/scripts/cp1250-literals.py" --list "$list"
 # Fuzzing wants the sanitizers and line tables, not full optimisation or full
 # debug information, which only cost build time.
-CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+. "$here/scripts/ccache-env.sh"
+CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VESTORA_LAUNCHER[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build/out" -j "$(nproc)" --target fuzz_all

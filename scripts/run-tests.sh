@@ -5,7 +5,14 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTORA_BUILD_TESTS=ON
+. "$here/scripts/ccache-env.sh"
+# The cache's figures of this run, however it ends.
+if [ ${#VESTORA_LAUNCHER[@]} -gt 0 ]; then
+  ccache -z >/dev/null
+  trap 'echo "Compiler cache:"; ccache -s || true' EXIT
+fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTORA_BUILD_TESTS=ON \
+  "${VESTORA_LAUNCHER[@]}"
 cmake --build "$build" -j "$jobs"
 cd "$build"
 # A test program that crashes once under full load is run a second time

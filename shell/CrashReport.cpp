@@ -1,8 +1,6 @@
 // The crash-report module.
 #include "shell/CrashReport.h"
 
-#include <zip.h>
-
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/win/Codepage.h"
 #include "platform/win/CrashHandler.h"
 #include "platform/win/FileSystem.h"
+#include "platform/zip/Zip.h"
 #include "shell/FMailForm.h"
 #include "shell/ShellOptions.h"
 #include "shell/Startup.h"
@@ -62,27 +61,26 @@ void InstallCrashReporter()
                                   Cp1250ToUtf8(std::string_view(version.c_str(), version.Length())).c_str());
 }
 
+void RaiseTestException()
+{
+    try {
+        throw Exception("Vyjímka pro testování funkce Eureka Logu.");
+    } catch (...) {
+        platform::WriteExceptionReport("test exception");
+        throw;
+    }
+}
+
 bool PackCrashReport(const TKaString& reportPath, const TKaString& zipPath)
 {
     std::ifstream in(Native(reportPath), std::ios::binary);
     if (!in)
         return false;
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), {});
+    std::string data((std::istreambuf_iterator<char>(in)), {});
     // A report is a few kilobytes; anything huge is not ours.
     if (data.size() > (64u << 20))
         return false;
-    zipFile zf = zipOpen64(Native(zipPath).c_str(), APPEND_STATUS_CREATE);
-    if (!zf)
-        return false;
-    zip_fileinfo info{};
-    bool ok = zipOpenNewFileInZip64(zf, "Vestora.elf", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
-    ok = zipCloseFileInZip(zf) == ZIP_OK && ok;
-    ok = zipClose(zf, nullptr) == ZIP_OK && ok;
-    if (!ok)
-        platform::DeleteFileAt(Native(zipPath));
-    return ok;
+    return platform::ZipSingleEntry(Native(zipPath), "Vestora.elf", data);
 }
 
 void OfferCrashReport()

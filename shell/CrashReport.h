@@ -46,5 +46,11 @@ bool PackCrashReport(const TKaString& reportPath, const TKaString& zipPath);
 // "Vestora.elf.old" so that it is offered once.
 void OfferCrashReport();
 
+// "Testovací vyjímka" (Ctrl+Alt+E): raises the test exception
+// "Vyjímka pro testování funkce Eureka Logu."; the crash reporter writes its
+// report before the exception goes on to the program's error box, so the
+// next start offers the report as it would one of a real failure.
+void RaiseTestException();
+
 // The crash-report mail address.
 extern const char* const kCrashReportAddress;

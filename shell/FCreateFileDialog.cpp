@@ -36,6 +36,25 @@ TKaLabel* label(TFCreateFileDialog* owner, const char* name, const char* text, i
     return l;
 }
 
+// The name field: Enter confirms the dialog as "Ok" does (elsewhere in the
+// program Enter moves on to the next control).
+class TNameEdit : public TKaStringEdit {
+public:
+    using TKaStringEdit::TKaStringEdit;
+    std::function<void()> OnConfirm;
+
+protected:
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0 &&
+            GetKeyState(VK_MENU) >= 0 && OnConfirm) {
+            OnConfirm();
+            return;
+        }
+        TKaStringEdit::WndProc(Message);
+    }
+};
+
 bool hasForbiddenCharacter(const std::string& name)
 {
     return name.find_first_of("\\/|*?:<>\"") != std::string::npos;
@@ -66,7 +85,9 @@ TFCreateFileDialog::TFCreateFileDialog(TComponent* AOwner) : TKaForm(AOwner)
                     "Výchozí cestu a název souboru je možné změnit v menu Volby / Nastavení - na kartě Adresáře", 44);
     KaLabel4 = label(this, "KaLabel4", "Zadejte název nového souboru", 8, 84, 440);
     KaLabel3 = label(this, "KaLabel3", "Název souboru:", 8, 108, 100);
-    KaStringEdit2 = make<TKaStringEdit>(this, this, "KaStringEdit2", 110, 106, 338, 21);
+    auto* nameEdit = make<TNameEdit>(this, this, "KaStringEdit2", 110, 106, 338, 21);
+    nameEdit->OnConfirm = [this] { OKButtonClick(OKButton); };
+    KaStringEdit2 = nameEdit;
     KaLabel6 = label(this, "KaLabel6", "Výchozí cesta:", 8, 136, 100);
     PathLabel = label(this, "PathLabel", "", 110, 136, 338);
     KaButton1 = make<TKaButton>(this, this, "KaButton1", 110, 158, 338, 24);

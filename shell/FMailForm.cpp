@@ -562,10 +562,18 @@ void InstallMailCommands(TFMainWindow* main)
 {
     if (!main)
         return;
-    if (main->Elektronickpota1)
+    // The three are on from here on: the mail goes through the program's own
+    // form or the desktop's mail program, whichever the options choose.
+    if (main->Elektronickpota1) {
         main->Elektronickpota1->OnClick = [](TObject*) { MailCommand(); };
-    if (main->BMail)
+        main->Elektronickpota1->Enabled = true;
+    }
+    if (main->BMail) {
         main->BMail->OnClick = [](TObject*) { MailCommand(); };
-    if (main->Odeslnloguemailem1)
+        main->BMail->SetEnabled(true);
+    }
+    if (main->Odeslnloguemailem1) {
         main->Odeslnloguemailem1->OnClick = [](TObject*) { SendLogCommand(); };
+        main->Odeslnloguemailem1->Enabled = true;
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
 #include "shell/AutoSave.h"
+#include "shell/CrashReport.h"
 #include "shell/FPosudek.h"
 #include "shell/OutputCommands.h"
 #include "shell/ShellComboBox.h"
@@ -224,7 +225,9 @@ void TFMainWindow::BuildMenus()
     ExportdoXML1 = AddItem(Vstup1, "ExportdoXML1", "Odeslat na Vuvivir", 0, nullptr, true, false);
     VstupdoXML1 = AddItem(Vstup1, "VstupdoXML1", "Výstup do XML", 0, nullptr, true, false);
     VstupdoXSD1 = AddItem(Vstup1, "VstupdoXSD1", "Výstup do XSD", 0, nullptr, false, false);
-    Test = AddItem(Vstup1, "Test", "Testovací vyjímka", ::ShortCut('E', CtrlAlt()), nullptr, false, false);
+    // Hidden; its key is how a user checks that a failure leaves a report.
+    Test = AddItem(Vstup1, "Test", "Testovací vyjímka", ::ShortCut('E', CtrlAlt()), [](TObject*) { RaiseTestException(); },
+                   false, true);
 
     // "Úpr&avy"
     pravy1 = AddItem(nullptr, "pravy1", "Úpr&avy");

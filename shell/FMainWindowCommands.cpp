@@ -119,7 +119,8 @@ bool TFMainWindow::NameNewDocument(AnsiString& path, bool& named)
         return false;
     dialog.reset();
     const TKaString dir = folderOf(TKaString(path.c_str()));
-    if (dir.IsEmpty() || !DirExist(dir)) {
+    // The default folder is made on its first use.
+    if (dir.IsEmpty() || !PrepareDocumentFolder(dir)) {
         KaMessageBox("Neplatná cesta souboru!", "Upozornění", KaBox::IconInformation);
         return false;
     }
@@ -218,7 +219,9 @@ void TFMainWindow::FotoEditor1Click(TObject*)
 void TFMainWindow::Open(TObject*)
 {
     OpenDialog1->Title = "Otevřít soubor";
-    OpenDialog1->InitialDir = AnsiString(ShellOptions().GetString("Adresar", "Adresar open").c_str());
+    const TKaString openFolder = ShellOptions().GetString("Adresar", "Adresar open");
+    PrepareDocumentFolder(openFolder);
+    OpenDialog1->InitialDir = AnsiString(openFolder.c_str());
     OpenDialog1->FileName = "";
     OpenDialog1->DefaultExt = "POS";
     OpenDialog1->Options = TOpenOptions() << ofEnableSizing;
@@ -310,7 +313,9 @@ bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
     TSaveDialog own(nullptr);
     TSaveDialog* dialog = FMainWindow ? FMainWindow->SaveDialog1 : &own;
     dialog->Title = AnsiString("Uložit ") + AnsiString(doc->GetTitle().c_str());
-    dialog->InitialDir = AnsiString(ShellOptions().GetString("Adresar", "Adresar").c_str());
+    const TKaString saveFolder = ShellOptions().GetString("Adresar", "Adresar");
+    PrepareDocumentFolder(saveFolder);
+    dialog->InitialDir = AnsiString(saveFolder.c_str());
     dialog->FileName = AnsiString(TrimExtension(GetName(doc->FileName)).c_str());
     dialog->DefaultExt = AnsiString(doc->GetExtension().c_str());
     dialog->Filter = AnsiString(doc->GetFilter().c_str());

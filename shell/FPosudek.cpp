@@ -274,8 +274,28 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
                 frame->SetFocus();
         }
     }
-    // The bank's report templates: the supervision page has its own.
+    // The bank's report templates: the supervision page has its own.  The
+    // choice is this window's; the review type is shared by every open
+    // estimate and keeps its own name.
     if (FReview && FReview->ReviewType && FReview->ReviewType->Name &&
         std::strcmp(FReview->ReviewType->Name, "REV_QUORVIA") == 0)
-        FReview->ReviewType->TemplateName = std::strcmp(page->Caption, "Supervize") == 0 ? "QZ Quorvia" : "QZ Odhad";
+        FTemplateName = std::strcmp(page->Caption, "Supervize") == 0 ? "QZ Quorvia" : nullptr;
+}
+
+const char* TFPosudek::ReportTemplateName() const
+{
+    if (FTemplateName)
+        return FTemplateName;
+    return FReview && FReview->ReviewType ? FReview->ReviewType->TemplateName : "";
+}
+
+const char* ReviewReportTemplate(TKaReview* review)
+{
+    if (!review)
+        return "";
+    if (auto* window = dynamic_cast<TFPosudek*>(review->Window))
+        if (window->Review() == review)
+            return window->ReportTemplateName();
+    const TKaMReview* type = review->GetReviewType();
+    return type && type->TemplateName ? type->TemplateName : "";
 }

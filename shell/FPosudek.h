@@ -29,6 +29,10 @@ public:
     TKaReview* Review() const { return FReview; }
     TControl* CurrentPage() const { return FCurrentPage; }
     virtual void FillPages(bool selectFirst) = 0;
+    // The report template this window's review is built with: the bank
+    // estimate's supervision page has its own, chosen per window (another
+    // open estimate keeps its template); otherwise the review type's.
+    const char* ReportTemplateName() const;
 
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
@@ -40,7 +44,12 @@ protected:
     bool FFilling = false;
     TKaReview* FReview = nullptr;
     TControl* FCurrentPage = nullptr;
+    // Set while the window shows a page with a template of its own.
+    const char* FTemplateName = nullptr;
 };
+
+// The report template of the review: its window's choice, else its type's.
+const char* ReviewReportTemplate(TKaReview* review);
 
 class TFPosudekBar : public TFPosudek {
 public:

@@ -2,6 +2,7 @@
 #include "shell/MTextEditorFrame.h"
 
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "Kalix/controls/KaBars.h"
@@ -45,6 +46,16 @@ namespace {
 bool g_spellTried = false;
 std::string g_spellLanguage = "cs_CZ";
 std::unique_ptr<spell::TSpeller> g_speller;  // set only when initialised
+// The dictionary being loaded by PreloadSpelling (null when it failed).
+std::future<std::unique_ptr<spell::TSpeller>> g_preload;
+
+std::unique_ptr<spell::TSpeller> openDictionary(const std::string& language)
+{
+    auto speller = std::make_unique<spell::TSpeller>();
+    if (!speller->Open(language))
+        speller.reset();
+    return speller;
+}
 
 std::string userDictionary()
 {
@@ -63,8 +74,9 @@ void InitSpelling()
     if (g_spellTried)
         return;
     g_spellTried = true;
-    auto speller = std::make_unique<spell::TSpeller>();
-    if (!speller->Open(g_spellLanguage))
+    std::unique_ptr<spell::TSpeller> speller =
+        g_preload.valid() ? g_preload.get() : openDictionary(g_spellLanguage);
+    if (!speller)
         throw Exception("nelze otevřít hlavní slovník");
     speller->AddWordList(std::string(GetExeDir().c_str()) + "TARNEL.DIC");
     speller->AddWordList(userDictionary());
@@ -80,14 +92,20 @@ void SpellCheckWord(const std::string& word, int& res)
         res |= 1;
 }
 
-bool SpellingAvailable()
+bool SpellingAvailable() { return spell::TSpeller::Available("cs_CZ"); }
+
+void PreloadSpelling()
 {
-    spell::TSpeller probe;
-    return probe.Open("cs_CZ");
+    if (g_spellTried || g_preload.valid())
+        return;
+    g_preload = std::async(std::launch::async, openDictionary, g_spellLanguage);
 }
 
 void ResetSpelling(const char* language)
 {
+    if (g_preload.valid())
+        g_preload.wait();
+    g_preload = {};
     g_spellLanguage = language ? language : "cs_CZ";
     g_spellTried = false;
     g_speller.reset();

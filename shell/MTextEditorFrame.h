@@ -28,8 +28,13 @@ void InitSpelling();
 // Adds 1 to res when the word is in none of the dictionaries; any other
 // bit of res stays.
 void SpellCheckWord(const std::string& word, int& res);
-// Whether the Czech dictionary is installed (enables the spelling command).
+// Whether the Czech dictionary is installed (enables the spelling command);
+// looks for its files only.
 bool SpellingAvailable();
+// Start-up, once the main window is up: loads the dictionary on a worker
+// thread, so that neither the start nor the first spell check waits for the
+// whole load (the first check waits for what is left of it).
+void PreloadSpelling();
 // Forgets the speller (tests): the next use initialises again, with the
 // dictionary of the language given.
 void ResetSpelling(const char* language = "cs_CZ");

@@ -1,4 +1,5 @@
 #include "shell/OptionGroups.h"
+#include "shell/ShellOptions.h"
 
 #include "Kalix/core/Kastream.h"
 #include "model/Posudek.h"
@@ -34,7 +35,9 @@ DataItem DC_ADRESAR_items[] = {
 void DC_ADRESAR_Defaults(TKaDataClassObject* o)
 {
     const TKaString program = ProgramFolder();
-    const TKaString posudky = program + "POSUDKY";
+    // The documents' folders: "POSUDKY" in the user's documents folder, made
+    // when first used.
+    const TKaString posudky = DefaultDocumentFolder();
     o->SetString("Adresar", posudky);
     for (unsigned short i = 0; i < 15; ++i)
         o->SetString("Adresar multi save.%", posudky, i);

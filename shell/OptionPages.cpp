@@ -472,15 +472,21 @@ TFTiskOptionsFrame::TFTiskOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AO
                                         "Rek nakl bez opot", "Rek nakl bez uprav", "Chapter new page",
                                         "All flats in words", "Summa flats"};
     static const char* const recapText[] = {
-        "Rekapitulace bez opotřebení", "Rekapitulace bez úprav",      "Rekapitulace nákladové ceny",
-        "Rekapitulace nákladové ceny bez opotřebení", "Rekapitulace nákladové ceny bez úprav",
-        "Každou kapitolu na novou stránku", "Ceny všech bytů slovy", "Součet cen bytů"};
+        "Uvádět v rekapitulaci ceny bez odpočtu opotřebení",
+        "Uvádět v rekapitulaci ceny bez úprav",
+        "Uvádět v rekapitulaci nákladové ceny",
+        "Uvádět v rekapitulaci nákladové ceny bez odpočtu opotřebení",
+        "Uvádět v rekapitulaci nákladové ceny bez úprav",
+        "Uvádět kapitoly na nové stránce",
+        "Uvádět číslo slovy za každým bytem a nebytovým prostorem",
+        "Uvádět při ocenění bytů a nebytových prostor součet v rekapitulaci"};
     for (int i = 0; i < 8; ++i) {
         Recap[i] = AddCheck(this, recap[i], recapText[i], 16, y, 600);
         Recap[i]->SetVisible(false);
         y += 22;
     }
-    UseCEFont = AddCheck(this, "Use CE font", "Používat písma CE", 16, y, 600);
+    UseCEFont = AddCheck(this, "Use CE font",
+                         "Používat v programu \"CE\" fonty (pro starší verze systémů MS Windows)", 16, y, 600);
     UseCEFont->SetVisible(false);
     y += 24;
     static const char* const kindLabels[] = {"V rekapitulaci uvádět:", "Objekty označovat:",

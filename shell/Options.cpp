@@ -5,6 +5,7 @@
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "shell/ShellOptions.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Streams.h"
@@ -106,6 +107,15 @@ void ApplyLoadFixups()
 {
     ApplyColors(GetOptionGroup(OG_COLOR));
     GetOptionGroup(OG_ADRESAR)->SetBool("Is multi save", true);
+    // Earlier versions defaulted the documents' folders to "POSUDKY" in the
+    // program folder, which nothing made and the user cannot write: where
+    // that folder is missing, the folder in the user's documents takes over.
+    // A folder the user chose stays.
+    TKaDataObject* folders = GetOptionGroup(OG_ADRESAR);
+    const TKaString oldDefault = GetExeDir() + "POSUDKY";
+    for (const char* key : {"Adresar", "Adresar open"})
+        if (folders->GetString(key) == oldDefault && !DirExist(oldDefault))
+            folders->SetString(key, DefaultDocumentFolder());
     GetOptionGroup(OG_PROGRAM)->SetByte("Format stranky", 2);
     TKaDataObject* page = GetOptionGroup(OG_PAGE);
     static const struct {

@@ -1,5 +1,7 @@
 #include "shell/ReportBuild.h"
 
+#include "shell/FPosudek.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -211,7 +213,7 @@ TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
         reporter->InsertDataObj(result);
     std::unique_ptr<TMemoryStream> rtf;
     try {
-        rtf.reset(RunReport(*reporter, review->GetReviewType()->TemplateName));
+        rtf.reset(RunReport(*reporter, ReviewReportTemplate(review)));
     } catch (...) {
         stack.UnwindTo(std::min(depth, stack.Depth()));
         throw;

@@ -2,6 +2,7 @@
 #include "shell/ShellOptions.h"
 
 #include "Kalix/core/Kastream.h"
+#include "platform/win/FileSystem.h"
 
 namespace {
 IShellOptions* g_installed = nullptr;
@@ -36,8 +37,8 @@ void TShellMemoryOptions::Reset()
     SetBool("Program", "Enable LOG", false);
     SetString("Program", "LOG file", program + "Vestora.log");
     SetByte("Program", "Format stranky", 2);
-    SetString("Adresar", "Adresar", program + "POSUDKY");
-    SetString("Adresar", "Adresar open", program + "POSUDKY");
+    SetString("Adresar", "Adresar", DefaultDocumentFolder());
+    SetString("Adresar", "Adresar open", DefaultDocumentFolder());
 }
 
 std::string TShellMemoryOptions::Key(const char* group, const char* item)
@@ -95,3 +96,39 @@ AnsiString& versionText()
 
 AnsiString ShellVersionText() { return versionText(); }
 void SetShellVersionText(const AnsiString& text) { versionText() = text; }
+
+namespace {
+
+// The folder without trailing separators, '\\' as '/'.
+std::string PlainFolder(const TKaString& folder)
+{
+    std::string s(folder.c_str(), folder.Length());
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+TKaString DefaultDocumentFolder()
+{
+    TKaString documents = GetDocumentsDir(false);
+    if (!documents.IsEmpty() && documents[documents.Length() - 1] != '/')
+        documents += "/";
+    return documents + "POSUDKY";
+}
+
+bool PrepareDocumentFolder(const TKaString& folder)
+{
+    if (folder.IsEmpty())
+        return false;
+    if (DirExist(folder))
+        return true;
+    if (PlainFolder(folder) != PlainFolder(DefaultDocumentFolder()))
+        return false;
+    platform::MakeFolders(platform::NativePath(PlainFolder(folder)), 0700);
+    return DirExist(folder);
+}

@@ -48,8 +48,8 @@ IShellOptions* SetShellOptions(IShellOptions* options);
 // "Program": "Auto save" true, "Required name" true, "Interval AS" 5.0,
 // "Last Save Time" 0xFFFFFFFF (no value), "Enable LOG" false, "LOG file"
 // program folder + "Vestora.log", "Format stranky" 2, "MRU List.#0".."#9"
-// empty; "Adresar": "Adresar" and "Adresar open" program folder +
-// "POSUDKY". Reset() restores them.
+// empty; "Adresar": "Adresar" and "Adresar open" DefaultDocumentFolder().
+// Reset() restores them.
 class TShellMemoryOptions : public IShellOptions {
 public:
     TShellMemoryOptions();
@@ -71,6 +71,15 @@ private:
     std::map<std::string, double> m_numbers;
     std::map<std::string, TKaString> m_texts;
 };
+
+// The folder documents are saved to and opened from until the user chooses
+// another: "POSUDKY" in the user's documents folder (on Linux the program
+// folder is not the user's to write).  No trailing separator.
+TKaString DefaultDocumentFolder();
+// Before a document folder is offered or written to: the default folder is
+// created when it is missing (a folder the user chose is left as it is).
+// Answers whether the folder exists afterwards.
+bool PrepareDocumentFolder(const TKaString& folder);
 
 // The running version as text ("1.5.76"), for the main window's caption.
 // The version record installs its text here; until then the text below.

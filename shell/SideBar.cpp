@@ -1,6 +1,8 @@
 // The review windows' side bar.
 #include "shell/SideBar.h"
 
+#include <algorithm>
+
 #include "platform/vcl/ImgList.h"
 #include "shell/ShellIcons.h"
 
@@ -61,6 +63,8 @@ TSideBarGroup* TShellSideBar::AddGroup(const AnsiString& caption)
 void TShellSideBar::SetSelectedItem(TSideBarItem* item)
 {
     FSelected = item;
+    if (item)
+        ScrollIntoView(item);
     Invalidate();
 }
 
@@ -72,7 +76,7 @@ void TShellSideBar::ItemRemoved(TSideBarItem* item)
 
 TRect TShellSideBar::ItemRect(const TSideBarItem* item) const
 {
-    int y = 0;
+    int y = -FTopOffset;
     for (const auto& g : FGroups) {
         if (ShowGroups)
             y += GroupHeight;
@@ -89,7 +93,7 @@ TSideBarItem* TShellSideBar::ItemAt(int x, int y) const
 {
     if (x < 0 || x >= Width())
         return nullptr;
-    int top = 0;
+    int top = -FTopOffset;
     for (const auto& g : FGroups) {
         if (ShowGroups)
             top += GroupHeight;
@@ -109,7 +113,9 @@ void TShellSideBar::Paint()
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(Color());
     c->FillRect(client);
-    int y = 0;
+    // Items removed since the last scroll leave no space below the last one.
+    FTopOffset = std::clamp(FTopOffset, 0, std::max(0, ContentHeight() - ClientHeight()));
+    int y = -FTopOffset;
     for (const auto& g : FGroups) {
         if (ShowGroups) {
             TRect r(0, y, client.right, y + GroupHeight);
@@ -147,6 +153,86 @@ void TShellSideBar::Paint()
             y += ItemHeight;
         }
     }
+    // The scroll buttons, while there is more above or below.
+    auto arrow = [c](const TRect& r, bool up) {
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(r);
+        TRect e = r;
+        DrawEdge(c->Handle(), &e, BDR_RAISEDINNER | BDR_RAISEDOUTER, BF_RECT);
+        c->Brush()->SetColor(clBtnText);
+        c->Pen()->SetColor(clBtnText);
+        const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        const int d = up ? -1 : 1;
+        c->Polygon({TPoint(cx - 4, cy - 2 * d), TPoint(cx + 4, cy - 2 * d), TPoint(cx, cy + 2 * d)});
+    };
+    if (CanScrollUp())
+        arrow(ScrollUpRect(), true);
+    if (CanScrollDown())
+        arrow(ScrollDownRect(), false);
+}
+
+int TShellSideBar::ContentHeight() const
+{
+    int h = 0;
+    for (const auto& g : FGroups)
+        h += (ShowGroups ? GroupHeight : 0) + ItemHeight * static_cast<int>(g->FItems.size());
+    return h;
+}
+
+bool TShellSideBar::CanScrollDown() { return FTopOffset + ClientHeight() < ContentHeight(); }
+
+TRect TShellSideBar::ScrollUpRect()
+{
+    const int w = ClientWidth();
+    return TRect(w - ScrollButtonSize - 2, 2, w - 2, 2 + ScrollButtonSize);
+}
+
+TRect TShellSideBar::ScrollDownRect()
+{
+    const int w = ClientWidth(), h = ClientHeight();
+    return TRect(w - ScrollButtonSize - 2, h - ScrollButtonSize - 2, w - 2, h - 2);
+}
+
+void TShellSideBar::SetTopOffset(int offset)
+{
+    const int most = std::max(0, ContentHeight() - ClientHeight());
+    offset = std::clamp(offset, 0, most);
+    if (offset == FTopOffset)
+        return;
+    FTopOffset = offset;
+    Invalidate();
+}
+
+void TShellSideBar::ScrollBy(int items) { SetTopOffset(FTopOffset + items * ItemHeight); }
+
+void TShellSideBar::ScrollIntoView(const TSideBarItem* item)
+{
+    const TRect r = ItemRect(item);
+    if (r.bottom <= r.top)
+        return;
+    if (r.top < 0)
+        SetTopOffset(FTopOffset + r.top);
+    else if (r.bottom > ClientHeight())
+        SetTopOffset(FTopOffset + r.bottom - ClientHeight());
+}
+
+void TShellSideBar::WMMouseWheel(TWMMouseWheel& Message)
+{
+    const int notches = Message.WheelDelta() / 120;
+    if (notches == 0 || ContentHeight() <= ClientHeight()) {
+        TCustomControl::WMMouseWheel(Message);
+        return;
+    }
+    ScrollBy(-notches);
+    Message.Result = 1;
+}
+
+void TShellSideBar::Resize()
+{
+    TCustomControl::Resize();
+    // A taller bar shows more: the offset never leaves space below the last
+    // item.
+    SetTopOffset(FTopOffset);
 }
 
 void TShellSideBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -155,6 +241,16 @@ void TShellSideBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (alive.expired() || Button != mbLeft)
         return;
+    const TPoint at(X, Y);
+    const TRect up = ScrollUpRect(), down = ScrollDownRect();
+    if (CanScrollUp() && PtInRect(&up, at)) {
+        ScrollBy(-1);
+        return;
+    }
+    if (CanScrollDown() && PtInRect(&down, at)) {
+        ScrollBy(1);
+        return;
+    }
     TSideBarItem* item = ItemAt(X, Y);
     if (!item)
         return;

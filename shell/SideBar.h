@@ -61,13 +61,32 @@ public:
     // Row height of an item.
     static constexpr int ItemHeight = 74;
     static constexpr int GroupHeight = 20;
+    // Side of the two scroll buttons shown while the items do not fit.
+    static constexpr int ScrollButtonSize = 18;
+
+    // Items that do not fit scroll: by the wheel (one item a notch) and by
+    // the scroll buttons at the top and the bottom of the right edge.
+    int TopOffset() const { return FTopOffset; }
+    int ContentHeight() const;
+    // Scrolls by whole items (negative: up); clamped to the content.
+    void ScrollBy(int items);
+    // Scrolls so that the item is wholly shown.
+    void ScrollIntoView(const TSideBarItem* item);
+    bool CanScrollUp() const { return FTopOffset > 0; }
+    bool CanScrollDown();
+    TRect ScrollUpRect();
+    TRect ScrollDownRect();
 
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CreateParams(TCreateParams& Params) override;
+    void WMMouseWheel(TWMMouseWheel& Message) override;
+    void Resize() override;
 
 private:
+    void SetTopOffset(int offset);
+    int FTopOffset = 0;
     friend class TSideBarGroup;
     void ItemRemoved(TSideBarItem* item);
     std::vector<std::unique_ptr<TSideBarGroup>> FGroups;

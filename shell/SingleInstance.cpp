@@ -1,6 +1,5 @@
 #include "shell/SingleInstance.h"
 
-#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -23,9 +22,6 @@ platform::InstanceChannel& Channel()
 
 TTimer* g_openTimer = nullptr;
 std::function<void(const TKaString&)> g_target;
-volatile std::sig_atomic_t g_terminate = 0;
-
-extern "C" void OnTerminationSignal(int) { g_terminate = 1; }
 
 std::string ProgramPath()
 {
@@ -110,8 +106,8 @@ void ProcessOpenMessages()
     } guard;
     if (g_openTimer && g_openTimer->Interval() != 100)
         g_openTimer->SetInterval(100);
-    if (g_terminate) {
-        g_terminate = 0;
+    if (platform::TerminationRequested()) {
+        platform::ClearTerminationRequest();
         if (Application) {
             if (TCustomForm* main = Application->MainForm())
                 main->Close();
@@ -146,14 +142,6 @@ void ReleaseInstanceBlock()
     Channel().Release();
 }
 
-bool TerminationRequested() { return g_terminate != 0; }
+bool TerminationRequested() { return platform::TerminationRequested(); }
 
-void InstallTerminationSignals()
-{
-    struct sigaction sa = {};
-    sa.sa_handler = OnTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-}
+void InstallTerminationSignals() { platform::CatchTerminationRequests(); }

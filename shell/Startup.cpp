@@ -8,7 +8,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
-#include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -20,15 +19,20 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/CrashHandler.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MachineConfig.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/UserChannels.h"
+#include "shell/CrashReport.h"
+#include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
@@ -166,10 +170,18 @@ void CreateProgramDataDir()
     AddBackslash(dir);
     dir += "Tarnel-KVD";
     AddBackslash(dir);
-    platform::MakeFolders(Native(dir), 0700);
+    int err = platform::MakeFolders(Native(dir), 0700);
     dir += "Vestora QZ";
     AddBackslash(dir);
-    platform::MakeFolder(Native(dir), 0700);
+    if (err == 0 || err == EEXIST)
+        err = platform::MakeFolder(Native(dir), 0700);
+    // Without the folder this run's settings and stores would be lost at
+    // the end without a word: the user learns it now.
+    if (!platform::IsFolder(Native(dir)))
+        ShowMessageBox(AnsiString(("Adresář pro data programu " + dir + " nelze vytvořit: ").c_str()) +
+                           AnsiString(platform::SystemErrorText(err ? err : ENOTDIR)) +
+                           "\r\nNastavení programu a uživatelská data se v tomto běhu neuloží.",
+                       "Upozornění", MB_OK | MB_ICONWARNING);
 }
 
 void OpenStartupStatusChannel()
@@ -227,8 +239,20 @@ TKaString UnexpectedExceptionText()
 
 void UnexpectedExceptionHandler()
 {
-    ShowMessageBox(AnsiString(UnexpectedExceptionText().c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
-    std::abort();
+    // The crash report is written before this runs; the box needs the
+    // toolkit, which only the main thread may use.
+    if (TThread::IsMainThread())
+        ShowMessageBox(AnsiString(UnexpectedExceptionText().c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
+}
+
+void InstallUnexpectedExceptionHandler()
+{
+    // One terminate handler, the crash reporter's: it writes the report and
+    // then shows this box.  Start-up runs on the main thread.
+    SetMainThread();
+    if (!*platform::CrashReportPath())
+        InstallCrashReporter();
+    platform::SetCrashNotice(&UnexpectedExceptionHandler);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,8 +301,8 @@ bool WriteVersionIni()
         // write; it stays (when its folder is still writable).
         std::vector<unsigned char> present;
         if (platform::ReadWholeFile(path, present, 64) == 0 &&
-            std::string(present.begin(), present.end()) == text && ::access(path.c_str(), W_OK) == 0 &&
-            ::access(Native(folder).c_str(), W_OK) == 0)
+            std::string(present.begin(), present.end()) == text && platform::CanWrite(path) &&
+            platform::CanWrite(Native(folder)))
             return true;
         platform::DeleteFileAt(path);
         err = platform::WriteFileAtomic(path, text.data(), text.size(), 0644, false);
@@ -521,7 +545,7 @@ void StartApplication(const char* commandLine)
         s.LoadGlobalStyles(styles);
 
     // 3. Exceptions that no handler catches.
-    std::set_terminate(UnexpectedExceptionHandler);
+    InstallUnexpectedExceptionHandler();
 
     // 4. The data folder.
     CreateProgramDataDir();
@@ -651,6 +675,15 @@ int VestoraMain(int argc, char** argv)
             CreateWaitMessageForm();
             InstallOpenMessageHandler();
             StartApplication(commandLine.c_str());
+            // The dictionary loads on a worker thread once the window has
+            // come up and settled, while the user starts work.
+            TTimer* spelling = new TTimer(Application);
+            spelling->SetInterval(1500);
+            spelling->OnTimer = [spelling](TObject*) {
+                spelling->SetEnabled(false);
+                PreloadSpelling();
+            };
+            spelling->SetEnabled(true);
             Application->Run();
             ShutDownApplication();
         } else {

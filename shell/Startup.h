@@ -101,9 +101,14 @@ extern const char* const kStatusEnd;
 
 void CreateGlobalStyleCollection();
 
-// The terminate handler: one box naming the exception's type (demangled) and,
-// for the library's exceptions, the file and line of the throw.
+// The notice of an exception that no handler catches: one box naming the
+// exception's type (demangled) and, for the library's exceptions, the file
+// and line of the throw; on the main thread only.  The process ends after it.
 void UnexpectedExceptionHandler();
+// Start-up step 3: the crash reporter's terminate handler (installed by the
+// program's entry, or here when it was not) shows the notice above after
+// writing its report.  Nothing replaces that handler.
+void InstallUnexpectedExceptionHandler();
 // Its text for the exception being handled (for tests).
 TKaString UnexpectedExceptionText();
 

@@ -1,7 +1,7 @@
 // Dates and times of the library.
 #include "Kalix/core/Kadate.h"
 
-#include <sys/time.h>
+#include <chrono>
 
 #include <cmath>
 #include <cstring>
@@ -79,11 +79,11 @@ int monthByName(const TKaString& part)
 
 void localNow(std::tm& tm, int& milliseconds)
 {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    const std::time_t t = tv.tv_sec;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
     localtime_r(&t, &tm);
-    milliseconds = static_cast<int>(tv.tv_usec / 10000) * 10;  // hundredths × 10
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    milliseconds = static_cast<int>(ms / 10) * 10;  // hundredths × 10
 }
 
 void putLE(unsigned char* out, std::uint64_t v, int bytes)

@@ -1,8 +1,6 @@
 // The library string, its collation, tables and conversions.
 #include "Kalix/core/Kastring.h"
 
-#include <locale.h>
-
 #include <array>
 #include <climits>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "platform/vcl/Classes.h"
+#include "platform/win/CFormat.h"
 #include "platform/win/Codepage.h"
 
 // ---------------------------------------------------------------------------
@@ -113,14 +112,6 @@ constexpr ByteTable kAnsi = makeAnsiTable();
 constexpr ByteTable kWeights = makeWeights();
 
 inline unsigned char ub(char c) { return static_cast<unsigned char>(c); }
-
-// The C locale, so that "%f" always writes a decimal point whatever the
-// process locale says.
-locale_t cLocale()
-{
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
 
 inline std::uint32_t cstrLen(const char* text)
 {
@@ -505,14 +496,14 @@ TKaString& TKaString::VPrintF(std::uint32_t pos, const char* format, va_list arg
     const char* text = local;
     va_list again;
     va_copy(again, args);
-    const locale_t old = uselocale(cLocale());
-    int n = std::vsnprintf(local, sizeof local, format, args);
+    // The C locale, so that "%f" always writes a decimal point whatever the
+    // process locale says.
+    int n = platform::VFormatC(local, sizeof local, format, args);
     if (n >= static_cast<int>(sizeof local)) {
         big.resize(static_cast<size_t>(n) + 1);
-        n = std::vsnprintf(big.data(), big.size(), format, again);
+        n = platform::VFormatC(big.data(), big.size(), format, again);
         text = big.data();
     }
-    uselocale(old);
     va_end(again);
     if (n < 0)
         n = 0;  // an encoding error formats nothing

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/win/FileSystem.h"
 
@@ -70,35 +68,9 @@ std::string FormatTagFile(const std::vector<TTagDesc>& list)
 bool ReadTagFile(const std::string& nativePath, std::vector<TTagDesc>& list)
 {
     list.clear();
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     // Writing denied to others while it is read.
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
-        ::close(fd);
-        return false;
-    }
     std::string bytes;
-    char buf[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > kMaxTagFileSize) {
-            ok = false;
-            break;
-        }
-        bytes.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!ok) return false;
+    if (platform::ReadWholeFileLocked(nativePath, bytes, kMaxTagFileSize) != 0) return false;
     return ParseTagFile(bytes, list);
 }
 

@@ -1,6 +1,5 @@
 #include "Kalix/richtext/KaProgramFiles.h"
 
-#include <unistd.h>
 
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
@@ -28,7 +27,7 @@ std::string DataFolder() {
 
 bool ProgramFolderWritable() {
     std::string dir = ProgramFolder();
-    return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
+    return !dir.empty() && platform::CanWrite(dir);
 }
 
 }  // namespace

@@ -21,28 +21,46 @@ struct TSpeller::Impl {
 TSpeller::TSpeller() = default;
 TSpeller::~TSpeller() = default;
 
-bool TSpeller::Open(const std::string& language)
+namespace {
+
+// The .aff and .dic files of the language in hunspell's standard folders.
+bool FindDictionary(const std::string& language, std::string& aff, std::string& dic)
 {
-    m_impl.reset();
     // Only a plain language tag names a dictionary file.
     if (language.empty() || language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-") !=
                                 std::string::npos)
         return false;
     static const char* folders[] = {"/usr/share/hunspell/", "/usr/share/myspell/", "/usr/share/myspell/dicts/"};
     for (const char* folder : folders) {
-        const std::string aff = std::string(folder) + language + ".aff";
-        const std::string dic = std::string(folder) + language + ".dic";
+        aff = std::string(folder) + language + ".aff";
+        dic = std::string(folder) + language + ".dic";
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(aff, ec) || !std::filesystem::is_regular_file(dic, ec))
-            continue;
-        auto impl = std::make_unique<Impl>();
-        impl->h = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
-        const std::string enc = impl->h->get_dict_encoding();
-        impl->utf8 = enc == "UTF-8" || enc == "utf-8";
-        m_impl = std::move(impl);
-        return true;
+        if (std::filesystem::is_regular_file(aff, ec) && std::filesystem::is_regular_file(dic, ec))
+            return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool TSpeller::Available(const std::string& language)
+{
+    std::string aff, dic;
+    return FindDictionary(language, aff, dic);
+}
+
+bool TSpeller::Open(const std::string& language)
+{
+    m_impl.reset();
+    std::string aff, dic;
+    if (!FindDictionary(language, aff, dic))
+        return false;
+    auto impl = std::make_unique<Impl>();
+    impl->h = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+    const std::string enc = impl->h->get_dict_encoding();
+    impl->utf8 = enc == "UTF-8" || enc == "utf-8";
+    m_impl = std::move(impl);
+    return true;
 }
 
 bool TSpeller::CheckMain(const std::string& word) const

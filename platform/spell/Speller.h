@@ -21,6 +21,9 @@ public:
     // Opens the dictionary of the language ("cs_CZ") from hunspell's
     // standard folders; false when it is not installed.
     bool Open(const std::string& language);
+    // Whether the dictionary of the language is installed, without loading
+    // it (loading the Czech dictionary takes a noticeable while).
+    static bool Available(const std::string& language);
     bool IsOpen() const { return m_impl != nullptr; }
     // Whether the main dictionary knows the word.
     bool CheckMain(const std::string& word) const;

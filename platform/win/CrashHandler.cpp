@@ -119,34 +119,51 @@ void OnSignal(int sig)
     ::raise(sig);
 }
 
+// The current exception's type and text.
+void WriteException(int fd)
+{
+    if (std::type_info* t = abi::__cxa_current_exception_type()) {
+        Put(fd, "Exception type: ");
+        int status = 0;
+        // Demangling allocates: the terminate handler is no signal
+        // handler, so the heap is still usable here.
+        char* name = abi::__cxa_demangle(t->name(), nullptr, nullptr, &status);
+        Put(fd, status == 0 && name ? name : t->name());
+        std::free(name);
+        Put(fd, "\n");
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            Put(fd, "Exception: ");
+            Put(fd, e.what());
+            Put(fd, "\n");
+        } catch (...) {
+        }
+    } else {
+        Put(fd, "Exception type: none (terminate called)\n");
+    }
+}
+
+void (*g_notice)() = nullptr;
+
 void OnTerminate()
 {
+    // The report first: whatever the notice does afterwards (a message box
+    // needs a working toolkit) cannot lose it.
     int fd = OpenReport();
     if (fd >= 0) {
         Put(fd, "Vestora crash report\nKind: unhandled exception\n");
-        if (std::type_info* t = abi::__cxa_current_exception_type()) {
-            Put(fd, "Exception type: ");
-            int status = 0;
-            // Demangling allocates: the terminate handler is no signal
-            // handler, so the heap is still usable here.
-            char* name = abi::__cxa_demangle(t->name(), nullptr, nullptr, &status);
-            Put(fd, status == 0 && name ? name : t->name());
-            std::free(name);
-            Put(fd, "\n");
-            try {
-                throw;
-            } catch (const std::exception& e) {
-                Put(fd, "Exception: ");
-                Put(fd, e.what());
-                Put(fd, "\n");
-            } catch (...) {
-            }
-        } else {
-            Put(fd, "Exception type: none (terminate called)\n");
-        }
+        WriteException(fd);
         WriteTail(fd);
         ::close(fd);
         g_terminateWrote = 1;
+    }
+    if (void (*notice)() = g_notice) {
+        g_notice = nullptr;
+        try {
+            notice();
+        } catch (...) {
+        }
     }
     std::abort();
 }
@@ -172,6 +189,22 @@ void InstallCrashHandler(const char* path, const char* version)
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         ::sigaction(sig, &sa, nullptr);
     std::set_terminate(OnTerminate);
+}
+
+void SetCrashNotice(void (*notice)()) { g_notice = notice; }
+
+bool WriteExceptionReport(const char* kind)
+{
+    int fd = OpenReport();
+    if (fd < 0)
+        return false;
+    Put(fd, "Vestora crash report\nKind: ");
+    Put(fd, kind);
+    Put(fd, "\n");
+    WriteException(fd);
+    WriteTail(fd);
+    ::close(fd);
+    return true;
 }
 
 void NoteThrowSite(const char* file, int line)

@@ -14,6 +14,16 @@ namespace platform {
 // Installing again replaces the path and version.
 void InstallCrashHandler(const char* path, const char* version);
 
+// What the terminate handler does after the report is written, before the
+// process ends (the program's own notice to the user); null for nothing.
+// There stays one terminate handler: the notice never replaces the report.
+void SetCrashNotice(void (*notice)());
+
+// Writes the report of the exception being handled (call inside a catch
+// block) without ending the process; kind names the occasion.  False when
+// the report cannot be written (no path installed, folder not writable).
+bool WriteExceptionReport(const char* kind);
+
 // Notes where an exception about to be thrown comes from; the report names
 // the last noted site of the crashing thread.
 void NoteThrowSite(const char* file, int line);

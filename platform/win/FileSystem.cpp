@@ -520,3 +520,50 @@ int DiskSpace(const std::string& path, uint64_t& total, uint64_t& free)
 }
 
 }  // namespace platform
+
+namespace platform {
+
+int ReadWholeFileLocked(const std::string& path, std::string& data, size_t maxSize)
+{
+  data.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    int err = errno;
+    ::close(fd);
+    return err == EACCES ? EAGAIN : err;
+  }
+  char buf[65536];
+  int err = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > maxSize) {
+      err = EFBIG;
+      break;
+    }
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (err) data.clear();
+  return err;
+}
+
+bool CanWrite(const std::string& path)
+{
+  if (path.empty()) return false;
+  struct stat st;
+  const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::access(path.c_str(), folder ? (W_OK | X_OK) : W_OK) == 0;
+}
+
+}  // namespace platform

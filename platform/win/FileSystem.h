@@ -110,6 +110,15 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size,
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data,
                   size_t maxSize);
 
+// Reads the whole file with writing denied to others while it is read (an
+// OFD read lock); EFBIG when it is larger than maxSize, EAGAIN when another
+// holds a write lock.
+int ReadWholeFileLocked(const std::string& path, std::string& data, size_t maxSize);
+
+// Whether this user may write the file or folder (for a folder: create and
+// delete files in it).
+bool CanWrite(const std::string& path);
+
 // --- Disks ----------------------------------------------------------------
 
 // The mount point standing for a drive letter: "C" is the root file system;

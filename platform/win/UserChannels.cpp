@@ -1,6 +1,7 @@
 #include "platform/win/UserChannels.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -444,5 +445,31 @@ void InstanceChannel::Release()
   }
   role_ = Role::None;
 }
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t g_terminationRequested = 0;
+
+extern "C" void OnTerminationRequest(int) { g_terminationRequested = 1; }
+
+}  // namespace
+
+void CatchTerminationRequests()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = OnTerminationRequest;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+bool TerminationRequested() { return g_terminationRequested != 0; }
+
+void ClearTerminationRequest() { g_terminationRequested = 0; }
 
 }  // namespace platform

@@ -127,3 +127,14 @@ class InstanceChannel {
 };
 
 }  // namespace platform
+
+namespace platform {
+
+// The desktop's requests to end (SIGTERM at log-out, SIGINT, SIGHUP): from
+// now on they only raise a flag that TerminationRequested answers, which the
+// program polls to close its main window and shut down in order.
+void CatchTerminationRequests();
+bool TerminationRequested();
+void ClearTerminationRequest();
+
+}  // namespace platform

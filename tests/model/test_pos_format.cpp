@@ -301,9 +301,12 @@ TEST(PosFormat, ReaderErrorsReachTheUserChainedUnderTheOpenFailure)
     TKaAppStatus status;
     const struct {
         std::string body;
-        const char* text;
+        std::string text;
     } cases[] = {
-        {std::string(1, '\1'), "Soubor nelze načíst - chybná verze třídy TKaReview"},
+        {std::string(1, '\1'), "Soubor nelze načíst - soubor " + std::string(dir.File("chyba.pos").c_str()) +
+                                    " není dokumentem programu Vestora"},
+        {"\x89PNG\r\n\x1a\n", "Soubor nelze načíst - soubor " + std::string(dir.File("chyba.pos").c_str()) +
+                                      " není dokumentem programu Vestora"},
         {"Posudek o ceně nemovitosti", "Soubor nelze načíst - chyba OrbastReader.dll"},
         {Head640("REV_NIC") + EmptyList() + EmptyList(), "Soubor nelze načíst - neexistující identifikátor metodiky"},
         {BodyWithObject(OneMethod(MethodRecord("Vyhl640Ob", "Budova 999", 1.0))),

@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ShellFixture.h"
 #include "platform/win/CrashHandler.h"
 #include "shell/CrashReport.h"
+#include "shell/Startup.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -29,18 +31,21 @@ std::string ReadAll(const std::string& path)
 
 // Runs this test program again with one child test, the report path and the
 // way to crash in its environment; answers the wait status.
-int RunChild(const std::string& report, const char* how)
+int RunChild(const std::string& report, const char* how, const std::string& boxLog = std::string())
 {
     std::string filter = "--gtest_filter=CrashChild.Crash";
+    // An exception of the test body leaves it, as one leaves the program.
+    std::string uncaught = "--gtest_catch_exceptions=0";
     std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> env = {"VESTORA_CRASH_REPORT=" + report, std::string("VESTORA_CRASH_HOW=") + how};
+    std::vector<std::string> env = {"VESTORA_CRASH_REPORT=" + report, std::string("VESTORA_CRASH_HOW=") + how,
+                                    "VESTORA_MESSAGE_LOG=" + boxLog};
     for (char** e = environ; *e; ++e)
         env.push_back(*e);
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* argv[] = {exe.data(), filter.data(), nullptr};
+    char* argv[] = {exe.data(), filter.data(), uncaught.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
@@ -65,6 +70,17 @@ TEST(CrashChild, Crash)
     const char* how = std::getenv("VESTORA_CRASH_HOW");
     if (!report || !how)
         GTEST_SKIP() << "started by the crash tests only";
+    if (std::string(how).rfind("startup-", 0) == 0) {
+        // The program's own order: the entry installs the crash reporter,
+        // the start-up the message log and then its step 3.
+        SetCrashReportFileForTests(report);
+        InstallCrashReporter();
+        InstallMessageLogFromEnvironment();
+        InstallUnexpectedExceptionHandler();
+        if (std::string(how) == "startup-worker")
+            std::thread([] { throw std::runtime_error("chyba ve vlakne"); }).join();
+        throw Exception("Neplatná data posudku");
+    }
     platform::InstallCrashHandler(report, "1.5.76");
     if (std::string(how) == "abort") {
         std::abort();
@@ -115,6 +131,71 @@ TEST(CrashReport, AnUnhandledExceptionNamesItsTypeTextAndSite)
     EXPECT_NE(text.find("Throw site: Posudek.cpp:42"), std::string::npos) << text;
     // The terminate handler's report is not overwritten by the abort after it.
     EXPECT_EQ(text.find("SIGABRT"), std::string::npos) << text;
+}
+
+// The program installs the crash reporter first and its own box in start-up
+// step 3: the box must not replace the reporter, and the report is written
+// before the box, with the exception's type and text.
+TEST(CrashReport, StartupOrderKeepsTheReportAndShowsTheBoxOnTheMainThreadOnly)
+{
+    struct Case {
+        const char* how;
+        const char* type;
+        const char* text;
+        bool box;
+    } cases[] = {
+        {"startup-main", "Exception type: Exception", "Exception: Neplatná data posudku", true},
+        {"startup-worker", "Exception type: std::runtime_error", "Exception: chyba ve vlakne", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::string report = TempReport((std::string(c.how) + ".elf").c_str());
+        std::string log = report + ".boxes";
+        int status = RunChild(report, c.how, log);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGABRT);
+        std::string text = ReadAll(report);
+        EXPECT_NE(text.find("Kind: unhandled exception"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.type), std::string::npos) << text;
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        EXPECT_NE(text.find("End of report"), std::string::npos) << text;
+        std::string boxes = Utf8ToCp1250(ReadAll(log));
+        if (c.box)
+            EXPECT_EQ(boxes, "Upozornění\tAplikace Vestora vyvolala neočekávanou vyjímku Exception.\n");
+        else
+            EXPECT_EQ(boxes, "");
+    }
+}
+
+namespace {
+
+class TestExceptionItem : public shelltest::ShellFixture {
+protected:
+    void TearDown() override
+    {
+        SetCrashReportFileForTests("");
+        ShellFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+// "Testovací vyjímka" is hidden; its key raises the test exception, which
+// leaves a report and reaches the user as an error box.
+TEST_F(TestExceptionItem, CtrlAltEWritesTheReportAndShowsTheException)
+{
+    const std::string report = folder->Native("Vestora.elf");
+    SetCrashReportFileForTests(TKaString(report.c_str()));
+    InstallCrashReporter();
+    ASSERT_FALSE(main->Test->Visible);
+    ASSERT_TRUE(main->Test->Enabled);
+    VclTest::PressKey('E', TShiftState() << ssCtrl << ssAlt);
+    VclTest::ProcessMessages();
+    const std::string text = ReadAll(report);
+    EXPECT_NE(text.find("Kind: test exception"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exception type: Exception"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exception: Vyjímka pro testování funkce Eureka Logu."), std::string::npos) << text;
+    EXPECT_TRUE(boxes.Has("Vyjímka pro testování funkce Eureka Logu.")) << boxes.boxes.size();
 }
 
 TEST(CrashReport, PacksTheReportIntoAZip)

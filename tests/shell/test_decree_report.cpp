@@ -11,6 +11,8 @@
 
 #include "DecreeReportSupport.h"
 #include "../reports/PricedMethodFixtures.h"
+#include "OptionGroupGuard.h"
+#include "Kalix/richtext/KaReportFormat.h"
 #include "ReportTestSupport.h"
 #include "platform/richedit/RichObject.h"
 #include "platform/richedit/RtfReader.h"
@@ -120,6 +122,8 @@ class DecreeReportGolden : public DecreeReportTest, public ::testing::WithParamI
 TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
 {
     const unsigned char d = static_cast<unsigned char>(GetParam());
+    // The print options are put back for the tests that follow.
+    shelltest::OptionGroupGuard keepPrintOptions(OG_PRINT);
     TKaReview* review = Open(CopyFixture(d, "posudek.pos"));
     ASSERT_NE(review, nullptr);
     // The print options' number symbols, as the output commands set them;

@@ -14,6 +14,8 @@
 #include "platform/vcl/ListView.h"
 #include "shell/CrashReport.h"
 #include "shell/FMailForm.h"
+#include "shell/ShellToolButton.h"
+#include "platform/vcl/MenuBar.h"
 
 using namespace shelltest;
 
@@ -74,6 +76,17 @@ protected:
             savedPath = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
         setenv("PATH", (dir + ":" + savedPath).c_str(), 1);
         return dir + "/args.txt";
+    }
+    // The menu opened and the item chosen, as a user does; false when the
+    // menu does not offer it.
+    bool Choose(TMenuItem* menu, TMenuItem* item)
+    {
+        main->MenuBar1->OpenMenu(menu);
+        if (!item->Visible || !item->Enabled)
+            return false;
+        item->Click();
+        VclTest::ProcessMessages();
+        return true;
     }
 
     std::unique_ptr<loopback::TestPki> pki;
@@ -242,8 +255,7 @@ TEST_F(MailTest, MailCommandWithTheInternalMailReleasesAndRetakesTheLock)
         return static_cast<int>(f->ModalResult());
     };
     InstallMailCommands(main);
-    ASSERT_TRUE(main->Elektronickpota1->OnClick);
-    main->Elektronickpota1->OnClick(main->Elektronickpota1);
+    ASSERT_TRUE(Choose(main->Nstroje1, main->Elektronickpota1));
     EXPECT_FALSE(lockedWhileOpen);
     EXPECT_TRUE(r->LockStream);
     EXPECT_EQ(WMail, nullptr);
@@ -261,12 +273,17 @@ TEST_F(MailTest, MailCommandWithoutTheInternalMailStartsTheMailProgram)
     KalixBasedApplication->InsertDocWnd(nullptr, r);
     std::string args = FakeMailProgram(0);
     InstallMailCommands(main);
-    ASSERT_TRUE(main->Elektronickpota1->OnClick);
-    main->Elektronickpota1->OnClick(main->Elektronickpota1);
+    ASSERT_TRUE(Choose(main->Nstroje1, main->Elektronickpota1));
     EXPECT_TRUE(recorded.Boxes.empty());
     EXPECT_TRUE(r->LockStream);
     std::string expected = std::string("--subject\nProgram Vestora\n--body\n\n--attach\n") +
                            folder->Native("dům; rm -rf.pos") + "\n" + kSupportMailAddress + "\n";
+    EXPECT_EQ(ReadAll(args), expected);
+    // The tool bar's "Poslat e-mail" does the same.
+    std::filesystem::remove(args);
+    ASSERT_TRUE(main->BMail->Visible() && main->BMail->Enabled());
+    VclTest::Click(main->BMail, 5, 5);
+    VclTest::ProcessMessages();
     EXPECT_EQ(ReadAll(args), expected);
 }
 
@@ -340,8 +357,7 @@ TEST_F(MailTest, LogMailAttachesTheExistingLogFiles)
         return static_cast<int>(mrCancel);
     };
     InstallMailCommands(main);
-    ASSERT_TRUE(main->Odeslnloguemailem1->OnClick);
-    main->Odeslnloguemailem1->OnClick(main->Odeslnloguemailem1);
+    ASSERT_TRUE(Choose(main->Nstroje1, main->Odeslnloguemailem1));
     ASSERT_EQ(attached.size(), 1u);
     EXPECT_STREQ(attached[0].c_str(), log.c_str());
     EXPECT_TRUE(recorded.Boxes.empty());

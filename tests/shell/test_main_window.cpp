@@ -9,8 +9,13 @@
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/MDI.h"
+#include "platform/vcl/MenuBar.h"
+#include "support/ScopedEnv.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
+#include "shell/Options.h"
+#include "shell/OptionsShellAccess.h"
+#include "shell/Startup.h"
 #include "shell/ShellComboBox.h"
 #include "shell/ShellToolButton.h"
 #include "shell/StatusPanels.h"
@@ -92,6 +97,63 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
     main->MRTF->Click();
     EXPECT_EQ(clicks, 1);
     Screenshot(main, "main_window");
+}
+
+// A new user: an empty data folder, no settings of older versions and no
+// "POSUDKY" anywhere.  "Soubor → Nový odhad QZ", a name and Enter make the
+// estimate in "POSUDKY" of the user's documents folder, made on the way.
+TEST_F(MainWindowTest, FirstRunCreatesAnEstimateFromTheMenu)
+{
+    const std::string home = folder->Native("home"), data = folder->Native("data"),
+                      config = folder->Native("config");
+    for (const std::string& d : {home, data, config})
+        std::filesystem::create_directories(d);
+    vestora_test::ScopedEnv h("HOME", home), x("XDG_DATA_HOME", data), c("XDG_CONFIG_HOME", config);
+    FreeOptions();
+    CreateProgramDataDir();
+    LoadOptions();
+    InstallOptionsForShell();
+    struct Restore {
+        ~Restore()
+        {
+            SetShellOptions(nullptr);
+            FreeOptions();
+        }
+    } restore;
+    const std::string posudky = home + "/POSUDKY";
+    ASSERT_FALSE(std::filesystem::exists(posudky));
+    std::string offered;
+    TFCreateFileDialog::ModalRunner = [&offered](TFCreateFileDialog* d) {
+        offered = Utf8(TKaString(d->PathLabel->Caption().c_str()));
+        VclTest::ShowAndActivate(d);
+        d->KaStringEdit2->SetFocus();
+        VclTest::TypeText("prvni");
+        VclTest::PressKey(VK_RETURN);
+        return d->ModalResult();
+    };
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    ASSERT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
+    main->BNewQZ->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(offered, posudky);
+    EXPECT_FALSE(boxes.Has("Neplatná cesta souboru!"));
+    EXPECT_TRUE(std::filesystem::is_directory(posudky));
+    EXPECT_TRUE(std::filesystem::exists(posudky + "/prvni.pos"));
+    ASSERT_EQ(DocumentCount(), 1);
+    EXPECT_EQ(Utf8(Active()->FileName), posudky + "/prvni.pos");
+    // A folder the user chose that is missing is not made: the user hears
+    // of it instead.
+    const std::string chosen = home + "/Odhady";
+    GetOptionGroup(OG_ADRESAR)->SetString("Adresar", TKaString(chosen.c_str()));
+    TFCreateFileDialog::ModalRunner = [](TFCreateFileDialog* d) {
+        d->KaStringEdit2->SetText("druhy");
+        d->OKButtonClick(d->OKButton);
+        return d->ModalResult();
+    };
+    main->BNewQZ->Click();
+    EXPECT_TRUE(boxes.Has("Neplatná cesta souboru!"));
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(DocumentCount(), 1);
 }
 
 TEST_F(MainWindowTest, NewEstimateNamedFirstWithAutoSave)

@@ -12,6 +12,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
+#include "support/ScopedEnv.h"
 #include "shell/OptionGroups.h"
 #include "shell/Options.h"
 #include "shell/OptionsShellAccess.h"
@@ -57,6 +58,16 @@ void DeleteTree(HKEY root, const std::string& path)
     for (const std::string& sub : subs)
         DeleteTree(root, path + "\\" + sub);
     RegDeleteKey(root, path.c_str());
+}
+
+// A home folder of its own (with no "Documents" in it) under the temporary
+// folder.
+std::string EmptyHome(const char* name)
+{
+    const std::string home = std::filesystem::temp_directory_path().string() + "/" + name;
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    return home;
 }
 
 class OptionsStore : public ::testing::Test {
@@ -113,11 +124,17 @@ TEST_F(OptionsStore, GroupsByNumber)
 TEST_F(OptionsStore, Defaults)
 {
     const TKaString program = GetExeDir();
+    // The documents go to "POSUDKY" in the user's documents folder (here the
+    // home folder, which has no "Documents"); the folder is made when used.
+    const std::string home = EmptyHome("defaults-home");
+    vestora_test::ScopedEnv env("HOME", home);
+    const std::string posudky = home + "/POSUDKY";
     TKaDataObject* a = GetOptionGroup(OG_ADRESAR);
-    EXPECT_STREQ(a->GetString("Adresar").c_str(), (program + "POSUDKY").c_str());
-    EXPECT_STREQ(a->GetString("Adresar open").c_str(), (program + "POSUDKY").c_str());
+    EXPECT_EQ(Native(a->GetString("Adresar")), posudky);
+    EXPECT_EQ(Native(a->GetString("Adresar open")), posudky);
     for (unsigned short i = 0; i < 15; ++i)
-        EXPECT_STREQ(a->GetString("Adresar multi save.%", i).c_str(), (program + "POSUDKY").c_str());
+        EXPECT_EQ(Native(a->GetString("Adresar multi save.%", i)), posudky);
+    EXPECT_FALSE(std::filesystem::exists(posudky));
     for (const char* k : {"Adresar URS", "Adresar RTS", "Adresar splch"})
         EXPECT_STREQ(a->GetString(k).c_str(), program.c_str());
     EXPECT_EQ(a->GetDword("Adresare version"), 0xFFFFFFFFu);
@@ -213,6 +230,10 @@ TEST_F(OptionsStore, LoadFixups)
     page->SetDouble("Stranka DO", 1.25);
     GetOptionGroup(OG_PROGRAM)->SetByte("Format stranky", 0);
     GetOptionGroup(OG_ADRESAR)->SetBool("Is multi save", false);
+    // The earlier default in the program folder, which does not exist, and
+    // a folder of the user's choice that does not exist either.
+    GetOptionGroup(OG_ADRESAR)->SetString("Adresar", GetExeDir() + "POSUDKY");
+    GetOptionGroup(OG_ADRESAR)->SetString("Adresar open", "/mnt/odhady/POSUDKY");
     GetOptionGroup(OG_COLOR)->SetBool("Take widows colors", false);
     GetOptionGroup(OG_COLOR)->SetDword("ColorItem.#0", 0x123456);
     GetOptionGroup(OG_COLOR)->SetDword("ColorItem.#11", 0x654321);
@@ -221,7 +242,11 @@ TEST_F(OptionsStore, LoadFixups)
     // "Brand" and "External" are not stored: a load leaves them as they are.
     GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
     GetOptionGroup(OG_QUORVIA)->SetDword("Brand", 1);
+    const std::string home = EmptyHome("fixups-home");
+    vestora_test::ScopedEnv env("HOME", home);
     LoadOptions();
+    EXPECT_EQ(Native(GetOptionGroup(OG_ADRESAR)->GetString("Adresar")), home + "/POSUDKY");
+    EXPECT_EQ(Native(GetOptionGroup(OG_ADRESAR)->GetString("Adresar open")), "/mnt/odhady/POSUDKY");
     page = GetOptionGroup(OG_PAGE);
     EXPECT_EQ(page->GetDouble("Stranka LO"), 2.0);
     EXPECT_EQ(page->GetDouble("Stranka PO"), 2.0);

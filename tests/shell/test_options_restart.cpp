@@ -15,6 +15,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/NumberFormat.h"
 #include "platform/win/UserChannels.h"
+#include "support/ScopedEnv.h"
 #include "shell/FOptions.h"
 #include "shell/FStrankaOptionsFrame.h"
 #include "shell/OptionPages.h"
@@ -30,27 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// An environment variable set for the scope and put back after it.
-struct EnvScope {
-    EnvScope(const char* name, const std::string& value) : name(name)
-    {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        if (old)
-            previous = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope()
-    {
-        if (had)
-            setenv(name, previous.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    const char* name;
-    std::string previous;
-    bool had = false;
-};
+using EnvScope = vestora_test::ScopedEnv;
 
 class OptionsRestartTest : public DecreeReportFixture {
 protected:

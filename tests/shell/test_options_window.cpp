@@ -220,6 +220,26 @@ TEST_F(OptionsWindowTest, PrintPageShowsOnlyTheProfileAndTheSymbols)
     for (TKaCheckBox* c : p->Recap)
         EXPECT_FALSE(c->Visible());
     EXPECT_FALSE(p->UseCEFont->Visible());
+    // The hidden boxes still carry their items' own texts.
+    const struct {
+        TKaCheckBox* box;
+        const char* item;
+        const char* caption;
+    } hidden[] = {
+        {p->Recap[0], "Rek bez opot", "Uvádět v rekapitulaci ceny bez odpočtu opotřebení"},
+        {p->Recap[1], "Rek bez uprav", "Uvádět v rekapitulaci ceny bez úprav"},
+        {p->Recap[2], "Rek nakl", "Uvádět v rekapitulaci nákladové ceny"},
+        {p->Recap[3], "Rek nakl bez opot", "Uvádět v rekapitulaci nákladové ceny bez odpočtu opotřebení"},
+        {p->Recap[4], "Rek nakl bez uprav", "Uvádět v rekapitulaci nákladové ceny bez úprav"},
+        {p->Recap[5], "Chapter new page", "Uvádět kapitoly na nové stránce"},
+        {p->Recap[6], "All flats in words", "Uvádět číslo slovy za každým bytem a nebytovým prostorem"},
+        {p->Recap[7], "Summa flats", "Uvádět při ocenění bytů a nebytových prostor součet v rekapitulaci"},
+        {p->UseCEFont, "Use CE font", "Používat v programu \"CE\" fonty (pro starší verze systémů MS Windows)"},
+    };
+    for (const auto& h : hidden) {
+        EXPECT_EQ(h.box->Reference(), AnsiString(h.item));
+        EXPECT_EQ(h.box->Caption(), AnsiString(h.caption)) << h.item;
+    }
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(p->Kinds[static_cast<size_t>(i)]->Visible());
         EXPECT_FALSE(p->KindLabels[static_cast<size_t>(i)]->Visible());

@@ -1,5 +1,6 @@
 // Building a review's report into the main window's rich text: page set-up
 // from the options, headers and footers, number symbols, the data classes.
+#include "OptionGroupGuard.h"
 #include "ReportTestSupport.h"
 
 #include "Kalix/richtext/KaReportFormat.h"
@@ -40,6 +41,8 @@ TEST(ReportBuildUnits, TemporaryDefaultsAndTheReviewPointer)
 
 TEST_F(ReportBuildTest, SymbolsFollowThePrintOptions)
 {
+    // The print options are put back for the tests that follow.
+    shelltest::OptionGroupGuard keepPrintOptions(OG_PRINT);
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
     TKaReporter* r = main->KaReporter1;
     print->SetByte("Symbol mul", 2);

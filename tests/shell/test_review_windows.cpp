@@ -116,6 +116,52 @@ TEST_F(ReviewWindowTest, SideBarListsTheVisibleEnabledPagesAndShowsTheFirst)
     EXPECT_EQ(Items(w).size(), 2u);
 }
 
+// The bank estimate has fifteen pages, more than the side bar shows at the
+// window's default size: the rest are reached by the wheel and the scroll
+// buttons.
+TEST_F(ReviewWindowTest, SideBarScrollsToEveryPage)
+{
+    std::vector<std::string> captions;
+    for (int i = 1; i <= 15; ++i)
+        captions.push_back("Strana " + std::to_string(i));
+    std::vector<std::tuple<const char*, bool, bool>> pages;
+    for (const std::string& c : captions)
+        pages.emplace_back(c.c_str(), true, true);
+    TFPosudekBar* w = Open(pages, GetReviewTypeQuorvia());
+    ASSERT_NE(w, nullptr);
+    TShellSideBar* bar = w->dxSideBar1;
+    TSideBarGroup* g = bar->Groups(0);
+    ASSERT_EQ(g->ItemCount(), 15);
+    ASSERT_GT(bar->ContentHeight(), bar->ClientHeight());
+    EXPECT_FALSE(bar->CanScrollUp());
+    ASSERT_TRUE(bar->CanScrollDown());
+    EXPECT_GT(bar->ItemRect(g->Items(14)).bottom, bar->ClientHeight());
+    // With the side bar in focus, the wheel turned towards the user until
+    // the last page is in view.
+    bar->SetFocus();
+    for (int i = 0; i < 20 && bar->ItemRect(g->Items(14)).bottom > bar->ClientHeight(); ++i)
+        VclTest::Wheel(bar, 40, 40, -120);
+    TRect last = bar->ItemRect(g->Items(14));
+    ASSERT_LE(last.bottom, bar->ClientHeight());
+    EXPECT_FALSE(bar->CanScrollDown());
+    Screenshot(w, "review_window_scrolled");
+    VclTest::Click(bar, last.left + 20, last.top + 10);
+    EXPECT_EQ(g_pages.updates.back(), std::make_pair(150, 1500));
+    EXPECT_EQ(w->KaLabel1->Caption(), "Strana 15");
+    // The scroll button at the top goes back one page at a time.
+    const int before = bar->TopOffset();
+    TRect up = bar->ScrollUpRect();
+    VclTest::Click(bar, (up.left + up.right) / 2, (up.top + up.bottom) / 2);
+    EXPECT_EQ(bar->TopOffset(), before - TShellSideBar::ItemHeight);
+    while (bar->CanScrollUp())
+        VclTest::Click(bar, (up.left + up.right) / 2, (up.top + up.bottom) / 2);
+    EXPECT_EQ(bar->ItemRect(g->Items(0)).top, 0);
+    // The button at the bottom brings the pages below back.
+    TRect down = bar->ScrollDownRect();
+    VclTest::Click(bar, (down.left + down.right) / 2, (down.top + down.bottom) / 2);
+    EXPECT_EQ(bar->TopOffset(), TShellSideBar::ItemHeight);
+}
+
 TEST_F(ReviewWindowTest, NoVisiblePageGivesAnEmptySideBar)
 {
     TFPosudekBar* w = Open({{"A", false, true}, {"B", true, false}});
@@ -125,21 +171,30 @@ TEST_F(ReviewWindowTest, NoVisiblePageGivesAnEmptySideBar)
     EXPECT_EQ(g_pages.created, 0);
 }
 
-TEST_F(ReviewWindowTest, TemplateSwitchOnlyForTheBankType)
+TEST_F(ReviewWindowTest, TemplateSwitchIsPerBankWindow)
 {
     TFPosudekBar* w = Open({{"Titulní strana", true, true}, {"Supervize", true, true}}, GetReviewTypeQuorvia());
     ASSERT_NE(w, nullptr);
-    EXPECT_STREQ(review->ReviewType->TemplateName, "QZ Odhad");
+    TKaReview* first = review;
+    TFPosudekBar* other = Open({{"Titulní strana", true, true}, {"Supervize", true, true}}, GetReviewTypeQuorvia());
+    ASSERT_NE(other, nullptr);
+    TKaReview* second = review;
+    EXPECT_STREQ(ReviewReportTemplate(first), "QZ Odhad");
     TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(1));
     VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-    EXPECT_STREQ(review->ReviewType->TemplateName, "QZ Quorvia");
+    EXPECT_STREQ(ReviewReportTemplate(first), "QZ Quorvia");
+    // The other open estimate and the shared review type keep theirs.
+    EXPECT_STREQ(ReviewReportTemplate(second), "QZ Odhad");
+    EXPECT_STREQ(GetReviewTypeQuorvia()->TemplateName, "QZ Odhad");
     r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(0));
     VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-    EXPECT_STREQ(review->ReviewType->TemplateName, "QZ Odhad");
+    EXPECT_STREQ(ReviewReportTemplate(first), "QZ Odhad");
     // A decree type keeps its template name.
     TFPosudekBar* d = Open({{"Supervize", true, true}});
     ASSERT_NE(d, nullptr);
-    EXPECT_STRNE(review->ReviewType->TemplateName, "QZ Quorvia");
+    TRect rd = d->dxSideBar1->ItemRect(d->dxSideBar1->Groups(0)->Items(0));
+    VclTest::Click(d->dxSideBar1, rd.left + 20, rd.top + 10);
+    EXPECT_STREQ(ReviewReportTemplate(review), "Vyhlaska");
 }
 
 TEST_F(ReviewWindowTest, CloseQueryTexts)

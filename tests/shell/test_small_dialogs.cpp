@@ -59,6 +59,23 @@ TEST_F(DialogTest, NewFileNames)
     Screenshot(dialog.get(), "create_file_dialog");
 }
 
+// Enter in the name field confirms as "Ok" does; with no name the dialog
+// stays and says why.
+TEST_F(DialogTest, EnterInTheNameFieldConfirms)
+{
+    NewDialog();
+    VclTest::ShowAndActivate(dialog.get());
+    dialog->KaStringEdit2->SetFocus();
+    VclTest::PressKey(VK_RETURN);
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+    EXPECT_TRUE(boxes.Has("Musí být vyplněn název souboru."));
+    dialog->KaStringEdit2->SetFocus();
+    VclTest::TypeText("novy");
+    VclTest::PressKey(VK_RETURN);
+    EXPECT_EQ(dialog->ModalResult(), mrOk);
+    EXPECT_EQ(TKaString(result.c_str()), folder->Path() + "novy.pos");
+}
+
 TEST_F(DialogTest, EmptyNameAndForbiddenCharactersKeepTheDialogOpen)
 {
     NewDialog();

@@ -10,6 +10,7 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/Startup.h"
@@ -110,6 +111,42 @@ TEST(StartupUnits, DataFolder)
     ASSERT_EQ(stat(native.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+// A data folder that cannot be made is told at start-up, not found out when
+// the run's settings are lost at its end.
+TEST(StartupUnits, DataFolderThatCannotBeMadeIsReported)
+{
+    const std::string base = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/blocked-data";
+    mkdir(base.c_str(), 0700);
+    // A file where the maker's folder belongs: no folder can be made there,
+    // whoever runs the program.
+    std::ofstream(base + "/Tarnel-KVD") << "x";
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    TRecordingMessageBoxUI boxes;
+    {
+        TScopedMessageBoxUI scope(&boxes);
+        CreateProgramDataDir();
+    }
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, AnsiString("Upozornění"));
+    const std::string text = boxes.Boxes[0].Text.str();
+    EXPECT_EQ(text.rfind("Adresář pro data programu " + base + "/Tarnel-KVD/Vestora QZ/ nelze vytvořit: ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("Nastavení programu a uživatelská data se v tomto běhu neuloží."), std::string::npos);
+    // A folder that can be made says nothing.
+    boxes.Boxes.clear();
+    {
+        TScopedMessageBoxUI scope(&boxes);
+        CreateProgramDataDir();
+    }
+    EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 TEST(StartupUnits, VersionIniText) { EXPECT_EQ(VersionIniText(), "1.5.76."); }

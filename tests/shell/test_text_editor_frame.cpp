@@ -291,6 +291,35 @@ TEST_F(TextEditorFrameTest, WordListsAreKnownFromTheStart)
     EXPECT_EQ(res, 2);
 }
 
+// Start-up loads the dictionary on a worker thread; the first check after it
+// waits for the load and works as one without it, word lists included; the
+// spelling command is enabled without loading anything.
+TEST_F(TextEditorFrameTest, FirstCheckAfterTheBackgroundLoad)
+{
+    {
+        std::ofstream out(Native(folder->File("USER.DIC")), std::ios::binary);
+        out << "Kalixov\r\n";
+    }
+    EXPECT_TRUE(SpellingAvailable());
+    PreloadSpelling();
+    int res = 0;
+    SpellCheckWord("střecha", res);
+    EXPECT_EQ(res, 0);
+    SpellCheckWord("Kalixov", res);
+    EXPECT_EQ(res, 0);
+    SpellCheckWord("střechha", res);
+    EXPECT_EQ(res, 1);
+    // A preload of a language that is not installed fails at the first check
+    // as a direct load does, once.
+    ResetSpelling("xx_XX");
+    PreloadSpelling();
+    EXPECT_THROW(InitSpelling(), Exception);
+    res = 0;
+    SpellCheckWord("cokoli", res);
+    EXPECT_EQ(res, 0);
+    ResetSpelling();
+}
+
 }  // namespace
 
 namespace {

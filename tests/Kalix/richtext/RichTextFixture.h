@@ -29,7 +29,7 @@ namespace rttest {
 
 inline std::string ScreensDir()
 {
-    QDir d(QStringLiteral(VESTORA_PROGRAM_DIR));
+    QDir d(QString::fromStdString(VESTORA_PROGRAM_DIR));
     d.cdUp();
     d.mkpath(QStringLiteral("screens"));
     return d.filePath(QStringLiteral("screens")).toStdString();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,13 +90,12 @@ TEST(ParTags, FailedWriteKeepsTheOldFile) {
     std::filesystem::create_directories(dir);
     std::string p = dir + "/partags.dat";
     ASSERT_TRUE(kapartags::WriteTagFile(p, {{1, "a"}}));
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (std::ofstream(dir + "/probe")) {  // the folder's mode does not bind this user
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        GTEST_SKIP();
+    {
+        // No byte can be written (a full disk), whoever runs the test.
+        vestora_test::FileSizeLimit full;
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(kapartags::WriteTagFile(p, {{1, "a"}, {2, "b"}}));
     }
-    EXPECT_FALSE(kapartags::WriteTagFile(p, {{1, "a"}, {2, "b"}}));
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     std::vector<TTagDesc> back;
     ASSERT_TRUE(kapartags::ReadTagFile(p, back));
     EXPECT_EQ(back.size(), 1u);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,15 +97,14 @@ TEST(KaStyleCollection, FailedSaveRaisesAndKeepsTheOldFile) {
     std::filesystem::create_directories(dir);
     std::string p = dir + "/user.ini";
     WriteAll(p, "old");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (std::ofstream(dir + "/probe")) {  // the folder's mode does not bind this user
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        GTEST_SKIP();
-    }
     TKaStyleCollection c(nullptr);
     c.Add("A", ST::stUser);
-    EXPECT_THROW(c.SaveUserStyles(p.c_str()), EFCreateError);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    {
+        // No byte can be written (a full disk), whoever runs the test.
+        vestora_test::FileSizeLimit full;
+        ASSERT_TRUE(full.Active());
+        EXPECT_THROW(c.SaveUserStyles(p.c_str()), EFCreateError);
+    }
     EXPECT_EQ(ReadAll(p), "old");
 }
 

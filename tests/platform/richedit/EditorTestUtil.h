@@ -17,7 +17,7 @@
 namespace edtest {
 
 inline std::string ScreensDir() {
-  QDir d(QStringLiteral(VESTORA_PROGRAM_DIR));
+  QDir d(QString::fromStdString(VESTORA_PROGRAM_DIR));
   d.cdUp();
   d.mkpath(QStringLiteral("screens"));
   return d.filePath(QStringLiteral("screens")).toStdString();

@@ -296,7 +296,7 @@ namespace {
 // report) is laid out, painted and exported without harm.
 TEST_F(RichPrintTest, DamagedTextsAreLaidOutPaintedAndExported) {
   std::vector<std::string> inputs;
-  QDir dir(QStringLiteral(VESTORA_TEST_DATA_DIR "/richedit/fuzz"));
+  QDir dir(QString::fromStdString(VESTORA_TEST_DATA_DIR "/richedit/fuzz"));
   for (const QString& f : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
     QFile file(dir.filePath(f));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/FileSizeLimit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,15 +79,14 @@ TEST(MemIniFile, FailedSaveKeepsTheOldFileAndRaises) {
   std::filesystem::create_directories(dir);
   std::string p = dir + "/kept.ini";
   WriteAll(p, "[A]\r\nx=1\r\n");
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   TMemIniFile ini(p.c_str());
   ini.WriteString("A", "x", "2");
-  if (std::ofstream(dir + "/probe")) {  // the folder's mode does not bind this user
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    GTEST_SKIP();
+  {
+    // No byte can be written (a full disk), whoever runs the test.
+    vestora_test::FileSizeLimit full;
+    ASSERT_TRUE(full.Active());
+    EXPECT_THROW(ini.UpdateFile(), EFCreateError);
   }
-  EXPECT_THROW(ini.UpdateFile(), EFCreateError);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadAll(p), "[A]\r\nx=1\r\n");
 }
 
