@@ -101,6 +101,8 @@ TStartFMainWindow::TStartFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     Panel1 = make<TPanel>(this, this, "Panel1", 0, 0, 644, 324);
     Panel1->SetAlign(alClient);
     Panel1->SetCaption(" ");
+    // The splash's own deep blue shows once the picture gives way.
+    Panel1->SetColor(static_cast<TColor>(0x5c2a12));
     Image2 = make<TImage>(Panel1, this, "Image2", 0, 0, 644, 324);
     Image2->SetStretch(true);
     {
@@ -117,7 +119,7 @@ TStartFMainWindow::TStartFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     }
     Image1->SetVisible(false);
 
-    Label1 = label(Panel1, this, "Label1", "Automatická aktualizace programu ", 140, 60, 400, 28, 21, true);
+    Label1 = label(Panel1, this, "Label1", "Automatická aktualizace programu ", 140, 60, 490, 28, 21, true);
     Label1->Font()->SetColor(clWhite);
     Label2 = label(Panel1, this, "Label2", "Vestora", 140, 92, 200, 36, 27, true);
     Label2->Font()->SetColor(clWhite);
@@ -144,15 +146,15 @@ TStartFMainWindow::TStartFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     Memo1 = make<TKaMemo>(KaPanel1, this, "Memo1", 8, 94, 504, 126);
     Memo1->SetReadOnly(true);
 
-    KaButton1 = make<TKaButton>(Panel1, this, "KaButton1", 12, 264, 200, 28);
+    KaButton1 = make<TKaButton>(Panel1, this, "KaButton1", 12, 264, 222, 28);
     KaButton1->SetCaption("Stáhnout aktualizaci");
     KaButton1->SetVisible(false);
     KaButton1->OnClick = [this](TObject* s) { KaButton1AClick(s); };
-    KaButton2 = make<TKaButton>(Panel1, this, "KaButton2", 220, 264, 200, 28);
+    KaButton2 = make<TKaButton>(Panel1, this, "KaButton2", 240, 264, 186, 28);
     KaButton2->SetCaption("Stáhnout aktualizaci");
     KaButton2->SetVisible(false);
     KaButton2->OnClick = [this](TObject* s) { KaButton2Click(s); };
-    KaButton3 = make<TKaButton>(Panel1, this, "KaButton3", 428, 264, 204, 28);
+    KaButton3 = make<TKaButton>(Panel1, this, "KaButton3", 432, 264, 200, 28);
     KaButton3->SetCaption("Spustit program Vestora");
     KaButton3->Hint = "Přerušit proces aktualizace a rovnou spustit program Vestora.";
     KaButton3->ShowHint = true;
@@ -268,6 +270,16 @@ void TStartFMainWindow::StartMainProgram()
             FReceiver.reset();
         }
     }
+    // After an offered update the splash comes back for Vestora's start.
+    if (KaPanel1->Visible()) {
+        for (TControl* c : std::initializer_list<TControl*>{KaPanel1, KaLabel5, KaButton1, KaButton2, KaButton3,
+                                                            Image1})
+            c->SetVisible(false);
+        Image2->SetBounds(0, 0, Panel1->Width(), Panel1->Height());
+        Image2->SetVisible(true);
+    }
+    Label1->SetVisible(true);
+    Label2->SetVisible(true);
     Label1->SetCaption("Spouští se program");
     Label2->SetLeft(194);
     Label4->SetLeft(354);
@@ -342,6 +354,10 @@ void TStartFMainWindow::UnfoldUpdatePanel()
         }
         Repaint();
     }
+    // The headings under the update panel give way to it.
+    Label1->SetVisible(false);
+    Label2->SetVisible(false);
+    Label4->SetVisible(false);
     KaPanel1->SetVisible(true);
     KaLabel5->SetVisible(true);
     Image2->SetVisible(false);

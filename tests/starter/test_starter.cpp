@@ -365,6 +365,8 @@ TEST_F(StarterTest, PreparedUpdateInstalledThenVestoraStarts)
     EXPECT_TRUE(Ended());
     EXPECT_EQ(CountLines(installerLog, "ran " + update + "Update.exe 0"), 1);
     EXPECT_TRUE(WaitUntil([this] { return VestoraStarts() == 1; }));
+    EXPECT_FALSE(form->KaPanel1->Visible());
+    Screenshot(form, "starter_after_install");
     // Nothing is deleted after the installer: the update stays prepared.
     EXPECT_TRUE(fs::exists(update + "Update.exe"));
 }
