@@ -491,25 +491,9 @@ int TStartFMainWindow::WaitForInstaller()
     return code;
 }
 
-void TStartFMainWindow::KaButton1AClick(TObject*)
+void TStartFMainWindow::InstallThenStartVestora(bool install)
 {
-    ShowStatus("Akce:  Spouští se aktualizace programu .....");
-    Hide();
-    RunInstaller();
-    WaitForInstaller();
-    Show();
-    ShowStatus("Akce:  Spouští se program Vestora .....");
-    StartMainProgram();
-    RelayStartupStatus();
-}
-
-void TStartFMainWindow::KaButton1BClick(TObject*)
-{
-    ShowStatus("Akce:  Stahuje se aktualizace programu Vestora .....");
-    FDownloading = true;
-    StartWorker(TStartUpdateThread::Download);
-    WaitForWorker();
-    if (FWorker && FWorker->Outcome == TStartUpdateThread::Downloaded) {
+    if (install) {
         ShowStatus("Akce:  Spouští se aktualizace programu .....");
         Hide();
         RunInstaller();
@@ -519,6 +503,18 @@ void TStartFMainWindow::KaButton1BClick(TObject*)
     ShowStatus("Akce:  Spouští se program Vestora .....");
     StartMainProgram();
     RelayStartupStatus();
+}
+
+void TStartFMainWindow::KaButton1AClick(TObject*) { InstallThenStartVestora(true); }
+
+void TStartFMainWindow::KaButton1BClick(TObject*)
+{
+    ShowStatus("Akce:  Stahuje se aktualizace programu Vestora .....");
+    FDownloading = true;
+    StartWorker(TStartUpdateThread::Download);
+    WaitForWorker();
+    // Only a download whose signatures verified is installed.
+    InstallThenStartVestora(FWorker && FWorker->Outcome == TStartUpdateThread::Downloaded);
 }
 
 void TStartFMainWindow::KaButton2Click(TObject*)

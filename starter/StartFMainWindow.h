@@ -103,6 +103,9 @@ public:
 
 private:
     void Pause(int ms);
+    // Runs the prepared installer (when install is set) and waits for it,
+    // then starts Vestora and relays its start-up.
+    void InstallThenStartVestora(bool install);
     void Finish();
     void CheckDone(TStartUpdateThread* worker);
     bool ReceiveBatch(bool& done);

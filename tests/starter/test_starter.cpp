@@ -175,6 +175,23 @@ protected:
                 << signer.Sign(goodSignature ? installer : installer + "x");
         }
     }
+    // The server offers the update; the starter, with "Check update" on,
+    // has found it.
+    bool CheckWithUpdate()
+    {
+        StartServer();
+        SetCheckUpdate(HKEY_CURRENT_USER, 1);
+        PublishUpdate();
+        MakeForm();
+        form->RunStartupStep();
+        return WaitForCheck();
+    }
+    void DropForm()
+    {
+        delete form;
+        form = nullptr;
+        Application->ClearTerminated();
+    }
     bool Ended() { return Application->Terminated(); }
     int VestoraStarts() { return CountLines(log, "started"); }
     bool WaitForCheck() { return WaitUntil([this] { return !form->WorkerRunning(); }); }
@@ -252,9 +269,7 @@ TEST_F(StarterTest, UnknownVersionStartsVestoraAtOnce)
         EXPECT_TRUE(form->SpeedButton1->Visible());
         EXPECT_FALSE(form->Label4->Visible() && Caption(form->Label4) != "verze 1.1.1");
         EXPECT_EQ(form->MainProgramStarts, 1);
-        delete form;
-        form = nullptr;
-        Application->ClearTerminated();
+        DropForm();
     }
     EXPECT_TRUE(WaitUntil([this] { return VestoraStarts() == 2; }));
 }
@@ -386,9 +401,7 @@ TEST_F(StarterTest, CheckOutcomesAgainstTheServer)
     EXPECT_EQ(Caption(form->Label3).rfind("Akce: Načítají", 0), 0u);
     EXPECT_EQ(form->MainProgramStarts, 1);
     EXPECT_EQ(web->Requests().front(), "GET /Vestora/1.5.76/Update.info");
-    delete form;
-    form = nullptr;
-    Application->ClearTerminated();
+    DropForm();
 
     // Info without its installer: no update.
     setenv("FAKE_VESTORA_TEXTS", "", 1);
@@ -401,9 +414,7 @@ TEST_F(StarterTest, CheckOutcomesAgainstTheServer)
               "Stav:  Nové aktualizace programu nejsou k dispozici. Spouští se program Vestora .....");
     const auto req = web->Requests();
     EXPECT_NE(std::find(req.begin(), req.end(), "HEAD /Vestora/1.5.76/Update.exe"), req.end());
-    delete form;
-    form = nullptr;
-    Application->ClearTerminated();
+    DropForm();
     EXPECT_TRUE(WaitUntil([this] { return VestoraStarts() == 2; }));
 }
 
@@ -438,12 +449,7 @@ TEST_F(StarterTest, TwoLineInfoAndNoLengthAreOffered)
 
 TEST_F(StarterTest, DownloadVerifyInstallThenStartVestora)
 {
-    StartServer();
-    SetCheckUpdate(HKEY_CURRENT_USER, 1);
-    PublishUpdate();
-    MakeForm();
-    form->RunStartupStep();
-    ASSERT_TRUE(WaitForCheck());
+    ASSERT_TRUE(CheckWithUpdate());
     EXPECT_EQ(Caption(form->KaLabel7), "Nalezená verze:  1.5.80");
     EXPECT_EQ(Caption(form->KaLabel8), "Velikost aktualizace:  " + FormatUpdateSize(installer.size()));
     EXPECT_EQ(std::string(form->KaButton1->Caption().c_str()), "Stáhnout a provést aktualizaci");
@@ -462,12 +468,7 @@ TEST_F(StarterTest, DownloadVerifyInstallThenStartVestora)
 TEST_F(StarterTest, TamperedPayloadOrUntrustedServerRunsNothing)
 {
     for (int variant = 0; variant < 2; ++variant) {
-        StartServer();
-        SetCheckUpdate(HKEY_CURRENT_USER, 1);
-        PublishUpdate();
-        MakeForm();
-        form->RunStartupStep();
-        ASSERT_TRUE(WaitForCheck());
+        ASSERT_TRUE(CheckWithUpdate());
         if (variant == 0)
             web->Put("/Vestora/1.5.76/Update.exe", {200, installer + "evil"});
         else
@@ -477,9 +478,7 @@ TEST_F(StarterTest, TamperedPayloadOrUntrustedServerRunsNothing)
         EXPECT_FALSE(fs::exists(installerLog)) << variant;
         EXPECT_TRUE(!fs::exists(update) || fs::is_empty(update)) << variant;
         EXPECT_EQ(form->MainProgramStarts, 1);
-        delete form;
-        form = nullptr;
-        Application->ClearTerminated();
+        DropForm();
         web.reset();
         config.reset();
         pki.reset();
@@ -489,21 +488,14 @@ TEST_F(StarterTest, TamperedPayloadOrUntrustedServerRunsNothing)
 
 TEST_F(StarterTest, DownloadOnlyLeavesTheUpdateForTheNextStart)
 {
-    StartServer();
-    SetCheckUpdate(HKEY_CURRENT_USER, 1);
-    PublishUpdate();
-    MakeForm();
-    form->RunStartupStep();
-    ASSERT_TRUE(WaitForCheck());
+    ASSERT_TRUE(CheckWithUpdate());
     form->KaButton2->Click();
     EXPECT_TRUE(Ended());
     EXPECT_FALSE(form->Relayed);
     EXPECT_EQ(form->MainProgramStarts, 1);
     EXPECT_FALSE(fs::exists(installerLog));
     EXPECT_EQ(ReadAll(update + "Update.info"), kInfo);
-    delete form;
-    form = nullptr;
-    Application->ClearTerminated();
+    DropForm();
     // The next start offers the verified files.
     MakeForm();
     form->RunStartupStep();
@@ -514,12 +506,7 @@ TEST_F(StarterTest, DownloadOnlyLeavesTheUpdateForTheNextStart)
 
 TEST_F(StarterTest, FailedDownloadOnlyLeavesNothingAndVestoraRunsOnce)
 {
-    StartServer();
-    SetCheckUpdate(HKEY_CURRENT_USER, 1);
-    PublishUpdate();
-    MakeForm();
-    form->RunStartupStep();
-    ASSERT_TRUE(WaitForCheck());
+    ASSERT_TRUE(CheckWithUpdate());
     // The installer announces more than it sends: a short download.
     web->Put("/Vestora/1.5.76/Update.exe", {200, installer.substr(0, 1000), (long long)installer.size()});
     form->KaButton2->Click();
