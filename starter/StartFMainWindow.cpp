@@ -186,7 +186,8 @@ void TStartFMainWindow::Pause(int ms)
 
 void TStartFMainWindow::ShowStatus(const std::string& text)
 {
-    Label3->SetCaption(AnsiString(PrintableText(text).c_str()));
+    StatusLog.push_back(PrintableText(text));
+    Label3->SetCaption(AnsiString(StatusLog.back().c_str()));
     Label3->Repaint();
 }
 

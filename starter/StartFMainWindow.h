@@ -84,6 +84,8 @@ public:
 
     // Shows a status text from outside (control characters dropped).
     void ShowStatus(const std::string& text);
+    // Every status line shown, in order (for the log of a failed start).
+    std::vector<std::string> StatusLog;
 
     // How many times Vestora was started, and its process id.
     int MainProgramStarts = 0;

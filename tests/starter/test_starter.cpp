@@ -454,8 +454,6 @@ TEST_F(StarterTest, DownloadVerifyInstallThenStartVestora)
     EXPECT_EQ(Caption(form->KaLabel8), "Velikost aktualizace:  " + FormatUpdateSize(installer.size()));
     EXPECT_EQ(std::string(form->KaButton1->Caption().c_str()), "Stáhnout a provést aktualizaci");
     Screenshot(form, "starter_update_found");
-    form->ShowDownloadPercent(42);
-    EXPECT_EQ(Caption(form->Label3), "Akce:  Stahuje se aktualizace programu Vestora [ 42 % ]");
     form->KaButton1->Click();
     EXPECT_TRUE(Ended());
     EXPECT_EQ(CountLines(installerLog, "ran " + update + "Update.exe 0"), 1);
@@ -463,6 +461,20 @@ TEST_F(StarterTest, DownloadVerifyInstallThenStartVestora)
     EXPECT_EQ(form->MainProgramStarts, 1);
     EXPECT_EQ(ReadAll(update + "Update.exe"), installer);
     EXPECT_FALSE(fs::exists(update + "Update.exe.part"));
+    // The download's progress: whole percents, each shown once, rising.
+    int last = 0, shown = 0;
+    for (const std::string& line : form->StatusLog) {
+        int percent = -1;
+        if (std::sscanf(line.c_str(), "Akce:  Stahuje se aktualizace programu Vestora [ %d %% ]", &percent) == 1) {
+            EXPECT_GT(percent, last) << line;
+            last = percent;
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(last, 100);
+    form->ShowDownloadPercent(42);
+    EXPECT_EQ(Caption(form->Label3), "Akce:  Stahuje se aktualizace programu Vestora [ 42 % ]");
 }
 
 TEST_F(StarterTest, TamperedPayloadOrUntrustedServerRunsNothing)
