@@ -34,6 +34,7 @@
 #include "shell/CrashReport.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
+#include "starter/common/UpdateLocation.h"
 #include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/Shutdown.h"
@@ -155,14 +156,7 @@ TStartupServices& StartupServices()
 // ---------------------------------------------------------------------------
 // Folders and the status channel
 
-TKaString GetProgramDataDir()
-{
-    TKaString dir = GetDataApplicationDir(true);
-    AddBackslash(dir);
-    dir += "Tarnel-KVD/Vestora QZ";
-    AddBackslash(dir);
-    return dir;
-}
+TKaString GetProgramDataDir() { return ProgramDataFolder(); }
 
 void CreateProgramDataDir()
 {
@@ -295,7 +289,8 @@ bool WriteVersionIni()
     // The program folder while it can be written (a user's own
     // installation, the build tree), else the data folder.
     int err = 0;
-    for (const TKaString& folder : {ProgramDir(), GetProgramDataDir()}) {
+    // (The starter reads it by the same rule: VersionIniReadPath.)
+    for (const TKaString& folder : {UpdateProgramFolder(), ProgramDataFolder()}) {
         const std::string path = Native(folder + "version.ini");
         // A file that already holds the text is the file start-up would
         // write; it stays (when its folder is still writable).

@@ -19,12 +19,10 @@
 
 std::atomic<TAktualizaceThread*> AktualizaceThread{nullptr};
 const char* const TAktualizaceThread::kOpeningLine = "#!TARNEL-KVD/VESTORA_V3/UPDATE_INFO";
-const char* const kDefaultUpdateHost = "aktualizace.tarnel-kvd.cz";
 
 namespace {
 
 std::atomic<int> g_running{0};
-TKaString g_testFolder;
 
 const char* const kCaption = "Aktualizace programu";
 const std::size_t kMaxInfo = 1 << 20;
@@ -34,32 +32,6 @@ std::string Native(const TKaString& s) { return platform::NativePath(std::string
 bool IsSeparator(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
-
-UpdateServer ReadUpdateServer()
-{
-    UpdateServer s;
-    TKaString host = ShellOptions().GetString("Komunikace", "Aktualizace server");
-    s.host = host.IsEmpty() ? kDefaultUpdateHost : Cp1250ToUtf8(std::string_view(host.c_str(), host.Length()));
-    unsigned port = ShellOptions().GetDword("Komunikace", "Aktualizace port");
-    s.port = port == 0 || port > 65535 ? 443 : port;
-    return s;
-}
-
-TKaString UpdateFolder()
-{
-    if (!g_testFolder.IsEmpty())
-        return g_testFolder;
-    // The program folder while it can be written, else the data folder.
-    const TKaString program = GetExeDir();
-    const std::string probe = Native(program) + ".vestora-write-test";
-    if (platform::WriteFileAtomic(probe, "", 0, 0600, false) == 0) {
-        platform::DeleteFileAt(probe);
-        return program + "Update/";
-    }
-    return GetProgramDataDir() + "Update/";
-}
-
-void SetUpdateFolderForTests(const TKaString& folder) { g_testFolder = folder; }
 
 int UpdateChecksRunning() { return g_running; }
 

@@ -41,19 +41,8 @@ enum : int {
     UPD_BAD_SIGNATURE = 11,
 };
 
-// The update server: options "Aktualizace server" and "Aktualizace port"
-// of the group "Komunikace" (defaults below).
-struct UpdateServer {
-    std::string host;
-    unsigned port = 443;
-};
-UpdateServer ReadUpdateServer();
-extern const char* const kDefaultUpdateHost;
-
-// The folder the download lands in: "Update/" in the program folder while it
-// can be written, else in the data folder.  Tests point it elsewhere.
-TKaString UpdateFolder();
-void SetUpdateFolderForTests(const TKaString& folder);
+// The update server and the update folder (shared with the starter).
+#include "starter/common/UpdateLocation.h"
 
 class TAktualizaceThread : public TThread, public TDialUpSession::Host {
 public:

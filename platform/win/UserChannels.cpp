@@ -72,7 +72,11 @@ bool WaitFd(int fd, short events, std::chrono::steady_clock::time_point deadline
 {
   for (;;) {
     auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return false;
+    if (now >= deadline) {
+      // A deadline already passed (a wait of zero) still looks once.
+      struct pollfd p{fd, events, 0};
+      return ::poll(&p, 1, 0) > 0;
+    }
     int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
     struct pollfd p{fd, events, 0};
     int r = ::poll(&p, 1, ms < 1 ? 1 : ms);

@@ -15,6 +15,7 @@
 #include "shell/DialUp.h"
 #include "shell/FUpdateWindows.h"
 #include "shell/UpdateCheck.h"
+#include "tests/starter/TestSystemConfig.h"
 
 using namespace shelltest;
 
@@ -148,8 +149,8 @@ protected:
         web->Put("/Vestora/1.5.80/Update.exe", {200, "exe"});
         // The server is out of reach until the test "dials".
         web->Stop();
-        ShellMemoryOptions().SetString("Komunikace", "Aktualizace server", "127.0.0.1");
-        ShellMemoryOptions().SetDword("Komunikace", "Aktualizace port", web->Port());
+        systemConfig = std::make_unique<TestSystemConfig>(folder->Native("etc"),
+                                                          TestSystemConfig::UpdateServer("127.0.0.1", web->Port()));
         SetUpdateFolderForTests(folder->Path() + "Update/");
         backend.Entries = {"Modem", "ISDN"};
         backend.EventDelayMs = 5;
@@ -167,6 +168,7 @@ protected:
         VclTest::ProcessMessages();
         SetDialUpBackend(previous);
         web.reset();
+        systemConfig.reset();
         SetUpdateFolderForTests("");
         updatekey::ResetKey();
         net::SetTrustedCaFile("");
@@ -180,6 +182,7 @@ protected:
     loopback::TestSigner signer;
     std::unique_ptr<loopback::TestPki> pki;
     std::unique_ptr<loopback::HttpsServer> web;
+    std::unique_ptr<TestSystemConfig> systemConfig;
     TScriptedDialUp backend;
     IDialUpBackend* previous = nullptr;
 };

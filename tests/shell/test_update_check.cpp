@@ -14,6 +14,7 @@
 #include "platform/vcl/Threads.h"
 #include "shell/FUpdateWindows.h"
 #include "shell/UpdateCheck.h"
+#include "tests/starter/TestSystemConfig.h"
 
 using namespace shelltest;
 namespace fs = std::filesystem;
@@ -60,8 +61,8 @@ protected:
         net::SetTrustedCaFile(pki->CaFile());
         updatekey::SetKeyForTests(signer.PublicKey());
         web = std::make_unique<loopback::HttpsServer>(*pki);
-        ShellMemoryOptions().SetString("Komunikace", "Aktualizace server", "127.0.0.1");
-        ShellMemoryOptions().SetDword("Komunikace", "Aktualizace port", web->Port());
+        systemConfig = std::make_unique<TestSystemConfig>(folder->Native("etc"),
+                                                          TestSystemConfig::UpdateServer("127.0.0.1", web->Port()));
         updateDir = folder->Native("Update/");
         SetUpdateFolderForTests(folder->Path() + "Update/");
         Publish("/Vestora/Update.lst", kList);
@@ -80,6 +81,7 @@ protected:
                 w->CloseForm();
         VclTest::ProcessMessages();
         web.reset();
+        systemConfig.reset();
         SetUpdateFolderForTests("");
         updatekey::ResetKey();
         net::SetTrustedCaFile("");
@@ -103,6 +105,7 @@ protected:
     loopback::TestSigner signer;
     std::unique_ptr<loopback::TestPki> pki;
     std::unique_ptr<loopback::HttpsServer> web;
+    std::unique_ptr<TestSystemConfig> systemConfig;
     std::string updateDir;
     std::string payload;
 };

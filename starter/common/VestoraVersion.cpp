@@ -1,4 +1,4 @@
-#include "shell/VestoraVersion.h"
+#include "starter/common/VestoraVersion.h"
 
 #include <cstring>
 
