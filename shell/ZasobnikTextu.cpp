@@ -9,7 +9,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/win/FileSystem.h"
+#include "shell/StoreFiles.h"
 #include "shell/Startup.h"
 #include "shell/ZasobnikDirectory.h"
 
@@ -84,6 +84,8 @@ TMemoryStream* TZasobnikTextu::FindByShortcut(std::uint16_t kind, const TKaStrin
     return nullptr;
 }
 
+using namespace storefiles;
+
 // --- The file -------------------------------------------------------------
 
 namespace {
@@ -105,30 +107,6 @@ void ZtItemDefaults(TKaDataClassObject* o)
 const char kFileName[] = "Zasobnik.dat";
 const char kContinueText[] = "Program Vestora se nyní spustí, ale data zásobníku textů nebudou načtena.";
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
-
-bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
-
-void Check(int err)
-{
-    if (err != 0)
-        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-}
-
-void DeleteIfPresent(const TKaString& path)
-{
-    if (Exists(path))
-        Check(platform::DeleteFileAt(Native(path)));
-}
-
-void Move(const TKaString& from, const TKaString& to) { Check(platform::MovePath(Native(from), Native(to))); }
-
-TKaString MessageOf(const std::exception& e)
-{
-    if (const auto* ve = dynamic_cast<const Exception*>(&e))
-        return TKaString(ve->Message.c_str());
-    return TKaString(e.what());
-}
 
 TKaString WithoutExtension(const TKaString& path)
 {
@@ -298,7 +276,7 @@ void TZasobnikTextu::Save()
         const bool exists = Exists(d);
         DeleteIfPresent(b);
         if (exists)
-            Check(platform::CopyFileTo(Native(d), Native(b), true));
+            Copy(d, b);
         bool dirty = false;
         for (const auto& item : m_items)
             dirty = dirty || item->Dirty;
@@ -311,7 +289,7 @@ void TZasobnikTextu::Save()
             // The bodies that stay where they are: the old file up to its
             // directory. A body that reaches past it is written again.
             std::vector<unsigned char> old;
-            Check(platform::ReadWholeFile(Native(d), old, 0xFFFFFFFFu));
+            ReadWhole(d, old);
             if (old.size() < m_directoryOffset)
                 whole = true;
             else
@@ -370,7 +348,7 @@ void TZasobnikTextu::Save()
         PutU32At(out, 1, offset);
         // Written beside the old file and renamed in: a failed save leaves
         // the old file (and its backup) whole.
-        Check(platform::WriteFileAtomic(Native(d), out.data(), out.size(), 0600, false));
+        WriteWhole(d, out.data(), out.size());
         for (auto& item : m_items)
             item->Dirty = false;
         m_directoryOffset = offset;

@@ -8,7 +8,7 @@
 #include "frames/buildings/EditorVybaveniFile.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
-#include "platform/win/FileSystem.h"
+#include "shell/StoreFiles.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -166,36 +166,9 @@ void TEditorVybaveni::UseRecentItem(const TKaString& text, unsigned group, unsig
     }
 }
 
+using namespace storefiles;
+
 // --- The files ------------------------------------------------------------
-
-namespace {
-
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
-
-bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
-
-void Check(int err)
-{
-    if (err != 0)
-        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-}
-
-void DeleteIfPresent(const TKaString& path)
-{
-    if (Exists(path))
-        Check(platform::DeleteFileAt(Native(path)));
-}
-
-void Move(const TKaString& from, const TKaString& to) { Check(platform::MovePath(Native(from), Native(to))); }
-
-TKaString MessageOf(const std::exception& e)
-{
-    if (const auto* ve = dynamic_cast<const Exception*>(&e))
-        return TKaString(ve->Message.c_str());
-    return TKaString(e.what());
-}
-
-}  // namespace
 
 TKaString TEditorVybaveni::DataFolder() const { return DataDir.IsEmpty() ? GetProgramDataDir() : DataDir; }
 
@@ -287,7 +260,7 @@ void TEditorVybaveni::Save()
         const TKaString b = DataFolder() + "Evyb_usr.bak";
         DeleteIfPresent(b);
         if (Exists(d))
-            Check(platform::CopyFileTo(Native(d), Native(b), true));
+            Copy(d, b);
         std::vector<TKaDataClassObject*> groups[kEquipmentGroups];
         for (int g = 0; g < kEquipmentGroups; ++g)
             for (unsigned short i = 0; i < FLists[g]->GetSize(); ++i)
@@ -296,7 +269,7 @@ void TEditorVybaveni::Save()
         TMemoryStream ms;
         WriteEquipmentFile(ms, groups);
         // Written beside the old file and renamed in.
-        Check(platform::WriteFileAtomic(Native(d), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false));
+        WriteWhole(d, ms.Memory(), static_cast<size_t>(ms.Size()));
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString("Při ukládání dat editoru vybavení došlo k následující chybě:\r\n") +
                            MessageOf(e).c_str() +
