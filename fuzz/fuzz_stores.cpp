@@ -44,9 +44,13 @@ void FuzzTextStore(const std::uint8_t* data, std::size_t size)
     FuzzInvariant(offset >= kZasobnikBodiesStart && offset + 4 <= size, "directory offset inside the file");
     for (const auto& e : entries)
         FuzzInvariant(static_cast<std::uint64_t>(e.Position) + e.Size <= size, "body inside the file");
-    // The bodies kept as they are, a version-4 directory behind them.
-    std::string out(reinterpret_cast<const char*>(data), offset);
+    // The whole file kept as it is (bodies may lie anywhere in it), a
+    // version-4 directory behind it.
+    std::string out(reinterpret_cast<const char*>(data), size);
     out[0] = 4;
+    const auto newOffset = static_cast<std::uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i)
+        out[1 + i] = static_cast<char>(newOffset >> (8 * i) & 0xFF);
     WriteZasobnikDirectory(entries, out);
     TMemoryStream again;
     again.Write(out.data(), static_cast<int>(out.size()));
@@ -58,7 +62,7 @@ void FuzzTextStore(const std::uint8_t* data, std::size_t size)
         FuzzInvariant(false, "a written directory reads back");
         return;
     }
-    FuzzInvariant(offset2 == offset && SameEntries(entries, back), "directory round trip");
+    FuzzInvariant(offset2 == newOffset && SameEntries(entries, back), "directory round trip");
 }
 
 std::string WriteTexts(TEquipmentTexts (&groups)[kEquipmentGroups])
