@@ -42,6 +42,36 @@ void ReadWhole(const TKaString& path, std::vector<unsigned char>& data)
     Check(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
 }
 
+void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir, const char* stem)
+{
+    const TKaString p = programDir + stem + ".dat";
+    const TKaString pBak = programDir + stem + ".bak";
+    const TKaString d = dataDir + stem + ".dat";
+    const TKaString dBak = dataDir + stem + ".bak";
+    if (!Exists(p))
+        return;
+    if (Exists(d)) {
+        DeleteIfPresent(p);
+        DeleteIfPresent(pBak);
+        return;
+    }
+    Move(p, d);
+    DeleteIfPresent(dBak);
+    if (Exists(pBak))
+        Move(pBak, dBak);
+}
+
+void SetAsideForBackup(const TKaString& dataDir, const char* stem)
+{
+    const TKaString d = dataDir + stem + ".dat";
+    const TKaString dBak = dataDir + stem + ".bak";
+    const TKaString dErr = dataDir + stem + ".err";
+    DeleteIfPresent(dErr);
+    Move(d, dErr);
+    if (Exists(dBak))
+        Move(dBak, d);
+}
+
 TKaString MessageOf(const std::exception& e)
 {
     if (const auto* ve = dynamic_cast<const Exception*>(&e))

@@ -20,6 +20,14 @@ void Copy(const TKaString& from, const TKaString& to);
 void WriteWhole(const TKaString& path, const void* data, std::size_t size);
 // Reads the whole file (at most 4 GB).
 void ReadWhole(const TKaString& path, std::vector<unsigned char>& data);
+// A store file left in the program folder by an older installation
+// ("<stem>.dat" and "<stem>.bak") moves to the data folder; when the data
+// folder has its own file, the program folder's copies are deleted.
+void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir, const char* stem);
+// Sets a damaged "<stem>.dat" of the data folder aside as "<stem>.err"
+// (replacing an older one) and puts "<stem>.bak" in its place when there
+// is one.
+void SetAsideForBackup(const TKaString& dataDir, const char* stem);
 // The message of a caught exception.
 TKaString MessageOf(const std::exception& e);
 

@@ -221,33 +221,15 @@ bool TZasobnikTextu::ReadFile(const TKaString& path, TKaString& error)
 void TZasobnikTextu::Load()
 {
     try {
-        const TKaString programDir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
         const TKaString d = FilePath();
-        const TKaString dataStem = WithoutExtension(d);
-        const TKaString p = programDir + kFileName;
-        const TKaString pBak = programDir + "Zasobnik.bak";
-        const TKaString dBak = dataStem + ".bak";
-        const TKaString dErr = dataStem + ".err";
-        if (Exists(p)) {
-            if (Exists(d)) {
-                DeleteIfPresent(p);
-                DeleteIfPresent(pBak);
-            } else {
-                Move(p, d);
-                DeleteIfPresent(dBak);
-                if (Exists(pBak))
-                    Move(pBak, dBak);
-            }
-        }
+        const TKaString dataDir = DataDir.IsEmpty() ? GetProgramDataDir() : DataDir;
+        MoveFromProgramFolder(ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir, dataDir, "Zasobnik");
         if (!Exists(d))
             return;
         TKaString e1;
         if (ReadFile(d, e1))
             return;
-        DeleteIfPresent(dErr);
-        Move(d, dErr);
-        if (Exists(dBak))
-            Move(dBak, d);
+        SetAsideForBackup(dataDir, "Zasobnik");
         TKaString e2;
         if (Exists(d) && ReadFile(d, e2)) {
             ShowMessageBox(AnsiString(e1.c_str()) + "Data zásobníku textů se podařilo obnovit, ze záložního souboru.",

@@ -200,22 +200,8 @@ void TEditorVybaveni::Load()
         // Without the standard texts the user's own are still read.
         if (!ReadFile(ProgramFolder() + "Evyb_own.dat", error, true))
             ShowMessageBox(AnsiString(error.c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
-        const TKaString p = ProgramFolder() + "Evyb_usr.dat";
-        const TKaString pBak = ProgramFolder() + "Evyb_usr.bak";
         const TKaString d = DataFolder() + "Evyb_usr.dat";
-        const TKaString dBak = DataFolder() + "Evyb_usr.bak";
-        const TKaString dErr = DataFolder() + "Evyb_usr.err";
-        if (Exists(p)) {
-            if (Exists(d)) {
-                DeleteIfPresent(p);
-                DeleteIfPresent(pBak);
-            } else {
-                Move(p, d);
-                DeleteIfPresent(dBak);
-                if (Exists(pBak))
-                    Move(pBak, dBak);
-            }
-        }
+        MoveFromProgramFolder(ProgramFolder(), DataFolder(), "Evyb_usr");
         if (!Exists(d)) {
             m_userFileRead = true;
             return;
@@ -225,10 +211,7 @@ void TEditorVybaveni::Load()
             m_userFileRead = true;
             return;
         }
-        DeleteIfPresent(dErr);
-        Move(d, dErr);
-        if (Exists(dBak))
-            Move(dBak, d);
+        SetAsideForBackup(DataFolder(), "Evyb_usr");
         TKaString e2;
         if (Exists(d) && ReadFile(d, e2, false)) {
             m_userFileRead = true;
