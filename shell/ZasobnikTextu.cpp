@@ -351,10 +351,3 @@ void RegisterZasobnikClasses()
     if (!g_store)
         g_store = std::make_unique<TZasobnikTextu>();
 }
-
-void FreeZasobnikTextu()
-{
-    if (g_store)
-        g_store->Save();
-    g_store.reset();
-}

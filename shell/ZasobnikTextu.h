@@ -91,10 +91,9 @@ private:
     bool m_fileDamaged = false;
 };
 
-// Builds the store of the run and registers DC_ZT_ITEM (start-up).
+// Builds the store of the run and registers DC_ZT_ITEM (start-up); the
+// shut-down saves it.
 void RegisterZasobnikClasses();
-// Destroys the store of the run (its destruction saves it).
-void FreeZasobnikTextu();
 
 class TKaDataClass;
 // The data class of the entry dialog: Nazev, Shortcut, Default, Typ.

@@ -209,4 +209,31 @@ TEST_F(EquipmentFile, ADamagedStandardFileStillReadsTheUsersFile)
     EXPECT_EQ(Slurp(Data("Evyb_usr.bak")), user);
 }
 
+// A description typed into a building grid is a temporary text; after the
+// shut-down's save and the next start it is offered again for its element.
+TEST_F(EquipmentFile, ATypedTextIsOfferedAgainAfterARestart)
+{
+    {
+        TEditorVybaveni store;
+        Place(store);
+        store.Load();
+        store.AddRecentItem("Pasy z prostého betonu", 2, 1);
+        store.Save();
+    }
+    TEditorVybaveni store;
+    Place(store);
+    store.Load();
+    TKaForm* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
+    auto* combo = new TKaComboBox(form);
+    combo->SetParent(form);
+    store.FillComboBox(combo, 2, 1, 0);
+    ASSERT_EQ(combo->GetCount(), 1);
+    combo->SetCurSel(0);
+    EXPECT_STREQ(combo->GetCurSelText().c_str(), "Pasy z prostého betonu");
+    EXPECT_EQ(combo->GetItemData(0) & 0xFFFF, 8u);
+    store.FillComboBox(combo, 2, 2, 0);
+    EXPECT_EQ(combo->GetCount(), 1) << "another element offers nothing";
+    delete form;
+}
+
 }  // namespace
