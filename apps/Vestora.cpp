@@ -29,6 +29,8 @@
 #include "shell/UpdateCheck.h"
 #include "shell/XmlOutput.h"
 #include "tools/ToolsInstall.h"
+#include "shell/FZasobnik.h"
+#include "shell/ZasobnikTextu.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ void CreateSecondaryForms()
         InstallUpdateCommand(FMainWindow);
         InstallXmlOutput(FMainWindow);
         InstallTools();
+        InstallTextStoreCommands(FMainWindow);
     }
 }
 
@@ -74,6 +77,27 @@ void WireOptionPages()
     });
 }
 
+// The two user stores: the equipment texts the building frames offer and the
+// text store of the rich texts, loaded at start-up and saved at shut-down.
+void WireUserStores(TStartupServices& s)
+{
+    RegisterZasobnikClasses();
+    s.LoadEquipmentStores = [] {
+        if (TKaDataObject* program = GetOptionGroup(OG_PROGRAM))
+            EquipmentStore().EvCount = program->GetByte("EV count");
+        EquipmentStore().Load();
+    };
+    s.SaveEquipmentStores = [] { EquipmentStore().Save(); };
+    s.LoadTextStore = [] {
+        if (ZasobnikTextu)
+            ZasobnikTextu->Load();
+    };
+    s.SaveTextStore = [] {
+        if (ZasobnikTextu)
+            ZasobnikTextu->Save();
+    };
+}
+
 void WireProgram()
 {
     WireOptionPages();
@@ -82,6 +106,7 @@ void WireProgram()
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
+    WireUserStores(s);
     s.ProgramReady = &OfferCrashReport;
     // The bank's estimate reads the program options and records the version.
     SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });

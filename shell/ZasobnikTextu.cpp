@@ -2,10 +2,24 @@
 #include "shell/ZasobnikTextu.h"
 
 #include <cstring>
+#include <string>
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kadefs.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "platform/vcl/Dialogs.h"
+#include "shell/StoreFiles.h"
+#include "shell/Startup.h"
+#include "shell/ZasobnikDirectory.h"
 
 TZasobnikTextu* ZasobnikTextu = nullptr;
 
-TZasobnikTextu::TZasobnikTextu() { ZasobnikTextu = this; }
+namespace {
+bool ReadBodyOfStore(TZasobnikTextu& store, ZasobnikItem& item);
+}
+
+TZasobnikTextu::TZasobnikTextu() : ReadBody(&ReadBodyOfStore) { ZasobnikTextu = this; }
 
 TZasobnikTextu::~TZasobnikTextu()
 {
@@ -68,4 +82,272 @@ TMemoryStream* TZasobnikTextu::FindByShortcut(std::uint16_t kind, const TKaStrin
         return LoadBody(i) ? item.Body.get() : nullptr;
     }
     return nullptr;
+}
+
+using namespace storefiles;
+
+// --- The file -------------------------------------------------------------
+
+namespace {
+
+DataItem ztItems[] = {
+    {"Nazev", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Shortcut", DT_STRING, 0, 0, 0, 0, nullptr},
+    {"Default", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Typ", DT_BYTE, 0, 0, 0, 0, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, nullptr},
+};
+
+void ZtItemDefaults(TKaDataClassObject* o)
+{
+    o->SetBool("Default", false);
+    o->SetByte("Typ", 0);
+}
+
+const char kFileName[] = "Zasobnik.dat";
+const char kContinueText[] = "Program Vestora se nyní spustí, ale data zásobníku textů nebudou načtena.";
+
+
+TKaString WithoutExtension(const TKaString& path)
+{
+    return TKaString(std::string(path.c_str(), path.Length() - 4).c_str());
+}
+
+// Reads an entry's body from the file; false (and the reason in error) when
+// it cannot be had. The body must lie inside the file.
+bool ReadBodyFrom(const TKaString& path, ZasobnikItem& item, TKaString& error, bool warnNewVersion)
+{
+    try {
+        TFileStream file(AnsiString(path.c_str()), fmOpenRead | fmShareDenyWrite);
+        const std::uint64_t size = static_cast<std::uint64_t>(file.Size());
+        std::uint8_t version = 0;
+        file.ReadBuffer(&version, 1);
+        if (version > kZasobnikVersion && warnNewVersion)
+            ShowMessageBox("Soubor se zásobníkem textů obsahuje chybná data\n nebo se jedná o novou verzi", "Chyba!",
+                           MB_OK | MB_ICONWARNING);
+        if (static_cast<std::uint64_t>(item.Position) + item.Size > size || item.Size > 0x7FFFFFFFu)
+            throw EKaException("Špatná délka načítaných dat");
+        auto body = std::make_unique<TMemoryStream>();
+        std::string bytes(item.Size, '\0');
+        file.SetPosition(item.Position);
+        file.ReadBuffer(bytes.data(), static_cast<int>(item.Size));
+        body->Write(bytes.data(), static_cast<int>(bytes.size()));
+        body->SetPosition(0);
+        item.Body = std::move(body);
+        return true;
+    } catch (const std::exception& e) {
+        error = MessageOf(e);
+        return false;
+    }
+}
+
+bool ReadBodyOfStore(TZasobnikTextu& store, ZasobnikItem& item)
+{
+    const TKaString path = store.FilePath();
+    if (!Exists(path))
+        return false;
+    TKaString error;
+    if (ReadBodyFrom(path, item, error, true))
+        return true;
+    ShowMessageBox("Při načítání dat zásobníku textů došlo k neočekávané chybě.\r\n", "Chyba", MB_OK | MB_ICONERROR);
+    return false;
+}
+
+void PutU32At(std::string& out, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::unique_ptr<TZasobnikTextu> g_store;
+
+}  // namespace
+
+TKaDataClass DC_ZT_ITEM("DC_ZT_ITEM", 0, ztItems, 0, ZtItemDefaults, nullptr, true);
+
+TKaString TZasobnikTextu::FilePath() const
+{
+    return (DataDir.IsEmpty() ? GetProgramDataDir() : DataDir) + kFileName;
+}
+
+void TZasobnikTextu::SetDefault(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    ZasobnikItem& item = ItemAt(index);
+    if (item.Kind == 0) {
+        ShowMessageBox("Globální zásobník nemůže mít výchozí text!", "Upozornění", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    for (auto& other : m_items)
+        if (other->Kind == item.Kind && other->Default) {
+            other->Default = false;
+            other->Dirty = true;
+        }
+    item.Default = true;
+    item.Dirty = true;
+}
+
+bool TZasobnikTextu::ReadFile(const TKaString& path, TKaString& error)
+{
+    m_directoryOffset = kZasobnikBodiesStart;
+    try {
+        TFileStream file(AnsiString(path.c_str()), fmOpenRead | fmShareDenyWrite);
+        std::vector<ZasobnikDirectoryEntry> entries;
+        std::uint32_t offset = kZasobnikBodiesStart;
+        ReadZasobnikDirectory(file, static_cast<std::uint64_t>(file.Size()), offset, entries, GetTimeStamp());
+        // Nothing of the file reaches the store before all of it was read.
+        for (auto& e : entries) {
+            auto item = std::make_unique<ZasobnikItem>();
+            item->Name = TKaString(e.Name.c_str());
+            item->Shortcut = TKaString(e.Shortcut.c_str());
+            item->Kind = e.Kind;
+            item->TimeStamp = e.TimeStamp;
+            item->Position = e.Position;
+            item->Size = e.Size;
+            item->Default = e.Default;
+            m_items.push_back(std::move(item));
+        }
+        m_directoryOffset = offset;
+        m_fileDamaged = false;
+        return true;
+    } catch (const std::exception& e) {
+        m_fileDamaged = true;
+        error = TKaString("Soubor se zásobníkem textů se nepodařilo načíst. Nastala chyba:\r\n") + MessageOf(e) + "\r\n";
+        return false;
+    }
+}
+
+void TZasobnikTextu::Load()
+{
+    try {
+        const TKaString d = FilePath();
+        const TKaString dataDir = DataDir.IsEmpty() ? GetProgramDataDir() : DataDir;
+        MoveFromProgramFolder(ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir, dataDir, "Zasobnik");
+        if (!Exists(d))
+            return;
+        TKaString e1;
+        if (ReadFile(d, e1))
+            return;
+        SetAsideForBackup(dataDir, "Zasobnik");
+        TKaString e2;
+        if (Exists(d) && ReadFile(d, e2)) {
+            ShowMessageBox(AnsiString(e1.c_str()) + "Data zásobníku textů se podařilo obnovit, ze záložního souboru.",
+                           "Upozornění", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (e2.IsEmpty())
+            e2 = "Záložní soubor neexistuje.\r\n";
+        ShowMessageBox(AnsiString(e1.c_str()) +
+                           "Data zásobníku textů se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" + e2.c_str() +
+                           "\r\n" + kContinueText,
+                       "Chyba", MB_OK | MB_ICONERROR);
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("Při načítání dat zásobníku textů došlo k neočekávané chybě. Chyba:\r\n") +
+                           MessageOf(e).c_str() +
+                           "\r\nProgram Vestora se nyní spustí, ale data zásobníku textů nebudou pravděpodobně načtena.",
+                       "Chyba", MB_OK | MB_ICONERROR);
+    }
+}
+
+void TZasobnikTextu::Save()
+{
+    try {
+        const TKaString d = FilePath();
+        const TKaString b = WithoutExtension(d) + ".bak";
+        const bool exists = Exists(d);
+        DeleteIfPresent(b);
+        if (exists)
+            Copy(d, b);
+        bool dirty = false;
+        for (const auto& item : m_items)
+            dirty = dirty || item->Dirty;
+        if (!FullRewrite && !dirty)
+            return;
+
+        std::string out;
+        bool whole = FullRewrite || !exists || m_fileDamaged;
+        if (!whole) {
+            // The bodies that stay where they are: the old file up to its
+            // directory. A body that reaches past it is written again.
+            std::vector<unsigned char> old;
+            ReadWhole(d, old);
+            if (old.size() < m_directoryOffset)
+                whole = true;
+            else
+                out.assign(reinterpret_cast<const char*>(old.data()), m_directoryOffset);
+            for (int i = 0; !whole && i < Count(); ++i) {
+                ZasobnikItem& item = ItemAt(i);
+                const bool pastDirectory =
+                    static_cast<std::uint64_t>(item.Position) + item.Size > m_directoryOffset;
+                if (item.Dirty || pastDirectory) {
+                    // A changed entry whose body was never read keeps it.
+                    TKaString error;
+                    if (!item.Body)
+                        ReadBodyFrom(d, item, error, false);
+                    item.Dirty = true;
+                }
+            }
+        }
+        if (whole) {
+            // Every body not in memory is taken from the old file first, so
+            // that a full rewrite keeps the texts of every kind.
+            for (auto& item : m_items) {
+                TKaString error;
+                if (!item->Body && exists && !m_fileDamaged)
+                    ReadBodyFrom(d, *item, error, false);
+            }
+            out.assign(kZasobnikBodiesStart, '\0');
+        }
+        out[0] = static_cast<char>(kZasobnikVersion);
+        std::vector<ZasobnikDirectoryEntry> directory;
+        for (int i = 0; i < Count();) {
+            ZasobnikItem& item = ItemAt(i);
+            if (whole || item.Dirty) {
+                if (!item.Body) {
+                    DeleteItem(i);
+                    continue;
+                }
+                if (out.size() + static_cast<std::uint64_t>(item.Body->Size()) > 0xFFFFFFF0u)
+                    throw EKaException("Soubor se zásobníkem textů je příliš velký.");
+                item.Position = static_cast<std::uint32_t>(out.size());
+                item.Size = static_cast<std::uint32_t>(item.Body->Size());
+                out.append(static_cast<const char*>(item.Body->Memory()), item.Size);
+            }
+            ZasobnikDirectoryEntry e;
+            e.Name.assign(item.Name.c_str(), item.Name.Length());
+            e.Shortcut.assign(item.Shortcut.c_str(), item.Shortcut.Length());
+            e.Kind = item.Kind;
+            e.Position = item.Position;
+            e.Size = item.Size;
+            e.TimeStamp = item.TimeStamp;
+            e.Default = item.Default;
+            directory.push_back(std::move(e));
+            ++i;
+        }
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        WriteZasobnikDirectory(directory, out);
+        PutU32At(out, 1, offset);
+        // Written beside the old file and renamed in: a failed save leaves
+        // the old file (and its backup) whole.
+        WriteWhole(d, out.data(), out.size());
+        for (auto& item : m_items)
+            item->Dirty = false;
+        m_directoryOffset = offset;
+        m_fileDamaged = false;
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("Při ukládání dat zásobníku textů došlo k následující chybě:\r\n") +
+                           MessageOf(e).c_str() +
+                           "\r\nRestartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
+                           "firmu TARNEL-KVD.",
+                       "Upozornění", MB_OK | MB_ICONWARNING);
+    }
+}
+
+void RegisterZasobnikClasses()
+{
+    if (!TKaDataClass::IsRegistredDC(&DC_ZT_ITEM))
+        TKaDataClass::RegisterDataClass(&DC_ZT_ITEM);
+    if (!g_store)
+        g_store = std::make_unique<TZasobnikTextu>();
 }

@@ -4,8 +4,11 @@
 // editor frame expands when it is followed by ShortcutKey, and one entry per
 // kind may be that kind's default text.
 //
-// This unit holds the entries and the look-ups the editors need; reading and
-// writing "Zasobnik.dat" belongs to the store's own windows.
+// The store lives in "Zasobnik.dat" in the data folder. Start-up reads only
+// the file's directory; each body is read the first time it is needed. A
+// save writes the whole new file beside the old one and renames it in, after
+// copying the old one to "Zasobnik.bak"; a damaged file is set aside as
+// "Zasobnik.err" and the backup is read in its place.
 #pragma once
 
 #include <cstdint>
@@ -56,13 +59,45 @@ public:
     // file has nothing to read: the hook answers false then.
     bool LoadBody(int index);
 
-    // Installed by the store's file handling: reads an entry's body from
-    // the store's file. Empty: bodies not in memory cannot be had.
+    // Makes the entry the one default of its kind; a kind-0 entry gets a
+    // warning and nothing changes.
+    void SetDefault(int index);
+
+    // Start-up: moves a store left in the program folder, reads the file
+    // and recovers a damaged one from its backup, with the messages.
+    void Load();
+    // Reads the file's directory into the store; on failure the store keeps
+    // nothing of the file and error holds the message.
+    bool ReadFile(const TKaString& path, TKaString& error);
+    // Writes the store to its file (see above); errors are shown.
+    void Save();
+
+    // Set by the editor window: every later save writes the whole file.
+    bool FullRewrite = false;
+    std::uint32_t DirectoryOffset() const { return m_directoryOffset; }
+    // The store's file and the program folder it may be moved from; the
+    // data folder and the program's folder unless set (tests set them).
+    TKaString DataDir;
+    TKaString ProgramDir;
+    TKaString FilePath() const;
+
+    // Reads an entry's body from the store's file. Replaced by tests only.
     bool (*ReadBody)(TZasobnikTextu& store, ZasobnikItem& item) = nullptr;
 
 private:
     std::vector<std::unique_ptr<ZasobnikItem>> m_items;
+    std::uint32_t m_directoryOffset = 5;
+    // The last read of the file failed: its bytes are not kept by a save.
+    bool m_fileDamaged = false;
 };
+
+// Builds the store of the run and registers DC_ZT_ITEM (start-up); the
+// shut-down saves it.
+void RegisterZasobnikClasses();
+
+class TKaDataClass;
+// The data class of the entry dialog: Nazev, Shortcut, Default, Typ.
+extern TKaDataClass DC_ZT_ITEM;
 
 // The one store of the run; none before it is built and after it is gone.
 extern TZasobnikTextu* ZasobnikTextu;

@@ -3,28 +3,15 @@
 
 #include "Kalix/controls/KaComboBox.h"
 #include "Kalix/core/Kadefs.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
+#include "frames/buildings/EditorVybaveniFile.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Streams.h"
+#include "shell/StoreFiles.h"
+#include "shell/Startup.h"
 
 namespace {
-DataItem editorItems[] = {
-    {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},
-    {"Counter", DT_BYTE, 0, 0, 0, 1, nullptr},
-    {"Datum", DT_DWORD, 0, 0, 0, 1, nullptr},
-    {"Typ", DT_BYTE, 0, 0, 0, 1, nullptr},
-    {"Konstrukce", DT_BYTE, 0, 0, 0, 1, nullptr},
-    {"Stav", DT_ARRAY, DT_BYTE, 26, 0, 1, nullptr},
-    {"Private", DT_BOOL, 0, 0, 0, 0, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, nullptr},
-};
-
-void editorItemDefaults(TKaDataClassObject* o)
-{
-    o->SetByte("Counter", 0);
-    o->SetByte("Typ", 1);
-    o->SetByte("Konstrukce", 0);
-    for (unsigned short i = 0; i < 26; ++i)
-        o->SetByte("Stav.%", 2, i);
-}
-
 int slotOf(unsigned group)
 {
     switch (group) {
@@ -44,8 +31,6 @@ TKaDataObject* dataOf(TKaList* list, unsigned short i)
     return b ? b->GetInternalData() : nullptr;
 }
 }  // namespace
-
-TKaDataClass DC_EDITOR_ITEM("DC_EDITOR_ITEM", 0, editorItems, 0, editorItemDefaults, nullptr, true);
 
 TEditorVybaveni::TEditorVybaveni()
 {
@@ -178,5 +163,101 @@ void TEditorVybaveni::UseRecentItem(const TKaString& text, unsigned group, unsig
         TKaDataObject* t = dataOf(list, i);
         if (t && t->GetByte("Typ") == 2 && t->GetByte("Konstrukce") == element)
             t->SetByte("Counter", t == found ? 0 : static_cast<unsigned char>(t->GetByte("Counter") + 1));
+    }
+}
+
+using namespace storefiles;
+
+// --- The files ------------------------------------------------------------
+
+TKaString TEditorVybaveni::DataFolder() const { return DataDir.IsEmpty() ? GetProgramDataDir() : DataDir; }
+
+TKaString TEditorVybaveni::ProgramFolder() const { return ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir; }
+
+bool TEditorVybaveni::ReadFile(const TKaString& path, TKaString& error, bool standard)
+{
+    try {
+        TFileStream file(AnsiString(path.c_str()), fmOpenRead | fmShareDenyWrite);
+        TEquipmentTexts groups[kEquipmentGroups];
+        ReadEquipmentFile(file, groups, standard);
+        // Only a file read whole reaches the lists.
+        for (int g = 0; g < kEquipmentGroups; ++g)
+            for (auto& text : groups[g])
+                FLists[g]->Insert(text.release());
+        return true;
+    } catch (const std::exception& e) {
+        error = TKaString("Soubor ") + path + " s daty editoru vybavení se nepodařilo načíst. Nastala chyba:\r\n" +
+                MessageOf(e) + "\r\n";
+        return false;
+    }
+}
+
+void TEditorVybaveni::Load()
+{
+    m_userFileRead = false;
+    try {
+        TKaString error;
+        // Without the standard texts the user's own are still read.
+        if (!ReadFile(ProgramFolder() + "Evyb_own.dat", error, true))
+            ShowMessageBox(AnsiString(error.c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
+        const TKaString d = DataFolder() + "Evyb_usr.dat";
+        MoveFromProgramFolder(ProgramFolder(), DataFolder(), "Evyb_usr");
+        if (!Exists(d)) {
+            m_userFileRead = true;
+            return;
+        }
+        TKaString e1;
+        if (ReadFile(d, e1, false)) {
+            m_userFileRead = true;
+            return;
+        }
+        SetAsideForBackup(DataFolder(), "Evyb_usr");
+        TKaString e2;
+        if (Exists(d) && ReadFile(d, e2, false)) {
+            m_userFileRead = true;
+            ShowMessageBox(AnsiString(e1.c_str()) + "Data editoru vybavení se podařilo obnovit, ze záložního souboru.",
+                           "Upozornění", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (e2.IsEmpty())
+            e2 = "Záložní soubor neexistuje.\r\n";
+        ShowMessageBox(AnsiString(e1.c_str()) +
+                           "Data editoru vybavení se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" +
+                           e2.c_str() + "\r\nProgram Vestora se nyní spustí, ale data editoru vybavení nebudou načtena.",
+                       "Chyba", MB_OK | MB_ICONERROR);
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("Při načítání dat editoru vybavení došlo k neočekávané chybě. Chyba:\r\n") +
+                           MessageOf(e).c_str() + "\r\n",
+                       "Chyba", MB_OK | MB_ICONERROR);
+    }
+}
+
+void TEditorVybaveni::Save()
+{
+    // A user file this run could not read is left as it is: writing the
+    // store would replace it with none of its texts.
+    if (!m_userFileRead)
+        return;
+    try {
+        const TKaString d = DataFolder() + "Evyb_usr.dat";
+        const TKaString b = DataFolder() + "Evyb_usr.bak";
+        DeleteIfPresent(b);
+        if (Exists(d))
+            Copy(d, b);
+        std::vector<TKaDataClassObject*> groups[kEquipmentGroups];
+        for (int g = 0; g < kEquipmentGroups; ++g)
+            for (unsigned short i = 0; i < FLists[g]->GetSize(); ++i)
+                if (auto* text = dynamic_cast<TKaDataClassObject*>(dataOf(FLists[g].get(), i)))
+                    groups[g].push_back(text);
+        TMemoryStream ms;
+        WriteEquipmentFile(ms, groups);
+        // Written beside the old file and renamed in.
+        WriteWhole(d, ms.Memory(), static_cast<size_t>(ms.Size()));
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("Při ukládání dat editoru vybavení došlo k následující chybě:\r\n") +
+                           MessageOf(e).c_str() +
+                           "\r\nRestartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte prosím "
+                           "firmu TARNEL-KVD.",
+                       "Upozornění", MB_OK | MB_ICONWARNING);
     }
 }

@@ -3,7 +3,8 @@
 // 9 secondary building), each with its standard level per building type.
 // The building frames fill their description lists from it and record the
 // texts the valuer types (temporary texts, which age unless used again).
-// Loading, saving and the editor window belong to the tools.
+// Standard texts come from "Evyb_own.dat" in the program folder; the user's
+// and temporary texts live in "Evyb_usr.dat" in the data folder.
 #pragma once
 
 #include <memory>
@@ -41,6 +42,24 @@ public:
     // Temporary texts whose age reaches this are dropped ("EV count").
     unsigned EvCount = 10;
 
+    // Start-up: the standard texts, then the user's file (moved from the
+    // program folder, recovered from its backup when damaged).
+    void Load();
+    // Appends a file's texts; on failure nothing of the file is kept and
+    // error holds the message. With standard every text becomes standard.
+    bool ReadFile(const TKaString& path, TKaString& error, bool standard);
+    // Writes the user's and temporary texts to "Evyb_usr.dat" (the old file
+    // kept as "Evyb_usr.bak"); nothing when the user's file was not read.
+    void Save();
+
+    // The folders of the files; the data folder and the program's folder
+    // unless set (tests set them).
+    TKaString DataDir;
+    TKaString ProgramDir;
+
 private:
+    TKaString DataFolder() const;
+    TKaString ProgramFolder() const;
+    bool m_userFileRead = true;
     std::unique_ptr<TKaList> FLists[6];
 };

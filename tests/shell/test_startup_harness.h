@@ -85,9 +85,10 @@ public:
         boxes = root + "boxes.log";
         for (const std::string& d : {program, data, config, temp, runtime})
             mkdir(d.c_str(), 0700);
-        // The program folder: the built program and its database, linked.
+        // The program folder: the built program, its database and the standard
+        // equipment texts, linked.
         const std::string built = VESTORA_PROGRAM_DIR;
-        for (const char* f : {"Vestora", "Lexikon.db"}) {
+        for (const char* f : {"Vestora", "Lexikon.db", "Evyb_own.dat"}) {
             const std::string from = built + "/" + f, to = program + f;
             if (link(from.c_str(), to.c_str()) != 0) {
                 std::string cmd = "cp '" + from + "' '" + to + "'";

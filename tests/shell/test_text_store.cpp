@@ -1,0 +1,374 @@
+// The text store's file "Zasobnik.dat": versions, migration, recovery, saves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Kalix/core/Kadefs.h"
+#include "platform/vcl/Dialogs.h"
+#include "shell/ZasobnikDirectory.h"
+#include "shell/ZasobnikTextu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void Spill(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+// Builds a store file byte by byte.
+struct TFileBuilder {
+    std::string Bytes;
+    explicit TFileBuilder(int version) { Bytes += static_cast<char>(version), U32(0); }
+    TFileBuilder& U8(unsigned v) { Bytes += static_cast<char>(v); return *this; }
+    TFileBuilder& U16(unsigned v) { return U8(v & 0xFF).U8(v >> 8 & 0xFF); }
+    TFileBuilder& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+    TFileBuilder& Text(const std::string& t) { U8(static_cast<unsigned>(t.size())); Bytes += t; return *this; }
+    // Appends a body; answers its position.
+    std::uint32_t Body(const std::string& b)
+    {
+        const auto at = static_cast<std::uint32_t>(Bytes.size());
+        Bytes += b;
+        return at;
+    }
+    // Marks the start of the directory here and writes its count.
+    TFileBuilder& Directory(std::uint32_t count)
+    {
+        const auto at = static_cast<std::uint32_t>(Bytes.size());
+        for (int i = 0; i < 4; ++i)
+            Bytes[1 + i] = static_cast<char>(at >> (8 * i) & 0xFF);
+        return U32(count);
+    }
+};
+
+class TextStoreFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        m_root = fs::path(tmp ? tmp : "/tmp") /
+                 (std::string("textstore_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "data");
+        fs::create_directories(m_root / "program");
+        m_store.DataDir = TKaString((m_root / "data").string().c_str()) + "/";
+        m_store.ProgramDir = TKaString((m_root / "program").string().c_str()) + "/";
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path Data(const char* name) const { return m_root / "data" / name; }
+    std::string BodyOf(int index)
+    {
+        if (!m_store.LoadBody(index))
+            return "<none>";
+        const auto& bytes = m_store.ItemAt(index).Body->Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    void AddText(const char* name, std::uint16_t kind, const std::string& body, const char* shortcut = "")
+    {
+        auto item = std::make_unique<ZasobnikItem>();
+        item->Name = name;
+        item->Shortcut = shortcut;
+        item->Kind = kind;
+        item->TimeStamp = 1000;
+        item->Body = std::make_unique<TMemoryStream>();
+        item->Body->Write(body.data(), static_cast<int>(body.size()));
+        item->Dirty = true;
+        m_store.AddItem(std::move(item));
+    }
+
+    fs::path m_root;
+    TRecordingMessageBoxUI m_boxes;
+    TScopedMessageBoxUI m_scope{&m_boxes};
+    TZasobnikTextu m_store;
+};
+
+// A version-4 file of two entries: a global one with a shortcut and a
+// default one of kind 500.
+std::string Version4File()
+{
+    TFileBuilder f(4);
+    const auto a = f.Body("{\\rtf1 A}");
+    const auto b = f.Body("{\\rtf1 Bee}");
+    f.Directory(2);
+    f.Text("Alfa").Text("al").U16(0).U32(a).U32(9).U32(86400).U8(0);
+    f.Text("Beta").Text("").U16(500).U32(b).U32(11).U32(90000).U8(1);
+    return f.Bytes;
+}
+
+TEST_F(TextStoreFile, EachVersionIsReadAndConverted)
+{
+    struct Case {
+        int version;
+        std::uint16_t stored;
+        bool kept;
+        std::uint16_t kind;
+    } cases[] = {
+        {1, 3, true, 5},         {1, 0x8029, true, 24},   {1, 0x9000, false, 0}, {1, 0x8263, true, 1},
+        {2, 17, true, 3},        {2, 18, true, 24},       {2, 104, true, 150},   {2, 107, true, 151},
+        {3, 109, true, 150},     {3, 106, true, 151},     {3, 16, true, 20},     {3, 500, true, 500},
+        {4, 17, true, 17},       {4, 150, true, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << " kind " << c.stored);
+        TFileBuilder f(c.version);
+        const auto at = f.Body("BODY");
+        f.Directory(1).Text("Text");
+        if (c.version >= 3)
+            f.Text("zk");
+        f.U16(c.stored).U32(at).U32(4);
+        if (c.version >= 3)
+            f.U32(123456).U8(1);
+        Spill(Data("Zasobnik.dat"), f.Bytes);
+        TZasobnikTextu store;
+        store.DataDir = m_store.DataDir;
+        TKaString error;
+        ASSERT_TRUE(store.ReadFile(store.FilePath(), error)) << error.c_str();
+        ASSERT_EQ(store.Count(), c.kept ? 1 : 0);
+        if (!c.kept)
+            continue;
+        ZasobnikItem& item = store.ItemAt(0);
+        EXPECT_EQ(item.Kind, c.kind);
+        EXPECT_STREQ(item.Name.c_str(), "Text");
+        EXPECT_STREQ(item.Shortcut.c_str(), c.version >= 3 ? "zk" : "");
+        // Only version 4 keeps the default flag.
+        EXPECT_EQ(item.Default, c.version == 4);
+        if (c.version == 1)
+            EXPECT_EQ(item.TimeStamp, 0xFFFFFFFFu);
+        else if (c.version == 2)
+            EXPECT_GE(item.TimeStamp, GetTimeStamp(1700000000));
+        else
+            EXPECT_EQ(item.TimeStamp, 123456u);
+        ASSERT_TRUE(store.LoadBody(0));
+        EXPECT_EQ(item.Body->Size(), 4);
+    }
+}
+
+TEST_F(TextStoreFile, Version4RoundTripsByteForByte)
+{
+    const std::string original = Version4File();
+    Spill(Data("Zasobnik.dat"), original);
+    m_store.Load();
+    ASSERT_EQ(m_store.Count(), 2);
+    EXPECT_EQ(m_store.DirectoryOffset(), 25u);
+    EXPECT_EQ(BodyOf(0), "{\\rtf1 A}");
+    EXPECT_EQ(BodyOf(1), "{\\rtf1 Bee}");
+    EXPECT_TRUE(m_store.ItemAt(1).Default);
+    m_store.FullRewrite = true;
+    m_store.Save();
+    EXPECT_EQ(Slurp(Data("Zasobnik.dat")), original);
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), original);
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+TEST_F(TextStoreFile, NoFileGivesAnEmptyStoreAndTheFirstChangeCreatesIt)
+{
+    m_store.Load();
+    EXPECT_EQ(m_store.Count(), 0);
+    m_store.Save();
+    EXPECT_FALSE(fs::exists(Data("Zasobnik.dat")));
+    AddText("Nový", 0, "{\\rtf1 N}", "nn");
+    m_store.Save();
+    TZasobnikTextu again;
+    again.DataDir = m_store.DataDir;
+    again.Load();
+    ASSERT_EQ(again.Count(), 1);
+    EXPECT_STREQ(again.ItemAt(0).Shortcut.c_str(), "nn");
+    EXPECT_NE(again.FindByShortcut(501, "nn"), nullptr);
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+TEST_F(TextStoreFile, ASaveWithNothingChangedRefreshesOnlyTheBackup)
+{
+    const std::string original = Version4File();
+    Spill(Data("Zasobnik.dat"), original);
+    Spill(Data("Zasobnik.bak"), "old backup");
+    m_store.Load();
+    m_store.Save();
+    EXPECT_EQ(Slurp(Data("Zasobnik.dat")), original);
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), original);
+}
+
+TEST_F(TextStoreFile, AnIncrementalSaveKeepsTheBodiesOfUnchangedEntries)
+{
+    Spill(Data("Zasobnik.dat"), Version4File());
+    m_store.Load();
+    AddText("Gama", 501, "{\\rtf1 G}");
+    m_store.ItemAt(0).Name = "Alfa 2";
+    m_store.ItemAt(0).Dirty = true;  // the name changed, its body is not in memory
+    m_store.Save();
+    TZasobnikTextu again;
+    again.DataDir = m_store.DataDir;
+    again.Load();
+    ASSERT_EQ(again.Count(), 3);
+    // A renamed entry whose body was never read keeps its body.
+    std::vector<std::string> names;
+    for (int i = 0; i < again.Count(); ++i)
+        names.emplace_back(again.ItemAt(i).Name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alfa 2", "Beta", "Gama"}));
+    ASSERT_TRUE(again.LoadBody(0));
+    ASSERT_TRUE(again.LoadBody(1));
+    ASSERT_TRUE(again.LoadBody(2));
+    EXPECT_EQ(std::string(again.ItemAt(0).Body->Bytes().begin(), again.ItemAt(0).Body->Bytes().end()),
+              "{\\rtf1 A}");
+    EXPECT_EQ(std::string(again.ItemAt(1).Body->Bytes().begin(), again.ItemAt(1).Body->Bytes().end()),
+              "{\\rtf1 Bee}");
+    EXPECT_EQ(std::string(again.ItemAt(2).Body->Bytes().begin(), again.ItemAt(2).Body->Bytes().end()),
+              "{\\rtf1 G}");
+}
+
+TEST_F(TextStoreFile, AFullRewriteKeepsTheTextsOfEveryKind)
+{
+    TFileBuilder f(4);
+    const auto a = f.Body("K150");
+    const auto b = f.Body("K500");
+    f.Directory(2);
+    f.Text("Old").Text("").U16(150).U32(a).U32(4).U32(1).U8(0);
+    f.Text("Listed").Text("").U16(500).U32(b).U32(4).U32(1).U8(0);
+    Spill(Data("Zasobnik.dat"), f.Bytes);
+    m_store.Load();
+    m_store.LoadBody(1);  // the editor reads the listed kinds only
+    m_store.FullRewrite = true;
+    m_store.Save();
+    TZasobnikTextu again;
+    again.DataDir = m_store.DataDir;
+    again.Load();
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(again.ItemAt(0).Kind, 150);
+    ASSERT_TRUE(again.LoadBody(0));
+    EXPECT_EQ(again.ItemAt(0).Body->Size(), 4);
+}
+
+TEST_F(TextStoreFile, BodiesOutsideTheFileAreDropped)
+{
+    TFileBuilder f(4);
+    const auto a = f.Body("GOOD");
+    f.Directory(3);
+    f.Text("Good").Text("").U16(0).U32(a).U32(4).U32(1).U8(0);
+    f.Text("Past end").Text("").U16(0).U32(a).U32(0x10000).U32(1).U8(0);
+    f.Text("Far").Text("").U16(0).U32(0xFFFFFFF0u).U32(0x20).U32(1).U8(0);
+    Spill(Data("Zasobnik.dat"), f.Bytes);
+    m_store.Load();
+    ASSERT_EQ(m_store.Count(), 1);
+    EXPECT_STREQ(m_store.ItemAt(0).Name.c_str(), "Good");
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+// A damaged file is set aside as .err and the backup is read in its place;
+// nothing of the damaged file stays in the store.
+TEST_F(TextStoreFile, ADamagedFileIsRecoveredFromTheBackup)
+{
+    TFileBuilder cut(4);
+    const auto at = cut.Body("X");
+    cut.Directory(3).Text("Half").Text("").U16(0).U32(at).U32(1).U32(1).U8(0).Text("Cut");
+    TFileBuilder unfinished(4);  // a save that never wrote its directory offset
+    unfinished.Body("X");
+    unfinished.U32(0);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"version 5", std::string("\x05\x05\0\0\0\0\0\0\0", 9),
+         "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
+        {"version 0", std::string("\x00\x05\0\0\0\0\0\0\0", 9),
+         "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
+        {"cut directory", cut.Bytes, "Špatná délka načítaných dat"},
+        {"unfinished save", unfinished.Bytes, "Špatná délka načítaných dat"},
+        {"count beyond the file", std::string("\x04\x05\0\0\0\xFF\xFF\xFF\xFF", 9), "Špatná délka načítaných dat"},
+        {"empty", std::string(), "Špatná délka načítaných dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(Data("Zasobnik.dat"), c.bytes);
+        Spill(Data("Zasobnik.bak"), Version4File());
+        Spill(Data("Zasobnik.err"), "older damage");
+        m_boxes.Boxes.clear();
+        TZasobnikTextu store;
+        store.DataDir = m_store.DataDir;
+        store.ProgramDir = m_store.ProgramDir;
+        store.Load();
+        ASSERT_EQ(store.Count(), 2);
+        EXPECT_STREQ(store.ItemAt(0).Name.c_str(), "Alfa");
+        EXPECT_EQ(Slurp(Data("Zasobnik.err")), c.bytes);
+        EXPECT_EQ(Slurp(Data("Zasobnik.dat")), Version4File());
+        ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+        EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+        EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()),
+                  std::string("Soubor se zásobníkem textů se nepodařilo načíst. Nastala chyba:\r\n") + c.reason +
+                      "\r\nData zásobníku textů se podařilo obnovit, ze záložního souboru.");
+    }
+}
+
+TEST_F(TextStoreFile, ABackupThatFailsTooLeavesTheStoreEmpty)
+{
+    Spill(Data("Zasobnik.dat"), std::string("\x05", 1));
+    Spill(Data("Zasobnik.bak"), std::string("\x04\x05\0\0\0\x09\0\0\0", 9));
+    m_store.Load();
+    EXPECT_EQ(m_store.Count(), 0);
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Chyba");
+    const std::string text = m_boxes.Boxes[0].Text.c_str();
+    EXPECT_NE(text.find("Data zásobníku textů se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n"
+                        "Soubor se zásobníkem textů se nepodařilo načíst. Nastala chyba:\r\nŠpatná délka"),
+              std::string::npos);
+    EXPECT_NE(text.find("Program Vestora se nyní spustí, ale data zásobníku textů nebudou načtena."),
+              std::string::npos);
+}
+
+TEST_F(TextStoreFile, AStoreInTheProgramFolderMovesToTheDataFolder)
+{
+    Spill(m_root / "program" / "Zasobnik.dat", Version4File());
+    Spill(m_root / "program" / "Zasobnik.bak", "program backup");
+    Spill(Data("Zasobnik.bak"), "stale");
+    m_store.Load();
+    EXPECT_EQ(m_store.Count(), 2);
+    EXPECT_FALSE(fs::exists(m_root / "program" / "Zasobnik.dat"));
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), "program backup");
+
+    // With a store in both folders the program folder's copy goes.
+    Spill(m_root / "program" / "Zasobnik.dat", "other");
+    TZasobnikTextu second;
+    second.DataDir = m_store.DataDir;
+    second.ProgramDir = m_store.ProgramDir;
+    second.Load();
+    EXPECT_EQ(second.Count(), 2);
+    EXPECT_FALSE(fs::exists(m_root / "program" / "Zasobnik.dat"));
+}
+
+TEST_F(TextStoreFile, SetDefaultKeepsOneDefaultPerKindAndNoneForTheGlobalKind)
+{
+    AddText("G", 0, "g");
+    AddText("A", 500, "a");
+    AddText("B", 500, "b");
+    m_store.SetDefault(1);
+    m_store.SetDefault(2);
+    EXPECT_FALSE(m_store.ItemAt(1).Default);
+    EXPECT_TRUE(m_store.ItemAt(2).Default);
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+    m_store.SetDefault(0);
+    EXPECT_FALSE(m_store.ItemAt(0).Default);
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Text.c_str(), "Globální zásobník nemůže mít výchozí text!");
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+}
+
+TEST(TextStoreTimeStamp, CountsFromTheDayBefore2000)
+{
+    EXPECT_EQ(GetTimeStamp(946684800), 86400u);
+}
+
+}  // namespace
