@@ -171,6 +171,35 @@ void ComputeEntryCounts(TKaDataObject* entry)
     entry->SetDword("Počet souboru", files);
 }
 
+std::vector<TKaDataObject*> SheetsWithTabs(TKaDataObject* entry)
+{
+    std::vector<TKaDataObject*> tabs;
+    TKaList* sheets = ListIn(entry, "Soubory");
+    if (!sheets)
+        return tabs;
+    for (unsigned short i = 0; i < sheets->GetSize(); ++i) {
+        TKaDataObject* sheet = ObjectAt(sheets, i);
+        if (!sheet)
+            continue;
+        if (sheet->GetByte("Druh podkladu") == kNoKind) {
+            entry->SetDword("Počet stran", 0);
+            entry->SetDword("Počet stran foto", 0);
+            continue;
+        }
+        tabs.push_back(sheet);
+    }
+    return tabs;
+}
+
+void CloseEntry(TKaDataObject* entry, const std::vector<TKaDataObject*>& removed)
+{
+    if (TKaList* sheets = ListIn(entry, "Soubory"))
+        for (TKaDataObject* sheet : removed)
+            if (sheet && sheets->IndexOf(sheet) != 0xFFFF)
+                sheets->Remove(sheet);
+    ComputeEntryCounts(entry);
+}
+
 std::uint64_t DocumentsSize(TKaDataObject* podklady)
 {
     std::uint64_t total = 0;

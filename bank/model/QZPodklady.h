@@ -56,6 +56,13 @@ void FitInto(int width, int height, int maxWidth, int maxHeight, int& outWidth, 
 // Step 9.3 of closing the attachment dialog: "Počet stran", "Počet stran
 // foto" and "Počet souboru" of the entry over its remaining sheets.
 void ComputeEntryCounts(TKaDataObject* entry);
+// Opening an entry in the attachment dialog: the sheets that get a tab, in
+// order; a sheet without kind (255) gets none and sets the entry's "Počet
+// stran" and "Počet stran foto" to 0.
+std::vector<TKaDataObject*> SheetsWithTabs(TKaDataObject* entry);
+// Closing the dialog: the removed sheets leave "Soubory" and are deleted (the
+// others keep their order), then the counts are computed.
+void CloseEntry(TKaDataObject* entry, const std::vector<TKaDataObject*>& removed);
 // Size in bytes of every embedded file of every sheet of every document.
 std::uint64_t DocumentsSize(TKaDataObject* podklady);
 // Recomputes "Podklady size" (saturated at the Dword's maximum); returns it.

@@ -119,6 +119,40 @@ TEST(QZPodklady, EntryWithoutSheetsClosesWithZeroCounts)
     EXPECT_EQ(0u, c.files);
 }
 
+TEST(QZPodklady, OpeningAndClosingAnEntry)
+{
+    TKaDataClassObject entry(&DC_QZ_PODKLAD);
+    TKaDataObject* one = Sheet(&entry, 1, 1);
+    TKaDataObject* none = Sheet(&entry, kNoKind, 0);
+    TKaDataObject* pdf = Sheet(&entry, kPdf, 1, 5);
+    TKaDataObject* four = Sheet(&entry, 6, 4);
+    entry.SetDword("Počet stran", 9);
+    entry.SetDword("Počet stran foto", 9);
+    const std::vector<TKaDataObject*> tabs = SheetsWithTabs(&entry);
+    EXPECT_EQ((std::vector<TKaDataObject*>{one, pdf, four}), tabs);
+    EXPECT_EQ(0u, entry.GetDword("Počet stran"));
+    EXPECT_EQ(0u, entry.GetDword("Počet stran foto"));
+
+    // The PDF's tab removed: the others keep their order; the sheet without
+    // kind stays and counts as a photo sheet.
+    CloseEntry(&entry, {pdf});
+    TKaList* sheets = entry.GetList("Soubory");
+    ASSERT_EQ(3u, sheets->GetSize());
+    EXPECT_EQ(one, sheets->GetItem(0));
+    EXPECT_EQ(none, sheets->GetItem(1));
+    EXPECT_EQ(four, sheets->GetItem(2));
+    EXPECT_EQ(3u, entry.GetDword("Počet stran"));
+    EXPECT_EQ(3u, entry.GetDword("Počet stran foto"));
+    EXPECT_EQ(5u, entry.GetDword("Počet souboru"));
+
+    // Every tab removed: an empty list and zero counts.
+    CloseEntry(&entry, {one, four, none});
+    EXPECT_EQ(0u, sheets->GetSize());
+    EXPECT_EQ(0u, entry.GetDword("Počet stran"));
+    EXPECT_EQ(0u, entry.GetDword("Počet stran foto"));
+    EXPECT_EQ(0u, entry.GetDword("Počet souboru"));
+}
+
 TEST(QZPodklady, DocumentsSizeSumsEveryEmbeddedFile)
 {
     TKaDataClassObject docs(&DC_QZ_PODKLADY);
