@@ -4,9 +4,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "Kalix/controls/KaPicture.h"
+#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/QZDataClasses.h"
 #include "Kalix/core/Kafile.h"
 #include "bank/model/QZPodklady.h"
 #include "bank/pages/FFotoEditor.h"
@@ -67,6 +72,31 @@ void SetUpPictureField(TKaImage* field, unsigned char kind, int index)
     field->PictureHeight = h;
     field->OnConvert = [kind](TImage* image, AnsiString& name, TObject*) { ConvertPlacedPicture(image, name, kind); };
     field->OnGetPictureMatrix = [](TObject*, TPictureMatrix& m) { m.Resolution = PrintDpi(); };
+}
+
+TKaDataObject* AppendWizardSheet(TKaDataObject* entry, const std::vector<AnsiString>& files)
+{
+    const unsigned char kind = qzpodklady::WizardKind(files.size());
+    if (!entry || kind == 0)
+        return nullptr;
+    auto* sheet = new TKaDataClassObject(&DC_QZ_SOUBOR);
+    sheet->SetByte("Druh podkladu", kind);
+    entry->GetList("Soubory")->Insert(sheet);
+    // The pictures pass through picture fields bound to the new sheet.
+    std::unique_ptr<TKaForm> holder(CreateComponent<TKaForm>(nullptr));
+    TKaForm::SetDataObjects(holder.get(), sheet, nullptr);
+    const int last = qzpodklady::LastFileOfKind(kind);
+    for (int i = 0; i < last && i < static_cast<int>(files.size()); ++i) {
+        auto* field = new TKaImage(holder.get());
+        field->SetReference(("Soubor" + std::to_string(i + 1)).c_str());
+        SetUpPictureField(field, kind, i + 1);
+        try {
+            field->LoadFromFile(files[static_cast<size_t>(i)]);
+        } catch (const Exception& e) {
+            KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+        }
+    }
+    return sheet;
 }
 
 AnsiString PrivateCopyPath(const TKaFile* file)

@@ -4,10 +4,13 @@
 // embedded document handed to a viewer, to the printer or saved by the user.
 #pragma once
 
+#include <vector>
+
 #include "platform/vcl/Pictures.h"
 
 class TKaFile;
 class TKaImage;
+class TKaDataObject;
 
 namespace fotolayout {
 
@@ -26,6 +29,15 @@ void ConvertPlacedPicture(TImage* image, AnsiString& name, unsigned char kind);
 // Sets a picture field of a layout up: its size in centimetres, the
 // conversion and the resolution of the option "DPI".
 void SetUpPictureField(TKaImage* field, unsigned char kind, int index);
+
+// The quick insert wizard's sheet: a new sheet appended to the entry's
+// "Soubory" with the layout for the number of files (1 -> 1, 2 -> 2, 3 -> 3,
+// 4 -> 6, 5 -> 7, 6 -> 8, 7 or more -> 9), the pictures placed, in order,
+// into its fields 1, 2, ... as a picture field places them (converted,
+// fitted, embedded); files beyond the layout's last field are ignored.  No
+// files: no sheet (none answered).  A picture that cannot be read is shown
+// as the picture field shows it; its field stays empty.
+TKaDataObject* AppendWizardSheet(TKaDataObject* entry, const std::vector<AnsiString>& files);
 
 // The path of a private copy of an embedded file: the private temporary
 // folder and the file's stored name reduced to a safe bare name.

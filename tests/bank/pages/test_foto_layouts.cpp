@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaPicture.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/pages/FFotoEditor.h"
 #include "bank/pages/FFotoEditorFrame.h"
@@ -177,6 +178,49 @@ TEST_F(FotoLayoutsTest, TheEightPhotoSheetUsesTheEncodersDefaultQuality)
     // The same picture at quality 75 takes clearly more bytes than at 50.
     EXPECT_GT(eight.size(), atFifty.size() * 11 / 10);
     TKaForm::SetDataObjects(form, sheet.get(), nullptr);
+}
+
+TEST_F(FotoLayoutsTest, TheWizardChoosesTheLayoutByTheNumberOfFiles)
+{
+    std::vector<AnsiString> files;
+    for (int i = 0; i < 9; ++i)
+        files.push_back(AnsiString(
+            Write("foto" + std::to_string(i + 1) + ".png", imaging::WritePng(TRaster(60 + i, 40, 0xFF3070A0u))).c_str()));
+    TKaDataClassObject entry(&DC_QZ_PODKLAD);
+    EXPECT_EQ(nullptr, fotolayout::AppendWizardSheet(&entry, {}));
+    EXPECT_EQ(0u, entry.GetList("Soubory")->GetSize());
+
+    TKaDataObject* four = fotolayout::AppendWizardSheet(&entry, std::vector<AnsiString>(files.begin(), files.begin() + 4));
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(6, four->GetByte("Druh podkladu"));
+    for (int i = 1; i <= 4; ++i) {
+        TKaFile* f = four->GetFile(("Soubor" + std::to_string(i)).c_str());
+        ASSERT_NE(f, nullptr) << i;
+        EXPECT_EQ("foto" + std::to_string(i) + ".jpg", std::string(f->GetFileName().c_str()));
+        EXPECT_EQ(imaging::TImageFormat::Jpeg, imaging::DetectFormat(Bytes(f)));
+    }
+
+    TKaDataObject* eight = fotolayout::AppendWizardSheet(&entry, files);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_EQ(9, eight->GetByte("Druh podkladu"));
+    for (int i = 1; i <= 8; ++i) {
+        TKaFile* f = eight->GetFile(("Soubor" + std::to_string(i)).c_str());
+        ASSERT_NE(f, nullptr) << i;
+        EXPECT_EQ("foto" + std::to_string(i) + ".jpg", std::string(f->GetFileName().c_str()));
+        int w = 0, h = 0;
+        SizeOf(Bytes(f), w, h);
+        EXPECT_EQ(59 + i, w);  // small pictures keep their size
+    }
+    ASSERT_EQ(2u, entry.GetList("Soubory")->GetSize());
+    EXPECT_EQ(four, entry.GetList("Soubory")->GetItem(0));
+
+    const struct { std::size_t n; int kind; } kinds[] = {{1, 1}, {2, 2}, {3, 3}, {5, 7}, {6, 8}, {7, 9}};
+    for (const auto& k : kinds) {
+        TKaDataObject* sheet =
+            fotolayout::AppendWizardSheet(&entry, std::vector<AnsiString>(files.begin(), files.begin() + k.n));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(k.kind, sheet->GetByte("Druh podkladu")) << k.n;
+    }
 }
 
 TEST_F(FotoLayoutsTest, EditingWorksOnAPrivateCopyThatIsRemoved)
