@@ -268,15 +268,20 @@ void TKaImage::ReduceToPrintSize()
 {
     TImageGraphic* g = Shown();
     if (!g || g->Empty() || ResolutionDPI <= 0 || PictureWidth <= 0 || PictureHeight <= 0) return;
-    const int tw = static_cast<int>(PictureWidth * static_cast<double>(ResolutionDPI) / 2.54);
-    const int th = static_cast<int>(PictureHeight * static_cast<double>(ResolutionDPI) / 2.54);
+    // Centimetres at the resolution, in integers: cm * dpi * 100 / 254.
+    const int tw = static_cast<int>(static_cast<std::int64_t>(PictureWidth) * ResolutionDPI * 100 / 254);
+    const int th = static_cast<int>(static_cast<std::int64_t>(PictureHeight) * ResolutionDPI * 100 / 254);
     if (tw <= 0 || th <= 0) return;
     const int w = g->Width(), h = g->Height();
     // Pictures are never enlarged.
-    if (w < tw && h < th) return;
-    const double f = std::max(static_cast<double>(w) / tw, static_cast<double>(h) / th);
-    const int nw = std::max(1, static_cast<int>(w / f + 1e-7));
-    const int nh = std::max(1, static_cast<int>(h / f + 1e-7));
+    if (w <= tw && h <= th) return;
+    // The limiting side takes the field's size exactly; the other is
+    // computed in integers, so no pixel is lost to rounding.
+    int nw = tw, nh = th;
+    if (static_cast<std::int64_t>(w) * th >= static_cast<std::int64_t>(h) * tw)
+        nh = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * tw / w));
+    else
+        nw = std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * th / h));
     if (nw == w && nh == h) return;
     ResampleLanczos3(*g, nw, nh);
 }

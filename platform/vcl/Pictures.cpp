@@ -293,9 +293,33 @@ void ResampleLanczos3(TBitmap& bitmap, int width, int height)
     // Both images keep their rows without padding (4 bytes per pixel).
     vcl::ResampleLanczos3Pixels(reinterpret_cast<const std::uint32_t*>(src.constBits()), src.width(), src.height(),
                                 reinterpret_cast<std::uint32_t*>(out.bits()), width, height);
-    bitmap.Image() = out;
+    // A picture of greys stays one of greys (the filter keeps r = g = b).
+    bitmap.Image() = bitmap.Image().format() == QImage::Format_Grayscale8 ? out.convertToFormat(QImage::Format_Grayscale8)
+                                                                            : out;
     if (bitmap.OnChange) bitmap.OnChange(&bitmap);
 }
+
+void ToPhotoPixelFormat(TBitmap& bitmap)
+{
+    if (bitmap.Empty()) return;
+    bitmap.FreeCanvas();
+    QImage& image = bitmap.Image();
+    if (image.format() == QImage::Format_Grayscale8) return;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    bool grey = true;
+    for (int y = 0; y < rgb.height() && grey; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x])) {
+                grey = false;
+                break;
+            }
+    }
+    image = grey ? rgb.convertToFormat(QImage::Format_Grayscale8) : rgb;
+    if (bitmap.OnChange) bitmap.OnChange(&bitmap);
+}
+
+bool IsGreyscale256(const TBitmap& bitmap) { return !bitmap.Empty() && bitmap.Image().format() == QImage::Format_Grayscale8; }
 
 // ---------------------------------------------------------------------------
 // The private folder

@@ -138,6 +138,13 @@ class TImage : public TGraphicControl {
 // three lobes); nothing for an empty bitmap or a size below 1.
 void ResampleLanczos3(TBitmap& bitmap, int width, int height);
 
+// The pixel format a photograph is stored in: a picture whose every pixel is
+// a shade of grey (a black-and-white scan, 16 or 256 greys) becomes 256
+// greys, any other (16 or 256 colours included) true colour.
+void ToPhotoPixelFormat(TBitmap& bitmap);
+// Whether the bitmap holds 256 greys (one byte a pixel).
+bool IsGreyscale256(const TBitmap& bitmap);
+
 // A folder of this process only (created with access for the user alone,
 // removed when the program ends), with a trailing separator; pictures on
 // their way between the program and its helpers pass through it.

@@ -1,0 +1,151 @@
+#include "bank/pages/FQZPrilohy.h"
+
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZPodklady.h"
+#include "model/ReviewTypeQuorvia.h"
+
+void (*TFQZPrilohy::OpenEntry)(TComponent* Owner, TKaDataObject* Entry) = nullptr;
+
+TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
+{
+    SetName("FQZPrilohy");
+    SetBounds(0, 0, 640, 420);
+    Label1 = new TLabel(this);
+    Label1->SetParent(this);
+    Label1->SetCaption("Seznam podkladů/příloh:");
+    Label1->SetBounds(8, 8, 400, 20);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetParent(this);
+    Panel1->SetBounds(0, 350, 640, 70);
+    Label2 = new TLabel(Panel1);
+    Label2->SetParent(Panel1);
+    Label2->SetCaption("Ukazatel využítí maximální doporučené velikosti příloh:");
+    Label2->SetBounds(8, 8, 560, 20);
+    ProgressBar1 = new TProgressBar(Panel1);
+    ProgressBar1->SetParent(Panel1);
+    ProgressBar1->SetBounds(8, 34, 480, 20);
+    ProgressBar1->SetMin(0);
+    ProgressBar1->SetMax(static_cast<int>(qzpodklady::kRecommendedSize));
+
+    KaDataSeq1 = new TKaDataSeq(this);
+    KaDataSeq1->SetParent(this);
+    KaDataSeq1->SetBounds(8, 32, 624, 310);
+    KaDataSeq1->LastLineText = "Vložte další objekt ...";
+    KaDataSeq1->OnSetColumns = [this](TObject* s, void* d) { KaDataSeq1SetColumns(s, d); };
+    KaDataSeq1->OnFillItems = [this](TObject* s, TListItems* i, TKaList* o, void* d) { KaDataSeq1FillItems(s, i, o, d); };
+    KaDataSeq1->OnUpdateItem = [this](TObject* s, TListItem* l, void* d) { KaDataSeq1UpdateItem(s, l, d); };
+    KaDataSeq1->OnCreateItem = [this](TObject* s, TKaList* o, TKaBasic* src, TKaBasic*& dest) {
+        KaDataSeq1CreateItem(s, o, src, dest);
+    };
+    KaDataSeq1->OnCreateInterface = [this](TObject* s, TKaBasic* i) { KaDataSeq1CreateInterface(s, i); };
+    KaDataSeq1->OnDeleteItem = [this](TObject* s, TListItem* l) { KaDataSeq1DeleteItem(s, l); };
+}
+
+TKaDataObject* TFQZPrilohy::Documents() const
+{
+    TKaDataObject* o = ::GetDataObject(this);
+    return o && o->TestData("Podklady") == DT_LIST && o->TestData("Podklady size") == DT_DWORD ? o : nullptr;
+}
+
+void TFQZPrilohy::UpdateFrame(int A, int B)
+{
+    (void)A;
+    (void)B;
+    TKaDataObject* docs = Documents();
+    if (!docs)
+        return;
+    KaDataSeq1->AttachedData(docs->GetList("Podklady"), docs, nullptr);
+    UpdateSize();
+}
+
+void TFQZPrilohy::UpdateSize()
+{
+    const std::uint32_t size = qzpodklady::UpdateDocumentsSize(Documents());
+    // The bar ends at the recommended maximum; a larger total fills it.
+    ProgressBar1->SetPosition(static_cast<int>(size > qzpodklady::kRecommendedSize ? qzpodklady::kRecommendedSize : size));
+}
+
+void TFQZPrilohy::KaDataSeq1SetColumns(TObject*, void*)
+{
+    KaDataSeq1->AddColumn("Číslo", 60, false);
+    KaDataSeq1->AddColumn("Název", 200, true);
+    KaDataSeq1->AddColumn("Počet stran", 120, false);
+    KaDataSeq1->AddColumn("Elektronická příloha", 120, false);
+}
+
+namespace {
+
+void ShowLine(TListItem* line, const qzpodklady::ListLine& l)
+{
+    line->Caption = l.caption.c_str();
+    line->ImageIndex = l.imageIndex;
+    line->StateIndex = l.stateIndex;
+    line->SubItems()->Clear();
+    line->SubItems()->Add(l.name.c_str());
+    line->SubItems()->Add(l.pages.c_str());
+    line->SubItems()->Add(l.electronic.c_str());
+}
+
+}  // namespace
+
+void TFQZPrilohy::KaDataSeq1FillItems(TObject*, TListItems* Items, TKaList* Objects, void*)
+{
+    for (unsigned short i = 0; i < Objects->GetSize(); ++i) {
+        auto* entry = dynamic_cast<TKaDataObject*>(Objects->GetItem(i));
+        if (!entry)
+            continue;
+        TListItem* line = Items->Add();
+        line->Data = entry;
+        ShowLine(line, qzpodklady::LineOf(entry, i, false));
+    }
+    UpdateSize();
+}
+
+void TFQZPrilohy::KaDataSeq1UpdateItem(TObject*, TListItem* Line, void*)
+{
+    auto* entry = dynamic_cast<TKaDataObject*>(TKaDataSeq::ObjectOf(Line));
+    if (!entry)
+        return;
+    TKaList* list = KaDataSeq1->List();
+    const unsigned short index = list ? list->IndexOf(entry) : 0;
+    ShowLine(Line, qzpodklady::LineOf(entry, index == 0xFFFF ? 0 : index, true));
+    UpdateSize();
+}
+
+void TFQZPrilohy::KaDataSeq1CreateItem(TObject*, TKaList*, TKaBasic* Src, TKaBasic*& Dest)
+{
+    auto* source = dynamic_cast<TKaDataClassObject*>(Src);
+    Dest = source ? new TKaDataClassObject(source) : new TKaDataClassObject(&DC_QZ_PODKLAD);
+}
+
+void TFQZPrilohy::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
+{
+    auto* entry = dynamic_cast<TKaDataObject*>(Item);
+    if (!entry || !OpenEntry)
+        return;
+    OpenEntry(this, entry);
+    if (TListItem* line = KaDataSeq1->ItemFocused())
+        KaDataSeq1->UpdateLine(line);
+}
+
+void TFQZPrilohy::KaDataSeq1DeleteItem(TObject*, TListItem*)
+{
+    UpdateSize();
+}
+
+TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent)
+{
+    auto* page = new TFQZPrilohy(Owner);
+    page->SetParent(Parent);
+    return page;
+}
+
+// The bank review type reaches the page through its slot.
+[[maybe_unused]] static const bool g_prilohyPageSlotFilled = [] {
+    QuorviaServices().CreateQZPrilohyPage = CreateQZPrilohyPage;
+    return true;
+}();

@@ -1,0 +1,44 @@
+// Page 6 of the bank estimate, "Podklady a přílohy": the documents and
+// attachments of the estimate in a data sequence, and how much of the
+// recommended maximum size of embedded files they use.
+#pragma once
+
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TKaDataObject;
+
+class TFQZPrilohy : public TKaFrame {
+public:
+    explicit TFQZPrilohy(TComponent* AOwner);
+
+    TLabel* Label1 = nullptr;       // "Seznam podkladů/příloh:"
+    TKaDataSeq* KaDataSeq1 = nullptr;
+    TPanel* Panel1 = nullptr;       // the size panel
+    TLabel* Label2 = nullptr;       // "Ukazatel využítí maximální doporučené velikosti příloh:"
+    TProgressBar* ProgressBar1 = nullptr;
+
+    // Attaches the list "Podklady" and recomputes the size.
+    void UpdateFrame(int A, int B) override;
+
+    void KaDataSeq1SetColumns(TObject* Sender, void* Data);
+    void KaDataSeq1FillItems(TObject* Sender, TListItems* Items, TKaList* Objects, void* Data);
+    void KaDataSeq1UpdateItem(TObject* Sender, TListItem* Line, void* Data);
+    void KaDataSeq1CreateItem(TObject* Sender, TKaList* Objects, TKaBasic* Src, TKaBasic*& Dest);
+    void KaDataSeq1CreateInterface(TObject* Sender, TKaBasic* Item);
+    void KaDataSeq1DeleteItem(TObject* Sender, TListItem* Line);
+
+    // Opens an entry in the attachment dialog (installed by the dialog's
+    // unit; none: the entry is not opened).
+    static void (*OpenEntry)(TComponent* Owner, TKaDataObject* Entry);
+
+private:
+    TKaDataObject* Documents() const;
+    void UpdateSize();
+};
+
+// The page factory of the review type's slot.
+TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent);

@@ -1,0 +1,110 @@
+// Page 6 "Podklady a přílohy": the documents list's lines and the size of the
+// embedded files against the recommended maximum, on the page the review
+// type's slot creates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/pages/FQZPrilohy.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+
+namespace {
+
+std::string S(const AnsiString& s) { return s.c_str(); }
+
+TKaDataObject* AddDocument(TKaDataObject* docs, const char* text, std::size_t bytes, bool attachment)
+{
+    auto* doc = new TKaDataClassObject(&DC_QZ_PODKLAD);
+    docs->GetList("Podklady")->Insert(doc);
+    doc->SetString("Text", text);
+    doc->SetBool("Příloha", attachment);
+    doc->SetDword("Počet stran", 3);
+    if (bytes) {
+        auto* sheet = new TKaDataClassObject(&DC_QZ_SOUBOR);
+        doc->GetList("Soubory")->Insert(sheet);
+        sheet->SetByte("Druh podkladu", 22);
+        TKaFile*& f = sheet->GetFile("Soubor1");
+        if (!f) f = new TKaFile();
+        f->ChangeName("a.pdf");
+        const std::string data(bytes, '%');
+        f->GetFile()->WriteBuffer(data.data(), static_cast<int>(data.size()));
+    }
+    return doc;
+}
+
+TEST(QZPrilohyPage, LinesSizeAndDeletion)
+{
+    ASSERT_NE(QuorviaServices().CreateQZPrilohyPage, nullptr);
+    TKaDataClassObject docs(&DC_QZ_PODKLADY);
+    const std::size_t mb = 1048576;
+    AddDocument(&docs, "Výpis z katastru nemovitostí pro LV č. 12 ze dne 1.2.2026.", 1 * mb, true);
+    AddDocument(&docs, "Fotodokumentace nemovitosti.", 2 * mb, true);
+    AddDocument(&docs, "Mapa oblasti.", 3 * mb, false);
+
+    std::unique_ptr<TKaForm> form(CreateComponent<TKaForm>(nullptr));
+    form->SetBounds(0, 0, 660, 440);
+    TKaForm::SetDataObjects(form.get(), &docs, nullptr);
+    TFrame* frame = QuorviaServices().CreateQZPrilohyPage(form.get(), form.get());
+    auto* page = dynamic_cast<TFQZPrilohy*>(frame);
+    ASSERT_NE(page, nullptr);
+    page->UpdateFrame(0, 0);
+    VclTest::ShowAndActivate(form.get());
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(6291456u, docs.GetDword("Podklady size"));
+    EXPECT_EQ(page->ProgressBar1->Max(), 4194304);
+    EXPECT_EQ(page->ProgressBar1->Position(), page->ProgressBar1->Max());  // past its end
+
+    TListItems* items = page->KaDataSeq1->Items();
+    ASSERT_GE(items->Count(), 3);
+    const struct { const char* caption; const char* pages; const char* electronic; int state; } lines[] = {
+        {"1.", "3", "ano", 4}, {"2.", "3", "ano", 4}, {"3.", "", "ano", -1}};
+    for (int i = 0; i < 3; ++i) {
+        TListItem* line = items->Item(i);
+        EXPECT_EQ(lines[i].caption, S(line->Caption)) << i;
+        EXPECT_EQ(3, line->ImageIndex) << i;  // "Podklad" by default
+        EXPECT_EQ(lines[i].state, line->StateIndex) << i;
+        EXPECT_EQ(lines[i].pages, S(line->SubItems()->Strings(1))) << i;
+        EXPECT_EQ(lines[i].electronic, S(line->SubItems()->Strings(2))) << i;
+    }
+    EXPECT_EQ("Mapa oblasti.", S(items->Item(2)->SubItems()->Strings(0)));
+
+    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(SaveControlImage(form.get(), AnsiString((dir + "/qz_prilohy_page.png").c_str())));
+
+    // Refreshing the line without "Příloha" zeroes its page count.
+    page->KaDataSeq1->UpdateLine(items->Item(2));
+    EXPECT_EQ(0u, static_cast<TKaDataObject*>(docs.GetList("Podklady")->GetItem(2))->GetDword("Počet stran"));
+    EXPECT_EQ("", S(items->Item(2)->SubItems()->Strings(1)));
+
+    // Deleting the 3 MB document recomputes the size.
+    page->KaDataSeq1->DeleteItem(items->Item(2));
+    EXPECT_EQ(2u, docs.GetList("Podklady")->GetSize());
+    EXPECT_EQ(3145728u, docs.GetDword("Podklady size"));
+    EXPECT_EQ(3145728, page->ProgressBar1->Position());
+}
+
+TEST(QZPrilohyPage, AnEstimateWithoutDocumentsShowsAnEmptyBar)
+{
+    TKaDataClassObject docs(&DC_QZ_PODKLADY);
+    docs.SetDword("Podklady size", 77);  // stale
+    std::unique_ptr<TKaForm> form(CreateComponent<TKaForm>(nullptr));
+    TKaForm::SetDataObjects(form.get(), &docs, nullptr);
+    auto* page = dynamic_cast<TFQZPrilohy*>(QuorviaServices().CreateQZPrilohyPage(form.get(), form.get()));
+    ASSERT_NE(page, nullptr);
+    page->UpdateFrame(0, 0);
+    EXPECT_EQ(0u, docs.GetDword("Podklady size"));
+    EXPECT_EQ(0, page->ProgressBar1->Position());
+}
+
+}  // namespace
