@@ -1,0 +1,676 @@
+#include "bank/services/Podatelna.h"
+
+#include <climits>
+
+#include "platform/crypto/CmsSigner.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/SoapXml.h"
+#include "platform/win/Codepage.h"
+#include "platform/win/PrivateFile.h"
+
+namespace efiling {
+
+const char* const kServiceNamespace = "http://www.dorvena.cz/soap/";
+
+std::string FilingLogStep;
+
+namespace {
+
+constexpr std::size_t kMaxRecords = 100000;
+constexpr std::size_t kMaxReasonUnits = 1023;
+
+std::string Value(const std::string& text) { return XmlEscape(::Cp1250ToUtf8(text)); }
+
+std::string Element(const std::string& name, const std::string& value)
+{
+    return "      <" + name + ">" + value + "</" + name + ">";
+}
+
+// The number of UTF-16 units of valid UTF-8, or none.
+std::optional<std::size_t> Utf16Length(const std::string& s)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t n;
+        char32_t cp;
+        if (c < 0x80) {
+            n = 1;
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 4;
+            cp = c & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + n > s.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return std::nullopt;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return std::nullopt;
+        units += cp >= 0x10000 ? 2 : 1;
+        i += n;
+    }
+    return units;
+}
+
+std::string AsciiUpper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+const char* const kBadReply = "Odpověď služby Dorvena nelze přečíst: ";
+
+}  // namespace
+
+// -------------------------------------------------------------- messages
+
+std::string XmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void BeginSoapEnvelope(TLines& body, TLines& header, const std::string& operation)
+{
+    body.clear();
+    header.clear();
+    header.push_back(std::string("SOAPAction: \"") + kServiceNamespace + operation + "\"");
+    header.push_back("Content-Type: text/xml; charset=utf-8");
+    body.push_back("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    body.push_back("<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                   "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                   "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">");
+    body.push_back("  <soap:Body>");
+}
+
+void EndSoapEnvelope(TLines& body)
+{
+    body.push_back("  </soap:Body>");
+    body.push_back("</soap:Envelope>");
+}
+
+std::string JoinLines(const TLines& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& l : lines)
+        size += l.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const std::string& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+static std::string Open(const char* operation)
+{
+    return std::string("    <") + operation + " xmlns=\"" + kServiceNamespace + "\">";
+}
+
+static std::string Close(const char* operation) { return std::string("    </") + operation + ">"; }
+
+void AddPodaniTypFilter(TLines& body)
+{
+    body.push_back(std::string("    <PodaniTyp_Filter xmlns=\"") + kServiceNamespace + "\" />");
+}
+
+void AddPodaniNew(TLines& body, const std::string& predmet, int typeId)
+{
+    body.push_back(Open("Podani_New"));
+    body.push_back(Element("Predmet", Value(predmet)));
+    body.push_back(Element("ID_PodaniTyp", std::to_string(typeId)));
+    body.push_back(Close("Podani_New"));
+}
+
+void AddDokumentNewPodani(TLines& body, int podaniId, const std::string& displayName, const std::string& obsah,
+                          const std::string& bytes, int documentType)
+{
+    body.push_back(Open("Dokument_New_Podani"));
+    body.push_back(Element("ID_Podani", std::to_string(podaniId)));
+    body.push_back(Element("DisplayName", Value(displayName)));
+    body.push_back(Element("Obsah", Value(obsah)));
+    body.push_back(Element("ObsahBase64", Base64Lines(bytes)));
+    body.push_back(Element("ID_DokumentTyp", std::to_string(documentType)));
+    body.push_back(Close("Dokument_New_Podani"));
+}
+
+void AddPodaniViewStav(TLines& body, int podaniId)
+{
+    body.push_back(Open("Podani_View_Stav"));
+    body.push_back(Element("ID", std::to_string(podaniId)));
+    body.push_back(Close("Podani_View_Stav"));
+}
+
+void AddPodaniEditOdeslano(TLines& body, int podaniId)
+{
+    body.push_back(Open("Podani_Edit_Odeslano"));
+    body.push_back(Element("ID", std::to_string(podaniId)));
+    body.push_back(Close("Podani_Edit_Odeslano"));
+}
+
+void AddPodaniFilterPodatelna(TLines& body, int podaniId)
+{
+    body.push_back(Open("Podani_Filter_Podatelna"));
+    body.push_back("      <ID_PodaniStav></ID_PodaniStav>");
+    body.push_back("      <Key_PodaniTyp></Key_PodaniTyp>");
+    body.push_back("      <From_DatumPoriz>0001-01-01T00:00:00</From_DatumPoriz>");
+    body.push_back("      <To_DatumPoriz>0001-01-01T00:00:00</To_DatumPoriz>");
+    body.push_back(Element("ID", std::to_string(podaniId)));
+    body.push_back(Close("Podani_Filter_Podatelna"));
+}
+
+void AddPodaniEditPodepsano(TLines& body, int podaniId, const std::string& signPart)
+{
+    body.push_back(Open("Podani_Edit_Podepsano"));
+    body.push_back(Element("ID", std::to_string(podaniId)));
+    body.push_back(Element("SignPart", XmlEscape(signPart)));
+    body.push_back(Close("Podani_Edit_Podepsano"));
+}
+
+std::string Base64Lines(const std::string& bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::size_t chars = 4 * ((bytes.size() + 2) / 3);
+    std::string out;
+    out.reserve(chars + 2 * (chars / 80 + 1));
+    std::size_t column = 0;
+    auto put = [&](char c) {
+        out += c;
+        if (++column == 80) {
+            out += "\r\n";
+            column = 0;
+        }
+    };
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
+        put(alphabet[v >> 18]);
+        put(alphabet[(v >> 12) & 63]);
+        put(alphabet[(v >> 6) & 63]);
+        put(alphabet[v & 63]);
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const unsigned v = (p[i] << 16) | (two ? p[i + 1] << 8 : 0);
+        put(alphabet[v >> 18]);
+        put(alphabet[(v >> 12) & 63]);
+        put(two ? alphabet[(v >> 6) & 63] : '=');
+        put('=');
+    }
+    if (column != 0)
+        out += "\r\n";
+    return out;
+}
+
+// -------------------------------------------------------------- replies
+
+std::optional<int> NumberAfterTag(const std::string& reply, const std::string& tag)
+{
+    const std::size_t at = reply.find(tag);
+    if (at == std::string::npos)
+        return 0;
+    long long n = 0;
+    for (std::size_t i = at + tag.size(); i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
+        n = n * 10 + (reply[i] - '0');
+        if (n > INT_MAX)
+            return std::nullopt;
+    }
+    return static_cast<int>(n);
+}
+
+std::string TextBetween(const std::string& reply, const std::string& open, const std::string& close)
+{
+    const std::size_t at = reply.find(open);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t from = at + open.size();
+    const std::size_t to = reply.find(close, from);
+    if (to == std::string::npos)
+        return std::string();
+    return reply.substr(from, to - from);
+}
+
+bool ParseTypyPodani(const std::string& reply, TSeznamTypuPodani& list, std::string& error)
+{
+    list.clear();
+    error.clear();
+    std::size_t pos = 0;
+    while (reply.find("<ID>", pos) != std::string::npos) {
+        const std::string rest = reply.substr(pos);
+        const std::size_t end = rest.find("</DisplayName>");
+        const std::optional<int> id = NumberAfterTag(rest, "<ID>");
+        if (end == std::string::npos || !id || list.size() >= kMaxRecords) {
+            list.clear();
+            error = std::string(kBadReply) + "seznam typů podání je neúplný.";
+            return false;
+        }
+        TTypPodani t;
+        t.ID = *id;
+        t.Key = TextBetween(rest, "<Key>", "</Key>");
+        t.DisplayName = TextBetween(rest, "<DisplayName>", "</DisplayName>");
+        list.push_back(std::move(t));
+        pos += end + 14;
+    }
+    return true;
+}
+
+static bool ParseInt(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 11)
+        return false;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size())
+        return false;
+    long long n = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        n = n * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-')
+        n = -n;
+    if (n < INT_MIN || n > INT_MAX)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+bool ParseFilterPodani(const std::string& reply, TSeznamFilterPodani& list, std::string& error)
+{
+    list.clear();
+    error.clear();
+    std::size_t pos = 0;
+    while (reply.find("<ID>", pos) != std::string::npos) {
+        const std::string rest = reply.substr(pos);
+        const std::size_t end = rest.find("</DuvodOdmitnuti>");
+        TFilterPodani f;
+        if (end == std::string::npos || list.size() >= kMaxRecords) {
+            list.clear();
+            error = std::string(kBadReply) + "seznam podání je neúplný.";
+            return false;
+        }
+        if (!ParseInt(TextBetween(rest, "<ID>", "</ID>"), f.ID)) {
+            list.clear();
+            error = std::string(kBadReply) + "číslo podání \"<ID>\" není celé číslo.";
+            return false;
+        }
+        f.CP = TextBetween(rest, "<CP>", "</CP>");
+        f.Predmet = TextBetween(rest, "<Predmet>", "</Predmet>");
+        f.ID_PodaniStav = TextBetween(rest, "<ID_PodaniStav>", "</ID_PodaniStav>");
+        f.DatumPrevzeti = TextBetween(rest, "<DatumPrevzeti>", "</DatumPrevzeti>");
+        const std::string reason = TextBetween(rest, "<DuvodOdmitnuti>", "</DuvodOdmitnuti>");
+        const std::optional<std::size_t> units = Utf16Length(reason);
+        if (!reason.empty() && units && *units <= kMaxReasonUnits)
+            f.DuvodOdmitnuti = ::Utf8ToCp1250(reason);
+        list.push_back(std::move(f));
+        pos += end + 17;
+    }
+    return true;
+}
+
+bool SoapFaultText(const std::string& reply, std::string& text)
+{
+    text.clear();
+    const std::string upper = AsciiUpper(reply);
+    if (upper.find("<SOAP:FAULT>") == std::string::npos)
+        return false;
+    auto decode = [](const std::string& s) { return Utf16Length(s) ? ::Utf8ToCp1250(s) : s; };
+    const std::string code = decode(TextBetween(upper, "<FAULTCODE>", "</FAULTCODE>"));
+    const std::string description = decode(TextBetween(upper, "<FAULTSTRING>", "</FAULTSTRING>"));
+    text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + code + "\r\n\r\nPopis chyby:\r\n" +
+           description;
+    return true;
+}
+
+std::string WinInetErrorText(int code)
+{
+    struct Row {
+        int code;
+        const char* text;
+    };
+    static const Row rows[] = {
+        {12002, "The request has timed out."},
+        {12007, "The server name could not be resolved."},
+        {12029, "The attempt to connect to the server failed."},
+        {12030, "The connection with the server has been terminated."},
+        {12031, "The connection with the server has been reset."},
+        {12037, "SSL certificate date that was received from the server is bad. The certificate is expired."},
+        {12044, "The server is requesting client authentication."},
+        {12045, "The function is unfamiliar with the Certificate Authority that generated the server's certificate."},
+        {12055, "The SSL certificate contains errors."},
+        {12056, ""},
+        {12057, ""},
+        {12150, "The requested header could not be located."},
+        {12169, "SSL certificate is invalid."},
+        {12170, "SSL certificate was revoked."},
+    };
+    for (const Row& r : rows)
+        if (r.code == code)
+            return r.text;
+    return std::string();
+}
+
+std::string CallErrorText(const std::string& call, int code)
+{
+    return "Při volání funkce " + call + " nastala chyba : " + std::to_string(code) + "\n\n[" + WinInetErrorText(code) +
+           "]";
+}
+
+// -------------------------------------------------------------- logs
+
+static const std::string kStars(50, '*');
+
+std::string MaskSecrets(const std::string& text)
+{
+    static const char* const names[] = {"ObsahBase64", "ToSignPart", "SignPart"};
+    std::string out = text;
+    for (const char* name : names) {
+        const std::string open = std::string("<") + name + ">";
+        const std::string close = std::string("</") + name + ">";
+        std::size_t pos = 0;
+        while ((pos = out.find(open, pos)) != std::string::npos) {
+            const std::size_t from = pos + open.size();
+            const std::size_t to = out.find(close, from);
+            if (to == std::string::npos)
+                break;
+            const std::string content = out.substr(from, to - from);
+            const std::string mask =
+                "[" + std::to_string(content.size()) + " B, SHA-256 " + cms::Sha256Hex(content) + "]";
+            out.replace(from, to - from, mask);
+            pos = from + mask.size() + close.size();
+        }
+    }
+    return out;
+}
+
+std::string RequestLogEntry(const std::string& header, const std::string& body)
+{
+    return kStars + "\r\n" + FilingLogStep + "\r\nRequest\r\nHead\r\n" + header + MaskSecrets(body) + "\r\n";
+}
+
+std::string ResponseLogEntry(const std::string& reply)
+{
+    return kStars + "\r\nResponse\r\n" + MaskSecrets(reply) + "\r\n";
+}
+
+std::string ErrorLogEntry(const std::string& reply)
+{
+    return kStars + "\r\nError Response\r\n" + MaskSecrets(reply) + "\r\n";
+}
+
+static void Log(bool enabled, const std::string& file, const std::string& entry)
+{
+    if (enabled && !file.empty())
+        platform::AppendPrivateFile(::Cp1250ToUtf8(file), entry);
+}
+
+// -------------------------------------------------------------- client
+
+static bool SafeHost(const std::string& host)
+{
+    if (host.empty() || host.size() > 253)
+        return false;
+    for (unsigned char c : host)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+            return false;
+    return true;
+}
+
+static bool SafeService(const std::string& service)
+{
+    if (service.empty() || service[0] != '/' || service.size() > 1000)
+        return false;
+    for (unsigned char c : service)
+        if (c <= 0x20 || c >= 0x7F || c == '#' || c == '?' || c == '\\')
+            return false;
+    return true;
+}
+
+std::string TPodatelna::SendSoapRequest(const TLines& body, const TLines& header, std::string& error)
+{
+    error.clear();
+    if (busy_) {
+        error = "Na Vuvivir se právě odesílá jiné podání. Počkejte, až skončí.";
+        return std::string();
+    }
+    if (!SafeHost(settings_.Host) || !SafeService(settings_.Service)) {
+        error = "Adresa služby Vuvivir (\"Host\" a \"Service\" ve skupině Quorvia nastavení) není platná.";
+        return std::string();
+    }
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy_};
+
+    net::HttpPostRequest request;
+    request.url = "https://" + settings_.Host + (settings_.Port != 443 ? ":" + std::to_string(settings_.Port) : "") +
+                  settings_.Service;
+    for (const std::string& line : header) {
+        static const std::string kType = "Content-Type: ";
+        if (line.compare(0, kType.size(), kType) == 0)
+            request.contentType = line.substr(kType.size());
+        else
+            request.headers.push_back(line);
+    }
+    const std::string headerText = JoinLines(header);
+    request.body = JoinLines(body);
+    request.maxReply = settings_.MaxReply;
+    request.timeoutSeconds = settings_.TimeoutSeconds;
+    request.caFile = settings_.CaFile;
+    if (!settings_.Certificate.empty()) {
+        request.clientP12 = ::Cp1250ToUtf8(settings_.Certificate);
+        request.clientP12Passphrase = ::Cp1250ToUtf8(settings_.Passphrase);
+    }
+    if (settings_.UsedProxy && !settings_.ProxyServer.empty()) {
+        if (!SafeHost(settings_.ProxyServer) || settings_.ProxyPort <= 0 || settings_.ProxyPort > 65535) {
+            error = "Proxy server v nastavení skupiny Quorvia není platný.";
+            return std::string();
+        }
+        request.proxy = settings_.ProxyServer + ":" + std::to_string(settings_.ProxyPort);
+    }
+    Log(settings_.ZLogEnabled, settings_.ZLogFile, RequestLogEntry(headerText, request.body));
+
+    net::TransferEvents events;
+    if (progress_)
+        events.progress = progress_;
+    std::string reply;
+    const net::TransferResult result = net::HttpPost(request, reply, events);
+    if (result.tooLong) {
+        error = "Odpověď služby Dorvena je delší než " + std::to_string(settings_.MaxReply >> 20) +
+                " MiB, a proto nebyla přečtena.";
+        return std::string();
+    }
+    if (result.code != 0) {
+        error = CallErrorText("HttpSendRequest", net::InternetErrorCode(result));
+        return std::string();
+    }
+    if (!result.ok && result.status == 0) {
+        error = "Požadavek na Vuvivir nelze sestavit.";
+        return std::string();
+    }
+    Log(settings_.ZLogEnabled, settings_.ZLogFile, ResponseLogEntry(reply));
+    if (SoapFaultText(reply, error)) {
+        Log(settings_.ELogEnabled, settings_.ELogFile, ErrorLogEntry(reply));
+        return std::string();
+    }
+    if (result.status < 200 || result.status > 299) {
+        error = "Služba Dorvena odpověděla chybou HTTP " + std::to_string(result.status) + ".";
+        return std::string();
+    }
+    net::XmlReply xml;
+    std::string parseError;
+    if (!xml.Parse(reply, parseError) || xml.Root().LocalName() != "Envelope") {
+        error = std::string(kBadReply) + "není to zpráva SOAP.";
+        return std::string();
+    }
+    return reply;
+}
+
+bool TPodatelna::PodaniTypFilter(TSeznamTypuPodani& list, std::string& error)
+{
+    list.clear();
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "PodaniTyp_Filter");
+    AddPodaniTypFilter(body);
+    EndSoapEnvelope(body);
+    const std::string reply = SendSoapRequest(body, header, error);
+    return error.empty() && ParseTypyPodani(reply, list, error);
+}
+
+static int IdOf(const std::string& reply, std::string& error)
+{
+    if (!error.empty())
+        return 0;
+    const std::optional<int> id = NumberAfterTag(reply, "<ID>");
+    if (!id) {
+        error = std::string(kBadReply) + "číslo \"<ID>\" je mimo rozsah.";
+        return 0;
+    }
+    return *id;
+}
+
+int TPodatelna::PodaniNew(const std::string& predmet, int typeId, std::string& error)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Podani_New");
+    AddPodaniNew(body, predmet, typeId);
+    EndSoapEnvelope(body);
+    const std::string reply = SendSoapRequest(body, header, error);
+    return IdOf(reply, error);
+}
+
+int TPodatelna::DokumentNewPodani(int podaniId, const std::string& displayName, const std::string& obsah,
+                                  const std::string& bytes, int documentType, std::string& error)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Dokument_New_Podani");
+    AddDokumentNewPodani(body, podaniId, displayName, obsah, bytes, documentType);
+    EndSoapEnvelope(body);
+    const std::string reply = SendSoapRequest(body, header, error);
+    return IdOf(reply, error);
+}
+
+std::string TPodatelna::PodaniViewStav(int podaniId, std::string& error)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Podani_View_Stav");
+    AddPodaniViewStav(body, podaniId);
+    EndSoapEnvelope(body);
+    const std::string reply = SendSoapRequest(body, header, error);
+    return error.empty() ? TextBetween(reply, "<ID_PodaniStav>", "</ID_PodaniStav>") : std::string();
+}
+
+std::string TPodatelna::PodaniEditOdeslano(int podaniId, std::string& error)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Podani_Edit_Odeslano");
+    AddPodaniEditOdeslano(body, podaniId);
+    EndSoapEnvelope(body);
+    const std::string reply = SendSoapRequest(body, header, error);
+    return error.empty() ? TextBetween(reply, "<ToSignPart>", "</ToSignPart>") : std::string();
+}
+
+bool TPodatelna::PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, std::string& error)
+{
+    list.clear();
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Podani_Filter_Podatelna");
+    AddPodaniFilterPodatelna(body, podaniId);
+    EndSoapEnvelope(body);
+    const std::string reply = SendSoapRequest(body, header, error);
+    return error.empty() && ParseFilterPodani(reply, list, error);
+}
+
+bool TPodatelna::PodaniEditPodepsano(int podaniId, const std::string& signPart, std::string& error)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Podani_Edit_Podepsano");
+    AddPodaniEditPodepsano(body, podaniId, signPart);
+    EndSoapEnvelope(body);
+    SendSoapRequest(body, header, error);
+    return error.empty();
+}
+
+// -------------------------------------------------------------- signature
+
+bool DecodeToSignPart(const std::string& toSignPart, std::string& bytes)
+{
+    bytes.clear();
+    if (toSignPart.empty())
+        return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = toSignPart.find(',', start);
+        const std::string part = toSignPart.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.empty() || part.size() > 3)
+            return bytes.clear(), false;
+        int value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9')
+                return bytes.clear(), false;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 255)
+            return bytes.clear(), false;
+        bytes += static_cast<char>(value);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+bool SignToSignPart(const TEFilingSettings& settings, const std::string& toSignPart, std::string& signPart,
+                    std::string& error)
+{
+    signPart.clear();
+    error.clear();
+    std::string bytes;
+    if (!DecodeToSignPart(toSignPart, bytes)) {
+        error = "Služba Dorvena poslala k podpisu neplatná data; podání nebylo podepsáno.";
+        return false;
+    }
+    if (settings.Certificate.empty()) {
+        error = "V nastavení skupiny Quorvia není zadán soubor s certifikátem (\"Certificate\").";
+        return false;
+    }
+    std::string detail;
+    if (!cms::SignDetached(::Cp1250ToUtf8(settings.Certificate), ::Cp1250ToUtf8(settings.Passphrase), bytes, signPart,
+                           detail)) {
+        error = "Podání se nepodařilo podepsat certifikátem " + settings.Certificate +
+                ". Zkontrolujte soubor s certifikátem a heslo k němu.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace efiling

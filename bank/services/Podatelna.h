@@ -1,0 +1,163 @@
+// The e-filing client: the SOAP messages of the bank's e-filing service
+// Dorvena, one HTTPS exchange each, the reading of its replies and the
+// wording of every failure, the two exchange logs, and the signature of a
+// submission.
+//
+// Texts are the system's 8-bit texts unless said otherwise; values are
+// converted to UTF-8 and escaped where they enter a request.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace efiling {
+
+using TLines = std::vector<std::string>;
+
+// The namespace of the service: the default namespace of every operation
+// and the prefix of every SOAPAction.
+extern const char* const kServiceNamespace;
+
+// The label of the current filing step ("Podani New", "Send XML", ...),
+// written at the top of every request entry of the exchange log.
+extern std::string FilingLogStep;
+
+// -------------------------------------------------------------- messages
+
+// Empties both lists, writes the two header lines and the opening lines of
+// the body for the operation.
+void BeginSoapEnvelope(TLines& body, TLines& header, const std::string& operation);
+// Appends the closing lines of the body.
+void EndSoapEnvelope(TLines& body);
+// Every line followed by CR LF.
+std::string JoinLines(const TLines& lines);
+
+// The operations' elements.  Texts are 8-bit and are escaped.
+void AddPodaniTypFilter(TLines& body);
+void AddPodaniNew(TLines& body, const std::string& predmet, int typeId);
+void AddDokumentNewPodani(TLines& body, int podaniId, const std::string& displayName, const std::string& obsah,
+                          const std::string& bytes, int documentType);
+void AddPodaniViewStav(TLines& body, int podaniId);
+void AddPodaniEditOdeslano(TLines& body, int podaniId);
+void AddPodaniFilterPodatelna(TLines& body, int podaniId);
+void AddPodaniEditPodepsano(TLines& body, int podaniId, const std::string& signPart);
+
+// Base64 of bytes in lines of 80 characters, each ended by CR LF.
+std::string Base64Lines(const std::string& bytes);
+// The five XML special characters as entities.
+std::string XmlEscape(const std::string& text);
+
+// -------------------------------------------------------------- replies
+
+struct TTypPodani {
+    int ID = 0;
+    std::string Key;
+    std::string DisplayName;
+};
+using TSeznamTypuPodani = std::vector<TTypPodani>;
+
+struct TFilterPodani {
+    int ID = 0;
+    std::string CP;
+    std::string Predmet;
+    std::string ID_PodaniStav;
+    std::string DatumPrevzeti;
+    std::string DuvodOdmitnuti;  // decoded from UTF-8
+};
+using TSeznamFilterPodani = std::vector<TFilterPodani>;
+
+// The decimal digits right after the first tag, up to the first non-digit;
+// 0 for no digit or no tag; none for a number past the signed 32-bit range.
+std::optional<int> NumberAfterTag(const std::string& reply, const std::string& tag);
+// The text between the first open tag and the first close tag after it;
+// empty when either is missing.
+std::string TextBetween(const std::string& reply, const std::string& open, const std::string& close);
+
+// The list replies; false with an error text for a reply that is not read
+// whole (a damaged number, more records than the service may send).
+bool ParseTypyPodani(const std::string& reply, TSeznamTypuPodani& list, std::string& error);
+bool ParseFilterPodani(const std::string& reply, TSeznamFilterPodani& list, std::string& error);
+
+// Whether the reply is a SOAP fault (prefix soap, any case); text receives
+// the user's message with its code and description then.
+bool SoapFaultText(const std::string& reply, std::string& text);
+
+// The English text of a Windows Internet error code, empty for one not in
+// the table.
+std::string WinInetErrorText(int code);
+// "Při volání funkce <call> nastala chyba : <code>\n\n[<text>]".
+std::string CallErrorText(const std::string& call, int code);
+
+// -------------------------------------------------------------- client
+
+struct TEFilingSettings {
+    std::string Host;                                 // "Host"
+    unsigned Port = 443;
+    std::string Service = "/soap/dorvenaconnector.asmx";  // "Service"
+    std::string CaFile;                               // trusted bundle (UTF-8 path); empty: the system's
+    std::string Certificate;                          // "Certificate": the PKCS#12 file (8-bit path)
+    std::string Passphrase;                           // asked for each filing, never stored
+    bool UsedProxy = false;                           // "UsedProxy"
+    std::string ProxyServer;                          // "ProxyServer"
+    int ProxyPort = 0;                                // "ProxyPort"
+    bool ZLogEnabled = false;                         // "Enable ZLOG"
+    std::string ZLogFile;                             // "ZLOG file" (8-bit path)
+    bool ELogEnabled = true;                          // "Enable ELOG"
+    std::string ELogFile;                             // "ELOG file"
+    std::size_t MaxReply = 64u << 20;
+    long TimeoutSeconds = 3600;
+};
+
+// The log entries as written; Base64 documents, ToSignPart and SignPart
+// stand as their length and SHA-256.
+std::string RequestLogEntry(const std::string& header, const std::string& body);
+std::string ResponseLogEntry(const std::string& reply);
+std::string ErrorLogEntry(const std::string& reply);
+// The element texts of those three as their length and digest.
+std::string MaskSecrets(const std::string& text);
+
+class TPodatelna {
+public:
+    void SetSettings(const TEFilingSettings& settings) { settings_ = settings; }
+    const TEFilingSettings& Settings() const { return settings_; }
+
+    // One exchange: the reply text, or empty with a non-empty error text.
+    // Success needs an HTTP status 2xx and a SOAP envelope that is no fault.
+    std::string SendSoapRequest(const TLines& body, const TLines& header, std::string& error);
+
+    // The operations; on failure 0, an empty text, an empty list or false,
+    // with the error text.
+    bool PodaniTypFilter(TSeznamTypuPodani& list, std::string& error);
+    int PodaniNew(const std::string& predmet, int typeId, std::string& error);
+    int DokumentNewPodani(int podaniId, const std::string& displayName, const std::string& obsah,
+                          const std::string& bytes, int documentType, std::string& error);
+    std::string PodaniViewStav(int podaniId, std::string& error);
+    std::string PodaniEditOdeslano(int podaniId, std::string& error);
+    bool PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, std::string& error);
+    bool PodaniEditPodepsano(int podaniId, const std::string& signPart, std::string& error);
+
+    // progress 0..100 of the request being sent (from the sending thread).
+    void SetProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
+
+private:
+    TEFilingSettings settings_;
+    std::function<void(int)> progress_;
+    bool busy_ = false;
+};
+
+// The bytes to sign from the service's ToSignPart: decimal byte values
+// separated by commas.  False for a value outside 1..255, a non-number, an
+// empty part or an empty text.
+bool DecodeToSignPart(const std::string& toSignPart, std::string& bytes);
+
+// Signs the ToSignPart with the certificate of the settings: Base64 of a
+// detached CMS (SHA-256).  False with a user's text when the part is
+// refused or the signing fails; nothing is signed then.
+bool SignToSignPart(const TEFilingSettings& settings, const std::string& toSignPart, std::string& signPart,
+                    std::string& error);
+
+}  // namespace efiling

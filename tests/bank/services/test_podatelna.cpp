@@ -1,0 +1,456 @@
+// The e-filing client against the loopback service: messages, replies,
+// failures, logs and the signature.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/pkcs12.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FakeDorvena.h"
+#include "bank/services/Podatelna.h"
+#include "platform/crypto/CmsSigner.h"
+
+namespace fs = std::filesystem;
+using namespace efiling;
+
+namespace {
+
+const std::string kNs = "http://www.dorvena.cz/soap/";
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n"
+    "  <soap:Body>\r\n";
+const std::string kTail = "  </soap:Body>\r\n</soap:Envelope>\r\n";
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A signing certificate of its own CA in a PKCS#12 file, made at test time.
+struct SignerPki {
+    std::string p12, caFile;
+    SignerPki(const fs::path& folder, const char* passphrase)
+    {
+        EVP_PKEY* caKey = EVP_EC_gen("P-256");
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* ca = Make(caKey, caKey, nullptr, "Signing CA", true);
+        X509* cert = Make(key, caKey, ca, "Ing. Petr Odhadce", false);
+        PKCS12* bundle = PKCS12_create(passphrase, "signer", key, cert, nullptr, 0, 0, 0, 0, 0);
+        p12 = (folder / "signer.p12").string();
+        caFile = (folder / "signer-ca.pem").string();
+        std::FILE* f = std::fopen(p12.c_str(), "wb");
+        i2d_PKCS12_fp(f, bundle);
+        std::fclose(f);
+        f = std::fopen(caFile.c_str(), "w");
+        PEM_write_X509(f, ca);
+        std::fclose(f);
+        PKCS12_free(bundle);
+        X509_free(cert);
+        X509_free(ca);
+        EVP_PKEY_free(key);
+        EVP_PKEY_free(caKey);
+    }
+    static X509* Make(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, bool isCa)
+    {
+        X509* x = X509_new();
+        X509_set_version(x, 2);
+        static long serial = 7;
+        ASN1_INTEGER_set(X509_get_serialNumber(x), ++serial);
+        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), 3600L * 24);
+        X509_set_pubkey(x, key);
+        X509_NAME* name = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+        X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
+        X509V3_CTX v3;
+        X509V3_set_ctx_nodb(&v3);
+        X509V3_set_ctx(&v3, issuer ? issuer : x, x, nullptr, nullptr, 0);
+        auto add = [&](int nid, const char* value) {
+            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
+            X509_add_ext(x, ext, -1);
+            X509_EXTENSION_free(ext);
+        };
+        if (isCa) {
+            add(NID_basic_constraints, "critical,CA:TRUE");
+            add(NID_key_usage, "critical,keyCertSign,cRLSign");
+        } else {
+            add(NID_basic_constraints, "CA:FALSE");
+            add(NID_key_usage, "critical,digitalSignature,nonRepudiation");
+        }
+        X509_sign(x, signer, EVP_sha256());
+        return x;
+    }
+};
+
+class EFiling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("vestora-efiling-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base);
+        pki = std::make_unique<loopback::TestPki>(base.string());
+        signer = std::make_unique<SignerPki>(base, "heslo");
+        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kNs, signer->caFile);
+        settings.Host = "127.0.0.1";
+        settings.Port = service->Port();
+        settings.CaFile = pki->CaFile();
+        settings.ZLogFile = (base / "Dorvena.log").string();
+        settings.ELogFile = (base / "DorvenaError.log").string();
+        settings.Certificate = signer->p12;
+        settings.Passphrase = "heslo";
+        client.SetSettings(settings);
+        FilingLogStep.clear();
+    }
+    void TearDown() override
+    {
+        service.reset();
+        fs::remove_all(base);
+    }
+    fs::path base;
+    std::unique_ptr<loopback::TestPki> pki;
+    std::unique_ptr<SignerPki> signer;
+    std::unique_ptr<fakedorvena::FakeDorvena> service;
+    TEFilingSettings settings;
+    TPodatelna client;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- messages
+
+TEST(EFilingMessages, BodiesAreByteExactWithCrLf)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "PodaniTyp_Filter");
+    AddPodaniTypFilter(body);
+    EndSoapEnvelope(body);
+    EXPECT_EQ(JoinLines(header), "SOAPAction: \"" + kNs + "PodaniTyp_Filter\"\r\nContent-Type: text/xml; charset=utf-8\r\n");
+    EXPECT_EQ(JoinLines(body), kHead + "    <PodaniTyp_Filter xmlns=\"" + kNs + "\" />\r\n" + kTail);
+
+    // Begin empties what a former request left.
+    BeginSoapEnvelope(body, header, "Podani_Filter_Podatelna");
+    AddPodaniFilterPodatelna(body, 42);
+    EndSoapEnvelope(body);
+    EXPECT_EQ(header.size(), 2u);
+    EXPECT_EQ(JoinLines(body), kHead + "    <Podani_Filter_Podatelna xmlns=\"" + kNs +
+                                   "\">\r\n"
+                                   "      <ID_PodaniStav></ID_PodaniStav>\r\n"
+                                   "      <Key_PodaniTyp></Key_PodaniTyp>\r\n"
+                                   "      <From_DatumPoriz>0001-01-01T00:00:00</From_DatumPoriz>\r\n"
+                                   "      <To_DatumPoriz>0001-01-01T00:00:00</To_DatumPoriz>\r\n"
+                                   "      <ID>42</ID>\r\n"
+                                   "    </Podani_Filter_Podatelna>\r\n" +
+                                   kTail);
+
+    struct Case {
+        std::function<void(TLines&)> add;
+        std::string lines;
+    } cases[] = {
+        {[](TLines& b) { AddPodaniNew(b, "Odhad č. 12 & <spol>", 0); },
+         "    <Podani_New xmlns=\"" + kNs +
+             "\">\r\n      <Predmet>Odhad \xC4\x8D. 12 &amp; &lt;spol&gt;</Predmet>\r\n      "
+             "<ID_PodaniTyp>0</ID_PodaniTyp>\r\n    </Podani_New>\r\n"},
+        {[](TLines& b) { AddPodaniViewStav(b, 7); },
+         "    <Podani_View_Stav xmlns=\"" + kNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_View_Stav>\r\n"},
+        {[](TLines& b) { AddPodaniEditOdeslano(b, 7); },
+         "    <Podani_Edit_Odeslano xmlns=\"" + kNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_Edit_Odeslano>\r\n"},
+        {[](TLines& b) { AddPodaniEditPodepsano(b, 7, "MIIB+/=="); },
+         "    <Podani_Edit_Podepsano xmlns=\"" + kNs +
+             "\">\r\n      <ID>7</ID>\r\n      <SignPart>MIIB+/==</SignPart>\r\n    </Podani_Edit_Podepsano>\r\n"},
+        {[](TLines& b) { AddDokumentNewPodani(b, 5, "A&B.pdf", "application/pdf", "ABCD", 2); },
+         "    <Dokument_New_Podani xmlns=\"" + kNs +
+             "\">\r\n      <ID_Podani>5</ID_Podani>\r\n      <DisplayName>A&amp;B.pdf</DisplayName>\r\n"
+             "      <Obsah>application/pdf</Obsah>\r\n      <ObsahBase64>QUJDRA==\r\n</ObsahBase64>\r\n"
+             "      <ID_DokumentTyp>2</ID_DokumentTyp>\r\n    </Dokument_New_Podani>\r\n"},
+    };
+    for (const Case& c : cases) {
+        TLines b;
+        c.add(b);
+        EXPECT_EQ(JoinLines(b), c.lines);
+    }
+}
+
+TEST(EFilingMessages, Base64LinesOfEighty)
+{
+    EXPECT_EQ(Base64Lines(""), "");
+    EXPECT_EQ(Base64Lines("A"), "QQ==\r\n");
+    // 60 bytes make exactly one line of 80; 61 begin a second one.
+    const std::string sixty(60, '\0');
+    EXPECT_EQ(Base64Lines(sixty), std::string(80, 'A') + "\r\n");
+    EXPECT_EQ(Base64Lines(sixty + "\xFF"), std::string(80, 'A') + "\r\n/w==\r\n");
+}
+
+// ------------------------------------------------------------- replies
+
+TEST(EFilingReplies, NumbersAndTexts)
+{
+    struct Case {
+        std::string reply;
+        std::optional<int> id;
+    } cases[] = {
+        {"<a><ID>12abc</ID></a>", 12}, {"<ID>x</ID>", 0}, {"<Nic/>", 0},
+        {"<ID>2147483647</ID>", 2147483647}, {"<ID>2147483648</ID>", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberAfterTag(c.reply, "<ID>"), c.id) << c.reply;
+    EXPECT_EQ(TextBetween("<S>Prevzato</S>", "<S>", "</S>"), "Prevzato");
+    EXPECT_EQ(TextBetween("<S>Prevzato", "<S>", "</S>"), "");
+}
+
+TEST(EFilingReplies, TypeListInReplyOrder)
+{
+    TSeznamTypuPodani list;
+    std::string error;
+    const std::string reply = "<r><T><ID>3</ID><Key>Obecne</Key><DisplayName>Obecné</DisplayName></T>"
+                              "<T><ID>1</ID><Key>Odhad</Key><DisplayName>Odhad</DisplayName></T>"
+                              "<T><ID>9</ID><Key>X</Key><DisplayName>Y</DisplayName></T></r>";
+    ASSERT_TRUE(ParseTypyPodani(reply, list, error));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].ID, 3);
+    EXPECT_EQ(list[0].Key, "Obecne");
+    EXPECT_EQ(list[1].ID, 1);
+    EXPECT_EQ(list[2].DisplayName, "Y");
+    EXPECT_TRUE(ParseTypyPodani("<r/>", list, error));
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(error.empty());
+    // A record cut short is an error, not a loop or a half list.
+    EXPECT_FALSE(ParseTypyPodani("<ID>1</ID><Key>a</Key><DisplayName>b", list, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(EFilingReplies, SubmissionListDecodesReasonFromUtf8)
+{
+    TSeznamFilterPodani list;
+    std::string error;
+    const std::string reply =
+        "<ID>5</ID><CP>CP1</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto</ID_PodaniStav>"
+        "<DatumPrevzeti>2026-01-02T10:00:00</DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD podpis \xC5\x99"
+        "editele</DuvodOdmitnuti>"
+        "<ID>6</ID><CP>CP2</CP><Predmet>Q</Predmet><ID_PodaniStav>Prevzato</ID_PodaniStav>"
+        "<DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti></DuvodOdmitnuti>"
+        "<ID>7</ID><CP/><Predmet/><ID_PodaniStav/><DatumPrevzeti/><DuvodOdmitnuti>\xC3(</DuvodOdmitnuti>";
+    ASSERT_TRUE(ParseFilterPodani(reply, list, error)) << error;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].ID, 5);
+    EXPECT_EQ(list[0].ID_PodaniStav, "Odmitnuto");
+    EXPECT_EQ(list[0].DatumPrevzeti, "2026-01-02T10:00:00");
+    EXPECT_EQ(list[0].DuvodOdmitnuti, "Chybí podpis ředitele");
+    EXPECT_EQ(list[1].DuvodOdmitnuti, "");  // not the former record's
+    EXPECT_EQ(list[1].ID_PodaniStav, "Prevzato");
+    EXPECT_EQ(list[2].DuvodOdmitnuti, "");  // no valid UTF-8
+
+    EXPECT_FALSE(ParseFilterPodani("<ID>12abc</ID><DuvodOdmitnuti></DuvodOdmitnuti>", list, error));
+    EXPECT_NE(error.find("<ID>"), std::string::npos);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(EFilingReplies, FaultTextAndErrorCodes)
+{
+    std::string text;
+    ASSERT_TRUE(SoapFaultText(fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                                    "<faultstring>Chyba</faultstring></soap:Fault>"),
+                              text));
+    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER\r\n\r\nPopis chyby:\r\nCHYBA");
+    EXPECT_FALSE(SoapFaultText("<s:Envelope><s:Body><s:Fault><faultcode>x</faultcode></s:Fault></s:Body></s:Envelope>",
+                               text));
+
+    EXPECT_EQ(CallErrorText("HttpSendRequest", 12099), "Při volání funkce HttpSendRequest nastala chyba : 12099\n\n[]");
+    EXPECT_EQ(CallErrorText("HttpSendRequest", 12007),
+              "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[The server name could not be resolved.]");
+    EXPECT_EQ(WinInetErrorText(12056), "");
+    EXPECT_EQ(WinInetErrorText(12170), "SSL certificate was revoked.");
+}
+
+// ------------------------------------------------------------- exchanges
+
+TEST_F(EFiling, SubmissionAgainstTheServiceSendsExactRequest)
+{
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("Odhad 1/2026", 3, error), 101);
+    EXPECT_TRUE(error.empty()) << error;
+    const auto x = service->Exchanges();
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(x[0].operation, "Podani_New");
+    EXPECT_NE(x[0].head.find("POST /soap/dorvenaconnector.asmx "), std::string::npos);
+    EXPECT_NE(x[0].head.find("SOAPAction: \"" + kNs + "Podani_New\"\r\n"), std::string::npos);
+    EXPECT_NE(x[0].head.find("Content-Type: text/xml; charset=utf-8\r\n"), std::string::npos);
+    EXPECT_EQ(x[0].body, kHead + "    <Podani_New xmlns=\"" + kNs +
+                             "\">\r\n      <Predmet>Odhad 1/2026</Predmet>\r\n      <ID_PodaniTyp>3</ID_PodaniTyp>\r\n"
+                             "    </Podani_New>\r\n" + kTail);
+
+    // A chunked reply is read whole.
+    service->SetReply("Podani_View_Stav",
+                      {200, fakedorvena::Envelope("<R><ID_PodaniStav>Prevzato</ID_PodaniStav></R>"), true});
+    EXPECT_EQ(client.PodaniViewStav(101, error), "Prevzato");
+    EXPECT_TRUE(error.empty()) << error;
+    // No "<ID>" in a reply is submission 0 without an error.
+    service->SetReply("Podani_New", {200, fakedorvena::Envelope("<R/>")});
+    EXPECT_EQ(client.PodaniNew("x", 0, error), 0);
+    EXPECT_TRUE(error.empty()) << error;
+}
+
+TEST_F(EFiling, FailuresGiveTheirTexts)
+{
+    struct Case {
+        const char* what;
+        fakedorvena::Reply reply;
+        std::string error;  // the whole text, or its start when prefix
+        bool prefix;
+    } cases[] = {
+        {"fault with HTTP 500",
+         {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Chyba"
+                                     "</faultstring></soap:Fault>")},
+         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER\r\n\r\nPopis chyby:\r\nCHYBA",
+         false},
+        {"HTML error page", {500, "<html><body>Internal error</body></html>"},
+         "Služba Dorvena odpověděla chybou HTTP 500.", false},
+        {"status 200 without envelope", {200, "<html>ok</html>"}, "Odpověď služby Dorvena nelze přečíst: ", true},
+        {"body shorter than announced", {200, fakedorvena::Envelope("<ID>5</ID>"), false, 100000},
+         "Při volání funkce HttpSendRequest nastala chyba : 12030\n\n[", true},
+        {"number out of range", {200, fakedorvena::Envelope("<ID>99999999999</ID>")},
+         "Odpověď služby Dorvena nelze přečíst: ", true},
+    };
+    for (const Case& c : cases) {
+        service->SetReply("Podani_New", c.reply);
+        std::string error;
+        EXPECT_EQ(client.PodaniNew("x", 1, error), 0) << c.what;
+        if (c.prefix)
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << ": " << error;
+        else
+            EXPECT_EQ(error, c.error) << c.what;
+    }
+
+    // A reply over its cap.
+    settings.MaxReply = 1 << 20;
+    client.SetSettings(settings);
+    service->SetReply("Podani_New", {200, fakedorvena::Envelope("<ID>5</ID>" + std::string(2 << 20, ' '))});
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(error, "Odpověď služby Dorvena je delší než 1 MiB, a proto nebyla přečtena.");
+}
+
+TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
+{
+    // The service's certificate from a CA not trusted: the filing ends.
+    settings.CaFile = signer->caFile;
+    client.SetSettings(settings);
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12045\n\n[The function is unfamiliar with the "
+                     "Certificate Authority that generated the server's certificate.]");
+    EXPECT_TRUE(service->Exchanges().empty());
+
+    // Nobody listening.
+    settings.CaFile = pki->CaFile();
+    const unsigned port = service->Port();
+    service->Stop();
+    settings.Port = port;
+    client.SetSettings(settings);
+    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[The attempt to connect to the server "
+                     "failed.]");
+
+    // A host that would change the address is refused before any request.
+    settings.Host = "127.0.0.1/evil?";
+    client.SetSettings(settings);
+    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_NE(error.find("\"Host\""), std::string::npos);
+}
+
+TEST_F(EFiling, LogsOnlyWithTheirSwitchesAndWithoutSecrets)
+{
+    service->SetReply("Podani_New", {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                                                "<faultstring>Chyba</faultstring></soap:Fault>")});
+    std::string error;
+    settings.ELogEnabled = false;
+    client.SetSettings(settings);
+    client.DokumentNewPodani(5, "a.pdf", "application/pdf", "%PDF-1.4 tajne", 1, error);
+    client.PodaniNew("x", 1, error);
+    EXPECT_FALSE(fs::exists(settings.ZLogFile));
+    EXPECT_FALSE(fs::exists(settings.ELogFile));
+
+    settings.ZLogEnabled = true;
+    settings.ELogEnabled = true;
+    client.SetSettings(settings);
+    FilingLogStep = "Send Odhad";
+    client.DokumentNewPodani(5, "a.pdf", "application/pdf", "%PDF-1.4 tajne", 1, error);
+    const std::string log = ReadAll(settings.ZLogFile);
+    const std::string stars(50, '*');
+    EXPECT_EQ(log.rfind(stars + "\r\nSend Odhad\r\nRequest\r\nHead\r\nSOAPAction: \"" + kNs + "Dokument_New_Podani\"\r\n", 0),
+              0u)
+        << log;
+    EXPECT_EQ(log.find("JVBERi0xLjQgdGFqbmU="), std::string::npos);  // the document's Base64
+    EXPECT_NE(log.find("<ObsahBase64>[22 B, SHA-256 "), std::string::npos);
+    EXPECT_NE(log.find("\r\n" + stars + "\r\nResponse\r\n<?xml"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(settings.ZLogFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    client.PodaniNew("x", 1, error);
+    const std::string elog = ReadAll(settings.ELogFile);
+    EXPECT_EQ(elog.rfind(stars + "\r\nError Response\r\n<?xml", 0), 0u);
+    EXPECT_NE(elog.find("<faultstring>Chyba</faultstring>"), std::string::npos);
+}
+
+// ------------------------------------------------------------- signature
+
+TEST(EFilingSignature, ToSignPartDecoding)
+{
+    struct Case {
+        std::string part;
+        bool ok;
+        std::string bytes;
+    } cases[] = {
+        {"65,66,67", true, "ABC"}, {"255", true, "\xFF"}, {"", false, ""},     {"65,0,66", false, ""},
+        {"65,256", false, ""},     {"65,x", false, ""},   {"65,,66", false, ""}, {"65, 66", false, ""},
+        {"-1", false, ""},         {"0065", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "stale";
+        EXPECT_EQ(DecodeToSignPart(c.part, bytes), c.ok) << c.part;
+        EXPECT_EQ(bytes, c.bytes) << c.part;
+    }
+}
+
+TEST_F(EFiling, SignatureVerifiesOverTheIssuedBytes)
+{
+    std::string sign, error;
+    ASSERT_TRUE(SignToSignPart(settings, "65,66,67", sign, error)) << error;
+    EXPECT_TRUE(cms::VerifyDetached(sign, "ABC", signer->caFile));
+    EXPECT_FALSE(cms::VerifyDetached(sign, "ABD", signer->caFile));
+    EXPECT_FALSE(cms::VerifyDetached(sign, "ABC", pki->CaFile()));  // another CA
+
+    for (const char* refused : {"", "65,0,66"}) {
+        EXPECT_FALSE(SignToSignPart(settings, refused, sign, error));
+        EXPECT_TRUE(sign.empty());
+        EXPECT_FALSE(error.empty());
+    }
+    TEFilingSettings wrong = settings;
+    wrong.Passphrase = "spatne";
+    EXPECT_FALSE(SignToSignPart(wrong, "65,66,67", sign, error));
+    EXPECT_NE(error.find("heslo"), std::string::npos);
+
+    // The round through the service: it issues the bytes and checks what comes back.
+    const std::string toSign = client.PodaniEditOdeslano(101, error);
+    ASSERT_EQ(toSign, "65,66,67") << error;
+    ASSERT_TRUE(SignToSignPart(settings, toSign, sign, error)) << error;
+    EXPECT_TRUE(client.PodaniEditPodepsano(101, sign, error)) << error;
+    EXPECT_EQ(service->GoodSignatures(), 1);
+    // A signature over other bytes is refused by the service.
+    ASSERT_TRUE(SignToSignPart(settings, "65,66", sign, error));
+    EXPECT_FALSE(client.PodaniEditPodepsano(101, sign, error));
+    EXPECT_NE(error.find("PODPIS NEPLATNY"), std::string::npos);
+}
