@@ -1,10 +1,19 @@
 #include "bank/services/Podatelna.h"
 
+#include <chrono>
 #include <climits>
+#include <ctime>
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
 
 #include "platform/crypto/CmsSigner.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/SoapXml.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/PrivateFile.h"
 
@@ -671,6 +680,340 @@ bool SignToSignPart(const TEFilingSettings& settings, const std::string& toSignP
         return false;
     }
     return true;
+}
+
+}  // namespace efiling
+
+// ===================================================================== register
+
+
+namespace {
+
+DataItem DC_QZ_PODANI_ITEM_items[] = {
+    {"Ikona", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Pořadové číslo", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Číslo posudku", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Objednatel", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Id podání", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Stav podání", DT_STRING, 0, 0, 0, 1, nullptr},
+    {"Datum podání", DT_STRING, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+
+DataItem DC_QZ_PODANI_items[] = {
+    {"Podání", DT_LIST, &DC_QZ_PODANI_ITEM, 0, 0, 1, nullptr},
+    {"FPodání", DT_LIST, &DC_QZ_PODANI_ITEM, 0, 0, 0, nullptr},
+    {"Filtr", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+
+void PodaniInit(TKaDataClassObject* o) { o->SetByte("Filtr", 1); }
+
+// "Podatelna.dat" holds a few hundred entries; far more is no register.
+constexpr std::size_t kMaxRegisterFile = 64u << 20;
+
+std::string Native(const std::string& path) { return platform::NativePath(path); }
+bool Exists(const std::string& path) { return platform::Examine(Native(path), true).exists; }
+
+void Check(int err)
+{
+    if (err != 0)
+        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+}
+
+void DeleteIfPresent(const std::string& path)
+{
+    if (Exists(path))
+        Check(platform::DeleteFileAt(Native(path)));
+}
+
+void Move(const std::string& from, const std::string& to) { Check(platform::MovePath(Native(from), Native(to))); }
+
+std::string MessageOf(const std::exception& e)
+{
+    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
+        return std::string(ve->Message.c_str());
+    return e.what();
+}
+
+}  // namespace
+
+TKaDataClass DC_QZ_PODANI_ITEM("DC_QZ_PODANI_ITEM", 0, DC_QZ_PODANI_ITEM_items, 0, nullptr, nullptr);
+TKaDataClass DC_QZ_PODANI("DC_QZ_PODANI", 0, DC_QZ_PODANI_items, 0, PodaniInit, nullptr);
+
+void RegisterPodatelnaDataClasses()
+{
+    for (TKaDataClass* c : {&DC_QZ_PODANI_ITEM, &DC_QZ_PODANI})
+        if (TKaDataClass::FindDataClass(c->GetName()) != c && !TKaDataClass::IsRegistredDC(c))
+            TKaDataClass::RegisterDataClass(c);
+}
+
+namespace efiling {
+
+int Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    using namespace std::chrono;
+    const year_month_day ymd{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                             day{static_cast<unsigned>(local.tm_mday)}};
+    return sys_days(ymd).time_since_epoch().count();
+}
+
+std::string FormatRegisterDate(int dayNumber)
+{
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days(days(dayNumber))};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    return text;
+}
+
+std::optional<int> ParseRegisterDate(const std::string& text)
+{
+    // Three numbers: day, month, year separated by dots, or year-month-day;
+    // spaces around them and a time after them are allowed.
+    std::size_t i = 0;
+    auto spaces = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    auto number = [&](int maxDigits, int& value) {
+        spaces();
+        const std::size_t start = i;
+        value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && static_cast<int>(i - start) < maxDigits)
+            value = value * 10 + (text[i++] - '0');
+        return i > start;
+    };
+    int a, b, c;
+    if (!number(4, a))
+        return std::nullopt;
+    int d, m, y;
+    spaces();
+    if (i < text.size() && text[i] == '-' && a > 31) {
+        ++i;
+        if (!number(2, b) || i >= text.size() || text[i] != '-')
+            return std::nullopt;
+        ++i;
+        if (!number(2, c))
+            return std::nullopt;
+        y = a, m = b, d = c;
+    } else {
+        if (a > 31 || i >= text.size() || text[i] != '.')
+            return std::nullopt;
+        ++i;
+        if (!number(2, b))
+            return std::nullopt;
+        spaces();
+        if (i >= text.size() || text[i] != '.')
+            return std::nullopt;
+        ++i;
+        if (!number(4, c))
+            return std::nullopt;
+        d = a, m = b, y = c;
+    }
+    // What follows is a time or nothing.
+    if (i < text.size() && text[i] != ' ' && text[i] != 'T')
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+    if (y < 1900 || !ymd.ok())
+        return std::nullopt;
+    return sys_days(ymd).time_since_epoch().count();
+}
+
+bool InFilterPeriod(const std::string& date, unsigned char filter, int today)
+{
+    if (filter == 0)
+        return true;
+    const std::optional<int> day = ParseRegisterDate(date);
+    const int filed = day ? *day : INT_MIN / 2;  // unreadable: day zero
+    return filed + (filter == 1 ? 7 : 31) > today;
+}
+
+bool FiledRecently(const std::string& date, int today)
+{
+    const std::optional<int> day = ParseRegisterDate(date);
+    return !day || today - *day < 7;
+}
+
+std::uint32_t NextRegisterNumber(TKaList* list)
+{
+    std::uint32_t largest = 0;
+    for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
+        TKaDataObject* o = list->GetItem(i)->GetInternalData();
+        if (o && o->GetDword("Pořadové číslo") > largest)
+            largest = o->GetDword("Pořadové číslo");
+    }
+    return largest + 1;
+}
+
+unsigned char TPodatelna::StateIcon(const std::string& state)
+{
+    if (state == "Prevzato")
+        return 1;
+    if (state == "Odmitnuto")
+        return 0;
+    return 2;
+}
+
+void TPodatelna::SetFolders(const std::string& dataDir, const std::string& programDir)
+{
+    dataDir_ = dataDir;
+    programDir_ = programDir;
+}
+
+static std::string StateOf(TKaDataObject* o) { return std::string(o->GetString("Stav podání").c_str()); }
+
+bool TPodatelna::HasUnfinishedSubmissions() const
+{
+    TKaList* list = register_ ? register_->GetList("Podání") : nullptr;
+    for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
+        TKaDataObject* o = list->GetItem(i)->GetInternalData();
+        const std::string state = StateOf(o);
+        if (state != "Odmitnuto" && state != "Prevzato")
+            return true;
+    }
+    return false;
+}
+
+void TPodatelna::AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer)
+{
+    if (!register_)
+        return;
+    TKaList* list = register_->GetList("Podání");
+    auto* entry = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+    entry->SetDword("Pořadové číslo", NextRegisterNumber(list));
+    entry->SetDword("Id podání", static_cast<std::uint32_t>(podaniId));
+    entry->SetString("Číslo posudku", TKaString(number.c_str()));
+    entry->SetString("Objednatel", TKaString(orderer.c_str()));
+    std::string error;
+    const std::string state = PodaniViewStav(podaniId, error);
+    entry->SetString("Stav podání", TKaString(state.c_str()));
+    entry->SetDword("Ikona", StateIcon(state));
+    entry->SetString("Datum podání", TKaString(FormatRegisterDate(Today()).c_str()));
+    list->Insert(entry);
+    SaveRegister();
+}
+
+void TPodatelna::RebuildFilteredView(int today)
+{
+    if (!register_)
+        return;
+    TKaList* all = register_->GetList("Podání");
+    TKaList* shown = register_->GetList("FPodání");
+    shown->Clear(false);
+    const unsigned char filter = register_->GetByte("Filtr");
+    for (unsigned short i = 0; i < all->GetSize(); ++i) {
+        TKaBasic* item = all->GetItem(i);
+        if (InFilterPeriod(std::string(item->GetInternalData()->GetString("Datum podání").c_str()), filter, today))
+            shown->InsertRef(item);
+    }
+}
+
+bool TPodatelna::LoadRegisterFile(const std::string& fileName, std::string& error)
+{
+    error.clear();
+    try {
+        std::vector<unsigned char> bytes;
+        Check(platform::ReadWholeFile(Native(fileName), bytes, kMaxRegisterFile));
+        TMemoryStream ms;
+        if (!bytes.empty())
+            ms.Write(bytes.data(), static_cast<int>(bytes.size()));
+        ms.SetPosition(0);
+        register_->Read(&ms);
+        // A stream of another object is no register.
+        bool ok = register_->GetDataClass() == &DC_QZ_PODANI;
+        TKaList* list = ok ? register_->GetList("Podání") : nullptr;
+        for (unsigned short i = 0; ok && list && i < list->GetSize(); ++i) {
+            auto* o = dynamic_cast<TKaDataClassObject*>(list->GetItem(i));
+            ok = o && o->GetDataClass() == &DC_QZ_PODANI_ITEM;
+        }
+        if (!ok || !list)
+            throw EKaException("Soubor neobsahuje data podatelny.");
+        return true;
+    } catch (const std::exception& e) {
+        error = "Soubor s daty Dorveny (o odeslaných odhadech) se nepodařilo načíst. Nastala chyba:\r\n" +
+                MessageOf(e) + "\r\n";
+    }
+    // What a failed read left is not trusted.
+    register_ = std::make_shared<TKaDataClassObject>(&DC_QZ_PODANI);
+    return false;
+}
+
+void TPodatelna::LoadRegisterAtStart()
+{
+    RegisterPodatelnaDataClasses();
+    register_ = std::make_shared<TKaDataClassObject>(&DC_QZ_PODANI);
+    try {
+        const std::string oldDat = programDir_ + "Podatelna.dat", oldBak = programDir_ + "Podatelna.bak";
+        const std::string dat = dataDir_ + "Podatelna.dat", bak = dataDir_ + "Podatelna.bak",
+                          err = dataDir_ + "Podatelna.err";
+        if (!programDir_.empty() && programDir_ != dataDir_ && Exists(oldDat)) {
+            if (Exists(dat)) {
+                DeleteIfPresent(oldDat);
+                DeleteIfPresent(oldBak);
+            } else {
+                Move(oldDat, dat);
+                DeleteIfPresent(bak);
+                if (Exists(oldBak))
+                    Move(oldBak, bak);
+            }
+        }
+        if (!Exists(dat))
+            return;
+        std::string t1;
+        if (LoadRegisterFile(dat, t1))
+            return;
+        DeleteIfPresent(err);
+        Move(dat, err);
+        if (Exists(bak))
+            Move(bak, dat);
+        std::string t2;
+        if (Exists(dat) && LoadRegisterFile(dat, t2)) {
+            ShowMessageBox(AnsiString((t1 + "Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního "
+                                            "souboru.").c_str()),
+                           "Upozornění", MB_OK | MB_ICONWARNING);
+        } else {
+            if (t2.empty())
+                t2 = "Záložní soubor Podatelna.bak neexistuje.";
+            ShowMessageBox(AnsiString((t1 + "Data Dorveny (o odeslaných odhadech) se nepodařilo obnovit, ze záložního "
+                                            "souboru. Chyba:\r\n" + t2 + "\r\n").c_str()),
+                           "Chyba", MB_OK | MB_ICONERROR);
+        }
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString(("Při načítání dat Dorveny (o odeslaných odhadech) došlo k neočekávané chybě. "
+                                   "Chyba:\r\n" + MessageOf(e) + "\r\n").c_str()),
+                       "Chyba", MB_OK | MB_ICONERROR);
+    }
+}
+
+bool TPodatelna::SaveRegister()
+{
+    if (!register_)
+        return false;
+    try {
+        const std::string dat = dataDir_ + "Podatelna.dat", bak = dataDir_ + "Podatelna.bak";
+        TMemoryStream ms;
+        register_->Write(&ms);
+        if (Exists(dat))
+            Check(platform::CopyFileTo(Native(dat), Native(bak), true));
+        // Written beside and renamed in: a failed save never leaves a
+        // half-written register.
+        Check(platform::WriteFileAtomic(Native(dat), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false));
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString(("Při ukládání dat podatelny (odeslané odhady) došlo k následující chybě:\r\n" +
+                                   MessageOf(e) +
+                                   "\r\nRestartujte počítač a postup opakujte. Pokud chyba přetrvává kontaktujte "
+                                   "prosím firmu TARNEL-KVD.")
+                                      .c_str()),
+                       "Upozornění", MB_OK | MB_ICONWARNING);
+        return false;
+    }
 }
 
 }  // namespace efiling

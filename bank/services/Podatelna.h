@@ -10,9 +10,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class TKaDataClass;
+class TKaDataClassObject;
+class TKaList;
+
+// The register's classes: one submission, and the register with its list.
+extern TKaDataClass DC_QZ_PODANI_ITEM;
+extern TKaDataClass DC_QZ_PODANI;
+void RegisterPodatelnaDataClasses();
 
 namespace efiling {
 
@@ -143,11 +153,49 @@ public:
     // progress 0..100 of the request being sent (from the sending thread).
     void SetProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
 
+    // ---------------------------------------------------------- register
+    // The folders (8-bit, each ending with "/") of the register
+    // "Podatelna.dat" and of the older versions' copy.
+    void SetFolders(const std::string& dataDir, const std::string& programDir);
+    // Makes the register and reads it, moving an older version's copy and
+    // recovering a damaged file from its backup (with the boxes).
+    void LoadRegisterAtStart();
+    bool LoadRegisterFile(const std::string& fileName, std::string& error);
+    // Writes the register beside "Podatelna.dat" and renames it in, keeping
+    // the former file as "Podatelna.bak"; false after the warning box.
+    bool SaveRegister();
+    bool HasUnfinishedSubmissions() const;
+    // A new entry for a signed submission, its state asked of the service,
+    // dated today; the register is saved.
+    void AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer);
+    static unsigned char StateIcon(const std::string& state);
+    // The register (none before the start-up load).
+    TKaDataClassObject* Register() const { return register_.get(); }
+    // "FPodání" from "Podání" under the period of "Filtr", as of the day today.
+    void RebuildFilteredView(int today);
+
 private:
     TEFilingSettings settings_;
     std::function<void(int)> progress_;
     bool busy_ = false;
+    std::string dataDir_, programDir_;
+    std::shared_ptr<TKaDataClassObject> register_;
 };
+
+// The next "Pořadové číslo" for the list "Podání".
+std::uint32_t NextRegisterNumber(TKaList* list);
+
+// Dates of the register: day numbers (days since 1970-01-01).  Written
+// dd.MM.yyyy; read leniently ("1.2.2026", "01. 02. 2026 10:00", "2026-02-01").
+int Today();
+std::string FormatRegisterDate(int day);
+std::optional<int> ParseRegisterDate(const std::string& text);
+// Whether the entry filed on that date is within the period (0 all, 1 the
+// last week, 2 the last month); an unreadable date only under 0.
+bool InFilterPeriod(const std::string& date, unsigned char filter, int today);
+// Whether the entry was filed less than 7 days ago; an unreadable date
+// counts as recent, so it is asked about again.
+bool FiledRecently(const std::string& date, int today);
 
 // The bytes to sign from the service's ToSignPart: decimal byte values
 // separated by commas.  False for a value outside 1..255, a non-number, an

@@ -9,6 +9,7 @@
 #include <openssl/pkcs12.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -453,4 +454,190 @@ TEST_F(EFiling, SignatureVerifiesOverTheIssuedBytes)
     ASSERT_TRUE(SignToSignPart(settings, "65,66", sign, error));
     EXPECT_FALSE(client.PodaniEditPodepsano(101, sign, error));
     EXPECT_NE(error.find("PODPIS NEPLATNY"), std::string::npos);
+}
+
+// ------------------------------------------------------------- register
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace {
+
+int Day(int y, unsigned m, unsigned d)
+{
+    return std::chrono::sys_days(std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{m},
+                                                             std::chrono::day{d}})
+        .time_since_epoch()
+        .count();
+}
+
+TKaDataObject* Entry(TPodatelna& p, unsigned short i) { return p.Register()->GetList("Podání")->GetItem(i)->GetInternalData(); }
+
+void AddRaw(TPodatelna& p, std::uint32_t number, const char* state, const char* date)
+{
+    auto* e = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+    e->SetDword("Pořadové číslo", number);
+    e->SetString("Stav podání", TKaString(state));
+    e->SetString("Datum podání", TKaString(date));
+    p.Register()->GetList("Podání")->Insert(e);
+}
+
+struct Boxes {
+    TRecordingMessageBoxUI ui;
+    TMessageBoxUI* former;
+    Boxes() : former(SetMessageBoxUI(&ui)) {}
+    ~Boxes() { SetMessageBoxUI(former); }
+};
+
+}  // namespace
+
+TEST(EFilingRegister, StatesIconsAndDates)
+{
+    EXPECT_EQ(TPodatelna::StateIcon("Prevzato"), 1);
+    EXPECT_EQ(TPodatelna::StateIcon("Odmitnuto"), 0);
+    EXPECT_EQ(TPodatelna::StateIcon("prevzato"), 2);
+    EXPECT_EQ(TPodatelna::StateIcon(""), 2);
+
+    struct Case {
+        const char* text;
+        std::optional<int> day;
+    } cases[] = {
+        {"05.03.2026", Day(2026, 3, 5)},   {"5.3.2026", Day(2026, 3, 5)},       {"5. 3. 2026 10:15", Day(2026, 3, 5)},
+        {"2026-03-05", Day(2026, 3, 5)},   {"31.02.2026", std::nullopt},        {"", std::nullopt},
+        {"3/5/2026", std::nullopt},        {"05.03.2026x", std::nullopt},       {"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseRegisterDate(c.text), c.day) << c.text;
+    EXPECT_EQ(FormatRegisterDate(Day(2026, 3, 5)), "05.03.2026");
+
+    // On the 12th the last week begins on the 6th; an unreadable date only under "vše".
+    const int today = Day(2026, 3, 12);
+    struct Period {
+        const char* date;
+        bool all, week, month;
+    } periods[] = {
+        {"06.03.2026", true, true, true}, {"05.03.2026", true, false, true}, {"10.02.2026", true, false, true},
+        {"09.02.2026", true, false, false}, {"nevím", true, false, false},
+    };
+    for (const Period& p : periods) {
+        EXPECT_EQ(InFilterPeriod(p.date, 0, today), p.all) << p.date;
+        EXPECT_EQ(InFilterPeriod(p.date, 1, today), p.week) << p.date;
+        EXPECT_EQ(InFilterPeriod(p.date, 2, today), p.month) << p.date;
+    }
+    EXPECT_TRUE(FiledRecently("09.03.2026", today));
+    EXPECT_FALSE(FiledRecently("02.03.2026", today));
+    EXPECT_TRUE(FiledRecently("nevím", today));
+}
+
+TEST_F(EFiling, RegisterFirstStartEntriesAndSave)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/";
+    fs::create_directories(dir);
+    client.SetFolders(dir, (base / "program").string() + "/");
+    client.LoadRegisterAtStart();
+    ASSERT_NE(client.Register(), nullptr);
+    EXPECT_EQ(client.Register()->GetByte("Filtr"), 1);
+    EXPECT_FALSE(client.HasUnfinishedSubmissions());
+    EXPECT_TRUE(fs::is_empty(dir));  // a first start writes nothing
+
+    AddRaw(client, 1, "Prevzato", "01.01.2026");
+    AddRaw(client, 5, "Odmitnuto", "01.01.2026");
+    AddRaw(client, 3, "prevzato", "nevím");
+    EXPECT_EQ(NextRegisterNumber(client.Register()->GetList("Podání")), 6u);
+    EXPECT_TRUE(client.HasUnfinishedSubmissions());  // "prevzato" is not "Prevzato"
+
+    service->SetReply("Podani_View_Stav",
+                      {200, fakedorvena::Envelope("<R><ID_PodaniStav>Prevzato</ID_PodaniStav></R>")});
+    client.AddRegisterEntry(4711, "12/2026 - 3", "Banka & syn");
+    TKaDataObject* added = Entry(client, 3);
+    EXPECT_EQ(added->GetDword("Pořadové číslo"), 6u);
+    EXPECT_EQ(added->GetDword("Id podání"), 4711u);
+    EXPECT_EQ(added->GetString("Stav podání"), TKaString("Prevzato"));
+    EXPECT_EQ(added->GetDword("Ikona"), 1u);
+    EXPECT_EQ(added->GetString("Datum podání"), TKaString(FormatRegisterDate(Today()).c_str()));
+    ASSERT_TRUE(fs::exists(dir + "Podatelna.dat"));  // the new entry is saved at once
+
+    // A failing state query gives the empty, unfinished state.
+    service->SetReply("Podani_View_Stav", {500, "<html/>"});
+    client.AddRegisterEntry(4712, "13/2026", "X");
+    EXPECT_EQ(Entry(client, 4)->GetString("Stav podání"), TKaString(""));
+    EXPECT_EQ(Entry(client, 4)->GetDword("Ikona"), 2u);
+    EXPECT_TRUE(fs::exists(dir + "Podatelna.bak"));
+
+    client.Register()->SetByte("Filtr", 2);
+    client.RebuildFilteredView(Day(2026, 1, 20));
+    // 01.01.2026 twice; "nevím" is left out; today's two entries are in the future of that day.
+    EXPECT_EQ(client.Register()->GetList("FPodání")->GetSize(), 4);
+    client.Register()->SetByte("Filtr", 0);
+    client.RebuildFilteredView(Day(2026, 1, 20));
+    EXPECT_EQ(client.Register()->GetList("FPodání")->GetSize(), 5);
+    EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 5);  // rebuilding destroys nothing
+
+    ASSERT_TRUE(client.SaveRegister());
+    TPodatelna again;
+    again.SetFolders(dir, "");
+    again.LoadRegisterAtStart();
+    ASSERT_EQ(again.Register()->GetList("Podání")->GetSize(), 5);
+    EXPECT_EQ(again.Register()->GetByte("Filtr"), 0);
+    for (unsigned short i = 0; i < 5; ++i) {
+        EXPECT_EQ(Entry(again, i)->GetDword("Pořadové číslo"), Entry(client, i)->GetDword("Pořadové číslo"));
+        EXPECT_EQ(Entry(again, i)->GetString("Datum podání"), Entry(client, i)->GetString("Datum podání"));
+        EXPECT_EQ(Entry(again, i)->GetString("Objednatel"), Entry(client, i)->GetString("Objednatel"));
+    }
+    EXPECT_EQ(again.Register()->GetList("FPodání")->GetSize(), 0);  // the view is not stored
+    EXPECT_TRUE(boxes.ui.Boxes.empty());
+}
+
+TEST_F(EFiling, RegisterRecoveryAndMove)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/", program = (base / "program").string() + "/";
+    fs::create_directories(dir);
+    fs::create_directories(program);
+    client.SetFolders(dir, program);
+    client.LoadRegisterAtStart();
+    AddRaw(client, 1, "Prevzato", "01.01.2026");
+    ASSERT_TRUE(client.SaveRegister());
+    const std::string good = ReadAll(dir + "Podatelna.dat");
+
+    // An older version's register beside the program moves in with its backup.
+    fs::rename(dir + "Podatelna.dat", program + "Podatelna.dat");
+    std::ofstream(program + "Podatelna.bak", std::ios::binary) << good;
+    TPodatelna moved;
+    moved.SetFolders(dir, program);
+    moved.LoadRegisterAtStart();
+    EXPECT_EQ(moved.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_FALSE(fs::exists(program + "Podatelna.dat"));
+    EXPECT_FALSE(fs::exists(program + "Podatelna.bak"));
+    EXPECT_TRUE(fs::exists(dir + "Podatelna.bak"));
+
+    // A damaged register with a good backup.
+    const std::string damaged = good.substr(0, good.size() / 2) + "\xFF\xFF\xFF\xFF";
+    std::ofstream(dir + "Podatelna.dat", std::ios::binary | std::ios::trunc) << damaged;
+    std::ofstream(dir + "Podatelna.bak", std::ios::binary | std::ios::trunc) << good;
+    TPodatelna recovered;
+    recovered.SetFolders(dir, program);
+    recovered.LoadRegisterAtStart();
+    EXPECT_EQ(recovered.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_EQ(ReadAll(dir + "Podatelna.err"), damaged);
+    EXPECT_EQ(ReadAll(dir + "Podatelna.dat"), good);
+    EXPECT_FALSE(fs::exists(dir + "Podatelna.bak"));
+    ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.ui.Boxes[0].Caption, AnsiString("Upozornění"));
+    const std::string text = boxes.ui.Boxes[0].Text.c_str();
+    EXPECT_EQ(text.rfind("Soubor s daty Dorveny (o odeslaných odhadech) se nepodařilo načíst. Nastala chyba:\r\n", 0), 0u);
+    EXPECT_NE(text.find("Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru."),
+              std::string::npos);
+
+    // Damaged without a backup: the error box, an empty register, no ".dat".
+    std::ofstream(dir + "Podatelna.dat", std::ios::binary | std::ios::trunc) << damaged;
+    TPodatelna lost;
+    lost.SetFolders(dir, program);
+    lost.LoadRegisterAtStart();
+    EXPECT_EQ(lost.Register()->GetList("Podání")->GetSize(), 0);
+    ASSERT_EQ(boxes.ui.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.ui.Boxes[1].Caption, AnsiString("Chyba"));
+    EXPECT_FALSE(fs::exists(dir + "Podatelna.dat"));
 }
