@@ -916,10 +916,25 @@ void TPodatelna::RebuildFilteredView(int today)
 
 bool TPodatelna::LoadRegisterFile(const std::string& fileName, std::string& error)
 {
+    std::vector<unsigned char> bytes;
+    const int err = platform::ReadWholeFile(Native(fileName), bytes, kMaxRegisterFile);
+    if (err != 0) {
+        if (!register_)
+            register_ = std::make_shared<TKaDataClassObject>(&DC_QZ_PODANI);
+        error = "Soubor s daty Dorveny (o odeslaných odhadech) se nepodařilo načíst. Nastala chyba:\r\n" +
+                platform::SystemErrorText(err) + "\r\n";
+        return false;
+    }
+    return LoadRegisterBytes(bytes, error);
+}
+
+bool TPodatelna::LoadRegisterBytes(const std::vector<unsigned char>& bytes, std::string& error)
+{
     error.clear();
+    RegisterPodatelnaDataClasses();
+    if (!register_)
+        register_ = std::make_shared<TKaDataClassObject>(&DC_QZ_PODANI);
     try {
-        std::vector<unsigned char> bytes;
-        Check(platform::ReadWholeFile(Native(fileName), bytes, kMaxRegisterFile));
         TMemoryStream ms;
         if (!bytes.empty())
             ms.Write(bytes.data(), static_cast<int>(bytes.size()));

@@ -161,6 +161,9 @@ public:
     // recovering a damaged file from its backup (with the boxes).
     void LoadRegisterAtStart();
     bool LoadRegisterFile(const std::string& fileName, std::string& error);
+    // Reads the register from the bytes of "Podatelna.dat"; after a failure
+    // the register is empty.
+    bool LoadRegisterBytes(const std::vector<unsigned char>& bytes, std::string& error);
     // Writes the register beside "Podatelna.dat" and renames it in, keeping
     // the former file as "Podatelna.bak"; false after the warning box.
     bool SaveRegister();
