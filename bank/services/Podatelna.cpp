@@ -160,14 +160,14 @@ void AddPodaniNew(TLines& body, const std::string& predmet, int typeId)
 }
 
 void AddDokumentNewPodani(TLines& body, int podaniId, const std::string& displayName, const std::string& obsah,
-                          const std::string& bytes, int documentType)
+                          const std::string& bytes, const std::string& documentType)
 {
     body.push_back(Open("Dokument_New_Podani"));
     body.push_back(Element("ID_Podani", std::to_string(podaniId)));
     body.push_back(Element("DisplayName", Value(displayName)));
     body.push_back(Element("Obsah", Value(obsah)));
     body.push_back(Element("ObsahBase64", Base64Lines(bytes)));
-    body.push_back(Element("ID_DokumentTyp", std::to_string(documentType)));
+    body.push_back(Element("ID_DokumentTyp", Value(documentType)));
     body.push_back(Close("Dokument_New_Podani"));
 }
 
@@ -568,8 +568,15 @@ static int IdOf(const std::string& reply, std::string& error)
     return *id;
 }
 
-int TPodatelna::PodaniNew(const std::string& predmet, int typeId, std::string& error)
+int TPodatelna::PodaniNew(const std::string& predmet, const std::string& typeKey, std::string& error)
 {
+    TSeznamTypuPodani types;
+    if (!PodaniTypFilter(types, error))
+        return 0;
+    int typeId = 0;
+    for (const TTypPodani& t : types)
+        if (t.Key == typeKey)
+            typeId = t.ID;
     TLines body, header;
     BeginSoapEnvelope(body, header, "Podani_New");
     AddPodaniNew(body, predmet, typeId);
@@ -579,7 +586,7 @@ int TPodatelna::PodaniNew(const std::string& predmet, int typeId, std::string& e
 }
 
 int TPodatelna::DokumentNewPodani(int podaniId, const std::string& displayName, const std::string& obsah,
-                                  const std::string& bytes, int documentType, std::string& error)
+                                  const std::string& bytes, const std::string& documentType, std::string& error)
 {
     TLines body, header;
     BeginSoapEnvelope(body, header, "Dokument_New_Podani");
@@ -1029,6 +1036,128 @@ bool TPodatelna::SaveRegister()
                        "Upozornění", MB_OK | MB_ICONWARNING);
         return false;
     }
+}
+
+// ===================================================================== filing
+
+std::string ConfirmationText(const TFilingRequest& request, const std::string& toSignBytes)
+{
+    std::string text = std::string("Na Vuvivir bude podepsáno a odesláno podání \"") +
+                       (request.Protocol ? "Protokol programu Vestora" : "Posudek programu Vestora") + "\" číslo " +
+                       request.Number + " s dokumenty:\n";
+    auto line = [&](const TFilingDocument& d) {
+        text += "   " + d.Name + " (" + std::to_string(d.Bytes.size()) + " B)\n";
+    };
+    line(request.Main);
+    for (const TFilingDocument& d : request.Attachments)
+        if (!d.Bytes.empty())
+            line(d);
+    text += "\nPodepisovaná data (" + std::to_string(toSignBytes.size()) + " B) mají otisk SHA-256:\n" +
+            cms::Sha256Hex(toSignBytes) + "\n\nPodepsat podání a dokončit odeslání?";
+    return text;
+}
+
+static void Box(const std::string& text)
+{
+    ShowMessageBox(AnsiString(text.c_str()), "Dorvena", MB_OK | MB_ICONINFORMATION);
+}
+
+static std::string Extension(const std::string& utf8Name)
+{
+    const std::size_t dot = utf8Name.rfind('.');
+    return dot == std::string::npos ? std::string() : AsciiUpper(utf8Name.substr(dot + 1));
+}
+
+bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFilingEvents& events)
+{
+    const bool protocol = request.Protocol;
+    const std::string what = protocol ? "Protokol" : "Odhad";
+    auto line = [&](const std::string& text) {
+        if (events.Line)
+            events.Line(text);
+    };
+    std::string error;
+
+    line("   zakládá se podání na Dorveně");
+    if (!protocol)
+        FilingLogStep = "Podani New";
+    const int id = client.PodaniNew(protocol ? "Protokol programu Vestora" : "Posudek programu Vestora", "Obecne", error);
+    if (id == 0) {
+        Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n" +
+            (protocol ? "" : "Prověřte vaše připojení k internetu a platnost vašeho digitálního certifikátu.\n\n") +
+            error);
+        return false;
+    }
+
+    line(protocol ? "   odesílá se hlavní dokument" : "   odesílá se odhad ve formátu XML");
+    if (!protocol)
+        FilingLogStep = "Send XML";
+    if (client.DokumentNewPodani(id, request.Main.Name, "XML", request.Main.Bytes, "HlavniDokument", error) == 0) {
+        Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat hlavní dokument.\n\n" + error);
+        return false;
+    }
+
+    std::size_t count = 0;
+    for (const TFilingDocument& d : request.Attachments)
+        count += d.Bytes.empty() ? 0 : 1;
+    std::size_t k = 0;
+    if (protocol)
+        line("   odesílají se přílohy");
+    for (const TFilingDocument& d : request.Attachments) {
+        if (d.Bytes.empty())
+            continue;
+        ++k;
+        if (!protocol)
+            line("   odesílá se příloha " + std::to_string(k) + "/" + std::to_string(count));
+        FilingLogStep = d.LogStep;
+        const std::string utf8Name = ::Cp1250ToUtf8(d.Name);
+        if (client.DokumentNewPodani(id, d.Name, ::Utf8ToCp1250(Extension(utf8Name)), d.Bytes, "Priloha", error) == 0)
+            Box("Nepodařilo se odeslat přílohu č. [" + d.Name + "].\n\n" + error);
+    }
+
+    line("   autorizuje se podání na Vuvivir");
+    const std::string toSign = client.PodaniEditOdeslano(id, error);
+    if (!error.empty() || toSign.empty()) {
+        if (error.empty())
+            error = "Služba Dorvena neposlala data k podpisu.";
+        Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo získat řetězec pro elektronický "
+                   "podpis.\n\n" +
+            error);
+        return false;
+    }
+
+    const std::string notSigned =
+        protocol ? "Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n"
+                 : "Odhad číslo " + request.Number + " se nepodařilo odeslat na Vuvivir protože nebyl digitálně "
+                                                    "podepsán.\n\n";
+    std::string bytes;
+    if (!DecodeToSignPart(toSign, bytes)) {
+        Box(notSigned + "Služba Dorvena poslala k podpisu neplatná data; podání nebylo podepsáno.");
+        return false;
+    }
+    if (events.Confirm && !events.Confirm(ConfirmationText(request, bytes))) {
+        Box(notSigned + "Podpis byl zrušen.");
+        return false;
+    }
+    TEFilingSettings settings = client.Settings();
+    if (events.Passphrase && !events.Passphrase(settings.Passphrase)) {
+        Box(notSigned + "Podpis byl zrušen.");
+        return false;
+    }
+    std::string signPart;
+    if (!SignToSignPart(settings, toSign, signPart, error)) {
+        Box(notSigned + error);
+        return false;
+    }
+    if (!client.PodaniEditPodepsano(id, signPart, error)) {
+        Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat elektronický podpis.\n\n" +
+            error);
+        return false;
+    }
+    client.AddRegisterEntry(id, request.Number, request.Orderer);
+    Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")
+                 : "Odhad číslo " + request.Number + " byl úspěšně odeslán na Vuvivir.\n\n");
+    return true;
 }
 
 }  // namespace efiling

@@ -50,7 +50,7 @@ std::string JoinLines(const TLines& lines);
 void AddPodaniTypFilter(TLines& body);
 void AddPodaniNew(TLines& body, const std::string& predmet, int typeId);
 void AddDokumentNewPodani(TLines& body, int podaniId, const std::string& displayName, const std::string& obsah,
-                          const std::string& bytes, int documentType);
+                          const std::string& bytes, const std::string& documentType);
 void AddPodaniViewStav(TLines& body, int podaniId);
 void AddPodaniEditOdeslano(TLines& body, int podaniId);
 void AddPodaniFilterPodatelna(TLines& body, int podaniId);
@@ -142,9 +142,10 @@ public:
     // The operations; on failure 0, an empty text, an empty list or false,
     // with the error text.
     bool PodaniTypFilter(TSeznamTypuPodani& list, std::string& error);
-    int PodaniNew(const std::string& predmet, int typeId, std::string& error);
+    // The type is looked up by its key in the service's list (0 when absent).
+    int PodaniNew(const std::string& predmet, const std::string& typeKey, std::string& error);
     int DokumentNewPodani(int podaniId, const std::string& displayName, const std::string& obsah,
-                          const std::string& bytes, int documentType, std::string& error);
+                          const std::string& bytes, const std::string& documentType, std::string& error);
     std::string PodaniViewStav(int podaniId, std::string& error);
     std::string PodaniEditOdeslano(int podaniId, std::string& error);
     bool PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, std::string& error);
@@ -184,6 +185,41 @@ private:
     std::string dataDir_, programDir_;
     std::shared_ptr<TKaDataClassObject> register_;
 };
+
+// ---------------------------------------------------------- filing
+
+// One document of a filing: its file name without folder (8-bit) and bytes.
+struct TFilingDocument {
+    std::string Name;
+    std::string Bytes;
+    std::string LogStep;  // "Send Odhad", "Send Supervize", "Send Prilohy"
+};
+
+struct TFilingRequest {
+    bool Protocol = false;          // an inspection protocol, else an estimate
+    TFilingDocument Main;           // the XML
+    std::vector<TFilingDocument> Attachments;  // PDFs first, then the files
+    std::string Number;             // the register's "Číslo posudku"
+    std::string Orderer;
+};
+
+struct TFilingEvents {
+    // The wait window's second line.
+    std::function<void(const std::string&)> Line;
+    // Before signing: the text naming the submission, its documents and the
+    // digest of the bytes to sign; false stops the filing unsigned.
+    std::function<bool(const std::string&)> Confirm;
+    // Asks the certificate's passphrase; false stops the filing unsigned.
+    std::function<bool(std::string&)> Passphrase;
+};
+
+// Runs the filing: a new submission, its main document, its attachments
+// (empty ones skipped), the handing in, the valuer's confirmation, the
+// signature, and the register entry; every outcome is told in a box
+// captioned "Dorvena".  True when the submission was signed and entered.
+bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFilingEvents& events);
+// What the valuer confirms before signing.
+std::string ConfirmationText(const TFilingRequest& request, const std::string& toSignBytes);
 
 // The next "Pořadové číslo" for the list "Podání".
 std::uint32_t NextRegisterNumber(TKaList* list);

@@ -128,6 +128,16 @@ private:
     {
         const std::string resp = "<" + x.operation + "Response xmlns=\"" + ns_ + "\">";
         const std::string end = "</" + x.operation + "Response>";
+        if (x.operation == "PodaniTyp_Filter")
+            return {200, Envelope(resp + "<Typ><ID>1</ID><Key>Odhad</Key><DisplayName>Odhad</DisplayName></Typ>"
+                                         "<Typ><ID>3</ID><Key>Obecne</Key><DisplayName>Obecn\xC3\xA9</DisplayName></Typ>" +
+                                  end)};
+        // A document named "vadny..." is refused.
+        if (x.operation == "Dokument_New_Podani" && x.body.find("<DisplayName>vadny") != std::string::npos)
+            return {500, Envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>Dokument odmitnut"
+                                  "</faultstring></soap:Fault>")};
+        if (x.operation == "Podani_View_Stav")
+            return {200, Envelope(resp + "<ID_PodaniStav>Prijato</ID_PodaniStav>" + end)};
         if (x.operation == "Podani_New" || x.operation == "Dokument_New_Podani")
             return {200, Envelope(resp + "<" + x.operation + "Result><ID>" + std::to_string(++lastId_) + "</ID></" +
                                   x.operation + "Result>" + end)};

@@ -9,6 +9,7 @@
 #include <openssl/pkcs12.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -170,11 +171,11 @@ TEST(EFilingMessages, BodiesAreByteExactWithCrLf)
         {[](TLines& b) { AddPodaniEditPodepsano(b, 7, "MIIB+/=="); },
          "    <Podani_Edit_Podepsano xmlns=\"" + kNs +
              "\">\r\n      <ID>7</ID>\r\n      <SignPart>MIIB+/==</SignPart>\r\n    </Podani_Edit_Podepsano>\r\n"},
-        {[](TLines& b) { AddDokumentNewPodani(b, 5, "A&B.pdf", "application/pdf", "ABCD", 2); },
+        {[](TLines& b) { AddDokumentNewPodani(b, 5, "A&B.pdf", "PDF", "ABCD", "Priloha"); },
          "    <Dokument_New_Podani xmlns=\"" + kNs +
              "\">\r\n      <ID_Podani>5</ID_Podani>\r\n      <DisplayName>A&amp;B.pdf</DisplayName>\r\n"
-             "      <Obsah>application/pdf</Obsah>\r\n      <ObsahBase64>QUJDRA==\r\n</ObsahBase64>\r\n"
-             "      <ID_DokumentTyp>2</ID_DokumentTyp>\r\n    </Dokument_New_Podani>\r\n"},
+             "      <Obsah>PDF</Obsah>\r\n      <ObsahBase64>QUJDRA==\r\n</ObsahBase64>\r\n"
+             "      <ID_DokumentTyp>Priloha</ID_DokumentTyp>\r\n    </Dokument_New_Podani>\r\n"},
     };
     for (const Case& c : cases) {
         TLines b;
@@ -280,10 +281,12 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
 TEST_F(EFiling, SubmissionAgainstTheServiceSendsExactRequest)
 {
     std::string error;
-    EXPECT_EQ(client.PodaniNew("Odhad 1/2026", 3, error), 101);
+    EXPECT_EQ(client.PodaniNew("Odhad 1/2026", "Obecne", error), 101);
     EXPECT_TRUE(error.empty()) << error;
-    const auto x = service->Exchanges();
-    ASSERT_EQ(x.size(), 1u);
+    auto x = service->Exchanges();
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_EQ(x[0].operation, "PodaniTyp_Filter");
+    x.erase(x.begin());
     EXPECT_EQ(x[0].operation, "Podani_New");
     EXPECT_NE(x[0].head.find("POST /soap/dorvenaconnector.asmx "), std::string::npos);
     EXPECT_NE(x[0].head.find("SOAPAction: \"" + kNs + "Podani_New\"\r\n"), std::string::npos);
@@ -299,7 +302,7 @@ TEST_F(EFiling, SubmissionAgainstTheServiceSendsExactRequest)
     EXPECT_TRUE(error.empty()) << error;
     // No "<ID>" in a reply is submission 0 without an error.
     service->SetReply("Podani_New", {200, fakedorvena::Envelope("<R/>")});
-    EXPECT_EQ(client.PodaniNew("x", 0, error), 0);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
     EXPECT_TRUE(error.empty()) << error;
 }
 
@@ -327,7 +330,7 @@ TEST_F(EFiling, FailuresGiveTheirTexts)
     for (const Case& c : cases) {
         service->SetReply("Podani_New", c.reply);
         std::string error;
-        EXPECT_EQ(client.PodaniNew("x", 1, error), 0) << c.what;
+        EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0) << c.what;
         if (c.prefix)
             EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << ": " << error;
         else
@@ -339,7 +342,7 @@ TEST_F(EFiling, FailuresGiveTheirTexts)
     client.SetSettings(settings);
     service->SetReply("Podani_New", {200, fakedorvena::Envelope("<ID>5</ID>" + std::string(2 << 20, ' '))});
     std::string error;
-    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
     EXPECT_EQ(error, "Odpověď služby Dorvena je delší než 1 MiB, a proto nebyla přečtena.");
 }
 
@@ -349,7 +352,7 @@ TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
     settings.CaFile = signer->caFile;
     client.SetSettings(settings);
     std::string error;
-    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
     EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12045\n\n[The function is unfamiliar with the "
                      "Certificate Authority that generated the server's certificate.]");
     EXPECT_TRUE(service->Exchanges().empty());
@@ -360,14 +363,14 @@ TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
     service->Stop();
     settings.Port = port;
     client.SetSettings(settings);
-    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
     EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[The attempt to connect to the server "
                      "failed.]");
 
     // A host that would change the address is refused before any request.
     settings.Host = "127.0.0.1/evil?";
     client.SetSettings(settings);
-    EXPECT_EQ(client.PodaniNew("x", 1, error), 0);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
     EXPECT_NE(error.find("\"Host\""), std::string::npos);
 }
 
@@ -378,8 +381,8 @@ TEST_F(EFiling, LogsOnlyWithTheirSwitchesAndWithoutSecrets)
     std::string error;
     settings.ELogEnabled = false;
     client.SetSettings(settings);
-    client.DokumentNewPodani(5, "a.pdf", "application/pdf", "%PDF-1.4 tajne", 1, error);
-    client.PodaniNew("x", 1, error);
+    client.DokumentNewPodani(5, "a.pdf", "PDF", "%PDF-1.4 tajne", "Priloha", error);
+    client.PodaniNew("x", "Obecne", error);
     EXPECT_FALSE(fs::exists(settings.ZLogFile));
     EXPECT_FALSE(fs::exists(settings.ELogFile));
 
@@ -387,7 +390,7 @@ TEST_F(EFiling, LogsOnlyWithTheirSwitchesAndWithoutSecrets)
     settings.ELogEnabled = true;
     client.SetSettings(settings);
     FilingLogStep = "Send Odhad";
-    client.DokumentNewPodani(5, "a.pdf", "application/pdf", "%PDF-1.4 tajne", 1, error);
+    client.DokumentNewPodani(5, "a.pdf", "PDF", "%PDF-1.4 tajne", "Priloha", error);
     const std::string log = ReadAll(settings.ZLogFile);
     const std::string stars(50, '*');
     EXPECT_EQ(log.rfind(stars + "\r\nSend Odhad\r\nRequest\r\nHead\r\nSOAPAction: \"" + kNs + "Dokument_New_Podani\"\r\n", 0),
@@ -400,7 +403,7 @@ TEST_F(EFiling, LogsOnlyWithTheirSwitchesAndWithoutSecrets)
     ASSERT_EQ(::stat(settings.ZLogFile.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    client.PodaniNew("x", 1, error);
+    client.PodaniNew("x", "Obecne", error);
     const std::string elog = ReadAll(settings.ELogFile);
     EXPECT_EQ(elog.rfind(stars + "\r\nError Response\r\n<?xml", 0), 0u);
     EXPECT_NE(elog.find("<faultstring>Chyba</faultstring>"), std::string::npos);
@@ -640,4 +643,131 @@ TEST_F(EFiling, RegisterRecoveryAndMove)
     ASSERT_EQ(boxes.ui.Boxes.size(), 2u);
     EXPECT_EQ(boxes.ui.Boxes[1].Caption, AnsiString("Chyba"));
     EXPECT_FALSE(fs::exists(dir + "Podatelna.dat"));
+}
+
+// ------------------------------------------------------------- filing
+
+namespace {
+
+std::vector<std::string> Operations(fakedorvena::FakeDorvena& s)
+{
+    std::vector<std::string> ops;
+    for (const auto& x : s.Exchanges())
+        ops.push_back(x.operation);
+    return ops;
+}
+
+}  // namespace
+
+TEST_F(EFiling, EstimateFilingRunsTheWholeSequence)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/";
+    fs::create_directories(dir);
+    client.SetFolders(dir, "");
+    client.LoadRegisterAtStart();
+
+    TFilingRequest r;
+    r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
+    r.Attachments = {{"Odhad 12.pdf", "%PDF-odhad", "Send Odhad"},
+                     {"Supervize.pdf", "%PDF-supervize", "Send Supervize"},
+                     {"prázdný.jpg", "", "Send Prilohy"},
+                     {"vadny.jpg", "JPEG", "Send Prilohy"},
+                     {"foto&1.jpg", "JPEG2", "Send Prilohy"}};
+    r.Number = "12/2026";
+    r.Orderer = "Jan Novák";
+    std::vector<std::string> lines;
+    std::string confirmed;
+    TFilingEvents ev;
+    ev.Line = [&](const std::string& l) { lines.push_back(l); };
+    ev.Confirm = [&](const std::string& t) {
+        confirmed = t;
+        return true;
+    };
+    ASSERT_TRUE(FileSubmission(client, r, ev));
+
+    EXPECT_EQ(Operations(*service),
+              (std::vector<std::string>{"PodaniTyp_Filter", "Podani_New", "Dokument_New_Podani", "Dokument_New_Podani",
+                                        "Dokument_New_Podani", "Dokument_New_Podani", "Dokument_New_Podani",
+                                        "Podani_Edit_Odeslano", "Podani_Edit_Podepsano", "Podani_View_Stav"}));
+    const auto x = service->Exchanges();
+    EXPECT_NE(x[1].body.find("<Predmet>Posudek programu Vestora</Predmet>"), std::string::npos);
+    EXPECT_NE(x[1].body.find("<ID_PodaniTyp>3</ID_PodaniTyp>"), std::string::npos);
+    EXPECT_NE(x[2].body.find("<Obsah>XML</Obsah>"), std::string::npos);
+    EXPECT_NE(x[2].body.find("<ID_DokumentTyp>HlavniDokument</ID_DokumentTyp>"), std::string::npos);
+    // The estimate's PDF first, the supervision second; the empty file is not sent.
+    EXPECT_NE(x[3].body.find("<DisplayName>Odhad 12.pdf</DisplayName>"), std::string::npos);
+    EXPECT_NE(x[3].body.find("<Obsah>PDF</Obsah>"), std::string::npos);
+    EXPECT_NE(x[4].body.find("<DisplayName>Supervize.pdf</DisplayName>"), std::string::npos);
+    EXPECT_NE(x[6].body.find("<DisplayName>foto&amp;1.jpg</DisplayName>"), std::string::npos);
+    EXPECT_NE(x[6].body.find("<Obsah>JPG</Obsah>"), std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   odesílá se příloha 4/4"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   odesílá se příloha 5/5"), 0);
+
+    EXPECT_NE(confirmed.find("Odhad 12.pdf (10 B)"), std::string::npos);
+    EXPECT_EQ(confirmed.find("prázdný.jpg"), std::string::npos);
+    EXPECT_NE(confirmed.find(cms::Sha256Hex("ABC")), std::string::npos);
+    EXPECT_EQ(service->GoodSignatures(), 1);
+
+    ASSERT_EQ(boxes.ui.Boxes.size(), 2u);
+    EXPECT_EQ(std::string(boxes.ui.Boxes[0].Text.c_str()).rfind("Nepodařilo se odeslat přílohu č. [vadny.jpg].\n\n", 0), 0u);
+    EXPECT_EQ(boxes.ui.Boxes[1].Text, AnsiString("Odhad číslo 12/2026 byl úspěšně odeslán na Vuvivir.\n\n"));
+    EXPECT_EQ(boxes.ui.Boxes[1].Caption, AnsiString("Dorvena"));
+    ASSERT_EQ(client.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_EQ(Entry(client, 0)->GetString("Číslo posudku"), TKaString("12/2026"));
+    EXPECT_EQ(Entry(client, 0)->GetString("Objednatel"), TKaString("Jan Novák"));
+    EXPECT_EQ(Entry(client, 0)->GetString("Stav podání"), TKaString("Prijato"));
+}
+
+TEST_F(EFiling, ProtocolFilingAndItsStops)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/";
+    fs::create_directories(dir);
+    client.SetFolders(dir, "");
+    client.LoadRegisterAtStart();
+    TFilingRequest r;
+    r.Protocol = true;
+    r.Main = {"Protokol.xml", "<P/>", ""};
+    r.Attachments = {{"Protokol.pdf", "%PDF-p", "Send Odhad"}};
+    r.Number = "12/2026 - 3";
+
+    // No certificate: handed in, not signed, nothing registered.
+    TEFilingSettings noCert = settings;
+    noCert.Certificate.clear();
+    client.SetSettings(noCert);
+    EXPECT_FALSE(FileSubmission(client, r, {}));
+    ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+    EXPECT_EQ(std::string(boxes.ui.Boxes[0].Text.c_str())
+                  .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),
+              0u);
+    EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 0);
+
+    // The valuer declines at the confirmation: nothing is signed.
+    client.SetSettings(settings);
+    TFilingEvents decline;
+    decline.Confirm = [](const std::string&) { return false; };
+    EXPECT_FALSE(FileSubmission(client, r, decline));
+    EXPECT_EQ(service->GoodSignatures(), 0);
+
+    // Without the type "Obecne" the type 0 is sent; the whole filing succeeds.
+    service->SetReply("PodaniTyp_Filter", {200, fakedorvena::Envelope("<Typ><ID>1</ID><Key>Odhad</Key>"
+                                                                      "<DisplayName>O</DisplayName></Typ>")});
+    EXPECT_TRUE(FileSubmission(client, r, {}));
+    const auto x = service->Exchanges();
+    const auto newOne = std::find_if(x.rbegin(), x.rend(), [](const auto& e) { return e.operation == "Podani_New"; });
+    EXPECT_NE(newOne->body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);
+    EXPECT_NE(newOne->body.find("<ID_PodaniTyp>0</ID_PodaniTyp>"), std::string::npos);
+    EXPECT_EQ(boxes.ui.Boxes.back().Text, AnsiString("Protokol byl úspěšně odeslán na Vuvivir.\n\n"));
+    ASSERT_EQ(client.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_EQ(Entry(client, 0)->GetString("Číslo posudku"), TKaString("12/2026 - 3"));
+
+    // A failing submission stops at once with the step's box.
+    service->SetReply("Podani_New", {500, "<html/>"});
+    const std::size_t before = boxes.ui.Boxes.size();
+    EXPECT_FALSE(FileSubmission(client, r, {}));
+    ASSERT_EQ(boxes.ui.Boxes.size(), before + 1);
+    EXPECT_EQ(boxes.ui.Boxes.back().Text,
+              AnsiString("Protokol se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n"
+                         "Služba Dorvena odpověděla chybou HTTP 500."));
 }
