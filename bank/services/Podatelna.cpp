@@ -1,5 +1,6 @@
 #include "bank/services/Podatelna.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -89,6 +90,8 @@ const char* const kBadReply = "Odpověď služby Dorvena nelze přečíst: ";
 
 // -------------------------------------------------------------- messages
 
+static void AppendBase64Lines(std::string& out, const std::string& bytes, std::size_t reserveAfter);
+
 std::string XmlEscape(const std::string& text)
 {
     std::string out;
@@ -166,7 +169,10 @@ void AddDokumentNewPodani(TLines& body, int podaniId, const std::string& display
     body.push_back(Element("ID_Podani", std::to_string(podaniId)));
     body.push_back(Element("DisplayName", Value(displayName)));
     body.push_back(Element("Obsah", Value(obsah)));
-    body.push_back(Element("ObsahBase64", Base64Lines(bytes)));
+    std::string content = "      <ObsahBase64>";
+    AppendBase64Lines(content, bytes, 16);
+    content += "</ObsahBase64>";
+    body.push_back(std::move(content));
     body.push_back(Element("ID_DokumentTyp", Value(documentType)));
     body.push_back(Close("Dokument_New_Podani"));
 }
@@ -204,39 +210,49 @@ void AddPodaniEditPodepsano(TLines& body, int podaniId, const std::string& signP
     body.push_back(Close("Podani_Edit_Podepsano"));
 }
 
-std::string Base64Lines(const std::string& bytes)
+// Appends the Base64 lines of bytes to out.
+static void AppendBase64Lines(std::string& out, const std::string& bytes, std::size_t reserveAfter)
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const std::size_t chars = 4 * ((bytes.size() + 2) / 3);
-    std::string out;
-    out.reserve(chars + 2 * (chars / 80 + 1));
-    std::size_t column = 0;
-    auto put = [&](char c) {
-        out += c;
-        if (++column == 80) {
-            out += "\r\n";
-            column = 0;
-        }
-    };
+    const std::size_t lines = (chars + 79) / 80;
+    const std::size_t start = out.size();
+    out.reserve(start + chars + 2 * lines + reserveAfter);
+    out.resize(start + chars + 2 * lines);
+    char* o = out.data() + start;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    // 60 bytes make one full line of 80 characters.
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
-        put(alphabet[v >> 18]);
-        put(alphabet[(v >> 12) & 63]);
-        put(alphabet[(v >> 6) & 63]);
-        put(alphabet[v & 63]);
+    while (i < n) {
+        const std::size_t end = std::min(n, i + 60);
+        for (; i + 3 <= end; i += 3) {
+            const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
+            o[0] = alphabet[v >> 18];
+            o[1] = alphabet[(v >> 12) & 63];
+            o[2] = alphabet[(v >> 6) & 63];
+            o[3] = alphabet[v & 63];
+            o += 4;
+        }
+        if (i < end) {
+            const bool two = i + 1 < end;
+            const unsigned v = (p[i] << 16) | (two ? p[i + 1] << 8 : 0);
+            o[0] = alphabet[v >> 18];
+            o[1] = alphabet[(v >> 12) & 63];
+            o[2] = two ? alphabet[(v >> 6) & 63] : '=';
+            o[3] = '=';
+            o += 4;
+            i = end;
+        }
+        *o++ = '\r';
+        *o++ = '\n';
     }
-    if (i < bytes.size()) {
-        const bool two = i + 1 < bytes.size();
-        const unsigned v = (p[i] << 16) | (two ? p[i + 1] << 8 : 0);
-        put(alphabet[v >> 18]);
-        put(alphabet[(v >> 12) & 63]);
-        put(two ? alphabet[(v >> 6) & 63] : '=');
-        put('=');
-    }
-    if (column != 0)
-        out += "\r\n";
+}
+
+std::string Base64Lines(const std::string& bytes)
+{
+    std::string out;
+    AppendBase64Lines(out, bytes, 0);
     return out;
 }
 
@@ -401,24 +417,28 @@ static const std::string kStars(50, '*');
 std::string MaskSecrets(const std::string& text)
 {
     static const char* const names[] = {"ObsahBase64", "ToSignPart", "SignPart"};
-    std::string out = text;
+    std::string in = text;
     for (const char* name : names) {
         const std::string open = std::string("<") + name + ">";
         const std::string close = std::string("</") + name + ">";
-        std::size_t pos = 0;
-        while ((pos = out.find(open, pos)) != std::string::npos) {
+        if (in.find(open) == std::string::npos)
+            continue;
+        std::string out;
+        out.reserve(in.size());
+        std::size_t done = 0, pos;
+        while ((pos = in.find(open, done)) != std::string::npos) {
             const std::size_t from = pos + open.size();
-            const std::size_t to = out.find(close, from);
+            const std::size_t to = in.find(close, from);
             if (to == std::string::npos)
                 break;
-            const std::string content = out.substr(from, to - from);
-            const std::string mask =
-                "[" + std::to_string(content.size()) + " B, SHA-256 " + cms::Sha256Hex(content) + "]";
-            out.replace(from, to - from, mask);
-            pos = from + mask.size() + close.size();
+            out.append(in, done, from - done);
+            out += "[" + std::to_string(to - from) + " B, SHA-256 " + cms::Sha256Hex(in.data() + from, to - from) + "]";
+            done = to;
         }
+        out.append(in, done, std::string::npos);
+        in = std::move(out);
     }
-    return out;
+    return in;
 }
 
 std::string RequestLogEntry(const std::string& header, const std::string& body)

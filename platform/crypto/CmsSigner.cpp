@@ -136,11 +136,13 @@ bool VerifyDetached(const std::string& base64, const std::string& content, const
     return ok;
 }
 
-std::string Sha256Hex(const std::string& bytes)
+std::string Sha256Hex(const std::string& bytes) { return Sha256Hex(bytes.data(), bytes.size()); }
+
+std::string Sha256Hex(const char* data, std::size_t length)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+    if (EVP_Digest(data, length, digest, &size, EVP_sha256(), nullptr) != 1)
         return std::string();
     static const char hex[] = "0123456789abcdef";
     std::string out;

@@ -3,6 +3,7 @@
 // expects its signatures.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace cms {
@@ -22,5 +23,6 @@ bool VerifyDetached(const std::string& base64, const std::string& content, const
 
 // The SHA-256 digest of bytes as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(const std::string& bytes);
+std::string Sha256Hex(const char* data, std::size_t size);
 
 }  // namespace cms

@@ -65,19 +65,8 @@ public:
 protected:
     void Serve(loopback::Conn& c) override
     {
-        if (!c.StartTls(pki_.ServerContext()))
-            return;
         Exchange x;
-        if (!c.ReadHead(x.head))
-            return;
-        std::string lower = x.head;
-        for (char& ch : lower)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        std::size_t length = 0;
-        const auto cl = lower.find("content-length:");
-        if (cl != std::string::npos)
-            length = std::stoul(x.head.substr(cl + 15));
-        if (length > (64u << 20) || !c.ReadBytes(length, x.body))
+        if (!c.ReadRequest(pki_.ServerContext(), x.head, x.body, 64u << 20))
             return;
         const auto sa = x.head.find("SOAPAction: \"" + ns_);
         if (sa != std::string::npos) {

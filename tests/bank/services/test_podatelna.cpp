@@ -44,10 +44,11 @@ struct SignerPki {
     std::string p12, caFile;
     SignerPki(const fs::path& folder, const char* passphrase)
     {
-        EVP_PKEY* caKey = EVP_EC_gen("P-256");
-        EVP_PKEY* key = EVP_EC_gen("P-256");
-        X509* ca = Make(caKey, caKey, nullptr, "Signing CA", true);
-        X509* cert = Make(key, caKey, ca, "Ing. Petr Odhadce", false);
+        using loopback::TestPki;
+        EVP_PKEY* caKey = TestPki::NewKey();
+        EVP_PKEY* key = TestPki::NewKey();
+        X509* ca = TestPki::MakeCert(caKey, caKey, nullptr, "Signing CA", true);
+        X509* cert = TestPki::MakeCert(key, caKey, ca, "Ing. Petr Odhadce", false, "critical,digitalSignature,nonRepudiation");
         PKCS12* bundle = PKCS12_create(passphrase, "signer", key, cert, nullptr, 0, 0, 0, 0, 0);
         p12 = (folder / "signer.p12").string();
         caFile = (folder / "signer-ca.pem").string();
@@ -62,36 +63,6 @@ struct SignerPki {
         X509_free(ca);
         EVP_PKEY_free(key);
         EVP_PKEY_free(caKey);
-    }
-    static X509* Make(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, bool isCa)
-    {
-        X509* x = X509_new();
-        X509_set_version(x, 2);
-        static long serial = 7;
-        ASN1_INTEGER_set(X509_get_serialNumber(x), ++serial);
-        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(x), 3600L * 24);
-        X509_set_pubkey(x, key);
-        X509_NAME* name = X509_get_subject_name(x);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
-        X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
-        X509V3_CTX v3;
-        X509V3_set_ctx_nodb(&v3);
-        X509V3_set_ctx(&v3, issuer ? issuer : x, x, nullptr, nullptr, 0);
-        auto add = [&](int nid, const char* value) {
-            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
-            X509_add_ext(x, ext, -1);
-            X509_EXTENSION_free(ext);
-        };
-        if (isCa) {
-            add(NID_basic_constraints, "critical,CA:TRUE");
-            add(NID_key_usage, "critical,keyCertSign,cRLSign");
-        } else {
-            add(NID_basic_constraints, "CA:FALSE");
-            add(NID_key_usage, "critical,digitalSignature,nonRepudiation");
-        }
-        X509_sign(x, signer, EVP_sha256());
-        return x;
     }
 };
 
@@ -114,6 +85,15 @@ protected:
         settings.Passphrase = "heslo";
         client.SetSettings(settings);
         FilingLogStep.clear();
+    }
+    // The register in base/data, loaded as at start-up; the folder's path.
+    std::string LoadRegister()
+    {
+        const std::string dir = (base / "data").string() + "/";
+        fs::create_directories(dir);
+        client.SetFolders(dir, "");
+        client.LoadRegisterAtStart();
+        return dir;
     }
     void TearDown() override
     {
@@ -662,10 +642,7 @@ std::vector<std::string> Operations(fakedorvena::FakeDorvena& s)
 TEST_F(EFiling, EstimateFilingRunsTheWholeSequence)
 {
     Boxes boxes;
-    const std::string dir = (base / "data").string() + "/";
-    fs::create_directories(dir);
-    client.SetFolders(dir, "");
-    client.LoadRegisterAtStart();
+    LoadRegister();
 
     TFilingRequest r;
     r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
@@ -722,10 +699,7 @@ TEST_F(EFiling, EstimateFilingRunsTheWholeSequence)
 TEST_F(EFiling, ProtocolFilingAndItsStops)
 {
     Boxes boxes;
-    const std::string dir = (base / "data").string() + "/";
-    fs::create_directories(dir);
-    client.SetFolders(dir, "");
-    client.LoadRegisterAtStart();
+    LoadRegister();
     TFilingRequest r;
     r.Protocol = true;
     r.Main = {"Protokol.xml", "<P/>", ""};

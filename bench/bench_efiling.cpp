@@ -1,0 +1,47 @@
+// E-filing: the request that carries a 20 MB PDF to the service (goal: under
+// 150 ms), and the same with its log entry, written only when the request
+// log is switched on.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bank/services/Podatelna.h"
+
+namespace {
+
+void BM_DocumentRequest20MBWithLog(benchmark::State& state)
+{
+    std::string pdf(20u << 20, '\0');
+    for (std::size_t i = 0; i < pdf.size(); ++i)
+        pdf[i] = static_cast<char>(i * 2654435761u >> 13);
+    for (auto _ : state) {
+        efiling::TLines body, header;
+        efiling::BeginSoapEnvelope(body, header, "Dokument_New_Podani");
+        efiling::AddDokumentNewPodani(body, 4711, "Odhad 12-2026.pdf", "PDF", pdf, "Priloha");
+        efiling::EndSoapEnvelope(body);
+        const std::string text = efiling::JoinLines(body);
+        const std::string log = efiling::RequestLogEntry(efiling::JoinLines(header), text);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(log.data());
+    }
+}
+BENCHMARK(BM_DocumentRequest20MBWithLog)->Unit(benchmark::kMillisecond);
+
+// The request alone.
+void BM_DocumentRequest20MBRequest(benchmark::State& state)
+{
+    std::string pdf(20u << 20, '\0');
+    for (std::size_t i = 0; i < pdf.size(); ++i)
+        pdf[i] = static_cast<char>(i * 2654435761u >> 13);
+    for (auto _ : state) {
+        efiling::TLines body, header;
+        efiling::BeginSoapEnvelope(body, header, "Dokument_New_Podani");
+        efiling::AddDokumentNewPodani(body, 4711, "Odhad 12-2026.pdf", "PDF", pdf, "Priloha");
+        efiling::EndSoapEnvelope(body);
+        const std::string text = efiling::JoinLines(body);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_DocumentRequest20MBRequest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
