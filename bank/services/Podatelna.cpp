@@ -878,6 +878,12 @@ std::uint32_t NextRegisterNumber(TKaList* list)
     return largest + 1;
 }
 
+TPodatelna& Podatelna()
+{
+    static TPodatelna client;
+    return client;
+}
+
 unsigned char TPodatelna::StateIcon(const std::string& state)
 {
     if (state == "Prevzato")

@@ -186,6 +186,9 @@ private:
     std::shared_ptr<TKaDataClassObject> register_;
 };
 
+// The one e-filing client of the run.
+TPodatelna& Podatelna();
+
 // ---------------------------------------------------------- filing
 
 // One document of a filing: its file name without folder (8-bit) and bytes.
