@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "bank/services/Podatelna.h"
 
@@ -19,7 +20,7 @@ void BM_DocumentRequest20MBWithLog(benchmark::State& state)
         efiling::BeginSoapEnvelope(body, header, "Dokument_New_Podani");
         efiling::AddDokumentNewPodani(body, 4711, "Odhad 12-2026.pdf", "PDF", pdf, "Priloha");
         efiling::EndSoapEnvelope(body);
-        const std::string text = efiling::JoinLines(body);
+        const std::string text = efiling::JoinLines(std::move(body));
         const std::string log = efiling::RequestLogEntry(efiling::JoinLines(header), text);
         benchmark::DoNotOptimize(text.data());
         benchmark::DoNotOptimize(log.data());
@@ -38,7 +39,7 @@ void BM_DocumentRequest20MBRequest(benchmark::State& state)
         efiling::BeginSoapEnvelope(body, header, "Dokument_New_Podani");
         efiling::AddDokumentNewPodani(body, 4711, "Odhad 12-2026.pdf", "PDF", pdf, "Priloha");
         efiling::EndSoapEnvelope(body);
-        const std::string text = efiling::JoinLines(body);
+        const std::string text = efiling::JoinLines(std::move(body));
         benchmark::DoNotOptimize(text.data());
     }
 }

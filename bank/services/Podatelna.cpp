@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <ctime>
 
 #include "Kalix/core/Kadataobject.h"
@@ -128,6 +129,46 @@ void EndSoapEnvelope(TLines& body)
     body.push_back("</soap:Envelope>");
 }
 
+std::string JoinLines(TLines&& lines)
+{
+    // A request carrying a document is one long line among short ones: the
+    // text is built in that line's own buffer, so that the document is not
+    // copied once more.
+    std::size_t size = 0, longest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        size += lines[i].size() + 2;
+        if (lines[i].size() > lines[longest].size())
+            longest = i;
+    }
+    if (lines.empty() || lines[longest].capacity() < size || lines[longest].size() < (1u << 16))
+        return JoinLines(static_cast<const TLines&>(lines));
+    std::string out = std::move(lines[longest]);
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < longest; ++i)
+        before += lines[i].size() + 2;
+    const std::size_t length = out.size();
+    out.resize(size);
+    char* o = out.data();
+    std::memmove(o + before, o, length);
+    for (std::size_t i = 0; i < longest; ++i) {
+        std::memcpy(o, lines[i].data(), lines[i].size());
+        o += lines[i].size();
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    o += length;
+    *o++ = '\r';
+    *o++ = '\n';
+    for (std::size_t i = longest + 1; i < lines.size(); ++i) {
+        std::memcpy(o, lines[i].data(), lines[i].size());
+        o += lines[i].size();
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    lines.clear();
+    return out;
+}
+
 std::string JoinLines(const TLines& lines)
 {
     std::size_t size = 0;
@@ -170,7 +211,8 @@ void AddDokumentNewPodani(TLines& body, int podaniId, const std::string& display
     body.push_back(Element("DisplayName", Value(displayName)));
     body.push_back(Element("Obsah", Value(obsah)));
     std::string content = "      <ObsahBase64>";
-    AppendBase64Lines(content, bytes, 16);
+    // Room for the rest of the request, joined in this buffer.
+    AppendBase64Lines(content, bytes, 4096);
     content += "</ObsahBase64>";
     body.push_back(std::move(content));
     body.push_back(Element("ID_DokumentTyp", Value(documentType)));
@@ -484,7 +526,7 @@ static bool SafeService(const std::string& service)
     return true;
 }
 
-std::string TPodatelna::SendSoapRequest(const TLines& body, const TLines& header, std::string& error)
+std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::string& error)
 {
     error.clear();
     if (busy_) {
@@ -512,7 +554,7 @@ std::string TPodatelna::SendSoapRequest(const TLines& body, const TLines& header
             request.headers.push_back(line);
     }
     const std::string headerText = JoinLines(header);
-    request.body = JoinLines(body);
+    request.body = JoinLines(std::move(body));
     request.maxReply = settings_.MaxReply;
     request.timeoutSeconds = settings_.TimeoutSeconds;
     request.caFile = settings_.CaFile;
@@ -572,7 +614,7 @@ bool TPodatelna::PodaniTypFilter(TSeznamTypuPodani& list, std::string& error)
     BeginSoapEnvelope(body, header, "PodaniTyp_Filter");
     AddPodaniTypFilter(body);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(body, header, error);
+    const std::string reply = SendSoapRequest(std::move(body), header, error);
     return error.empty() && ParseTypyPodani(reply, list, error);
 }
 
@@ -601,7 +643,7 @@ int TPodatelna::PodaniNew(const std::string& predmet, const std::string& typeKey
     BeginSoapEnvelope(body, header, "Podani_New");
     AddPodaniNew(body, predmet, typeId);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(body, header, error);
+    const std::string reply = SendSoapRequest(std::move(body), header, error);
     return IdOf(reply, error);
 }
 
@@ -612,7 +654,7 @@ int TPodatelna::DokumentNewPodani(int podaniId, const std::string& displayName, 
     BeginSoapEnvelope(body, header, "Dokument_New_Podani");
     AddDokumentNewPodani(body, podaniId, displayName, obsah, bytes, documentType);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(body, header, error);
+    const std::string reply = SendSoapRequest(std::move(body), header, error);
     return IdOf(reply, error);
 }
 
@@ -622,7 +664,7 @@ std::string TPodatelna::PodaniViewStav(int podaniId, std::string& error)
     BeginSoapEnvelope(body, header, "Podani_View_Stav");
     AddPodaniViewStav(body, podaniId);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(body, header, error);
+    const std::string reply = SendSoapRequest(std::move(body), header, error);
     return error.empty() ? TextBetween(reply, "<ID_PodaniStav>", "</ID_PodaniStav>") : std::string();
 }
 
@@ -632,7 +674,7 @@ std::string TPodatelna::PodaniEditOdeslano(int podaniId, std::string& error)
     BeginSoapEnvelope(body, header, "Podani_Edit_Odeslano");
     AddPodaniEditOdeslano(body, podaniId);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(body, header, error);
+    const std::string reply = SendSoapRequest(std::move(body), header, error);
     return error.empty() ? TextBetween(reply, "<ToSignPart>", "</ToSignPart>") : std::string();
 }
 
@@ -643,7 +685,7 @@ bool TPodatelna::PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, 
     BeginSoapEnvelope(body, header, "Podani_Filter_Podatelna");
     AddPodaniFilterPodatelna(body, podaniId);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(body, header, error);
+    const std::string reply = SendSoapRequest(std::move(body), header, error);
     return error.empty() && ParseFilterPodani(reply, list, error);
 }
 
@@ -653,7 +695,7 @@ bool TPodatelna::PodaniEditPodepsano(int podaniId, const std::string& signPart, 
     BeginSoapEnvelope(body, header, "Podani_Edit_Podepsano");
     AddPodaniEditPodepsano(body, podaniId, signPart);
     EndSoapEnvelope(body);
-    SendSoapRequest(body, header, error);
+    SendSoapRequest(std::move(body), header, error);
     return error.empty();
 }
 

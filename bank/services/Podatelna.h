@@ -45,6 +45,8 @@ void BeginSoapEnvelope(TLines& body, TLines& header, const std::string& operatio
 void EndSoapEnvelope(TLines& body);
 // Every line followed by CR LF.
 std::string JoinLines(const TLines& lines);
+// The same, taking the lines' buffers (the lines are left empty).
+std::string JoinLines(TLines&& lines);
 
 // The operations' elements.  Texts are 8-bit and are escaped.
 void AddPodaniTypFilter(TLines& body);
@@ -137,7 +139,7 @@ public:
 
     // One exchange: the reply text, or empty with a non-empty error text.
     // Success needs an HTTP status 2xx and a SOAP envelope that is no fault.
-    std::string SendSoapRequest(const TLines& body, const TLines& header, std::string& error);
+    std::string SendSoapRequest(TLines body, const TLines& header, std::string& error);
 
     // The operations; on failure 0, an empty text, an empty list or false,
     // with the error text.

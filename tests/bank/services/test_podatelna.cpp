@@ -172,6 +172,21 @@ TEST(EFilingMessages, Base64LinesOfEighty)
     const std::string sixty(60, '\0');
     EXPECT_EQ(Base64Lines(sixty), std::string(80, 'A') + "\r\n");
     EXPECT_EQ(Base64Lines(sixty + "\xFF"), std::string(80, 'A') + "\r\n/w==\r\n");
+
+    // A large document is joined in its own buffer: the same text as a copy.
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Dokument_New_Podani");
+    AddDokumentNewPodani(body, 9, "big.pdf", "PDF", std::string(300000, '\0'), "Priloha");
+    EndSoapEnvelope(body);
+    const std::string copied = JoinLines(body);
+    const std::string moved = JoinLines(std::move(body));
+    EXPECT_EQ(moved.size(), copied.size());
+    EXPECT_TRUE(moved == copied);
+    EXPECT_EQ(copied.rfind(kHead, 0), 0u);
+    EXPECT_NE(copied.find("      <ObsahBase64>" + std::string(80, 'A') + "\r\n"), std::string::npos);
+    EXPECT_NE(copied.find(std::string(80, 'A') + "\r\n</ObsahBase64>\r\n      <ID_DokumentTyp>Priloha</ID_DokumentTyp>\r\n"
+                                                 "    </Dokument_New_Podani>\r\n" + kTail),
+              std::string::npos);
 }
 
 // ------------------------------------------------------------- replies
