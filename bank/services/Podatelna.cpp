@@ -1146,6 +1146,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
     };
     std::string error;
 
+    if (events.CheckConnection && !events.CheckConnection() && !protocol)
+        return false;
     line("   zakládá se podání na Dorveně");
     if (!protocol)
         FilingLogStep = "Podani New";

@@ -216,6 +216,9 @@ struct TFilingEvents {
     std::function<bool(const std::string&)> Confirm;
     // Asks the certificate's passphrase; false stops the filing unsigned.
     std::function<bool(std::string&)> Passphrase;
+    // The connection check, which warns itself; false stops an estimate
+    // before anything is sent (a protocol goes on).
+    std::function<bool()> CheckConnection;
 };
 
 // Runs the filing: a new submission, its main document, its attachments

@@ -739,10 +739,20 @@ TEST_F(EFiling, ProtocolFilingAndItsStops)
     EXPECT_FALSE(FileSubmission(client, r, decline));
     EXPECT_EQ(service->GoodSignatures(), 0);
 
+    // A failed connection check stops an estimate before anything is sent,
+    // but not a protocol.
+    TFilingEvents offline;
+    offline.CheckConnection = [] { return false; };
+    TFilingRequest estimate = r;
+    estimate.Protocol = false;
+    const std::size_t sent = service->Exchanges().size();
+    EXPECT_FALSE(FileSubmission(client, estimate, offline));
+    EXPECT_EQ(service->Exchanges().size(), sent);
+
     // Without the type "Obecne" the type 0 is sent; the whole filing succeeds.
     service->SetReply("PodaniTyp_Filter", {200, fakedorvena::Envelope("<Typ><ID>1</ID><Key>Odhad</Key>"
                                                                       "<DisplayName>O</DisplayName></Typ>")});
-    EXPECT_TRUE(FileSubmission(client, r, {}));
+    EXPECT_TRUE(FileSubmission(client, r, offline));
     const auto x = service->Exchanges();
     const auto newOne = std::find_if(x.rbegin(), x.rend(), [](const auto& e) { return e.operation == "Podani_New"; });
     EXPECT_NE(newOne->body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);
