@@ -10,6 +10,7 @@
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
+#include "bank/services/Podatelna.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/land/GrowthFrames.h"
@@ -25,6 +26,7 @@
 #include "shell/Options.h"
 #include "shell/VestoraVersion.h"
 #include "Kalix/richtext/KaColorPickButton.h"
+#include "Kalix/core/Kastream.h"
 #include "shell/Startup.h"
 #include "shell/UpdateCheck.h"
 #include "shell/XmlOutput.h"
@@ -108,6 +110,13 @@ void WireProgram()
     s.CheckReviewVariants = &CheckReviewTypeVariants;
     WireUserStores(s);
     s.ProgramReady = &OfferCrashReport;
+    // The e-filing register: read at start-up (moving an older version's copy
+    // from the program folder), written at shut-down.
+    s.LoadEFilingRegister = [] {
+        efiling::Podatelna().SetFolders(GetProgramDataDir().c_str(), GetExeDir().c_str());
+        efiling::Podatelna().LoadRegisterAtStart();
+    };
+    s.SaveEFilingRegister = [] { efiling::Podatelna().SaveRegister(); };
     // The bank's estimate reads the program options and records the version.
     SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
     const TVestoraVersion& running = RunningVersion();

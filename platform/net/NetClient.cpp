@@ -96,6 +96,7 @@ TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
         return r;
     }
     r.error = e.error[0] ? e.error : curl_easy_strerror(code);
+    r.code = static_cast<int>(code);
     r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
     r.unreachable = code == CURLE_COULDNT_CONNECT;
     return r;
@@ -382,6 +383,7 @@ TransferResult HttpsGet(const HttpsTarget& target, const std::string& path, std:
     if (sink.overflow) {
         r.ok = false;
         r.error = "answer too long";
+        r.tooLong = true;
     }
     StatusFailure(r);
     if (!r.ok)
@@ -482,6 +484,13 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
     curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
     if (!request.caFile.empty())
         curl_easy_setopt(e.h, CURLOPT_CAINFO, request.caFile.c_str());
+    if (!request.clientP12.empty()) {
+        curl_easy_setopt(e.h, CURLOPT_SSLCERTTYPE, "P12");
+        curl_easy_setopt(e.h, CURLOPT_SSLCERT, request.clientP12.c_str());
+        curl_easy_setopt(e.h, CURLOPT_KEYPASSWD, request.clientP12Passphrase.c_str());
+    }
+    if (!request.proxy.empty())
+        curl_easy_setopt(e.h, CURLOPT_PROXY, request.proxy.c_str());
     curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
     curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e.h, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L);
@@ -504,12 +513,52 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
     if (sink.overflow) {
         r.ok = false;
         r.error = "answer too long";
+        r.tooLong = true;
         reply.clear();
     }
     StatusFailure(r);
     if (!r.ok && r.status == 0)
         reply.clear();
     return r;
+}
+
+int InternetErrorCode(const TransferResult& result)
+{
+    switch (static_cast<CURLcode>(result.code)) {
+    case CURLE_OK:
+        return 0;
+    case CURLE_OPERATION_TIMEDOUT:
+        return 12002;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return 12007;
+    case CURLE_COULDNT_CONNECT:
+        return 12029;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return 12030;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return 12031;
+    case CURLE_SSL_CERTPROBLEM:
+        return 12044;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        // An expired certificate is told apart by the library's own text.
+        if (result.error.find("expired") != std::string::npos)
+            return 12037;
+        return 12045;
+    case CURLE_SSL_CACERT_BADFILE:
+        return 12045;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return 12169;
+    case CURLE_WRITE_ERROR:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return 12150;
+    default:
+        return 12030;
+    }
 }
 
 bool IsSafeRelativePath(const std::string& path)

@@ -56,6 +56,8 @@ struct TransferResult {
     bool unresolved = false;  // the host name did not resolve
     bool unreachable = false; // no connection to the host
     std::string error;        // native text, never holds a password
+    int code = 0;             // the transfer library's own result code (0: none)
+    bool tooLong = false;     // the reply passed its cap
 };
 
 // Builds the "Name <address>" form of the sender, quoting as needed.
@@ -106,12 +108,26 @@ struct HttpPostRequest {
     // A certificate bundle (PEM) trusted for this request instead of the
     // process-wide one; empty: that one.
     std::string caFile;
+    // A client certificate with its key (PKCS#12) and its passphrase; empty:
+    // none.
+    std::string clientP12;
+    std::string clientP12Passphrase;
+    // "host:port" of an HTTP proxy; empty: none.
+    std::string proxy;
 };
 
 // Posts the body and reads the reply into reply. A TLS peer is verified
 // (certificate and host name); redirects are not followed. A status other
 // than 200 is a failure whose body stays in reply (a SOAP fault).
 TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, const TransferEvents& events = {});
+
+// The classic Windows Internet error code (12002 time-out, 12007 name not
+// resolved, 12029 no connection, 12030 connection closed, 12031 reset,
+// 12037 expired certificate, 12044 client certificate needed, 12045 unknown
+// certificate authority, 12150 header missing, 12169 invalid certificate)
+// of a failed transfer, for callers whose messages are worded by those
+// codes; 0 for a transfer that did not fail in the transport.
+int InternetErrorCode(const TransferResult& result);
 
 // Whether a path received from a server may be requested and used to name
 // a file: relative, of letters, digits and "._-/" only, no "..", no empty

@@ -18,4 +18,9 @@ enum class PrivateFileStatus {
 // Reads the file at the native path, at most maxBytes.
 PrivateFileStatus ReadPrivateFile(const std::string& path, std::string& content, std::size_t maxBytes = 65536);
 
+// Appends bytes to the file at the native path, creating it readable and
+// writable by its owner only (mode 0600); an existing file that others may
+// read is narrowed to 0600 first.  False when it cannot be written.
+bool AppendPrivateFile(const std::string& path, const std::string& bytes);
+
 }  // namespace platform

@@ -53,16 +53,8 @@ public:
 protected:
     void Serve(loopback::Conn& c) override
     {
-        if (!c.StartTls(pki_.ServerContext()))
-            return;
         Exchange x;
-        if (!c.ReadHead(x.head))
-            return;
-        std::size_t length = 0;
-        const auto cl = Lower(x.head).find("content-length:");
-        if (cl != std::string::npos)
-            length = std::stoul(x.head.substr(cl + 15));
-        if (length > (8u << 20) || !c.ReadBytes(length, x.body))
+        if (!c.ReadRequest(pki_.ServerContext(), x.head, x.body, 8u << 20))
             return;
         const std::string operation = Operation(x);
         std::string reply;

@@ -64,9 +64,12 @@ public:
     const std::string& CaFile() const { return caFile_; }
     SSL_CTX* ServerContext() const { return ctx_; }
 
-private:
+    // A fresh P-256 key, and a certificate for it signed by signer (a CA's,
+    // or a leaf's for 127.0.0.1/localhost; with keyUsage given, a leaf of
+    // that key usage and no server use, such as a signing certificate).
     static EVP_PKEY* NewKey() { return EVP_EC_gen("P-256"); }
-    static X509* MakeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, bool ca)
+    static X509* MakeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, bool ca,
+                          const char* keyUsage = nullptr)
     {
         X509* x = X509_new();
         X509_set_version(x, 2);
@@ -76,7 +79,7 @@ private:
         X509_gmtime_adj(X509_getm_notAfter(x), 3600L * 24);
         X509_set_pubkey(x, key);
         X509_NAME* name = X509_get_subject_name(x);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
         X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
         X509V3_CTX v3;
         X509V3_set_ctx_nodb(&v3);
@@ -90,6 +93,9 @@ private:
             add(NID_basic_constraints, "critical,CA:TRUE");
             add(NID_key_usage, "critical,keyCertSign,cRLSign");
             add(NID_subject_key_identifier, "hash");
+        } else if (keyUsage) {
+            add(NID_basic_constraints, "CA:FALSE");
+            add(NID_key_usage, keyUsage);
         } else {
             add(NID_basic_constraints, "CA:FALSE");
             add(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
@@ -98,6 +104,8 @@ private:
         X509_sign(x, signer, EVP_sha256());
         return x;
     }
+
+private:
     EVP_PKEY* caKey_ = nullptr;
     EVP_PKEY* serverKey_ = nullptr;
     X509* ca_ = nullptr;
@@ -168,6 +176,21 @@ public:
     }
 
     // Exactly n bytes (a request body after its head).
+    // A request after the TLS handshake: its head and the body of its
+    // Content-Length (at most maxBody bytes).
+    bool ReadRequest(SSL_CTX* ctx, std::string& head, std::string& body, std::size_t maxBody)
+    {
+        if (!StartTls(ctx) || !ReadHead(head))
+            return false;
+        std::string lower = head;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::size_t length = 0;
+        const auto cl = lower.find("content-length:");
+        if (cl != std::string::npos)
+            length = std::stoul(head.substr(cl + 15));
+        return length <= maxBody && ReadBytes(length, body);
+    }
     bool ReadBytes(std::size_t n, std::string& out)
     {
         while (buffer_.size() < n)

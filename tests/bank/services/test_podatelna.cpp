@@ -1,0 +1,772 @@
+// The e-filing client against the loopback service: messages, replies,
+// failures, logs and the signature.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/pkcs12.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "FakeDorvena.h"
+#include "bank/services/Podatelna.h"
+#include "platform/crypto/CmsSigner.h"
+
+namespace fs = std::filesystem;
+using namespace efiling;
+
+namespace {
+
+const std::string kNs = "http://www.dorvena.cz/soap/";
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n"
+    "  <soap:Body>\r\n";
+const std::string kTail = "  </soap:Body>\r\n</soap:Envelope>\r\n";
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A signing certificate of its own CA in a PKCS#12 file, made at test time.
+struct SignerPki {
+    std::string p12, caFile;
+    SignerPki(const fs::path& folder, const char* passphrase)
+    {
+        using loopback::TestPki;
+        EVP_PKEY* caKey = TestPki::NewKey();
+        EVP_PKEY* key = TestPki::NewKey();
+        X509* ca = TestPki::MakeCert(caKey, caKey, nullptr, "Signing CA", true);
+        X509* cert = TestPki::MakeCert(key, caKey, ca, "Ing. Petr Odhadce", false, "critical,digitalSignature,nonRepudiation");
+        PKCS12* bundle = PKCS12_create(passphrase, "signer", key, cert, nullptr, 0, 0, 0, 0, 0);
+        p12 = (folder / "signer.p12").string();
+        caFile = (folder / "signer-ca.pem").string();
+        std::FILE* f = std::fopen(p12.c_str(), "wb");
+        i2d_PKCS12_fp(f, bundle);
+        std::fclose(f);
+        f = std::fopen(caFile.c_str(), "w");
+        PEM_write_X509(f, ca);
+        std::fclose(f);
+        PKCS12_free(bundle);
+        X509_free(cert);
+        X509_free(ca);
+        EVP_PKEY_free(key);
+        EVP_PKEY_free(caKey);
+    }
+};
+
+class EFiling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("vestora-efiling-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base);
+        pki = std::make_unique<loopback::TestPki>(base.string());
+        signer = std::make_unique<SignerPki>(base, "heslo");
+        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kNs, signer->caFile);
+        settings.Host = "127.0.0.1";
+        settings.Port = service->Port();
+        settings.CaFile = pki->CaFile();
+        settings.ZLogFile = (base / "Dorvena.log").string();
+        settings.ELogFile = (base / "DorvenaError.log").string();
+        settings.Certificate = signer->p12;
+        settings.Passphrase = "heslo";
+        client.SetSettings(settings);
+        FilingLogStep.clear();
+    }
+    // The register in base/data, loaded as at start-up; the folder's path.
+    std::string LoadRegister()
+    {
+        const std::string dir = (base / "data").string() + "/";
+        fs::create_directories(dir);
+        client.SetFolders(dir, "");
+        client.LoadRegisterAtStart();
+        return dir;
+    }
+    void TearDown() override
+    {
+        service.reset();
+        fs::remove_all(base);
+    }
+    fs::path base;
+    std::unique_ptr<loopback::TestPki> pki;
+    std::unique_ptr<SignerPki> signer;
+    std::unique_ptr<fakedorvena::FakeDorvena> service;
+    TEFilingSettings settings;
+    TPodatelna client;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- messages
+
+TEST(EFilingMessages, BodiesAreByteExactWithCrLf)
+{
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "PodaniTyp_Filter");
+    AddPodaniTypFilter(body);
+    EndSoapEnvelope(body);
+    EXPECT_EQ(JoinLines(header), "SOAPAction: \"" + kNs + "PodaniTyp_Filter\"\r\nContent-Type: text/xml; charset=utf-8\r\n");
+    EXPECT_EQ(JoinLines(body), kHead + "    <PodaniTyp_Filter xmlns=\"" + kNs + "\" />\r\n" + kTail);
+
+    // Begin empties what a former request left.
+    BeginSoapEnvelope(body, header, "Podani_Filter_Podatelna");
+    AddPodaniFilterPodatelna(body, 42);
+    EndSoapEnvelope(body);
+    EXPECT_EQ(header.size(), 2u);
+    EXPECT_EQ(JoinLines(body), kHead + "    <Podani_Filter_Podatelna xmlns=\"" + kNs +
+                                   "\">\r\n"
+                                   "      <ID_PodaniStav></ID_PodaniStav>\r\n"
+                                   "      <Key_PodaniTyp></Key_PodaniTyp>\r\n"
+                                   "      <From_DatumPoriz>0001-01-01T00:00:00</From_DatumPoriz>\r\n"
+                                   "      <To_DatumPoriz>0001-01-01T00:00:00</To_DatumPoriz>\r\n"
+                                   "      <ID>42</ID>\r\n"
+                                   "    </Podani_Filter_Podatelna>\r\n" +
+                                   kTail);
+
+    struct Case {
+        std::function<void(TLines&)> add;
+        std::string lines;
+    } cases[] = {
+        {[](TLines& b) { AddPodaniNew(b, "Odhad č. 12 & <spol>", 0); },
+         "    <Podani_New xmlns=\"" + kNs +
+             "\">\r\n      <Predmet>Odhad \xC4\x8D. 12 &amp; &lt;spol&gt;</Predmet>\r\n      "
+             "<ID_PodaniTyp>0</ID_PodaniTyp>\r\n    </Podani_New>\r\n"},
+        {[](TLines& b) { AddPodaniViewStav(b, 7); },
+         "    <Podani_View_Stav xmlns=\"" + kNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_View_Stav>\r\n"},
+        {[](TLines& b) { AddPodaniEditOdeslano(b, 7); },
+         "    <Podani_Edit_Odeslano xmlns=\"" + kNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_Edit_Odeslano>\r\n"},
+        {[](TLines& b) { AddPodaniEditPodepsano(b, 7, "MIIB+/=="); },
+         "    <Podani_Edit_Podepsano xmlns=\"" + kNs +
+             "\">\r\n      <ID>7</ID>\r\n      <SignPart>MIIB+/==</SignPart>\r\n    </Podani_Edit_Podepsano>\r\n"},
+        {[](TLines& b) { AddDokumentNewPodani(b, 5, "A&B.pdf", "PDF", "ABCD", "Priloha"); },
+         "    <Dokument_New_Podani xmlns=\"" + kNs +
+             "\">\r\n      <ID_Podani>5</ID_Podani>\r\n      <DisplayName>A&amp;B.pdf</DisplayName>\r\n"
+             "      <Obsah>PDF</Obsah>\r\n      <ObsahBase64>QUJDRA==\r\n</ObsahBase64>\r\n"
+             "      <ID_DokumentTyp>Priloha</ID_DokumentTyp>\r\n    </Dokument_New_Podani>\r\n"},
+    };
+    for (const Case& c : cases) {
+        TLines b;
+        c.add(b);
+        EXPECT_EQ(JoinLines(b), c.lines);
+    }
+}
+
+TEST(EFilingMessages, Base64LinesOfEighty)
+{
+    EXPECT_EQ(Base64Lines(""), "");
+    EXPECT_EQ(Base64Lines("A"), "QQ==\r\n");
+    // 60 bytes make exactly one line of 80; 61 begin a second one.
+    const std::string sixty(60, '\0');
+    EXPECT_EQ(Base64Lines(sixty), std::string(80, 'A') + "\r\n");
+    EXPECT_EQ(Base64Lines(sixty + "\xFF"), std::string(80, 'A') + "\r\n/w==\r\n");
+
+    // A large document is joined in its own buffer: the same text as a copy.
+    TLines body, header;
+    BeginSoapEnvelope(body, header, "Dokument_New_Podani");
+    AddDokumentNewPodani(body, 9, "big.pdf", "PDF", std::string(300000, '\0'), "Priloha");
+    EndSoapEnvelope(body);
+    const std::string copied = JoinLines(body);
+    const std::string moved = JoinLines(std::move(body));
+    EXPECT_EQ(moved.size(), copied.size());
+    EXPECT_TRUE(moved == copied);
+    EXPECT_EQ(copied.rfind(kHead, 0), 0u);
+    EXPECT_NE(copied.find("      <ObsahBase64>" + std::string(80, 'A') + "\r\n"), std::string::npos);
+    EXPECT_NE(copied.find(std::string(80, 'A') + "\r\n</ObsahBase64>\r\n      <ID_DokumentTyp>Priloha</ID_DokumentTyp>\r\n"
+                                                 "    </Dokument_New_Podani>\r\n" + kTail),
+              std::string::npos);
+}
+
+// ------------------------------------------------------------- replies
+
+TEST(EFilingReplies, NumbersAndTexts)
+{
+    struct Case {
+        std::string reply;
+        std::optional<int> id;
+    } cases[] = {
+        {"<a><ID>12abc</ID></a>", 12}, {"<ID>x</ID>", 0}, {"<Nic/>", 0},
+        {"<ID>2147483647</ID>", 2147483647}, {"<ID>2147483648</ID>", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberAfterTag(c.reply, "<ID>"), c.id) << c.reply;
+    EXPECT_EQ(TextBetween("<S>Prevzato</S>", "<S>", "</S>"), "Prevzato");
+    EXPECT_EQ(TextBetween("<S>Prevzato", "<S>", "</S>"), "");
+}
+
+TEST(EFilingReplies, TypeListInReplyOrder)
+{
+    TSeznamTypuPodani list;
+    std::string error;
+    const std::string reply = "<r><T><ID>3</ID><Key>Obecne</Key><DisplayName>Obecné</DisplayName></T>"
+                              "<T><ID>1</ID><Key>Odhad</Key><DisplayName>Odhad</DisplayName></T>"
+                              "<T><ID>9</ID><Key>X</Key><DisplayName>Y</DisplayName></T></r>";
+    ASSERT_TRUE(ParseTypyPodani(reply, list, error));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].ID, 3);
+    EXPECT_EQ(list[0].Key, "Obecne");
+    EXPECT_EQ(list[1].ID, 1);
+    EXPECT_EQ(list[2].DisplayName, "Y");
+    EXPECT_TRUE(ParseTypyPodani("<r/>", list, error));
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(error.empty());
+    // A record cut short is an error, not a loop or a half list.
+    EXPECT_FALSE(ParseTypyPodani("<ID>1</ID><Key>a</Key><DisplayName>b", list, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(EFilingReplies, SubmissionListDecodesReasonFromUtf8)
+{
+    TSeznamFilterPodani list;
+    std::string error;
+    const std::string reply =
+        "<ID>5</ID><CP>CP1</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto</ID_PodaniStav>"
+        "<DatumPrevzeti>2026-01-02T10:00:00</DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD podpis \xC5\x99"
+        "editele</DuvodOdmitnuti>"
+        "<ID>6</ID><CP>CP2</CP><Predmet>Q</Predmet><ID_PodaniStav>Prevzato</ID_PodaniStav>"
+        "<DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti></DuvodOdmitnuti>"
+        "<ID>7</ID><CP/><Predmet/><ID_PodaniStav/><DatumPrevzeti/><DuvodOdmitnuti>\xC3(</DuvodOdmitnuti>";
+    ASSERT_TRUE(ParseFilterPodani(reply, list, error)) << error;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].ID, 5);
+    EXPECT_EQ(list[0].ID_PodaniStav, "Odmitnuto");
+    EXPECT_EQ(list[0].DatumPrevzeti, "2026-01-02T10:00:00");
+    EXPECT_EQ(list[0].DuvodOdmitnuti, "Chybí podpis ředitele");
+    EXPECT_EQ(list[1].DuvodOdmitnuti, "");  // not the former record's
+    EXPECT_EQ(list[1].ID_PodaniStav, "Prevzato");
+    EXPECT_EQ(list[2].DuvodOdmitnuti, "");  // no valid UTF-8
+
+    EXPECT_FALSE(ParseFilterPodani("<ID>12abc</ID><DuvodOdmitnuti></DuvodOdmitnuti>", list, error));
+    EXPECT_NE(error.find("<ID>"), std::string::npos);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(EFilingReplies, FaultTextAndErrorCodes)
+{
+    std::string text;
+    ASSERT_TRUE(SoapFaultText(fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                                    "<faultstring>Chyba</faultstring></soap:Fault>"),
+                              text));
+    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER\r\n\r\nPopis chyby:\r\nCHYBA");
+    EXPECT_FALSE(SoapFaultText("<s:Envelope><s:Body><s:Fault><faultcode>x</faultcode></s:Fault></s:Body></s:Envelope>",
+                               text));
+
+    EXPECT_EQ(CallErrorText("HttpSendRequest", 12099), "Při volání funkce HttpSendRequest nastala chyba : 12099\n\n[]");
+    EXPECT_EQ(CallErrorText("HttpSendRequest", 12007),
+              "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[The server name could not be resolved.]");
+    EXPECT_EQ(WinInetErrorText(12056), "");
+    EXPECT_EQ(WinInetErrorText(12170), "SSL certificate was revoked.");
+}
+
+// ------------------------------------------------------------- exchanges
+
+TEST_F(EFiling, SubmissionAgainstTheServiceSendsExactRequest)
+{
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("Odhad 1/2026", "Obecne", error), 101);
+    EXPECT_TRUE(error.empty()) << error;
+    auto x = service->Exchanges();
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_EQ(x[0].operation, "PodaniTyp_Filter");
+    x.erase(x.begin());
+    EXPECT_EQ(x[0].operation, "Podani_New");
+    EXPECT_NE(x[0].head.find("POST /soap/dorvenaconnector.asmx "), std::string::npos);
+    EXPECT_NE(x[0].head.find("SOAPAction: \"" + kNs + "Podani_New\"\r\n"), std::string::npos);
+    EXPECT_NE(x[0].head.find("Content-Type: text/xml; charset=utf-8\r\n"), std::string::npos);
+    EXPECT_EQ(x[0].body, kHead + "    <Podani_New xmlns=\"" + kNs +
+                             "\">\r\n      <Predmet>Odhad 1/2026</Predmet>\r\n      <ID_PodaniTyp>3</ID_PodaniTyp>\r\n"
+                             "    </Podani_New>\r\n" + kTail);
+
+    // A chunked reply is read whole.
+    service->SetReply("Podani_View_Stav",
+                      {200, fakedorvena::Envelope("<R><ID_PodaniStav>Prevzato</ID_PodaniStav></R>"), true});
+    EXPECT_EQ(client.PodaniViewStav(101, error), "Prevzato");
+    EXPECT_TRUE(error.empty()) << error;
+    // No "<ID>" in a reply is submission 0 without an error.
+    service->SetReply("Podani_New", {200, fakedorvena::Envelope("<R/>")});
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_TRUE(error.empty()) << error;
+}
+
+TEST_F(EFiling, FailuresGiveTheirTexts)
+{
+    struct Case {
+        const char* what;
+        fakedorvena::Reply reply;
+        std::string error;  // the whole text, or its start when prefix
+        bool prefix;
+    } cases[] = {
+        {"fault with HTTP 500",
+         {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Chyba"
+                                     "</faultstring></soap:Fault>")},
+         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER\r\n\r\nPopis chyby:\r\nCHYBA",
+         false},
+        {"HTML error page", {500, "<html><body>Internal error</body></html>"},
+         "Služba Dorvena odpověděla chybou HTTP 500.", false},
+        {"status 200 without envelope", {200, "<html>ok</html>"}, "Odpověď služby Dorvena nelze přečíst: ", true},
+        {"body shorter than announced", {200, fakedorvena::Envelope("<ID>5</ID>"), false, 100000},
+         "Při volání funkce HttpSendRequest nastala chyba : 12030\n\n[", true},
+        {"number out of range", {200, fakedorvena::Envelope("<ID>99999999999</ID>")},
+         "Odpověď služby Dorvena nelze přečíst: ", true},
+    };
+    for (const Case& c : cases) {
+        service->SetReply("Podani_New", c.reply);
+        std::string error;
+        EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0) << c.what;
+        if (c.prefix)
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << ": " << error;
+        else
+            EXPECT_EQ(error, c.error) << c.what;
+    }
+
+    // A reply over its cap.
+    settings.MaxReply = 1 << 20;
+    client.SetSettings(settings);
+    service->SetReply("Podani_New", {200, fakedorvena::Envelope("<ID>5</ID>" + std::string(2 << 20, ' '))});
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_EQ(error, "Odpověď služby Dorvena je delší než 1 MiB, a proto nebyla přečtena.");
+}
+
+TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
+{
+    // The service's certificate from a CA not trusted: the filing ends.
+    settings.CaFile = signer->caFile;
+    client.SetSettings(settings);
+    std::string error;
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12045\n\n[The function is unfamiliar with the "
+                     "Certificate Authority that generated the server's certificate.]");
+    EXPECT_TRUE(service->Exchanges().empty());
+
+    // Nobody listening.
+    settings.CaFile = pki->CaFile();
+    const unsigned port = service->Port();
+    service->Stop();
+    settings.Port = port;
+    client.SetSettings(settings);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[The attempt to connect to the server "
+                     "failed.]");
+
+    // A host that would change the address is refused before any request.
+    settings.Host = "127.0.0.1/evil?";
+    client.SetSettings(settings);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_NE(error.find("\"Host\""), std::string::npos);
+}
+
+TEST_F(EFiling, LogsOnlyWithTheirSwitchesAndWithoutSecrets)
+{
+    service->SetReply("Podani_New", {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                                                "<faultstring>Chyba</faultstring></soap:Fault>")});
+    std::string error;
+    settings.ELogEnabled = false;
+    client.SetSettings(settings);
+    client.DokumentNewPodani(5, "a.pdf", "PDF", "%PDF-1.4 tajne", "Priloha", error);
+    client.PodaniNew("x", "Obecne", error);
+    EXPECT_FALSE(fs::exists(settings.ZLogFile));
+    EXPECT_FALSE(fs::exists(settings.ELogFile));
+
+    settings.ZLogEnabled = true;
+    settings.ELogEnabled = true;
+    client.SetSettings(settings);
+    FilingLogStep = "Send Odhad";
+    client.DokumentNewPodani(5, "a.pdf", "PDF", "%PDF-1.4 tajne", "Priloha", error);
+    const std::string log = ReadAll(settings.ZLogFile);
+    const std::string stars(50, '*');
+    EXPECT_EQ(log.rfind(stars + "\r\nSend Odhad\r\nRequest\r\nHead\r\nSOAPAction: \"" + kNs + "Dokument_New_Podani\"\r\n", 0),
+              0u)
+        << log;
+    EXPECT_EQ(log.find("JVBERi0xLjQgdGFqbmU="), std::string::npos);  // the document's Base64
+    EXPECT_NE(log.find("<ObsahBase64>[22 B, SHA-256 "), std::string::npos);
+    EXPECT_NE(log.find("\r\n" + stars + "\r\nResponse\r\n<?xml"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(settings.ZLogFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    client.PodaniNew("x", "Obecne", error);
+    const std::string elog = ReadAll(settings.ELogFile);
+    EXPECT_EQ(elog.rfind(stars + "\r\nError Response\r\n<?xml", 0), 0u);
+    EXPECT_NE(elog.find("<faultstring>Chyba</faultstring>"), std::string::npos);
+}
+
+// ------------------------------------------------------------- signature
+
+TEST(EFilingSignature, ToSignPartDecoding)
+{
+    struct Case {
+        std::string part;
+        bool ok;
+        std::string bytes;
+    } cases[] = {
+        {"65,66,67", true, "ABC"}, {"255", true, "\xFF"}, {"", false, ""},     {"65,0,66", false, ""},
+        {"65,256", false, ""},     {"65,x", false, ""},   {"65,,66", false, ""}, {"65, 66", false, ""},
+        {"-1", false, ""},         {"0065", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "stale";
+        EXPECT_EQ(DecodeToSignPart(c.part, bytes), c.ok) << c.part;
+        EXPECT_EQ(bytes, c.bytes) << c.part;
+    }
+}
+
+TEST_F(EFiling, SignatureVerifiesOverTheIssuedBytes)
+{
+    std::string sign, error;
+    ASSERT_TRUE(SignToSignPart(settings, "65,66,67", sign, error)) << error;
+    EXPECT_TRUE(cms::VerifyDetached(sign, "ABC", signer->caFile));
+    EXPECT_FALSE(cms::VerifyDetached(sign, "ABD", signer->caFile));
+    EXPECT_FALSE(cms::VerifyDetached(sign, "ABC", pki->CaFile()));  // another CA
+
+    for (const char* refused : {"", "65,0,66"}) {
+        EXPECT_FALSE(SignToSignPart(settings, refused, sign, error));
+        EXPECT_TRUE(sign.empty());
+        EXPECT_FALSE(error.empty());
+    }
+    TEFilingSettings wrong = settings;
+    wrong.Passphrase = "spatne";
+    EXPECT_FALSE(SignToSignPart(wrong, "65,66,67", sign, error));
+    EXPECT_NE(error.find("heslo"), std::string::npos);
+
+    // The round through the service: it issues the bytes and checks what comes back.
+    const std::string toSign = client.PodaniEditOdeslano(101, error);
+    ASSERT_EQ(toSign, "65,66,67") << error;
+    ASSERT_TRUE(SignToSignPart(settings, toSign, sign, error)) << error;
+    EXPECT_TRUE(client.PodaniEditPodepsano(101, sign, error)) << error;
+    EXPECT_EQ(service->GoodSignatures(), 1);
+    // A signature over other bytes is refused by the service.
+    ASSERT_TRUE(SignToSignPart(settings, "65,66", sign, error));
+    EXPECT_FALSE(client.PodaniEditPodepsano(101, sign, error));
+    EXPECT_NE(error.find("PODPIS NEPLATNY"), std::string::npos);
+}
+
+// ------------------------------------------------------------- register
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "platform/vcl/Dialogs.h"
+
+namespace {
+
+int Day(int y, unsigned m, unsigned d)
+{
+    return std::chrono::sys_days(std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{m},
+                                                             std::chrono::day{d}})
+        .time_since_epoch()
+        .count();
+}
+
+TKaDataObject* Entry(TPodatelna& p, unsigned short i) { return p.Register()->GetList("Podání")->GetItem(i)->GetInternalData(); }
+
+void AddRaw(TPodatelna& p, std::uint32_t number, const char* state, const char* date)
+{
+    auto* e = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+    e->SetDword("Pořadové číslo", number);
+    e->SetString("Stav podání", TKaString(state));
+    e->SetString("Datum podání", TKaString(date));
+    p.Register()->GetList("Podání")->Insert(e);
+}
+
+struct Boxes {
+    TRecordingMessageBoxUI ui;
+    TMessageBoxUI* former;
+    Boxes() : former(SetMessageBoxUI(&ui)) {}
+    ~Boxes() { SetMessageBoxUI(former); }
+};
+
+}  // namespace
+
+TEST(EFilingRegister, StatesIconsAndDates)
+{
+    EXPECT_EQ(TPodatelna::StateIcon("Prevzato"), 1);
+    EXPECT_EQ(TPodatelna::StateIcon("Odmitnuto"), 0);
+    EXPECT_EQ(TPodatelna::StateIcon("prevzato"), 2);
+    EXPECT_EQ(TPodatelna::StateIcon(""), 2);
+
+    struct Case {
+        const char* text;
+        std::optional<int> day;
+    } cases[] = {
+        {"05.03.2026", Day(2026, 3, 5)},   {"5.3.2026", Day(2026, 3, 5)},       {"5. 3. 2026 10:15", Day(2026, 3, 5)},
+        {"2026-03-05", Day(2026, 3, 5)},   {"31.02.2026", std::nullopt},        {"", std::nullopt},
+        {"3/5/2026", std::nullopt},        {"05.03.2026x", std::nullopt},       {"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseRegisterDate(c.text), c.day) << c.text;
+    EXPECT_EQ(FormatRegisterDate(Day(2026, 3, 5)), "05.03.2026");
+
+    // On the 12th the last week begins on the 6th; an unreadable date only under "vše".
+    const int today = Day(2026, 3, 12);
+    struct Period {
+        const char* date;
+        bool all, week, month;
+    } periods[] = {
+        {"06.03.2026", true, true, true}, {"05.03.2026", true, false, true}, {"10.02.2026", true, false, true},
+        {"09.02.2026", true, false, false}, {"nevím", true, false, false},
+    };
+    for (const Period& p : periods) {
+        EXPECT_EQ(InFilterPeriod(p.date, 0, today), p.all) << p.date;
+        EXPECT_EQ(InFilterPeriod(p.date, 1, today), p.week) << p.date;
+        EXPECT_EQ(InFilterPeriod(p.date, 2, today), p.month) << p.date;
+    }
+    EXPECT_TRUE(FiledRecently("09.03.2026", today));
+    EXPECT_FALSE(FiledRecently("02.03.2026", today));
+    EXPECT_TRUE(FiledRecently("nevím", today));
+}
+
+TEST_F(EFiling, RegisterFirstStartEntriesAndSave)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/";
+    fs::create_directories(dir);
+    client.SetFolders(dir, (base / "program").string() + "/");
+    client.LoadRegisterAtStart();
+    ASSERT_NE(client.Register(), nullptr);
+    EXPECT_EQ(client.Register()->GetByte("Filtr"), 1);
+    EXPECT_FALSE(client.HasUnfinishedSubmissions());
+    EXPECT_TRUE(fs::is_empty(dir));  // a first start writes nothing
+
+    AddRaw(client, 1, "Prevzato", "01.01.2026");
+    AddRaw(client, 5, "Odmitnuto", "01.01.2026");
+    AddRaw(client, 3, "prevzato", "nevím");
+    EXPECT_EQ(NextRegisterNumber(client.Register()->GetList("Podání")), 6u);
+    EXPECT_TRUE(client.HasUnfinishedSubmissions());  // "prevzato" is not "Prevzato"
+
+    service->SetReply("Podani_View_Stav",
+                      {200, fakedorvena::Envelope("<R><ID_PodaniStav>Prevzato</ID_PodaniStav></R>")});
+    client.AddRegisterEntry(4711, "12/2026 - 3", "Banka & syn");
+    TKaDataObject* added = Entry(client, 3);
+    EXPECT_EQ(added->GetDword("Pořadové číslo"), 6u);
+    EXPECT_EQ(added->GetDword("Id podání"), 4711u);
+    EXPECT_EQ(added->GetString("Stav podání"), TKaString("Prevzato"));
+    EXPECT_EQ(added->GetDword("Ikona"), 1u);
+    EXPECT_EQ(added->GetString("Datum podání"), TKaString(FormatRegisterDate(Today()).c_str()));
+    ASSERT_TRUE(fs::exists(dir + "Podatelna.dat"));  // the new entry is saved at once
+
+    // A failing state query gives the empty, unfinished state.
+    service->SetReply("Podani_View_Stav", {500, "<html/>"});
+    client.AddRegisterEntry(4712, "13/2026", "X");
+    EXPECT_EQ(Entry(client, 4)->GetString("Stav podání"), TKaString(""));
+    EXPECT_EQ(Entry(client, 4)->GetDword("Ikona"), 2u);
+    EXPECT_TRUE(fs::exists(dir + "Podatelna.bak"));
+
+    client.Register()->SetByte("Filtr", 2);
+    client.RebuildFilteredView(Day(2026, 1, 20));
+    // 01.01.2026 twice; "nevím" is left out; today's two entries are in the future of that day.
+    EXPECT_EQ(client.Register()->GetList("FPodání")->GetSize(), 4);
+    client.Register()->SetByte("Filtr", 0);
+    client.RebuildFilteredView(Day(2026, 1, 20));
+    EXPECT_EQ(client.Register()->GetList("FPodání")->GetSize(), 5);
+    EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 5);  // rebuilding destroys nothing
+
+    ASSERT_TRUE(client.SaveRegister());
+    TPodatelna again;
+    again.SetFolders(dir, "");
+    again.LoadRegisterAtStart();
+    ASSERT_EQ(again.Register()->GetList("Podání")->GetSize(), 5);
+    EXPECT_EQ(again.Register()->GetByte("Filtr"), 0);
+    for (unsigned short i = 0; i < 5; ++i) {
+        EXPECT_EQ(Entry(again, i)->GetDword("Pořadové číslo"), Entry(client, i)->GetDword("Pořadové číslo"));
+        EXPECT_EQ(Entry(again, i)->GetString("Datum podání"), Entry(client, i)->GetString("Datum podání"));
+        EXPECT_EQ(Entry(again, i)->GetString("Objednatel"), Entry(client, i)->GetString("Objednatel"));
+    }
+    EXPECT_EQ(again.Register()->GetList("FPodání")->GetSize(), 0);  // the view is not stored
+    EXPECT_TRUE(boxes.ui.Boxes.empty());
+}
+
+TEST_F(EFiling, RegisterRecoveryAndMove)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/", program = (base / "program").string() + "/";
+    fs::create_directories(dir);
+    fs::create_directories(program);
+    client.SetFolders(dir, program);
+    client.LoadRegisterAtStart();
+    AddRaw(client, 1, "Prevzato", "01.01.2026");
+    ASSERT_TRUE(client.SaveRegister());
+    const std::string good = ReadAll(dir + "Podatelna.dat");
+
+    // An older version's register beside the program moves in with its backup.
+    fs::rename(dir + "Podatelna.dat", program + "Podatelna.dat");
+    std::ofstream(program + "Podatelna.bak", std::ios::binary) << good;
+    TPodatelna moved;
+    moved.SetFolders(dir, program);
+    moved.LoadRegisterAtStart();
+    EXPECT_EQ(moved.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_FALSE(fs::exists(program + "Podatelna.dat"));
+    EXPECT_FALSE(fs::exists(program + "Podatelna.bak"));
+    EXPECT_TRUE(fs::exists(dir + "Podatelna.bak"));
+
+    // A damaged register with a good backup.
+    const std::string damaged = good.substr(0, good.size() / 2) + "\xFF\xFF\xFF\xFF";
+    std::ofstream(dir + "Podatelna.dat", std::ios::binary | std::ios::trunc) << damaged;
+    std::ofstream(dir + "Podatelna.bak", std::ios::binary | std::ios::trunc) << good;
+    TPodatelna recovered;
+    recovered.SetFolders(dir, program);
+    recovered.LoadRegisterAtStart();
+    EXPECT_EQ(recovered.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_EQ(ReadAll(dir + "Podatelna.err"), damaged);
+    EXPECT_EQ(ReadAll(dir + "Podatelna.dat"), good);
+    EXPECT_FALSE(fs::exists(dir + "Podatelna.bak"));
+    ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.ui.Boxes[0].Caption, AnsiString("Upozornění"));
+    const std::string text = boxes.ui.Boxes[0].Text.c_str();
+    EXPECT_EQ(text.rfind("Soubor s daty Dorveny (o odeslaných odhadech) se nepodařilo načíst. Nastala chyba:\r\n", 0), 0u);
+    EXPECT_NE(text.find("Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru."),
+              std::string::npos);
+
+    // Damaged without a backup: the error box, an empty register, no ".dat".
+    std::ofstream(dir + "Podatelna.dat", std::ios::binary | std::ios::trunc) << damaged;
+    TPodatelna lost;
+    lost.SetFolders(dir, program);
+    lost.LoadRegisterAtStart();
+    EXPECT_EQ(lost.Register()->GetList("Podání")->GetSize(), 0);
+    ASSERT_EQ(boxes.ui.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.ui.Boxes[1].Caption, AnsiString("Chyba"));
+    EXPECT_FALSE(fs::exists(dir + "Podatelna.dat"));
+}
+
+// ------------------------------------------------------------- filing
+
+namespace {
+
+std::vector<std::string> Operations(fakedorvena::FakeDorvena& s)
+{
+    std::vector<std::string> ops;
+    for (const auto& x : s.Exchanges())
+        ops.push_back(x.operation);
+    return ops;
+}
+
+}  // namespace
+
+TEST_F(EFiling, EstimateFilingRunsTheWholeSequence)
+{
+    Boxes boxes;
+    LoadRegister();
+
+    TFilingRequest r;
+    r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
+    r.Attachments = {{"Odhad 12.pdf", "%PDF-odhad", "Send Odhad"},
+                     {"Supervize.pdf", "%PDF-supervize", "Send Supervize"},
+                     {"prázdný.jpg", "", "Send Prilohy"},
+                     {"vadny.jpg", "JPEG", "Send Prilohy"},
+                     {"foto&1.jpg", "JPEG2", "Send Prilohy"}};
+    r.Number = "12/2026";
+    r.Orderer = "Jan Novák";
+    std::vector<std::string> lines;
+    std::string confirmed;
+    TFilingEvents ev;
+    ev.Line = [&](const std::string& l) { lines.push_back(l); };
+    ev.Confirm = [&](const std::string& t) {
+        confirmed = t;
+        return true;
+    };
+    ASSERT_TRUE(FileSubmission(client, r, ev));
+
+    EXPECT_EQ(Operations(*service),
+              (std::vector<std::string>{"PodaniTyp_Filter", "Podani_New", "Dokument_New_Podani", "Dokument_New_Podani",
+                                        "Dokument_New_Podani", "Dokument_New_Podani", "Dokument_New_Podani",
+                                        "Podani_Edit_Odeslano", "Podani_Edit_Podepsano", "Podani_View_Stav"}));
+    const auto x = service->Exchanges();
+    EXPECT_NE(x[1].body.find("<Predmet>Posudek programu Vestora</Predmet>"), std::string::npos);
+    EXPECT_NE(x[1].body.find("<ID_PodaniTyp>3</ID_PodaniTyp>"), std::string::npos);
+    EXPECT_NE(x[2].body.find("<Obsah>XML</Obsah>"), std::string::npos);
+    EXPECT_NE(x[2].body.find("<ID_DokumentTyp>HlavniDokument</ID_DokumentTyp>"), std::string::npos);
+    // The estimate's PDF first, the supervision second; the empty file is not sent.
+    EXPECT_NE(x[3].body.find("<DisplayName>Odhad 12.pdf</DisplayName>"), std::string::npos);
+    EXPECT_NE(x[3].body.find("<Obsah>PDF</Obsah>"), std::string::npos);
+    EXPECT_NE(x[4].body.find("<DisplayName>Supervize.pdf</DisplayName>"), std::string::npos);
+    EXPECT_NE(x[6].body.find("<DisplayName>foto&amp;1.jpg</DisplayName>"), std::string::npos);
+    EXPECT_NE(x[6].body.find("<Obsah>JPG</Obsah>"), std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   odesílá se příloha 4/4"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   odesílá se příloha 5/5"), 0);
+
+    EXPECT_NE(confirmed.find("Odhad 12.pdf (10 B)"), std::string::npos);
+    EXPECT_EQ(confirmed.find("prázdný.jpg"), std::string::npos);
+    EXPECT_NE(confirmed.find(cms::Sha256Hex("ABC")), std::string::npos);
+    EXPECT_EQ(service->GoodSignatures(), 1);
+
+    ASSERT_EQ(boxes.ui.Boxes.size(), 2u);
+    EXPECT_EQ(std::string(boxes.ui.Boxes[0].Text.c_str()).rfind("Nepodařilo se odeslat přílohu č. [vadny.jpg].\n\n", 0), 0u);
+    EXPECT_EQ(boxes.ui.Boxes[1].Text, AnsiString("Odhad číslo 12/2026 byl úspěšně odeslán na Vuvivir.\n\n"));
+    EXPECT_EQ(boxes.ui.Boxes[1].Caption, AnsiString("Dorvena"));
+    ASSERT_EQ(client.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_EQ(Entry(client, 0)->GetString("Číslo posudku"), TKaString("12/2026"));
+    EXPECT_EQ(Entry(client, 0)->GetString("Objednatel"), TKaString("Jan Novák"));
+    EXPECT_EQ(Entry(client, 0)->GetString("Stav podání"), TKaString("Prijato"));
+}
+
+TEST_F(EFiling, ProtocolFilingAndItsStops)
+{
+    Boxes boxes;
+    LoadRegister();
+    TFilingRequest r;
+    r.Protocol = true;
+    r.Main = {"Protokol.xml", "<P/>", ""};
+    r.Attachments = {{"Protokol.pdf", "%PDF-p", "Send Odhad"}};
+    r.Number = "12/2026 - 3";
+
+    // No certificate: handed in, not signed, nothing registered.
+    TEFilingSettings noCert = settings;
+    noCert.Certificate.clear();
+    client.SetSettings(noCert);
+    EXPECT_FALSE(FileSubmission(client, r, {}));
+    ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+    EXPECT_EQ(std::string(boxes.ui.Boxes[0].Text.c_str())
+                  .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),
+              0u);
+    EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 0);
+
+    // The valuer declines at the confirmation: nothing is signed.
+    client.SetSettings(settings);
+    TFilingEvents decline;
+    decline.Confirm = [](const std::string&) { return false; };
+    EXPECT_FALSE(FileSubmission(client, r, decline));
+    EXPECT_EQ(service->GoodSignatures(), 0);
+
+    // A failed connection check stops an estimate before anything is sent,
+    // but not a protocol.
+    TFilingEvents offline;
+    offline.CheckConnection = [] { return false; };
+    TFilingRequest estimate = r;
+    estimate.Protocol = false;
+    const std::size_t sent = service->Exchanges().size();
+    EXPECT_FALSE(FileSubmission(client, estimate, offline));
+    EXPECT_EQ(service->Exchanges().size(), sent);
+
+    // Without the type "Obecne" the type 0 is sent; the whole filing succeeds.
+    service->SetReply("PodaniTyp_Filter", {200, fakedorvena::Envelope("<Typ><ID>1</ID><Key>Odhad</Key>"
+                                                                      "<DisplayName>O</DisplayName></Typ>")});
+    EXPECT_TRUE(FileSubmission(client, r, offline));
+    const auto x = service->Exchanges();
+    const auto newOne = std::find_if(x.rbegin(), x.rend(), [](const auto& e) { return e.operation == "Podani_New"; });
+    EXPECT_NE(newOne->body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);
+    EXPECT_NE(newOne->body.find("<ID_PodaniTyp>0</ID_PodaniTyp>"), std::string::npos);
+    EXPECT_EQ(boxes.ui.Boxes.back().Text, AnsiString("Protokol byl úspěšně odeslán na Vuvivir.\n\n"));
+    ASSERT_EQ(client.Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_EQ(Entry(client, 0)->GetString("Číslo posudku"), TKaString("12/2026 - 3"));
+
+    // A failing submission stops at once with the step's box.
+    service->SetReply("Podani_New", {500, "<html/>"});
+    const std::size_t before = boxes.ui.Boxes.size();
+    EXPECT_FALSE(FileSubmission(client, r, {}));
+    ASSERT_EQ(boxes.ui.Boxes.size(), before + 1);
+    EXPECT_EQ(boxes.ui.Boxes.back().Text,
+              AnsiString("Protokol se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n"
+                         "Služba Dorvena odpověděla chybou HTTP 500."));
+}
