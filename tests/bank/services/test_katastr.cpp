@@ -65,7 +65,14 @@ protected:
         pki = std::make_unique<loopback::TestPki>(base.string());
         relay = std::make_unique<fakerelay::FakeRelay>(*pki, kNs);
         Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\n");
-        account = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Tarnel-KVD" / "katastr-ucet";
+        // The test's own configuration folder (ctest sets it; a hand run uses the temporary one).
+        const char* home = std::getenv("XDG_CONFIG_HOME");
+        if (!home || !*home) {
+            setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+            home = std::getenv("XDG_CONFIG_HOME");
+        }
+        account = fs::path(home) / "Tarnel-KVD" / "katastr-ucet";
+        fs::create_directories(account.parent_path());
         WriteFile(account, "username=relay-user\npassword=s3cret&<\n", fs::perms::owner_read | fs::perms::owner_write);
     }
     void TearDown() override
