@@ -158,6 +158,7 @@ void TFProfil::BuildControls()
     KaGroupBox1->SetBounds(6, 4, 420, 86);
     KaSelection1 = new TKaSelection(this);
     KaSelection1->SetParent(KaGroupBox1);
+    KaSelection1->SetAutoWidth(false);
     KaSelection1->SetBounds(10, 20, 290, 22);
     KaSelection1->OnChange = [this](TObject*, DWORD key) { KaSelection1Change(static_cast<std::int32_t>(key)); };
     Image1 = Label(this, KaGroupBox1, "systémový", 310, 22, 100);
@@ -968,7 +969,7 @@ TFProfil* ShowProfileEditor()
         TKaReporter* reporter = FMainWindow ? FMainWindow->KaReporter1 : nullptr;
         if (!reporter)
             return nullptr;
-        WProfil = new TFProfil(Application, reporter);
+        WProfil = CreateComponent<TFProfil>(Application, reporter);
         if (KalixBasedApplication)
             KalixBasedApplication->InsertPopupWnd(WProfil);
     }

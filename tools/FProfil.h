@@ -33,7 +33,8 @@ struct TPredekSablonyAVarianty;
 
 class TFProfil : public TKaForm {
 public:
-    // The editor over the reporter's store (the main window's KaReporter1).
+    // The editor over the reporter's store (the main window's KaReporter1);
+    // made with CreateComponent.
     TFProfil(TComponent* AOwner, TKaReporter* reporter);
     ~TFProfil() override;
 

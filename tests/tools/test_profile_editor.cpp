@@ -68,6 +68,7 @@ protected:
         delete WProfil;
         delete FProfilDotaz;
         delete FVyhledat;
+        FVyhledat = nullptr;
         SetToolModalRunner(nullptr);
         SetToolProgramFolder(TKaString());
         ShellFixture::TearDown();
@@ -122,12 +123,8 @@ TEST_F(ProfileEditor, TheHiddenCommandOpensTheEditorOnceOverTheEnginesStore)
     EXPECT_NE(ProfileEditorSearchText, nullptr);
     e->KaTreeView1->SetSelected(items->Root(0)->Item(0));
     EXPECT_NE(e->KaRichText1->Editor()->PlainText().find("hello"), std::string::npos);
-    {
-        const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-        std::filesystem::create_directories(dir);
-        VclTest::ProcessMessages();
-        SaveControlImage(e, AnsiString((dir + "/profile_editor.png").c_str()));
-    }
+    e->SetBounds(0, 0, 1180, 720);
+    Screenshot(e, "profile_editor");
     main->EditProfile->Click();
     EXPECT_EQ(WProfil, e);
 }
