@@ -351,3 +351,47 @@ TEST_F(ProfileEditor, ClosingWithChangesAsksAndYesSaves)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileEditor, AFailedSaveKeepsTheChangesAndThePreviousPair)
+{
+    const std::string before = ReadAll(prog / "sysprof.dat");
+    TFProfil* e = Open();
+    AnsiString s = "Obálka";
+    e->KaTreeView1Edited(e->NodeOf(titul), s);
+    r->ProfileFileName = (folder->Path() + "missing/sysprof.dat").c_str();
+    e->KaButton5->Click();
+    EXPECT_TRUE(boxes.Has("Profily se nepodařilo uložit."));
+    EXPECT_TRUE(e->Unsaved());
+    EXPECT_TRUE(r->Profiles()->Sablony.Existuje("Obálka"));
+    EXPECT_EQ(ReadAll(prog / "sysprof.dat"), before);
+}
+
+TEST_F(ProfileEditor, PageFieldsAndPageBreaksGoIntoTheVariant)
+{
+    TFProfil* e = Open();
+    // Nothing is inserted while a template is selected.
+    e->KaTreeView1->SetSelected(e->NodeOf(titul));
+    e->KaButton9->Click();
+    EXPECT_FALSE(e->Unsaved());
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, b));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ed->SetCPPosition(0);
+    e->KaButton9->Click();
+    e->KaButton10->Click();
+    e->PageBreakButton->Click();
+    EXPECT_TRUE(ed->CurrParFormat().Has(richedit::paprNewPage));
+    e->KaTreeView1->SetSelected(e->NodeOf(zaver, z));
+    TVariantaSablony* v = r->Profiles()->Varianty[b];
+    const std::string body(v->Body->Bytes().begin(), v->Body->Bytes().end());
+    EXPECT_NE(body.find("NPM2"), std::string::npos);
+    int np = 0;
+    for (size_t at = body.find("NP"); at != std::string::npos; at = body.find("NP", at + 1))
+        ++np;
+    EXPECT_EQ(np, 2) << "one \"NP\" field and one \"NPM2\" field";
+    EXPECT_NE(body.find("\\pagebb"), std::string::npos);
+    EXPECT_TRUE(e->Unsaved());
+}
+
+}  // namespace
