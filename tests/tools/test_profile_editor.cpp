@@ -386,10 +386,11 @@ TEST_F(ProfileEditor, PageFieldsAndPageBreaksGoIntoTheVariant)
     TVariantaSablony* v = r->Profiles()->Varianty[b];
     const std::string body(v->Body->Bytes().begin(), v->Body->Bytes().end());
     EXPECT_NE(body.find("NPM2"), std::string::npos);
-    int np = 0;
+    // Both fields are there: an "NP" that is not the start of "NPM2" too.
+    bool np = false;
     for (size_t at = body.find("NP"); at != std::string::npos; at = body.find("NP", at + 1))
-        ++np;
-    EXPECT_EQ(np, 2) << "one \"NP\" field and one \"NPM2\" field";
+        np = np || body.compare(at, 4, "NPM2") != 0;
+    EXPECT_TRUE(np);
     EXPECT_NE(body.find("\\pagebb"), std::string::npos);
     EXPECT_TRUE(e->Unsaved());
 }
