@@ -1,6 +1,8 @@
 #include "tools/FProfil.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -216,7 +218,7 @@ void TFProfil::BuildControls()
     FindNextButton = Button(this, top, "Najít další", 1026, 36, 130, [this] { FindNextButtonClick(); });
 
     // Below: save, discard, close and the picture and field tools.
-    TPanel* bottom = Panel(this, this, alBottom, 68);
+    TPanel* bottom = Panel(this, this, alBottom, 98);
     KaButton5 = Button(this, bottom, "Zapsat změny", 6, 6, 120, [this] { KaButton5Click(); });
     KaButton6 = Button(this, bottom, "Zrušit změny", 132, 6, 120, [this] { KaButton6Click(); });
     KaButton7 = Button(this, bottom, "Zavřít", 258, 6, 90, [this] { CloseForm(); });
@@ -230,6 +232,17 @@ void TFProfil::BuildControls()
     KaButton9 = Button(this, bottom, "Vložit počet stránek", 506, 38, 160, [this] { InsertPageField("NP"); });
     KaButton10 = Button(this, bottom, "Vložit číslo stránky", 672, 38, 160, [this] { InsertPageField("NPM2"); });
     KaButton11 = Button(this, bottom, "Oprav ObjTag", 838, 38, 120, [this] { KaButton11Click(); });
+    KaLabel3 = Label(this, bottom, "Rozměry obrázku:", 370, 71, 140);
+    KaDoubleEdit1 = new TKaStringEdit(this);
+    KaDoubleEdit1->SetParent(bottom);
+    KaDoubleEdit1->SetBounds(512, 69, 80, 22);
+    KaDoubleEdit1->SetText("1.0");
+    KaDoubleEdit2 = new TKaStringEdit(this);
+    KaDoubleEdit2->SetParent(bottom);
+    KaDoubleEdit2->SetBounds(598, 69, 80, 22);
+    KaDoubleEdit2->SetText("1.0");
+    KaButton13 = Button(this, bottom, "Zjisti", 684, 68, 70, [this] { GetPictureSizeClick(); });
+    KaButton14 = Button(this, bottom, "Ulož", 760, 68, 70, [this] { SetPictureSizeClick(); });
 
     // Left the tree, right the styles, between them the editor.
     KaTreeView1 = new TKaTreeView(this);
@@ -941,6 +954,59 @@ void TFProfil::SetPictureReferenceClick()
     o->name = MakePictureRefPrefix() + KaStringEdit1->Text().c_str();
     KaRichText1->Editor()->SetModified(true);
     EnableSaveButtons();
+}
+
+namespace {
+
+constexpr double kTwipsPerCm = 1440.0 / 2.54;
+
+std::string Centimetres(std::int32_t twips)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", twips / kTwipsPerCm);
+    return buf;
+}
+
+// A size in centimetres as typed (a decimal comma allowed); false when it is
+// not a positive number.
+bool ReadCentimetres(const AnsiString& text, double& cm)
+{
+    std::string s = text.c_str();
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
+    char* end = nullptr;
+    cm = std::strtod(s.c_str(), &end);
+    while (end && *end == ' ')
+        ++end;
+    return !s.empty() && end && *end == 0 && cm > 0 && cm < 1000;
+}
+
+}  // namespace
+
+void TFProfil::GetPictureSizeClick()
+{
+    richedit::TRichObject* o = KaRichText1->Editor()->SelectedObject();
+    if (!o || o->tag != static_cast<std::int32_t>(kPictureTag))
+        return;
+    KaDoubleEdit1->SetText(Centimetres(o->heightTw).c_str());
+    KaDoubleEdit2->SetText(Centimetres(o->widthTw).c_str());
+}
+
+void TFProfil::SetPictureSizeClick()
+{
+    richedit::TWPRichText* ed = KaRichText1->Editor();
+    richedit::TRichObject* o = ed->SelectedObject();
+    if (!o || o->tag != static_cast<std::int32_t>(kPictureTag))
+        return;
+    double h = 0, w = 0;
+    if (!ReadCentimetres(KaDoubleEdit1->Text(), h) || !ReadCentimetres(KaDoubleEdit2->Text(), w)) {
+        KaMessageBox("Chybně zadané rozměry obrázku", "Chyba", KaBox::IconError);
+        return;
+    }
+    if (ed->ResizeSelectedObject(static_cast<std::int32_t>(w * kTwipsPerCm + 0.5),
+                                 static_cast<std::int32_t>(h * kTwipsPerCm + 0.5)))
+        EnableSaveButtons();
 }
 
 void TFProfil::KaButton11Click()

@@ -68,6 +68,11 @@ public:
     TKaButton* GetPictureReference = nullptr;
     TKaButton* SetPictureReference = nullptr;
     TKaButton* CreatePicture = nullptr;
+    TKaLabel* KaLabel3 = nullptr;          // "Rozměry obrázku:"
+    TKaStringEdit* KaDoubleEdit1 = nullptr;  // height in cm
+    TKaStringEdit* KaDoubleEdit2 = nullptr;  // width in cm
+    TKaButton* KaButton13 = nullptr;       // "Zjisti"
+    TKaButton* KaButton14 = nullptr;       // "Ulož"
     TKaButton* KaButton9 = nullptr;   // "Vložit počet stránek"
     TKaButton* KaButton10 = nullptr;  // "Vložit číslo stránky"
     TKaButton* KaButton11 = nullptr;  // "Oprav ObjTag"
@@ -101,6 +106,8 @@ public:
     void CreatePictureClick();
     void GetPictureReferenceClick();
     void SetPictureReferenceClick();
+    void GetPictureSizeClick();
+    void SetPictureSizeClick();
     void InsertPageField(const char* name);
     void KaButton11Click();
     // Renames the node's record as the in-place edit ending with `text` does.

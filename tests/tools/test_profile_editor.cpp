@@ -283,6 +283,19 @@ TEST_F(ProfileEditor, PictureReferenceKeepsTenLeadingCharacters)
     e->KaStringEdit1->SetText("");
     e->GetPictureReferenceClick();
     EXPECT_EQ(std::string(e->KaStringEdit1->Text().c_str()), "abc");
+    // The size in centimetres: read, refused when not a number, written.
+    e->KaDoubleEdit1->SetText("2,5");
+    e->KaDoubleEdit2->SetText("4");
+    e->SetPictureSizeClick();
+    EXPECT_EQ(o->heightTw, 1417);
+    EXPECT_EQ(o->widthTw, 2268);
+    e->KaDoubleEdit1->SetText("x");
+    e->SetPictureSizeClick();
+    EXPECT_TRUE(boxes.Has("Chybně zadané rozměry obrázku"));
+    EXPECT_EQ(o->heightTw, 1417);
+    e->GetPictureSizeClick();
+    EXPECT_EQ(std::string(e->KaDoubleEdit1->Text().c_str()), "2.50");
+    EXPECT_EQ(std::string(e->KaDoubleEdit2->Text().c_str()), "4.00");
     for (auto [name, ref] : {std::pair{"short", ""}, std::pair{"0123456789", ""}, std::pair{"0123456789x", "x"}})
         EXPECT_EQ(TFProfil::PictureReference(name), ref) << name;
 }
