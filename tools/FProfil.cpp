@@ -916,7 +916,7 @@ std::string TFProfil::MakePictureRefPrefix()
 
 std::string TFProfil::PictureReference(const std::string& objectName)
 {
-    return objectName.size() > 10 ? objectName.substr(10) : std::string();
+    return objectName.size() > 10 ? objectName.substr(10) : objectName;
 }
 
 void TFProfil::CreatePictureClick()
@@ -943,7 +943,7 @@ void TFProfil::GetPictureReferenceClick()
 {
     richedit::TRichObject* o = KaRichText1->Editor()->SelectedObject();
     if (o && o->tag == static_cast<std::int32_t>(kPictureTag))
-        KaStringEdit1->SetText(o->name.size() > 10 ? o->name.substr(10).c_str() : o->name.c_str());
+        KaStringEdit1->SetText(PictureReference(o->name).c_str());
 }
 
 void TFProfil::SetPictureReferenceClick()

@@ -122,7 +122,8 @@ public:
     // 10 characters with codes 33 to 125 that lead a picture reference.
     static std::string MakePictureRefPrefix();
     // The reference of a picture placeholder's object name: the name without
-    // its 10 leading characters; "" when the name is not longer than them.
+    // its 10 leading characters; the whole name when it is not longer (a
+    // damaged placeholder is shown as it stands, never cut to nothing).
     static std::string PictureReference(const std::string& objectName);
 
 private:

@@ -296,7 +296,7 @@ TEST_F(ProfileEditor, PictureReferenceKeepsTenLeadingCharacters)
     e->GetPictureSizeClick();
     EXPECT_EQ(std::string(e->KaDoubleEdit1->Text().c_str()), "2.50");
     EXPECT_EQ(std::string(e->KaDoubleEdit2->Text().c_str()), "4.00");
-    for (auto [name, ref] : {std::pair{"short", ""}, std::pair{"0123456789", ""}, std::pair{"0123456789x", "x"}})
+    for (auto [name, ref] : {std::pair{"short", "short"}, std::pair{"0123456789", "0123456789"}, std::pair{"0123456789x", "x"}})
         EXPECT_EQ(TFProfil::PictureReference(name), ref) << name;
 }
 
