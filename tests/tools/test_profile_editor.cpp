@@ -409,3 +409,47 @@ TEST_F(ProfileEditor, PageFieldsAndPageBreaksGoIntoTheVariant)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileEditor, ANewVariantTypedChosenAndSavedIsWhatTheProfilePrints)
+{
+    TFProfil* e = Open();
+    e->PrepareContextMenu(e->NodeOf(zaver));
+    e->Novvarianta1Click();
+    TTreeNode* n = e->KaTreeView1->Selected();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->Parent(), e->NodeOf(zaver));
+    EXPECT_EQ(n->ImageIndex, 1);
+    AnsiString s = "Nová";
+    e->KaTreeView1Edited(n, s);
+    n->Text = s;
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    EXPECT_EQ(ed->Header().marginLeft, 1417);
+    EXPECT_EQ(ed->Header().marginRight, 1134);
+    for (char c : std::string("Typed sentence."))
+        ed->InputChar(c);
+    e->KaButton10->Click();
+    e->PrepareContextMenu(n);
+    e->Nastavitvariantu1Click();
+    EXPECT_EQ(Text(e->NodeOf(zaver)), "Závěr (Nová)");
+    EXPECT_EQ(n->ImageIndex, 2);
+    EXPECT_EQ(e->NodeOf(zaver, z)->ImageIndex, 1);
+    e->KaButton5->Click();
+
+    TKaReporter fresh(nullptr);
+    fresh.ProgramDir = r->ProgramDir;
+    fresh.InitProfiles(true, false);
+    TSouborProfilu* st = fresh.Profiles();
+    const std::int32_t id = st->Varianty.getIdForName("Nová", zaver);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(st->Profily.At(0)->Volba(zaver), id);
+    fresh.SetIdProfilu(st->Profily.At(0)->Id);
+    std::unique_ptr<TMemoryStream> body(fresh.PreLoadTemplate("Závěr"));
+    ASSERT_NE(body, nullptr);
+    const std::string rtf(static_cast<const char*>(body->Memory()), static_cast<size_t>(body->Size()));
+    EXPECT_NE(rtf.find("Typed sentence."), std::string::npos);
+    EXPECT_NE(rtf.find("NPM2"), std::string::npos);
+}
+
+}  // namespace
