@@ -6,6 +6,7 @@
 #include "tools/FKalendar.h"
 #include "tools/FLexikon.h"
 #include "tools/FObce.h"
+#include "tools/FProfil.h"
 #include "tools/FRTS.h"
 #include "tools/FURS.h"
 #include "tools/RTS.h"
@@ -17,6 +18,7 @@ void InstallTools()
     InstallToolCommand(TToolCommand::Lexicon, [](TObject*) { ShowLexikon(); });
     InstallToolCommand(TToolCommand::UrsCatalogue, [](TObject*) { ShowUrsBrowser(); });
     InstallToolCommand(TToolCommand::RtsCatalogue, [](TObject*) { ShowRtsBrowser(); });
+    InstallToolCommand(TToolCommand::ProfileEditor, [](TObject*) { ShowProfileEditor(); });
     InstallVecnaRtsCatalogue();
     QuorviaServices().PickMunicipality = &PickMunicipality;
 }

@@ -1,0 +1,455 @@
+// "Editor profilů" over the main window's report engine, on stores made here.
+#include <fstream>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/lists/KaTreeView.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "platform/richedit/RichObject.h"
+#include "platform/richedit/WPRichText.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/TreeView.h"
+#include "shell/FJournal.h"
+#include "shell/ShellFixture.h"
+#include "shell/ToolCommands.h"
+#include "tools/FProfil.h"
+#include "tools/ToolsInstall.h"
+
+using namespace shelltest;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void SetBody(TVariantaSablony* v, const std::string& rtf)
+{
+    v->Body = std::make_unique<TMemoryStream>();
+    v->Body->Write(rtf.data(), static_cast<int>(rtf.size()));
+}
+
+std::string Text(TTreeNode* n) { return n ? std::string(n->Text.c_str()) : std::string("<none>"); }
+
+enum Item { Nastavit, Prejmenovat, NovaSablona, NovaVarianta, OdebratSablonu, OdebratVariantu };
+
+class ProfileEditor : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        prog = std::filesystem::path(Native(folder->Path())) / "prog";
+        std::filesystem::create_directories(prog);
+        r = main->KaReporter1;
+        r->ProgramDir = (folder->Path() + "prog/").c_str();
+        r->InitProfiles(true, false);
+        TSouborProfilu* st = r->Profiles();
+        st->pridejProfil("Základní", false);
+        titul = st->pridejSablonu("Titul");
+        zaver = st->pridejSablonu("Závěr");
+        a = st->pridejVariantu("A", titul, false);
+        b = st->pridejVariantu("B", titul, false);
+        z = st->pridejVariantu("Z", zaver, false);
+        SetBody(st->Varianty[a], "{\\rtf1\\ansi hello {\\v [cmd]}world hello\\par}");
+        SetBody(st->Varianty[b], "{\\rtf1\\ansi nothing here\\par}");
+        SetBody(st->Varianty[z], "{\\rtf1\\ansi say hello\\par}");
+        TProfil* p = st->Profily.At(0);
+        p->Volby[titul] = a;
+        p->Volby[zaver] = z;
+        ASSERT_TRUE(r->SaveProfiles(true));
+        r->Clear();
+        r->SetIdProfilu(p->Id);
+    }
+    void TearDown() override
+    {
+        delete WProfil;
+        delete FProfilDotaz;
+        delete FVyhledat;
+        FVyhledat = nullptr;
+        SetToolModalRunner(nullptr);
+        SetToolProgramFolder(TKaString());
+        ShellFixture::TearDown();
+    }
+    TFProfil* Open()
+    {
+        InstallTools();
+        main->EditProfile->Click();
+        return WProfil;
+    }
+    // The profile-name prompt answers with the name.
+    void AnswerName(const char* name)
+    {
+        SetToolModalRunner([name](TCustomForm* f) {
+            auto* p = dynamic_cast<TFProfilDotaz*>(f);
+            p->KaStringEdit1->SetText(name);
+            p->KaButton1->Click();
+            return p->ModalResult();
+        });
+    }
+    std::vector<bool> Menu(TFProfil* e, TTreeNode* node)
+    {
+        e->PrepareContextMenu(node);
+        std::vector<bool> v;
+        for (TMenuItem* m : e->MenuItems)
+            v.push_back(m->Visible);
+        return v;
+    }
+
+    std::filesystem::path prog;
+    TKaReporter* r = nullptr;
+    std::int32_t titul = 0, zaver = 0, a = 0, b = 0, z = 0;
+};
+
+TEST_F(ProfileEditor, TheHiddenCommandOpensTheEditorOnceOverTheEnginesStore)
+{
+    EXPECT_FALSE(main->EditProfile->Enabled);
+    TFProfil* e = Open();
+    EXPECT_TRUE(main->EditProfile->Enabled);
+    EXPECT_FALSE(main->EditProfile->Visible);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->Caption().c_str()), "Správa profilů - ADMIN MODE");
+    EXPECT_EQ(e->Store(), r->Profiles());
+    TTreeNodes* items = e->KaTreeView1->Items();
+    ASSERT_EQ(items->RootCount(), 2);
+    EXPECT_EQ(Text(items->Root(0)), "Titul (A)");
+    EXPECT_EQ(Text(items->Root(1)), "Závěr (Z)");
+    ASSERT_EQ(items->Root(0)->Count(), 2);
+    EXPECT_EQ(items->Root(0)->Item(0)->ImageIndex, 2);
+    EXPECT_EQ(items->Root(0)->Item(1)->ImageIndex, 1);
+    EXPECT_FALSE(e->KaButton5->Enabled());
+    EXPECT_NE(ProfileEditorSearchText, nullptr);
+    e->KaTreeView1->SetSelected(items->Root(0)->Item(0));
+    EXPECT_NE(e->KaRichText1->Editor()->PlainText().find("hello"), std::string::npos);
+    e->SetBounds(0, 0, 1180, 720);
+    Screenshot(e, "profile_editor");
+    main->EditProfile->Click();
+    EXPECT_EQ(WProfil, e);
+}
+
+TEST_F(ProfileEditor, TheContextMenuOffersOnlyWhatTheStoreAllows)
+{
+    TFProfil* e = Open();
+    TTreeNode* t = e->NodeOf(titul);
+    TTreeNode* na = e->NodeOf(titul, a);
+    TTreeNode* nb = e->NodeOf(titul, b);
+    struct Case {
+        TTreeNode* node;
+        std::vector<bool> visible;
+    } cases[] = {
+        {nullptr, {false, false, true, false, false, false}},
+        {t, {false, true, true, true, true, false}},
+        // Chosen by the profile: not offered for removal nor to be set.
+        {na, {false, true, false, true, false, false}},
+        {nb, {true, true, false, true, false, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Menu(e, c.node), c.visible) << Text(c.node);
+    // A variant in use is refused even when asked for.
+    e->PrepareContextMenu(na);
+    e->Odebratvariantu1Click();
+    EXPECT_NE(r->Profiles()->Varianty[a], nullptr);
+    EXPECT_EQ(e->NodeOf(titul, a), na);
+
+    // One template with one unchosen variant: neither can be removed.
+    e->PrepareContextMenu(e->NodeOf(zaver));
+    e->Odebratablonu1Click();
+    EXPECT_EQ(r->Profiles()->Sablony[zaver], nullptr);
+    EXPECT_EQ(e->KaTreeView1->Items()->RootCount(), 1);
+    e->PrepareContextMenu(nb);
+    e->Odebratvariantu1Click();
+    EXPECT_EQ(r->Profiles()->Varianty[b], nullptr);
+    EXPECT_EQ(t->Count(), 1);
+    r->Profiles()->Profily.At(0)->Volby[titul] = -1;
+    EXPECT_EQ(Menu(e, t)[OdebratSablonu], false);
+    EXPECT_EQ(Menu(e, e->NodeOf(titul, a))[OdebratVariantu], false);
+}
+
+TEST_F(ProfileEditor, RenamingToATakenNameChangesNothing)
+{
+    TFProfil* e = Open();
+    TTreeNode* t = e->NodeOf(titul);
+    TTreeNode* nb = e->NodeOf(titul, b);
+    AnsiString s = "Závěr";
+    e->KaTreeView1Edited(t, s);
+    EXPECT_EQ(std::string(s.c_str()), "Titul (A)");
+    EXPECT_EQ(std::string(r->Profiles()->Sablony[titul]->Nazev.c_str()), "Titul");
+    EXPECT_EQ(std::string(r->Profiles()->Sablony[zaver]->Nazev.c_str()), "Závěr");
+    s = "A";
+    e->KaTreeView1Edited(nb, s);
+    EXPECT_EQ(std::string(s.c_str()), "B");
+    EXPECT_FALSE(e->Unsaved());
+    // A free name is taken and shown with the chosen variant.
+    s = "Obálka";
+    e->KaTreeView1Edited(t, s);
+    EXPECT_EQ(std::string(s.c_str()), "Obálka (A)");
+    EXPECT_TRUE(r->Profiles()->Sablony.Existuje("Obálka"));
+    s = "A2";
+    e->KaTreeView1Edited(e->NodeOf(titul, a), s);
+    EXPECT_EQ(Text(t), "Obálka (A2)");
+    EXPECT_TRUE(e->Unsaved());
+}
+
+TEST_F(ProfileEditor, TypingRightAfterACommandExtendsIt)
+{
+    TFProfil* e = Open();
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, a));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ASSERT_EQ(ed->PlainText().substr(0, 11), "hello [cmd]");
+    for (auto [pos, hidden] : {std::pair{11u, true}, std::pair{3u, false}}) {
+        ed->SetCPPosition(pos);
+        richedit::TAttr plain = ed->CurrAttr();
+        plain.style &= ~richedit::afsHidden;
+        ed->SetCurrAttr(plain);
+        ed->InputChar('x');
+        EXPECT_EQ((ed->Document().GetAttr(pos).style & richedit::afsHidden) != 0, hidden) << pos;
+    }
+    EXPECT_TRUE(e->Unsaved());
+}
+
+TEST_F(ProfileEditor, CopiedProfileIsChosenAndDiscardReadsTheFilesAgain)
+{
+    TFProfil* e = Open();
+    AnswerName("Kopie");
+    e->KaButton4->Click();
+    TProfil* copy = r->Profiles()->Profily.getProfilByName("Kopie");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(r->IdAktualnihoProfilu(), copy->Id);
+    EXPECT_EQ(std::string(e->ProfileChoices()[e->CurrentProfileIndex()].text), " Kopie");
+    EXPECT_EQ(copy->Volba(titul), a);
+
+    e->PrepareContextMenu(nullptr);
+    e->Novablona1Click();
+    AnsiString s = "Nová";
+    e->KaTreeView1Edited(e->KaTreeView1->Items()->Root(2), s);
+    EXPECT_TRUE(r->Profiles()->Sablony.Existuje("Nová"));
+    e->KaButton6->Click();
+    EXPECT_FALSE(r->Profiles()->Sablony.Existuje("Nová"));
+    EXPECT_EQ(r->Profiles()->Profily.getProfilByName("Kopie"), nullptr);
+    ASSERT_EQ(e->KaTreeView1->Items()->RootCount(), 2);
+    EXPECT_EQ(Text(e->KaTreeView1->Items()->Root(0)), "Titul (A)");
+    EXPECT_FALSE(e->Unsaved());
+}
+
+TEST_F(ProfileEditor, FindAndFindNextWalkTheVariants)
+{
+    TFProfil* e = Open();
+    SetToolModalRunner([](TCustomForm* f) {
+        auto* d = dynamic_cast<TFVyhledat*>(f);
+        d->KaStringEdit1->SetText("hello");
+        d->KaButton1->Click();
+        return d->ModalResult();
+    });
+    e->FindButtonClick();
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    struct Step {
+        std::int32_t variant;
+        std::uint32_t at;
+    } steps[] = {{a, 0}, {a, 17}, {z, 4}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        if (i)
+            e->FindNextButtonClick();
+        EXPECT_EQ(e->KaTreeView1->Selected(), e->NodeOf(steps[i].variant == z ? zaver : titul, steps[i].variant)) << i;
+        EXPECT_EQ(ed->SelStart(), steps[i].at) << i << Text(e->KaTreeView1->Selected()) << "|" << ed->PlainText();
+        EXPECT_EQ(ed->GetSelAsStr(), "hello") << i;
+    }
+    // Nothing further: the editor stays where it was.
+    e->FindNextButtonClick();
+    EXPECT_EQ(e->KaTreeView1->Selected(), e->NodeOf(zaver, z));
+}
+
+TEST_F(ProfileEditor, PictureReferenceKeepsTenLeadingCharacters)
+{
+    SetToolProgramFolder(TKaString(VESTORA_PROGRAM_DIR) + "/");
+    TFProfil* e = Open();
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, b));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ed->SetCPPosition(0);
+    e->CreatePictureClick();
+    ed->SetSelection(0, 1);
+    richedit::TRichObject* o = ed->SelectedObject();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tag, 999);
+    e->KaStringEdit1->SetText("abc");
+    e->SetPictureReferenceClick();
+    ASSERT_EQ(o->name.size(), 13u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_GE(static_cast<unsigned char>(o->name[i]), 33);
+        EXPECT_LE(static_cast<unsigned char>(o->name[i]), 125);
+    }
+    EXPECT_EQ(o->name.substr(10), "abc");
+    e->KaStringEdit1->SetText("");
+    e->GetPictureReferenceClick();
+    EXPECT_EQ(std::string(e->KaStringEdit1->Text().c_str()), "abc");
+    // The size in centimetres: read, refused when not a number, written.
+    e->KaDoubleEdit1->SetText("2,5");
+    e->KaDoubleEdit2->SetText("4");
+    e->SetPictureSizeClick();
+    EXPECT_EQ(o->heightTw, 1417);
+    EXPECT_EQ(o->widthTw, 2268);
+    e->KaDoubleEdit1->SetText("x");
+    e->SetPictureSizeClick();
+    EXPECT_TRUE(boxes.Has("Chybně zadané rozměry obrázku"));
+    EXPECT_EQ(o->heightTw, 1417);
+    e->GetPictureSizeClick();
+    EXPECT_EQ(std::string(e->KaDoubleEdit1->Text().c_str()), "2.50");
+    EXPECT_EQ(std::string(e->KaDoubleEdit2->Text().c_str()), "4.00");
+    for (auto [name, ref] : {std::pair{"short", "short"}, std::pair{"0123456789", "0123456789"}, std::pair{"0123456789x", "x"}})
+        EXPECT_EQ(TFProfil::PictureReference(name), ref) << name;
+}
+
+TEST_F(ProfileEditor, SaveWritesTheSystemPairTheEngineReadsAndLeavesTheUserPair)
+{
+    const std::filesystem::path userProf = prog / "usrprof.dat", userVar = prog / "usrvar.rtf";
+    std::ofstream(userProf, std::ios::binary) << "user profiles";
+    std::ofstream(userVar, std::ios::binary) << "user bodies";
+    r->UserProfileFileName = (folder->Path() + "prog/usrprof.dat").c_str();
+    r->UserVariantFileName = (folder->Path() + "prog/usrvar.rtf").c_str();
+    TFProfil* e = Open();
+    // B becomes the chosen variant and gets a sentence.
+    TTreeNode* nb = e->NodeOf(titul, b);
+    e->PrepareContextMenu(nb);
+    e->Nastavitvariantu1Click();
+    EXPECT_EQ(Text(e->NodeOf(titul)), "Titul (B)");
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ed->SetCPPosition(0);
+    for (char c : std::string("Sentence. "))
+        ed->InputChar(c);
+    e->KaButton5->Click();
+    EXPECT_FALSE(e->Unsaved());
+    EXPECT_TRUE(std::filesystem::exists(prog / "sysprof.dat"));
+    EXPECT_TRUE(std::filesystem::exists(prog / "sysvar.rtf"));
+
+    TKaReporter fresh(nullptr);
+    fresh.ProgramDir = r->ProgramDir;
+    fresh.InitProfiles(true, false);
+    TSouborProfilu* st = fresh.Profiles();
+    ASSERT_EQ(st->Sablony.Count(), 2u);
+    ASSERT_EQ(st->Varianty.Count(), 3u);
+    EXPECT_EQ(std::string(st->Varianty[b]->Nazev.c_str()), "B");
+    EXPECT_EQ(st->Varianty[z]->IdSablony, zaver);
+    ASSERT_EQ(st->Profily.Count(), 1u);
+    EXPECT_EQ(st->Profily.At(0)->Volba(titul), b);
+    EXPECT_EQ(st->Profily.At(0)->Volba(zaver), z);
+    fresh.SetIdProfilu(st->Profily.At(0)->Id);
+    // The body a report over the profile takes for the template.
+    std::unique_ptr<TMemoryStream> pre(fresh.PreLoadTemplate("Titul"));
+    ASSERT_NE(pre, nullptr);
+    const std::string rtf(static_cast<const char*>(pre->Memory()), static_cast<size_t>(pre->Size()));
+    EXPECT_NE(rtf.find("Sentence."), std::string::npos);
+
+    e->PrepareContextMenu(nullptr);
+    e->Novablona1Click();
+    e->KaButton6->Click();
+    EXPECT_EQ(ReadAll(userProf), "user profiles");
+    EXPECT_EQ(ReadAll(userVar), "user bodies");
+}
+
+TEST_F(ProfileEditor, ClosingWithChangesAsksAndYesSaves)
+{
+    TFProfil* e = Open();
+    AnsiString s = "Obálka";
+    e->KaTreeView1Edited(e->NodeOf(titul), s);
+    boxes.answers = {KaBox::IdYes};
+    e->KaButton7->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.Has("Data Editoru profilů nejsou uloženy - Uložit?"));
+    EXPECT_EQ(WProfil, nullptr);
+    TKaReporter fresh(nullptr);
+    fresh.ProgramDir = r->ProgramDir;
+    fresh.InitProfiles(true, false);
+    EXPECT_TRUE(fresh.Profiles()->Sablony.Existuje("Obálka"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileEditor, AFailedSaveKeepsTheChangesAndThePreviousPair)
+{
+    const std::string before = ReadAll(prog / "sysprof.dat");
+    TFProfil* e = Open();
+    AnsiString s = "Obálka";
+    e->KaTreeView1Edited(e->NodeOf(titul), s);
+    r->ProfileFileName = (folder->Path() + "missing/sysprof.dat").c_str();
+    e->KaButton5->Click();
+    EXPECT_TRUE(boxes.Has("Profily se nepodařilo uložit."));
+    EXPECT_TRUE(e->Unsaved());
+    EXPECT_TRUE(r->Profiles()->Sablony.Existuje("Obálka"));
+    EXPECT_EQ(ReadAll(prog / "sysprof.dat"), before);
+}
+
+TEST_F(ProfileEditor, PageFieldsAndPageBreaksGoIntoTheVariant)
+{
+    TFProfil* e = Open();
+    // Nothing is inserted while a template is selected.
+    e->KaTreeView1->SetSelected(e->NodeOf(titul));
+    e->KaButton9->Click();
+    EXPECT_FALSE(e->Unsaved());
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, b));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ed->SetCPPosition(0);
+    e->KaButton9->Click();
+    e->KaButton10->Click();
+    e->PageBreakButton->Click();
+    EXPECT_TRUE(ed->CurrParFormat().Has(richedit::paprNewPage));
+    e->KaTreeView1->SetSelected(e->NodeOf(zaver, z));
+    TVariantaSablony* v = r->Profiles()->Varianty[b];
+    const std::string body(v->Body->Bytes().begin(), v->Body->Bytes().end());
+    EXPECT_NE(body.find("NPM2"), std::string::npos);
+    // Both fields are there: an "NP" that is not the start of "NPM2" too.
+    bool np = false;
+    for (size_t at = body.find("NP"); at != std::string::npos; at = body.find("NP", at + 1))
+        np = np || body.compare(at, 4, "NPM2") != 0;
+    EXPECT_TRUE(np);
+    EXPECT_NE(body.find("\\pagebb"), std::string::npos);
+    EXPECT_TRUE(e->Unsaved());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileEditor, ANewVariantTypedChosenAndSavedIsWhatTheProfilePrints)
+{
+    TFProfil* e = Open();
+    e->PrepareContextMenu(e->NodeOf(zaver));
+    e->Novvarianta1Click();
+    TTreeNode* n = e->KaTreeView1->Selected();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->Parent(), e->NodeOf(zaver));
+    EXPECT_EQ(n->ImageIndex, 1);
+    AnsiString s = "Nová";
+    e->KaTreeView1Edited(n, s);
+    n->Text = s;
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    EXPECT_EQ(ed->Header().marginLeft, 1417);
+    EXPECT_EQ(ed->Header().marginRight, 1134);
+    for (char c : std::string("Typed sentence."))
+        ed->InputChar(c);
+    e->KaButton10->Click();
+    e->PrepareContextMenu(n);
+    e->Nastavitvariantu1Click();
+    EXPECT_EQ(Text(e->NodeOf(zaver)), "Závěr (Nová)");
+    EXPECT_EQ(n->ImageIndex, 2);
+    EXPECT_EQ(e->NodeOf(zaver, z)->ImageIndex, 1);
+    e->KaButton5->Click();
+
+    TKaReporter fresh(nullptr);
+    fresh.ProgramDir = r->ProgramDir;
+    fresh.InitProfiles(true, false);
+    TSouborProfilu* st = fresh.Profiles();
+    const std::int32_t id = st->Varianty.getIdForName("Nová", zaver);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(st->Profily.At(0)->Volba(zaver), id);
+    fresh.SetIdProfilu(st->Profily.At(0)->Id);
+    std::unique_ptr<TMemoryStream> body(fresh.PreLoadTemplate("Závěr"));
+    ASSERT_NE(body, nullptr);
+    const std::string rtf(static_cast<const char*>(body->Memory()), static_cast<size_t>(body->Size()));
+    EXPECT_NE(rtf.find("Typed sentence."), std::string::npos);
+    EXPECT_NE(rtf.find("NPM2"), std::string::npos);
+}
+
+}  // namespace
