@@ -81,7 +81,7 @@ protected:
         ShellMemoryOptions().Reset();
         SetShellOptions(nullptr);
         InstallFotoEditorWindow();
-        SetFotoEditorGraphicsFolder(VESTORA_PROGRAM_DIR "/Graphics");
+        SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
         Application->ClearTerminated();
         Globals->SetDefaults();
         folder = std::make_unique<modeltest::TempFolder>();

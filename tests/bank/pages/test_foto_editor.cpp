@@ -80,7 +80,7 @@ class FotoEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetFotoEditorGraphicsFolder(VESTORA_PROGRAM_DIR "/Graphics");
+        SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
         window.reset(CreateComponent<TFFotoEditor>(nullptr));
         frame = window->FFotoEditorFrame1;
         view = frame->KaImageScrollBox1;

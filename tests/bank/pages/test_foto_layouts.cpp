@@ -69,7 +69,7 @@ protected:
         dir = std::filesystem::path(testing::TempDir()) / "foto_layouts";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        SetFotoEditorGraphicsFolder(VESTORA_PROGRAM_DIR "/Graphics");
+        SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
         sheet = std::make_unique<TKaDataClassObject>(&DC_QZ_SOUBOR);
         form = CreateComponent<TKaForm>(nullptr);
         form->SetBounds(0, 0, 400, 300);
