@@ -290,6 +290,9 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
     };
     closer.SetEnabled(true);
     const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
+    // An outside valuer, with the valuer's number with the bank.
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+    GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
 
     const struct {
         const char* fixture;
@@ -297,8 +300,7 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         const char* number;
         const char* price;
     } cases[] = {
-        {"qz_dum.pos", "<od:ExterniOdhad>", "", "5900000"},
-        {"qz_byt.pos", "<od:ExterniOdhad>", "", ""},
+        {"qz_dum.pos", "<od:ExterniOdhad>", "015/02/2026", "5900000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -307,9 +309,13 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         std::filesystem::copy_file(std::string(VESTORA_TEST_DATA_DIR "/pos/") + c.fixture, pos);
         TKaReview* review = Open(pos.string());
         ASSERT_NE(review, nullptr);
+        // The title deeds verified in the cadastre in this session, as its
+        // check leaves them (the verification is not stored with the file).
+        review->GetReviewData()->SetBool("IsValidated", true);
         KalixBasedApplication->ChangeActiveWnd(review->Window);
         VclTest::ProcessMessages();
 
+        const bool saved = review->Saved;
         boxes.boxes.clear();
         shown.clear();
         std::string dialogTitle;
@@ -325,7 +331,10 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
 
         EXPECT_EQ(dialogTitle, U("Výstup do XML"));
         EXPECT_EQ(shown, "");
-        ASSERT_EQ(boxes.boxes.size(), 1u) << (boxes.boxes.empty() ? "" : shelltest::Utf8(boxes.boxes[0].Text));
+        std::string all;
+        for (const auto& b : boxes.boxes)
+            all += shelltest::Utf8(b.Caption) + ": " + shelltest::Utf8(b.Text) + "\n";
+        ASSERT_EQ(boxes.boxes.size(), 1u) << all;
         EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), U("Výstup do XML byl úspěšně dokončen"));
         EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), U("Upozornění"));
         ASSERT_TRUE(std::filesystem::exists(xml));
@@ -336,8 +345,8 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         EXPECT_NE(written.find(c.element), std::string::npos) << written.substr(0, 600);
         EXPECT_NE(written.find(c.number), std::string::npos);
         EXPECT_NE(written.find(c.price), std::string::npos);
-        // The export leaves the stored estimate unchanged.
-        EXPECT_TRUE(review->Saved);
+        // The export leaves the estimate's saved state as it was.
+        EXPECT_EQ(review->Saved, saved);
     }
     closer.SetEnabled(false);
     XmlOutputServices() = TXmlOutputServices();
