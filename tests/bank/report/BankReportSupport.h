@@ -318,7 +318,7 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
     extract->SetDword("Počet souboru", 1);
     TKaDataObject* sheet = AddRow(extract, "Soubory", &DC_QZ_SOUBOR);
     sheet->SetString("Titulek", "Výpis LV 1234");
-    sheet->SetByte("Druh podkladu", 1);
+    sheet->SetByte("Druh podkladu", 22);  // a PDF document
     sheet->SetDword("Počet stran", 2);
     SetFile(sheet, "Soubor1", "vypis_lv.pdf", "%PDF-1.4\n");
     return review;
