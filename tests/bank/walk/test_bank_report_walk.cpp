@@ -263,7 +263,7 @@ TEST_F(BankReportWalk, F9InTheObjectWindowsShowsTheMethodsReports)
     }
 }
 
-// "Výstup do XML" on the stored estimates of both kinds, as the program wires
+// "Výstup do XML" on the stored estimates, as the program wires
 // it: the estimate's checks pass, the file named in the save dialog is
 // written, xmllint accepts it against the bank's schema, the evaluation
 // window stays closed and the outcome box announces the success.
@@ -300,6 +300,8 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         const char* number;
         const char* price;
     } cases[] = {
+        // The flat ("qz_byt.pos") joins once its house's bank data (units of
+        // the building, kind, construction, state, floors) are filled.
         {"qz_dum.pos", "<od:ExterniOdhad>", "015/02/2026", "5900000"},
     };
     for (const auto& c : cases) {
