@@ -322,9 +322,34 @@ Obvyklá cena nemovitosti ke dni {if(Datum prohlídky)}[Datum prohlídky]{endif}
 {endif}
 {endfor}
 @tabs
+; Only photo sheets print here (a document attachment is listed above);
+; a sheet holds one layout, so at most one of these includes it.
 {for(d, Podklady.Podklady)}
 {for(f, Soubory)}
+{if(IsDruhFoto1)}
 {include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto2)}
+{include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto3)}
+{include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto33)}
+{include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto4)}
+{include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto5)}
+{include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto6)}
+{include(QZ Fotodokumentace)}
+{endif}
+{if(IsDruhFoto8)}
+{include(QZ Fotodokumentace)}
+{endif}
 {endfor}
 {endfor}
 {endif}

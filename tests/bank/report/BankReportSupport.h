@@ -24,6 +24,7 @@
 #include "bank/model/QZOutputView.h"
 #include "bank/model/QZProtocolView.h"
 #include "bank/model/QZRecapitulation.h"
+#include "bank/model/QZVazby.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/test_qz_output_view_fixture.h"
 #include "methods/BuildingElements.h"
@@ -139,6 +140,19 @@ inline TKaObject* AddCostObject(TKaReview* review, bool future, const char* name
         vecnatest::AddConstruction(in, r.share, r.name)->SetString("Popis", r.description);
     in->SetDouble("Opotrebeni.Opotrebeni", wear);
     in->SetDword("IdStavbaLV", 1);
+    // The bank's building data, as the valuer enters them: state,
+    // construction, heating, floors and the areas of the list of rooms.
+    in->SetBookCode("AdditionalQZ.Stav stavby", "02");
+    in->SetBookCode("AdditionalQZ.Typ konstrukce kód", "01");
+    in->SetBookCode("AdditionalQZ.Vytápění kód", "01");
+    in->SetWord("AdditionalQZ.Počet PP podlaží", 0);
+    in->SetWord("AdditionalQZ.Počet NP podlaží", 1);
+    in->SetDouble("AdditionalQZ.OP celkem", 600.0);
+    in->SetDouble("AdditionalQZ.ZP celkem", 120.0);
+    in->SetDouble("AdditionalQZ.UP celkem", 100.0);
+    in->SetByte("AdditionalQZ.Typ budovy", 0);
+    in->SetDword("AdditionalQZ.Počet bytových jednotek RD", 1);
+    in->SetDword("AdditionalQZ.Typ bytu1 kód", 8);
     return object;
 }
 
@@ -179,6 +193,27 @@ inline std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, unsigned short
     est->SetString("Datum prohlídky", "10. 2. 2026");
     est->SetString("Datum vyhotovení", "12. 2. 2026");
     SetAddress(est->GetDataObject("Objednatel"), "Petr", "Svoboda", "Lidická", "12", "370 01", "České Budějovice");
+    // The bank's branch and the flood insurance answered: what the export to
+    // the bank asks for.
+    est->SetBookCode("Pobočka", "P003");
+    est->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    est->SetBookCode("Místopis a rizika.Poloha v obci kód", "03");
+    est->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
+    est->SetByte("Místopis a rizika.Vznikla věc", 1);
+    est->SetString("Datum započtení", "10.02.2026");
+    // The bank's property-type codes the title page stores with the type:
+    // the group (type / 10) and the detail code of the type.
+    const struct {
+        unsigned short type;
+        const char *group, *detail;
+    } kinds[] = {{11, "01", "01"}, {101, "10", "25"}};
+    for (const auto& k : kinds)
+        if (k.type == propertyType) {
+            est->SetDword("Typ nemovitosti NemzKey", 14306);
+            est->SetString("Typ nemovitosti NemzP1", k.group);
+            est->SetDword("Typ nemovitosti NemdKey", 52631);
+            est->SetString("Typ nemovitosti NemdP1", k.detail);
+        }
     TKaDataObject* deed = AddDeed(review.get(), "1234", 738557);
     deed->SetString("Ulice", "Dlouhá");
     TKaDataObject* b = AddRow(deed, "Stavby", &DC_LV_STAVBA);
@@ -192,11 +227,20 @@ inline std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, unsigned short
     p->SetString("PCKmen", "245");
     p->SetString("PCPoddeleni", "3");
     p->SetDword("Vymera", 650);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        p->SetDword(code, 0);
     TKaDataObject* o = AddRow(deed, "Vlastnici", &DC_LV_VLASTNIK);
-    o->SetDword("TypVlastnictviCode", 1);
+    o->SetDword("TypVlastnictviCode", 0);
     o->SetString("Nazev", "Dvořák Jan");
+    o->SetString("Vlastnik.Jmeno", "Jan");
+    o->SetString("Vlastnik.Prijmeni", "Dvořák");
+    o->SetString("Vlastnik.ICO", "800101/1234");
+    o->SetString("Vlastnik.Mesto", "Radošovice");
+    o->SetString("Vlastnik.PSC", "37001");
     o->SetDword("Podil 1", 1);
     o->SetDword("Podil 2", 1);
+    // The house stands on the parcel.
+    LinkParcelToBuilding(review.get(), 1, 10, false);
     return review;
 }
 
@@ -205,7 +249,7 @@ inline std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, unsigned short
 // comparables, with its usual prices.
 inline std::unique_ptr<TKaReview> MakeHouseEstimate()
 {
-    auto review = NewEstimate(1, 11, 4, "15/2026");
+    auto review = NewEstimate(1, 11, 4, "015/02/2026");
     TKaDataObject* est = review->GetReviewData();
     est->SetBool("Budoucí stav", true);
     AddCostObject(review.get(), false, "Rodinný dům", "600", 5000.0, 20.0);
@@ -227,6 +271,7 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
     fence->SetDouble("Opotřebení", 30.0);
     fence->SetDouble("Věcná hodnota", 42000.0);
     fence->SetBool("IsUsed", true);
+    fence->SetDword("Typ", 8);  // the ninth row, "jiná stavba"
 
     TKaObject* comparison = vecnatest::AddObject(review.get(), "QZPorovnání");
     comparison->GetData()->SetString("Name", "Porovnání");
@@ -268,6 +313,14 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
     extract->SetString("Text", "Výpis z katastru nemovitostí");
     extract->SetBool("Příloha", true);
     extract->SetDword("Počet stran", 2);
+    // Its file goes to the bank's filing office with the XML.
+    extract->SetBool("Podatelna", true);
+    extract->SetDword("Počet souboru", 1);
+    TKaDataObject* sheet = AddRow(extract, "Soubory", &DC_QZ_SOUBOR);
+    sheet->SetString("Titulek", "Výpis LV 1234");
+    sheet->SetByte("Druh podkladu", 22);  // a PDF document
+    sheet->SetDword("Počet stran", 2);
+    SetFile(sheet, "Soubor1", "vypis_lv.pdf", "%PDF-1.4\n");
     return review;
 }
 
@@ -275,7 +328,7 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
 // sheet of two photographs.
 inline std::unique_ptr<TKaReview> MakeFlatEstimate()
 {
-    auto review = NewEstimate(1, 101, 1, "16/2026");
+    auto review = NewEstimate(1, 101, 1, "016/02/2026");
     TKaDataObject* est = review->GetReviewData();
     est->SetBool("Is Přehled jednotek", true);
     TKaDataObject* table = est->GetDataObject("Tabulka jednotek");

@@ -179,6 +179,9 @@ TEST_F(BankTemplates, HouseReportPrintsTheFiguresOfTheRecapitulationAndTheMethod
     ASSERT_FALSE(rtf.empty());
     const std::string dump = Dump(rtf);
     ExpectGolden("QZ_Odhad_Dum.txt", dump);
+    // The extract (a PDF document) is listed, but gets no empty photo page.
+    EXPECT_NE(Find(dump, "Výpis z katastru nemovitostí\\t2 str."), std::string::npos);
+    EXPECT_EQ(Find(dump, "Fotodokumentace – Výpis"), std::string::npos);
 
     // The cost values of both states as the method calculates them.
     for (bool future : {false, true}) {

@@ -2,7 +2,8 @@
 // house estimate opened with "Otevřít", "Prohlédnout odhad" showing the whole
 // numbered report with its photographs, the page "Supervize" switching the
 // preview to the supervision and another page switching it back, and
-// "Výstup do PDF" writing the PDF beside the estimate's file. The program's
+// "Výstup do PDF" writing the PDF beside the estimate's file; "Výstup do XML"
+// writing the bank's XML file, which the bank's schema accepts. The program's
 // modules are all linked, with the bank's real model, as in the program.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBooks.h"
+#include "bank/model/QZIdentificationCheck.h"
+#include "bank/model/test_qz_schema_support.h"
+#include "bank/pages/FXSDEval.h"
+#include "bank/pages/XmlExportFlow.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaTHU.h"
@@ -41,6 +46,7 @@
 #include "shell/PageFields.h"
 #include "shell/ShellOptions.h"
 #include "shell/StartupMainWindow.h"
+#include "shell/XmlOutput.h"
 
 namespace {
 
@@ -119,8 +125,10 @@ protected:
         main->BOpen->Click();
         VclTest::ProcessMessages();
         SetFileDialogHandler(nullptr);
-        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-            if (auto* r = dynamic_cast<TKaReview*>(d))
+        // The review opened last.
+        const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
+        for (auto d = docs.rbegin(); d != docs.rend(); ++d)
+            if (auto* r = dynamic_cast<TKaReview*>(*d))
                 return r;
         return nullptr;
     }
@@ -253,6 +261,98 @@ TEST_F(BankReportWalk, F9InTheObjectWindowsShowsTheMethodsReports)
         for (const char* line : c.lines)
             EXPECT_NE(text.find(U(line)), std::string::npos) << U(line) << "\n" << text.substr(text.size() > 400 ? text.size() - 400 : 0);
     }
+}
+
+// "Výstup do XML" on the stored estimates, as the program wires
+// it: the estimate's checks pass, the file named in the save dialog is
+// written, xmllint accepts it against the bank's schema, the evaluation
+// window stays closed and the outcome box announces the success.
+TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
+{
+    auto* eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
+    XmlOutputServices().Finish = [eval](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+        return FinishXmlExport(exporter, exported, checkText, *eval, true).Kept;
+    };
+    XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+        ValidateXmlIdentifications(review, list);
+    };
+    InstallXmlOutput(main);
+    // The evaluation window, should it show, is recorded and answered NE.
+    std::string shown;
+    TTimer closer(nullptr);
+    closer.SetInterval(10);
+    closer.OnTimer = [&](TObject*) {
+        if (!eval->Visible())
+            return;
+        for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+            shown += U(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
+        eval->SetModalResult(2);
+    };
+    closer.SetEnabled(true);
+    const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
+    // An outside valuer, with the valuer's number with the bank.
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+    GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+
+    const struct {
+        const char* fixture;
+        const char* element;
+        const char* number;
+        const char* price;
+    } cases[] = {
+        // The flat ("qz_byt.pos") joins once its house's bank data (units of
+        // the building, kind, construction, state, floors) are filled.
+        {"qz_dum.pos", "<od:ExterniOdhad>", "015/02/2026", "5900000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::filesystem::path pos = dir / c.fixture;
+        const std::filesystem::path xml = dir / (pos.stem().string() + ".xml");
+        std::filesystem::copy_file(std::string(VESTORA_TEST_DATA_DIR "/pos/") + c.fixture, pos);
+        TKaReview* review = Open(pos.string());
+        ASSERT_NE(review, nullptr);
+        // The title deeds verified in the cadastre in this session, as its
+        // check leaves them (the verification is not stored with the file).
+        review->GetReviewData()->SetBool("IsValidated", true);
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+
+        const bool saved = review->Saved;
+        boxes.boxes.clear();
+        shown.clear();
+        std::string dialogTitle;
+        SetFileDialogHandler([&](TOpenDialog* d) {
+            dialogTitle = U(d->Title.c_str());
+            d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(main->VstupdoXML1->Enabled);
+        main->VstupdoXML1->Click();
+        VclTest::ProcessMessages();
+        SetFileDialogHandler(nullptr);
+
+        EXPECT_EQ(dialogTitle, U("Výstup do XML"));
+        EXPECT_EQ(shown, "");
+        std::string all;
+        for (const auto& b : boxes.boxes)
+            all += shelltest::Utf8(b.Caption) + ": " + shelltest::Utf8(b.Text) + "\n";
+        ASSERT_EQ(boxes.boxes.size(), 1u) << all;
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), U("Výstup do XML byl úspěšně dokončen"));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), U("Upozornění"));
+        ASSERT_TRUE(std::filesystem::exists(xml));
+        std::string lint;
+        EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
+        std::ifstream in(xml, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(written.find(c.element), std::string::npos) << written.substr(0, 600);
+        EXPECT_NE(written.find(c.number), std::string::npos);
+        EXPECT_NE(written.find(c.price), std::string::npos);
+        // The export leaves the estimate's saved state as it was.
+        EXPECT_EQ(review->Saved, saved);
+    }
+    closer.SetEnabled(false);
+    XmlOutputServices() = TXmlOutputServices();
+    delete eval;
 }
 
 }  // namespace
