@@ -1,5 +1,6 @@
 // The photo editor's transforms on a 12-megapixel photograph (4000 × 3000),
-// each on one core. Goals: Lanczos-3 resize to 50 % under 300 ms
+// each on one core but the Lanczos-3 resize, which runs in row bands on the
+// machine's cores. Goals: Lanczos-3 resize to 50 % under 300 ms
 // (BM_ResizeLanczosHalf); crop, rotation by 90, grey, gamma, brightness and
 // contrast each under 150 ms; a fill of a 4-megapixel region under 200 ms
 // (BM_Fill4Megapixels); undo and redo in the editor under 20 ms each

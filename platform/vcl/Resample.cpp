@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace vcl {
@@ -52,6 +53,27 @@ TContributions Contributions(int src, int dst)
     return out;
 }
 
+// Runs body(from, to) over the rows [0, rows) in bands on the machine's cores;
+// the calling thread takes the first band, so its progress stays on it.
+template <class Body>
+void ForRowBands(int rows, const Body& body)
+{
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const int bands = std::max(1, std::min(static_cast<int>(cores), rows / 64));
+    if (bands == 1) {
+        body(0, rows, true);
+        return;
+    }
+    std::vector<std::thread> workers;
+    const int per = (rows + bands - 1) / bands;
+    for (int b = 1; b < bands; ++b) {
+        const int from = b * per, to = std::min(rows, from + per);
+        if (from < to) workers.emplace_back([&body, from, to] { body(from, to, false); });
+    }
+    body(0, std::min(rows, per), true);
+    for (std::thread& t : workers) t.join();
+}
+
 inline std::uint32_t Channel(float v)
 {
     return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
@@ -77,43 +99,49 @@ void ResampleLanczos3Pixels(const std::uint32_t* src, int sw, int sh, std::uint3
             progress(p);
         }
     };
-    for (int y = 0; y < sh; ++y) {
-        const std::uint32_t* row = src + static_cast<size_t>(y) * static_cast<size_t>(sw);
-        float* m = &mid[static_cast<size_t>(y) * static_cast<size_t>(dw) * 4];
-        for (int x = 0; x < dw; ++x, m += 4) {
-            const std::uint32_t* p = row + cx.first[static_cast<size_t>(x)];
-            const float* w = &cx.weights[static_cast<size_t>(cx.offset[static_cast<size_t>(x)])];
-            const int n = cx.count[static_cast<size_t>(x)];
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < n; ++k) {
-                const std::uint32_t v = p[k];
-                a += static_cast<float>(v >> 24) * w[k];
-                r += static_cast<float>((v >> 16) & 0xFF) * w[k];
-                g += static_cast<float>((v >> 8) & 0xFF) * w[k];
-                b += static_cast<float>(v & 0xFF) * w[k];
+    // The first band's rows report for the whole pass (the bands are equal).
+    ForRowBands(sh, [&](int from, int to, bool reports) {
+        for (int y = from; y < to; ++y) {
+            const std::uint32_t* row = src + static_cast<size_t>(y) * static_cast<size_t>(sw);
+            float* m = &mid[static_cast<size_t>(y) * static_cast<size_t>(dw) * 4];
+            for (int x = 0; x < dw; ++x, m += 4) {
+                const std::uint32_t* p = row + cx.first[static_cast<size_t>(x)];
+                const float* w = &cx.weights[static_cast<size_t>(cx.offset[static_cast<size_t>(x)])];
+                const int n = cx.count[static_cast<size_t>(x)];
+                float a = 0, r = 0, g = 0, b = 0;
+                for (int k = 0; k < n; ++k) {
+                    const std::uint32_t v = p[k];
+                    a += static_cast<float>(v >> 24) * w[k];
+                    r += static_cast<float>((v >> 16) & 0xFF) * w[k];
+                    g += static_cast<float>((v >> 8) & 0xFF) * w[k];
+                    b += static_cast<float>(v & 0xFF) * w[k];
+                }
+                m[0] = a, m[1] = r, m[2] = g, m[3] = b;
             }
-            m[0] = a, m[1] = r, m[2] = g, m[3] = b;
+            if (reports && ((y - from) & 63) == 0) report(static_cast<int>(static_cast<long long>(y - from) * sh / std::max(1, to - from)));
         }
-        if ((y & 63) == 0) report(y);
-    }
-    std::vector<float> acc(static_cast<size_t>(dw) * 4);
-    for (int y = 0; y < dh; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        const int first = cy.first[static_cast<size_t>(y)];
-        const int n = cy.count[static_cast<size_t>(y)];
-        const float* w = &cy.weights[static_cast<size_t>(cy.offset[static_cast<size_t>(y)])];
-        for (int k = 0; k < n; ++k) {
-            const float* m = &mid[static_cast<size_t>(first + k) * static_cast<size_t>(dw) * 4];
-            const float wk = w[k];
-            float* o = acc.data();
-            for (int i = 0; i < dw * 4; ++i) o[i] += m[i] * wk;
+    });
+    ForRowBands(dh, [&](int from, int to, bool reports) {
+        std::vector<float> acc(static_cast<size_t>(dw) * 4);
+        for (int y = from; y < to; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            const int first = cy.first[static_cast<size_t>(y)];
+            const int n = cy.count[static_cast<size_t>(y)];
+            const float* w = &cy.weights[static_cast<size_t>(cy.offset[static_cast<size_t>(y)])];
+            for (int k = 0; k < n; ++k) {
+                const float* m = &mid[static_cast<size_t>(first + k) * static_cast<size_t>(dw) * 4];
+                const float wk = w[k];
+                float* o = acc.data();
+                for (int i = 0; i < dw * 4; ++i) o[i] += m[i] * wk;
+            }
+            std::uint32_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(dw);
+            const float* o = acc.data();
+            for (int x = 0; x < dw; ++x, o += 4)
+                out[x] = (Channel(o[0]) << 24) | (Channel(o[1]) << 16) | (Channel(o[2]) << 8) | Channel(o[3]);
+            if (reports && ((y - from) & 63) == 0)
+                report(sh + static_cast<int>(static_cast<long long>(y - from) * dh / std::max(1, to - from)));
         }
-        std::uint32_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(dw);
-        const float* o = acc.data();
-        for (int x = 0; x < dw; ++x, o += 4)
-            out[x] = (Channel(o[0]) << 24) | (Channel(o[1]) << 16) | (Channel(o[2]) << 8) | Channel(o[3]);
-        if ((y & 63) == 0) report(sh + y);
-    }
+    });
     if (progress) progress(100);
 }
 
