@@ -119,6 +119,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     VyskaEdit->SetVisible(false);
     PlochaEdit = patternExp(this, KaPanel1, "PlochaEdit", "Plocha", "= % m2");
     SplitButton = patternButton(this, KaPanel1, "SplitButton", "Rozdělit podlaží");
+    SplitButton->SetBounds(0, 0, 120, 22);   // the whole caption in its column
     PristavbaSelection = patternSelection(this, KaPanel1, "PristavbaSelection");
 
     PodlaziGrid = makeGrid(this, KaPanel1, "PodlaziGrid", "Podlazi", 24, 10);
@@ -142,6 +143,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     OPNazevEdit->SetVisible(false);
     OPEdit = patternExp(this, KaPanel2, "OPEdit", "OP", "= % m3");
     OPSplitButton = patternButton(this, KaPanel2, "OPSplitButton", "Rozdělit podlaží");
+    OPSplitButton->SetBounds(0, 0, 120, 22);
     OPPristavbaSelection = patternSelection(this, KaPanel2, "OPPristavbaSelection");
 
     OPGrid = makeGrid(this, KaPanel2, "OPGrid", "OP", 28, 8);
