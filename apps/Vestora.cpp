@@ -8,6 +8,7 @@
 #include "bank/model/QZOutputView.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -79,6 +80,7 @@ void WireProgram()
     WireOptionPages();
     InstallGrowthFrames();
     InstallLVCopyServices();
+    InstallQZLVPage();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
