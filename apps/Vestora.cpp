@@ -8,6 +8,7 @@
 #include "bank/model/QZOutputView.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
@@ -105,6 +106,7 @@ void WireProgram()
     WireOptionPages();
     InstallGrowthFrames();
     InstallLVCopyServices();
+    InstallQZLVPage();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;

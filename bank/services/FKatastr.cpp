@@ -111,6 +111,7 @@ TKatastrSettings ReadKatastrSettings()
         settings.NamespaceHost = host.c_str();
     settings.AllowPlainHttp = ini.ReadBool(section, "Povolit http", false);
     settings.CaFile = ini.ReadString(section, "CA", "").c_str();
+    settings.ViewerHost = ini.ReadString(section, "Nahlizeni", "").c_str();
     const int limit = ini.ReadInteger(section, "Limit odpovedi", 0);
     if (limit >= 65536)
         settings.MaxReply = static_cast<std::uint32_t>(limit);

@@ -46,6 +46,7 @@ struct TKatastrSettings {
     bool AllowPlainHttp = false;          // "Povolit http"
     std::uint32_t MaxReply = 4u << 20;    // "Limit odpovedi", bytes
     TKaString CaFile;                     // "CA": a certificate bundle trusted for the relay
+    TKaString ViewerHost;                 // "Nahlizeni": host[:port] of the public cadastre viewer
     TKaString NamespaceUri() const;       // "http://" + host + "/vyhledat/"
 };
 extern const char* const kKatastrSection;

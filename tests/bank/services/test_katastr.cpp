@@ -17,6 +17,7 @@
 #include "bank/model/QZVazby.h"
 #include "bank/services/FKatastr.h"
 #include "bank/services/KatastrVerify.h"
+#include "bank/services/KatastrViewer.h"
 #include "bank/services/QZLVCheck.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/win/Codepage.h"
@@ -93,6 +94,36 @@ protected:
     std::unique_ptr<fakerelay::FakeRelay> relay;
     TFKatastr client{nullptr};
 };
+
+// A verified parcel's viewer page goes to the desktop's opener (a fake
+// xdg-open first on PATH) as one https address with the identifier
+// percent-encoded; without a configured host there is no link.
+TEST_F(Cadastre, TheViewerPageOfAVerifiedItemOpensOnTheConfiguredHost)
+{
+    EXPECT_FALSE(LVViewerAvailable());
+    EXPECT_EQ(S(LVViewerAddress(kLVViewerParcel, "2450101")), "");
+    EXPECT_FALSE(OpenLVViewer(kLVViewerParcel, "2450101"));
+
+    Configure("URL=" + relay->Url() + "\r\nNahlizeni=nahlizeni.example.cz\r\n");
+    EXPECT_TRUE(LVViewerAvailable());
+    EXPECT_EQ(S(LVViewerAddress(kLVViewerBuilding, "")), "");
+    EXPECT_EQ(S(LVViewerAddress(kLVViewerUnit, "77")), "https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=jednotka&id=77");
+
+    const fs::path bin = base / "bin", out = base / "opened.txt";
+    WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + out.string() + ".tmp\"\nmv \"" +
+                                    out.string() + ".tmp\" \"" + out.string() + "\"\n",
+              fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    const bool opened = OpenLVViewer(kLVViewerParcel, "245&typ=budova 1");
+    for (int i = 0; i < 100 && !fs::exists(out); ++i)
+        usleep(50000);
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(opened);
+    std::ifstream in(out);
+    const std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(args, "1|https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=parcela&id=245%26typ%3Dbudova%201");
+}
 
 TEST_F(Cadastre, AParcelSearchGoesThroughTheRelayAsItExpects)
 {
