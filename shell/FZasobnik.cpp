@@ -1,5 +1,6 @@
 // The text store window of a rich text.
 #include "shell/FZasobnik.h"
+#include "Kalix/controls/KaControlMake.h"
 
 #include <memory>
 #include <string>
@@ -19,19 +20,11 @@ std::function<int(TFZasobnik*)> TFZasobnik::ModalRunner;
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using kacontrols::Make;
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
 {
-    TKaLabel* l = make<TKaLabel>(owner, parent, name, x, y, w, 17);
+    TKaLabel* l = Make<TKaLabel>(owner, parent, name, x, y, w, 17);
     l->SetCaption(text);
     return l;
 }
@@ -56,20 +49,20 @@ TFZasobnik::TFZasobnik(TComponent* AOwner) : TKaForm(AOwner)
     Position = poMainFormCenter;
     SetBounds(0, 0, 440, 420);
     KaLabel1 = label(this, this, "KaLabel1", "Globální:", 8, 8, 200);
-    KaListBox1 = make<TKaListBox>(this, this, "KaListBox1", 8, 28, 424, 120);
+    KaListBox1 = Make<TKaListBox>(this, this, "KaListBox1", 8, 28, 424, 120);
     KaLabel2 = label(this, this, "KaLabel2", "Lokální:", 8, 156, 200);
-    KaListBox2 = make<TKaListBox>(this, this, "KaListBox2", 8, 176, 424, 120);
+    KaListBox2 = Make<TKaListBox>(this, this, "KaListBox2", 8, 176, 424, 120);
     KaListBox1->OnSelected = [this](TObject*, int index) { KaListBoxSelected(KaListBox1, index); };
     KaListBox2->OnSelected = [this](TObject*, int index) { KaListBoxSelected(KaListBox2, index); };
-    Panel3 = make<TPanel>(this, this, "Panel3", 0, 304, 440, 100);
+    Panel3 = Make<TPanel>(this, this, "Panel3", 0, 304, 440, 100);
     label(this, Panel3, "KaLabel3", "Popis:", 8, 10, 70);
-    KaStringEdit1 = make<TKaStringEdit>(this, Panel3, "KaStringEdit1", 80, 8, 352, 21);
+    KaStringEdit1 = Make<TKaStringEdit>(this, Panel3, "KaStringEdit1", 80, 8, 352, 21);
     label(this, Panel3, "KaLabel4", "Zkratka:", 8, 38, 70);
-    KaStringEdit2 = make<TKaStringEdit>(this, Panel3, "KaStringEdit2", 80, 36, 120, 21);
-    KaButton1 = make<TKaButton>(this, Panel3, "KaButton1", 8, 66, 208, 26);
+    KaStringEdit2 = Make<TKaStringEdit>(this, Panel3, "KaStringEdit2", 80, 36, 120, 21);
+    KaButton1 = Make<TKaButton>(this, Panel3, "KaButton1", 8, 66, 208, 26);
     KaButton1->SetCaption("Přidat do globálního zásobníku");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
-    KaButton2 = make<TKaButton>(this, Panel3, "KaButton2", 224, 66, 208, 26);
+    KaButton2 = Make<TKaButton>(this, Panel3, "KaButton2", 224, 66, 208, 26);
     KaButton2->SetCaption("Přidat do lokálního zásobníku");
     KaButton2->OnClick = [this](TObject* s) { KaButton2Click(s); };
     SetClientWidth(440);

@@ -1,4 +1,5 @@
 #include "bank/pages/FQZLVFrame.h"
+#include "Kalix/controls/KaControlMake.h"
 
 #include <cstring>
 #include <string>
@@ -25,19 +26,11 @@ using namespace KaValidate;
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using kacontrols::Make;
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
 {
-    auto* l = make<TKaLabel>(owner, parent, name, x, y, w, 18);
+    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
     l->SetCaption(text);
     return l;
 }
@@ -53,7 +46,7 @@ struct Column {
 TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, const char* extra,
                 const Column* columns, int count, int y, int height)
 {
-    auto* s = make<TKaSheet>(owner, parent, name, 8, y, 920, height);
+    auto* s = Make<TKaSheet>(owner, parent, name, 8, y, 920, height);
     s->SetReference(list);
     s->ExtraLineText = extra;
     for (int i = 0; i < count; ++i) {
@@ -96,28 +89,28 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     FOwnerTypes.reset(SelItemsFromCodeTable(OwnerTypeTable));
     FBuildingTypes.reset(SelItemsFromCodeTable(LVBuildingKindTable()));
 
-    KaScrollBox1 = make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, 940, 760);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, 940, 760);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* const box = KaScrollBox1;
 
-    KaPanel9 = make<TKaPanel>(this, box, "KaPanel9", 0, 0, 920, 36);
+    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, 920, 36);
     label(this, KaPanel9, "KaLabel1", "Číslo LV:", 8, 9, 70);
-    KaStringEdit1 = make<TKaStringEdit>(this, KaPanel9, "KaStringEdit1", 80, 7, 100, 20);
+    KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel9, "KaStringEdit1", 80, 7, 100, 20);
     KaStringEdit1->SetReference("Název");
-    KaButton2 = make<TKaButton>(this, KaPanel9, "KaButton2", 560, 5, 340, 26);
+    KaButton2 = Make<TKaButton>(this, KaPanel9, "KaButton2", 560, 5, 340, 26);
     KaButton2->SetCaption("Ověřit v katastru nemovitostí");
 
-    KaPanel7 = make<TKaPanel>(this, box, "KaPanel7", 0, 36, 460, 32);
+    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 36, 460, 32);
     label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 8, 70);
     label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 8, 70);
-    KaStringEdit4 = make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 6, 100, 20);
+    KaStringEdit4 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 6, 100, 20);
     KaStringEdit4->SetReference("LVStavba");
-    KaPanel8 = make<TKaPanel>(this, box, "KaPanel8", 460, 36, 460, 32);
+    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 460, 36, 460, 32);
     label(this, KaPanel8, "KaLabel9", "POZEMKY", 8, 8, 70);
     label(this, KaPanel8, "KaLabel10", "Číslo LV:", 80, 8, 70);
-    KaStringEdit5 = make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 6, 100, 20);
+    KaStringEdit5 = Make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 6, 100, 20);
     KaStringEdit5->SetReference("LVPozemek");
-    KaCheckBox1 = make<TKaCheckBox>(this, KaPanel8, "KaCheckBox1", 262, 7, 120, 20);
+    KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel8, "KaCheckBox1", 262, 7, 120, 20);
     KaCheckBox1->SetCaption("dtto stavba");
     KaCheckBox1->SetReference("DttoLV");
 

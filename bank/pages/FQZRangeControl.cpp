@@ -1,5 +1,6 @@
 // The range check window before filing a bank estimate.
 #include "bank/pages/FQZRangeControl.h"
+#include "Kalix/controls/KaControlMake.h"
 
 #include <memory>
 
@@ -15,15 +16,7 @@ std::function<int(TFQZRangeControl*)> TFQZRangeControl::ModalRunner;
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using kacontrols::Make;
 
 }  // namespace
 
@@ -37,7 +30,7 @@ TFQZRangeControl::TFQZRangeControl(TComponent* AOwner) : TKaForm(AOwner)
     const int w = ClientWidth();
     const int h = ClientHeight();
 
-    KaMemo2 = make<TKaMemo>(this, this, "KaMemo2", 8, 8, w - 16, 36);
+    KaMemo2 = Make<TKaMemo>(this, this, "KaMemo2", 8, 8, w - 16, 36);
     KaMemo2->SetAutoWrap(true);
     {
         TStringList intro;
@@ -46,17 +39,17 @@ TFQZRangeControl::TFQZRangeControl(TComponent* AOwner) : TKaForm(AOwner)
         KaMemo2->SetLines(&intro);
     }
 
-    KaPanel1 = make<TKaPanel>(this, this, "KaPanel1", 8, 48, w - 16, h - 48 - 72);
+    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 8, 48, w - 16, h - 48 - 72);
     KaPanel1->SetBevelOuter(bvLowered);
-    KaMemo1 = make<TKaMemo>(this, KaPanel1, "KaMemo1", 2, 2, KaPanel1->Width() - 4, KaPanel1->Height() - 4);
+    KaMemo1 = Make<TKaMemo>(this, KaPanel1, "KaMemo1", 2, 2, KaPanel1->Width() - 4, KaPanel1->Height() - 4);
 
-    KaLabel1 = make<TKaLabel>(this, this, "KaLabel1", 8, h - 62, w - 16, 18);
+    KaLabel1 = Make<TKaLabel>(this, this, "KaLabel1", 8, h - 62, w - 16, 18);
     KaLabel1->SetCaption("Chcete přesto odhad odeslat?");
 
-    BAno = make<TKaButton>(this, this, "BAno", w / 2 - 96, h - 36, 88, 26);
+    BAno = Make<TKaButton>(this, this, "BAno", w / 2 - 96, h - 36, 88, 26);
     BAno->SetCaption("Ano");
     BAno->OnClick = [this](TObject*) { SetModalResult(mrOk); };
-    BNe = make<TKaButton>(this, this, "BNe", w / 2 + 8, h - 36, 88, 26);
+    BNe = Make<TKaButton>(this, this, "BNe", w / 2 + 8, h - 36, 88, 26);
     BNe->SetCaption("Ne");
     BNe->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
 

@@ -1,5 +1,6 @@
 // The editing frame of the decree comparison method.
 #include "frames/buildings/FPorovAdminFrame.h"
+#include "Kalix/controls/KaControlMake.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -41,15 +42,7 @@ namespace {
 
 TKaMethod* g_pendingMethod = nullptr;
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using kacontrols::Make;
 
 // A sub-frame on the classification page, narrowed to the item of its hint
 // (none: the frame's own data).
@@ -67,7 +60,7 @@ T* subFrame(TComponent* owner, TWinControl* parent, const char* name, const char
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
 {
-    auto* l = make<TKaLabel>(owner, parent, name, x, y, w, 18);
+    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
     l->SetCaption(text);
     return l;
 }
@@ -75,7 +68,7 @@ TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const 
 TKaIntEdit* intEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
                     eIntType type)
 {
-    auto* e = make<TKaIntEdit>(owner, parent, name, x, y, 80, 20);
+    auto* e = Make<TKaIntEdit>(owner, parent, name, x, y, 80, 20);
     e->SetReference(item);
     e->SetIntType(type);
     return e;
@@ -149,7 +142,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         SetParent(form->FrameParent());
     const int w = 740;
 
-    PageControl1 = make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
+    PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
     PageControl1->SetAlign(alClient);
     auto sheet = [this](const char* name, const char* caption) {
         auto* t = new TTabSheet(this);
@@ -161,14 +154,14 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     TabSheet1 = sheet("TabSheet1", "Zatřídění");
     TabSheet2 = sheet("TabSheet2", "Porovnání");
     TabSheet3 = sheet("TabSheet3", "Popis");
-    KaScrollBox1 = make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
+    KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
     KaScrollBox1->SetAlign(alClient);
     SubFrameContainer = KaScrollBox1;
     TWinControl* const box = KaScrollBox1;
 
-    KaPanel6 = make<TKaPanel>(this, box, "KaPanel6", 0, 0, w, 30);
+    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, w, 30);
     label(this, KaPanel6, "KaLabel6", "Typ:", 8, 6, 60);
-    KaSelection1 = make<TKaSelection>(this, KaPanel6, "KaSelection1", 80, 4, 560, 20);
+    KaSelection1 = Make<TKaSelection>(this, KaPanel6, "KaSelection1", 80, 4, 560, 20);
     KaSelection1->SetReference("Typ porov");
     KaSelection1->AlwaysSetParams = true;
     KaSelection1->OnSetParams = [this](TObject*) {
@@ -179,9 +172,9 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         TypeChanged(static_cast<unsigned char>(v), loading);
     };
 
-    KaPanel4 = make<TKaPanel>(this, box, "KaPanel4", 0, 30, w, 98);
+    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 30, w, 98);
     label(this, KaPanel4, "KaLabel1", "Opotřebení:", 8, 6, 200);
-    KaDoubleEdit1 = make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 210, 4, 80, 20);
+    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 210, 4, 80, 20);
     KaDoubleEdit1->SetReference("Opotrebeni");
     KaDoubleEdit1->SetDecimalPlaces(2);
     label(this, KaPanel4, "KaLabel1m", "%", 294, 6, 20);
@@ -196,28 +189,28 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     for (const auto& [name, top] : {std::pair{"KaLabel2m", 28}, {"KaLabel3m", 50}, {"KaLabel4m", 72}})
         label(this, KaPanel4, name, "let", 294, top, 30);
 
-    KaPanel5 = make<TKaPanel>(this, box, "KaPanel5", 0, 128, w, 112);
-    KaGroupBox1 = make<TKaGroupBox>(this, KaPanel5, "KaGroupBox1", 8, 2, 500, 106);
+    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 128, w, 112);
+    KaGroupBox1 = Make<TKaGroupBox>(this, KaPanel5, "KaGroupBox1", 8, 2, 500, 106);
     KaGroupBox1->SetCaption(" Technické a morální opotřebení: ");
     KaGroupBox1->SetReference("Opotrebeni ID");
     for (int i = 0; i < 4; ++i) {
         const std::string name = "KaRadioButton" + std::to_string(i + 1);
-        KaRadioButton[i] = make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 18 + i * 21, 470, 20);
+        KaRadioButton[i] = Make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 18 + i * 21, 470, 20);
         KaRadioButton[i]->Index = i + 1;
         KaRadioButton[i]->SetTransparent(false);
         KaRadioButton[i]->SetCaption(kWearGrades[i]);
     }
 
-    KaPanel1 = make<TKaPanel>(this, box, "KaPanel1", 0, 240, w, 28);
-    KaCheckBox1 = make<TKaCheckBox>(this, KaPanel1, "KaCheckBox1", 8, 4, 260, 20);
+    KaPanel1 = Make<TKaPanel>(this, box, "KaPanel1", 0, 240, w, 28);
+    KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel1, "KaCheckBox1", 8, 4, 260, 20);
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Převzít zatřídění automaticky");
     KaCheckBox1->SetReference("Take zatrideni");
     KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { AutomaticClass(v); };
 
-    KaPanel2 = make<TKaPanel>(this, box, "KaPanel2", 0, 268, w, 28);
+    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 268, w, 28);
     label(this, KaPanel2, "KaLabel7", "Zatřídění:", 8, 6, 100);
-    KaSelection7 = make<TKaSelection>(this, KaPanel2, "KaSelection7", 110, 4, 600, 20);
+    KaSelection7 = Make<TKaSelection>(this, KaPanel2, "KaSelection7", 110, 4, 600, 20);
     KaSelection7->SetReference("Zatrideni");
     KaSelection7->AlwaysSetParams = true;
     KaSelection7->OnSetParams = [this](TObject*) {
@@ -228,21 +221,21 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
 
     FBytPodlaziFrame1 = subFrame<TFBytPodlaziFrame>(this, box, "FBytPodlaziFrame1", "", 296);
 
-    KaPanel3 = make<TKaPanel>(this, box, "KaPanel3", 0, 296, w, 100);
+    KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 296, w, 100);
     label(this, KaPanel3, "KaLabel8", "Obestavěný prostor:", 8, 4, 200);
     // The volume parts as sentences: "název <name> výměra: <formula>;= <m3>".
-    KaStringEdit2 = make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 0, 0, 200, 21);
+    KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 0, 0, 200, 21);
     KaStringEdit2->SetReference("Nazev");
     KaStringEdit2->SetControlFunction(cfGridPattern);
     KaStringEdit2->SetVisible(false);
-    KaExpEdit2 = make<TKaExpEdit>(this, KaPanel3, "KaExpEdit2", 0, 0, 300, 21);
+    KaExpEdit2 = Make<TKaExpEdit>(this, KaPanel3, "KaExpEdit2", 0, 0, 300, 21);
     KaExpEdit2->SetReference("OP");
     KaExpEdit2->SetEditWidth(160);
     KaExpEdit2->SetResultText("= % m3");
     KaExpEdit2->SetDecimalPlaces(2);
     KaExpEdit2->SetControlFunction(cfGridPattern);
     KaExpEdit2->SetVisible(false);
-    KaGrid3 = make<TKaGrid>(this, KaPanel3, "KaGrid3", 8, 22, 700, 74);
+    KaGrid3 = Make<TKaGrid>(this, KaPanel3, "KaGrid3", 8, 22, 700, 74);
     KaGrid3->SetGridLineWidth(0);
     KaGrid3->SetColCount(4);
     KaGrid3->SetDefaultRowHeight(22);
@@ -268,8 +261,8 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         Relayout();
     };
 
-    SPPanel = make<TKaPanel>(this, box, "SPPanel", 0, 396, w, 30);
-    KaCheckBox2 = make<TKaCheckBox>(this, SPPanel, "KaCheckBox2", 8, 4, 250, 20);
+    SPPanel = Make<TKaPanel>(this, box, "SPPanel", 0, 396, w, 30);
+    KaCheckBox2 = Make<TKaCheckBox>(this, SPPanel, "KaCheckBox2", 8, 4, 250, 20);
     KaCheckBox2->SetTransparent(false);
     KaCheckBox2->SetCaption("Spoluvlastnický podíl na pozemku");
     KaCheckBox2->SetReference("SPodil.Is vpodil");
@@ -297,7 +290,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, box, "FNedostavbaFrame1", "Nedostavba", 426);
     FVPodilFrame1 = subFrame<TFVPodilFrame>(this, box, "FVPodilFrame1", "VPodil", 576);
 
-    KaGrid1 = make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 690, 300);
+    KaGrid1 = Make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 690, 300);
     KaGrid1->SetReference("Porovnani");
     KaGrid1->SetShowExtraLine(false);
     {

@@ -1,5 +1,6 @@
 // The criterion dialog of the decree comparison method.
 #include "frames/buildings/FPorovAdminItem.h"
+#include "Kalix/controls/KaControlMake.h"
 
 #include <string>
 
@@ -19,15 +20,7 @@ std::function<int(TFPorovAdminItem*)> TFPorovAdminItem::ModalRunner;
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using kacontrols::Make;
 
 const char* optionText(TKaMethod* method, unsigned criterion, unsigned step)
 {
@@ -44,13 +37,13 @@ TFPorovAdminItem::TFPorovAdminItem(TComponent* AOwner) : TKaForm(AOwner)
     SetBounds(0, 0, 618, 350);
     const int w = ClientWidth();
 
-    Panel1 = make<TKaPanel>(this, this, "Panel1", 0, 0, w, 190);
-    KaGroupBox1 = make<TKaGroupBox>(this, Panel1, "KaGroupBox1", 8, 4, w - 16, 180);
+    Panel1 = Make<TKaPanel>(this, this, "Panel1", 0, 0, w, 190);
+    KaGroupBox1 = Make<TKaGroupBox>(this, Panel1, "KaGroupBox1", 8, 4, w - 16, 180);
     KaGroupBox1->SetReference("Hodnota");
     KaGroupBox1->IntType = TKaGroupBox::itByte;
     for (int i = 0; i < 5; ++i) {
         const std::string name = "KaRadioButton" + std::to_string(i + 1);
-        KaRadioButton[i] = make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 20 + i * 31, w - 48, 30);
+        KaRadioButton[i] = Make<TKaRadioButton>(this, KaGroupBox1, name.c_str(), 12, 20 + i * 31, w - 48, 30);
         KaRadioButton[i]->Index = i;
         KaRadioButton[i]->SetTransparent(false);
     }
@@ -59,18 +52,18 @@ TFPorovAdminItem::TFPorovAdminItem(TComponent* AOwner) : TKaForm(AOwner)
             FollowOption(true);
     };
 
-    Panel2 = make<TKaPanel>(this, this, "Panel2", 0, 190, w, 30);
-    KaLabel1 = make<TKaLabel>(this, Panel2, "KaLabel1", 12, 6, 240, 18);
-    KaIntEdit1 = make<TKaIntEdit>(this, Panel2, "KaIntEdit1", 256, 4, 60, 20);
+    Panel2 = Make<TKaPanel>(this, this, "Panel2", 0, 190, w, 30);
+    KaLabel1 = Make<TKaLabel>(this, Panel2, "KaLabel1", 12, 6, 240, 18);
+    KaIntEdit1 = Make<TKaIntEdit>(this, Panel2, "KaIntEdit1", 256, 4, 60, 20);
     KaIntEdit1->SetReference("Korekce");
     KaIntEdit1->SetIntType(itInt8);
     KaIntEdit1->SetMinValue(-10);
     KaIntEdit1->SetMaxValue(10);
-    KaUpDown1 = make<TKaUpDown>(this, Panel2, "KaUpDown1", 316, 4, 16, 20);
+    KaUpDown1 = Make<TKaUpDown>(this, Panel2, "KaUpDown1", 316, 4, 16, 20);
     KaUpDown1->SetAssociate(KaIntEdit1);
 
-    Panel3 = make<TKaPanel>(this, this, "Panel3", 0, 220, w, 40);
-    KaStringEdit1 = make<TKaStringEdit>(this, Panel3, "KaStringEdit1", 12, 8, w - 24, 22);
+    Panel3 = Make<TKaPanel>(this, this, "Panel3", 0, 220, w, 40);
+    KaStringEdit1 = Make<TKaStringEdit>(this, Panel3, "KaStringEdit1", 12, 8, w - 24, 22);
     KaStringEdit1->SetReference("Popis");
     KaStringEdit1->OnChangeData = [this](TObject*, const TKaString&, bool loading) {
         // The user's own text stays from now on.
@@ -79,13 +72,13 @@ TFPorovAdminItem::TFPorovAdminItem(TComponent* AOwner) : TKaForm(AOwner)
     };
 
     const int h = ClientHeight();
-    KaButton2 = make<TKaButton>(this, this, "KaButton2", 12, h - 40, 150, 28);
+    KaButton2 = Make<TKaButton>(this, this, "KaButton2", 12, h - 40, 150, 28);
     KaButton2->SetCaption("<< Předcházející");
     KaButton2->OnClick = [this](TObject*) { Previous(); };
-    KaButton3 = make<TKaButton>(this, this, "KaButton3", 170, h - 40, 150, 28);
+    KaButton3 = Make<TKaButton>(this, this, "KaButton3", 170, h - 40, 150, 28);
     KaButton3->SetCaption("Následující >>");
     KaButton3->OnClick = [this](TObject*) { Next(); };
-    KaButton1 = make<TKaButton>(this, this, "KaButton1", w - 112, h - 40, 100, 28);
+    KaButton1 = Make<TKaButton>(this, this, "KaButton1", w - 112, h - 40, 100, 28);
     KaButton1->SetCaption("Ok");
     KaButton1->OnClick = [this](TObject*) { SetModalResult(mrOk); };
 }

@@ -1,5 +1,6 @@
 // The editing frame of the bank's market comparison.
 #include "frames/buildings/FPorovTrhFrame.h"
+#include "Kalix/controls/KaControlMake.h"
 
 #include <cmath>
 #include <memory>
@@ -47,19 +48,11 @@ const SelItem kExternalKinds[] = {
 
 TKaMethod* g_pendingMethod = nullptr;
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using kacontrols::Make;
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
 {
-    auto* l = make<TKaLabel>(owner, parent, name, x, y, w, 18);
+    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
     l->SetCaption(text);
     return l;
 }
@@ -67,7 +60,7 @@ TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const 
 TKaDoubleEdit* doubleEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
                           int decimals)
 {
-    auto* e = make<TKaDoubleEdit>(owner, parent, name, x, y, 110, 20);
+    auto* e = Make<TKaDoubleEdit>(owner, parent, name, x, y, 110, 20);
     e->SetReference(item);
     e->SetDecimalPlaces(decimals);
     return e;
@@ -148,7 +141,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         SetParent(form->FrameParent());
     const int w = 740;
 
-    PageControl1 = make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
+    PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
     PageControl1->SetAlign(alClient);
     TabSheet1 = new TTabSheet(this);
     TabSheet1->SetName("TabSheet1");
@@ -160,13 +153,13 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     TabSheet2->SetCaption("Popis");
     // The valuation's description is not offered in this edition.
     TabSheet2->SetTabVisible(false);
-    KaScrollBox1 = make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
+    KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* const box = KaScrollBox1;
 
-    KaPanel9 = make<TKaPanel>(this, box, "KaPanel9", 0, 0, w, 32);
+    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, w, 32);
     KaLabel9 = label(this, KaPanel9, "KaLabel9", "Srovnání provádět:", 8, 8, 130);
-    KaSelection1 = make<TKaSelection>(this, KaPanel9, "KaSelection1", 140, 6, 300, 20);
+    KaSelection1 = Make<TKaSelection>(this, KaPanel9, "KaSelection1", 140, 6, 300, 20);
     KaSelection1->SetReference("Typ srovnani");
     KaSelection1->AlwaysSetParams = true;
     KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(const_cast<SelItem*>(KindChoices())); };
@@ -174,7 +167,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         ApplyComparisonKind(static_cast<unsigned char>(value));
     };
 
-    KaPanel2 = make<TKaPanel>(this, box, "KaPanel2", 0, 32, w, 118);
+    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 32, w, 118);
     KaLabel4 = label(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
     KaDoubleEdit1 = doubleEdit(this, KaPanel2, "KaDoubleEdit1", "Plocha", 160, 2, 2);
     KaUnit1 = label(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
@@ -187,7 +180,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaLabel5 = label(this, KaPanel2, "KaLabel5", "Obestavěný prostor:", 8, 70, 150);
     KaDoubleEdit4 = doubleEdit(this, KaPanel2, "KaDoubleEdit4", "OP", 160, 68, 2);
     KaUnit4 = label(this, KaPanel2, "KaLabel5m", "m3", 274, 70, 30);
-    KaCheckBox2 = make<TKaCheckBox>(this, KaPanel2, "KaCheckBox2", 320, 4, 320, 20);
+    KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel2, "KaCheckBox2", 320, 4, 320, 20);
     KaCheckBox2->SetTransparent(false);
     KaCheckBox2->SetCaption("Přebírat plochy z odhadu automaticky");
     KaCheckBox2->SetReference("Plochy automaticky");
@@ -198,15 +191,15 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
                 Recalculate();
         };
 
-    KaPanel4 = make<TKaPanel>(this, box, "KaPanel4", 0, 150, w, 6);
+    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 150, w, 6);
     KaPanel4->SetBevelOuter(bvLowered);
 
     // The sheet holds every coefficient the method allows and the line that
     // adds one: a header of 16 and lines of 21 pixels.
     const int coefficientsHeight = 16 + (kMaxComparisonCoefficients + 1) * 21 + 4;
-    KaPanel5 = make<TKaPanel>(this, box, "KaPanel5", 0, 156, w, 24 + coefficientsHeight + 6);
+    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 156, w, 24 + coefficientsHeight + 6);
     label(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
-    KaSheet1 = make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, coefficientsHeight);
+    KaSheet1 = Make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, coefficientsHeight);
     KaSheet1->SetReference("Koeficienty");
     KaSheet1->ExtraLineText = "Poklepáním přidáte další koeficient...";
     {
@@ -272,12 +265,12 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             SyncComparableCoefficients(in, element(rows, r));
     };
 
-    KaPanel8 = make<TKaPanel>(this, box, "KaPanel8", 0, 286, w, 6);
+    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 286, w, 6);
     KaPanel8->SetBevelOuter(bvLowered);
 
-    KaPanel6 = make<TKaPanel>(this, box, "KaPanel6", 0, 292, w, 150);
+    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 292, w, 150);
     label(this, KaPanel6, "KaLabel7", "Srovnatelné nemovitosti", 8, 4, 300);
-    KaSheet2 = make<TKaSheet>(this, KaPanel6, "KaSheet2", 8, 24, 720, 120);
+    KaSheet2 = Make<TKaSheet>(this, KaPanel6, "KaSheet2", 8, 24, 720, 120);
     KaSheet2->SetReference("Seznam");
     KaSheet2->SetShowExtraLine(false);
     KaSheet2->HeaderFont()->SetStyle(TFontStyles() << fsBold);
@@ -320,17 +313,17 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     };
     KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { Recalculate(); };
 
-    KaPanel7 = make<TKaPanel>(this, box, "KaPanel7", 0, 442, w, 64);
-    AddButton = make<TKaButton>(this, KaPanel7, "AddButton", 8, 4, 130, 24);
+    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 442, w, 64);
+    AddButton = Make<TKaButton>(this, KaPanel7, "AddButton", 8, 4, 130, 24);
     AddButton->SetCaption("Přidat nemovitost");
     AddButton->OnClick = [this](TObject*) { AddComparable(); };
-    AddDBButton = make<TKaButton>(this, KaPanel7, "AddDBButton", 144, 4, 200, 24);
+    AddDBButton = Make<TKaButton>(this, KaPanel7, "AddDBButton", 144, 4, 200, 24);
     AddDBButton->SetCaption("Přidat nemovitost z databáze");
     AddDBButton->SetEnabled(false);  // the store of comparables is not read back
-    DelButton = make<TKaButton>(this, KaPanel7, "DelButton", 350, 4, 140, 24);
+    DelButton = Make<TKaButton>(this, KaPanel7, "DelButton", 350, 4, 140, 24);
     DelButton->SetCaption("Odebrat nemovitost");
     DelButton->OnClick = [this](TObject*) { DeleteComparable(KaSheet2->CurrentLineIndex()); };
-    EditButton = make<TKaButton>(this, KaPanel7, "EditButton", 496, 4, 140, 24);
+    EditButton = Make<TKaButton>(this, KaPanel7, "EditButton", 496, 4, 140, 24);
     EditButton->SetCaption("Upravit nemovitost");
     EditButton->OnClick = [this](TObject*) { EditComparable(KaSheet2->CurrentLineIndex()); };
     label(this, KaPanel7, "KaLabel8", "Variační koeficient před úpravami:", 8, 36, 222);
@@ -342,7 +335,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaDoubleEdit9->DecimalPlacesFixed = true;
     KaDoubleEdit9->SetEnabled(false);
 
-    KaPanel1 = make<TKaPanel>(this, box, "KaPanel1", 0, 506, w, 50);
+    KaPanel1 = Make<TKaPanel>(this, box, "KaPanel1", 0, 506, w, 50);
     label(this, KaPanel1, "KaLabel10", "Jednotková porovnávací cena:", 8, 4, 222);
     KaDoubleEdit10 = doubleEdit(this, KaPanel1, "KaDoubleEdit10", "JCena", 234, 2, 2);
     label(this, KaPanel1, "KaLabel10m", "Kč/jedn.", 348, 4, 60);
@@ -357,8 +350,8 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         KaDoubleEdit11->GetData();
     };
 
-    KaPanel12 = make<TKaPanel>(this, box, "KaPanel12", 0, 556, w, 74);
-    KaCheckBox1 = make<TKaCheckBox>(this, KaPanel12, "KaCheckBox1", 8, 2, 400, 20);
+    KaPanel12 = Make<TKaPanel>(this, box, "KaPanel12", 0, 556, w, 74);
+    KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel12, "KaCheckBox1", 8, 2, 400, 20);
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Stanovit jednotkovou porovnávací cenu  ručně");
     KaCheckBox1->SetReference("IsJCenaManual");
@@ -379,9 +372,9 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    KaPanel10 = make<TKaPanel>(this, box, "KaPanel10", 0, 630, w, 130);
+    KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 630, w, 130);
     label(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
-    KaRichText2 = make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
+    KaRichText2 = Make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
     KaRichText2->SetReference("Zduvodneni");
     KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
     // The speller checks the justification word by word.
@@ -398,7 +391,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaRichText1->SetReference("RTFPopis");
     KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
 
-    KaPanel11 = make<TKaPanel>(this, box, "KaPanel11", 0, 760, w, 30);
+    KaPanel11 = Make<TKaPanel>(this, box, "KaPanel11", 0, 760, w, 30);
     label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
     KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
     label(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
@@ -407,8 +400,8 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    KaPanel13 = make<TKaPanel>(this, box, "KaPanel13", 0, 790, w, 30);
-    Add2DBButton = make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
+    KaPanel13 = Make<TKaPanel>(this, box, "KaPanel13", 0, 790, w, 30);
+    Add2DBButton = Make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
     Add2DBButton->SetCaption("Přidat tuto oceňovanou nemovitost do databáce porovnatelných nemovitostí");
     Add2DBButton->SetVisible(false);
     KaPanel13->SetVisible(false);
