@@ -167,7 +167,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         ApplyComparisonKind(static_cast<unsigned char>(value));
     };
 
-    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 32, w, 118);
+    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 32, w, 96);
     KaLabel4 = label(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
     KaDoubleEdit1 = doubleEdit(this, KaPanel2, "KaDoubleEdit1", "Plocha", 160, 2, 2);
     KaUnit1 = label(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
