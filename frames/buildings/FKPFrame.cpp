@@ -20,16 +20,16 @@ TFKPFrame::TFKPFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FKPFrame1");
     Hint = "KP";
-    SetBounds(0, 0, 560, 236);
-    KaPanel1 = Panel(this, this, "KaPanel1", 0, 560, 26);
+    SetBounds(0, 0, 640, 236);
+    KaPanel1 = Panel(this, this, "KaPanel1", 0, 640, 26);
     KaCheckBox1 = CheckBox(this, KaPanel1, "KaCheckBox1", "Nestanovovat koeficient Kp automaticky",
                            "No automaticky KP", 4, 4, 330);
-    KaPanel3 = Panel(this, this, "KaPanel3", 26, 560, 150);
+    KaPanel3 = Panel(this, this, "KaPanel3", 26, 640, 150);
     KaLabel2 = Label(this, KaPanel3, "KaLabel2",
                      "Pro zjištění koeficientu Kp je nutné zadat typy objektů stojících na stejném pozemku.", 24, 2,
-                     530);
+                     610);
     KaLabel3 = Label(this, KaPanel3, "KaLabel3", "Porgram sám zajistí výběr správného koeficientu Kp pro danou obec.",
-                     24, 20, 530);
+                     24, 20, 610);
     for (int i = 0; i < 13; ++i) {
         const AnsiString name = AnsiString("KaCheckBox") + AnsiString(std::to_string(i + 2).c_str());
         TKaCheckBox* box = CheckBox(this, KaPanel3, name.c_str(), kTypeNames[i], "Map KP", 24 + (i % 3) * 170,
@@ -39,7 +39,7 @@ TFKPFrame::TFKPFrame(TComponent* AOwner) : TKaFrame(AOwner)
         TypeBoxes[i] = box;
     }
     KaCheckBox14 = TypeBoxes[12];
-    KiPanel = Panel(this, this, "KiPanel", 176, 560, 58);
+    KiPanel = Panel(this, this, "KiPanel", 176, 640, 58);
     KaLabel4 = Label(this, KiPanel, "KaLabel4", "Zatřídění objektu dle SKP:", 24, 6, 160);
     KaSelection1 = new TKaSelection(this);
     KaSelection1->SetName("KaSelection1");
