@@ -124,7 +124,7 @@ TFHrbitovFrame::TFHrbitovFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     KaGrid1->SetBounds(4, 22, 880, 70);
     KaGrid1->SetGridLineWidth(0);
     KaGrid1->SetColCount(11);
-    const int widths[11] = {58, 140, 44, 176, 36, 96, 44, 92, 38, 64, 39};
+    const int widths[11] = {74, 120, 58, 150, 40, 90, 62, 120, 52, 64, 40};
     for (int i = 0; i < 11; ++i)
         KaGrid1->SetColWidths(i, widths[i]);
     KaGrid1->SetDefaultRowHeight(22);
