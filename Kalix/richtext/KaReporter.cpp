@@ -1276,7 +1276,7 @@ void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
             if (!a.object || !(a.style & afsIsObject))
                 continue;
             TRichObject* obj = m_chunk.ObjectMutable(a.object);
-            if (!obj || obj->kind != TObjectKind::Picture || obj->tag != 999 || obj->name.empty())
+            if (!obj || obj->kind != TObjectKind::Picture || obj->tag != 999)
                 continue;
             bool done = false;
             if (obj->name.size() > 10) {
@@ -1294,9 +1294,35 @@ void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
                 }
             }
             if (!done)
-                m_drop.push_back(a.object);
+                showEmptyPicture(*obj);
         }
     }
+}
+
+void TKaReporter::showEmptyPicture(TRichObject& placeholder)
+{
+    // A reference too short to name an item, or naming no picture file,
+    // prints the program's empty picture in the placeholder's box; where
+    // that picture is missing, the placeholder's own picture stays.
+    std::vector<unsigned char> bytes;
+    TKaString dir = ProgramDir;
+    AddBackslash(dir);
+    const std::string path = platform::NativePath((dir + "Graphics/emptyimg.bmp").c_str());
+    TRichObject pic;
+    if (platform::ReadWholeFile(path, bytes, KA_REP_MAX_PICTURE_BYTES) == 0 && !bytes.empty()) {
+        pic = MakePicture(std::string(bytes.begin(), bytes.end()), "bmp");
+        if (pic.widthTw > 0 && pic.heightTw > 0) {
+            std::int32_t w = pic.widthTw, h = pic.heightTw;
+            KaRepFitPicture(w, h, placeholder.widthTw, placeholder.heightTw);
+            pic.widthTw = w;
+            pic.heightTw = h;
+            pic.writeMode = 2;
+            placeholder = std::move(pic);
+            return;
+        }
+    }
+    placeholder.tag = 0;
+    placeholder.name.clear();
 }
 
 void TKaReporter::resetCopyState()
@@ -1361,20 +1387,6 @@ bool TKaReporter::evaluate(const TBookMarkItem& c)
 
 void TKaReporter::appendChunkToFinal()
 {
-    // Placeholders that found no picture leave no character behind.
-    if (!m_drop.empty()) {
-        for (std::size_t pi = m_chunk.ParCount(); pi-- > 0;) {
-            const TParagraph& par = m_chunk.Par(pi);
-            for (std::uint32_t o = par.Length(); o-- > 0;) {
-                std::uint32_t ref = par.AttrAt(o).object;
-                if (ref && std::find(m_drop.begin(), m_drop.end(), ref) != m_drop.end()) {
-                    std::uint32_t at = m_chunk.ParStart(pi) + o;
-                    m_chunk.DeleteRange(at, at + 1);
-                }
-            }
-        }
-        m_drop.clear();
-    }
     m_final.Header() = m_chunk.Header();
     const std::uint32_t total = m_chunk.CharCount(true);
     if (total > 1) {
@@ -1411,7 +1423,6 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
             A4(r.m_scratch);
             r.m_final.Reset();
             r.resetCopyState();
-            r.m_drop.clear();
             r.m_loading.clear();
             r.m_busy = false;
         }
@@ -1425,7 +1436,6 @@ TMemoryStream* TKaReporter::ProcessTemplates(const char* name)
     if (!InsertTemplate(name))
         return nullptr;
     resetCopyState();
-    m_drop.clear();
     A4(m_chunk);
     TTemplateItem* desc = GetTemplateDesc(base.c_str());
     if (!desc)

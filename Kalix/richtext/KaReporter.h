@@ -223,6 +223,7 @@ private:
     void replacePlaceholders(std::uint32_t fromPar);
     void appendChunkToFinal();
     void resetCopyState();
+    void showEmptyPicture(richedit::TRichObject& placeholder);
     bool readMarker(std::uint32_t pos, std::uint32_t ref, TBookMarkItem*& cmd);
 
     int m_idProfilu = 0;
@@ -233,7 +234,6 @@ private:
     richedit::TRichDocument m_scratch;  // rich-value scratch
     richedit::TRichDocument m_final;    // final document
     richedit::TCopyState m_copy;        // join, last pass and table state of the output chunk
-    std::vector<std::uint32_t> m_drop;  // objects of the output chunk removed when it is finished
 
     std::vector<std::unique_ptr<TBookMarkItem>> m_commands;   // in id order
     std::map<std::uint32_t, TBookMarkItem*> m_byId;

@@ -7,11 +7,13 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "platform/richedit/RichObject.h"
+#include "platform/richedit/RtfReader.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "shell/FJournal.h"
 #include "shell/ShellFixture.h"
+#include "support/FileSizeLimit.h"
 #include "shell/ToolCommands.h"
 #include "tools/FProfil.h"
 #include "tools/ToolsInstall.h"
@@ -34,6 +36,18 @@ void SetBody(TVariantaSablony* v, const std::string& rtf)
 
 std::string Text(TTreeNode* n) { return n ? std::string(n->Text.c_str()) : std::string("<none>"); }
 
+// The plain text of a report the engine makes from the template over its
+// current profile, as the main window prints it; "<null>" when it makes none.
+std::string Report(TKaReporter& r, const char* name)
+{
+    std::unique_ptr<TMemoryStream> out(r.ProcessTemplates(name));
+    if (!out)
+        return "<null>";
+    richedit::TRichDocument d;
+    richedit::TRtfReader::Read(std::string(static_cast<const char*>(out->Memory()), static_cast<size_t>(out->Size())), d);
+    return richedit::DocumentToPlainText(d, false);
+}
+
 enum Item { Nastavit, Prejmenovat, NovaSablona, NovaVarianta, OdebratSablonu, OdebratVariantu };
 
 class ProfileEditor : public ShellFixture {
@@ -43,6 +57,9 @@ protected:
         ShellFixture::SetUp();
         prog = std::filesystem::path(Native(folder->Path())) / "prog";
         std::filesystem::create_directories(prog);
+        // A new variant starts as the program folder's empty variant, which
+        // ends with the template's "endtemplate".
+        std::filesystem::copy_file(VESTORA_PROGRAM_DIR "/emptyvar.rtf", prog / "emptyvar.rtf");
         r = main->KaReporter1;
         r->ProgramDir = (folder->Path() + "prog/").c_str();
         r->InitProfiles(true, false);
@@ -53,9 +70,10 @@ protected:
         a = st->pridejVariantu("A", titul, false);
         b = st->pridejVariantu("B", titul, false);
         z = st->pridejVariantu("Z", zaver, false);
-        SetBody(st->Varianty[a], "{\\rtf1\\ansi hello {\\v [cmd]}world hello\\par}");
-        SetBody(st->Varianty[b], "{\\rtf1\\ansi nothing here\\par}");
-        SetBody(st->Varianty[z], "{\\rtf1\\ansi say hello\\par}");
+        // A template the engine runs ends with "endtemplate".
+        SetBody(st->Varianty[a], "{\\rtf1\\ansi hello {\\v [cmd]}world hello\\par {\\v endtemplate}\\par}");
+        SetBody(st->Varianty[b], "{\\rtf1\\ansi nothing here\\par {\\v endtemplate}\\par}");
+        SetBody(st->Varianty[z], "{\\rtf1\\ansi say hello\\par {\\v endtemplate}\\par}");
         TProfil* p = st->Profily.At(0);
         p->Volby[titul] = a;
         p->Volby[zaver] = z;
@@ -334,11 +352,12 @@ TEST_F(ProfileEditor, SaveWritesTheSystemPairTheEngineReadsAndLeavesTheUserPair)
     EXPECT_EQ(st->Profily.At(0)->Volba(titul), b);
     EXPECT_EQ(st->Profily.At(0)->Volba(zaver), z);
     fresh.SetIdProfilu(st->Profily.At(0)->Id);
-    // The body a report over the profile takes for the template.
-    std::unique_ptr<TMemoryStream> pre(fresh.PreLoadTemplate("Titul"));
-    ASSERT_NE(pre, nullptr);
-    const std::string rtf(static_cast<const char*>(pre->Memory()), static_cast<size_t>(pre->Size()));
-    EXPECT_NE(rtf.find("Sentence."), std::string::npos);
+    // A report over the profile prints the edited variant B, not A.
+    const std::string report = Report(fresh, "Titul");
+    EXPECT_NE(report.find("Sentence. nothing here"), std::string::npos) << report;
+    EXPECT_EQ(report.find("hello"), std::string::npos) << report;
+    // So does the main window's engine, which the save cleared.
+    EXPECT_NE(Report(*r, "Titul").find("Sentence. nothing here"), std::string::npos);
 
     e->PrepareContextMenu(nullptr);
     e->Novablona1Click();
@@ -379,6 +398,57 @@ TEST_F(ProfileEditor, AFailedSaveKeepsTheChangesAndThePreviousPair)
     EXPECT_TRUE(e->Unsaved());
     EXPECT_TRUE(r->Profiles()->Sablony.Existuje("Obálka"));
     EXPECT_EQ(ReadAll(prog / "sysprof.dat"), before);
+}
+
+TEST_F(ProfileEditor, ASaveCutOffHalfWayLeavesThePreviousPairReadable)
+{
+    const std::string prof = ReadAll(prog / "sysprof.dat"), var = ReadAll(prog / "sysvar.rtf");
+    TFProfil* e = Open();
+    AnsiString s = "Obálka";
+    e->KaTreeView1Edited(e->NodeOf(titul), s);
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, a));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ed->SetCPPosition(0);
+    for (char c : std::string("Changed. "))
+        ed->InputChar(c);
+    // The disk fills up after a byte, half-way through the profile file, and
+    // at the old variant file's size: the new profile file (about as long as
+    // the old one) is whole, the longer variant file is cut off.
+    for (rlim_t limit : {rlim_t(1), rlim_t(prof.size() / 2), rlim_t(var.size())}) {
+        boxes.boxes.clear();
+        {
+            vestora_test::FileSizeLimit full(limit);
+            ASSERT_TRUE(full.Active());
+            e->KaButton5->Click();
+        }
+        EXPECT_TRUE(boxes.Has("Profily se nepodařilo uložit.")) << limit;
+        EXPECT_TRUE(e->Unsaved()) << limit;
+        EXPECT_EQ(ReadAll(prog / "sysprof.dat"), prof) << limit;
+        EXPECT_EQ(ReadAll(prog / "sysvar.rtf"), var) << limit;
+        EXPECT_FALSE(std::filesystem::exists(prog / "sysprof.dat.new")) << limit;
+        EXPECT_FALSE(std::filesystem::exists(prog / "sysvar.rtf.new")) << limit;
+    }
+    // The previous pair still reads back with its templates and bodies.
+    TKaReporter old(nullptr);
+    old.ProgramDir = r->ProgramDir;
+    old.InitProfiles(true, false);
+    TSouborProfilu* st = old.Profiles();
+    ASSERT_EQ(st->Sablony.Count(), 2u);
+    EXPECT_TRUE(st->Sablony.Existuje("Titul"));
+    EXPECT_FALSE(st->Sablony.Existuje("Obálka"));
+    ASSERT_EQ(st->Varianty.Count(), 3u);
+    ASSERT_EQ(st->Profily.Count(), 1u);
+    old.SetIdProfilu(st->Profily.At(0)->Id);
+    const std::string report = Report(old, "Titul");
+    EXPECT_NE(report.find("hello world hello"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Changed."), std::string::npos) << report;
+    // With room on the disk again the kept changes are saved.
+    e->KaButton5->Click();
+    EXPECT_FALSE(e->Unsaved());
+    TKaReporter saved(nullptr);
+    saved.ProgramDir = r->ProgramDir;
+    saved.InitProfiles(true, false);
+    EXPECT_TRUE(saved.Profiles()->Sablony.Existuje("Obálka"));
 }
 
 TEST_F(ProfileEditor, PageFieldsAndPageBreaksGoIntoTheVariant)
@@ -448,8 +518,11 @@ TEST_F(ProfileEditor, ANewVariantTypedChosenAndSavedIsWhatTheProfilePrints)
     std::unique_ptr<TMemoryStream> body(fresh.PreLoadTemplate("Závěr"));
     ASSERT_NE(body, nullptr);
     const std::string rtf(static_cast<const char*>(body->Memory()), static_cast<size_t>(body->Size()));
-    EXPECT_NE(rtf.find("Typed sentence."), std::string::npos);
     EXPECT_NE(rtf.find("NPM2"), std::string::npos);
+    // The report over the profile prints the new variant's sentence, not Z's.
+    const std::string report = Report(fresh, "Závěr");
+    EXPECT_NE(report.find("Typed sentence."), std::string::npos) << report;
+    EXPECT_EQ(report.find("say hello"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
@@ -280,7 +282,9 @@ void SetFile(TKaDataClassObject& o, const char* item, const char* name, const st
     f->GetFile()->SetPosition(0);
 }
 
-std::string PlaceholderTemplate()
+// "a", one placeholder (box 2000 x 1000 twips, its own picture 10 x 10 px)
+// per reference, "b".
+std::string PlaceholderTemplate(const std::vector<std::string>& names)
 {
     richedit::TRichDocument t;
     richedit::TAttr plain;
@@ -289,21 +293,33 @@ std::string PlaceholderTemplate()
     ph.tag = 999;
     ph.widthTw = 2000;
     ph.heightTw = 1000;
-    ph.name = "0123456789Text";  // names a text item: no picture
-    t.InsertPicture(1, ph, plain);
-    ph.name = "0123456789Foto";
-    t.InsertPicture(2, ph, plain);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ph.name = names[i];
+        t.InsertPicture(static_cast<std::uint32_t>(1 + i), ph, plain);
+    }
     richedit::TAttr hidden;
     hidden.style = richedit::afsHidden;
-    t.InsertText(3, "b\r", plain);
+    t.InsertText(static_cast<std::uint32_t>(1 + names.size()), "b\r", plain);
     t.InsertText(t.CharCount(true) - 1, "endtemplate", hidden);
     return t.ToRtf();
+}
+
+// The program folder's empty picture is 32 x 32 px.
+void ExpectEmptyPicture(const richedit::TRichObject* pic, const char* what)
+{
+    ASSERT_NE(pic, nullptr) << what;
+    EXPECT_EQ(pic->contentsWidth, 32) << what;
+    EXPECT_EQ(pic->contentsHeight, 32) << what;
+    EXPECT_EQ(pic->widthTw, 1000) << what;  // fitted into the 2000 x 1000 box
+    EXPECT_EQ(pic->heightTw, 1000) << what;
+    EXPECT_NE(pic->tag, 999) << what;
 }
 
 TEST(ReportPictures, PlaceholdersTakeTheFilesTheyName)
 {
     Engine e;
-    e.Add("A", PlaceholderTemplate());
+    e.r.ProgramDir = VESTORA_PROGRAM_DIR "/";
+    e.Add("A", PlaceholderTemplate({"0123456789Text", "0123456789Foto"}));
     TKaDataClassObject o(&DC_R_PIC);
     SetFile(o, "Foto", "dum.png", Png(40, 20));   // 600 x 300 twips at 96 dpi
     o.SetString("Text", "neni obrazek");
@@ -311,13 +327,52 @@ TEST(ReportPictures, PlaceholdersTakeTheFilesTheyName)
     richedit::TRichDocument d;
     richedit::TRtfReader::Read(e.RunRtf("A"), d);
     const auto& p = d.Par(0);
-    ASSERT_EQ(p.Length(), 3u) << "the unresolved placeholder leaves no character";
-    const richedit::TRichObject* pic = d.Object(p.AttrAt(1).object);
+    ASSERT_EQ(p.Length(), 4u);
+    ExpectEmptyPicture(d.Object(p.AttrAt(1).object), "a text item");
+    const richedit::TRichObject* pic = d.Object(p.AttrAt(2).object);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->contentsWidth, 40);
     EXPECT_EQ(pic->widthTw, 2000);
     EXPECT_EQ(pic->heightTw, 1000);
-    EXPECT_EQ(p.Text()[2], 'b');
+    EXPECT_EQ(p.Text()[3], 'b');
+}
+
+TEST(ReportPictures, ReferencesThatNameNoPictureShowTheEmptyPicture)
+{
+    // The empty picture is found without regard to case.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vestora-emptyimg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "GRAPHICS");
+    std::filesystem::copy_file(VESTORA_PROGRAM_DIR "/Graphics/emptyimg.bmp", dir / "GRAPHICS" / "EmptyImg.BMP",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::string> refs = {"",           "abc",           "012345678",       "0123456789",
+                                           "0123456789Chybi", "0123456789Text", "0123456789Druhe"};
+    Engine e;
+    e.r.ProgramDir = (dir.string() + "/").c_str();
+    e.Add("A", PlaceholderTemplate(refs));
+    TKaDataClassObject o(&DC_R_PIC);
+    o.SetString("Text", "neni obrazek");
+    SetFile(o, "Druhe", "prazdny.png", "");  // a file item holding nothing
+    e.r.InsertDataObj(&o);
+    richedit::TRichDocument d;
+    richedit::TRtfReader::Read(e.RunRtf("A"), d);
+    const auto& p = d.Par(0);
+    ASSERT_EQ(p.Length(), refs.size() + 2);
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        ExpectEmptyPicture(d.Object(p.AttrAt(static_cast<std::uint32_t>(1 + i)).object), refs[i].c_str());
+    EXPECT_EQ(p.Text().back(), 'b');
+
+    // Without the empty picture the placeholder's own picture stays.
+    std::filesystem::remove_all(dir);
+    Engine bare;
+    bare.Add("A", PlaceholderTemplate({"abc"}));
+    richedit::TRichDocument d2;
+    richedit::TRtfReader::Read(bare.RunRtf("A"), d2);
+    ASSERT_EQ(d2.Par(0).Length(), 3u);
+    const richedit::TRichObject* own = d2.Object(d2.Par(0).AttrAt(1).object);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->contentsWidth, 10);
+    EXPECT_EQ(own->widthTw, 2000);
 }
 
 TEST(ReportPictures, FileFieldsAcceptOnlyKnownPictures)

@@ -333,7 +333,7 @@ TEST_F(BankTemplates, AnUnknownMunicipalityPrintsNoLocationNames)
     EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav"), std::string::npos);
 }
 
-TEST_F(BankTemplates, APhotoThatCannotBeReadLeavesItsBoxEmpty)
+TEST_F(BankTemplates, APhotoThatCannotBeReadShowsTheEmptyPicture)
 {
     struct Case {
         const char* name;
@@ -348,7 +348,8 @@ TEST_F(BankTemplates, APhotoThatCannotBeReadLeavesItsBoxEmpty)
         sheet->GetFile("Soubor2") = nullptr;
         SetFile(sheet, "Soubor2", c.name, c.bytes);
         const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
-        EXPECT_EQ(Pictures(dump), 1) << c.name;
+        // The readable photo and, in the box of the other, the empty picture.
+        EXPECT_EQ(Pictures(dump), 2) << c.name;
         // The caption of the empty box stays.
         EXPECT_NE(Find(dump, "Pohled 2"), std::string::npos) << c.name;
         EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav"), std::string::npos) << c.name;
