@@ -75,14 +75,14 @@ void CheckStructureAdjustments(TKaDataObject* input, unsigned char decree, TKaCo
     }
 }
 
-void RegisterDecreeVariants(const TDecreeVariantSpec& spec)
+void RegisterDecreeVariants(const TDecreeVariantDesc& desc)
 {
     for (unsigned char d = 1; d <= DECREE_COUNT; ++d) {
         TVariantTexts& s = KeptVariantTexts();
-        s.id = std::string(spec.IdPrefix) + DecreeShortNumber(d);
-        s.longCaption = spec.LongCaption(d) + " vyhl. MF " + DecreeNumberText(d) + " Sb.";
-        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), spec.Kind, spec.SecondCode, spec.Caption,
-                                                  s.longCaption.c_str(), spec.TemplateName, d, spec.Input,
-                                                  spec.Result, spec.Check, spec.Frame, spec.Calculation));
+        s.id = std::string(desc.IdPrefix) + DecreeShortNumber(d);
+        s.longCaption = desc.LongCaption(d) + " vyhl. MF " + DecreeNumberText(d) + " Sb.";
+        KeepVariant(std::make_unique<TKaMVariant>(s.id.c_str(), desc.Kind, desc.SecondCode, desc.Caption,
+                                                  s.longCaption.c_str(), desc.TemplateName, d, desc.Input,
+                                                  desc.Result, desc.Check, desc.Frame, desc.Calculation));
     }
 }

@@ -80,7 +80,7 @@ void CheckStructureAdjustments(TKaDataObject* input, unsigned char decree, TKaCo
 
 // One variant per decree: the id is IdPrefix followed by the decree's short
 // number, the long caption LongCaption(decree) + " vyhl. MF <decree> Sb.".
-struct TDecreeVariantSpec {
+struct TDecreeVariantDesc {
     const char* IdPrefix;
     std::function<std::string(unsigned char decree)> LongCaption;
     unsigned short Kind;
@@ -93,4 +93,4 @@ struct TDecreeVariantSpec {
     TKaVariantFrameFactory Frame;
     TKaVariantCalculation Calculation;
 };
-void RegisterDecreeVariants(const TDecreeVariantSpec& spec);
+void RegisterDecreeVariants(const TDecreeVariantDesc& desc);
