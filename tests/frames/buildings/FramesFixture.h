@@ -15,6 +15,7 @@
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
+#include "support/RecordedBoxes.h"
 #include "Kalix/core/Kalist.h"
 #include "methods/BudovyAHaly.h"
 #include "platform/vcl/Forms.h"
@@ -22,38 +23,9 @@
 
 namespace framestest {
 
-inline std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string Raw(const AnsiString& s) { return std::string(s.c_str()); }
-
-class Boxes : public IKaMessageSink {
-public:
-    Boxes() : previous_(SetKaMessageSink(this)) {}
-    ~Boxes() override { SetKaMessageSink(previous_); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        texts.push_back(Raw(text));
-        captions.push_back(Raw(caption));
-        if (!answers.empty()) {
-            int a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return (flags & 0xF) == KaBox::YesNo ? KaBox::IdYes : KaBox::IdOk;
-    }
-    std::vector<std::string> texts, captions;
-    std::deque<int> answers;
-
-private:
-    IKaMessageSink* previous_;
-};
-
-inline void Screenshot(TWinControl* c, const char* name)
-{
-    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    VclTest::ProcessMessages();
-    SaveControlImage(c, AnsiString((dir + "/" + name + ".png").c_str()));
-}
+using vestora_test::Boxes;
+using vestora_test::Raw;
+using vestora_test::Screenshot;
 
 class FramesFixture : public ::testing::Test {
 protected:
