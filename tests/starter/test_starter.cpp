@@ -100,7 +100,8 @@ protected:
         fs::remove_all(base);
         program = base + "program/";
         fs::create_directories(program);
-        fs::copy_file(FAKE_VESTORA, program + "Vestora");
+        // The stand-in is built beside the test programs.
+        fs::copy_file(fs::path(VESTORA_PROGRAM_DIR "/../tests/fake_vestora"), program + "Vestora");
         ::chmod((program + "Vestora").c_str(), 0755);
         std::ofstream(program + "version.ini") << "1.5.76.";
         SetUpdateProgramFolderForTests(program.c_str());
