@@ -163,6 +163,23 @@ std::unique_ptr<TZasobnikTextu> g_store;
 
 }  // namespace
 
+const SelItem ZasobnikKindTable[] = {
+    {0, "Globální popisy", nullptr, 0},
+    {1, "QZ - Místopis a rizika", nullptr, 500},
+    {2, "QZ - Ocenění staveb", nullptr, 501},
+    {3, "QZ - Ocenění pozemku", nullptr, 502},
+    {4, "QZ - Rekapitulace", nullptr, 503},
+    {SEL_END, nullptr, nullptr, 0},
+};
+
+int ZasobnikKindRow(std::uint16_t kind)
+{
+    for (int row = 0; ZasobnikKindTable[row].key != SEL_END; ++row)
+        if (ZasobnikKindTable[row].value == kind)
+            return row;
+    return -1;
+}
+
 TKaDataClass DC_ZT_ITEM("DC_ZT_ITEM", 0, ztItems, 0, ZtItemDefaults, nullptr, true);
 
 TKaString TZasobnikTextu::FilePath() const

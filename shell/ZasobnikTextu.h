@@ -95,6 +95,13 @@ private:
 // shut-down saves it.
 void RegisterZasobnikClasses();
 
+// The kinds the editor window and its entry dialog name: key = row, value =
+// the kind ("Globální popisy" 0, the bank pages 500 to 503).
+struct SelItem;
+extern const SelItem ZasobnikKindTable[];
+// The row of a kind in ZasobnikKindTable; -1 for a kind it does not name.
+int ZasobnikKindRow(std::uint16_t kind);
+
 class TKaDataClass;
 // The data class of the entry dialog: Nazev, Shortcut, Default, Typ.
 extern TKaDataClass DC_ZT_ITEM;

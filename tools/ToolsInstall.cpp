@@ -3,12 +3,14 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "shell/ToolCommands.h"
 #include "tools/FCalc.h"
+#include "tools/FEditorVybaveni.h"
 #include "tools/FKalendar.h"
 #include "tools/FLexikon.h"
 #include "tools/FObce.h"
 #include "tools/FProfil.h"
 #include "tools/FRTS.h"
 #include "tools/FURS.h"
+#include "tools/FZasobnikEdit.h"
 #include "tools/RTS.h"
 
 void InstallTools()
@@ -19,6 +21,8 @@ void InstallTools()
     InstallToolCommand(TToolCommand::UrsCatalogue, [](TObject*) { ShowUrsBrowser(); });
     InstallToolCommand(TToolCommand::RtsCatalogue, [](TObject*) { ShowRtsBrowser(); });
     InstallToolCommand(TToolCommand::ProfileEditor, [](TObject*) { ShowProfileEditor(); });
+    InstallToolCommand(TToolCommand::TextStoreEditor, [](TObject*) { ShowTextStoreEditor(); });
+    InstallToolCommand(TToolCommand::EquipmentEditor, [](TObject*) { ShowEquipmentEditor(); });
     InstallVecnaRtsCatalogue();
     QuorviaServices().PickMunicipality = &PickMunicipality;
 }
