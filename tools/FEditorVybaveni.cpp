@@ -383,20 +383,20 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     Grid = new TStavGrid(this, this);
     Grid->SetName("Grid");
     Grid->SetParent(right);
-    Grid->SetBounds(8, 60, kTypeColumn + 4 * kLevelColumn + 20, 340);
+    Grid->SetBounds(8, 60, kTypeColumn + 4 * kLevelColumn + 20, 19 * 22 + 4);
     Grid->SetColCount(5);
     Grid->SetColWidths(0, kTypeColumn);
     for (int c = 1; c <= 4; ++c)
         Grid->SetColWidths(c, kLevelColumn);
     Grid->SetDefaultRowHeight(22);
+    // The cell about to be chosen: its row is not yet the grid's.
     Grid->OnSelectCell = [this](TObject*, int, int row, bool& can) {
         can = true;
         if (TKaDataObject* d = DataObject())
-            ShowStandardText(d->GetByte("Konstrukce"));
-        (void)row;
+            ShowStandardText(d->GetByte("Konstrukce"), row);
     };
-    label(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 408, 300);
-    KaMemo1 = Make<TKaMemo>(this, right, "KaMemo1", 8, 428, 580, 120);
+    label(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 488, 300);
+    KaMemo1 = Make<TKaMemo>(this, right, "KaMemo1", 8, 508, 580, 84);
 
     SetDataObjects(this, FBlank.get(), nullptr);
     EnableTextCommands(false);
@@ -530,9 +530,11 @@ void TFEditorVybaveni::SetAllLevels(unsigned char flag)
     FillGrid();
 }
 
-void TFEditorVybaveni::ShowStandardText(unsigned element)
+void TFEditorVybaveni::ShowStandardText(unsigned element, int row)
 {
-    const TKaString text = EquipmentStandardText(Group(), element, static_cast<unsigned>(std::max(0, Grid->Row())));
+    if (row < 0)
+        row = Grid->Row();
+    const TKaString text = EquipmentStandardText(Group(), element, static_cast<unsigned>(std::max(0, row)));
     KaMemo1->Lines()->SetText(AnsiString(text.c_str()));
     KaMemo1->Invalidate();
 }

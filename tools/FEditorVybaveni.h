@@ -32,7 +32,7 @@ class TPageControl;
 class TPanel;
 class TTreeNode;
 class TFEditorItem;
-class TStavGrid;
+class TStringGrid;
 struct TElementChoices;
 
 // The building-type rows of the family-house, chalet, garage and
@@ -78,7 +78,7 @@ public:
     TKaLabel* UcelLabel = nullptr;      // "Účel užití stavby"
     TKaButton* LevelButtons[4] = {};    // "P", "S", "N", "C"
     TKaLabel* KonstrukceLabel = nullptr;
-    TStavGrid* Grid = nullptr;
+    TStringGrid* Grid = nullptr;  // the types and their level boxes
     TKaMemo* KaMemo1 = nullptr;
     TKaPopupMenu* PopupMenu = nullptr;
     TMenuItem* PopupAdd = nullptr;
@@ -112,7 +112,8 @@ public:
     void GridCheck(int col, int row, bool on);
     // "P", "S", "N", "C": the level for every row.
     void SetAllLevels(unsigned char flag);
-    void ShowStandardText(unsigned element);
+    // The description for the grid's current row, or for `row`.
+    void ShowStandardText(unsigned element, int row = -1);
 
     // The dialog's "Ok": mode 0 adds its text, mode 1 puts the copy's
     // values into the store's text.
@@ -122,6 +123,7 @@ public:
     // Open text dialogs learn of removed texts and of a tab change here.
     void AttachDialog(TFEditorItem* dialog);
     void DetachDialog(TFEditorItem* dialog);
+    const std::vector<TFEditorItem*>& OpenDialogs() const { return FDialogs; }
 
 private:
     void TreeSelect(TTreeNode* node);
