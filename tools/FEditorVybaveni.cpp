@@ -28,6 +28,7 @@
 #include "platform/vcl/TreeView.h"
 #include "platform/vcl/Windows.h"
 #include "shell/FExpImp.h"
+#include "shell/ShellSplitter.h"
 #include "tools/ToolImages.h"
 
 TFEditorVybaveni* WEditorVybaveni = nullptr;
@@ -286,7 +287,7 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     SetCaption("Editor vybavení");
     SetFormStyle(fsMDIChild);
     Position = poDefault;
-    SetBounds(0, 0, 1000, 660);
+    SetBounds(0, 0, 1000, 720);
 
     ToolPanel = Make<TPanel>(this, this, "ToolPanel", 0, 0, 1000, 34);
     ToolPanel->SetAlign(alTop);
@@ -354,6 +355,14 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
             DelConst();
         }
     };
+    // The tree keeps more than 250 pixels.
+    Splitter = new TShellSplitter(this);
+    Splitter->SetName("Splitter");
+    Splitter->SetParent(this);
+    Splitter->SetAlign(alLeft);
+    Splitter->SetBounds(400, 60, 4, 600);
+    Splitter->Target = TreeView;
+    Splitter->MinSize = 251;
     PopupMenu = new TKaPopupMenu(this);
     PopupAdd = menuItem(this, PopupMenu, "Přidat konstrukci", [this] { AddConst(); });
     PopupEdit = menuItem(this, PopupMenu, "Upravit konstrukci", [this] { UpdateConst(); });
@@ -367,7 +376,7 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
         handled = true;
     };
 
-    TPanel* right = Make<TPanel>(this, this, "RightPanel", 400, 60, 600, 560);
+    TPanel* right = Make<TPanel>(this, this, "RightPanel", 404, 60, 596, 600);
     right->SetAlign(alClient);
     right->SetBevelOuter(bvNone);
     label(this, right, "KonstrukceCaption", "Konstrukce:", 8, 8, 84);
@@ -383,7 +392,7 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     Grid = new TStavGrid(this, this);
     Grid->SetName("Grid");
     Grid->SetParent(right);
-    Grid->SetBounds(8, 60, kTypeColumn + 4 * kLevelColumn + 20, 19 * 22 + 4);
+    Grid->SetBounds(8, 60, kTypeColumn + 4 * kLevelColumn + 20, 19 * 23 + 6);
     Grid->SetColCount(5);
     Grid->SetColWidths(0, kTypeColumn);
     for (int c = 1; c <= 4; ++c)
@@ -395,8 +404,8 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
         if (TKaDataObject* d = DataObject())
             ShowStandardText(d->GetByte("Konstrukce"), row);
     };
-    label(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 488, 300);
-    KaMemo1 = Make<TKaMemo>(this, right, "KaMemo1", 8, 508, 580, 84);
+    label(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 514, 300);
+    KaMemo1 = Make<TKaMemo>(this, right, "KaMemo1", 8, 534, 580, 110);
 
     SetDataObjects(this, FBlank.get(), nullptr);
     EnableTextCommands(false);

@@ -33,6 +33,7 @@ class TPanel;
 class TTreeNode;
 class TFEditorItem;
 class TStringGrid;
+class TShellSplitter;
 struct TElementChoices;
 
 // The building-type rows of the family-house, chalet, garage and
@@ -75,6 +76,7 @@ public:
     TPageControl* TabControl1 = nullptr;
     TKaTreeView* TreeView = nullptr;
     TImageList* StateImages = nullptr;
+    TShellSplitter* Splitter = nullptr;
     TKaLabel* UcelLabel = nullptr;      // "Účel užití stavby"
     TKaButton* LevelButtons[4] = {};    // "P", "S", "N", "C"
     TKaLabel* KonstrukceLabel = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/vcl/TreeView.h"
 #include "shell/FExpImp.h"
 #include "shell/ShellFixture.h"
+#include "shell/ShellSplitter.h"
 #include "shell/ShellToolButton.h"
 #include "shell/ToolCommands.h"
 #include "support/RecordedBoxes.h"
@@ -152,6 +153,12 @@ TEST_F(EquipmentEditor, TheToolCommandOpensOneEditorWithTheElementsOfEachTab)
             EXPECT_EQ(Raw(e->Grid->Cells(0, c.typeRows - 1)), c.lastType);
     }
     EXPECT_EQ(store->CountOf(4), 2u) << "the text of an unlisted element stays in the store";
+
+    // The splitter leaves the tree more than 250 pixels.
+    VclTest::Drag(e->Splitter, 2, 100, e->Splitter, -300, 100);
+    EXPECT_EQ(e->TreeView->Width(), 251);
+    VclTest::Drag(e->Splitter, 2, 100, e->Splitter, 150, 100);
+    EXPECT_EQ(e->TreeView->Width(), 399);
 
     main->BEquipment->Click();
     EXPECT_EQ(WEditorVybaveni, e) << "a second command shows the same window";
