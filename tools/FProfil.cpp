@@ -23,12 +23,14 @@
 #include "platform/richedit/RichObject.h"
 #include "platform/richedit/StyleCollection.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TreeView.h"
 #include "shell/FJournal.h"
 #include "shell/FMainWindow.h"
 #include "shell/ToolCommands.h"
+#include "tools/ToolImages.h"
 
 TFProfil* WProfil = nullptr;
 
@@ -102,6 +104,11 @@ TFProfil::TFProfil(TComponent* AOwner, TKaReporter* reporter)
     ProfileEditorSearchText = &FSearchText;
     KaCheckBox1->SetChecked(true);
     KaCheckBox2->SetChecked(true);
+    // The editor shows what the two ticked boxes say.
+    KaRichText1->Editor()->SetShowInvisibleText(true);
+    richedit::TWPViewOptions view = KaRichText1->ViewOptions();
+    view << richedit::wpShowGridlines;
+    KaRichText1->SetViewOptions(view);
     BuildProfileChoices();
     BuildProfileTree();
     if (FStore && FStore->Profily.Count() > 0)
@@ -163,6 +170,8 @@ void TFProfil::BuildControls()
     KaSelection1->SetAutoWidth(false);
     KaSelection1->SetBounds(10, 20, 290, 22);
     KaSelection1->OnChange = [this](TObject*, DWORD key) { KaSelection1Change(static_cast<std::int32_t>(key)); };
+    ImageList2 = MakeToolImages(this, {{TColor(0x00805000), "P"}});
+    KaSelection1->SetImages(ImageList2);
     Image1 = Label(this, KaGroupBox1, "systémový", 310, 22, 100);
     Image2 = Label(this, KaGroupBox1, "uživatelský", 310, 22, 100);
     Image1->SetVisible(false);
@@ -249,6 +258,12 @@ void TFProfil::BuildControls()
     KaTreeView1->SetParent(this);
     KaTreeView1->SetAlign(alLeft);
     KaTreeView1->SetWidth(280);
+    ImageList1 = MakeToolImages(this, {{TColor(0x00707070), "T"},
+                                       {TColor(0x00B0B0B0), "v"},
+                                       {TColor(0x00008000), "V"},
+                                       {TColor(0x00C0A060), "u"},
+                                       {TColor(0x00C06000), "U"}});
+    KaTreeView1->SetImages(ImageList1);
     KaTreeView1->OnEditing = [this](TObject*, TTreeNode* node, bool& allow) {
         if (IsTemplate(node)) {
             allow = FTemplateRenameAllowed;
@@ -283,6 +298,10 @@ void TFProfil::BuildControls()
     KaListView1->SetParent(this);
     KaListView1->SetAlign(alRight);
     KaListView1->SetWidth(170);
+    // One column: the lines of a list in report style are drawn in columns.
+    TListColumn* styleColumn = KaListView1->AddColumn();
+    styleColumn->Caption = "Styly";
+    styleColumn->Width = 164;
     KaListView1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
         TListItem* item = KaListView1->GetItemAt(x, y);
         if (!item || !EditorUsable())

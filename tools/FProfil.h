@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadefs.h"
 
+class TImageList;
 class TKaButton;
 class TKaCheckBox;
 class TKaGroupBox;
@@ -39,6 +40,11 @@ public:
     ~TFProfil() override;
 
     TKaTreeView* KaTreeView1 = nullptr;
+    // The tree's pictures: 0 template, 1 and 2 a system variant not chosen
+    // and chosen by the current profile, 3 and 4 the same of a user variant.
+    TImageList* ImageList1 = nullptr;
+    // The profile choice's picture.
+    TImageList* ImageList2 = nullptr;
     TKaRichText* KaRichText1 = nullptr;
     TKaListView* KaListView1 = nullptr;
     TKaGroupBox* KaGroupBox1 = nullptr;

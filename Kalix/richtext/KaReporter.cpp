@@ -84,24 +84,58 @@ bool ReadAll(const TKaString& path, std::string& out)
 // Writes the pair of files so that a failed save loses nothing: both are
 // written beside the old ones first, the old pair is kept as .bak, then the
 // new files are renamed in.
+// A pair is committed in a fixed order, so that the offsets of a profile
+// file never meet the body file of another save. The new body file is
+// written whole beside the old one ("sysvar.rtf.new"), then the new profile
+// file ("sysprof.dat.new"), whose presence marks a commit under way; then
+// the body file is renamed in, and the profile file last. A reader that
+// finds the profile file's ".new" finishes the commit first; a body file's
+// ".new" without it is a save that never reached its commit and is dropped.
+void FinishPairCommit(const std::string& pn, const std::string& vn)
+{
+    const std::string pt = pn + ".new", vt = vn + ".new";
+    if (!platform::PathExists(pt)) {
+        if (platform::PathExists(vt))
+            platform::DeleteFileAt(vt);
+        return;
+    }
+    if (platform::PathExists(vt) && std::rename(vt.c_str(), vn.c_str()) != 0) {
+        // Neither file was renamed in: the old pair stands.
+        platform::DeleteFileAt(vt);
+        platform::DeleteFileAt(pt);
+        return;
+    }
+    std::rename(pt.c_str(), pn.c_str());
+}
+
 bool WritePair(const TKaString& profPath, const std::string& prof, const TKaString& varPath, const std::string& var)
 {
     const std::string pn = platform::NativePath(profPath.c_str());
     const std::string vn = platform::NativePath(varPath.c_str());
     const std::string pt = pn + ".new", vt = vn + ".new";
-    if (platform::WriteFileAtomic(pt, prof.data(), prof.size()) != 0)
+    // The backups below are of a matching pair.
+    FinishPairCommit(pn, vn);
+    if (platform::WriteFileAtomic(vt, var.data(), var.size()) != 0)
         return false;
-    if (platform::WriteFileAtomic(vt, var.data(), var.size()) != 0) {
-        platform::DeleteFileAt(pt);
+    if (platform::WriteFileAtomic(pt, prof.data(), prof.size()) != 0) {
+        platform::DeleteFileAt(vt);
         return false;
     }
+    const bool hadBodies = platform::PathExists(vn);
     if (platform::PathExists(pn))
         platform::CopyFileTo(pn, pn + ".bak", true);
-    if (platform::PathExists(vn))
+    if (hadBodies)
         platform::CopyFileTo(vn, vn + ".bak", true);
-    if (std::rename(vt.c_str(), vn.c_str()) != 0 || std::rename(pt.c_str(), pn.c_str()) != 0) {
+    if (std::rename(vt.c_str(), vn.c_str()) != 0) {
         platform::DeleteFileAt(pt);
         platform::DeleteFileAt(vt);
+        return false;
+    }
+    if (std::rename(pt.c_str(), pn.c_str()) != 0) {
+        // The old body file goes back beside the old profile file; when it
+        // cannot, the commit stays marked and the next reader finishes it.
+        if (hadBodies && platform::CopyFileTo(vn + ".bak", vn, true) == 0)
+            platform::DeleteFileAt(pt);
         return false;
     }
     return true;
@@ -1726,7 +1760,8 @@ TKaString TKaReporter::SystemProfilePath(bool forWriting) const
     TKaString prog = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
     TKaString data = DataFolder();
     bool writable = FolderWritable(prog);
-    bool dataHas = !data.IsEmpty() && FileExist(data + "sysprof.dat");
+    // A commit under way in the data folder counts: the reader finishes it.
+    bool dataHas = !data.IsEmpty() && (FileExist(data + "sysprof.dat") || FileExist(data + "sysprof.dat.new"));
     TKaString dir = ProfileFolder(prog, data, writable, dataHas, forWriting);
     if (forWriting && !writable && !data.IsEmpty())
         platform::MakeFolders(platform::NativePath(data.c_str()));
@@ -1868,6 +1903,8 @@ void TKaReporter::initProfiles(bool systemOnly, bool bodiesInFiles, bool earlies
     m_store = std::make_unique<TSouborProfilu>();
     m_store->EmptyVariantDir = ProgramDir;
     auto readPart = [&](const TKaString& profPath, const TKaString& varPath, bool system) {
+        if (!profPath.IsEmpty() && !varPath.IsEmpty())
+            FinishPairCommit(platform::NativePath(profPath.c_str()), platform::NativePath(varPath.c_str()));
         std::string bytes;
         if (!ReadAll(profPath, bytes))
             return;

@@ -2,6 +2,11 @@
 #include <fstream>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/lists/KaListView.h"
+#include "platform/richedit/StyleCollection.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/ListView.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaTreeView.h"
 #include "Kalix/richtext/KaReporter.h"
@@ -145,6 +150,28 @@ TEST_F(ProfileEditor, TheHiddenCommandOpensTheEditorOnceOverTheEnginesStore)
     Screenshot(e, "profile_editor");
     main->EditProfile->Click();
     EXPECT_EQ(WProfil, e);
+}
+
+TEST_F(ProfileEditor, CtrlShiftF12InTheMainWindowOpensTheEditorWithItsPictures)
+{
+    InstallTools();
+    VclTest::ShowAndActivate(main);
+    ASSERT_EQ(WProfil, nullptr);
+    VclTest::PressKey(VK_F12, TShiftState() << ssCtrl << ssShift);
+    VclTest::ProcessMessages();
+    TFProfil* e = WProfil;
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->Visible());
+    // The nodes' pictures come from lists: template, system variant not
+    // chosen and chosen, user variant not chosen and chosen.
+    ASSERT_EQ(e->KaTreeView1->Images(), e->ImageList1);
+    EXPECT_EQ(e->ImageList1->Count(), 5);
+    ASSERT_NE(e->ImageList2, nullptr);
+    EXPECT_GE(e->ImageList2->Count(), 1);
+    VclTest::ShowAndActivate(main);
+    VclTest::PressKey(VK_F12, TShiftState() << ssCtrl << ssShift);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(WProfil, e) << "a second press brings the open editor forward";
 }
 
 TEST_F(ProfileEditor, TheContextMenuOffersOnlyWhatTheStoreAllows)
@@ -449,6 +476,182 @@ TEST_F(ProfileEditor, ASaveCutOffHalfWayLeavesThePreviousPairReadable)
     saved.ProgramDir = r->ProgramDir;
     saved.InitProfiles(true, false);
     EXPECT_TRUE(saved.Profiles()->Sablony.Existuje("Obálka"));
+}
+
+TEST_F(ProfileEditor, ACommitCutOffBetweenItsRenamesIsFinishedOrDroppedByTheReader)
+{
+    namespace fs = std::filesystem;
+    const std::string profA = ReadAll(prog / "sysprof.dat"), varA = ReadAll(prog / "sysvar.rtf");
+    // Pair B: longer bodies, so that its offsets read pair A's body file wrongly.
+    TSouborProfilu* st = r->Profiles();
+    SetBody(st->Varianty[a], "{\\rtf1\\ansi A much longer second title of pair B\\par {\\v endtemplate}\\par}");
+    SetBody(st->Varianty[z], "{\\rtf1\\ansi closing words of pair B\\par {\\v endtemplate}\\par}");
+    fs::create_directories(prog / "b");
+    r->ProfileFileName = Utf8ToCp1250((prog / "b" / "sysprof.dat").string()).c_str();
+    r->VariantFileName = Utf8ToCp1250((prog / "b" / "sysvar.rtf").string()).c_str();
+    ASSERT_TRUE(r->SaveProfiles(true));
+    r->ProfileFileName = "";
+    r->VariantFileName = "";
+    const std::string profB = ReadAll(prog / "b" / "sysprof.dat"), varB = ReadAll(prog / "b" / "sysvar.rtf");
+    ASSERT_NE(varA, varB);
+
+    auto put = [](const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* state;
+        const char* prof;         // sysprof.dat
+        const char* profNew;      // sysprof.dat.new, or none
+        const char* var;          // sysvar.rtf
+        const char* varNew;       // sysvar.rtf.new, or none
+        bool readsB;
+    };
+    const Case cases[] = {
+        {"the body file renamed in, the profile file not yet", "A", "B", "B", nullptr, true},
+        {"both written, neither renamed", "A", "B", "A", "B", true},
+        {"the body file written, the profile file not", "A", nullptr, "A", "B", false},
+        {"nothing under way", "A", nullptr, "A", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* f : {"sysprof.dat.new", "sysvar.rtf.new"})
+            fs::remove(prog / f);
+        auto pick = [&](const char* which, bool prof) { return *which == 'A' ? (prof ? profA : varA) : (prof ? profB : varB); };
+        put(prog / "sysprof.dat", pick(c.prof, true));
+        put(prog / "sysvar.rtf", pick(c.var, false));
+        if (c.profNew)
+            put(prog / "sysprof.dat.new", pick(c.profNew, true));
+        if (c.varNew)
+            put(prog / "sysvar.rtf.new", pick(c.varNew, false));
+        TKaReporter reader(nullptr);
+        reader.ProgramDir = r->ProgramDir;
+        reader.InitProfiles(true, false);
+        ASSERT_EQ(reader.Profiles()->Profily.Count(), 1u) << c.state;
+        reader.SetIdProfilu(reader.Profiles()->Profily.At(0)->Id);
+        const std::string title = Report(reader, "Titul"), closing = Report(reader, "Závěr");
+        if (c.readsB) {
+            EXPECT_NE(title.find("A much longer second title of pair B"), std::string::npos) << c.state << title;
+            EXPECT_NE(closing.find("closing words of pair B"), std::string::npos) << c.state << closing;
+        } else {
+            EXPECT_NE(title.find("hello world hello"), std::string::npos) << c.state << title;
+            EXPECT_NE(closing.find("say hello"), std::string::npos) << c.state << closing;
+        }
+        EXPECT_EQ(ReadAll(prog / "sysprof.dat"), c.readsB ? profB : profA) << c.state;
+        EXPECT_EQ(ReadAll(prog / "sysvar.rtf"), c.readsB ? varB : varA) << c.state;
+        EXPECT_FALSE(fs::exists(prog / "sysprof.dat.new")) << c.state;
+        EXPECT_FALSE(fs::exists(prog / "sysvar.rtf.new")) << c.state;
+    }
+}
+
+namespace {
+
+// The style list's item at its position, found as the mouse finds it.
+TPoint ItemPoint(TKaListView* list, const char* caption)
+{
+    for (int y = 1; y < list->Height(); ++y)
+        for (int x : {4, 20}) {
+            TListItem* item = list->GetItemAt(x, y);
+            if (item && std::string(item->Caption.c_str()) == caption)
+                return TPoint(x, y);
+        }
+    return TPoint(-1, -1);
+}
+
+std::string StyleOf(const richedit::TRichDocument& d, size_t par)
+{
+    return d.GetStyleNameForNr(d.Par(par).fmt.style);
+}
+
+}  // namespace
+
+TEST_F(ProfileEditor, TheStyleListStylesConsecutiveParagraphsAndOstylovatTheRest)
+{
+    richedit::TStyleCollection styles;
+    styles.Add("Nadpis");
+    styles.Add("Text");
+    richedit::TStyleCollection* previous = TKaRichText::GlobalStyleCollection;
+    TKaRichText::GlobalStyleCollection = &styles;
+    SetBody(r->Profiles()->Varianty[b], "{\\rtf1\\ansi one\\par two\\par three\\par four\\par {\\v endtemplate}\\par}");
+    TFProfil* e = Open();
+    ASSERT_EQ(e->KaListView1->Items()->Count(), 2);
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, b));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    e->NodeOf(titul)->Expand(false);
+    ed->SetCPLocation(richedit::TLocation{0, 0});
+    for (const char* name : {"Nadpis", "Text"}) {
+        const TPoint at = ItemPoint(e->KaListView1, name);
+        ASSERT_GE(at.X, 0) << name;
+        e->KaListView1->OnMouseDown(e->KaListView1, mbLeft, TShiftState(), at.X, at.Y);
+    }
+    const richedit::TRichDocument& d = e->KaRichText1->Document();
+    EXPECT_EQ(StyleOf(d, 0), "Nadpis");
+    EXPECT_EQ(StyleOf(d, 1), "Text");
+    EXPECT_EQ(StyleOf(d, 2), "");
+    EXPECT_EQ(ed->GetCPPar(), 2) << "each click moves on to the next paragraph";
+    EXPECT_TRUE(e->Unsaved());
+    // "Ostylovat" from the second paragraph: the unstyled ones take "Text".
+    ed->SetCPLocation(richedit::TLocation{1, 0});
+    e->StyleButton->Click();
+    EXPECT_EQ(StyleOf(d, 0), "Nadpis");
+    for (size_t p = 1; p < 4; ++p)
+        EXPECT_EQ(StyleOf(d, p), "Text") << p;
+    EXPECT_TRUE(boxes.Has("Hotovo"));
+    // The view options of the editor follow the two boxes.
+    EXPECT_TRUE(ed->ShowInvisibleText());
+    e->KaCheckBox1->SetChecked(false);
+    e->KaCheckBox1->OnClick(e->KaCheckBox1);
+    EXPECT_FALSE(ed->ShowInvisibleText());
+    EXPECT_TRUE(e->KaRichText1->ViewOptions().Contains(richedit::wpShowGridlines));
+    e->KaCheckBox2->SetChecked(false);
+    e->KaCheckBox2->OnClick(e->KaCheckBox2);
+    EXPECT_FALSE(e->KaRichText1->ViewOptions().Contains(richedit::wpShowGridlines));
+    Screenshot(e, "profile_editor_styles");
+    TKaRichText::GlobalStyleCollection = previous;
+}
+
+TEST_F(ProfileEditor, KopirujVariantuCopiesTheBodyAsTypedAndButton1JoinsCells)
+{
+    TFProfil* e = Open();
+    TSouborProfilu* st = r->Profiles();
+    // A template copies nothing.
+    e->KaTreeView1->SetSelected(e->NodeOf(titul));
+    const size_t variants = st->Varianty.Count();
+    e->KaButton8->Click();
+    EXPECT_EQ(st->Varianty.Count(), variants);
+    e->KaTreeView1->SetSelected(e->NodeOf(titul, a));
+    richedit::TWPRichText* ed = e->KaRichText1->Editor();
+    ed->SetCPPosition(0);
+    for (char c : std::string("Copied. "))
+        ed->InputChar(c);
+    e->KaButton8->Click();
+    ASSERT_EQ(st->Varianty.Count(), variants + 1);
+    TTreeNode* copy = e->KaTreeView1->Selected();
+    TVariantaSablony* v = static_cast<TVariantaSablony*>(copy->Data);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->IdSablony, titul);
+    EXPECT_EQ(copy->Parent(), e->NodeOf(titul));
+    EXPECT_EQ(copy->ImageIndex, 1);
+    EXPECT_NE(ed->PlainText().find("Copied. hello"), std::string::npos) << ed->PlainText();
+    AnsiString name = "A - kopie";
+    e->KaTreeView1Edited(copy, name);
+    EXPECT_EQ(std::string(v->Nazev.c_str()), "A - kopie");
+    EXPECT_TRUE(e->Unsaved());
+
+    // Button1 joins the cell with the caret and its right neighbour.
+    SetBody(st->Varianty[z], "{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000\\cellx6000 \\intbl A\\cell B\\cell "
+                             "C\\cell\\row \\pard after\\par {\\v endtemplate}\\par}");
+    e->KaTreeView1->SetSelected(e->NodeOf(zaver, z));
+    const richedit::TRichDocument& d = e->KaRichText1->Document();
+    ASSERT_TRUE(d.Par(0).InTable());
+    const std::int32_t table = d.Par(0).cell.table;
+    ASSERT_EQ(d.GetTableColCount(table, 0), 3);
+    ed->SetCPLocation(richedit::TLocation{0, 0});
+    e->Button1->Click();
+    EXPECT_EQ(d.GetTableColCount(table, 0), 2);
+    EXPECT_TRUE(e->Unsaved());
+    const std::string plain = ed->PlainText();
+    EXPECT_NE(plain.find("A"), std::string::npos);
+    EXPECT_NE(plain.find("B"), std::string::npos);
+    EXPECT_NE(plain.find("C"), std::string::npos);
 }
 
 TEST_F(ProfileEditor, PageFieldsAndPageBreaksGoIntoTheVariant)
