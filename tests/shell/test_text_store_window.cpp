@@ -103,6 +103,42 @@ TEST_F(TextStoreWindow, ACopiedSelectionIsInsertedIntoAnotherRichTextOfTheContex
     EXPECT_TRUE(boxes.Boxes.empty());
 }
 
+// As a new user: a paragraph stored with a shortcut expands in another
+// text of the same context, and again after the program started anew.
+TEST_F(TextStoreWindow, AStoredShortcutExpandsInAnotherTextAndAfterARestart)
+{
+    TFTextEditor* first = NewTextWindow();
+    ASSERT_NE(first, nullptr);
+    Ed(first)->InsertTextAtCP("Pozemek je rovinatý, bez porostů.");
+    Ed(first)->SelectAll();
+    TFZasobnik::ModalRunner = [&](TFZasobnik* w) {
+        w->KaStringEdit1->SetText("Rovina");
+        w->KaStringEdit2->SetText("rv");
+        w->KaButton2Click(w->KaButton2);
+        return int(mrCancel);
+    };
+    main->MCopyz->Click();
+    ASSERT_EQ(store->Count(), 1);
+    auto typeShortcut = [&]() {
+        TFTextEditor* w = NewTextWindow();
+        if (!w)
+            return std::string("<no window>");
+        VclTest::TypeText("rv+");
+        VclTest::ProcessMessages();
+        return Ed(w)->PlainText();
+    };
+    EXPECT_EQ(typeShortcut(), "Pozemek je rovinatý, bez porostů.");
+    // The end of the run saves the store; the next start reads it.
+    store->Save();
+    store = std::make_unique<TZasobnikTextu>();
+    store->DataDir = TKaString(folder->Path().c_str());
+    store->ProgramDir = TKaString((folder->Path() + "prog/").c_str());
+    store->Load();
+    ASSERT_EQ(store->Count(), 1);
+    EXPECT_EQ(typeShortcut(), "Pozemek je rovinatý, bez porostů.");
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
 TEST_F(TextStoreWindow, NamesAndShortcutsFollowTheStoresRules)
 {
     TFTextEditor* w = NewTextWindow();
