@@ -410,6 +410,7 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     SetDataObjects(this, FBlank.get(), nullptr);
     EnableTextCommands(false);
     FillGrid();
+    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 }
 
 TFEditorVybaveni::~TFEditorVybaveni()

@@ -177,6 +177,8 @@ TFZasobnikEdit::TFZasobnikEdit(TComponent* AOwner) : TKaForm(AOwner)
     rich->SetViewOptions(view);
     rich->Editor()->SetShowInvisibleText(true);
     EnableEntryCommands(false);
+    // Closing ends the window (and with it saves the store).
+    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 }
 
 TFZasobnikEdit::~TFZasobnikEdit()

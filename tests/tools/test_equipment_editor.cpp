@@ -418,6 +418,10 @@ TEST_F(EquipmentEditor, ImportAndExportOpenTheSharedDialogInTheEquipmentModes)
     EXPECT_EQ(opened[0], std::make_pair(0, static_cast<TCustomForm*>(e)));
     EXPECT_EQ(opened[1], std::make_pair(1, static_cast<TCustomForm*>(nullptr)));
     EXPECT_EQ(store->CountOf(0), 3u) << "the dialog moves no data";
+    VclTest::CloseWindow(e);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(WEditorVybaveni, nullptr) << "closing ends the window";
+    EXPECT_EQ(store->CountOf(0), 3u);
 }
 
 }  // namespace

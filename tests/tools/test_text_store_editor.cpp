@@ -205,7 +205,9 @@ TEST_F(TextStoreEditor, TypedTextGoesIntoItsEntryOnTheNextChoiceAndOnClosing)
     EXPECT_EQ(e->ShownEntry(), 1);
     ed->SetCPPosition(0);
     ed->InsertTextAtCP("Mírný ");
-    delete e;
+    VclTest::CloseWindow(e);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(WZasobnikEdit, nullptr) << "closing ends the window";
     auto saved = Reread();
     EXPECT_EQ(PlainBody(saved->ItemAt(0)), "Celý Pozemek je rovinatý.");
     EXPECT_EQ(PlainBody(saved->ItemAt(1)), "Mírný Pozemek je ve svahu.");
