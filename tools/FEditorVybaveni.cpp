@@ -29,7 +29,7 @@
 #include "platform/vcl/Windows.h"
 #include "shell/FExpImp.h"
 #include "shell/ShellSplitter.h"
-#include "tools/ToolImages.h"
+#include "tools/ToolControls.h"
 
 TFEditorVybaveni* WEditorVybaveni = nullptr;
 
@@ -241,33 +241,6 @@ int imageOf(TKaDataObject* text)
     }
 }
 
-TKaButton* button(TComponent* owner, TWinControl* parent, const char* name, const char* caption, const char* hint,
-                  int x, int y, int w, std::function<void()> click)
-{
-    TKaButton* b = Make<TKaButton>(owner, parent, name, x, y, w, 26);
-    b->SetCaption(caption);
-    b->Hint = hint;
-    b->ShowHint = *hint != 0;
-    b->OnClick = [click = std::move(click)](TObject*) { click(); };
-    return b;
-}
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    TKaLabel* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
-TMenuItem* menuItem(TComponent* owner, TKaPopupMenu* menu, const char* caption, std::function<void()> click)
-{
-    auto* item = new TMenuItem(owner);
-    item->Caption = caption;
-    item->OnClick = [click = std::move(click)](TObject*) { click(); };
-    menu->Items()->Add(item);
-    return item;
-}
-
 // Roots carry their row, texts the text object; roots have no parent.
 void* rowData(unsigned row) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(row)); }
 
@@ -292,16 +265,18 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     ToolPanel = Make<TPanel>(this, this, "ToolPanel", 0, 0, 1000, 34);
     ToolPanel->SetAlign(alTop);
     ToolPanel->SetBevelOuter(bvNone);
-    AddButton = button(this, ToolPanel, "AddButton", "Přidat", "Přidat konstrukci", 4, 4, 80, [this] { AddConst(); });
-    DelButton =
-        button(this, ToolPanel, "DelButton", "Odebrat", "Odebrat konstrukci", 90, 4, 80, [this] { DelConst(); });
-    EditButton =
-        button(this, ToolPanel, "EditButton", "Upravit", "Upravit konstrukci", 176, 4, 80, [this] { UpdateConst(); });
-    KeepButton = button(this, ToolPanel, "KeepButton", "Uložit dočasnou", "", 262, 4, 120, [this] { Tmp2UsrConst(); });
-    ImportButton =
-        button(this, ToolPanel, "ImportButton", "Import", "Importovat data", 400, 4, 80, [this] { ImportData(); });
-    ExportButton =
-        button(this, ToolPanel, "ExportButton", "Export", "Exportovat data", 486, 4, 80, [this] { ExportData(); });
+    AddButton =
+        MakeToolButton(this, ToolPanel, "AddButton", "Přidat", "Přidat konstrukci", 4, 4, 80, [this] { AddConst(); });
+    DelButton = MakeToolButton(this, ToolPanel, "DelButton", "Odebrat", "Odebrat konstrukci", 90, 4, 80,
+                               [this] { DelConst(); });
+    EditButton = MakeToolButton(this, ToolPanel, "EditButton", "Upravit", "Upravit konstrukci", 176, 4, 80,
+                                [this] { UpdateConst(); });
+    KeepButton =
+        MakeToolButton(this, ToolPanel, "KeepButton", "Uložit dočasnou", "", 262, 4, 120, [this] { Tmp2UsrConst(); });
+    ImportButton = MakeToolButton(this, ToolPanel, "ImportButton", "Import", "Importovat data", 400, 4, 80,
+                                  [this] { ImportData(); });
+    ExportButton = MakeToolButton(this, ToolPanel, "ExportButton", "Export", "Exportovat data", 486, 4, 80,
+                                  [this] { ExportData(); });
 
     TabControl1 = Make<TPageControl>(this, this, "TabControl1", 0, 34, 1000, 26);
     TabControl1->SetAlign(alTop);
@@ -364,10 +339,10 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     Splitter->Target = TreeView;
     Splitter->MinSize = 251;
     PopupMenu = new TKaPopupMenu(this);
-    PopupAdd = menuItem(this, PopupMenu, "Přidat konstrukci", [this] { AddConst(); });
-    PopupEdit = menuItem(this, PopupMenu, "Upravit konstrukci", [this] { UpdateConst(); });
-    PopupDel = menuItem(this, PopupMenu, "Odstranit konstrukci", [this] { DelConst(); });
-    PopupKeep = menuItem(this, PopupMenu, "Uložit dočasnou konstrukci", [this] { Tmp2UsrConst(); });
+    PopupAdd = AddToolMenuItem(this, PopupMenu, "Přidat konstrukci", [this] { AddConst(); });
+    PopupEdit = AddToolMenuItem(this, PopupMenu, "Upravit konstrukci", [this] { UpdateConst(); });
+    PopupDel = AddToolMenuItem(this, PopupMenu, "Odstranit konstrukci", [this] { DelConst(); });
+    PopupKeep = AddToolMenuItem(this, PopupMenu, "Uložit dočasnou konstrukci", [this] { Tmp2UsrConst(); });
     PopupMenu->OnPopup = [this](TObject*) { PopupMenuPopup(); };
     TreeView->OnContextPopup = [this](TObject*, TPoint pos, bool& handled) {
         PopupMenuPopup();
@@ -379,15 +354,15 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     TPanel* right = Make<TPanel>(this, this, "RightPanel", 404, 60, 596, 600);
     right->SetAlign(alClient);
     right->SetBevelOuter(bvNone);
-    label(this, right, "KonstrukceCaption", "Konstrukce:", 8, 8, 84);
-    KonstrukceLabel = label(this, right, "KonstrukceLabel", "", 94, 8, 490);
-    UcelLabel = label(this, right, "UcelLabel", "Účel užití stavby", 12, 36, kTypeColumn - 12);
+    MakeToolLabel(this, right, "KonstrukceCaption", "Konstrukce:", 8, 8, 84);
+    KonstrukceLabel = MakeToolLabel(this, right, "KonstrukceLabel", "", 94, 8, 490);
+    UcelLabel = MakeToolLabel(this, right, "UcelLabel", "Účel užití stavby", 12, 36, kTypeColumn - 12);
     static const char* const kLevels[4] = {"P", "S", "N", "C"};
     static const unsigned char kFlags[4] = {1, 2, 4, 8};
     for (int i = 0; i < 4; ++i) {
         const std::string name = std::string("Level") + kLevels[i];
-        LevelButtons[i] = button(this, right, name.c_str(), kLevels[i], "", 8 + kTypeColumn + i * kLevelColumn, 32,
-                                 kLevelColumn, [this, f = kFlags[i]] { SetAllLevels(f); });
+        LevelButtons[i] = MakeToolButton(this, right, name.c_str(), kLevels[i], "", 8 + kTypeColumn + i * kLevelColumn,
+                                         32, kLevelColumn, [this, f = kFlags[i]] { SetAllLevels(f); });
     }
     Grid = new TStavGrid(this, this);
     Grid->SetName("Grid");
@@ -404,7 +379,7 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
         if (TKaDataObject* d = DataObject())
             ShowStandardText(d->GetByte("Konstrukce"), row);
     };
-    label(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 514, 300);
+    MakeToolLabel(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 514, 300);
     KaMemo1 = Make<TKaMemo>(this, right, "KaMemo1", 8, 534, 580, 110);
 
     SetDataObjects(this, FBlank.get(), nullptr);
@@ -731,16 +706,11 @@ TFEditorItem::TFEditorItem(TComponent* AOwner) : TKaForm(AOwner), FObject(DataOb
     SetCaption("Položka editoru vybavení:");
     SetBorderStyle(bsDialog);
     Position = poMainFormCenter;
-    label(this, this, "KaLabel1", "Název konstrukce:", 10, 14, 130);
+    MakeToolLabel(this, this, "KaLabel1", "Název konstrukce:", 10, 14, 130);
     KaStringEdit1 = Make<TKaStringEdit>(this, this, "KaStringEdit1", 144, 10, 380, 22);
     KaStringEdit1->SetReference("Nazev");
-    KaStringEdit1->OnValidate = [](TObject*, const TKaString& value, TKaString& message, bool& ok) {
-        if (value.Length() > 255) {
-            message = "Text může mít nejvýše 255 znaků.";
-            ok = false;
-        }
-    };
-    GroupLabel = label(this, this, "GroupLabel", "", 10, 44, 130);
+    LimitToolText(KaStringEdit1);
+    GroupLabel = MakeToolLabel(this, this, "GroupLabel", "", 10, 44, 130);
     KaSelection1 = Make<TKaSelection>(this, this, "KaSelection1", 144, 40, 380, 22);
     KaSelection1->SetAutoWidth(false);
     KaSelection1->SetReference("Konstrukce");

@@ -30,7 +30,7 @@
 #include "shell/FJournal.h"
 #include "shell/FMainWindow.h"
 #include "shell/ToolCommands.h"
-#include "tools/ToolImages.h"
+#include "tools/ToolControls.h"
 
 TFProfil* WProfil = nullptr;
 

@@ -27,16 +27,13 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/ToolCommands.h"
 #include "shell/ZasobnikTextu.h"
-#include "tools/ToolImages.h"
+#include "tools/ToolControls.h"
 
 TFZasobnikEdit* WZasobnikEdit = nullptr;
 
 namespace {
 
 using kacontrols::Make;
-
-// The store keeps names and shortcuts of at most 255 bytes.
-constexpr std::size_t kMaxText = 255;
 
 constexpr int kDefaultImage = 5;
 constexpr int kSelectedImage = 6;
@@ -50,47 +47,9 @@ void warn(const std::string& text, const char* caption)
     KaMessageBox(TKaString(text.c_str()), caption, KaBox::Ok | KaBox::IconWarning);
 }
 
-TKaButton* toolButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption,
-                      const char* hint, int x, int w, std::function<void()> click)
-{
-    TKaButton* b = Make<TKaButton>(owner, parent, name, x, 4, w, 26);
-    b->SetCaption(caption);
-    b->Hint = hint;
-    b->ShowHint = true;
-    b->OnClick = [click = std::move(click)](TObject*) { click(); };
-    return b;
-}
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    TKaLabel* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
-TMenuItem* menuItem(TComponent* owner, TKaPopupMenu* menu, const char* caption, std::function<void()> click)
-{
-    auto* item = new TMenuItem(owner);
-    item->Caption = caption;
-    item->OnClick = [click = std::move(click)](TObject*) { click(); };
-    menu->Items()->Add(item);
-    return item;
-}
-
 // A root's data is its row, an entry's the entry index; roots have no parent.
 void* indexData(int i) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(i)); }
 int indexOf(const TTreeNode* node) { return static_cast<int>(reinterpret_cast<std::intptr_t>(node->Data)); }
-
-// Refuses a name or shortcut the store's file cannot hold.
-void limitLength(TKaStringEdit* edit)
-{
-    edit->OnValidate = [](TObject*, const TKaString& value, TKaString& message, bool& ok) {
-        if (static_cast<std::size_t>(value.Length()) > kMaxText) {
-            message = "Text může mít nejvýše 255 znaků.";
-            ok = false;
-        }
-    };
-}
 
 }  // namespace
 
@@ -107,17 +66,18 @@ TFZasobnikEdit::TFZasobnikEdit(TComponent* AOwner) : TKaForm(AOwner)
     ToolPanel = Make<TPanel>(this, this, "ToolPanel", 0, 0, 940, 34);
     ToolPanel->SetAlign(alTop);
     ToolPanel->SetBevelOuter(bvNone);
-    DefaultButton = toolButton(this, ToolPanel, "DefaultButton", "Výchozí", "Nastavit jako výchozí text", 4, 80,
-                               [this] { SetDefaultText(); });
-    AddButton = toolButton(this, ToolPanel, "AddButton", "Přidat", "Přidat položku", 90, 80, [this] { AddText(); });
-    DelButton =
-        toolButton(this, ToolPanel, "DelButton", "Odstranit", "Odstranit položku", 176, 80, [this] { DelText(); });
-    EditButton =
-        toolButton(this, ToolPanel, "EditButton", "Upravit", "Upravit položku", 262, 80, [this] { UpdateText(); });
-    ImportButton = toolButton(this, ToolPanel, "ImportButton", "Import", "Importovat data", 360, 80,
-                              [this] { ImportText(); });
-    ExportButton = toolButton(this, ToolPanel, "ExportButton", "Export", "Exportovat data", 446, 80,
-                              [this] { ExportText(); });
+    DefaultButton = MakeToolButton(this, ToolPanel, "DefaultButton", "Výchozí", "Nastavit jako výchozí text", 4, 4, 80,
+                                   [this] { SetDefaultText(); });
+    AddButton =
+        MakeToolButton(this, ToolPanel, "AddButton", "Přidat", "Přidat položku", 90, 4, 80, [this] { AddText(); });
+    DelButton = MakeToolButton(this, ToolPanel, "DelButton", "Odstranit", "Odstranit položku", 176, 4, 80,
+                               [this] { DelText(); });
+    EditButton = MakeToolButton(this, ToolPanel, "EditButton", "Upravit", "Upravit položku", 262, 4, 80,
+                                [this] { UpdateText(); });
+    ImportButton = MakeToolButton(this, ToolPanel, "ImportButton", "Import", "Importovat data", 360, 4, 80,
+                                  [this] { ImportText(); });
+    ExportButton = MakeToolButton(this, ToolPanel, "ExportButton", "Export", "Exportovat data", 446, 4, 80,
+                                  [this] { ExportText(); });
 
     StateImages = MakeToolImages(this, {{clWhite, ""},
                                         {clWhite, ""},
@@ -143,10 +103,10 @@ TFZasobnikEdit::TFZasobnikEdit(TComponent* AOwner) : TKaForm(AOwner)
         }
     };
     KaPopupMenu1 = new TKaPopupMenu(this);
-    PopupDefault = menuItem(this, KaPopupMenu1, "Nastavit jako výchozí", [this] { SetDefaultText(); });
-    PopupAdd = menuItem(this, KaPopupMenu1, "Přidat položku", [this] { AddText(); });
-    PopupDel = menuItem(this, KaPopupMenu1, "Odstranit položku", [this] { DelText(); });
-    PopupEdit = menuItem(this, KaPopupMenu1, "Upravit položku", [this] { UpdateText(); });
+    PopupDefault = AddToolMenuItem(this, KaPopupMenu1, "Nastavit jako výchozí", [this] { SetDefaultText(); });
+    PopupAdd = AddToolMenuItem(this, KaPopupMenu1, "Přidat položku", [this] { AddText(); });
+    PopupDel = AddToolMenuItem(this, KaPopupMenu1, "Odstranit položku", [this] { DelText(); });
+    PopupEdit = AddToolMenuItem(this, KaPopupMenu1, "Upravit položku", [this] { UpdateText(); });
     KaPopupMenu1->OnPopup = [this](TObject*) { KaPopupMenu1Popup(); };
     KaTreeView1->OnContextPopup = [this](TObject*, TPoint pos, bool& handled) {
         KaPopupMenu1Popup();
@@ -162,10 +122,10 @@ TFZasobnikEdit::TFZasobnikEdit(TComponent* AOwner) : TKaForm(AOwner)
     TPanel* labels = Make<TPanel>(this, right, "LabelPanel", 0, 0, 660, 48);
     labels->SetAlign(alTop);
     labels->SetBevelOuter(bvNone);
-    label(this, labels, "NazevCaption", "Název:", 8, 6, 70);
-    NazevLabel = label(this, labels, "NazevLabel", "", 80, 6, 560);
-    label(this, labels, "ShortcutCaption", "Zkratka:", 8, 26, 70);
-    ShortcutLabel = label(this, labels, "ShortcutLabel", "", 80, 26, 560);
+    MakeToolLabel(this, labels, "NazevCaption", "Název:", 8, 6, 70);
+    NazevLabel = MakeToolLabel(this, labels, "NazevLabel", "", 80, 6, 560);
+    MakeToolLabel(this, labels, "ShortcutCaption", "Zkratka:", 8, 26, 70);
+    ShortcutLabel = MakeToolLabel(this, labels, "ShortcutLabel", "", 80, 26, 560);
 
     FTextEditorFrame1 = new TFTextEditorFrame(this);
     FTextEditorFrame1->SetName("FTextEditorFrame1");
@@ -438,13 +398,13 @@ TFZasobnikItem::TFZasobnikItem(TComponent* AOwner) : TKaForm(AOwner)
     SetCaption("Položka zásobníku textů");
     SetBorderStyle(bsDialog);
     Position = poMainFormCenter;
-    label(this, this, "KaLabel1", "Název:", 10, 14, 90);
+    MakeToolLabel(this, this, "KaLabel1", "Název:", 10, 14, 90);
     KaStringEdit1 = Make<TKaStringEdit>(this, this, "KaStringEdit1", 104, 10, 330, 22);
     KaStringEdit1->SetReference("Nazev");
-    label(this, this, "KaLabel2", "Zkratka:", 10, 44, 90);
+    MakeToolLabel(this, this, "KaLabel2", "Zkratka:", 10, 44, 90);
     KaStringEdit2 = Make<TKaStringEdit>(this, this, "KaStringEdit2", 104, 40, 160, 22);
     KaStringEdit2->SetReference("Shortcut");
-    label(this, this, "KaLabel3", "Zatřídění:", 10, 74, 90);
+    MakeToolLabel(this, this, "KaLabel3", "Zatřídění:", 10, 74, 90);
     KaSelection1 = Make<TKaSelection>(this, this, "KaSelection1", 104, 70, 330, 22);
     KaSelection1->SetAutoWidth(false);
     KaSelection1->SetParams(const_cast<SelItem*>(ZasobnikKindTable));
@@ -461,8 +421,8 @@ TFZasobnikItem::TFZasobnikItem(TComponent* AOwner) : TKaForm(AOwner)
     StornoButton->OnClick = [this](TObject*) { StornoButtonClick(); };
     SetClientWidth(444);
     SetClientHeight(176);
-    limitLength(KaStringEdit1);
-    limitLength(KaStringEdit2);
+    LimitToolText(KaStringEdit1);
+    LimitToolText(KaStringEdit2);
     KaStringEdit1->OnChangeData = [this](TObject*, const TKaString& value, bool fromLoaded) {
         if (!fromLoaded && !FLoading)
             NameChanged(value);
