@@ -385,11 +385,17 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     SetDataObjects(this, FBlank.get(), nullptr);
     EnableTextCommands(false);
     FillGrid();
+    if (FStore) {
+        FStoreAlive = FStore->Alive();
+        FStore->OnRemoving = [this](TKaDataObject* text) { TextRemoved(text); };
+    }
     OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 }
 
 TFEditorVybaveni::~TFEditorVybaveni()
 {
+    if (FStore && !FStoreAlive.expired())
+        FStore->OnRemoving = nullptr;
     for (TFEditorItem* d : FDialogs)
         d->ForgetOpener();
     FDialogs.clear();
@@ -635,18 +641,30 @@ void TFEditorVybaveni::DelConst()
     const bool yes =
         KaMessageBox(TKaString(question.c_str()), "Upozornění", KaBox::YesNo | KaBox::IconWarning) == KaBox::IdYes;
     SetDataObjects(this, FBlank.get(), nullptr);
-    if (yes) {
-        ForgetDialogsOf(text, false);
-        FFilling = true;
-        node->Delete();
-        FFilling = false;
+    if (yes)
         FStore->RemoveItem(text, Group());
-        EnableTextCommands(TextOf(TreeView->Selected()) != nullptr);
-    }
     KaMemo1->Lines()->Clear();
     KaMemo1->Invalidate();
     KonstrukceLabel->SetCaption("");
     FillGrid();
+}
+
+void TFEditorVybaveni::TextRemoved(TKaDataObject* text)
+{
+    ForgetDialogsOf(text, false);
+    if (DataObject() == text) {
+        SetDataObjects(this, FBlank.get(), nullptr);
+        KaMemo1->Lines()->Clear();
+        KaMemo1->Invalidate();
+        KonstrukceLabel->SetCaption("");
+        FillGrid();
+    }
+    if (TTreeNode* node = NodeOf(text)) {
+        FFilling = true;
+        node->Delete();
+        FFilling = false;
+    }
+    EnableTextCommands(TextOf(TreeView->Selected()) != nullptr);
 }
 
 void TFEditorVybaveni::Tmp2UsrConst()

@@ -132,8 +132,12 @@ private:
     void EnableTextCommands(bool on);
     void ShowTextNode(TTreeNode* node);
     void ForgetDialogsOf(TKaDataObject* text, bool all);
+    // The store is about to destroy the text: its node, the dialogs that
+    // edit it and the grid let go of it.
+    void TextRemoved(TKaDataObject* text);
     TTreeNode* AddNode(TKaDataObject* text);
     TEditorVybaveni* FStore;
+    std::weak_ptr<int> FStoreAlive;
     std::unique_ptr<TKaDataObject> FBlank;
     std::vector<TTreeNode*> FRoots;
     std::vector<TFEditorItem*> FDialogs;

@@ -75,6 +75,8 @@ void TEditorVybaveni::RemoveItem(TKaDataObject* text, unsigned group)
         return;
     for (unsigned short i = 0; i < list->GetSize(); ++i)
         if (list->GetItem(i) == text || dataOf(list, i) == text) {
+            if (OnRemoving)
+                OnRemoving(dataOf(list, i));
             delete list->Extract(i);
             return;
         }
@@ -137,6 +139,8 @@ void TEditorVybaveni::AddRecentItem(const TKaString& text, unsigned group, unsig
             const unsigned char counter = static_cast<unsigned char>(t->GetByte("Counter") + 1);
             t->SetByte("Counter", counter);
             if (counter >= EvCount) {
+                if (OnRemoving)
+                    OnRemoving(t);
                 delete list->Extract(i);
                 continue;
             }

@@ -7,6 +7,7 @@
 // and temporary texts live in "Evyb_usr.dat" in the data folder.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "Kalix/core/Kadataobject.h"
@@ -41,6 +42,12 @@ public:
 
     // Temporary texts whose age reaches this are dropped ("EV count").
     unsigned EvCount = 10;
+    // Told before a text of the store is destroyed (by RemoveItem or by the
+    // ageing of AddRecentItem), so that a window showing it lets go of it.
+    std::function<void(TKaDataObject* text)> OnRemoving;
+    // Expires when the store is destroyed (a window that outlives it lets
+    // its hook be).
+    std::weak_ptr<int> Alive() const { return m_alive; }
 
     // Start-up: the standard texts, then the user's file (moved from the
     // program folder, recovered from its backup when damaged).
@@ -61,5 +68,6 @@ private:
     TKaString DataFolder() const;
     TKaString ProgramFolder() const;
     bool m_userFileRead = true;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<TKaList> FLists[6];
 };

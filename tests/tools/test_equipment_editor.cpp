@@ -400,6 +400,38 @@ TEST_F(EquipmentEditor, ADialogWhoseTextWentOrWhoseTabChangedTouchesNothing)
     EXPECT_EQ(store->CountOf(1), 1u);
 }
 
+// A building frame records typed texts while the editor is open: a
+// temporary text that ages out leaves the tree, the grid and its dialog.
+TEST_F(EquipmentEditor, ATemporaryTextAgedOutByAFrameLeavesTheOpenEditor)
+{
+    TFEditorVybaveni* e = Open();
+    ASSERT_NE(e, nullptr);
+    store->EvCount = 2;
+    e->TreeView->SetSelected(e->NodeOf(stropy));
+    ASSERT_EQ(e->DataObject(), stropy);
+    e->UpdateConst();
+    TFEditorItem* d = Dialog(e);
+    ASSERT_NE(d, nullptr);
+    store->AddRecentItem("Trámový strop", 0, 3);
+    EXPECT_FALSE(d->Stale());
+    store->AddRecentItem("Panelový strop", 0, 3);
+    // The counter of "Dřevěné trámy" reached 2: it is gone.
+    for (unsigned i = 0; i < store->CountOf(0); ++i)
+        EXPECT_NE(Raw(store->ItemAt(0, i)->GetString("Nazev")), "Dřevěné trámy");
+    EXPECT_EQ(e->NodeOf(stropy), nullptr);
+    EXPECT_EQ(e->TreeView->Items()->Root(2)->Count(), 0);
+    EXPECT_NE(e->DataObject(), stropy);
+    EXPECT_FALSE(e->EditButton->Enabled());
+    EXPECT_TRUE(d->Stale());
+    Choose(d, "Nic", 3);
+    d->OKButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(store->CountOf(0), 4u) << "two standard and user texts and the two typed ones";
+    e->GridCheck(1, 0, true);
+    e->FillTree();
+    EXPECT_EQ(e->TreeView->Items()->Root(2)->Count(), 2);
+}
+
 TEST_F(EquipmentEditor, ImportAndExportOpenTheSharedDialogInTheEquipmentModes)
 {
     TFEditorVybaveni* e = Open();
