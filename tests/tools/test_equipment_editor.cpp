@@ -246,6 +246,20 @@ TEST_F(EquipmentEditor, AddingUnderARootPreselectsItsElementAndTheTextIsOfferedA
     EXPECT_EQ(node->Parent(), e->TreeView->Items()->Root(2));
     EXPECT_EQ(node->StateIndex, 6);
 
+    // The Insert key in the tree opens the dialog on the chosen root's element.
+    e->TreeView->SetSelected(e->TreeView->Items()->Root(4));
+    VclTest::ShowAndActivate(main);
+    e->TreeView->Tree()->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::PressKey(VK_INSERT);
+    d = Dialog(e);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->DataObject()->GetByte("Konstrukce"), 5);
+    d->CancelButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(e->OpenDialogs().empty());
+    EXPECT_EQ(store->CountOf(0), 4u);
+
     // A text without an element is not taken.
     e->TreeView->SetSelected(nullptr);
     e->AddConst();
