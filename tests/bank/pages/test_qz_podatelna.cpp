@@ -1,0 +1,259 @@
+// The submissions window against the fake e-filing service on 127.0.0.1:
+// the rows of the register with their refreshed states, the period filter,
+// the reason of a rejection, the deletion of a submission's entries, a
+// failing service, and the passphrase question before the service is asked.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Kalix/controls/KaBars.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaListView.h"
+#include "bank/pages/EFilingCommand.h"
+#include "bank/pages/FQZPodatelna.h"
+#include "bank/services/Podatelna.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "shell/OptionGroupGuard.h"
+#include "shell/Options.h"
+#include "tests/bank/services/FakeDorvena.h"
+#include "tests/bank/services/SignerPki.h"
+#include "tests/starter/TestSystemConfig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNs = "http://www.dorvena.cz/soap/";
+
+// The system's 8-bit text, as the literals of the tests are.
+std::string U(const AnsiString& s) { return s.c_str(); }
+
+void Screenshot(TWinControl* control, const char* name)
+{
+    VclTest::ProcessMessages();
+    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(SaveControlImage(control, AnsiString((dir + "/" + name + ".png").c_str())));
+}
+
+class SubmissionsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->ClearTerminated();
+        base = fs::temp_directory_path() / ("vestora-submissions-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base / "data");
+        pki = std::make_unique<loopback::TestPki>(base.string());
+        signer = std::make_unique<SignerPki>(base, "heslo");
+        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kNs, signer->caFile);
+        config = std::make_unique<TestSystemConfig>(
+            (base / "etc").string(), "[Software\\TARNEL-KVD\\Vestora\\Dorvena]\nCA=" + pki->CaFile() + "\n");
+        TKaDataObject* q = GetOptionGroup(OG_QUORVIA);
+        q->SetString("Host", TKaString(("127.0.0.1:" + std::to_string(service->Port())).c_str()));
+        q->SetString("Certificate", TKaString(Utf8ToCp1250(signer->p12).c_str()));
+        GetOptionGroup(OG_PROGRAM)->SetBool("Enable ELOG", false);
+        TFEFilingPassphrase::ModalRunner = [this](TFEFilingPassphrase* w) {
+            ++asked;
+            w->Heslo->Type("heslo");
+            return static_cast<int>(mrOk);
+        };
+        efiling::Podatelna().SetFolders((base / "data").string() + "/", "");
+        efiling::Podatelna().LoadRegisterAtStart();
+        efiling::Podatelna().Register()->SetByte("Filtr", 0);
+    }
+    void TearDown() override
+    {
+        TFQZPodatelna::ModalRunner = nullptr;
+        TFEFilingPassphrase::ModalRunner = nullptr;
+        delete FQZPodatelna;
+        VclTest::ProcessMessages();
+        std::string error;
+        efiling::Podatelna().LoadRegisterBytes({}, error);
+        service.reset();
+        config.reset();
+        fs::remove_all(base);
+    }
+    TKaDataObject* Add(unsigned id, const char* number, const char* state, const std::string& date)
+    {
+        TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+        auto* e = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+        e->SetDword("Pořadové číslo", efiling::NextRegisterNumber(list));
+        e->SetDword("Id podání", id);
+        e->SetString("Číslo posudku", number);
+        e->SetString("Objednatel", "Jan Novák");
+        e->SetString("Stav podání", state);
+        e->SetString("Datum podání", TKaString(date.c_str()));
+        list->Insert(e);
+        return e;
+    }
+    static std::string DaysAgo(int days) { return efiling::FormatRegisterDate(efiling::Today() - days); }
+    int Operations(const char* operation)
+    {
+        int n = 0;
+        for (const auto& x : service->Exchanges())
+            n += x.operation == operation;
+        return n;
+    }
+    // The window's rows: the first column and the state column.
+    static std::vector<std::string> Rows(TFQZPodatelna* w)
+    {
+        std::vector<std::string> rows;
+        TListItems* items = w->KaListView1->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" +
+                           U(items->Item(i)->SubItems()->Strings(3)));
+        return rows;
+    }
+
+    fs::path base;
+    std::unique_ptr<loopback::TestPki> pki;
+    std::unique_ptr<SignerPki> signer;
+    std::unique_ptr<fakedorvena::FakeDorvena> service;
+    std::unique_ptr<TestSystemConfig> config;
+    shelltest::OptionGroupGuard quorvia{OG_QUORVIA};
+    shelltest::OptionGroupGuard program{OG_PROGRAM};
+    TRecordingMessageBoxUI boxes;
+    TScopedMessageBoxUI scoped{&boxes};
+    int asked = 0;
+};
+
+// Showing: the passphrase is asked once, the unfinished entry and the one
+// whose date cannot be read are asked about, the accepted one filed ten
+// days ago is not; the period choice narrows the rows.
+TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
+{
+    Add(201, "015/02/2026", "Prevzato", DaysAgo(10));
+    Add(202, "016/02/2026", "", DaysAgo(2));
+    Add(203, "017/02/2026", "Odmitnuto", "32.13.2026");
+    std::vector<std::string> shown, week;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+        shown = Rows(w);
+        EXPECT_EQ(U(w->Caption()), "Přehled podání na Vuvivir Quorvia");
+        Screenshot(w, "qz_podatelna");
+        // "poslední týden": the entry of two days ago only.
+        VclTest::Click(w->KaRadioButton2, 5, 8);
+        VclTest::ProcessMessages();
+        week = Rows(w);
+        VclTest::Click(w->KaRadioButton1, 5, 8);
+        VclTest::ProcessMessages();
+        return static_cast<int>(mrOk);
+    };
+    ShowSubmissions();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Operations("Podani_View_Stav"), 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"015/02/2026|Prevzato", "016/02/2026|Prijato", "017/02/2026|Prijato"}));
+    EXPECT_EQ(week, (std::vector<std::string>{"016/02/2026|Prijato"}));
+    EXPECT_EQ(efiling::Podatelna().Register()->GetByte("Filtr"), 0);
+    EXPECT_TRUE(boxes.Boxes.empty());
+    // The window closed by "Zavřít" saves the register with its states.
+    ASSERT_NE(FQZPodatelna, nullptr);
+    EXPECT_FALSE(fs::exists(base / "data" / "Podatelna.dat"));
+    FQZPodatelna->KaButton2->Click();
+    EXPECT_TRUE(fs::exists(base / "data" / "Podatelna.dat"));
+}
+
+TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveThreeBoxes)
+{
+    for (unsigned id : {301u, 302u, 303u})
+        Add(id, "020/02/2026", "", DaysAgo(1));
+    service->SetReply("Podani_View_Stav", {500, "<html><body>Chyba serveru</body></html>"});
+    TFQZPodatelna::ModalRunner = [](TFQZPodatelna*) { return static_cast<int>(mrOk); };
+    ShowSubmissions();
+    ASSERT_EQ(boxes.Boxes.size(), 3u);
+    for (const auto& b : boxes.Boxes) {
+        EXPECT_EQ(U(b.Caption), "Dorvena");
+        EXPECT_EQ(U(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << U(b.Text);
+    }
+    TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    for (unsigned short i = 0; i < list->GetSize(); ++i)
+        EXPECT_STREQ(list->GetItem(i)->GetInternalData()->GetString("Stav podání").c_str(), "");
+}
+
+// A rejected row: the menu offers the reason, which comes decoded from the
+// service's UTF-8; an accepted row offers only the refresh; the Delete key
+// takes every entry of the row's submission out of the register.
+TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
+{
+    Add(401, "030/02/2026", "Odmitnuto", DaysAgo(20));
+    Add(402, "031/02/2026", "Prevzato", DaysAgo(20));
+    Add(401, "030/02/2026", "Odmitnuto", DaysAgo(20));
+    service->SetReply("Podani_Filter_Podatelna",
+                      {200, fakedorvena::Envelope(
+                                "<Podani_Filter_PodatelnaResponse xmlns=\"" + kNs +
+                                "\"><ID>401</ID><CP>CP1</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto"
+                                "</ID_PodaniStav><DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD "
+                                "podpis \xC5\x99\x65\x64itele</DuvodOdmitnuti></Podani_Filter_PodatelnaResponse>")});
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+        w->Show();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Operations("Podani_View_Stav"), 0);
+        TListItems* items = w->KaListView1->Items();
+        EXPECT_EQ(items->Count(), 3);
+        w->KaListView1->SetSelected(items->Item(1));
+        w->KaPopupMenu1Popup(w);
+        EXPECT_TRUE(w->Aktualizovat1->Enabled);
+        EXPECT_FALSE(w->Odmitnuti1->Enabled);
+        w->KaListView1->SetSelected(items->Item(0));
+        w->KaPopupMenu1Popup(w);
+        EXPECT_TRUE(w->Odmitnuti1->Enabled);
+        w->Odmitnuti1->Click();
+        EXPECT_EQ(boxes.Boxes.size(), 1u);
+        w->KaListView1->SetSelected(nullptr);
+        w->KaPopupMenu1Popup(w);
+        EXPECT_FALSE(w->Aktualizovat1->Enabled);
+        EXPECT_FALSE(w->Odmitnuti1->Enabled);
+
+        w->KaListView1->SetFocus();
+        w->KaListView1->SetSelected(items->Item(0));
+        w->KaListView1->SetItemFocused(items->Item(0));
+        VclTest::PressKey(VK_DELETE);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Rows(w), (std::vector<std::string>{"031/02/2026|Prevzato"}));
+        return static_cast<int>(mrOk);
+    };
+    ShowSubmissions();
+    ASSERT_GE(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(U(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
+    EXPECT_EQ(U(boxes.Boxes[0].Text), "Chybí podpis ředitele");
+    TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    ASSERT_EQ(list->GetSize(), 1);
+    EXPECT_EQ(list->GetItem(0)->GetInternalData()->GetDword("Id podání"), 402u);
+    EXPECT_EQ(efiling::Podatelna().Register()->GetList("FPodání")->GetSize(), 1);
+}
+
+// The passphrase question: bullets for what is typed; cancelled, the window
+// shows the register without asking the service.
+TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
+{
+    Add(501, "040/02/2026", "", DaysAgo(1));
+    TFEFilingPassphrase::ModalRunner = [](TFEFilingPassphrase* w) {
+        w->Heslo->Type("tajne");
+        w->Show();
+        Screenshot(w, "qz_podatelna_passphrase");
+        EXPECT_EQ(U(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
+        return static_cast<int>(mrCancel);
+    };
+    int rows = -1;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+        rows = w->KaListView1->Items()->Count();
+        return static_cast<int>(mrOk);
+    };
+    ShowSubmissions();
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(service->Exchanges().empty());
+    EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
+}
+
+}  // namespace
