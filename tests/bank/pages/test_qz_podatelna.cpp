@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -22,10 +23,13 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
 #include "shell/OptionGroupGuard.h"
 #include "shell/Options.h"
+#include "shell/Shutdown.h"
+#include "shell/Startup.h"
 #include "tests/bank/services/FakeDorvena.h"
 #include "tests/bank/services/SignerPki.h"
 #include "tests/starter/TestSystemConfig.h"
@@ -254,6 +258,86 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(service->Exchanges().empty());
     EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
+}
+
+// The program's question about unverified submissions: asked while the
+// register holds one, "Ano" opens the window; the register written at the
+// end reads back equal.
+TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBack)
+{
+    InstallEFiling(nullptr);
+    EXPECT_FALSE(StartupServices().HasUnfinishedSubmissions());
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_TRUE(boxes.Boxes.empty());
+
+    Add(601, "050/02/2026", "Prevzato", DaysAgo(30));
+    Add(602, "051/02/2026", "prevzato", DaysAgo(30));
+    EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
+    int shown = 0;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+    boxes.Answers = {IDNO, IDYES};
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_EQ(shown, 0);
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(U(boxes.Boxes[1].Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0),
+              0u);
+    // The refresh found "Prijato" for the unfinished one.
+    EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
+
+    ASSERT_TRUE(efiling::Podatelna().SaveRegister());
+    TMemoryStream before;
+    efiling::Podatelna().Register()->Write(&before);
+    efiling::Podatelna().LoadRegisterAtStart();
+    TMemoryStream after;
+    efiling::Podatelna().Register()->Write(&after);
+    ASSERT_EQ(before.Size(), after.Size());
+    EXPECT_EQ(std::memcmp(before.Memory(), after.Memory(), static_cast<std::size_t>(before.Size())), 0);
+    EXPECT_EQ(efiling::Podatelna().Register()->GetList("Podání")->GetSize(), 2);
+    StartupServices().HasUnfinishedSubmissions = nullptr;
+    StartupServices().ShowSubmissions = nullptr;
+}
+
+// The client's settings come from the options and the system configuration.
+TEST_F(SubmissionsWindow, SettingsFromTheOptions)
+{
+    TKaDataObject* q = GetOptionGroup(OG_QUORVIA);
+    TKaDataObject* p = GetOptionGroup(OG_PROGRAM);
+    q->SetString("Host", "dorvena.example.cz");
+    q->SetString("Service", "/soap/jina.asmx");
+    q->SetBool("UsedProxy", true);
+    q->SetString("ProxyServer", "proxy.example.cz");
+    q->SetDword("ProxyPort", 3128);
+    p->SetBool("Enable ZLOG", true);
+    p->SetString("ZLOG file", "/tmp/z.log");
+    p->SetBool("Enable ELOG", false);
+    efiling::TEFilingSettings s = ReadEFilingSettings();
+    EXPECT_EQ(s.Host, "dorvena.example.cz");
+    EXPECT_EQ(s.Port, 443u);
+    EXPECT_EQ(s.Service, "/soap/jina.asmx");
+    EXPECT_TRUE(s.UsedProxy);
+    EXPECT_EQ(s.ProxyServer, "proxy.example.cz");
+    EXPECT_EQ(s.ProxyPort, 3128);
+    EXPECT_TRUE(s.ZLogEnabled);
+    EXPECT_EQ(s.ZLogFile, "/tmp/z.log");
+    EXPECT_FALSE(s.ELogEnabled);
+    EXPECT_EQ(s.CaFile, pki->CaFile());
+    EXPECT_TRUE(s.Passphrase.empty());
+    // A port after the host; anything else after ":" stays with the host,
+    // which the client then refuses.
+    const struct {
+        const char* host;
+        const char* name;
+        unsigned port;
+    } cases[] = {{"127.0.0.1:8443", "127.0.0.1", 8443}, {"host:0", "host:0", 443}, {"host:99999", "host:99999", 443},
+                 {"host:", "host:", 443}, {"host:12a", "host:12a", 443}};
+    for (const auto& c : cases) {
+        q->SetString("Host", c.host);
+        s = ReadEFilingSettings();
+        EXPECT_EQ(s.Host, c.name) << c.host;
+        EXPECT_EQ(s.Port, c.port) << c.host;
+    }
 }
 
 }  // namespace

@@ -284,8 +284,14 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     TKaReview* review = OpenEstimate();
     ASSERT_NE(review, nullptr);
     review->GetReviewData()->SetByte("Typ odhadu", 1);
+    // The program's log starts again with the filing while it is kept.
+    const fs::path log = dir / "Vestora.log";
+    std::ofstream(log) << "predchozi beh\n";
+    GetOptionGroup(OG_PROGRAM)->SetBool("Enable LOG", true);
+    GetOptionGroup(OG_PROGRAM)->SetString("LOG file", TKaString(log.c_str()));
     TrustCa(signer->caFile);
     File();
+    EXPECT_FALSE(fs::exists(log));
     EXPECT_TRUE(service->Exchanges().empty());
     ASSERT_EQ(platformBoxes.Boxes.size(), 1u) << Boxes();
     EXPECT_EQ(U(platformBoxes.Boxes[0].Text)
@@ -312,6 +318,21 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(dir / "dum.pdf"));
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
     EXPECT_EQ(asked, askedBefore);
+
+    // A review that is no bank estimate: the command ends without a word.
+    boxes.boxes.clear();
+    const fs::path other = dir / "byt.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report127.pos", other);
+    TKaReview* decree = Open(other.string());
+    ASSERT_NE(decree, nullptr);
+    ASSERT_STRNE(decree->GetReviewType()->Name, "REV_QUORVIA");
+    KalixBasedApplication->ChangeActiveWnd(decree->Window);
+    VclTest::ProcessMessages();
+    File();
+    EXPECT_TRUE(boxes.boxes.empty()) << Boxes();
+    EXPECT_TRUE(platformBoxes.Boxes.empty()) << Boxes();
+    EXPECT_FALSE(fs::exists(dir / "byt.pdf"));
+    EXPECT_TRUE(service->Exchanges().empty());
 }
 
 // The inspection protocol through the slot the protocol editor calls: the
