@@ -275,7 +275,6 @@ TFEFilingPassphrase::TFEFilingPassphrase(TComponent* AOwner) : TKaForm(AOwner)
     Position = poMainFormCenter;
     SetCaption("Elektronický podpis");
     SetBounds(0, 0, 420, 150);
-    KeyPreview = true;
     const int w = ClientWidth();
     KaLabel1 = Make<TKaLabel>(this, this, "KaLabel1", 12, 12, w - 24, 36);
     KaLabel1->SetCaption("Heslo k certifikátu:");
@@ -286,15 +285,7 @@ TFEFilingPassphrase::TFEFilingPassphrase(TComponent* AOwner) : TKaForm(AOwner)
     BCancel = Make<TKaButton>(this, this, "BCancel", w / 2 + 8, 94, 88, 26);
     BCancel->SetCaption("Zrušit");
     BCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_RETURN) {
-            SetModalResult(mrOk);
-            key = 0;
-        } else if (key == VK_ESCAPE) {
-            SetModalResult(mrCancel);
-            key = 0;
-        }
-    };
+    AnswerReturnAndEscape(this);
 }
 
 bool PrepareEFilingClient()

@@ -30,15 +30,13 @@
 #include "shell/Options.h"
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
-#include "tests/bank/services/FakeDorvena.h"
-#include "tests/bank/services/SignerPki.h"
-#include "tests/starter/TestSystemConfig.h"
+#include "tests/bank/services/FakeDorvenaProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNs = "http://www.dorvena.cz/soap/";
+const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
 std::string U(const AnsiString& s) { return s.c_str(); }
@@ -58,35 +56,18 @@ protected:
         Application->ClearTerminated();
         base = fs::temp_directory_path() / ("vestora-submissions-" + std::to_string(getpid()));
         fs::remove_all(base);
-        fs::create_directories(base / "data");
-        pki = std::make_unique<loopback::TestPki>(base.string());
-        signer = std::make_unique<SignerPki>(base, "heslo");
-        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kNs, signer->caFile);
-        config = std::make_unique<TestSystemConfig>(
-            (base / "etc").string(), "[Software\\TARNEL-KVD\\Vestora\\Dorvena]\nCA=" + pki->CaFile() + "\n");
-        TKaDataObject* q = GetOptionGroup(OG_QUORVIA);
-        q->SetString("Host", TKaString(("127.0.0.1:" + std::to_string(service->Port())).c_str()));
-        q->SetString("Certificate", TKaString(Utf8ToCp1250(signer->p12).c_str()));
-        GetOptionGroup(OG_PROGRAM)->SetBool("Enable ELOG", false);
-        TFEFilingPassphrase::ModalRunner = [this](TFEFilingPassphrase* w) {
-            ++asked;
-            w->Heslo->Type("heslo");
-            return static_cast<int>(mrOk);
-        };
-        efiling::Podatelna().SetFolders((base / "data").string() + "/", "");
-        efiling::Podatelna().LoadRegisterAtStart();
+        fs::create_directories(base);
+        fake = std::make_unique<FakeDorvenaProgram>(base);
+        service = fake->service.get();
+        pki = fake->pki.get();
         efiling::Podatelna().Register()->SetByte("Filtr", 0);
     }
     void TearDown() override
     {
         TFQZPodatelna::ModalRunner = nullptr;
-        TFEFilingPassphrase::ModalRunner = nullptr;
         delete FQZPodatelna;
         VclTest::ProcessMessages();
-        std::string error;
-        efiling::Podatelna().LoadRegisterBytes({}, error);
-        service.reset();
-        config.reset();
+        fake.reset();
         fs::remove_all(base);
     }
     TKaDataObject* Add(unsigned id, const char* number, const char* state, const std::string& date)
@@ -122,15 +103,11 @@ protected:
     }
 
     fs::path base;
-    std::unique_ptr<loopback::TestPki> pki;
-    std::unique_ptr<SignerPki> signer;
-    std::unique_ptr<fakedorvena::FakeDorvena> service;
-    std::unique_ptr<TestSystemConfig> config;
-    shelltest::OptionGroupGuard quorvia{OG_QUORVIA};
-    shelltest::OptionGroupGuard program{OG_PROGRAM};
+    std::unique_ptr<FakeDorvenaProgram> fake;
+    fakedorvena::FakeDorvena* service = nullptr;
+    loopback::TestPki* pki = nullptr;
     TRecordingMessageBoxUI boxes;
     TScopedMessageBoxUI scoped{&boxes};
-    int asked = 0;
 };
 
 // Showing: the passphrase is asked once, the unfinished entry and the one
@@ -155,7 +132,7 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
         return static_cast<int>(mrOk);
     };
     ShowSubmissions();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(fake->asked, 1);
     EXPECT_EQ(Operations("Podani_View_Stav"), 2);
     EXPECT_EQ(shown, (std::vector<std::string>{"015/02/2026|Prevzato", "016/02/2026|Prijato", "017/02/2026|Prijato"}));
     EXPECT_EQ(week, (std::vector<std::string>{"016/02/2026|Prijato"}));

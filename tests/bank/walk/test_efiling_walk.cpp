@@ -27,15 +27,13 @@
 #include "reports/OfficeCheck.h"
 #include "shell/OptionGroupGuard.h"
 #include "shell/XmlOutput.h"
-#include "tests/bank/services/FakeDorvena.h"
-#include "tests/bank/services/SignerPki.h"
-#include "tests/starter/TestSystemConfig.h"
+#include "tests/bank/services/FakeDorvenaProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNs = "http://www.dorvena.cz/soap/";
+const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
 std::string U(const AnsiString& s) { return s.c_str(); }
@@ -46,21 +44,11 @@ protected:
     void SetUp() override
     {
         BankWalkFixture::SetUp();
-        pki = std::make_unique<loopback::TestPki>(dir.string());
-        signer = std::make_unique<SignerPki>(dir, "heslo");
-        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kNs, signer->caFile);
-        TrustCa(pki->CaFile());
-        TKaDataObject* q = GetOptionGroup(OG_QUORVIA);
-        q->SetString("Host", TKaString(("127.0.0.1:" + std::to_string(service->Port())).c_str()));
-        q->SetString("Certificate", TKaString(Utf8ToCp1250(signer->p12).c_str()));
-        q->SetBool("External", true);
+        fake = std::make_unique<FakeDorvenaProgram>(dir);
+        service = fake->service.get();
+        signer = fake->signer.get();
+        GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
         GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
-        GetOptionGroup(OG_PROGRAM)->SetBool("Enable ELOG", false);
-        TFEFilingPassphrase::ModalRunner = [this](TFEFilingPassphrase* w) {
-            ++asked;
-            w->Heslo->Type("heslo");
-            return static_cast<int>(mrOk);
-        };
         eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
         FXSDEval = eval;
         XmlOutputServices().Finish = [](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
@@ -81,27 +69,16 @@ protected:
             eval->SetModalResult(2);
         };
         closer.SetEnabled(true);
-        fs::create_directories(dir / "data");
-        efiling::Podatelna().SetFolders((dir / "data").string() + "/", "");
-        efiling::Podatelna().LoadRegisterAtStart();
     }
     void TearDown() override
     {
         closer.SetEnabled(false);
-        TFEFilingPassphrase::ModalRunner = nullptr;
         XmlOutputServices() = TXmlOutputServices();
         QuorviaServices().FileQZProtocol = nullptr;
         FXSDEval = nullptr;
         delete eval;
-        config.reset();
-        service.reset();
+        fake.reset();
         BankWalkFixture::TearDown();
-    }
-    void TrustCa(const std::string& ca)
-    {
-        config.reset();
-        config = std::make_unique<TestSystemConfig>((dir / "etc").string(),
-                                                    "[Software\\TARNEL-KVD\\Vestora\\Dorvena]\nCA=" + ca + "\n");
     }
     TKaReview* OpenEstimate()
     {
@@ -124,13 +101,6 @@ protected:
         ASSERT_TRUE(main->ExportdoXML1->Enabled);
         main->ExportdoXML1->Click();
         VclTest::ProcessMessages();
-    }
-    std::vector<std::string> Operations()
-    {
-        std::vector<std::string> ops;
-        for (const auto& x : service->Exchanges())
-            ops.push_back(x.operation);
-        return ops;
     }
     // The display names of the documents sent after the main document.
     std::vector<std::string> Attachments()
@@ -181,19 +151,15 @@ protected:
         entries->Insert(entry);
     }
 
-    std::unique_ptr<loopback::TestPki> pki;
-    std::unique_ptr<SignerPki> signer;
-    std::unique_ptr<fakedorvena::FakeDorvena> service;
-    std::unique_ptr<TestSystemConfig> config;
-    shelltest::OptionGroupGuard quorvia{OG_QUORVIA};
-    shelltest::OptionGroupGuard program{OG_PROGRAM};
+    std::unique_ptr<FakeDorvenaProgram> fake;
+    fakedorvena::FakeDorvena* service = nullptr;
+    SignerPki* signer = nullptr;
     shelltest::OptionGroupGuard user{OG_USER};
     TRecordingMessageBoxUI platformBoxes;
     TScopedMessageBoxUI scoped{&platformBoxes};
     TFXSDEval* eval = nullptr;
     TTimer closer{nullptr};
     std::string evaluation;
-    int asked = 0;
 };
 
 // The whole filing of the stored house estimate with its supervision: the
@@ -222,9 +188,9 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
                                                   "</Typ></PodaniTyp_FilterResponse>")});
     File();
 
-    const std::vector<std::string> ops = Operations();
+    const std::vector<std::string> ops = fake->Operations();
     ASSERT_GE(ops.size(), 4u) << Boxes();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(fake->asked, 1);
     EXPECT_EQ(ops[0], "PodaniTyp_Filter");
     EXPECT_EQ(ops[1], "Podani_New");
     EXPECT_NE(service->Exchanges()[1].body.find("<ID_PodaniTyp>0</ID_PodaniTyp>"), std::string::npos);
@@ -289,7 +255,7 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     std::ofstream(log) << "predchozi beh\n";
     GetOptionGroup(OG_PROGRAM)->SetBool("Enable LOG", true);
     GetOptionGroup(OG_PROGRAM)->SetString("LOG file", TKaString(log.c_str()));
-    TrustCa(signer->caFile);
+    fake->TrustCa(signer->caFile);
     File();
     EXPECT_FALSE(fs::exists(log));
     EXPECT_TRUE(service->Exchanges().empty());
@@ -306,7 +272,7 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(dir / "dumS.pdf"));
 
     platformBoxes.Boxes.clear();
-    const int askedBefore = asked;
+    const int askedBefore = fake->asked;
     fs::remove(dir / "dum.pdf");
     fs::remove(dir / "dum.xml");
     review->FileName = TKaString();
@@ -317,7 +283,7 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_TRUE(platformBoxes.Boxes.empty());
     EXPECT_FALSE(fs::exists(dir / "dum.pdf"));
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
-    EXPECT_EQ(asked, askedBefore);
+    EXPECT_EQ(fake->asked, askedBefore);
 
     // A review that is no bank estimate: the command ends without a word.
     boxes.boxes.clear();
