@@ -13,17 +13,21 @@
 
 #include "BankWalkFixture.h"
 #include "Kalix/core/Kafile.h"
+#include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaListView.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/model/QZProtocolView.h"
 #include "bank/pages/EFilingCommand.h"
+#include "bank/pages/FQZPodatelna.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
 #include "platform/net/Connectivity.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ListView.h"
 #include "reports/OfficeCheck.h"
 #include "shell/OptionGroupGuard.h"
 #include "shell/XmlOutput.h"
@@ -240,6 +244,25 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     EXPECT_NE(supervize.find("SUPERVIZE ODHADU"), std::string::npos) << supervize.substr(0, 400);
     EXPECT_EQ(U(review->GetReviewData()->GetString("Odhad filename")), "dum.pdf");
     EXPECT_EQ(review->GetReviewData()->GetString("Supervize hash").Length(), 40);
+
+    // Under "&Dorvena" the filed estimate, refreshed once the bank took it.
+    service->SetReply("Podani_View_Stav", {200, fakedorvena::Envelope("<Podani_View_StavResponse xmlns=\"" + kNs +
+                                                                     "\"><ID_PodaniStav>Prevzato</ID_PodaniStav>"
+                                                                     "</Podani_View_StavResponse>")});
+    std::vector<std::string> rows;
+    TFQZPodatelna::ModalRunner = [&rows](TFQZPodatelna* w) {
+        TListItems* items = w->KaListView1->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" + U(items->Item(i)->SubItems()->Strings(3)));
+        w->KaButton2->Click();
+        return static_cast<int>(mrOk);
+    };
+    ASSERT_TRUE(main->Dorvena->Enabled);
+    main->Dorvena->Click();
+    TFQZPodatelna::ModalRunner = nullptr;
+    delete FQZPodatelna;
+    EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
+    EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
 }
 
 // Stops: a service whose certificate is not trusted ends the filing at the
