@@ -153,6 +153,10 @@ public:
             return ShowMessageBox(AnsiString(text.c_str()), "Dorvena", MB_YESNO | MB_ICONQUESTION) == IDYES;
         };
         events.CheckConnection = [] { return efiling::Podatelna().CheckConnection(); };
+        events.BeforeOutcome = [this] {
+            efiling::Podatelna().ClearProgressWindow();
+            wait_.Hide();
+        };
         return events;
     }
 

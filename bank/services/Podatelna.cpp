@@ -1268,6 +1268,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
     }
     std::string signPart;
     if (!SignToSignPart(settings, toSign, signPart, error)) {
+        if (events.BeforeOutcome)
+            events.BeforeOutcome();
         Box(notSigned + error);
         return false;
     }
@@ -1276,6 +1278,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             error);
         return false;
     }
+    if (events.BeforeOutcome)
+        events.BeforeOutcome();
     client.AddRegisterEntry(id, request.Number, request.Orderer);
     Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")
                  : "Odhad číslo " + request.Number + " byl úspěšně odeslán na Vuvivir.\n\n");

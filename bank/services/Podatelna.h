@@ -231,6 +231,9 @@ struct TFilingEvents {
     // The connection check, which warns itself; false stops an estimate
     // before anything is sent (a protocol goes on).
     std::function<bool()> CheckConnection;
+    // Once the signature step has ended, before the register entry and the
+    // box that tells the outcome (the wait window goes then).
+    std::function<void()> BeforeOutcome;
 };
 
 // Runs the filing: a new submission, its main document, its attachments

@@ -14,6 +14,7 @@
 #include "BankWalkFixture.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
 #include "bank/model/QZDataClasses.h"
@@ -190,7 +191,16 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
                       {200, fakedorvena::Envelope("<PodaniTyp_FilterResponse xmlns=\"" + kNs +
                                                   "\"><Typ><ID>1</ID><Key>Odhad</Key><DisplayName>O</DisplayName>"
                                                   "</Typ></PodaniTyp_FilterResponse>")});
+    // Whether a wait window stands over each box.
+    std::vector<bool> waiting;
+    platformBoxes.OnShow = [&waiting](const TRecordingMessageBoxUI::TBox&) {
+        bool any = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            any = any || (dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible());
+        waiting.push_back(any);
+    };
     File();
+    platformBoxes.OnShow = nullptr;
 
     const std::vector<std::string> ops = fake->Operations();
     ASSERT_GE(ops.size(), 4u) << Boxes();
@@ -224,6 +234,8 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     EXPECT_NE(texts[1].find("Podepsat podání a dokončit odeslání?"), std::string::npos) << texts[1];
     EXPECT_NE(texts[1].find("dum.xml"), std::string::npos);
     EXPECT_EQ(texts[2], "Odhad číslo 15/02/2026 byl úspěšně odeslán na Vuvivir.\n\n");
+    // The outcome comes once the wait window has gone.
+    EXPECT_EQ(waiting, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(boxes.boxes.empty()) << Boxes();
 
     ASSERT_EQ(RegisterSize(), 1);
