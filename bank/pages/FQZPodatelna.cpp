@@ -126,6 +126,7 @@ TFQZPodatelna::TFQZPodatelna(TComponent* AOwner) : TKaForm(AOwner)
 
     KaGroupBox1 = Make<TKaGroupBox>(this, KaPanel1, "KaGroupBox1", 120, 0, 400, 38);
     KaGroupBox1->SetHideBorder(true);
+    KaGroupBox1->SetColor(KaPanel1->Color());
     KaGroupBox1->SetReference("Filtr");
     KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t, bool) { KaGroupBox1ChangeData(); };
     KaLabel1 = Make<TKaLabel>(this, KaGroupBox1, "KaLabel1", 8, 12, 60, 18);
@@ -139,6 +140,8 @@ TFQZPodatelna::TFQZPodatelna(TComponent* AOwner) : TKaForm(AOwner)
     KaRadioButton3 = Make<TKaRadioButton>(this, KaGroupBox1, "KaRadioButton3", 265, 11, 130, 20);
     KaRadioButton3->SetText("poslední měsíc");
     KaRadioButton3->Index = 2;
+    for (TKaRadioButton* r : {KaRadioButton1, KaRadioButton2, KaRadioButton3})
+        r->SetColor(KaPanel1->Color());
 
     KaButton2 = Make<TKaButton>(this, KaPanel1, "KaButton2", w - 26 - 100, 8, 100, 26);
     KaButton2->SetCaption("Zavřít");
