@@ -311,7 +311,11 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     fs::remove(dir / "dum.pdf");
     fs::remove(dir / "dum.xml");
     review->FileName = TKaString();
+    // With the log switched off its file is left alone.
+    std::ofstream(log) << "cizi soubor\n";
+    GetOptionGroup(OG_PROGRAM)->SetBool("Enable LOG", false);
     File();
+    EXPECT_TRUE(fs::exists(log));
     ASSERT_EQ(boxes.boxes.size(), 1u) << Boxes();
     EXPECT_EQ(U(boxes.boxes[0].Text), "Odhad musí být před odesláním na Vuvivir uložen.");
     EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace programu Vestora");
