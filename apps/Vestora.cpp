@@ -6,6 +6,7 @@
 #include "bank/model/QZIdentificationCheck.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
+#include "bank/pages/EFilingCommand.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
@@ -63,6 +64,7 @@ void CreateSecondaryForms()
         InstallMailCommands(FMainWindow);
         InstallUpdateCommand(FMainWindow);
         InstallXmlOutput(FMainWindow);
+        InstallEFiling(FMainWindow);
         InstallTools();
         InstallTextStoreCommands(FMainWindow);
     }

@@ -33,6 +33,14 @@ public:
     // estimate's supervision page has its own, chosen per window (another
     // open estimate keeps its template); otherwise the review type's.
     const char* ReportTemplateName() const;
+    // Sets the template the window's review is built with (none: the type's);
+    // answers the one set before.
+    const char* SetTemplateOverride(const char* name)
+    {
+        const char* previous = FTemplateName;
+        FTemplateName = name;
+        return previous;
+    }
 
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormCloseQuery(TObject* Sender, bool& CanClose);

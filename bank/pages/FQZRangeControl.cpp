@@ -54,12 +54,18 @@ TFQZRangeControl::TFQZRangeControl(TComponent* AOwner) : TKaForm(AOwner)
     BNe->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
 
     // "Ano" is the default button: Enter confirms, Escape declines.
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
+    AnswerReturnAndEscape(this);
+}
+
+void AnswerReturnAndEscape(TKaForm* form)
+{
+    form->KeyPreview = true;
+    form->OnKeyDown = [form](TObject*, Word& key, TShiftState) {
         if (key == VK_RETURN) {
-            SetModalResult(mrOk);
+            form->SetModalResult(mrOk);
             key = 0;
         } else if (key == VK_ESCAPE) {
-            SetModalResult(mrCancel);
+            form->SetModalResult(mrCancel);
             key = 0;
         }
     };

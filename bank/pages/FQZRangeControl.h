@@ -41,3 +41,6 @@ public:
 // (no findings, or the valuer chose "Ano"), 0 to stop ("Ne" or the window
 // closed). Without findings the window is not shown.
 int CheckResultRanges(TKaReview* review);
+
+// The keys of a question window: Enter answers OK, Escape Cancel.
+void AnswerReturnAndEscape(TKaForm* form);

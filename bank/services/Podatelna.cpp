@@ -5,15 +5,20 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <thread>
+#include <atomic>
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 
 #include "platform/crypto/CmsSigner.h"
+#include "platform/net/Connectivity.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/SoapXml.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Threads.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Codepage.h"
@@ -526,6 +531,56 @@ static bool SafeService(const std::string& service)
     return true;
 }
 
+net::TransferResult TPodatelna::Exchange(const net::HttpPostRequest& request, std::string& reply)
+{
+    std::atomic<int> percent{-1};
+    net::TransferEvents events;
+    if (progress_)
+        events.progress = [&percent](int p) { percent = p; };
+    // Off the main thread, or without an application, the exchange simply
+    // runs here.
+    if (!Application || !TThread::IsMainThread()) {
+        const net::TransferResult result = net::HttpPost(request, reply, events);
+        if (progress_ && percent >= 0)
+            progress_(percent);
+        return result;
+    }
+    // On the main thread the exchange runs on a worker while the window
+    // messages (paints, timers, the wait window) are served; the user's
+    // input is held back until it has ended.
+    net::TransferResult result;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            result = net::HttpPost(request, reply, events);
+        } catch (...) {
+            result = net::TransferResult();
+        }
+        done = true;
+    });
+    int shown = -1;
+    while (!done) {
+        Application->ProcessMessagesWithoutInput();
+        const int p = percent;
+        if (progress_ && p != shown && p >= 0) {
+            shown = p;
+            progress_(p);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    return result;
+}
+
+bool TPodatelna::CheckConnection()
+{
+    if (net::IsOnline())
+        return true;
+    ShowMessageBox("Připojení k internetu se nezdařilo. Zkontrolujte své připojení k síti internet.\r\n",
+                   "Upozornění programu Vestora", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::string& error)
 {
     error.clear();
@@ -571,11 +626,8 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
     }
     Log(settings_.ZLogEnabled, settings_.ZLogFile, RequestLogEntry(headerText, request.body));
 
-    net::TransferEvents events;
-    if (progress_)
-        events.progress = progress_;
     std::string reply;
-    const net::TransferResult result = net::HttpPost(request, reply, events);
+    const net::TransferResult result = Exchange(request, reply);
     if (result.tooLong) {
         error = "Odpověď služby Dorvena je delší než " + std::to_string(settings_.MaxReply >> 20) +
                 " MiB, a proto nebyla přečtena.";
@@ -1216,6 +1268,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
     }
     std::string signPart;
     if (!SignToSignPart(settings, toSign, signPart, error)) {
+        if (events.BeforeOutcome)
+            events.BeforeOutcome();
         Box(notSigned + error);
         return false;
     }
@@ -1224,6 +1278,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             error);
         return false;
     }
+    if (events.BeforeOutcome)
+        events.BeforeOutcome();
     client.AddRegisterEntry(id, request.Number, request.Orderer);
     Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")
                  : "Odhad číslo " + request.Number + " byl úspěšně odeslán na Vuvivir.\n\n");

@@ -18,6 +18,10 @@
 class TKaDataClass;
 class TKaDataClassObject;
 class TKaList;
+namespace net {
+struct HttpPostRequest;
+struct TransferResult;
+}  // namespace net
 
 // The register's classes: one submission, and the register with its list.
 extern TKaDataClass DC_QZ_PODANI_ITEM;
@@ -153,8 +157,14 @@ public:
     bool PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, std::string& error);
     bool PodaniEditPodepsano(int podaniId, const std::string& signPart, std::string& error);
 
-    // progress 0..100 of the request being sent (from the sending thread).
+    // progress 0..100 of the request being sent, told on the calling thread
+    // while it waits for the exchange.
     void SetProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
+    // Forgets the progress receiver (the wait window that showed it goes).
+    void ClearProgressWindow() { progress_ = nullptr; }
+    // The connection check: true when the computer is online; otherwise the
+    // warning box "Připojení k internetu se nezdařilo. ..." and false.
+    bool CheckConnection();
 
     // ---------------------------------------------------------- register
     // The folders (8-bit, each ending with "/") of the register
@@ -181,6 +191,8 @@ public:
     void RebuildFilteredView(int today);
 
 private:
+    net::TransferResult Exchange(const net::HttpPostRequest& request, std::string& reply);
+
     TEFilingSettings settings_;
     std::function<void(int)> progress_;
     bool busy_ = false;
@@ -219,6 +231,9 @@ struct TFilingEvents {
     // The connection check, which warns itself; false stops an estimate
     // before anything is sent (a protocol goes on).
     std::function<bool()> CheckConnection;
+    // Once the signature step has ended, before the register entry and the
+    // box that tells the outcome (the wait window goes then).
+    std::function<void()> BeforeOutcome;
 };
 
 // Runs the filing: a new submission, its main document, its attachments

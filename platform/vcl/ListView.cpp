@@ -1,5 +1,7 @@
 #include "platform/vcl/ListView.h"
 
+#include "platform/vcl/ImgList.h"
+
 #include <algorithm>
 
 int TListItem::Index() const { return FOwner->IndexOf(this); }
@@ -155,7 +157,13 @@ void TListView::Paint() {
         cx += w;
         continue;
       }
-      cv->TextRect(TRect(cx, row.top, cx + w, row.bottom), cx + 4, row.top + 1, text);
+      const bool picture =
+          c == 0 && SmallImages && item->ImageIndex >= 0 && item->ImageIndex < SmallImages->Count();
+      const int tx = cx + 4 + (picture ? SmallImages->Width() + 2 : 0);
+      cv->TextRect(TRect(cx, row.top, cx + w, row.bottom), tx, row.top + 1, text);
+      if (picture)
+        SmallImages->Draw(cv, cx + 2, row.top + std::max(0, (row.bottom - row.top - SmallImages->Height()) / 2),
+                          item->ImageIndex);
       cx += w;
     }
     if (item == FFocused && Focused()) cv->DrawFocusRect(row);

@@ -11,6 +11,7 @@
 #include "platform/vcl/StringList.h"
 
 class TListView;
+class TCustomImageList;
 class TListItems;
 
 class TListColumn {
@@ -91,6 +92,8 @@ class TListView : public TCustomControl {
   bool RowSelect = true;
   bool HideSelection = true;
   bool ReadOnly = true;
+  // Pictures of the lines: ImageIndex of each line, drawn before its caption.
+  TCustomImageList* SmallImages = nullptr;
   TLVCustomDrawItemEvent OnCustomDrawItem;
   TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
   TLVDeletedEvent OnDeletion;

@@ -1,0 +1,16 @@
+// Whether the computer is online, as the system's network information
+// tells it: only a backend that reports the network as disconnected makes
+// the answer false; without a backend (or before any application object
+// exists) the computer counts as online and the exchange itself tells.
+#pragma once
+
+#include <functional>
+
+namespace net {
+
+bool IsOnline();
+
+// Replaces the system's answer (tests); none restores it.
+void SetOnlineCheck(std::function<bool()> check);
+
+}  // namespace net

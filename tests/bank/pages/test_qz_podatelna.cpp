@@ -1,0 +1,320 @@
+// The submissions window against the fake e-filing service on 127.0.0.1:
+// the rows of the register with their refreshed states, the period filter,
+// the reason of a rejection, the deletion of a submission's entries, a
+// failing service, and the passphrase question before the service is asked.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "Kalix/controls/KaBars.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaListView.h"
+#include "bank/pages/EFilingCommand.h"
+#include "bank/pages/FQZPodatelna.h"
+#include "bank/services/Podatelna.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "shell/OptionGroupGuard.h"
+#include "shell/Options.h"
+#include "shell/Shutdown.h"
+#include "shell/Startup.h"
+#include "tests/bank/services/FakeDorvenaProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNs = FakeDorvenaProgram::kNamespace;
+
+// The system's 8-bit text, as the literals of the tests are.
+std::string U(const AnsiString& s) { return s.c_str(); }
+
+void Screenshot(TWinControl* control, const char* name)
+{
+    VclTest::ProcessMessages();
+    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(SaveControlImage(control, AnsiString((dir + "/" + name + ".png").c_str())));
+}
+
+class SubmissionsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->ClearTerminated();
+        base = fs::temp_directory_path() / ("vestora-submissions-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base);
+        fake = std::make_unique<FakeDorvenaProgram>(base);
+        service = fake->service.get();
+        pki = fake->pki.get();
+        efiling::Podatelna().Register()->SetByte("Filtr", 0);
+    }
+    void TearDown() override
+    {
+        TFQZPodatelna::ModalRunner = nullptr;
+        delete FQZPodatelna;
+        VclTest::ProcessMessages();
+        fake.reset();
+        fs::remove_all(base);
+    }
+    TKaDataObject* Add(unsigned id, const char* number, const char* state, const std::string& date)
+    {
+        TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+        auto* e = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+        e->SetDword("Pořadové číslo", efiling::NextRegisterNumber(list));
+        e->SetDword("Id podání", id);
+        e->SetString("Číslo posudku", number);
+        e->SetString("Objednatel", "Jan Novák");
+        e->SetString("Stav podání", state);
+        e->SetString("Datum podání", TKaString(date.c_str()));
+        list->Insert(e);
+        return e;
+    }
+    static std::string DaysAgo(int days) { return efiling::FormatRegisterDate(efiling::Today() - days); }
+    int Operations(const char* operation)
+    {
+        int n = 0;
+        for (const auto& x : service->Exchanges())
+            n += x.operation == operation;
+        return n;
+    }
+    // The window's rows: the first column and the state column.
+    static std::vector<std::string> Rows(TFQZPodatelna* w)
+    {
+        std::vector<std::string> rows;
+        TListItems* items = w->KaListView1->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" +
+                           U(items->Item(i)->SubItems()->Strings(3)));
+        return rows;
+    }
+
+    fs::path base;
+    std::unique_ptr<FakeDorvenaProgram> fake;
+    fakedorvena::FakeDorvena* service = nullptr;
+    loopback::TestPki* pki = nullptr;
+    TRecordingMessageBoxUI boxes;
+    TScopedMessageBoxUI scoped{&boxes};
+};
+
+// Showing: the passphrase is asked once, the unfinished entry and the one
+// whose date cannot be read are asked about, the accepted one filed ten
+// days ago is not; the period choice narrows the rows.
+TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
+{
+    Add(201, "015/02/2026", "Prevzato", DaysAgo(10));
+    Add(202, "016/02/2026", "", DaysAgo(2));
+    Add(203, "017/02/2026", "Odmitnuto", "32.13.2026");
+    std::vector<std::string> shown, week;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+        shown = Rows(w);
+        EXPECT_EQ(U(w->Caption()), "Přehled podání na Vuvivir Quorvia");
+        Screenshot(w, "qz_podatelna");
+        // "poslední týden": the entry of two days ago only.
+        VclTest::Click(w->KaRadioButton2, 5, 8);
+        VclTest::ProcessMessages();
+        week = Rows(w);
+        VclTest::Click(w->KaRadioButton1, 5, 8);
+        VclTest::ProcessMessages();
+        return static_cast<int>(mrOk);
+    };
+    ShowSubmissions();
+    EXPECT_EQ(fake->asked, 1);
+    EXPECT_EQ(Operations("Podani_View_Stav"), 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"015/02/2026|Prevzato", "016/02/2026|Prijato", "017/02/2026|Prijato"}));
+    EXPECT_EQ(week, (std::vector<std::string>{"016/02/2026|Prijato"}));
+    EXPECT_EQ(efiling::Podatelna().Register()->GetByte("Filtr"), 0);
+    EXPECT_TRUE(boxes.Boxes.empty());
+    // The window closed by "Zavřít" saves the register with its states.
+    ASSERT_NE(FQZPodatelna, nullptr);
+    EXPECT_FALSE(fs::exists(base / "data" / "Podatelna.dat"));
+    FQZPodatelna->KaButton2->Click();
+    EXPECT_TRUE(fs::exists(base / "data" / "Podatelna.dat"));
+}
+
+TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveThreeBoxes)
+{
+    for (unsigned id : {301u, 302u, 303u})
+        Add(id, "020/02/2026", "", DaysAgo(1));
+    service->SetReply("Podani_View_Stav", {500, "<html><body>Chyba serveru</body></html>"});
+    TFQZPodatelna::ModalRunner = [](TFQZPodatelna*) { return static_cast<int>(mrOk); };
+    ShowSubmissions();
+    ASSERT_EQ(boxes.Boxes.size(), 3u);
+    for (const auto& b : boxes.Boxes) {
+        EXPECT_EQ(U(b.Caption), "Dorvena");
+        EXPECT_EQ(U(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << U(b.Text);
+    }
+    TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    for (unsigned short i = 0; i < list->GetSize(); ++i)
+        EXPECT_STREQ(list->GetItem(i)->GetInternalData()->GetString("Stav podání").c_str(), "");
+}
+
+// A rejected row: the menu offers the reason, which comes decoded from the
+// service's UTF-8; an accepted row offers only the refresh; the Delete key
+// takes every entry of the row's submission out of the register.
+TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
+{
+    Add(401, "030/02/2026", "Odmitnuto", DaysAgo(20));
+    Add(402, "031/02/2026", "Prevzato", DaysAgo(20));
+    Add(401, "030/02/2026", "Odmitnuto", DaysAgo(20));
+    service->SetReply("Podani_Filter_Podatelna",
+                      {200, fakedorvena::Envelope(
+                                "<Podani_Filter_PodatelnaResponse xmlns=\"" + kNs +
+                                "\"><ID>401</ID><CP>CP1</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto"
+                                "</ID_PodaniStav><DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD "
+                                "podpis \xC5\x99\x65\x64itele</DuvodOdmitnuti></Podani_Filter_PodatelnaResponse>")});
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+        w->Show();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Operations("Podani_View_Stav"), 0);
+        TListItems* items = w->KaListView1->Items();
+        EXPECT_EQ(items->Count(), 3);
+        w->KaListView1->SetSelected(items->Item(1));
+        w->KaPopupMenu1Popup(w);
+        EXPECT_TRUE(w->Aktualizovat1->Enabled);
+        EXPECT_FALSE(w->Odmitnuti1->Enabled);
+        w->KaListView1->SetSelected(items->Item(0));
+        w->KaPopupMenu1Popup(w);
+        EXPECT_TRUE(w->Odmitnuti1->Enabled);
+        w->Odmitnuti1->Click();
+        EXPECT_EQ(boxes.Boxes.size(), 1u);
+        w->KaListView1->SetSelected(nullptr);
+        w->KaPopupMenu1Popup(w);
+        EXPECT_FALSE(w->Aktualizovat1->Enabled);
+        EXPECT_FALSE(w->Odmitnuti1->Enabled);
+
+        w->KaListView1->SetFocus();
+        w->KaListView1->SetSelected(items->Item(0));
+        w->KaListView1->SetItemFocused(items->Item(0));
+        VclTest::PressKey(VK_DELETE);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Rows(w), (std::vector<std::string>{"031/02/2026|Prevzato"}));
+        return static_cast<int>(mrOk);
+    };
+    ShowSubmissions();
+    ASSERT_GE(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(U(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
+    EXPECT_EQ(U(boxes.Boxes[0].Text), "Chybí podpis ředitele");
+    TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    ASSERT_EQ(list->GetSize(), 1);
+    EXPECT_EQ(list->GetItem(0)->GetInternalData()->GetDword("Id podání"), 402u);
+    EXPECT_EQ(efiling::Podatelna().Register()->GetList("FPodání")->GetSize(), 1);
+}
+
+// The passphrase question: bullets for what is typed; cancelled, the window
+// shows the register without asking the service.
+TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
+{
+    Add(501, "040/02/2026", "", DaysAgo(1));
+    TFEFilingPassphrase::ModalRunner = [](TFEFilingPassphrase* w) {
+        w->Heslo->Type("tajne");
+        w->Show();
+        Screenshot(w, "qz_podatelna_passphrase");
+        EXPECT_EQ(U(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
+        return static_cast<int>(mrCancel);
+    };
+    int rows = -1;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+        rows = w->KaListView1->Items()->Count();
+        return static_cast<int>(mrOk);
+    };
+    ShowSubmissions();
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(service->Exchanges().empty());
+    EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
+}
+
+// The program's question about unverified submissions: asked while the
+// register holds one, "Ano" opens the window; the register written at the
+// end reads back equal.
+TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBack)
+{
+    InstallEFiling(nullptr);
+    EXPECT_FALSE(StartupServices().HasUnfinishedSubmissions());
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_TRUE(boxes.Boxes.empty());
+
+    Add(601, "050/02/2026", "Prevzato", DaysAgo(30));
+    Add(602, "051/02/2026", "prevzato", DaysAgo(30));
+    EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
+    int shown = 0;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+    boxes.Answers = {IDNO, IDYES};
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_EQ(shown, 0);
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(U(boxes.Boxes[1].Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0),
+              0u);
+    // The refresh found "Prijato" for the unfinished one.
+    EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
+
+    ASSERT_TRUE(efiling::Podatelna().SaveRegister());
+    TMemoryStream before;
+    efiling::Podatelna().Register()->Write(&before);
+    efiling::Podatelna().LoadRegisterAtStart();
+    TMemoryStream after;
+    efiling::Podatelna().Register()->Write(&after);
+    ASSERT_EQ(before.Size(), after.Size());
+    EXPECT_EQ(std::memcmp(before.Memory(), after.Memory(), static_cast<std::size_t>(before.Size())), 0);
+    EXPECT_EQ(efiling::Podatelna().Register()->GetList("Podání")->GetSize(), 2);
+    StartupServices().HasUnfinishedSubmissions = nullptr;
+    StartupServices().ShowSubmissions = nullptr;
+}
+
+// The client's settings come from the options and the system configuration.
+TEST_F(SubmissionsWindow, SettingsFromTheOptions)
+{
+    TKaDataObject* q = GetOptionGroup(OG_QUORVIA);
+    TKaDataObject* p = GetOptionGroup(OG_PROGRAM);
+    q->SetString("Host", "dorvena.example.cz");
+    q->SetString("Service", "/soap/jina.asmx");
+    q->SetBool("UsedProxy", true);
+    q->SetString("ProxyServer", "proxy.example.cz");
+    q->SetDword("ProxyPort", 3128);
+    p->SetBool("Enable ZLOG", true);
+    p->SetString("ZLOG file", "/tmp/z.log");
+    p->SetBool("Enable ELOG", false);
+    efiling::TEFilingSettings s = ReadEFilingSettings();
+    EXPECT_EQ(s.Host, "dorvena.example.cz");
+    EXPECT_EQ(s.Port, 443u);
+    EXPECT_EQ(s.Service, "/soap/jina.asmx");
+    EXPECT_TRUE(s.UsedProxy);
+    EXPECT_EQ(s.ProxyServer, "proxy.example.cz");
+    EXPECT_EQ(s.ProxyPort, 3128);
+    EXPECT_TRUE(s.ZLogEnabled);
+    EXPECT_EQ(s.ZLogFile, "/tmp/z.log");
+    EXPECT_FALSE(s.ELogEnabled);
+    EXPECT_EQ(s.CaFile, pki->CaFile());
+    EXPECT_TRUE(s.Passphrase.empty());
+    // A port after the host; anything else after ":" stays with the host,
+    // which the client then refuses.
+    const struct {
+        const char* host;
+        const char* name;
+        unsigned port;
+    } cases[] = {{"127.0.0.1:8443", "127.0.0.1", 8443}, {"host:0", "host:0", 443}, {"host:99999", "host:99999", 443},
+                 {"host:", "host:", 443}, {"host:12a", "host:12a", 443}};
+    for (const auto& c : cases) {
+        q->SetString("Host", c.host);
+        s = ReadEFilingSettings();
+        EXPECT_EQ(s.Host, c.name) << c.host;
+        EXPECT_EQ(s.Port, c.port) << c.host;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// Filing a bank estimate from the main window's "Odeslat na Vuvivir" against
+// the fake e-filing service on 127.0.0.1, as the program wires it: the
+// estimate's PDFs printed from "QZ Odhad" and "QZ Quorvia" and its XML beside
+// its file, the submission with its documents, the valuer's confirmation and
+// passphrase, the signature the service verifies, the register entry; the
+// stops before anything is sent; and an inspection protocol filed through
+// the protocol slot.
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "BankWalkFixture.h"
+#include "Kalix/core/Kafile.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/MessageWindow.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaListView.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZIdentificationCheck.h"
+#include "bank/model/QZProtocolView.h"
+#include "bank/pages/EFilingCommand.h"
+#include "bank/pages/FQZPodatelna.h"
+#include "bank/pages/FXSDEval.h"
+#include "bank/pages/XmlExportFlow.h"
+#include "bank/services/Podatelna.h"
+#include "platform/net/Connectivity.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ListView.h"
+#include "reports/OfficeCheck.h"
+#include "shell/OptionGroupGuard.h"
+#include "shell/XmlOutput.h"
+#include "tests/bank/services/FakeDorvenaProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNs = FakeDorvenaProgram::kNamespace;
+
+// The system's 8-bit text, as the literals of the tests are.
+std::string U(const AnsiString& s) { return s.c_str(); }
+std::string U(const TKaString& s) { return s.c_str(); }
+
+class EFilingWalk : public BankWalkFixture {
+protected:
+    void SetUp() override
+    {
+        BankWalkFixture::SetUp();
+        fake = std::make_unique<FakeDorvenaProgram>(dir);
+        service = fake->service.get();
+        signer = fake->signer.get();
+        GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+        GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+        eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
+        FXSDEval = eval;
+        XmlOutputServices().Finish = [](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+            return FinishXmlExport(exporter, exported, checkText, *FXSDEval, true).Kept;
+        };
+        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+            ValidateXmlIdentifications(review, list);
+        };
+        InstallXmlOutput(main);
+        InstallEFiling(main);
+        // The evaluation window, should it show, is recorded and answered NE.
+        closer.SetInterval(10);
+        closer.OnTimer = [this](TObject*) {
+            if (!eval->Visible())
+                return;
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evaluation += Cp1250ToUtf8(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
+            eval->SetModalResult(2);
+        };
+        closer.SetEnabled(true);
+    }
+    void TearDown() override
+    {
+        closer.SetEnabled(false);
+        XmlOutputServices() = TXmlOutputServices();
+        QuorviaServices().FileQZProtocol = nullptr;
+        FXSDEval = nullptr;
+        delete eval;
+        fake.reset();
+        BankWalkFixture::TearDown();
+    }
+    TKaReview* OpenEstimate()
+    {
+        const fs::path pos = dir / "dum.pos";
+        fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos, fs::copy_options::overwrite_existing);
+        TKaReview* review = Open(pos.string());
+        if (review) {
+            // The title deeds verified in the cadastre in this session.
+            review->GetReviewData()->SetBool("IsValidated", true);
+            // The bank's order the estimate answers.
+            review->GetReviewData()->SetString("ID Workflow", "A1B2C3D4");
+            KalixBasedApplication->ChangeActiveWnd(review->Window);
+            VclTest::ProcessMessages();
+        }
+        return review;
+    }
+    // "Odeslat na Vuvivir", as the user reaches it.
+    void File()
+    {
+        ASSERT_TRUE(main->ExportdoXML1->Enabled);
+        main->ExportdoXML1->Click();
+        VclTest::ProcessMessages();
+    }
+    // The display names of the documents sent after the main document.
+    std::vector<std::string> Attachments()
+    {
+        std::vector<std::string> names;
+        for (const auto& x : service->Exchanges())
+            if (x.operation == "Dokument_New_Podani" && x.body.find("<ID_DokumentTyp>Priloha") != std::string::npos) {
+                const auto a = x.body.find("<DisplayName>") + 13;
+                names.push_back(x.body.substr(a, x.body.find("</DisplayName>") - a));
+            }
+        return names;
+    }
+    std::string Boxes() const
+    {
+        std::string all = evaluation;
+        for (const auto& b : platformBoxes.Boxes)
+            all += Cp1250ToUtf8(b.Caption.c_str()) + ": " + Cp1250ToUtf8(b.Text.c_str()) + "\n";
+        for (const auto& b : boxes.boxes)
+            all += Cp1250ToUtf8(b.Caption.c_str()) + ": " + Cp1250ToUtf8(b.Text.c_str()) + "\n";
+        return all;
+    }
+    unsigned short RegisterSize()
+    {
+        return efiling::Podatelna().Register()->GetList("Podání")->GetSize();
+    }
+    // An entry of the estimate's documents marked for e-filing, with one file.
+    static void AddDocument(TKaReview* review, unsigned char kind, const char* name, const std::string& bytes)
+    {
+        TKaList* entries = review->GetReviewData()->GetList("Podklady.Podklady");
+        auto* entry = new TKaDataClassObject(review->GetReviewData()->GetListClass("Podklady.Podklady"));
+        entry->SetBool("Podatelna", true);
+        entry->SetBool("Příloha", true);
+        entry->SetString("Text", name);
+        entry->SetDword("Počet stran", 1);
+        TKaList* files = entry->GetList("Soubory");
+        auto* file = new TKaDataClassObject(entry->GetListClass("Soubory"));
+        file->SetByte("Druh podkladu", kind);
+        file->SetString("Titulek", name);
+        file->SetDword("Počet stran", 1);
+        const fs::path path = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        TKaFile*& f = file->GetFile("Soubor1");
+        if (!f)
+            f = new TKaFile();
+        f->LoadFile(TKaString(path.c_str()));
+        fs::remove(path);
+        files->Insert(file);
+        entries->Insert(entry);
+    }
+
+    std::unique_ptr<FakeDorvenaProgram> fake;
+    fakedorvena::FakeDorvena* service = nullptr;
+    SignerPki* signer = nullptr;
+    shelltest::OptionGroupGuard user{OG_USER};
+    TRecordingMessageBoxUI platformBoxes;
+    TScopedMessageBoxUI scoped{&platformBoxes};
+    TFXSDEval* eval = nullptr;
+    TTimer closer{nullptr};
+    std::string evaluation;
+};
+
+// The whole filing of the stored house estimate with its supervision: the
+// documents in order, the confirmation before the signature, the signature
+// verified by the service, the success box and the register entry.
+TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
+{
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    // The bank's own valuer: the estimate goes with its supervision.
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
+    GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
+    TKaDataObject* data = review->GetReviewData();
+    data->SetByte("Typ odhadu", 0);
+    data->SetString("Číslo odhadu", "15/02/2026");
+    data->SetString("Supervize.Číslo supervize", "15/02/2026");
+    data->SetDword("Supervize.Supervizi schválí VAL", 311);
+    data->SetBookCode("Supervize.Typ úvěru", "01");
+    AddDocument(review, 22, "vadny.pdf", "%PDF-1.4 vadny");
+    AddDocument(review, 23, "jiny.bin", "jine");
+    AddDocument(review, 20, "posudek.doc", "slovo");
+    // The service knows no type "Obecne": the submission goes with type 0.
+    service->SetReply("PodaniTyp_Filter",
+                      {200, fakedorvena::Envelope("<PodaniTyp_FilterResponse xmlns=\"" + kNs +
+                                                  "\"><Typ><ID>1</ID><Key>Odhad</Key><DisplayName>O</DisplayName>"
+                                                  "</Typ></PodaniTyp_FilterResponse>")});
+    // Whether a wait window stands over each box.
+    std::vector<bool> waiting;
+    platformBoxes.OnShow = [&waiting](const TRecordingMessageBoxUI::TBox&) {
+        bool any = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            any = any || (dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible());
+        waiting.push_back(any);
+    };
+    File();
+    platformBoxes.OnShow = nullptr;
+
+    const std::vector<std::string> ops = fake->Operations();
+    ASSERT_GE(ops.size(), 4u) << Boxes();
+    EXPECT_EQ(fake->asked, 1);
+    EXPECT_EQ(ops[0], "PodaniTyp_Filter");
+    EXPECT_EQ(ops[1], "Podani_New");
+    EXPECT_NE(service->Exchanges()[1].body.find("<ID_PodaniTyp>0</ID_PodaniTyp>"), std::string::npos);
+    EXPECT_NE(service->Exchanges()[2].body.find("<DisplayName>dum.xml</DisplayName>"), std::string::npos);
+    EXPECT_NE(service->Exchanges()[2].body.find("<ID_DokumentTyp>HlavniDokument</ID_DokumentTyp>"), std::string::npos);
+    // The estimate's PDF, the supervision's, then the files marked for
+    // e-filing of the kinds sent; the other kind stays.
+    const std::vector<std::string> sent = Attachments();
+    ASSERT_GE(sent.size(), 4u) << Boxes();
+    EXPECT_EQ(sent[0], "dum.pdf");
+    EXPECT_EQ(sent[1], "dumS.pdf");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "vadny.pdf"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "posudek.doc"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "jiny.bin"), 0);
+    const std::vector<std::string> tail(ops.end() - 3, ops.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Podani_Edit_Odeslano", "Podani_Edit_Podepsano", "Podani_View_Stav"}));
+    EXPECT_EQ(service->GoodSignatures(), 1);
+
+    // The refused attachment's box, the confirmation, the success.
+    std::vector<std::string> texts;
+    for (const auto& b : platformBoxes.Boxes) {
+        EXPECT_EQ(U(b.Caption), "Dorvena");
+        texts.push_back(U(b.Text));
+    }
+    ASSERT_EQ(texts.size(), 3u) << Boxes();
+    EXPECT_EQ(texts[0].rfind("Nepodařilo se odeslat přílohu č. [vadny.pdf].\n\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[1].find("Podepsat podání a dokončit odeslání?"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find("dum.xml"), std::string::npos);
+    EXPECT_EQ(texts[2], "Odhad číslo 15/02/2026 byl úspěšně odeslán na Vuvivir.\n\n");
+    // The outcome comes once the wait window has gone.
+    EXPECT_EQ(waiting, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(boxes.boxes.empty()) << Boxes();
+
+    ASSERT_EQ(RegisterSize(), 1);
+    TKaDataObject* entry = efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData();
+    EXPECT_EQ(U(entry->GetString("Číslo posudku")), "15/02/2026");
+    EXPECT_EQ(U(entry->GetString("Stav podání")), "Prijato");
+    EXPECT_TRUE(fs::exists(dir / "data" / "Podatelna.dat"));
+    EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
+
+    // The files beside the estimate: the XML the service got, the PDFs
+    // printed from the bank's two templates.
+    EXPECT_TRUE(fs::exists(dir / "dum.xml"));
+    const std::string odhad = officecheck::Capture("pdftotext -layout '" + (dir / "dum.pdf").string() + "' - 2>/dev/null");
+    EXPECT_NE(odhad.find("15/02/2026"), std::string::npos);
+    EXPECT_NE(odhad.find(Cp1250ToUtf8("ODHAD OBVYKLÉ CENY")), std::string::npos);
+    const std::string supervize =
+        officecheck::Capture("pdftotext -layout '" + (dir / "dumS.pdf").string() + "' - 2>/dev/null");
+    EXPECT_NE(supervize.find("SUPERVIZE ODHADU"), std::string::npos) << supervize.substr(0, 400);
+    EXPECT_EQ(U(review->GetReviewData()->GetString("Odhad filename")), "dum.pdf");
+    EXPECT_EQ(review->GetReviewData()->GetString("Supervize hash").Length(), 40);
+
+    // Under "&Dorvena" the filed estimate, refreshed once the bank took it.
+    service->SetReply("Podani_View_Stav", {200, fakedorvena::Envelope("<Podani_View_StavResponse xmlns=\"" + kNs +
+                                                                     "\"><ID_PodaniStav>Prevzato</ID_PodaniStav>"
+                                                                     "</Podani_View_StavResponse>")});
+    std::vector<std::string> rows;
+    TFQZPodatelna::ModalRunner = [&rows](TFQZPodatelna* w) {
+        TListItems* items = w->KaListView1->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" + U(items->Item(i)->SubItems()->Strings(3)));
+        w->KaButton2->Click();
+        return static_cast<int>(mrOk);
+    };
+    ASSERT_TRUE(main->Dorvena->Enabled);
+    main->Dorvena->Click();
+    TFQZPodatelna::ModalRunner = nullptr;
+    delete FQZPodatelna;
+    EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
+    EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
+}
+
+// Stops: a service whose certificate is not trusted ends the filing at the
+// first call with its text and no entry; a review that was never saved is
+// refused before any file is made.
+TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
+{
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetByte("Typ odhadu", 1);
+    // The program's log starts again with the filing while it is kept.
+    const fs::path log = dir / "Vestora.log";
+    std::ofstream(log) << "predchozi beh\n";
+    GetOptionGroup(OG_PROGRAM)->SetBool("Enable LOG", true);
+    GetOptionGroup(OG_PROGRAM)->SetString("LOG file", TKaString(log.c_str()));
+    fake->TrustCa(signer->caFile);
+    File();
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(service->Exchanges().empty());
+    ASSERT_EQ(platformBoxes.Boxes.size(), 1u) << Boxes();
+    EXPECT_EQ(U(platformBoxes.Boxes[0].Text)
+                  .rfind("Odhad se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n"
+                         "Prověřte vaše připojení k internetu a platnost vašeho digitálního certifikátu.\n\n",
+                         0),
+              0u)
+        << Boxes();
+    EXPECT_EQ(RegisterSize(), 0);
+    // One PDF without a supervision.
+    EXPECT_TRUE(fs::exists(dir / "dum.pdf"));
+    EXPECT_FALSE(fs::exists(dir / "dumS.pdf"));
+
+    platformBoxes.Boxes.clear();
+    const int askedBefore = fake->asked;
+    fs::remove(dir / "dum.pdf");
+    fs::remove(dir / "dum.xml");
+    review->FileName = TKaString();
+    // With the log switched off its file is left alone.
+    std::ofstream(log) << "cizi soubor\n";
+    GetOptionGroup(OG_PROGRAM)->SetBool("Enable LOG", false);
+    File();
+    EXPECT_TRUE(fs::exists(log));
+    ASSERT_EQ(boxes.boxes.size(), 1u) << Boxes();
+    EXPECT_EQ(U(boxes.boxes[0].Text), "Odhad musí být před odesláním na Vuvivir uložen.");
+    EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace programu Vestora");
+    EXPECT_TRUE(platformBoxes.Boxes.empty());
+    EXPECT_FALSE(fs::exists(dir / "dum.pdf"));
+    EXPECT_FALSE(fs::exists(dir / "dum.xml"));
+    EXPECT_EQ(fake->asked, askedBefore);
+
+    // A review that is no bank estimate: the command ends without a word.
+    boxes.boxes.clear();
+    const fs::path other = dir / "byt.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report127.pos", other);
+    TKaReview* decree = Open(other.string());
+    ASSERT_NE(decree, nullptr);
+    ASSERT_STRNE(decree->GetReviewType()->Name, "REV_QUORVIA");
+    KalixBasedApplication->ChangeActiveWnd(decree->Window);
+    VclTest::ProcessMessages();
+    File();
+    EXPECT_TRUE(boxes.boxes.empty()) << Boxes();
+    EXPECT_TRUE(platformBoxes.Boxes.empty()) << Boxes();
+    EXPECT_FALSE(fs::exists(dir / "byt.pdf"));
+    EXPECT_TRUE(service->Exchanges().empty());
+}
+
+// The inspection protocol through the slot the protocol editor calls: the
+// protocol's PDF as the one attachment, the register number of estimate and
+// protocol, the protocol's boxes; a failed connection check does not stop it.
+TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
+{
+    ASSERT_EQ(QuorviaServices().FileQZProtocol, &FileQZProtocol);
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    TKaDataClassObject item(&DC_QZ_PROTOKOLY_ITEM);
+    TKaDataObject* protocol = &item;
+    protocol->SetBookCode("Pobočka", "P003");
+    protocol->SetString("Číslo protokolu", "015/02/2026-P1");
+    std::unique_ptr<TKaDataClassObject> data = BuildProtocolExportData(review, protocol, true);
+    ASSERT_NE(data, nullptr);
+    const fs::path pdf = dir / "dumP.pdf";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 protokol";
+    TKaFile*& file = data->GetFile("PDF Protokol");
+    if (!file)
+        file = new TKaFile();
+    file->LoadFile(TKaString(pdf.c_str()));
+    const fs::path xml = dir / "dum.xml";
+    std::ofstream(xml, std::ios::binary) << "<?xml version=\"1.0\"?><protokol/>";
+
+    net::SetOnlineCheck([] { return false; });
+    QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
+    net::SetOnlineCheck(nullptr);
+
+    ASSERT_GE(service->Exchanges().size(), 3u) << Boxes();
+    EXPECT_NE(service->Exchanges()[1].body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);
+    EXPECT_EQ(Attachments(), (std::vector<std::string>{"dumP.pdf"}));
+    ASSERT_GE(platformBoxes.Boxes.size(), 3u) << Boxes();
+    EXPECT_EQ(U(platformBoxes.Boxes[0].Caption), U(AnsiString("Upozornění programu Vestora")));
+    EXPECT_EQ(U(platformBoxes.Boxes.back().Text), "Protokol byl úspěšně odeslán na Vuvivir.\n\n");
+    ASSERT_EQ(RegisterSize(), 1);
+    EXPECT_EQ(U(efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData()->GetString(
+                  "Číslo posudku")),
+              "015/02/2026 - 015/02/2026-P1");
+
+    // Without a certificate nothing is signed.
+    platformBoxes.Boxes.clear();
+    GetOptionGroup(OG_QUORVIA)->SetString("Certificate", "");
+    QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
+    ASSERT_FALSE(platformBoxes.Boxes.empty());
+    EXPECT_EQ(U(platformBoxes.Boxes.back().Text)
+                  .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),
+              0u)
+        << Boxes();
+    EXPECT_EQ(RegisterSize(), 1);
+}
+
+}  // namespace
