@@ -10,6 +10,7 @@
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
+#include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -107,6 +108,7 @@ void WireProgram()
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();
+    InstallQZValuePages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
