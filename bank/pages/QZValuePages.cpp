@@ -1,10 +1,12 @@
 #include "bank/pages/QZValuePages.h"
 
+#include "bank/pages/FQZOceneniPozemku.h"
 #include "bank/pages/FQZRekapitulace.h"
 #include "model/ReviewTypeQuorvia.h"
 
 void InstallQZValuePages()
 {
     TKaQuorviaServices& s = QuorviaServices();
+    s.CreateQZOceneniPozemkuPage = &CreateQZOceneniPozemkuPage;
     s.CreateQZRekapitulacePage = &CreateQZRekapitulacePage;
 }

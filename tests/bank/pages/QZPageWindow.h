@@ -111,6 +111,10 @@ protected:
         sheet->FocusOnColRow(col, row);
         VclTest::ProcessMessages();
         ASSERT_NE(sheet->FocusedEditor(), nullptr) << col << "," << row;
+        // What the cell held goes first.
+        VclTest::PressKey(VK_END);
+        for (int i = 0; i < 16; ++i)
+            VclTest::PressKey(VK_BACK);
         VclTest::TypeText(text);
         VclTest::PressKey(VK_TAB);
         VclTest::ProcessMessages();
