@@ -438,8 +438,7 @@ void TFQZOceneniPozemku::KaSheet3DataChanged(TObject*, int Row, int Col, const A
     if (Col == 2) {
         // Another kind: the name's choices change; the dependent cells are
         // drawn anew.
-        for (int c : {3, 6, 7, 8})
-            KaSheet3->ClearAndRepaintCell(c, Row);
+        RefreshCells(KaSheet3, Row, {3, 6, 7, 8});
     } else if (Col == 3) {
         const SelItem* name = FindSelItem(row->GetDword("NázevCode"), kNames);
         const char* text = name && name->text ? name->text : "";

@@ -190,14 +190,13 @@ void TFQZVynos::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString
     if (Col == 2 || Col == 3) {
         if (Counts(area) && !std::isnan(perM2))
             SetDouble(line, "Roční nájem", RoundInt(area * perM2));
-        KaSheet1->ClearAndRepaintCell(8, Row);
+        RefreshCells(KaSheet1, Row, {8});
     } else if (Col == 4) {
         const double monthly = Double(line, "Měsíční nájem");
         if (!std::isnan(monthly)) {
             SetDouble(line, "Roční nájem", RoundInt(12 * monthly));
             SetDouble(line, "Roční nájem m2", std::nan(""));
-            KaSheet1->ClearAndRepaintCell(6, Row);
-            KaSheet1->ClearAndRepaintCell(8, Row);
+            RefreshCells(KaSheet1, Row, {6, 8});
         }
     } else if (Col == 6) {
         if (std::isnan(perM2)) {
@@ -205,8 +204,7 @@ void TFQZVynos::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString
         } else if (Counts(area)) {
             SetDouble(line, "Roční nájem", RoundInt(area * perM2));
             SetDouble(line, "Měsíční nájem", std::nan(""));
-            KaSheet1->ClearAndRepaintCell(4, Row);
-            KaSheet1->ClearAndRepaintCell(8, Row);
+            RefreshCells(KaSheet1, Row, {4, 8});
         }
     }
     if (fromYear) {
@@ -216,8 +214,7 @@ void TFQZVynos::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString
             SetDouble(line, "Měsíční nájem", RoundInt(y / 12));
             SetDouble(line, "Roční nájem m2", RoundInt(y / area));
         }
-        KaSheet1->ClearAndRepaintCell(4, Row);
-        KaSheet1->ClearAndRepaintCell(6, Row);
+        RefreshCells(KaSheet1, Row, {4, 6});
     }
     Recalculate(true);
 }

@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/lists/KaSheet.h"
 #include "shell/ShellUtils.h"
 
 namespace qzpage {
@@ -85,6 +86,27 @@ TKaStringEdit* StringField(TComponent* owner, TWinControl* parent, const char* n
     auto* e = Make<TKaStringEdit>(owner, parent, name, x, y, w, 21);
     e->SetReference(item);
     return e;
+}
+
+void RefreshCells(TKaSheet* sheet, int row, std::initializer_list<int> columns)
+{
+    TGridLine* line = sheet && row >= 0 && row < sheet->GetLineCnt() ? sheet->GetLine(row) : nullptr;
+    if (!line)
+        return;
+    for (int c : columns) {
+        TGridCell* cell = c >= 0 && c < line->CellCount() ? line->Cell(c) : nullptr;
+        if (!cell)
+            continue;
+        if (TKaWinControl* editor = cell->Editor()) {
+            editor->GetData();
+            int enabled = ecEditable;
+            if (sheet->OnEditControlEnable)
+                sheet->OnEditControlEnable(sheet, row, c, cell->Column()->Name, enabled);
+            editor->SetEnabled(enabled == ecEditable);
+        }
+        cell->SetTextComputeMinHeight(line->Mode());
+    }
+    sheet->Invalidate();
 }
 
 bool SameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }

@@ -15,6 +15,7 @@ class TKaPanel;
 class TKaDoubleEdit;
 class TKaReview;
 class TControl;
+class TKaSheet;
 class TKaGroupBox;
 class TKaCheckBox;
 class TKaStringEdit;
@@ -41,6 +42,12 @@ TKaGroupBox* RadioRow(TComponent* owner, TWinControl* parent, const char* name, 
 TKaCheckBox* Check(TComponent* owner, TWinControl* parent, const char* name, const char* item, const char* text,
                    int x, int y, int w);
 TKaStringEdit* StringField(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w);
+
+// Re-reads the cells of a sheet's line (their editors on the active line,
+// enabled as the sheet's owner answers) and lets the sheet paint them with
+// its next paint: painting the sheet at once for each cell costs more than
+// an edit may take.
+void RefreshCells(TKaSheet* sheet, int row, std::initializer_list<int> columns);
 
 // Same value: both without a value, or equal numbers.
 bool SameValue(double a, double b);

@@ -60,6 +60,10 @@ TEST_F(YieldPage, RentsConvertInALine)
     TypeCell(page->KaSheet1, 6, 0, "1200");
     EXPECT_DOUBLE_EQ(office->GetDouble("Roční nájem"), 60000.0);
     EXPECT_TRUE(NoValue(office->GetDouble("Měsíční nájem")));
+    VclTest::ProcessMessages();
+    // The line shows the yearly rent (in its editor while the line is edited).
+    TGridCell* yearly = page->KaSheet1->GetLine(0)->Cell(8);
+    EXPECT_EQ(Raw(yearly->Editor() ? yearly->Editor()->Text() : yearly->Text()), "60\xA0" "000");
     // The totals follow at once.
     EXPECT_DOUBLE_EQ(Income()->GetDouble("Hrubý výnos"), 60000.0);
     EXPECT_EQ(Shown(page->KaDoubleEditHruby), "60\xA0" "000");
