@@ -95,28 +95,12 @@ SelItem* NamesFor(unsigned kind)
     }
 }
 
-struct Col {
-    const char* caption;
-    const char* item;
-    TGridColumnType type;
-    int width;
-    TAlignment align;
-};
-
-TKaSheet* MakeSheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, const Col* cols,
-                    int count, int y, int h)
+TKaSheet* MakeSheet(TComponent* owner, TWinControl* parent, const char* name, const char* list,
+                    std::initializer_list<SheetColumn> columns, int y, int h)
 {
     auto* s = Make<TKaSheet>(owner, parent, name, 8, y, kWidth - 16, h);
     s->SetReference(list);
-    for (int i = 0; i < count; ++i) {
-        TGridColumn* c = s->Columns()->Add();
-        c->SetCaption(cols[i].caption);
-        c->SetReference(cols[i].item);
-        c->SetColumnType(cols[i].type);
-        c->SetWidth(cols[i].width);
-        c->SetContentAlignment(cols[i].align);
-        c->Name = cols[i].caption;
-    }
+    AddColumns(s, columns);
     return s;
 }
 
@@ -140,7 +124,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     Heading(this, KaPanel1, "KaLabel3", "Seznam oceňovaných pozemků:", 8, 4, 300);
     Label(this, KaPanel1, "KaLabel4", "SJC ... jednotková cena pro současný stav", 320, 4, 320);
     KaLabelBJC = Label(this, KaPanel1, "KaLabel5", "BJC ... jednotková cena pro budoucí stav", 650, 4, 320);
-    static const Col land[] = {
+    KaSheet2 = MakeSheet(this, KaPanel1, "KaSheet2", "Pozemky", {
         {"Katastrální území", "Název kú", gctEdit, 135, taLeftJustify},
         {"Parcelní číslo", "Parcelní číslo.Kmen", gctEdit, 60, taRightJustify},
         {"/", "", gctStatic, 12, taCenter},
@@ -150,8 +134,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         {"Výměra [m2]", "Rozloha", gctEdit, 80, taRightJustify},
         {"SJC [Kč/m2]", "Jednotková cena", gctEdit, 80, taRightJustify},
         {"BJC [Kč/m2]", "Jednotková cena B", gctEdit, 80, taRightJustify},
-    };
-    KaSheet2 = MakeSheet(this, KaPanel1, "KaSheet2", "Pozemky", land, 9, 26, 168);
+    }, 26, 168);
     KaSheet2->Columns()->GetItem(1)->HeaderColSpan = 2;
     KaSheet2->Columns()->GetItem(2)->StaticText = "/";
     for (int c : {6, 7, 8}) {
@@ -229,7 +212,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kWidth, 190);
     Heading(this, KaPanel12, "KaLabel30", "Ostatní stavby s cenovým vlivem na obvyklou cenu", 8, 4, 500);
-    static const Col simple[] = {
+    KaSheet1 = MakeSheet(this, KaPanel12, "KaSheet1", "Příslušenství", {
         {"Identifikace", "Identifikace", gctEdit, 220, taLeftJustify},
         {"KN", "IsKN", gctCheck, 25, taCenter},
         {"Typ stavby", "Typ", gctSelection, 120, taLeftJustify},
@@ -237,12 +220,11 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         {"Popis", "Popis", gctEdit, 200, taLeftJustify},
         {"Pozemek p.č.", "Parcelní číslo", gctEdit, 80, taLeftJustify},
         {"Poznámka", "Poznámka", gctEdit, 175, taLeftJustify},
-    };
-    KaSheet1 = MakeSheet(this, KaPanel12, "KaSheet1", "Příslušenství", simple, 7, 26, 160);
+    }, 26, 160);
 
     KaPanel7 = Panel(this, this, "KaPanel7", 0, 0, kWidth, 190);
     Heading(this, KaPanel7, "KaLabel31", "Ostatní stavby s cenovým vlivem na obvyklou cenu", 8, 4, 500);
-    static const Col valued[] = {
+    KaSheet3 = MakeSheet(this, KaPanel7, "KaSheet3", "Příslušenství", {
         {"Identifikace", "Identifikace", gctEdit, 220, taLeftJustify},
         {"KN", "IsKN", gctCheck, 25, taCenter},
         {"Typ stavby", "Typ", gctSelection, 120, taLeftJustify},
@@ -252,8 +234,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         {"Reproduční hodnota", "Reprodukční cena", gctEdit, 110, taRightJustify},
         {"Opotřebení", "Opotřebení", gctEdit, 70, taRightJustify},
         {"Detail", "", gctButton, 70, taCenter},
-    };
-    KaSheet3 = MakeSheet(this, KaPanel7, "KaSheet3", "Příslušenství", valued, 9, 26, 160);
+    }, 26, 160);
     KaSheet3->Columns()->GetItem(3)->SelAlwaysChange = true;
     KaSheet3->Columns()->GetItem(6)->AllowedNaN = true;
     KaSheet3->Columns()->GetItem(7)->AllowedNaN = true;
@@ -337,26 +318,9 @@ void TFQZOceneniPozemku::UpdateFrame(int P1, int P2)
     Layout();
 }
 
-void TFQZOceneniPozemku::Layout()
-{
-    int y = 0;
-    for (TKaPanel* p : FOrder) {
-        if (!p->Visible())
-            continue;
-        p->SetTop(y);
-        y += p->Height();
-    }
-    SetHeight(y + 8);
-}
+void TFQZOceneniPozemku::Layout() { SetHeight(StackPanels(FOrder) + 8); }
 
-std::vector<TKaPanel*> TFQZOceneniPozemku::ShownPanels() const
-{
-    std::vector<TKaPanel*> out;
-    for (TKaPanel* p : FOrder)
-        if (p->Visible())
-            out.push_back(p);
-    return out;
-}
+std::vector<TKaPanel*> TFQZOceneniPozemku::ShownPanels() const { return ShownOf(FOrder); }
 
 void TFQZOceneniPozemku::KaSheet1SelectionSetParams(TObject* Sender, int Row, int Col, const AnsiString&,
                                                     SelItem*& Table)

@@ -329,28 +329,13 @@ void TFQZRekapitulace::BuildDocuments()
     KaCheckBox6 = Check(this, KaPanel15, "KaCheckBox6", "Nabývací ceny", "Nabývací ceny", 8, 4, 300);
     KaSheet1 = Make<TKaSheet>(this, KaPanel15, "KaSheet1", 8, 28, kWidth - 16, 130);
     KaSheet1->SetReference("Nabývací doklady");
-    struct Col {
-        const char* caption;
-        const char* item;
-        TGridColumnType type;
-        int width;
-        TAlignment align;
-    };
-    static const Col cols[] = {
+    AddColumns(KaSheet1, {
         {"  Druh dokladu", "Druh dokladu code", gctSelection, 190, taLeftJustify},
         {"  Převodce, zhotovitel", "Převodce", gctEdit, 180, taLeftJustify},
         {"  Ze dne", "Datum", gctEdit, 100, taLeftJustify},
         {"  Nabývací cena", "Cena", gctEdit, 100, taRightJustify},
         {"Poznámka", "Poznámka", gctEdit, 150, taLeftJustify},
-    };
-    for (const Col& c : cols) {
-        TGridColumn* g = KaSheet1->Columns()->Add();
-        g->SetCaption(c.caption);
-        g->SetReference(c.item);
-        g->SetColumnType(c.type);
-        g->SetWidth(c.width);
-        g->SetContentAlignment(c.align);
-    }
+    });
     KaSheet1->Columns()->GetItem(3)->AllowedNaN = true;
     KaSheet1->OnSelectionSetSpecParams = [](TObject*, int, int, const AnsiString&, BookCodeItem*& table) {
         table = CodeBookTable(cbKupniCenaN);
@@ -468,13 +453,7 @@ void TFQZRekapitulace::UpdateFrame(int C, int B)
 
 void TFQZRekapitulace::Layout()
 {
-    int y = 0;
-    for (TKaPanel* p : FOrder) {
-        if (!p->Visible())
-            continue;
-        p->SetTop(y);
-        y += p->Height();
-    }
+    int y = StackPanels(FOrder);
     if (FCenoveUkazatele1) {
         FCenoveUkazatele1->SetTop(y);
         if (FCenoveUkazatele1->Visible())
@@ -483,14 +462,7 @@ void TFQZRekapitulace::Layout()
     SetHeight(y + 8);
 }
 
-std::vector<TKaPanel*> TFQZRekapitulace::ShownPanels() const
-{
-    std::vector<TKaPanel*> out;
-    for (TKaPanel* p : FOrder)
-        if (p->Visible())
-            out.push_back(p);
-    return out;
-}
+std::vector<TKaPanel*> TFQZRekapitulace::ShownPanels() const { return ShownOf(FOrder); }
 
 void TFQZRekapitulace::KaDoubleEdit8ChangeData(TObject*, double Value, bool FromLoaded)
 {

@@ -49,13 +49,7 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaSheet1 = Make<TKaSheet>(this, this, "KaSheet1", 8, 36, kWidth - 16, 200);
     KaSheet1->SetReference("Výnosy");
-    const struct {
-        const char* caption;
-        const char* item;
-        TGridColumnType type;
-        int width;
-        TAlignment align;
-    } cols[] = {
+    AddColumns(KaSheet1, {
         {"Plocha - účel", "Název", gctEdit, 180, taLeftJustify},
         {"Podlaží", "Podlaží", gctEdit, 55, taLeftJustify},
         {"Podlahová plocha", "Plocha", gctExpression, 130, taLeftJustify},
@@ -66,16 +60,9 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
         {"", "", gctStatic, 70, taLeftJustify},
         {"Roční nájem", "Roční nájem", gctEdit, 110, taRightJustify},
         {"", "", gctStatic, 50, taLeftJustify},
-    };
-    for (const auto& c : cols) {
-        TGridColumn* g = KaSheet1->Columns()->Add();
-        g->SetCaption(c.caption);
-        g->SetReference(c.item);
-        g->SetColumnType(c.type);
-        g->SetWidth(c.width);
-        g->SetContentAlignment(c.align);
-        g->AllowedNaN = true;
-    }
+    });
+    for (int i = 0; i < KaSheet1->GetColCnt(); ++i)
+        KaSheet1->Columns()->GetItem(i)->AllowedNaN = true;
     // The monthly rent and the rent per m2 keep their hundredths.
     KaSheet1->Columns()->GetItem(4)->DblDecimalPlaces = 2;
     KaSheet1->Columns()->GetItem(6)->DblDecimalPlaces = 2;

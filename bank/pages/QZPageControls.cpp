@@ -88,6 +88,38 @@ TKaStringEdit* StringField(TComponent* owner, TWinControl* parent, const char* n
     return e;
 }
 
+void AddColumns(TKaSheet* sheet, std::initializer_list<SheetColumn> columns)
+{
+    for (const SheetColumn& c : columns) {
+        TGridColumn* g = sheet->Columns()->Add();
+        g->SetCaption(c.Caption);
+        g->SetReference(c.Item);
+        g->SetColumnType(static_cast<TGridColumnType>(c.Type));
+        g->SetWidth(c.Width);
+        g->SetContentAlignment(static_cast<TAlignment>(c.Align));
+        g->Name = c.Caption;
+    }
+}
+
+int StackPanels(const std::vector<TKaPanel*>& order)
+{
+    int y = 0;
+    for (TKaPanel* p : ShownOf(order)) {
+        p->SetTop(y);
+        y += p->Height();
+    }
+    return y;
+}
+
+std::vector<TKaPanel*> ShownOf(const std::vector<TKaPanel*>& order)
+{
+    std::vector<TKaPanel*> out;
+    for (TKaPanel* p : order)
+        if (p->Visible())
+            out.push_back(p);
+    return out;
+}
+
 void RefreshCells(TKaSheet* sheet, int row, std::initializer_list<int> columns)
 {
     TGridLine* line = sheet && row >= 0 && row < sheet->GetLineCnt() ? sheet->GetLine(row) : nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "Kalix/core/Kadataobject.h"
 
@@ -42,6 +43,23 @@ TKaGroupBox* RadioRow(TComponent* owner, TWinControl* parent, const char* name, 
 TKaCheckBox* Check(TComponent* owner, TWinControl* parent, const char* name, const char* item, const char* text,
                    int x, int y, int w);
 TKaStringEdit* StringField(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w);
+
+// The columns of a sheet: caption (also the column's name), item, kind,
+// width, alignment of the contents.
+struct SheetColumn {
+    const char* Caption;
+    const char* Item;
+    int Type;  // a TGridColumnType
+    int Width;
+    int Align;  // a TAlignment
+};
+void AddColumns(TKaSheet* sheet, std::initializer_list<SheetColumn> columns);
+
+// Places the shown panels one below the other from the top and answers the
+// height they take.
+int StackPanels(const std::vector<TKaPanel*>& order);
+// The panels of the order that are shown.
+std::vector<TKaPanel*> ShownOf(const std::vector<TKaPanel*>& order);
 
 // Re-reads the cells of a sheet's line (their editors on the active line,
 // enabled as the sheet's owner answers) and lets the sheet paint them with
