@@ -151,4 +151,18 @@ TEST_F(CompoundFrame, TheFutureStateTakesTheCurrentObjects)
     EXPECT_EQ(Cell(1, 5), "120\xA0" "000");
 }
 
+TEST_F(CompoundFrame, ANewObjectIsValuedByTheCostMethod)
+{
+    Open(0);
+    TKaBasic* made = nullptr;
+    frame->KaDataSeq1CreateItem(frame->KaDataSeq1, frame->KaDataSeq1->List(), nullptr, made);
+    std::unique_ptr<TKaObject> object(dynamic_cast<TKaObject*>(made));
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->GetSection(), nullptr);
+    EXPECT_STREQ(object->GetSection()->GroupId, "SG_OBJEKTY");
+    ASSERT_GE(object->GetMethodCount(), 1);
+    EXPECT_EQ(object->GetMethod(0)->GetVariant()->Kind, 210);
+    EXPECT_EQ(object->GetReview(), review.get());
+}
+
 }  // namespace
