@@ -48,6 +48,17 @@ TFCenoveUkazatele::TFCenoveUkazatele(TComponent* AOwner) : TKaFrame(AOwner)
     KaLabel10 = Label(this, this, "KaLabel10",
                       "(bez vlivu garáží, pozemků, ostatních staveb a venkovních úprav)", 8, y, 520);
 
+    // The rows below the heading, each with its controls, for the layout
+    // that closes the gap of a hidden row.
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c == KaLabel1)
+            continue;
+        const int row = (c->Top() - 4) / kRow;
+        if (row >= 1 && row <= 7)
+            FRows[row - 1].push_back({c, c->Top() - (4 + row * kRow)});
+    }
+
     // A new rate gives the outdoor works first; every other value only
     // recomputes.
     KaDoubleEdit2->OnChangeData = [this](TObject*, double, bool loading) {
@@ -74,6 +85,16 @@ void TFCenoveUkazatele::SetMode(int Mode, int Second)
                                                           KaLabel10})
         c->SetVisible(outdoor);
     KaLabel6->SetCaption(FMode == 1 ? "Obvyklá cena předzahrádek:" : "Obvyklá cena pozemků:");
+    // Rows follow one another without the hidden outdoor works.
+    int y = 4 + kRow;
+    for (const auto& row : FRows) {
+        if (row.empty() || (!outdoor && row.front().Control == KaLabel3))
+            continue;
+        for (const RowControl& rc : row)
+            rc.Control->SetTop(y + rc.Offset);
+        y += kRow;
+    }
+    SetHeight(y + kRow);
     Recompute();
 }
 

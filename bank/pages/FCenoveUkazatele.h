@@ -5,6 +5,8 @@
 // counted area.
 #pragma once
 
+#include <vector>
+
 #include "Kalix/controls/KaForm.h"
 
 class TKaDoubleEdit;
@@ -48,6 +50,11 @@ public:
 
 private:
     void Refresh();
+    struct RowControl {
+        TControl* Control;
+        int Offset;
+    };
+    std::vector<RowControl> FRows[7];
     int FMode = 0;
     int FSecond = 0;
     TKaReview* FReview = nullptr;
