@@ -409,8 +409,9 @@ void TFQZOceneniPozemku::KaSheet3DataChanged(TObject*, int Row, int Col, const A
         if (std::strcmp(row->GetString("Název").c_str(), text) != 0)
             row->SetString("Název", text);
     } else if (Col == 6 || Col == 7) {
+        // As in the detail dialog, a wear not entered yet counts as none.
         const double cost = Double(row, "Reprodukční cena"), wear = Double(row, "Opotřebení");
-        SetDouble(row, "Věcná hodnota", (100.0 - wear) * cost * 0.01);
+        SetDouble(row, "Věcná hodnota", (100.0 - (std::isnan(wear) ? 0.0 : wear)) * cost * 0.01);
         RecalculateRecapitulation(Review());
     }
 }

@@ -79,6 +79,7 @@ TEST_F(LandPage, ReplacementValueAndWearGiveTheValue)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->KaSheet3->Visible());
     TypeCell(page->KaSheet3, 6, 0, "100000");
+    EXPECT_DOUBLE_EQ(shed->GetDouble("Věcná hodnota"), 100000.0) << "no wear entered yet";
     TypeCell(page->KaSheet3, 7, 0, "25");
     EXPECT_DOUBLE_EQ(shed->GetDouble("Reprodukční cena"), 100000.0);
     EXPECT_DOUBLE_EQ(shed->GetDouble("Opotřebení"), 25.0);
@@ -120,6 +121,7 @@ TEST_F(LandPage, TheDetailDialogComputesAnOtherStructure)
         // 25.5 m3 x 3 000 Kč/m3 = 76 500.00 Kč.
         EXPECT_DOUBLE_EQ(garage->GetDouble("Reprodukční cena"), 76500.0);
         EXPECT_EQ(Shown(d->KaDoubleEdit3), "76\xA0" "500.00");
+        EXPECT_DOUBLE_EQ(garage->GetDouble("Věcná hodnota"), 76500.0) << "no wear entered yet";
         Type(d->KaDoubleEdit4, "40");
         // (100 - 40) x 76 500 x 0.01 = 45 900 Kč.
         EXPECT_DOUBLE_EQ(garage->GetDouble("Věcná hodnota"), 45900.0);
