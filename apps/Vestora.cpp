@@ -11,6 +11,7 @@
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
+#include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -109,6 +110,7 @@ void WireProgram()
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();
+    InstallQZValuePages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
