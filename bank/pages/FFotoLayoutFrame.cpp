@@ -1,0 +1,270 @@
+#include "bank/pages/FFotoLayoutFrame.h"
+
+#include <string>
+
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaPicture.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kafile.h"
+#include "bank/model/QZPodklady.h"
+#include "bank/pages/FotoLayouts.h"
+#include "platform/vcl/Pictures.h"
+
+using kacontrols::Make;
+
+namespace {
+
+// Room of a field beside and around its picture: the command column and
+// the border.
+constexpr int kFieldExtraW = 34;
+constexpr int kFieldExtraH = 10;
+constexpr int kCaptionH = 28;
+constexpr int kTitleH = 36;
+constexpr int kFrameW = 660;
+
+std::string Numbered(const char* stem, int i) { return stem + std::to_string(i); }
+
+}  // namespace
+
+TFFotoLayoutFrame::TFFotoLayoutFrame(TComponent* AOwner, unsigned char Kind) : TKaMainFrame(AOwner), FKind(Kind)
+{
+    SetBounds(0, 0, kFrameW, 520);
+    // The layouts taller than their tab stand in a scroll box.
+    if (Kind == 3 || Kind == 7 || Kind == 8 || Kind == 9) {
+        KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kFrameW, 520);
+        KaScrollBox1->SetAlign(alClient);
+    }
+    auto* title = Make<TKaLabel>(this, Area(), "KaLabel9", 8, 11, 60, 18);
+    title->SetCaption("Titulek:");
+    KaStringEdit9 = Make<TKaStringEdit>(this, Area(), "KaStringEdit9", 72, 8, 420, 21);
+    KaStringEdit9->SetReference("Titulek");
+}
+
+TWinControl* TFFotoLayoutFrame::Area() const
+{
+    return KaScrollBox1 ? static_cast<TWinControl*>(KaScrollBox1) : const_cast<TFFotoLayoutFrame*>(this);
+}
+
+TKaImage* TFFotoLayoutFrame::Field(int Index) const
+{
+    return Index >= 1 && Index <= FieldCount() ? FFields[static_cast<size_t>(Index - 1)] : nullptr;
+}
+
+TKaStringEdit* TFFotoLayoutFrame::CaptionEdit(int Index) const
+{
+    return Index >= 1 && Index <= FieldCount() ? FCaptions[static_cast<size_t>(Index - 1)] : nullptr;
+}
+
+int TFFotoLayoutFrame::AddField(int Index, int X, int Y, int Px)
+{
+    int wcm = 0, hcm = 0;
+    qzpodklady::FieldSizeCm(FKind, Index, wcm, hcm);
+    const int w = wcm * Px + kFieldExtraW;
+    const int h = hcm * Px + kFieldExtraH;
+    auto* field = Make<TKaImage>(this, Area(), Numbered("KaImage", Index).c_str(), X, Y, w, h);
+    field->SetReference(Numbered("Soubor", Index).c_str());
+    fotolayout::SetUpPictureField(field, FKind, Index);
+    // The frame's handlers, as every layout publishes them.
+    field->OnConvert = [this](TImage* image, AnsiString& name, TObject* sender) { KaImageConvert(image, name, sender); };
+    field->OnGetPictureMatrix = [this](TObject* sender, TPictureMatrix& m) { KaImage1GetPictureMatrix(sender, m); };
+    field->OnImageEdit = [this](TObject* sender) { ImageEdit(sender); };
+    field->OnImageAdd = [this](TObject* sender) { ImageAdd(sender); };
+    auto* label = Make<TKaLabel>(this, Area(), Numbered("KaLabelPopis", Index).c_str(), X, Y + h + 7, 56, 18);
+    label->SetCaption("Popisek:");
+    auto* caption = Make<TKaStringEdit>(this, Area(), Numbered("KaStringEdit", Index).c_str(), X + 58, Y + h + 4,
+                                        w - 58 < 120 ? 120 : w - 58, 21);
+    caption->SetReference(Numbered("Popis", Index).c_str());
+    if (static_cast<int>(FFields.size()) < Index) {
+        FFields.resize(static_cast<size_t>(Index), nullptr);
+        FCaptions.resize(static_cast<size_t>(Index), nullptr);
+    }
+    FFields[static_cast<size_t>(Index - 1)] = field;
+    FCaptions[static_cast<size_t>(Index - 1)] = caption;
+    return Y + h + kCaptionH;
+}
+
+void TFFotoLayoutFrame::Finish(int Bottom)
+{
+    if (!KaScrollBox1)
+        SetHeight(Bottom + 8 > Height() ? Bottom + 8 : Height());
+}
+
+void TFFotoLayoutFrame::UpdateFrame(Byte) {}
+
+void TFFotoLayoutFrame::KaImageConvert(TImage* Image, AnsiString& FileName, TObject*)
+{
+    fotolayout::ConvertPlacedPicture(Image, FileName, FKind);
+}
+
+void TFFotoLayoutFrame::KaImage1GetPictureMatrix(TObject*, TPictureMatrix& Matrix)
+{
+    Matrix.Resolution = fotolayout::PrintDpi();
+}
+
+void TFFotoLayoutFrame::ImageEdit(TObject* Sender)
+{
+    auto* field = dynamic_cast<TKaImage*>(Sender);
+    if (!field)
+        return;
+    if (!DataObject())
+        LoadingStep();
+    TKaDataObject* sheet = DataObject();
+    if (!sheet || field->Reference().IsEmpty() || sheet->TestData(field->Reference().c_str()) != DT_FILE)
+        return;
+    TKaFile* file = sheet->GetFile(field->Reference().c_str());
+    if (fotolayout::EditEmbeddedPicture(file))
+        field->LoadFromFile(file);
+}
+
+void TFFotoLayoutFrame::ImageAdd(TObject* Sender)
+{
+    auto* field = dynamic_cast<TKaImage*>(Sender);
+    if (!field)
+        return;
+    TOpenPictureDialog dialog(this);
+    dialog.Filter =
+        "Obrázky (*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff|"
+        "Všechny soubory (*.*)|*.*";
+    if (!dialog.Execute())
+        return;
+    for (int i = 1; i <= FieldCount(); ++i)
+        if (Field(i) == field)
+            LoadPicture(i, dialog.FileName);
+}
+
+bool TFFotoLayoutFrame::LoadPicture(int Index, const AnsiString& Path)
+{
+    TKaImage* field = Field(Index);
+    if (!field)
+        return false;
+    try {
+        field->LoadFromFile(Path);
+    } catch (const Exception& e) {
+        KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
+        // What the sheet holds is shown again.
+        field->GetData();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The family
+
+TFFotoLayoutOneFrame::TFFotoLayoutOneFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 1)
+{
+    SetName("FFotoLayoutOneFrame");
+    Finish(AddField(1, 8, kTitleH, 16));
+}
+
+TFFotoLayoutTwoFrame::TFFotoLayoutTwoFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 2)
+{
+    SetName("FFotoLayoutTwoFrame");
+    const int y = AddField(1, 8, kTitleH, 18);
+    Finish(AddField(2, 8, y, 18));
+}
+
+TFFotoLayoutThreeFrame::TFFotoLayoutThreeFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 3)
+{
+    SetName("FFotoLayoutThreeFrame");
+    int y = kTitleH;
+    for (int i = 1; i <= 3; ++i)
+        y = AddField(i, 8, y, 20);
+    Finish(y);
+}
+
+TFFotoLayoutThree3Frame::TFFotoLayoutThree3Frame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 5)
+{
+    SetName("FFotoLayoutThree3Frame");
+    const int y = AddField(1, 8, kTitleH, 18);
+    AddField(2, 8, y, 18);
+    Finish(AddField(3, 8 + 8 * 18 + kFieldExtraW + 16, y, 18));
+}
+
+TFFotoLayoutFourFrame::TFFotoLayoutFourFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 6)
+{
+    SetName("FFotoLayoutFourFrame");
+    const int second = 8 + 8 * 18 + kFieldExtraW + 16;
+    const int y = AddField(1, 8, kTitleH, 18);
+    AddField(2, second, kTitleH, 18);
+    AddField(3, 8, y, 18);
+    Finish(AddField(4, second, y, 18));
+}
+
+TFFotoLayoutFiveFrame::TFFotoLayoutFiveFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 7)
+{
+    SetName("FFotoLayoutFiveFrame");
+    const int second = 8 + 6 * 22 + kFieldExtraW + 16;
+    int y = AddField(1, 8, kTitleH, 18);
+    AddField(2, 8, y, 22);
+    y = AddField(3, second, y, 22);
+    AddField(4, 8, y, 22);
+    Finish(AddField(5, second, y, 22));
+}
+
+TFFotoLayoutSixFrame::TFFotoLayoutSixFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 8)
+{
+    SetName("FFotoLayoutSixFrame");
+    const int second = 8 + 8 * 18 + kFieldExtraW + 16;
+    int y = kTitleH;
+    for (int row = 0; row < 3; ++row) {
+        AddField(2 * row + 1, 8, y, 18);
+        y = AddField(2 * row + 2, second, y, 18);
+    }
+    Finish(y);
+}
+
+TFFotoLayoutEightFrame::TFFotoLayoutEightFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, 9)
+{
+    SetName("FFotoLayoutEightFrame");
+    const int second = 8 + 6 * 22 + kFieldExtraW + 16;
+    int y = kTitleH;
+    for (int row = 0; row < 4; ++row) {
+        AddField(2 * row + 1, 8, y, 22);
+        y = AddField(2 * row + 2, second, y, 22);
+    }
+    Finish(y);
+}
+
+TFFotoLayoutTextFrame::TFFotoLayoutTextFrame(TComponent* AOwner) : TFFotoLayoutFrame(AOwner, qzpodklady::kTextPage)
+{
+    SetName("FFotoLayoutTextFrame");
+    // The page stands beside the title's end, as a document's page.
+    Finish(AddField(1, 120, kTitleH, 16));
+}
+
+TFFotoLayoutFrame* CreateFotoLayoutFrame(TComponent* Owner, unsigned char Kind)
+{
+    switch (Kind) {
+    case 1: return CreateComponent<TFFotoLayoutOneFrame>(Owner);
+    case 2: return CreateComponent<TFFotoLayoutTwoFrame>(Owner);
+    case 3: return CreateComponent<TFFotoLayoutThreeFrame>(Owner);
+    case 5: return CreateComponent<TFFotoLayoutThree3Frame>(Owner);
+    case 6: return CreateComponent<TFFotoLayoutFourFrame>(Owner);
+    case 7: return CreateComponent<TFFotoLayoutFiveFrame>(Owner);
+    case 8: return CreateComponent<TFFotoLayoutSixFrame>(Owner);
+    case 9: return CreateComponent<TFFotoLayoutEightFrame>(Owner);
+    case qzpodklady::kTextPage: return CreateComponent<TFFotoLayoutTextFrame>(Owner);
+    default: return nullptr;
+    }
+}
+
+const char* FotoLayoutFrameName(unsigned char Kind)
+{
+    switch (Kind) {
+    case 1: return "FFotoLayoutOneFrame";
+    case 2: return "FFotoLayoutTwoFrame";
+    case 3: return "FFotoLayoutThreeFrame";
+    case 5: return "FFotoLayoutThree3Frame";
+    case 6: return "FFotoLayoutFourFrame";
+    case 7: return "FFotoLayoutFiveFrame";
+    case 8: return "FFotoLayoutSixFrame";
+    case 9: return "FFotoLayoutEightFrame";
+    case qzpodklady::kTextPage: return "FFotoLayoutTextFrame";
+    default: return "";
+    }
+}
