@@ -23,6 +23,8 @@ namespace {
 constexpr int kFieldExtraW = 34;
 constexpr int kFieldExtraH = 10;
 constexpr int kCaptionH = 28;
+// A field is at least as tall as its column of seven commands.
+constexpr int kFieldMinH = 172;
 constexpr int kTitleH = 36;
 constexpr int kFrameW = 660;
 
@@ -64,7 +66,7 @@ int TFFotoLayoutFrame::AddField(int Index, int X, int Y, int Px)
     int wcm = 0, hcm = 0;
     qzpodklady::FieldSizeCm(FKind, Index, wcm, hcm);
     const int w = wcm * Px + kFieldExtraW;
-    const int h = hcm * Px + kFieldExtraH;
+    const int h = hcm * Px + kFieldExtraH < kFieldMinH ? kFieldMinH : hcm * Px + kFieldExtraH;
     auto* field = Make<TKaImage>(this, Area(), Numbered("KaImage", Index).c_str(), X, Y, w, h);
     field->SetReference(Numbered("Soubor", Index).c_str());
     fotolayout::SetUpPictureField(field, FKind, Index);

@@ -29,7 +29,7 @@ std::function<int(TFQZPrilohyItem*)> TFQZPrilohyItem::ModalRunner;
 
 namespace {
 
-constexpr int kPictureSize = 56;
+constexpr int kPictureSize = 50;
 
 // The rows of a photo layout's picture: per row the number of photographs
 // and the row's share of the page's height.
@@ -69,7 +69,7 @@ TPngImage* LayoutPicture(int kind)
     TCanvas* c = png->Canvas();
     c->Brush()->SetColor(TColor(0xF0F0F0));
     c->FillRect(TRect(0, 0, kPictureSize, kPictureSize));
-    const int px = 9, py = 3, pw = 38, ph = 50;
+    const int pw = 34, ph = 44, px = (kPictureSize - pw) / 2, py = (kPictureSize - ph) / 2;
     if (kind == 4) {
         // The quick insert: a pile of photographs.
         for (int i = 2; i >= 0; --i) {
@@ -108,7 +108,7 @@ TPngImage* LayoutPicture(int kind)
 
 TKaButton* Button(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int y)
 {
-    auto* b = Make<TKaButton>(owner, parent, name, 6, y, 188, 24);
+    auto* b = Make<TKaButton>(owner, parent, name, 6, y, 188, 22);
     b->SetCaption(caption);
     return b;
 }
@@ -140,9 +140,11 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel1, "KaCheckBox1", 536, 10, 160, 20);
     KaCheckBox1->SetCaption("Použít jako přílohu");
     KaCheckBox1->SetReference("Příloha");
+    KaCheckBox1->SetTextAlignment(taRight);
     KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel1, "KaCheckBox2", 706, 10, 170, 20);
     KaCheckBox2->SetCaption("Odesílat na Vuvivir");
     KaCheckBox2->SetReference("Podatelna");
+    KaCheckBox2->SetTextAlignment(taRight);
 
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 40, 200, 562);
     KaPanel2->SetAlign(alLeft);
@@ -150,36 +152,38 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     Heading(this, KaPanel2, "KaLabel2", "Rychlá zadání:", y);
     y += 20;
     KaButton6 = Button(this, KaPanel2, "KaButton6", "Výpis z KN", y);
-    KaButton7 = Button(this, KaPanel2, "KaButton7", "Snímek z katastrální mapy", y += 26);
-    KaButton8 = Button(this, KaPanel2, "KaButton8", "Fotodokumentace", y += 26);
-    KaButton9 = Button(this, KaPanel2, "KaButton9", "Mapa oblasti", y += 26);
-    y += 32;
+    KaButton7 = Button(this, KaPanel2, "KaButton7", "Snímek z katastrální mapy", y += 24);
+    KaButton8 = Button(this, KaPanel2, "KaButton8", "Fotodokumentace", y += 24);
+    KaButton9 = Button(this, KaPanel2, "KaButton9", "Mapa oblasti", y += 24);
+    y += 28;
     Heading(this, KaPanel2, "KaLabel3", "Vložit dokument:", y);
     y += 20;
     MakeImages();
     Image10 = Make<TImage>(this, KaPanel2, "Image10", 6, y, kPictureSize, kPictureSize);
     Image10->Picture()->SetGraphic(LayoutPicture(qzpodklady::kTextPage));
     Image10->Hint = "Vložit stránku dokumentu (se Shift vícestránkový soubor TIFF)";
+    Image10->ShowHint = true;
     Image10->OnClick = [this](TObject* s) { TextImageClick(s); };
-    KaButton10 = Make<TKaButton>(this, KaPanel2, "KaButton10", 70, y + 16, 60, 24);
+    KaButton10 = Make<TKaButton>(this, KaPanel2, "KaButton10", 70, y + 14, 60, 22);
     KaButton10->SetCaption("TIFF");
     KaButton10->SetVisible(false);
     KaButton10->OnClick = [this](TObject* s) { KaButton10Click(s); };
-    y += kPictureSize + 6;
+    y += kPictureSize + 4;
     Heading(this, KaPanel2, "KaLabel4", "Vložit list fotodokumentace:", y);
     y += 20;
     for (int i = 0; i < 9; ++i) {
         TImage* image = Images[i];
-        image->SetBounds(6 + (i % 3) * (kPictureSize + 8), y + (i / 3) * (kPictureSize + 4), kPictureSize,
+        image->SetBounds(6 + (i % 3) * (kPictureSize + 19), y + (i / 3) * (kPictureSize + 4), kPictureSize,
                          kPictureSize);
     }
     y += 3 * (kPictureSize + 4) + 4;
     KaButton1 = Button(this, KaPanel2, "KaButton1", "Vložit dok. MS Wordu", y);
-    KaButton2 = Button(this, KaPanel2, "KaButton2", "Vložit dok. MS Excelu", y += 26);
-    KaButton3 = Button(this, KaPanel2, "KaButton3", "   Vložit dokument PDF  ", y += 26);
-    KaButton11 = Button(this, KaPanel2, "KaButton11", "Vložit dokument HTML", y += 26);
-    KaButton5 = Button(this, KaPanel2, "KaButton5", "Odstranit aktivní list", y += 32);
-    KaButton4 = Button(this, KaPanel2, "KaButton4", "Ok", y += 32);
+    KaButton2 = Button(this, KaPanel2, "KaButton2", "Vložit dok. MS Excelu", y += 24);
+    KaButton3 = Button(this, KaPanel2, "KaButton3", "   Vložit dokument PDF  ", y += 24);
+    KaButton11 = Button(this, KaPanel2, "KaButton11", "Vložit dokument HTML", y += 24);
+    KaButton5 = Button(this, KaPanel2, "KaButton5", "Odstranit aktivní list", y += 30);
+    // "Ok" at the panel's foot.
+    KaButton4 = Button(this, KaPanel2, "KaButton4", "Ok", 562 - 30);
 
     KaPageControl1 = Make<TKaPageControl>(this, this, "KaPageControl1", 200, 40, 685, 562);
     KaPageControl1->SetAlign(alClient);
