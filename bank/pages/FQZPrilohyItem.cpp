@@ -127,7 +127,7 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     SetName("FQZPrilohyItem");
     SetCaption("Podklady a přílohy");
     SetBorderStyle(bsDialog);
-    Position = poOwnerFormCenter;
+    Position = poMainFormCenter;
     SetClientWidth(885);
     SetClientHeight(602);
 
@@ -441,12 +441,26 @@ void OpenPrilohyItem(TComponent* Owner, TKaDataObject* Entry)
     if (!Entry)
         return;
     SetPendingFormData(Entry, nullptr);
-    std::unique_ptr<TFQZPrilohyItem> dialog(CreateComponent<TFQZPrilohyItem>(Owner));
-    // The dialog is the caller's to free; its owner must not free it again.
-    if (Owner)
-        Owner->RemoveComponent(dialog.get());
-    dialog->BuildSheets();
-    dialog->Execute();
+    // The window the dialog returns to, with the control that had the focus.
+    TCustomForm* caller = nullptr;
+    if (auto* control = dynamic_cast<TControl*>(Owner))
+        caller = GetParentForm(control);
+    std::weak_ptr<int> callerAlive = caller ? caller->AliveToken() : std::weak_ptr<int>();
+    TWinControl* focused = caller ? caller->ActiveControl() : nullptr;
+    {
+        // Owned by no one: freed here when it closes.
+        std::unique_ptr<TFQZPrilohyItem> dialog(CreateComponent<TFQZPrilohyItem>(nullptr));
+        dialog->BuildSheets();
+        dialog->Execute();
+    }
+    if (caller && !callerAlive.expired()) {
+        // An MDI child's frame window is activated first.
+        if (caller->FormStyle() == fsMDIChild && Application->MainForm())
+            Application->MainForm()->BringToFront();
+        caller->BringToFront();
+        if (focused && caller->ActiveControl() == focused && focused->CanFocus())
+            focused->SetFocus();
+    }
 }
 
 // The documents page opens its entries here.
