@@ -1,5 +1,8 @@
 #include "bank/pages/FFotoLayoutFrame.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Kalix/controls/KaControlMake.h"
@@ -10,9 +13,12 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kastream.h"
 #include "bank/model/QZPodklady.h"
 #include "bank/pages/FotoLayouts.h"
+#include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
+#include "platform/win/Codepage.h"
 
 using kacontrols::Make;
 
@@ -138,19 +144,63 @@ void TFFotoLayoutFrame::ImageAdd(TObject* Sender)
             LoadPicture(i, dialog.FileName);
 }
 
+namespace {
+
+// A JPEG much larger than its field is decoded at the largest of libjpeg's
+// reductions (1/2, 1/4, 1/8) that still covers the size the field reduces
+// it to; the field's own Lanczos-3 reduction then does the rest.  Answers
+// the path of that smaller copy (a PNG in the private temporary folder under
+// the photograph's bare name) or empty when the file is loaded as it is.
+AnsiString ReducedJpegCopy(const AnsiString& path, int fieldWidth, int fieldHeight)
+{
+    if (fieldWidth <= 0 || fieldHeight <= 0)
+        return AnsiString();
+    std::ifstream in(Cp1250ToUtf8(path.str()), std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    // An empty, unreadable or oversized file is left to the field's reader.
+    if (!in || size <= 0 || static_cast<std::uint64_t>(size) > imaging::TImageLimits().MaxFileBytes)
+        return AnsiString();
+    in.seekg(0);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    int w = 0, h = 0;
+    if (imaging::DetectFormat(bytes) != imaging::TImageFormat::Jpeg || !imaging::ReadJpegSize(bytes, w, h))
+        return AnsiString();
+    int fw = 0, fh = 0;
+    qzpodklady::FitInto(w, h, fieldWidth, fieldHeight, fw, fh);
+    const int reduction = imaging::JpegReduction(w, h, fw, fh);
+    if (reduction <= 1)
+        return AnsiString();
+    const imaging::TRaster reduced = imaging::ReadJpeg(bytes, imaging::TImageLimits(), reduction);
+    const TKaString bare = qzpodklady::SafeBareName(GetName(TKaString(path)));
+    const AnsiString copy = PrivateTempFolder() + AnsiString(TrimExtension(bare).c_str()) + ".png";
+    std::ofstream(Cp1250ToUtf8(copy.str()), std::ios::binary) << imaging::WritePng(reduced);
+    return copy;
+}
+
+}  // namespace
+
 bool TFFotoLayoutFrame::LoadPicture(int Index, const AnsiString& Path)
 {
     TKaImage* field = Field(Index);
     if (!field)
         return false;
+    AnsiString copy;
     try {
-        field->LoadFromFile(Path);
+        const int dpi = fotolayout::PrintDpi();
+        copy = ReducedJpegCopy(Path, qzpodklady::FieldPixels(field->PictureWidth, dpi),
+                               qzpodklady::FieldPixels(field->PictureHeight, dpi));
+        field->LoadFromFile(copy.IsEmpty() ? Path : copy);
     } catch (const Exception& e) {
+        if (!copy.IsEmpty())
+            std::remove(Cp1250ToUtf8(copy.str()).c_str());
         KaMessageBox(TKaString(e.Message), "Chyba", KaBox::Ok | KaBox::IconError);
         // What the sheet holds is shown again.
         field->GetData();
         return false;
     }
+    if (!copy.IsEmpty())
+        std::remove(Cp1250ToUtf8(copy.str()).c_str());
     return true;
 }
 

@@ -581,6 +581,44 @@ TEST_F(PrilohyItemTest, PhotographsAreConvertedAndFittedInTheirLayouts)
     EXPECT_EQ(3u, entry->GetDword("Počet souboru"));
 }
 
+TEST_F(PrilohyItemTest, ALargeJpegIsDecodedReducedAndFittedExactly)
+{
+    // Sizes as the field reduces them from the full picture: the limiting
+    // side takes the field, the other is truncated.
+    const struct {
+        unsigned char kind;
+        int w, h, expectW, expectH;
+    } cases[] = {
+        {2, 2400, 1800, 865, 649},  // 15 x 11 cm: 885 x 649, the height limits
+        {6, 3000, 4000, 472, 629},  // 8 x 11 cm: 472 x 649, the width limits
+        {9, 1000, 700, 354, 247},   // 6 x 5 cm: 354 x 295
+    };
+    for (const auto& c : cases)
+        AddSheet(c.kind);
+    std::vector<std::string> files;
+    for (const auto& c : cases) {
+        TRaster photo(c.w, c.h, 0xFF4080C0u);
+        for (int x = 0; x < c.w; x += 5)
+            photo.At(x, c.h / 2) = 0xFFFFFFFFu;
+        files.push_back(Write("velka" + std::to_string(c.kind) + ".jpg", imaging::WriteJpeg(photo, 90)));
+    }
+    EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(Frame<TFFotoLayoutFrame>(d, i)->LoadPicture(1, AnsiString(files[static_cast<size_t>(i)].c_str())));
+    }));
+    for (unsigned short i = 0; i < 3; ++i) {
+        TKaFile* f = FileItem(Sheet(i), 1);
+        EXPECT_EQ("velka" + std::to_string(cases[i].kind) + ".jpg", S(f->GetFileName()));
+        int w = 0, h = 0;
+        SizeOf(Bytes(f), w, h);
+        EXPECT_EQ(cases[i].expectW, w) << i;
+        EXPECT_EQ(cases[i].expectH, h) << i;
+        // The reduced copy is gone from the private folder.
+        EXPECT_FALSE(std::filesystem::exists(S(PrivateTempFolder()) + "velka" + std::to_string(cases[i].kind) + ".png"));
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
 TEST_F(PrilohyItemTest, EditingAPhotographWorksOnAPrivateCopy)
 {
     TKaDataObject* sheet = AddSheet(2, 1);
