@@ -466,11 +466,16 @@ TEST_F(PrilohyItemTest, ShiftOnTheDocumentPictureImportsAMultiPageTiff)
 {
     std::vector<TRaster> pages = {TRaster(40, 50, 0xFFFFFFFFu), TRaster(41, 50, 0xFF000000u), TRaster(42, 50, 0xFF808080u)};
     const std::string scan = Write("scan.tif", imaging::WriteTiff(pages));
+    entry->SetBool("Příloha", false);
+    entry->SetBool("Podatelna", false);
     EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
         AddSheet(1, 1);  // a sheet the dialog did not show: the import keeps it
         AnswerPictures({});
         VclTest::Click(d->Image10, 20, 20, mbLeft, TShiftState{ssShift});
+        // Cancelled: both flags, no sheet.
         EXPECT_EQ(0, d->KaPageControl1->PageCount());
+        EXPECT_TRUE(entry->GetBool("Příloha"));
+        EXPECT_TRUE(entry->GetBool("Podatelna"));
         AnswerPictures({scan});
         VclTest::Click(d->Image10, 20, 20, mbLeft, TShiftState{ssShift});
         VclTest::ProcessMessages();
