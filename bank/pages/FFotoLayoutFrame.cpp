@@ -289,34 +289,44 @@ TFFotoLayoutTextFrame::TFFotoLayoutTextFrame(TComponent* AOwner) : TFFotoLayoutF
     Finish(AddField(1, 120, kTitleH, 16));
 }
 
+namespace {
+
+template <class T>
+TFFotoLayoutFrame* Create(TComponent* owner)
+{
+    return CreateComponent<T>(owner);
+}
+
+const struct {
+    unsigned char kind;
+    const char* name;
+    TFFotoLayoutFrame* (*create)(TComponent*);
+} kLayouts[] = {
+    {1, "FFotoLayoutOneFrame", Create<TFFotoLayoutOneFrame>},
+    {2, "FFotoLayoutTwoFrame", Create<TFFotoLayoutTwoFrame>},
+    {3, "FFotoLayoutThreeFrame", Create<TFFotoLayoutThreeFrame>},
+    {5, "FFotoLayoutThree3Frame", Create<TFFotoLayoutThree3Frame>},
+    {6, "FFotoLayoutFourFrame", Create<TFFotoLayoutFourFrame>},
+    {7, "FFotoLayoutFiveFrame", Create<TFFotoLayoutFiveFrame>},
+    {8, "FFotoLayoutSixFrame", Create<TFFotoLayoutSixFrame>},
+    {9, "FFotoLayoutEightFrame", Create<TFFotoLayoutEightFrame>},
+    {qzpodklady::kTextPage, "FFotoLayoutTextFrame", Create<TFFotoLayoutTextFrame>},
+};
+
+}  // namespace
+
 TFFotoLayoutFrame* CreateFotoLayoutFrame(TComponent* Owner, unsigned char Kind)
 {
-    switch (Kind) {
-    case 1: return CreateComponent<TFFotoLayoutOneFrame>(Owner);
-    case 2: return CreateComponent<TFFotoLayoutTwoFrame>(Owner);
-    case 3: return CreateComponent<TFFotoLayoutThreeFrame>(Owner);
-    case 5: return CreateComponent<TFFotoLayoutThree3Frame>(Owner);
-    case 6: return CreateComponent<TFFotoLayoutFourFrame>(Owner);
-    case 7: return CreateComponent<TFFotoLayoutFiveFrame>(Owner);
-    case 8: return CreateComponent<TFFotoLayoutSixFrame>(Owner);
-    case 9: return CreateComponent<TFFotoLayoutEightFrame>(Owner);
-    case qzpodklady::kTextPage: return CreateComponent<TFFotoLayoutTextFrame>(Owner);
-    default: return nullptr;
-    }
+    for (const auto& l : kLayouts)
+        if (l.kind == Kind)
+            return l.create(Owner);
+    return nullptr;
 }
 
 const char* FotoLayoutFrameName(unsigned char Kind)
 {
-    switch (Kind) {
-    case 1: return "FFotoLayoutOneFrame";
-    case 2: return "FFotoLayoutTwoFrame";
-    case 3: return "FFotoLayoutThreeFrame";
-    case 5: return "FFotoLayoutThree3Frame";
-    case 6: return "FFotoLayoutFourFrame";
-    case 7: return "FFotoLayoutFiveFrame";
-    case 8: return "FFotoLayoutSixFrame";
-    case 9: return "FFotoLayoutEightFrame";
-    case qzpodklady::kTextPage: return "FFotoLayoutTextFrame";
-    default: return "";
-    }
+    for (const auto& l : kLayouts)
+        if (l.kind == Kind)
+            return l.name;
+    return "";
 }

@@ -14,7 +14,7 @@
 #include "bank/pages/QZDocumentFiles.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Pictures.h"
-#include "platform/vcl/ShellPrint.h"
+#include "platform/vcl/ShellOpen.h"
 
 using kacontrols::Make;
 

@@ -45,7 +45,6 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/ShellOpen.h"
-#include "platform/vcl/ShellPrint.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
 #include "support/RecordedBoxes.h"
