@@ -472,6 +472,11 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
             d->KaButton3->Click();                 // "Vložit dokument PDF"
             VclTest::Click(d->Image10, 20, 20, mbLeft, TShiftState{ssShift});
             d->KaPageControl1->SetActivePageIndex(0);
+            // The sheets fill their tabs.
+            TTabSheet* tab = d->KaPageControl1->Pages(0);
+            TKaCustomFrame* first = TFQZPrilohyItem::FrameOf(tab);
+            EXPECT_TRUE(tab->Width() > 600 && tab->Height() > 500) << tab->Width() << " x " << tab->Height();
+            EXPECT_TRUE(first && first->Visible() && first->Width() == tab->Width());
             shelltest::Screenshot(d, "bank_walk_prilohy_item");
         } else {
             for (int i = 0; i < d->KaPageControl1->PageCount(); ++i)
