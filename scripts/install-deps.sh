@@ -16,7 +16,7 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 libxml2-utils
   xvfb xauth
-  xdg-utils
+  xdg-utils cups-client
 )
 
 missing=()

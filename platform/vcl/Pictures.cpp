@@ -422,6 +422,16 @@ bool TPictureFileDialog::Execute()
 {
     if (DialogHandler()) return DialogHandler()(this);
     EnsureQtApplication();
+    if (MultiSelect && !FSave) {
+        const QStringList names = QFileDialog::getOpenFileNames(nullptr, QStringFromAnsi(Title), NativeName(FileName),
+                                                                QtFilter(Filter));
+        Files.clear();
+        for (const QString& n : names)
+            Files.push_back(AnsiString(Utf8ToCp1250(n.toStdString())));
+        if (Files.empty()) return false;
+        FileName = Files.front();
+        return true;
+    }
     QString name = FSave ? QFileDialog::getSaveFileName(nullptr, QStringFromAnsi(Title), NativeName(FileName),
                                                         QtFilter(Filter))
                          : QFileDialog::getOpenFileName(nullptr, QStringFromAnsi(Title), NativeName(FileName),

@@ -171,6 +171,10 @@ class TPictureFileDialog : public TComponent {
   // "Description|*.ext;*.ext2|Description|..." as the VCL writes it.
   AnsiString Filter;
   AnsiString Title;
+  // An open dialog that lets the user choose several files: Files holds
+  // them, in the order the dialog lists them, and FileName the first.
+  bool MultiSelect = false;
+  std::vector<AnsiString> Files;
   bool Save() const { return FSave; }
   // Shows the dialog; true when the user chose a file (FileName holds it).
   virtual bool Execute();

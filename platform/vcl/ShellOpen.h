@@ -1,6 +1,7 @@
 // Opening a document or an address with the program the desktop associates
 // with it (the shell's "open" verb): the address is handed to xdg-open as a
-// single argument, without a shell in between.
+// single argument, without a shell in between.  Printing a document file
+// (the "print" verb): the file goes to CUPS through `lp`, likewise.
 #pragma once
 
 #include <functional>
@@ -16,3 +17,13 @@ bool ShellOpen(const AnsiString& Address);
 // previous handler.
 typedef std::function<bool(const AnsiString& Address)> TShellOpenHandler;
 TShellOpenHandler SetShellOpenHandler(TShellOpenHandler handler);
+
+// Hands the file (an absolute path, code page 1250) to `lp` for the default
+// printer and returns at once; false when the path is not absolute or `lp`
+// could not be started.
+bool ShellPrint(const AnsiString& Path);
+
+// Tests install a handler that receives the path in place of starting
+// `lp`; an empty one restores `lp`. Answers the previous handler.
+typedef std::function<bool(const AnsiString& Path)> TShellPrintHandler;
+TShellPrintHandler SetShellPrintHandler(TShellPrintHandler handler);

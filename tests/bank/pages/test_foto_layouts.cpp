@@ -24,35 +24,12 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ShellOpen.h"
 #include "platform/vcl/Testing.h"
+#include "TestPictures.h"
 
 using imaging::TRaster;
+using namespace testpictures;
 
 namespace {
-
-std::string Bytes(const TKaFile* f)
-{
-    TMemoryStream* s = f->GetFile();
-    return std::string(static_cast<const char*>(s->Memory()), static_cast<size_t>(s->Size()));
-}
-
-// Colour components of a JPEG (from its frame header), 0 when none found.
-int JpegComponents(const std::string& b)
-{
-    for (size_t i = 2; i + 9 < b.size(); ++i)
-        if (static_cast<unsigned char>(b[i]) == 0xFF) {
-            const unsigned char m = static_cast<unsigned char>(b[i + 1]);
-            if (m >= 0xC0 && m <= 0xC2)
-                return static_cast<unsigned char>(b[i + 9]);
-        }
-    return 0;
-}
-
-void SizeOf(const std::string& bytes, int& w, int& h)
-{
-    const TRaster r = imaging::ReadImage(bytes).Pages.at(0);
-    w = r.Width;
-    h = r.Height;
-}
 
 std::vector<std::string> PrivateFiles()
 {
@@ -104,20 +81,6 @@ protected:
     std::unique_ptr<TKaDataClassObject> sheet;
     TKaForm* form = nullptr;
 };
-
-// A black-and-white scan: a 1-bit PNG made with the platform's own writer.
-std::string OneBitScan(int w, int h)
-{
-    TPngImage png;
-    png.SetSize(w, h);
-    TCanvas* c = png.Canvas();
-    c->Brush()->SetColor(clWhite);
-    c->FillRect(TRect(0, 0, w, h));
-    c->Brush()->SetColor(clBlack);
-    c->FillRect(TRect(0, 0, w / 3, h / 2));
-    png.FreeCanvas();
-    return png.SaveToBytes();
-}
 
 TEST_F(FotoLayoutsTest, AScanInAFourPhotoSheetIsStoredAsGreyJpeg)
 {

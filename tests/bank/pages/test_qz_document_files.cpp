@@ -16,8 +16,10 @@
 #include "bank/pages/QZDocumentFiles.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
+#include "TestPictures.h"
 
 using imaging::TRaster;
+using testpictures::Bytes;
 
 namespace {
 
@@ -36,12 +38,6 @@ public:
 private:
     IKaMessageSink* previous_;
 };
-
-std::string Bytes(const TKaFile* f)
-{
-    TMemoryStream* s = f->GetFile();
-    return std::string(static_cast<const char*>(s->Memory()), static_cast<size_t>(s->Size()));
-}
 
 class DocumentFilesTest : public ::testing::Test {
 protected:

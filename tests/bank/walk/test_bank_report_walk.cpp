@@ -48,6 +48,18 @@
 #include "shell/StartupMainWindow.h"
 #include "shell/XmlOutput.h"
 #include "BankWalkFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/core/Kafile.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "bank/pages/FQZDocumentFrame.h"
+#include "bank/pages/FQZPrilohy.h"
+#include "bank/pages/FQZPrilohyItem.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Pictures.h"
+#include "platform/vcl/ShellOpen.h"
 
 namespace {
 
@@ -70,6 +82,11 @@ int Pictures(const richedit::TRichDocument& doc)
 
 class BankReportWalk : public BankWalkFixture {
 protected:
+    void TearDown() override
+    {
+        UnwireXmlOutput();
+        BankWalkFixture::TearDown();
+    }
     // "Prohlédnout odhad": the preview window it opens, or none.
     TFTextEditor* Preview(TKaReview* review)
     {
@@ -94,6 +111,80 @@ protected:
         return -1;
     }
 
+    // "Výstup do XML" wired as the program wires it, for an outside valuer:
+    // the evaluation window, should it show, is recorded and answered NE.
+    // Answers the bank's schema written for xmllint.
+    std::string WireXmlOutput()
+    {
+        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
+        TFXSDEval* window = eval.get();
+        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
+        };
+        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+            ValidateXmlIdentifications(review, list);
+        };
+        InstallXmlOutput(main);
+        closer = std::make_unique<TTimer>(nullptr);
+        closer->SetInterval(10);
+        closer->OnTimer = [this](TObject*) {
+            if (!eval->Visible())
+                return;
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evalShown += U(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
+            eval->SetModalResult(2);
+        };
+        closer->SetEnabled(true);
+        GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+        GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+        return qzschema::WriteSchemaFiles((dir / "schema").string());
+    }
+    void UnwireXmlOutput()
+    {
+        if (closer)
+            closer->SetEnabled(false);
+        XmlOutputServices() = TXmlOutputServices();
+        closer.reset();
+        eval.reset();
+    }
+    // "Výstup do XML" of the review into xml, chosen in the save dialog,
+    // with the title page's checks passed; the text written ("" for none)
+    // and the dialog's title.
+    std::string ExportXml(TKaReview* review, const std::filesystem::path& xml, std::string& dialogTitle)
+    {
+        // The title deeds verified in the cadastre in this session, as its
+        // check leaves them (the verification is not stored with the file).
+        review->GetReviewData()->SetBool("IsValidated", true);
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        boxes.boxes.clear();
+        evalShown.clear();
+        SetFileDialogHandler([&](TOpenDialog* d) {
+            dialogTitle = U(d->Title.c_str());
+            d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+            return true;
+        });
+        EXPECT_TRUE(main->VstupdoXML1->Enabled);
+        main->VstupdoXML1->Click();
+        VclTest::ProcessMessages();
+        SetFileDialogHandler(nullptr);
+        std::ifstream in(xml, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    std::string AllBoxes() const
+    {
+        std::string all;
+        for (const auto& b : boxes.boxes)
+            all += shelltest::Utf8(b.Caption) + ": " + shelltest::Utf8(b.Text) + "\n";
+        return all;
+    }
+
+    shelltest::ScriptedBoxes boxes;
+    std::filesystem::path dir;
+    TFMainWindow* main = nullptr;
+    std::unique_ptr<TFXSDEval> eval;
+    std::unique_ptr<TTimer> closer;
+    std::string evalShown;
 };
 
 TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
@@ -204,31 +295,7 @@ TEST_F(BankReportWalk, F9InTheObjectWindowsShowsTheMethodsReports)
 // window stays closed and the outcome box announces the success.
 TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
 {
-    auto* eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
-    XmlOutputServices().Finish = [eval](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
-        return FinishXmlExport(exporter, exported, checkText, *eval, true).Kept;
-    };
-    XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
-        ValidateXmlIdentifications(review, list);
-    };
-    InstallXmlOutput(main);
-    // The evaluation window, should it show, is recorded and answered NE.
-    std::string shown;
-    TTimer closer(nullptr);
-    closer.SetInterval(10);
-    closer.OnTimer = [&](TObject*) {
-        if (!eval->Visible())
-            return;
-        for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-            shown += U(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
-        eval->SetModalResult(2);
-    };
-    closer.SetEnabled(true);
-    const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
-    // An outside valuer, with the valuer's number with the bank.
-    GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
-    GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
-
+    const std::string xsd = WireXmlOutput();
     const struct {
         const char* fixture;
         const char* element;
@@ -246,48 +313,186 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         std::filesystem::copy_file(std::string(VESTORA_TEST_DATA_DIR "/pos/") + c.fixture, pos);
         TKaReview* review = Open(pos.string());
         ASSERT_NE(review, nullptr);
-        // The title deeds verified in the cadastre in this session, as its
-        // check leaves them (the verification is not stored with the file).
-        review->GetReviewData()->SetBool("IsValidated", true);
-        KalixBasedApplication->ChangeActiveWnd(review->Window);
-        VclTest::ProcessMessages();
-
         const bool saved = review->Saved;
-        boxes.boxes.clear();
-        shown.clear();
         std::string dialogTitle;
-        SetFileDialogHandler([&](TOpenDialog* d) {
-            dialogTitle = U(d->Title.c_str());
-            d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
-            return true;
-        });
-        ASSERT_TRUE(main->VstupdoXML1->Enabled);
-        main->VstupdoXML1->Click();
-        VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        const std::string written = ExportXml(review, xml, dialogTitle);
 
         EXPECT_EQ(dialogTitle, U("Výstup do XML"));
-        EXPECT_EQ(shown, "");
-        std::string all;
-        for (const auto& b : boxes.boxes)
-            all += shelltest::Utf8(b.Caption) + ": " + shelltest::Utf8(b.Text) + "\n";
-        ASSERT_EQ(boxes.boxes.size(), 1u) << all;
+        EXPECT_EQ(evalShown, "");
+        ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
         EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), U("Výstup do XML byl úspěšně dokončen"));
         EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), U("Upozornění"));
         ASSERT_TRUE(std::filesystem::exists(xml));
         std::string lint;
         EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
-        std::ifstream in(xml, std::ios::binary);
-        const std::string written((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(written.find(c.element), std::string::npos) << written.substr(0, 600);
         EXPECT_NE(written.find(c.number), std::string::npos);
         EXPECT_NE(written.find(c.price), std::string::npos);
         // The export leaves the estimate's saved state as it was.
         EXPECT_EQ(review->Saved, saved);
     }
-    closer.SetEnabled(false);
-    XmlOutputServices() = TXmlOutputServices();
-    delete eval;
+}
+
+// Page 6 "Podklady a přílohy" from the main window, as a new user tries it:
+// a new document filled in the attachment dialog with five holiday
+// photographs through the wizard, a PDF and a scanned two-page TIFF;
+// reopened, the PDF opened, a page removed; the list's line and the size
+// bar follow, and the bank's XML lists the attachments by their bare names
+// and passes the bank's schema.
+TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
+{
+    const std::string xsd = WireXmlOutput();
+    const std::filesystem::path pos = dir / "dum.pos";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(window, nullptr);
+    const int index = PageIndex(window, "Podklady a přílohy");
+    ASSERT_GE(index, 0);
+    ClickPage(window, index);
+    auto* page = dynamic_cast<TFQZPrilohy*>(window->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    TKaDataObject* docs = review->GetReviewData()->GetDataObject("Podklady");
+    ASSERT_NE(docs, nullptr);
+    TKaList* list = docs->GetList("Podklady");
+    const unsigned short before = list->GetSize();
+    const std::uint32_t sizeBefore = docs->GetDword("Podklady size");
+    EXPECT_GT(sizeBefore, 0u);
+    EXPECT_EQ(page->ProgressBar1->Position(), static_cast<int>(std::min<std::uint32_t>(sizeBefore, 4194304u)));
+    ASSERT_EQ(page->KaDataSeq1->Items()->Count(), before + 1);  // and the line that adds
+
+    // The user's files.
+    std::vector<AnsiString> photos;
+    for (int i = 1; i <= 5; ++i) {
+        imaging::TRaster photo(1600, 1200, 0xFF000000u | (0x2050A0u + 0x1A0F00u * i));
+        for (int x = 0; x < 1600; x += 9)
+            photo.At(x, 300 + i) = 0xFFFFFF00u;
+        const std::filesystem::path f = dir / ("dovolena" + std::to_string(i) + ".jpg");
+        std::ofstream(f, std::ios::binary) << imaging::WriteJpeg(photo, 85);
+        photos.push_back(AnsiString(f.string().c_str()));
+    }
+    const std::filesystem::path pdf = dir / "Posudek banky.pdf";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n1 0 obj <<>> endobj\n%%EOF\n";
+    const std::filesystem::path scan = dir / "scan.tif";
+    std::ofstream(scan, std::ios::binary)
+        << imaging::WriteTiff({imaging::TRaster(300, 420, 0xFFFFFFFFu), imaging::TRaster(300, 420, 0xFFE0E0E0u)});
+    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+        if (d->Title == AnsiString("Rychlé vkládání obrázků"))
+            d->Files = photos;
+        else
+            d->Files = {AnsiString(scan.string().c_str())};
+        d->FileName = d->Files.front();
+        return true;
+    });
+    SetFileDialogHandler([&](TOpenDialog* d) {
+        d->FileName = AnsiString(pdf.string().c_str());
+        return true;
+    });
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const AnsiString& a) {
+        opened.push_back(a.c_str());
+        return true;
+    });
+
+    // The dialog runs modally; a timer works in it as the user does.
+    int step = 0;
+    std::vector<std::string> reopenedTabs;
+    TTimer driver(nullptr);
+    driver.SetInterval(10);
+    driver.OnTimer = [&](TObject*) {
+        TFQZPrilohyItem* d = nullptr;
+        for (int i = 0; i < Screen->FormCount() && !d; ++i)
+            if (auto* f = dynamic_cast<TFQZPrilohyItem*>(Screen->Forms(i)); f && f->Visible())
+                d = f;
+        if (!d)
+            return;
+        driver.SetEnabled(false);
+        if (step++ == 0) {
+            VclTest::Click(d->KaButton8, 10, 10);  // "Fotodokumentace"
+            VclTest::Click(d->Images[3], 20, 20);  // the wizard
+            d->KaButton3->Click();                 // "Vložit dokument PDF"
+            VclTest::Click(d->Image10, 20, 20, mbLeft, TShiftState{ssShift});
+            d->KaPageControl1->SetActivePageIndex(0);
+            // The sheets fill their tabs.
+            TTabSheet* tab = d->KaPageControl1->Pages(0);
+            TKaCustomFrame* first = TFQZPrilohyItem::FrameOf(tab);
+            EXPECT_TRUE(tab->Width() > 600 && tab->Height() > 500) << tab->Width() << " x " << tab->Height();
+            EXPECT_TRUE(first && first->Visible() && first->Width() == tab->Width());
+            shelltest::Screenshot(d, "bank_walk_prilohy_item");
+        } else {
+            for (int i = 0; i < d->KaPageControl1->PageCount(); ++i)
+                reopenedTabs.push_back(U(d->KaPageControl1->Pages(i)->Caption().c_str()));
+            d->KaPageControl1->SetActivePageIndex(1);
+            if (auto* f = dynamic_cast<TFQZPDFFrame*>(TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(1))))
+                f->KaButton1->Click();  // "Otevřít externě (Adobe)"
+            d->KaPageControl1->SetActivePageIndex(3);
+            d->KaButton5->Click();  // "Odstranit aktivní list"
+        }
+        d->KaButton4->Click();  // "Ok"
+    };
+    const auto openLine = [&](int line) {
+        driver.SetEnabled(true);
+        page->KaDataSeq1->SetFocus();
+        page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(line));
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
+    };
+    openLine(before);  // "Vložte další objekt ..."
+    ASSERT_EQ(step, 1);
+    ASSERT_EQ(list->GetSize(), before + 1);
+    TKaDataObject* entry = dynamic_cast<TKaDataObject*>(list->GetItem(before));
+    ASSERT_NE(entry, nullptr);
+    TKaList* sheets = entry->GetList("Soubory");
+    ASSERT_EQ(sheets->GetSize(), 4u);
+    EXPECT_EQ(entry->GetDword("Počet stran"), 4u);
+    EXPECT_EQ(entry->GetDword("Počet stran foto"), 1u);
+    EXPECT_EQ(entry->GetDword("Počet souboru"), 8u);
+    std::uint32_t added = 0;
+    for (unsigned short i = 0; i < sheets->GetSize(); ++i)
+        for (int f = 1; f <= 8; ++f)
+            if (TKaFile* file = dynamic_cast<TKaDataObject*>(sheets->GetItem(i))->GetFile(("Soubor" + std::to_string(f)).c_str()))
+                added += file->GetSize();
+    EXPECT_EQ(docs->GetDword("Podklady size"), sizeBefore + added);
+    TListItem* line = page->KaDataSeq1->Items()->Item(before);
+    EXPECT_EQ(std::string(line->Caption.c_str()), std::to_string(before + 1) + ".");
+    EXPECT_EQ(U(line->SubItems()->Strings(0).c_str()), U("Fotodokumentace nemovitosti."));
+    EXPECT_EQ(std::string(line->SubItems()->Strings(1).c_str()), "4");
+    EXPECT_EQ(std::string(line->SubItems()->Strings(2).c_str()), "ano");
+
+    openLine(before);  // reopened
+    ASSERT_EQ(step, 2);
+    EXPECT_EQ(reopenedTabs, (std::vector<std::string>{U("Fotodokumentace"), U("Dokument PDF"), U("Dokument"),
+                                                      U("Dokument")}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::string(PrivateTempFolder().c_str()) + "Posudek banky.pdf");
+    EXPECT_EQ(sheets->GetSize(), 3u);
+    EXPECT_EQ(entry->GetDword("Počet stran"), 3u);
+    EXPECT_EQ(std::string(page->KaDataSeq1->Items()->Item(before)->SubItems()->Strings(1).c_str()), "3");
+    EXPECT_LT(docs->GetDword("Podklady size"), sizeBefore + added);
+    EXPECT_EQ(page->ProgressBar1->Position(),
+              static_cast<int>(std::min<std::uint32_t>(docs->GetDword("Podklady size"), 4194304u)));
+    shelltest::Screenshot(window, "bank_walk_page6");
+
+    // The bank's XML lists the new attachment's files by their bare names.
+    SetShellOpenHandler(nullptr);
+    SetPictureDialogHandler(nullptr);
+    std::string dialogTitle;
+    const std::filesystem::path xml = dir / "dum.xml";
+    const std::string written = ExportXml(review, xml, dialogTitle);
+    ASSERT_FALSE(written.empty()) << AllBoxes() << evalShown;
+    std::string lint;
+    EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
+    for (const char* name : {"dovolena1.jpg", "dovolena5.jpg", "Posudek banky.pdf", "scan1.tif"})
+        EXPECT_NE(written.find(std::string(">") + name + "<"), std::string::npos) << name;
+    EXPECT_EQ(written.find("scan2.tif"), std::string::npos);
+    // Every file goes by its bare name (the description of a document sheet
+    // is the path the user chose it from).
+    for (std::size_t at = written.find("<od:Nazev>"); at != std::string::npos; at = written.find("<od:Nazev>", at + 1)) {
+        const std::string name = written.substr(at + 10, written.find('<', at + 10) - at - 10);
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+    }
 }
 
 }  // namespace
