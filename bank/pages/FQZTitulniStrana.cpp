@@ -278,7 +278,7 @@ TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int x,
 TFQZTitulniStrana::TFQZTitulniStrana(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZTitulniStrana");
-    SetBounds(0, 0, 940, 760);
+    SetBounds(0, 0, 1000, 760);
     FBuildingTypes = NumberedChoices(CodeBookTable(cbTypOceneni));
     Build();
 }
@@ -289,34 +289,34 @@ void TFQZTitulniStrana::Build()
 {
     using S = TKaSelection;
     // Subject panel (left column).
-    KaPanel1 = panel(this, this, "KaPanel1", 0, 0, 470, 250);
-    label(this, KaPanel1, "Typ nemovitosti:", 8, 10, 130);
-    KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Typ nemovitosti", S::itWord, 140, 8, 320);
+    KaPanel1 = panel(this, this, "KaPanel1", 0, 0, 470, 218);
+    label(this, KaPanel1, "Typ nemovitosti:", 8, 10, 150);
+    KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Typ nemovitosti", S::itWord, 160, 8, 300);
     KaSelection1->SetParams(const_cast<SelItem*>(QZPropertyTypeTable()));
     KaSelection1->AlwaysChange = true;
-    KaLabel22 = label(this, KaPanel1, "Typ ocenění:", 8, 36, 130);
-    KaSelection2 = selection(this, KaPanel1, "KaSelection2", "Typ stavby", S::itDWord, 140, 34, 320);
+    KaLabel22 = label(this, KaPanel1, "Typ ocenění:", 8, 36, 150);
+    KaSelection2 = selection(this, KaPanel1, "KaSelection2", "Typ stavby", S::itDWord, 160, 34, 300);
     KaSelection2->SetParams(FBuildingTypes);
     KaSelection2->AlwaysChange = true;
-    label(this, KaPanel1, "Metodika:", 8, 62, 130);
-    KaSelection5 = selection(this, KaPanel1, "KaSelection5", "Metodika", S::itDWord, 140, 60, 320);
+    label(this, KaPanel1, "Metodika:", 8, 62, 150);
+    KaSelection5 = selection(this, KaPanel1, "KaSelection5", "Metodika", S::itDWord, 160, 60, 300);
     KaSelection5->SetParams(const_cast<SelItem*>(QZMethodologyTable()));
-    label(this, KaPanel1, "Číslo odhadu:", 8, 88, 130);
-    KaStringEdit16 = edit(this, KaPanel1, "KaStringEdit16", "Číslo odhadu", 140, 86, 160);
-    KaLabel10 = label(this, KaPanel1, "Vypracovat jako:", 8, 114, 130);
-    KaSelection10 = selection(this, KaPanel1, "KaSelection10", "Vypracovat jako", S::itByte, 140, 112, 320);
+    label(this, KaPanel1, "Číslo odhadu:", 8, 88, 150);
+    KaStringEdit16 = edit(this, KaPanel1, "KaStringEdit16", "Číslo odhadu", 160, 86, 160);
+    KaLabel10 = label(this, KaPanel1, "Vypracovat jako:", 8, 114, 150);
+    KaSelection10 = selection(this, KaPanel1, "KaSelection10", "Vypracovat jako", S::itByte, 160, 112, 300);
     KaSelection10->SetParams(kPrepareAs);
-    KaLabel14 = label(this, KaPanel1, "Hash Id workflow", 8, 140, 130);
-    KaStringEdit27 = edit(this, KaPanel1, "KaStringEdit27", "ID Workflow", 140, 138, 160);
-    KaLabel47 = label(this, KaPanel1, "*", 304, 140, 10);
-    INEX = check(this, KaPanel1, "INEX", "INEX", "INEX", 330, 138, 120);
+    KaLabel14 = label(this, KaPanel1, "Hash Id workflow", 8, 140, 150);
+    KaStringEdit27 = edit(this, KaPanel1, "KaStringEdit27", "ID Workflow", 160, 138, 160);
+    KaLabel47 = label(this, KaPanel1, "*", 324, 140, 10);
+    INEX = check(this, KaPanel1, "INEX", "INEX", "INEX", 360, 138, 70);
     UsedVynosovaMetoda = check(this, KaPanel1, "UsedVynosovaMetoda", "Is Výnosová metoda",
-                               "Použít v ocenění výnosovou  metodu", 8, 168, 440);
+                               "Použít v ocenění výnosovou  metodu", 8, 168, 280);
     UsedPrehledJednotek = check(this, KaPanel1, "UsedPrehledJednotek", "Is Přehled jednotek",
-                                "Použít přehled jednotek", 8, 192, 440);
+                                "Použít přehled jednotek", 8, 192, 280);
 
     // Land panel.
-    KaPanel6 = panel(this, this, "KaPanel6", 0, 250, 470, 58);
+    KaPanel6 = panel(this, this, "KaPanel6", 0, 218, 470, 58);
     label(this, KaPanel6, "Přístup z ulice/silnice:", 8, 6, 150);
     KaStringEdit15 = edit(this, KaPanel6, "KaStringEdit15", "Přístup ze silnice", 160, 4, 300);
     label(this, KaPanel6, "Typ pozemku:", 8, 32, 150);
@@ -336,27 +336,27 @@ void TFQZTitulniStrana::Build()
     }
 
     // Dates panel.
-    auto* dates = panel(this, this, "KaPanel4", 0, 410, 470, 110);
+    auto* dates = KaPanel4 = panel(this, this, "KaPanel4", 0, 410, 470, 86);
     label(this, dates, "Datum místního šetření:", 8, 8, 170);
     KaStringEdit6 = edit(this, dates, "KaStringEdit6", "Datum prohlídky", 180, 6, 110);
-    CheckDotaznikByt = check(this, dates, "CheckDotaznikByt", "Dotaznik byt", "Dotazník - byt", 300, 6, 150);
+    CheckDotaznikByt = check(this, dates, "CheckDotaznikByt", "Dotaznik byt", "Dotazník - byt", 300, 6, 130);
     CheckDotaznikByt->SetVisible(false);
     label(this, dates, "Podle stavu ke dni:", 8, 34, 170);
     KaStringEdit13 = edit(this, dates, "KaStringEdit13", "Datum započtení", 180, 32, 110);
-    KaCheckBox5 = check(this, dates, "KaCheckBox5", "Datum započtení dtto", "dtto", 300, 32, 80);
+    KaCheckBox5 = check(this, dates, "KaCheckBox5", "Datum započtení dtto", "dtto", 300, 32, 60);
     label(this, dates, "Datum vyhotovení:", 8, 60, 170);
     KaStringEdit7 = edit(this, dates, "KaStringEdit7", "Datum vyhotovení", 180, 58, 110);
-    KaCheckBox4 = check(this, dates, "KaCheckBox4", "Datum vyhotovení dtto", "dtto", 300, 58, 80);
+    KaCheckBox4 = check(this, dates, "KaCheckBox4", "Datum vyhotovení dtto", "dtto", 300, 58, 60);
 
     // Picture panel.
-    auto* picture = panel(this, this, "KaPanel5", 0, 520, 470, 230);
+    auto* picture = KaPanel5 = panel(this, this, "KaPanel5", 0, 520, 470, 230);
     label(this, picture, "Aktuální foto nemovitosti:", 8, 4, 300);
     label(this, picture, "(Informační obrázek na titulní stranu)", 8, 22, 300);
     KaImage1 = Make<TKaImage>(this, picture, "KaImage1", 8, 44, 260, 180);
     KaImage1->SetReference("Titulní obrázek");
 
     // Parties panel (right column).
-    KaPanel3 = panel(this, this, "KaPanel3", 470, 0, 470, 330);
+    KaPanel3 = panel(this, this, "KaPanel3", 480, 0, 520, 310);
     label(this, KaPanel3, "Objednatel:", 8, 4, 200)->Font()->SetStyle(TFontStyles() << fsBold);
     struct Field {
         const char* caption;
@@ -367,7 +367,7 @@ void TFQZTitulniStrana::Build()
         {"Titul:", "Objednatel.Titul pred", 8, 28, 60},   {"Jméno:", "Objednatel.Jmeno", 150, 28, 110},
         {"Příjmení:", "Objednatel.Prijmeni", 8, 52, 150}, {"Oslovení:", "Objednatel.Osloveni", 250, 52, 120},
         {"Společnost:", "Objednatel.Spolecnost", 8, 76, 360}, {"Ulice:", "Objednatel.Ulice", 8, 100, 150},
-        {"č. p.:", "Objednatel.CP", 250, 100, 50},        {"č. o.:", "Objednatel.CO", 350, 100, 50},
+        {"č. p.:", "Objednatel.CP", 250, 100, 50},        {"č. o.:", "Objednatel.CO", 380, 100, 50},
         {"Město:", "Objednatel.Mesto", 8, 124, 150},     {"PSČ:", "Objednatel.PSC", 250, 124, 70},
         {"IČO:", "Objednatel.ICO", 8, 148, 100},         {"Telefon:", "Objednatel.Telefon", 250, 148, 120},
     };
@@ -385,7 +385,7 @@ void TFQZTitulniStrana::Build()
     KaStringEdit19->SetName("KaStringEdit19");
     KaStringEdit20->SetName("KaStringEdit20");
     KaCheckBox9 = check(this, KaPanel3, "KaCheckBox9", "Klient neni objednatel", "Klient různý objednatele", 8, 176,
-                        300);
+                        200);
     const Field client[] = {
         {"Titul:", "Klient.Titul pred", 8, 202, 60},      {"Jméno:", "Klient.Jmeno", 150, 202, 110},
         {"Příjmení:", "Klient.Prijmeni", 8, 226, 150},    {"Společnost:", "Klient.Spolecnost", 8, 250, 360},
@@ -397,22 +397,22 @@ void TFQZTitulniStrana::Build()
     }
 
     // Dispatch panel.
-    KaPanel8 = panel(this, this, "KaPanel8", 470, 330, 470, 230);
+    KaPanel8 = panel(this, this, "KaPanel8", 480, 310, 520, 230);
     KaLabel40 = label(this, KaPanel8, "Údaje pro odeslání ocenění:", 8, 4, 300);
     KaLabel40->Font()->SetStyle(TFontStyles() << fsBold);
-    KaLabel41 = label(this, KaPanel8, "Příslušná pobočka Quorvia:", 8, 30, 200);
-    KaSelection11 = selection(this, KaPanel8, "KaSelection11", "Pobočka", S::itBookCode, 210, 28, 250);
-    KaLabel42 = label(this, KaPanel8, "E-mail pro příjem kopie ocenění:", 8, 56, 200);
-    KaStringEdit25 = edit(this, KaPanel8, "KaStringEdit25", "Email", 210, 54, 250);
+    KaLabel41 = label(this, KaPanel8, "Příslušná pobočka Quorvia:", 8, 30, 240);
+    KaSelection11 = selection(this, KaPanel8, "KaSelection11", "Pobočka", S::itBookCode, 250, 28, 250);
+    KaLabel42 = label(this, KaPanel8, "E-mail pro příjem kopie ocenění:", 8, 56, 240);
+    KaStringEdit25 = edit(this, KaPanel8, "KaStringEdit25", "Email", 250, 54, 250);
     KaLabel43 = label(this, KaPanel8, "(pokud je zapotřebí zadat více emailových adres oddělte je středníkem)", 8, 78,
-                      460);
+                      510);
     KaLabel44 = label(this, KaPanel8, "Obchodní zástupce:", 8, 104, 200);
     KaLabel44->Font()->SetStyle(TFontStyles() << fsBold);
     const Field sales1[] = {{"Titul:", "Obchodní zástupce.Titul pred", 8, 0, 50},
-                            {"Jméno:", "Obchodní zástupce.Jmeno", 130, 0, 90},
-                            {"Příjmení:", "Obchodní zástupce.Prijmeni", 290, 0, 100}};
+                            {"Jméno:", "Obchodní zástupce.Jmeno", 110, 0, 110},
+                            {"Příjmení:", "Obchodní zástupce.Prijmeni", 296, 0, 140}};
     for (const Field& f : sales1) {
-        const int lw = f.x == 8 ? 40 : 58;
+        const int lw = f.x == 8 ? 40 : 66;
         SalesRow1.push_back(label(this, KaPanel8, f.caption, f.x, 0, lw));
         SalesRow1.push_back(edit(this, KaPanel8, "", f.item, f.x + lw, 0, f.w));
     }
@@ -420,13 +420,15 @@ void TFQZTitulniStrana::Build()
     SalesRow2.push_back(edit(this, KaPanel8, "", "Obchodní zástupce.Spolecnost", 90, 0, 360));
 
     // Logo panel.
-    KaPanel9 = panel(this, this, "KaPanel9", 470, 570, 470, 110);
+    KaPanel9 = panel(this, this, "KaPanel9", 480, 560, 520, 110);
     Shape1 = Make<TShape>(this, KaPanel9, "Shape1", 8, 4, 300, 100);
     Image1 = Make<TImage>(this, KaPanel9, "Image1", 18, 14, 280, 80);
     Image1->SetStretch(true);
     Image1->SetCenter(true);
     KaPanel9->SetVisible(false);
     PlaceDispatch(true);
+    KaPanel6->SetVisible(false);
+    ArrangeLeftColumn();
 
     // Handlers.
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
@@ -550,6 +552,7 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
             KaSelection2->GetData();
     }
     KaPanel6->SetVisible(land);
+    ArrangeLeftColumn();
     KaLabel22->SetVisible(!land);
     KaSelection2->SetVisible(!land);
     // 3. The flat questionnaire.
@@ -734,6 +737,20 @@ void TFQZTitulniStrana::KaGroupBox2ChangeData(TObject*, std::int32_t, bool FromL
                 CopyItem(deed, item, e, item);
             CopyItem(deed, "KU TXT", e, "Katastrální území txt");
         }
+    }
+}
+
+void TFQZTitulniStrana::ArrangeLeftColumn()
+{
+    // The land panel shows between the subject and the title deeds.
+    int top = KaPanel1->Top() + KaPanel1->Height();
+    if (KaPanel6->Visible()) {
+        KaPanel6->SetTop(top);
+        top += KaPanel6->Height();
+    }
+    for (TControl* c : std::initializer_list<TControl*>{KaGroupBox2, KaPanel4, KaPanel5}) {
+        c->SetTop(top + 4);
+        top = c->Top() + c->Height();
     }
 }
 

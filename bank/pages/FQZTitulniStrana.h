@@ -65,6 +65,7 @@ public:
     std::vector<TKaStringEdit*> ClientEdits;  // the five client edits
     std::vector<TKaLabel*> ClientLabels;
     // Dates panel.
+    TKaPanel* KaPanel4 = nullptr;
     TKaStringEdit* KaStringEdit6 = nullptr;   // "Datum prohlídky"
     TKaStringEdit* KaStringEdit7 = nullptr;   // "Datum vyhotovení"
     TKaCheckBox* KaCheckBox4 = nullptr;       // "Datum vyhotovení dtto"
@@ -72,6 +73,7 @@ public:
     TKaCheckBox* KaCheckBox5 = nullptr;       // "Datum započtení dtto"
     TKaCheckBox* CheckDotaznikByt = nullptr;  // "Dotaznik byt"
     // Picture panel.
+    TKaPanel* KaPanel5 = nullptr;
     TKaImage* KaImage1 = nullptr;             // "Titulní obrázek"
     // Dispatch panel.
     TKaPanel* KaPanel8 = nullptr;
@@ -114,6 +116,7 @@ private:
     bool External() const;
     void RebuildSideBar();
     void UpdateDotaznikVisibility();
+    void ArrangeLeftColumn();
     void PlaceDispatch(bool external);
     void FillDeedLocations();
 

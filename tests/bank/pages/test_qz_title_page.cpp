@@ -442,7 +442,7 @@ TEST_F(QZPages, TheBanksLayoutsForInternalAndExternalEstimates)
     EXPECT_TRUE(page->KaPanel9->Visible()) << "the bank's logo";
     EXPECT_FALSE(page->Image1->Picture()->Empty()) << "the logo file beside the program";
     EXPECT_EQ(internal->FindPage(QZ_PAGE_SUPERVIZE)->Visible, 1);
-    Screenshot(w, "qz_title_page_internal");
+    Screenshot(page, "qz_title_page_internal");
     internal->Saved = true;
     VclTest::CloseWindow(internal->Window);
     VclTest::ProcessMessages();
@@ -467,5 +467,5 @@ TEST_F(QZPages, TheBanksLayoutsForInternalAndExternalEstimates)
     page->KaSelection11->SetData(&index, sopWrite);
     EXPECT_EQ(S(external->GetReviewData()->GetBookCode("Pobočka")), "P003");
     EXPECT_EQ(S(external->GetReviewData()->GetString("Pobočka P1")), "P003");
-    Screenshot(w, "qz_title_page_external");
+    Screenshot(page, "qz_title_page_external");
 }
