@@ -1,8 +1,9 @@
 #include "bank/pages/FQZNalez.h"
 
+#include <string>
+
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
-#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
@@ -127,10 +128,8 @@ void TFQZNalez::Build()
     radios(this, KaPanel2, "KaGroupBox6", "Okolí nemovitosti kód", kSurroundings, 200, 54, 620, 150,
            TKaGroupBox::itDWord);
     label(this, KaPanel2, "Počet obyvatel:", 8, 84, 190);
-    auto* population = Make<TKaIntEdit>(this, KaPanel2, "KaIntEdit1", 200, 82, 100, 20);
-    population->SetIntType(itDWord);
-    population->SetReference("Počet obyvatel");
-    population->SetReadOnly(true);
+    // Written by the title page from the town lexicon; shown only.
+    KaLabelObyvatel = label(this, KaPanel2, "", 200, 84, 120);
     label(this, KaPanel2, "Dopravní dostupnost:", 8, 110, 190)->Font()->SetStyle(TFontStyles() << fsBold);
     label(this, KaPanel2, "do 10 minut pěšky:", 8, 132, 190);
     const char* walk[] = {"MHD", "železnice", "autobus"};
@@ -160,18 +159,18 @@ void TFQZNalez::Build()
     Shape1 = Make<TShape>(this, KaPanel3, "Shape1", 0, 0, 940, 2);
     label(this, KaPanel3, "Omezení a rizika:", 8, 6, 300)->Font()->SetStyle(TFontStyles() << fsBold);
     label(this, KaPanel3, "Vztah nemovitosti ke KN:", 8, 26, 300);
-    KaLabel20 = label(this, KaPanel3, "Nemovitost / jednotka je řádně zapsána v katastru nemovitostí:", 8, 48, 560);
-    KaGroupBox1 = radios(this, KaPanel3, "KaGroupBox1", "Nemovitost v KN", kYesNo, 600, 44, 200, 80,
+    KaLabel20 = label(this, KaPanel3, "Nemovitost / jednotka je řádně zapsána v katastru nemovitostí:", 8, 48, 630);
+    KaGroupBox1 = radios(this, KaPanel3, "KaGroupBox1", "Nemovitost v KN", kYesNo, 650, 44, 200, 80,
                          TKaGroupBox::itByte);
-    KaLabel22 = label(this, KaPanel3, "Poznámka:", 600, 70, 80);
-    KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 680, 68, 250, 20);
+    KaLabel22 = label(this, KaPanel3, "Poznámka:", 650, 70, 80);
+    KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 730, 68, 200, 20);
     KaStringEdit2->SetReference("Poznámka vztah ke KN");
     KaLabel21 = label(this, KaPanel3,
                       "Stav stavby / jednotky umožňuje z právního hlediska podpis zástavní smlouvy (vznikla věc):", 8,
-                      92, 590);
-    radios(this, KaPanel3, "KaGroupBox2", "Vznikla věc", kYesNo, 600, 88, 200, 80, TKaGroupBox::itByte);
+                      92, 640);
+    radios(this, KaPanel3, "KaGroupBox2", "Vznikla věc", kYesNo, 650, 88, 200, 80, TKaGroupBox::itByte);
     KaLabel23 = label(this, KaPanel3, "Pojištění proti povodni / záplavě:", 8, 116, 300);
-    KaGroupBox3 = radios(this, KaPanel3, "KaGroupBox3", "Pojištění proti povodni", kInsurance, 600, 112, 260, 130,
+    KaGroupBox3 = radios(this, KaPanel3, "KaGroupBox3", "Pojištění proti povodni", kInsurance, 650, 112, 260, 130,
                          TKaGroupBox::itByte);
 
     // Risks.
@@ -310,6 +309,10 @@ void TFQZNalez::KaGroupBox4ChangeData(TObject*, std::int32_t Value, bool)
 
 void TFQZNalez::UpdateFrame(int A, int)
 {
+    if (TKaDataObject* data = DataObject()) {
+        const std::uint32_t people = data->GetDword("Počet obyvatel");
+        KaLabelObyvatel->SetCaption(people == 0xFFFFFFFFu ? "" : std::to_string(people).c_str());
+    }
     // Parameter 1: 2 for a land estimate, 0 otherwise.
     for (TKaPanel* p : {KaPanel1, KaPanel2})
         p->SetVisible(true);

@@ -35,6 +35,7 @@ public:
     TKaPanel* KaPanel1 = nullptr;      // location description
     TKaRichText* KaRichText1 = nullptr; // "Popis"
     TKaPanel* KaPanel2 = nullptr;      // location
+    TKaLabel* KaLabelObyvatel = nullptr; // "Počet obyvatel"
     TKaCheckBox* KaCheckBox5 = nullptr; // "Is Majetkoprávní vztah"
     TKaRichText* KaRichText2 = nullptr; // "Majetkoprávní vztah"
     TKaPanel* KaPanel3 = nullptr;      // land register

@@ -242,8 +242,8 @@ void TFQZSupervize::Build()
         c->SetCaption(p.text);
         ++i;
     }
-    label(this, KaPanel2, "Sup. požaduje útvar:", 8, 168, 140)->Font()->SetStyle(TFontStyles() << fsBold);
-    KaSelection2 = Make<TKaSelection>(this, KaPanel2, "KaSelection2", 150, 166, 200, 20);
+    label(this, KaPanel2, "Sup. požaduje útvar:", 8, 168, 170)->Font()->SetStyle(TFontStyles() << fsBold);
+    KaSelection2 = Make<TKaSelection>(this, KaPanel2, "KaSelection2", 180, 166, 200, 20);
     KaSelection2->SetReference("SP útvar");
     KaSelection2->IntType = S::itBookCode;
     KaSelection2->SetAutoWidth(false);
@@ -251,7 +251,7 @@ void TFQZSupervize::Build()
     KaSelection2->OnSetParams = [this](TObject*) {
         KaSelection2->SetSpecParams(const_cast<BookCodeItem*>(BranchTable()));
     };
-    edit(this, KaPanel2, "SP útvar txt", 150, 166, 300);
+    edit(this, KaPanel2, "SP útvar txt", 180, 166, 300);
     const Field requester[] = {
         {"Titul:", "SP titul", 8, 190, 45, 50},      {"Jméno:", "SP jméno", 110, 190, 50, 110},
         {"Příjmení:", "SP příjmení", 280, 190, 60, 130}, {"Datum:", "SP datum", 480, 190, 50, 90},
@@ -290,7 +290,7 @@ void TFQZSupervize::Build()
         label(this, KaPanel3, col == 0 ? "Zástavní hodnota:" : "Obvyklá cena:", x, 84, 150)
             ->Font()->SetStyle(TFontStyles() << fsBold);
         if (col == 1)
-            label(this, KaPanel3, "*", x + 100, 84, 10);
+            label(this, KaPanel3, "*", x + 118, 84, 10);
         VariantHeads[col] = label(this, KaPanel3, "varianta:", x + 280, 84, 120);
         VariantHeads[col]->SetVisible(false);
         for (int r = 0; r < 3; ++r) {

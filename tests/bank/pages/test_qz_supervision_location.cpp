@@ -150,10 +150,12 @@ TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance
     TKaReview* review = NewEstimate(101);
     TKaDataObject* e = review->GetReviewData();
     e->SetString("Místopis a rizika.RPZ txt", "zóna 2");
+    e->SetDword("Místopis a rizika.Počet obyvatel", 31000);
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
     auto* page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(S(page->KaLabelObyvatel->Caption()), "31000");
     TFQZNalez::Risk& flood = page->Risks[0];
     EXPECT_FALSE(flood.Description->Visible());
     EXPECT_FALSE(flood.Included->Visible());
