@@ -18,6 +18,7 @@
 #include "bank/model/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/pages/FFotoEditorFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -117,6 +118,7 @@ protected:
         LoadCodeBooksFrom(TKaString(program.c_str()));
         InstallCodeBookProvider();
         SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
+        SetFotoEditorGraphicsFolder(TKaString((program + "Graphics").c_str()));
         RegisterReviewTypes();
         InstallQZTitlePages();
         ShellMemoryOptions().Reset();

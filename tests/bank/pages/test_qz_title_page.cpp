@@ -15,7 +15,12 @@
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadate.h"
+#include "Kalix/controls/KaPicture.h"
+#include "Kalix/core/Kafile.h"
+#include "bank/pages/FFotoEditor.h"
 #include "bank/pages/QZPageSupport.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/vcl/Pictures.h"
 #include "platform/vcl/BarControls.h"
 #include "platform/vcl/Menus.h"
 
@@ -468,4 +473,61 @@ TEST_F(QZPages, TheBanksLayoutsForInternalAndExternalEstimates)
     EXPECT_EQ(S(external->GetReviewData()->GetBookCode("Pobočka")), "P003");
     EXPECT_EQ(S(external->GetReviewData()->GetString("Pobočka P1")), "P003");
     Screenshot(page, "qz_title_page_external");
+}
+
+TEST_F(QZPages, TheTitlePictureIsEditedThroughAPrivateCopy)
+{
+    const std::string before = imaging::WritePng(imaging::TRaster(40, 30, 0xFF2060A0u));
+    const std::string after = imaging::WritePng(imaging::TRaster(40, 30, 0xFFA06020u));
+    TKaReview* review = NewEstimate(11);
+    TKaDataObject* e = review->GetReviewData();
+    TKaFile*& file = e->GetFile("Titulní obrázek");
+    if (!file)
+        file = new TKaFile();
+    file->ChangeName("dum.png");
+    file->GetFile()->WriteBuffer(before.data(), static_cast<int>(before.size()));
+    TFQZTitulniStrana* page = Title(Show(review));
+    ASSERT_NE(page, nullptr);
+
+    // The editor gets a copy in the program's private folder; OK takes back
+    // what it wrote, cancel leaves the picture; the copy goes either way.
+    static std::string seen;
+    static const std::string* replacement = nullptr;
+    static int answer = mrOk;
+    TFFotoEditor::ModalRunner = [](TFFotoEditor* editor) {
+        seen = Cp1250ToUtf8(std::string(editor->FileName.c_str(), editor->FileName.Length()));
+        std::ofstream(seen, std::ios::binary) << *replacement;
+        return answer;
+    };
+    const auto stored = [&] {
+        TKaFile* f = e->GetFile("Titulní obrázek");
+        std::string bytes(static_cast<std::size_t>(f->GetFile()->Size()), '\0');
+        f->GetFile()->SetPosition(0);
+        f->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        return bytes;
+    };
+    replacement = &after;
+    answer = mrCancel;
+    page->KaImage1ImageEdit(page->KaImage1);
+    ASSERT_FALSE(seen.empty()) << (boxes.texts.empty() ? "no box" : boxes.texts.back());
+    EXPECT_EQ(seen.rfind(Cp1250ToUtf8(PrivateTempFolder().c_str()), 0), 0u) << seen;
+    EXPECT_EQ(seen.substr(seen.size() - 7), "dum.png");
+    EXPECT_FALSE(std::filesystem::exists(seen));
+    EXPECT_EQ(stored(), before);
+    answer = mrOk;
+    page->KaImage1ImageEdit(page->KaImage1);
+    TFFotoEditor::ModalRunner = nullptr;
+    EXPECT_EQ(stored(), after);
+    EXPECT_EQ(S(e->GetFile("Titulní obrázek")->GetFileName()), "dum.png");
+    EXPECT_FALSE(std::filesystem::exists(seen));
+
+    // A picture loaded into the field is kept as JPEG.
+    const std::filesystem::path png = dir / "novy.png";
+    std::ofstream(png, std::ios::binary) << before;
+    page->KaImage1->LoadFromFile(AnsiString(Utf8ToCp1250(png.string()).c_str()));
+    EXPECT_EQ(S(e->GetFile("Titulní obrázek")->GetFileName()), "novy.jpg");
+    const std::string jpeg = stored();
+    ASSERT_GE(jpeg.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
 }
