@@ -13,9 +13,12 @@
 #include "Kalix/core/Validate.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBooks.h"
+#include "bank/pages/QZPageSupport.h"
 #include "platform/vcl/ExtCtrls.h"
 
 using kacontrols::Make;
+using qzpage::PageLabel;
+using qzpage::PagePanel;
 
 namespace {
 
@@ -57,20 +60,6 @@ SelItem kRating[] = {{0xFFFFFFFFu, "bez vlivu na OC", nullptr, 0},
 constexpr int kRiskCollapsed = 30;
 constexpr int kRiskExpanded = 112;
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, "", x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
-TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int h)
-{
-    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, 940, h);
-    p->SetBevelOuter(bvNone);
-    return p;
-}
-
 TKaRichText* rich(TComponent* owner, TWinControl* parent, const char* item, int x, int y, int w, int h)
 {
     auto* r = Make<TKaRichText>(owner, parent, "", x, y, w, h);
@@ -110,28 +99,28 @@ TFQZNalez::TFQZNalez(TComponent* AOwner) : TKaFrame(AOwner)
 void TFQZNalez::Build()
 {
     // Location description.
-    KaPanel1 = panel(this, this, "KaPanel1", 120);
-    label(this, KaPanel1, "Místopis:", 8, 4, 200)->Font()->SetStyle(TFontStyles() << fsBold);
+    KaPanel1 = PagePanel(this, this, "KaPanel1", 0, 0, 940, 120);
+    PageLabel(this, KaPanel1, "Místopis:", 8, 4, 200)->Font()->SetStyle(TFontStyles() << fsBold);
     KaRichText1 = rich(this, KaPanel1, "Popis", 8, 24, 920, 90);
 
     // Location.
-    KaPanel2 = panel(this, this, "KaPanel2", 250);
-    label(this, KaPanel2, "Poloha vzhledem k užívání:", 8, 6, 190);
+    KaPanel2 = PagePanel(this, this, "KaPanel2", 0, 0, 940, 250);
+    PageLabel(this, KaPanel2, "Poloha vzhledem k užívání:", 8, 6, 190);
     radios(this, KaPanel2, "KaGroupBox5", "Poloha vzhledem k užívání", kUse, 200, 2, 480, 110, TKaGroupBox::itByte);
-    label(this, KaPanel2, "Poloha v obci:", 8, 32, 190);
+    PageLabel(this, KaPanel2, "Poloha v obci:", 8, 32, 190);
     auto* position = Make<TKaSelection>(this, KaPanel2, "KaSelection1", 200, 30, 300, 20);
     position->SetReference("Poloha v obci kód");
     position->IntType = TKaSelection::itBookCode;
     position->SetAutoWidth(false);
     position->OnSetParams = [position](TObject*) { position->SetSpecParams(CodeBookTable(cbPolohaNem)); };
-    label(this, KaPanel2, "Okolí nemovitosti:", 8, 58, 190);
+    PageLabel(this, KaPanel2, "Okolí nemovitosti:", 8, 58, 190);
     radios(this, KaPanel2, "KaGroupBox6", "Okolí nemovitosti kód", kSurroundings, 200, 54, 620, 150,
            TKaGroupBox::itDWord);
-    label(this, KaPanel2, "Počet obyvatel:", 8, 84, 190);
+    PageLabel(this, KaPanel2, "Počet obyvatel:", 8, 84, 190);
     // Written by the title page from the town lexicon; shown only.
-    KaLabelObyvatel = label(this, KaPanel2, "", 200, 84, 120);
-    label(this, KaPanel2, "Dopravní dostupnost:", 8, 110, 190)->Font()->SetStyle(TFontStyles() << fsBold);
-    label(this, KaPanel2, "do 10 minut pěšky:", 8, 132, 190);
+    KaLabelObyvatel = PageLabel(this, KaPanel2, "", 200, 84, 120);
+    PageLabel(this, KaPanel2, "Dopravní dostupnost:", 8, 110, 190)->Font()->SetStyle(TFontStyles() << fsBold);
+    PageLabel(this, KaPanel2, "do 10 minut pěšky:", 8, 132, 190);
     const char* walk[] = {"MHD", "železnice", "autobus"};
     for (int b = 0; b < 3; ++b) {
         auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 200 + b * 120, 130, 115, 20);
@@ -140,7 +129,7 @@ void TFQZNalez::Build()
         c->BitNr = b;
         c->SetCaption(walk[b]);
     }
-    label(this, KaPanel2, "do 10 minut autem:", 8, 156, 190);
+    PageLabel(this, KaPanel2, "do 10 minut autem:", 8, 156, 190);
     const char* car[] = {"dálnice / silnice I. třídy", "silnice II. třídy"};
     for (int b = 0; b < 2; ++b) {
         auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 200 + b * 220, 154, 215, 20);
@@ -155,35 +144,35 @@ void TFQZNalez::Build()
     KaRichText2 = rich(this, KaPanel2, "Majetkoprávní vztah", 8, 202, 920, 44);
 
     // Land register.
-    KaPanel3 = panel(this, this, "KaPanel3", 140);
+    KaPanel3 = PagePanel(this, this, "KaPanel3", 0, 0, 940, 140);
     Shape1 = Make<TShape>(this, KaPanel3, "Shape1", 0, 0, 940, 2);
-    label(this, KaPanel3, "Omezení a rizika:", 8, 6, 300)->Font()->SetStyle(TFontStyles() << fsBold);
-    label(this, KaPanel3, "Vztah nemovitosti ke KN:", 8, 26, 300);
-    KaLabel20 = label(this, KaPanel3, "Nemovitost / jednotka je řádně zapsána v katastru nemovitostí:", 8, 48, 630);
+    PageLabel(this, KaPanel3, "Omezení a rizika:", 8, 6, 300)->Font()->SetStyle(TFontStyles() << fsBold);
+    PageLabel(this, KaPanel3, "Vztah nemovitosti ke KN:", 8, 26, 300);
+    KaLabel20 = PageLabel(this, KaPanel3, "Nemovitost / jednotka je řádně zapsána v katastru nemovitostí:", 8, 48, 630);
     KaGroupBox1 = radios(this, KaPanel3, "KaGroupBox1", "Nemovitost v KN", kYesNo, 650, 44, 200, 80,
                          TKaGroupBox::itByte);
-    KaLabel22 = label(this, KaPanel3, "Poznámka:", 650, 70, 80);
+    KaLabel22 = PageLabel(this, KaPanel3, "Poznámka:", 650, 70, 80);
     KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 730, 68, 200, 20);
     KaStringEdit2->SetReference("Poznámka vztah ke KN");
-    KaLabel21 = label(this, KaPanel3,
+    KaLabel21 = PageLabel(this, KaPanel3,
                       "Stav stavby / jednotky umožňuje z právního hlediska podpis zástavní smlouvy (vznikla věc):", 8,
                       92, 640);
     radios(this, KaPanel3, "KaGroupBox2", "Vznikla věc", kYesNo, 650, 88, 200, 80, TKaGroupBox::itByte);
-    KaLabel23 = label(this, KaPanel3, "Pojištění proti povodni / záplavě:", 8, 116, 300);
+    KaLabel23 = PageLabel(this, KaPanel3, "Pojištění proti povodni / záplavě:", 8, 116, 300);
     KaGroupBox3 = radios(this, KaPanel3, "KaGroupBox3", "Pojištění proti povodni", kInsurance, 650, 112, 260, 130,
                          TKaGroupBox::itByte);
 
     // Risks.
     for (int bit = 0; bit < 13; ++bit) {
         Risk r;
-        r.Panel = panel(this, this, "", kRiskCollapsed);
+        r.Panel = PagePanel(this, this, "", 0, 0, 940, kRiskCollapsed);
         r.Check = Make<TKaCheckBox>(this, r.Panel, "", 8, 4, 420, 20);
         r.Check->SetReference("Druhy rizik");
         r.Check->IntType = TKaCheckBox::itDword;
         r.Check->BitNr = bit;
         r.Check->SetCaption(kRisks[bit].caption);
         if (kRisks[bit].hint)
-            label(this, r.Panel, kRisks[bit].hint, 28, 24, 600);
+            PageLabel(this, r.Panel, kRisks[bit].hint, 28, 24, 600);
         r.Included = Make<TKaCheckBox>(this, r.Panel, "", 740, 4, 190, 20);
         r.Included->SetReference("Druhy rizik ano");
         r.Included->IntType = TKaCheckBox::itDword;
@@ -193,17 +182,17 @@ void TFQZNalez::Build()
         if (bit == 0) {
             // The flood zone's extras.
             r.Panel->SetHeight(kRiskExpanded + 76);
-            KaLabelRPZ = label(this, r.Panel, "RPZ:", 28, 114, 60);
+            KaLabelRPZ = PageLabel(this, r.Panel, "RPZ:", 28, 114, 60);
             KaSelection2 = Make<TKaSelection>(this, r.Panel, "KaSelection2", 90, 112, 260, 20);
             KaSelection2->SetReference("RPZ");
             KaSelection2->IntType = TKaSelection::itBookCode;
             KaSelection2->SetAutoWidth(false);
             KaSelection2->OnSetParams = [this](TObject*) { KaSelection2->SetSpecParams(CodeBookTable(cbRpz)); };
             auto* noteLabel =
-                label(this, r.Panel, "Poznámka k hodnocení rizika povodňové zóny (RPZ):", 28, 138, 360);
+                PageLabel(this, r.Panel, "Poznámka k hodnocení rizika povodňové zóny (RPZ):", 28, 138, 360);
             auto* note = Make<TKaStringEdit>(this, r.Panel, "KaStringEdit3", 390, 136, 540, 20);
             note->SetReference("RPZ txt");
-            auto* yearLabel = label(this, r.Panel, "Rok poškození:", 28, 162, 120);
+            auto* yearLabel = PageLabel(this, r.Panel, "Rok poškození:", 28, 162, 120);
             KaStringEdit4 = Make<TKaStringEdit>(this, r.Panel, "KaStringEdit4", 150, 160, 70, 20);
             KaStringEdit4->SetReference("Rok poškození");
             KaStringEdit4->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& ok) {
@@ -217,18 +206,18 @@ void TFQZNalez::Build()
     }
 
     // Rating and lease.
-    KaPanel5 = panel(this, this, "KaPanel5", 150);
-    label(this, KaPanel5, "Rating rizika:", 8, 6, 120);
+    KaPanel5 = PagePanel(this, this, "KaPanel5", 0, 0, 940, 150);
+    PageLabel(this, KaPanel5, "Rating rizika:", 8, 6, 120);
     auto* rating = Make<TKaSelection>(this, KaPanel5, "KaSelection3", 130, 4, 320, 20);
     rating->SetReference("Rating rizika");
     rating->IntType = TKaSelection::itInt32;
     rating->SetAutoWidth(false);
     rating->SetParams(kRating);
-    label(this, KaPanel5, "Pronájem nemovitosti/jednotky:", 8, 34, 300)->Font()->SetStyle(TFontStyles() << fsBold);
-    label(this, KaPanel5, "Nemovitost / jednotka je v době ocenění pronajata:", 8, 56, 380);
+    PageLabel(this, KaPanel5, "Pronájem nemovitosti/jednotky:", 8, 34, 300)->Font()->SetStyle(TFontStyles() << fsBold);
+    PageLabel(this, KaPanel5, "Nemovitost / jednotka je v době ocenění pronajata:", 8, 56, 380);
     KaGroupBox4 = radios(this, KaPanel5, "KaGroupBox4", "Nemovitost pronajata", kYesNo, 400, 52, 200, 80,
                          TKaGroupBox::itByte);
-    LeaseControls.push_back(label(this, KaPanel5, "Zhodnocení nájemního vztahu:", 8, 80, 300));
+    LeaseControls.push_back(PageLabel(this, KaPanel5, "Zhodnocení nájemního vztahu:", 8, 80, 300));
     struct Field {
         const char* caption;
         const char* item;
@@ -238,7 +227,7 @@ void TFQZNalez::Build()
                            {"Doba nájmu:", "Doba nájmu", 330, 102, 90, 150},
                            {"Výše nájmu:", "Výše nájmu", 600, 102, 90, 200}};
     for (const Field& f : lease) {
-        LeaseControls.push_back(label(this, KaPanel5, f.caption, f.x, f.y + 2, f.lw));
+        LeaseControls.push_back(PageLabel(this, KaPanel5, f.caption, f.x, f.y + 2, f.lw));
         auto* e = Make<TKaStringEdit>(this, KaPanel5, "", f.x + f.lw, f.y, f.w, 20);
         e->SetReference(f.item);
         LeaseControls.push_back(e);

@@ -92,27 +92,6 @@ bool wholeNumber(const std::string& s, long& value)
     return true;
 }
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, "", x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
-TKaStringEdit* edit(TComponent* owner, TWinControl* parent, const char* item, int x, int y, int w)
-{
-    auto* e = Make<TKaStringEdit>(owner, parent, "", x, y, w, 20);
-    e->SetReference(item);
-    return e;
-}
-
-TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* p = Make<TKaPanel>(owner, parent, name, x, y, w, h);
-    p->SetBevelOuter(bvNone);
-    return p;
-}
-
 }  // namespace
 
 int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district)
@@ -191,22 +170,22 @@ void TFQZSupervize::Build()
 {
     using S = TKaSelection;
     // Client and loan.
-    KaPanel1 = panel(this, this, "KaPanel1", 0, 0, 940, 34);
+    KaPanel1 = PagePanel(this, this, "KaPanel1", 0, 0, 940, 34);
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel1, "KaCheckBox1", 8, 6, 220, 20);
     KaCheckBox1->SetReference("Klient je objednatel");
     KaCheckBox1->SetCaption("Klient stejný objednatele:");
-    label(this, KaPanel1, "Klientské č.:", 250, 8, 90);
-    KaStringEdit1 = edit(this, KaPanel1, "Klientské číslo", 340, 6, 120);
+    PageLabel(this, KaPanel1, "Klientské č.:", 250, 8, 90);
+    KaStringEdit1 = PageEdit(this, KaPanel1, "", "Klientské číslo", 340, 6, 120);
     KaStringEdit1->SetName("KaStringEdit1");
-    label(this, KaPanel1, "Výše úvěru:", 490, 8, 90);
+    PageLabel(this, KaPanel1, "Výše úvěru:", 490, 8, 90);
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel1, "KaDoubleEdit1", 580, 6, 130, 20);
     KaDoubleEdit1->SetReference("Výše úvěru");
     KaDoubleEdit1->SetDecimalPlaces(0);
-    label(this, KaPanel1, "Kč", 716, 8, 30);
+    PageLabel(this, KaPanel1, "Kč", 716, 8, 30);
 
     // Client address.
-    KaPanel8 = panel(this, this, "KaPanel8", 0, 34, 940, 84);
-    label(this, KaPanel8, "Klient:", 8, 2, 100)->Font()->SetStyle(TFontStyles() << fsBold);
+    KaPanel8 = PagePanel(this, this, "KaPanel8", 0, 34, 940, 84);
+    PageLabel(this, KaPanel8, "Klient:", 8, 2, 100)->Font()->SetStyle(TFontStyles() << fsBold);
     struct Field {
         const char* caption;
         const char* item;
@@ -220,19 +199,19 @@ void TFQZSupervize::Build()
         {"Město:", "Klient.Mesto", 635, 48, 45, 140},        {"PSČ:", "Klient.PSC", 830, 48, 35, 60},
     };
     for (const Field& f : address) {
-        label(this, KaPanel8, f.caption, f.x, f.y + 2, f.lw);
-        edit(this, KaPanel8, f.item, f.x + f.lw, f.y, f.w);
+        PageLabel(this, KaPanel8, f.caption, f.x, f.y + 2, f.lw);
+        PageEdit(this, KaPanel8, "", f.item, f.x + f.lw, f.y, f.w);
     }
 
     // Loan.
-    KaPanel2 = panel(this, this, "KaPanel2", 0, 118, 940, 214);
-    label(this, KaPanel2, "Typ úvěru:", 8, 6, 100);
+    KaPanel2 = PagePanel(this, this, "KaPanel2", 0, 118, 940, 214);
+    PageLabel(this, KaPanel2, "Typ úvěru:", 8, 6, 100);
     KaSelection1 = Make<TKaSelection>(this, KaPanel2, "KaSelection1", 110, 4, 330, 20);
     KaSelection1->SetReference("Typ úvěru");
     KaSelection1->IntType = S::itBookCode;
     KaSelection1->SetAutoWidth(false);
     KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetSpecParams(CodeBookTable(cbTypUverSup)); };
-    label(this, KaPanel2, "Účel úvěru:", 8, 32, 100);
+    PageLabel(this, KaPanel2, "Účel úvěru:", 8, 32, 100);
     int i = 0;
     for (const PurposeBit& p : kPurposes) {
         auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 110 + (i % 2) * 330, 30 + (i / 2) * 22, 325, 20);
@@ -242,7 +221,7 @@ void TFQZSupervize::Build()
         c->SetCaption(p.text);
         ++i;
     }
-    label(this, KaPanel2, "Sup. požaduje útvar:", 8, 168, 170)->Font()->SetStyle(TFontStyles() << fsBold);
+    PageLabel(this, KaPanel2, "Sup. požaduje útvar:", 8, 168, 170)->Font()->SetStyle(TFontStyles() << fsBold);
     KaSelection2 = Make<TKaSelection>(this, KaPanel2, "KaSelection2", 180, 166, 200, 20);
     KaSelection2->SetReference("SP útvar");
     KaSelection2->IntType = S::itBookCode;
@@ -251,7 +230,7 @@ void TFQZSupervize::Build()
     KaSelection2->OnSetParams = [this](TObject*) {
         KaSelection2->SetSpecParams(const_cast<BookCodeItem*>(BranchTable()));
     };
-    edit(this, KaPanel2, "SP útvar txt", 180, 166, 300);
+    PageEdit(this, KaPanel2, "", "SP útvar txt", 180, 166, 300);
     const Field requester[] = {
         {"Titul:", "SP titul", 8, 190, 45, 50},      {"Jméno:", "SP jméno", 110, 190, 50, 110},
         {"Příjmení:", "SP příjmení", 280, 190, 60, 130}, {"Datum:", "SP datum", 480, 190, 50, 90},
@@ -259,26 +238,26 @@ void TFQZSupervize::Build()
     };
     KaPanel2->SetHeight(240);
     for (const Field& f : requester) {
-        label(this, KaPanel2, f.caption, f.x, f.y + 2 + 20, f.lw);
-        edit(this, KaPanel2, f.item, f.x + f.lw, f.y + 20, f.w);
+        PageLabel(this, KaPanel2, f.caption, f.x, f.y + 2 + 20, f.lw);
+        PageEdit(this, KaPanel2, "", f.item, f.x + f.lw, f.y + 20, f.w);
     }
 
     // Coefficient and pledge values.
-    KaPanel3 = panel(this, this, "KaPanel3", 0, 358, 940, 190);
+    KaPanel3 = PagePanel(this, this, "KaPanel3", 0, 358, 940, 190);
     KaCheckBox7 = Make<TKaCheckBox>(this, KaPanel3, "KaCheckBox7", 8, 4, 400, 20);
     KaCheckBox7->SetReference("Koeficient automaticky");
     KaCheckBox7->SetCaption("Určit koeficient nemovitosti automaticky");
-    label(this, KaPanel3, "Koeficient nemovitosti:", 8, 30, 160);
+    PageLabel(this, KaPanel3, "Koeficient nemovitosti:", 8, 30, 160);
     KaDoubleEdit2 = Make<TKaDoubleEdit>(this, KaPanel3, "KaDoubleEdit2", 170, 28, 70, 20);
     KaDoubleEdit2->SetReference("Koeficient nemovitosti");
     KaDoubleEdit2->SetDecimalPlaces(2);
     KaDoubleEdit2->SetMinValue(0.01);
     KaDoubleEdit2->SetMaxValue(1.0);
-    label(this, KaPanel3, "Zdůvodnění:", 260, 30, 90);
-    edit(this, KaPanel3, "Zdůvodnění koeficientu", 350, 28, 580);
-    label(this, KaPanel3, "Číslo supervize:", 8, 56, 160);
-    edit(this, KaPanel3, "Číslo supervize", 170, 54, 150);
-    label(this, KaPanel3, "Zástavní hodnota se vztahuje:", 340, 56, 200);
+    PageLabel(this, KaPanel3, "Zdůvodnění:", 260, 30, 90);
+    PageEdit(this, KaPanel3, "", "Zdůvodnění koeficientu", 350, 28, 580);
+    PageLabel(this, KaPanel3, "Číslo supervize:", 8, 56, 160);
+    PageEdit(this, KaPanel3, "", "Číslo supervize", 170, 54, 150);
+    PageLabel(this, KaPanel3, "Zástavní hodnota se vztahuje:", 340, 56, 200);
     KaSelection3 = Make<TKaSelection>(this, KaPanel3, "KaSelection3", 545, 54, 220, 20);
     KaSelection3->SetReference("Zástavní hodnota alt");
     KaSelection3->IntType = S::itByte;
@@ -287,35 +266,35 @@ void TFQZSupervize::Build()
     const char* rows[3] = {"stávající:", "budoucí:", "bud. minimální:"};
     for (int col = 0; col < 2; ++col) {
         const int x = col == 0 ? 8 : 470;
-        label(this, KaPanel3, col == 0 ? "Zástavní hodnota:" : "Obvyklá cena:", x, 84, 150)
+        PageLabel(this, KaPanel3, col == 0 ? "Zástavní hodnota:" : "Obvyklá cena:", x, 84, 150)
             ->Font()->SetStyle(TFontStyles() << fsBold);
         if (col == 1)
-            label(this, KaPanel3, "*", x + 118, 84, 10);
-        VariantHeads[col] = label(this, KaPanel3, "varianta:", x + 280, 84, 120);
+            PageLabel(this, KaPanel3, "*", x + 118, 84, 10);
+        VariantHeads[col] = PageLabel(this, KaPanel3, "varianta:", x + 280, 84, 120);
         VariantHeads[col]->SetVisible(false);
         for (int r = 0; r < 3; ++r) {
-            RowLabels[col][r] = label(this, KaPanel3, rows[r], x, 106 + r * 24, 110);
+            RowLabels[col][r] = PageLabel(this, KaPanel3, rows[r], x, 106 + r * 24, 110);
             TKaLabel* (&values)[3][2] = col == 0 ? PledgeValue : UsualPrice;
-            values[r][0] = label(this, KaPanel3, "", x + 115, 106 + r * 24, 150);
+            values[r][0] = PageLabel(this, KaPanel3, "", x + 115, 106 + r * 24, 150);
             values[r][0]->SetAlignment(almRight);
-            values[r][1] = label(this, KaPanel3, "", x + 280, 106 + r * 24, 150);
+            values[r][1] = PageLabel(this, KaPanel3, "", x + 280, 106 + r * 24, 150);
             values[r][1]->SetAlignment(almRight);
         }
     }
 
     // Notes.
-    label(this, this, "Přílohy:", 8, 552, 200);
+    PageLabel(this, this, "Přílohy:", 8, 552, 200);
     KaRichText1 = Make<TKaRichText>(this, this, "KaRichText1", 8, 572, 920, 70);
     KaRichText1->SetReference("Přílohy");
-    label(this, this, "Poznámky - doporučení:", 8, 648, 200);
+    PageLabel(this, this, "Poznámky - doporučení:", 8, 648, 200);
     KaRichText2 = Make<TKaRichText>(this, this, "KaRichText2", 8, 668, 920, 70);
     KaRichText2->SetReference("Poznámky");
     for (TKaRichText* r : {KaRichText1, KaRichText2})
         r->OnGetContext = [](TObject*, unsigned short& context) { context = 503; };
 
     // Approval.
-    KaPanel4 = panel(this, this, "KaPanel4", 0, 744, 940, 90);
-    label(this, KaPanel4, "Schválení supervize", 8, 2, 300)->Font()->SetStyle(TFontStyles() << fsBold);
+    KaPanel4 = PagePanel(this, this, "KaPanel4", 0, 744, 940, 90);
+    PageLabel(this, KaPanel4, "Schválení supervize", 8, 2, 300)->Font()->SetStyle(TFontStyles() << fsBold);
     auto* approval = Make<TKaGroupBox>(this, KaPanel4, "KaGroupBox1", 8, 20, 440, 60);
     approval->SetReference("Supervizi schválí");
     approval->SetHideBorder(true);
@@ -325,7 +304,7 @@ void TFQZSupervize::Build()
         b->Index = a;
         b->SetCaption(approvals[a]);
     }
-    label(this, KaPanel4, "Technik banky:", 470, 50, 110);
+    PageLabel(this, KaPanel4, "Technik banky:", 470, 50, 110);
     KaSelection4 = Make<TKaSelection>(this, KaPanel4, "KaSelection4", 580, 48, 300, 20);
     KaSelection4->SetReference("Supervizi schválí ID");
     KaSelection4->IntType = S::itBookCode;

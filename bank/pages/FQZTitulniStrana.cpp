@@ -233,20 +233,6 @@ bool ValidateQZIco(const TKaString& text, TKaString& message)
 
 namespace {
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, "", x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
-TKaStringEdit* edit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w)
-{
-    auto* e = Make<TKaStringEdit>(owner, parent, name, x, y, w, 20);
-    e->SetReference(item);
-    return e;
-}
-
 TKaCheckBox* check(TComponent* owner, TWinControl* parent, const char* name, const char* item, const char* caption,
                    int x, int y, int w)
 {
@@ -266,13 +252,6 @@ TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name
     return s;
 }
 
-TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* p = Make<TKaPanel>(owner, parent, name, x, y, w, h);
-    p->SetBevelOuter(bvNone);
-    return p;
-}
-
 }  // namespace
 
 TFQZTitulniStrana::TFQZTitulniStrana(TComponent* AOwner) : TKaFrame(AOwner)
@@ -289,26 +268,26 @@ void TFQZTitulniStrana::Build()
 {
     using S = TKaSelection;
     // Subject panel (left column).
-    KaPanel1 = panel(this, this, "KaPanel1", 0, 0, 470, 218);
-    label(this, KaPanel1, "Typ nemovitosti:", 8, 10, 150);
+    KaPanel1 = PagePanel(this, this, "KaPanel1", 0, 0, 470, 218);
+    PageLabel(this, KaPanel1, "Typ nemovitosti:", 8, 10, 150);
     KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Typ nemovitosti", S::itWord, 160, 8, 300);
     KaSelection1->SetParams(const_cast<SelItem*>(QZPropertyTypeTable()));
     KaSelection1->AlwaysChange = true;
-    KaLabel22 = label(this, KaPanel1, "Typ ocenění:", 8, 36, 150);
+    KaLabel22 = PageLabel(this, KaPanel1, "Typ ocenění:", 8, 36, 150);
     KaSelection2 = selection(this, KaPanel1, "KaSelection2", "Typ stavby", S::itDWord, 160, 34, 300);
     KaSelection2->SetParams(FBuildingTypes);
     KaSelection2->AlwaysChange = true;
-    label(this, KaPanel1, "Metodika:", 8, 62, 150);
+    PageLabel(this, KaPanel1, "Metodika:", 8, 62, 150);
     KaSelection5 = selection(this, KaPanel1, "KaSelection5", "Metodika", S::itDWord, 160, 60, 300);
     KaSelection5->SetParams(const_cast<SelItem*>(QZMethodologyTable()));
-    label(this, KaPanel1, "Číslo odhadu:", 8, 88, 150);
-    KaStringEdit16 = edit(this, KaPanel1, "KaStringEdit16", "Číslo odhadu", 160, 86, 160);
-    KaLabel10 = label(this, KaPanel1, "Vypracovat jako:", 8, 114, 150);
+    PageLabel(this, KaPanel1, "Číslo odhadu:", 8, 88, 150);
+    KaStringEdit16 = PageEdit(this, KaPanel1, "KaStringEdit16", "Číslo odhadu", 160, 86, 160);
+    KaLabel10 = PageLabel(this, KaPanel1, "Vypracovat jako:", 8, 114, 150);
     KaSelection10 = selection(this, KaPanel1, "KaSelection10", "Vypracovat jako", S::itByte, 160, 112, 300);
     KaSelection10->SetParams(kPrepareAs);
-    KaLabel14 = label(this, KaPanel1, "Hash Id workflow", 8, 140, 150);
-    KaStringEdit27 = edit(this, KaPanel1, "KaStringEdit27", "ID Workflow", 160, 138, 160);
-    KaLabel47 = label(this, KaPanel1, "*", 324, 140, 10);
+    KaLabel14 = PageLabel(this, KaPanel1, "Hash Id workflow", 8, 140, 150);
+    KaStringEdit27 = PageEdit(this, KaPanel1, "KaStringEdit27", "ID Workflow", 160, 138, 160);
+    KaLabel47 = PageLabel(this, KaPanel1, "*", 324, 140, 10);
     INEX = check(this, KaPanel1, "INEX", "INEX", "INEX", 360, 138, 70);
     UsedVynosovaMetoda = check(this, KaPanel1, "UsedVynosovaMetoda", "Is Výnosová metoda",
                                "Použít v ocenění výnosovou  metodu", 8, 168, 280);
@@ -316,10 +295,10 @@ void TFQZTitulniStrana::Build()
                                 "Použít přehled jednotek", 8, 192, 280);
 
     // Land panel.
-    KaPanel6 = panel(this, this, "KaPanel6", 0, 218, 470, 58);
-    label(this, KaPanel6, "Přístup z ulice/silnice:", 8, 6, 150);
-    KaStringEdit15 = edit(this, KaPanel6, "KaStringEdit15", "Přístup ze silnice", 160, 4, 300);
-    label(this, KaPanel6, "Typ pozemku:", 8, 32, 150);
+    KaPanel6 = PagePanel(this, this, "KaPanel6", 0, 218, 470, 58);
+    PageLabel(this, KaPanel6, "Přístup z ulice/silnice:", 8, 6, 150);
+    KaStringEdit15 = PageEdit(this, KaPanel6, "KaStringEdit15", "Přístup ze silnice", 160, 4, 300);
+    PageLabel(this, KaPanel6, "Typ pozemku:", 8, 32, 150);
     KaSelection9 = selection(this, KaPanel6, "KaSelection9", "Typ pozemku", S::itByte, 160, 30, 300);
     KaSelection9->SetParams(kLandKinds);
 
@@ -336,28 +315,28 @@ void TFQZTitulniStrana::Build()
     }
 
     // Dates panel.
-    auto* dates = KaPanel4 = panel(this, this, "KaPanel4", 0, 410, 470, 86);
-    label(this, dates, "Datum místního šetření:", 8, 8, 170);
-    KaStringEdit6 = edit(this, dates, "KaStringEdit6", "Datum prohlídky", 180, 6, 110);
+    auto* dates = KaPanel4 = PagePanel(this, this, "KaPanel4", 0, 410, 470, 86);
+    PageLabel(this, dates, "Datum místního šetření:", 8, 8, 170);
+    KaStringEdit6 = PageEdit(this, dates, "KaStringEdit6", "Datum prohlídky", 180, 6, 110);
     CheckDotaznikByt = check(this, dates, "CheckDotaznikByt", "Dotaznik byt", "Dotazník - byt", 300, 6, 130);
     CheckDotaznikByt->SetVisible(false);
-    label(this, dates, "Podle stavu ke dni:", 8, 34, 170);
-    KaStringEdit13 = edit(this, dates, "KaStringEdit13", "Datum započtení", 180, 32, 110);
+    PageLabel(this, dates, "Podle stavu ke dni:", 8, 34, 170);
+    KaStringEdit13 = PageEdit(this, dates, "KaStringEdit13", "Datum započtení", 180, 32, 110);
     KaCheckBox5 = check(this, dates, "KaCheckBox5", "Datum započtení dtto", "dtto", 300, 32, 60);
-    label(this, dates, "Datum vyhotovení:", 8, 60, 170);
-    KaStringEdit7 = edit(this, dates, "KaStringEdit7", "Datum vyhotovení", 180, 58, 110);
+    PageLabel(this, dates, "Datum vyhotovení:", 8, 60, 170);
+    KaStringEdit7 = PageEdit(this, dates, "KaStringEdit7", "Datum vyhotovení", 180, 58, 110);
     KaCheckBox4 = check(this, dates, "KaCheckBox4", "Datum vyhotovení dtto", "dtto", 300, 58, 60);
 
     // Picture panel.
-    auto* picture = KaPanel5 = panel(this, this, "KaPanel5", 0, 520, 470, 230);
-    label(this, picture, "Aktuální foto nemovitosti:", 8, 4, 300);
-    label(this, picture, "(Informační obrázek na titulní stranu)", 8, 22, 300);
+    auto* picture = KaPanel5 = PagePanel(this, this, "KaPanel5", 0, 520, 470, 230);
+    PageLabel(this, picture, "Aktuální foto nemovitosti:", 8, 4, 300);
+    PageLabel(this, picture, "(Informační obrázek na titulní stranu)", 8, 22, 300);
     KaImage1 = Make<TKaImage>(this, picture, "KaImage1", 8, 44, 260, 180);
     KaImage1->SetReference("Titulní obrázek");
 
     // Parties panel (right column).
-    KaPanel3 = panel(this, this, "KaPanel3", 480, 0, 520, 310);
-    label(this, KaPanel3, "Objednatel:", 8, 4, 200)->Font()->SetStyle(TFontStyles() << fsBold);
+    KaPanel3 = PagePanel(this, this, "KaPanel3", 480, 0, 520, 310);
+    PageLabel(this, KaPanel3, "Objednatel:", 8, 4, 200)->Font()->SetStyle(TFontStyles() << fsBold);
     struct Field {
         const char* caption;
         const char* item;
@@ -373,8 +352,8 @@ void TFQZTitulniStrana::Build()
     };
     const auto labelWidth = [](const Field& f) { return f.x == 8 ? 80 : 70; };
     for (const Field& f : orderer) {
-        label(this, KaPanel3, f.caption, f.x, f.y + 2, labelWidth(f));
-        auto* e = edit(this, KaPanel3, "", f.item, f.x + labelWidth(f), f.y, f.w);
+        PageLabel(this, KaPanel3, f.caption, f.x, f.y + 2, labelWidth(f));
+        auto* e = PageEdit(this, KaPanel3, "", f.item, f.x + labelWidth(f), f.y, f.w);
         if (std::strcmp(f.item, "Objednatel.Mesto") == 0)
             KaStringEdit19 = e;
         else if (std::strcmp(f.item, "Objednatel.PSC") == 0)
@@ -392,35 +371,35 @@ void TFQZTitulniStrana::Build()
         {"IČO:", "Klient.ICO", 8, 274, 100},
     };
     for (const Field& f : client) {
-        ClientLabels.push_back(label(this, KaPanel3, f.caption, f.x, f.y + 2, labelWidth(f)));
-        ClientEdits.push_back(edit(this, KaPanel3, "", f.item, f.x + labelWidth(f), f.y, f.w));
+        ClientLabels.push_back(PageLabel(this, KaPanel3, f.caption, f.x, f.y + 2, labelWidth(f)));
+        ClientEdits.push_back(PageEdit(this, KaPanel3, "", f.item, f.x + labelWidth(f), f.y, f.w));
     }
 
     // Dispatch panel.
-    KaPanel8 = panel(this, this, "KaPanel8", 480, 310, 520, 230);
-    KaLabel40 = label(this, KaPanel8, "Údaje pro odeslání ocenění:", 8, 4, 300);
+    KaPanel8 = PagePanel(this, this, "KaPanel8", 480, 310, 520, 230);
+    KaLabel40 = PageLabel(this, KaPanel8, "Údaje pro odeslání ocenění:", 8, 4, 300);
     KaLabel40->Font()->SetStyle(TFontStyles() << fsBold);
-    KaLabel41 = label(this, KaPanel8, "Příslušná pobočka Quorvia:", 8, 30, 240);
+    KaLabel41 = PageLabel(this, KaPanel8, "Příslušná pobočka Quorvia:", 8, 30, 240);
     KaSelection11 = selection(this, KaPanel8, "KaSelection11", "Pobočka", S::itBookCode, 250, 28, 250);
-    KaLabel42 = label(this, KaPanel8, "E-mail pro příjem kopie ocenění:", 8, 56, 240);
-    KaStringEdit25 = edit(this, KaPanel8, "KaStringEdit25", "Email", 250, 54, 250);
-    KaLabel43 = label(this, KaPanel8, "(pokud je zapotřebí zadat více emailových adres oddělte je středníkem)", 8, 78,
+    KaLabel42 = PageLabel(this, KaPanel8, "E-mail pro příjem kopie ocenění:", 8, 56, 240);
+    KaStringEdit25 = PageEdit(this, KaPanel8, "KaStringEdit25", "Email", 250, 54, 250);
+    KaLabel43 = PageLabel(this, KaPanel8, "(pokud je zapotřebí zadat více emailových adres oddělte je středníkem)", 8, 78,
                       510);
-    KaLabel44 = label(this, KaPanel8, "Obchodní zástupce:", 8, 104, 200);
+    KaLabel44 = PageLabel(this, KaPanel8, "Obchodní zástupce:", 8, 104, 200);
     KaLabel44->Font()->SetStyle(TFontStyles() << fsBold);
     const Field sales1[] = {{"Titul:", "Obchodní zástupce.Titul pred", 8, 0, 50},
                             {"Jméno:", "Obchodní zástupce.Jmeno", 110, 0, 110},
                             {"Příjmení:", "Obchodní zástupce.Prijmeni", 296, 0, 140}};
     for (const Field& f : sales1) {
         const int lw = f.x == 8 ? 40 : 66;
-        SalesRow1.push_back(label(this, KaPanel8, f.caption, f.x, 0, lw));
-        SalesRow1.push_back(edit(this, KaPanel8, "", f.item, f.x + lw, 0, f.w));
+        SalesRow1.push_back(PageLabel(this, KaPanel8, f.caption, f.x, 0, lw));
+        SalesRow1.push_back(PageEdit(this, KaPanel8, "", f.item, f.x + lw, 0, f.w));
     }
-    SalesRow2.push_back(label(this, KaPanel8, "Společnost:", 8, 0, 80));
-    SalesRow2.push_back(edit(this, KaPanel8, "", "Obchodní zástupce.Spolecnost", 90, 0, 360));
+    SalesRow2.push_back(PageLabel(this, KaPanel8, "Společnost:", 8, 0, 80));
+    SalesRow2.push_back(PageEdit(this, KaPanel8, "", "Obchodní zástupce.Spolecnost", 90, 0, 360));
 
     // Logo panel.
-    KaPanel9 = panel(this, this, "KaPanel9", 480, 560, 520, 110);
+    KaPanel9 = PagePanel(this, this, "KaPanel9", 480, 560, 520, 110);
     Shape1 = Make<TShape>(this, KaPanel9, "Shape1", 8, 4, 300, 100);
     Image1 = Make<TImage>(this, KaPanel9, "Image1", 18, 14, 280, 80);
     Image1->SetStretch(true);

@@ -11,6 +11,10 @@
 #include "platform/win/Codepage.h"
 #include "shell/FMainWindow.h"
 #include "Kalix/controls/KaBars.h"
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaStringEdit.h"
 
 namespace qzpage {
 
@@ -101,6 +105,28 @@ void CopyItem(TKaDataObject* to, const char* toPath, TKaDataObject* from, const 
     default:
         break;
     }
+}
+
+TKaLabel* PageLabel(TComponent* owner, TWinControl* parent, const char* text, int x, int y, int w)
+{
+    auto* l = kacontrols::Make<TKaLabel>(owner, parent, "", x, y, w, 18);
+    l->SetCaption(text);
+    return l;
+}
+
+TKaPanel* PagePanel(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* p = kacontrols::Make<TKaPanel>(owner, parent, name, x, y, w, h);
+    p->SetBevelOuter(bvNone);
+    return p;
+}
+
+TKaStringEdit* PageEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
+                        int w)
+{
+    auto* e = kacontrols::Make<TKaStringEdit>(owner, parent, name, x, y, w, 20);
+    e->SetReference(item);
+    return e;
 }
 
 void SetPageVisible(TKaReview* review, std::int32_t page, bool visible)

@@ -8,8 +8,13 @@
 
 #include "Kalix/core/Kastring.h"
 
+class TComponent;
 class TKaDataObject;
+class TKaLabel;
+class TKaPanel;
 class TKaReview;
+class TKaStringEdit;
+class TWinControl;
 class TCOMILexikonT;
 struct TObceList;
 
@@ -28,6 +33,13 @@ bool SetStringIfDiffers(TKaDataObject* data, const char* path, const TKaString& 
 // Copies an item of the same type (byte, word, dword, double, bool, text or
 // book code) when it differs; nothing for other types or differing types.
 void CopyItem(TKaDataObject* to, const char* toPath, TKaDataObject* from, const char* fromPath);
+
+// The pages' controls, built in code: a label with its text, a panel without
+// a bevel, a text field bound to an item.
+TKaLabel* PageLabel(TComponent* owner, TWinControl* parent, const char* text, int x, int y, int w);
+TKaPanel* PagePanel(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h);
+TKaStringEdit* PageEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
+                        int w);
 
 // The review's page entries (nothing without a review or page).
 void SetPageVisible(TKaReview* review, std::int32_t page, bool visible);
