@@ -531,3 +531,39 @@ TEST_F(QZPages, TheTitlePictureIsEditedThroughAPrivateCopy)
     EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
     EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
 }
+
+TEST_F(QZPages, DeedsInOneCadastralAreaShareTheFirstDeedsLocation)
+{
+    TKaReview* review = NewEstimate(11);
+    TKaDataObject* e = review->GetReviewData();
+    e->SetString("Katastrální území txt", "Kolín");
+    TKaDataObject* first = review->AddPart()->GetData();
+    first->SetByte("Region", 21);
+    first->SetDword("Kód KU", 666);
+    first->SetString("Kód region", "CZ020");
+    first->SetString("Ulice", "Nádražní");
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Ulice", "Jiná");
+    second->SetBool("IsValidated", true);
+    TFQZTitulniStrana* page = Title(Show(review));
+    ASSERT_NE(page, nullptr);
+    std::int32_t oneArea = 1;
+    page->KaGroupBox2->SetData(&oneArea, sopWrite);
+    EXPECT_EQ(review->GetPartCount(), 2);
+    EXPECT_EQ(e->GetDword("Kód KU"), 666u);
+    EXPECT_EQ(S(e->GetString("Kód region")), "CZ020");
+    EXPECT_EQ(second->GetByte("Region"), 21);
+    EXPECT_EQ(second->GetDword("Kód KU"), 666u);
+    EXPECT_EQ(S(second->GetString("Ulice")), "Nádražní");
+    EXPECT_EQ(S(second->GetString("KU TXT")), "Kolín");
+    EXPECT_FALSE(second->GetBool("IsValidated")) << "the verification is reset";
+    EXPECT_EQ(review->FindPage(QZ_PAGE_IDENTIFIKACE)->Param2, 1);
+
+    // A building with changes: the land page and the cost page learn it.
+    std::int32_t changes = 2;
+    page->KaSelection2->SetData(&changes, sopWrite);
+    EXPECT_EQ(review->FindPage(QZ_PAGE_POZEMKY)->Param2, 1);
+    EXPECT_EQ(review->FindPage(QZ_PAGE_VECNA)->Param2, 2);
+    EXPECT_EQ(review->FindPage(QZ_PAGE_VECNA_F)->Visible, 0);
+    EXPECT_STREQ(review->FindPage(QZ_PAGE_VECNA)->Caption, "Stavba");
+}
