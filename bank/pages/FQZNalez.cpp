@@ -124,6 +124,7 @@ void TFQZNalez::Build()
     const char* walk[] = {"MHD", "železnice", "autobus"};
     for (int b = 0; b < 3; ++b) {
         auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 200 + b * 120, 130, 115, 20);
+        c->SetTextAlignment(taRight);
         c->SetReference("DostupnostPesky");
         c->IntType = TKaCheckBox::itDword;
         c->BitNr = b;
@@ -133,6 +134,7 @@ void TFQZNalez::Build()
     const char* car[] = {"dálnice / silnice I. třídy", "silnice II. třídy"};
     for (int b = 0; b < 2; ++b) {
         auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 200 + b * 220, 154, 215, 20);
+        c->SetTextAlignment(taRight);
         c->SetReference("DostupnostAutem");
         c->IntType = TKaCheckBox::itDword;
         c->BitNr = b;

@@ -215,6 +215,7 @@ void TFQZSupervize::Build()
     int i = 0;
     for (const PurposeBit& p : kPurposes) {
         auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 110 + (i % 2) * 330, 30 + (i / 2) * 22, 325, 20);
+        c->SetTextAlignment(taRight);
         c->SetReference("Účel úvěru code");
         c->IntType = TKaCheckBox::itDword;
         c->BitNr = p.bit;
