@@ -122,24 +122,12 @@ void TFQZNalez::Build()
     PageLabel(this, KaPanel2, "Dopravní dostupnost:", 8, 110, 190)->Font()->SetStyle(TFontStyles() << fsBold);
     PageLabel(this, KaPanel2, "do 10 minut pěšky:", 8, 132, 190);
     const char* walk[] = {"MHD", "železnice", "autobus"};
-    for (int b = 0; b < 3; ++b) {
-        auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 200 + b * 120, 130, 115, 20);
-        c->SetTextAlignment(taRight);
-        c->SetReference("DostupnostPesky");
-        c->IntType = TKaCheckBox::itDword;
-        c->BitNr = b;
-        c->SetCaption(walk[b]);
-    }
+    for (int b = 0; b < 3; ++b)
+        qzpage::PageBitBox(this, KaPanel2, "DostupnostPesky", b, walk[b], 200 + b * 120, 130, 115);
     PageLabel(this, KaPanel2, "do 10 minut autem:", 8, 156, 190);
     const char* car[] = {"dálnice / silnice I. třídy", "silnice II. třídy"};
-    for (int b = 0; b < 2; ++b) {
-        auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 200 + b * 220, 154, 215, 20);
-        c->SetTextAlignment(taRight);
-        c->SetReference("DostupnostAutem");
-        c->IntType = TKaCheckBox::itDword;
-        c->BitNr = b;
-        c->SetCaption(car[b]);
-    }
+    for (int b = 0; b < 2; ++b)
+        qzpage::PageBitBox(this, KaPanel2, "DostupnostAutem", b, car[b], 200 + b * 220, 154, 215);
     KaCheckBox5 = Make<TKaCheckBox>(this, KaPanel2, "KaCheckBox5", 8, 180, 300, 20);
     KaCheckBox5->SetReference("Is Majetkoprávní vztah");
     KaCheckBox5->SetCaption("Majetkoprávní vztahy");

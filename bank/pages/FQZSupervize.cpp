@@ -214,12 +214,7 @@ void TFQZSupervize::Build()
     PageLabel(this, KaPanel2, "Účel úvěru:", 8, 32, 100);
     int i = 0;
     for (const PurposeBit& p : kPurposes) {
-        auto* c = Make<TKaCheckBox>(this, KaPanel2, "", 110 + (i % 2) * 330, 30 + (i / 2) * 22, 325, 20);
-        c->SetTextAlignment(taRight);
-        c->SetReference("Účel úvěru code");
-        c->IntType = TKaCheckBox::itDword;
-        c->BitNr = p.bit;
-        c->SetCaption(p.text);
+        PageBitBox(this, KaPanel2, "Účel úvěru code", p.bit, p.text, 110 + (i % 2) * 330, 30 + (i / 2) * 22, 325);
         ++i;
     }
     PageLabel(this, KaPanel2, "Sup. požaduje útvar:", 8, 168, 170)->Font()->SetStyle(TFontStyles() << fsBold);

@@ -11,6 +11,7 @@
 #include "platform/win/Codepage.h"
 #include "shell/FMainWindow.h"
 #include "Kalix/controls/KaBars.h"
+#include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
@@ -127,6 +128,18 @@ TKaStringEdit* PageEdit(TComponent* owner, TWinControl* parent, const char* name
     auto* e = kacontrols::Make<TKaStringEdit>(owner, parent, name, x, y, w, 20);
     e->SetReference(item);
     return e;
+}
+
+TKaCheckBox* PageBitBox(TComponent* owner, TWinControl* parent, const char* item, int bit, const char* caption, int x,
+                        int y, int w)
+{
+    auto* c = kacontrols::Make<TKaCheckBox>(owner, parent, "", x, y, w, 20);
+    c->SetTextAlignment(taRight);
+    c->SetReference(item);
+    c->IntType = TKaCheckBox::itDword;
+    c->BitNr = bit;
+    c->SetCaption(caption);
+    return c;
 }
 
 void SetPageVisible(TKaReview* review, std::int32_t page, bool visible)

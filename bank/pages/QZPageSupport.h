@@ -9,6 +9,7 @@
 #include "Kalix/core/Kastring.h"
 
 class TComponent;
+class TKaCheckBox;
 class TKaDataObject;
 class TKaLabel;
 class TKaPanel;
@@ -40,6 +41,9 @@ TKaLabel* PageLabel(TComponent* owner, TWinControl* parent, const char* text, in
 TKaPanel* PagePanel(TComponent* owner, TWinControl* parent, const char* name, int x, int y, int w, int h);
 TKaStringEdit* PageEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
                         int w);
+// A check box on one bit of a Dword item, its box before its text.
+TKaCheckBox* PageBitBox(TComponent* owner, TWinControl* parent, const char* item, int bit, const char* caption, int x,
+                        int y, int w);
 
 // The review's page entries (nothing without a review or page).
 void SetPageVisible(TKaReview* review, std::int32_t page, bool visible);
