@@ -140,6 +140,7 @@ protected:
     {
         SetFileDialogHandler(nullptr);
         QuorviaServices().PickMunicipality = nullptr;
+        QuorviaServices().CostValueTHUMethodology = nullptr;
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
                 d->Saved = true;

@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "bank/model/VecnaTHU.h"
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZSupervize.h"
 
@@ -202,4 +203,33 @@ TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance
     EXPECT_EQ(land->GetReviewData()->GetByte("Místopis a rizika.Pojištění proti povodni"), 0);
     EXPECT_FALSE(page->KaGroupBox3->Enabled());
     EXPECT_EQ(page->KaGroupBox3->GetCurSel(), 0);
+}
+
+TEST_F(QZPages, TheCoefficientTakesTheWearOfTheCostValue)
+{
+    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+    TKaReview* review = NewEstimate(101);
+    TKaDataObject* e = review->GetReviewData();
+    e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 10);  // the item of older estimates
+    auto* object = new TKaObject();
+    object->GetData()->SetString("Section id", "ObjektyQZ");
+    object->GetData()->SetBool("Is used", true);
+    e->GetBundle("Objects")->Insert(object);
+    object->AttachToReview(review);
+    TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(cost, nullptr);
+    ASSERT_EQ(cost->TestData("Opotrebeni.Opotrebeni"), DT_DOUBLE);
+    cost->SetDouble("Opotrebeni.Opotrebeni", 70);
+    CurrentLexikon()->PocetObyvatel = 5000;
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.95, 1e-9);
+    // Without the cost value's wear the older item counts.
+    cost->SetDouble("Opotrebeni.Opotrebeni", std::nan(""));
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
 }
