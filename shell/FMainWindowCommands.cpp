@@ -256,8 +256,15 @@ void TFMainWindow::Open(TObject*)
             }
         }
     }
-    if (Globals && Globals->OnControlDataChanged)
+    if (Globals && Globals->OnControlDataChanged) {
+        // The hook recalculates and refreshes the status bar; a document just
+        // opened stays unmodified, so closing it unedited asks nothing.
+        TKaDocument* active = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
+        const bool saved = active && active->Saved;
         Globals->OnControlDataChanged(this);
+        if (saved && KalixBasedApplication && KalixBasedApplication->GetActiveDocument() == active)
+            active->Saved = true;
+    }
 }
 
 void TFMainWindow::Save(TObject*)

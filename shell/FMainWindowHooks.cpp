@@ -180,8 +180,11 @@ void TFMainWindow::DisableRichTextTools(TFMainWindow* main, TWinControl* richTex
 
 void TFMainWindow::UpdateStatusBar(TFMainWindow* main, MethodPriceResult& record)
 {
-    if (main && main->KaStatusBar1)
+    if (main && main->KaStatusBar1) {
+        // A note shown in the bar's single panel gives way to the summary.
+        main->KaStatusBar1->SetSimplePanel(false);
         ShowStatusPanels(main->KaStatusBar1, record);
+    }
 }
 
 void TFMainWindow::KaStatusBar1DrawPanel(TStatusBar* bar, TStatusPanel* panel, const TRect&)

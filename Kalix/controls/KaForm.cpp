@@ -199,7 +199,14 @@ void TKaForm::Activate()
     if (KalixBasedApplication) KalixBasedApplication->ChangeActiveWnd(this);
     if (Globals) {
         if (Globals->OnFormActivated) Globals->OnFormActivated(this);
-        if (Globals->OnControlDataChanged) Globals->OnControlDataChanged(this);
+        if (Globals->OnControlDataChanged) {
+            // The hook refreshes what shows the data; activating a window
+            // edits nothing, so the active document keeps its saved state.
+            TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
+            const bool saved = doc && doc->Saved;
+            Globals->OnControlDataChanged(this);
+            if (saved && KalixBasedApplication && KalixBasedApplication->GetActiveDocument() == doc) doc->Saved = true;
+        }
     }
 }
 

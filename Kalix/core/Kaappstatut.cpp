@@ -305,6 +305,8 @@ void TKaDocument::ReadFromFile(const TKaString& name)
                 body.LoadFromStream(LockStream.get());
                 body.SetPosition(0);
                 Read(&body);
+                // What was just read is what the file holds.
+                Saved = true;
                 if (ReadOnly && LockStream)
                     LockStream.reset();
             }

@@ -116,6 +116,7 @@ TEST_F(ReviewDocument, CreateSaveReopenRecover)
     ASSERT_NE(reopened, nullptr);
     EXPECT_FALSE(reopened->ReadOnly);
     EXPECT_TRUE(reopened->LockStream);
+    EXPECT_TRUE(reopened->Saved) << "a document just read holds what its file holds";
     EXPECT_STREQ(reopened->ReviewData.GetString("Číslo odhadu").c_str(), "8/2024");
     EXPECT_STREQ(reopened->GetPart(0)->Data.GetString("Název").c_str(), "Pozemek a dům");
     EXPECT_DOUBLE_EQ(SumAlternativePrices(reopened, nullptr), 6000.0);
@@ -129,6 +130,7 @@ TEST_F(ReviewDocument, CreateSaveReopenRecover)
     ASSERT_FALSE(recoveryDir.IsEmpty());
     reopened->ReviewData.SetString("Číslo odhadu", "9/2024");
     reopened->GetAlternative(0)->GetObject(2)->GetMethod(0)->InputData.SetDouble("Cena", 10000.0);
+    reopened->Saved = false;  // the edits, as the data-changed hook marks them
     const TKaString recoveryFile = recoveryDir + "Dům u lesa.pos";
     reopened->WriteToAutoSaveStreamWH(recoveryFile);
     reopened->FlushAutoSaveStream();

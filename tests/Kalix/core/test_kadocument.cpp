@@ -201,7 +201,9 @@ TEST_F(DocumentTest, DiskWriteFailingHalfwayLeavesTheOldFileReadable)
     doc.Backup = true;
     doc.ReadFromFile(P("Dum.pos"));
     ASSERT_EQ(doc.Text, old);
+    EXPECT_TRUE(doc.Saved) << "what was read is what the file holds";
     doc.Text = std::string(40000, 'n');
+    doc.Saved = false;  // the edit
 
     // Files of this process may not grow beyond 10000 bytes: the write of
     // the new content fails in the middle.

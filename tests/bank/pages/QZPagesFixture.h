@@ -1,0 +1,224 @@
+// A bank estimate in its review window under the main window: the town
+// lexicon answers what a test sets, the code books come from the program
+// folder, message boxes are recorded, and pages are chosen in the side bar.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/CodeBookProvider.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/pages/FFotoEditorFrame.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/FixedLexikon.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "shell/FMainWindow.h"
+#include "shell/FPosudek.h"
+#include "shell/Options.h"
+#include "shell/ShellOptions.h"
+#include "shell/SideBar.h"
+
+namespace qzpagestest {
+
+inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
+inline std::string S(const AnsiString& s) { return std::string(s.c_str()); }
+
+// A lexicon that also finds the places a test gives it.
+class PlacesLexikon : public FixedLexikon {
+public:
+    struct Place {
+        std::string name;
+        std::uint32_t value;
+        std::uint32_t psc;
+    };
+    std::vector<Place> places;
+    int searches = 0;
+    LexResult FindObceByPSC(const char*, TObceList* buffer, int capacity, int* count) override
+    {
+        ++searches;
+        const int needed = static_cast<int>(places.size()) + 1;
+        if (!buffer) {
+            *count = needed;
+            return LEX_OK;
+        }
+        const int n = capacity >= 0 && capacity < needed ? capacity : needed;
+        for (int i = 0; i + 1 < n; ++i) {
+            const Place& p = places[static_cast<std::size_t>(i)];
+            buffer[i] = TObceList{p.name.c_str(), p.name.c_str(), "Kolín", p.value, "Středočeský", p.psc};
+        }
+        buffer[n - 1] = TObceList{nullptr, nullptr, nullptr, 0, nullptr, 0};
+        *count = n;
+        return LEX_OK;
+    }
+};
+
+inline std::shared_ptr<PlacesLexikon>& CurrentLexikon()
+{
+    static std::shared_ptr<PlacesLexikon> lexikon;
+    return lexikon;
+}
+
+inline LexResult MakeLexikon(std::shared_ptr<ILexikon>& out)
+{
+    CurrentLexikon() = std::make_shared<PlacesLexikon>();
+    out = CurrentLexikon();
+    return LEX_OK;
+}
+
+// Every box, of the library or of the platform, recorded and answered with
+// its default.
+class Boxes : public IKaMessageSink, public TMessageBoxUI {
+public:
+    Boxes() : previous_(SetKaMessageSink(this)), previousUI_(SetMessageBoxUI(this)) {}
+    ~Boxes() override
+    {
+        SetKaMessageSink(previous_);
+        SetMessageBoxUI(previousUI_);
+    }
+    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
+    {
+        return ShowMessageBox(TKaString(text.c_str()), TKaString(caption.c_str()), flags);
+    }
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
+    {
+        texts.push_back(S(text));
+        captions.push_back(S(caption));
+        return (flags & 0xF) == KaBox::YesNo || (flags & 0xF) == KaBox::YesNoCancel ? KaBox::IdYes : KaBox::IdOk;
+    }
+    std::vector<std::string> texts, captions;
+
+private:
+    IKaMessageSink* previous_;
+    TMessageBoxUI* previousUI_;
+};
+
+class QZPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string program = VESTORA_PROGRAM_DIR "/";
+        SetReviewLexikonFactory(&MakeLexikon);
+        LoadCodeBooksFrom(TKaString(program.c_str()));
+        InstallCodeBookProvider();
+        SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
+        SetFotoEditorGraphicsFolder(TKaString((program + "Graphics").c_str()));
+        RegisterReviewTypes();
+        InstallQZTitlePages();
+        ShellMemoryOptions().Reset();
+        SetShellOptions(nullptr);
+        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        Application->ClearTerminated();
+        Globals->SetDefaults();
+        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_qz_pages";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
+        Application->SetMainForm(main);
+        main->Timer->SetEnabled(false);
+        main->InstallConfigHooks();
+        main->SetBounds(0, 0, 1200, 900);
+        VclTest::ShowAndActivate(main);
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(nullptr);
+        QuorviaServices().PickMunicipality = nullptr;
+        QuorviaServices().CostValueTHUMethodology = nullptr;
+        if (KalixBasedApplication)
+            for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+                d->Saved = true;
+        if (main) {
+            TCloseAction a = caFree;
+            main->FormClose(main, a);
+            VclTest::ProcessMessages();
+            delete main;
+        }
+        Application->SetMainForm(nullptr);
+        VclTest::ProcessMessages();
+        SetQZOptionGroupProvider(nullptr);
+        SetReviewLexikonFactory(nullptr);
+        Globals->SetDefaults();
+        std::filesystem::remove_all(dir);
+    }
+    // A new bank estimate (not yet shown).
+    TKaReview* NewEstimate(unsigned propertyType, unsigned char kind = 0)
+    {
+        auto* review = new TKaReview(GetReviewTypeQuorvia());
+        TKaDataObject* e = review->GetReviewData();
+        e->SetDword("Metodika", QZ_METHODOLOGY_QUORVIA);
+        e->SetByte("Typ odhadu", kind);
+        e->SetWord("Typ nemovitosti", static_cast<unsigned short>(propertyType));
+        return review;
+    }
+    // Shows the estimate in its review window (the title page opens first).
+    TFPosudekBar* Show(TKaReview* review)
+    {
+        review->Window = review->CreateWindow();
+        KalixBasedApplication->InsertDocWnd(review->Window, review);
+        KaShowWindow(review->Window);
+        review->Window->SetBounds(0, 0, 1100, 860);
+        VclTest::ProcessMessages();
+        return dynamic_cast<TFPosudekBar*>(review->Window);
+    }
+    static TFQZTitulniStrana* Title(TFPosudekBar* w) { return dynamic_cast<TFQZTitulniStrana*>(w->CurrentPage()); }
+    static std::vector<std::string> SideBar(TFPosudekBar* w)
+    {
+        std::vector<std::string> out;
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            out.push_back(S(g->Items(i)->Caption));
+        return out;
+    }
+    // Chooses a page in the side bar as the user clicks it.
+    static bool ClickPage(TFPosudekBar* w, const char* caption)
+    {
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(caption)) {
+                TRect r = w->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return true;
+            }
+        return false;
+    }
+    // Commits a text into a field as leaving it does.
+    static bool Commit(TKaStringEdit* edit, const char* text)
+    {
+        edit->SetFocus();
+        edit->SetText(text);
+        const bool stored = edit->SetData(nullptr, sopWrite);
+        VclTest::ProcessMessages();
+        return stored;
+    }
+    static void Screenshot(TWinControl* c, const char* name)
+    {
+        const std::string screens = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+        std::filesystem::create_directories(screens);
+        VclTest::ProcessMessages();
+        SaveControlImage(c, AnsiString((screens + "/" + name + ".png").c_str()));
+    }
+
+    Boxes boxes;
+    std::filesystem::path dir;
+    TFMainWindow* main = nullptr;
+};
+
+}  // namespace qzpagestest

@@ -1,0 +1,235 @@
+// Page 12 "Supervize" (coefficient, pledge values, client number) and page 3
+// "Místopis a rizika" (risks, the lease, a land estimate) of a bank estimate,
+// chosen in the side bar of its review window.
+#include <cmath>
+
+#include "QZPagesFixture.h"
+
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/pages/FQZNalez.h"
+#include "bank/pages/FQZSupervize.h"
+
+using namespace qzpagestest;
+
+TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
+{
+    const double none = std::nan("");
+    struct Case {
+        unsigned type;
+        int cls;
+        double wear;
+        bool found;
+        double coefficient;
+    } cases[] = {
+        {101, 2, 70.0, true, 0.95}, {101, 2, 65.0, true, 1.00}, {101, 2, none, true, 1.00},
+        {83, 1, none, true, 0.0},   {83, 1, 80.0, true, 0.0},   {83, 2, 66.0, true, 0.80},
+        {54, 3, none, true, 0.60},  {142, 2, 90.0, true, 0.45}, {167, 3, none, true, 0.75},
+        {103, 1, none, false, 0.0}, {0xFFFF, 2, none, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        double k = -1.0;
+        EXPECT_EQ(QZSupervisionCoefficient(c.type, c.cls, c.wear, k), c.found) << c.type;
+        if (c.found)
+            EXPECT_NEAR(k, c.coefficient, 1e-9) << c.type << " class " << c.cls << " wear " << c.wear;
+    }
+    // Classes: the listed cities whatever their population, then towns over
+    // 1 000 inhabitants and the listed districts.
+    EXPECT_EQ(QZMunicipalityClass(554782, 300, 19, 1), 1);
+    EXPECT_EQ(QZMunicipalityClass(500001, 1001, 32, 2), 2);
+    EXPECT_EQ(QZMunicipalityClass(500001, 1000, 32, 2), 3);
+    EXPECT_EQ(QZMunicipalityClass(500001, 200, 21, 9), 2);
+    EXPECT_EQ(QZMunicipalityClass(500001, 200, 21, 10), 2);
+    EXPECT_EQ(QZMunicipalityClass(500001, 200, 21, 11), 3);
+    EXPECT_EQ(QZMunicipalityClass(500001, 200, 62, 3), 2);
+    EXPECT_EQ(QZMunicipalityClass(500001, 200, 62, 4), 3);
+    // Pledge values: thousands rounded half up.
+    EXPECT_EQ(QZPledgeValue(2345678, 0.85), 1994000);
+    EXPECT_EQ(QZPledgeValue(1000, 0.5), 1000);  // 500 rounds up
+    EXPECT_EQ(QZPledgeValue(998, 0.5), 0);
+    EXPECT_EQ(QZPledgeValue(none, 0.9), 0);
+}
+
+TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
+{
+    TKaReview* review = NewEstimate(101);
+    TKaDataObject* e = review->GetReviewData();
+    e->SetDouble("Rekapitulace.Obvyklá cena stávající", 2345678);
+    e->SetDouble("Supervize.Koeficient nemovitosti", 0.85);
+    e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 70);
+    PlacesLexikon& lex = *CurrentLexikon();
+    lex.KodObce = 500001, lex.PocetObyvatel = 5000, lex.KodKraje = 32, lex.KodOkresu = 2;
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(S(page->PledgeValue[0][0]->Caption()), "1 994 000 Kč");
+    EXPECT_EQ(S(page->UsualPrice[0][0]->Caption()), "2 345 678 Kč");
+    EXPECT_FALSE(page->PledgeValue[1][0]->Visible()) << "no future state";
+    EXPECT_FALSE(page->RowLabels[0][2]->Visible()) << "no minimal price";
+    EXPECT_FALSE(page->VariantHeads[0]->Visible());
+    Screenshot(page, "qz_supervision_page");
+
+    // Class 2, wear 70 %: 1.00 less 0.05.
+    EXPECT_TRUE(page->KaDoubleEdit2->Enabled());
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(e->GetBool("Supervize.Koeficient automaticky"));
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.95, 1e-9);
+    EXPECT_FALSE(page->KaDoubleEdit2->Enabled());
+    // Wear of exactly 65 %: no reduction.
+    e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 65);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::ProcessMessages();
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
+
+    // The client number.
+    const struct {
+        const char* text;
+        const char* message;
+    } numbers[] = {
+        {"123456/12", ""},
+        {"123456", "Klientské číslo je ve špatném tvaru. Klientské číslo neobsahuje povinný znak lomítko."},
+        {"0/5", "Klientské číslo je ve špatném tvaru. Část před lomítkem musí být v intervalu 1 až 999999."},
+        {"1000000/5", "Klientské číslo je ve špatném tvaru. Část před lomítkem musí být v intervalu 1 až 999999."},
+        {"12/1000", "Klientské číslo je ve špatném tvaru. Část za lomítkem musí být v intervalu 1 až 999."},
+        {"12a/5", "Klientské číslo je ve špatném tvaru. Část před lomítkem musí obsahovat pouze číslice."},
+        {"12/", "Klientské číslo je ve špatném tvaru. Část za lomítkem musí obsahovat pouze číslice."},
+    };
+    for (const auto& n : numbers) {
+        boxes.texts.clear();
+        const bool stored = Commit(page->KaStringEdit1, n.text);
+        if (!*n.message) {
+            EXPECT_TRUE(stored) << n.text;
+            EXPECT_EQ(S(e->GetString("Supervize.Klientské číslo")), n.text);
+        } else {
+            EXPECT_FALSE(stored) << n.text;
+            ASSERT_EQ(boxes.texts.size(), 1u) << n.text;
+            EXPECT_EQ(boxes.texts[0], n.message) << n.text;
+        }
+    }
+}
+
+TEST_F(QZPages, SupervisionOfTypeWithoutCoefficientInAListedCity)
+{
+    TKaReview* review = NewEstimate(83);
+    TKaDataObject* e = review->GetReviewData();
+    e->SetDouble("Supervize.Koeficient nemovitosti", 0.5);
+    CurrentLexikon()->KodObce = 554782;
+    CurrentLexikon()->PocetObyvatel = 1200000;
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.0);
+
+    // A type the table does not list keeps what was there.
+    e->SetWord("Typ nemovitosti", 103);
+    e->SetDouble("Supervize.Koeficient nemovitosti", 0.7);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    EXPECT_EQ(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.7);
+
+    // "Klient je objednatel" hides the client's address.
+    EXPECT_TRUE(page->KaPanel8->Visible());
+    VclTest::Click(page->KaCheckBox1, 4, 8);
+    EXPECT_FALSE(page->KaPanel8->Visible());
+}
+
+TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance)
+{
+    TKaReview* review = NewEstimate(101);
+    TKaDataObject* e = review->GetReviewData();
+    e->SetString("Místopis a rizika.RPZ txt", "zóna 2");
+    e->SetDword("Místopis a rizika.Počet obyvatel", 31000);
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
+    auto* page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(S(page->KaLabelObyvatel->Caption()), "31000");
+    TFQZNalez::Risk& flood = page->Risks[0];
+    EXPECT_FALSE(flood.Description->Visible());
+    EXPECT_FALSE(flood.Included->Visible());
+    for (TControl* c : page->FloodExtras)
+        EXPECT_FALSE(c->Visible());
+    EXPECT_FALSE(page->Risks[4].Panel->Visible()) << "\"Evidence v KN\" is not asked";
+    const int below = page->Risks[1].Panel->Top();
+    VclTest::Click(flood.Check, 4, 8);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(e->GetDword("Místopis a rizika.Druhy rizik") & 1u, 1u);
+    EXPECT_TRUE(flood.Description->Visible());
+    EXPECT_TRUE(flood.Included->Visible());
+    for (TControl* c : page->FloodExtras)
+        EXPECT_TRUE(c->Visible());
+    EXPECT_GT(page->Risks[1].Panel->Top(), below) << "the panels below make room";
+    Screenshot(page, "qz_location_page");
+    // The year of damage is a whole number.
+    boxes.texts.clear();
+    EXPECT_FALSE(Commit(page->KaStringEdit4, "20x5"));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(Commit(page->KaStringEdit4, "2013"));
+    VclTest::Click(flood.Check, 4, 8);
+    VclTest::ProcessMessages();
+    for (TControl* c : page->FloodExtras)
+        EXPECT_FALSE(c->Visible());
+    EXPECT_EQ(S(e->GetString("Místopis a rizika.RPZ txt")), "zóna 2") << "hiding keeps the values";
+    // The lease's details show for a leased property only.
+    EXPECT_FALSE(page->LeaseControls[0]->Visible());
+    std::int32_t leased = 1;
+    page->KaGroupBox4->SetData(&leased, sopWrite);
+    EXPECT_TRUE(page->LeaseControls[0]->Visible());
+    EXPECT_TRUE(page->KaGroupBox3->Enabled());
+    review->Saved = true;
+    VclTest::CloseWindow(review->Window);
+    VclTest::ProcessMessages();
+
+    // A land estimate: the flood insurance cleared and disabled.
+    TKaReview* land = NewEstimate(131);
+    land->GetReviewData()->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    w = Show(land);
+    ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
+    page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(land->GetReviewData()->GetByte("Místopis a rizika.Pojištění proti povodni"), 0);
+    EXPECT_FALSE(page->KaGroupBox3->Enabled());
+    EXPECT_EQ(page->KaGroupBox3->GetCurSel(), 0);
+}
+
+TEST_F(QZPages, TheCoefficientTakesTheWearOfTheCostValue)
+{
+    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+    TKaReview* review = NewEstimate(101);
+    TKaDataObject* e = review->GetReviewData();
+    e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 10);  // the item of older estimates
+    auto* object = new TKaObject();
+    object->GetData()->SetString("Section id", "ObjektyQZ");
+    object->GetData()->SetBool("Is used", true);
+    e->GetBundle("Objects")->Insert(object);
+    object->AttachToReview(review);
+    TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(cost, nullptr);
+    ASSERT_EQ(cost->TestData("Opotrebeni.Opotrebeni"), DT_DOUBLE);
+    cost->SetDouble("Opotrebeni.Opotrebeni", 70);
+    CurrentLexikon()->PocetObyvatel = 5000;
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.95, 1e-9);
+    // Without the cost value's wear the older item counts.
+    cost->SetDouble("Opotrebeni.Opotrebeni", std::nan(""));
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
+}
