@@ -3,6 +3,8 @@
 // routing and the attachments.
 #include "bank/model/QZOutputView.h"
 
+#include "bank/model/QZPodklady.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -1058,7 +1060,10 @@ void attachmentsForXml(Context& c)
                 name->SetString("Nazev", bareName(TKaString(file->GetFileName())));
                 TKaString caption;
                 caption.PrintF("Popis%d", i + 1);
-                name->SetString("Popis", Str(sheet, caption.c_str()));
+                // A document sheet's description is the path the file was
+                // chosen from on this computer: only its name goes to the bank.
+                const TKaString description = Str(sheet, caption.c_str());
+                name->SetString("Popis", qzpodklady::IsDocumentKind(layout) ? bareName(description) : description);
             }
         }
     }

@@ -487,8 +487,10 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     for (const char* name : {"dovolena1.jpg", "dovolena5.jpg", "Posudek banky.pdf", "scan1.tif"})
         EXPECT_NE(written.find(std::string(">") + name + "<"), std::string::npos) << name;
     EXPECT_EQ(written.find("scan2.tif"), std::string::npos);
-    // Every file goes by its bare name (the description of a document sheet
-    // is the path the user chose it from).
+    // Every file goes by its bare name, and a document sheet's description
+    // (the path the user chose it from) leaves no folder of this computer.
+    EXPECT_EQ(written.find(dir.string()), std::string::npos);
+    EXPECT_NE(written.find("<od:Popis>Posudek banky.pdf</od:Popis>"), std::string::npos);
     for (std::size_t at = written.find("<od:Nazev>"); at != std::string::npos; at = written.find("<od:Nazev>", at + 1)) {
         const std::string name = written.substr(at + 10, written.find('<', at + 10) - at - 10);
         EXPECT_EQ(name.find('/'), std::string::npos) << name;
