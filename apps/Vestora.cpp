@@ -9,6 +9,7 @@
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
@@ -107,6 +108,7 @@ void WireProgram()
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();
+    InstallQZProtokolyPage();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;

@@ -16,6 +16,7 @@
 
 class TKaForm;
 class TIcon;
+class TKaDataClassObject;
 struct TObceList;
 
 struct TKaQuorviaServices {
@@ -52,6 +53,10 @@ struct TKaQuorviaServices {
     // link changes). Empty: nothing is copied.
     void (*RebuildObjectsFromLV)(TKaReview* review) = nullptr;
     void (*RebuildLandValuationFromLV)(TKaReview* review) = nullptr;
+    // Files an inspection protocol with the bank's e-filing service, once its
+    // PDF and XML are written (the export object holds the PDF). Empty: the
+    // sending ends with a box naming both files.
+    void (*FileQZProtocol)(TKaReview* review, TKaDataClassObject* exportObject, const TKaString& xmlPath) = nullptr;
 };
 TKaQuorviaServices& QuorviaServices();
 
