@@ -43,6 +43,7 @@
 #include "platform/richedit/RichDocument.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
@@ -163,9 +164,23 @@ protected:
         VclTest::ShowAndActivate(main);
         eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
         FXSDEval = eval;
+        // The evaluation window, should it show, is recorded and answered
+        // with evalAnswer (NE unless a test says otherwise).
+        closer = std::make_unique<TTimer>(nullptr);
+        closer->SetInterval(10);
+        closer->OnTimer = [this](TObject*) {
+            if (!eval->Visible())
+                return;
+            evalShown += "#";
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evalShown += U(eval->Memo1->Lines()->Strings(i)) + "\n";
+            eval->SetModalResult(evalAnswer);
+        };
+        closer->SetEnabled(true);
     }
     void TearDown() override
     {
+        closer.reset();
         QuorviaServices().FileQZProtocol = nullptr;
         SetFileDialogHandler(nullptr);
         if (KalixBasedApplication)
@@ -281,6 +296,9 @@ protected:
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;
     TFXSDEval* eval = nullptr;
+    std::unique_ptr<TTimer> closer;
+    std::string evalShown;
+    int evalAnswer = 2;
 };
 
 // ---------------------------------------------------------------------------
@@ -647,6 +665,263 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
     EXPECT_FALSE(f->LoadPicture(f->KaImage1, AnsiString(bad.string().c_str())));
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(std::string(p->GetFile("Foto 1")->GetFileName().c_str()), "stavba.jpg");
+}
+
+// ---------------------------------------------------------------------------
+// Outputs
+
+// What the filing slot was handed.
+struct Filed {
+    int calls = 0;
+    TKaReview* review = nullptr;
+    std::string xml;
+    std::string pdfBytes, pdfName, hash, emails;
+    int typVystupu = -1;
+    std::uint32_t typDokladu = 0;
+};
+Filed g_filed;
+
+void RecordFiling(TKaReview* review, TKaDataClassObject* e, const TKaString& xml)
+{
+    ++g_filed.calls;
+    g_filed.review = review;
+    g_filed.xml = U(xml);
+    if (TKaFile* f = e->GetFile("PDF Protokol")) {
+        g_filed.pdfBytes.assign(f->GetSize(), '\0');
+        f->GetFile()->SetPosition(0);
+        f->GetFile()->ReadBuffer(g_filed.pdfBytes.data(), static_cast<int>(g_filed.pdfBytes.size()));
+        g_filed.pdfName = f->GetFileName().c_str();
+    }
+    g_filed.hash = U(e->GetString("Protokol hash"));
+    g_filed.typVystupu = e->GetByte("TypVystupu");
+    g_filed.typDokladu = e->GetDword("TypDokladu");
+    g_filed.emails.clear();
+    TKaList* mails = e->GetList("Emaily");
+    for (unsigned short i = 0; mails && i < mails->GetSize(); ++i)
+        g_filed.emails += U(Item(mails, i)->GetString("Email")) + ";";
+}
+
+class ProtocolOutputs : public ProtocolWalk {
+protected:
+    void SetUp() override
+    {
+        ProtocolWalk::SetUp();
+        g_filed = Filed();
+        pos = dir / "protokol.pos";
+        pdf = dir / "protokolP.pdf";
+        xml = dir / "protokol.xml";
+        std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_protokol.pos", pos);
+        review = Open(pos.string());
+        ASSERT_NE(review, nullptr);
+        TKaDataObject* est = review->GetReviewData();
+        est->SetDword("Metodika", 1025);
+        // A building whose current state is valued.
+        est->SetDword("Typ stavby", 1);
+        est->SetString("Číslo odhadu", "123/45/2026");
+        TFQZProtokoly* page = ProtocolsPage(review);
+        ASSERT_NE(page, nullptr);
+        editor = Enter(page, 0);
+        ASSERT_NE(editor, nullptr);
+        p = editor->Protocol();
+        p->SetString("Číslo protokolu", "123/45/2026-P1");
+        p->SetString("Klientské číslo", "4711/2026");
+        p->SetBool("INEX", false);
+        p->SetBookCode("Pobočka", "P003");
+        p->SetString("Email", "a@b.cz;;c@d.cz;");
+        // The answers the bank's schema asks for.
+        p->SetByte("Stavba na vlastním pozemku", 1);
+        p->SetByte("Stavba zapsána v KN", 2);
+        p->SetByte("Stavba umožňuje zápis do KN", 1);
+        GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+        GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+    }
+    void Send()
+    {
+        boxes.boxes.clear();
+        KalixBasedApplication->ChangeActiveWnd(editor);
+        ASSERT_TRUE(editor->KaButton7->Enabled());
+        editor->KaButton7->Click();
+        VclTest::ProcessMessages();
+    }
+    std::string AllBoxes() const
+    {
+        std::string all;
+        for (const auto& b : boxes.boxes)
+            all += U(b.Caption) + ": " + U(b.Text) + "\n";
+        return all;
+    }
+
+    std::filesystem::path pos, pdf, xml;
+    TKaReview* review = nullptr;
+    TFQZProtokolyItem* editor = nullptr;
+    TKaDataObject* p = nullptr;
+};
+
+TEST_F(ProtocolOutputs, TheProtocolTextOpensInATextWindow)
+{
+    editor->KaButton1->Click();
+    VclTest::ProcessMessages();
+    auto* window = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_NE(window, nullptr);
+    const std::string text = Cp1250ToUtf8(window->FTextEditorFrame1->KaRichText1->Document().PlainText({false, true, "|"}));
+    for (const char* part : {"123/45/2026-P1", "3. 3. 2026", "4. 3. 2026", "63 %", "6 400 000"})
+        EXPECT_NE(text.find(U(part)), std::string::npos) << U(part) << "\n" << text.substr(0, 1500);
+    // Editable, on A4.
+    EXPECT_FALSE(window->FTextEditorFrame1->KaRichText1->ReadOnly());
+    EXPECT_EQ(window->FTextEditorFrame1->KaRichText1->Editor()->Header().pageWidth, 11906);
+    shelltest::Screenshot(window, "qz_protokol_text");
+}
+
+TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
+    EXPECT_TRUE(boxes.boxes.empty()) << AllBoxes();
+    EXPECT_EQ(g_filed.review, review);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.xml, xml.string());
+    // The export object holds the PDF as written, with its digest.
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(g_filed.pdfBytes, written);
+    EXPECT_EQ(g_filed.pdfName, "protokolP.pdf");
+    TKaFile copy;
+    copy.LoadFile(TKaString(pdf.string().c_str()));
+    EXPECT_EQ(g_filed.hash, U(copy.GetSHA1Hash()));
+    ASSERT_EQ(g_filed.hash.size(), 40u);
+    EXPECT_EQ(g_filed.hash.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(g_filed.typVystupu, 3);
+    EXPECT_EQ(g_filed.typDokladu, 310u);
+    // An empty piece and a trailing separator: two addresses.
+    EXPECT_EQ(g_filed.emails, "a@b.cz;c@d.cz;");
+
+    const std::string pdfText =
+        officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    for (const char* part : {"123/45/2026-P1", "3. 3. 2026", "63 %", "6 400 000"})
+        EXPECT_NE(pdfText.find(U(part)), std::string::npos) << U(part) << "\n" << pdfText.substr(0, 1500);
+    const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
+    std::string lint;
+    EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
+    std::ifstream x(xml, std::ios::binary);
+    const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
+    EXPECT_NE(xmlText.find("<od:ExterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
+    EXPECT_NE(xmlText.find("123/45/2026-P1"), std::string::npos);
+}
+
+TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
+{
+    review->GetReviewData()->SetByte("Typ odhadu", 0);
+    review->GetReviewData()->SetString("Číslo odhadu", "12/45/2026");
+    p->SetString("Číslo protokolu", "12/45/2026-P1");
+    Send();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+    const std::string text = U(boxes.boxes[0].Text);
+    EXPECT_NE(text.find(pdf.string()), std::string::npos) << text;
+    EXPECT_NE(text.find(xml.string()), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(std::filesystem::exists(xml));
+    // The bank's technician's protocol.
+    std::ifstream x(xml, std::ios::binary);
+    const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
+    EXPECT_NE(xmlText.find("<od:InterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
+}
+
+TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    review->GetReviewData()->SetByte("Typ odhadu", 0);
+    review->GetReviewData()->SetString("Číslo odhadu", "12/45/2026");
+    p->SetString("Číslo protokolu", "12/45/2026-P1");
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes();
+    EXPECT_EQ(g_filed.typVystupu, 4);
+    EXPECT_EQ(g_filed.typDokladu, 300u);
+}
+
+TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        const char* message;  // empty: the protocol goes out
+    };
+    const Case cases[] = {
+        {"INEX without order identifier", [&] { p->SetBool("INEX", true); p->SetString("ID Workflow", ""); },
+         "Musí být vyplněna položka Identifikátor zakázky."},
+        {"INEX with order identifier", [&] { p->SetBool("INEX", true); p->SetString("ID Workflow", "1234567890ABCDE"); },
+         ""},
+        {"branch PXXX alone", [&] { p->SetBookCode("Pobočka", "PXXX"); p->SetString("ID Workflow", ""); },
+         "Musí být vyplněna pobočka Quorvia."},
+        {"no branch", [&] { p->SetBookCode("Pobočka", ""); p->SetString("ID Workflow", ""); },
+         "Musí být vyplněna pobočka Quorvia."},
+        {"branch PXXX with order identifier",
+         [&] { p->SetBookCode("Pobočka", "PXXX"); p->SetString("ID Workflow", "1234567890ABCDE"); }, ""},
+        {"never saved", [&] { review->FileName = ""; }, "Odhad musí být před odesláním na Vuvivir uložen."},
+        {"no building", [&] { review->GetReviewData()->GetBundle("Objects")->Clear(); },
+         "Protokol nelze odeslat, protože musí být vyplněna věcná hodnota v hlavním odhadu."},
+        {"never saved, no building",
+         [&] { review->FileName = ""; review->GetReviewData()->GetBundle("Objects")->Clear(); },
+         "Protokol nelze odeslat, protože musí být vyplněna věcná hodnota v hlavním odhadu."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh copy of the estimate for every case.
+        TearDown();
+        SetUp();
+        QuorviaServices().FileQZProtocol = &RecordFiling;
+        c.set();
+        Send();
+        if (*c.message) {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+            EXPECT_EQ(U(boxes.boxes[0].Text), U(c.message));
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            EXPECT_FALSE(std::filesystem::exists(xml));
+            EXPECT_EQ(g_filed.calls, 0);
+        } else {
+            EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
+            EXPECT_TRUE(std::filesystem::exists(pdf));
+        }
+    }
+}
+
+TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    review->GetReviewData()->SetWord("Typ nemovitosti", 131);
+    review->GetReviewData()->GetBundle("Objects")->Clear();
+    Send();
+    for (const auto& b : boxes.boxes)
+        EXPECT_EQ(U(b.Text).find(U("věcná hodnota v hlavním odhadu")), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << AllBoxes() << evalShown;
+}
+
+TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    p->SetByte("Stavba zapsána v KN", 0);
+    Send();
+    EXPECT_NE(evalShown.find(U("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
+        << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 0);
+}
+
+TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    // A folder stands where the PDF would go.
+    std::filesystem::create_directories(pdf);
+    Send();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+    EXPECT_EQ(U(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(U(boxes.boxes[0].Text),
+              U("Do souboru ") + pdf.string() + U(" nelze zapsat. Pravděpodobně je soubor používán jiným programem."));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 0);
 }
 
 }  // namespace
