@@ -19,7 +19,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
-#include "bench/BenchMainWindow.h"
+#include "bench/BenchBankReporter.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
@@ -166,20 +166,7 @@ std::unique_ptr<TKaReview> makeEstimate()
 struct Setup {
     Setup()
     {
-        main = benchsupport::StartMainWindow("vestora-bench-bank.log");
-        const std::string program = benchsupport::ProgramFolder();
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = TKaString(program.c_str());
-        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
-        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
-        r->InitProfiles(true, false);
-        RegisterQZReportPreparation(&InstallReviewReportFunction, nullptr);
-        RegisterReportFunctions(r);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
-        InstallPageFieldHook();
-        RegisterReviewTypes();
+        main = benchsupport::StartBankMainWindow("vestora-bench-bank.log");
         review = makeEstimate();
         dir = std::filesystem::temp_directory_path() / "vestora-bench-bank";
         std::filesystem::create_directories(dir);

@@ -19,7 +19,7 @@
 #include "bank/model/QZOutputView.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FQZProtokolyItem.h"
-#include "bench/BenchMainWindow.h"
+#include "bench/BenchBankReporter.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -96,20 +96,7 @@ std::unique_ptr<TKaReview> makeEstimate(TKaDataObject*& protocol)
 struct Setup {
     Setup()
     {
-        main = benchsupport::StartMainWindow("vestora-bench-protocol.log");
-        const std::string program = benchsupport::ProgramFolder();
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = TKaString(program.c_str());
-        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
-        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
-        r->InitProfiles(true, false);
-        RegisterQZReportPreparation(&InstallReviewReportFunction, nullptr);
-        RegisterReportFunctions(r);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
-        InstallPageFieldHook();
-        RegisterReviewTypes();
+        main = benchsupport::StartBankMainWindow("vestora-bench-protocol.log");
         review = makeEstimate(protocol);
         dir = std::filesystem::temp_directory_path() / "vestora-bench-protocol";
         std::filesystem::create_directories(dir);

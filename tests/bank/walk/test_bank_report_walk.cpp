@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BankWalkFixture.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -67,71 +68,9 @@ int Pictures(const richedit::TRichDocument& doc)
     return n;
 }
 
-class BankReportWalk : public ::testing::Test {
+class BankReportWalk : public bankwalk::MainWindowWalk {
 protected:
-    void SetUp() override
-    {
-        const std::string program = VESTORA_PROGRAM_DIR "/";
-        SetLexikonDatabasePath(program + "Lexikon.db");
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
-        RegisterReviewTypes();
-        ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
-        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
-        Application->ClearTerminated();
-        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_bank_walk";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
-        main->Timer->SetEnabled(false);
-        TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = TKaString(program.c_str());
-        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
-        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
-        r->InitProfiles(true, false);
-        RegisterMainWindowReportFunctions(main);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
-        InstallPageFieldHook();
-        main->SetBounds(0, 0, 1000, 700);
-        VclTest::ShowAndActivate(main);
-    }
-    void TearDown() override
-    {
-        SetFileDialogHandler(nullptr);
-        if (KalixBasedApplication)
-            for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-                d->Saved = true;
-        if (main) {
-            TCloseAction a = caFree;
-            main->FormClose(main, a);
-            VclTest::ProcessMessages();
-            delete main;
-        }
-        Application->SetMainForm(nullptr);
-        VclTest::ProcessMessages();
-        SetQZOptionGroupProvider(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    TKaReview* Open(const std::string& path)
-    {
-        SetFileDialogHandler([path](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(path).c_str());
-            d->FilterIndex = 1;
-            return true;
-        });
-        main->BOpen->Click();
-        VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
-        // The review opened last.
-        const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
-        for (auto d = docs.rbegin(); d != docs.rend(); ++d)
-            if (auto* r = dynamic_cast<TKaReview*>(*d))
-                return r;
-        return nullptr;
-    }
+    BankReportWalk() : MainWindowWalk("vestora_bank_walk", 1000, 700) {}
     // "Prohlédnout odhad": the preview window it opens, or none.
     TFTextEditor* Preview(TKaReview* review)
     {
@@ -155,10 +94,6 @@ protected:
                 return i;
         return -1;
     }
-
-    shelltest::ScriptedBoxes boxes;
-    std::filesystem::path dir;
-    TFMainWindow* main = nullptr;
 };
 
 TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)

@@ -6,6 +6,8 @@
 // program's modules are all linked, as in the program.
 #include <gtest/gtest.h>
 
+#include "BankWalkFixture.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,37 +133,13 @@ struct Construction {
     double share, done;
 };
 
-class ProtocolWalk : public ::testing::Test {
+class ProtocolWalk : public bankwalk::MainWindowWalk {
 protected:
+    ProtocolWalk() : MainWindowWalk("vestora_protocols", 1100, 800) {}
     void SetUp() override
     {
-        const std::string program = VESTORA_PROGRAM_DIR "/";
-        SetLexikonDatabasePath(program + "Lexikon.db");
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
+        MainWindowWalk::SetUp();
         InstallQZProtokolyPage();
-        RegisterReviewTypes();
-        ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
-        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
-        Application->ClearTerminated();
-        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_protocols";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
-        main->Timer->SetEnabled(false);
-        TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = TKaString(program.c_str());
-        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
-        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
-        r->InitProfiles(true, false);
-        RegisterMainWindowReportFunctions(main);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
-        InstallPageFieldHook();
-        main->SetBounds(0, 0, 1100, 800);
-        VclTest::ShowAndActivate(main);
         eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
         FXSDEval = eval;
         // The evaluation window, should it show, is recorded and answered
@@ -182,22 +160,10 @@ protected:
     {
         closer.reset();
         QuorviaServices().FileQZProtocol = nullptr;
-        SetFileDialogHandler(nullptr);
-        if (KalixBasedApplication)
-            for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-                d->Saved = true;
-        if (main) {
-            TCloseAction a = caFree;
-            main->FormClose(main, a);
-            VclTest::ProcessMessages();
-            delete main;
-        }
-        Application->SetMainForm(nullptr);
-        VclTest::ProcessMessages();
+        MainWindowWalk::TearDown();
         FXSDEval = nullptr;
         delete eval;
-        SetQZOptionGroupProvider(nullptr);
-        std::filesystem::remove_all(dir);
+        eval = nullptr;
     }
 
     // A bank estimate of an outside valuer (or the bank's technician) with one
@@ -232,22 +198,6 @@ protected:
         review->Write(&body);
         body.SaveToFile(AnsiString(pos.string().c_str()));
         return Open(pos.string());
-    }
-    TKaReview* Open(const std::string& path)
-    {
-        SetFileDialogHandler([path](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(path).c_str());
-            d->FilterIndex = 1;
-            return true;
-        });
-        main->BOpen->Click();
-        VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
-        const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
-        for (auto d = docs.rbegin(); d != docs.rend(); ++d)
-            if (auto* r = dynamic_cast<TKaReview*>(*d))
-                return r;
-        return nullptr;
     }
     // Page 11 of the estimate's window, chosen on its side bar.
     TFQZProtokoly* ProtocolsPage(TKaReview* review)
@@ -289,12 +239,9 @@ protected:
         return out;
     }
 
-    shelltest::ScriptedBoxes boxes;
     // The refusals of the data-bound controls (the platform's boxes).
     TRecordingMessageBoxUI refusals;
     TScopedMessageBoxUI refusalsShown{&refusals};
-    std::filesystem::path dir;
-    TFMainWindow* main = nullptr;
     TFXSDEval* eval = nullptr;
     std::unique_ptr<TTimer> closer;
     std::string evalShown;

@@ -1,0 +1,42 @@
+// The main window of the bank's report benchmarks: started as in
+// BenchMainWindow.h, with the code books of the build's program folder, the
+// bank's cost-value methodology, the report engine over the folder's system
+// profile (profile 1) with the report functions and the bank's preparation
+// registered, and the review types.
+#pragma once
+
+#include <string>
+
+#include "Kalix/richtext/KaReporter.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/PrepareDataVecna.h"
+#include "bank/model/VecnaTHU.h"
+#include "bench/BenchMainWindow.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewTypes.h"
+#include "reports/ReportFunctions.h"
+#include "shell/Options.h"
+#include "shell/PageFields.h"
+
+namespace benchsupport {
+
+inline TFMainWindow* StartBankMainWindow(const char* logName)
+{
+    TFMainWindow* main = StartMainWindow(logName);
+    const std::string program = ProgramFolder();
+    LoadCodeBooksFrom(TKaString(program.c_str()));
+    QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+    TKaReporter* r = main->KaReporter1;
+    r->ProgramDir = TKaString(program.c_str());
+    r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
+    r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
+    r->InitProfiles(true, false);
+    RegisterQZReportPreparation(&InstallReviewReportFunction, nullptr);
+    RegisterReportFunctions(r);
+    GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+    InstallPageFieldHook();
+    RegisterReviewTypes();
+    return main;
+}
+
+}  // namespace benchsupport

@@ -1,0 +1,114 @@
+// What the tests of the bank edition reached from the main window share:
+// the program's modules wired as its start wires them (code books, the bank's
+// methodologies, review types, options, the report engine over the program
+// folder's system profile), a shown main window, a private folder for the
+// files, message boxes recorded, and "Otevřít" of a file.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaTHU.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "shell/FMainWindow.h"
+#include "shell/Options.h"
+#include "shell/PageFields.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellOptions.h"
+#include "shell/StartupMainWindow.h"
+
+namespace bankwalk {
+
+class MainWindowWalk : public ::testing::Test {
+protected:
+    // The folder under the temporary folder and the main window's size.
+    MainWindowWalk(const char* folderName, int w, int h) : folder(folderName), width(w), height(h) {}
+
+    void SetUp() override
+    {
+        const std::string program = VESTORA_PROGRAM_DIR "/";
+        SetLexikonDatabasePath(program + "Lexikon.db");
+        LoadCodeBooksFrom(TKaString(program.c_str()));
+        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+        QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
+        RegisterReviewTypes();
+        ShellMemoryOptions().Reset();
+        SetShellOptions(nullptr);
+        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        Application->ClearTerminated();
+        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / folder;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
+        Application->SetMainForm(main);
+        main->Timer->SetEnabled(false);
+        TKaReporter* r = main->KaReporter1;
+        r->ProgramDir = TKaString(program.c_str());
+        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
+        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
+        r->InitProfiles(true, false);
+        RegisterMainWindowReportFunctions(main);
+        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+        InstallPageFieldHook();
+        main->SetBounds(0, 0, width, height);
+        VclTest::ShowAndActivate(main);
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(nullptr);
+        if (KalixBasedApplication)
+            for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+                d->Saved = true;
+        if (main) {
+            TCloseAction a = caFree;
+            main->FormClose(main, a);
+            VclTest::ProcessMessages();
+            delete main;
+        }
+        Application->SetMainForm(nullptr);
+        VclTest::ProcessMessages();
+        SetQZOptionGroupProvider(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    TKaReview* Open(const std::string& path)
+    {
+        SetFileDialogHandler([path](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(path).c_str());
+            d->FilterIndex = 1;
+            return true;
+        });
+        main->BOpen->Click();
+        VclTest::ProcessMessages();
+        SetFileDialogHandler(nullptr);
+        // The review opened last.
+        const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
+        for (auto d = docs.rbegin(); d != docs.rend(); ++d)
+            if (auto* r = dynamic_cast<TKaReview*>(*d))
+                return r;
+        return nullptr;
+    }
+
+    shelltest::ScriptedBoxes boxes;
+    std::filesystem::path dir;
+    TFMainWindow* main = nullptr;
+
+private:
+    const char* folder;
+    int width, height;
+};
+
+}  // namespace bankwalk
