@@ -360,8 +360,22 @@ void SetProtocolListLine(TFQZProtokolyItem* Form, TKaDataSeq* ListView, TListIte
 {
     if (!Form)
         return;
+    if (Form->FListView)
+        Form->FListView->RemoveFreeNotification(Form);
     Form->FListView = ListView;
     Form->FListLine = Line;
+    // A page left for another one takes its list along: the references go.
+    if (ListView)
+        ListView->FreeNotification(Form);
+}
+
+void TFQZProtokolyItem::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TKaForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FListView) {
+        FListView = nullptr;
+        FListLine = nullptr;
+    }
 }
 
 void SetupProtocolLayout(TFQZProtokolyItem* f, std::uint32_t m, unsigned char t)

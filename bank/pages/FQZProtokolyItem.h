@@ -138,6 +138,9 @@ public:
     std::uint32_t Methodology = 0;
     unsigned char EstimateType = 0;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     friend void SetProtocolListLine(TFQZProtokolyItem*, TKaDataSeq*, TListItem*);
     friend void SetupProtocolLayout(TFQZProtokolyItem*, std::uint32_t, unsigned char);

@@ -383,6 +383,23 @@ TEST_F(ProtocolWalk, TheSecondProtocolTakesOverEveryItemOfTheFirst)
     // The controls show what was taken over.
     EXPECT_EQ(U(second->KaStringEdit7->Text()), "12/34/56-P1");
     EXPECT_EQ(second->KaGroupBox1->GetCurSel(), 1);
+
+    // Another page of the estimate's window while the editor is open; the
+    // editor then closes without the list it came from.
+    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < w->dxSideBar1->Groups(0)->ItemCount(); ++i)
+        if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString("Rekapitulace, obvyklá cena")) {
+            TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(i));
+            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+            VclTest::ProcessMessages();
+        }
+    EXPECT_EQ(dynamic_cast<TFQZProtokoly*>(w->CurrentPage()), nullptr);
+    second->KaButton2->Click();
+    VclTest::ProcessMessages();
+    page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Captions(page)[1].rfind("2.|3.3.2026", 0), 0u);
 }
 
 // ---------------------------------------------------------------------------
