@@ -85,7 +85,7 @@ TKaDataClassObject* NewQZProtocol(TKaReview* review, TKaDataObject* estimate, TK
         TakeConstructions(protocol.get(), CostValueInput(review));
     }
     TKaList* constructions = protocol->GetList("Konstrukce");
-    if (!source && constructions && constructions->GetSize() == 1) {
+    if (!source && takeConstructions && constructions && constructions->GetSize() == 1) {
         KaMessageBox("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
                      "stavba/jednotka a nastavte položku typ stavby.",
                      "Informace", KaBox::Ok | KaBox::IconInformation);

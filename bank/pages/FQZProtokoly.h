@@ -59,7 +59,8 @@ private:
 // branch and INEX; with a source all of the source's data; otherwise the
 // constructions of the first cost-value method ("Vecna THU") of the first
 // building object. None (after the information box) when the protocol then
-// has exactly one construction.
+// has exactly one construction. Without takeConstructions (the blank a
+// paste fills) neither the method's constructions nor the refusal apply.
 TKaDataClassObject* NewQZProtocol(TKaReview* review, TKaDataObject* estimate, TKaDataObject* source,
                                   bool takeConstructions = true);
 // The texts of a protocol's line: caption, inspection date, usual price
