@@ -7,18 +7,40 @@
 
 #include <string>
 
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kalist.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/VecnaTHU.h"
 #include "bench/BenchMainWindow.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "platform/imaging/Imaging.h"
 #include "model/ReviewTypes.h"
 #include "reports/ReportFunctions.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 
 namespace benchsupport {
+
+// A new row of the class appended to the owner's list.
+inline TKaDataObject* AddRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
+{
+    auto* row = new TKaDataClassObject(cls);
+    owner->GetList(list)->Insert(row);
+    return row;
+}
+
+// A photograph of 400 x 300 pixels in the colour, grey dots over it (PNG).
+inline std::string Photo(std::uint32_t colour)
+{
+    imaging::TRaster r(400, 300, colour);
+    for (int y = 0; y < 300; y += 2)
+        for (int x = 0; x < 400; x += 3)
+            r.At(x, y) = 0xFF404040u;
+    return imaging::WritePng(r);
+}
 
 inline TFMainWindow* StartBankMainWindow(const char* logName)
 {

@@ -34,21 +34,8 @@
 
 namespace {
 
-TKaDataObject* addRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
-
-std::string photo(std::uint32_t colour)
-{
-    imaging::TRaster r(400, 300, colour);
-    for (int y = 0; y < 300; y += 2)
-        for (int x = 0; x < 400; x += 3)
-            r.At(x, y) = 0xFF404040u;
-    return imaging::WritePng(r);
-}
+using benchsupport::AddRow;
+using benchsupport::Photo;
 
 std::unique_ptr<TKaReview> makeEstimate(TKaDataObject*& protocol)
 {
@@ -67,13 +54,13 @@ std::unique_ptr<TKaReview> makeEstimate(TKaDataObject*& protocol)
     deed->SetString("Název", "1234");
     deed->SetDword("Kód KU", 738557);
 
-    protocol = addRow(est, "Protokoly", &DC_QZ_PROTOKOLY_ITEM);
+    protocol = AddRow(est, "Protokoly", &DC_QZ_PROTOKOLY_ITEM);
     protocol->SetString("Číslo protokolu", "123/45/2026-P1");
     protocol->SetString("Datum prohlídky", "3. 3. 2026");
     protocol->SetDouble("Obvyklá cena", 6400000.0);
     protocol->GetList("Konstrukce")->Clear();
     for (int c = 0; c < 20; ++c) {
-        TKaDataObject* row = addRow(protocol, "Konstrukce", &DC_QZ_KONSTRUKCE);
+        TKaDataObject* row = AddRow(protocol, "Konstrukce", &DC_QZ_KONSTRUKCE);
         row->SetString("Název", TKaString(("Konstrukce " + std::to_string(c + 1)).c_str()));
         row->SetDouble("Podíl", 5.0);
         row->SetDouble("Rozestavěnost", 5.0 * c);
@@ -85,7 +72,7 @@ std::unique_ptr<TKaReview> makeEstimate(TKaDataObject*& protocol)
         if (!f)
             f = new TKaFile();
         f->ChangeName(("foto" + std::to_string(i + 1) + ".png").c_str());
-        const std::string bytes = photo(colours[i]);
+        const std::string bytes = Photo(colours[i]);
         f->GetFile()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
         f->GetFile()->SetPosition(0);
         protocol->SetString(("PPopis" + std::to_string(i + 1)).c_str(), "Pohled na stavbu");

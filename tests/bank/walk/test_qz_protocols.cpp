@@ -199,20 +199,24 @@ protected:
         body.SaveToFile(AnsiString(pos.string().c_str()));
         return Open(pos.string());
     }
-    // Page 11 of the estimate's window, chosen on its side bar.
-    TFQZProtokoly* ProtocolsPage(TKaReview* review)
+    // A page of the estimate's window, chosen on its side bar: the page shown.
+    TControl* ShowPage(TKaReview* review, const char* caption)
     {
         auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
         if (!w)
             return nullptr;
         KalixBasedApplication->ChangeActiveWnd(w);
         for (int i = 0; i < w->dxSideBar1->Groups(0)->ItemCount(); ++i)
-            if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString("Protokoly o stavu stavby")) {
+            if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString(caption)) {
                 TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(i));
                 VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
                 VclTest::ProcessMessages();
             }
-        return dynamic_cast<TFQZProtokoly*>(w->CurrentPage());
+        return w->CurrentPage();
+    }
+    TFQZProtokoly* ProtocolsPage(TKaReview* review)
+    {
+        return dynamic_cast<TFQZProtokoly*>(ShowPage(review, "Protokoly o stavu stavby"));
     }
     // Enter on a line of the list: the trailing line adds a protocol, any
     // line opens its protocol in the editor.
@@ -386,15 +390,9 @@ TEST_F(ProtocolWalk, TheSecondProtocolTakesOverEveryItemOfTheFirst)
 
     // Another page of the estimate's window while the editor is open; the
     // editor then closes without the list it came from.
-    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
-    ASSERT_NE(w, nullptr);
-    for (int i = 0; i < w->dxSideBar1->Groups(0)->ItemCount(); ++i)
-        if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString("Rekapitulace, obvyklá cena")) {
-            TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(i));
-            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-            VclTest::ProcessMessages();
-        }
-    EXPECT_EQ(dynamic_cast<TFQZProtokoly*>(w->CurrentPage()), nullptr);
+    TControl* other = ShowPage(review, "Podklady a přílohy");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(dynamic_cast<TFQZProtokoly*>(other), nullptr);
     second->KaButton2->Click();
     VclTest::ProcessMessages();
     page = ProtocolsPage(review);
