@@ -10,6 +10,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/pages/DataSeqPage.h"
 #include "bank/pages/FQZProtokolyItem.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -129,23 +130,14 @@ TFQZProtokoly::TFQZProtokoly(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZProtokoly");
     SetBounds(0, 0, 640, 420);
-    Label1 = new TLabel(this);
-    Label1->SetParent(this);
-    Label1->SetCaption("Seznam protokolů o stavu stavby:");
-    Label1->SetBounds(8, 8, 400, 20);
+    Label1 = bankpages::MakeListHeading(this, "Seznam protokolů o stavu stavby:");
 
     KaDataSeq1 = new TQZProtocolSeq(this);
     KaDataSeq1->SetParent(this);
     KaDataSeq1->SetBounds(8, 32, 624, 380);
     KaDataSeq1->Anchors = TAnchors{akLeft, akTop, akRight, akBottom};
     KaDataSeq1->LastLineText = "Vložte další protokol ...";
-    KaDataSeq1->OnSetColumns = [this](TObject* s, void* d) { KaDataSeq1SetColumns(s, d); };
-    KaDataSeq1->OnFillItems = [this](TObject* s, TListItems* i, TKaList* o, void* d) { KaDataSeq1FillItems(s, i, o, d); };
-    KaDataSeq1->OnUpdateItem = [this](TObject* s, TListItem* l, void* d) { KaDataSeq1UpdateItem(s, l, d); };
-    KaDataSeq1->OnCreateItem = [this](TObject* s, TKaList* o, TKaBasic* src, TKaBasic*& dest) {
-        KaDataSeq1CreateItem(s, o, src, dest);
-    };
-    KaDataSeq1->OnCreateInterface = [this](TObject* s, TKaBasic* i) { KaDataSeq1CreateInterface(s, i); };
+    bankpages::BindDataSeqEvents(this, KaDataSeq1);
     // A pasted protocol takes all of the copied one's data.
     KaDataSeq1->OnPasteItem = [](TObject*, TKaBasic* dest, TKaBasic* src) {
         auto* d = dynamic_cast<TKaDataObject*>(dest);
