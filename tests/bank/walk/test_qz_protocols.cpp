@@ -872,6 +872,27 @@ TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
     EXPECT_EQ(g_filed.calls, 0);
 }
 
+TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    // A value the optional element refuses: it is dropped with a warning.
+    p->SetDouble("Náklady", -1.0);
+    boxes.answers = {KaBox::IdNo};  // not raised to 0
+    Send();
+    EXPECT_NE(evalShown.find(U("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 0);
+    // Answered ANO, the XML stays and the protocol is filed.
+    evalAnswer = 1;
+    evalShown.clear();
+    boxes.answers = {KaBox::IdNo};
+    Send();
+    EXPECT_NE(evalShown.find(U("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
+}
+
 TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
 {
     QuorviaServices().FileQZProtocol = &RecordFiling;
