@@ -11,6 +11,7 @@
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
@@ -113,6 +114,7 @@ void WireProgram()
     InstallQZLVPage();
     InstallQZValuePages();
     InstallQZTitlePages();
+    InstallQZProtokolyPage();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;

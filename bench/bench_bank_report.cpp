@@ -19,7 +19,7 @@
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
-#include "bench/BenchMainWindow.h"
+#include "bench/BenchBankReporter.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
@@ -47,21 +47,8 @@ namespace {
 
 TKaString text(const std::string& s) { return TKaString(s.c_str()); }
 
-TKaDataObject* addRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
-
-std::string photo(std::uint32_t colour)
-{
-    imaging::TRaster r(400, 300, colour);
-    for (int y = 0; y < 300; y += 2)
-        for (int x = 0; x < 400; x += 3)
-            r.At(x, y) = 0xFF404040u;
-    return imaging::WritePng(r);
-}
+using benchsupport::AddRow;
+using benchsupport::Photo;
 
 void setFile(TKaDataObject* o, const char* item, const std::string& name, const std::string& bytes)
 {
@@ -83,10 +70,10 @@ TKaObject* addCostObject(TKaReview* review, bool future)
     object->AttachToReview(review);
     TKaDataObject* in = object->GetMethod(0)->GetInputData();
     in->SetDouble("Jedn_cena", 5500.0);
-    addRow(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("12000"));
+    AddRow(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("12000"));
     in->GetList("Vybaveni")->Clear();
     for (int i = 0; i < 20; ++i) {
-        TKaDataObject* c = addRow(in, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
+        TKaDataObject* c = AddRow(in, "Vybaveni", &DC_VECNA_VYBAVENI_ITEM);
         c->SetDouble("ZP", 5.0);
         c->SetString("Název konstrukce", text("Konstrukce " + std::to_string(i + 1)));
         c->SetString("Popis", text("provedení konstrukce " + std::to_string(i + 1)));
@@ -110,21 +97,21 @@ std::unique_ptr<TKaReview> makeEstimate()
         TKaDataObject* deed = review->AddPart()->GetData();
         deed->SetString("Název", text(std::to_string(100 + d)));
         deed->SetDword("Kód KU", 738557);
-        TKaDataObject* owner = addRow(deed, "Vlastnici", &DC_LV_VLASTNIK);
+        TKaDataObject* owner = AddRow(deed, "Vlastnici", &DC_LV_VLASTNIK);
         owner->SetString("Nazev", text("Vlastník " + std::to_string(d)));
         owner->SetDword("Podil 1", 1);
         owner->SetDword("Podil 2", 1);
         for (int b = 0; b < 4; ++b, ++building) {
-            TKaDataObject* row = addRow(deed, "Stavby", &DC_LV_STAVBA);
+            TKaDataObject* row = AddRow(deed, "Stavby", &DC_LV_STAVBA);
             row->SetDword("Index", building);
             row->SetString("CPAll", text("č.p. " + std::to_string(building)));
-            TKaDataObject* p = addRow(deed, "Pozemky", &DC_LV_POZEMEK);
+            TKaDataObject* p = AddRow(deed, "Pozemky", &DC_LV_POZEMEK);
             p->SetDword("Index", parcel++);
             p->SetString("PCKmen", text(std::to_string(parcel)));
             p->SetDouble("Vymera", 400.0);
         }
         for (int u = 0; u < 60; ++u) {
-            TKaDataObject* unit = addRow(deed, "Jednotky", &DC_LV_JEDNOTKA);
+            TKaDataObject* unit = AddRow(deed, "Jednotky", &DC_LV_JEDNOTKA);
             unit->SetString("CisloStavby", text(std::to_string(building - 1)));
             unit->SetString("CisloJednotky", text(std::to_string(u + 1)));
         }
@@ -132,28 +119,28 @@ std::unique_ptr<TKaReview> makeEstimate()
     est->SetBool("Is Přehled jednotek", true);
     TKaDataObject* table = est->GetDataObject("Tabulka jednotek");
     for (int u = 0; u < 300; ++u) {
-        TKaDataObject* row = addRow(table, "Jednotky", &DC_QZ_JEDNOTKY_ITEM);
+        TKaDataObject* row = AddRow(table, "Jednotky", &DC_QZ_JEDNOTKY_ITEM);
         row->SetString("Číslo", text(std::to_string(u / 60 + 1) + "/" + std::to_string(u % 60 + 1)));
         row->SetString("Typ", "byt 2+kk");
         row->SetDouble("PPJ", 55.0);
         row->SetDouble("Obvyklá cena stávající", 3100000.0);
     }
     est->GetDataObject("Rekapitulace")->SetDouble("Obvyklá cena stávající", 930000000.0);
-    const std::string pictures[] = {photo(0xFF2060C0u), photo(0xFFC06020u)};
+    const std::string pictures[] = {Photo(0xFF2060C0u), Photo(0xFFC06020u)};
     for (int s = 0; s < 8; ++s) {
-        TKaDataObject* doc = addRow(est->GetDataObject("Podklady"), "Podklady", &DC_QZ_PODKLAD);
+        TKaDataObject* doc = AddRow(est->GetDataObject("Podklady"), "Podklady", &DC_QZ_PODKLAD);
         doc->SetString("Text", text("Fotodokumentace " + std::to_string(s + 1)));
-        TKaDataObject* sheet = addRow(doc, "Soubory", &DC_QZ_SOUBOR);
+        TKaDataObject* sheet = AddRow(doc, "Soubory", &DC_QZ_SOUBOR);
         sheet->SetByte("Druh podkladu", 6);
         for (int i = 1; i <= 4; ++i) {
             const std::string item = "Soubor" + std::to_string(i);
             setFile(sheet, item.c_str(), "foto" + std::to_string(i) + ".png", pictures[i % 2]);
         }
     }
-    TKaDataObject* protocol = addRow(est, "Protokoly", &DC_QZ_PROTOKOLY_ITEM);
+    TKaDataObject* protocol = AddRow(est, "Protokoly", &DC_QZ_PROTOKOLY_ITEM);
     protocol->SetString("Číslo protokolu", "P1");
     for (int c = 0; c < 10; ++c) {
-        TKaDataObject* row = addRow(protocol, "Konstrukce", &DC_QZ_KONSTRUKCE);
+        TKaDataObject* row = AddRow(protocol, "Konstrukce", &DC_QZ_KONSTRUKCE);
         row->SetString("Název", text("Konstrukce " + std::to_string(c + 1)));
         row->SetDouble("Podíl", 10.0);
         row->SetDouble("Rozestavěnost", 50.0);
@@ -166,20 +153,7 @@ std::unique_ptr<TKaReview> makeEstimate()
 struct Setup {
     Setup()
     {
-        main = benchsupport::StartMainWindow("vestora-bench-bank.log");
-        const std::string program = benchsupport::ProgramFolder();
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = TKaString(program.c_str());
-        r->ProfileFileName = TKaString((program + "sysprof.dat").c_str());
-        r->VariantFileName = TKaString((program + "sysvar.rtf").c_str());
-        r->InitProfiles(true, false);
-        RegisterQZReportPreparation(&InstallReviewReportFunction, nullptr);
-        RegisterReportFunctions(r);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
-        InstallPageFieldHook();
-        RegisterReviewTypes();
+        main = benchsupport::StartBankMainWindow("vestora-bench-bank.log");
         review = makeEstimate();
         dir = std::filesystem::temp_directory_path() / "vestora-bench-bank";
         std::filesystem::create_directories(dir);

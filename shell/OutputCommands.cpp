@@ -210,6 +210,8 @@ void ShowReport(TFMainWindow* main, bool preview)
 
 }  // namespace
 
+void OpenTextDocumentWindow(TKaRichText* text, bool preview) { OpenTextWindow(text, preview); }
+
 void TFMainWindow::BPreviewClick(TObject*) { ShowReport(this, true); }
 void TFMainWindow::BEditClick(TObject*) { ShowReport(this, false); }
 

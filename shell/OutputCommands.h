@@ -26,6 +26,10 @@ bool WriteReportRtf(TKaRichText* text, const TKaString& target);
 // The same as PDF with the document information of the program.
 bool WriteReportPdf(TKaRichText* text, const TKaString& target);
 
+// A new unnamed text document holding a copy of the text, opened in its
+// window (read-only for a preview), registered and made active.
+void OpenTextDocumentWindow(TKaRichText* text, bool preview);
+
 // Wires "&Prohlédnout odhad", "&Upravit odhad", "Otevřít &externě",
 // "Výstup do &RTF ...", "Výstup do P&DF ...", "&Ocenit objekt" and "&Tisk ...".
 void InstallOutputCommands(TFMainWindow* main);

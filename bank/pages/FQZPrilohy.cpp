@@ -5,6 +5,7 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZPodklady.h"
+#include "bank/pages/DataSeqPage.h"
 #include "model/ReviewTypeQuorvia.h"
 
 void (*TFQZPrilohy::OpenEntry)(TComponent* Owner, TKaDataObject* Entry) = nullptr;
@@ -13,10 +14,7 @@ TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZPrilohy");
     SetBounds(0, 0, 640, 420);
-    Label1 = new TLabel(this);
-    Label1->SetParent(this);
-    Label1->SetCaption("Seznam podkladů/příloh:");
-    Label1->SetBounds(8, 8, 400, 20);
+    Label1 = bankpages::MakeListHeading(this, "Seznam podkladů/příloh:");
 
     Panel1 = new TPanel(this);
     Panel1->SetParent(this);
@@ -35,13 +33,7 @@ TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
     KaDataSeq1->SetParent(this);
     KaDataSeq1->SetBounds(8, 32, 624, 310);
     KaDataSeq1->LastLineText = "Vložte další objekt ...";
-    KaDataSeq1->OnSetColumns = [this](TObject* s, void* d) { KaDataSeq1SetColumns(s, d); };
-    KaDataSeq1->OnFillItems = [this](TObject* s, TListItems* i, TKaList* o, void* d) { KaDataSeq1FillItems(s, i, o, d); };
-    KaDataSeq1->OnUpdateItem = [this](TObject* s, TListItem* l, void* d) { KaDataSeq1UpdateItem(s, l, d); };
-    KaDataSeq1->OnCreateItem = [this](TObject* s, TKaList* o, TKaBasic* src, TKaBasic*& dest) {
-        KaDataSeq1CreateItem(s, o, src, dest);
-    };
-    KaDataSeq1->OnCreateInterface = [this](TObject* s, TKaBasic* i) { KaDataSeq1CreateInterface(s, i); };
+    bankpages::BindDataSeqEvents(this, KaDataSeq1);
     KaDataSeq1->OnDeleteItem = [this](TObject* s, TListItem* l) { KaDataSeq1DeleteItem(s, l); };
 }
 

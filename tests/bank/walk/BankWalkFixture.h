@@ -1,13 +1,14 @@
-// The main window of the program with the bank's real model and the shipped
-// report templates, as the bank walks through it use it: a temporary folder
-// for the estimates, "Otevřít" of a stored estimate.
+// What the tests of the bank edition reached from the main window share:
+// the program's modules wired as its start wires them (code books, the bank's
+// methodologies, review types, options, the report engine over the program
+// folder's system profile), a shown main window, a private folder for the
+// files, message boxes recorded, and "Otevřít" of a file.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
@@ -30,8 +31,13 @@
 #include "shell/ShellOptions.h"
 #include "shell/StartupMainWindow.h"
 
-class BankWalkFixture : public ::testing::Test {
+namespace bankwalk {
+
+class MainWindowWalk : public ::testing::Test {
 protected:
+    // The folder under the temporary folder and the main window's size.
+    MainWindowWalk(const char* folderName, int w, int h) : folder(folderName), width(w), height(h) {}
+
     void SetUp() override
     {
         const std::string program = VESTORA_PROGRAM_DIR "/";
@@ -44,7 +50,7 @@ protected:
         SetShellOptions(nullptr);
         SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
         Application->ClearTerminated();
-        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_bank_walk";
+        dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / folder;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
@@ -58,7 +64,7 @@ protected:
         RegisterMainWindowReportFunctions(main);
         GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
         InstallPageFieldHook();
-        main->SetBounds(0, 0, 1000, 700);
+        main->SetBounds(0, 0, width, height);
         VclTest::ShowAndActivate(main);
     }
     void TearDown() override
@@ -95,7 +101,14 @@ protected:
                 return r;
         return nullptr;
     }
+
     shelltest::ScriptedBoxes boxes;
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;
+
+private:
+    const char* folder;
+    int width, height;
 };
+
+}  // namespace bankwalk

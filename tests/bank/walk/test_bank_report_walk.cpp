@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BankWalkFixture.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -47,7 +48,6 @@
 #include "shell/ShellOptions.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/XmlOutput.h"
-#include "BankWalkFixture.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/core/Kafile.h"
@@ -80,12 +80,13 @@ int Pictures(const richedit::TRichDocument& doc)
     return n;
 }
 
-class BankReportWalk : public BankWalkFixture {
+class BankReportWalk : public bankwalk::MainWindowWalk {
 protected:
+    BankReportWalk() : MainWindowWalk("vestora_bank_walk", 1000, 700) {}
     void TearDown() override
     {
         UnwireXmlOutput();
-        BankWalkFixture::TearDown();
+        MainWindowWalk::TearDown();
     }
     // "Prohlédnout odhad": the preview window it opens, or none.
     TFTextEditor* Preview(TKaReview* review)
@@ -179,9 +180,6 @@ protected:
         return all;
     }
 
-    shelltest::ScriptedBoxes boxes;
-    std::filesystem::path dir;
-    TFMainWindow* main = nullptr;
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
     std::string evalShown;

@@ -44,11 +44,12 @@ const std::string kNs = FakeDorvenaProgram::kNamespace;
 std::string U(const AnsiString& s) { return s.c_str(); }
 std::string U(const TKaString& s) { return s.c_str(); }
 
-class EFilingWalk : public BankWalkFixture {
+class EFilingWalk : public bankwalk::MainWindowWalk {
 protected:
+    EFilingWalk() : MainWindowWalk("vestora_bank_walk", 1000, 700) {}
     void SetUp() override
     {
-        BankWalkFixture::SetUp();
+        MainWindowWalk::SetUp();
         fake = std::make_unique<FakeDorvenaProgram>(dir);
         service = fake->service.get();
         signer = fake->signer.get();
@@ -83,7 +84,7 @@ protected:
         FXSDEval = nullptr;
         delete eval;
         fake.reset();
-        BankWalkFixture::TearDown();
+        MainWindowWalk::TearDown();
     }
     TKaReview* OpenEstimate()
     {

@@ -1,0 +1,910 @@
+// The inspection protocols of a bank estimate as a valuer reaches them: page
+// 11 "Protokoly o stavu stavby" of the estimate's window lists them and adds
+// new ones, the protocol editor opens as a child window of the estimate's
+// window with its layout by methodology and its checks, and its buttons show
+// the protocol text and write the PDF and the XML beside the estimate. The
+// program's modules are all linked, as in the program.
+#include <gtest/gtest.h>
+
+#include "BankWalkFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPicture.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kadate.h"
+#include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaGrid.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/model/test_qz_schema_support.h"
+#include "bank/model/test_vecna_fixture.h"
+#include "bank/pages/FQZProtokoly.h"
+#include "bank/pages/FQZProtokolyItem.h"
+#include "bank/pages/FXSDEval.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewTypes.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/richedit/RichDocument.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
+#include "reports/OfficeCheck.h"
+#include "shell/FMainWindow.h"
+#include "shell/FPosudek.h"
+#include "shell/FTextEditor.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/Options.h"
+#include "shell/PageFields.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellOptions.h"
+#include "shell/SideBar.h"
+#include "shell/StartupMainWindow.h"
+
+namespace {
+
+std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
+std::string U(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
+std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
+
+
+TKaDataObject* Item(TKaList* list, unsigned short i) { return dynamic_cast<TKaDataObject*>(list->GetItem(i)); }
+
+// A photograph of w x h pixels in two colours, as a PNG.
+std::string Photo(int w, int h, std::uint32_t colour)
+{
+    imaging::TRaster r(w, h, 0xFFFFFFFFu);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            r.At(x, y) = (x * 2 < w) == (y * 2 < h) ? colour : 0xFF404040u;
+    return imaging::WritePng(r);
+}
+
+void SetFile(TKaDataObject* o, const char* item, const char* name, const std::string& bytes)
+{
+    TKaFile*& f = o->GetFile(item);
+    if (!f)
+        f = new TKaFile();
+    f->ChangeName(name);
+    f->GetFile()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    f->GetFile()->SetPosition(0);
+}
+
+// A 16-colour BMP (4 bits a pixel, a palette of 16): the left half the
+// palette's blue, the right half its green.
+std::string Bmp16(int w, int h)
+{
+    const int stride = ((w + 1) / 2 + 3) / 4 * 4;
+    const std::uint32_t offset = 14 + 40 + 16 * 4, size = offset + static_cast<std::uint32_t>(stride * h);
+    std::string b;
+    auto u16 = [&](unsigned v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    b += "BM";
+    u32(size); u32(0); u32(offset);
+    u32(40); u32(static_cast<std::uint32_t>(w)); u32(static_cast<std::uint32_t>(h)); u16(1); u16(4); u32(0);
+    u32(static_cast<std::uint32_t>(stride * h)); u32(2835); u32(2835); u32(16); u32(0);
+    for (int i = 0; i < 16; ++i)
+        u32(i == 1 ? 0x000000FFu : i == 2 ? 0x0000FF00u : 0u);  // B G R 0
+    for (int y = 0; y < h; ++y) {
+        std::string row(static_cast<size_t>(stride), '\0');
+        for (int x = 0; x < w; ++x) {
+            const unsigned char index = x < w / 2 ? 1 : 2;
+            row[static_cast<size_t>(x / 2)] |= static_cast<char>(x % 2 ? index : index << 4);
+        }
+        b += row;
+    }
+    return b;
+}
+
+// The number of colour components of a baseline or progressive JPEG; 0 when
+// the frame header is not found.
+int JpegComponents(const std::string& j)
+{
+    for (size_t i = 2; i + 9 < j.size(); ++i)
+        if (static_cast<unsigned char>(j[i]) == 0xFF &&
+            (static_cast<unsigned char>(j[i + 1]) == 0xC0 || static_cast<unsigned char>(j[i + 1]) == 0xC2))
+            return static_cast<unsigned char>(j[i + 9]);
+    return 0;
+}
+
+struct Construction {
+    const char* name;
+    double share, done;
+};
+
+class ProtocolWalk : public bankwalk::MainWindowWalk {
+protected:
+    ProtocolWalk() : MainWindowWalk("vestora_protocols", 1100, 800) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallQZProtokolyPage();
+        eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
+        FXSDEval = eval;
+        // The evaluation window, should it show, is recorded and answered
+        // with evalAnswer (NE unless a test says otherwise).
+        closer = std::make_unique<TTimer>(nullptr);
+        closer->SetInterval(10);
+        closer->OnTimer = [this](TObject*) {
+            if (!eval->Visible())
+                return;
+            evalShown += "#";
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evalShown += U(eval->Memo1->Lines()->Strings(i)) + "\n";
+            eval->SetModalResult(evalAnswer);
+        };
+        closer->SetEnabled(true);
+    }
+    void TearDown() override
+    {
+        closer.reset();
+        QuorviaServices().FileQZProtocol = nullptr;
+        MainWindowWalk::TearDown();
+        FXSDEval = nullptr;
+        delete eval;
+        eval = nullptr;
+    }
+
+    // A bank estimate of an outside valuer (or the bank's technician) with one
+    // cost-value object of the constructions, stored as a file.
+    std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, std::initializer_list<Construction> rows)
+    {
+        auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+        TKaDataObject* est = review->GetReviewData();
+        est->SetByte("Typ odhadu", kind);
+        est->SetWord("Typ nemovitosti", 11);
+        est->SetDword("Metodika", 1025);
+        est->SetString("Číslo odhadu", "18/2026");
+        est->SetString("Email", "odhad@banka.cz;kopie@banka.cz");
+        est->SetBookCode("Pobočka", "P003");
+        est->SetString("Pobočka P1", "P003");
+        est->SetBool("INEX", true);
+        est->SetString("Parcelní číslo.Kmen", "245");
+        est->SetString("Parcelní číslo.PozDíl", "3");
+        TKaObject* object = vecnatest::AddObject(review.get(), "ObjektyQZ");
+        object->GetData()->SetString("Name", "Rodinný dům");
+        TKaDataObject* in = object->GetMethod(0)->GetInputData();
+        vecnatest::AddVolume(in, "600");
+        in->GetList("Vybaveni")->Clear();
+        for (const Construction& c : rows)
+            vecnatest::AddConstruction(in, c.share, c.name)->SetDouble("Rozestavenost", c.done);
+        return review;
+    }
+    TKaReview* Store(TKaReview* review, const char* name)
+    {
+        const std::filesystem::path pos = dir / name;
+        TMemoryStream body;
+        review->Write(&body);
+        body.SaveToFile(AnsiString(pos.string().c_str()));
+        return Open(pos.string());
+    }
+    // A page of the estimate's window, chosen on its side bar: the page shown.
+    TControl* ShowPage(TKaReview* review, const char* caption)
+    {
+        auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+        if (!w)
+            return nullptr;
+        KalixBasedApplication->ChangeActiveWnd(w);
+        for (int i = 0; i < w->dxSideBar1->Groups(0)->ItemCount(); ++i)
+            if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString(caption)) {
+                TRect r = w->dxSideBar1->ItemRect(w->dxSideBar1->Groups(0)->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+            }
+        return w->CurrentPage();
+    }
+    TFQZProtokoly* ProtocolsPage(TKaReview* review)
+    {
+        return dynamic_cast<TFQZProtokoly*>(ShowPage(review, "Protokoly o stavu stavby"));
+    }
+    // Enter on a line of the list: the trailing line adds a protocol, any
+    // line opens its protocol in the editor.
+    TFQZProtokolyItem* Enter(TFQZProtokoly* page, int line)
+    {
+        TKaDataSeq* seq = page->KaDataSeq1;
+        seq->SetFocus();
+        seq->SetItemFocused(seq->Items()->Item(line < 0 ? seq->Items()->Count() - 1 : line));
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
+        return page->LastEditor();
+    }
+    static std::vector<std::string> Captions(TFQZProtokoly* page)
+    {
+        std::vector<std::string> out;
+        TListItems* items = page->KaDataSeq1->Items();
+        for (int i = 0; i < items->Count(); ++i) {
+            TListItem* l = items->Item(i);
+            std::string s = U(l->Caption);
+            for (int k = 0; k < l->SubItems()->Count(); ++k)
+                s += "|" + U(l->SubItems()->Strings(k));
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // The refusals of the data-bound controls (the platform's boxes).
+    TRecordingMessageBoxUI refusals;
+    TScopedMessageBoxUI refusalsShown{&refusals};
+    TFXSDEval* eval = nullptr;
+    std::unique_ptr<TTimer> closer;
+    std::string evalShown;
+    int evalAnswer = 2;
+};
+
+// ---------------------------------------------------------------------------
+// Page 11
+
+TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstructions)
+{
+    auto made = NewEstimate(1, {{"Základy", 10.0, 100.0}, {"Svislé konstrukce", 25.0, 80.0}, {"Střecha", 7.5, 0.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    ASSERT_NE(review, nullptr);
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Captions(page), std::vector<std::string>{U("1.|Vložte další protokol ...")});
+
+    TFQZProtokolyItem* first = Enter(page, -1);
+    ASSERT_NE(first, nullptr);
+    TKaList* list = review->GetReviewData()->GetList("Protokoly");
+    ASSERT_EQ(list->GetSize(), 1u);
+    TKaDataObject* p = Item(list, 0);
+    EXPECT_EQ(first->Protocol(), p);
+    EXPECT_EQ(U(p->GetString("Email")), "odhad@banka.cz;kopie@banka.cz");
+    EXPECT_EQ(U(p->GetBookCode("Pobočka")), "P003");
+    EXPECT_EQ(U(p->GetString("Pobočka P1")), "P003");
+    EXPECT_TRUE(p->GetBool("INEX"));
+    EXPECT_EQ(U(p->GetString("Parcelní číslo.Kmen")), "245");
+    EXPECT_EQ(U(p->GetString("Parcelní číslo.PozDíl")), "3");
+    TKaList* rows = p->GetList("Konstrukce");
+    ASSERT_EQ(rows->GetSize(), 3u);
+    const Construction expected[] = {{"Základy", 10.0, 100.0}, {"Svislé konstrukce", 25.0, 80.0}, {"Střecha", 7.5, 0.0}};
+    for (unsigned short i = 0; i < 3; ++i) {
+        EXPECT_EQ(U(Item(rows, i)->GetString("Název")), U(expected[i].name));
+        EXPECT_DOUBLE_EQ(Item(rows, i)->GetDouble("Podíl"), expected[i].share);
+        EXPECT_DOUBLE_EQ(Item(rows, i)->GetDouble("Rozestavěnost"), expected[i].done);
+    }
+    // The editor: a child window of the estimate's window, the active one;
+    // the first protocol has no take-over.
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), first);
+    ASSERT_EQ(KalixBasedApplication->GetNumChildWnd4Parent(review->Window), 1u);
+    EXPECT_EQ(KalixBasedApplication->GetChildWindow4Parent(review->Window, 0), first);
+    EXPECT_FALSE(first->KaButton3->Visible());
+
+    // The line is refreshed when the editor closes.
+    p->SetString("Datum prohlídky", "3.3.2026");
+    p->SetDouble("Obvyklá cena", 6400000.0);
+    p->SetString("Poznámka", "hrubá stavba");
+    first->KaButton2->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(page->LastEditor(), nullptr);
+    EXPECT_EQ(Captions(page), (std::vector<std::string>{U("1.|3.3.2026|6400000 Kč|hrubá stavba"),
+                                                        U("2.|Vložte další protokol ...")}));
+    shelltest::Screenshot(review->Window, "qz_protokoly_page");
+}
+
+TEST_F(ProtocolWalk, ASingleConstructionRefusesTheProtocolAndAPastedCopyKeepsItsOwn)
+{
+    auto made = NewEstimate(1, {{"Základy", 10.0, 100.0}, {"Hrubá stavba", 90.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    ASSERT_NE(review, nullptr);
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    TFQZProtokolyItem* editor = Enter(page, -1);
+    ASSERT_NE(editor, nullptr);
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+    TKaList* list = review->GetReviewData()->GetList("Protokoly");
+    ASSERT_EQ(list->GetSize(), 1u);
+
+    // The method now holds one construction only.
+    TKaDataObject* in = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(in, nullptr);
+    in->GetList("Vybaveni")->Clear();
+    vecnatest::AddConstruction(in, 100.0, "Celá stavba");
+    boxes.boxes.clear();
+    EXPECT_EQ(Enter(page, -1), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace");
+    EXPECT_EQ(U(boxes.boxes[0].Text),
+              U("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
+                "stavba/jednotka a nastavte položku typ stavby."));
+    EXPECT_EQ(list->GetSize(), 1u);
+    EXPECT_EQ(page->KaDataSeq1->Items()->Count(), 2);
+
+    // Copy and paste from the list's menu: the copy keeps its two
+    // constructions, whatever the method holds.
+    Item(list, 0)->SetString("Číslo protokolu", "12/34/56-P1");
+    boxes.boxes.clear();
+    page->KaDataSeq1->SetItemFocused(page->KaDataSeq1->Items()->Item(0));
+    page->KaDataSeq1->CopyObject();
+    TMenuItem paste(nullptr);
+    paste.Tag = 0x7FFFFFFB;
+    page->KaDataSeq1->PopupMenuItemOnClick(&paste);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(list->GetSize(), 2u);
+    TKaDataObject* copy = Item(list, 1);
+    EXPECT_EQ(U(copy->GetString("Číslo protokolu")), "12/34/56-P1");
+    ASSERT_EQ(copy->GetList("Konstrukce")->GetSize(), 2u);
+    EXPECT_EQ(U(Item(copy->GetList("Konstrukce"), 1)->GetString("Název")), U("Hrubá stavba"));
+}
+
+TEST_F(ProtocolWalk, TheSecondProtocolTakesOverEveryItemOfTheFirst)
+{
+    auto made = NewEstimate(1, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    TFQZProtokolyItem* editor = Enter(page, -1);
+    ASSERT_NE(editor, nullptr);
+    TKaDataObject* first = editor->Protocol();
+    first->SetString("Číslo protokolu", "12/34/56-P1");
+    first->SetString("Datum prohlídky", "3.3.2026");
+    first->SetDouble("Náklady", 1500000.0);
+    first->SetByte("Stavba pokračuje", 1);
+    SetFile(first, "Foto 1", "ulice.png", Photo(80, 60, 0xFF2060C0u));
+    first->SetString("PPopis1", "Pohled z ulice");
+    Item(first->GetList("Konstrukce"), 1)->SetDouble("Rozestavěnost", 70.0);
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+
+    TFQZProtokolyItem* second = Enter(page, -1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->Protocol(), first);
+    EXPECT_TRUE(second->KaButton3->Visible());
+    second->KaButton3->Click();
+    VclTest::ProcessMessages();
+    TKaDataObject* p = second->Protocol();
+    EXPECT_EQ(U(p->GetString("Číslo protokolu")), "12/34/56-P1");
+    EXPECT_EQ(U(p->GetString("Datum prohlídky")), "3.3.2026");
+    EXPECT_DOUBLE_EQ(p->GetDouble("Náklady"), 1500000.0);
+    EXPECT_EQ(p->GetByte("Stavba pokračuje"), 1);
+    EXPECT_EQ(U(p->GetString("PPopis1")), "Pohled z ulice");
+    ASSERT_NE(p->GetFile("Foto 1"), nullptr);
+    EXPECT_EQ(p->GetFile("Foto 1")->GetSHA1Hash(), first->GetFile("Foto 1")->GetSHA1Hash());
+    EXPECT_DOUBLE_EQ(Item(p->GetList("Konstrukce"), 1)->GetDouble("Rozestavěnost"), 70.0);
+    // The controls show what was taken over.
+    EXPECT_EQ(U(second->KaStringEdit7->Text()), "12/34/56-P1");
+    EXPECT_EQ(second->KaGroupBox1->GetCurSel(), 1);
+
+    // Another page of the estimate's window while the editor is open; the
+    // editor then closes without the list it came from.
+    TControl* other = ShowPage(review, "Podklady a přílohy");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(dynamic_cast<TFQZProtokoly*>(other), nullptr);
+    second->KaButton2->Click();
+    VclTest::ProcessMessages();
+    page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Captions(page)[1].rfind("2.|3.3.2026", 0), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// The editor
+
+TEST_F(ProtocolWalk, LayoutFollowsTheMethodologyAndTheEstimateType)
+{
+    auto made = NewEstimate(0, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    TFQZProtokolyItem* f = Enter(page, -1);
+    ASSERT_NE(f, nullptr);
+    // 1025, the bank's own technician.
+    EXPECT_EQ(U(f->KaLabel37->Caption()), "Hash ID Workflow:");
+    for (TControl* c : std::initializer_list<TControl*>{f->KaSelection1, f->KaLabel31, f->KaStringEdit16, f->INEX})
+        EXPECT_FALSE(c->Visible()) << c->Name().c_str();
+    EXPECT_TRUE(f->KaStringEdit12->Visible());
+    EXPECT_TRUE(f->KaButton7->Enabled());
+    shelltest::Screenshot(f, "qz_protokol_editor");
+
+    // 1025 of an outside valuer.
+    SetupProtocolLayout(f, 1025, 1);
+    EXPECT_EQ(U(f->KaLabel37->Caption()), U("Identifikátor zakázky:"));
+    for (TControl* c : std::initializer_list<TControl*>{f->KaSelection1, f->KaLabel31, f->KaStringEdit16, f->INEX})
+        EXPECT_TRUE(c->Visible()) << c->Name().c_str();
+    f->PageControl1->SetActivePage(f->TabSheet1);
+    shelltest::Screenshot(f, "qz_protokol_editor_external");
+
+    // 1030: no order identifier; the bank's technician cannot send.
+    f->Protocol()->SetString("ID Workflow", "1234567890ABCDE");
+    SetupProtocolLayout(f, 1030, 0);
+    EXPECT_FALSE(f->KaStringEdit13->Enabled());
+    EXPECT_EQ(U(f->Protocol()->GetString("ID Workflow")), "");
+    EXPECT_EQ(U(f->KaStringEdit13->Text()), "");
+    EXPECT_FALSE(f->INEX->Visible());
+    EXPECT_FALSE(f->KaButton7->Enabled());
+    SetupProtocolLayout(f, 1030, 1);
+    EXPECT_TRUE(f->KaButton7->Enabled());
+
+    // The other banks: no branch, no identifier; 1027 clears the e-mail.
+    SetupProtocolLayout(f, 1026, 1);
+    EXPECT_FALSE(f->KaSelection1->Visible());
+    EXPECT_FALSE(f->KaStringEdit13->Visible());
+    EXPECT_TRUE(f->KaStringEdit12->Visible());
+    EXPECT_EQ(U(f->KaLabel32->Caption()), U("E-mail pro předání ocenění:"));
+    SetupProtocolLayout(f, 1027, 1);
+    EXPECT_FALSE(f->KaStringEdit12->Visible());
+    EXPECT_EQ(U(f->Protocol()->GetString("Email")), "");
+
+    // Other tabs rendered.
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(f, "qz_protokol_editor_progress");
+    f->PageControl1->SetActivePage(f->TabSheet3);
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(f, "qz_protokol_editor_photos");
+}
+
+TEST(QZProtocolValidators, NumbersDatesAndIdentifiers)
+{
+    TKaString msg;
+    const struct {
+        const char* text;
+        unsigned char type;
+        bool ok;
+    } numbers[] = {{"12/34/56-P1", 1, true},   {"123/45/6789-P12", 1, true}, {"123/45/67-P1", 0, false},
+                   {"12/34/56-P1", 0, true},   {"12/34/56-P123", 1, false},  {"12/34/56-P", 1, false},
+                   {"12/34/5-P1", 1, false},   {"", 0, true},                {"1/34/56-P1", 1, false},
+                   {"12/345/56-P1", 1, false}, {"12/34/56-p1", 1, false},    {"12/34/56-P1 ", 1, false}};
+    for (const auto& n : numbers) {
+        msg = "";
+        EXPECT_EQ(TFQZProtokolyItem::ValidateProtocolNumber(n.text, 1025, n.type, msg), n.ok) << n.text;
+        if (!n.ok) {
+            EXPECT_EQ(U(msg).rfind(U("Číslo protokolu není v platném tvaru. \r\n\r\n"), 0), 0u) << n.text;
+        }
+    }
+    EXPECT_TRUE(TFQZProtokolyItem::ValidateProtocolNumber("cokoli", 1027, 0, msg));
+    msg = "";
+    TFQZProtokolyItem::ValidateProtocolNumber("123/45/67-P1", 1025, 0, msg);
+    EXPECT_NE(U(msg).find(U("První číslo může být 2 místné")), std::string::npos);
+
+    const struct {
+        const char* text;
+        const char* message;  // empty: passes
+    } ids[] = {{"1234567890ABCDE", ""},
+               {"  1234567890ABCDE ", ""},
+               {"", ""},
+               {"1234567890ABCDe", "Posledních 5 znaků identifikátoru zakázky musí obsahovat velká písmena"},
+               {"12345", "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte "
+                         "pole prázdné."},
+               {"12345X7890ABCDE", "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice"}};
+    for (const auto& i : ids) {
+        msg = "";
+        EXPECT_EQ(TFQZProtokolyItem::ValidateOrderId(i.text, msg), *i.message == 0) << i.text;
+        EXPECT_EQ(U(msg), U(i.message)) << i.text;
+    }
+
+    TKaDateTime today = TKaDateTime::Today();
+    auto day = [&](int plus) {
+        TKaDateTime d;
+        d.Value = today.Value + plus;
+        return d.DateToString(dfDot);
+    };
+    const struct {
+        TKaString text;
+        const char* message;
+    } dates[] = {{"", ""},
+                 {day(14), ""},
+                 {day(0), ""},
+                 {day(15), "Chybně zadané datum. Uvedené datum ještě nenastalo!"},
+                 {"31.12.1999", "Chybně zadané datum. Zadané datum musí být po 1.1.2000"},
+                 {"1.1.2000", ""}};
+    for (const auto& d : dates) {
+        msg = "";
+        EXPECT_EQ(TFQZProtokolyItem::ValidateDatum(d.text, msg), *d.message == 0) << U(d.text);
+        EXPECT_EQ(U(msg), U(d.message)) << U(d.text);
+    }
+    msg = "";
+    EXPECT_FALSE(TFQZProtokolyItem::ValidateDatum("32.1.2026", msg));
+    EXPECT_FALSE(msg.IsEmpty());
+
+    EXPECT_TRUE(TFQZProtokolyItem::ValidateClientNumber("123/45", msg));
+    EXPECT_TRUE(TFQZProtokolyItem::ValidateClientNumber("", msg));
+    msg = "";
+    EXPECT_FALSE(TFQZProtokolyItem::ValidateClientNumber("123-45", msg));
+    EXPECT_EQ(U(msg), U("Klientské číslo není v platném tvaru. Může obsahovat pouze číslice a znak lomítko. \r\n\r\n"));
+    msg = "";
+    EXPECT_FALSE(TFQZProtokolyItem::CenaValidate(-1.0, msg));
+    EXPECT_FALSE(msg.IsEmpty());
+    EXPECT_TRUE(TFQZProtokolyItem::CenaValidate(0.0, msg));
+    msg = "";
+    EXPECT_FALSE(TFQZProtokolyItem::ValidateEmailList("a@b.cz; x", msg));
+    EXPECT_NE(U(msg).find(U("2. emailová adresa je v nesprávném tvaru.")), std::string::npos) << U(msg);
+    EXPECT_TRUE(TFQZProtokolyItem::ValidateEmailList("a@b.cz; c@d.cz", msg));
+}
+
+TEST_F(ProtocolWalk, TheControlsRefuseWhatTheChecksFail)
+{
+    auto made = NewEstimate(0, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    TFQZProtokolyItem* f = Enter(ProtocolsPage(review), -1);
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* p = f->Protocol();
+    const struct {
+        TKaStringEdit* edit;
+        const char* item;
+        const char* text;
+        bool taken;
+    } cases[] = {{f->KaStringEdit7, "Číslo protokolu", "123/45/67-P1", false},
+                 {f->KaStringEdit7, "Číslo protokolu", "12/45/67-P1", true},
+                 {f->KaStringEdit8, "Klientské číslo", "123-45", false},
+                 {f->KaStringEdit1, "Datum prohlídky", "31.12.1999", false},
+                 {f->KaStringEdit12, "Email", "a@b.cz; x", false},
+                 {f->KaStringEdit13, "ID Workflow", " 1234567890ABCDE ", true}};
+    for (const auto& c : cases) {
+        refusals.Boxes.clear();
+        const TKaString before = p->GetString(c.item);
+        const bool taken = c.edit->SetData(const_cast<char*>(c.text), sopWrite);
+        EXPECT_EQ(taken, c.taken) << c.text;
+        EXPECT_EQ(refusals.Boxes.size(), c.taken ? 0u : 1u) << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(U(p->GetString(c.item)), U(before)) << c.text;
+        }
+    }
+    EXPECT_EQ(U(p->GetString("ID Workflow")), "1234567890ABCDE");
+    refusals.Boxes.clear();
+    double negative = -5.0;
+    EXPECT_FALSE(f->KaDoubleEdit1->SetData(&negative, sopWrite));
+    EXPECT_EQ(refusals.Boxes.size(), 1u);
+}
+
+TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
+{
+    auto made = NewEstimate(1, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    TFQZProtokolyItem* f = Enter(ProtocolsPage(review), -1);
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* p = f->Protocol();
+    // Computed on opening: 40 x 100 % + 60 x 50 % = 70 %.
+    EXPECT_DOUBLE_EQ(p->GetDouble("Rozestavěnost"), 70.0);
+    // "Odhadem": the total is the valuer's, but a construction's edit still
+    // recomputes it.
+    f->KaGroupBox9->SetCurSel(1);
+    int one = 1;
+    f->KaGroupBox9->SetData(&one, sopWrite);
+    EXPECT_EQ(p->GetByte("Rozestavěnost typ"), 1);
+    EXPECT_TRUE(f->KaDoubleEdit4->Enabled());
+    EXPECT_EQ(U(f->KaLabel29->Caption()), U("Odhadnutá rozestavěnost:"));
+    p->SetDouble("Rozestavěnost", 33.0);
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(U(f->KaGrid1->Cells(0, 1)), U("Hrubá stavba"));
+    EXPECT_EQ(U(f->KaGrid1->Cells(1, 1)), "50");
+    f->KaGrid1->SetFocus();
+    ASSERT_TRUE(f->KaGrid1->NewSelection(1, 1));
+    VclTest::ProcessMessages();
+    VclTest::TypeText("100");
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(f->KaGrid1->NewSelection(3, 0));
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(Item(p->GetList("Konstrukce"), 1)->GetDouble("Rozestavěnost"), 100.0);
+    EXPECT_DOUBLE_EQ(p->GetDouble("Rozestavěnost"), 100.0);
+
+    // A 16-colour BMP is stored as a true-colour JPEG named ".jpg".
+    const std::filesystem::path bmp = dir / "stavba.bmp";
+    {
+        std::ofstream out(bmp, std::ios::binary);
+        const std::string bytes = Bmp16(64, 48);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_TRUE(f->LoadPicture(f->KaImage1, AnsiString(bmp.string().c_str())));
+    TKaFile* stored = p->GetFile("Foto 1");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored->GetFileName().c_str()), "stavba.jpg");
+    std::string bytes(stored->GetSize(), '\0');
+    stored->GetFile()->SetPosition(0);
+    stored->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF"));
+    EXPECT_EQ(JpegComponents(bytes), 3);
+
+    // A file that is no picture: the message, and the stored picture stays.
+    const std::filesystem::path bad = dir / "rozbite.jpg";
+    std::ofstream(bad) << "neni obrazek";
+    boxes.boxes.clear();
+    EXPECT_FALSE(f->LoadPicture(f->KaImage1, AnsiString(bad.string().c_str())));
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(std::string(p->GetFile("Foto 1")->GetFileName().c_str()), "stavba.jpg");
+}
+
+// ---------------------------------------------------------------------------
+// Outputs
+
+// What the filing slot was handed.
+struct Filed {
+    int calls = 0;
+    TKaReview* review = nullptr;
+    std::string xml;
+    std::string pdfBytes, pdfName, hash, emails;
+    int typVystupu = -1;
+    std::uint32_t typDokladu = 0;
+};
+Filed g_filed;
+
+void RecordFiling(TKaReview* review, TKaDataClassObject* e, const TKaString& xml)
+{
+    ++g_filed.calls;
+    g_filed.review = review;
+    g_filed.xml = U(xml);
+    if (TKaFile* f = e->GetFile("PDF Protokol")) {
+        g_filed.pdfBytes.assign(f->GetSize(), '\0');
+        f->GetFile()->SetPosition(0);
+        f->GetFile()->ReadBuffer(g_filed.pdfBytes.data(), static_cast<int>(g_filed.pdfBytes.size()));
+        g_filed.pdfName = f->GetFileName().c_str();
+    }
+    g_filed.hash = U(e->GetString("Protokol hash"));
+    g_filed.typVystupu = e->GetByte("TypVystupu");
+    g_filed.typDokladu = e->GetDword("TypDokladu");
+    g_filed.emails.clear();
+    TKaList* mails = e->GetList("Emaily");
+    for (unsigned short i = 0; mails && i < mails->GetSize(); ++i)
+        g_filed.emails += U(Item(mails, i)->GetString("Email")) + ";";
+}
+
+class ProtocolOutputs : public ProtocolWalk {
+protected:
+    void SetUp() override
+    {
+        ProtocolWalk::SetUp();
+        g_filed = Filed();
+        pos = dir / "protokol.pos";
+        pdf = dir / "protokolP.pdf";
+        xml = dir / "protokol.xml";
+        std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_protokol.pos", pos);
+        review = Open(pos.string());
+        ASSERT_NE(review, nullptr);
+        TKaDataObject* est = review->GetReviewData();
+        est->SetDword("Metodika", 1025);
+        // A building whose current state is valued.
+        est->SetDword("Typ stavby", 1);
+        est->SetString("Číslo odhadu", "123/45/2026");
+        TFQZProtokoly* page = ProtocolsPage(review);
+        ASSERT_NE(page, nullptr);
+        editor = Enter(page, 0);
+        ASSERT_NE(editor, nullptr);
+        p = editor->Protocol();
+        p->SetString("Číslo protokolu", "123/45/2026-P1");
+        p->SetString("Klientské číslo", "4711/2026");
+        p->SetBool("INEX", false);
+        p->SetBookCode("Pobočka", "P003");
+        p->SetString("Email", "a@b.cz;;c@d.cz;");
+        // The answers the bank's schema asks for.
+        p->SetByte("Stavba na vlastním pozemku", 1);
+        p->SetByte("Stavba zapsána v KN", 2);
+        p->SetByte("Stavba umožňuje zápis do KN", 1);
+        GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
+        GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
+    }
+    void Send()
+    {
+        boxes.boxes.clear();
+        KalixBasedApplication->ChangeActiveWnd(editor);
+        ASSERT_TRUE(editor->KaButton7->Enabled());
+        editor->KaButton7->Click();
+        VclTest::ProcessMessages();
+    }
+    std::string AllBoxes() const
+    {
+        std::string all;
+        for (const auto& b : boxes.boxes)
+            all += U(b.Caption) + ": " + U(b.Text) + "\n";
+        return all;
+    }
+
+    std::filesystem::path pos, pdf, xml;
+    TKaReview* review = nullptr;
+    TFQZProtokolyItem* editor = nullptr;
+    TKaDataObject* p = nullptr;
+};
+
+TEST_F(ProtocolOutputs, TheProtocolTextOpensInATextWindow)
+{
+    editor->KaButton1->Click();
+    VclTest::ProcessMessages();
+    auto* window = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_NE(window, nullptr);
+    const std::string text = Cp1250ToUtf8(window->FTextEditorFrame1->KaRichText1->Document().PlainText({false, true, "|"}));
+    for (const char* part : {"123/45/2026-P1", "3. 3. 2026", "4. 3. 2026", "63 %", "6 400 000"})
+        EXPECT_NE(text.find(U(part)), std::string::npos) << U(part) << "\n" << text.substr(0, 1500);
+    // Editable, on A4.
+    EXPECT_FALSE(window->FTextEditorFrame1->KaRichText1->ReadOnly());
+    EXPECT_EQ(window->FTextEditorFrame1->KaRichText1->Editor()->Header().pageWidth, 11906);
+    shelltest::Screenshot(window, "qz_protokol_text");
+}
+
+TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
+    EXPECT_TRUE(boxes.boxes.empty()) << AllBoxes();
+    EXPECT_EQ(g_filed.review, review);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.xml, xml.string());
+    // The export object holds the PDF as written, with its digest.
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(g_filed.pdfBytes, written);
+    EXPECT_EQ(g_filed.pdfName, "protokolP.pdf");
+    TKaFile copy;
+    copy.LoadFile(TKaString(pdf.string().c_str()));
+    EXPECT_EQ(g_filed.hash, U(copy.GetSHA1Hash()));
+    ASSERT_EQ(g_filed.hash.size(), 40u);
+    EXPECT_EQ(g_filed.hash.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(g_filed.typVystupu, 3);
+    EXPECT_EQ(g_filed.typDokladu, 310u);
+    // An empty piece and a trailing separator: two addresses.
+    EXPECT_EQ(g_filed.emails, "a@b.cz;c@d.cz;");
+
+    const std::string pdfText =
+        officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    for (const char* part : {"123/45/2026-P1", "3. 3. 2026", "63 %", "6 400 000"})
+        EXPECT_NE(pdfText.find(U(part)), std::string::npos) << U(part) << "\n" << pdfText.substr(0, 1500);
+    const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
+    std::string lint;
+    EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
+    std::ifstream x(xml, std::ios::binary);
+    const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
+    EXPECT_NE(xmlText.find("<od:ExterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
+    EXPECT_NE(xmlText.find("123/45/2026-P1"), std::string::npos);
+}
+
+TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
+{
+    review->GetReviewData()->SetByte("Typ odhadu", 0);
+    review->GetReviewData()->SetString("Číslo odhadu", "12/45/2026");
+    p->SetString("Číslo protokolu", "12/45/2026-P1");
+    Send();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+    const std::string text = U(boxes.boxes[0].Text);
+    EXPECT_NE(text.find(pdf.string()), std::string::npos) << text;
+    EXPECT_NE(text.find(xml.string()), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(std::filesystem::exists(xml));
+    // The bank's technician's protocol.
+    std::ifstream x(xml, std::ios::binary);
+    const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
+    EXPECT_NE(xmlText.find("<od:InterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
+}
+
+TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    review->GetReviewData()->SetByte("Typ odhadu", 0);
+    review->GetReviewData()->SetString("Číslo odhadu", "12/45/2026");
+    p->SetString("Číslo protokolu", "12/45/2026-P1");
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes();
+    EXPECT_EQ(g_filed.typVystupu, 4);
+    EXPECT_EQ(g_filed.typDokladu, 300u);
+}
+
+TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        const char* message;  // empty: the protocol goes out
+    };
+    const Case cases[] = {
+        {"INEX without order identifier", [&] { p->SetBool("INEX", true); p->SetString("ID Workflow", ""); },
+         "Musí být vyplněna položka Identifikátor zakázky."},
+        {"INEX with order identifier", [&] { p->SetBool("INEX", true); p->SetString("ID Workflow", "1234567890ABCDE"); },
+         ""},
+        {"branch PXXX alone", [&] { p->SetBookCode("Pobočka", "PXXX"); p->SetString("ID Workflow", ""); },
+         "Musí být vyplněna pobočka Quorvia."},
+        {"no branch", [&] { p->SetBookCode("Pobočka", ""); p->SetString("ID Workflow", ""); },
+         "Musí být vyplněna pobočka Quorvia."},
+        {"branch PXXX with order identifier",
+         [&] { p->SetBookCode("Pobočka", "PXXX"); p->SetString("ID Workflow", "1234567890ABCDE"); }, ""},
+        {"never saved", [&] { review->FileName = ""; }, "Odhad musí být před odesláním na Vuvivir uložen."},
+        {"no building", [&] { review->GetReviewData()->GetBundle("Objects")->Clear(); },
+         "Protokol nelze odeslat, protože musí být vyplněna věcná hodnota v hlavním odhadu."},
+        {"never saved, no building",
+         [&] { review->FileName = ""; review->GetReviewData()->GetBundle("Objects")->Clear(); },
+         "Protokol nelze odeslat, protože musí být vyplněna věcná hodnota v hlavním odhadu."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh copy of the estimate for every case.
+        TearDown();
+        SetUp();
+        QuorviaServices().FileQZProtocol = &RecordFiling;
+        c.set();
+        Send();
+        if (*c.message) {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+            EXPECT_EQ(U(boxes.boxes[0].Text), U(c.message));
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            EXPECT_FALSE(std::filesystem::exists(xml));
+            EXPECT_EQ(g_filed.calls, 0);
+        } else {
+            EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
+            EXPECT_TRUE(std::filesystem::exists(pdf));
+        }
+    }
+}
+
+TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    review->GetReviewData()->SetWord("Typ nemovitosti", 131);
+    review->GetReviewData()->GetBundle("Objects")->Clear();
+    Send();
+    for (const auto& b : boxes.boxes)
+        EXPECT_EQ(U(b.Text).find(U("věcná hodnota v hlavním odhadu")), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << AllBoxes() << evalShown;
+}
+
+TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    p->SetByte("Stavba zapsána v KN", 0);
+    Send();
+    EXPECT_NE(evalShown.find(U("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
+        << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 0);
+}
+
+TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    // A value the optional element refuses: it is dropped with a warning.
+    p->SetDouble("Náklady", -1.0);
+    boxes.answers = {KaBox::IdNo};  // not raised to 0
+    Send();
+    EXPECT_NE(evalShown.find(U("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 0);
+    // Answered ANO, the XML stays and the protocol is filed.
+    evalAnswer = 1;
+    evalShown.clear();
+    boxes.answers = {KaBox::IdNo};
+    Send();
+    EXPECT_NE(evalShown.find(U("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_TRUE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
+}
+
+TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
+{
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    // A folder stands where the PDF would go.
+    std::filesystem::create_directories(pdf);
+    Send();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
+    EXPECT_EQ(U(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(U(boxes.boxes[0].Text),
+              U("Do souboru ") + pdf.string() + U(" nelze zapsat. Pravděpodobně je soubor používán jiným programem."));
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_EQ(g_filed.calls, 0);
+}
+
+}  // namespace
