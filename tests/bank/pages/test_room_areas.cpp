@@ -275,6 +275,13 @@ TEST_F(FlatRooms, TheHelpIconOpensThePdfOrSaysItCannot)
     EXPECT_EQ(boxes.texts.size(), 1u);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("Započitatelné plochy.pdf"), std::string::npos);
+
+    // The program folder holds the help.
+    SetToolProgramFolder(TKaString((std::string(VESTORA_PROGRAM_DIR) + "/").c_str()));
+    VclTest::Click(frame->Image1, 5, 5);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(VESTORA_PROGRAM_DIR) / u8"Započitatelné plochy.pdf"));
     SetShellOpenHandler(previous);
     SetToolProgramFolder(previousFolder);
     std::filesystem::remove_all(dir);
