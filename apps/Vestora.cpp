@@ -8,6 +8,7 @@
 #include "bank/model/QZOutputView.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
@@ -107,6 +108,7 @@ void WireProgram()
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();
+    InstallQZJednotkyPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;

@@ -53,11 +53,11 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     SetBounds(0, 0, kWidth, 420);
     FFlatTypes.reset(ChoicesFromCodeTable(FlatRoomKindsTable()));
 
-    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 232);
+    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 182);
     KaPanel1->SetBevelOuter(bvNone);
     KaLabel1 = label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch jednotky", 8, 6, 300);
     BuildHelpIcon(KaPanel1, kWidth - 32, 2);
-    BuildSheet(KaPanel1, "Vložte další plochu ...", 8, 26, kWidth - 16, 200, 1000000);
+    BuildSheet(KaPanel1, "Vložte další plochu ...", 8, 26, kWidth - 16, 150, 1000000);
     JednotkySheet->Columns()->GetItem(colArea)->SetMaxValue(1000000);
 
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 232, kWidth, 56);
