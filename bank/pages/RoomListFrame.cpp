@@ -172,7 +172,12 @@ void TFRoomListFrame::BuildNameMenu(int r)
 
 void TFRoomListFrame::RepaintCounted(int r)
 {
-    JednotkySheet->ClearAndRepaintCell(colCounted, r);
+    // The line being edited shows the value in its editor; the others are
+    // drawn from the data by the next paint (one paint for many rows).
+    if (r == JednotkySheet->CurrentLineIndex())
+        JednotkySheet->ClearAndRepaintCell(colCounted, r);
+    else
+        JednotkySheet->Invalidate();
 }
 
 void TFRoomListFrame::SheetDataChanged(int r, int col)
