@@ -19,6 +19,7 @@
 #include "bank/model/QZConsistencyCheck.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/pages/FJednotkyFrame.h"
+#include "bank/pages/QZControls.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 
 using kacontrols::Make;
@@ -26,7 +27,6 @@ using kacontrols::Make;
 namespace {
 
 constexpr int kWidth = 830;
-constexpr std::uint32_t kNoYear = 0xFFFFFFFFu;
 
 SelItem g_orientation[] = {
     {0, "J", nullptr, 0xFFFF}, {1, "JV", nullptr, 0xFFFF}, {2, "JZ", nullptr, 0xFFFF}, {3, "S", nullptr, 0xFFFF},
@@ -41,59 +41,33 @@ const char* const kReconstructions[5] = {"sociální zařízení", "kuchyňská 
 
 TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
 {
-    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kWidth, height);
-    p->SetBevelOuter(bvNone);
-    return p;
+    return qzcontrols::Panel(owner, parent, name, kWidth, height);
 }
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
+using qzcontrols::Check;
+using qzcontrols::Label;
+using qzcontrols::RadioRow;
 
 TKaCheckBox* check(TComponent* owner, TWinControl* parent, const char* name, const char* text, const char* item,
                    int bit, int x, int y, int w)
 {
-    auto* c = Make<TKaCheckBox>(owner, parent, name, x, y, w, 20);
-    c->SetCaption(text);
-    c->SetReference(item);
-    c->SetTextAlignment(taRight);
-    if (bit >= 0) {
-        c->IntType = TKaCheckBox::itDword;
-        c->BitNr = bit;
-    }
-    return c;
+    return Check(owner, parent, name, text, item, bit, x, y, w);
+}
+
+TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
+{
+    return Label(owner, parent, name, text, x, y, w);
 }
 
 TKaIntEdit* year(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
 {
-    auto* e = Make<TKaIntEdit>(owner, parent, name, x, y, 60, 21);
-    e->SetReference(item);
-    e->SetIntType(itDWord);
-    e->SetMinValue(1900);
-    e->SetMaxValue(2100);
-    e->UseNrSeparator = false;
-    return e;
+    return qzcontrols::Year(owner, parent, name, item, 1900, 2100, x, y);
 }
 
-// A radio group with its buttons in one row, one per entry of the table.
 TKaGroupBox* radioRow(TComponent* owner, TWinControl* parent, const char* name, const SelItem* table, int x, int y,
                       int itemWidth)
 {
-    int n = 0;
-    while (table[n].key != SEL_END)
-        ++n;
-    auto* g = Make<TKaGroupBox>(owner, parent, name, x, y, n * itemWidth + 8, 24);
-    g->SetHideBorder(true);
-    for (int i = 0; i < n; ++i) {
-        auto* r = Make<TKaRadioButton>(owner, g, (std::string(name) + "Button" + std::to_string(i)).c_str(),
-                                       4 + i * itemWidth, 2, itemWidth - 4, 20);
-        r->SetCaption(table[i].text);
-        r->Index = static_cast<int>(table[i].key);
-    }
-    return g;
+    return RadioRow(owner, parent, name, table, x, y, itemWidth);
 }
 
 }  // namespace
@@ -221,10 +195,10 @@ void TFQZJednotkyItem::Build()
     KaCheckBox17 = check(this, KaPanel4, "KaCheckBox17", "dílčí", "Druh rekonstrukce", 0, 8, 204, 90);
     KaCheckBox17->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox17ChangeData(s, v, l); };
     KaLabel21 = label(this, KaPanel4, "KaLabel21", "Popis dílčí rekonstrukce:", 110, 206, 180);
-    KaStringEdit3 = Make<TKaStringEdit>(this, KaPanel4, "KaStringEdit3", 292, 204, 240, 21);
+    KaStringEdit3 = Make<TKaStringEdit>(this, KaPanel4, "KaStringEdit3", 282, 204, 200, 21);
     KaStringEdit3->SetReference("Popis dílčí rekonstrukce");
-    KaLabel22 = label(this, KaPanel4, "KaLabel22", "Poslední dílčí rekonstrukce v roce:", 540, 206, 206);
-    KaIntEdit4 = year(this, KaPanel4, "KaIntEdit4", "Dílčí rekonstrukce jednotky rok", 750, 204);
+    KaLabel22 = label(this, KaPanel4, "KaLabel22", "Poslední dílčí rekonstrukce v roce:", 490, 206, 252);
+    KaIntEdit4 = year(this, KaPanel4, "KaIntEdit4", "Dílčí rekonstrukce jednotky rok", 744, 204);
 
     // Use.
     KaPanel5 = panel(this, box, "KaPanel5", 34);
@@ -300,13 +274,7 @@ void TFQZJednotkyItem::KaSelection3ChangeData(TObject*, std::int32_t Value, bool
         return;
     const char* text = Value >= 0 ? qzunits::FlatTypeText(static_cast<std::uint32_t>(Value)) : nullptr;
     unit->SetString("Typ", TKaString(text ? text : ""));
-    const qzunits::FlatLayout layout = qzunits::LayoutOfFlatType(static_cast<std::uint32_t>(Value));
-    int rooms = layout.rooms;
-    int kitchens = layout.kitchens;
-    Byte kitchenette = layout.kitchenette ? 1 : 0;
-    KaIntEdit1->SetData(&rooms, sopWrite);
-    KaIntEdit2->SetData(&kitchens, sopWrite);
-    KaCheckBox2->SetData(&kitchenette, sopWrite);
+    qzcontrols::WriteFlatLayout(static_cast<std::uint32_t>(Value), KaIntEdit1, KaIntEdit2, KaCheckBox2);
 }
 
 void TFQZJednotkyItem::KaCheckBox3ChangeData(TObject*, bool Value, bool)
@@ -316,29 +284,16 @@ void TFQZJednotkyItem::KaCheckBox3ChangeData(TObject*, bool Value, bool)
 
 void TFQZJednotkyItem::KaCheckBox4ChangeData(TObject*, bool Value, bool FromLoaded)
 {
-    TKaDataObject* unit = Unit();
-    if (!Value && !FromLoaded && unit) {
-        unit->SetDword("Rekonstrukce jednotky rok", kNoYear);
-        KaIntEdit3->GetData();
-    }
-    KaLabel20->SetEnabled(Value);
-    KaIntEdit3->SetEnabled(Value);
+    qzcontrols::CompleteReconstructionChanged(Unit(), "Rekonstrukce jednotky rok", KaIntEdit3, KaLabel20, Value,
+                                              FromLoaded);
 }
 
 void TFQZJednotkyItem::KaCheckBox17ChangeData(TObject*, bool Value, bool FromLoaded)
 {
-    TKaDataObject* unit = Unit();
-    if (!Value && !FromLoaded && unit) {
-        unit->SetDword("Rekonstrukce jednotky", 0);
-        unit->SetDword("Dílčí rekonstrukce jednotky rok", kNoYear);
-        for (TKaCheckBox* c : KaCheckBox5)
-            c->GetData();
-        KaIntEdit4->GetData();
-    }
-    for (TKaCheckBox* c : KaCheckBox5)
-        c->SetEnabled(Value);
-    for (TControl* c : std::initializer_list<TControl*>{KaLabel21, KaStringEdit3, KaLabel22, KaIntEdit4})
-        c->SetEnabled(Value);
+    qzcontrols::PartialReconstructionChanged(
+        Unit(), "Rekonstrukce jednotky", "Dílčí rekonstrukce jednotky rok",
+        {KaCheckBox5[0], KaCheckBox5[1], KaCheckBox5[2], KaCheckBox5[3], KaCheckBox5[4]}, KaIntEdit4,
+        {KaLabel21, KaStringEdit3, KaLabel22}, Value, FromLoaded);
 }
 
 void TFQZJednotkyItem::KaButton4Click(TObject*)
