@@ -104,8 +104,8 @@ protected:
             window = dynamic_cast<TFPosudekBar*>(review->CreateWindow());
             review->Window = window;
             EXPECT_NE(window, nullptr);
-            window->SetBounds(0, 0, 1100, 760);
             VclTest::ShowAndActivate(window);
+            window->SetBounds(0, 0, 1100, 760);
             VclTest::ProcessMessages();
         }
         TSideBarGroup* g = window->dxSideBar1->Groups(0);
