@@ -7,10 +7,12 @@
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/RoomAreas.h"
+#include "bank/pages/QZControls.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/StdCtrls.h"
 
 using kacontrols::Make;
+using qzcontrols::Label;
 
 namespace {
 
@@ -18,14 +20,6 @@ constexpr int kWidth = 820;
 
 // "Obytné prostory" alone (mode 0).
 SelItem g_dwelling[] = {{100, "Obytné prostory", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w,
-                int h = 18)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, h);
-    l->SetCaption(text);
-    return l;
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ TFMistnostiFrame::TFMistnostiFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 290);
     KaPanel1->SetBevelOuter(bvNone);
     KaPanel1->SetAlign(alClient);
-    KaLabel1 = label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch podlaží", 8, 6, 300);
+    KaLabel1 = Label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch podlaží", 8, 6, 300);
     BuildHelpIcon(KaPanel1, kWidth - 32, 2);
     BuildSheet(KaPanel1, "Vložte další místnost ...", 8, 26, kWidth - 16, 216, 0);
     KaLabel2 = Make<TLabel>(this, KaPanel1, "KaLabel2", 8, 248, kWidth - 16, 36);
@@ -50,15 +44,15 @@ TFMistnostiFrame::TFMistnostiFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 290, kWidth, 34);
     KaPanel2->SetBevelOuter(bvNone);
     KaPanel2->SetAlign(alBottom);
-    label(this, KaPanel2, "KaLabel3", "Podlahová plocha celkem:", 8, 8, 186);
+    Label(this, KaPanel2, "KaLabel3", "Podlahová plocha celkem:", 8, 8, 186);
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit1", 196, 6, 90, 21);
     KaDoubleEdit1->SetReference("PPlocha");
     KaDoubleEdit1->SetDecimalPlaces(2);
-    KaLabel4 = label(this, KaPanel2, "KaLabel4", "Započitatelná plocha:", 306, 8, 156);
+    KaLabel4 = Label(this, KaPanel2, "KaLabel4", "Započitatelná plocha:", 306, 8, 156);
     KaDoubleEdit2 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit2", 464, 6, 90, 21);
     KaDoubleEdit2->SetReference("UPlocha");
     KaDoubleEdit2->SetDecimalPlaces(2);
-    label(this, KaPanel2, "KaLabel5", "m2", 558, 8, 24);
+    Label(this, KaPanel2, "KaLabel5", "m2", 558, 8, 24);
     KaDoubleEdit1->SetEnabled(false);
     KaDoubleEdit2->SetEnabled(false);
     SetMode(1);

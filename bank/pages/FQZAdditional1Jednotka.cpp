@@ -17,11 +17,6 @@ using namespace qzcontrols;
 
 namespace {
 
-SelItem g_orientation[] = {
-    {0, "J", nullptr, 0xFFFF}, {1, "JV", nullptr, 0xFFFF}, {2, "JZ", nullptr, 0xFFFF}, {3, "S", nullptr, 0xFFFF},
-    {4, "SV", nullptr, 0xFFFF}, {5, "SZ", nullptr, 0xFFFF}, {6, "V", nullptr, 0xFFFF}, {7, "Z", nullptr, 0xFFFF},
-    {SEL_END, nullptr, nullptr, 0xFFFF},
-};
 
 }  // namespace
 
@@ -51,7 +46,7 @@ TFQZAdditional1Jednotka::TFQZAdditional1Jednotka(TComponent* AOwner) : TKaFrame(
     Label(this, this, "KaLabel5", "Podlaží:", 8, 64, 60);
     KaSelection2 = Choice(this, this, "KaSelection2", "Podlaží", qzunits::Floors(), 70, 62, 100);
     Label(this, this, "KaLabel6", "Orientace hlavní obytné místnosti:", 190, 64, 240);
-    KaGroupBox1 = RadioRow(this, this, "KaGroupBox1", g_orientation, 432, 60, 48);
+    KaGroupBox1 = RadioRow(this, this, "KaGroupBox1", Orientations(), 432, 60, 48);
     KaGroupBox1->IntType = TKaGroupBox::itDWord;
     KaGroupBox1->SetReference("Orientace kód");
     Label(this, this, "KaLabel7", "Vytápění:", 8, 92, 120);

@@ -25,8 +25,6 @@ constexpr std::int32_t kDescribedConstruction = 5;
 
 SelItem g_flatCount[] = {{1, "1 byt", nullptr, 0xFFFF}, {2, "2 byty", nullptr, 0xFFFF},
                          {3, "3 byty", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
-SelItem g_houseKinds[] = {{0, "volně stojící", nullptr, 0xFFFF}, {1, "řadová vnitřní", nullptr, 0xFFFF},
-                          {2, "řadová krajní", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
 
 TKaIntEdit* count(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
 {
@@ -107,7 +105,7 @@ TFQZAdditional1Stavba::TFQZAdditional1Stavba(TComponent* AOwner) : TKaFrame(AOwn
 
     KaPanel1 = Panel(this, this, "KaPanel1", kWidth, 32);
     Label(this, KaPanel1, "KaLabel11", "Druh stavby:", 8, 8, 180);
-    Choice(this, KaPanel1, "KaSelection8", "Typ budovy", g_houseKinds, 190, 6, 160);
+    Choice(this, KaPanel1, "KaSelection8", "Typ budovy", HouseKinds(), 190, 6, 160);
     SetMode(1);
 }
 

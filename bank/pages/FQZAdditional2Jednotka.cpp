@@ -25,11 +25,6 @@ constexpr int kWidth = 820;
 // The entry of the construction code book that asks for a description.
 constexpr std::int32_t kDescribedConstruction = 6;
 
-SelItem g_use[] = {{1, "ano", nullptr, 0xFFFF}, {2, "ne", nullptr, 0xFFFF}, {3, "pouze z", nullptr, 0xFFFF},
-                   {SEL_END, nullptr, nullptr, 0xFFFF}};
-SelItem g_yesNo[] = {{1, "ano", nullptr, 0xFFFF}, {0, "ne", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
-SelItem g_houseKinds[] = {{0, "volně stojící", nullptr, 0xFFFF}, {1, "řadová vnitřní", nullptr, 0xFFFF},
-                          {2, "řadová krajní", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
 const char* const kUnitParts[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
 const char* const kBuildingParts[4] = {"střecha", "fasáda, zateplení", "okna, dveře", "rekonstrukce v interiéru domu"};
 
@@ -65,7 +60,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     // Use.
     KaPanel12 = Panel(this, this, "KaPanel12", kWidth, 30);
     Label(this, KaPanel12, "KaLabel1", "Nemovitost je běžně užívána:", 8, 8, 250);
-    KaGroupBox1 = RadioRow(this, KaPanel12, "KaGroupBox1", g_use, 260, 3, 80);
+    KaGroupBox1 = RadioRow(this, KaPanel12, "KaGroupBox1", UseChoices(), 260, 3, 80);
     KaGroupBox1->AllowUncheck = true;
     KaGroupBox1->SetReference("Užívání nemovitosti");
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel12, "KaDoubleEdit1", 520, 6, 60, 21);
@@ -112,7 +107,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     // The building.
     KaPanel3 = Panel(this, this, "KaPanel3", kWidth, 150);
     Label(this, KaPanel3, "KaLabel7", "Budova", 8, 4, 100);
-    Choice(this, KaPanel3, "KaSelection1", "Typ budovy", g_houseKinds, 8, 26, 160);
+    Choice(this, KaPanel3, "KaSelection1", "Typ budovy", HouseKinds(), 8, 26, 160);
     Label(this, KaPanel3, "KaLabel8", "/ počet sekcí:", 180, 28, 100);
     number(this, KaPanel3, "KaIntEdit3", "Počet sekcí", itWord, 0, 0, 282, 26);
     Label(this, KaPanel3, "KaLabel9", "Počet podlaží PP / NP:", 360, 28, 160);
@@ -122,7 +117,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     number(this, KaPanel3, "KaIntEdit6", "Počet bytových jednotek", itDWord, 0, 1000, 220, 54);
     number(this, KaPanel3, "KaIntEdit7", "Počet nebytových jednotek", itDWord, 0, 1000, 290, 54);
     Label(this, KaPanel3, "KaLabel11", "Výtah:", 380, 56, 50);
-    RadioRow(this, KaPanel3, "KaGroupBox2", g_yesNo, 432, 51, 70)->SetReference("Výtah");
+    RadioRow(this, KaPanel3, "KaGroupBox2", YesNo(), 432, 51, 70)->SetReference("Výtah");
     Label(this, KaPanel3, "KaLabel12", "Stručný popis budovy:", 8, 84, 160);
     Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 170, 82, 640, 21)->SetReference("Popis budovy");
     Label(this, KaPanel3, "KaLabel13", "Rok kolaudace:", 8, 112, 110);

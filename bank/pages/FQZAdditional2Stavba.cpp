@@ -20,9 +20,6 @@ namespace {
 
 constexpr int kWidth = 820;
 
-SelItem g_use[] = {{1, "ano", nullptr, 0xFFFF}, {2, "ne", nullptr, 0xFFFF}, {3, "pouze z", nullptr, 0xFFFF},
-                   {SEL_END, nullptr, nullptr, 0xFFFF}};
-SelItem g_yesNo[] = {{1, "ano", nullptr, 0xFFFF}, {0, "ne", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
 const char* const kParts[4] = {"střecha", "fasáda, zateplení", "okna, dveře", "rekonstrukce v interiéru domu"};
 
 }  // namespace
@@ -35,7 +32,7 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
 
     KaPanel11 = Panel(this, this, "KaPanel11", kWidth, 30);
     Label(this, KaPanel11, "KaLabel7", "Objekt vhodný i k trvalému bydlení:", 8, 8, 250);
-    RadioRow(this, KaPanel11, "KaGroupBox2", g_yesNo, 260, 3, 70)->SetReference("Vhodnost k trvalému bydlení");
+    RadioRow(this, KaPanel11, "KaGroupBox2", YesNo(), 260, 3, 70)->SetReference("Vhodnost k trvalému bydlení");
     KaPanel11->SetVisible(false);
 
     KaPanel6 = Panel(this, this, "KaPanel6", kWidth, 86);
@@ -64,7 +61,7 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
 
     KaPanel8 = Panel(this, this, "KaPanel8", kWidth, 30);
     Label(this, KaPanel8, "KaLabel5", "Nemovitost je běžně užívána:", 8, 8, 250);
-    KaGroupBox1 = RadioRow(this, KaPanel8, "KaGroupBox1", g_use, 260, 3, 80);
+    KaGroupBox1 = RadioRow(this, KaPanel8, "KaGroupBox1", UseChoices(), 260, 3, 80);
     KaGroupBox1->AllowUncheck = true;
     KaGroupBox1->SetReference("Užívání nemovitosti");
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel8, "KaDoubleEdit1", 520, 6, 60, 21);

@@ -28,15 +28,6 @@ namespace {
 
 constexpr int kWidth = 830;
 
-SelItem g_orientation[] = {
-    {0, "J", nullptr, 0xFFFF}, {1, "JV", nullptr, 0xFFFF}, {2, "JZ", nullptr, 0xFFFF}, {3, "S", nullptr, 0xFFFF},
-    {4, "SV", nullptr, 0xFFFF}, {5, "SZ", nullptr, 0xFFFF}, {6, "V", nullptr, 0xFFFF}, {7, "Z", nullptr, 0xFFFF},
-    {SEL_END, nullptr, nullptr, 0xFFFF},
-};
-SelItem g_use[] = {
-    {1, "ano", nullptr, 0xFFFF}, {2, "ne", nullptr, 0xFFFF}, {3, "pouze z", nullptr, 0xFFFF},
-    {SEL_END, nullptr, nullptr, 0xFFFF},
-};
 const char* const kReconstructions[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
 
 TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
@@ -111,7 +102,7 @@ void TFQZJednotkyItem::Build()
     KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(qzunits::Floors()); };
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
     label(this, KaPanel2, "KaLabel2", "Orientace hlavních místností:", 220, 8, 200);
-    KaGroupBox1 = radioRow(this, KaPanel2, "KaGroupBox1", g_orientation, 420, 4, 48);
+    KaGroupBox1 = radioRow(this, KaPanel2, "KaGroupBox1", qzcontrols::Orientations(), 420, 4, 48);
     KaGroupBox1->IntType = TKaGroupBox::itDWord;
     KaGroupBox1->SetReference("Orientace kód");
     label(this, KaPanel2, "KaLabel3", "Vytápění:", 8, 38, 66);
@@ -203,7 +194,7 @@ void TFQZJednotkyItem::Build()
     // Use.
     KaPanel5 = panel(this, box, "KaPanel5", 34);
     label(this, KaPanel5, "KaLabel23", "Nemovitost je běžně užívána:", 8, 8, 200);
-    KaGroupBox2 = radioRow(this, KaPanel5, "KaGroupBox2", g_use, 210, 4, 80);
+    KaGroupBox2 = radioRow(this, KaPanel5, "KaGroupBox2", qzcontrols::UseChoices(), 210, 4, 80);
     KaGroupBox2->AllowUncheck = true;
     KaGroupBox2->SetReference("Užívání nemovitosti");
     KaGroupBox2->OnChangeData = [this](TObject*, std::int32_t v, bool) {

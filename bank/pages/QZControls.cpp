@@ -18,9 +18,25 @@ using kacontrols::Make;
 namespace {
 // A year without a value.
 constexpr std::uint32_t kNoYear = 0xFFFFFFFFu;
+
+SelItem g_orientation[] = {
+    {0, "J", nullptr, 0xFFFF}, {1, "JV", nullptr, 0xFFFF}, {2, "JZ", nullptr, 0xFFFF}, {3, "S", nullptr, 0xFFFF},
+    {4, "SV", nullptr, 0xFFFF}, {5, "SZ", nullptr, 0xFFFF}, {6, "V", nullptr, 0xFFFF}, {7, "Z", nullptr, 0xFFFF},
+    {SEL_END, nullptr, nullptr, 0xFFFF},
+};
+SelItem g_use[] = {{1, "ano", nullptr, 0xFFFF}, {2, "ne", nullptr, 0xFFFF}, {3, "pouze z", nullptr, 0xFFFF},
+                   {SEL_END, nullptr, nullptr, 0xFFFF}};
+SelItem g_yesNo[] = {{1, "ano", nullptr, 0xFFFF}, {0, "ne", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
+SelItem g_houseKinds[] = {{0, "volně stojící", nullptr, 0xFFFF}, {1, "řadová vnitřní", nullptr, 0xFFFF},
+                          {2, "řadová krajní", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
 }  // namespace
 
 namespace qzcontrols {
+
+SelItem* Orientations() { return g_orientation; }
+SelItem* UseChoices() { return g_use; }
+SelItem* YesNo() { return g_yesNo; }
+SelItem* HouseKinds() { return g_houseKinds; }
 
 TKaPanel* Panel(TComponent* owner, TWinControl* parent, const char* name, int width, int height)
 {

@@ -22,6 +22,15 @@ class TControl;
 
 namespace qzcontrols {
 
+// The choice tables the bank's pages share: orientation of the main rooms
+// (0 "J" ... 7 "Z"), the use of a property (1 "ano", 2 "ne", 3 "pouze z"),
+// yes or no (1 "ano", 0 "ne") and the kind of house (0 "volně stojící", 1
+// "řadová vnitřní", 2 "řadová krajní"). Static, not to be freed.
+SelItem* Orientations();
+SelItem* UseChoices();
+SelItem* YesNo();
+SelItem* HouseKinds();
+
 TKaPanel* Panel(TComponent* owner, TWinControl* parent, const char* name, int width, int height);
 TKaLabel* Label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w);
 // A check box with its text on the right; bit >= 0 binds one bit of a Dword.

@@ -22,34 +22,13 @@
 #include "bank/pages/FQZAdditional2Jednotka.h"
 #include "bank/pages/FQZAdditional2Stavba.h"
 #include "platform/vcl/Menus.h"
+#include "bank/pages/MenuChoice.h"
 #include "support/RecordedBoxes.h"
 
 using namespace vestora_test;
 
 namespace {
 
-TMenuItem* FindItem(TMenuItem* item, const char* caption)
-{
-    if (item->Count() == 0)
-        return item->Caption == caption ? item : nullptr;
-    for (int i = 0; i < item->Count(); ++i)
-        if (TMenuItem* found = FindItem(item->Items(i), caption))
-            return found;
-    return nullptr;
-}
-
-void Choose(TKaSelection* field, const char* caption)
-{
-    SetPopupTracker([caption](TPopupMenu* menu, int, int) -> TMenuItem* {
-        for (int i = 0; i < menu->Items()->Count(); ++i)
-            if (TMenuItem* found = FindItem(menu->Items()->Items(i), caption))
-                return found;
-        return nullptr;
-    });
-    field->Launch();
-    SetPopupTracker(nullptr);
-    VclTest::ProcessMessages();
-}
 
 class AdditionalFrames : public ::testing::Test {
 protected:
