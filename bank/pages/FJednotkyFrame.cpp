@@ -1,5 +1,7 @@
 #include "bank/pages/FJednotkyFrame.h"
 
+#include <algorithm>
+
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -106,9 +108,20 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
         KaDoubleEdit5->GetData();
     };
     SetMode(1);
+    JednotkySheet->OnResize = [this](TObject*) { FitSheet(); };
+    FitSheet();
 }
 
 TFJednotkyFrame::~TFJednotkyFrame() = default;
+
+void TFJednotkyFrame::FitSheet()
+{
+    const int height = std::max(JednotkySheet->Top() + JednotkySheet->Height() + 6, 120);
+    if (KaPanel1->Height() == height)
+        return;
+    KaPanel1->SetHeight(height);
+    Stack();
+}
 
 void TFJednotkyFrame::SetMode(int Mode)
 {
@@ -136,7 +149,11 @@ void TFJednotkyFrame::Stack()
             p->SetTop(top);
             top += p->Height();
         }
+    if (Height() == top)
+        return;
     SetHeight(top);
+    if (OnHeightChanged)
+        OnHeightChanged();
 }
 
 void TFJednotkyFrame::RecomputeTotals()

@@ -5,6 +5,7 @@
 // panels and the help icon, mode 2 as 1 without the two panels.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "bank/pages/RoomListFrame.h"
@@ -49,9 +50,14 @@ public:
     // (the unit dialog shows them in mode 1).
     void ShowPanels(bool Show);
     void RecomputeTotals() override;
+    // Told when the frame's height changed (its rooms sheet grows with its
+    // rows), so that the owner can lay out what follows.
+    std::function<void()> OnHeightChanged;
 
 private:
     void Stack();
+    // The rooms panel follows the sheet's height.
+    void FitSheet();
     int FMode = 1;
     std::unique_ptr<SelItem[]> FFlatTypes;
 };

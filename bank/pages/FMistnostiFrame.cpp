@@ -30,14 +30,18 @@ TFMistnostiFrame::TFMistnostiFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     FAreaTypes.reset(ChoicesFromCodeTable(RoomKindsTable()));
     FDefaultNames = &roomareas::FloorRoomNames();
 
-    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 290);
-    KaPanel1->SetBevelOuter(bvNone);
-    KaPanel1->SetAlign(alClient);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth, 290);
+    KaScrollBox1->SetAlign(alClient);
+    TWinControl* const KaPanel1 = KaScrollBox1;
     KaLabel1 = Label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch podlaží", 8, 6, 300);
     BuildHelpIcon(KaPanel1, kWidth - 32, 2);
     BuildSheet(KaPanel1, "Vložte další místnost ...", 8, 26, kWidth - 16, 216, 0);
     KaLabel2 = Make<TLabel>(this, KaPanel1, "KaLabel2", 8, 248, kWidth - 16, 36);
     KaLabel2->SetWordWrap(true);
+    // The note stays right below the rooms, however many there are.
+    JednotkySheet->OnResize = [this](TObject*) {
+        KaLabel2->SetTop(JednotkySheet->Top() + JednotkySheet->Height() + 6);
+    };
     KaLabel2->SetCaption("Hodnota započitatelné plochy u typu plochy balkon, lodžie, terasa se může měnit v závislosti "
                          "na uplatnění omezení na max. 20 % z podlahových ploch bytu.");
 

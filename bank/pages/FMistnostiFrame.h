@@ -11,6 +11,7 @@
 #include "bank/pages/RoomListFrame.h"
 
 class TKaPanel;
+class TKaScrollBox;
 class TKaLabel;
 class TLabel;
 class TKaDoubleEdit;
@@ -20,7 +21,7 @@ public:
     explicit TFMistnostiFrame(TComponent* AOwner);
     ~TFMistnostiFrame() override;
 
-    TKaPanel* KaPanel1 = nullptr;
+    TKaScrollBox* KaScrollBox1 = nullptr;  // the rooms and the note, scrolled
     TKaLabel* KaLabel1 = nullptr;  // "Seznam podlahových ploch podlaží"
     TLabel* KaLabel2 = nullptr;    // the note on the 20 % limit
     TKaPanel* KaPanel2 = nullptr;  // the sums

@@ -211,10 +211,18 @@ void TFQZJednotkyItem::Build()
     FOpotrebeniFrame1->SetParent(box);
     FOpotrebeniFrame1->UpdateFrame(3, -1);
 
-    // Stacked from the top in this order.
-    int top = 0;
+    FJednotkyFrame1->OnHeightChanged = [this] { Stack(); };
+    Stack();
+}
+
+void TFQZJednotkyItem::Stack()
+{
+    // From the top in this order, the rooms frame as high as its rows.
+    int top = -KaScrollBox1->VertScrollBar()->Position();
     for (TControl* c : std::initializer_list<TControl*>{KaPanel2, KaPanel3, FJednotkyFrame1, KaPanel4, KaPanel5,
                                                         FOpotrebeniFrame1}) {
+        if (!c)
+            return;
         c->SetTop(top);
         top += c->Height();
     }

@@ -90,6 +90,7 @@ protected:
 
 private:
     void Build();
+    void Stack();
     TKaDataObject* Unit() const { return DataObject(); }
     int FRow = 0;
     TKaList* FList = nullptr;

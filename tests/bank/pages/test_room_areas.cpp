@@ -31,6 +31,7 @@
 #include "platform/vcl/BarControls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Pictures.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ShellOpen.h"
 #include "platform/vcl/Testing.h"
 #include "platform/vcl/Threads.h"
@@ -238,6 +239,18 @@ TEST_F(FlatRooms, ModesSetTheTypesCaptionsAndPanels)
     EXPECT_EQ(Raw(frame->KaLabel3->Caption()), "Započitatelná plocha:");
 }
 
+TEST_F(FlatRooms, ManyRoomsPushThePanelsBelowTheLastRow)
+{
+    for (int i = 0; i < 20; ++i)
+        AddRoom(unit.get(), i % 4 == 3 ? 1 : 4, "12");
+    Open();
+    const int sheetBottom = frame->KaPanel1->Top() + frame->JednotkySheet->Top() + frame->JednotkySheet->Height();
+    EXPECT_GT(frame->JednotkySheet->Height(), 20 * 20);
+    EXPECT_GE(frame->KaPanel2->Top(), sheetBottom);
+    EXPECT_GE(frame->KaPanel4->Top(), frame->KaPanel3->Top() + frame->KaPanel3->Height());
+    EXPECT_EQ(frame->Height(), frame->KaPanel4->Top() + frame->KaPanel4->Height());
+}
+
 TEST_F(FlatRooms, TheNameButtonOffersTheNamesOfTheRowsType)
 {
     AddRoom(unit.get(), 4, "20");
@@ -369,6 +382,21 @@ TEST_F(FloorRooms, ARowWithoutATypeIsRefusedInEveryMode)
         EXPECT_EQ(row, *c.message ? 1 : -1) << c.mode << " " << c.type;
         EXPECT_EQ(Raw(message), c.message) << c.mode << " " << c.type;
     }
+}
+
+TEST_F(FloorRooms, TheNoteStaysBelowManyRows)
+{
+    for (int i = 0; i < 25; ++i)
+        AddRoom(floor.get(), 101, "10", 1.0);
+    TFMistnostiForm* d = Create(1);
+    VclTest::ShowAndActivate(d);
+    VclTest::ProcessMessages();
+    TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+    EXPECT_GT(sheet->Height(), 25 * 20);
+    EXPECT_GE(d->FMistnostiFrame1->KaLabel2->Top(), sheet->Top() + sheet->Height());
+    Screenshot(d, "qz_mistnosti_form_many");
+    delete d;
+    VclTest::ProcessMessages();
 }
 
 TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
