@@ -21,6 +21,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FQZJednotky.h"
@@ -39,6 +40,30 @@ using namespace vestora_test;
 
 namespace {
 
+
+TEST(UnitTables, FlatTypesGiveRoomsAndKitchensAndFloorsTheirTexts)
+{
+    struct Case { std::uint32_t code; const char* text; unsigned short rooms, kitchens; bool kitchenette; };
+    const Case cases[] = {
+        {0, "1+0", 1, 0, false},  {1, "1+kk", 1, 0, true},  {2, "1+1", 1, 1, false}, {5, "3+kk", 3, 0, true},
+        {6, "3+1", 3, 1, false},  {13, "7+kk", 7, 0, true}, {14, "7+1", 7, 1, false}, {15, "jiný", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        const qzunits::FlatLayout l = qzunits::LayoutOfFlatType(c.code);
+        EXPECT_STREQ(qzunits::FlatTypeText(c.code), c.text);
+        EXPECT_EQ(l.rooms, c.rooms) << c.text;
+        EXPECT_EQ(l.kitchens, c.kitchens) << c.text;
+        EXPECT_EQ(l.kitchenette, c.kitchenette) << c.text;
+    }
+    EXPECT_EQ(qzunits::FlatTypeText(16), nullptr);
+    const struct { std::uint32_t code; const char* text; } floors[] = {
+        {105, "5. PP"}, {101, "1. PP"}, {1, "1. NP"}, {9, "9. NP"}, {10, "10. NP"}, {37, "37. NP"}, {59, "59. NP"}};
+    for (const auto& f : floors)
+        EXPECT_STREQ(qzunits::FloorText(f.code), f.text) << f.code;
+    EXPECT_EQ(qzunits::FloorText(0), nullptr);
+    EXPECT_EQ(qzunits::FloorText(60), nullptr);
+    EXPECT_EQ(qzunits::FloorText(106), nullptr);
+}
 
 class UnitsPage : public ::testing::Test {
 protected:
