@@ -81,9 +81,10 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { KaRichText1->SetVisible(v); };
     Label(this, KaPanel10, "KaLabel3", "Rekonstrukce:", 8, 108, 100);
     const int unitLefts[5] = {110, 260, 400, 490, 570};
+    const int unitWidths[5] = {148, 138, 88, 78, 100};
     for (int b = 0; b < 5; ++b) {
         UnitParts[b] = Check(this, KaPanel10, ("KaCheckBoxJ" + std::to_string(b)).c_str(), kUnitParts[b],
-                             "Rekonstrukce jednotky", b, unitLefts[b], 106, 140);
+                             "Rekonstrukce jednotky", b, unitLefts[b], 106, unitWidths[b]);
         UnitParts[b]->SetEnabled(false);
     }
     KaCheckBox7 = Check(this, KaPanel10, "KaCheckBox7", "celková", "Druh rekonstrukce J", 1, 8, 134, 90);
@@ -154,9 +155,10 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     };
     Label(this, KaPanel14, "KaLabel17", "Rekonstrukce:", 8, 164, 100);
     const int lefts[4] = {110, 200, 350, 470};
+    const int widths[4] = {88, 148, 118, 260};
     for (int b = 0; b < 4; ++b) {
         BuildingParts[b] = Check(this, KaPanel14, ("KaCheckBoxS" + std::to_string(b)).c_str(), kBuildingParts[b],
-                                 "Rekonstrukce stavby", b, lefts[b], 162, b == 3 ? 260 : 140);
+                                 "Rekonstrukce stavby", b, lefts[b], 162, widths[b]);
         BuildingParts[b]->SetEnabled(false);
     }
     KaCheckBox14 = Check(this, KaPanel14, "KaCheckBox14", "celková rekonstrukce", "Druh rekonstrukce", 1, 8, 188, 180);

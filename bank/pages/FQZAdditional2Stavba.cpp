@@ -38,9 +38,10 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
     KaPanel6 = Panel(this, this, "KaPanel6", kWidth, 86);
     Label(this, KaPanel6, "KaLabel1", "Rekonstrukce:", 8, 8, 100);
     const int lefts[4] = {110, 200, 350, 470};
+    const int widths[4] = {88, 148, 118, 260};
     for (int b = 0; b < 4; ++b) {
         Parts[b] = Check(this, KaPanel6, ("KaCheckBox" + std::to_string(b + 1)).c_str(), kParts[b],
-                         "Rekonstrukce stavby", b, lefts[b], 6, b == 3 ? 260 : 140);
+                         "Rekonstrukce stavby", b, lefts[b], 6, widths[b]);
         Parts[b]->SetEnabled(false);
     }
     KaCheckBox5 = Check(this, KaPanel6, "KaCheckBox5", "celková rekonstrukce", "Druh rekonstrukce", 1, 8, 34, 180);

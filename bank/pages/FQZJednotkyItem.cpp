@@ -173,10 +173,11 @@ void TFQZJednotkyItem::Build()
     KaSelection4->OnSetParams = [this](TObject*) { KaSelection4->SetSpecParams(CodeBookTable(cbTechStavN)); };
     label(this, KaPanel4, "KaLabel15", "Rekonstrukce:", 8, 150, 100);
     const int lefts[5] = {110, 260, 400, 490, 570};
+    const int widths[5] = {148, 138, 88, 78, 100};
     for (int b = 0; b < 5; ++b) {
         const std::string name = "KaCheckBox" + std::to_string(5 + b);
         KaCheckBox5[b] = check(this, KaPanel4, name.c_str(), kReconstructions[b], "Rekonstrukce jednotky", b, lefts[b],
-                               148, 140);
+                               148, widths[b]);
         KaCheckBox5[b]->SetEnabled(false);
     }
     KaCheckBox4 = check(this, KaPanel4, "KaCheckBox4", "celková", "Druh rekonstrukce", 1, 8, 176, 90);
