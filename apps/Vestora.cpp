@@ -9,6 +9,7 @@
 #include "bank/pages/EFilingCommand.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FQZProtokoly.h"
@@ -115,6 +116,7 @@ void WireProgram()
     InstallQZValuePages();
     InstallQZTitlePages();
     InstallQZProtokolyPage();
+    InstallQZJednotkyPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
