@@ -60,13 +60,18 @@ const StairKind kStairKinds[4] = {
                    "(nebytový prostor) uveden maximálně jednou a je použit "},
 };
 
-// The room kind of a row (1-based into the room-kind table); none when the
-// row has no kind.
+// The room kind of a row: the room-kind table's entry whose key the row
+// holds, as the room lists store it and the output view reads it; none when
+// the row has no kind (0) or one the table does not know.
 const BookCodeItem* roomKind(TKaDataObject* row)
 {
     if (!row || row->TestData("Typ_vymery") != DT_BYTE)
         return nullptr;
-    return BookCodeAtIndex(row->GetByte("Typ_vymery"), RoomKindsTable());
+    const unsigned char key = row->GetByte("Typ_vymery");
+    if (key == 0)
+        return nullptr;
+    std::size_t at = 0;
+    return FindBookCodeByValue(key, RoomKindsTable(), at);
 }
 
 void countStairs(const BookCodeItem* kind, int counts[4])

@@ -1,5 +1,6 @@
 // The consistency check of a bank estimate and the identification checks of
 // its XML submission, on estimates built in the test.
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -41,9 +42,18 @@ const TKaConsistItem* Find(const TKaConsistList& list, const std::string& part)
     return nullptr;
 }
 
+// The key a room list stores for a room kind (its type number).
 unsigned char RoomKind(const char* code)
 {
-    return static_cast<unsigned char>(FindBookCodeIndex(code, RoomKindsTable()) + 1);
+    static const struct {
+        const char* code;
+        unsigned char key;
+    } keys[] = {{"OBYT", 4}, {"SCHODISTE", 6}, {"SCHOD_OTEV", 7}, {"BALKON", 1}, {"NSCHODISTE", 19}, {"NSCHOD_OTE", 20}};
+    for (const auto& k : keys)
+        if (std::strcmp(k.code, code) == 0)
+            return k.key;
+    ADD_FAILURE() << code;
+    return 0;
 }
 
 TKaDataObject* AddRoom(TKaDataObject* owner, const char* list, unsigned char kind, const char* area = "10")
