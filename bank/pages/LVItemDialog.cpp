@@ -1,0 +1,133 @@
+#include "bank/pages/LVItemDialog.h"
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/services/KatastrViewer.h"
+#include "shell/ShellUtils.h"
+
+using kacontrols::Make;
+
+TLVItemDialog::TLVItemDialog(TComponent* AOwner, const char* name, const char* caption, const char* viewerKind)
+    : TKaForm(AOwner), FViewerKind(viewerKind)
+{
+    SetName(name);
+    SetCaption(caption);
+    Position = poMainFormCenter;
+    SetBorderStyle(bsDialog);
+    Used = Check(this, "Used", "Použít v ocenění", "IsUsed", 8, 0, 130);
+    Overeno = Check(this, "Overeno", "Ověřeno", "IsValidated", 146, 0, 80);
+    Overeno->SetEnabled(false);
+    Manual = Check(this, "Manual", "Zadat údaje manuálně", "IsManual", 232, 0, 160);
+    Overit = Make<TKaButton>(this, this, "Overit", 400, 0, 130, 26);
+    Overit->SetCaption("Ověřit");
+    Overit->OnClick = [this](TObject*) { OveritClick(); };
+    OK = Make<TKaButton>(this, this, "OKButton", 540, 0, 80, 26);
+    OK->SetCaption("OK");
+    OK->OnClick = [this](TObject*) { QueryCloseForm(); };
+}
+
+TKaReview* TLVItemDialog::Review() const
+{
+    if (Frame)
+        return Frame->Review();
+    return FindOwnerReview(const_cast<TLVItemDialog*>(this));
+}
+
+void TLVItemDialog::PlaceButtons(int y)
+{
+    for (TControl* c : std::initializer_list<TControl*>{Used, Overeno, Manual})
+        c->SetTop(y + 3);
+    Overit->SetTop(y);
+    OK->SetTop(y);
+    // The client width ends a button's height right of "Ověřit"'s neighbour.
+    SetClientWidth(OK->Left() + OK->Width() + Overit->Height());
+    SetClientHeight(y + 36);
+}
+
+void TLVItemDialog::NotifyFrame()
+{
+    if (Frame)
+        Frame->SetValidated(false);
+}
+
+void TLVItemDialog::SetVerifyCaption()
+{
+    TKaDataObject* item = Item();
+    Overit->SetCaption(item && item->GetBool("IsValidated") ? "Nahlížení do KN" : "Ověřit");
+    Overit->SetEnabled(!(item && item->GetBool("IsManual")) &&
+                       !(item && item->GetBool("IsValidated") && !LVViewerAvailable()));
+}
+
+void TLVItemDialog::OveritClick()
+{
+    TKaDataObject* item = Item();
+    if (!item || item->GetBool("IsManual"))
+        return;
+    if (item->GetBool("IsValidated")) {
+        OpenLVViewer(FViewerKind, item->GetString("Id"));
+        return;
+    }
+    TKaString message;
+    if (Verify(message)) {
+        SetVerifyCaption();
+        Overeno->GetData();
+        Verified();
+    } else {
+        KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+    }
+}
+
+TKaSelection* TLVItemDialog::CodeChoice(TWinControl* parent, const char* name, const char* item,
+                                        const char* textItem, const LVCodeEntry* table, int x, int y, int w)
+{
+    auto* s = Make<TKaSelection>(this, parent, name, x, y, w, 21);
+    s->SetReference(item);
+    s->IntType = TKaSelection::itDWord;
+    s->AutoEraseData = true;
+    s->SetParams(SelItemsFromCodeTable(table));
+    s->OnChangeData = [this, textItem, table](TObject*, std::int32_t key, bool) {
+        if (TKaDataObject* i = Item())
+            i->SetString(textItem, FindLVCodeByCode(table, key).ShortText);
+    };
+    return s;
+}
+
+TKaLabel* TLVItemDialog::Text(TWinControl* parent, const char* name, const char* text, int x, int y, int w)
+{
+    auto* l = Make<TKaLabel>(this, parent, name, x, y + 2, w, 18);
+    l->SetCaption(text);
+    return l;
+}
+
+TKaStringEdit* TLVItemDialog::StringEdit(TWinControl* parent, const char* name, const char* item, int x, int y, int w)
+{
+    auto* e = Make<TKaStringEdit>(this, parent, name, x, y, w, 21);
+    e->SetReference(item);
+    return e;
+}
+
+TKaIntEdit* TLVItemDialog::IntEdit(TWinControl* parent, const char* name, const char* item, int x, int y, int w)
+{
+    auto* e = Make<TKaIntEdit>(this, parent, name, x, y, w, 21);
+    e->SetReference(item);
+    e->SetIntType(itDWord);
+    return e;
+}
+
+TKaCheckBox* TLVItemDialog::Check(TWinControl* parent, const char* name, const char* caption, const char* item, int x,
+                                  int y, int w)
+{
+    auto* c = Make<TKaCheckBox>(this, parent, name, x, y, w, 20);
+    c->SetCaption(caption);
+    c->SetReference(item);
+    return c;
+}
