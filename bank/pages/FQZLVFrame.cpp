@@ -56,7 +56,7 @@ struct Column {
     TAlignment Align;
 };
 
-constexpr int kWidth = 940;
+constexpr int kWidth = 780;
 constexpr int kSheetHeight = 130;
 
 TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, const char* extra,
@@ -147,21 +147,22 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 0, kWidth - 16, kSheetHeight + 24);
     KaLabel11 = label(this, KaPanel2, "KaLabel11", "VLASTNÍCI", 8, 2, 90);
-    KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", 560, 0, 360, 19);
+    KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", kWidth - 360, 0, 330, 19);
     KaButton3->SetCaption("Zkopírovat vlastníky z předcházejícího LV");
     KaButton3->SetImageIndex(2);
     KaButton3->OnClick = [this](TObject*) { KaButton3Click(); };
 
-    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 0, kWidth - 16, 50);
+    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 0, kWidth - 16, 68);
     label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 6, 70);
     label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 6, 70);
     KaStringEdit4 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 4, 100, 20);
     KaStringEdit4->SetReference("LVStavba");
-    auto* note = label(this, KaPanel7, "KaLabel20",
-                       "Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky Číslo budovy "
-                       "zadat všechny části budovy. Lze použít zápis 123,124,125,126 nebo 123-126.  ",
-                       8, 28, kWidth - 32);
-    (void)note;
+    // The note, in two lines.
+    label(this, KaPanel7, "KaLabel20",
+          "Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky Číslo budovy ", 8, 28,
+          kWidth - 32);
+    label(this, KaPanel7, "KaLabel23", "zadat všechny části budovy. Lze použít zápis 123,124,125,126 nebo 123-126.  ",
+          8, 46, kWidth - 32);
     KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 0, kWidth - 16, kSheetHeight + 24);
     KaLabel12 = label(this, KaPanel3, "KaLabel12", "STAVBY", 8, 2, 90);
 
@@ -189,7 +190,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaButton2->SetCaption(kLVVerifyCaption);
     KaButton2->SetImageIndex(kLVImageToVerify);
     KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
-    KaButton1 = Make<TKaButton>(this, KaPanel6, "KaButton1", 800, 7, 110, 26);
+    KaButton1 = Make<TKaButton>(this, KaPanel6, "KaButton1", kWidth - 140, 7, 110, 26);
     KaButton1->SetCaption("OK");
     KaButton1->SetImageIndex(0);
     KaButton1->SetVisible(false);
@@ -782,7 +783,7 @@ TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
     auto* form = dynamic_cast<TKaForm*>(owner);
     if (review && review->GetReviewData()->GetByte("Multi LV")) {
         if (form)
-            TKaForm::PrepareFrame(form, form, review->GetReviewData(), nullptr);
+            TKaForm::PrepareFrame(form, parent, review->GetReviewData(), nullptr);
         auto* multi = CreateComponent<TFQZLVMultiFrame>(owner);
         multi->SetReview(review);
         if (!multi->Parent())
@@ -793,7 +794,7 @@ TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
     // one, which later openings reuse.
     if (review && form) {
         TKaPart* part = review->GetPartCount() ? review->GetPart(0) : review->AddPart();
-        TKaForm::PrepareFrame(form, form, part->GetData(), nullptr);
+        TKaForm::PrepareFrame(form, parent, part->GetData(), nullptr);
     }
     auto* frame = CreateComponent<TFQZLVFrame>(owner);
     frame->SetReview(review);

@@ -34,8 +34,8 @@ TKaDataObject* deedOf(TKaBasic* item)
 TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZLVMultiFrame");
-    SetBounds(0, 0, 940, 520);
-    Place = std::make_unique<TQZLVPlace>(this, this, 0, 940, "Katastrální území txt");
+    SetBounds(0, 0, 780, 600);
+    Place = std::make_unique<TQZLVPlace>(this, this, 0, 780, "Katastrální území txt");
     KaPanel2 = Place->KaPanel;
     KaPanel2->SetName("KaPanel2");
     Place->Data = [this] { return DataObject(); };
@@ -54,7 +54,7 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaDataSeq2->OnSetColumns = [this](TObject*, void*) {
         KaDataSeq2->AddColumn("Poř. č.", 50, false);
-        KaDataSeq2->AddColumn("Číslo LV", 100, true);
+        KaDataSeq2->AddColumn("Číslo LV", 200, true);
         if (FLayout == 2) {
             KaDataSeq2->AddColumn("Katastrální území", 150, true);
             KaDataSeq2->AddColumn("Okres", 150, true);
@@ -109,6 +109,10 @@ void TFQZLVMultiFrame::UpdateFrame(int, int layout)
 {
     FLayout = layout;
     KaPanel2->SetVisible(layout == 1);
+    const int top = layout == 1 ? KaPanel2->Height() : 0;
+    KaLabel6->SetTop(top + 8);
+    KaDataSeq2->SetTop(top + 28);
+    KaButton2->SetTop(top + 338);
     TKaReview* review = Review();
     if (review && !KaDataSeq2->List())
         KaDataSeq2->AttachedData(&review->Parts, review, nullptr);

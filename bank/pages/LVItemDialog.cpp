@@ -59,18 +59,25 @@ void TLVItemDialog::NotifyFrame()
         Frame->SetValidated(false);
 }
 
+bool TLVItemDialog::HandEntered() const
+{
+    TKaDataObject* item = Item();
+    // A unit in a building without a number is always entered by hand.
+    return item && (item->GetBool("IsManual") ||
+                    (item->TestData("IsStavbaRozestav") == DT_BOOL && item->GetBool("IsStavbaRozestav")));
+}
+
 void TLVItemDialog::SetVerifyCaption()
 {
     TKaDataObject* item = Item();
     Overit->SetCaption(item && item->GetBool("IsValidated") ? "Nahlížení do KN" : "Ověřit");
-    Overit->SetEnabled(!(item && item->GetBool("IsManual")) &&
-                       !(item && item->GetBool("IsValidated") && !LVViewerAvailable()));
+    Overit->SetEnabled(!HandEntered() && !(item && item->GetBool("IsValidated") && !LVViewerAvailable()));
 }
 
 void TLVItemDialog::OveritClick()
 {
     TKaDataObject* item = Item();
-    if (!item || item->GetBool("IsManual"))
+    if (!item || HandEntered())
         return;
     if (item->GetBool("IsValidated")) {
         OpenLVViewer(FViewerKind, item->GetString("Id"));

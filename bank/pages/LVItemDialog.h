@@ -33,6 +33,8 @@ public:
     TFQZLVFrame* Frame = nullptr;
     TKaReview* Review() const;
     TKaDataObject* Item() const { return DataObject(); }
+    // Entered by hand: no verification.
+    bool HandEntered() const;
     // Sets the caption of Overit from "IsValidated".
     void SetVerifyCaption();
     // "Ověřit": nothing in hand entry; the viewer for a verified item; else

@@ -72,28 +72,34 @@ std::vector<TStrCode> LVMunicipalityParts(TCOMILexikonT& l, std::uint32_t munici
 TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int width, const char* kuTextItem)
     : FKUText(kuTextItem)
 {
-    KaPanel = Make<TKaPanel>(owner, parent, "KaPanel1", 0, top, width, 88);
+    KaPanel = Make<TKaPanel>(owner, parent, "KaPanel1", 0, top, width, 148);
     TWinControl* p = KaPanel;
-    Caption(owner, p, "KaLabel31", "Kraj:", 8, 8, 40);
-    KaSelection4 = Make<TKaSelection>(owner, p, "KaSelection4", 56, 6, 190, 21);
-    Caption(owner, p, "KaLabel32", "Okres:", 256, 8, 48);
-    KaSelection6 = Make<TKaSelection>(owner, p, "KaSelection6", 306, 6, 170, 21);
-    Caption(owner, p, "KaLabel33", "Obec:", 486, 8, 40);
-    KaSelection7 = Make<TKaSelection>(owner, p, "KaSelection7", 528, 6, 180, 21);
-    Caption(owner, p, "KaLabel34", "Katastrální území:", 8, 36, 120);
-    KaSelection8 = Make<TKaSelection>(owner, p, "KaSelection8", 130, 34, 220, 21);
-    Caption(owner, p, "KaLabel35", "Kód kú:", 360, 36, 52);
-    KaIntEdit3 = Make<TKaIntEdit>(owner, p, "KaIntEdit3", 414, 34, 70, 21);
-    Caption(owner, p, "KaLabel36", "Kód obce:", 494, 36, 64);
-    KaIntEdit1 = Make<TKaIntEdit>(owner, p, "KaIntEdit1", 560, 34, 70, 21);
-    Caption(owner, p, "KaLabel37", "Kód kraje:", 718, 8, 70);
-    KaStringEdit3 = Make<TKaStringEdit>(owner, p, "KaStringEdit3", 792, 6, 70, 21);
-    Caption(owner, p, "KaLabel38", "Kód okresu:", 718, 36, 74);
-    KaStringEdit2 = Make<TKaStringEdit>(owner, p, "KaStringEdit2", 792, 34, 70, 21);
-    Caption(owner, p, "KaLabel39", "Ulice:", 8, 64, 40);
-    KaStringEdit8 = Make<TKaStringEdit>(owner, p, "KaStringEdit8", 56, 62, 290, 21);
-    Caption(owner, p, "KaLabel40", "č.o.:", 360, 64, 40);
-    KaStringEdit9 = Make<TKaStringEdit>(owner, p, "KaStringEdit9", 414, 62, 70, 21);
+    // Names on the left, their official codes on the right.
+    constexpr int x = 130, code = 400, codeEdit = 480, row = 28;
+    Caption(owner, p, "KaLabel31", "Kraj:", 8, 8, 120);
+    KaSelection4 = Make<TKaSelection>(owner, p, "KaSelection4", x, 6, 250, 21);
+    Caption(owner, p, "KaLabel37", "Kód kraje:", code, 8, 78);
+    KaStringEdit3 = Make<TKaStringEdit>(owner, p, "KaStringEdit3", codeEdit, 6, 80, 21);
+    Caption(owner, p, "KaLabel32", "Okres:", 8, 8 + row, 120);
+    KaSelection6 = Make<TKaSelection>(owner, p, "KaSelection6", x, 6 + row, 250, 21);
+    Caption(owner, p, "KaLabel38", "Kód okresu:", code, 8 + row, 78);
+    KaStringEdit2 = Make<TKaStringEdit>(owner, p, "KaStringEdit2", codeEdit, 6 + row, 80, 21);
+    Caption(owner, p, "KaLabel33", "Obec:", 8, 8 + 2 * row, 120);
+    KaSelection7 = Make<TKaSelection>(owner, p, "KaSelection7", x, 6 + 2 * row, 250, 21);
+    Caption(owner, p, "KaLabel36", "Kód obce:", code, 8 + 2 * row, 78);
+    KaIntEdit1 = Make<TKaIntEdit>(owner, p, "KaIntEdit1", codeEdit, 6 + 2 * row, 80, 21);
+    Caption(owner, p, "KaLabel34", "Katastrální území:", 8, 8 + 3 * row, 120);
+    KaSelection8 = Make<TKaSelection>(owner, p, "KaSelection8", x, 6 + 3 * row, 250, 21);
+    Caption(owner, p, "KaLabel35", "Kód kú:", code, 8 + 3 * row, 78);
+    KaIntEdit3 = Make<TKaIntEdit>(owner, p, "KaIntEdit3", codeEdit, 6 + 3 * row, 80, 21);
+    Caption(owner, p, "KaLabel39", "Ulice:", 8, 8 + 4 * row, 120);
+    KaStringEdit8 = Make<TKaStringEdit>(owner, p, "KaStringEdit8", x, 6 + 4 * row, 250, 21);
+    Caption(owner, p, "KaLabel40", "č.o.:", code, 8 + 4 * row, 78);
+    KaStringEdit9 = Make<TKaStringEdit>(owner, p, "KaStringEdit9", codeEdit, 6 + 4 * row, 80, 21);
+    for (TKaIntEdit* e : {KaIntEdit1, KaIntEdit3}) {
+        e->allowedNaN = true;
+        e->UseNrSeparator = false;
+    }
 
     KaSelection4->SetReference("Region");
     KaSelection6->SetReference("Okres");

@@ -27,6 +27,7 @@ inline const std::map<std::uint32_t, Area>& Areas()
         {640001, {51, 5, 564001, "Horní Heřmanice", "Liberec", 520}},
         {682080, {51, 5, 563889, "Liberec", "Liberec", 104000}},
         {666000, {21, 10, 533165, "Kolín", "Kolín", 31000}},
+        {727181, {21, 10, 533165, "Kolín-Zálabí", "Kolín", 31000}},
     };
     return a;
 }
