@@ -39,35 +39,35 @@ void eachBuilding(TKaReview* review, Fn&& fn)
 TFQZLVJednotka::TFQZLVJednotka(TComponent* AOwner)
     : TLVItemDialog(AOwner, "FQZLVJednotka", "LV - Jednotka", kLVViewerUnit)
 {
-    Text(this, "KaLabel1", "Číslo vchodu / číslo jednotky:", 8, 8, 250);
-    CisloStavby = StringEdit(this, "CisloStavby", "CisloStavby", 262, 8, 80);
-    Text(this, "KaLabel2", "/", 346, 8, 10);
-    CisloJednotky = StringEdit(this, "CisloJednotky", "CisloJednotky", 358, 8, 80);
-    Text(this, "KaLabel3", "Spoluvlastnický podíl na spol. částech domu:", 8, 36, 250);
-    SPodil1 = IntEdit(this, "SPodil1", "SPodil 1", 262, 36, 80);
-    Text(this, "KaLabel4", "/", 346, 36, 10);
-    SPodil2 = IntEdit(this, "SPodil2", "SPodil 2", 358, 36, 80);
-    Dtto = Check(this, "Dtto", "dtto", "SPodil dtto", 450, 62, 60);
-    Text(this, "KaLabel5", "Spoluvlastnický podíl na pozemku:", 8, 62, 250);
-    SPodilP1 = IntEdit(this, "SPodilP1", "SPodil P1", 262, 62, 80);
-    Text(this, "KaLabel6", "/", 346, 62, 10);
-    SPodilP2 = IntEdit(this, "SPodilP2", "SPodil P2", 358, 62, 80);
-    Text(this, "KaLabel7", "Jednotka v budově:", 8, 96, 250);
-    Stavba = Make<TKaSelection>(this, this, "Stavba", 262, 96, 300, 21);
+    Text(this, "KaLabel1", "Číslo vchodu / číslo jednotky:", 8, 8, 300);
+    CisloStavby = StringEdit(this, "CisloStavby", "CisloStavby", 312, 8, 80);
+    Text(this, "KaLabel2", "/", 396, 8, 10);
+    CisloJednotky = StringEdit(this, "CisloJednotky", "CisloJednotky", 408, 8, 80);
+    Text(this, "KaLabel3", "Spoluvlastnický podíl na spol. částech domu:", 8, 36, 300);
+    SPodil1 = IntEdit(this, "SPodil1", "SPodil 1", 312, 36, 80);
+    Text(this, "KaLabel4", "/", 396, 36, 10);
+    SPodil2 = IntEdit(this, "SPodil2", "SPodil 2", 408, 36, 80);
+    Dtto = Check(this, "Dtto", "dtto", "SPodil dtto", 500, 62, 60);
+    Text(this, "KaLabel5", "Spoluvlastnický podíl na pozemku:", 8, 62, 300);
+    SPodilP1 = IntEdit(this, "SPodilP1", "SPodil P1", 312, 62, 80);
+    Text(this, "KaLabel6", "/", 396, 62, 10);
+    SPodilP2 = IntEdit(this, "SPodilP2", "SPodil P2", 408, 62, 80);
+    Text(this, "KaLabel7", "Jednotka v budově:", 8, 96, 300);
+    Stavba = Make<TKaSelection>(this, this, "Stavba", 312, 96, 300, 21);
     Stavba->SetReference("StavbaIdx");
     Stavba->IntType = TKaSelection::itDWord;
     Stavba->AutoEraseData = true;
     Stavba->AlwaysSetParams = true;
-    Zapsana = Check(this, "Zapsana", "Jednotka je zapsána v KN", "IsPomocnaIdent", 8, 124, 250);
+    Zapsana = Check(this, "Zapsana", "Jednotka je zapsána v KN", "IsPomocnaIdent", 8, 124, 300);
     Zapsana->IntType = TKaCheckBox::itByte;
     Zapsana->BitNr = 0;
-    KaLabelPomocna = Text(this, "KaLabel8", "Pomocná identifikace:", 8, 150, 250);
-    PomocnaIdent = StringEdit(this, "PomocnaIdent", "PomocnaIdent", 262, 150, 300);
-    Text(this, "KaLabel9", "Typ jednotky:", 8, 180, 250);
-    TypJednotky = CodeChoice(this, "TypJednotky", "TypJednotkyCode", "TypJednotky", UnitTypeTable, 262, 180, 300);
-    Text(this, "KaLabel10", "Způsob využití:", 8, 206, 250);
+    KaLabelPomocna = Text(this, "KaLabel8", "Pomocná identifikace:", 8, 150, 300);
+    PomocnaIdent = StringEdit(this, "PomocnaIdent", "PomocnaIdent", 312, 150, 300);
+    Text(this, "KaLabel9", "Typ jednotky:", 8, 180, 300);
+    TypJednotky = CodeChoice(this, "TypJednotky", "TypJednotkyCode", "TypJednotky", UnitTypeTable, 312, 180, 300);
+    Text(this, "KaLabel10", "Způsob využití:", 8, 206, 300);
     ZpusobVyuziti = CodeChoice(this, "ZpusobVyuziti", "ZpusobVyuzitiCode", "ZpusobVyuziti",
-                               UnitUseTable, 262, 206, 300);
+                               UnitUseTable, 312, 206, 300);
     PlaceButtons(244);
 
     const auto share = [](TObject*, int v, TKaString& message, bool& result) {

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kRow = 26;
 constexpr int kFirst = 150;   // first person's column
-constexpr int kSecond = 380;  // second person's column
-constexpr int kWidth = 620;
+constexpr int kSecond = 372;  // second person's column
+constexpr int kWidth = 600;
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
 {
@@ -383,8 +383,8 @@ TFQZVlastnik::TFQZVlastnik(TComponent* AOwner) : TKaForm(AOwner)
     FQZVlastnikFrame1->KaStringEdit5->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
         r = ValidateOwnerIdNumber(v, m);
     };
-    TKaButton* overit = FQZVlastnikFrame1->Overit;
-    SetClientWidth(overit->Left() + overit->Width() + overit->Height() + 120);
+    // Wide enough for the second person's column.
+    SetClientWidth(kWidth + 20);
 }
 
 void TFQZVlastnik::SetContext(std::uint32_t type)
@@ -392,7 +392,7 @@ void TFQZVlastnik::SetContext(std::uint32_t type)
     FQZVlastnikFrame1->PreviousOwner = PreviousOwner;
     FQZVlastnikFrame1->DeedFrame = DeedFrame;
     FQZVlastnikFrame1->UpdateFrame(static_cast<int>(type), -1);
-    SetClientHeight(FQZVlastnikFrame1->Height() + 4);
+    SetClientHeight(FQZVlastnikFrame1->Height() + 8);
 }
 
 bool TFQZVlastnik::CloseQuery()

@@ -23,14 +23,14 @@ TLVItemDialog::TLVItemDialog(TComponent* AOwner, const char* name, const char* c
     SetCaption(caption);
     Position = poMainFormCenter;
     SetBorderStyle(bsDialog);
-    Used = Check(this, "Used", "Použít v ocenění", "IsUsed", 8, 0, 130);
-    Overeno = Check(this, "Overeno", "Ověřeno", "IsValidated", 146, 0, 80);
+    Used = Check(this, "Used", "Použít v ocenění", "IsUsed", 8, 0, 150);
+    Overeno = Check(this, "Overeno", "Ověřeno", "IsValidated", 166, 0, 90);
     Overeno->SetEnabled(false);
-    Manual = Check(this, "Manual", "Zadat údaje manuálně", "IsManual", 232, 0, 160);
-    Overit = Make<TKaButton>(this, this, "Overit", 400, 0, 130, 26);
+    Manual = Check(this, "Manual", "Zadat údaje manuálně", "IsManual", 264, 0, 190);
+    Overit = Make<TKaButton>(this, this, "Overit", 464, 0, 130, 26);
     Overit->SetCaption("Ověřit");
     Overit->OnClick = [this](TObject*) { OveritClick(); };
-    OK = Make<TKaButton>(this, this, "OKButton", 540, 0, 80, 26);
+    OK = Make<TKaButton>(this, this, "OKButton", 604, 0, 80, 26);
     OK->SetCaption("OK");
     OK->OnClick = [this](TObject*) { QueryCloseForm(); };
 }

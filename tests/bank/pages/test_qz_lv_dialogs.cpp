@@ -12,6 +12,7 @@
 #include "bank/model/QZVazby.h"
 #include "bank/pages/FQZLV.h"
 #include "bank/pages/FQZLVJednotka.h"
+#include "bank/pages/FQZLVMultiFrame.h"
 #include "bank/pages/FQZLVPozemek.h"
 #include "bank/pages/FQZLVStavba.h"
 #include "bank/pages/FQZVlastnik.h"
@@ -397,16 +398,33 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     owner->SetBool("IsManual", true);
     deed->GetList("Stavby")->Clear();
     deed->GetList("Jednotky")->Clear();
-    deed->SetDword("KU", 727181);
-    deed->SetDword("Kód KU", 727181);
+    parcel->SetString("PCKmen", "");
+    parcel->SetString("PCPoddeleni", "");
     deed->SetBool("IsValidated", false);
     review->GetReviewData()->SetBool("IsValidated", false);
     Open();
+    // As a new user: the place by its code, a parcel typed, "Ověřit v KN".
+    TypeInto(frame->Place->KaIntEdit3, "727181");
+    EXPECT_EQ(deed->GetDword("KU"), 727181u);
+    Reveal(frame->KaSheet3);
+    Type(frame->KaSheet3, 0, 0, "120");
+    Type(frame->KaSheet3, 2, 0, "4");
+    EXPECT_EQ(S(parcel->GetString("PCKmen")), "120");
+    Press(frame->KaSheet3, 11, 0);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_TRUE(parcel->GetBool("IsValidated"));
+    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
+    frame->KaSheet3->FocusOnColRow(11, 0);
+    VclTest::ProcessMessages();
+    auto* cell = dynamic_cast<TKaButton*>(frame->KaSheet3->FocusedEditor());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(S(cell->Caption()), "Nahlížení do KN");
+    EXPECT_FALSE(deed->GetBool("IsValidated")) << "one line does not verify the deed";
+
+    // The whole deed.
     EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
     Click(frame->KaButton2);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.captions.front() << "|" << boxes.texts.size();
-    EXPECT_TRUE(parcel->GetBool("IsValidated"));
-    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
     EXPECT_EQ(S(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
     EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageVerified);
     EXPECT_TRUE(deed->GetBool("IsValidated"));
@@ -427,6 +445,38 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->Clear();
     Close();
     EXPECT_EQ(review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace lvtest;
+
+TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
+{
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Název", "456");
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    Answer<TFQZLV>([&](TFQZLV* d) {
+        EXPECT_EQ(S(d->Caption()), "List vlastnictví - LV");
+        EXPECT_EQ(d->FQZLVFrame1->Deed(), second);
+        EXPECT_TRUE(d->FQZLVFrame1->KaPanel1->Visible()) << "the bank page passes layout -1";
+        EXPECT_TRUE(d->FQZLVFrame1->KaButton3->Visible()) << "the second deed may take the first's owners";
+        EXPECT_TRUE(d->FQZLVFrame1->KaButton1->Visible());
+        Shot(d, "qz_lv_deed_dialog");
+        Click(d->FQZLVFrame1->KaButton3);
+        EXPECT_EQ(second->GetList("Vlastnici")->GetSize(), 1u);
+    });
+    TListView* list = multi->KaDataSeq2;
+    VclTest::DoubleClick(list, 40, list->ItemRect(1).top + 4);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(answered, 1);
+    // Closing the dialog leaves the estimate to verify again.
+    EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
 }
 
 }  // namespace
