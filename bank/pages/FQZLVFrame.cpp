@@ -140,8 +140,10 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     Place->AreaChosen = [this] {
         if (TKaDataObject* deed = Deed())
             ResetDeedValidation(deed, true);
+        // Repainted once, when the cascade is over.
         for (TKaSheet* s : {KaSheet2, KaSheet3, KaSheet4})
-            s->Refresh();
+            s->Invalidate();
+        FUnitBuildings.clear();
         SetValidated(false);
     };
 
@@ -428,6 +430,7 @@ void TFQZLVFrame::BuildSheets()
             else if (r2.Box == LVNumberListResult::Warning)
                 KaMessageBox(r2.Text, "Upozornění", KaBox::Ok | KaBox::IconWarning);
         }
+        FUnitBuildings.clear();
         UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
         SetValidated(false);
         KaSheet2->Refresh();
@@ -502,13 +505,26 @@ const char* TFQZLVFrame::Intern(const TKaString& text)
     return FTexts.insert(std::string(text.c_str(), text.Length())).first->c_str();
 }
 
+const std::vector<TStrCode>& TFQZLVFrame::PartsOf(std::uint32_t municipality)
+{
+    // Every cell of the buildings' first column asks; the lexicon is asked
+    // once per municipality.
+    TKaReview* review = Review();
+    if (!FPartsCached || FPartsMunicipality != municipality) {
+        FPartsList.clear();
+        if (review && review->GetLexikon().IsBound())
+            FPartsList = LVMunicipalityParts(review->GetLexikon(), municipality);
+        FPartsMunicipality = municipality;
+        FPartsCached = true;
+    }
+    return FPartsList;
+}
+
 SelItem* TFQZLVFrame::MunicipalityParts()
 {
     TKaDataObject* deed = Deed();
-    TKaReview* review = Review();
-    std::vector<TStrCode> parts;
-    if (deed && review && review->GetLexikon().IsBound())
-        parts = LVMunicipalityParts(review->GetLexikon(), deed->GetDword("Obec"));
+    static const std::vector<TStrCode> none;
+    const std::vector<TStrCode>& parts = deed ? PartsOf(deed->GetDword("Obec")) : none;
     auto make = [&parts] {
         SelItem* items = new SelItem[parts.size() + 1];
         for (size_t i = 0; i < parts.size(); ++i)
@@ -522,23 +538,25 @@ SelItem* TFQZLVFrame::MunicipalityParts()
 
 SelItem* TFQZLVFrame::UnitBuildings()
 {
+    // Every cell of the units' first column asks; the rows are kept until a
+    // building, a deed number or the place changes.
     TKaReview* review = Review();
     TKaDataObject* own = Deed();
-    std::vector<SelItem> rows;
-    if (review && own) {
+    if (FUnitBuildings.empty() && review && own) {
         const std::uint32_t ku = own->GetDword("KU");
         eachDeed(review, [&](TKaDataObject* deed) {
             if (deed->GetDword("KU") != ku)
                 return;
             const TKaString name = LVBuildingName(review, deed);
             EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
-                rows.push_back(SelItem{b->GetDword("Index"), Intern(LVBuildingChoiceText(b, name)), nullptr, 0});
+                FUnitBuildings.push_back(
+                    SelItem{b->GetDword("Index"), Intern(LVBuildingChoiceText(b, name)), nullptr, 0});
             });
         });
     }
-    SelItem* items = new SelItem[rows.size() + 1];
-    std::copy(rows.begin(), rows.end(), items);
-    items[rows.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
+    SelItem* items = new SelItem[FUnitBuildings.size() + 1];
+    std::copy(FUnitBuildings.begin(), FUnitBuildings.end(), items);
+    items[FUnitBuildings.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
     return items;
 }
 
@@ -563,8 +581,8 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
     }
     if (line && (sheet == KaSheet2 || sheet == KaSheet4)) {
         TKaDataObject* deed = Deed();
-        if (deed && review && review->GetLexikon().IsBound()) {
-            const auto parts = LVMunicipalityParts(review->GetLexikon(), deed->GetDword("Obec"));
+        if (deed) {
+            const std::vector<TStrCode>& parts = PartsOf(deed->GetDword("Obec"));
             const TKaString ku = deed->GetString("KU TXT");
             const TStrCode* chosen = parts.empty() ? nullptr : &parts.front();
             for (const TStrCode& p : parts)
@@ -583,6 +601,7 @@ void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
 
 void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32_t type, const TKaString& part)
 {
+    FUnitBuildings.clear();
     eachDeed(Review(), [&](TKaDataObject* deed) {
         EachLVItem(deed, "Jednotky", [&](TKaDataObject* unit) {
             if (unit->GetDword("StavbaIdx") != buildingIndex)
@@ -715,6 +734,8 @@ void TFQZLVFrame::UpdateFrame(int mode, int)
 
 void TFQZLVFrame::SetValidated(bool validated)
 {
+    // Whatever was edited may show in the units' building choice.
+    FUnitBuildings.clear();
     if (TKaDataObject* deed = Deed())
         deed->SetBool("IsValidated", validated);
     if (!validated)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadefs.h"
@@ -25,6 +26,7 @@ class TKaSheet;
 class TKaStringEdit;
 class TKaDataObject;
 class TQZLVPlace;
+struct TStrCode;
 
 // The caption of the whole-deed verify button.
 extern const char* const kLVVerifyCaption;    // "Ověřit v katastru nemovitostí"
@@ -101,6 +103,7 @@ private:
     // The buildings a unit may lie in, as a new choice table.
     SelItem* UnitBuildings();
     const char* Intern(const TKaString& text);
+    const std::vector<TStrCode>& PartsOf(std::uint32_t municipality);
     TKaReview* FReview = nullptr;
     TKaDataObject* FPreviousDeed = nullptr;
     int FMode = -1;
@@ -109,6 +112,10 @@ private:
     // The municipality parts last given to the buildings' first column.
     std::unique_ptr<SelItem[]> FParts;
     std::set<std::string> FTexts;
+    std::vector<TStrCode> FPartsList;
+    std::vector<SelItem> FUnitBuildings;
+    std::uint32_t FPartsMunicipality = 0;
+    bool FPartsCached = false;
 };
 
 // The factory of the page "Identifikace nemovitosti" (page 30 of the bank
