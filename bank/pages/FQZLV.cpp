@@ -1,5 +1,6 @@
 #include "bank/pages/FQZLV.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
@@ -63,9 +64,17 @@ void TFQZLV::ShowDeed(bool unitMode, int layout)
 {
     FQZLVFrame1->SetReview(Review);
     FQZLVFrame1->SetPreviousDeed(PreviousDeed);
+    FQZLVFrame1->PlaceShown = layout != 1;
     FQZLVFrame1->UpdateFrame(unitMode ? 1 : 0, layout);
-    FQZLVFrame1->KaPanel1->SetVisible(layout != 1);
     FQZLVFrame1->KaButton1->SetVisible(true);
+    // Sized to the frame's panels, as far as the screen allows.
+    int bottom = 0;
+    for (TKaPanel* p : {FQZLVFrame1->KaPanel9, FQZLVFrame1->KaPanel1, FQZLVFrame1->KaPanel2, FQZLVFrame1->KaPanel3,
+                        FQZLVFrame1->KaPanel4, FQZLVFrame1->KaPanel5, FQZLVFrame1->KaPanel6})
+        if (p->Visible())
+            bottom = std::max(bottom, p->Top() + p->Height());
+    SetClientWidth(FQZLVFrame1->KaPanel6->Width() + 24);
+    SetClientHeight(std::min(bottom + 4, 760));
 }
 
 void OpenLVDeedDialog(TKaReview* review, TKaDataObject* deed, TKaDataObject* previous, bool unitMode, int layout)

@@ -700,6 +700,8 @@ void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
         p->SetVisible(false);
     int y = 0;
     for (TKaPanel* p : shown) {
+        if (p == KaPanel1 && !PlaceShown)
+            continue;
         p->SetTop(y);
         p->SetVisible(true);
         y += p->Height();

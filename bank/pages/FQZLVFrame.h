@@ -45,6 +45,8 @@ public:
     // 1 with the units; any other: the page) and shows the verified state.
     void UpdateFrame(int mode, int second) override;
     int Mode() const { return FMode; }
+    // The place panel (hidden where the multi-deed frame edits the place).
+    bool PlaceShown = true;
     // Sets the deed verified or not and shows it on the verify button; not
     // verified clears the review's verified state as well.
     void SetValidated(bool validated);

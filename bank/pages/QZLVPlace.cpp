@@ -75,7 +75,7 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
     KaPanel = Make<TKaPanel>(owner, parent, "KaPanel1", 0, top, width, 148);
     TWinControl* p = KaPanel;
     // Names on the left, their official codes on the right.
-    constexpr int x = 130, code = 400, codeEdit = 480, row = 28;
+    constexpr int x = 140, code = 410, codeEdit = 490, row = 28;
     Caption(owner, p, "KaLabel31", "Kraj:", 8, 8, 120);
     KaSelection4 = Make<TKaSelection>(owner, p, "KaSelection4", x, 6, 250, 21);
     Caption(owner, p, "KaLabel37", "Kód kraje:", code, 8, 78);
