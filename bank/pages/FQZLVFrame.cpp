@@ -525,15 +525,8 @@ SelItem* TFQZLVFrame::MunicipalityParts()
     TKaDataObject* deed = Deed();
     static const std::vector<TStrCode> none;
     const std::vector<TStrCode>& parts = deed ? PartsOf(deed->GetDword("Obec")) : none;
-    auto make = [&parts] {
-        SelItem* items = new SelItem[parts.size() + 1];
-        for (size_t i = 0; i < parts.size(); ++i)
-            items[i] = SelItem{parts[i].Code, parts[i].Text, nullptr, 0};
-        items[parts.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
-        return items;
-    };
-    FParts.reset(make());
-    return make();
+    FParts.reset(LVChoiceTable(parts));
+    return LVChoiceTable(parts);
 }
 
 SelItem* TFQZLVFrame::UnitBuildings()
@@ -554,10 +547,7 @@ SelItem* TFQZLVFrame::UnitBuildings()
             });
         });
     }
-    SelItem* items = new SelItem[FUnitBuildings.size() + 1];
-    std::copy(FUnitBuildings.begin(), FUnitBuildings.end(), items);
-    items[FUnitBuildings.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
-    return items;
+    return LVChoiceTable(FUnitBuildings);
 }
 
 void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)

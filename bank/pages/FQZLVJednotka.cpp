@@ -14,6 +14,7 @@
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/LVDialogs.h"
+#include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/KatastrViewer.h"
 #include "model/Posudek.h"
@@ -60,6 +61,7 @@ TFQZLVJednotka::TFQZLVJednotka(TComponent* AOwner)
     Stavba->AlwaysSetParams = true;
     Zapsana = Check(this, "Zapsana", "Jednotka je zapsána v KN", "IsPomocnaIdent", 8, 124, 300);
     Zapsana->IntType = TKaCheckBox::itByte;
+    Registration = Zapsana;
     Zapsana->BitNr = 0;
     KaLabelPomocna = Text(this, "KaLabel8", "Pomocná identifikace:", 8, 150, 300);
     PomocnaIdent = StringEdit(this, "PomocnaIdent", "PomocnaIdent", 312, 150, 300);
@@ -144,11 +146,10 @@ SelItem* TFQZLVJednotka::Buildings()
     FTexts.clear();
     for (auto& r : rows)
         FTexts.emplace_back(r.second.c_str(), r.second.Length());
-    SelItem* items = new SelItem[rows.size() + 1];
+    std::vector<SelItem> items;
     for (size_t i = 0; i < rows.size(); ++i)
-        items[i] = SelItem{rows[i].first, FTexts[i].c_str(), nullptr, 0};
-    items[rows.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
-    return items;
+        items.push_back(SelItem{rows[i].first, FTexts[i].c_str(), nullptr, 0});
+    return LVChoiceTable(items);
 }
 
 void TFQZLVJednotka::Prepare(bool hideManual)
@@ -250,24 +251,18 @@ void TFQZLVJednotka::ManualChanged(bool m, bool loading)
     TypJednotky->SetEnabled(m);
     ZpusobVyuziti->SetEnabled(m);
     Zapsana->SetEnabled(m);
-    if (loading)
-        return;
-    if (m) {
-        unit->SetBool("IsValidated", false);
-        Overeno->GetData();
-        Overit->SetCaption("Ověřit");
-    } else {
-        ResetVerification();
-        unit->SetByte("IsPomocnaIdent", 1);
-        Zapsana->GetData();
-        Registered(true, false);
-        TKaList* parts = unit->GetList("CastiBudovy");
-        if (parts->GetSize())
-            if (auto* first = dynamic_cast<TKaDataObject*>(parts->GetItem(0)))
-                unit->SetString("CP", first->GetString("Název"));
-    }
-    for (const char* id : {"Id", "IdLV", "IdStavba", "IdParcela"})
-        unit->SetString(id, "");
+    if (!loading)
+        ManualByUser(m, {"Id", "IdLV", "IdStavba", "IdParcela"});
+}
+
+void TFQZLVJednotka::RegisteredAgain()
+{
+    Registered(true, false);
+    TKaDataObject* unit = Item();
+    TKaList* parts = unit->GetList("CastiBudovy");
+    if (parts->GetSize())
+        if (auto* first = dynamic_cast<TKaDataObject*>(parts->GetItem(0)))
+            unit->SetString("CP", first->GetString("Název"));
 }
 
 bool TFQZLVJednotka::Verify(TKaString& message)

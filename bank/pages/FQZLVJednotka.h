@@ -32,6 +32,8 @@ public:
 protected:
     bool Verify(TKaString& message) override;
     void Verified() override;
+    void ResetItemVerification() override { ResetVerification(); }
+    void RegisteredAgain() override;
 
 private:
     void Registered(bool v, bool loading);

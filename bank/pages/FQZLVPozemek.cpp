@@ -16,6 +16,7 @@
 #include "bank/model/QZVazby.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/LVDialogs.h"
+#include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/KatastrViewer.h"
 #include "model/Posudek.h"
@@ -39,6 +40,7 @@ TFQZLVPozemek::TFQZLVPozemek(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVP
     PCDil->SetEnabled(false);
     Zapsan = Check(this, "Zapsan", "Pozemek je zapsán v KN", "IsPomocnaIdent", 360, 8, 200);
     Zapsan->IntType = TKaCheckBox::itByte;
+    Registration = Zapsan;
     Zapsan->BitNr = 0;
     KaLabelPomocna = Text(this, "KaLabel5", "Pomocná identifikace:", 8, 36, 150);
     PomocnaIdent = StringEdit(this, "PomocnaIdent", "PomocnaIdent", 160, 36, 400);
@@ -138,10 +140,7 @@ SelItem* TFQZLVPozemek::Buildings()
                             nullptr, 0});
         });
     }
-    SelItem* items = new SelItem[rows.size() + 1];
-    std::copy(rows.begin(), rows.end(), items);
-    items[rows.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
-    return items;
+    return LVChoiceTable(rows);
 }
 
 void TFQZLVPozemek::ResetVerification()
@@ -187,21 +186,8 @@ void TFQZLVPozemek::ManualChanged(bool m, bool loading)
     for (TControl* c : std::initializer_list<TControl*>{PCDil, TypParcely, PuvodParcely, Stavba, Cislovani, DruhPozemku,
                                                         ZpusobVyuziti, UrceniVymery, Puvod, Vymera, Zapsan})
         c->SetEnabled(m);
-    TKaDataObject* parcel = Item();
-    if (loading || !parcel)
-        return;
-    if (m) {
-        parcel->SetBool("IsValidated", false);
-        Overeno->GetData();
-        SetVerifyCaption();
-    } else {
-        ResetVerification();
-        parcel->SetByte("IsPomocnaIdent", 1);
-        Zapsan->GetData();
-        Registered(true, false);
-    }
-    for (const char* id : {"Id", "IdLV", "IdStavba"})
-        parcel->SetString(id, "");
+    if (!loading)
+        ManualByUser(m, {"Id", "IdLV", "IdStavba"});
 }
 
 bool TFQZLVPozemek::Verify(TKaString& message) { return VerifyLVParcel(Item(), Deed, message, true); }

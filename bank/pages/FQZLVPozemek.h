@@ -43,6 +43,8 @@ public:
 protected:
     bool Verify(TKaString& message) override;
     void Verified() override;
+    void ResetItemVerification() override { ResetVerification(); }
+    void RegisteredAgain() override { Registered(true, false); }
 
 private:
     void Registered(bool v, bool loading);

@@ -66,6 +66,7 @@ TFQZLVStavba::TFQZLVStavba(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVSta
     CP = StringEdit(this, "CP", "CP", 140, 60, 90);
     Zapsana = Check(this, "Zapsana", "Stavba je zapsána v KN", "IsPomocnaIdent", 250, 60, 190);
     Zapsana->IntType = TKaCheckBox::itByte;
+    Registration = Zapsana;
     Zapsana->BitNr = 0;
     KaLabelPomocna = Text(this, "KaLabel4", "Pomocná identifikace:", 8, 86, 130);
     PomocnaIdent = StringEdit(this, "PomocnaIdent", "PomocnaIdent", 140, 86, 300);
@@ -117,11 +118,7 @@ TFQZLVStavba::TFQZLVStavba(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVSta
         std::vector<TStrCode> parts;
         if (review && b && review->GetLexikon().IsBound())
             parts = LVMunicipalityParts(review->GetLexikon(), b->GetDword("Obec"));
-        SelItem* items = new SelItem[parts.size() + 1];
-        for (size_t i = 0; i < parts.size(); ++i)
-            items[i] = SelItem{parts[i].Code, parts[i].Text, nullptr, 0};
-        items[parts.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
-        CastObce->SetParams(items);
+        CastObce->SetParams(LVChoiceTable(parts));
     };
     CastObce->OnChangeData = [this](TObject*, std::int32_t key, bool loading) {
         TKaDataObject* b = Item();
@@ -157,21 +154,8 @@ TFQZLVStavba::TFQZLVStavba(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVSta
     };
     Manual->OnChangeData = [this](TObject*, bool m, bool loading) {
         ApplyRules();
-        TKaDataObject* b = Item();
-        if (loading || !b)
-            return;
-        if (m) {
-            b->SetBool("IsValidated", false);
-            Overeno->GetData();
-            SetVerifyCaption();
-        } else {
-            ResetVerification();
-            b->SetByte("IsPomocnaIdent", 1);
-            Zapsana->GetData();
-            ApplyRules();
-        }
-        for (const char* id : {"Id", "IdLV", "IdParcela"})
-            b->SetString(id, "");
+        if (!loading)
+            ManualByUser(m, {"Id", "IdLV", "IdParcela"});
     };
 }
 

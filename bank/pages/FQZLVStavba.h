@@ -42,6 +42,8 @@ public:
 protected:
     bool Verify(TKaString& message) override;
     void Verified() override;
+    void ResetItemVerification() override { ResetVerification(); }
+    void RegisteredAgain() override { ApplyRules(); }
 
 private:
     void TypeChanged(std::uint32_t type, bool loading);

@@ -93,6 +93,26 @@ void TLVItemDialog::OveritClick()
     }
 }
 
+void TLVItemDialog::ManualByUser(bool manual, std::initializer_list<const char*> ids)
+{
+    TKaDataObject* item = Item();
+    if (!item)
+        return;
+    if (manual) {
+        item->SetBool("IsValidated", false);
+        Overeno->GetData();
+        SetVerifyCaption();
+    } else {
+        ResetItemVerification();
+        item->SetByte("IsPomocnaIdent", 1);
+        if (Registration)
+            Registration->GetData();
+        RegisteredAgain();
+    }
+    for (const char* id : ids)
+        item->SetString(id, "");
+}
+
 TKaSelection* TLVItemDialog::CodeChoice(TWinControl* parent, const char* name, const char* item,
                                         const char* textItem, const LVCodeEntry* table, int x, int y, int w)
 {

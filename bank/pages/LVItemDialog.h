@@ -4,6 +4,8 @@
 // the notification of the deed's frame.
 #pragma once
 
+#include <initializer_list>
+
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadefs.h"
 #include "Kalix/core/Kastring.h"
@@ -48,6 +50,16 @@ protected:
     void NotifyFrame();
     virtual bool Verify(TKaString& message) = 0;
     virtual void Verified() = 0;
+    // The dialog's reset of the verification, and what follows when hand
+    // entry is switched off and the item counts as registered again.
+    virtual void ResetItemVerification() = 0;
+    virtual void RegisteredAgain() = 0;
+    // Hand entry switched by the user: on, the item is not verified; off,
+    // the verification is reset and the item registered. Either way the
+    // cadastre identifiers go.
+    void ManualByUser(bool manual, std::initializer_list<const char*> ids);
+    // The item's "... je zapsán(a) v KN" box.
+    TKaCheckBox* Registration = nullptr;
     // A choice of a code table whose entry's short text goes to textItem.
     TKaSelection* CodeChoice(TWinControl* parent, const char* name, const char* item, const char* textItem,
                              const LVCodeEntry* table, int x, int y, int w);

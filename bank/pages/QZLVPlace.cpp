@@ -1,5 +1,6 @@
 #include "bank/pages/QZLVPlace.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "Kalix/controls/KaControlMake.h"
@@ -47,6 +48,23 @@ TKaLabel* Caption(TComponent* owner, TWinControl* parent, const char* name, cons
 }
 
 }  // namespace
+
+SelItem* LVChoiceTable(const std::vector<SelItem>& rows)
+{
+    SelItem* items = new SelItem[rows.size() + 1];
+    std::copy(rows.begin(), rows.end(), items);
+    items[rows.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
+    return items;
+}
+
+SelItem* LVChoiceTable(const std::vector<TStrCode>& list)
+{
+    std::vector<SelItem> rows;
+    rows.reserve(list.size());
+    for (const TStrCode& e : list)
+        rows.push_back(SelItem{e.Code, e.Text, nullptr, 0});
+    return LVChoiceTable(rows);
+}
 
 std::vector<TStrCode> LVRegions(TCOMILexikonT& l)
 {
@@ -195,11 +213,12 @@ TCOMILexikonT* TQZLVPlace::Lexicon()
 
 SelItem* TQZLVPlace::Table(const std::vector<TStrCode>& list, bool rename)
 {
-    SelItem* items = new SelItem[list.size() + 1];
-    for (size_t i = 0; i < list.size(); ++i)
-        items[i] = SelItem{list[i].Code, rename ? LVCadastralAreaShownName(list[i].Text) : list[i].Text, nullptr, 0};
-    items[list.size()] = SelItem{SEL_END, nullptr, nullptr, 0};
-    return items;
+    if (!rename)
+        return LVChoiceTable(list);
+    std::vector<TStrCode> shown = list;
+    for (TStrCode& e : shown)
+        e.Text = LVCadastralAreaShownName(e.Text);
+    return LVChoiceTable(shown);
 }
 
 void TQZLVPlace::SelectFirst(TKaSelection* choice)

@@ -68,6 +68,11 @@ private:
     const char* FKUText;
 };
 
+// A new choice table of the rows (or of a lexicon list, key the code), ended
+// by the end entry; the caller frees it with delete[].
+SelItem* LVChoiceTable(const std::vector<SelItem>& rows);
+SelItem* LVChoiceTable(const std::vector<TStrCode>& list);
+
 // The lexicon's lists, without the closing entry; empty on any failure.
 std::vector<TStrCode> LVRegions(TCOMILexikonT& lexicon);
 std::vector<TStrCode> LVDistricts(TCOMILexikonT& lexicon, std::uint8_t region);
