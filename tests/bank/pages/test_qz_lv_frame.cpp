@@ -290,6 +290,49 @@ TEST_F(LVFrame, WithMultiLVThePageListsTheDeeds)
     EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
 }
 
+TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
+{
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Název", "456");
+    second->SetBool("IsValidated", true);
+    for (TKaDataObject* d : {deed, second}) {
+        d->GetList("Stavby")->Clear();
+        d->GetList("Pozemky")->Clear();
+        d->GetList("Jednotky")->Clear();
+        d->GetList("Vlastnici")->Clear();
+        TKaDataObject* o = new TKaDataClassObject(&DC_LV_VLASTNIK);
+        o->SetBool("IsManual", true);
+        o->SetString("Vlastnik.ICO", d == deed ? "1" : "2");
+        d->GetList("Vlastnici")->Insert(o);
+    }
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    multi->UpdateFrame(-1, 1);
+    EXPECT_TRUE(multi->KaPanel2->Visible());
+    EXPECT_GT(multi->KaDataSeq2->Top(), multi->KaPanel2->Top() + multi->KaPanel2->Height() - 1);
+    Choose(multi->Place->KaSelection4, 51);
+    for (TKaDataObject* d : {deed, second}) {
+        EXPECT_EQ(d->GetByte("Region"), 51);
+        EXPECT_EQ(d->GetDword("Kód KU"), 640000u);
+        EXPECT_EQ(S(d->GetString("Kód okres")), "CZ0515");
+        EXPECT_EQ(S(d->GetString("KU TXT")), "Heřmanice v Lužických horách");
+        EXPECT_FALSE(d->GetBool("IsValidated"));
+    }
+    EXPECT_EQ(S(review->GetReviewData()->GetString("Katastrální území txt")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+    Shot(form, "qz_lv_multi_place");
+
+    // Every item entered by hand: the deeds check without the cadastre.
+    Reveal(multi->KaButton2);
+    VclTest::Click(multi->KaButton2, 4, 4);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_TRUE(review->GetReviewData()->GetBool("IsValidated"));
+    EXPECT_EQ(S(multi->KaDataSeq2->Items()->Item(1)->SubItems()->Strings(1)), "ano");
+}
+
 TEST_F(LVFrame, TheSlotOfPage30IsFilled)
 {
     InstallQZLVPage();
