@@ -721,7 +721,7 @@ void TFQZLVFrame::UpdateFrame(int mode, int)
     const bool verified = deed && deed->GetBool("IsValidated");
     KaButton2->SetImageIndex(verified ? kLVImageVerified : kLVImageToVerify);
     KaButton2->SetCaption(verified ? kLVVerifiedCaption : kLVVerifyCaption);
-    KaButton2->Repaint();
+    KaButton2->Invalidate();
 }
 
 void TFQZLVFrame::SetValidated(bool validated)
@@ -735,7 +735,7 @@ void TFQZLVFrame::SetValidated(bool validated)
             review->GetReviewData()->SetBool("IsValidated", false);
     KaButton2->SetImageIndex(validated ? kLVImageVerified : kLVImageToVerify);
     KaButton2->SetCaption(validated ? kLVVerifiedCaption : kLVVerifyCaption);
-    KaButton2->Repaint();
+    KaButton2->Invalidate();
 }
 
 void TFQZLVFrame::KaButton2Click()

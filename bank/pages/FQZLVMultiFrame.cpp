@@ -119,7 +119,7 @@ void TFQZLVMultiFrame::UpdateFrame(int, int layout)
     const bool verified = review && review->GetReviewData()->GetBool("IsValidated");
     KaButton2->SetImageIndex(verified ? kLVImageVerified : kLVImageToVerify);
     KaButton2->SetCaption(verified ? kLVVerifiedCaption : kLVVerifyCaption);
-    KaButton2->Repaint();
+    KaButton2->Invalidate();
     KaDataSeq2->ResetColumns();
     RefreshLines();
 }
@@ -132,7 +132,7 @@ void TFQZLVMultiFrame::SetValidated(bool validated)
         review->GetReviewData()->SetBool("IsValidated", validated);
     KaButton2->SetImageIndex(validated ? kLVImageVerified : kLVImageToVerify);
     KaButton2->SetCaption(validated ? kLVVerifiedCaption : "Ověřit v katastru nemovitostí.");
-    KaButton2->Repaint();
+    KaButton2->Invalidate();
 }
 
 void TFQZLVMultiFrame::CopyPlace(TKaDataObject* deed, bool withDistrictText)
