@@ -332,3 +332,46 @@ TKaString LVUnitShareCheck(TKaDataObject* unit)
     }
     return "";
 }
+
+TKaString LVRegionCodeText(std::uint32_t region)
+{
+    const std::uint32_t shown = region == 21 ? 20 : region == 81 ? 80 : region;
+    return Ka("CZ0" + std::to_string(shown));
+}
+
+TKaString LVDistrictCodeText(std::uint32_t region, std::uint32_t district)
+{
+    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string text = Std(LVRegionCodeText(region));
+    if (district < sizeof kDigits - 1)
+        text += kDigits[district];
+    return Ka(text);
+}
+
+const char* LVCadastralAreaShownName(const char* name)
+{
+    if (name && std::string(name) == "Heřmanice v Lužických horách")
+        return "Heřmanice v Podještědí";
+    return name;
+}
+
+TKaString LVBuildingChoiceText(TKaDataObject* building, const TKaString& deedLabel)
+{
+    std::string text = Std(building->GetString("CastObce"));
+    if (!text.empty())
+        text += ", ";
+    switch (building->GetDword("TypStavbyCode")) {
+    case 0:
+        text += "bez čísla";
+        break;
+    case 1:
+        text += "č.e. " + Std(building->GetString("CP"));
+        break;
+    case 2:
+        text += "č.p. " + Std(building->GetString("CP"));
+        break;
+    default:
+        break;
+    }
+    return Ka(text + ", LV " + Std(deedLabel));
+}

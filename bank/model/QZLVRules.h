@@ -79,3 +79,20 @@ TKaString LVOwnerCloseCheck(TKaDataObject* owner);
 // The unit dialog's share checks for a registered unit; the failure's text, or
 // empty. A share part without value holds 0xFFFFFFFF.
 TKaString LVUnitShareCheck(TKaDataObject* unit);
+
+// The NUTS code of a region as the title-deed page writes it: "CZ0" and the
+// region code in decimal, region 21 written as 20 and 81 as 80.
+TKaString LVRegionCodeText(std::uint32_t region);
+// The code of a district: the region's code and the character of
+// "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" at the district code (code 10 gives
+// "A"); a code beyond the alphabet adds nothing.
+TKaString LVDistrictCodeText(std::uint32_t region, std::uint32_t district);
+// The text a cadastral-area choice shows for the lexicon's name: "Heřmanice v
+// Lužických horách" is shown as "Heřmanice v Podještědí", every other name
+// as it stands.
+const char* LVCadastralAreaShownName(const char* name);
+// A building as the building choices of the parcels and units show it: its
+// part of the municipality, ", " when that is not empty, "bez čísla",
+// "č.e. " or "č.p. " and "CP" by the type (nothing for a building under
+// construction), then ", LV " and the deed's label.
+TKaString LVBuildingChoiceText(TKaDataObject* building, const TKaString& deedLabel);

@@ -1,28 +1,41 @@
 #include "bank/pages/FQZLVFrame.h"
-#include "Kalix/controls/KaControlMake.h"
 
 #include <cstring>
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/core/Validate.h"
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaSheet.h"
+#include "bank/model/QZLVCopy.h"
 #include "bank/model/QZLVRules.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZVazby.h"
+#include "bank/pages/FQZLVMultiFrame.h"
+#include "bank/pages/LVDialogs.h"
+#include "bank/pages/QZLVPlace.h"
+#include "bank/services/KatastrVerify.h"
+#include "bank/services/KatastrViewer.h"
+#include "bank/services/QZLVCheck.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Component.h"
-#include "Kalix/core/Kaexception.h"
 #include "shell/ShellUtils.h"
 
 using namespace KaValidate;
+
+const char* const kLVVerifyCaption = "Ověřit v katastru nemovitostí";
+const char* const kLVVerifiedCaption = "Úspěšně ověřeno v katastru nemovitostí";
 
 namespace {
 
@@ -43,10 +56,13 @@ struct Column {
     TAlignment Align;
 };
 
+constexpr int kWidth = 780;
+constexpr int kSheetHeight = 130;
+
 TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, const char* extra,
-                const Column* columns, int count, int y, int height)
+                const Column* columns, int count)
 {
-    auto* s = Make<TKaSheet>(owner, parent, name, 8, y, 920, height);
+    auto* s = Make<TKaSheet>(owner, parent, name, 8, 20, kWidth - 20, kSheetHeight);
     s->SetReference(list);
     s->ExtraLineText = extra;
     for (int i = 0; i < count; ++i) {
@@ -62,7 +78,9 @@ TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const 
 
 TKaDataObject* row(TKaSheet* s, int r)
 {
-    return r >= 0 && r <= 0xFFFF ? s->GetRowDataObject(static_cast<unsigned short>(r)) : nullptr;
+    return r >= 0 && r < static_cast<int>(s->GetLineCnt()) && r <= 0xFFFF
+               ? s->GetRowDataObject(static_cast<unsigned short>(r))
+               : nullptr;
 }
 
 // The caption of a line's verification button.
@@ -80,44 +98,109 @@ void clear(TKaDataObject* line, std::initializer_list<const char*> items)
         line->SetString(item, "");
 }
 
+bool withoutNumber(std::uint32_t type) { return type == 0 || type == 3; }
+
+bool unitEstimate(TKaReview* review)
+{
+    const int c = review ? QZPropertyClass(review->GetReviewData()->GetWord("Typ nemovitosti")) : 0;
+    return c == 4 || c == 5;
+}
+
+// Every deed of the review, counted or not.
+template <class Fn>
+void eachDeed(TKaReview* review, Fn&& fn)
+{
+    for (unsigned short i = 0; review && i < review->GetPartCount(); ++i)
+        fn(review->GetPart(i)->GetData());
+}
+
 }  // namespace
 
-TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
+TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZLVFrame");
-    SetBounds(0, 0, 940, 760);
+    SetBounds(0, 0, kWidth, 900);
     FOwnerTypes.reset(SelItemsFromCodeTable(OwnerTypeTable));
     FBuildingTypes.reset(SelItemsFromCodeTable(LVBuildingKindTable()));
 
-    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, 940, 760);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth, 900);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* const box = KaScrollBox1;
 
-    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, 920, 36);
-    label(this, KaPanel9, "KaLabel1", "Číslo LV:", 8, 9, 70);
+    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, kWidth - 16, 34);
+    label(this, KaPanel9, "KaLabel19", "Číslo LV:", 8, 9, 70);
     KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel9, "KaStringEdit1", 80, 7, 100, 20);
     KaStringEdit1->SetReference("Název");
-    KaButton2 = Make<TKaButton>(this, KaPanel9, "KaButton2", 560, 5, 340, 26);
-    KaButton2->SetCaption("Ověřit v katastru nemovitostí");
 
-    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 36, 460, 32);
-    label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 8, 70);
-    label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 8, 70);
-    KaStringEdit4 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 6, 100, 20);
+    Place = std::make_unique<TQZLVPlace>(this, box, 34, kWidth - 16, "KU TXT");
+    KaPanel1 = Place->KaPanel;
+    Place->SingleAreaOf536032 = true;
+    Place->Data = [this] { return Deed(); };
+    Place->Review = [this] { return Review(); };
+    Place->AreaChosen = [this] {
+        if (TKaDataObject* deed = Deed())
+            ResetDeedValidation(deed, true);
+        // Repainted once, when the cascade is over.
+        for (TKaSheet* s : {KaSheet2, KaSheet3, KaSheet4})
+            s->Invalidate();
+        FUnitBuildings.clear();
+        SetValidated(false);
+    };
+
+    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaLabel11 = label(this, KaPanel2, "KaLabel11", "VLASTNÍCI", 8, 2, 90);
+    KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", kWidth - 360, 0, 330, 19);
+    KaButton3->SetCaption("Zkopírovat vlastníky z předcházejícího LV");
+    KaButton3->SetImageIndex(2);
+    KaButton3->OnClick = [this](TObject*) { KaButton3Click(); };
+
+    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 0, kWidth - 16, 68);
+    label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 6, 70);
+    label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 6, 70);
+    KaStringEdit4 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 4, 100, 20);
     KaStringEdit4->SetReference("LVStavba");
-    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 460, 36, 460, 32);
-    label(this, KaPanel8, "KaLabel9", "POZEMKY", 8, 8, 70);
-    label(this, KaPanel8, "KaLabel10", "Číslo LV:", 80, 8, 70);
-    KaStringEdit5 = Make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 6, 100, 20);
+    // The note, in two lines.
+    label(this, KaPanel7, "KaLabel20",
+          "Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky Číslo budovy ", 8, 28,
+          kWidth - 32);
+    label(this, KaPanel7, "KaLabel23", "zadat všechny části budovy. Lze použít zápis 123,124,125,126 nebo 123-126.  ",
+          8, 46, kWidth - 32);
+    KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaLabel12 = label(this, KaPanel3, "KaLabel12", "STAVBY", 8, 2, 90);
+
+    KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 0, kWidth - 16, 30);
+    label(this, KaPanel10, "KaLabel21", "JEDNOTKY", 8, 6, 70);
+    label(this, KaPanel10, "KaLabel22", "Číslo LV:", 80, 6, 70);
+    KaStringEdit7 = Make<TKaStringEdit>(this, KaPanel10, "KaStringEdit7", 150, 4, 100, 20);
+    KaStringEdit7->SetReference("Název");
+    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaLabel14 = label(this, KaPanel5, "KaLabel14", "JEDNOTKY", 8, 2, 90);
+
+    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 0, kWidth - 16, 30);
+    label(this, KaPanel8, "KaLabel9", "POZEMKY", 8, 6, 70);
+    label(this, KaPanel8, "KaLabel10", "Číslo LV:", 80, 6, 70);
+    KaStringEdit5 = Make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 4, 100, 20);
     KaStringEdit5->SetReference("LVPozemek");
-    KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel8, "KaCheckBox1", 262, 7, 120, 20);
+    KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel8, "KaCheckBox1", 262, 5, 120, 20);
     KaCheckBox1->SetCaption("dtto stavba");
     KaCheckBox1->SetReference("DttoLV");
+    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaLabel13 = label(this, KaPanel4, "KaLabel13", "POZEMKY", 8, 2, 90);
+
+    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, kWidth - 16, 40);
+    KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 8, 7, 340, 26);
+    KaButton2->SetCaption(kLVVerifyCaption);
+    KaButton2->SetImageIndex(kLVImageToVerify);
+    KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
+    KaButton1 = Make<TKaButton>(this, KaPanel6, "KaButton1", kWidth - 140, 7, 110, 26);
+    KaButton1->SetCaption("OK");
+    KaButton1->SetImageIndex(0);
+    KaButton1->SetVisible(false);
 
     const auto validateNumber = [](TObject*, const TKaString& value, TKaString& message, bool& result) {
         result = ValidateLVNumber(value, message);
     };
-    for (TKaStringEdit* e : {KaStringEdit1, KaStringEdit4, KaStringEdit5})
+    for (TKaStringEdit* e : {KaStringEdit1, KaStringEdit4, KaStringEdit5, KaStringEdit7})
         e->OnValidate = validateNumber;
     const auto edited = [this](TObject*, const TKaString&, bool loading) {
         if (!loading)
@@ -125,6 +208,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     };
     KaStringEdit1->OnChangeData = edited;
     KaStringEdit5->OnChangeData = edited;
+    KaStringEdit7->OnChangeData = edited;
     KaStringEdit4->OnChangeData = [this](TObject*, const TKaString& value, bool loading) {
         TKaDataObject* deed = Deed();
         if (deed && deed->GetBool("DttoLV")) {
@@ -142,17 +226,22 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
             KaStringEdit5->GetData();
         }
     };
-    BuildSheets(box, 72);
+    BuildSheets();
+    UpdateFrame(-1, -1);
 }
 
-TFQZLVFrame::~TFQZLVFrame() = default;
+TFQZLVFrame::~TFQZLVFrame()
+{
+    if (TKaReview* review = Review())
+        RebuildAllFromLV(review);
+}
 
-void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
+void TFQZLVFrame::BuildSheets()
 {
     static const Column owners[] = {
         {"Typ", "TypVlastnictviCode", gctSelection, 130, taCenter},
         {"RČ / IČO", "Vlastnik.ICO", gctEdit, 90, taLeftJustify},
-        {"  Jméno a příjmení / SJM / Společnost", "Nazev", gctEdit, 170, taLeftJustify},
+        {"  Jméno a příjmení / SJM / Společnost", "Nazev", gctEdit, 210, taLeftJustify},
         {"Adresa", "Adresa", gctEdit, 150, taLeftJustify},
         {"Vlastnický podíl", "Podil 1", gctEdit, 100, taCenter},
         {"/", "", gctStatic, 12, taCenter},
@@ -197,30 +286,34 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
         {"Detail", "", gctButton, 45, taCenter},
         {"", "", gctButton, 100, taCenter},
     };
-    const int h = 130;
-    int y = top;
-    label(this, box, "KaLabel11", "Vlastníci", 8, y, 200);
-    KaSheet1 = sheet(this, box, "KaSheet1", "Vlastnici", "Přidat dalšího vlastníka ...", owners, 10, y + 18, h);
-    y += h + 24;
-    label(this, box, "KaLabel12", "Stavby", 8, y, 200);
-    KaSheet2 = sheet(this, box, "KaSheet2", "Stavby", "Přidat další stavbu ...", buildings, 7, y + 18, h);
-    y += h + 24;
-    label(this, box, "KaLabel13", "Pozemky", 8, y, 200);
-    KaSheet3 = sheet(this, box, "KaSheet3", "Pozemky", "Přidat další pozemek ...", parcels, 12, y + 18, h);
-    y += h + 24;
-    label(this, box, "KaLabel14", "Jednotky", 8, y, 200);
-    KaSheet4 = sheet(this, box, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11, y + 18, h);
+    KaSheet1 = sheet(this, KaPanel2, "KaSheet1", "Vlastnici", "Přidat dalšího vlastníka ...", owners, 10);
+    KaSheet2 = sheet(this, KaPanel3, "KaSheet2", "Stavby", "Přidat další stavbu ...", buildings, 7);
+    KaSheet3 = sheet(this, KaPanel4, "KaSheet3", "Pozemky", "Přidat další pozemek ...", parcels, 12);
+    KaSheet4 = sheet(this, KaPanel5, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11);
+    KaSheet2->Columns()->GetItem(0)->SelEraseData = true;
+    KaSheet4->Columns()->GetItem(0)->SelEraseData = true;
 
     KaSheet1->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
         if (col == 0)
             table = FOwnerTypes.get();
     };
     KaSheet2->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
-        if (col == 1)
+        if (col == 0)
+            table = MunicipalityParts();
+        else if (col == 1)
             table = FBuildingTypes.get();
     };
+    KaSheet4->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
+        if (col == 0)
+            table = UnitBuildings();
+    };
 
-    // Which cells can be edited.
+    // Which cells can be edited; a verified line's viewer button only with
+    // a viewer to open.
+    const auto viewer = [](TKaDataObject* line, int col, int last, int& enabled) {
+        if (col == last && line->GetBool("IsValidated") && !LVViewerAvailable())
+            enabled = ecReadOnly;
+    };
     KaSheet1->OnEditControlEnable = [this](TObject*, int r, int col, const AnsiString&, int& enabled) {
         TKaDataObject* line = row(KaSheet1, r);
         if (!line)
@@ -232,7 +325,7 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
         else
             enabled = col == 2 || col == 3 || col == 5 || col == 7 ? ecReadOnly : 0;
     };
-    KaSheet2->OnEditControlEnable = [this](TObject*, int r, int col, const AnsiString&, int& enabled) {
+    KaSheet2->OnEditControlEnable = [this, viewer](TObject*, int r, int col, const AnsiString&, int& enabled) {
         TKaDataObject* line = row(KaSheet2, r);
         if (!line)
             return;
@@ -241,17 +334,22 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
             enabled = col == 5 ? 0 : ecReadOnly;
         else if (col == 4 || (col == 2 && type != 1 && type != 2))
             enabled = ecReadOnly;
+        else
+            viewer(line, col, 6, enabled);
     };
-    KaSheet3->OnEditControlEnable = [this](TObject*, int r, int col, const AnsiString&, int& enabled) {
+    KaSheet3->OnEditControlEnable = [this, viewer](TObject*, int r, int col, const AnsiString&, int& enabled) {
         TKaDataObject* line = row(KaSheet3, r);
         if (!line)
             return;
         if (line->GetBool("IsManual"))
             enabled = col == 10 ? 0 : ecReadOnly;
-        else
-            enabled = col == 0 || col == 2 || col == 8 || col == 10 || col == 11 ? 0 : ecReadOnly;
+        else if (col == 0 || col == 2 || col == 8 || col == 10 || col == 11) {
+            enabled = 0;
+            viewer(line, col, 11, enabled);
+        } else
+            enabled = ecReadOnly;
     };
-    KaSheet4->OnEditControlEnable = [this](TObject*, int r, int col, const AnsiString&, int& enabled) {
+    KaSheet4->OnEditControlEnable = [this, viewer](TObject*, int r, int col, const AnsiString&, int& enabled) {
         TKaDataObject* line = row(KaSheet4, r);
         if (!line)
             return;
@@ -259,6 +357,8 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
             enabled = col == 9 ? 0 : ecReadOnly;
         else if (col == 4 || col == 6 || col == 8)
             enabled = ecReadOnly;
+        else
+            viewer(line, col, 10, enabled);
     };
 
     // Checks of typed values.
@@ -307,6 +407,8 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
         }
         if (col == 0 || col == 1)
             clear(line, {"Id", "Nazev", "Adresa", "Vlastnik 2.ICO", "Vlastnik.Spolecnost"});
+        if (col != 0 && col != 1 && col != 4 && col != 6)
+            return;
         SetValidated(false);
         KaSheet1->Refresh();
     };
@@ -316,6 +418,9 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
             return;
         clear(line, {"Id", "IdLV", "IdParcela"});
         const std::uint32_t type = line->GetDword("TypStavbyCode");
+        if (col == 0)
+            if (const SelItem* part = FindSelItem(line->GetDword("CastObceCode"), FParts.get()))
+                line->SetString("CastObce", part->text ? part->text : "");
         if (col == 1 && type != 1 && type != 2)
             clear(line, {"CP", "CPAll"});
         if (col == 2) {
@@ -325,6 +430,8 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
             else if (r2.Box == LVNumberListResult::Warning)
                 KaMessageBox(r2.Text, "Upozornění", KaBox::Ok | KaBox::IconWarning);
         }
+        FUnitBuildings.clear();
+        UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
         SetValidated(false);
         KaSheet2->Refresh();
     };
@@ -341,6 +448,20 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
         if (!line || !(col <= 3 || col == 5))
             return;
         clear(line, {"Id", "IdLV", "IdStavba", "IdParcela"});
+        if (col == 0) {
+            const std::uint32_t chosen = line->GetDword("StavbaIdx");
+            eachDeed(Review(), [&](TKaDataObject* deed) {
+                EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
+                    if (b->GetDword("Index") != chosen)
+                        return;
+                    line->SetBool("IsStavbaRozestav", withoutNumber(b->GetDword("TypStavbyCode")));
+                    if (b->GetBool("IsValidated")) {
+                        line->SetString("IdStavba", b->GetString("Id"));
+                        line->SetString("CastObce", b->GetString("CastObce"));
+                    }
+                });
+            });
+        }
         if (col == 3)
             line->SetDword("SPodil P1", line->GetDword("SPodil 1"));
         if (col == 5)
@@ -349,7 +470,7 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
         KaSheet4->Refresh();
     };
 
-    // Captions of the verification column.
+    // Captions of the button columns.
     KaSheet1->OnButtonTextChanged = [this](TObject*, int col, int r, AnsiString& text) {
         text = col == 8 ? AnsiString("Detail") : verifyCaption(row(KaSheet1, r), "Ověřeno");
     };
@@ -361,12 +482,75 @@ void TFQZLVFrame::BuildSheets(TWinControl* box, int top)
     }
 
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4}) {
-        s->OnLineInserted = [this](TObject*, TKaDataObject* line, TKaDataObject*, int) { NewLine(line); };
-        s->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
+        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject*, int) { NewLine(s, line); };
+        s->OnButtonClick = [this, s](TObject*, int r, int col, const AnsiString&) { SheetButtonClick(s, r, col); };
     }
+    const auto deleted = [this](TObject*, int, TKaDataObject*) { SetValidated(false); };
+    KaSheet1->OnLineDeleted = deleted;
+    KaSheet4->OnLineDeleted = deleted;
+    KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
+        if (removed && Review())
+            UnlinkBuilding(Review(), removed->GetDword("Index"));
+        SetValidated(false);
+    };
+    KaSheet3->OnLineDeleted = [this](TObject*, int, TKaDataObject* removed) {
+        if (removed && Review())
+            UnlinkParcel(Review(), removed->GetDword("Index"));
+        SetValidated(false);
+    };
 }
 
-void TFQZLVFrame::NewLine(TKaDataObject* line)
+const char* TFQZLVFrame::Intern(const TKaString& text)
+{
+    return FTexts.insert(std::string(text.c_str(), text.Length())).first->c_str();
+}
+
+const std::vector<TStrCode>& TFQZLVFrame::PartsOf(std::uint32_t municipality)
+{
+    // Every cell of the buildings' first column asks; the lexicon is asked
+    // once per municipality.
+    TKaReview* review = Review();
+    if (!FPartsCached || FPartsMunicipality != municipality) {
+        FPartsList.clear();
+        if (review && review->GetLexikon().IsBound())
+            FPartsList = LVMunicipalityParts(review->GetLexikon(), municipality);
+        FPartsMunicipality = municipality;
+        FPartsCached = true;
+    }
+    return FPartsList;
+}
+
+SelItem* TFQZLVFrame::MunicipalityParts()
+{
+    TKaDataObject* deed = Deed();
+    static const std::vector<TStrCode> none;
+    const std::vector<TStrCode>& parts = deed ? PartsOf(deed->GetDword("Obec")) : none;
+    FParts.reset(LVChoiceTable(parts));
+    return LVChoiceTable(parts);
+}
+
+SelItem* TFQZLVFrame::UnitBuildings()
+{
+    // Every cell of the units' first column asks; the rows are kept until a
+    // building, a deed number or the place changes.
+    TKaReview* review = Review();
+    TKaDataObject* own = Deed();
+    if (FUnitBuildings.empty() && review && own) {
+        const std::uint32_t ku = own->GetDword("KU");
+        eachDeed(review, [&](TKaDataObject* deed) {
+            if (deed->GetDword("KU") != ku)
+                return;
+            const TKaString name = LVBuildingName(review, deed);
+            EachLVItem(deed, "Stavby", [&](TKaDataObject* b) {
+                FUnitBuildings.push_back(
+                    SelItem{b->GetDword("Index"), Intern(LVBuildingChoiceText(b, name)), nullptr, 0});
+            });
+        });
+    }
+    return LVChoiceTable(FUnitBuildings);
+}
+
+void TFQZLVFrame::NewLine(TKaSheet* sheet, TKaDataObject* line)
 {
     TKaReview* review = Review();
     if (line && review) {
@@ -375,7 +559,121 @@ void TFQZLVFrame::NewLine(TKaDataObject* line)
         estimate->SetDword("Last LV ID", next);
         line->SetDword("Index", next);
     }
+    if (line && sheet == KaSheet4) {
+        TKaDataObject* first = nullptr;
+        if (review && review->GetPartCount())
+            EachLVItem(review->GetPart(0)->GetData(), "Stavby", [&first](TKaDataObject* b) {
+                if (!first)
+                    first = b;
+            });
+        line->SetDword("StavbaIdx", first ? first->GetDword("Index") : 0xFFFFFFFFu);
+        line->SetBool("IsStavbaRozestav", first && withoutNumber(first->GetDword("TypStavbyCode")));
+    }
+    if (line && (sheet == KaSheet2 || sheet == KaSheet4)) {
+        TKaDataObject* deed = Deed();
+        if (deed) {
+            const std::vector<TStrCode>& parts = PartsOf(deed->GetDword("Obec"));
+            const TKaString ku = deed->GetString("KU TXT");
+            const TStrCode* chosen = parts.empty() ? nullptr : &parts.front();
+            for (const TStrCode& p : parts)
+                if (p.Text && ku == TKaString(p.Text)) {
+                    chosen = &p;
+                    break;
+                }
+            if (chosen) {
+                line->SetDword("CastObceCode", chosen->Code);
+                line->SetString("CastObce", chosen->Text ? chosen->Text : "");
+            }
+        }
+    }
     SetValidated(false);
+}
+
+void TFQZLVFrame::UpdateUnitsOfBuilding(std::uint32_t buildingIndex, std::uint32_t type, const TKaString& part)
+{
+    FUnitBuildings.clear();
+    eachDeed(Review(), [&](TKaDataObject* deed) {
+        EachLVItem(deed, "Jednotky", [&](TKaDataObject* unit) {
+            if (unit->GetDword("StavbaIdx") != buildingIndex)
+                return;
+            unit->SetBool("IsValidated", false);
+            unit->SetString("CastObce", part);
+            unit->SetBool("IsStavbaRozestav", withoutNumber(type));
+        });
+    });
+    KaSheet4->GetData();
+    KaSheet4->Refresh();
+}
+
+void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
+{
+    TKaDataObject* line = row(sheet, r);
+    TKaDataObject* deed = Deed();
+    TKaReview* review = Review();
+    if (!line || !deed)
+        return;
+    const int last = sheet->GetColCnt() - 1;
+    if (col == last - 1) {
+        // "Detail".
+        if (sheet == KaSheet1) {
+            OpenLVOwnerDialog(this, line, row(sheet, r - 1));
+        } else if (sheet == KaSheet2) {
+            line->SetDword("Obec", deed->GetDword("Obec"));
+            OpenLVBuildingDialog(this, line);
+        } else if (sheet == KaSheet3) {
+            line->SetDword("Obec", deed->GetDword("Obec"));
+            OpenLVParcelDialog(this, line, deed);
+        } else {
+            line->SetDword("Obec", deed->GetDword("Obec"));
+            line->SetDword("KU", deed->GetDword("KU"));
+            OpenLVUnitDialog(this, line, line->GetBool("IsStavbaRozestav"));
+        }
+        if (!line->GetBool("IsValidated"))
+            SetValidated(false);
+        sheet->GetData();
+        sheet->Refresh();
+        if (sheet == KaSheet2)
+            UpdateUnitsOfBuilding(line->GetDword("Index"), line->GetDword("TypStavbyCode"), line->GetString("CastObce"));
+        return;
+    }
+    if (col != last || line->GetBool("IsManual"))
+        return;
+    TKaString message;
+    bool ok = false;
+    if (sheet == KaSheet1) {
+        if (line->GetBool("IsValidated"))
+            return;
+        ok = VerifyLVOwner(line, message, true);
+    } else if (line->GetBool("IsValidated")) {
+        const char* kind = sheet == KaSheet2 ? kLVViewerBuilding : sheet == KaSheet3 ? kLVViewerParcel : kLVViewerUnit;
+        OpenLVViewer(kind, line->GetString("Id"));
+        return;
+    } else if (sheet == KaSheet2) {
+        if (withoutNumber(line->GetDword("TypStavbyCode"))) {
+            ok = VerifyLVBuildingByParcels(review, line, message);
+            if (!ok)
+                message = TKaString("Budovu bez čísla nelze oveřit: ") + message;
+        } else {
+            ok = VerifyLVBuilding(line, message, true);
+        }
+    } else if (sheet == KaSheet3) {
+        ok = VerifyLVParcel(line, deed, message, true);
+    } else {
+        const std::uint32_t building = line->GetDword("StavbaIdx");
+        eachDeed(review, [&](TKaDataObject* d) {
+            EachLVItem(d, "Stavby", [&](TKaDataObject* b) {
+                if (b->GetDword("Index") == building && b->GetBool("IsValidated"))
+                    line->SetString("IdStavba", b->GetString("Id"));
+            });
+        });
+        ok = VerifyLVUnit(line, message, true);
+    }
+    if (ok) {
+        sheet->GetData();
+        sheet->Refresh();
+    } else {
+        KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
+    }
 }
 
 TKaReview* TFQZLVFrame::Review() const
@@ -385,35 +683,131 @@ TKaReview* TFQZLVFrame::Review() const
 
 TKaDataObject* TFQZLVFrame::Deed() const { return DataObject(); }
 
-void TFQZLVFrame::UpdateFrame(Byte)
+void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
 {
+    for (TKaPanel* p : {KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel5, KaPanel6, KaPanel7, KaPanel8,
+                        KaPanel10})
+        p->SetVisible(false);
+    int y = 0;
+    for (TKaPanel* p : shown) {
+        if (p == KaPanel1 && !PlaceShown)
+            continue;
+        p->SetTop(y);
+        p->SetVisible(true);
+        y += p->Height();
+    }
+    KaScrollBox1->SetBounds(0, 0, Width(), Height());
+}
+
+void TFQZLVFrame::UpdateFrame(int mode, int)
+{
+    KaButton3->SetVisible(FPreviousDeed != nullptr);
+    FMode = mode;
+    const bool headings = mode == 0 || mode == 1;
+    if (mode == 0)
+        Stack({KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel6});
+    else if (mode == 1)
+        Stack({KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel5, KaPanel4, KaPanel6});
+    else
+        Stack({KaPanel1, KaPanel2, KaPanel7, KaPanel3, KaPanel10, KaPanel5, KaPanel8, KaPanel4, KaPanel6});
+    for (TKaLabel* l : {KaLabel12, KaLabel13, KaLabel14})
+        l->SetVisible(headings);
+    const int sheetTop = headings ? 20 : 2;
+    for (TKaSheet* s : {KaSheet2, KaSheet3, KaSheet4})
+        s->SetTop(sheetTop);
     TKaDataObject* deed = Deed();
     if (deed)
         KaStringEdit5->SetEnabled(!deed->GetBool("DttoLV"));
-    KaButton2->SetCaption(deed && deed->GetBool("IsValidated") ? "Úspěšně ověřeno v katastru nemovitostí"
-                                                               : "Ověřit v katastru nemovitostí");
+    const bool verified = deed && deed->GetBool("IsValidated");
+    KaButton2->SetImageIndex(verified ? kLVImageVerified : kLVImageToVerify);
+    KaButton2->SetCaption(verified ? kLVVerifiedCaption : kLVVerifyCaption);
+    KaButton2->Invalidate();
 }
 
 void TFQZLVFrame::SetValidated(bool validated)
 {
+    // Whatever was edited may show in the units' building choice.
+    FUnitBuildings.clear();
     if (TKaDataObject* deed = Deed())
         deed->SetBool("IsValidated", validated);
     if (!validated)
         if (TKaReview* review = Review())
             review->GetReviewData()->SetBool("IsValidated", false);
-    KaButton2->SetCaption(validated ? "Úspěšně ověřeno v katastru nemovitostí" : "Ověřit v katastru nemovitostí");
-    KaButton2->Repaint();
+    KaButton2->SetImageIndex(validated ? kLVImageVerified : kLVImageToVerify);
+    KaButton2->SetCaption(validated ? kLVVerifiedCaption : kLVVerifyCaption);
+    KaButton2->Invalidate();
+}
+
+void TFQZLVFrame::KaButton2Click()
+{
+    TKaDataObject* deed = Deed();
+    TKaReview* review = Review();
+    if (!deed || !review || FVerifying || deed->GetBool("IsValidated"))
+        return;
+    // One verification at a time: the button waits for the cadastre.
+    FVerifying = true;
+    KaButton2->SetEnabled(false);
+    std::vector<TKaString> problems;
+    bool verified = true;
+    IKatastrEval* window = KatastrEvalWindow();
+    if (review->GetReviewData()->GetByte("Multi LV")) {
+        int count = 0;
+        for (const char* list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
+            EachLVItem(deed, list, [&count](TKaDataObject*) { ++count; });
+        if (window)
+            window->StartVerification(count);
+        int counter = 1;
+        verified = CheckLVDeed(review, deed, counter, problems, false, 2, unitEstimate(review));
+    } else {
+        verified = CheckLVDeeds(review, problems);
+    }
+    if (!verified)
+        ShowLVProblems(problems);
+    if (window)
+        window->EndVerification();
+    RebuildAllFromLV(review);
+    for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4}) {
+        s->GetData();
+        s->Refresh();
+    }
+    KaButton2->SetEnabled(true);
+    FVerifying = false;
+    SetValidated(verified);
+}
+
+void TFQZLVFrame::KaButton3Click()
+{
+    TKaDataObject* deed = Deed();
+    if (!FPreviousDeed || !deed || FPreviousDeed == deed)
+        return;
+    TKaList* target = deed->GetList("Vlastnici");
+    TKaList* source = FPreviousDeed->GetList("Vlastnici");
+    target->Clear();
+    for (unsigned short i = 0; i < source->GetSize(); ++i)
+        if (auto* owner = dynamic_cast<TKaDataClassObject*>(source->GetItem(i)))
+            target->Insert(new TKaDataClassObject(owner));
+    KaSheet1->GetData();
+    KaSheet1->Refresh();
 }
 
 TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
 {
-    // The page edits the review's first title deed; a review without one gets
-    // one, which later openings reuse.
     TKaReview* review = FindOwnerReview(parent);
     auto* form = dynamic_cast<TKaForm*>(owner);
+    if (review && review->GetReviewData()->GetByte("Multi LV")) {
+        if (form)
+            TKaForm::PrepareFrame(form, parent, review->GetReviewData(), nullptr);
+        auto* multi = CreateComponent<TFQZLVMultiFrame>(owner);
+        multi->SetReview(review);
+        if (!multi->Parent())
+            multi->SetParent(parent);
+        return multi;
+    }
+    // The page edits the review's first title deed; a review without one gets
+    // one, which later openings reuse.
     if (review && form) {
         TKaPart* part = review->GetPartCount() ? review->GetPart(0) : review->AddPart();
-        TKaForm::PrepareFrame(form, form, part->GetData(), nullptr);
+        TKaForm::PrepareFrame(form, parent, part->GetData(), nullptr);
     }
     auto* frame = CreateComponent<TFQZLVFrame>(owner);
     frame->SetReview(review);

@@ -312,4 +312,45 @@ TEST(QZLVRules, UnitShareChecks)
     }
 }
 
+TEST(QZLVRules, PlaceCodes)
+{
+    struct Case {
+        std::uint32_t Region, District;
+        const char* RegionCode;
+        const char* DistrictCode;
+    };
+    const Case cases[] = {
+        {21, 10, "CZ020", "CZ020A"}, {81, 1, "CZ080", "CZ0801"}, {32, 4, "CZ032", "CZ0324"},
+        {51, 35, "CZ051", "CZ051Z"}, {11, 36, "CZ011", "CZ011"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(LVRegionCodeText(c.Region)), c.RegionCode) << c.Region;
+        EXPECT_EQ(S(LVDistrictCodeText(c.Region, c.District)), c.DistrictCode) << c.District;
+    }
+    EXPECT_STREQ(LVCadastralAreaShownName("Heřmanice v Lužických horách"), "Heřmanice v Podještědí");
+    EXPECT_STREQ(LVCadastralAreaShownName("Heřmanice"), "Heřmanice");
+}
+
+TEST(QZLVRules, BuildingChoiceTexts)
+{
+    struct Case {
+        const char* Part;
+        std::uint32_t Type;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"Nusle", 2, "Nusle, č.p. 15, LV 123"},
+        {"Nusle", 1, "Nusle, č.e. 15, LV 123"},
+        {"", 0, "bez čísla, LV 123"},
+        {"Nusle", 3, "Nusle, , LV 123"},
+    };
+    for (const Case& c : cases) {
+        auto b = New(&DC_LV_STAVBA);
+        b->SetString("CastObce", c.Part);
+        b->SetDword("TypStavbyCode", c.Type);
+        b->SetString("CP", "15");
+        EXPECT_EQ(S(LVBuildingChoiceText(b.get(), "123")), c.Expected);
+    }
+}
+
 }  // namespace

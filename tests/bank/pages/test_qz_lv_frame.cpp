@@ -1,146 +1,43 @@
-// The title-deed frame of the page "Identifikace nemovitosti": the deed
-// numbers, the four item sheets, what typing in them checks and resets.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "Kalix/controls/KaButton.h"
-#include "Kalix/controls/KaCheckBox.h"
-#include "Kalix/controls/KaForm.h"
-#include "Kalix/controls/KaStringEdit.h"
-#include "Kalix/core/Kaexception.h"
-#include "Kalix/core/Kalist.h"
-#include "Kalix/lists/KaSheet.h"
-#include "bank/model/QZDataClasses.h"
-#include "bank/pages/FQZLVFrame.h"
-#include "model/Posudek.h"
-#include "model/ReviewTypeQuorvia.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Testing.h"
+// The title-deed frame of the page "Identifikace nemovitosti": the place and
+// its cascade, the deed numbers, the four item sheets, what typing in them
+// checks and resets, and the page's factory.
+#include "LVPageFixture.h"
 
 namespace {
 
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-std::string S(const AnsiString& s) { return std::string(s.c_str()); }
+using namespace lvtest;
 
-class Boxes : public IKaMessageSink {
-public:
-    Boxes() : previous_(SetKaMessageSink(this)) {}
-    ~Boxes() override { SetKaMessageSink(previous_); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return KaBox::IdOk;
-    }
-    std::vector<std::string> texts, captions;
-
-private:
-    IKaMessageSink* previous_;
-};
-
-class LVFrame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Globals->SetDefaults();
-        review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
-        deed = review->AddPart()->GetData();
-        deed->SetString("Název", "123");
-        owner = Add("Vlastnici", &DC_LV_VLASTNIK);
-        owner->SetString("Vlastnik.ICO", "8012311234");
-        owner->SetString("Nazev", "Jan Novák");
-        owner->SetString("Adresa", "Nádražní 12/3, 28002 Kolín");
-        owner->SetDword("Podil 1", 1);
-        owner->SetDword("Podil 2", 2);
-        owner->SetBool("IsValidated", true);
-        owner->SetString("Id", "owner-1");
-        building = Add("Stavby", &DC_LV_STAVBA);
-        building->SetDword("TypStavbyCode", 2);
-        building->SetString("CPAll", "15");
-        building->SetString("CP", "15");
-        building->SetBool("IsValidated", true);
-        building->SetString("Id", "b-1");
-        parcel = Add("Pozemky", &DC_LV_POZEMEK);
-        parcel->SetString("PCKmen", "120");
-        parcel->SetString("PCPoddeleni", "4");
-        Add("Jednotky", &DC_LV_JEDNOTKA)->SetString("CisloJednotky", "7");
-        deed->SetBool("IsValidated", true);
-        review->GetReviewData()->SetBool("IsValidated", true);
-    }
-    void TearDown() override
-    {
-        delete form;
-        VclTest::ProcessMessages();
-        Globals->SetDefaults();
-    }
-    TKaDataObject* Add(const char* list, TKaDataClass* cls)
-    {
-        auto* e = new TKaDataClassObject(cls);
-        deed->GetList(list)->Insert(e);
-        return e;
-    }
-    TFQZLVFrame* Open()
-    {
-        form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
-        form->SetBounds(0, 0, 960, 780);
-        TKaForm::PrepareFrame(form, form, deed, nullptr);
-        frame = dynamic_cast<TFQZLVFrame*>(CreateQZLVPage(form, form));
-        EXPECT_NE(frame, nullptr);
-        frame->SetReview(review.get());
-        frame->SetAlign(alClient);
-        frame->UpdateFrame(0);
-        frame->SetVisible(true);
-        VclTest::ShowAndActivate(form);
-        VclTest::ProcessMessages();
-        return frame;
-    }
-    void Type(TKaSheet* sheet, int col, int row, const char* text)
-    {
-        sheet->FocusOnColRow(col, row);
-        VclTest::ProcessMessages();
-        ASSERT_NE(sheet->FocusedEditor(), nullptr);
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        VclTest::ProcessMessages();
-    }
-    void Shot(const char* name)
-    {
-        const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-        std::filesystem::create_directories(dir);
-        VclTest::ProcessMessages();
-        SaveControlImage(form, AnsiString((dir + "/" + name + ".png").c_str()));
-    }
-    std::vector<std::string> Parts()
-    {
-        std::vector<std::string> out;
-        TKaList* parts = building->GetList("CastiBudovy");
-        for (unsigned short i = 0; i < parts->GetSize(); ++i)
-            out.push_back(S(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
-        return out;
-    }
-
-    Boxes boxes;
-    std::unique_ptr<TKaReview> review;
-    TKaDataObject *deed = nullptr, *owner = nullptr, *building = nullptr, *parcel = nullptr;
-    TKaForm* form = nullptr;
-    TFQZLVFrame* frame = nullptr;
-};
-
-TEST_F(LVFrame, ShowsTheDeedNumbersAndTheFourSheets)
+TEST_F(LVFrame, ThePageShowsThePlaceTheNumbersPerKindAndTheFourSheets)
 {
     Open();
-    Shot("qz_lv_frame");
-    EXPECT_EQ(S(frame->KaStringEdit1->Text()), "123");
+    Shot(form, "qz_lv_frame");
+    EXPECT_EQ(S(frame->KaStringEdit4->Text()), "");
+    EXPECT_EQ(S(frame->KaStringEdit7->Text()), "123");
     EXPECT_EQ(S(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
-    EXPECT_EQ(frame->KaSheet1->GetLineCnt() >= 1, true);
+    EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageVerified);
+    // The page: numbers per kind, the units sheet, no single number.
+    EXPECT_FALSE(frame->KaPanel9->Visible());
+    for (TKaPanel* p : {frame->KaPanel1, frame->KaPanel7, frame->KaPanel8, frame->KaPanel10, frame->KaPanel5})
+        EXPECT_TRUE(p->Visible()) << S(p->Name());
+    EXPECT_FALSE(frame->KaLabel12->Visible());
+    EXPECT_FALSE(frame->KaButton3->Visible()) << "the first deed has no previous deed";
+    EXPECT_LT(frame->KaPanel10->Top(), frame->KaPanel5->Top());
+    EXPECT_LT(frame->KaPanel8->Top(), frame->KaPanel4->Top());
     EXPECT_EQ(frame->KaSheet2->GetColCnt(), 7);
     EXPECT_EQ(frame->KaSheet3->GetColCnt(), 12);
     EXPECT_EQ(frame->KaSheet4->GetColCnt(), 11);
     EXPECT_EQ(S(frame->KaSheet3->Columns()->GetItem(0)->Caption()), "PČ kmen");
+
+    // In the single-deed dialog's mode 0 the units and the per-kind numbers go.
+    frame->UpdateFrame(0, -1);
+    EXPECT_TRUE(frame->KaPanel9->Visible());
+    for (TKaPanel* p : {frame->KaPanel5, frame->KaPanel7, frame->KaPanel8, frame->KaPanel10})
+        EXPECT_FALSE(p->Visible()) << S(p->Name());
+    EXPECT_TRUE(frame->KaLabel12->Visible());
+    EXPECT_EQ(frame->KaSheet2->Top(), 20);
+    frame->UpdateFrame(1, -1);
+    EXPECT_TRUE(frame->KaPanel5->Visible());
+    EXPECT_LT(frame->KaPanel5->Top(), frame->KaPanel4->Top());
 }
 
 TEST_F(LVFrame, ABuildingNumberListBecomesTheBuildingsParts)
@@ -155,27 +52,285 @@ TEST_F(LVFrame, ABuildingNumberListBecomesTheBuildingsParts)
     EXPECT_FALSE(deed->GetBool("IsValidated"));
     EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
     EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
+    EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageToVerify);
     EXPECT_TRUE(boxes.texts.empty());
 
-    Type(frame->KaSheet2, 2, 0, "1-1000");
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "Číslo budovy obsahuje příliš mnoho čísel (nejvýše 999).");
-    EXPECT_EQ(boxes.captions[0], "Chyba");
-    EXPECT_TRUE(Parts().empty());
+    struct Case {
+        const char* Text;
+        std::vector<std::string> Parts;
+        const char* Cp;
+        const char* Box;      // "" none
+        const char* Caption;  // of the box
+    };
+    const std::string range = "Číslo části budovy v rozsahu nalevo musí být menší než číslo části budovy v rozsahu napravo";
+    const std::vector<Case> cases = {
+        {"12", {}, "12", nullptr, nullptr},
+        {"1 - 3", {"1", "2", "3"}, "1", nullptr, nullptr},
+        {"5-3", {}, "", range.c_str(), "Upozornění"},
+        {"5-5", {}, "", range.c_str(), "Upozornění"},
+        {"2,5-3", {"2"}, "2", range.c_str(), "Upozornění"},
+        {"1-1000", {}, "", "Číslo budovy obsahuje příliš mnoho čísel (nejvýše 999).", "Chyba"},
+        {"1,,2", {"1"}, "1", "", "Chyba"},
+        {"a,2", {}, "", "Chybně zadané číslo:a", "Chyba"},
+        {"1-", {}, "", "Nesprávně zadaný rozsah 1-", "Chyba"},
+        {"1-2-3", {}, "", "Nesprávně zadaný rozsah 1-2-3", "Chyba"},
+        {"007,8", {"7", "8"}, "7", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        building->SetString("CP", "");
+        boxes.Clear();
+        Type(frame->KaSheet2, 2, 0, c.Text);
+        EXPECT_EQ(Parts(), c.Parts);
+        if (c.Cp[0] || c.Parts.empty())
+            EXPECT_EQ(S(building->GetString("CP")), c.Cp);
+        if (c.Box) {
+            ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts[0] << "|" << boxes.texts.back();
+            EXPECT_EQ(boxes.texts[0], c.Box);
+            EXPECT_EQ(boxes.captions[0], c.Caption);
+        } else {
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+    }
 }
 
-TEST_F(LVFrame, DttoKeepsTheParcelsDeedNumberEqual)
+TEST_F(LVFrame, DeedNumbersAreCheckedAndDttoKeepsTheParcelsNumberEqual)
 {
     Open();
+    for (const char* bad : {"0", "-5", "12a"}) {
+        SCOPED_TRACE(bad);
+        boxes.Clear();
+        deed->SetString("LVStavba", "9");
+        frame->KaStringEdit4->GetData();
+        TypeInto(frame->KaStringEdit4, bad);
+        EXPECT_EQ(S(deed->GetString("LVStavba")), "9");
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_NE(boxes.texts.back().find("Chybně zadané číslo listu vlastnictví!"), std::string::npos);
+    }
+    boxes.Clear();
+    TypeInto(frame->KaStringEdit4, "");
+    EXPECT_EQ(S(deed->GetString("LVStavba")), "");
+    EXPECT_TRUE(boxes.texts.empty());
+
     frame->KaCheckBox1->SetChecked(true);
     VclTest::ProcessMessages();
     EXPECT_FALSE(frame->KaStringEdit5->Enabled());
-    frame->KaStringEdit4->SetFocus();
-    VclTest::TypeText("456");
-    VclTest::PressKey(VK_TAB);
-    VclTest::ProcessMessages();
+    TypeInto(frame->KaStringEdit4, "456");
     EXPECT_EQ(S(deed->GetString("LVStavba")), "456");
     EXPECT_EQ(S(deed->GetString("LVPozemek")), "456");
+    EXPECT_EQ(S(frame->KaStringEdit5->Text()), "456");
+}
+
+TEST_F(LVFrame, ChoosingARegionSelectsTheFirstDistrictMunicipalityAndArea)
+{
+    Open();
+    Choose(frame->Place->KaSelection4, 51);
+    EXPECT_EQ(deed->GetByte("Region"), 51);
+    EXPECT_EQ(deed->GetByte("Okres"), 5);
+    EXPECT_EQ(deed->GetDword("Obec"), 564001u);
+    EXPECT_EQ(deed->GetDword("KU"), 640000u);
+    EXPECT_EQ(deed->GetDword("Kód KU"), 640000u);
+    EXPECT_EQ(deed->GetDword("Kód obce"), 564001u);
+    EXPECT_EQ(S(deed->GetString("Kód region")), "CZ051");
+    EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ0515");
+    EXPECT_EQ(S(deed->GetString("Okres txt")), "Liberec");
+    EXPECT_EQ(S(deed->GetString("KU TXT")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(review->GetReviewData()->GetDword("Místopis a rizika.Počet obyvatel"), 520u);
+    // The area's list shows the renamed entry under the same key.
+    EXPECT_EQ(Texts(frame->Place->KaSelection8),
+              (std::vector<std::string>{"640000 Heřmanice v Podještědí", "640001 Horní Heřmanice"}));
+    TKaString shown;
+    frame->Place->KaSelection8->GetText(shown);
+    EXPECT_EQ(S(shown), "Heřmanice v Podještědí");
+    // The deed's verification is reset, the buildings' hand entry too.
+    EXPECT_FALSE(deed->GetBool("IsValidated"));
+    EXPECT_FALSE(building->GetBool("IsValidated"));
+    EXPECT_EQ(S(building->GetString("Id")), "");
+    EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
+    Shot(frame->KaPanel1, "qz_lv_place");
+
+    // Region 21 is written as 20, district 10 as "A".
+    Choose(frame->Place->KaSelection4, 21);
+    EXPECT_EQ(S(deed->GetString("Kód region")), "CZ020");
+    EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ020A");
+    EXPECT_EQ(deed->GetDword("Kód KU"), 666000u);
+}
+
+TEST_F(LVFrame, ATypedAreaCodeFillsThePlaceAnUnknownOneIsRefused)
+{
+    Open();
+    TypeInto(frame->Place->KaIntEdit3, "666000");
+    EXPECT_EQ(deed->GetByte("Region"), 21);
+    EXPECT_EQ(deed->GetByte("Okres"), 10);
+    EXPECT_EQ(deed->GetDword("Obec"), 533165u);
+    EXPECT_EQ(deed->GetDword("KU"), 666000u);
+    EXPECT_EQ(deed->GetDword("Kód obce"), 533165u);
+    EXPECT_EQ(S(deed->GetString("Kód region")), "CZ020");
+    EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ020A");
+    EXPECT_EQ(S(deed->GetString("KU TXT")), "Kolín");
+    TKaString shown;
+    frame->Place->KaSelection7->GetText(shown);
+    EXPECT_EQ(S(shown), "Kolín");
+    EXPECT_TRUE(boxes.texts.empty());
+
+    TypeInto(frame->Place->KaIntEdit3, "999");
+    EXPECT_EQ(deed->GetDword("Kód KU"), 666000u);
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_NE(boxes.texts.back().find("Zadaný kód katastrálního území neexistuje."), std::string::npos);
+}
+
+TEST_F(LVFrame, BirthNumbersOfOwnersAreChecked)
+{
+    Open();
+    const std::string tooLong = "Zadaný údaj musí mít maximálně jedenáct znaků.";
+    const std::string malformed =
+        "Zadaný údaj  není v platném tvaru. Může obsahovat pouze číslice a znak lomítko. \r\n\r\n";
+    struct Case {
+        const char* Text;
+        const char* Stored;
+        std::string Box;
+    };
+    const std::vector<Case> cases = {
+        {"801231/1234", "801231/1234", ""},
+        {"8012311234/", "8012311234/", ""},
+        {"80123112345/", "8012311234/", tooLong},
+        {"801231-1234", "8012311234/", malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        boxes.Clear();
+        Type(frame->KaSheet1, 1, 0, c.Text);
+        EXPECT_EQ(S(owner->GetString("Vlastnik.ICO")), c.Stored);
+        if (c.Box.empty())
+            EXPECT_TRUE(boxes.texts.empty());
+        else if (!boxes.texts.empty())
+            EXPECT_EQ(boxes.texts.back(), c.Box);
+        else
+            ADD_FAILURE() << "no box";
+    }
+    // A changed number clears the owner's name, address and verification.
+    EXPECT_EQ(S(owner->GetString("Nazev")), "");
+    EXPECT_FALSE(owner->GetBool("IsValidated"));
+}
+
+TEST_F(LVFrame, NewLinesTakeIndicesTheMunicipalityPartAndTheFirstBuilding)
+{
+    deed->SetDword("Obec", 564001);
+    deed->SetString("KU TXT", "Heřmanice v Lužických horách");
+    building->SetDword("Index", 7);
+    building->SetDword("TypStavbyCode", 3);
+    review->GetReviewData()->SetDword("Last LV ID", 10);
+    Open();
+    // Insert on a line adds one after it.
+    const auto insert = [](TKaSheet* sheet) {
+        sheet->SetFocus();
+        VclTest::ProcessMessages();
+        sheet->FocusOnColRow(1, 0);
+        VclTest::ProcessMessages();
+        VclTest::PressKey(VK_INSERT);
+        VclTest::ProcessMessages();
+    };
+    const auto withIndex = [this](const char* list, std::uint32_t index) -> TKaDataObject* {
+        TKaDataObject* found = nullptr;
+        EachLVItem(deed, list, [&](TKaDataObject* i) {
+            if (i->GetDword("Index") == index)
+                found = i;
+        });
+        return found;
+    };
+    insert(frame->KaSheet2);
+    ASSERT_EQ(deed->GetList("Stavby")->GetSize(), 2u);
+    TKaDataObject* added = withIndex("Stavby", 11);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetDword("CastObceCode"), 1001u);
+    EXPECT_EQ(S(added->GetString("CastObce")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(review->GetReviewData()->GetDword("Last LV ID"), 11u);
+
+    insert(frame->KaSheet4);
+    ASSERT_EQ(deed->GetList("Jednotky")->GetSize(), 2u);
+    TKaDataObject* unit = withIndex("Jednotky", 12);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetDword("StavbaIdx"), 7u);
+    EXPECT_TRUE(unit->GetBool("IsStavbaRozestav")) << "the first building is under construction";
+}
+
+TEST_F(LVFrame, AReviewWithoutPartsGetsOneReusedLater)
+{
+    review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    ASSERT_EQ(review->GetPartCount(), 0u);
+    Open();
+    ASSERT_EQ(review->GetPartCount(), 1u);
+    EXPECT_EQ(frame->Deed(), review->GetPart(0)->GetData());
+    Close();
+    Open();
+    EXPECT_EQ(review->GetPartCount(), 1u);
+    EXPECT_EQ(frame->Deed(), review->GetPart(0)->GetData());
+}
+
+TEST_F(LVFrame, WithMultiLVThePageListsTheDeeds)
+{
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    review->AddPart()->GetData()->SetString("Název", "456");
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    Shot(form, "qz_lv_multi");
+    EXPECT_FALSE(multi->KaPanel2->Visible()) << "the bank page has no place panel";
+    ASSERT_EQ(multi->KaDataSeq2->ColumnCount(), 3);
+    EXPECT_EQ(S(multi->KaDataSeq2->Column(0)->Caption), "Poř. č.");
+    EXPECT_EQ(S(multi->KaDataSeq2->Column(1)->Caption), "Číslo LV");
+    EXPECT_EQ(S(multi->KaDataSeq2->Column(2)->Caption), "Ověřeno v KN");
+    TListItems* lines = multi->KaDataSeq2->Items();
+    ASSERT_GE(lines->Count(), 2);
+    EXPECT_EQ(S(lines->Item(0)->Caption), "1.");
+    EXPECT_EQ(S(lines->Item(0)->SubItems()->Strings(0)), "123");
+    EXPECT_EQ(S(lines->Item(0)->SubItems()->Strings(1)), "ano");
+    EXPECT_EQ(S(lines->Item(1)->Caption), "2.");
+    EXPECT_EQ(S(lines->Item(1)->SubItems()->Strings(0)), "456");
+    EXPECT_EQ(S(lines->Item(1)->SubItems()->Strings(1)), "ne");
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+}
+
+TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
+{
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Název", "456");
+    second->SetBool("IsValidated", true);
+    for (TKaDataObject* d : {deed, second}) {
+        d->GetList("Stavby")->Clear();
+        d->GetList("Pozemky")->Clear();
+        d->GetList("Jednotky")->Clear();
+        d->GetList("Vlastnici")->Clear();
+        TKaDataObject* o = new TKaDataClassObject(&DC_LV_VLASTNIK);
+        o->SetBool("IsManual", true);
+        o->SetString("Vlastnik.ICO", d == deed ? "1" : "2");
+        d->GetList("Vlastnici")->Insert(o);
+    }
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    multi->UpdateFrame(-1, 1);
+    EXPECT_TRUE(multi->KaPanel2->Visible());
+    EXPECT_GT(multi->KaDataSeq2->Top(), multi->KaPanel2->Top() + multi->KaPanel2->Height() - 1);
+    Choose(multi->Place->KaSelection4, 51);
+    for (TKaDataObject* d : {deed, second}) {
+        EXPECT_EQ(d->GetByte("Region"), 51);
+        EXPECT_EQ(d->GetDword("Kód KU"), 640000u);
+        EXPECT_EQ(S(d->GetString("Kód okres")), "CZ0515");
+        EXPECT_EQ(S(d->GetString("KU TXT")), "Heřmanice v Lužických horách");
+        EXPECT_FALSE(d->GetBool("IsValidated"));
+    }
+    EXPECT_EQ(S(review->GetReviewData()->GetString("Katastrální území txt")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+    Shot(form, "qz_lv_multi_place");
+
+    // Every item entered by hand: the deeds check without the cadastre.
+    Reveal(multi->KaButton2);
+    VclTest::Click(multi->KaButton2, 4, 4);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_TRUE(review->GetReviewData()->GetBool("IsValidated"));
+    EXPECT_EQ(S(multi->KaDataSeq2->Items()->Item(1)->SubItems()->Strings(1)), "ano");
 }
 
 TEST_F(LVFrame, TheSlotOfPage30IsFilled)

@@ -1,0 +1,210 @@
+#include "bank/pages/FQZLVMultiFrame.h"
+
+#include <string>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "bank/model/QZLVCopy.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/LVDialogs.h"
+#include "bank/pages/QZLVPlace.h"
+#include "bank/services/KatastrVerify.h"
+#include "bank/services/QZLVCheck.h"
+#include "model/Posudek.h"
+#include "shell/ShellUtils.h"
+
+using kacontrols::Make;
+
+namespace {
+
+TKaDataObject* deedOf(TKaBasic* item)
+{
+    return item ? item->GetInternalData() : nullptr;
+}
+
+}  // namespace
+
+TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
+{
+    SetName("FQZLVMultiFrame");
+    SetBounds(0, 0, 780, 600);
+    Place = std::make_unique<TQZLVPlace>(this, this, 0, 780, "Katastrální území txt");
+    KaPanel2 = Place->KaPanel;
+    KaPanel2->SetName("KaPanel2");
+    Place->Data = [this] { return DataObject(); };
+    Place->Review = [this] { return Review(); };
+    Place->AreaChosen = [this] { PropagatePlace(Review()); };
+    Place->StreetEdited = [this] { PropagatePlace(Review()); };
+
+    KaLabel6 = Make<TKaLabel>(this, this, "KaLabel6", 8, 96, 120, 18);
+    KaLabel6->SetCaption("Seznam LV:");
+    KaDataSeq2 = Make<TKaDataSeq>(this, this, "KaDataSeq2", 8, 116, 560, 300);
+    KaDataSeq2->LastLineText = "Vložte další list vlastnictví ...";
+    KaButton2 = Make<TKaButton>(this, this, "KaButton2", 8, 426, 340, 28);
+    KaButton2->SetCaption(kLVVerifyCaption);
+    KaButton2->SetImageIndex(kLVImageToVerify);
+    KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
+
+    KaDataSeq2->OnSetColumns = [this](TObject*, void*) {
+        KaDataSeq2->AddColumn("Poř. č.", 50, false);
+        KaDataSeq2->AddColumn("Číslo LV", 200, true);
+        if (FLayout == 2) {
+            KaDataSeq2->AddColumn("Katastrální území", 150, true);
+            KaDataSeq2->AddColumn("Okres", 150, true);
+        }
+        KaDataSeq2->AddColumn("Ověřeno v KN", 150, true);
+    };
+    const auto show = [this](TListItem* line) {
+        TKaBasic* part = TKaDataSeq::ObjectOf(line);
+        TKaDataObject* deed = deedOf(part);
+        TKaList* list = KaDataSeq2->List();
+        if (!deed || !list)
+            return;
+        const unsigned short index = list->IndexOf(part);
+        line->Caption = AnsiString((std::to_string(index == 0xFFFF ? 0 : index + 1) + ".").c_str());
+        line->SubItems()->Clear();
+        line->SubItems()->Add(AnsiString(deed->GetString("Název").c_str()));
+        if (FLayout == 2) {
+            line->SubItems()->Add(AnsiString(deed->GetString("KU TXT").c_str()));
+            line->SubItems()->Add(AnsiString(deed->GetString("Okres txt").c_str()));
+        }
+        line->SubItems()->Add(deed->GetBool("IsValidated") ? "ano" : "ne");
+    };
+    KaDataSeq2->OnFillItems = [show](TObject*, TListItems* items, TKaList* objects, void*) {
+        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
+            TListItem* line = items->Add();
+            line->Data = objects->GetItem(i);
+            show(line);
+        }
+    };
+    KaDataSeq2->OnUpdateItem = [show](TObject*, TListItem* line, void*) { show(line); };
+    KaDataSeq2->OnCreateItem = [this](TObject*, TKaList*, TKaBasic* src, TKaBasic*& dest) {
+        if (auto* part = dynamic_cast<TKaPart*>(src))
+            dest = new TKaPart(*part);
+        else
+            dest = new TKaPart(Review());
+    };
+    KaDataSeq2->OnCreateInterface = [this](TObject*, TKaBasic* item) { OpenDeed(deedOf(item)); };
+}
+
+TFQZLVMultiFrame::~TFQZLVMultiFrame()
+{
+    if (TKaReview* review = Review())
+        RebuildAllFromLV(review);
+}
+
+TKaReview* TFQZLVMultiFrame::Review() const
+{
+    return FReview ? FReview : FindOwnerReview(const_cast<TFQZLVMultiFrame*>(this));
+}
+
+void TFQZLVMultiFrame::UpdateFrame(int, int layout)
+{
+    FLayout = layout;
+    KaPanel2->SetVisible(layout == 1);
+    const int top = layout == 1 ? KaPanel2->Height() : 0;
+    KaLabel6->SetTop(top + 8);
+    KaDataSeq2->SetTop(top + 28);
+    KaButton2->SetTop(top + 338);
+    TKaReview* review = Review();
+    if (review && !KaDataSeq2->List())
+        KaDataSeq2->AttachedData(&review->Parts, review, nullptr);
+    const bool verified = review && review->GetReviewData()->GetBool("IsValidated");
+    KaButton2->SetImageIndex(verified ? kLVImageVerified : kLVImageToVerify);
+    KaButton2->SetCaption(verified ? kLVVerifiedCaption : kLVVerifyCaption);
+    KaButton2->Invalidate();
+    KaDataSeq2->ResetColumns();
+    RefreshLines();
+}
+
+void TFQZLVMultiFrame::RefreshLines() { KaDataSeq2->UpdateAllLines(); }
+
+void TFQZLVMultiFrame::SetValidated(bool validated)
+{
+    if (TKaReview* review = Review())
+        review->GetReviewData()->SetBool("IsValidated", validated);
+    KaButton2->SetImageIndex(validated ? kLVImageVerified : kLVImageToVerify);
+    KaButton2->SetCaption(validated ? kLVVerifiedCaption : "Ověřit v katastru nemovitostí.");
+    KaButton2->Invalidate();
+}
+
+void TFQZLVMultiFrame::CopyPlace(TKaDataObject* deed, bool withDistrictText)
+{
+    TKaReview* review = Review();
+    if (!review || !deed)
+        return;
+    TKaDataObject* r = review->GetReviewData();
+    deed->SetByte("Region", r->GetByte("Region"));
+    deed->SetByte("Okres", r->GetByte("Okres"));
+    for (const char* item : {"Obec", "KU", "Kód KU", "Kód obce"})
+        deed->SetDword(item, r->GetDword(item));
+    for (const char* item : {"Kód okres", "Kód region", "Ulice", "ČO"})
+        deed->SetString(item, r->GetString(item));
+    deed->SetString("KU TXT", r->GetString("Katastrální území txt"));
+    if (withDistrictText)
+        deed->SetString("Okres txt", r->GetString("Okres txt"));
+}
+
+void TFQZLVMultiFrame::PropagatePlace(TKaReview* review)
+{
+    if (!review)
+        return;
+    ResetLVValidation(review, 1);
+    SetValidated(false);
+    for (unsigned short i = 0; i < review->GetPartCount(); ++i)
+        CopyPlace(review->GetPart(i)->GetData(), true);
+    RefreshLines();
+}
+
+void TFQZLVMultiFrame::OpenDeed(TKaDataObject* deed)
+{
+    TKaReview* review = Review();
+    if (!deed || !review)
+        return;
+    const int c = QZPropertyClass(review->GetReviewData()->GetWord("Typ nemovitosti"));
+    if (FLayout == 1)
+        CopyPlace(deed, false);
+    TKaDataObject* previous = nullptr;
+    for (unsigned short i = 1; i < review->GetPartCount(); ++i)
+        if (review->GetPart(i)->GetData() == deed)
+            previous = review->GetPart(static_cast<unsigned short>(i - 1))->GetData();
+    OpenLVDeedDialog(review, deed, previous, c == 4 || c == 5, FLayout);
+    RefreshLines();
+    SetValidated(false);
+}
+
+void TFQZLVMultiFrame::KaButton2Click()
+{
+    TKaReview* review = Review();
+    if (!review || FVerifying)
+        return;
+    FVerifying = true;
+    KaButton2->SetEnabled(false);
+    std::vector<TKaString> problems;
+    if (FLayout == 1)
+        for (unsigned short i = 0; i < review->GetPartCount(); ++i)
+            CopyPlace(review->GetPart(i)->GetData(), false);
+    bool verified = CheckLVDeeds(review, problems);
+    if (!verified) {
+        // A second run over what the first verified and repaired (a unit
+        // whose building lies on a later deed passes now).
+        problems.clear();
+        verified = CheckLVDeeds(review, problems);
+        if (!verified)
+            ShowLVProblems(problems);
+    }
+    if (IKatastrEval* window = KatastrEvalWindow())
+        window->EndVerification();
+    KaButton2->SetEnabled(true);
+    FVerifying = false;
+    SetValidated(verified);
+    RefreshLines();
+    RebuildAllFromLV(review);
+}

@@ -1,0 +1,36 @@
+// The item dialogs of the title-deed page, as the sheets and the multi-deed
+// frame open them: each takes the item as its data, runs modally and leaves
+// its edits in the item.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Kalix/core/Kastring.h"
+
+class TKaForm;
+class TKaDataObject;
+class TKaReview;
+class TFQZLVFrame;
+
+// Shows a dialog modally (tests answer the dialogs through it).
+std::function<int(TKaForm*)>& LVRunDialog();
+
+// The owner dialog "LV - Vlastník" (previous: the owner of the line before,
+// none for the first line).
+void OpenLVOwnerDialog(TFQZLVFrame* frame, TKaDataObject* owner, TKaDataObject* previous);
+// The building dialog "LV - Stavba".
+void OpenLVBuildingDialog(TFQZLVFrame* frame, TKaDataObject* building);
+// The parcel dialog "LV - Pozemek" (deed: the deed of the parcel).
+void OpenLVParcelDialog(TFQZLVFrame* frame, TKaDataObject* parcel, TKaDataObject* deed);
+// The unit dialog "LV - Jednotka" (hideManual: the unit lies in a building
+// without a number).
+void OpenLVUnitDialog(TFQZLVFrame* frame, TKaDataObject* unit, bool hideManual);
+// The single-deed dialog "List vlastnictví - LV" of a multi-deed estimate.
+void OpenLVDeedDialog(TKaReview* review, TKaDataObject* deed, TKaDataObject* previous, bool unitMode, int layout);
+// The parcel overview "Přehled parcel": the chosen parcel's "Index", or -1.
+int ChooseLVParcel(TKaReview* review, unsigned buildingIndex);
+
+// Lists the problems of a whole-deed check in the verification window and
+// waits for the valuer (a message box when the program made no window).
+void ShowLVProblems(const std::vector<TKaString>& problems);

@@ -1,0 +1,482 @@
+// The item dialogs of the title-deed page opened from the sheets' "Detail"
+// buttons (owner, parcel, building, unit, the parcel overview), and the
+// verification of a whole deed and of one parcel against the fake relay,
+// with the viewer page opened through a fake xdg-open.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "LVPageFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "bank/model/QZVazby.h"
+#include "bank/pages/FQZLV.h"
+#include "bank/pages/FQZLVJednotka.h"
+#include "bank/pages/FQZLVMultiFrame.h"
+#include "bank/pages/FQZLVPozemek.h"
+#include "bank/pages/FQZLVStavba.h"
+#include "bank/pages/FQZVlastnik.h"
+#include "bank/pages/LVDialogs.h"
+#include "bank/services/FakeRelay.h"
+#include "platform/win/Codepage.h"
+
+namespace {
+
+using namespace lvtest;
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& p, const std::string& text, fs::perms perms = fs::perms::owner_all)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    fs::permissions(p, perms);
+}
+
+// The page with its dialogs answered by the test, and the installation's
+// cadastre settings in a temporary system configuration.
+class LVDialogs : public LVFrame {
+protected:
+    void SetUp() override
+    {
+        LVFrame::SetUp();
+        base = fs::temp_directory_path() / ("vestora-lvdialogs-" + std::to_string(getpid()));
+        fs::create_directories(base);
+        savedDirs = std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "";
+        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
+        Configure("");
+    }
+    void TearDown() override
+    {
+        LVRunDialog() = [](TKaForm* d) { return d->ShowModal(); };
+        LVFrame::TearDown();
+        relay.reset();
+        setenv("XDG_CONFIG_DIRS", savedDirs.c_str(), 1);
+        setenv("PATH", savedPath.c_str(), 1);
+        if (!account.empty())
+            fs::remove(account);
+        fs::remove_all(base);
+    }
+    void Configure(const std::string& values)
+    {
+        WriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini", "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\n" + values,
+                  fs::perms::owner_all | fs::perms::others_read);
+    }
+    // The relay with its CA and the account; the viewer on its host.
+    void StartRelay()
+    {
+        pki = std::make_unique<loopback::TestPki>(base.string());
+        relay = std::make_unique<fakerelay::FakeRelay>(*pki, "http://katastr.vestora.invalid/vyhledat/");
+        Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\nNahlizeni=nahlizeni.example.cz\r\n");
+        const char* home = std::getenv("XDG_CONFIG_HOME");
+        if (!home || !*home) {
+            setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+            home = std::getenv("XDG_CONFIG_HOME");
+        }
+        account = fs::path(home) / "Tarnel-KVD" / "katastr-ucet";
+        WriteFile(account, "username=zkouska\npassword=zkouska\n", fs::perms::owner_read | fs::perms::owner_write);
+        std::ifstream in(std::string(VESTORA_TEST_DATA_DIR) + "/katastr/najdiParcelu.xml", std::ios::binary);
+        relay->SetReply("najdiParcelu", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    // A fake xdg-open first on PATH that writes its arguments to a file.
+    fs::path FakeOpener()
+    {
+        const fs::path bin = base / "bin", out = base / "opened.txt";
+        WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + out.string() + ".tmp\"\nmv \"" +
+                                        out.string() + ".tmp\" \"" + out.string() + "\"\n");
+        setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+        return out;
+    }
+    std::string Opened(const fs::path& out)
+    {
+        for (int i = 0; i < 100 && !fs::exists(out); ++i)
+            usleep(50000);
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Presses a button cell of a sheet as the user does.
+    void Press(TKaSheet* sheet, int col, int row)
+    {
+        sheet->SetFocus();
+        VclTest::ProcessMessages();
+        sheet->FocusOnColRow(col, row);
+        VclTest::ProcessMessages();
+        auto* button = dynamic_cast<TKaButton*>(sheet->FocusedEditor());
+        ASSERT_NE(button, nullptr);
+        Reveal(button);
+        VclTest::Click(button, 4, 4);
+        VclTest::ProcessMessages();
+    }
+    void Click(TControl* button)
+    {
+        ASSERT_TRUE(button->Visible());
+        ASSERT_TRUE(button->Enabled());
+        Reveal(button);
+        VclTest::Click(button, 4, 4);
+        VclTest::ProcessMessages();
+    }
+    // Shows the dialog as the modal loop does: closing it sets its result.
+    static void Modal(TKaForm* d)
+    {
+        d->FormState << fsModal;
+        d->SetModalResult(mrNone);
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
+    }
+    static bool Closed(TKaForm* d) { return d->ModalResult() != mrNone; }
+    // Runs the body in the next dialog of the class, shown.
+    template <class D, class Fn>
+    void Answer(Fn body)
+    {
+        LVRunDialog() = [this, body](TKaForm* d) {
+            auto* dialog = dynamic_cast<D*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return static_cast<int>(mrCancel);
+            ++answered;
+            Modal(dialog);
+            VclTest::ProcessMessages();
+            body(dialog);
+            return static_cast<int>(mrOk);
+        };
+    }
+
+    fs::path base, account;
+    std::string savedDirs, savedPath;
+    std::unique_ptr<loopback::TestPki> pki;
+    std::unique_ptr<fakerelay::FakeRelay> relay;
+    int answered = 0;
+};
+
+TEST_F(LVDialogs, TheOwnerDialogCopiesFromThePreviousOwnerAndChecksItsShare)
+{
+    owner->SetBool("IsManual", true);
+    owner->SetString("Vlastnik.Ulice", "Nádražní");
+    owner->SetString("Vlastnik.CP", "12");
+    owner->SetString("Vlastnik.CO", "3");
+    owner->SetString("Vlastnik.PSC", "28002");
+    owner->SetString("Vlastnik.Mesto", "Kolín");
+    owner->SetString("Vlastnik.Jmeno", "Jan");
+    owner->SetString("Vlastnik.Prijmeni", "Novák");
+    TKaDataObject* second = Add("Vlastnici", &DC_LV_VLASTNIK);
+    second->SetDword("TypVlastnictviCode", 1);
+    second->SetString("Vlastnik.ICO", "8555555555");
+    second->SetString("Vlastnik.Jmeno", "Petra");
+    second->SetString("Vlastnik.Prijmeni", "Nová");
+    second->SetString("Id", "cadastre-2");
+    Open();
+
+    // The first owner has no copy button; its OK builds name and address.
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        EXPECT_FALSE(f->KaButton2->Visible());
+        EXPECT_TRUE(f->KaPanel4->Visible());
+        Shot(d, "qz_lv_owner");
+        // A share above 1/1 keeps the dialog open.
+        owner->SetDword("Podil 1", 3);
+        owner->SetDword("Podil 2", 2);
+        Click(f->KaButton1);
+        EXPECT_FALSE(Closed(d));
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_EQ(boxes.texts.back(), "Hodnota vlastnického podílu musí být nejvýše 1/1");
+        boxes.Clear();
+        owner->SetDword("Podil 1", 0);
+        owner->SetDword("Podil 2", 0);
+        Click(f->KaButton1);
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet1, 8, 0);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(S(owner->GetString("Adresa")), "Nádražní 12/3, 28002 Kolín");
+    EXPECT_EQ(S(owner->GetString("Nazev")), "Jan Novák");
+
+    // The second owner takes the first one's type, hand entry and address
+    // and keeps its own names and birth number, unverified.
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        Click(f->KaButton2);
+        EXPECT_TRUE(f->KaPanel6->Visible()) << "a person's panel";
+        EXPECT_FALSE(f->KaPanel7->Visible());
+        EXPECT_TRUE(f->Manual->GetChecked());
+        Shot(d, "qz_lv_owner_copy");
+    });
+    Press(frame->KaSheet1, 8, 1);
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(second->GetDword("TypVlastnictviCode"), 0u);
+    EXPECT_TRUE(second->GetBool("IsManual"));
+    EXPECT_EQ(S(second->GetString("Vlastnik.Ulice")), "Nádražní");
+    EXPECT_EQ(S(second->GetString("Vlastnik.Mesto")), "Kolín");
+    EXPECT_EQ(S(second->GetString("Vlastnik.Jmeno")), "Petra");
+    EXPECT_EQ(S(second->GetString("Vlastnik.Prijmeni")), "Nová");
+    EXPECT_EQ(S(second->GetString("Vlastnik.ICO")), "8555555555");
+    EXPECT_FALSE(second->GetBool("IsValidated"));
+    EXPECT_EQ(S(second->GetString("Id")), "");
+
+    // Type 0 to 2: the spouses' fields, numbers cleared, the share 1/1.
+    second->SetBool("IsManual", false);
+    second->SetDword("Podil 1", 1);
+    second->SetDword("Podil 2", 3);
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        Choose(f->KaSelection1, 2);
+        EXPECT_TRUE(f->KaPanel8->Visible());
+        EXPECT_TRUE(f->KaStringEdit12->Visible());
+        Shot(d, "qz_lv_owner_sjm");
+    });
+    Press(frame->KaSheet1, 8, 1);
+    EXPECT_EQ(S(second->GetString("Vlastnik.ICO")), "");
+    EXPECT_EQ(second->GetDword("Podil 1"), 1u);
+    EXPECT_EQ(second->GetDword("Podil 2"), 1u);
+    EXPECT_EQ(S(second->GetString("Nazev")), "");
+    EXPECT_FALSE(deed->GetBool("IsValidated"));
+}
+
+TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
+{
+    parcel->SetBool("IsValidated", true);
+    parcel->SetString("Id", "p-1");
+    parcel->SetString("IdLV", "lv-1");
+    parcel->SetString("IdStavba", "s-1");
+    parcel->SetDword("DruhPozemkuCode", 0);
+    parcel->SetDword("Vymera", 812);
+    parcel->SetByte("IsPomocnaIdent", 1);
+    Open();
+    Answer<TFQZLVPozemek>([&](TFQZLVPozemek* d) {
+        EXPECT_EQ(S(d->Caption()), "LV - Pozemek");
+        EXPECT_EQ(S(d->Overit->Caption()), "Nahlížení do KN");
+        EXPECT_FALSE(d->Overit->Enabled()) << "no viewer host is configured";
+        EXPECT_FALSE(d->PCDil->Enabled());
+        Shot(d, "qz_lv_parcel");
+        d->Manual->SetChecked(true);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(d->PCDil->Enabled());
+        // A typed part number is stored when the edit takes it.
+        d->PCDil->SetText("10");
+        EXPECT_FALSE(d->PCDil->SetData(nullptr, sopWrite));
+        EXPECT_EQ(S(parcel->GetString("PCDil")), "");
+        EXPECT_FALSE(boxes.texts.empty());
+        boxes.Clear();
+        d->PCDil->SetText("9");
+        EXPECT_TRUE(d->PCDil->SetData(nullptr, sopWrite));
+        EXPECT_EQ(S(parcel->GetString("PCDil")), "9");
+        EXPECT_TRUE(boxes.texts.empty());
+        // Unregistered: the numbers go, the auxiliary identification shows.
+        d->Zapsan->SetChecked(false);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(d->PomocnaIdent->Visible());
+        Shot(d, "qz_lv_parcel_manual");
+    });
+    Press(frame->KaSheet3, 10, 0);
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(parcel->GetBool("IsManual"));
+    EXPECT_FALSE(parcel->GetBool("IsValidated"));
+    for (const char* id : {"Id", "IdLV", "IdStavba"})
+        EXPECT_EQ(S(parcel->GetString(id)), "") << id;
+    EXPECT_EQ(parcel->GetDword("DruhPozemkuCode"), 0u);
+    EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
+    EXPECT_EQ(S(parcel->GetString("PCKmen")), "");
+    EXPECT_FALSE(deed->GetBool("IsValidated"));
+}
+
+TEST_F(LVDialogs, TheBuildingDialogJoinsItsPartsAndLinksAParcel)
+{
+    building->SetBool("IsValidated", false);
+    building->SetDword("Index", 3);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetString("CP", "12");
+    for (const char* n : {"12", "14"}) {
+        auto* part = new TKaDataClassObject(&DC_LV_CAST_STAVBY);
+        part->SetString("Název", n);
+        building->GetList("CastiBudovy")->Insert(part);
+    }
+    parcel->SetDword("Index", 5);
+    parcel->SetByte("IsPomocnaIdent", 1);
+    Open();
+    Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
+        EXPECT_EQ(S(d->Caption()), "LV - Stavba");
+        EXPECT_FALSE(d->CP->Enabled()) << "the number comes from the parts";
+        EXPECT_EQ(S(d->KaLabelCP->Caption()), "Číslo popisné:");
+        Shot(d, "qz_lv_building");
+        Click(d->OK);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet2, 5, 0);
+    EXPECT_EQ(S(building->GetString("CPAll")), "12,14");
+
+    // By hand, of type 1 without a number: refused; a parcel is linked
+    // through the overview.
+    building->SetBool("IsManual", true);
+    building->SetDword("TypStavbyCode", 1);
+    building->SetString("CP", "");
+    building->GetList("CastiBudovy")->Clear();
+    LVRunDialog() = [&](TKaForm* form) {
+        if (auto* overview = dynamic_cast<TFQZPrehledParcel*>(form)) {
+            Modal(overview);
+            EXPECT_FALSE(overview->KaButton1->Enabled());
+            EXPECT_EQ(overview->KaListView1->Items()->Count(), 1);
+            TListItem* line = overview->KaListView1->Items()->Item(0);
+            EXPECT_EQ(S(line->Caption), "123");
+            EXPECT_EQ(S(line->SubItems()->Strings(0)), "120/4");
+            Shot(overview, "qz_lv_parcel_overview");
+            VclTest::Click(overview->KaListView1, 20, overview->KaListView1->ItemRect(0).top + 4);
+            VclTest::ProcessMessages();
+            EXPECT_TRUE(overview->KaButton1->Enabled());
+            VclTest::Click(overview->KaButton1, 4, 4);
+            VclTest::ProcessMessages();
+            return static_cast<int>(mrOk);
+        }
+        auto* d = dynamic_cast<TFQZLVStavba*>(form);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return static_cast<int>(mrCancel);
+        Modal(d);
+        EXPECT_EQ(S(d->KaLabelCP->Caption()), "Číslo evidenční:");
+        Click(d->Pridat);
+        EXPECT_EQ(d->Pozemky->Items()->Count(), 1);
+        Click(d->OK);
+        EXPECT_FALSE(Closed(d));
+        EXPECT_EQ(boxes.texts.empty() ? std::string() : boxes.texts.back(), "Číslo evidenční musí být zadáno.");
+        return static_cast<int>(mrOk);
+    };
+    Press(frame->KaSheet2, 5, 0);
+    EXPECT_EQ(BuildingOfParcel(review.get(), 5), 3);
+}
+
+TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)
+{
+    TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    unit->SetByte("IsPomocnaIdent", 1);
+    building->SetDword("Index", 3);
+    deed->SetDword("KU", 600001);
+    Open();
+    Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
+        EXPECT_EQ(S(d->Caption()), "LV - Jednotka");
+        Shot(d, "qz_lv_unit");
+        constexpr std::uint32_t none = 0xFFFFFFFFu;
+        struct Case {
+            std::uint32_t p1, p2;
+            const char* refusal;
+        };
+        const Case cases[] = {
+            {3, 2, "Hodnota spoluvlastnického podílu na společných částech domu musí být menší než 1/1"},
+            {1, none, "Hodnota spoluvlastnického podílu na společných částech domu je nesprávně vyplněna"},
+            {2, 3, nullptr},
+            {3, 3, nullptr},
+            {none, none, nullptr},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.p1) + "/" + std::to_string(c.p2));
+            boxes.Clear();
+            unit->SetDword("SPodil 1", c.p1);
+            unit->SetDword("SPodil 2", c.p2);
+            unit->SetDword("SPodil P1", 1);
+            unit->SetDword("SPodil P2", 1);
+            EXPECT_EQ(d->CloseQuery(), c.refusal == nullptr);
+            EXPECT_EQ(boxes.texts.empty() ? std::string() : boxes.texts.back(), c.refusal ? c.refusal : "");
+        }
+        // The building list offers the buildings of the deed's area.
+        d->Stavba->UpdateParams();
+        ASSERT_NE(d->Stavba->Params(), nullptr);
+        EXPECT_EQ(d->Stavba->Params()[0].key, 3u);
+        EXPECT_STREQ(d->Stavba->Params()[0].text, "č.p. 15, LV 123");
+        // A building under construction makes the unit a hand-entered one.
+        building->SetDword("TypStavbyCode", 3);
+        Choose(d->Stavba, 3);
+        EXPECT_TRUE(unit->GetBool("IsStavbaRozestav"));
+        EXPECT_FALSE(d->Manual->Visible());
+        EXPECT_FALSE(d->Overit->Enabled());
+        EXPECT_TRUE(d->PomocnaIdent->Visible());
+    });
+    Press(frame->KaSheet4, 9, 0);
+    EXPECT_EQ(answered, 1);
+}
+
+TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
+{
+    StartRelay();
+    owner->SetBool("IsManual", true);
+    deed->GetList("Stavby")->Clear();
+    deed->GetList("Jednotky")->Clear();
+    parcel->SetString("PCKmen", "");
+    parcel->SetString("PCPoddeleni", "");
+    deed->SetBool("IsValidated", false);
+    review->GetReviewData()->SetBool("IsValidated", false);
+    Open();
+    // As a new user: the place by its code, a parcel typed, "Ověřit v KN".
+    TypeInto(frame->Place->KaIntEdit3, "727181");
+    EXPECT_EQ(deed->GetDword("KU"), 727181u);
+    Reveal(frame->KaSheet3);
+    Type(frame->KaSheet3, 0, 0, "120");
+    Type(frame->KaSheet3, 2, 0, "4");
+    EXPECT_EQ(S(parcel->GetString("PCKmen")), "120");
+    Press(frame->KaSheet3, 11, 0);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_TRUE(parcel->GetBool("IsValidated"));
+    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
+    frame->KaSheet3->FocusOnColRow(11, 0);
+    VclTest::ProcessMessages();
+    auto* cell = dynamic_cast<TKaButton*>(frame->KaSheet3->FocusedEditor());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(S(cell->Caption()), "Nahlížení do KN");
+    EXPECT_FALSE(deed->GetBool("IsValidated")) << "one line does not verify the deed";
+
+    // The whole deed.
+    EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
+    Click(frame->KaButton2);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.captions.front() << "|" << boxes.texts.size();
+    EXPECT_EQ(S(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageVerified);
+    EXPECT_TRUE(deed->GetBool("IsValidated"));
+    EXPECT_TRUE(frame->KaButton2->Enabled());
+    // Pressed again on a verified deed: nothing goes to the relay.
+    const size_t exchanges = relay->Exchanges().size();
+    Click(frame->KaButton2);
+    EXPECT_EQ(relay->Exchanges().size(), exchanges);
+
+    // The verified parcel's button opens its viewer page.
+    const fs::path out = FakeOpener();
+    parcel->SetString("Id", "245&typ=budova 1");
+    frame->KaSheet3->Refresh();
+    Press(frame->KaSheet3, 11, 0);
+    EXPECT_EQ(Opened(out), "1|https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=parcela&id=245%26typ%3Dbudova%201");
+
+    // Leaving the page copies the used parcel into the land valuation.
+    review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->Clear();
+    Close();
+    EXPECT_EQ(review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace lvtest;
+
+TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
+{
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Název", "456");
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    Answer<TFQZLV>([&](TFQZLV* d) {
+        EXPECT_EQ(S(d->Caption()), "List vlastnictví - LV");
+        EXPECT_EQ(d->FQZLVFrame1->Deed(), second);
+        EXPECT_TRUE(d->FQZLVFrame1->KaPanel1->Visible()) << "the bank page passes layout -1";
+        EXPECT_TRUE(d->FQZLVFrame1->KaButton3->Visible()) << "the second deed may take the first's owners";
+        EXPECT_TRUE(d->FQZLVFrame1->KaButton1->Visible());
+        Shot(d, "qz_lv_deed_dialog");
+        Click(d->FQZLVFrame1->KaButton3);
+        EXPECT_EQ(second->GetList("Vlastnici")->GetSize(), 1u);
+    });
+    TListView* list = multi->KaDataSeq2;
+    VclTest::DoubleClick(list, 40, list->ItemRect(1).top + 4);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(answered, 1);
+    // Closing the dialog leaves the estimate to verify again.
+    EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
+    EXPECT_EQ(S(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+}
+
+}  // namespace
