@@ -9,11 +9,14 @@
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FotoLayouts.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhItem.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "model/ReviewTypes.h"
@@ -107,6 +110,8 @@ void WireProgram()
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();
+    InstallPorovTrhPage();
+    porovtrh::PhotoEditor() = [](TKaFile* file) { return fotolayout::EditEmbeddedPicture(file); };
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
