@@ -1,11 +1,13 @@
 // The import exchange classes and the estimate built from an exchange record.
 #include "bank/model/SuperData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "methods/BuildingElements.h"
@@ -689,6 +691,62 @@ TKaString plainText(TKaDataObject* source, const char* path)
     return text ? text->GetPlainText() : TKaString();
 }
 
+// Every set item of the source that the target has with the same name and
+// type, whether the target's item was set or not (the engine's Assign fills
+// only items the target already holds); nested records likewise. Lists are
+// taken over by the steps that know their elements.
+void copySameItems(TKaDataClassObject* target, TKaDataClassObject* source, int depth = 0)
+{
+    TKaDataClass* sc = source ? source->GetDataClass() : nullptr;
+    if (!target || !sc || depth > 8)
+        return;
+    for (unsigned long n = 0; n < sc->GetCount(); ++n) {
+        const TKaItemSlot& slot = sc->Slot(n);
+        const std::string name(slot.name, slot.nameLength);
+        const char* path = name.c_str();
+        unsigned char type = DT_NONE;
+        const unsigned char* state = source->GetFlagData(path, type);
+        if (!state || !(*state & DS_VALID) || target->TestData(path) != slot.type)
+            continue;
+        switch (slot.type) {
+        case DT_BOOL: target->SetBool(path, source->GetBool(path)); break;
+        case DT_BYTE: target->SetByte(path, source->GetByte(path)); break;
+        case DT_WORD: target->SetWord(path, source->GetWord(path)); break;
+        case DT_DWORD: target->SetDword(path, source->GetDword(path)); break;
+        case DT_INT8: target->SetInt8(path, source->GetInt8(path)); break;
+        case DT_INT16: target->SetInt16(path, source->GetInt16(path)); break;
+        case DT_INT32: target->SetInt32(path, source->GetInt32(path)); break;
+        case DT_DOUBLE: target->SetDouble(path, source->GetDouble(path)); break;
+        case DT_STRING: target->SetString(path, source->GetString(path)); break;
+        case DT_BOOK_CODE: target->SetBookCode(path, source->GetBookCode(path)); break;
+        case DT_EXPRESSION: target->SetExpression(path, source->GetExpression(path)); break;
+        case DT_RICH_TEXT:
+            if (TKaRichTextStorage* text = source->GetRichText(path))
+                target->SetRichText(path, text);
+            break;
+        case DT_FILE:
+            if (TKaFile* from = source->GetFile(path)) {
+                TKaFile*& to = target->GetFile(path);
+                if (!to)
+                    to = new TKaFile();
+                *to = *from;
+            }
+            break;
+        case DT_DATA_OBJECT: {
+            auto* from = dynamic_cast<TKaDataClassObject*>(source->GetDataObject(path));
+            if (!from)
+                break;
+            if (!target->GetDataObject(path))
+                target->CreateDataObject(path);
+            copySameItems(dynamic_cast<TKaDataClassObject*>(target->GetDataObject(path)), from, depth + 1);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 // A new element of the target list's class with the source's items of the
 // same name and type, appended.
 TKaDataObject* appendAssigned(TKaDataObject* owner, const char* list, TKaDataClass* elementClass,
@@ -697,9 +755,8 @@ TKaDataObject* appendAssigned(TKaDataObject* owner, const char* list, TKaDataCla
     if (!owner || owner->TestData(list) != DT_LIST || !source)
         return nullptr;
     auto* made = new TKaDataClassObject(elementClass);
-    if (auto* from = dynamic_cast<TKaDataClassObject*>(source))
-        made->Assign(from);
     owner->GetList(list)->Insert(made);
+    copySameItems(made, dynamic_cast<TKaDataClassObject*>(source));
     return made;
 }
 
@@ -855,14 +912,22 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
         return nullptr;
     auto review = std::make_unique<TKaReview>(type);
     TKaDataClassObject* data = review->GetReviewData();
-    if (auto* source = dynamic_cast<TKaDataClassObject*>(super))
-        data->Assign(source);
+    copySameItems(data, dynamic_cast<TKaDataClassObject*>(super));
     data->SetByte("Multi LV", super->GetByte("Druh casti"));
+    std::vector<std::uint32_t> ids;
     for (int i = 0, n = count(super, "Listy vlastnictvi"); i < n; ++i) {
         auto* deed = dynamic_cast<TKaDataClassObject*>(element(super, "Listy vlastnictvi", i));
         TKaPart* part = review->AddPart();
-        if (part && deed)
-            part->GetData()->Assign(deed);
+        if (!part || !deed)
+            continue;
+        const std::uint32_t own = part->GetData()->GetDword("Id");
+        copySameItems(part->GetData(), deed);
+        // The parts are told apart by their ids: an imported id that is
+        // missing or taken already gives way to the one the part was given.
+        const std::uint32_t id = part->GetData()->GetDword("Id");
+        if (id == 0 || std::find(ids.begin(), ids.end(), id) != ids.end())
+            part->GetData()->SetDword("Id", own);
+        ids.push_back(part->GetData()->GetDword("Id"));
     }
     data->SetWord("Typ nemovitosti", static_cast<unsigned short>(super->GetDword("Predmet oceneni") & 0xFFFFu));
     const std::uint32_t building = super->GetDword("Typ stavby");
