@@ -23,6 +23,7 @@
 #include "platform/vcl/Component.h"
 #include "shell/CrashReport.h"
 #include "shell/FMailForm.h"
+#include "shell/ImportPlugins.h"
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
 #include "shell/FStrankaOptionsFrame.h"
@@ -114,6 +115,7 @@ void WireProgram()
     porovtrh::PhotoEditor() = [](TKaFile* file) { return fotolayout::EditEmbeddedPicture(file); };
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
+    InstallImportPlugins();
     s.CheckReviewVariants = &CheckReviewTypeVariants;
     WireUserStores(s);
     s.ProgramReady = &OfferCrashReport;
