@@ -194,9 +194,9 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
 
     // --- "Zatřídění": two columns of labels and fields.
     TWinControl* z = TabZatrideni;
-    const int l1 = 8, f1 = 250, l2 = 510, f2 = 790;
+    const int l1 = 8, f1 = 262, l2 = 510, f2 = 790;
     int y = 8;
-    text(this, z, "Typ nemovitosti:", l1, y, 238);
+    text(this, z, "Typ nemovitosti:", l1, y, 250);
     TypNemovitostiSelection =
         selection(this, z, "TypNemovitostiSelection", "Typ nemovitosti", f1, y, 220, TKaSelection::itDWord);
     TypNemovitostiSelection->OnSetParams = [this](TObject*) {
@@ -205,7 +205,7 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     text(this, z, "Název nemovitosti:", l2, y, 276);
     KaStringEdit1 = stringEdit(this, z, "KaStringEdit1", "Nemovitost.Nazev", f2, y, 180);
     y += 25;
-    text(this, z, "Typ obchodu:", l1, y, 238);
+    text(this, z, "Typ obchodu:", l1, y, 250);
     TypObchoduSelection = selection(this, z, "TypObchoduSelection", "Typ obchodu", f1, y, 220, TKaSelection::itDWord);
     TypObchoduSelection->OnSetParams = [this](TObject*) {
         TypObchoduSelection->SetParams(const_cast<SelItem*>(ComparableDealKinds()));
@@ -220,12 +220,12 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     y += 30;
 
     // The address: the lexicon's pickers narrow each other down.
-    text(this, z, "Kraj:", l1, y, 238);
+    text(this, z, "Kraj:", l1, y, 250);
     KrajSelection = selection(this, z, "KrajSelection", "Region", f1, y, 220, TKaSelection::itByte);
     text(this, z, "Okres:", l2, y, 276);
     OkresSelection = selection(this, z, "OkresSelection", "Okres", f2, y, 180, TKaSelection::itByte);
     y += 25;
-    text(this, z, "Obec:", l1, y, 238);
+    text(this, z, "Obec:", l1, y, 250);
     ObecSelection = selection(this, z, "ObecSelection", "Obec", f1, y, 220, TKaSelection::itDWord);
     ObecSelection->MenuBreakCount = 40;
     text(this, z, "KU:", l2, y, 276);
@@ -236,12 +236,12 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
         s->OnEraseData = &eraseCopiedTable;
     }
     y += 25;
-    text(this, z, "Kód katastrálního území:", l1, y, 238);
+    text(this, z, "Kód katastrálního území:", l1, y, 250);
     KaIntEdit7 = intEdit(this, z, "KaIntEdit7", "Kód KU", f1, y, itDWord);
     KaIntEdit7->allowedNaN = true;
     KaIntEdit7->UseNrSeparator = false;
     y += 25;
-    text(this, z, "Adresa nemovitosti:", l1, y, 238);
+    text(this, z, "Adresa nemovitosti:", l1, y, 250);
     text(this, z, "Ulice:", f1, y, 40);
     KaStringEdit3 = stringEdit(this, z, "KaStringEdit3", "Nemovitost.Ulice", f1 + 44, y, 200);
     text(this, z, "č. p.:", f1 + 254, y, 36);
@@ -251,21 +251,21 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     y += 30;
 
     const int yPrices = y;
-    text(this, z, "Kupní cena:", l1, y, 238);
+    text(this, z, "Kupní cena:", l1, y, 250);
     KaDoubleEdit1 = doubleEdit(this, z, "KaDoubleEdit1", "Kupni cena", f1, y);
     text(this, z, "Kč", f1 + 114, y, 30);
     y += 25;
-    text(this, z, "Obvyklá cena:", l1, y, 238);
+    text(this, z, "Obvyklá cena:", l1, y, 250);
     KaDoubleEdit2 = doubleEdit(this, z, "KaDoubleEdit2", "Obvykla cena", f1, y);
     text(this, z, "Kč", f1 + 114, y, 30);
     y += 25;
-    text(this, z, "Výměra pozemku:", l1, y, 238);
+    text(this, z, "Výměra pozemku:", l1, y, 250);
     KaDoubleEdit4 = doubleEdit(this, z, "KaDoubleEdit4", "Vymera", f1, y);
     y += 25;
-    text(this, z, "Rok výstavby:", l1, y, 238);
+    text(this, z, "Rok výstavby:", l1, y, 250);
     KaIntEdit1 = intEdit(this, z, "KaIntEdit1", "Rok vystavby", f1, y, itWord);
     y += 25;
-    text(this, z, "Rekonstrukce:", l1, y, 238);
+    text(this, z, "Rekonstrukce:", l1, y, 250);
     KaCheckBox1 = Make<TKaCheckBox>(this, z, "KaCheckBox1", f1, y, 170, 20);
     KaCheckBox1->SetCaption("celková rekonstrukce");
     KaCheckBox1->SetReference("Is celkova rekonstrukce");
@@ -273,10 +273,10 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     KaCheckBox2->SetCaption("dílčí");
     KaCheckBox2->SetReference("Is dilci rekonstrukce");
     y += 25;
-    text(this, z, "Poslední celková rekonstrukce v roce:", l1, y, 238);
+    text(this, z, "Poslední celková rekonstrukce v roce:", l1, y, 250);
     KaIntEdit2 = intEdit(this, z, "KaIntEdit2", "Rok rekonstrukce", f1, y, itWord);
     y += 25;
-    text(this, z, "Poslední dílčí rekonstrukce v roce:", l1, y, 238);
+    text(this, z, "Poslední dílčí rekonstrukce v roce:", l1, y, 250);
     KaIntEdit3 = intEdit(this, z, "KaIntEdit3", "Rok dilci rekonstrukce", f1, y, itWord);
     y += 25;
     {
@@ -352,27 +352,27 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     };
     std::size_t count = 0;
     const char* const* transport = ComparableTransportBits(count);
-    bitBoxes(transport, count, "Druh dopravy", 7, l1 + 12, y, 3, 190, z);
+    bitBoxes(transport, count, "Druh dopravy", 7, l1 + 12, y, 3, 240, z);
     y += static_cast<int>((count + 2) / 3) * 22 + 8;
-    text(this, z, "Poloha v obci:", l1, y, 238);
+    text(this, z, "Poloha v obci:", l1, y, 250);
     PolohaSelection = selection(this, z, "PolohaSelection", "Poloha v obci", f1, y, 220, TKaSelection::itDWord);
     PolohaSelection->OnSetParams = [this](TObject*) {
         PolohaSelection->SetParams(const_cast<SelItem*>(ComparablePositions()));
     };
     y += 25;
-    text(this, z, "Okolí nemovitosti:", l1, y, 238);
+    text(this, z, "Okolí nemovitosti:", l1, y, 250);
     OkoliSelection = selection(this, z, "OkoliSelection", "Okoli nemovitosti", f1, y, 220, TKaSelection::itDWord);
     OkoliSelection->OnSetParams = [this](TObject*) {
         OkoliSelection->SetParams(const_cast<SelItem*>(ComparableSurroundings()));
     };
     y += 25;
-    text(this, z, "Vytápění:", l1, y, 238);
+    text(this, z, "Vytápění:", l1, y, 250);
     VytapeniSelection = selection(this, z, "VytapeniSelection", "Vytapeni", f1, y, 220, TKaSelection::itDWord);
     VytapeniSelection->OnSetParams = [this](TObject*) {
         VytapeniSelection->SetParams(const_cast<SelItem*>(ComparableHeating()));
     };
     y += 25;
-    text(this, z, "Přípojky:", l1, y, 238);
+    text(this, z, "Přípojky:", l1, y, 250);
     const char* const* connections = ComparableConnectionBits(count);
     bitBoxes(connections, count, "Pripojky", 23, f1, y, 3, 170, z);
     y += static_cast<int>((count + 2) / 3) * 22 + 8;
@@ -394,26 +394,25 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     // --- "Další informace"
     TWinControl* d = TabDalsi;
     y = 8;
-    text(this, d, "Ostatní stavby:", l1, y, 238);
+    text(this, d, "Ostatní stavby:", l1, y, 250);
     const char* const* structures = ComparableOtherStructureBits(count);
-    bitBoxes(structures, count, "Ostatni stavby", 12, f1, y, 2, 300, d);
-    y += static_cast<int>((count + 1) / 2) * 22 + 12;
-    text(this, d, "Rizika:", l1, y, 238);
+    bitBoxes(structures, count, "Ostatni stavby", 12, f1, y, 1, 720, d);
+    y += static_cast<int>(count) * 22 + 12;
+    text(this, d, "Rizika:", l1, y, 250);
     const char* const* risks = ComparableRiskBits(count);
     // KaCheckBox17 to KaCheckBox22, then KaCheckBox29 to KaCheckBox33.
     for (std::size_t i = 0; i < count; ++i) {
         const int number = i < 6 ? 17 + static_cast<int>(i) : 29 + static_cast<int>(i) - 6;
         const std::string name = "KaCheckBox" + std::to_string(number);
-        auto* box = Make<TKaCheckBox>(this, d, name.c_str(), f1 + static_cast<int>(i % 2) * 300,
-                                      y + static_cast<int>(i / 2) * 22, 296, 20);
+        auto* box = Make<TKaCheckBox>(this, d, name.c_str(), f1, y + static_cast<int>(i) * 22, 716, 20);
         box->SetCaption(risks[i]);
         box->SetReference("Rizika");
         box->IntType = TKaCheckBox::itDword;
         box->BitNr = static_cast<int>(i);
         BitBoxes.push_back(box);
     }
-    y += static_cast<int>((count + 1) / 2) * 22 + 12;
-    text(this, d, "Datum pořízení záznamu:", l1, y, 238);
+    y += static_cast<int>(count) * 22 + 12;
+    text(this, d, "Datum pořízení záznamu:", l1, y, 250);
     KaStringEdit2 = stringEdit(this, d, "KaStringEdit2", "Datum zaznamu", f1, y, 160);
 
     // --- "Fotografie": six photos and the main one.
