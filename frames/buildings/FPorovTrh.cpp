@@ -26,27 +26,9 @@ using kacontrols::Make;
 
 TKaMethod* g_pendingMethod = nullptr;
 
-constexpr std::uint32_t kAllParts = 0xABCD;
 // The market comparison variant's kind code.
 constexpr unsigned short kComparisonVariantKind = 212;
 constexpr unsigned short kNoVariant = 0xFFFF;
-
-char* copyText(const TKaString& text)
-{
-    char* s = new char[text.Length() + 1];
-    std::memcpy(s, text.c_str(), text.Length());
-    s[text.Length()] = '\0';
-    return s;
-}
-
-void eraseCopiedTable(TObject*, SelItem* table)
-{
-    if (!table)
-        return;
-    for (SelItem* i = table; i->key != SEL_END; ++i)
-        delete[] i->text;
-    delete[] table;
-}
 
 TKaMethod* comparisonMethod(TKaObject* object)
 {
@@ -142,70 +124,18 @@ TFPorovTrh::TFPorovTrh(TComponent* AOwner) : TKaFrame(AOwner)
     FHeaderFrame1->SetParent(this);
     TFHeaderFrame* h = FHeaderFrame1;
     h->LVSelection->AutoEraseData = true;
-    h->LVSelection->OnEraseData = &eraseCopiedTable;
+    h->LVSelection->OnEraseData = &EraseCopiedChoices;
     h->LVSelection->OnSetParams = [this](TObject*) {
-        if (!TakeMethod())
-            return;
-        TKaReview* review = FMethod->GetReview();
-        const unsigned count = review ? review->GetPartCount() : 0;
-        auto* table = new SelItem[count + 2]();
-        unsigned n = 0;
-        for (unsigned i = 0; i < count; ++i) {
-            TKaPart* part = review->GetPart(static_cast<unsigned short>(i));
-            if (!part)
-                continue;
-            table[n].key = part->GetData()->GetWord("Id");
-            table[n].text = copyText(part->GetData()->GetString("Název"));
-            ++n;
-        }
-        table[n].key = kAllParts;
-        table[n].text = copyText("Pro všechny části");
-        table[n + 1].key = SEL_END;
-        FHeaderFrame1->LVSelection->SetParams(table);
+        if (TakeMethod())
+            FHeaderFrame1->LVSelection->SetParams(HeaderPartChoices(FMethod->GetReview(), false));
     };
     h->MetSelection->OnSetParams = [this](TObject*) {
-        if (!TakeMethod())
-            return;
-        TKaObject* object = FMethod->GetObject();
-        const unsigned count = object ? object->GetMethodCount() : 0;
-        auto* table = new SelItem[count + 1]();
-        unsigned n = 0;
-        for (unsigned i = 0; i < count; ++i) {
-            TKaMethod* m = object->GetMethod(static_cast<unsigned short>(i));
-            table[n].key = i;
-            table[n].text = m && m->GetDescriptor() ? m->GetDescriptor()->Caption : "";
-            ++n;
-        }
-        table[n].key = SEL_END;
-        FHeaderFrame1->MetSelection->SetParams(table);
+        if (TakeMethod())
+            FHeaderFrame1->MetSelection->SetParams(HeaderMethodChoices(FMethod->GetObject()));
     };
     h->VarSelection->OnSetParams = [this](TObject*) {
-        if (!TakeMethod() || !FMethod->GetDescriptor())
-            return;
-        TKaMethodDesc* d = FMethod->GetDescriptor();
-        TKaSelection* sel = FHeaderFrame1->VarSelection;
-        if (d->GetSelItems()) {
-            // The descriptor's own table: not the page's to free.
-            sel->SetParams(nullptr);
-            sel->AutoEraseData = false;
-            sel->SetParams(const_cast<SelItem*>(d->GetSelItems()));
-            return;
-        }
-        TKaReview* review = FMethod->GetReview();
-        auto* table = new SelItem[d->Variants.size() + 1]();
-        unsigned n = 0;
-        for (std::size_t i = 0; i < d->Variants.size(); ++i) {
-            TKaMVariant* v = d->Variants[i];
-            if (!v || (review && review->IsVariantDisabled(v, d->Methodology)))
-                continue;
-            table[n].key = static_cast<std::uint32_t>(i);
-            table[n].text = d->VariantCaption(i);
-            ++n;
-        }
-        table[n].key = SEL_END;
-        sel->SetParams(nullptr);
-        sel->AutoEraseData = true;
-        sel->SetParams(table);
+        if (TakeMethod())
+            SetHeaderVariantChoices(FHeaderFrame1->VarSelection, FMethod);
     };
     h->VarSelection->OnChangeData = [this](TObject*, std::int32_t value, bool loading) {
         VariantChanged(value, loading);

@@ -24,6 +24,7 @@
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Component.h"
+#include "shell/FHeaderFrame.h"
 
 namespace {
 
@@ -36,25 +37,6 @@ TCOMILexikonT* g_pendingLexikon = nullptr;
 constexpr int kMaxLexiconEntries = 100000;
 
 constexpr std::uint32_t kUnclassified = 0xFFFFFFFFu;  // "Nezařazeno" (key -1)
-
-char* copyText(const char* text)
-{
-    const std::size_t n = text ? std::strlen(text) : 0;
-    char* s = new char[n + 1];
-    if (n)
-        std::memcpy(s, text, n);
-    s[n] = '\0';
-    return s;
-}
-
-void eraseCopiedTable(TObject*, SelItem* table)
-{
-    if (!table)
-        return;
-    for (SelItem* i = table; i->key != SEL_END; ++i)
-        delete[] i->text;
-    delete[] table;
-}
 
 // A lexicon list call made once for the count and once into a buffer of
 // that many entries; the entries until the closing one become a table.
@@ -78,14 +60,15 @@ SelItem* lexiconTable(Call call, bool withUnclassified)
     std::size_t n = 0;
     if (withUnclassified) {
         table[n].key = kUnclassified;
-        table[n].text = copyText("Nezařazeno");
+        static const char kUnclassifiedText[] = "Nezařazeno";
+        table[n].text = CopyChoiceText(kUnclassifiedText, sizeof kUnclassifiedText - 1);
         ++n;
     }
     for (const TStrCode& entry : buffer) {
         if (!entry.Text)
             break;  // the closing entry
         table[n].key = entry.Code;
-        table[n].text = copyText(entry.Text);
+        table[n].text = CopyChoiceText(entry.Text, std::strlen(entry.Text));
         ++n;
     }
     table[n].key = SEL_END;
@@ -233,7 +216,7 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     KUSelection->MenuBreakCount = 40;
     for (TKaSelection* s : {KrajSelection, OkresSelection, ObecSelection, KUSelection}) {
         s->AutoEraseData = true;
-        s->OnEraseData = &eraseCopiedTable;
+        s->OnEraseData = &EraseCopiedChoices;
     }
     y += 25;
     text(this, z, "Kód katastrálního území:", l1, y, 250);

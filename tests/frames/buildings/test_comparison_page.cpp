@@ -137,11 +137,19 @@ TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBel
     window->SetBounds(0, 0, 1000, 760);
     Screenshot(window, "porov_trh_page");
 
-    // Another page and back: the same object, no second one.
+    // Another page and back: the same object, no second one, and nothing in
+    // the estimate written again.
+    auto bytes = [&] {
+        TMemoryStream ms;
+        review->Write(&ms);
+        return std::string(ms.Bytes().begin(), ms.Bytes().end());
+    };
     ShowPage("Titulní strana");
+    const std::string before = bytes();
     ShowPage("Porovnávací metoda");
     EXPECT_EQ(ComparisonObjects(), 1);
     EXPECT_EQ(Page()->Method()->GetObject(), object);
+    EXPECT_TRUE(bytes() == before) << "a second visit changes nothing";
 
     // Unticking "used" takes the method out of the valuation.
     VclTest::Click(Page()->FHeaderFrame1->UsedCheckBox, 6, 8);
