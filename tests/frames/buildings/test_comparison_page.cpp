@@ -198,6 +198,18 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     EXPECT_DOUBLE_EQ(dialog->KaDoubleEdit6->ReadItem(), 0.99);
     EXPECT_DOUBLE_EQ(dialog->KaDoubleEdit8->ReadItem(), 24750.0);
     Screenshot(dialog, "porov_trh_item");
+    // A coefficient typed into its cell takes the preview along.
+    dialog->KaSheet1->FocusOnColRow(3, 2);
+    VclTest::ProcessMessages();
+    VclTest::TypeText("0,8");
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_DOUBLE_EQ(At(k, 2)->GetDouble("Hodnota"), 0.8);
+    EXPECT_NEAR(row->GetDouble("KC"), 0.792, 1e-12);
+    EXPECT_DOUBLE_EQ(row->GetDouble("UCena"), 19800.0);
+    At(k, 2)->SetDouble("Hodnota", 1.0);
+    dialog->KaSheet1->GetData();
+    dialog->Recalculate();
 
     // "Uložit údaje" closes the dialog; the frame's value follows.
     EXPECT_NE(in->GetDouble("Porovnavaci hodnota"), 2475000.0);
