@@ -9,10 +9,10 @@
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZLVFrame.h"
-#include "bank/pages/FotoLayouts.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
+#include "bank/pages/FotoLayouts.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/FPorovTrh.h"
@@ -111,11 +111,11 @@ void WireProgram()
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();
-    InstallPorovTrhPage();
-    porovtrh::PhotoEditor() = [](TKaFile* file) { return fotolayout::EditEmbeddedPicture(file); };
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     InstallImportPlugins();
+    InstallPorovTrhPage();
+    porovtrh::PhotoEditor() = [](TKaFile* file) { return fotolayout::EditEmbeddedPicture(file); };
     s.CheckReviewVariants = &CheckReviewTypeVariants;
     WireUserStores(s);
     s.ProgramReady = &OfferCrashReport;
