@@ -17,14 +17,18 @@
 #include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
+#include "bank/pages/FotoLayouts.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhItem.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Component.h"
 #include "shell/CrashReport.h"
 #include "shell/FMailForm.h"
+#include "shell/ImportPlugins.h"
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
 #include "shell/FStrankaOptionsFrame.h"
@@ -119,6 +123,9 @@ void WireProgram()
     InstallQZJednotkyPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
+    InstallImportPlugins();
+    InstallPorovTrhPage();
+    porovtrh::PhotoEditor() = [](TKaFile* file) { return fotolayout::EditEmbeddedPicture(file); };
     s.CheckReviewVariants = &CheckReviewTypeVariants;
     WireUserStores(s);
     s.ProgramReady = &OfferCrashReport;

@@ -1,6 +1,8 @@
 // The header frame of the object window.
 #include "shell/FHeaderFrame.h"
 
+#include <cstring>
+
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
@@ -175,4 +177,88 @@ void TFHeaderFrame::MetSelectionChangeData(TObject*, int, bool FromLoaded)
     PlaceVariantPair();
     if (!FromLoaded)
         VarSelection->GetData();
+}
+
+char* CopyChoiceText(const char* text, std::size_t length)
+{
+    char* s = new char[length + 1];
+    if (length)
+        std::memcpy(s, text, length);
+    s[length] = '\0';
+    return s;
+}
+
+void EraseCopiedChoices(TObject*, SelItem* table)
+{
+    if (!table)
+        return;
+    for (SelItem* i = table; i->key != SEL_END; ++i)
+        delete[] i->text;
+    delete[] table;
+}
+
+SelItem* HeaderPartChoices(TKaReview* review, bool byPosition)
+{
+    constexpr std::uint32_t kAllParts = 0xABCD;
+    const unsigned count = review ? review->GetPartCount() : 0;
+    SelItem* table = new SelItem[count + 2]();
+    unsigned n = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        TKaPart* part = review->GetPart(static_cast<unsigned short>(i));
+        if (!part)
+            continue;
+        const TKaString& name = part->GetData()->GetString("Název");
+        table[n].key = byPosition ? i : part->GetData()->GetWord("Id");
+        table[n].text = CopyChoiceText(name.c_str(), name.Length());
+        ++n;
+    }
+    if (!byPosition) {
+        static const char kAll[] = "Pro všechny části";
+        table[n].key = kAllParts;
+        table[n].text = CopyChoiceText(kAll, sizeof kAll - 1);
+        ++n;
+    }
+    table[n].key = SEL_END;
+    return table;
+}
+
+SelItem* HeaderMethodChoices(TKaObject* object)
+{
+    const unsigned count = object ? object->GetMethodCount() : 0;
+    SelItem* table = new SelItem[count + 1]();
+    for (unsigned i = 0; i < count; ++i) {
+        TKaMethod* m = object->GetMethod(static_cast<unsigned short>(i));
+        table[i].key = i;
+        table[i].text = m && m->GetDescriptor() ? m->GetDescriptor()->Caption : "";
+    }
+    table[count].key = SEL_END;
+    return table;
+}
+
+void SetHeaderVariantChoices(TKaSelection* sel, TKaMethod* method)
+{
+    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
+    if (!sel || !d)
+        return;
+    // The table given up goes as the flag set for it says.
+    sel->SetParams(nullptr);
+    if (d->GetSelItems()) {
+        sel->AutoEraseData = false;
+        sel->SetParams(const_cast<SelItem*>(d->GetSelItems()));
+        return;
+    }
+    TKaReview* review = method->GetReview();
+    SelItem* table = new SelItem[d->Variants.size() + 1]();
+    unsigned n = 0;
+    for (std::size_t i = 0; i < d->Variants.size(); ++i) {
+        TKaMVariant* v = d->Variants[i];
+        if (!v || (review && review->IsVariantDisabled(v, d->Methodology)))
+            continue;
+        table[n].key = static_cast<std::uint32_t>(i);
+        table[n].text = d->VariantCaption(i);
+        ++n;
+    }
+    table[n].key = SEL_END;
+    sel->AutoEraseData = true;
+    sel->SetParams(table);
 }

@@ -3,6 +3,8 @@
 // the method's variant, bound to the object's record.
 #pragma once
 
+#include <cstddef>
+
 #include "Kalix/controls/KaForm.h"
 
 class TKaPanel;
@@ -11,6 +13,9 @@ class TKaStringEdit;
 class TKaSelection;
 class TKaCheckBox;
 class TKaMethod;
+class TKaObject;
+class TKaReview;
+struct SelItem;
 
 class TFHeaderFrame : public TKaFrame {
 public:
@@ -40,3 +45,18 @@ private:
     void PlaceVariantPair();
     int FUpdateValue = 0;
 };
+
+// Choice tables of the header's selections (and of other pickers whose texts
+// are copies): a copied text, and the eraser that frees such a table.
+char* CopyChoiceText(const char* text, std::size_t length);
+void EraseCopiedChoices(TObject* Sender, SelItem* table);
+// The review's parts: key the part's "Id", then "Pro všechny části" (0xABCD);
+// or, by position, key the part's position and no such row. Texts copied.
+SelItem* HeaderPartChoices(TKaReview* review, bool byPosition);
+// The object's methods by position, captioned by their descriptors (texts
+// not copied).
+SelItem* HeaderMethodChoices(TKaObject* object);
+// The method's variant choices on the selection: the descriptor's own table
+// (not the selection's to free), or the variants the review has not
+// disabled, by position (a table the selection frees).
+void SetHeaderVariantChoices(TKaSelection* selection, TKaMethod* method);

@@ -1,7 +1,6 @@
 // The object window and the multi-building item dialog.
 #include "shell/FObjekt.h"
 
-#include <cstring>
 #include <memory>
 
 #include "Kalix/controls/KaCheckBox.h"
@@ -35,56 +34,11 @@ namespace {
 TKaObject* g_pendingObject = nullptr;
 TKaObject* g_pendingMultiObject = nullptr;
 
-constexpr std::uint32_t kAllParts = 0xABCD;
-
-char* copyText(const TKaString& text)
-{
-    char* s = new char[text.Length() + 1];
-    std::memcpy(s, text.c_str(), text.Length());
-    s[text.Length()] = '\0';
-    return s;
-}
-
-// Frees a table whose texts were copied.
-void eraseCopiedTable(TObject*, SelItem* table)
-{
-    if (!table)
-        return;
-    for (SelItem* i = table; i->key != SEL_END; ++i)
-        delete[] i->text;
-    delete[] table;
-}
-
 TKaDataSeq* dataSeqOf(TListItem* item)
 {
     if (!item || !item->Owner())
         return nullptr;
     return dynamic_cast<TKaDataSeq*>(item->Owner()->Owner());
-}
-
-// The table of the review's parts: key the part's "Id" (object window) or
-// its position (multi-building dialog).
-SelItem* partTable(TKaObject* object, bool byPosition)
-{
-    TKaReview* review = object ? object->GetReview() : nullptr;
-    const unsigned count = review ? review->GetPartCount() : 0;
-    SelItem* table = new SelItem[count + 2]();
-    unsigned n = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        TKaPart* part = review->GetPart(static_cast<unsigned short>(i));
-        if (!part)
-            continue;
-        table[n].key = byPosition ? i : part->GetData()->GetWord("Id");
-        table[n].text = copyText(part->GetData()->GetString("Název"));
-        ++n;
-    }
-    if (!byPosition) {
-        table[n].key = kAllParts;
-        table[n].text = copyText("Pro všechny části");
-        ++n;
-    }
-    table[n].key = SEL_END;
-    return table;
 }
 
 // The side bar pictures: a check mark for closing, a calculator-like sheet
@@ -281,7 +235,7 @@ TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
     TFHeaderFrame* h = FHeaderFrame1;
     h->LVSelection->AutoEraseData = true;
     h->LVSelection->OnSetParams = [this](TObject* s) { FHeaderFrameLVSelectionSetParams(s); };
-    h->LVSelection->OnEraseData = &eraseCopiedTable;
+    h->LVSelection->OnEraseData = &EraseCopiedChoices;
     h->MetSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1MetSelectionSetParams(s); };
     h->MetSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
         FHeaderFrame1MetSelectionChangeData(s, v, l);
@@ -320,51 +274,17 @@ void TFObjekt::ShowHeader() { FHeaderFrame1->SetMethod(FMethod, true); }
 
 void TFObjekt::FHeaderFrameLVSelectionSetParams(TObject*)
 {
-    FHeaderFrame1->LVSelection->SetParams(partTable(FObject, false));
+    FHeaderFrame1->LVSelection->SetParams(HeaderPartChoices(FObject ? FObject->GetReview() : nullptr, false));
 }
 
 void TFObjekt::FHeaderFrame1MetSelectionSetParams(TObject*)
 {
-    const unsigned count = FObject ? FObject->GetMethodCount() : 0;
-    SelItem* table = new SelItem[count + 1]();
-    unsigned n = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        TKaMethod* m = FObject->GetMethod(static_cast<unsigned short>(i));
-        table[n].key = i;
-        table[n].text = m && m->GetDescriptor() ? m->GetDescriptor()->Caption : "";
-        ++n;
-    }
-    table[n].key = SEL_END;
-    FHeaderFrame1->MetSelection->SetParams(table);
+    FHeaderFrame1->MetSelection->SetParams(HeaderMethodChoices(FObject));
 }
 
 void TFObjekt::FHeaderFrame1VarSelectionSetParams(TObject*)
 {
-    if (!FMethod || !FMethod->GetDescriptor())
-        return;
-    TKaMethodDesc* d = FMethod->GetDescriptor();
-    TKaSelection* sel = FHeaderFrame1->VarSelection;
-    if (d->GetSelItems()) {
-        // Not the window's to free.
-        sel->SetParams(nullptr);
-        sel->AutoEraseData = false;
-        sel->SetParams(const_cast<SelItem*>(d->GetSelItems()));
-        return;
-    }
-    TKaReview* review = FMethod->GetReview();
-    SelItem* table = new SelItem[d->Variants.size() + 1]();
-    unsigned n = 0;
-    for (std::size_t i = 0; i < d->Variants.size(); ++i) {
-        TKaMVariant* v = d->Variants[i];
-        if (!v || (review && review->IsVariantDisabled(v, d->Methodology)))
-            continue;
-        table[n].key = static_cast<std::uint32_t>(i);
-        table[n].text = d->VariantCaption(i);
-        ++n;
-    }
-    table[n].key = SEL_END;
-    sel->AutoEraseData = true;
-    sel->SetParams(table);
+    SetHeaderVariantChoices(FHeaderFrame1->VarSelection, FMethod);
 }
 
 void TFObjekt::FHeaderFrame1MetSelectionChangeData(TObject* Sender, int Value, bool FromLoaded)
@@ -505,7 +425,7 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
     TFHeaderFrame* h = FHeaderFrame1;
     h->LVSelection->AutoEraseData = true;
     h->LVSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1KaSelection1SetParams(s); };
-    h->LVSelection->OnEraseData = &eraseCopiedTable;
+    h->LVSelection->OnEraseData = &EraseCopiedChoices;
     h->MetSelection->OnChangeData = nullptr;
     h->VarSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1KaSelection2SetParams(s); };
     h->VarSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
@@ -538,7 +458,7 @@ void TFObjekt4Multi::ShowHeader()
 
 void TFObjekt4Multi::FHeaderFrame1KaSelection1SetParams(TObject*)
 {
-    FHeaderFrame1->LVSelection->SetParams(partTable(FObject, true));
+    FHeaderFrame1->LVSelection->SetParams(HeaderPartChoices(FObject ? FObject->GetReview() : nullptr, true));
 }
 
 void TFObjekt4Multi::FHeaderFrame1KaSelection2SetParams(TObject*)

@@ -179,6 +179,22 @@ void DC_KOEFICIENT_ITEM_Defaults(TKaDataClassObject* o) { o->SetDouble("Hodnota"
 
 void DC_POROV_TRH_ITEM_Defaults(TKaDataClassObject* o)
 {
+    // Numbers, codes and bit sets start at 0: an unset code would show as an
+    // unknown choice and an unset bit set with every box ticked.
+    for (const char* item : {"Plocha", "Zastavena plocha", "Vymera", "OP", "Cena", "JCena", "UCena", "Kupni cena",
+                             "Obvykla cena", "PP bytova", "PP nebytova"})
+        o->SetDouble(item, 0.0);
+    for (const char* item : {"Obec", "KU", "Kód KU", "Typ nemovitosti", "Typ obchodu", "Zdroj ceny", "Box id",
+                             "Relevance", "Pocet PP", "Pocet NP", "Pocet bytu", "Pocet nebytu", "Pocet garazi",
+                             "Dilci rekonstrukce", "Technicky stav", "Poloha v obci", "Okoli nemovitosti", "Vytapeni",
+                             "Pripojky", "Druh dopravy", "Ostatni stavby", "Rizika"})
+        o->SetDword(item, 0);
+    o->SetByte("Region", 0);
+    o->SetByte("Okres", 0);
+    for (const char* item : {"Rok vystavby", "Rok rekonstrukce", "Rok dilci rekonstrukce"})
+        o->SetWord(item, 0);
+    o->SetBool("Is celkova rekonstrukce", false);
+    o->SetBool("Is dilci rekonstrukce", false);
     o->SetDouble("Vaha", 1.0);
     o->SetDouble("KC", 1.0);
     o->CreateDataObject("Nemovitost");

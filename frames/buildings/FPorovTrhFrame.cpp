@@ -1,5 +1,6 @@
 // The editing frame of the bank's market comparison.
 #include "frames/buildings/FPorovTrhFrame.h"
+#include "frames/buildings/FPorovTrhItem.h"
 #include "Kalix/controls/KaControlMake.h"
 
 #include <cmath>
@@ -310,6 +311,11 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             EditComparable(row);
         else if (col == 8)
             DeleteComparable(row);
+    };
+    KaSheet2->OnCanDeleteLine = [this](TObject*, int row, bool& can) {
+        TKaDataObject* in = Input();
+        if (TKaDataObject* comparable = in ? element(in->GetList("Seznam"), row) : nullptr; comparable && can)
+            TFPorovTrhItem::CloseDialogsOf(comparable);
     };
     KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { Recalculate(); };
 
@@ -685,8 +691,11 @@ void TFPorovTrhFrame::EditComparable(int line)
 void TFPorovTrhFrame::DeleteComparable(int line)
 {
     TKaDataObject* in = Input();
-    if (!in || !element(in->GetList("Seznam"), line))
+    TKaDataObject* row = in ? element(in->GetList("Seznam"), line) : nullptr;
+    if (!row)
         return;
+    // A dialog open on the comparable goes with it.
+    TFPorovTrhItem::CloseDialogsOf(row);
     KaSheet2->DeleteLine(line);
     KaSheet2->GetData();
     Recalculate();

@@ -1,0 +1,255 @@
+// Import plug-ins from the main window's menu: the installation's
+// machine.ini lists the test plug-in, start-up makes its item, choosing it
+// opens the imported estimate new and unsaved; failures show "Import se
+// nezdařil." and open nothing; a plug-in that others could have changed is
+// not loaded at all.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "Kalix/core/Kalist.h"
+#include "ShellFixture.h"
+#include "bank/model/SuperData.h"
+#include "model/Posudek.h"
+#include "platform/win/ImportPlugin.h"
+#include "platform/win/RegistryStore.h"
+#include "shell/FPosudek.h"
+#include "shell/ImportPlugins.h"
+#include "shell/Startup.h"
+#include "shell/StartupMainWindow.h"
+#include "support/ScopedEnv.h"
+
+using namespace shelltest;
+using vestora_test::ScopedEnv;
+
+namespace {
+
+void DeleteTree(HKEY root, const std::string& path)
+{
+    HKEY key;
+    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<std::string> subs;
+    std::string name;
+    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
+        subs.push_back(name);
+    RegCloseKey(key);
+    for (const std::string& sub : subs)
+        DeleteTree(root, path + "\\" + sub);
+    RegDeleteKey(root, path.c_str());
+}
+
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    return in.good() && chmod(to.c_str(), mode) == 0;
+}
+
+class ImportPlugins : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+        const char* tmp = std::getenv("TMPDIR");
+        base = std::string(tmp && *tmp ? tmp : "/tmp") + "/import-XXXXXX";
+        ASSERT_NE(mkdtemp(base.data()), nullptr);
+        chmod(base.c_str(), 0755);
+        plugins = base + "/plugins";
+        ASSERT_EQ(mkdir(plugins.c_str(), 0755), 0);
+        chmod(plugins.c_str(), 0755);  // whatever the umask
+        plugin = plugins + "/import.so";
+        ASSERT_TRUE(CopyFile(std::string(VESTORA_TEST_PLUGIN_DIR) + "/test_import_plugin.so", plugin, 0755));
+        mark = base + "/called";
+        env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_MARK", mark));
+        env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_RESULT", "0"));
+        env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", ""));
+        InstallImportPlugins();
+    }
+    void TearDown() override
+    {
+        env.clear();
+        ShellFixture::TearDown();
+        StartupServices().RunImportPlugin = nullptr;
+        std::string cmd = "chmod -R u+w '" + base + "' && rm -rf '" + base + "'";
+        (void)std::system(cmd.c_str());
+    }
+    // The installation's machine.ini listing one plug-in.
+    void ListInMachineIni(const std::string& path)
+    {
+        const std::string dir = base + "/xdg/Tarnel-KVD";
+        ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+        std::ofstream ini(dir + "/machine.ini", std::ios::binary);
+        ini << "[Software\\TARNEL-KVD\\Filtry\\Terén]\r\nName=Import z terénu\r\nPath=" << path << "\r\n";
+        ini.close();
+        env.push_back(std::make_unique<ScopedEnv>("XDG_CONFIG_DIRS", base + "/xdg"));
+    }
+    // The record the plug-in hands over.
+    void HandOver(TKaDataClassObject& record)
+    {
+        TMemoryStream ms;
+        record.Write(&ms);
+        HandOverBytes(std::string(ms.Bytes().begin(), ms.Bytes().end()));
+    }
+    void HandOverBytes(const std::string& bytes)
+    {
+        const std::string file = base + "/record.bin";
+        std::ofstream(file, std::ios::binary) << bytes;
+        env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", file));
+    }
+    // Start-up's menu item, chosen as the user does.
+    void Choose()
+    {
+        PrepareMainWindowCommands(main);
+        ASSERT_TRUE(main->BImportMain->Enabled);
+        ASSERT_NE(main->ImportItems[0], nullptr);
+        EXPECT_EQ(main->ImportItems[0]->Caption, AnsiString("Import z terénu"));
+        main->ImportItems[0]->Click();
+        VclTest::ProcessMessages();
+    }
+    bool Called() const { return access(mark.c_str(), F_OK) == 0; }
+    int Failures() const
+    {
+        int n = 0;
+        for (const auto& b : boxes.boxes)
+            if (std::string(b.Text.c_str()) == "Import se nezdařil.") {
+                EXPECT_EQ(std::string(b.Caption.c_str()), "Zpráva");
+                ++n;
+            }
+        return n;
+    }
+
+    std::string base, plugins, plugin, mark;
+    std::vector<std::unique_ptr<ScopedEnv>> env;
+};
+
+TEST_F(ImportPlugins, TheMenuItemOpensTheImportedEstimateUnsaved)
+{
+    TKaDataClassObject record(&DC_SUPER_DATA);
+    record.SetDword("Metodika", 1025);
+    record.SetString("LV", "1234");
+    for (const char* name : {"Lhota", "Dolní Lhota"}) {
+        auto* deed = new TKaDataClassObject(&DC_SUPER_LV);
+        deed->SetString("Název", name);
+        record.GetList("Listy vlastnictvi")->Insert(deed);
+    }
+    HandOver(record);
+    ListInMachineIni(plugin);
+    const int before = DocumentCount();
+    Choose();
+    EXPECT_TRUE(Called());
+    EXPECT_EQ(Failures(), 0);
+    ASSERT_EQ(DocumentCount(), before + 1);
+    auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->FileName.IsEmpty()) << "a new document";
+    EXPECT_FALSE(review->Saved);
+    EXPECT_EQ(review->GetReviewType(), GetReviewTypeQuorvia());
+    // The estimate's items are taken over (the conversion itself is the bank
+    // model's test); one part per title deed.
+    EXPECT_EQ(review->GetReviewData()->GetDword("Metodika"), 1025u);
+    ASSERT_EQ(review->GetPartCount(), 2u);
+    EXPECT_EQ(std::string(review->GetPart(1)->GetData()->GetString("Název").c_str()), "Dolní Lhota");
+    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+    Screenshot(window, "import_estimate");
+}
+
+TEST_F(ImportPlugins, FailuresShowTheMessageAndOpenNothing)
+{
+    TKaDataClassObject record(&DC_SUPER_DATA);
+    TMemoryStream good;
+    record.Write(&good);
+    const std::string bytes(good.Bytes().begin(), good.Bytes().end());
+    struct Case {
+        const char* name;
+        const char* result;
+        std::string bytes;
+    } cases[] = {
+        {"the plug-in answers 1", "1", bytes},
+        {"a stream cut short", "0", bytes.substr(0, bytes.size() / 2)},
+        {"an empty stream", "0", std::string()},
+        {"bytes of another kind", "0", std::string(64, 'x')},
+    };
+    ListInMachineIni(plugin);
+    PrepareMainWindowCommands(main);
+    int failures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv result("VESTORA_TEST_IMPORT_RESULT", c.result);
+        HandOverBytes(c.bytes);
+        const int before = DocumentCount();
+        main->ImportItems[0]->Click();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(Failures(), ++failures);
+        EXPECT_EQ(DocumentCount(), before);
+    }
+}
+
+TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)
+{
+    TKaDataClassObject record(&DC_SUPER_DATA);
+    HandOver(record);
+    // Writable by its group: the menu item does nothing at all.
+    ASSERT_EQ(chmod(plugin.c_str(), 0775), 0);
+    ListInMachineIni(plugin);
+    const int before = DocumentCount();
+    Choose();
+    EXPECT_FALSE(Called());
+    EXPECT_EQ(DocumentCount(), before);
+    EXPECT_TRUE(boxes.boxes.empty()) << "refused silently";
+    ASSERT_EQ(chmod(plugin.c_str(), 0755), 0);
+
+    // The other refusals, straight at the loader.
+    const std::string noEntry = plugins + "/noentry.so";
+    ASSERT_TRUE(CopyFile(std::string(VESTORA_TEST_PLUGIN_DIR) + "/test_import_noentry.so", noEntry, 0755));
+    const std::string open = base + "/open";
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_TRUE(CopyFile(plugin, open + "/import.so", 0755));
+    const std::string linkToOpen = plugins + "/link.so";
+    ASSERT_EQ(symlink((open + "/import.so").c_str(), linkToOpen.c_str()), 0);
+    ASSERT_TRUE(CopyFile(plugin, plugins + "/others.so", 0757));
+    struct Case {
+        std::string path;
+        platform::PluginRefusal why;
+    } cases[] = {
+        {"plugins/import.so", platform::PluginRefusal::RelativePath},
+        {"", platform::PluginRefusal::RelativePath},
+        {plugins + "/missing.so", platform::PluginRefusal::NotFound},
+        {plugins, platform::PluginRefusal::NotFound},
+        {plugins + "/others.so", platform::PluginRefusal::Writable},
+        {open + "/import.so", platform::PluginRefusal::Writable},
+        {linkToOpen, platform::PluginRefusal::Writable},
+        {noEntry, platform::PluginRefusal::NoEntry},
+        {plugin, platform::PluginRefusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::PluginRefusal why = platform::PluginRefusal::NotLoadable;
+        VestoraImportSS entry = platform::LoadImportPlugin(c.path, &why);
+        EXPECT_EQ(static_cast<int>(why), static_cast<int>(c.why));
+        EXPECT_EQ(entry != nullptr, c.why == platform::PluginRefusal::None);
+    }
+    EXPECT_FALSE(Called());
+}
+
+TEST_F(ImportPlugins, AnIndexOutsideTheListDoesNothing)
+{
+    ListInMachineIni(plugin);
+    PrepareMainWindowCommands(main);
+    const int before = DocumentCount();
+    for (int index : {-1, 1, 19, 20, 1000})
+        RunImportPlugin(main, index);
+    RunImportPlugin(nullptr, 0);
+    EXPECT_FALSE(Called());
+    EXPECT_EQ(DocumentCount(), before);
+}
+
+}  // namespace
