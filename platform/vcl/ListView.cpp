@@ -161,9 +161,9 @@ void TListView::Paint() {
           c == 0 && StateImages && item->StateIndex >= 0 && item->StateIndex < StateImages->Count();
       const bool picture =
           c == 0 && SmallImages && item->ImageIndex >= 0 && item->ImageIndex < SmallImages->Count();
-      // The state pictures' place is kept on every line, so captions align.
+      // The pictures' places are kept on every line, so captions align.
       const int px = cx + 2 + (c == 0 && StateImages ? StateImages->Width() + 2 : 0);
-      const int tx = px + 2 + (picture ? SmallImages->Width() + 2 : 0);
+      const int tx = px + 2 + (c == 0 && SmallImages ? SmallImages->Width() + 2 : 0);
       cv->TextRect(TRect(cx, row.top, cx + w, row.bottom), tx, row.top + 1, text);
       if (state)
         StateImages->Draw(cv, cx + 2, row.top + std::max(0, (row.bottom - row.top - StateImages->Height()) / 2),
