@@ -95,6 +95,23 @@ void SetFile(TKaDataObject* o, const char* item, const char* name, const std::st
     f->GetFile()->SetPosition(0);
 }
 
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The bytes of an embedded file; none for no file.
+std::string FileBytes(TKaFile* file)
+{
+    if (!file)
+        return std::string();
+    std::string bytes(file->GetSize(), '\0');
+    file->GetFile()->SetPosition(0);
+    file->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    return bytes;
+}
+
 // A 16-colour BMP (4 bits a pixel, a palette of 16): the left half the
 // palette's blue, the right half its green.
 std::string Bmp16(int w, int h)
@@ -608,18 +625,12 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
 
     // A 16-colour BMP is stored as a true-colour JPEG named ".jpg".
     const std::filesystem::path bmp = dir / "stavba.bmp";
-    {
-        std::ofstream out(bmp, std::ios::binary);
-        const std::string bytes = Bmp16(64, 48);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    WriteBytes(bmp, Bmp16(64, 48));
     ASSERT_TRUE(f->LoadPicture(f->KaImage1, AnsiString(bmp.string().c_str())));
     TKaFile* stored = p->GetFile("Foto 1");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(std::string(stored->GetFileName().c_str()), "stavba.jpg");
-    std::string bytes(stored->GetSize(), '\0');
-    stored->GetFile()->SetPosition(0);
-    stored->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    const std::string bytes = FileBytes(stored);
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF"));
     EXPECT_EQ(JpegComponents(bytes), 3);
@@ -654,21 +665,9 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     } reset;
 
     const std::filesystem::path photo = dir / "dvur.png";
-    {
-        std::ofstream out(photo, std::ios::binary);
-        const std::string png = Photo(120, 90, 0xFF2060C0u);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    }
+    WriteBytes(photo, Photo(120, 90, 0xFF2060C0u));
     ASSERT_TRUE(f->LoadPicture(f->KaImage2, AnsiString(photo.string().c_str())));  // "Foto 3"
-    const auto stored = [&] {
-        TKaFile* file = p->GetFile("Foto 3");
-        if (!file)
-            return std::string();
-        std::string bytes(file->GetSize(), '\0');
-        file->GetFile()->SetPosition(0);
-        file->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-        return bytes;
-    };
+    const auto stored = [&] { return FileBytes(p->GetFile("Foto 3")); };
     const std::string original = stored();
     ASSERT_FALSE(original.empty());
     const std::string copy = std::string(PrivateTempFolder().c_str()) + "dvur.jpg";
