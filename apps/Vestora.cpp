@@ -16,7 +16,6 @@
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
-#include "bank/services/Podatelna.h"
 #include "bank/pages/FotoLayouts.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
@@ -131,11 +130,7 @@ void WireProgram()
     s.ProgramReady = &OfferCrashReport;
     // The e-filing register: read at start-up (moving an older version's copy
     // from the program folder), written at shut-down.
-    s.LoadEFilingRegister = [] {
-        efiling::Podatelna().SetFolders(GetProgramDataDir().c_str(), GetExeDir().c_str());
-        efiling::Podatelna().LoadRegisterAtStart();
-    };
-    s.SaveEFilingRegister = [] { efiling::Podatelna().SaveRegister(); };
+    WireEFilingRegister(s);
     // The bank's estimate reads the program options and records the version.
     SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
     const TVestoraVersion& running = RunningVersion();

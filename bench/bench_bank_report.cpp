@@ -24,8 +24,8 @@
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOutputView.h"
-#include "bank/model/QZProtocolView.h"
 #include "bank/model/VecnaTHU.h"
+#include "bank/pages/FQZProtokolyItem.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -157,9 +157,17 @@ struct Setup {
         review = makeEstimate();
         dir = std::filesystem::temp_directory_path() / "vestora-bench-bank";
         std::filesystem::create_directories(dir);
+        // The protocol's editor, as its page opens it: the text is built
+        // from the editor's protocol as "Prohlédnout/Upravit protokol" does.
+        protocol = dynamic_cast<TKaDataObject*>(review->GetReviewData()->GetList("Protokoly")->GetItem(0));
+        SetPendingFormData(protocol, nullptr);
+        editor = CreateComponent<TFQZProtokolyItem>(static_cast<TComponent*>(nullptr));
+        editor->Review = review.get();
     }
     TFMainWindow* main = nullptr;
     std::unique_ptr<TKaReview> review;
+    TKaDataObject* protocol = nullptr;
+    TFQZProtokolyItem* editor = nullptr;
     std::filesystem::path dir;
 };
 
@@ -201,21 +209,10 @@ BENCHMARK(BM_BankReportAndPdf)->Unit(benchmark::kMillisecond);
 void BM_ProtocolText(benchmark::State& state)
 {
     Setup& s = S();
-    TKaDataObject* item =
-        dynamic_cast<TKaDataObject*>(s.review->GetReviewData()->GetList("Protokoly")->GetItem(0));
-    TKaReporter* r = s.main->KaReporter1;
-    for (auto _ : state) {
-        std::unique_ptr<TKaDataClassObject> view = BuildProtocolOutputView(s.review.get(), item);
-        TDataStack& stack = r->DataStack();
-        const std::size_t depth = stack.Depth();
-        r->InsertDataObj(s.review->GetReviewData());
-        r->InsertDataObj(item);
-        r->InsertDataObj(view.get());
-        std::unique_ptr<TMemoryStream> out(RunReport(*r, "QZ Protokol"));
-        stack.UnwindTo(depth);
-        if (!out)
+    for (auto _ : state)
+        if (!BuildProtocolText(s.editor, s.review.get(), false))
             state.SkipWithError("no protocol");
-    }
+    state.counters["pages"] = s.main->KaRichText1->Editor()->PageCount();
 }
 BENCHMARK(BM_ProtocolText)->Unit(benchmark::kMillisecond);
 

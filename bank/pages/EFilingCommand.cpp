@@ -444,3 +444,12 @@ void InstallEFiling(TFMainWindow* main)
         main->InstallCommand(main->ExportdoXML1, nullptr, [](TObject* sender) { ExportdoXML1Click(sender); });
     InstallToolCommand(TToolCommand::EFilingRegister, [](TObject*) { ShowSubmissions(); });
 }
+
+void WireEFilingRegister(TStartupServices& s)
+{
+    s.LoadEFilingRegister = [] {
+        efiling::Podatelna().SetFolders(GetProgramDataDir().c_str(), GetExeDir().c_str());
+        efiling::Podatelna().LoadRegisterAtStart();
+    };
+    s.SaveEFilingRegister = [] { efiling::Podatelna().SaveRegister(); };
+}

@@ -80,3 +80,9 @@ void FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const T
 // Wires "Odeslat na Vuvivir" and "&Dorvena" into the main window, the
 // protocol filing slot and the start-up's questions about submissions.
 void InstallEFiling(TFMainWindow* main);
+
+struct TStartupServices;
+// Fills the start-up's and shut-down's register steps: the register is read
+// from the data folder at start-up (moving an older version's copy from the
+// program folder) and written there at shut-down.
+void WireEFilingRegister(TStartupServices& s);

@@ -7,8 +7,57 @@
 #include "bank/model/QZPodklady.h"
 #include "bank/pages/DataSeqPage.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Graphics.h"
 
 void (*TFQZPrilohy::OpenEntry)(TComponent* Owner, TKaDataObject* Entry) = nullptr;
+
+namespace {
+
+constexpr int kPodkladImage = 3;
+constexpr int kPrilohaImage = 4;
+
+// The page's pictures, in the order the lines name them: the first three are
+// not used by this page's lines and stay empty; 3 is a written sheet with a
+// turned corner ("Podklad"), 4 a paper clip ("Příloha").
+void DrawDocumentIcons(TImageList* list)
+{
+    for (int index = 0; index <= kPrilohaImage; ++index) {
+        TBitmap bmp;
+        bmp.SetSize(16, 16);
+        TCanvas* c = bmp.Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect(Rect(0, 0, 16, 16));
+        c->Pen()->SetWidth(1);
+        if (index == kPodkladImage) {
+            c->Pen()->SetColor(TColor(0x00404040));
+            c->Brush()->SetColor(clWhite);
+            c->Polygon({Point(3, 1), Point(10, 1), Point(13, 4), Point(13, 14), Point(3, 14)});
+            c->MoveTo(10, 1);
+            c->LineTo(10, 4);
+            c->LineTo(13, 4);
+            c->Pen()->SetColor(TColor(0x00A06020));
+            for (int y = 6; y <= 12; y += 2) {
+                c->MoveTo(5, y);
+                c->LineTo(12, y);
+            }
+        } else if (index == kPrilohaImage) {
+            c->Pen()->SetColor(TColor(0x00606060));
+            c->Pen()->SetWidth(2);
+            c->MoveTo(10, 4);
+            c->LineTo(10, 12);
+            c->LineTo(8, 14);
+            c->LineTo(6, 12);
+            c->LineTo(6, 3);
+            c->LineTo(8, 1);
+            c->LineTo(12, 1);
+            c->LineTo(13, 3);
+            c->LineTo(13, 12);
+        }
+        list->AddMasked(&bmp, clFuchsia);
+    }
+}
+
+}  // namespace
 
 TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
 {
@@ -34,6 +83,11 @@ TFQZPrilohy::TFQZPrilohy(TComponent* AOwner) : TKaFrame(AOwner)
     KaDataSeq1->SetBounds(8, 32, 624, 310);
     KaDataSeq1->LastLineText = "Vložte další objekt ...";
     bankpages::BindDataSeqEvents(this, KaDataSeq1);
+    ImageList1 = new TImageList(this);
+    ImageList1->SetName("ImageList1");
+    DrawDocumentIcons(ImageList1);
+    KaDataSeq1->SmallImages = ImageList1;
+    KaDataSeq1->StateImages = ImageList1;
     KaDataSeq1->OnDeleteItem = [this](TObject* s, TListItem* l) { KaDataSeq1DeleteItem(s, l); };
 }
 

@@ -7,6 +7,7 @@
 #include "Kalix/lists/KaDataSeq.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 
 class TKaDataObject;
@@ -20,6 +21,9 @@ public:
     TPanel* Panel1 = nullptr;       // the size panel
     TLabel* Label2 = nullptr;       // "Ukazatel využítí maximální doporučené velikosti příloh:"
     TProgressBar* ProgressBar1 = nullptr;
+    // The lines' pictures: image 3 marks a "Podklad", image 4 (as the state
+    // picture) a "Příloha".
+    TImageList* ImageList1 = nullptr;
 
     // Attaches the list "Podklady" and recomputes the size.
     void UpdateFrame(int A, int B) override;

@@ -157,12 +157,19 @@ void TListView::Paint() {
         cx += w;
         continue;
       }
+      const bool state =
+          c == 0 && StateImages && item->StateIndex >= 0 && item->StateIndex < StateImages->Count();
       const bool picture =
           c == 0 && SmallImages && item->ImageIndex >= 0 && item->ImageIndex < SmallImages->Count();
-      const int tx = cx + 4 + (picture ? SmallImages->Width() + 2 : 0);
+      // The pictures' places are kept on every line, so captions align.
+      const int px = cx + 2 + (c == 0 && StateImages ? StateImages->Width() + 2 : 0);
+      const int tx = px + 2 + (c == 0 && SmallImages ? SmallImages->Width() + 2 : 0);
       cv->TextRect(TRect(cx, row.top, cx + w, row.bottom), tx, row.top + 1, text);
+      if (state)
+        StateImages->Draw(cv, cx + 2, row.top + std::max(0, (row.bottom - row.top - StateImages->Height()) / 2),
+                          item->StateIndex);
       if (picture)
-        SmallImages->Draw(cv, cx + 2, row.top + std::max(0, (row.bottom - row.top - SmallImages->Height()) / 2),
+        SmallImages->Draw(cv, px, row.top + std::max(0, (row.bottom - row.top - SmallImages->Height()) / 2),
                           item->ImageIndex);
       cx += w;
     }

@@ -94,6 +94,8 @@ class TListView : public TCustomControl {
   bool ReadOnly = true;
   // Pictures of the lines: ImageIndex of each line, drawn before its caption.
   TCustomImageList* SmallImages = nullptr;
+  // State pictures: StateIndex of each line, drawn before its picture.
+  TCustomImageList* StateImages = nullptr;
   TLVCustomDrawItemEvent OnCustomDrawItem;
   TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
   TLVDeletedEvent OnDeletion;

@@ -276,6 +276,67 @@ TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBac
     StartupServices().ShowSubmissions = nullptr;
 }
 
+// The program's own wiring: the register steps filled as the program fills
+// them read a register left by an earlier run from the data folder; its
+// unverified submission is asked about after start-up ("Ano" opens the
+// window) and again at shut-down, and the register written then reads back.
+TEST_F(SubmissionsWindow, StartUpAndShutDownWiringAskAboutAnUnverifiedSubmission)
+{
+    TStartupServices& s = StartupServices();
+    const TStartupServices before = s;
+    WireEFilingRegister(s);
+    InstallEFiling(nullptr);  // as the start-up's secondary forms install it
+    ASSERT_NE(s.LoadEFilingRegister, nullptr);
+    ASSERT_NE(s.SaveEFilingRegister, nullptr);
+
+    const std::string data = GetProgramDataDir().c_str();
+    ASSERT_FALSE(data.empty());
+    fs::create_directories(data);
+    fs::remove(fs::path(data) / "Podatelna.dat");
+    fs::remove(fs::path(data) / "Podatelna.bak");
+    efiling::Podatelna().SetFolders(data, "");
+    Add(701, "060/02/2026", "", DaysAgo(1));
+    ASSERT_TRUE(efiling::Podatelna().SaveRegister());
+    ASSERT_TRUE(fs::exists(fs::path(data) / "Podatelna.dat"));
+    efiling::Podatelna().Register()->GetList("Podání")->Clear();
+    EXPECT_FALSE(s.HasUnfinishedSubmissions());
+
+    const auto questions = [&] {
+        int n = 0;
+        for (const auto& b : boxes.Boxes)
+            n += U(b.Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0) == 0;
+        return n;
+    };
+    int shown = 0;
+    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+
+    // Start-up: the register step reads the file, then the question.
+    s.LoadEFilingRegister();
+    ASSERT_EQ(efiling::Podatelna().Register()->GetList("Podání")->GetSize(), 1);
+    EXPECT_TRUE(s.HasUnfinishedSubmissions());
+    boxes.Answers = {IDYES};
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(shown, 1);
+
+    // Shut-down: asked again ("Ne" opens nothing), then the register step.
+    boxes.Answers = {IDNO};
+    AskAboutUnfinishedSubmissionsAtShutdown();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(shown, 1);
+    s.SaveEFilingRegister();
+    efiling::Podatelna().Register()->GetList("Podání")->Clear();
+    efiling::Podatelna().LoadRegisterAtStart();
+    TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
+    ASSERT_EQ(list->GetSize(), 1);
+    EXPECT_EQ(list->GetItem(0)->GetInternalData()->GetDword("Id podání"), 701u);
+
+    fs::remove(fs::path(data) / "Podatelna.dat");
+    fs::remove(fs::path(data) / "Podatelna.bak");
+    efiling::Podatelna().SetFolders((base / "data").string() + "/", "");
+    s = before;
+}
+
 // The client's settings come from the options and the system configuration.
 TEST_F(SubmissionsWindow, SettingsFromTheOptions)
 {

@@ -15,6 +15,7 @@
 #include "bank/pages/FQZPrilohy.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Testing.h"
 
 namespace {
@@ -77,6 +78,30 @@ TEST(QZPrilohyPage, LinesSizeAndDeletion)
         EXPECT_EQ(lines[i].electronic, S(line->SubItems()->Strings(2))) << i;
     }
     EXPECT_EQ("Mapa oblasti.", S(items->Item(2)->SubItems()->Strings(0)));
+
+    // The lines' pictures come from the page's image list: image 3 and state
+    // image 4 are drawn there, so neither is left blank.
+    ASSERT_NE(page->ImageList1, nullptr);
+    EXPECT_EQ(page->ImageList1, page->KaDataSeq1->SmallImages);
+    EXPECT_EQ(page->ImageList1, page->KaDataSeq1->StateImages);
+    ASSERT_GT(page->ImageList1->Count(), 4);
+    const auto drawnPixels = [&](int index) {
+        TBitmap bmp;
+        page->ImageList1->GetBitmap(index, &bmp);
+        const TColor background = bmp.Canvas()->Pixels(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x)
+                drawn += bmp.Canvas()->Pixels(x, y) != background;
+        return drawn;
+    };
+    EXPECT_GT(drawnPixels(3), 20);
+    EXPECT_GT(drawnPixels(4), 10);
+    // A line that is not a "Podklad" has no picture; its state picture stays.
+    static_cast<TKaDataObject*>(docs.GetList("Podklady")->GetItem(1))->SetBool("Podklad", false);
+    page->KaDataSeq1->UpdateLine(items->Item(1));
+    EXPECT_EQ(-1, items->Item(1)->ImageIndex);
+    EXPECT_EQ(4, items->Item(1)->StateIndex);
 
     const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
     std::filesystem::create_directories(dir);

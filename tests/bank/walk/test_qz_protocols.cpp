@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "Kalix/controls/KaButton.h"
@@ -34,6 +35,8 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/test_qz_schema_support.h"
 #include "bank/model/test_vecna_fixture.h"
+#include "bank/pages/FFotoEditor.h"
+#include "bank/pages/FFotoEditorFrame.h"
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZProtokolyItem.h"
 #include "bank/pages/FXSDEval.h"
@@ -48,6 +51,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Pictures.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
 #include "reports/OfficeCheck.h"
@@ -89,6 +93,23 @@ void SetFile(TKaDataObject* o, const char* item, const char* name, const std::st
     f->ChangeName(name);
     f->GetFile()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
     f->GetFile()->SetPosition(0);
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The bytes of an embedded file; none for no file.
+std::string FileBytes(TKaFile* file)
+{
+    if (!file)
+        return std::string();
+    std::string bytes(file->GetSize(), '\0');
+    file->GetFile()->SetPosition(0);
+    file->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    return bytes;
 }
 
 // A 16-colour BMP (4 bits a pixel, a palette of 16): the left half the
@@ -604,18 +625,12 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
 
     // A 16-colour BMP is stored as a true-colour JPEG named ".jpg".
     const std::filesystem::path bmp = dir / "stavba.bmp";
-    {
-        std::ofstream out(bmp, std::ios::binary);
-        const std::string bytes = Bmp16(64, 48);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    WriteBytes(bmp, Bmp16(64, 48));
     ASSERT_TRUE(f->LoadPicture(f->KaImage1, AnsiString(bmp.string().c_str())));
     TKaFile* stored = p->GetFile("Foto 1");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(std::string(stored->GetFileName().c_str()), "stavba.jpg");
-    std::string bytes(stored->GetSize(), '\0');
-    stored->GetFile()->SetPosition(0);
-    stored->GetFile()->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    const std::string bytes = FileBytes(stored);
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF"));
     EXPECT_EQ(JpegComponents(bytes), 3);
@@ -627,6 +642,72 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
     EXPECT_FALSE(f->LoadPicture(f->KaImage1, AnsiString(bad.string().c_str())));
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(std::string(p->GetFile("Foto 1")->GetFileName().c_str()), "stavba.jpg");
+}
+
+// A photo field's edit command opens the photo editor on a private copy of
+// the stored picture: a confirmed edit is stored and a cancelled one keeps
+// the picture; the copy is gone either way.
+TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
+{
+    auto made = NewEstimate(1, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    TFQZProtokolyItem* f = Enter(ProtocolsPage(review), -1);
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* p = f->Protocol();
+    // The editor's cursors come from the program's Graphics folder.
+    SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
+    struct ResetRunner {
+        ~ResetRunner()
+        {
+            TFFotoEditor::ModalRunner = nullptr;
+            SetFotoEditorGraphicsFolder("");
+        }
+    } reset;
+
+    const std::filesystem::path photo = dir / "dvur.png";
+    WriteBytes(photo, Photo(120, 90, 0xFF2060C0u));
+    ASSERT_TRUE(f->LoadPicture(f->KaImage2, AnsiString(photo.string().c_str())));  // "Foto 3"
+    const auto stored = [&] { return FileBytes(p->GetFile("Foto 3")); };
+    const std::string original = stored();
+    ASSERT_FALSE(original.empty());
+    const std::string copy = std::string(PrivateTempFolder().c_str()) + "dvur.jpg";
+    TKaButton* edit = f->KaImage2->CommandButton(2);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->Enabled());
+
+    // Cancelled after the copy was changed: the stored picture stays.
+    int opened = 0;
+    std::string seen;
+    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+        ++opened;
+        std::ifstream in(copy, std::ios::binary);
+        seen.assign(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << "zmeneno";
+        return static_cast<int>(mrCancel);
+    };
+    edit->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(seen, original);  // the editor worked on the stored bytes
+    EXPECT_EQ(stored(), original);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    // Confirmed: the edited picture is stored under the field's name.
+    const std::string edited = imaging::WriteJpeg(imaging::TRaster(120, 90, 0xFF808080u), 90);
+    ASSERT_NE(edited, original);
+    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+        ++opened;
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << edited;
+        return static_cast<int>(mrOk);
+    };
+    edit->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(stored(), edited);
+    EXPECT_EQ(std::string(p->GetFile("Foto 3")->GetFileName().c_str()), "dvur.jpg");
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    // The other photographs are untouched.
+    EXPECT_TRUE(!p->GetFile("Foto 1") || p->GetFile("Foto 1")->GetSize() == 0);
 }
 
 // ---------------------------------------------------------------------------
