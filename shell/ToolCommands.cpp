@@ -191,12 +191,12 @@ TKaString FindHelpFile(const char* relative)
     return TKaString(found.c_str());
 }
 
-bool ShowHelpFile(const char* relative)
+bool ShowHelpFile(const char* relative, const char* errorText)
 {
     const TKaString file = FindHelpFile(relative);
     if (!file.IsEmpty() && ShellOpen(AnsiString(file.c_str())))
         return true;
-    KaMessageBox(kHelpError, "Chyba", KaBox::IconError);
+    KaMessageBox(errorText ? errorText : kHelpError, "Chyba", KaBox::IconError);
     return false;
 }
 

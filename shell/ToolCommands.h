@@ -69,8 +69,8 @@ void SetToolProgramFolder(const TKaString& folder);
 // none.
 TKaString FindHelpFile(const char* relative);
 // Opens a help file through the desktop's opener; "Nápovědu nelze zobrazit.
-// ..." when it is missing or cannot be opened.
-bool ShowHelpFile(const char* relative);
+// ..." (or the error text given) when it is missing or cannot be opened.
+bool ShowHelpFile(const char* relative, const char* errorText = nullptr);
 // "Vzdálená pomoc".
 bool StartRemoteHelp();
 

@@ -1,0 +1,86 @@
+#include "bank/pages/FMistnostiFrame.h"
+
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/RoomAreas.h"
+#include "platform/vcl/Pictures.h"
+#include "platform/vcl/StdCtrls.h"
+
+using kacontrols::Make;
+
+namespace {
+
+constexpr int kWidth = 820;
+
+// "Obytné prostory" alone (mode 0).
+SelItem g_dwelling[] = {{100, "Obytné prostory", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
+
+TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w,
+                int h = 18)
+{
+    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, h);
+    l->SetCaption(text);
+    return l;
+}
+
+}  // namespace
+
+TFMistnostiFrame::TFMistnostiFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
+{
+    SetName("FMistnostiFrame");
+    SetBounds(0, 0, kWidth, 360);
+    FAreaTypes.reset(ChoicesFromCodeTable(RoomKindsTable()));
+    FDefaultNames = &roomareas::FloorRoomNames();
+
+    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 290);
+    KaPanel1->SetBevelOuter(bvNone);
+    KaPanel1->SetAlign(alClient);
+    KaLabel1 = label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch podlaží", 8, 6, 300);
+    BuildHelpIcon(KaPanel1, kWidth - 32, 2);
+    BuildSheet(KaPanel1, "Vložte další místnost ...", 8, 26, kWidth - 16, 216, 0);
+    KaLabel2 = Make<TLabel>(this, KaPanel1, "KaLabel2", 8, 248, kWidth - 16, 36);
+    KaLabel2->SetWordWrap(true);
+    KaLabel2->SetCaption("Hodnota započitatelné plochy u typu plochy balkon, lodžie, terasa se může měnit v závislosti "
+                         "na uplatnění omezení na max. 20 % z podlahových ploch bytu.");
+
+    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 290, kWidth, 34);
+    KaPanel2->SetBevelOuter(bvNone);
+    KaPanel2->SetAlign(alBottom);
+    label(this, KaPanel2, "KaLabel3", "Podlahová plocha celkem:", 8, 8, 186);
+    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit1", 196, 6, 90, 21);
+    KaDoubleEdit1->SetReference("PPlocha");
+    KaDoubleEdit1->SetDecimalPlaces(2);
+    KaLabel4 = label(this, KaPanel2, "KaLabel4", "Započitatelná plocha:", 306, 8, 156);
+    KaDoubleEdit2 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit2", 464, 6, 90, 21);
+    KaDoubleEdit2->SetReference("UPlocha");
+    KaDoubleEdit2->SetDecimalPlaces(2);
+    label(this, KaPanel2, "KaLabel5", "m2", 558, 8, 24);
+    KaDoubleEdit1->SetEnabled(false);
+    KaDoubleEdit2->SetEnabled(false);
+    SetMode(1);
+}
+
+TFMistnostiFrame::~TFMistnostiFrame() = default;
+
+void TFMistnostiFrame::SetMode(int Mode)
+{
+    FMode = Mode;
+    const bool counted = Mode == 2;
+    KaLabel4->SetCaption(counted ? "Započitatelná plocha:" : "       Užitná plocha:");
+    JednotkySheet->Columns()->GetItem(colCounted)->SetCaption(counted ? "Započit. plocha  [m2]" : "Užitná plocha  [m2]");
+    Image1->SetVisible(counted);
+    SetTypes(counted, counted ? FAreaTypes.get() : Mode == 0 ? g_dwelling : roomareas::PremisesKinds());
+}
+
+void TFMistnostiFrame::RecomputeTotals()
+{
+    roomareas::ComputeFloorTotals(DataObject());
+    KaDoubleEdit1->GetData();
+    KaDoubleEdit2->GetData();
+    if (OnTotalsChanged)
+        OnTotalsChanged();
+}

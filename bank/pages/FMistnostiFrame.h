@@ -1,0 +1,40 @@
+// The rooms of one floor ("Jednotky" of a floor of the cost data) with
+// their areas and counted areas and the floor's two sums. Mode 0 offers only
+// "Obytné prostory", mode 1 (the default) every kind of premises, both with
+// usable areas and an editable coefficient; mode 2 counts areas by the
+// bank's area types.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "bank/pages/RoomListFrame.h"
+
+class TKaPanel;
+class TKaLabel;
+class TLabel;
+class TKaDoubleEdit;
+
+class TFMistnostiFrame : public TFRoomListFrame {
+public:
+    explicit TFMistnostiFrame(TComponent* AOwner);
+    ~TFMistnostiFrame() override;
+
+    TKaPanel* KaPanel1 = nullptr;
+    TKaLabel* KaLabel1 = nullptr;  // "Seznam podlahových ploch podlaží"
+    TLabel* KaLabel2 = nullptr;    // the note on the 20 % limit
+    TKaPanel* KaPanel2 = nullptr;  // the sums
+    TKaDoubleEdit* KaDoubleEdit1 = nullptr;  // "PPlocha"
+    TKaLabel* KaLabel4 = nullptr;            // "Započitatelná plocha:"
+    TKaDoubleEdit* KaDoubleEdit2 = nullptr;  // "UPlocha"
+
+    void SetMode(int Mode);
+    int Mode() const { return FMode; }
+    void RecomputeTotals() override;
+    // Told after the sums were recomputed (the dialog's status bar).
+    std::function<void()> OnTotalsChanged;
+
+private:
+    int FMode = 1;
+    std::unique_ptr<SelItem[]> FAreaTypes;
+};

@@ -1,0 +1,379 @@
+#include "bank/pages/FQZJednotkyItem.h"
+
+#include <string>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/QZConsistencyCheck.h"
+#include "bank/model/QZUnitTables.h"
+#include "bank/pages/FJednotkyFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+
+using kacontrols::Make;
+
+namespace {
+
+constexpr int kWidth = 830;
+constexpr std::uint32_t kNoYear = 0xFFFFFFFFu;
+
+SelItem g_orientation[] = {
+    {0, "J", nullptr, 0xFFFF}, {1, "JV", nullptr, 0xFFFF}, {2, "JZ", nullptr, 0xFFFF}, {3, "S", nullptr, 0xFFFF},
+    {4, "SV", nullptr, 0xFFFF}, {5, "SZ", nullptr, 0xFFFF}, {6, "V", nullptr, 0xFFFF}, {7, "Z", nullptr, 0xFFFF},
+    {SEL_END, nullptr, nullptr, 0xFFFF},
+};
+SelItem g_use[] = {
+    {1, "ano", nullptr, 0xFFFF}, {2, "ne", nullptr, 0xFFFF}, {3, "pouze z", nullptr, 0xFFFF},
+    {SEL_END, nullptr, nullptr, 0xFFFF},
+};
+const char* const kReconstructions[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
+
+TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
+{
+    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kWidth, height);
+    p->SetBevelOuter(bvNone);
+    return p;
+}
+
+TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
+{
+    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
+    l->SetCaption(text);
+    return l;
+}
+
+TKaCheckBox* check(TComponent* owner, TWinControl* parent, const char* name, const char* text, const char* item,
+                   int bit, int x, int y, int w)
+{
+    auto* c = Make<TKaCheckBox>(owner, parent, name, x, y, w, 20);
+    c->SetCaption(text);
+    c->SetReference(item);
+    c->SetTextAlignment(taRight);
+    if (bit >= 0) {
+        c->IntType = TKaCheckBox::itDword;
+        c->BitNr = bit;
+    }
+    return c;
+}
+
+TKaIntEdit* year(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
+{
+    auto* e = Make<TKaIntEdit>(owner, parent, name, x, y, 60, 21);
+    e->SetReference(item);
+    e->SetIntType(itDWord);
+    e->SetMinValue(1900);
+    e->SetMaxValue(2100);
+    e->UseNrSeparator = false;
+    return e;
+}
+
+// A radio group with its buttons in one row, one per entry of the table.
+TKaGroupBox* radioRow(TComponent* owner, TWinControl* parent, const char* name, const SelItem* table, int x, int y,
+                      int itemWidth)
+{
+    int n = 0;
+    while (table[n].key != SEL_END)
+        ++n;
+    auto* g = Make<TKaGroupBox>(owner, parent, name, x, y, n * itemWidth + 8, 24);
+    g->SetHideBorder(true);
+    for (int i = 0; i < n; ++i) {
+        auto* r = Make<TKaRadioButton>(owner, g, (std::string(name) + "Button" + std::to_string(i)).c_str(),
+                                       4 + i * itemWidth, 2, itemWidth - 4, 20);
+        r->SetCaption(table[i].text);
+        r->Index = static_cast<int>(table[i].key);
+    }
+    return g;
+}
+
+}  // namespace
+
+TFQZJednotkyItem::TFQZJednotkyItem(TComponent* AOwner) : TKaForm(AOwner)
+{
+    SetName("FQZJednotkyItem");
+    SetCaption("Informace o \"jednotce\"");
+    Position = poMainFormCenter;
+    SetBorderStyle(bsDialog);
+    SetClientWidth(kWidth + 20);
+    SetClientHeight(720);
+    Build();
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+}
+
+TFQZJednotkyItem::~TFQZJednotkyItem() = default;
+
+void TFQZJednotkyItem::Build()
+{
+    KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 680, kWidth + 20, 40);
+    KaPanel6->SetBevelOuter(bvNone);
+    KaPanel6->SetAlign(alBottom);
+    KaButton3 = Make<TKaButton>(this, KaPanel6, "KaButton3", kWidth - 90, 7, 90, 26);
+    KaButton3->SetCaption("OK");
+    KaButton3->OnClick = [this](TObject* s) { KaButton3Click(s); };
+
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth + 20, 680);
+    KaScrollBox1->SetAlign(alClient);
+    TWinControl* box = KaScrollBox1;
+
+    // The older summary panel: never shown by this dialog.
+    KaPanel1 = panel(this, box, "KaPanel1", 10);
+    KaPanel1->SetVisible(false);
+
+    // Detail.
+    KaPanel2 = panel(this, box, "KaPanel2", 136);
+    label(this, KaPanel2, "KaLabel1", "Podlaží:", 8, 8, 60);
+    KaSelection1 = Make<TKaSelection>(this, KaPanel2, "KaSelection1", 70, 6, 120, 21);
+    KaSelection1->SetReference("Podlaží kód");
+    KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(qzunits::Floors()); };
+    KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
+    label(this, KaPanel2, "KaLabel2", "Orientace hlavních místností:", 220, 8, 200);
+    KaGroupBox1 = radioRow(this, KaPanel2, "KaGroupBox1", g_orientation, 420, 4, 48);
+    KaGroupBox1->IntType = TKaGroupBox::itDWord;
+    KaGroupBox1->SetReference("Orientace kód");
+    label(this, KaPanel2, "KaLabel3", "Vytápění:", 8, 38, 66);
+    KaSelection2 = Make<TKaSelection>(this, KaPanel2, "KaSelection2", 76, 36, 300, 21);
+    KaSelection2->IntType = TKaSelection::itBookCode;
+    KaSelection2->SetReference("Vytápění kód");
+    KaSelection2->OnSetParams = [this](TObject*) { KaSelection2->SetSpecParams(CodeBookTable(cbVytapeniNem)); };
+    label(this, KaPanel2, "KaLabel4", "Převažující užívání:", 400, 38, 140);
+    KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel2, "KaStringEdit1", 542, 36, 270, 21);
+    KaStringEdit1->SetReference("Převažující užívání");
+    label(this, KaPanel2, "KaLabel5", "Nabídková (kupní) cena:", 8, 68, 170);
+    KaDoubleEdit8 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit8", 270, 66, 110, 21);
+    KaDoubleEdit8->SetReference("Nabídková cena");
+    label(this, KaPanel2, "KaLabel6", "Kč", 384, 68, 30);
+    label(this, KaPanel2, "KaLabel7", "Jednotková cena započitatelné plochy:", 8, 98, 260);
+    KaDoubleEdit9 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit9", 270, 96, 110, 21);
+    KaDoubleEdit9->SetReference("JC jednotka");
+    KaDoubleEdit9->SetDecimalPlaces(2);
+    KaDoubleEdit9->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit9ChangeData(s, v, l); };
+    label(this, KaPanel2, "KaLabel8", "Kč/m2", 384, 98, 50);
+
+    // Type.
+    KaPanel3 = panel(this, box, "KaPanel3", 206);
+    label(this, KaPanel3, "KaLabel9", "Typ:", 8, 8, 60);
+    KaSelection3 = Make<TKaSelection>(this, KaPanel3, "KaSelection3", 70, 6, 90, 21);
+    KaSelection3->IntType = TKaSelection::itDWord;
+    KaSelection3->SetReference("Typ bytu kód");
+    KaSelection3->OnSetParams = [this](TObject*) { KaSelection3->SetParams(qzunits::FlatTypes()); };
+    KaSelection3->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection3ChangeData(s, v, l); };
+    label(this, KaPanel3, "KaLabel12", "Popis netradičního typu bytu:", 190, 8, 200);
+    KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 392, 6, 420, 21);
+    KaStringEdit2->SetReference("Dispozice jednotek");
+    KaLabel10 = label(this, KaPanel3, "KaLabel10", "Počet místností:", 8, 38, 110);
+    KaIntEdit1 = Make<TKaIntEdit>(this, KaPanel3, "KaIntEdit1", 120, 36, 50, 21);
+    KaIntEdit1->SetReference("Počet místností");
+    KaIntEdit1->SetIntType(itWord);
+    KaIntEdit1->SetMinValue(1);
+    KaIntEdit1->SetMaxValue(1000);
+    KaLabel11 = label(this, KaPanel3, "KaLabel11", "Počet kuchyní:", 190, 38, 100);
+    KaIntEdit2 = Make<TKaIntEdit>(this, KaPanel3, "KaIntEdit2", 292, 36, 50, 21);
+    KaIntEdit2->SetReference("Počet kuchyní");
+    KaIntEdit2->SetIntType(itWord);
+    KaCheckBox2 = check(this, KaPanel3, "KaCheckBox2", "Kuchyňský kout", "Kuchyňský kout", -1, 362, 37, 150);
+    KaButton4 = Make<TKaButton>(this, KaPanel3, "KaButton4", 532, 34, 280, 26);
+    KaButton4->SetCaption("Převzít data z předcházející jednotky");
+    KaButton4->OnClick = [this](TObject* s) { KaButton4Click(s); };
+    label(this, KaPanel3, "KaLabel13", "Popis / dispozice:", 8, 66, 200);
+    KaRichText1 = Make<TKaRichText>(this, KaPanel3, "KaRichText1", 8, 86, kWidth - 16, 112);
+    KaRichText1->SetReference("Popis");
+
+    // Rooms and counted areas.
+    FJednotkyFrame1 = new TFJednotkyFrame(this);
+    FJednotkyFrame1->SetParent(box);
+    FJednotkyFrame1->KaDoubleEdit3->OnChangeData = [this](TObject*, double, bool) {
+        FJednotkyFrame1->KaDoubleEdit3->GetData();
+    };
+
+    // State.
+    KaPanel4 = panel(this, box, "KaPanel4", 250);
+    KaCheckBox3 = check(this, KaPanel4, "KaCheckBox3", "Závady jednotky", "IsZávadyJednotky", -1, 8, 6, 200);
+    KaCheckBox3->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox3ChangeData(s, v, l); };
+    KaRichText2 = Make<TKaRichText>(this, KaPanel4, "KaRichText2", 8, 30, kWidth - 16, 80);
+    KaRichText2->SetReference("Závady jednotky");
+    label(this, KaPanel4, "KaLabel14", "Stav jednotky:", 8, 120, 100);
+    KaSelection4 = Make<TKaSelection>(this, KaPanel4, "KaSelection4", 110, 118, 300, 21);
+    KaSelection4->IntType = TKaSelection::itBookCode;
+    KaSelection4->SetReference("Stav jednotky");
+    KaSelection4->OnSetParams = [this](TObject*) { KaSelection4->SetSpecParams(CodeBookTable(cbTechStavN)); };
+    label(this, KaPanel4, "KaLabel15", "Rekonstrukce:", 8, 150, 100);
+    const int lefts[5] = {110, 260, 400, 490, 570};
+    for (int b = 0; b < 5; ++b) {
+        const std::string name = "KaCheckBox" + std::to_string(5 + b);
+        KaCheckBox5[b] = check(this, KaPanel4, name.c_str(), kReconstructions[b], "Rekonstrukce jednotky", b, lefts[b],
+                               148, 140);
+        KaCheckBox5[b]->SetEnabled(false);
+    }
+    KaCheckBox4 = check(this, KaPanel4, "KaCheckBox4", "celková", "Druh rekonstrukce", 1, 8, 176, 90);
+    KaCheckBox4->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox4ChangeData(s, v, l); };
+    KaLabel20 = label(this, KaPanel4, "KaLabel20", "Poslední rekonstrukce v roce:", 110, 178, 220);
+    KaIntEdit3 = year(this, KaPanel4, "KaIntEdit3", "Rekonstrukce jednotky rok", 332, 176);
+    KaCheckBox17 = check(this, KaPanel4, "KaCheckBox17", "dílčí", "Druh rekonstrukce", 0, 8, 204, 90);
+    KaCheckBox17->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox17ChangeData(s, v, l); };
+    KaLabel21 = label(this, KaPanel4, "KaLabel21", "Popis dílčí rekonstrukce:", 110, 206, 180);
+    KaStringEdit3 = Make<TKaStringEdit>(this, KaPanel4, "KaStringEdit3", 292, 204, 240, 21);
+    KaStringEdit3->SetReference("Popis dílčí rekonstrukce");
+    KaLabel22 = label(this, KaPanel4, "KaLabel22", "Poslední dílčí rekonstrukce v roce:", 540, 206, 206);
+    KaIntEdit4 = year(this, KaPanel4, "KaIntEdit4", "Dílčí rekonstrukce jednotky rok", 750, 204);
+
+    // Use.
+    KaPanel5 = panel(this, box, "KaPanel5", 34);
+    label(this, KaPanel5, "KaLabel23", "Nemovitost je běžně užívána:", 8, 8, 200);
+    KaGroupBox2 = radioRow(this, KaPanel5, "KaGroupBox2", g_use, 210, 4, 80);
+    KaGroupBox2->AllowUncheck = true;
+    KaGroupBox2->SetReference("Užívání nemovitosti");
+    KaGroupBox2->OnChangeData = [this](TObject*, std::int32_t v, bool) {
+        KaDoubleEdit10->SetVisible(v == 3);
+        KaLabel24->SetVisible(v == 3);
+    };
+    KaDoubleEdit10 = Make<TKaDoubleEdit>(this, KaPanel5, "KaDoubleEdit10", 480, 6, 60, 21);
+    KaDoubleEdit10->SetReference("Procento užívání nemovitosti");
+    KaDoubleEdit10->SetMaxValue(100);
+    KaLabel24 = label(this, KaPanel5, "KaLabel24", "%", 544, 8, 20);
+
+    // Wear.
+    FOpotrebeniFrame1 = new TFOpotrebeniFrame(this);
+    FOpotrebeniFrame1->SetParent(box);
+    FOpotrebeniFrame1->UpdateFrame(3, -1);
+
+    // Stacked from the top in this order.
+    int top = 0;
+    for (TControl* c : std::initializer_list<TControl*>{KaPanel2, KaPanel3, FJednotkyFrame1, KaPanel4, KaPanel5,
+                                                        FOpotrebeniFrame1}) {
+        c->SetTop(top);
+        top += c->Height();
+    }
+}
+
+void TFQZJednotkyItem::CreateWindowHandle(const TCreateParams& Params)
+{
+    TKaForm::CreateWindowHandle(Params);
+}
+
+void TFQZJednotkyItem::SetUnit(int Row, TKaList* List)
+{
+    FRow = Row;
+    FList = List;
+}
+
+void TFQZJednotkyItem::UnitMode()
+{
+    TKaDataObject* unit = Unit();
+    SetCaption(AnsiString("Informace o jednotce č. ") + AnsiString(unit ? unit->GetString("Číslo").c_str() : ""));
+    KaPanel1->SetVisible(false);
+    KaPanel2->SetVisible(true);
+    FJednotkyFrame1->SetMode(1);
+    FJednotkyFrame1->ShowPanels(true);
+    // The totals of the rooms as they are (an older unit may lack them).
+    FJednotkyFrame1->RecomputeTotals();
+    KaButton4->SetVisible(FRow > 0);
+}
+
+void TFQZJednotkyItem::KaSelection1ChangeData(TObject*, std::int32_t Value, bool)
+{
+    TKaDataObject* unit = Unit();
+    if (!unit)
+        return;
+    const char* text = Value >= 0 ? qzunits::FloorText(static_cast<std::uint32_t>(Value)) : nullptr;
+    const TKaString floor(text ? text : "");
+    if (unit->GetString("Podlaží") != floor)
+        unit->SetString("Podlaží", floor);
+}
+
+void TFQZJednotkyItem::KaSelection3ChangeData(TObject*, std::int32_t Value, bool FromLoaded)
+{
+    const bool other = Value == static_cast<std::int32_t>(qzunits::kOtherFlatType);
+    for (TControl* c : std::initializer_list<TControl*>{KaLabel10, KaIntEdit1, KaLabel11, KaIntEdit2, KaCheckBox2})
+        c->SetVisible(other);
+    TKaDataObject* unit = Unit();
+    if (FromLoaded || !unit)
+        return;
+    const char* text = Value >= 0 ? qzunits::FlatTypeText(static_cast<std::uint32_t>(Value)) : nullptr;
+    unit->SetString("Typ", TKaString(text ? text : ""));
+    const qzunits::FlatLayout layout = qzunits::LayoutOfFlatType(static_cast<std::uint32_t>(Value));
+    int rooms = layout.rooms;
+    int kitchens = layout.kitchens;
+    Byte kitchenette = layout.kitchenette ? 1 : 0;
+    KaIntEdit1->SetData(&rooms, sopWrite);
+    KaIntEdit2->SetData(&kitchens, sopWrite);
+    KaCheckBox2->SetData(&kitchenette, sopWrite);
+}
+
+void TFQZJednotkyItem::KaCheckBox3ChangeData(TObject*, bool Value, bool)
+{
+    KaRichText2->SetVisible(Value);
+}
+
+void TFQZJednotkyItem::KaCheckBox4ChangeData(TObject*, bool Value, bool FromLoaded)
+{
+    TKaDataObject* unit = Unit();
+    if (!Value && !FromLoaded && unit) {
+        unit->SetDword("Rekonstrukce jednotky rok", kNoYear);
+        KaIntEdit3->GetData();
+    }
+    KaLabel20->SetEnabled(Value);
+    KaIntEdit3->SetEnabled(Value);
+}
+
+void TFQZJednotkyItem::KaCheckBox17ChangeData(TObject*, bool Value, bool FromLoaded)
+{
+    TKaDataObject* unit = Unit();
+    if (!Value && !FromLoaded && unit) {
+        unit->SetDword("Rekonstrukce jednotky", 0);
+        unit->SetDword("Dílčí rekonstrukce jednotky rok", kNoYear);
+        for (TKaCheckBox* c : KaCheckBox5)
+            c->GetData();
+        KaIntEdit4->GetData();
+    }
+    for (TKaCheckBox* c : KaCheckBox5)
+        c->SetEnabled(Value);
+    for (TControl* c : std::initializer_list<TControl*>{KaLabel21, KaStringEdit3, KaLabel22, KaIntEdit4})
+        c->SetEnabled(Value);
+}
+
+void TFQZJednotkyItem::KaButton4Click(TObject*)
+{
+    TKaDataObject* unit = Unit();
+    if (!unit || !FList || FRow <= 0 || FRow > FList->GetSize())
+        return;
+    TKaBasic* item = FList->GetItem(static_cast<unsigned short>(FRow - 1));
+    TKaDataObject* above = item ? item->GetInternalData() : nullptr;
+    if (!above || above == unit)
+        return;
+    const std::uint32_t index = unit->GetDword("Index");
+    const TKaString number = unit->GetString("Číslo");
+    unit->Assign(above);
+    unit->SetDword("Index", index);
+    unit->SetString("Číslo", number);
+    TKaForm::SetDataObjects(this, unit, ExtraDataObject());
+    KaSelection3->ChangeData(false);
+    if (FOpotrebeniFrame1->KaSelection1)
+        FOpotrebeniFrame1->KaSelection1->ChangeData(false);
+}
+
+void TFQZJednotkyItem::KaButton3Click(TObject*) { SetModalResult(mrOk); }
+
+void TFQZJednotkyItem::KaDoubleEdit9ChangeData(TObject*, double, bool FromLoaded)
+{
+    if (FromLoaded)
+        return;
+    double area = 0.0;
+    ComputeUnitPrice(Unit(), area);
+    FJednotkyFrame1->KaDoubleEdit3->GetData();
+}
+
+void TFQZJednotkyItem::FormClose(TObject*, TCloseAction&)
+{
+    double area = 0.0;
+    ComputeUnitPrice(Unit(), area);
+}

@@ -1,0 +1,272 @@
+// Pages 10 and 19 "Přehled jednotek" in a bank estimate's review window: the
+// units with their prices and totals, the unit dialog opened from a line
+// (flat types, floor, copy from the unit above, the price on closing) and
+// the copy of the current units into the future state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/RoomAreas.h"
+#include "bank/pages/FJednotkyFrame.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZJednotkyItem.h"
+#include "methods/BuildingElements.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Threads.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include "support/RecordedBoxes.h"
+
+using namespace vestora_test;
+
+namespace {
+
+TMenuItem* FindItem(TMenuItem* item, const char* caption)
+{
+    if (item->Count() == 0)
+        return item->Caption == caption ? item : nullptr;
+    for (int i = 0; i < item->Count(); ++i)
+        if (TMenuItem* found = FindItem(item->Items(i), caption))
+            return found;
+    return nullptr;
+}
+
+// Chooses an entry of a choice field as the user does, in its menu.
+void Choose(TKaSelection* field, const char* caption)
+{
+    SetPopupTracker([caption](TPopupMenu* menu, int, int) -> TMenuItem* {
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            if (TMenuItem* found = FindItem(menu->Items()->Items(i), caption))
+                return found;
+        return nullptr;
+    });
+    field->Launch();
+    SetPopupTracker(nullptr);
+    VclTest::ProcessMessages();
+}
+
+class UnitsPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallQZJednotkyPages();
+        InstallReviewWindowServices();
+        review = new TKaReview(GetReviewTypeQuorvia());
+        for (TKaReviewInterfaceItem* p : review->Pages)
+            if (p->PageId == QZ_PAGE_JEDNOTKY || p->PageId == QZ_PAGE_JEDNOTKY_F)
+                p->Visible = p->Enabled = true;
+        TKaDataObject* estimate = review->GetReviewData();
+        if (!estimate->GetDataObject("Tabulka jednotek"))
+            estimate->CreateDataObject("Tabulka jednotek");
+        table = estimate->GetDataObject("Tabulka jednotek");
+    }
+    void TearDown() override
+    {
+        TFQZJednotky::RunDialog() = [](TFQZJednotkyItem* d) { return d->ShowModal(); };
+        if (window) {
+            review->Saved = true;
+            delete window;
+        }
+        VclTest::ProcessMessages();
+        delete review;
+        VclTest::ProcessMessages();
+    }
+    TKaDataObject* AddUnit(const char* list, const char* number, double price)
+    {
+        auto* unit = new TKaDataClassObject(&DC_QZ_JEDNOTKY_ITEM);
+        table->GetList(list)->Insert(unit);
+        unit->SetString("Číslo", number);
+        unit->SetDouble("Cena jednotky", price);
+        unit->SetDword("Index", table->GetList(list)->GetSize() - 1);
+        return unit;
+    }
+    // Opens the review window and the page with the caption in its side bar.
+    TFQZJednotky* OpenPage(const char* caption)
+    {
+        if (!window) {
+            window = dynamic_cast<TFPosudekBar*>(review->CreateWindow());
+            review->Window = window;
+            EXPECT_NE(window, nullptr);
+            window->SetBounds(0, 0, 1100, 760);
+            VclTest::ShowAndActivate(window);
+            VclTest::ProcessMessages();
+        }
+        TSideBarGroup* g = window->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == caption) {
+                const TRect r = window->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(window->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return dynamic_cast<TFQZJednotky*>(window->CurrentPage());
+            }
+        ADD_FAILURE() << "no page " << caption;
+        return nullptr;
+    }
+    TKaReview* review = nullptr;
+    TKaDataObject* table = nullptr;
+    TFPosudekBar* window = nullptr;
+    Boxes boxes;
+};
+
+TEST_F(UnitsPage, ListsTheUnitsAndTotalsThePricesThatHaveAValue)
+{
+    AddUnit("Jednotky", "101", 1000000);
+    AddUnit("Jednotky", "102", NAN);
+    AddUnit("Jednotky", "103", 2000000);
+    TFQZJednotky* page = OpenPage("Přehled jednotek");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->BSPanel->Visible());
+    EXPECT_FALSE(page->BSPanelCena->Visible());
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 3000000.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem budoucí"), 0.0);
+    EXPECT_EQ(page->KaSheet1->GetColCnt(), 7);
+    EXPECT_EQ(Raw(page->KaSheet1->Columns()->GetItem(6)->StaticText), "upravit údaje ...");
+    Screenshot(window, "qz_jednotky_page");
+}
+
+TEST_F(UnitsPage, TheUnitDialogSetsRoomsByFlatTypeAndPricesTheUnitOnClosing)
+{
+    TKaDataObject* unit = AddUnit("Jednotky", "7", NAN);
+    auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+    unit->GetList("Jednotky")->Insert(room);
+    room->SetByte("Typ_vymery", 4);
+    room->SetExpression("Plocha", TKaExpression("50"));
+    room->SetDouble("Koeficient", 1.0);
+    room->SetDouble("Prepoctena_plocha", 50.0);
+    unit->SetDouble("Cena garáže", 150000);
+    TFQZJednotky* page = OpenPage("Přehled jednotek");
+    ASSERT_NE(page, nullptr);
+
+    bool ran = false;
+    TFQZJednotky::RunDialog() = [&](TFQZJednotkyItem* d) {
+        TThread::Queue([&, d] {
+            ran = true;
+            VclTest::ProcessMessages();
+            EXPECT_EQ(Raw(d->Caption()), "Informace o jednotce č. 7");
+            EXPECT_FALSE(d->KaButton4->Visible());  // the first unit
+            EXPECT_EQ(d->FJednotkyFrame1->Mode(), 1);
+            EXPECT_TRUE(d->FJednotkyFrame1->KaPanel2->Visible());
+
+            Choose(d->KaSelection3, "3+kk");
+            EXPECT_EQ(unit->GetWord("Počet místností"), 3);
+            EXPECT_EQ(unit->GetWord("Počet kuchyní"), 0);
+            EXPECT_TRUE(unit->GetBool("Kuchyňský kout"));
+            EXPECT_EQ(Raw(unit->GetString("Typ")), "3+kk");
+            EXPECT_FALSE(d->KaIntEdit1->Visible());
+            EXPECT_FALSE(d->KaCheckBox2->Visible());
+
+            Choose(d->KaSelection3, "jiný");
+            EXPECT_TRUE(d->KaIntEdit1->Visible());
+            EXPECT_TRUE(d->KaLabel11->Visible());
+            EXPECT_EQ(Raw(d->KaIntEdit1->Text()), "1");
+            EXPECT_EQ(unit->GetWord("Počet místností"), 1);
+            EXPECT_EQ(unit->GetWord("Počet kuchyní"), 0);
+            EXPECT_FALSE(unit->GetBool("Kuchyňský kout"));
+
+            Choose(d->KaSelection1, "3. NP");
+            EXPECT_EQ(unit->GetByte("Podlaží kód"), 3);
+            EXPECT_EQ(Raw(unit->GetString("Podlaží")), "3. NP");
+
+            // The unit price prices the counted area at once.
+            d->KaDoubleEdit9->SetFocus();
+            VclTest::TypeText("40000");
+            VclTest::PressKey(VK_TAB);
+            VclTest::ProcessMessages();
+            EXPECT_DOUBLE_EQ(unit->GetDouble("Cena plochy jednotky"), 2000000.0);
+            Screenshot(d, "qz_jednotky_item");
+            VclTest::Click(d->KaButton3, 10, 10);
+            TThread::Queue([d] {
+                if (d->Visible() && d->ModalResult() == mrNone)
+                    d->SetModalResult(mrAbort);
+            });
+        });
+        return d->ShowModal();
+    };
+    VclTest::Click(page->KaSheet1, page->KaSheet1->Columns()->GetItem(6)->Left() + 20,
+                   page->KaSheet1->HeaderHeight() + 8);
+    VclTest::ProcessMessages();
+    if (!ran)  // the click did not reach the line's button
+        page->SheetButtonClick(page->KaSheet1, 0);
+    EXPECT_TRUE(ran);
+    // Closed: 50 m2 x 40 000 + the garage 150 000.
+    EXPECT_DOUBLE_EQ(unit->GetDouble("Cena jednotky"), 2150000.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 2150000.0);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(UnitsPage, TheCopyButtonOfTheSecondUnitTakesTheDataOfTheFirst)
+{
+    TKaDataObject* first = AddUnit("Jednotky", "1", 900000);
+    first->SetDword("Typ bytu kód", 4);
+    first->SetString("Typ", "2+1");
+    first->SetDouble("JC jednotka", 30000);
+    TKaDataObject* second = AddUnit("Jednotky", "2", NAN);
+    TFQZJednotky* page = OpenPage("Přehled jednotek");
+    ASSERT_NE(page, nullptr);
+    TFQZJednotky::RunDialog() = [&](TFQZJednotkyItem* d) {
+        EXPECT_TRUE(d->KaButton4->Visible());
+        d->KaButton4Click(d->KaButton4);
+        EXPECT_EQ(Raw(second->GetString("Číslo")), "2");
+        EXPECT_EQ(second->GetDword("Index"), 1u);
+        EXPECT_EQ(Raw(second->GetString("Typ")), "2+1");
+        EXPECT_DOUBLE_EQ(second->GetDouble("JC jednotka"), 30000.0);
+        EXPECT_EQ(Raw(d->KaDoubleEdit9->Text()).find("30"), 0u);
+        return mrOk;
+    };
+    page->SheetButtonClick(page->KaSheet1, 1);
+}
+
+TEST_F(UnitsPage, TheFuturePageCopiesTheCurrentUnits)
+{
+    AddUnit("Jednotky", "1", 1000000)->SetString("Typ", "1+kk");
+    AddUnit("Jednotky", "2", 1500000);
+    AddUnit("Jednotky", "3", 2500000);
+    AddUnit("Jednotky B", "old", 99);
+    TFQZJednotky* page = OpenPage("Přehled jednotek - \n\rbudoucí stav");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->SSPanel->Visible());
+    EXPECT_FALSE(page->KaPanel1->Visible());
+    EXPECT_TRUE(page->KaButton1->Visible());
+    VclTest::Click(page->KaButton1, 10, 10);
+    VclTest::ProcessMessages();
+    TKaList* future = table->GetList("Jednotky B");
+    ASSERT_EQ(future->GetSize(), 3u);
+    const char* numbers[] = {"1", "2", "3"};
+    for (unsigned short i = 0; i < 3; ++i) {
+        TKaDataObject* copy = future->GetItem(i)->GetInternalData();
+        EXPECT_EQ(Raw(copy->GetString("Číslo")), numbers[i]);
+        EXPECT_NE(copy, table->GetList("Jednotky")->GetItem(i)->GetInternalData());
+    }
+    EXPECT_EQ(Raw(future->GetItem(0)->GetInternalData()->GetString("Typ")), "1+kk");
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem budoucí"), 5000000.0);
+    Screenshot(window, "qz_jednotky_future_page");
+
+    // A set of flats: the units are entered by hand only when ticked.
+    page->UpdateFrame(102, 0);
+    EXPECT_TRUE(page->KaCheckBox1->Visible());
+    EXPECT_FALSE(page->KaSheet2->ShowExtraLine());
+    page->KaCheckBox1->SetChecked(true);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(table->GetBool("Jednotky manuálně"));
+    EXPECT_TRUE(page->KaSheet2->ShowExtraLine());
+    EXPECT_TRUE(page->KaButton1->Visible());
+}
+
+}  // namespace
