@@ -10,6 +10,7 @@
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
@@ -111,6 +112,7 @@ void WireProgram()
     InstallLVCopyServices();
     InstallQZLVPage();
     InstallQZJednotkyPages();
+    InstallVecnaPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     s.CheckReviewVariants = &CheckReviewTypeVariants;
