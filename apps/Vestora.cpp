@@ -13,6 +13,7 @@
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FXSDEval.h"
+#include "bank/pages/QZValuePages.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
 #include "frames/buildings/BuildingFrames.h"
@@ -112,6 +113,7 @@ void WireProgram()
     InstallLVCopyServices();
     InstallQZLVPage();
     InstallQZJednotkyPages();
+    InstallQZValuePages();
     InstallVecnaPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
