@@ -53,7 +53,7 @@ const SelItem* elementTable(unsigned char kind)
     }
 }
 
-const std::uint16_t* shareRow(unsigned char kind, unsigned index)
+const std::uint16_t* kindShareRow(unsigned char kind, unsigned index)
 {
     switch (kind) {
     case kKindBuilding: return BuildingElementShareRow(kLatestDecree, index);
@@ -64,6 +64,14 @@ const std::uint16_t* shareRow(unsigned char kind, unsigned index)
     case kKindSecondary: return SecondaryElementShareRow(kLatestDecree, index);
     default: return nullptr;
     }
+}
+
+// A building type whose own row the latest tables do not hold takes the
+// kind's first row.
+const std::uint16_t* shareRow(unsigned char kind, unsigned index)
+{
+    const std::uint16_t* r = kindShareRow(kind, index);
+    return r || index == 0 ? r : kindShareRow(kind, 0);
 }
 
 TKaDataObject* row(TKaList* list, int i)

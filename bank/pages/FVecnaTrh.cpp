@@ -2,6 +2,7 @@
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/pages/FQZOceneni3.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -29,8 +30,12 @@ TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
     TKaReview* review = ownerReview(Owner);
     TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
     const int group = estimate ? estimate->GetWord("Typ nemovitosti") / 10 : 0;
-    if (group == 6 && VecnaPageFactories().Compound)
-        return VecnaPageFactories().Compound(Owner, Parent, future);
+    if (group == 6) {
+        // A compound: its objects list (the window hands it the page's parameters).
+        auto* list = CreateComponent<TFQZOceneni3>(Owner);
+        list->SetParent(Parent);
+        return list;
+    }
     if (group == 15 && !future && VecnaPageFactories().Buildings)
         return VecnaPageFactories().Buildings(Owner, Parent);
     TKaObject* object = review ? VecnaPageObject(review, future) : nullptr;

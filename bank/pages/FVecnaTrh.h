@@ -56,11 +56,9 @@ TKaMethod* VecnaPageMethod(TKaObject* object, bool future);
 
 TFrame* CreateVecnaTrhPage(TComponent* Owner, TWinControl* Parent);
 TFrame* CreateVecnaFTrhPage(TComponent* Owner, TWinControl* Parent);
-// The buildings list of group 15 and the compound's objects list: filled by
-// the pages that build them (none: the cost method is shown).
+// The buildings list of group 15 (none: the cost method is shown).
 struct TVecnaPageFactories {
     TFrame* (*Buildings)(TComponent* Owner, TWinControl* Parent) = nullptr;
-    TFrame* (*Compound)(TComponent* Owner, TWinControl* Parent, bool Future) = nullptr;
 };
 TVecnaPageFactories& VecnaPageFactories();
 // Fills the review type's slots of pages 15 and 16 and the cost frame.

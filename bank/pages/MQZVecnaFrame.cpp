@@ -60,12 +60,14 @@ TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int he
     return p;
 }
 
-TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w)
+TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w,
+                        bool dword = false)
 {
     auto* s = Make<TKaSelection>(owner, parent, name, x, y, w, 20);
     s->SetReference(item);
     s->AlwaysSetParams = true;
     s->AutoEraseData = true;
+    s->IntType = dword ? TKaSelection::itDWord : TKaSelection::itByte;
     return s;
 }
 
@@ -142,11 +144,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaPanel12 = panel(this, box, "KaPanel12", 86);
     label(this, KaPanel12, "KaLabel1",
           "Typ stavby (tento údaj slouží pouze ke stanovení objemových podílů a nepoužívá se v ocenění):", 8, 6, 700);
-    KaSelection8 = selection(this, KaPanel12, "KaSelection8", "Typ", 8, 28, 520);
+    KaSelection8 = selection(this, KaPanel12, "KaSelection8", "Typ", 8, 28, 520, true);
     KaSelection8->OnSetParams = [this](TObject*) { KaSelection8->SetParams(BuildingTypeChoiceTable(FKind)); };
     KaSelection8->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection8ChangeData(v, l); };
     KaLabel58 = label(this, KaPanel12, "KaLabel58", "Evidovaná na LV jako:", 8, 60, 160);
-    KaSelection11 = selection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440);
+    KaSelection11 = selection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
     KaSelection11->AutoEraseData = true;
     KaSelection11->OnSetParams = [this](TObject*) { fillTitleDeedChoices(); };
     KaSelection11->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection11ChangeData(l); };
@@ -165,7 +167,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 
     KaPanel2 = panel(this, box, "KaPanel2", 60);
     label(this, KaPanel2, "KaLabel3", "JKSO:", 8, 8, 140);
-    KaSelection2 = selection(this, KaPanel2, "KaSelection2", "rtsJKSOidx", 150, 6, 520);
+    KaSelection2 = selection(this, KaPanel2, "KaSelection2", "rtsJKSOidx", 150, 6, 520, true);
     KaSelection2->OnSetParams = [this](TObject*) {
         TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
         TKaDataObject* d = DataObject();
@@ -188,7 +190,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 
     KaPanel3 = panel(this, box, "KaPanel3", 196);
     label(this, KaPanel3, "KaLabel5", "JKSO:", 8, 8, 140);
-    KaSelection4 = selection(this, KaPanel3, "KaSelection4", "ursJKSOidx", 150, 6, 520);
+    KaSelection4 = selection(this, KaPanel3, "KaSelection4", "ursJKSOidx", 150, 6, 520, true);
     KaSelection4->OnSetParams = [this](TObject*) {
         TVecnaUrsCatalogue* urs = VecnaUrsCatalogue();
         TKaDataObject* d = DataObject();
@@ -229,7 +231,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     // Basis of the value.
     KaPanel11 = panel(this, box, "KaPanel11", 60);
     label(this, KaPanel11, "KaLabel10", "Stanovit věcnou hodnotu na základě:", 8, 8, 250);
-    KaSelection7 = selection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220);
+    KaSelection7 = selection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220, true);
     KaSelection7->AutoEraseData = false;
     KaSelection7->OnSetParams = [this](TObject*) { KaSelection7->SetParams(const_cast<SelItem*>(kValueBasis)); };
     label(this, KaPanel11, "KaLabel11", "Jednotková cena:", 8, 34, 250);
