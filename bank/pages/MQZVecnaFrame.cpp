@@ -539,9 +539,11 @@ void TFQZVecnaFrame::Update()
                 QuorviaServices().RebuildLandValuationFromLV(review);
         }
     }
-    // The building type again.
+    // The building type again. A stored type that is not one of this kind's
+    // types is left as it is (the field would erase it).
     KaSelection8->UpdateParams();
-    KaSelection8->GetData();
+    if (FindSelItem(d->GetDword("Typ"), KaSelection8->Params()))
+        KaSelection8->GetData();
     FOpotrebeniFrame1->UpdateFrame(3, -1);
 
     // By the page mode.
