@@ -123,8 +123,6 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 {
     SetName("FQZVecnaFrame");
     SetBounds(0, 0, kWidth + 20, 640);
-    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
-        SetParent(form->FrameParent());
 
     PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, kWidth + 20, 640);
     PageControl1->SetAlign(alClient);
@@ -439,6 +437,9 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         if (PageControl1->ActivePage() == TabSheet2)
             VSGrid1->GetData();
     };
+    // Placed on the window once its controls exist.
+    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
+        SetParent(form->FrameParent());
 }
 
 TFQZVecnaFrame::~TFQZVecnaFrame() = default;
