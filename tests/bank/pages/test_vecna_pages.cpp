@@ -33,6 +33,7 @@
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "shell/FPosudek.h"
@@ -203,6 +204,28 @@ TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShow
     OpenPage("Přehled");
     OpenCostFrame();
     EXPECT_EQ(Objects("Objects")->GetSize(), 1);
+}
+
+// The input's stored bytes.
+std::string Stored(TKaDataObject* data)
+{
+    TMemoryStream s;
+    data->Write(&s);
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    Row(Input(), "Vybaveni", 2)->SetString("Popis", "železobeton");
+    TKaDataObject* in = Input();
+    const std::string before = Stored(in);
+    OpenPage("Přehled");
+    OpenCostFrame();
+    EXPECT_EQ(Input(), in);
+    EXPECT_TRUE(Stored(in) == before) << "reopening the page changed the stored input";
 }
 
 TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
