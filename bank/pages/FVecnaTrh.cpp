@@ -2,6 +2,7 @@
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/pages/FOceneniVecnaFrame.h"
 #include "bank/pages/FQZOceneni3.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "model/Posudek.h"
@@ -36,8 +37,8 @@ TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
         list->SetParent(Parent);
         return list;
     }
-    if (group == 15 && !future && VecnaPageFactories().Buildings)
-        return VecnaPageFactories().Buildings(Owner, Parent);
+    if (group == 15 && !future)
+        return CreateOceneniVecnaFrame(Owner, Parent);
     TKaObject* object = review ? VecnaPageObject(review, future) : nullptr;
     TKaMethod* method = object ? VecnaPageMethod(object, future) : nullptr;
     TFVecnaTrh* page = future ? CreateComponent<TFVecnaFTrh>(Owner) : CreateComponent<TFVecnaTrh>(Owner, false);
@@ -47,12 +48,6 @@ TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
 }
 
 }  // namespace
-
-TVecnaPageFactories& VecnaPageFactories()
-{
-    static TVecnaPageFactories f;
-    return f;
-}
 
 TKaObject* VecnaPageObject(TKaReview* review, bool future)
 {

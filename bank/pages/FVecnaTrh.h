@@ -56,10 +56,5 @@ TKaMethod* VecnaPageMethod(TKaObject* object, bool future);
 
 TFrame* CreateVecnaTrhPage(TComponent* Owner, TWinControl* Parent);
 TFrame* CreateVecnaFTrhPage(TComponent* Owner, TWinControl* Parent);
-// The buildings list of group 15 (none: the cost method is shown).
-struct TVecnaPageFactories {
-    TFrame* (*Buildings)(TComponent* Owner, TWinControl* Parent) = nullptr;
-};
-TVecnaPageFactories& VecnaPageFactories();
 // Fills the review type's slots of pages 15 and 16 and the cost frame.
 void InstallVecnaPages();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -18,13 +19,16 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/ListView.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FOceneniVecnaFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZOceneni3.h"
@@ -249,6 +253,56 @@ TEST_F(VecnaPages, ACompoundShowsItsObjectsListOnBothPages)
     EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage("Věcná hodnota - ")), nullptr);
     EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage("Věcná hodnota")), nullptr);
     EXPECT_EQ(Objects("Objects")->GetSize(), 0) << "no object is made for the list";
+}
+
+TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
+{
+    estimate->SetWord("Typ nemovitosti", 151);
+    // Two title deeds, building 1 on the first, building 2 on the second.
+    TKaDataObject* first = review->AddPart()->GetData();
+    TKaDataObject* second = review->AddPart()->GetData();
+    first->SetString("Název", "123");
+    first->SetString("Obec txt", "Nusle");
+    second->SetString("Název", "456");
+    for (auto [deed, index, number] : {std::tuple{first, 1u, "č.p. 15"}, std::tuple{second, 2u, "č.p. 7"}}) {
+        auto* b = new TKaDataClassObject(&DC_LV_STAVBA);
+        b->SetDword("Index", index);
+        b->SetString("CPAll", number);
+        deed->GetList("Stavby")->Insert(b);
+    }
+    // Two buildings of the cost section.
+    for (auto [name, id] : {std::pair{"Dům", 1u}, std::pair{"Stodola", 2u}}) {
+        TKaObject* o = VecnaPageObject(review, false);
+        if (!o->GetData()->GetString("Name").IsEmpty()) {
+            o = new TKaObject();
+            o->GetData()->SetString("Section id", "ObjektyQZ");
+            Objects("Objects")->Insert(o);
+            o->AttachToReview(review);
+        }
+        o->GetData()->SetString("Name", name);
+        o->GetMethod(0)->GetInputData()->SetDword("IdStavbaLV", id);
+    }
+    auto* list = dynamic_cast<TFOceneniVecnaFrame*>(OpenPage("Věcná hodnota"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->KaPanel1->Visible());
+    EXPECT_FALSE(list->KaPanel3->Visible());
+    TListItems* items = list->KaDataSeq2->Items();
+    ASSERT_GE(items->Count(), 2);
+    auto sub = [&](int line, int i) { return std::string(items->Item(line)->SubItems()->Strings(i).c_str()); };
+    EXPECT_EQ(std::string(items->Item(0)->Caption.c_str()), "1.");
+    EXPECT_EQ(sub(0, 0), "Dům");
+    EXPECT_EQ(sub(0, 1), "Nusle");
+    EXPECT_EQ(sub(0, 2), "123");
+    EXPECT_EQ(sub(0, 3), "č.p. 15");
+    // One title deed counts: the building on the second has no columns.
+    EXPECT_EQ(sub(1, 0), "Stodola");
+    EXPECT_EQ(sub(1, 2), "");
+    EXPECT_EQ(sub(1, 3), "");
+    Screenshot(window, "vecna_buildings_list");
+    estimate->SetByte("Multi LV", 1);
+    EXPECT_EQ(VecnaBuildingLineOf(review, dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(1))).Number, "č.p. 7");
+    // Page 16 shows the cost method.
+    EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage("Věcná hodnota - ")), nullptr);
 }
 
 TEST_F(VecnaPages, ANewInputTakesTheFullListOfTheBuildingType)
