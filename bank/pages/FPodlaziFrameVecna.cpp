@@ -15,6 +15,7 @@
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/VecnaEdits.h"
+#include "bank/pages/QZPageControls.h"
 #include "bank/pages/FMistnostiForm.h"
 
 using kacontrols::Make;
@@ -61,13 +62,6 @@ const char* typeText(unsigned char type)
     }
 }
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(caption);
-    return l;
-}
-
 TKaDoubleEdit* total(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
 {
     auto* e = Make<TKaDoubleEdit>(owner, parent, name, x, y, 100, 21);
@@ -99,7 +93,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 164);
     KaPanel1->SetBevelOuter(bvNone);
-    label(this, KaPanel1, "KaLabel1", "Seznam podlaží", 8, 4, 300);
+    qzpage::Label(this, KaPanel1, "KaLabel1", "Seznam podlaží", 8, 4, 300);
     KaSheet1 = sheet(this, KaPanel1, "KaSheet1", "Podlazi",
                      {{"Typ", "Typ", gctButton, 70, nullptr},
                       {"Název podlaží", "Nazev", gctEdit, 170, nullptr},
@@ -117,7 +111,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 164, kWidth, 196);
     KaPanel2->SetBevelOuter(bvNone);
-    label(this, KaPanel2, "KaLabel2", "Obestavěný prostor", 8, 4, 300);
+    qzpage::Label(this, KaPanel2, "KaLabel2", "Obestavěný prostor", 8, 4, 300);
     KaSheet2 = sheet(this, KaPanel2, "KaSheet2", "OP",
                      {{"Typ", "Typ", gctButton, 70, nullptr},
                       {"Název", "Nazev", gctEdit, 220, nullptr},
@@ -130,48 +124,48 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel3 = Make<TKaPanel>(this, this, "KaPanel3", 0, 360, kWidth, 32);
     KaPanel3->SetBevelOuter(bvNone);
-    label(this, KaPanel3, "KaLabel3", "Garáže v objektu:", 8, 8, 120);
+    qzpage::Label(this, KaPanel3, "KaLabel3", "Garáže v objektu:", 8, 8, 120);
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel3, "KaCheckBox1", 130, 6, 50, 20);
     KaCheckBox1->SetCaption("ano");
     KaCheckBox1->SetReference("IsGStani");
-    label(this, KaPanel3, "KaLabel4", "Počet stání:", 200, 8, 80);
+    qzpage::Label(this, KaPanel3, "KaLabel4", "Počet stání:", 200, 8, 80);
     KaIntEdit1 = Make<TKaIntEdit>(this, KaPanel3, "KaIntEdit1", 284, 6, 50, 21);
     KaIntEdit1->SetReference("Počet stání");
     KaIntEdit1->SetMaxValue(20);
-    label(this, KaPanel3, "KaLabel5", "Cena celkem:", 350, 8, 90);
+    qzpage::Label(this, KaPanel3, "KaLabel5", "Cena celkem:", 350, 8, 90);
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel3, "KaDoubleEdit1", 444, 6, 110, 21);
     KaDoubleEdit1->SetReference("Cena garáže");
-    label(this, KaPanel3, "KaLabel6", "Kč", 558, 8, 30);
+    qzpage::Label(this, KaPanel3, "KaLabel6", "Kč", 558, 8, 30);
 
     KaPanel4 = Make<TKaPanel>(this, this, "KaPanel4", 0, 392, kWidth, 84);
     KaPanel4->SetBevelOuter(bvNone);
-    label(this, KaPanel4, "KaLabel7", "Obestavěný prostor:", 8, 8, 150);
+    qzpage::Label(this, KaPanel4, "KaLabel7", "Obestavěný prostor:", 8, 8, 150);
     KaDoubleEditOP = total(this, KaPanel4, "KaDoubleEditOP", "AdditionalQZ.OP celkem", 160, 6);
-    label(this, KaPanel4, "KaLabel8", "m3", 264, 8, 24);
-    label(this, KaPanel4, "KaLabel9", "Zastavěná plocha:", 300, 8, 130);
+    qzpage::Label(this, KaPanel4, "KaLabel8", "m3", 264, 8, 24);
+    qzpage::Label(this, KaPanel4, "KaLabel9", "Zastavěná plocha:", 300, 8, 130);
     KaDoubleEditZP = total(this, KaPanel4, "KaDoubleEditZP", "AdditionalQZ.ZP celkem", 432, 6);
-    label(this, KaPanel4, "KaLabel10", "m2", 536, 8, 24);
-    KaLabelUP = label(this, KaPanel4, "KaLabelUP", "Užitná plocha:", 8, 34, 150);
+    qzpage::Label(this, KaPanel4, "KaLabel10", "m2", 536, 8, 24);
+    KaLabelUP = qzpage::Label(this, KaPanel4, "KaLabelUP", "Užitná plocha:", 8, 34, 150);
     KaDoubleEditUP = total(this, KaPanel4, "KaDoubleEditUP", "AdditionalQZ.UP celkem", 160, 32);
-    label(this, KaPanel4, "KaLabel11", "m2", 264, 34, 24);
-    label(this, KaPanel4, "KaLabel12", "Počet podzemních podlaží / nadzemních podlaží:", 8, 60, 330);
+    qzpage::Label(this, KaPanel4, "KaLabel11", "m2", 264, 34, 24);
+    qzpage::Label(this, KaPanel4, "KaLabel12", "Počet podzemních podlaží / nadzemních podlaží:", 8, 60, 330);
     KaIntEditPP = Make<TKaIntEdit>(this, KaPanel4, "KaIntEditPP", 340, 58, 50, 21);
     KaIntEditPP->SetReference("AdditionalQZ.Počet PP podlaží");
     KaIntEditPP->SetEnabled(false);
-    label(this, KaPanel4, "KaLabel13", "/", 394, 60, 10);
+    qzpage::Label(this, KaPanel4, "KaLabel13", "/", 394, 60, 10);
     KaIntEditNP = Make<TKaIntEdit>(this, KaPanel4, "KaIntEditNP", 408, 58, 50, 21);
     KaIntEditNP->SetReference("AdditionalQZ.Počet NP podlaží");
     KaIntEditNP->SetEnabled(false);
 
     KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 476, kWidth, 58);
     KaPanel6->SetBevelOuter(bvNone);
-    label(this, KaPanel6, "KaLabel14", "Podlahová plocha obytná / nebytová:", 8, 8, 260);
+    qzpage::Label(this, KaPanel6, "KaLabel14", "Podlahová plocha obytná / nebytová:", 8, 8, 260);
     KaDoubleEditByt = total(this, KaPanel6, "KaDoubleEditByt", "AdditionalQZ.Plocha bytových jednotek", 270, 6);
-    label(this, KaPanel6, "KaLabel15", "/", 374, 8, 10);
+    qzpage::Label(this, KaPanel6, "KaLabel15", "/", 374, 8, 10);
     KaDoubleEditNebyt = total(this, KaPanel6, "KaDoubleEditNebyt", "AdditionalQZ.Plocha nebytových jednotek", 388, 6);
-    label(this, KaPanel6, "KaLabel16", "Podíl bytových/nebytových podl. ploch [%]:", 8, 34, 260);
+    qzpage::Label(this, KaPanel6, "KaLabel16", "Podíl bytových/nebytových podl. ploch [%]:", 8, 34, 260);
     KaDoubleEditPodilByt = total(this, KaPanel6, "KaDoubleEditPodilByt", "AdditionalQZ.Podíl bytových jednotek", 270, 32);
-    label(this, KaPanel6, "KaLabel17", "/", 374, 34, 10);
+    qzpage::Label(this, KaPanel6, "KaLabel17", "/", 374, 34, 10);
     KaDoubleEditPodilNebyt =
         total(this, KaPanel6, "KaDoubleEditPodilNebyt", "AdditionalQZ.Podíl nebytových jednotek", 388, 32);
     KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 500, 4, 300, 26);
@@ -180,11 +174,11 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel5 = Make<TKaPanel>(this, this, "KaPanel5", 0, 534, kWidth, 34);
     KaPanel5->SetBevelOuter(bvNone);
-    label(this, KaPanel5, "KaLabel18", "Jednotková cena:", 8, 8, 130);
+    qzpage::Label(this, KaPanel5, "KaLabel18", "Jednotková cena:", 8, 8, 130);
     KaDoubleEdit2 = Make<TKaDoubleEdit>(this, KaPanel5, "KaDoubleEdit2", 140, 6, 110, 21);
     KaDoubleEdit2->SetReference("Jedn_cena");
-    label(this, KaPanel5, "KaLabel19", "Kč/", 254, 8, 24);
-    KaLabelJednotka = label(this, KaPanel5, "KaLabelJednotka", "m3", 278, 8, 60);
+    qzpage::Label(this, KaPanel5, "KaLabel19", "Kč/", 254, 8, 24);
+    KaLabelJednotka = qzpage::Label(this, KaPanel5, "KaLabelJednotka", "m3", 278, 8, 60);
     KaButton1 = Make<TKaButton>(this, KaPanel5, "KaButton1", 500, 4, 300, 26);
     KaButton1->SetCaption("Převzít data ze stávajícího stavu");
     KaButton1->SetVisible(false);

@@ -23,6 +23,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/VecnaEdits.h"
+#include "bank/pages/QZPageControls.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -45,13 +46,6 @@ enum {
 };
 // Columns of the other structures sheet.
 enum { oNazev, oPC, oPopis, oMnozstvi, oJednotka, oJC, oRozest, oRC, oOpotrebeni, oVH };
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(caption);
-    return l;
-}
 
 TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
 {
@@ -140,12 +134,12 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 
     // Building type and the title-deed building.
     KaPanel12 = panel(this, box, "KaPanel12", 86);
-    label(this, KaPanel12, "KaLabel1",
+    qzpage::Label(this, KaPanel12, "KaLabel1",
           "Typ stavby (tento údaj slouží pouze ke stanovení objemových podílů a nepoužívá se v ocenění):", 8, 6, 700);
     KaSelection8 = selection(this, KaPanel12, "KaSelection8", "Typ", 8, 28, 520, true);
     KaSelection8->OnSetParams = [this](TObject*) { KaSelection8->SetParams(BuildingTypeChoiceTable(FKind)); };
     KaSelection8->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection8ChangeData(v, l); };
-    KaLabel58 = label(this, KaPanel12, "KaLabel58", "Evidovaná na LV jako:", 8, 60, 160);
+    KaLabel58 = qzpage::Label(this, KaPanel12, "KaLabel58", "Evidovaná na LV jako:", 8, 60, 160);
     KaSelection11 = selection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
     KaSelection11->AutoEraseData = true;
     KaSelection11->OnSetParams = [this](TObject*) { fillTitleDeedChoices(); };
@@ -156,7 +150,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 
     // Price database.
     KaPanel1 = panel(this, box, "KaPanel1", 32);
-    label(this, KaPanel1, "KaLabel2", "Volba databáze:", 8, 8, 140);
+    qzpage::Label(this, KaPanel1, "KaLabel2", "Volba databáze:", 8, 8, 140);
     KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Zpusob", 150, 6, 200);
     KaSelection1->AutoEraseData = false;
     KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(DatabaseTable()); };
@@ -164,7 +158,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaPanel1->SetVisible(false);
 
     KaPanel2 = panel(this, box, "KaPanel2", 60);
-    label(this, KaPanel2, "KaLabel3", "JKSO:", 8, 8, 140);
+    qzpage::Label(this, KaPanel2, "KaLabel3", "JKSO:", 8, 8, 140);
     KaSelection2 = selection(this, KaPanel2, "KaSelection2", "rtsJKSOidx", 150, 6, 520, true);
     KaSelection2->OnSetParams = [this](TObject*) {
         TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
@@ -172,7 +166,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         KaSelection2->SetParams(rts && d ? rts->BuildChoiceTable(d->GetByte("DBidx")) : nullptr);
     };
     KaSelection2->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection2ChangeData(l); };
-    label(this, KaPanel2, "KaLabel4", "Konstrukční materiálová charakteristika:", 8, 34, 280);
+    qzpage::Label(this, KaPanel2, "KaLabel4", "Konstrukční materiálová charakteristika:", 8, 34, 280);
     KaSelection3 = selection(this, KaPanel2, "KaSelection3", "KMCHidx", 290, 32, 380);
     KaSelection3->OnSetParams = [this](TObject*) {
         TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
@@ -187,7 +181,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaSelection3->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection3ChangeData(l); };
 
     KaPanel3 = panel(this, box, "KaPanel3", 196);
-    label(this, KaPanel3, "KaLabel5", "JKSO:", 8, 8, 140);
+    qzpage::Label(this, KaPanel3, "KaLabel5", "JKSO:", 8, 8, 140);
     KaSelection4 = selection(this, KaPanel3, "KaSelection4", "ursJKSOidx", 150, 6, 520, true);
     KaSelection4->OnSetParams = [this](TObject*) {
         TVecnaUrsCatalogue* urs = VecnaUrsCatalogue();
@@ -195,7 +189,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         KaSelection4->SetParams(urs && d ? urs->BuildChoiceTable(d->GetByte("DBidx")) : nullptr);
     };
     KaSelection4->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection4ChangeData(l); };
-    label(this, KaPanel3, "KaLabel6", "Seznam porovnávacích nemovitostí:", 8, 34, 300);
+    qzpage::Label(this, KaPanel3, "KaLabel6", "Seznam porovnávacích nemovitostí:", 8, 34, 300);
     KaListView1 = Make<TKaListView>(this, KaPanel3, "KaListView1", 8, 54, 600, 110);
     KaListView1->AutoHeight = false;
     KaListView1->ReadOnly = true;
@@ -219,28 +213,28 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaButton2->SetCaption("Odebrat");
     KaButton2->SetEnabled(false);
     KaButton2->OnClick = [this](TObject*) { RemoveComparableClick(); };
-    label(this, KaPanel3, "KaLabel7", "Průměrná jednotková cena:", 8, 172, 180);
-    KaLabelPrum = label(this, KaPanel3, "KaLabelPrum", "0", 190, 172, 110);
-    label(this, KaPanel3, "KaLabel8", "Min:", 310, 172, 34);
-    KaLabelMin = label(this, KaPanel3, "KaLabelMin", "0", 346, 172, 110);
-    label(this, KaPanel3, "KaLabel9", "Max:", 460, 172, 34);
-    KaLabelMax = label(this, KaPanel3, "KaLabelMax", "0", 496, 172, 110);
+    qzpage::Label(this, KaPanel3, "KaLabel7", "Průměrná jednotková cena:", 8, 172, 180);
+    KaLabelPrum = qzpage::Label(this, KaPanel3, "KaLabelPrum", "0", 190, 172, 110);
+    qzpage::Label(this, KaPanel3, "KaLabel8", "Min:", 310, 172, 34);
+    KaLabelMin = qzpage::Label(this, KaPanel3, "KaLabelMin", "0", 346, 172, 110);
+    qzpage::Label(this, KaPanel3, "KaLabel9", "Max:", 460, 172, 34);
+    KaLabelMax = qzpage::Label(this, KaPanel3, "KaLabelMax", "0", 496, 172, 110);
 
     // Basis of the value.
     KaPanel11 = panel(this, box, "KaPanel11", 60);
-    label(this, KaPanel11, "KaLabel10", "Stanovit věcnou hodnotu na základě:", 8, 8, 250);
+    qzpage::Label(this, KaPanel11, "KaLabel10", "Stanovit věcnou hodnotu na základě:", 8, 8, 250);
     KaSelection7 = selection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220, true);
     KaSelection7->AutoEraseData = false;
     KaSelection7->OnSetParams = [this](TObject*) { KaSelection7->SetParams(const_cast<SelItem*>(kValueBasis)); };
-    label(this, KaPanel11, "KaLabel11", "Jednotková cena:", 8, 34, 250);
+    qzpage::Label(this, KaPanel11, "KaLabel11", "Jednotková cena:", 8, 34, 250);
     KaDoubleEdit10 = Make<TKaDoubleEdit>(this, KaPanel11, "KaDoubleEdit10", 260, 32, 120, 21);
     KaDoubleEdit10->SetReference("Jedn_cenaM2");
-    label(this, KaPanel11, "KaLabel12", "Kč/m2", 384, 34, 50);
+    qzpage::Label(this, KaPanel11, "KaLabel12", "Kč/m2", 384, 34, 50);
     KaPanel11->SetVisible(false);
 
     // House data.
     KaPanel7 = panel(this, box, "KaPanel7", 60);
-    label(this, KaPanel7, "KaLabel13", "Typ domu:", 8, 8, 140);
+    qzpage::Label(this, KaPanel7, "KaLabel13", "Typ domu:", 8, 8, 140);
     KaSelection5 = selection(this, KaPanel7, "KaSelection5", "AdditionalLD.SelTyp domku", 150, 6, 160);
     KaSelection5->AutoEraseData = false;
     KaSelection5->OnSetParams = [this](TObject*) { KaSelection5->SetParams(const_cast<SelItem*>(kHouseTypes)); };
@@ -295,7 +289,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         if (d && d->GetBool("Is FullFuture"))
             OstatniSheet->SetVisible(v);
     };
-    KaLabelOstatni = label(this, KaPanel6, "KaLabelOstatni", "Věcná hodnota ostatních staveb:", 8, 8, 300);
+    KaLabelOstatni = qzpage::Label(this, KaPanel6, "KaLabelOstatni", "Věcná hodnota ostatních staveb:", 8, 8, 300);
     OstatniSheet = Make<TKaSheet>(this, KaPanel6, "OstatniSheet", 8, 30, kWidth - 16, 150);
     OstatniSheet->SetReference("Ostatni stavby");
     const struct {
@@ -412,7 +406,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         else if (r == 0)
             DataChanged();
     };
-    KaLabelRozest = label(this, TabSheet2, "KaLabelRozest", "Celková rozestavěnost:", 8, 484, 160);
+    KaLabelRozest = qzpage::Label(this, TabSheet2, "KaLabelRozest", "Celková rozestavěnost:", 8, 484, 160);
     KaDoubleEdit9 = Make<TKaDoubleEdit>(this, TabSheet2, "KaDoubleEdit9", 170, 482, 80, 21);
     KaDoubleEdit9->SetReference("Rozestavenost");
     KaDoubleEdit9->SetEnabled(false);
