@@ -147,6 +147,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaButton3 = Make<TKaButton>(this, KaPanel12, "KaButton3", 560, 24, 260, 26);
     KaButton3->SetCaption("Převzít data ze stávajícího stavu");
     KaButton3->SetVisible(false);
+    KaButton3->OnClick = [this](TObject*) { TakeOverClick(); };
 
     // Price database.
     KaPanel1 = panel(this, box, "KaPanel1", 32);
@@ -266,6 +267,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         if (TKaDataObject* d = DataObject())
             (void)d;
     };
+    FPodlaziFrameVecna1->KaButton1->OnClick = [this](TObject*) { TakeOverClick(); };
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
     FJednotkyFrame1->SetParent(box);
     FJednotkyFrame1->SetVisible(false);
@@ -832,6 +834,41 @@ void TFQZVecnaFrame::DelConstClick()
 {
     if (vecnaedits::RemoveAddedConstruction(DataObject(), CurrentRow()))
         DataChanged();
+}
+
+void TFQZVecnaFrame::TakeOverClick()
+{
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    TKaDataObject* in = DataObject();
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!in || !estimate || estimate->TestData("Objects") != DT_BUNDLE)
+        return;
+    TKaList* current = estimate->GetBundle("Objects");
+    TKaDataObject* source = nullptr;
+    for (unsigned short i = 0; !source && i < current->GetSize(); ++i) {
+        auto* o = dynamic_cast<TKaObject*>(current->GetItem(i));
+        if (!o || !o->Section || !o->Section->GroupId || std::string(o->Section->GroupId) != "SG_OBJEKTY")
+            continue;
+        for (unsigned short m = 0; !source && m < o->GetMethodCount(); ++m) {
+            TKaMethod* method = o->GetMethod(m);
+            const unsigned kind = method && method->GetVariant() ? method->GetVariant()->Kind : 0xFFFF;
+            if (kind <= 6 || kind == 210)
+                source = method->GetInputData();
+        }
+    }
+    auto* from = dynamic_cast<TKaDataClassObject*>(source);
+    auto* to = dynamic_cast<TKaDataClassObject*>(in);
+    if (!from || !to || from == to || from->GetDataClass() != to->GetDataClass())
+        return;
+    // The whole input of the current state; the state flags stay this page's.
+    const bool future = in->GetBool("IsFuture");
+    const bool fullFuture = in->GetBool("Is FullFuture");
+    in->Assign(source);
+    in->SetBool("IsFuture", future);
+    in->SetBool("Is FullFuture", fullFuture);
+    TKaCustomFrame::RefreshControls(this);
+    Update();
+    callDataChanged(this);
 }
 
 void TFQZVecnaFrame::OtherChanged(int Row, int Col)

@@ -112,6 +112,8 @@ public:
     void EditConstClick();
     void DelConstClick();
     void OtherChanged(int Row, int Col);
+    // Copies the current state's input into this one (future state).
+    void TakeOverClick();
     // The grid row the construction buttons act on.
     int CurrentRow() const;
     // Refreshes the grid and calls the data-changed hook.

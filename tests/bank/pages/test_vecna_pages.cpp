@@ -241,6 +241,19 @@ TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
     EXPECT_TRUE(Input()->GetBool("IsFuture"));
     EXPECT_TRUE(Input()->GetBool("Is FullFuture"));
     Screenshot(window, "vecna_page16");
+    // The future state takes the current state's input.
+    {
+        TKaObject* current = VecnaPageObject(review, false);
+        TKaMethod* method = VecnaPageMethod(current, false);
+        method->GetInputData()->SetDouble("Jedn_cena", 4321.0);
+        method->GetInputData()->SetString("Jednotka", "m2");
+    }
+    f->SetVisible(true);
+    VclTest::Click(f->KaButton3, 10, 10);
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jedn_cena"), 4321.0);
+    EXPECT_EQ(Raw(Input()->GetString("Jednotka")), "m2");
+    EXPECT_TRUE(Input()->GetBool("IsFuture"));
+    EXPECT_TRUE(Input()->GetBool("Is FullFuture"));
     f = OpenCostFrame(false);
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(Input()->GetBool("IsFuture"));
