@@ -234,8 +234,13 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
 
 TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
 {
+    // The estimate's future state (page mode 3).
+    review->SetPageParams(QZ_PAGE_VECNA_F, 11, 3);
     TFQZVecnaFrame* f = OpenCostFrame(true);
     ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->PageMode(), 3);
+    EXPECT_TRUE(f->KaButton3->Visible());
+    EXPECT_TRUE(f->KaCheckBox1->Visible());
     EXPECT_EQ(Objects("ObjectsF")->GetSize(), 1);
     EXPECT_EQ(Objects("Objects")->GetSize(), 0);
     EXPECT_TRUE(Input()->GetBool("IsFuture"));
@@ -248,7 +253,6 @@ TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
         method->GetInputData()->SetDouble("Jedn_cena", 4321.0);
         method->GetInputData()->SetString("Jednotka", "m2");
     }
-    f->SetVisible(true);
     VclTest::Click(f->KaButton3, 10, 10);
     EXPECT_DOUBLE_EQ(Input()->GetDouble("Jedn_cena"), 4321.0);
     EXPECT_EQ(Raw(Input()->GetString("Jednotka")), "m2");
