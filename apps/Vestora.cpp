@@ -10,6 +10,7 @@
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FQZProtokoly.h"
@@ -120,6 +121,7 @@ void WireProgram()
     InstallQZTitlePages();
     InstallQZProtokolyPage();
     InstallQZJednotkyPages();
+    InstallVecnaPages();
     TStartupServices& s = StartupServices();
     s.CreateSecondaryForms = &CreateSecondaryForms;
     InstallImportPlugins();

@@ -8,6 +8,9 @@
 #include "platform/win/FileSystem.h"
 #include "shell/ShellOptions.h"
 #include "tools/CatalogueFile.h"
+#include "tools/FURS.h"
+#include "tools/ThuTables.h"
+#include "Kalix/controls/KaForm.h"
 #include "tools/RTS.h"
 #include "tools/URS.h"
 
@@ -86,6 +89,20 @@ void ResetRTSDatabase() { RtsReader().reset(); }
 
 namespace {
 
+// A choice table the caller frees with delete[], ended by SEL_END.
+SelItem* ownedTable(const std::vector<SelItem>& rows)
+{
+    auto* table = new SelItem[rows.size() + 1]();
+    std::size_t n = 0;
+    for (const SelItem& row : rows) {
+        if (row.key == SEL_END)
+            break;
+        table[n++] = row;
+    }
+    table[n].key = SEL_END;
+    return table;
+}
+
 class TRtsMethodCatalogue : public TVecnaRtsCatalogue {
 public:
     explicit TRtsMethodCatalogue(TRTS* rts) : FRts(rts) {}
@@ -94,12 +111,70 @@ public:
     {
         return FRts->GetDefaultKmch(database, record);
     }
+    SelItem* BuildChoiceTable(unsigned char database) override { return ownedTable(FRts->BuildChoiceTable(database)); }
+    unsigned char GetDefaultKmch(unsigned char database, std::uint32_t record) override
+    {
+        return FRts->GetDefaultKmch(database, record);
+    }
+    SelItem* GetKmchChoices(unsigned char database, std::uint32_t record) override
+    {
+        return ownedTable(FRts->GetKmchChoices(database, record));
+    }
+    double GetValue(unsigned char database, std::uint32_t record, unsigned char kmch) override
+    {
+        return FRts->GetValue(database, record, kmch);
+    }
+    TKaString GetUnitText(unsigned char database, std::uint32_t record) override
+    {
+        const TRTSRecord* r = FRts->GetRecord(database, record);
+        const TRtsUnit* unit = r ? RtsUnit(r->Unit & 0xFF) : nullptr;
+        return unit ? TKaString(unit->Unit) : TKaString();
+    }
 
 private:
     TRTS* FRts;
 };
 
+class TUrsMethodCatalogue : public TVecnaUrsCatalogue {
+public:
+    explicit TUrsMethodCatalogue(TURS* urs) : FUrs(urs) {}
+    std::uint32_t GetDefaultRecord() override { return static_cast<std::uint32_t>(FUrs->GetDefaultRecord()); }
+    SelItem* BuildChoiceTable(unsigned char database) override { return ownedTable(FUrs->BuildChoiceTable(database)); }
+    TKaString GetRecordName(unsigned char database, std::uint32_t record) override
+    {
+        return record > 0x7FFFFFFFu ? TKaString() : FUrs->GetRecordName(database, static_cast<int>(record));
+    }
+    void BrowseComparables(TKaList* target, std::uint32_t preselect) override
+    {
+        // The browser shows the last record of the catalogue until one is chosen.
+        std::unique_ptr<TKaDataClassObject> shown(FUrs->ReadItem(255, -1));
+        if (!shown)
+            return;
+        SetPendingFormData(shown.get(), nullptr);
+        std::unique_ptr<TFURS> browser(CreateComponent<TFURS>(static_cast<TComponent*>(nullptr)));
+        browser->Open(1, target, preselect > 0x7FFFFFFFu ? -1 : static_cast<int>(preselect));
+        browser->ShowModal();
+    }
+
+private:
+    TURS* FUrs;
+};
+
 }  // namespace
+
+void InstallVecnaUrsCatalogue()
+{
+    static std::unique_ptr<TUrsMethodCatalogue> installed;
+    TURS* urs = GetURSDatabase();
+    if (!urs) {
+        SetVecnaUrsCatalogue(nullptr);
+        installed.reset();
+        return;
+    }
+    auto next = std::make_unique<TUrsMethodCatalogue>(urs);
+    SetVecnaUrsCatalogue(next.get());
+    installed = std::move(next);
+}
 
 void InstallVecnaRtsCatalogue()
 {

@@ -12,6 +12,7 @@
 #include "tools/FURS.h"
 #include "tools/FZasobnikEdit.h"
 #include "tools/RTS.h"
+#include "tools/URS.h"
 
 void InstallTools()
 {
@@ -24,5 +25,6 @@ void InstallTools()
     InstallToolCommand(TToolCommand::TextStoreEditor, [](TObject*) { ShowTextStoreEditor(); });
     InstallToolCommand(TToolCommand::EquipmentEditor, [](TObject*) { ShowEquipmentEditor(); });
     InstallVecnaRtsCatalogue();
+    InstallVecnaUrsCatalogue();
     QuorviaServices().PickMunicipality = &PickMunicipality;
 }

@@ -96,3 +96,7 @@ void FillUrsItem(TKaDataClassObject* item, const TSmallURSData& entry, const TTH
 TURS* GetURSDatabase();
 // Forgets the reader (tests; the next call loads again).
 void ResetURSDatabase();
+
+// Start-up: the cost frame's ÚRS catalogue hook over the ÚRS reader (its
+// records, names and the browser picking comparables).
+void InstallVecnaUrsCatalogue();

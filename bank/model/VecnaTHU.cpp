@@ -292,6 +292,7 @@ namespace {
 
 struct Catalogues {
     TVecnaRtsCatalogue* rts = nullptr;
+    TVecnaUrsCatalogue* urs = nullptr;
     bool rtsFound = false;
     bool ursFound = false;
 };
@@ -311,6 +312,15 @@ TVecnaRtsCatalogue* SetVecnaRtsCatalogue(TVecnaRtsCatalogue* catalogue)
 }
 
 TVecnaRtsCatalogue* VecnaRtsCatalogue() { return catalogues().rts; }
+
+TVecnaUrsCatalogue* SetVecnaUrsCatalogue(TVecnaUrsCatalogue* catalogue)
+{
+    TVecnaUrsCatalogue* previous = catalogues().urs;
+    catalogues().urs = catalogue;
+    return previous;
+}
+
+TVecnaUrsCatalogue* VecnaUrsCatalogue() { return catalogues().urs; }
 
 void SetVecnaCataloguesFound(bool rts, bool urs)
 {

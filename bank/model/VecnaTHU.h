@@ -74,10 +74,37 @@ public:
     virtual std::uint32_t DefaultRecord(unsigned char database) = 0;
     // The first construction-material characteristic of a record.
     virtual unsigned char FirstMaterial(unsigned char database, std::uint32_t record) = 0;
+    // The records of a database as a choice table (groups by level), ended
+    // by SEL_END; the caller frees it with delete[]. Texts live as long as
+    // the catalogue.
+    virtual SelItem* BuildChoiceTable(unsigned char database) = 0;
+    // The default characteristic of a record (the first one it prices).
+    virtual unsigned char GetDefaultKmch(unsigned char database, std::uint32_t record) = 0;
+    // The characteristics the record prices, as a choice table (delete[]).
+    virtual SelItem* GetKmchChoices(unsigned char database, std::uint32_t record) = 0;
+    // The unit price of the record for the characteristic (Kč per unit).
+    virtual double GetValue(unsigned char database, std::uint32_t record, unsigned char kmch) = 0;
+    // The unit of the record's price ("m3", "m2" ...); empty for no record.
+    virtual TKaString GetUnitText(unsigned char database, std::uint32_t record) = 0;
 };
 // Installs the catalogue (none: absent); answers the one installed before.
 TVecnaRtsCatalogue* SetVecnaRtsCatalogue(TVecnaRtsCatalogue* catalogue);
 TVecnaRtsCatalogue* VecnaRtsCatalogue();
+
+// The ÚRS catalogue as the cost frame needs it; installed by the tools.
+class TVecnaUrsCatalogue {
+public:
+    virtual ~TVecnaUrsCatalogue() = default;
+    virtual std::uint32_t GetDefaultRecord() = 0;
+    // The records of a database as a choice table (delete[]).
+    virtual SelItem* BuildChoiceTable(unsigned char database) = 0;
+    virtual TKaString GetRecordName(unsigned char database, std::uint32_t record) = 0;
+    // The catalogue's browser in the mode that picks comparable properties
+    // into the list (DC_THU_ITEM rows), with the record preselected.
+    virtual void BrowseComparables(TKaList* target, std::uint32_t preselect) = 0;
+};
+TVecnaUrsCatalogue* SetVecnaUrsCatalogue(TVecnaUrsCatalogue* catalogue);
+TVecnaUrsCatalogue* VecnaUrsCatalogue();
 // Whether a cost frame found the RTS or the ÚRS catalogue in this run (both
 // start false; the cost frame sets them). A new method's price database
 // ("Zpusob") is 0 RTS when RTS was found, else 1 ÚRS when ÚRS was, else 2.

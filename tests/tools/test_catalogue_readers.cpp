@@ -4,6 +4,8 @@
 #include "ToolsFixture.h"
 #include "bank/model/VecnaTHU.h"
 
+#include <memory>
+
 using namespace toolstest;
 using namespace catalogue_fixture;
 
@@ -402,6 +404,24 @@ TEST_F(CatalogueReaders, TheCostMethodTakesItsDefaultsFromTheInstalledCatalogue)
         EXPECT_EQ(method.GetDword("rtsJKSOidx"), 1u);
         EXPECT_EQ(method.GetByte("KMCHidx"), 2);
     }
+    // The cost frame's calls: the records, the priced characteristics and
+    // the price of one.
+    TVecnaRtsCatalogue* c = VecnaRtsCatalogue();
+    EXPECT_EQ(c->GetDefaultKmch(0, 1), 2);
+    EXPECT_DOUBLE_EQ(c->GetValue(0, 1, 2), 500.0);
+    EXPECT_DOUBLE_EQ(c->GetValue(0, 1, 0), 0.0);
+    {
+        std::unique_ptr<SelItem[]> records(c->BuildChoiceTable(0));
+        EXPECT_NE(FindSelItem(1, records.get()), nullptr);
+        std::unique_ptr<SelItem[]> kmch(c->GetKmchChoices(0, 1));
+        ASSERT_NE(FindSelItem(2, kmch.get()), nullptr);
+        EXPECT_EQ(FindSelItem(0, kmch.get()), nullptr) << "a characteristic without a price is not offered";
+        // A database or record that is not there: empty tables, no price.
+        std::unique_ptr<SelItem[]> none(c->BuildChoiceTable(7));
+        EXPECT_EQ(none[0].key, SEL_END);
+        EXPECT_DOUBLE_EQ(c->GetValue(7, 99, 2), 0.0);
+        EXPECT_TRUE(c->GetUnitText(7, 99).IsEmpty());
+    }
     // No catalogue in the folder: 0 and 0.
     ResetRTSDatabase();
     std::filesystem::remove(Rts("RTSBrno.dat"));
@@ -410,6 +430,25 @@ TEST_F(CatalogueReaders, TheCostMethodTakesItsDefaultsFromTheInstalledCatalogue)
     TKaDataClassObject method(&DC_VECNA_THU);
     EXPECT_EQ(method.GetDword("rtsJKSOidx"), 0u);
     EXPECT_EQ(method.GetByte("KMCHidx"), 0);
+}
+
+TEST_F(CatalogueReaders, TheCostFrameReachesTheUrsCatalogueOnlyWhenItIsThere)
+{
+    InstallVecnaUrsCatalogue();
+    EXPECT_EQ(VecnaUrsCatalogue(), nullptr);
+    ResetURSDatabase();
+    Save(Urs("URS.dat"), WriteUrs(OneRecordUrs()));
+    InstallVecnaUrsCatalogue();
+    TVecnaUrsCatalogue* c = VecnaUrsCatalogue();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetDefaultRecord(), 0u);
+    std::unique_ptr<SelItem[]> records(c->BuildChoiceTable(0));
+    EXPECT_NE(records[0].key, SEL_END);
+    EXPECT_TRUE(c->GetRecordName(0, 0xFFFFFFFFu).IsEmpty());
+    ResetURSDatabase();
+    std::filesystem::remove(Urs("URS.dat"));
+    InstallVecnaUrsCatalogue();
+    EXPECT_EQ(VecnaUrsCatalogue(), nullptr);
 }
 
 TEST_F(CatalogueReaders, DamagedBytesGiveTheErrorOrADatabaseNeverAStrayRead)

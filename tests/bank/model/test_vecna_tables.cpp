@@ -167,6 +167,12 @@ class FakeRts : public TVecnaRtsCatalogue {
 public:
     std::uint32_t DefaultRecord(unsigned char database) override { return 4000u + database; }
     unsigned char FirstMaterial(unsigned char, std::uint32_t record) override { return record == 4000u ? 3 : 9; }
+    // The cost frame's calls are not used by the defaults.
+    SelItem* BuildChoiceTable(unsigned char) override { return new SelItem[1]{{SEL_END, nullptr, nullptr, 0}}; }
+    unsigned char GetDefaultKmch(unsigned char, std::uint32_t) override { return 0; }
+    SelItem* GetKmchChoices(unsigned char, std::uint32_t) override { return new SelItem[1]{{SEL_END, nullptr, nullptr, 0}}; }
+    double GetValue(unsigned char, std::uint32_t, unsigned char) override { return 0.0; }
+    TKaString GetUnitText(unsigned char, std::uint32_t) override { return TKaString(); }
 };
 
 TEST(VecnaDefaults, NewInputAndResult)

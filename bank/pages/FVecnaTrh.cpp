@@ -1,0 +1,188 @@
+#include "bank/pages/FVecnaTrh.h"
+
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/pages/FOceneniVecnaFrame.h"
+#include "bank/pages/FQZOceneni3.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "shell/FHeaderFrame.h"
+#include "shell/FPosudek.h"
+
+namespace {
+
+// The cost method's variant kind.
+constexpr unsigned short kVecnaKind = 210;
+
+bool isGroup(TKaObject* o, const char* group)
+{
+    return o && o->Section && o->Section->GroupId && std::string(o->Section->GroupId) == group;
+}
+
+TKaReview* ownerReview(TComponent* owner)
+{
+    auto* window = dynamic_cast<TFPosudek*>(owner);
+    return window ? window->Review() : nullptr;
+}
+
+TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
+{
+    TKaReview* review = ownerReview(Owner);
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    const int group = estimate ? estimate->GetWord("Typ nemovitosti") / 10 : 0;
+    if (group == 6) {
+        // A compound: its objects list (the window hands it the page's parameters).
+        auto* list = CreateComponent<TFQZOceneni3>(Owner);
+        list->SetParent(Parent);
+        return list;
+    }
+    if (group == 15 && !future)
+        return CreateOceneniVecnaFrame(Owner, Parent);
+    TKaObject* object = review ? VecnaPageObject(review, future) : nullptr;
+    TKaMethod* method = object ? VecnaPageMethod(object, future) : nullptr;
+    TFVecnaTrh* page = future ? CreateComponent<TFVecnaFTrh>(Owner) : CreateComponent<TFVecnaTrh>(Owner, false);
+    page->SetParent(Parent);
+    page->SetMethod(method);
+    return page;
+}
+
+}  // namespace
+
+TKaObject* VecnaPageObject(TKaReview* review, bool future)
+{
+    TKaDataObject* estimate = review->GetReviewData();
+    const char* bundleName = future ? "ObjectsF" : "Objects";
+    if (estimate->TestData(bundleName) != DT_BUNDLE)
+        return nullptr;
+    TKaList* bundle = estimate->GetBundle(bundleName);
+    for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i)
+        if (auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i)); isGroup(o, "SG_OBJEKTY"))
+            return o;
+    TKaMSection* section = nullptr;
+    if (TKaMReview* type = review->GetReviewType())
+        for (TKaMSection* s : type->Sections)
+            if (s && s->GroupId && std::string(s->GroupId) == "SG_OBJEKTY") {
+                section = s;
+                break;
+            }
+    if (!section || !bundle)
+        return nullptr;
+    auto* object = new TKaObject();
+    object->GetData()->SetString("Section id", section->UniqueName);
+    bundle->Insert(object);
+    object->AttachToReview(review);
+    return object;
+}
+
+TKaMethod* VecnaPageMethod(TKaObject* object, bool future)
+{
+    TKaMethod* method = nullptr;
+    for (unsigned short i = 0; i < object->GetMethodCount(); ++i) {
+        method = object->GetMethod(i);
+        if (method && method->GetVariant() && method->GetVariant()->Kind == kVecnaKind)
+            break;
+    }
+    if (!method)
+        return nullptr;
+    TKaDataObject* data = object->GetData();
+    if (data->TestData("Variant index") == DT_WORD) {
+        const unsigned index = data->GetWord("Variant index");
+        if ((index == 0 || index == 0xFFFF) && method->GetVariant() && index != method->GetVariant()->DecreeIndex)
+            data->SetWord("Variant index", method->GetVariant()->DecreeIndex);
+    }
+    if (!method->Used)
+        method->Used = 1;
+    TKaDataObject* in = method->GetInputData();
+    if (in->TestData("IsFuture") == DT_BOOL && in->GetBool("IsFuture") != future)
+        in->SetBool("IsFuture", future);
+    return method;
+}
+
+TFVecnaTrh::TFVecnaTrh(TComponent* AOwner, bool Future) : TKaFrame(AOwner), FFuture(Future)
+{
+    SetName(Future ? "FVecnaFTrh" : "FVecnaTrh");
+    SetBounds(0, 0, 880, 680);
+    FHeaderFrame1 = new TFHeaderFrame(this);
+    FHeaderFrame1->SetParent(this);
+    FHeaderFrame1->SetVisible(false);
+}
+
+TFVecnaTrh::~TFVecnaTrh()
+{
+    if (FFrame) {
+        TControl* f = FFrame;
+        FFrame = nullptr;
+        delete f;
+    }
+}
+
+void TFVecnaTrh::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TKaFrame::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrame)
+        FFrame = nullptr;
+}
+
+void TFVecnaTrh::SetMethod(TKaMethod* Method)
+{
+    FMethod = Method;
+    FHeaderFrame1->SetMethod(Method, false);
+    FHeaderFrame1->SetVisible(false);
+    if (!Method || !Method->GetDescriptor())
+        return;
+    const int position = Method->GetDescriptor()->IndexOfVariant(Method->GetVariant());
+    HostVariant(position < 0 ? 0 : position);
+}
+
+void TFVecnaTrh::HostVariant(int Position)
+{
+    TKaMethodDesc* d = FMethod ? FMethod->GetDescriptor() : nullptr;
+    if (!d || Position < 0 || static_cast<std::size_t>(Position) >= d->Variants.size() || !d->Variants[Position])
+        return;
+    TKaMVariant* variant = d->Variants[Position];
+    if (FMethod->GetVariant() != variant)
+        FMethod->SetVariant(variant);
+    if (FFrame) {
+        TControl* old = FFrame;
+        FFrame = nullptr;
+        delete old;
+    }
+    auto* form = dynamic_cast<TKaForm*>(Owner());
+    if (!form)
+        return;
+    TKaDataObject* in = FMethod->GetInputData();
+    if (in->TestData("Is FullFuture") == DT_BOOL && in->GetBool("Is FullFuture") != FFuture)
+        in->SetBool("Is FullFuture", FFuture);
+    TKaObject* object = FMethod->GetObject();
+    TKaForm::PrepareFrame(form, this, in, object ? object->GetData() : nullptr);
+    TFrame* frame = variant->FrameFactory ? variant->FrameFactory(FMethod, form) : nullptr;
+    TKaForm::TakeFrameDataObject(form);
+    TKaForm::TakeFrameExtraDataObject(form);
+    if (!frame)
+        return;
+    FFrame = frame;
+    frame->FreeNotification(this);
+    frame->SetParent(this);
+    frame->SetLeft(0);
+    frame->SetTop(0);
+    SetHeight(frame->Height());
+    SetWidth(frame->Width());
+    frame->SetVisible(true);
+}
+
+void TFVecnaTrh::UpdateFrame(int A, int B)
+{
+    FParam1 = A;
+    FParam2 = B;
+}
+
+TFrame* CreateVecnaTrhPage(TComponent* Owner, TWinControl* Parent) { return createPage(Owner, Parent, false); }
+TFrame* CreateVecnaFTrhPage(TComponent* Owner, TWinControl* Parent) { return createPage(Owner, Parent, true); }
+
+void InstallVecnaPages()
+{
+    QuorviaServices().CreateVecnaTrhPage = &CreateVecnaTrhPage;
+    QuorviaServices().CreateVecnaFTrhPage = &CreateVecnaFTrhPage;
+    InstallQZVecnaFrame();
+}

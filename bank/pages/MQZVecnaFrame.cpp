@@ -1,0 +1,895 @@
+#include "bank/pages/MQZVecnaFrame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaControlMake.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaCellEnable.h"
+#include "Kalix/lists/KaListView.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/model/VecnaEdits.h"
+#include "bank/pages/QZPageControls.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/pages/FJednotkyFrame.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "frames/buildings/FVlozKonstr.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ListView.h"
+
+using kacontrols::Make;
+
+namespace {
+
+constexpr int kWidth = 840;
+// Columns of the constructions grid.
+enum {
+    cIcon, cName, cZP, cZPUnit, cPopis, cPodil, cPodilUnit, cS1, cS2, cS3, cS4, cCena, cCurrency, cUP, cUPUnit,
+    cRozest, cRozestUnit, cBourani, cBouraniUnit, cSplit, cColumns
+};
+// Columns of the other structures sheet.
+enum { oNazev, oPC, oPopis, oMnozstvi, oJednotka, oJC, oRozest, oRC, oOpotrebeni, oVH };
+
+TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
+{
+    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kWidth, height);
+    p->SetBevelOuter(bvNone);
+    return p;
+}
+
+TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w,
+                        bool dword = false)
+{
+    auto* s = Make<TKaSelection>(owner, parent, name, x, y, w, 20);
+    s->SetReference(item);
+    s->AlwaysSetParams = true;
+    s->AutoEraseData = true;
+    s->IntType = dword ? TKaSelection::itDWord : TKaSelection::itByte;
+    return s;
+}
+
+SelItem* copyTable(const SelItem* table)
+{
+    std::size_t n = 0;
+    while (table && table[n].key != SEL_END)
+        ++n;
+    auto* out = new SelItem[n + 1]();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = table[i];
+    out[n].key = SEL_END;
+    return out;
+}
+
+constexpr SelItem kHouseTypes[] = {
+    {0, "garsoniéra", nullptr, 0}, {1, "1+kk", nullptr, 0}, {2, "1+1", nullptr, 0},  {3, "2+kk", nullptr, 0},
+    {4, "2+1", nullptr, 0},        {5, "3+kk", nullptr, 0}, {6, "3+1", nullptr, 0},  {7, "4+kk", nullptr, 0},
+    {8, "4+1", nullptr, 0},        {9, "5+kk", nullptr, 0}, {10, "5+1", nullptr, 0}, {11, "6+kk", nullptr, 0},
+    {12, "6+1", nullptr, 0},       {13, "7+kk", nullptr, 0}, {14, "7+1", nullptr, 0}, {99, "jiný", nullptr, 0},
+    {SEL_END, nullptr, nullptr, 0}};
+constexpr SelItem kValueBasis[] = {
+    {0, "obestavěného prostoru", nullptr, 0}, {1, "podlahové plochy", nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
+
+void callDataChanged(TWinControl* c)
+{
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(c);
+}
+
+}  // namespace
+
+SelItem* TFQZVecnaFrame::DatabaseTable()
+{
+    static SelItem table[4];
+    int n = 0;
+    if (VecnaRtsFound())
+        table[n++] = {0, "RTS", nullptr, 0};
+    if (VecnaUrsFound())
+        table[n++] = {1, "ÚRS", nullptr, 0};
+    table[n++] = {2, "žádná databáze", nullptr, 0};
+    table[n] = {SEL_END, nullptr, nullptr, 0};
+    return table;
+}
+
+std::function<int(TFVlozKonstr*)>& TFQZVecnaFrame::RunConstructionDialog()
+{
+    static std::function<int(TFVlozKonstr*)> run = [](TFVlozKonstr* d) { return d->ShowModal(); };
+    return run;
+}
+
+TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainFrame(AOwner), FMethod(Method)
+{
+    SetName("FQZVecnaFrame");
+    SetBounds(0, 0, kWidth + 20, 640);
+
+    PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, kWidth + 20, 640);
+    PageControl1->SetAlign(alClient);
+    TabSheet1 = new TTabSheet(this);
+    TabSheet1->SetName("TabSheet1");
+    TabSheet1->SetPageControl(PageControl1);
+    TabSheet1->SetCaption("Zatřídění");
+    TabSheet2 = new TTabSheet(this);
+    TabSheet2->SetName("TabSheet2");
+    TabSheet2->SetPageControl(PageControl1);
+    TabSheet2->SetCaption("Vybavení");
+    KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, kWidth + 16, 600);
+    KaScrollBox1->SetAlign(alClient);
+    TWinControl* const box = KaScrollBox1;
+
+    // Building type and the title-deed building.
+    KaPanel12 = panel(this, box, "KaPanel12", 86);
+    qzpage::Label(this, KaPanel12, "KaLabel1",
+          "Typ stavby (tento údaj slouží pouze ke stanovení objemových podílů a nepoužívá se v ocenění):", 8, 6, 700);
+    KaSelection8 = selection(this, KaPanel12, "KaSelection8", "Typ", 8, 28, 520, true);
+    KaSelection8->OnSetParams = [this](TObject*) { KaSelection8->SetParams(BuildingTypeChoiceTable(FKind)); };
+    KaSelection8->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection8ChangeData(v, l); };
+    KaLabel58 = qzpage::Label(this, KaPanel12, "KaLabel58", "Evidovaná na LV jako:", 8, 60, 160);
+    KaSelection11 = selection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
+    KaSelection11->AutoEraseData = true;
+    KaSelection11->OnSetParams = [this](TObject*) { fillTitleDeedChoices(); };
+    KaSelection11->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection11ChangeData(l); };
+    KaButton3 = Make<TKaButton>(this, KaPanel12, "KaButton3", 560, 24, 260, 26);
+    KaButton3->SetCaption("Převzít data ze stávajícího stavu");
+    KaButton3->SetVisible(false);
+    KaButton3->OnClick = [this](TObject*) { TakeOverClick(); };
+
+    // Price database.
+    KaPanel1 = panel(this, box, "KaPanel1", 32);
+    qzpage::Label(this, KaPanel1, "KaLabel2", "Volba databáze:", 8, 8, 140);
+    KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Zpusob", 150, 6, 200);
+    KaSelection1->AutoEraseData = false;
+    KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(DatabaseTable()); };
+    KaSelection1->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection1ChangeData(v, l); };
+    KaPanel1->SetVisible(false);
+
+    KaPanel2 = panel(this, box, "KaPanel2", 60);
+    qzpage::Label(this, KaPanel2, "KaLabel3", "JKSO:", 8, 8, 140);
+    KaSelection2 = selection(this, KaPanel2, "KaSelection2", "rtsJKSOidx", 150, 6, 520, true);
+    KaSelection2->OnSetParams = [this](TObject*) {
+        TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
+        TKaDataObject* d = DataObject();
+        KaSelection2->SetParams(rts && d ? rts->BuildChoiceTable(d->GetByte("DBidx")) : nullptr);
+    };
+    KaSelection2->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection2ChangeData(l); };
+    qzpage::Label(this, KaPanel2, "KaLabel4", "Konstrukční materiálová charakteristika:", 8, 34, 280);
+    KaSelection3 = selection(this, KaPanel2, "KaSelection3", "KMCHidx", 290, 32, 380);
+    KaSelection3->OnSetParams = [this](TObject*) {
+        TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
+        TKaDataObject* d = DataObject();
+        if (!rts || !d) {
+            KaSelection3->SetParams(nullptr);
+            return;
+        }
+        const std::uint32_t record = d->GetDword("rtsJKSOidx");
+        KaSelection3->SetParams(rts->GetKmchChoices(d->GetByte("DBidx"), record == 0xFFFFFFFFu ? 0 : record));
+    };
+    KaSelection3->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection3ChangeData(l); };
+
+    KaPanel3 = panel(this, box, "KaPanel3", 196);
+    qzpage::Label(this, KaPanel3, "KaLabel5", "JKSO:", 8, 8, 140);
+    KaSelection4 = selection(this, KaPanel3, "KaSelection4", "ursJKSOidx", 150, 6, 520, true);
+    KaSelection4->OnSetParams = [this](TObject*) {
+        TVecnaUrsCatalogue* urs = VecnaUrsCatalogue();
+        TKaDataObject* d = DataObject();
+        KaSelection4->SetParams(urs && d ? urs->BuildChoiceTable(d->GetByte("DBidx")) : nullptr);
+    };
+    KaSelection4->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection4ChangeData(l); };
+    qzpage::Label(this, KaPanel3, "KaLabel6", "Seznam porovnávacích nemovitostí:", 8, 34, 300);
+    KaListView1 = Make<TKaListView>(this, KaPanel3, "KaListView1", 8, 54, 600, 110);
+    KaListView1->AutoHeight = false;
+    KaListView1->ReadOnly = true;
+    KaListView1->RowSelect = true;
+    KaListView1->Reference = "Urs_objekty";
+    const struct {
+        const char* caption;
+        const char* item;
+        int width;
+    } lvColumns[] = {{"JKSO", "JKSO", 120}, {"Název", "NAZEV", 340}, {"Jedn. cena", "U CENA", 120}};
+    for (const auto& c : lvColumns) {
+        TListColumn* column = KaListView1->AddColumn();
+        column->Caption = c.caption;
+        column->Width = c.width;
+        KaListView1->ColumnReferences()->Add(c.item);
+    }
+    KaButton1 = Make<TKaButton>(this, KaPanel3, "KaButton1", 620, 54, 190, 26);
+    KaButton1->SetCaption("Přidat z databáze");
+    KaButton1->OnClick = [this](TObject*) { AddFromDatabaseClick(); };
+    KaButton2 = Make<TKaButton>(this, KaPanel3, "KaButton2", 620, 84, 190, 26);
+    KaButton2->SetCaption("Odebrat");
+    KaButton2->SetEnabled(false);
+    KaButton2->OnClick = [this](TObject*) { RemoveComparableClick(); };
+    qzpage::Label(this, KaPanel3, "KaLabel7", "Průměrná jednotková cena:", 8, 172, 180);
+    KaLabelPrum = qzpage::Label(this, KaPanel3, "KaLabelPrum", "0", 190, 172, 110);
+    qzpage::Label(this, KaPanel3, "KaLabel8", "Min:", 310, 172, 34);
+    KaLabelMin = qzpage::Label(this, KaPanel3, "KaLabelMin", "0", 346, 172, 110);
+    qzpage::Label(this, KaPanel3, "KaLabel9", "Max:", 460, 172, 34);
+    KaLabelMax = qzpage::Label(this, KaPanel3, "KaLabelMax", "0", 496, 172, 110);
+
+    // Basis of the value.
+    KaPanel11 = panel(this, box, "KaPanel11", 60);
+    qzpage::Label(this, KaPanel11, "KaLabel10", "Stanovit věcnou hodnotu na základě:", 8, 8, 250);
+    KaSelection7 = selection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220, true);
+    KaSelection7->AutoEraseData = false;
+    KaSelection7->OnSetParams = [this](TObject*) { KaSelection7->SetParams(const_cast<SelItem*>(kValueBasis)); };
+    qzpage::Label(this, KaPanel11, "KaLabel11", "Jednotková cena:", 8, 34, 250);
+    KaDoubleEdit10 = Make<TKaDoubleEdit>(this, KaPanel11, "KaDoubleEdit10", 260, 32, 120, 21);
+    KaDoubleEdit10->SetReference("Jedn_cenaM2");
+    qzpage::Label(this, KaPanel11, "KaLabel12", "Kč/m2", 384, 34, 50);
+    KaPanel11->SetVisible(false);
+
+    // House data.
+    KaPanel7 = panel(this, box, "KaPanel7", 60);
+    qzpage::Label(this, KaPanel7, "KaLabel13", "Typ domu:", 8, 8, 140);
+    KaSelection5 = selection(this, KaPanel7, "KaSelection5", "AdditionalLD.SelTyp domku", 150, 6, 160);
+    KaSelection5->AutoEraseData = false;
+    KaSelection5->OnSetParams = [this](TObject*) { KaSelection5->SetParams(const_cast<SelItem*>(kHouseTypes)); };
+    KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit1", 320, 6, 200, 21);
+    KaStringEdit1->SetReference("AdditionalLD.Typ domku");
+    KaStringEdit1->SetVisible(false);
+    KaSelection5->OnChangeData = [this](TObject*, std::int32_t v, bool l) {
+        KaStringEdit1->SetVisible(v == 99);
+        TKaDataObject* d = DataObject();
+        if (!d)
+            return;
+        if (v == 99) {
+            if (!l && !d->GetString("AdditionalLD.Typ domku").IsEmpty())
+                d->SetString("AdditionalLD.Typ domku", "");
+        } else if (const SelItem* s = FindSelItem(static_cast<std::uint32_t>(v), kHouseTypes)) {
+            if (!(d->GetString("AdditionalLD.Typ domku") == TKaString(s->text)))
+                d->SetString("AdditionalLD.Typ domku", s->text);
+        }
+        KaStringEdit1->GetData();
+    };
+    KaButton6 = Make<TKaButton>(this, KaPanel7, "KaButton6", 8, 32, 320, 26);
+    KaButton6->SetCaption("Převzít užitnou plochu ze seznamu podlaží");
+    KaPanel7->SetVisible(false);
+
+    // Floors, rooms, wear.
+    FPodlaziFrameVecna1 = CreateComponent<TFPodlaziFrameVecna>(this);
+    FPodlaziFrameVecna1->SetParent(box);
+    FPodlaziFrameVecna1->OnFloorsChanged = [this] {
+        if (TKaDataObject* d = DataObject())
+            (void)d;
+    };
+    FPodlaziFrameVecna1->KaButton1->OnClick = [this](TObject*) { TakeOverClick(); };
+    FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
+    FJednotkyFrame1->SetParent(box);
+    FJednotkyFrame1->SetVisible(false);
+    FOpotrebeniFrame1 = CreateComponent<TFOpotrebeniFrame>(this);
+    FOpotrebeniFrame1->SetParent(box);
+
+    // Budget.
+    KaPanel5 = panel(this, box, "KaPanel5", 32);
+    KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel5, "KaCheckBox2", 8, 6, 420, 20);
+    KaCheckBox2->SetCaption("Současný stav nemovitosti neumožňuje užívání");
+    KaCheckBox2->SetReference("AdditionalLD.IsRozpocet");
+    KaPanel5->SetVisible(false);
+
+    // Other structures.
+    KaPanel6 = panel(this, box, "KaPanel6", 190);
+    KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel6, "KaCheckBox1", 8, 6, 200, 20);
+    KaCheckBox1->SetCaption("Ostatní stavby:");
+    KaCheckBox1->SetReference("Is ostatni");
+    KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) {
+        TKaDataObject* d = DataObject();
+        if (d && d->GetBool("Is FullFuture"))
+            OstatniSheet->SetVisible(v);
+    };
+    KaLabelOstatni = qzpage::Label(this, KaPanel6, "KaLabelOstatni", "Věcná hodnota ostatních staveb:", 8, 8, 300);
+    OstatniSheet = Make<TKaSheet>(this, KaPanel6, "OstatniSheet", 8, 30, kWidth - 16, 150);
+    OstatniSheet->SetReference("Ostatni stavby");
+    const struct {
+        const char* caption;
+        const char* item;
+        TGridColumnType type;
+        int width;
+    } other[] = {{"Název", "Nazev", gctEdit, 110},
+                 {"Parcelní číslo", "PC", gctEdit, 70},
+                 {"Popis", "Popis", gctMemo, 110},
+                 {"Množství", "Mnozstvi", gctEdit, 60},
+                 {"Jednotka", "Jednotka", gctEdit, 50},
+                 {"Jedn. cena", "JC", gctEdit, 70},
+                 {"Rozestavěnost [%]", "Rozestavenost", gctEdit, 70},
+                 {"Repr. cena [Kč]", "RC", gctEdit, 90},
+                 {"Opotřebení [%]", "Opotrebeni", gctEdit, 70},
+                 {"Věcná hodnota [Kč]", "VH", gctEdit, 100}};
+    for (const auto& c : other) {
+        TGridColumn* col = OstatniSheet->Columns()->Add();
+        col->SetCaption(c.caption);
+        col->SetReference(c.item);
+        col->SetColumnType(c.type);
+        col->SetWidth(c.width);
+    }
+    for (int c : {oMnozstvi, oJC, oRozest, oRC, oOpotrebeni, oVH})
+        OstatniSheet->Columns()->GetItem(c)->DblDecimalPlaces = 2;
+    OstatniSheet->OnEditControlEnable = [](TObject*, int, int col, const AnsiString&, int& enabled) {
+        if (col == oRC || col == oVH)
+            enabled = ecReadOnly;
+    };
+    OstatniSheet->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) { OtherChanged(row, col); };
+
+    // Constructions.
+    VSGrid1 = Make<TKaSheet>(this, TabSheet2, "VSGrid1", 4, 4, kWidth + 8, 470);
+    VSGrid1->SetReference("Vybaveni");
+    VSGrid1->SetShowExtraLine(false);
+    const struct {
+        const char* caption;
+        const char* item;
+        TGridColumnType type;
+        int width;
+        const char* text;
+    } grid[cColumns] = {{"", "Image idx", gctStatic, 0, nullptr},
+                        {"Název konstrukce:", "Název konstrukce", gctStatic, 200, nullptr},
+                        {"Obj. podíl", "ZP", gctStatic, 56, nullptr},
+                        {"", "", gctStatic, 16, "%"},
+                        {"Popis konstrukce:", "Popis", gctEdit, 170, nullptr},
+                        {"Podíl:", "Podil", gctEdit, 40, nullptr},
+                        {"", "", gctStatic, 16, "%"},
+                        {"S", "S1", gctCheck, 22, nullptr},
+                        {"N", "S2", gctCheck, 22, nullptr},
+                        {"C", "S3", gctCheck, 22, nullptr},
+                        {"P", "S4", gctCheck, 22, nullptr},
+                        {"Cena:", "Cena", gctEdit, 80, nullptr},
+                        {"", "", gctStatic, 22, "Kč"},
+                        {"Upr. obj .p.:", "UP", gctStatic, 60, nullptr},
+                        {"", "", gctStatic, 16, "%"},
+                        {"Rozestav.:", "Rozestavenost", gctEdit, 56, nullptr},
+                        {"", "", gctStatic, 16, "%"},
+                        {"Bourací p.:", "Bouraci_prace", gctEdit, 56, nullptr},
+                        {"", "", gctStatic, 16, "%"},
+                        {"", "", gctButton, 130, "Rozdělit konstrukci"}};
+    for (const auto& c : grid) {
+        TGridColumn* col = VSGrid1->Columns()->Add();
+        col->SetCaption(c.caption);
+        col->SetReference(c.item);
+        col->SetColumnType(c.type);
+        col->SetWidth(c.width);
+        if (c.text)
+            col->StaticText = c.text;
+        FColumnWidths.push_back(c.width);
+    }
+    for (int c : {cZP, cCena, cUP, cRozest, cBourani})
+        VSGrid1->Columns()->GetItem(c)->DblDecimalPlaces = 2;
+    VSGrid1->Columns()->GetItem(cRozest)->SetMaxValue(100.005);
+    VSGrid1->OnEditControlEnable = [this](TObject*, int row, int col, const AnsiString&, int& enabled) {
+        TKaList* list = VSGrid1->BoundList();
+        TKaDataObject* c = list && row >= 0 && row < list->GetSize()
+                               ? VSGrid1->GetRowDataObject(static_cast<unsigned short>(row))
+                               : nullptr;
+        const bool added = vecnaedits::IsAddedConstruction(DataObject(), row);
+        switch (col) {
+        case cPopis: case cPodil: case cSplit: break;
+        case cS1: case cS2: case cS3: case cS4:
+            if (added)
+                enabled = ecReadOnly;
+            break;
+        case cCena:
+            if (!vecnaedits::PriceEditable(c))
+                enabled = ecReadOnly;
+            break;
+        case cRozest: case cBourani:
+            if (VSGrid1->Columns()->GetItem(col)->Width() == 0)
+                enabled = ecHidden;
+            break;
+        default: enabled = ecReadOnly;
+        }
+    };
+    VSGrid1->OnCellSetText = [this](TObject*, int row, int col, const AnsiString&, AnsiString& text) {
+        if (col != cIcon)
+            return;
+        text = vecnaedits::IsAddedConstruction(DataObject(), row) ? "+" : "";
+    };
+    VSGrid1->OnButtonClick = [this](TObject*, int row, int col, const AnsiString&) {
+        if (col == cSplit)
+            SplitClick(row);
+    };
+    VSGrid1->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) { GridChanged(row, col); };
+    VSGrid1->OnCanDeleteLine = [this](TObject*, int row, bool& can) {
+        can = false;
+        const int r = vecnaedits::DeleteConstructionPart(DataObject(), row);
+        if (r == 1)
+            KaMessageBox("Poslední položku dané konstrukce nelze odstranit.", "Chyba!!", KaBox::IconError);
+        else if (r == 0)
+            DataChanged();
+    };
+    KaLabelRozest = qzpage::Label(this, TabSheet2, "KaLabelRozest", "Celková rozestavěnost:", 8, 484, 160);
+    KaDoubleEdit9 = Make<TKaDoubleEdit>(this, TabSheet2, "KaDoubleEdit9", 170, 482, 80, 21);
+    KaDoubleEdit9->SetReference("Rozestavenost");
+    KaDoubleEdit9->SetEnabled(false);
+    KaCheckBox3 = Make<TKaCheckBox>(this, TabSheet2, "KaCheckBox3", 270, 482, 240, 20);
+    KaCheckBox3->SetCaption("Zadat rozestavěnost manuálně");
+    KaCheckBox3->SetReference("IsRozestManualne");
+    KaCheckBox3->OnChangeData = [this](TObject*, bool v, bool) { KaDoubleEdit9->SetEnabled(v); };
+    for (TControl* c : std::initializer_list<TControl*>{KaLabelRozest, KaDoubleEdit9, KaCheckBox3})
+        c->SetVisible(false);
+    AddConstButton = Make<TKaButton>(this, TabSheet2, "AddConstButton", 8, 512, 160, 26);
+    AddConstButton->SetCaption("Přidat konstrukci");
+    AddConstButton->OnClick = [this](TObject*) { AddConstClick(); };
+    EditConstButton = Make<TKaButton>(this, TabSheet2, "EditConstButton", 176, 512, 160, 26);
+    EditConstButton->SetCaption("Upravit konstrulci");
+    EditConstButton->OnClick = [this](TObject*) { EditConstClick(); };
+    EditConstButton->SetVisible(false);
+    DelConstButton = Make<TKaButton>(this, TabSheet2, "DelConstButton", 344, 512, 160, 26);
+    DelConstButton->SetCaption("Odstranit konstrulci");
+    DelConstButton->OnClick = [this](TObject*) { DelConstClick(); };
+    DelConstButton->SetVisible(false);
+    PageControl1->OnChange = [this](TObject*) {
+        if (PageControl1->ActivePage() == TabSheet2)
+            VSGrid1->GetData();
+    };
+    // Placed on the window once its controls exist.
+    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
+        SetParent(form->FrameParent());
+}
+
+TFQZVecnaFrame::~TFQZVecnaFrame() = default;
+
+void TFQZVecnaFrame::showConstructionButtons()
+{
+    TKaDataObject* d = DataObject();
+    TKaList* list = d ? d->GetList("Vybaveni") : nullptr;
+    bool added = false;
+    for (int i = 0; list && i < list->GetSize() && !added; ++i)
+        added = vecnaedits::IsAddedConstruction(d, i);
+    EditConstButton->SetVisible(added);
+    DelConstButton->SetVisible(added);
+}
+
+void TFQZVecnaFrame::setColumnWidth(int col, int width)
+{
+    if (TGridColumn* c = VSGrid1->Columns()->GetItem(col); c && c->Width() != width)
+        c->SetWidth(width);
+}
+
+void TFQZVecnaFrame::Stack()
+{
+    int top = 0;
+    for (TControl* c : std::initializer_list<TControl*>{KaPanel12, KaPanel11, KaPanel1, KaPanel2, KaPanel3, KaPanel7,
+                                                        FPodlaziFrameVecna1, FJednotkyFrame1, FOpotrebeniFrame1,
+                                                        KaPanel5, KaPanel6})
+        if (c->Visible()) {
+            c->SetLeft(0);
+            c->SetTop(top);
+            top += c->Height();
+        }
+}
+
+void TFQZVecnaFrame::refreshCatalogueFlags()
+{
+    SetVecnaCataloguesFound(VecnaRtsFound() || VecnaRtsCatalogue() != nullptr,
+                            VecnaUrsFound() || VecnaUrsCatalogue() != nullptr);
+    KaButton1->SetEnabled(VecnaUrsCatalogue() != nullptr);
+}
+
+void TFQZVecnaFrame::UpdateFrame(Byte) { Update(); }
+
+void TFQZVecnaFrame::Update()
+{
+    TKaDataObject* d = DataObject();
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    if (!d)
+        return;
+    FLoading = true;
+    const bool future = d->GetBool("Is FullFuture");
+    TKaReviewInterfaceItem* page = review ? review->FindPage(future ? QZ_PAGE_VECNA_F : QZ_PAGE_VECNA) : nullptr;
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    FCode = page && page->Param1 >= 0 ? page->Param1
+                                      : (estimate && estimate->TestData("Typ nemovitosti") != DT_NONE
+                                             ? estimate->GetWord("Typ nemovitosti")
+                                             : 0);
+    FPageMode = page && page->Param2 >= 0 ? page->Param2 : 0;
+    const int group = FCode / 10;
+    FKind = vecnaedits::KindOfGroup(group);
+    if (d->GetDword("Typ_oceneni") != static_cast<std::uint32_t>(FCode))
+        d->SetDword("Typ_oceneni", static_cast<std::uint32_t>(FCode));
+    refreshCatalogueFlags();
+
+    const bool unitSet = FCode == 102 || FCode == 117;
+    const bool unit = !unitSet && (group == 10 || group == 11);
+    FJednotkyFrame1->SetVisible(unit);
+    if (unit)
+        FJednotkyFrame1->SetMode(1);
+    FPodlaziFrameVecna1->SetVisible(!unit && !unitSet);
+    if (unit || unitSet) {
+        FPodlaziFrameVecna1->SetMode(4);
+        FOpotrebeniFrame1->SetVisible(!unitSet);
+        for (TKaPanel* p : {KaPanel1, KaPanel2, KaPanel3, KaPanel5, KaPanel7})
+            p->SetVisible(false);
+        KaLabel58->SetVisible(!unitSet);
+        KaSelection11->SetVisible(!unitSet);
+        if (unit)
+            for (int c : {cCena, cCurrency, cUP, cUPUnit})
+                setColumnWidth(c, 0);
+    } else {
+        FPodlaziFrameVecna1->SetMode(FCode == 11 ? 2 : group == 1 ? 3 : FCode == 21 ? 0 : 1);
+        if (group == 1)
+            for (TKaPanel* p : {KaPanel5, KaPanel6, KaPanel7, KaPanel11})
+                p->SetVisible(false);
+        KaPanel1->SetVisible(false);
+        const unsigned char zpusob = d->GetByte("Zpusob");
+        KaPanel2->SetVisible(zpusob == 0);
+        KaPanel3->SetVisible(zpusob == 1);
+    }
+    if (!unitSet) {
+        KaSelection11->UpdateParams();
+        KaSelection11->GetData();
+        if (review) {
+            if (QuorviaServices().RebuildObjectsFromLV)
+                QuorviaServices().RebuildObjectsFromLV(review);
+            if (QuorviaServices().RebuildLandValuationFromLV)
+                QuorviaServices().RebuildLandValuationFromLV(review);
+        }
+    }
+    // The building type again. A stored type that is not one of this kind's
+    // types is left as it is (the field would erase it).
+    KaSelection8->UpdateParams();
+    if (FindSelItem(d->GetDword("Typ"), KaSelection8->Params()))
+        KaSelection8->GetData();
+    FOpotrebeniFrame1->UpdateFrame(3, -1);
+
+    // By the page mode.
+    const bool futureMode = FPageMode == 3;
+    KaCheckBox1->SetVisible(futureMode);
+    KaLabelOstatni->SetVisible(!futureMode);
+    const bool completion = FPageMode == 1 || FPageMode == 2;
+    setColumnWidth(cRozest, completion ? FColumnWidths[cZP] : 0);
+    setColumnWidth(cRozestUnit, completion ? FColumnWidths[cPodilUnit] : 0);
+    setColumnWidth(cBourani, 0);
+    setColumnWidth(cBouraniUnit, 0);
+    for (TControl* c : std::initializer_list<TControl*>{KaLabelRozest, KaDoubleEdit9, KaCheckBox3})
+        c->SetVisible(completion);
+    OstatniSheet->Columns()->GetItem(oRozest)->SetWidth(FPageMode == 2 ? 70 : 0);
+    KaButton3->SetVisible(futureMode);
+    FPodlaziFrameVecna1->KaButton1->SetVisible(futureMode);
+    if (futureMode)
+        KaPanel5->SetVisible(false);
+
+    KaSelection1->UpdateParams();
+    KaSelection1->GetData();
+    KaSelection2->UpdateParams();
+    KaSelection2->GetData();
+    KaSelection3->UpdateParams();
+    KaSelection3->GetData();
+    KaSelection4->UpdateParams();
+    KaSelection4->GetData();
+    KaListView1->GetData();
+    FPodlaziFrameVecna1->Refresh();
+    VSGrid1->GetData();
+    showConstructionButtons();
+    OstatniSheet->GetData();
+    RefreshComparables(false);
+    Stack();
+    FLoading = false;
+}
+
+void TFQZVecnaFrame::KaSelection1ChangeData(int Value, bool FromLoaded)
+{
+    TKaDataObject* d = DataObject();
+    if (!d)
+        return;
+    if (Value == 0) {
+        if (!FromLoaded)
+            if (TVecnaRtsCatalogue* rts = VecnaRtsCatalogue()) {
+                const unsigned char db = d->GetByte("DBidx");
+                const std::uint32_t record = rts->DefaultRecord(db);
+                d->SetDword("rtsJKSOidx", record);
+                d->SetByte("KMCHidx", rts->GetDefaultKmch(db, record));
+                KaSelection2->UpdateParams();
+                KaSelection2->GetData();
+                KaSelection2ChangeData(false);
+            }
+        KaPanel2->SetVisible(true);
+        KaPanel3->SetVisible(false);
+    } else if (Value == 1) {
+        if (!FromLoaded)
+            if (TVecnaUrsCatalogue* urs = VecnaUrsCatalogue()) {
+                d->SetDword("ursJKSOidx", urs->GetDefaultRecord());
+                KaSelection4->UpdateParams();
+                KaSelection4->GetData();
+                KaSelection4ChangeData(false);
+            }
+        KaPanel2->SetVisible(false);
+        KaPanel3->SetVisible(true);
+    } else {
+        KaPanel2->SetVisible(false);
+        KaPanel3->SetVisible(false);
+    }
+    Stack();
+}
+
+void TFQZVecnaFrame::KaSelection2ChangeData(bool FromLoaded)
+{
+    TKaDataObject* d = DataObject();
+    TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
+    if (FromLoaded || !d || !rts || d->GetByte("Zpusob") != 0)
+        return;
+    const unsigned char db = d->GetByte("DBidx");
+    const std::uint32_t record = d->GetDword("rtsJKSOidx");
+    KaSelection3->UpdateParams();
+    d->SetByte("KMCHidx", rts->GetDefaultKmch(db, record));
+    KaSelection3->GetData();
+    KaSelection3ChangeData(false);
+    d->SetString("Jednotka", rts->GetUnitText(db, record));
+    FPodlaziFrameVecna1->Refresh();
+}
+
+void TFQZVecnaFrame::KaSelection3ChangeData(bool FromLoaded)
+{
+    TKaDataObject* d = DataObject();
+    TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
+    if (FromLoaded || !d || !rts || d->GetByte("Zpusob") != 0)
+        return;
+    d->SetDouble("Jedn_cena", rts->GetValue(d->GetByte("DBidx"), d->GetDword("rtsJKSOidx"), d->GetByte("KMCHidx")));
+    FPodlaziFrameVecna1->KaDoubleEdit2->GetData();
+    callDataChanged(this);
+}
+
+void TFQZVecnaFrame::KaSelection4ChangeData(bool FromLoaded)
+{
+    TKaDataObject* d = DataObject();
+    TVecnaUrsCatalogue* urs = VecnaUrsCatalogue();
+    if (FromLoaded || !d || !urs || d->GetByte("Zpusob") != 1)
+        return;
+    d->SetString("Jednotka", urs->GetRecordName(d->GetByte("DBidx"), d->GetDword("ursJKSOidx")));
+    FPodlaziFrameVecna1->Refresh();
+}
+
+void TFQZVecnaFrame::KaSelection8ChangeData(int Value, bool FromLoaded)
+{
+    TKaDataObject* d = DataObject();
+    if (!d || Value == -1 || Value == 255)
+        return;
+    if (FromLoaded) {
+        // Opening applies a type only when it is one of this kind's types.
+        std::unique_ptr<SelItem[]> table(BuildingTypeChoiceTable(FKind));
+        if (!FindSelItem(static_cast<std::uint32_t>(Value), table.get()))
+            return;
+    }
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    const bool unfinished = estimate && (estimate->GetDword("Typ stavby") & 0xFF) == 1;
+    try {
+        vecnaedits::ApplyBuildingType(d, unfinished);
+    } catch (const EKaException& e) {
+        KaMessageBox(e.Message.c_str(), "Chyba!!", KaBox::IconError);
+    }
+    VSGrid1->GetData();
+    if (!FromLoaded)
+        callDataChanged(this);
+}
+
+void TFQZVecnaFrame::fillTitleDeedChoices()
+{
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    FDeedTexts.clear();
+    std::vector<std::uint32_t> keys;
+    const int group = FCode / 10;
+    const bool units = group == 10 || group == 11;
+    if (review)
+        for (TKaDataObject* deed : CountedTitleDeeds(review)) {
+            const std::string lv = deed->GetString("LV").c_str();
+            EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
+                if (!item->GetBool("IsUsed"))
+                    return;
+                std::string text;
+                if (units) {
+                    if (!(item->GetBool("IsValidated") || item->GetBool("IsManual") ||
+                          (item->TestData("IsStavbaRozestav") == DT_BOOL && item->GetBool("IsStavbaRozestav"))))
+                        return;
+                    const bool unfinished =
+                        item->TestData("IsStavbaRozestav") == DT_BOOL && item->GetBool("IsStavbaRozestav");
+                    text = "LV " + lv + ", " + item->GetString("CastObce").c_str() + ", jednotka " +
+                           (unfinished ? std::string(item->GetString("PomocnaIdent").c_str())
+                                       : std::string(item->GetString("CisloStavby").c_str()) + "/" +
+                                             item->GetString("CisloJednotky").c_str());
+                } else {
+                    if (!(item->GetBool("IsValidated") || item->GetBool("IsManual")))
+                        return;
+                    text = LVBuildingAddressText(review, item).c_str();
+                    text += ", LV " + lv;
+                }
+                keys.push_back(item->GetDword("Index"));
+                FDeedTexts.push_back(text);
+            });
+        }
+    auto* table = new SelItem[keys.size() + 2]();
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        table[n++] = {keys[i], FDeedTexts[i].c_str(), nullptr, 0};
+    if (n == 0)
+        table[n++] = {0xFFFFFFFFu, "", nullptr, 0};
+    table[n].key = SEL_END;
+    KaSelection11->SetParams(table);
+    // The stored building stays while it exists, else the first one.
+    TKaDataObject* d = DataObject();
+    if (d && !FindSelItem(d->GetDword("IdStavbaLV"), table) && d->GetDword("IdStavbaLV") != table[0].key)
+        d->SetDword("IdStavbaLV", table[0].key);
+}
+
+void TFQZVecnaFrame::KaSelection11ChangeData(bool FromLoaded)
+{
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    if (FromLoaded || FLoading || !review)
+        return;
+    if (QuorviaServices().RebuildObjectsFromLV)
+        QuorviaServices().RebuildObjectsFromLV(review);
+    if (QuorviaServices().RebuildLandValuationFromLV)
+        QuorviaServices().RebuildLandValuationFromLV(review);
+}
+
+void TFQZVecnaFrame::RefreshComparables(bool recompute)
+{
+    if (recompute)
+        vecnaedits::ComputeComparableAverages(DataObject());
+    TKaDataObject* d = DataObject();
+    char b[64];
+    for (auto [l, item] : {std::pair{KaLabelPrum, "Prum_jcena"}, {KaLabelMin, "Min_jcena"}, {KaLabelMax, "Max_jcena"}}) {
+        std::snprintf(b, sizeof b, "%.2f", d ? d->GetDouble(item) : 0.0);
+        l->SetCaption(b);
+    }
+    KaListView1->GetData();
+    TKaList* comparables = d ? d->GetList("Urs_objekty") : nullptr;
+    KaButton2->SetEnabled(comparables && comparables->GetSize() > 0);
+    FPodlaziFrameVecna1->KaDoubleEdit2->GetData();
+    if (recompute)
+        callDataChanged(this);
+}
+
+void TFQZVecnaFrame::AddFromDatabaseClick()
+{
+    TVecnaUrsCatalogue* urs = VecnaUrsCatalogue();
+    TKaDataObject* d = DataObject();
+    if (!urs || !d)
+        return;
+    urs->BrowseComparables(d->GetList("Urs_objekty"), d->GetDword("ursJKSOidx"));
+    RefreshComparables(true);
+}
+
+void TFQZVecnaFrame::RemoveComparableClick()
+{
+    TKaDataObject* d = DataObject();
+    TListItem* item = KaListView1->Selected();
+    TKaList* list = d ? d->GetList("Urs_objekty") : nullptr;
+    const int index = item ? TKaListView::LineIndex(item) : -1;
+    if (!list || index < 0 || index >= list->GetSize())
+        return;
+    list->Remove(list->GetItem(static_cast<unsigned short>(index)));
+    RefreshComparables(true);
+}
+
+void TFQZVecnaFrame::DataChanged()
+{
+    showConstructionButtons();
+    VSGrid1->GetData();
+    VSGrid1->Invalidate();
+    callDataChanged(this);
+}
+
+void TFQZVecnaFrame::SplitClick(int Row)
+{
+    if (vecnaedits::SplitConstruction(DataObject(), Row))
+        DataChanged();
+}
+
+void TFQZVecnaFrame::GridChanged(int Row, int Col)
+{
+    if (Col >= cS1 && Col <= cS4) {
+        TKaList* list = VSGrid1->BoundList();
+        TKaDataObject* c = list && Row >= 0 && Row < list->GetSize()
+                               ? VSGrid1->GetRowDataObject(static_cast<unsigned short>(Row))
+                               : nullptr;
+        static const char* const flags[] = {"S1", "S2", "S3", "S4"};
+        if (c && c->GetBool(flags[Col - cS1]))
+            vecnaedits::ChooseStandard(DataObject(), Row, Col - cS1 + 1);
+    }
+    DataChanged();
+}
+
+int TFQZVecnaFrame::CurrentRow() const { return const_cast<TKaSheet*>(VSGrid1)->CurrentLineIndex(); }
+
+void TFQZVecnaFrame::AddConstClick()
+{
+    TKaDataObject* d = DataObject();
+    if (!d)
+        return;
+    TKaDataClassObject entered(&DC_VECNA_VYBAVENI_ITEM);
+    SetPendingFormData(&entered, nullptr);
+    std::unique_ptr<TFVlozKonstr> dialog(CreateComponent<TFVlozKonstr>(static_cast<TComponent*>(nullptr)));
+    if (RunConstructionDialog()(dialog.get()) != mrOk)
+        return;
+    dialog.reset();
+    vecnaedits::AddConstruction(d, &entered);
+    DataChanged();
+}
+
+void TFQZVecnaFrame::EditConstClick()
+{
+    const int row = CurrentRow();
+    if (!vecnaedits::IsAddedConstruction(DataObject(), row))
+        return;
+    SetPendingFormData(VSGrid1->GetRowDataObject(static_cast<unsigned short>(row)), nullptr);
+    std::unique_ptr<TFVlozKonstr> dialog(CreateComponent<TFVlozKonstr>(static_cast<TComponent*>(nullptr)));
+    RunConstructionDialog()(dialog.get());
+    dialog.reset();
+    DataChanged();
+}
+
+void TFQZVecnaFrame::DelConstClick()
+{
+    if (vecnaedits::RemoveAddedConstruction(DataObject(), CurrentRow()))
+        DataChanged();
+}
+
+void TFQZVecnaFrame::TakeOverClick()
+{
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    TKaDataObject* in = DataObject();
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!in || !estimate || estimate->TestData("Objects") != DT_BUNDLE)
+        return;
+    TKaList* current = estimate->GetBundle("Objects");
+    TKaDataObject* source = nullptr;
+    for (unsigned short i = 0; !source && i < current->GetSize(); ++i) {
+        auto* o = dynamic_cast<TKaObject*>(current->GetItem(i));
+        if (!o || !o->Section || !o->Section->GroupId || std::string(o->Section->GroupId) != "SG_OBJEKTY")
+            continue;
+        for (unsigned short m = 0; !source && m < o->GetMethodCount(); ++m) {
+            TKaMethod* method = o->GetMethod(m);
+            const unsigned kind = method && method->GetVariant() ? method->GetVariant()->Kind : 0xFFFF;
+            if (kind <= 6 || kind == 210)
+                source = method->GetInputData();
+        }
+    }
+    auto* from = dynamic_cast<TKaDataClassObject*>(source);
+    auto* to = dynamic_cast<TKaDataClassObject*>(in);
+    if (!from || !to || from == to || from->GetDataClass() != to->GetDataClass())
+        return;
+    // The whole input of the current state; the state flags stay this page's.
+    const bool future = in->GetBool("IsFuture");
+    const bool fullFuture = in->GetBool("Is FullFuture");
+    in->Assign(source);
+    in->SetBool("IsFuture", future);
+    in->SetBool("Is FullFuture", fullFuture);
+    TKaCustomFrame::RefreshControls(this);
+    Update();
+    callDataChanged(this);
+}
+
+void TFQZVecnaFrame::OtherChanged(int Row, int Col)
+{
+    TKaList* list = OstatniSheet->BoundList();
+    if (!list || Row < 0 || Row >= list->GetSize())
+        return;
+    TKaDataObject* r = OstatniSheet->GetRowDataObject(static_cast<unsigned short>(Row));
+    const bool quantities = Col == oMnozstvi || Col == oJC || Col == oRozest;
+    if (!quantities && Col != oOpotrebeni)
+        return;
+    vecnaedits::ComputeOtherStructure(r, quantities, OstatniSheet->Columns()->GetItem(oRozest)->Width() > 0);
+    OstatniSheet->Invalidate();
+    callDataChanged(this);
+}
+
+TFrame* CreateQZVecnaFrame(TKaMethod* method, TKaForm* owner)
+{
+    if (owner)
+        owner->NextFrameDecree = 0;
+    return CreateComponent<TFQZVecnaFrame>(owner, method);
+}
+
+void InstallQZVecnaFrame() { SetVecnaTHUFrameCreator(&CreateQZVecnaFrame); }

@@ -1,0 +1,145 @@
+// The frame of the cost method "Vecna THU": one building, flat or
+// non-residential space valued by price indicators. The valuer picks the
+// price database and its record, the building type that decides the
+// constructions and their volume shares, the equipment standard and
+// completion of each construction, the floors or the rooms, the other
+// structures, the wear and the title-deed building the object is.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kalix/controls/KaForm.h"
+#include "Kalix/core/Kadefs.h"
+
+class TKaButton;
+class TKaCheckBox;
+class TKaDoubleEdit;
+class TKaIntEdit;
+class TKaLabel;
+class TKaListView;
+class TKaMethod;
+class TKaPageControl;
+class TKaPanel;
+class TKaScrollBox;
+class TKaSelection;
+class TKaSheet;
+class TKaStringEdit;
+class TTabSheet;
+class TFPodlaziFrameVecna;
+class TFJednotkyFrame;
+class TFOpotrebeniFrame;
+class TFVlozKonstr;
+
+class TFQZVecnaFrame : public TKaMainFrame {
+public:
+    TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method);
+    ~TFQZVecnaFrame() override;
+
+    TKaPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;  // "Zatřídění"
+    TTabSheet* TabSheet2 = nullptr;  // "Vybavení"
+    TKaScrollBox* KaScrollBox1 = nullptr;
+    TKaPanel* KaPanel12 = nullptr;
+    TKaSelection* KaSelection8 = nullptr;   // "Typ"
+    TKaLabel* KaLabel58 = nullptr;
+    TKaSelection* KaSelection11 = nullptr;  // "IdStavbaLV"
+    TKaButton* KaButton3 = nullptr;         // take-over from the current state
+    TKaPanel* KaPanel1 = nullptr;
+    TKaSelection* KaSelection1 = nullptr;  // "Zpusob"
+    TKaPanel* KaPanel2 = nullptr;
+    TKaSelection* KaSelection2 = nullptr;  // "rtsJKSOidx"
+    TKaSelection* KaSelection3 = nullptr;  // "KMCHidx"
+    TKaPanel* KaPanel3 = nullptr;
+    TKaSelection* KaSelection4 = nullptr;  // "ursJKSOidx"
+    TKaListView* KaListView1 = nullptr;    // "Urs_objekty"
+    TKaButton* KaButton1 = nullptr;        // "Přidat z databáze"
+    TKaButton* KaButton2 = nullptr;        // "Odebrat"
+    TKaLabel* KaLabelPrum = nullptr;
+    TKaLabel* KaLabelMin = nullptr;
+    TKaLabel* KaLabelMax = nullptr;
+    TKaPanel* KaPanel11 = nullptr;
+    TKaSelection* KaSelection7 = nullptr;  // "Typ_vypoctuBD"
+    TKaDoubleEdit* KaDoubleEdit10 = nullptr;
+    TKaPanel* KaPanel7 = nullptr;          // house data
+    TKaSelection* KaSelection5 = nullptr;
+    TKaStringEdit* KaStringEdit1 = nullptr;
+    TKaButton* KaButton6 = nullptr;
+    TFPodlaziFrameVecna* FPodlaziFrameVecna1 = nullptr;
+    TFJednotkyFrame* FJednotkyFrame1 = nullptr;
+    TFOpotrebeniFrame* FOpotrebeniFrame1 = nullptr;
+    TKaPanel* KaPanel5 = nullptr;  // budget
+    TKaCheckBox* KaCheckBox2 = nullptr;
+    TKaPanel* KaPanel6 = nullptr;  // other structures
+    TKaCheckBox* KaCheckBox1 = nullptr;
+    TKaLabel* KaLabelOstatni = nullptr;
+    TKaSheet* OstatniSheet = nullptr;
+    TKaSheet* VSGrid1 = nullptr;  // "Vybaveni"
+    TKaLabel* KaLabelRozest = nullptr;
+    TKaDoubleEdit* KaDoubleEdit9 = nullptr;
+    TKaCheckBox* KaCheckBox3 = nullptr;
+    TKaButton* AddConstButton = nullptr;
+    TKaButton* EditConstButton = nullptr;
+    TKaButton* DelConstButton = nullptr;
+
+    TKaMethod* Method() const { return FMethod; }
+    // The page state: the property-type code, its group, the page mode and
+    // the construction kind.
+    int PropertyCode() const { return FCode; }
+    int PageMode() const { return FPageMode; }
+    unsigned char Kind() const { return FKind; }
+
+    void UpdateFrame(Byte Decree) override;
+    // The update when the frame is shown.
+    void Update();
+    void Stack();
+    // Handlers.
+    void KaSelection1ChangeData(int Value, bool FromLoaded);
+    void KaSelection2ChangeData(bool FromLoaded);
+    void KaSelection3ChangeData(bool FromLoaded);
+    void KaSelection4ChangeData(bool FromLoaded);
+    void KaSelection8ChangeData(int Value, bool FromLoaded);
+    void KaSelection11ChangeData(bool FromLoaded);
+    void AddFromDatabaseClick();
+    void RemoveComparableClick();
+    // The averages (recomputed unless only shown) and the list.
+    void RefreshComparables(bool recompute);
+    void SplitClick(int Row);
+    void GridChanged(int Row, int Col);
+    void AddConstClick();
+    void EditConstClick();
+    void DelConstClick();
+    void OtherChanged(int Row, int Col);
+    // Copies the current state's input into this one (future state).
+    void TakeOverClick();
+    // The grid row the construction buttons act on.
+    int CurrentRow() const;
+    // Refreshes the grid and calls the data-changed hook.
+    void DataChanged();
+
+    // The program-wide database table ("RTS", "ÚRS", "žádná databáze").
+    static SelItem* DatabaseTable();
+    // Shows the construction dialog (modally; tests replace it).
+    static std::function<int(TFVlozKonstr*)>& RunConstructionDialog();
+
+private:
+    void fillTitleDeedChoices();
+    void refreshCatalogueFlags();
+    void showConstructionButtons();
+    void setColumnWidth(int col, int width);
+    TKaMethod* FMethod = nullptr;
+    int FCode = 0;
+    int FPageMode = 0;
+    unsigned char FKind = 255;
+    bool FLoading = false;
+    std::vector<std::string> FDeedTexts;
+    std::vector<int> FColumnWidths;
+};
+
+// Creates the cost frame of the method on the window (the variant's frame
+// factory).
+TFrame* CreateQZVecnaFrame(TKaMethod* method, TKaForm* owner);
+// Fills the variant's frame creator at start-up.
+void InstallQZVecnaFrame();

@@ -1,0 +1,617 @@
+// Pages 15 and 16 "Věcná hodnota" of a bank estimate in its review window:
+// the building object and its cost method made on opening, the building
+// cost frame with its building type and constructions, the floors with
+// their totals, the other structures, the price catalogues and the
+// title-deed building.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaDataSeq.h"
+#include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/ListView.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/VecnaEdits.h"
+#include "bank/model/VecnaTHU.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "bank/pages/FJednotkyFrame.h"
+#include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FOceneniVecnaFrame.h"
+#include "frames/buildings/FVlozKonstr.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZOceneni3.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "methods/BuildingElements.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include "support/RecordedBoxes.h"
+
+using namespace vestora_test;
+
+namespace {
+
+int rebuildCalls = 0;
+
+// A price catalogue made in the test: two records, the second priced by two
+// characteristics.
+class TestRts : public TVecnaRtsCatalogue {
+public:
+    std::uint32_t DefaultRecord(unsigned char) override { return 1; }
+    unsigned char FirstMaterial(unsigned char, std::uint32_t) override { return 0; }
+    SelItem* BuildChoiceTable(unsigned char) override
+    {
+        return new SelItem[3]{{1, "801 Rodinné domy", nullptr, 0}, {2, "802 Haly", nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
+    }
+    unsigned char GetDefaultKmch(unsigned char, std::uint32_t record) override { return record == 2 ? 3 : 0; }
+    SelItem* GetKmchChoices(unsigned char, std::uint32_t) override
+    {
+        return new SelItem[3]{{0, "zděná", nullptr, 0}, {3, "montovaná", nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
+    }
+    double GetValue(unsigned char, std::uint32_t record, unsigned char kmch) override
+    {
+        return record == 2 && kmch == 3 ? 3150.0 : 5400.0;
+    }
+    TKaString GetUnitText(unsigned char, std::uint32_t record) override { return record == 2 ? "m3" : "m2"; }
+};
+
+TMenuItem* FindItem(TMenuItem* item, const char* caption)
+{
+    if (item->Count() == 0)
+        return item->Caption == caption ? item : nullptr;
+    for (int i = 0; i < item->Count(); ++i)
+        if (TMenuItem* found = FindItem(item->Items(i), caption))
+            return found;
+    return nullptr;
+}
+
+// Chooses an entry of a choice field as the user does, in its menu.
+void Choose(TKaSelection* field, const char* caption)
+{
+    SetPopupTracker([caption](TPopupMenu* menu, int, int) -> TMenuItem* {
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            if (TMenuItem* found = FindItem(menu->Items()->Items(i), caption))
+                return found;
+        return nullptr;
+    });
+    field->Launch();
+    SetPopupTracker(nullptr);
+    VclTest::ProcessMessages();
+}
+
+std::vector<std::string> Captions(TKaSelection* field)
+{
+    std::vector<std::string> out;
+    field->UpdateParams();
+    for (const SelItem* s = field->Params(); s && s->key != SEL_END; ++s)
+        out.push_back(s->text ? s->text : "");
+    return out;
+}
+
+TKaDataObject* Row(TKaDataObject* data, const char* list, int i)
+{
+    return dynamic_cast<TKaDataObject*>(data->GetList(list)->GetItem(static_cast<unsigned short>(i)));
+}
+
+class VecnaPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallVecnaPages();
+        InstallReviewWindowServices();
+        rebuildCalls = 0;
+        review = new TKaReview(GetReviewTypeQuorvia());
+        for (TKaReviewInterfaceItem* p : review->Pages)
+            if (p->PageId == QZ_PAGE_VECNA || p->PageId == QZ_PAGE_VECNA_F)
+                p->Visible = p->Enabled = true;
+        estimate = review->GetReviewData();
+        estimate->SetWord("Typ nemovitosti", 11);
+    }
+    void TearDown() override
+    {
+        QuorviaServices().RebuildObjectsFromLV = nullptr;
+        QuorviaServices().RebuildLandValuationFromLV = nullptr;
+        SetVecnaRtsCatalogue(nullptr);
+        SetVecnaCataloguesFound(false, false);
+        TFQZVecnaFrame::RunConstructionDialog() = [](TFVlozKonstr* d) { return d->ShowModal(); };
+        TFPodlaziFrameVecna::RunRoomsDialog() = [](TFMistnostiForm* d) { return d->ShowModal(); };
+        if (window) {
+            review->Saved = true;
+            delete window;
+        }
+        VclTest::ProcessMessages();
+        delete review;
+        VclTest::ProcessMessages();
+    }
+    TControl* OpenPage(const char* caption)
+    {
+        if (!window) {
+            window = dynamic_cast<TFPosudekBar*>(review->CreateWindow());
+            review->Window = window;
+            EXPECT_NE(window, nullptr);
+            window->SetBounds(0, 0, 1180, 860);
+            VclTest::ShowAndActivate(window);
+            VclTest::ProcessMessages();
+        }
+        TSideBarGroup* g = window->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (std::string(g->Items(i)->Caption.c_str()).rfind(caption, 0) == 0) {
+                const TRect r = window->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(window->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return window->CurrentPage();
+            }
+        ADD_FAILURE() << "no page " << caption;
+        return nullptr;
+    }
+    // Opens page 15 (or 16) and answers its cost frame.
+    TFQZVecnaFrame* OpenCostFrame(bool future = false)
+    {
+        auto* page = dynamic_cast<TFVecnaTrh*>(OpenPage(future ? "Věcná hodnota - " : "Věcná hodnota"));
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        frame = dynamic_cast<TFQZVecnaFrame*>(page->MethodFrame());
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
+    TKaDataObject* Input() { return frame ? frame->DataObject() : nullptr; }
+    TKaList* Objects(const char* bundle) { return estimate->GetBundle(bundle); }
+    TKaReview* review = nullptr;
+    TKaDataObject* estimate = nullptr;
+    TFPosudekBar* window = nullptr;
+    TFQZVecnaFrame* frame = nullptr;
+    Boxes boxes;
+};
+
+TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShowsTheFrame)
+{
+    ASSERT_EQ(Objects("Objects")->GetSize(), 0);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(Objects("Objects")->GetSize(), 1);
+    auto* object = dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetSection()->GroupId, "SG_OBJEKTY");
+    EXPECT_EQ(f->Method(), object->GetMethod(0));
+    EXPECT_STREQ(f->Method()->GetVariant()->Id, "Vecna THU");
+    EXPECT_EQ(Input(), f->Method()->GetInputData());
+    EXPECT_FALSE(Input()->GetBool("IsFuture"));
+    EXPECT_FALSE(Input()->GetBool("Is FullFuture"));
+    EXPECT_EQ(Input()->GetDword("Typ_oceneni"), 11u);
+    EXPECT_EQ(f->Kind(), vecnaedits::kKindHouse);
+    EXPECT_TRUE(f->FPodlaziFrameVecna1->Visible());
+    EXPECT_FALSE(f->FJednotkyFrame1->Visible());
+    Screenshot(window, "vecna_page15");
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_page15_constructions");
+
+    // Opening the page again finds the object.
+    OpenPage("Přehled");
+    OpenCostFrame();
+    EXPECT_EQ(Objects("Objects")->GetSize(), 1);
+}
+
+// The input's stored bytes.
+std::string Stored(TKaDataObject* data)
+{
+    TMemoryStream s;
+    data->Write(&s);
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    Row(Input(), "Vybaveni", 2)->SetString("Popis", "železobeton");
+    TKaDataObject* in = Input();
+    const std::string before = Stored(in);
+    OpenPage("Přehled");
+    OpenCostFrame();
+    EXPECT_EQ(Input(), in);
+    EXPECT_TRUE(Stored(in) == before) << "reopening the page changed the stored input";
+}
+
+TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
+{
+    // The estimate's future state (page mode 3).
+    review->SetPageParams(QZ_PAGE_VECNA_F, 11, 3);
+    TFQZVecnaFrame* f = OpenCostFrame(true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->PageMode(), 3);
+    EXPECT_TRUE(f->KaButton3->Visible());
+    EXPECT_TRUE(f->KaCheckBox1->Visible());
+    EXPECT_EQ(Objects("ObjectsF")->GetSize(), 1);
+    EXPECT_EQ(Objects("Objects")->GetSize(), 0);
+    EXPECT_TRUE(Input()->GetBool("IsFuture"));
+    EXPECT_TRUE(Input()->GetBool("Is FullFuture"));
+    Screenshot(window, "vecna_page16");
+    // The future state takes the current state's input.
+    {
+        TKaObject* current = VecnaPageObject(review, false);
+        TKaMethod* method = VecnaPageMethod(current, false);
+        method->GetInputData()->SetDouble("Jedn_cena", 4321.0);
+        method->GetInputData()->SetString("Jednotka", "m2");
+    }
+    VclTest::Click(f->KaButton3, 10, 10);
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jedn_cena"), 4321.0);
+    EXPECT_EQ(Raw(Input()->GetString("Jednotka")), "m2");
+    EXPECT_TRUE(Input()->GetBool("IsFuture"));
+    EXPECT_TRUE(Input()->GetBool("Is FullFuture"));
+    f = OpenCostFrame(false);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(Input()->GetBool("IsFuture"));
+    EXPECT_FALSE(Input()->GetBool("Is FullFuture"));
+}
+
+TEST_F(VecnaPages, ACompoundShowsItsObjectsListOnBothPages)
+{
+    estimate->SetWord("Typ nemovitosti", 61);
+    EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage("Věcná hodnota - ")), nullptr);
+    EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage("Věcná hodnota")), nullptr);
+    EXPECT_EQ(Objects("Objects")->GetSize(), 0) << "no object is made for the list";
+}
+
+TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
+{
+    estimate->SetWord("Typ nemovitosti", 151);
+    // Two title deeds, building 1 on the first, building 2 on the second.
+    TKaDataObject* first = review->AddPart()->GetData();
+    TKaDataObject* second = review->AddPart()->GetData();
+    first->SetString("Název", "123");
+    first->SetString("Obec txt", "Nusle");
+    second->SetString("Název", "456");
+    for (auto [deed, index, number] : {std::tuple{first, 1u, "č.p. 15"}, std::tuple{second, 2u, "č.p. 7"}}) {
+        auto* b = new TKaDataClassObject(&DC_LV_STAVBA);
+        b->SetDword("Index", index);
+        b->SetString("CPAll", number);
+        deed->GetList("Stavby")->Insert(b);
+    }
+    // Two buildings of the cost section.
+    for (auto [name, id] : {std::pair{"Dům", 1u}, std::pair{"Stodola", 2u}}) {
+        TKaObject* o = VecnaPageObject(review, false);
+        if (!o->GetData()->GetString("Name").IsEmpty()) {
+            o = new TKaObject();
+            o->GetData()->SetString("Section id", "ObjektyQZ");
+            Objects("Objects")->Insert(o);
+            o->AttachToReview(review);
+        }
+        o->GetData()->SetString("Name", name);
+        o->GetMethod(0)->GetInputData()->SetDword("IdStavbaLV", id);
+    }
+    auto* list = dynamic_cast<TFOceneniVecnaFrame*>(OpenPage("Věcná hodnota"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->KaPanel1->Visible());
+    EXPECT_FALSE(list->KaPanel3->Visible());
+    TListItems* items = list->KaDataSeq2->Items();
+    ASSERT_GE(items->Count(), 2);
+    auto sub = [&](int line, int i) { return std::string(items->Item(line)->SubItems()->Strings(i).c_str()); };
+    EXPECT_EQ(std::string(items->Item(0)->Caption.c_str()), "1.");
+    EXPECT_EQ(sub(0, 0), "Dům");
+    EXPECT_EQ(sub(0, 1), "Nusle");
+    EXPECT_EQ(sub(0, 2), "123");
+    EXPECT_EQ(sub(0, 3), "č.p. 15");
+    // One title deed counts: the building on the second has no columns.
+    EXPECT_EQ(sub(1, 0), "Stodola");
+    EXPECT_EQ(sub(1, 2), "");
+    EXPECT_EQ(sub(1, 3), "");
+    Screenshot(window, "vecna_buildings_list");
+    estimate->SetByte("Multi LV", 1);
+    EXPECT_EQ(VecnaBuildingLineOf(review, dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(1))).Number, "č.p. 7");
+    // Page 16 shows the cost method.
+    EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage("Věcná hodnota - ")), nullptr);
+}
+
+TEST_F(VecnaPages, ANewInputTakesTheFullListOfTheBuildingType)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    EXPECT_EQ(Input()->GetDword("Typ"), 34u);
+    EXPECT_EQ(Input()->GetByte("Typ stavby"), 2);
+    TKaList* list = Input()->GetList("Vybaveni");
+    ASSERT_EQ(list->GetSize(), 26);
+    EXPECT_EQ(Raw(Row(Input(), "Vybaveni", 0)->GetString("Název konstrukce")), "1. Základy");
+    EXPECT_NEAR(Row(Input(), "Vybaveni", 0)->GetDouble("ZP"), 8.2, 1e-9);
+    EXPECT_EQ(Raw(Row(Input(), "Vybaveni", 1)->GetString("Název konstrukce")), "2. Zdivo");
+    EXPECT_NEAR(Row(Input(), "Vybaveni", 1)->GetDouble("ZP"), 21.2, 1e-9);
+    EXPECT_EQ(Raw(Row(Input(), "Vybaveni", 25)->GetString("Název konstrukce")), "26. Ostatní");
+    double sum = 0;
+    for (int i = 0; i < 26; ++i)
+        sum += Row(Input(), "Vybaveni", i)->GetDouble("ZP");
+    EXPECT_NEAR(sum, 100.0, 1e-9);
+    // Another type of the same kind keeps the list and its entries.
+    Row(Input(), "Vybaveni", 3)->SetString("Popis", "sedlová");
+    Choose(f->KaSelection8, "Rodinný dům - podsklepený s 2 NP");
+    ASSERT_EQ(list->GetSize(), 26);
+    EXPECT_EQ(Raw(Row(Input(), "Vybaveni", 3)->GetString("Popis")), "sedlová");
+}
+
+TEST_F(VecnaPages, SwitchingAHouseToAHallMapsTheConstructionsAndKeepsAddedOnesAtTheEnd)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    TKaDataObject* in = Input();
+    for (int i = 0; i < 26; ++i)
+        Row(in, "Vybaveni", i)->SetString("Popis", ("house " + std::to_string(i)).c_str());
+    // An added construction.
+    TFQZVecnaFrame::RunConstructionDialog() = [](TFVlozKonstr* d) {
+        d->DataObject()->SetString("Název konstrukce", "Bazén");
+        d->DataObject()->SetDouble("Cena konstrukce", 80000.0);
+        return static_cast<int>(mrOk);
+    };
+    VclTest::Click(f->AddConstButton, 10, 10);
+    ASSERT_EQ(in->GetList("Vybaveni")->GetSize(), 27);
+    EXPECT_EQ(Raw(Row(in, "Vybaveni", 26)->GetString("Název konstrukce")), "27. Bazén");
+    EXPECT_TRUE(f->DelConstButton->Visible());
+
+    // A hall type (the house's field lists only house types): the key is
+    // written and its change handled as the field does.
+    in->SetDword("Typ", 21);
+    f->KaSelection8ChangeData(21, false);
+    EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+    EXPECT_EQ(in->GetDword("Typ"), 21u);
+    EXPECT_EQ(in->GetByte("Typ stavby"), 1);
+    TKaList* list = in->GetList("Vybaveni");
+    ASSERT_EQ(list->GetSize(), 26) << "25 hall constructions and the added one";
+    // Hall construction 9 sits where the house has its 10th.
+    EXPECT_EQ(Raw(Row(in, "Vybaveni", 8)->GetString("Popis")), "house 9");
+    EXPECT_EQ(Row(in, "Vybaveni", 8)->GetByte("Konstrukce"), 8);
+    // Hall construction 12 has no house counterpart: a fresh one.
+    EXPECT_EQ(Raw(Row(in, "Vybaveni", 11)->GetString("Popis")), "");
+    EXPECT_EQ(Raw(Row(in, "Vybaveni", 0)->GetString("Popis")), "house 0");
+    // The added construction moved to number 25 (26 - 26 + 25) at the end.
+    EXPECT_EQ(Row(in, "Vybaveni", 25)->GetByte("Konstrukce"), 25);
+    EXPECT_EQ(Raw(Row(in, "Vybaveni", 25)->GetString("Název konstrukce")), "26. Bazén");
+    EXPECT_DOUBLE_EQ(Row(in, "Vybaveni", 25)->GetDouble("Cena"), 80000.0);
+}
+
+TEST_F(VecnaPages, SplittingAndDeletingPartsOfAConstruction)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    TKaDataObject* in = Input();
+    struct Case {
+        int podil, kept, copy;
+        bool split;
+    } cases[] = {{100, 50, 50, true}, {5, 3, 2, true}, {1, 1, 0, false}};
+    for (const Case& c : cases) {
+        const int before = in->GetList("Vybaveni")->GetSize();
+        Row(in, "Vybaveni", 4)->SetByte("Podil", static_cast<unsigned char>(c.podil));
+        f->VSGrid1->GetData();
+        f->SplitClick(4);
+        ASSERT_EQ(in->GetList("Vybaveni")->GetSize(), before + (c.split ? 1 : 0)) << c.podil;
+        EXPECT_EQ(Row(in, "Vybaveni", 4)->GetByte("Podil"), c.kept) << c.podil;
+        if (c.split) {
+            EXPECT_EQ(Row(in, "Vybaveni", 5)->GetByte("Podil"), c.copy);
+            EXPECT_EQ(Row(in, "Vybaveni", 5)->GetByte("Konstrukce"), 4);
+            EXPECT_GE(Row(in, "Vybaveni", 5)->GetByte("Index"), 1);
+            // Deleting the copy gives its share back.
+            f->VSGrid1->DeleteLine(5);
+            VclTest::ProcessMessages();
+            EXPECT_EQ(Row(in, "Vybaveni", 4)->GetByte("Podil"), c.podil);
+        }
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+    // The only part of a construction stays.
+    f->VSGrid1->DeleteLine(2);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(in->GetList("Vybaveni")->GetSize(), 26);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Poslední položku dané konstrukce nelze odstranit.");
+    EXPECT_EQ(boxes.captions[0], "Chyba!!");
+    // Indices out of range change nothing.
+    EXPECT_FALSE(vecnaedits::SplitConstruction(in, 99));
+    EXPECT_EQ(vecnaedits::DeleteConstructionPart(in, -1), -1);
+}
+
+TEST_F(VecnaPages, TheEquipmentStandardDecidesThePrice)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    TKaDataObject* c = Row(Input(), "Vybaveni", 0);
+    c->SetDouble("Computed_cena", 10000.0);
+    c->SetByte("Podil", 50);
+    c->SetBool("S3", true);
+    f->GridChanged(0, 9);
+    EXPECT_FALSE(c->GetBool("S2"));
+    EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 5000.0);
+    EXPECT_TRUE(vecnaedits::PriceEditable(c));
+    c->SetBool("S2", true);
+    f->GridChanged(0, 8);
+    EXPECT_FALSE(c->GetBool("S3"));
+    EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 0.0);
+    EXPECT_FALSE(vecnaedits::PriceEditable(c));
+}
+
+TEST_F(VecnaPages, OtherStructuresWearAndAnEmptyComparablesList)
+{
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* in = Input();
+    auto* other = new TKaDataClassObject(&DC_VECNA_OSTATNI);
+    in->GetList("Ostatni stavby")->Insert(other);
+    f->OstatniSheet->GetData();
+    struct Case {
+        double wear, vh;
+    } cases[] = {{99.95, 0.0}, {0.05, 1234.57}, {50.0, 617.285}};
+    other->SetDouble("Mnozstvi", 12.345);
+    other->SetDouble("JC", 100.0);
+    f->OtherChanged(0, 3);
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.5);
+    other->SetDouble("JC", 100.001);
+    f->OtherChanged(0, 5);
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 1234.51);
+    other->SetDouble("RC", 1234.57);
+    for (const Case& c : cases) {
+        other->SetDouble("Opotrebeni", c.wear);
+        f->OtherChanged(0, 8);
+        EXPECT_NEAR(other->GetDouble("VH"), c.vh, 1e-9) << c.wear;
+    }
+    // Comparables: the averages, and none sets the unit price to 0.
+    for (double price : {4000.0, 6000.0}) {
+        auto* item = new TKaDataClassObject(&DC_THU_ITEM);
+        item->SetDouble("U CENA", price);
+        in->GetList("Urs_objekty")->Insert(item);
+    }
+    f->RefreshComparables(true);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Jedn_cena"), 5000.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Min_jcena"), 4000.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Max_jcena"), 6000.0);
+    EXPECT_TRUE(f->KaButton2->Enabled());
+    in->GetList("Urs_objekty")->Clear();
+    f->RefreshComparables(true);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Jedn_cena"), 0.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("Prum_jcena"), 0.0);
+    EXPECT_FALSE(f->KaButton2->Enabled());
+}
+
+TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
+{
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    EXPECT_EQ(floors->Mode(), 0);
+    floors->SetMode(1);
+    TKaDataObject* in = Input();
+    TKaList* lines = in->GetList("Podlazi");
+    lines->Clear();
+    auto addFloor = [&](unsigned char idx, const char* area, double height) {
+        auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+        floor->SetByte("Idx", idx);
+        floor->SetString("Nazev", "1. NP");
+        floor->SetExpression("Plocha", TKaExpression(area));
+        floor->SetDouble("Vyska", height);
+        lines->Insert(floor);
+        return floor;
+    };
+    TKaDataObject* first = addFloor(0, "10*12", 2.8);
+    floors->Refresh();
+    // Volume from the floors.
+    VclTest::Click(floors->KaButton3, 10, 10);
+    ASSERT_EQ(in->GetList("OP")->GetSize(), 1);
+    EXPECT_EQ(Raw(Row(in, "OP", 0)->GetExpression("OP")), "(10*12)*(2.80)");
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.OP celkem"), 336.0);
+
+    // One floor split into 60 + 40: the built-up area 100, one floor.
+    first->SetExpression("Plocha", TKaExpression("60"));
+    vecnaedits::SplitLine(lines, 0);
+    Row(in, "Podlazi", 1)->SetExpression("Plocha", TKaExpression("40"));
+    TKaDataObject* second = addFloor(1, "90", 2.6);
+    second->SetString("Nazev", "2. NP");
+    floors->RecomputeTotals();
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.ZP celkem"), 100.0);
+    EXPECT_EQ(in->GetWord("AdditionalQZ.Počet NP podlaží"), 2);
+    EXPECT_TRUE(vecnaedits::IsContinuationLine(lines, 1));
+    // Renaming the floor's first line names its other line.
+    first->SetString("Nazev", "přízemí");
+    vecnaedits::RenameFloor(lines, 0);
+    EXPECT_EQ(Raw(Row(in, "Podlazi", 1)->GetString("Nazev")), "přízemí");
+    EXPECT_EQ(Raw(second->GetString("Nazev")), "2. NP");
+
+    // No rooms and no non-residential area: the shares have no value.
+    EXPECT_TRUE(std::isnan(in->GetDouble("AdditionalQZ.Podíl bytových jednotek")));
+
+    // Rooms of area type 1 share the allowance of 20 % of the full rooms.
+    auto addRoom = [&](TKaDataObject* floor, int type, const char* area) {
+        auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+        room->SetByte("Typ_vymery", static_cast<unsigned char>(type));
+        room->SetExpression("Plocha", TKaExpression(area));
+        room->SetDouble("Koeficient", type == 1 ? 0.5 : 1.0);
+        room->SetDouble("Prepoctena_plocha", type == 1 ? 0.0 : TKaExpression(area).Evaluate());
+        floor->GetList("Jednotky")->Insert(room);
+        return room;
+    };
+    addRoom(second, 4, "100");
+    TKaDataObject* t1 = addRoom(second, 1, "30");
+    TKaDataObject* t2 = addRoom(second, 1, "30");
+    TKaDataObject* t3 = addRoom(second, 1, "30");
+    floors->RecomputeTotals();
+    EXPECT_DOUBLE_EQ(t1->GetDouble("Prepoctena_plocha"), 15.0);
+    EXPECT_DOUBLE_EQ(t2->GetDouble("Prepoctena_plocha"), 5.0);
+    EXPECT_DOUBLE_EQ(t3->GetDouble("Prepoctena_plocha"), 0.0);
+    EXPECT_DOUBLE_EQ(second->GetDouble("UPlocha"), 120.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha bytových jednotek"), 120.0);
+    Screenshot(window, "vecna_floors");
+
+    // The rooms dialog opens on the floor's rooms.
+    TKaDataObject* shown = nullptr;
+    TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
+        shown = d->DataObject();
+        Screenshot(d, "vecna_rooms_dialog");
+        return static_cast<int>(mrOk);
+    };
+    floors->RoomsClick(2);
+    EXPECT_EQ(shown, second);
+    floors->RoomsClick(30);  // no such floor: nothing opens
+}
+
+TEST_F(VecnaPages, WithoutCataloguesOnlyNoDatabaseAndNoAddFromDatabase)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Captions(f->KaSelection1), std::vector<std::string>{"žádná databáze"});
+    EXPECT_FALSE(f->KaButton1->Enabled());
+    EXPECT_FALSE(VecnaRtsFound());
+    EXPECT_TRUE(Captions(f->KaSelection2).empty());
+}
+
+TEST_F(VecnaPages, ARecordOfTheCatalogueFillsTheUnitPrice)
+{
+    TestRts rts;
+    SetVecnaRtsCatalogue(&rts);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(VecnaRtsFound());
+    EXPECT_EQ(Captions(f->KaSelection1), (std::vector<std::string>{"RTS", "žádná databáze"}));
+    Input()->SetByte("Zpusob", 0);
+    f->KaSelection1ChangeData(0, true);
+    EXPECT_TRUE(f->KaPanel2->Visible());
+    Choose(f->KaSelection2, "802 Haly");
+    EXPECT_EQ(Input()->GetDword("rtsJKSOidx"), 2u);
+    EXPECT_EQ(Input()->GetByte("KMCHidx"), 3);
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jedn_cena"), 3150.0);
+    EXPECT_EQ(Raw(Input()->GetString("Jednotka")), "m3");
+    Choose(f->KaSelection3, "zděná");
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("Jedn_cena"), 5400.0);
+    Screenshot(window, "vecna_rts_panel");
+}
+
+TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
+{
+    QuorviaServices().RebuildObjectsFromLV = [](TKaReview*) { ++rebuildCalls; };
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    rebuildCalls = 0;
+    std::int32_t key = 7;
+    f->KaSelection11->SetData(&key, sopWrite);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(rebuildCalls, 1);
+}
+
+}  // namespace
