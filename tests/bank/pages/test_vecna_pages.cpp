@@ -140,7 +140,7 @@ protected:
         delete review;
         VclTest::ProcessMessages();
     }
-    TControl* OpenPage(const char* caption)
+    void EnsureWindow()
     {
         if (!window) {
             window = dynamic_cast<TFPosudekBar*>(review->CreateWindow());
@@ -150,6 +150,10 @@ protected:
             VclTest::ShowAndActivate(window);
             VclTest::ProcessMessages();
         }
+    }
+    TControl* OpenPage(const char* caption)
+    {
+        EnsureWindow();
         TSideBarGroup* g = window->dxSideBar1->Groups(0);
         for (int i = 0; i < g->ItemCount(); ++i)
             if (std::string(g->Items(i)->Caption.c_str()).rfind(caption, 0) == 0) {
@@ -161,10 +165,26 @@ protected:
         ADD_FAILURE() << "no page " << caption;
         return nullptr;
     }
+    // Opens the page of the given id (its caption follows the title page).
+    TControl* OpenPage(std::int32_t id)
+    {
+        EnsureWindow();
+        const TKaReviewInterfaceItem* item = review->FindPage(id);
+        TSideBarGroup* g = window->dxSideBar1->Groups(0);
+        for (int i = 0; item && i < g->ItemCount(); ++i)
+            if (g->Items(i)->Tag == item) {
+                const TRect r = window->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(window->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return window->CurrentPage();
+            }
+        ADD_FAILURE() << "no page " << id;
+        return nullptr;
+    }
     // Opens page 15 (or 16) and answers its cost frame.
     TFQZVecnaFrame* OpenCostFrame(bool future = false)
     {
-        auto* page = dynamic_cast<TFVecnaTrh*>(OpenPage(future ? "Věcná hodnota - " : "Věcná hodnota"));
+        auto* page = dynamic_cast<TFVecnaTrh*>(OpenPage(future ? QZ_PAGE_VECNA_F : QZ_PAGE_VECNA));
         EXPECT_NE(page, nullptr);
         if (!page)
             return nullptr;
@@ -205,7 +225,7 @@ TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShow
     Screenshot(window, "vecna_page15_constructions");
 
     // Opening the page again finds the object.
-    OpenPage("Přehled");
+    OpenPage(QZ_PAGE_TITULNI_STRANA);
     OpenCostFrame();
     EXPECT_EQ(Objects("Objects")->GetSize(), 1);
 }
@@ -226,7 +246,7 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
     Row(Input(), "Vybaveni", 2)->SetString("Popis", "železobeton");
     TKaDataObject* in = Input();
     const std::string before = Stored(in);
-    OpenPage("Přehled");
+    OpenPage(QZ_PAGE_TITULNI_STRANA);
     OpenCostFrame();
     EXPECT_EQ(Input(), in);
     EXPECT_TRUE(Stored(in) == before) << "reopening the page changed the stored input";
@@ -267,8 +287,8 @@ TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
 TEST_F(VecnaPages, ACompoundShowsItsObjectsListOnBothPages)
 {
     estimate->SetWord("Typ nemovitosti", 61);
-    EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage("Věcná hodnota - ")), nullptr);
-    EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage("Věcná hodnota")), nullptr);
+    EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
+    EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage(QZ_PAGE_VECNA)), nullptr);
     EXPECT_EQ(Objects("Objects")->GetSize(), 0) << "no object is made for the list";
 }
 
@@ -299,7 +319,7 @@ TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
         o->GetData()->SetString("Name", name);
         o->GetMethod(0)->GetInputData()->SetDword("IdStavbaLV", id);
     }
-    auto* list = dynamic_cast<TFOceneniVecnaFrame*>(OpenPage("Věcná hodnota"));
+    auto* list = dynamic_cast<TFOceneniVecnaFrame*>(OpenPage(QZ_PAGE_VECNA));
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->KaPanel1->Visible());
     EXPECT_FALSE(list->KaPanel3->Visible());
@@ -319,7 +339,7 @@ TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
     estimate->SetByte("Multi LV", 1);
     EXPECT_EQ(VecnaBuildingLineOf(review, dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(1))).Number, "č.p. 7");
     // Page 16 shows the cost method.
-    EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage("Věcná hodnota - ")), nullptr);
+    EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
 }
 
 TEST_F(VecnaPages, ANewInputTakesTheFullListOfTheBuildingType)
