@@ -254,7 +254,9 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
 
 TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
 {
-    // The estimate's future state (page mode 3).
+    // An estimate of a building to be built has its future state (page 16,
+    // mode 3).
+    estimate->SetDword("Typ stavby", 4);
     review->SetPageParams(QZ_PAGE_VECNA_F, 11, 3);
     TFQZVecnaFrame* f = OpenCostFrame(true);
     ASSERT_NE(f, nullptr);
@@ -287,6 +289,7 @@ TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
 TEST_F(VecnaPages, ACompoundShowsItsObjectsListOnBothPages)
 {
     estimate->SetWord("Typ nemovitosti", 61);
+    estimate->SetDword("Typ stavby", 4);
     EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
     EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage(QZ_PAGE_VECNA)), nullptr);
     EXPECT_EQ(Objects("Objects")->GetSize(), 0) << "no object is made for the list";
