@@ -116,6 +116,11 @@ protected:
     {
         InstallVecnaPages();
         InstallReviewWindowServices();
+        QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
+        // The pages alone: the title page (installed by other tests of this
+        // program) would refuse the property group 15, which its code book
+        // does not list, and it is the cost pages' factory that is tested.
+        QuorviaServices().CreateQZTitulniStranaPage = nullptr;
         rebuildCalls = 0;
         review = new TKaReview(GetReviewTypeQuorvia());
         for (TKaReviewInterfaceItem* p : review->Pages)
