@@ -145,7 +145,9 @@ std::string FontKey(const TFontData& f) {
 }
 
 TFontMetricsCache& CachedFont(const TFontData& data) {
-  thread_local std::unordered_map<std::string, std::unique_ptr<TFontMetricsCache>> fonts;
+  // Never destroyed: the fonts must not outlive the application object in
+  // the order of destruction at exit.
+  thread_local auto& fonts = *new std::unordered_map<std::string, std::unique_ptr<TFontMetricsCache>>();
   thread_local const QCoreApplication* owner = nullptr;
   if (owner != QCoreApplication::instance() || fonts.size() >= 256) {
     fonts.clear();
