@@ -164,9 +164,8 @@ TEST_F(PaintTest, FormIsSavedAsAPng) {
 }
 
 // Text widths are kept between paints; a width kept for one font never
-// answers for another (size, family; weight and slant where the installed
-// fonts measure them apart), and a text keeps its own width whichever texts
-// and fonts were measured before.
+// answers for another (size, weight, slant, family), and a text keeps its
+// own width whichever texts and fonts were measured before.
 TEST_F(PaintTest, KeptTextWidthsBelongToTheirFont) {
   TFontData regular;
   regular.Name = "Tahoma";
@@ -182,6 +181,7 @@ TEST_F(PaintTest, KeptTextWidthsBelongToTheirFont) {
   const std::vector<TFontData> fonts = {regular, bigger, bold, italic, mono, regular, bigger};
   const std::vector<AnsiString> texts = {"Plocha místností", "1 234,50", "W", "Plocha místností ", "iiii"};
   TRecordingDC dc;
+  dc.TextExtent("W");  // the application the fonts need
   for (int round = 0; round < 2; ++round)
     for (const TFontData& f : fonts) {
       dc.Font = f;
