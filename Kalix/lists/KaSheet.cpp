@@ -1116,6 +1116,14 @@ void TKaSheet::RepaintLine(int Row)
 void TKaSheet::PaintLinesNow(TGridLine* First, TGridLine* Second)
 {
     if (!First || !PaintAllowed()) return;
+    // These lines are measured afresh even when a paint is under way.
+    const bool measured = FLinesMeasured;
+    FLinesMeasured = false;
+    struct TRestore {
+        bool& flag;
+        bool value;
+        ~TRestore() { flag = value; }
+    } restore{FLinesMeasured, measured};
     // Within a paint this draws into its context; otherwise it lays the
     // lines out (heights, places of the borrowed editors) for the paint below.
     First->Paint(First->Top());

@@ -259,11 +259,18 @@ public:
     // The item type of the cell of column col on this line (and its path).
     unsigned char GetDataTypeOfCell(int Col, AnsiString& Path) const;
     void Paint(int Top);
+    // Gives the line its top and the columns their lefts without drawing
+    // (a line outside the area being painted).
+    void Place(int Top);
 
 private:
     friend class TKaSheet;
     friend class TGridColumn;
     void PaintPrototypeRow(int Top);
+    // Calls Visit(cell, x) for every cell of a visible column that fits the
+    // sheet's width, x its left, and gives the column that left.
+    template <class F>
+    void EachShownCell(F&& Visit);
     TKaSheet* FSheet;
     int FIndex = 0;
     int FTop = 0;
@@ -555,4 +562,7 @@ private:
     int FMenuBreakCount = -1;
     int FPixelsPerInch = 0;
     bool FInPaint = false;
+    // True within Paint once every line's cells have their texts and
+    // heights: the lines then paint without measuring again.
+    bool FLinesMeasured = false;
 };

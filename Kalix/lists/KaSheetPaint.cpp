@@ -141,6 +141,12 @@ void TKaSheet::Paint()
             if (cell->Column()->Visible()) h = std::max(h, cell->SetTextComputeMinHeight(l->Mode()));
         l->FHeight = h;
     }
+    // The lines painted below keep these texts and heights.
+    FLinesMeasured = true;
+    struct TMeasured {
+        bool& flag;
+        ~TMeasured() { flag = false; }
+    } measured{FLinesMeasured};
     RecalcSize();
     TCanvas* c = Canvas();
     const TRect client(0, 0, Width(), Height());
@@ -210,11 +216,20 @@ void TKaSheet::PaintClientArea()
             if (!last) x += visible[j + 1]->Width() + 1;
         }
     }
+    // Within a window's paint only the lines crossing the area to be painted
+    // are drawn (the rest of the window keeps its pixels); the others are
+    // only placed. The line in edit mode is always painted: its editors are
+    // placed by its paint.
+    const bool clipped = FLinesMeasured && InWindowPaint();
+    const TRect area = clipped ? c->ClipRect() : TRect();
     int y = FShowHeader ? FHeaderHeight + 4 : 2;
     for (int i = 0; i < GetLineCnt(); ++i) {
         TGridLine* l = FLines[static_cast<size_t>(i)].get();
         if (y + l->Height() >= Height()) break;
-        l->Paint(y);
+        if (clipped && l->Mode() == glmView && !l->IsExtraLine() && (y + l->Height() < area.top || y > area.bottom))
+            l->Place(y);
+        else
+            l->Paint(y);
         if (FShowGridLines && !(i + 1 == GetLineCnt() && FAutoHeight)) {
             c->Pen()->SetColor(InactiveItemColor());
             c->MoveTo(2, y + l->Height());
@@ -247,10 +262,32 @@ void TKaSheet::xyToColRow(int X, int Y, int& Col, int& Row) const
     }
 }
 
+template <class F>
+void TGridLine::EachShownCell(F&& Visit)
+{
+    int x = 0;
+    for (auto& cell : FCells) {
+        TGridColumn* col = cell->Column();
+        if (!col->Visible()) continue;
+        const int w = col->Width() + 1;
+        if (x + w + 2 >= FSheet->Width()) break;
+        Visit(cell.get(), x);
+        col->SetLeft(x);
+        x += w;
+    }
+}
+
+void TGridLine::Place(int Top)
+{
+    FTop = Top;
+    EachShownCell([](TGridCell*, int) {});
+}
+
 void TGridLine::Paint(int Top)
 {
     TKaSheet* s = FSheet;
     TCanvas* c = s->Canvas();
+    const int Height0 = FHeight;
     FTop = Top;
     FHeight = s->ControlHeight();
     TSheetExtraLineStyle style = s->ExtraLineStyle();
@@ -261,20 +298,16 @@ void TGridLine::Paint(int Top)
     if (style == elsAutomatic) style = elsTable;
     if (style == elsFirstGrid) style = s->GetLineCnt() < 2 ? elsGrid : elsTable;
     if (!IsExtraLine()) {
-        for (auto& cell : FCells)
-            if (cell->Column()->Visible()) FHeight = std::max(FHeight, cell->SetTextComputeMinHeight(FMode));
+        // Within the sheet's paint the cells were measured a moment ago.
+        if (s->FLinesMeasured) FHeight = Height0;
+        else
+            for (auto& cell : FCells)
+                if (cell->Column()->Visible()) FHeight = std::max(FHeight, cell->SetTextComputeMinHeight(FMode));
         s->FFocusTrackingLock = true;
-        int x = 0;
-        for (auto& cell : FCells) {
-            TGridColumn* col = cell->Column();
-            if (!col->Visible()) continue;
-            const int w = col->Width() + 1;
-            if (x + w + 2 >= s->Width()) break;
+        EachShownCell([&](TGridCell* cell, int x) {
             const int answer = s->AskEnable(s, FIndex, cell->Index());
             if (answer != 2) cell->Paint(x, Top, FMode, cell->Index(), answer == 0);
-            col->SetLeft(x);
-            x += w;
-        }
+        });
         s->FFocusTrackingLock = false;
         TKaWinControl* e = s->FFocusedEditor;
         if (e && FMode == glmEdit && e->Enabled() && !e->Focused() && s->FAutoFocus && e->CanFocus()) e->SetFocus();

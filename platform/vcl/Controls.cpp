@@ -463,9 +463,24 @@ bool TranslateFocus(TWinControl* c, QWidget* w, QFocusEvent* fe) {
   return true;
 }
 
+// The area the paint event of a window's own widget asks for, in the
+// widget's coordinates, while that event is handled: the window's paint
+// clips to it, so a control may skip what lies outside.
+struct TPaintArea {
+  const QWidget* Widget = nullptr;
+  QRect Rect;
+};
+TPaintArea g_paintArea;
+
 bool TranslatePaint(TWinControl* c, QWidget* w, QPaintEvent* pe) {
   if (w != c->Peer() && w != ClientWidget(c)) return false;
   TMessage m(WM_PAINT, 0, 0);
+  const TPaintArea outer = g_paintArea;
+  g_paintArea = TPaintArea{w, pe->region().boundingRect()};
+  struct TRestore {
+    TPaintArea value;
+    ~TRestore() { g_paintArea = value; }
+  } restore{outer};
   DispatchNative(c, w, pe, m, false);
   return true;
 }
@@ -2081,6 +2096,14 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
   }
   dc->Origin = TPoint(nc, nc);
   dc->Clip = ClientRect();
+  if (g_paintArea.Widget == FPeer && !g_paintArea.Rect.isEmpty()) {
+    // Nothing outside the event's area reaches the screen anyway.
+    const QRect& a = g_paintArea.Rect;
+    dc->Clip.left = std::max(dc->Clip.left, a.left() - nc);
+    dc->Clip.top = std::max(dc->Clip.top, a.top() - nc);
+    dc->Clip.right = std::min(dc->Clip.right, a.right() + 1 - nc);
+    dc->Clip.bottom = std::min(dc->Clip.bottom, a.bottom() + 1 - nc);
+  }
   dc->HasClip = true;
   ControlState << csCustomPaint;
   PaintWindow(dc->Handle());

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Streams.h"
@@ -105,6 +108,70 @@ QFont QFontFromData(const TFontData& f) {
 // ---------------------------------------------------------------------------
 // TDeviceContext: state, metrics and text layout
 
+namespace {
+
+// The font made from a font's data, its metrics and the widths of the texts
+// measured in it. Sheets and lists measure the same few texts in the same
+// few fonts on every paint; shaping a text again costs far more than looking
+// its width up. Kept per thread and dropped when the application object
+// changes (the fonts belong to it).
+struct TFontMetricsCache {
+  QFont Font;
+  QFontMetrics Metrics;
+  TTextMetric Text;
+  std::unordered_map<std::string, int> Widths;
+  explicit TFontMetricsCache(const QFont& f) : Font(f), Metrics(f) {}
+  int Width(const AnsiString& text) {
+    auto it = Widths.find(text.str());
+    if (it != Widths.end()) return it->second;
+    // A bound on the texts kept: a long report measures many texts once.
+    if (Widths.size() >= 4096) Widths.clear();
+    const int w = Metrics.horizontalAdvance(QStringFromAnsi(text));
+    Widths.emplace(text.str(), w);
+    return w;
+  }
+};
+
+std::string FontKey(const TFontData& f) {
+  std::string key = f.Name.str();
+  key += '\x01';
+  key += std::to_string(f.Height);
+  key += f.Style.Contains(fsBold) ? 'b' : '-';
+  key += f.Style.Contains(fsItalic) ? 'i' : '-';
+  key += f.Style.Contains(fsUnderline) ? 'u' : '-';
+  key += f.Style.Contains(fsStrikeOut) ? 's' : '-';
+  key += f.Pitch == fpFixed ? 'f' : '-';
+  return key;
+}
+
+TFontMetricsCache& CachedFont(const TFontData& data) {
+  // Never destroyed: the fonts must not outlive the application object in
+  // the order of destruction at exit.
+  thread_local auto& fonts = *new std::unordered_map<std::string, std::unique_ptr<TFontMetricsCache>>();
+  thread_local const QCoreApplication* owner = nullptr;
+  if (owner != QCoreApplication::instance() || fonts.size() >= 256) {
+    fonts.clear();
+    owner = QCoreApplication::instance();
+  }
+  std::string key = FontKey(data);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return *it->second;
+  const QFont font = QFontFromData(data);
+  auto entry = std::make_unique<TFontMetricsCache>(font);
+  const QFontMetrics& fm = entry->Metrics;
+  TTextMetric& tm = entry->Text;
+  tm.tmHeight = fm.height();
+  tm.tmAscent = fm.ascent();
+  tm.tmDescent = fm.descent();
+  tm.tmInternalLeading = std::max(0, fm.height() - font.pixelSize());
+  tm.tmExternalLeading = std::max(0, fm.leading());
+  tm.tmAveCharWidth = fm.averageCharWidth();
+  tm.tmMaxCharWidth = fm.maxWidth();
+  return *fonts.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+}  // namespace
+
 TDeviceContext::TDeviceContext() = default;
 TDeviceContext::~TDeviceContext() = default;
 
@@ -112,22 +179,13 @@ void TDeviceContext::MoveTo(int x, int y) { PenPos = TPoint(x, y); }
 
 TSize TDeviceContext::TextExtent(const AnsiString& text) {
   EnsureQtApplication();
-  QFontMetrics fm(QFontFromData(Font));
-  return TSize(fm.horizontalAdvance(QStringFromAnsi(text)), fm.height());
+  TFontMetricsCache& f = CachedFont(Font);
+  return TSize(f.Width(text), f.Text.tmHeight);
 }
 
 TTextMetric TDeviceContext::TextMetrics() {
   EnsureQtApplication();
-  QFontMetrics fm(QFontFromData(Font));
-  TTextMetric tm;
-  tm.tmHeight = fm.height();
-  tm.tmAscent = fm.ascent();
-  tm.tmDescent = fm.descent();
-  tm.tmInternalLeading = std::max(0, fm.height() - QFontFromData(Font).pixelSize());
-  tm.tmExternalLeading = std::max(0, fm.leading());
-  tm.tmAveCharWidth = fm.averageCharWidth();
-  tm.tmMaxCharWidth = fm.maxWidth();
-  return tm;
+  return CachedFont(Font).Text;
 }
 
 void TDeviceContext::SaveState() {
@@ -410,16 +468,15 @@ class TQtDC : public TDeviceContext {
   }
   void TextOut(int x, int y, const AnsiString& text, const TRect* clip) override {
     Run([&](QPainter& p) {
-      QFont f = QFontFromData(Font);
-      p.setFont(f);
+      TFontMetricsCache& f = CachedFont(Font);
+      p.setFont(f.Font);
       if (clip) p.setClipRect(QtRect(Shift(*clip)), HasClip ? Qt::IntersectClip : Qt::ReplaceClip);
-      QFontMetrics fm(f);
       QString s = QStringFromAnsi(text);
       QPoint at = Dev(TPoint(x, y));
       if (BkMode == OPAQUE)
-        p.fillRect(QRect(at.x(), at.y(), fm.horizontalAdvance(s), fm.height()), QColorFromTColor(BkColor));
+        p.fillRect(QRect(at.x(), at.y(), f.Width(text), f.Text.tmHeight), QColorFromTColor(BkColor));
       p.setPen(QColorFromTColor(TextColor));
-      p.drawText(at.x(), at.y() + fm.ascent(), s);
+      p.drawText(at.x(), at.y() + f.Text.tmAscent, s);
     });
   }
   void DrawFocusRect(const TRect& r) override {

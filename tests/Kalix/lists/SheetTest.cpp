@@ -4,7 +4,12 @@
 // insert, delete, move, copy, cut and paste elements.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/Testing.h"
@@ -667,6 +673,98 @@ TEST_F(SheetPaintTest, RefreshedCellsAreDrawnAtOnceOutsideAPaint)
     s->paints = 0;
     s->UpdateCells("Pocet");
     EXPECT_EQ(s->paints, 0);
+}
+
+// A sheet taller than its form: the window paints only the lines the paint
+// event reaches. What reaches the screen must still be every line's current
+// value, also for a line changed while it lay outside the form and then
+// scrolled into view, and for a line edited where it shows.
+class SheetTallTest : public SheetTest {
+protected:
+    // 40 rooms "M0".."M39" of area i + 0.5 in a sheet of auto height.
+    TKaSheet* TallSheet()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < 40; ++i) names.push_back("M" + std::to_string(i));
+        std::vector<std::pair<const char*, double>> rooms;
+        for (int i = 0; i < 40; ++i) rooms.emplace_back(names[static_cast<size_t>(i)].c_str(), i + 0.5);
+        AddRooms(rooms);
+        TKaSheet* s = NewSheet();
+        s->SetPixelsPerInch(96);
+        Show(s);
+        return s;
+    }
+    // The form's window as it is shown now (under screens/).
+    QImage Shown(const char* name)
+    {
+        VclTest::ProcessMessages();
+        std::filesystem::create_directories("screens");
+        const std::string path = std::string("screens/") + name + ".png";
+        EXPECT_TRUE(SaveControlImage(form, AnsiString(path.c_str())));
+        return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    }
+    // The sheet drawn whole (every line, no paint area) into a picture.
+    QImage Whole(TKaSheet* s)
+    {
+        TBitmap picture;
+        picture.SetSize(s->Width(), s->Height());
+        s->PaintTo(picture.Canvas()->Handle(), 0, 0);
+        picture.FreeCanvas();
+        return picture.Image().convertToFormat(QImage::Format_RGB32);
+    }
+    // The pixels of line row as the form shows them and as the whole sheet
+    // draws them, compared.
+    void ExpectLineShownAsDrawn(TKaSheet* s, const QImage& shown, int row)
+    {
+        const TGridLine* l = s->GetLine(row);
+        const QPoint at = PeerWidget(s)->mapTo(PeerWidget(form), QPoint(0, 0));
+        const QImage whole = Whole(s);
+        const QRect inSheet(2, l->Top(), s->Width() - 4, l->Height());
+        ASSERT_GE(at.y() + inSheet.top(), 0);
+        ASSERT_LE(at.y() + inSheet.bottom(), shown.height());
+        const QImage a = shown.copy(inSheet.translated(at));
+        const QImage b = whole.copy(inSheet);
+        EXPECT_EQ(a, b) << "line " << row;
+        // The line is not blank: its text stands out of the background.
+        int dark = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) dark += qGray(a.pixel(x, y)) < 96;
+        EXPECT_GT(dark, 10) << "line " << row;
+    }
+};
+
+TEST_F(SheetTallTest, ALineChangedOutOfViewShowsItsValueWhenScrolledIn)
+{
+    TKaSheet* s = TallSheet();
+    ASSERT_GT(s->Height(), form->ClientHeight() + 200);  // far below the form
+    const QImage before = Shown("sheet_tall_top");
+    ExpectLineShownAsDrawn(s, before, 3);
+
+    // Line 30 lies below the form when it changes; the sheet is repainted.
+    ASSERT_GT(s->Top() + s->GetLine(30)->Top(), form->ClientHeight());
+    data->SetDouble("Mistnosti.#30.Plocha", 777.25);
+    data->SetString("Mistnosti.#30.Nazev", "Spíž");
+    s->Invalidate();
+    VclTest::ProcessMessages();
+
+    // Scrolled up so that line 30 shows near the top of the form.
+    s->SetTop(10 - s->GetLine(30)->Top());
+    const QImage scrolled = Shown("sheet_tall_scrolled");
+    ExpectLineShownAsDrawn(s, scrolled, 30);
+    ExpectLineShownAsDrawn(s, scrolled, 35);
+    EXPECT_EQ(s->GetLine(30)->Cell(1)->Text(), "777,25");
+    EXPECT_EQ(s->GetLine(30)->Cell(0)->Text(), "Spíž");
+
+    // A line edited where it shows, repainted through its cell.
+    data->SetDouble("Mistnosti.#33.Plocha", 1234.5);
+    s->ClearAndRepaintCell(1, 33);
+    const QImage edited = Shown("sheet_tall_edited");
+    ExpectLineShownAsDrawn(s, edited, 33);
+    EXPECT_EQ(s->GetLine(33)->Cell(1)->Text(), "1\xA0" "234,50");
+    // The edit changed what the line shows.
+    const QPoint at = PeerWidget(s)->mapTo(PeerWidget(form), QPoint(0, 0));
+    const QRect line33(2, s->GetLine(33)->Top(), s->Width() - 4, s->GetLine(33)->Height());
+    EXPECT_NE(edited.copy(line33.translated(at)), scrolled.copy(line33.translated(at)));
 }
 
 TEST_F(SheetTest, AStoredFormulaRefreshesTheOtherCellsOfItsItem)

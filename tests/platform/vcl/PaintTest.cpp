@@ -1,10 +1,12 @@
 // Painting through the device-context seam: the recording context, text
 // layout, shapes, panels, graphic children, and a form saved as a PNG.
+#include <QFontMetrics>
 #include <QImage>
 
 #include <cstdio>
 
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/vcl/StdCtrls.h"
 #include "VclTestUtil.h"
 
@@ -159,6 +161,42 @@ TEST_F(PaintTest, FormIsSavedAsAPng) {
   EXPECT_EQ(img.width(), f->Width());
   EXPECT_EQ(img.height(), f->Height());
   std::remove(path.c_str());
+}
+
+// Text widths are kept between paints; a width kept for one font never
+// answers for another (size, weight, slant, family), and a text keeps its
+// own width whichever texts and fonts were measured before.
+TEST_F(PaintTest, KeptTextWidthsBelongToTheirFont) {
+  TFontData regular;
+  regular.Name = "Tahoma";
+  regular.Height = -11;
+  TFontData bigger = regular;
+  bigger.Height = -20;
+  TFontData bold = regular;
+  bold.Style = TFontStyles() << fsBold;
+  TFontData italic = regular;
+  italic.Style = TFontStyles() << fsItalic;
+  TFontData mono = regular;
+  mono.Name = "Courier New";
+  const std::vector<TFontData> fonts = {regular, bigger, bold, italic, mono, regular, bigger};
+  const std::vector<AnsiString> texts = {"Plocha místností", "1 234,50", "W", "Plocha místností ", "iiii"};
+  TRecordingDC dc;
+  dc.TextExtent("W");  // the application the fonts need
+  for (int round = 0; round < 2; ++round)
+    for (const TFontData& f : fonts) {
+      dc.Font = f;
+      const QFontMetrics fm(QFontFromData(f));
+      for (const AnsiString& t : texts) {
+        EXPECT_EQ(dc.TextExtent(t).cx, fm.horizontalAdvance(QStringFromAnsi(t))) << t.c_str() << " " << f.Height;
+        EXPECT_EQ(dc.TextExtent(t).cy, fm.height());
+      }
+      EXPECT_EQ(dc.TextMetrics().tmAscent, fm.ascent());
+    }
+  // The bigger font is wider for the same text: the widths are not shared.
+  dc.Font = regular;
+  const int small = dc.TextExtent("Plocha").cx;
+  dc.Font = bigger;
+  EXPECT_GT(dc.TextExtent("Plocha").cx, small);
 }
 
 }  // namespace
