@@ -1,8 +1,8 @@
 // Opening a bank estimate and visiting every page of its title, location,
 // units, land, yield, recapitulation and supervision in the review window
 // (goal: under 300 ms), for a set of flats and for a family house, both with
-// their future state. A page the
-// property type hides is not in the side bar and is not visited.
+// their future state. A page the property type hides (the units overview of
+// a house) is not in the side bar and is not visited.
 #include <benchmark/benchmark.h>
 
 #include <string>
