@@ -16,7 +16,7 @@
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/QZValuePages.h"
-#include "bench/BenchMainWindow.h"
+#include "bench/BenchQZPages.h"
 #include "bench/BenchReviews.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -31,20 +31,12 @@ namespace {
 struct Setup {
     Setup()
     {
-        main = benchsupport::StartMainWindow("vestora-bench-qz-estimate-pages.log");
-        const std::string program = benchsupport::ProgramFolder();
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        InstallCodeBookProvider();
-        SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
-        (void)VecnaTHUDataClasses();
-        RegisterReviewTypes();
-        InstallQZTitlePages();
-        InstallQZJednotkyPages();
-        InstallQZValuePages();
-        Application->SetMainForm(main);
-        main->InstallConfigHooks();
-        main->SetBounds(0, 0, 1200, 900);
-        main->Show();
+        main = benchsupport::StartQZPagesWindow("vestora-bench-qz-estimate-pages.log", [] {
+            (void)VecnaTHUDataClasses();
+            InstallQZTitlePages();
+            InstallQZJednotkyPages();
+            InstallQZValuePages();
+        });
     }
     TFMainWindow* main = nullptr;
 };
@@ -93,14 +85,6 @@ TKaReview* newEstimate(bool flat)
     return review;
 }
 
-TFPosudekBar* show(TKaReview* review)
-{
-    review->Window = review->CreateWindow();
-    KalixBasedApplication->InsertDocWnd(review->Window, review);
-    KaShowWindow(review->Window);
-    return dynamic_cast<TFPosudekBar*>(review->Window);
-}
-
 // Clicks every page of the list the side bar shows; the number visited.
 int visitAll(TFPosudekBar* w)
 {
@@ -122,14 +106,6 @@ int visitAll(TFPosudekBar* w)
     return visited;
 }
 
-void close(TKaReview* review)
-{
-    review->Saved = true;
-    TKaForm* window = review->Window;
-    window->Close();
-    Application->ProcessMessages();
-}
-
 void BM_OpenEstimateAndVisitEveryPage(benchmark::State& state)
 {
     S();
@@ -137,10 +113,10 @@ void BM_OpenEstimateAndVisitEveryPage(benchmark::State& state)
     int visited = 0;
     for (auto _ : state) {
         TKaReview* review = newEstimate(flat);
-        TFPosudekBar* w = show(review);
+        TFPosudekBar* w = benchsupport::ShowEstimate(review);
         visited = visitAll(w);
         state.PauseTiming();
-        close(review);
+        benchsupport::CloseEstimate(review);
         state.ResumeTiming();
     }
     state.counters["pages"] = visited;
