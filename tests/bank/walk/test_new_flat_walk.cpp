@@ -1,9 +1,10 @@
-// A new bank estimate of a flat as a new user makes it from the main window:
-// "Nový odhad QZ" chosen in the menu, the title page filled, two units with
-// their rooms entered through the unit dialog, a rented area on the yield
-// page, the recapitulation with its price indicators, the consistency check
-// shown by "Prohlédnout odhad", and the estimate saved, closed and opened
-// again with its values kept and nothing asked on closing it unedited.
+// New bank estimates of flats as a new user makes them from the main window:
+// "Nový odhad QZ" chosen in the menu, the title page filled; for a set of
+// flats two units with their rooms entered through the unit dialog, a rented
+// area on the yield page, the usual price, the consistency check shown by
+// "Prohlédnout odhad", and the estimate saved, closed and opened again with
+// its values kept and left unmodified by showing its pages; for a single
+// flat the recapitulation's price indicators.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "bank/pages/MenuChoice.h"
 #include "bank/pages/QZValuePages.h"
 #include "bank/pages/RoomListFrame.h"
+#include "bank/pages/TypeInto.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Threads.h"
@@ -120,24 +122,10 @@ protected:
         shelltest::Screenshot(main, name);
         (void)review;
     }
-    // Types a text into a field and leaves it with Tab.
-    static void Type(TWinControl* field, const char* text)
-    {
-        VclTest::ProcessMessages();
-        field->SetFocus();
-        VclTest::ProcessMessages();
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        VclTest::ProcessMessages();
-    }
+    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
     static void TypeCell(TKaSheet* sheet, int col, int row, const char* text)
     {
-        sheet->FocusOnColRow(col, row);
-        VclTest::ProcessMessages();
-        ASSERT_NE(sheet->FocusedEditor(), nullptr) << col << "," << row;
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        VclTest::ProcessMessages();
+        vestora_test::TypeIntoCell(sheet, col, row, text);
     }
     // The extra line clicked (a click focuses the sheet, a click on its
     // extra line adds a line) or double-clicked as its text asks.
@@ -170,7 +158,7 @@ struct Room {
     const char* area;
 };
 
-TEST_F(NewFlatWalk, ANewFlatEstimateFromTheMenuToTheReopenedFile)
+TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
 {
     // "Nový odhad QZ": enabled in the menu, chosen, named in its dialog.
     const std::filesystem::path pos = dir / "byt.pos";
