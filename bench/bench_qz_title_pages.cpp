@@ -14,7 +14,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/pages/FQZTitulniStrana.h"
-#include "bench/BenchMainWindow.h"
+#include "bench/BenchQZPages.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
@@ -28,17 +28,7 @@ namespace {
 struct Setup {
     Setup()
     {
-        main = benchsupport::StartMainWindow("vestora-bench-qz-pages.log");
-        const std::string program = benchsupport::ProgramFolder();
-        LoadCodeBooksFrom(TKaString(program.c_str()));
-        InstallCodeBookProvider();
-        SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
-        RegisterReviewTypes();
-        InstallQZTitlePages();
-        Application->SetMainForm(main);
-        main->InstallConfigHooks();
-        main->SetBounds(0, 0, 1200, 900);
-        main->Show();
+        main = benchsupport::StartQZPagesWindow("vestora-bench-qz-pages.log", [] { InstallQZTitlePages(); });
     }
     TFMainWindow* main = nullptr;
 };
@@ -66,14 +56,6 @@ TKaReview* newEstimate()
     return review;
 }
 
-TFPosudekBar* show(TKaReview* review)
-{
-    review->Window = review->CreateWindow();
-    KalixBasedApplication->InsertDocWnd(review->Window, review);
-    KaShowWindow(review->Window);
-    return dynamic_cast<TFPosudekBar*>(review->Window);
-}
-
 void visit(TFPosudekBar* w, const char* caption)
 {
     TSideBarGroup* g = w->dxSideBar1->Groups(0);
@@ -84,25 +66,17 @@ void visit(TFPosudekBar* w, const char* caption)
         }
 }
 
-void close(TKaReview* review)
-{
-    review->Saved = true;
-    TKaForm* window = review->Window;
-    window->Close();
-    Application->ProcessMessages();
-}
-
 void BM_OpenEstimateAndVisitPages(benchmark::State& state)
 {
     S();
     for (auto _ : state) {
         TKaReview* review = newEstimate();
-        TFPosudekBar* w = show(review);
+        TFPosudekBar* w = benchsupport::ShowEstimate(review);
         for (const char* page : {"Místopis a rizika", "Supervize", "Titulní strana"})
             visit(w, page);
         Application->ProcessMessages();
         state.PauseTiming();
-        close(review);
+        benchsupport::CloseEstimate(review);
         state.ResumeTiming();
     }
 }
@@ -112,7 +86,7 @@ void BM_TitlePageEdit(benchmark::State& state)
 {
     S();
     TKaReview* review = newEstimate();
-    TFPosudekBar* w = show(review);
+    TFPosudekBar* w = benchsupport::ShowEstimate(review);
     auto* page = dynamic_cast<TFQZTitulniStrana*>(w->CurrentPage());
     if (!page) {
         state.SkipWithError("no title page");
@@ -126,7 +100,7 @@ void BM_TitlePageEdit(benchmark::State& state)
         page->KaSelection1->SetData(&types[n++ & 1], sopWrite);
         Application->ProcessMessages();
     }
-    close(review);
+    benchsupport::CloseEstimate(review);
 }
 BENCHMARK(BM_TitlePageEdit)->Unit(benchmark::kMillisecond);
 

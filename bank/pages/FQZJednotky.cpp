@@ -145,8 +145,9 @@ void TFQZJednotky::UpdateFrame(int A, int)
     KaSheet2->SetShowExtraLine(!set);
     KaButton1->SetVisible(!set);
     KaCheckBox1->SetVisible(set);
+    // The box's state laid out as loaded: showing the page edits nothing.
     if (set)
-        KaCheckBox1->ChangeData(false);
+        KaCheckBox1->ChangeData(true);
     ComputeTotals();
 }
 

@@ -25,6 +25,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 #include "support/RecordedBoxes.h"
+#include "TypeInto.h"
 
 namespace qzpages {
 
@@ -97,27 +98,11 @@ protected:
     }
 
     // Types a value into a field and leaves it, as the valuer does.
-    static void Type(TWinControl* field, const char* text)
-    {
-        field->SetFocus();
-        VclTest::ProcessMessages();
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        VclTest::ProcessMessages();
-    }
+    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
     // Types into a cell of a sheet.
     static void TypeCell(TKaSheet* sheet, int col, int row, const char* text)
     {
-        sheet->FocusOnColRow(col, row);
-        VclTest::ProcessMessages();
-        ASSERT_NE(sheet->FocusedEditor(), nullptr) << col << "," << row;
-        // What the cell held goes first.
-        VclTest::PressKey(VK_END);
-        for (int i = 0; i < 16; ++i)
-            VclTest::PressKey(VK_BACK);
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        VclTest::ProcessMessages();
+        vestora_test::TypeIntoCell(sheet, col, row, text);
     }
     static std::string Shown(TKaDoubleEdit* e) { return Raw(e->Text()); }
 

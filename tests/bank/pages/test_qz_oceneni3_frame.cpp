@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
+#include "platform/vcl/ComCtrls.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FQZOceneni3.h"
@@ -19,6 +21,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
+#include "shell/FObjekt.h"
 #include "support/RecordedBoxes.h"
 
 namespace {
@@ -163,6 +166,40 @@ TEST_F(CompoundFrame, ANewObjectIsValuedByTheCostMethod)
     ASSERT_GE(object->GetMethodCount(), 1);
     EXPECT_EQ(object->GetMethod(0)->GetVariant()->Kind, 210);
     EXPECT_EQ(object->GetReview(), review.get());
+}
+
+// Enter on an object's line opens its object window on that object, with the
+// line kept for the window's header.
+TEST_F(CompoundFrame, EnterOnAnObjectsLineOpensItsObjectWindow)
+{
+    AddObject("hala", {"300", "200"}, 5000, 20, 100);
+    TKaObject* shed = AddObject("kůlna", {"120"}, 4000, 10, 100);
+    Open(0);
+    auto objectWindows = [] {
+        std::vector<TFObjekt*> found;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* w = dynamic_cast<TFObjekt*>(Screen->Forms(i)))
+                found.push_back(w);
+        return found;
+    };
+    ASSERT_TRUE(objectWindows().empty());
+    TListItem* line = frame->KaDataSeq1->Items()->Item(1);
+    frame->KaDataSeq1->SetFocus();
+    frame->KaDataSeq1->SetItemFocused(line);
+    VclTest::ProcessMessages();
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    const std::vector<TFObjekt*> opened = objectWindows();
+    ASSERT_EQ(opened.size(), 1u);
+    TFObjekt* w = opened[0];
+    EXPECT_EQ(w->Object(), shed);
+    EXPECT_EQ(w->ListItem, line);
+    EXPECT_TRUE(w->Visible());
+    vestora_test::Screenshot(w, "qz_oceneni3_object_window");
+    // Nothing of the estimate changed by opening it.
+    EXPECT_EQ(review->GetReviewData()->GetBundle("Objects")->GetSize(), 2u);
+    delete w;
+    VclTest::ProcessMessages();
 }
 
 }  // namespace

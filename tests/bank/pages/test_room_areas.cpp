@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -422,6 +423,63 @@ TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
     EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 35");
     EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 29");
     Screenshot(d, "qz_mistnosti_form_usable");
+    delete d;
+    VclTest::ProcessMessages();
+}
+
+TEST_F(FloorRooms, ModeZeroOffersOnlyDwellingAndSumsTheUsableArea)
+{
+    AddRoom(floor.get(), 100, "20.4", 1.0);
+    AddRoom(floor.get(), 100, "", 1.0);
+    TFMistnostiForm* d = Create(0);
+    d->SetBounds(0, 0, 860, 460);
+    TFMistnostiFrame* frame = d->FMistnostiFrame1;
+    std::vector<std::string> offered;
+    TThread::Queue([&] {
+        VclTest::ProcessMessages();
+        EXPECT_FALSE(frame->Counted());
+        EXPECT_FALSE(frame->Image1->Visible());
+        EXPECT_EQ(Raw(frame->KaLabel4->Caption()), "       Užitná plocha:");
+        EXPECT_EQ(Raw(frame->JednotkySheet->Columns()->GetItem(TFRoomListFrame::colCounted)->Caption()),
+                  "Užitná plocha  [m2]");
+        // The type's menu holds "Obytné prostory" alone.
+        frame->JednotkySheet->FocusOnColRow(TFRoomListFrame::colType, 0);
+        VclTest::ProcessMessages();
+        if (auto* sel = dynamic_cast<TKaSelection*>(frame->JednotkySheet->FocusedEditor()))
+            for (const SelItem* i = sel->Params(); i && i->key != SEL_END; ++i)
+                offered.push_back(i->text ? i->text : "");
+        VclTest::Click(d->KaButton1, 10, 10);
+    });
+    // Closing with row 2 without an area names row 2 and stays open; the
+    // area typed there, it closes.
+    bool stayedOpen = false;
+    boxes.onBox = [&] {
+        TThread::Queue([&] {
+            stayedOpen = d->Visible() && d->ModalResult() == mrNone;
+            EXPECT_EQ(frame->JednotkySheet->CurrentLineIndex(), 1);
+            frame->JednotkySheet->FocusOnColRow(TFRoomListFrame::colArea, 1);
+            VclTest::ProcessMessages();
+            VclTest::TypeText("9.6");
+            VclTest::PressKey(VK_TAB);
+            VclTest::ProcessMessages();
+            Screenshot(d, "qz_mistnosti_form_mode0");
+            VclTest::Click(d->KaButton1, 10, 10);
+            TThread::Queue([d] {
+                if (d->Visible() && d->ModalResult() == mrNone)
+                    d->SetModalResult(mrAbort);
+            });
+        });
+    };
+    EXPECT_EQ(d->ShowModal(), mrOk);
+    EXPECT_EQ(offered, std::vector<std::string>{"Obytné prostory"});
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Na řádku 2 musí být vyplněna položka Plocha.");
+    // 20.4 + 9.6 m2 of dwelling, counted in full.
+    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 30.0);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 30.0);
+    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 30");
+    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 30");
     delete d;
     VclTest::ProcessMessages();
 }
