@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
@@ -23,11 +25,13 @@
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/ListView.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -561,14 +565,79 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
 
     // The rooms dialog opens on the floor's rooms.
     TKaDataObject* shown = nullptr;
+    std::vector<std::string> areas, values;
     TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
         shown = d->DataObject();
+        // As the cost frame runs it: shown, so that it binds the rooms.
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
         Screenshot(d, "vecna_rooms_dialog");
+        TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+        for (int r = 0; r < 4; ++r) {
+            areas.push_back(Raw(sheet->GetLine(r)->Cell(TFRoomListFrame::colArea)->Text()));
+            values.push_back(Raw(sheet->GetLine(r)->Cell(TFRoomListFrame::colResult)->Text()));
+        }
         return static_cast<int>(mrOk);
     };
     floors->RoomsClick(2);
     EXPECT_EQ(shown, second);
+    // The valuer sees the areas entered: the formula and its value.
+    EXPECT_EQ(areas, (std::vector<std::string>{"100", "30", "30", "30"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"= 100.00", "= 30.00", "= 30.00", "= 30.00"}));
     floors->RoomsClick(30);  // no such floor: nothing opens
+}
+
+// A family house's floors open the rooms dialog in the counted-area mode;
+// the dialog shows each stored room: its kind, name, area formula and value.
+TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
+{
+    estimate->SetWord("Typ nemovitosti", 11);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    EXPECT_EQ(floors->Mode(), 2);
+    TKaList* lines = Input()->GetList("Podlazi");
+    lines->Clear();
+    auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+    floor->SetString("Nazev", "1. NP");
+    floor->SetExpression("Plocha", TKaExpression("120"));
+    lines->Insert(floor);
+    const struct { unsigned char type; const char* name; const char* area; } rooms[] = {
+        {4, "obývací pokoj", "4.5*5"}, {1, "balkon", "6"}};
+    for (const auto& r : rooms) {
+        auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+        room->SetByte("Typ_vymery", r.type);
+        room->SetString("Nazev", r.name);
+        room->SetExpression("Plocha", TKaExpression(r.area));
+        // As the dialog left them: the kind's coefficient and the counted area.
+        roomareas::ApplyRowType(room, true);
+        roomareas::ComputeRowCountedArea(room);
+        floor->GetList("Jednotky")->Insert(room);
+    }
+    roomareas::ComputeFloorTotals(floor);
+    floors->Refresh();
+    std::vector<std::vector<std::string>> shown;
+    int mode = -1;
+    TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
+        mode = d->FMistnostiFrame1->Counted() ? 2 : 1;
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
+        Screenshot(d, "vecna_rooms_dialog_counted");
+        TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+        for (int r = 0; r < 2; ++r) {
+            std::vector<std::string> cells;
+            for (int c : {TFRoomListFrame::colType, TFRoomListFrame::colName, TFRoomListFrame::colArea,
+                          TFRoomListFrame::colResult})
+                cells.push_back(Raw(sheet->GetLine(r)->Cell(c)->Text()));
+            shown.push_back(cells);
+        }
+        return static_cast<int>(mrOk);
+    };
+    floors->RoomsClick(0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
+                         {"obytná/hlavní místnost", "obývací pokoj", "4.5*5", "= 22.50"},
+                         {"balkon, lodžie, terasa", "balkon", "6", "= 6.00"}}));
 }
 
 TEST_F(VecnaPages, WithoutCataloguesOnlyNoDatabaseAndNoAddFromDatabase)
@@ -615,3 +684,39 @@ TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 }
 
 }  // namespace
+
+// A building type without its own row in the share tables takes the kind's
+// first row; the estimate's check tells the valuer so.
+TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
+{
+    using namespace vecnaedits;
+    struct Case { unsigned char kind; unsigned index; bool fallBack; };
+    // The tables of the latest decree hold the first rows of buildings and
+    // houses only; halls have no share rows at all (nothing stands in).
+    const Case cases[] = {
+        {kKindBuilding, 0, false}, {kKindBuilding, 9, true}, {kKindBuilding, 19, true},
+        {kKindHouse, 0, false},    {kKindHouse, 3, true},    {kKindHall, 0, false},  {kKindHall, 4, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SharesFromFirstRow(c.kind, c.index), c.fallBack) << int(c.kind) << " " << c.index;
+
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    const std::string warning = "Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; "
+                                "podíly jsou převzaty z prvního řádku druhu stavby.";
+    auto warned = [&] {
+        TKaConsistList list;
+        review->IsConsistent(list);
+        for (const TKaConsistItem& i : list.Items)
+            if (Raw(i.Message) == warning)
+                return true;
+        return false;
+    };
+    Choose(f->KaSelection8, "Budova pro zdravotnictví");
+    EXPECT_EQ(Input()->GetDword("Typ"), 0u);
+    EXPECT_FALSE(warned());
+    Choose(f->KaSelection8, "Domy vícebytové typové");
+    EXPECT_EQ(Input()->GetDword("Typ"), 9u);
+    EXPECT_TRUE(warned());
+}
