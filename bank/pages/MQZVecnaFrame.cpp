@@ -268,6 +268,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
             (void)d;
     };
     FPodlaziFrameVecna1->KaButton1->OnClick = [this](TObject*) { TakeOverClick(); };
+    FPodlaziFrameVecna1->OnHeightChanged = [this] { Stack(); };
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
     FJednotkyFrame1->SetParent(box);
     FJednotkyFrame1->SetVisible(false);
@@ -429,6 +430,17 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     DelConstButton->SetCaption("Odstranit konstrulci");
     DelConstButton->OnClick = [this](TObject*) { DelConstClick(); };
     DelConstButton->SetVisible(false);
+    // The completion and the buttons stay right below the constructions.
+    VSGrid1->OnResize = [this](TObject*) {
+        const int top = VSGrid1->Top() + VSGrid1->Height() + 10;
+        if (KaDoubleEdit9->Top() == top)
+            return;
+        KaLabelRozest->SetTop(top + 2);
+        KaDoubleEdit9->SetTop(top);
+        KaCheckBox3->SetTop(top);
+        for (TControl* b : std::initializer_list<TControl*>{AddConstButton, EditConstButton, DelConstButton})
+            b->SetTop(top + 28);
+    };
     PageControl1->OnChange = [this](TObject*) {
         if (PageControl1->ActivePage() == TabSheet2)
             VSGrid1->GetData();
@@ -451,11 +463,24 @@ void TFQZVecnaFrame::showConstructionButtons()
     DelConstButton->SetVisible(added);
 }
 
-void TFQZVecnaFrame::setColumnWidth(int col, int width)
+namespace {
+
+// A column of width 0 is hidden: its text measured in no width would make
+// the rows as tall as a column of single letters.
+void setSheetColumnWidth(TKaSheet* sheet, int col, int width)
 {
-    if (TGridColumn* c = VSGrid1->Columns()->GetItem(col); c && c->Width() != width)
+    TGridColumn* c = sheet->Columns()->GetItem(col);
+    if (!c)
+        return;
+    if (c->Width() != width)
         c->SetWidth(width);
+    if (c->Visible() != (width > 0))
+        c->SetVisible(width > 0);
 }
+
+}  // namespace
+
+void TFQZVecnaFrame::setColumnWidth(int col, int width) { setSheetColumnWidth(VSGrid1, col, width); }
 
 void TFQZVecnaFrame::Stack()
 {
@@ -463,7 +488,7 @@ void TFQZVecnaFrame::Stack()
     for (TControl* c : std::initializer_list<TControl*>{KaPanel12, KaPanel11, KaPanel1, KaPanel2, KaPanel3, KaPanel7,
                                                         FPodlaziFrameVecna1, FJednotkyFrame1, FOpotrebeniFrame1,
                                                         KaPanel5, KaPanel6})
-        if (c->Visible()) {
+        if (c && c->Visible()) {
             c->SetLeft(0);
             c->SetTop(top);
             top += c->Height();
@@ -554,7 +579,7 @@ void TFQZVecnaFrame::Update()
     setColumnWidth(cBouraniUnit, 0);
     for (TControl* c : std::initializer_list<TControl*>{KaLabelRozest, KaDoubleEdit9, KaCheckBox3})
         c->SetVisible(completion);
-    OstatniSheet->Columns()->GetItem(oRozest)->SetWidth(FPageMode == 2 ? 70 : 0);
+    setSheetColumnWidth(OstatniSheet, oRozest, FPageMode == 2 ? 70 : 0);
     KaButton3->SetVisible(futureMode);
     FPodlaziFrameVecna1->KaButton1->SetVisible(futureMode);
     if (futureMode)

@@ -33,6 +33,7 @@
 #include "bank/pages/FMistnostiForm.h"
 #include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZOceneni3.h"
@@ -207,6 +208,35 @@ TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShow
     f->PageControl1->SetActivePage(f->TabSheet2);
     VclTest::ProcessMessages();
     Screenshot(window, "vecna_page15_constructions");
+    // The single construction row has the normal height (its hidden
+    // columns take no room) and the buttons follow right below the rows.
+    EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 1);
+    EXPECT_LE(f->VSGrid1->GetLine(0)->Height(), f->VSGrid1->ControlHeight() + 8);
+    EXPECT_EQ(f->AddConstButton->Top(), f->VSGrid1->Top() + f->VSGrid1->Height() + 38);
+    // The floor sheets fit their rows; the panels below follow them.
+    f->PageControl1->SetActivePage(f->TabSheet1);
+    VclTest::ProcessMessages();
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    auto fits = [&] {
+        EXPECT_EQ(floors->KaPanel1->Height(), floors->KaSheet1->Top() + floors->KaSheet1->Height() + 8);
+        EXPECT_EQ(floors->KaButton3->Top(), floors->KaSheet2->Top() + floors->KaSheet2->Height() + 8);
+        EXPECT_EQ(floors->KaPanel2->Top(), floors->KaPanel1->Top() + floors->KaPanel1->Height());
+        EXPECT_GE(f->FOpotrebeniFrame1->Top(), floors->Top() + floors->Height());
+        EXPECT_LE(f->FOpotrebeniFrame1->Top(), floors->Top() + floors->Height() + 40);
+    };
+    fits();
+    const int emptyHeight = floors->Height();
+    for (int i = 0; i < 6; ++i) {
+        auto* line = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+        line->SetByte("Idx", static_cast<unsigned char>(i));
+        line->SetString("Nazev", (std::to_string(i + 1) + ". NP").c_str());
+        Input()->GetList("Podlazi")->Insert(line);
+    }
+    floors->Refresh();
+    VclTest::ProcessMessages();
+    EXPECT_GT(floors->Height(), emptyHeight + 6 * 20);
+    fits();
+    Screenshot(window, "vecna_page15_six_floors");
 
     // Opening the page again finds the object.
     OpenPage("Přehled");
