@@ -121,6 +121,10 @@ protected:
     {
         InstallVecnaPages();
         InstallReviewWindowServices();
+        // Without the title pages another suite installed: they rename and
+        // hide pages by the kind of the estimate.
+        savedTitle = QuorviaServices().CreateQZTitulniStranaPage;
+        QuorviaServices().CreateQZTitulniStranaPage = nullptr;
         rebuildCalls = 0;
         review = new TKaReview(GetReviewTypeQuorvia());
         for (TKaReviewInterfaceItem* p : review->Pages)
@@ -131,6 +135,7 @@ protected:
     }
     void TearDown() override
     {
+        QuorviaServices().CreateQZTitulniStranaPage = savedTitle;
         QuorviaServices().RebuildObjectsFromLV = nullptr;
         QuorviaServices().RebuildLandValuationFromLV = nullptr;
         SetVecnaRtsCatalogue(nullptr);
@@ -182,6 +187,7 @@ protected:
     TKaReview* review = nullptr;
     TKaDataObject* estimate = nullptr;
     TFPosudekBar* window = nullptr;
+    decltype(QuorviaServices().CreateQZTitulniStranaPage) savedTitle{};
     TFQZVecnaFrame* frame = nullptr;
     Boxes boxes;
 };
