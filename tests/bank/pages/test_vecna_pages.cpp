@@ -33,6 +33,8 @@
 #include "bank/pages/FMistnostiForm.h"
 #include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -476,12 +478,12 @@ TEST_F(VecnaPages, TheEquipmentStandardDecidesThePrice)
     c->SetDouble("Computed_cena", 10000.0);
     c->SetByte("Podil", 50);
     c->SetBool("S3", true);
-    f->GridChanged(0, 9);
+    f->GridChanged(0, 10);
     EXPECT_FALSE(c->GetBool("S2"));
     EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 5000.0);
     EXPECT_TRUE(vecnaedits::PriceEditable(c));
     c->SetBool("S2", true);
-    f->GridChanged(0, 8);
+    f->GridChanged(0, 9);
     EXPECT_FALSE(c->GetBool("S3"));
     EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 0.0);
     EXPECT_FALSE(vecnaedits::PriceEditable(c));
@@ -755,4 +757,55 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
     Choose(f->KaSelection8, "Domy vícebytové typové");
     EXPECT_EQ(Input()->GetDword("Typ"), 9u);
     EXPECT_TRUE(warned());
+}
+
+// The description of a construction offers the equipment store's texts of
+// its element; a chosen text sets the standard of its level, a typed one is
+// kept as a temporary text.
+TEST_F(VecnaPages, TheDescriptionOffersTheEquipmentStoresTexts)
+{
+    TEditorVybaveni store;
+    auto text = [&](const char* name, unsigned char element, unsigned char level) {
+        auto* t = new TKaDataClassObject(&DC_EDITOR_ITEM);
+        t->SetString("Nazev", name);
+        t->SetByte("Typ", 0);
+        t->SetByte("Konstrukce", element);
+        for (unsigned short i = 0; i < 26; ++i)
+            t->SetByte("Stav.%", static_cast<unsigned char>(1u << level), i);
+        store.AddItem(t, 2);  // family houses
+    };
+    text("Kamenné zdivo", 2, 0);
+    text("Cihelné zdivo", 2, 2);
+    text("Betonové pasy", 1, 1);
+    TFKVAMainFrame::EquipmentStore() = &store;
+    struct Reset { ~Reset() { TFKVAMainFrame::EquipmentStore() = nullptr; } } reset;
+
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    using Texts = std::vector<std::pair<std::string, int>>;
+    // Row 2 is "2. Zdivo": the walls' texts only, with their levels.
+    EXPECT_EQ(f->DescriptionTexts(1), (Texts{{"Kamenné zdivo", 0}, {"Cihelné zdivo", 2}}));
+    EXPECT_EQ(f->DescriptionTexts(0), (Texts{{"Betonové pasy", 1}}));
+    EXPECT_TRUE(f->DescriptionTexts(99).empty());
+
+    TKaDataObject* c = Row(Input(), "Vybaveni", 1);
+    c->SetDouble("Computed_cena", 10000.0);
+    c->SetByte("Podil", 100);
+    f->ChooseDescription(1, "Cihelné zdivo", 2);
+    EXPECT_EQ(Raw(c->GetString("Popis")), "Cihelné zdivo");
+    EXPECT_TRUE(c->GetBool("S3"));
+    EXPECT_FALSE(c->GetBool("S2"));
+    EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 10000.0);
+
+    // A typed description is offered again as a temporary text (8).
+    c->SetString("Popis", "Zdivo z tvárnic");
+    f->GridChanged(1, 4);
+    EXPECT_EQ(c->GetWord("Select"), 0xFFFF);
+    EXPECT_EQ(f->DescriptionTexts(1),
+              (Texts{{"Kamenné zdivo", 0}, {"Cihelné zdivo", 2}, {"Zdivo z tvárnic", 8}}));
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    f->VSGrid1->GetData();
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_constructions_descriptions");
 }
