@@ -11,6 +11,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaEdits.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 
@@ -104,6 +105,12 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
             add("musí být vyplněna započitatelná plocha (výčet místností).", "UP celkem");
         CheckFloorRoomRows(listOf(data, "Podlazi"), TKaString(future ? "Stavba - budoucí stav" : "Stavba"), list);
     }
+    // A building type the share tables have no row for: its constructions'
+    // shares are the kind's first row, which the valuer has to know.
+    if (vecnaedits::InputSharesFromFirstRow(data))
+        add("nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly jsou převzaty z prvního "
+            "řádku druhu stavby.",
+            "Typ");
     if (data->GetBool("IsGStani") && data->GetWord("Počet stání") == 0)
         add("musí být vyplněn počet garáží.", "Garáže");
     TKaDataObject* wear = objectOf(data, "Opotrebeni");

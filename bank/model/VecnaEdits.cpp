@@ -183,6 +183,27 @@ double ElementShare(unsigned char kind, unsigned index, unsigned number)
     return r[number] * 0.1;
 }
 
+bool SharesFromFirstRow(unsigned char kind, unsigned index)
+{
+    switch (kind) {
+    case kKindBuilding:
+        return BuildingElementShareRow(kLatestDecree, index) && !HasBuildingElementShareRow(kLatestDecree, index);
+    case kKindHall: return HallElementShareRow(kLatestDecree, index) && !HasHallElementShareRow(kLatestDecree, index);
+    default: return index != 0 && !kindShareRow(kind, index) && kindShareRow(kind, 0);
+    }
+}
+
+bool InputSharesFromFirstRow(TKaDataObject* input)
+{
+    if (!input || input->TestData("Typ") != DT_DWORD)
+        return false;
+    const std::uint32_t key = input->GetDword("Typ");
+    if (key == 0xFFFFFFFFu || key == 255)
+        return false;
+    const unsigned char kind = BuildingTypeGroup(key);
+    return ConstructionCount(kind) > 0 && SharesFromFirstRow(kind, BuildingTypeIndex(key));
+}
+
 TKaString NumberedName(unsigned number, const char* name)
 {
     char b[16];

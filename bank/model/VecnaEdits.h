@@ -40,6 +40,13 @@ TKaString ElementName(unsigned char kind, unsigned number);
 // The share of construction number of the kind's share row (by the building
 // type's element-table index) in percent; 0 when the tables hold none.
 double ElementShare(unsigned char kind, unsigned index, unsigned number);
+// Whether the latest tables lack the share row of the building type's
+// element index, so that the kind's first row stands in for it (the
+// valuer is warned by the estimate's check).
+bool SharesFromFirstRow(unsigned char kind, unsigned index);
+// The same for the building type stored in "Typ" of the cost input; false
+// when no type is chosen.
+bool InputSharesFromFirstRow(TKaDataObject* input);
 // "%d. %s": the number + 1 and the name.
 TKaString NumberedName(unsigned number, const char* name);
 

@@ -159,16 +159,16 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 476, kWidth, 58);
     KaPanel6->SetBevelOuter(bvNone);
-    qzpage::Label(this, KaPanel6, "KaLabel14", "Podlahová plocha obytná / nebytová:", 8, 8, 260);
-    KaDoubleEditByt = total(this, KaPanel6, "KaDoubleEditByt", "AdditionalQZ.Plocha bytových jednotek", 270, 6);
-    qzpage::Label(this, KaPanel6, "KaLabel15", "/", 374, 8, 10);
-    KaDoubleEditNebyt = total(this, KaPanel6, "KaDoubleEditNebyt", "AdditionalQZ.Plocha nebytových jednotek", 388, 6);
-    qzpage::Label(this, KaPanel6, "KaLabel16", "Podíl bytových/nebytových podl. ploch [%]:", 8, 34, 260);
-    KaDoubleEditPodilByt = total(this, KaPanel6, "KaDoubleEditPodilByt", "AdditionalQZ.Podíl bytových jednotek", 270, 32);
-    qzpage::Label(this, KaPanel6, "KaLabel17", "/", 374, 34, 10);
+    qzpage::Label(this, KaPanel6, "KaLabel14", "Podlahová plocha obytná / nebytová:", 8, 8, 300);
+    KaDoubleEditByt = total(this, KaPanel6, "KaDoubleEditByt", "AdditionalQZ.Plocha bytových jednotek", 310, 6);
+    qzpage::Label(this, KaPanel6, "KaLabel15", "/", 414, 8, 10);
+    KaDoubleEditNebyt = total(this, KaPanel6, "KaDoubleEditNebyt", "AdditionalQZ.Plocha nebytových jednotek", 428, 6);
+    qzpage::Label(this, KaPanel6, "KaLabel16", "Podíl bytových/nebytových podl. ploch [%]:", 8, 34, 300);
+    KaDoubleEditPodilByt = total(this, KaPanel6, "KaDoubleEditPodilByt", "AdditionalQZ.Podíl bytových jednotek", 310, 32);
+    qzpage::Label(this, KaPanel6, "KaLabel17", "/", 414, 34, 10);
     KaDoubleEditPodilNebyt =
-        total(this, KaPanel6, "KaDoubleEditPodilNebyt", "AdditionalQZ.Podíl nebytových jednotek", 388, 32);
-    KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 500, 4, 300, 26);
+        total(this, KaPanel6, "KaDoubleEditPodilNebyt", "AdditionalQZ.Podíl nebytových jednotek", 428, 32);
+    KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 540, 4, 270, 26);
     KaButton2->SetCaption("Převzít užitnou plochu ze seznamu podlaží");
     KaButton2->SetVisible(false);
 
@@ -264,18 +264,34 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
         };
         s->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { changed(); };
     }
+    for (TKaSheet* sh : {KaSheet1, KaSheet2})
+        sh->OnResize = [this](TObject*) { Stack(); };
     Stack();
 }
 
 void TFPodlaziFrameVecna::Stack()
 {
+    // The sheets grow with their rows; their panels follow them.
+    const int floorsHeight = KaSheet1->Top() + KaSheet1->Height() + 8;
+    if (KaPanel1->Height() != floorsHeight)
+        KaPanel1->SetHeight(floorsHeight);
+    const int buttonTop = KaSheet2->Top() + KaSheet2->Height() + 8;
+    if (KaButton3->Top() != buttonTop)
+        KaButton3->SetTop(buttonTop);
+    const int volumesHeight = buttonTop + KaButton3->Height() + 8;
+    if (KaPanel2->Height() != volumesHeight)
+        KaPanel2->SetHeight(volumesHeight);
     int top = 0;
     for (TKaPanel* p : {KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel6, KaPanel5})
         if (p->Visible()) {
             p->SetTop(top);
             top += p->Height();
         }
-    SetHeight(top);
+    if (Height() != top) {
+        SetHeight(top);
+        if (OnHeightChanged)
+            OnHeightChanged();
+    }
 }
 
 void TFPodlaziFrameVecna::SetMode(int Mode)

@@ -60,6 +60,9 @@ public:
     void VolumeFromFloorsClick();
     // Opens the rooms of the floor on the row.
     void RoomsClick(int Row);
+    // Called when the frame's height changed with its sheets (set by the
+    // cost frame, which stacks its panels again).
+    std::function<void()> OnHeightChanged;
     // Called after every change of the floors (set by the cost frame).
     std::function<void()> OnFloorsChanged;
 

@@ -8,6 +8,7 @@
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaComboBox.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPageControl.h"
@@ -27,12 +28,15 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
 
 using kacontrols::Make;
 
@@ -41,7 +45,7 @@ namespace {
 constexpr int kWidth = 840;
 // Columns of the constructions grid.
 enum {
-    cIcon, cName, cZP, cZPUnit, cPopis, cPodil, cPodilUnit, cS1, cS2, cS3, cS4, cCena, cCurrency, cUP, cUPUnit,
+    cIcon, cName, cZP, cZPUnit, cPopis, cPopisMenu, cPodil, cPodilUnit, cS1, cS2, cS3, cS4, cCena, cCurrency, cUP, cUPUnit,
     cRozest, cRozestUnit, cBourani, cBouraniUnit, cSplit, cColumns
 };
 // Columns of the other structures sheet.
@@ -268,6 +272,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
             (void)d;
     };
     FPodlaziFrameVecna1->KaButton1->OnClick = [this](TObject*) { TakeOverClick(); };
+    FPodlaziFrameVecna1->OnHeightChanged = [this] { Stack(); };
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
     FJednotkyFrame1->SetParent(box);
     FJednotkyFrame1->SetVisible(false);
@@ -338,7 +343,8 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
                         {"Název konstrukce:", "Název konstrukce", gctStatic, 200, nullptr},
                         {"Obj. podíl", "ZP", gctStatic, 56, nullptr},
                         {"", "", gctStatic, 16, "%"},
-                        {"Popis konstrukce:", "Popis", gctEdit, 170, nullptr},
+                        {"Popis konstrukce:", "Popis", gctEdit, 150, nullptr},
+                        {"", "", gctButton, 20, "..."},
                         {"Podíl:", "Podil", gctEdit, 40, nullptr},
                         {"", "", gctStatic, 16, "%"},
                         {"S", "S1", gctCheck, 22, nullptr},
@@ -374,7 +380,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
                                : nullptr;
         const bool added = vecnaedits::IsAddedConstruction(DataObject(), row);
         switch (col) {
-        case cPopis: case cPodil: case cSplit: break;
+        case cPopis: case cPopisMenu: case cPodil: case cSplit: break;
         case cS1: case cS2: case cS3: case cS4:
             if (added)
                 enabled = ecReadOnly;
@@ -398,6 +404,8 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     VSGrid1->OnButtonClick = [this](TObject*, int row, int col, const AnsiString&) {
         if (col == cSplit)
             SplitClick(row);
+        else if (col == cPopisMenu)
+            DescriptionMenuClick(row);
     };
     VSGrid1->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) { GridChanged(row, col); };
     VSGrid1->OnCanDeleteLine = [this](TObject*, int row, bool& can) {
@@ -429,6 +437,17 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     DelConstButton->SetCaption("Odstranit konstrulci");
     DelConstButton->OnClick = [this](TObject*) { DelConstClick(); };
     DelConstButton->SetVisible(false);
+    // The completion and the buttons stay right below the constructions.
+    VSGrid1->OnResize = [this](TObject*) {
+        const int top = VSGrid1->Top() + VSGrid1->Height() + 10;
+        if (KaDoubleEdit9->Top() == top)
+            return;
+        KaLabelRozest->SetTop(top + 2);
+        KaDoubleEdit9->SetTop(top);
+        KaCheckBox3->SetTop(top);
+        for (TControl* b : std::initializer_list<TControl*>{AddConstButton, EditConstButton, DelConstButton})
+            b->SetTop(top + 28);
+    };
     PageControl1->OnChange = [this](TObject*) {
         if (PageControl1->ActivePage() == TabSheet2)
             VSGrid1->GetData();
@@ -451,11 +470,24 @@ void TFQZVecnaFrame::showConstructionButtons()
     DelConstButton->SetVisible(added);
 }
 
-void TFQZVecnaFrame::setColumnWidth(int col, int width)
+namespace {
+
+// A column of width 0 is hidden: its text measured in no width would make
+// the rows as tall as a column of single letters.
+void setSheetColumnWidth(TKaSheet* sheet, int col, int width)
 {
-    if (TGridColumn* c = VSGrid1->Columns()->GetItem(col); c && c->Width() != width)
+    TGridColumn* c = sheet->Columns()->GetItem(col);
+    if (!c)
+        return;
+    if (c->Width() != width)
         c->SetWidth(width);
+    if (c->Visible() != (width > 0))
+        c->SetVisible(width > 0);
 }
+
+}  // namespace
+
+void TFQZVecnaFrame::setColumnWidth(int col, int width) { setSheetColumnWidth(VSGrid1, col, width); }
 
 void TFQZVecnaFrame::Stack()
 {
@@ -463,7 +495,7 @@ void TFQZVecnaFrame::Stack()
     for (TControl* c : std::initializer_list<TControl*>{KaPanel12, KaPanel11, KaPanel1, KaPanel2, KaPanel3, KaPanel7,
                                                         FPodlaziFrameVecna1, FJednotkyFrame1, FOpotrebeniFrame1,
                                                         KaPanel5, KaPanel6})
-        if (c->Visible()) {
+        if (c && c->Visible()) {
             c->SetLeft(0);
             c->SetTop(top);
             top += c->Height();
@@ -554,7 +586,7 @@ void TFQZVecnaFrame::Update()
     setColumnWidth(cBouraniUnit, 0);
     for (TControl* c : std::initializer_list<TControl*>{KaLabelRozest, KaDoubleEdit9, KaCheckBox3})
         c->SetVisible(completion);
-    OstatniSheet->Columns()->GetItem(oRozest)->SetWidth(FPageMode == 2 ? 70 : 0);
+    setSheetColumnWidth(OstatniSheet, oRozest, FPageMode == 2 ? 70 : 0);
     KaButton3->SetVisible(futureMode);
     FPodlaziFrameVecna1->KaButton1->SetVisible(futureMode);
     if (futureMode)
@@ -787,8 +819,84 @@ void TFQZVecnaFrame::SplitClick(int Row)
         DataChanged();
 }
 
+TKaDataObject* TFQZVecnaFrame::constructionRow(int Row)
+{
+    TKaList* list = VSGrid1->BoundList();
+    return list && Row >= 0 && Row < list->GetSize() ? VSGrid1->GetRowDataObject(static_cast<unsigned short>(Row))
+                                                     : nullptr;
+}
+
+std::vector<std::pair<std::string, int>> TFQZVecnaFrame::DescriptionTexts(int Row)
+{
+    std::vector<std::pair<std::string, int>> texts;
+    TKaDataObject* d = DataObject();
+    TKaDataObject* c = constructionRow(Row);
+    TEditorVybaveni* store = TFKVAMainFrame::EquipmentStore();
+    if (!d || !c || !store)
+        return texts;
+    if (!FDescriptionBox) {
+        FDescriptionBox = new TKaComboBox(this);
+        FDescriptionBox->SetParent(this);
+        FDescriptionBox->SetVisible(false);
+    }
+    FDescriptionBox->ResetContent();
+    const std::uint32_t key = d->GetDword("Typ");
+    store->FillComboBox(FDescriptionBox, d->GetByte("Typ stavby"), c->GetByte("Konstrukce") + 1u,
+                        key == 0xFFFFFFFFu ? 0u : BuildingTypeIndex(key));
+    for (int i = 0; i < FDescriptionBox->GetCount(); ++i) {
+        FDescriptionBox->SetCurSel(i);
+        texts.emplace_back(FDescriptionBox->GetCurSelText().str(),
+                           static_cast<int>(FDescriptionBox->GetItemData(i) & 0xFFFF));
+    }
+    return texts;
+}
+
+void TFQZVecnaFrame::ChooseDescription(int Row, const std::string& Text, int Level)
+{
+    TKaDataObject* c = constructionRow(Row);
+    if (!c)
+        return;
+    c->SetString("Popis", TKaString(Text.c_str()));
+    c->SetWord("Select", static_cast<std::uint16_t>(Level));
+    if (TEditorVybaveni* store = TFKVAMainFrame::EquipmentStore())
+        store->UseRecentItem(c->GetString("Popis"), DataObject()->GetByte("Typ stavby"), c->GetByte("Konstrukce") + 1u);
+    // A standard text sets the construction's standard (a temporary text
+    // leaves it).
+    if (Level >= 0 && Level <= 3)
+        vecnaedits::ChooseStandard(DataObject(), Row, Level + 1);
+    DataChanged();
+}
+
+void TFQZVecnaFrame::DescriptionMenuClick(int Row)
+{
+    const std::vector<std::pair<std::string, int>> texts = DescriptionTexts(Row);
+    if (!FDescriptionMenu)
+        FDescriptionMenu = new TPopupMenu(this);
+    FDescriptionMenu->Items()->Clear();
+    for (const auto& t : texts) {
+        auto* item = new TMenuItem(FDescriptionMenu);
+        item->Caption = AnsiString(t.first);
+        item->OnClick = [this, Row, t](TObject*) { ChooseDescription(Row, t.first, t.second); };
+        FDescriptionMenu->Items()->Add(item);
+    }
+    if (texts.empty())
+        return;
+    const TPoint at = VSGrid1->ClientToScreen(
+        TPoint(VSGrid1->Columns()->GetItem(cPopis)->Left(), VSGrid1->HeaderHeight()));
+    FDescriptionMenu->Popup(at.x, at.y);
+}
+
 void TFQZVecnaFrame::GridChanged(int Row, int Col)
 {
+    if (Col == cPopis) {
+        // A typed description is kept as a temporary text of the store.
+        if (TKaDataObject* c = constructionRow(Row)) {
+            c->SetWord("Select", 0xFFFF);
+            if (TEditorVybaveni* store = TFKVAMainFrame::EquipmentStore())
+                store->AddRecentItem(c->GetString("Popis"), DataObject()->GetByte("Typ stavby"),
+                                     c->GetByte("Konstrukce") + 1u);
+        }
+    }
     if (Col >= cS1 && Col <= cS4) {
         TKaList* list = VSGrid1->BoundList();
         TKaDataObject* c = list && Row >= 0 && Row < list->GetSize()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Kalix/controls/KaForm.h"
@@ -32,6 +33,9 @@ class TFPodlaziFrameVecna;
 class TFJednotkyFrame;
 class TFOpotrebeniFrame;
 class TFVlozKonstr;
+class TKaComboBox;
+class TPopupMenu;
+class TKaDataObject;
 
 class TFQZVecnaFrame : public TKaMainFrame {
 public:
@@ -108,6 +112,14 @@ public:
     void RefreshComparables(bool recompute);
     void SplitClick(int Row);
     void GridChanged(int Row, int Col);
+    // The description texts the equipment store offers for the row's
+    // construction (text and standard level, 8 for a temporary text), as the
+    // "..." button of the description lists them.
+    std::vector<std::pair<std::string, int>> DescriptionTexts(int Row);
+    // A text chosen from the list: the description, the store's use of it
+    // and the standard of its level.
+    void ChooseDescription(int Row, const std::string& Text, int Level);
+    void DescriptionMenuClick(int Row);
     void AddConstClick();
     void EditConstClick();
     void DelConstClick();
@@ -129,6 +141,9 @@ private:
     void refreshCatalogueFlags();
     void showConstructionButtons();
     void setColumnWidth(int col, int width);
+    TKaDataObject* constructionRow(int Row);
+    TKaComboBox* FDescriptionBox = nullptr;
+    TPopupMenu* FDescriptionMenu = nullptr;
     TKaMethod* FMethod = nullptr;
     int FCode = 0;
     int FPageMode = 0;

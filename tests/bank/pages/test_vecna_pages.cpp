@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
@@ -23,12 +25,17 @@
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/ListView.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FMistnostiFrame.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FKVAMainFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZOceneni3.h"
@@ -117,9 +124,9 @@ protected:
         InstallVecnaPages();
         InstallReviewWindowServices();
         QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
-        // The pages alone: the title page (installed by other tests of this
-        // program) would refuse the property group 15, which its code book
-        // does not list, and it is the cost pages' factory that is tested.
+        // Without the title pages another suite installed: they rename and
+        // hide pages by the kind of the estimate.
+        savedTitle = QuorviaServices().CreateQZTitulniStranaPage;
         QuorviaServices().CreateQZTitulniStranaPage = nullptr;
         rebuildCalls = 0;
         review = new TKaReview(GetReviewTypeQuorvia());
@@ -131,6 +138,7 @@ protected:
     }
     void TearDown() override
     {
+        QuorviaServices().CreateQZTitulniStranaPage = savedTitle;
         QuorviaServices().RebuildObjectsFromLV = nullptr;
         QuorviaServices().RebuildLandValuationFromLV = nullptr;
         SetVecnaRtsCatalogue(nullptr);
@@ -202,6 +210,7 @@ protected:
     TKaReview* review = nullptr;
     TKaDataObject* estimate = nullptr;
     TFPosudekBar* window = nullptr;
+    decltype(QuorviaServices().CreateQZTitulniStranaPage) savedTitle{};
     TFQZVecnaFrame* frame = nullptr;
     Boxes boxes;
 };
@@ -228,6 +237,35 @@ TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShow
     f->PageControl1->SetActivePage(f->TabSheet2);
     VclTest::ProcessMessages();
     Screenshot(window, "vecna_page15_constructions");
+    // The single construction row has the normal height (its hidden
+    // columns take no room) and the buttons follow right below the rows.
+    EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 1);
+    EXPECT_LE(f->VSGrid1->GetLine(0)->Height(), f->VSGrid1->ControlHeight() + 8);
+    EXPECT_EQ(f->AddConstButton->Top(), f->VSGrid1->Top() + f->VSGrid1->Height() + 38);
+    // The floor sheets fit their rows; the panels below follow them.
+    f->PageControl1->SetActivePage(f->TabSheet1);
+    VclTest::ProcessMessages();
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    auto fits = [&] {
+        EXPECT_EQ(floors->KaPanel1->Height(), floors->KaSheet1->Top() + floors->KaSheet1->Height() + 8);
+        EXPECT_EQ(floors->KaButton3->Top(), floors->KaSheet2->Top() + floors->KaSheet2->Height() + 8);
+        EXPECT_EQ(floors->KaPanel2->Top(), floors->KaPanel1->Top() + floors->KaPanel1->Height());
+        EXPECT_GE(f->FOpotrebeniFrame1->Top(), floors->Top() + floors->Height());
+        EXPECT_LE(f->FOpotrebeniFrame1->Top(), floors->Top() + floors->Height() + 40);
+    };
+    fits();
+    const int emptyHeight = floors->Height();
+    for (int i = 0; i < 6; ++i) {
+        auto* line = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+        line->SetByte("Idx", static_cast<unsigned char>(i));
+        line->SetString("Nazev", (std::to_string(i + 1) + ". NP").c_str());
+        Input()->GetList("Podlazi")->Insert(line);
+    }
+    floors->Refresh();
+    VclTest::ProcessMessages();
+    EXPECT_GT(floors->Height(), emptyHeight + 6 * 20);
+    fits();
+    Screenshot(window, "vecna_page15_six_floors");
 
     // Opening the page again finds the object.
     OpenPage(QZ_PAGE_TITULNI_STRANA);
@@ -464,12 +502,12 @@ TEST_F(VecnaPages, TheEquipmentStandardDecidesThePrice)
     c->SetDouble("Computed_cena", 10000.0);
     c->SetByte("Podil", 50);
     c->SetBool("S3", true);
-    f->GridChanged(0, 9);
+    f->GridChanged(0, 10);
     EXPECT_FALSE(c->GetBool("S2"));
     EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 5000.0);
     EXPECT_TRUE(vecnaedits::PriceEditable(c));
     c->SetBool("S2", true);
-    f->GridChanged(0, 8);
+    f->GridChanged(0, 9);
     EXPECT_FALSE(c->GetBool("S3"));
     EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 0.0);
     EXPECT_FALSE(vecnaedits::PriceEditable(c));
@@ -589,14 +627,79 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
 
     // The rooms dialog opens on the floor's rooms.
     TKaDataObject* shown = nullptr;
+    std::vector<std::string> areas, values;
     TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
         shown = d->DataObject();
+        // As the cost frame runs it: shown, so that it binds the rooms.
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
         Screenshot(d, "vecna_rooms_dialog");
+        TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+        for (int r = 0; r < 4; ++r) {
+            areas.push_back(Raw(sheet->GetLine(r)->Cell(TFRoomListFrame::colArea)->Text()));
+            values.push_back(Raw(sheet->GetLine(r)->Cell(TFRoomListFrame::colResult)->Text()));
+        }
         return static_cast<int>(mrOk);
     };
     floors->RoomsClick(2);
     EXPECT_EQ(shown, second);
+    // The valuer sees the areas entered: the formula and its value.
+    EXPECT_EQ(areas, (std::vector<std::string>{"100", "30", "30", "30"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"= 100.00", "= 30.00", "= 30.00", "= 30.00"}));
     floors->RoomsClick(30);  // no such floor: nothing opens
+}
+
+// A family house's floors open the rooms dialog in the counted-area mode;
+// the dialog shows each stored room: its kind, name, area formula and value.
+TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
+{
+    estimate->SetWord("Typ nemovitosti", 11);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    EXPECT_EQ(floors->Mode(), 2);
+    TKaList* lines = Input()->GetList("Podlazi");
+    lines->Clear();
+    auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+    floor->SetString("Nazev", "1. NP");
+    floor->SetExpression("Plocha", TKaExpression("120"));
+    lines->Insert(floor);
+    const struct { unsigned char type; const char* name; const char* area; } rooms[] = {
+        {4, "obývací pokoj", "4.5*5"}, {1, "balkon", "6"}};
+    for (const auto& r : rooms) {
+        auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+        room->SetByte("Typ_vymery", r.type);
+        room->SetString("Nazev", r.name);
+        room->SetExpression("Plocha", TKaExpression(r.area));
+        // As the dialog left them: the kind's coefficient and the counted area.
+        roomareas::ApplyRowType(room, true);
+        roomareas::ComputeRowCountedArea(room);
+        floor->GetList("Jednotky")->Insert(room);
+    }
+    roomareas::ComputeFloorTotals(floor);
+    floors->Refresh();
+    std::vector<std::vector<std::string>> shown;
+    int mode = -1;
+    TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
+        mode = d->FMistnostiFrame1->Counted() ? 2 : 1;
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
+        Screenshot(d, "vecna_rooms_dialog_counted");
+        TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+        for (int r = 0; r < 2; ++r) {
+            std::vector<std::string> cells;
+            for (int c : {TFRoomListFrame::colType, TFRoomListFrame::colName, TFRoomListFrame::colArea,
+                          TFRoomListFrame::colResult})
+                cells.push_back(Raw(sheet->GetLine(r)->Cell(c)->Text()));
+            shown.push_back(cells);
+        }
+        return static_cast<int>(mrOk);
+    };
+    floors->RoomsClick(0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
+                         {"obytná/hlavní místnost", "obývací pokoj", "4.5*5", "= 22.50"},
+                         {"balkon, lodžie, terasa", "balkon", "6", "= 6.00"}}));
 }
 
 TEST_F(VecnaPages, WithoutCataloguesOnlyNoDatabaseAndNoAddFromDatabase)
@@ -643,3 +746,90 @@ TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 }
 
 }  // namespace
+
+// A building type without its own row in the share tables takes the kind's
+// first row; the estimate's check tells the valuer so.
+TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
+{
+    using namespace vecnaedits;
+    struct Case { unsigned char kind; unsigned index; bool fallBack; };
+    // The tables of the latest decree hold the first rows of buildings and
+    // houses only; halls have no share rows at all (nothing stands in).
+    const Case cases[] = {
+        {kKindBuilding, 0, false}, {kKindBuilding, 9, true}, {kKindBuilding, 19, true},
+        {kKindHouse, 0, false},    {kKindHouse, 3, true},    {kKindHall, 0, false},  {kKindHall, 4, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SharesFromFirstRow(c.kind, c.index), c.fallBack) << int(c.kind) << " " << c.index;
+
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    const std::string warning = "Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; "
+                                "podíly jsou převzaty z prvního řádku druhu stavby.";
+    auto warned = [&] {
+        TKaConsistList list;
+        review->IsConsistent(list);
+        for (const TKaConsistItem& i : list.Items)
+            if (Raw(i.Message) == warning)
+                return true;
+        return false;
+    };
+    Choose(f->KaSelection8, "Budova pro zdravotnictví");
+    EXPECT_EQ(Input()->GetDword("Typ"), 0u);
+    EXPECT_FALSE(warned());
+    Choose(f->KaSelection8, "Domy vícebytové typové");
+    EXPECT_EQ(Input()->GetDword("Typ"), 9u);
+    EXPECT_TRUE(warned());
+}
+
+// The description of a construction offers the equipment store's texts of
+// its element; a chosen text sets the standard of its level, a typed one is
+// kept as a temporary text.
+TEST_F(VecnaPages, TheDescriptionOffersTheEquipmentStoresTexts)
+{
+    TEditorVybaveni store;
+    auto text = [&](const char* name, unsigned char element, unsigned char level) {
+        auto* t = new TKaDataClassObject(&DC_EDITOR_ITEM);
+        t->SetString("Nazev", name);
+        t->SetByte("Typ", 0);
+        t->SetByte("Konstrukce", element);
+        for (unsigned short i = 0; i < 26; ++i)
+            t->SetByte("Stav.%", static_cast<unsigned char>(1u << level), i);
+        store.AddItem(t, 2);  // family houses
+    };
+    text("Kamenné zdivo", 2, 0);
+    text("Cihelné zdivo", 2, 2);
+    text("Betonové pasy", 1, 1);
+    TFKVAMainFrame::EquipmentStore() = &store;
+    struct Reset { ~Reset() { TFKVAMainFrame::EquipmentStore() = nullptr; } } reset;
+
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    using Texts = std::vector<std::pair<std::string, int>>;
+    // Row 2 is "2. Zdivo": the walls' texts only, with their levels.
+    EXPECT_EQ(f->DescriptionTexts(1), (Texts{{"Kamenné zdivo", 0}, {"Cihelné zdivo", 2}}));
+    EXPECT_EQ(f->DescriptionTexts(0), (Texts{{"Betonové pasy", 1}}));
+    EXPECT_TRUE(f->DescriptionTexts(99).empty());
+
+    TKaDataObject* c = Row(Input(), "Vybaveni", 1);
+    c->SetDouble("Computed_cena", 10000.0);
+    c->SetByte("Podil", 100);
+    f->ChooseDescription(1, "Cihelné zdivo", 2);
+    EXPECT_EQ(Raw(c->GetString("Popis")), "Cihelné zdivo");
+    EXPECT_TRUE(c->GetBool("S3"));
+    EXPECT_FALSE(c->GetBool("S2"));
+    EXPECT_DOUBLE_EQ(c->GetDouble("Cena"), 10000.0);
+
+    // A typed description is offered again as a temporary text (8).
+    c->SetString("Popis", "Zdivo z tvárnic");
+    f->GridChanged(1, 4);
+    EXPECT_EQ(c->GetWord("Select"), 0xFFFF);
+    EXPECT_EQ(f->DescriptionTexts(1),
+              (Texts{{"Kamenné zdivo", 0}, {"Cihelné zdivo", 2}, {"Zdivo z tvárnic", 8}}));
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    f->VSGrid1->GetData();
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_constructions_descriptions");
+}
