@@ -842,17 +842,19 @@ void TFKVAMainFrame::VSGrid1DataChanged(TObject*, int Col, int Row)
     if (!r)
         return;
     const unsigned char k = r->GetByte("Konstrukce");
+    // The store counts constructions from 1, as the description list asks it.
+    const unsigned element = k + 1u;
     if (Col == 4) {
         const std::uint16_t select = r->GetWord("Select");
         TEditorVybaveni* store = EquipmentStore();
         if (select == 0xFFFF) {
             if (store)
-                store->AddRecentItem(r->GetString("Popis"), GetBuildingKind(), k);
+                store->AddRecentItem(r->GetString("Popis"), GetBuildingKind(), element);
             return;
         }
         const unsigned char level = select <= 3 ? static_cast<unsigned char>(select) : 1;
         if (store)
-            store->UseRecentItem(r->GetString("Popis"), GetBuildingKind(), k);
+            store->UseRecentItem(r->GetString("Popis"), GetBuildingKind(), element);
         for (int s = 0; s < 4; ++s) {
             r->SetBool(("S" + std::to_string(s + 1)).c_str(), s == level);
             VSGrid1->SetCell(7 + s, Row, s == level ? "1" : "0");

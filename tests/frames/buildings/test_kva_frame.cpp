@@ -334,6 +334,11 @@ TEST_F(KvaFrameTest, DescriptionsFromTheEquipmentStore)
     Eq(0)->SetWord("Select", 0xFFFF);
     frame->VSGrid1DataChanged(frame->VSGrid1, 4, 0);
     EXPECT_EQ(store.CountOf(0), 2u);
+    // ... and offered again in the same construction's list.
+    combo->ResetContent();
+    frame->VSGrid1ComboDropDown(frame->VSGrid1, 4, 0, combo);
+    ASSERT_EQ(combo->GetCount(), 2);
+    EXPECT_EQ(combo->GetItemData(1) & 0xFFFF, 8u);
     Eq(0)->SetWord("Select", 0);
     frame->VSGrid1DataChanged(frame->VSGrid1, 4, 0);
     EXPECT_TRUE(Eq(0)->GetBool("S1"));
