@@ -12,6 +12,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/pages/FMistnostiFrame.h"
+#include "methods/Rounding.h"
 #include "platform/vcl/BarControls.h"
 
 using kacontrols::Make;
@@ -21,7 +22,8 @@ namespace {
 AnsiString wholeNumber(double v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::isnan(v) ? 0.0 : v);
+    // A half rounds up (the C library would round it to the even number).
+    std::snprintf(buf, sizeof buf, "%.0f", std::isnan(v) ? 0.0 : RoundInt(v));
     return buf;
 }
 

@@ -402,10 +402,10 @@ TEST_F(FloorRooms, TheNoteStaysBelowManyRows)
 
 TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
 {
-    AddRoom(floor.get(), 101, "20.4", 1.0);
+    AddRoom(floor.get(), 101, "19.5", 1.0);
     AddRoom(floor.get(), 102, "10", 0.6);
     floor->GetList("Jednotky")->GetItem(1)->GetInternalData()->SetDouble("Prepoctena_plocha", 6.0);
-    floor->GetList("Jednotky")->GetItem(0)->GetInternalData()->SetDouble("Prepoctena_plocha", 20.4);
+    floor->GetList("Jednotky")->GetItem(0)->GetInternalData()->SetDouble("Prepoctena_plocha", 19.5);
     TFMistnostiForm* d = Create(1);
     d->SetBounds(0, 0, 860, 460);
     VclTest::ShowAndActivate(d);
@@ -418,8 +418,9 @@ TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
     VclTest::PressKey(VK_TAB);
     VclTest::ProcessMessages();
     EXPECT_DOUBLE_EQ(floor->GetList("Jednotky")->GetItem(1)->GetInternalData()->GetDouble("Prepoctena_plocha"), 9.0);
-    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 35.4);
-    EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 29.4);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 34.5);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 28.5);
+    // Whole square metres, a half rounded up.
     EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 35");
     EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 29");
     Screenshot(d, "qz_mistnosti_form_usable");
