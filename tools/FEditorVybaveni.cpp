@@ -825,6 +825,7 @@ TFEditorVybaveni* ShowEquipmentEditor()
         if (!store)
             return nullptr;
         WEditorVybaveni = CreateComponent<TFEditorVybaveni>(Application, store);
+        SetToolWindowIcon(WEditorVybaveni, "equipment");
         if (KalixBasedApplication)
             KalixBasedApplication->InsertPopupWnd(WEditorVybaveni);
     }

@@ -1,8 +1,10 @@
 #include "tools/FProfil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -24,7 +26,9 @@
 #include "platform/richedit/StyleCollection.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Pictures.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TreeView.h"
 #include "shell/FJournal.h"
@@ -76,6 +80,123 @@ TKaLabel* Label(TComponent* owner, TWinControl* parent, const char* text, int x,
     l->SetText(text);
     l->SetBounds(x, y, w, 20);
     return l;
+}
+
+// The profile choice shows the picture of the chosen profile before its
+// text, as the rows of its list do.
+class TProfileChoice : public TKaSelection {
+public:
+    using TKaSelection::TKaSelection;
+    void SetShownImage(int index)
+    {
+        if (FShownImage == index)
+            return;
+        FShownImage = index;
+        Invalidate();
+    }
+    int ShownImage() const { return FShownImage; }
+
+protected:
+    void Paint() override
+    {
+        TCustomImageList* images = Images();
+        if (FShownImage < 0 || !images || FShownImage >= images->Count()) {
+            TKaSelection::Paint();
+            return;
+        }
+        TCanvas* c = Canvas();
+        const TRect client = ClientRect();
+        const int cw = client.Width(), ch = client.Height();
+        c->Brush()->SetColor(Color());
+        c->FillRect(client);
+        TBitmap picture;
+        images->GetBitmap(FShownImage, &picture);
+        const int left = 2, top = std::max(0, (ch - picture.Height()) / 2);
+        DrawImageState(c, left, top, &picture, Enabled());
+        c->SetFont(Font());
+        c->Brush()->SetStyle(bsClear);
+        // The text follows the picture and keeps clear of the arrow.
+        TRect text(left + picture.Width() + 2, 0, std::max(left + picture.Width() + 2, cw - (ch + 1)), ch);
+        c->DrawText(Text(), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        c->Brush()->SetStyle(bsSolid);
+        TRect arrow(cw - ch - 2, 0, cw, ch);
+        DrawFrameControl(c->Handle(), &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+    }
+
+private:
+    int FShownImage = -1;
+};
+
+// The picture of a profile in the choice: a sheet with a turned corner and
+// lines of text.
+void DrawProfilePicture(TCanvas* c)
+{
+    c->Pen()->SetColor(TColor(0x00805000));
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(TColor(0x00FFF4E0));
+    c->Polygon({TPoint(2, 0), TPoint(10, 0), TPoint(14, 4), TPoint(14, 15), TPoint(2, 15)});
+    c->Brush()->SetColor(TColor(0x00E0B070));
+    c->Polygon({TPoint(10, 0), TPoint(10, 4), TPoint(14, 4)});
+    c->Pen()->SetColor(TColor(0x00A06020));
+    for (int y = 6; y <= 12; y += 3) {
+        c->MoveTo(4, y);
+        c->LineTo(12, y);
+    }
+}
+
+// The picture of a system profile: a computer's screen on its stand.
+void DrawSystemProfilePicture(TCanvas* c)
+{
+    c->Pen()->SetColor(TColor(0x00404040));
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(TColor(0x00606060));
+    c->Rectangle(1, 2, 19, 15);
+    c->Brush()->SetColor(TColor(0x00F0C060));
+    c->Rectangle(3, 4, 17, 13);
+    c->Pen()->SetColor(TColor(0x00FFF0D0));
+    c->MoveTo(5, 6);
+    c->LineTo(10, 6);
+    c->Pen()->SetColor(TColor(0x00404040));
+    c->Brush()->SetColor(TColor(0x00909090));
+    c->Rectangle(8, 15, 12, 17);
+    c->Rectangle(5, 17, 15, 19);
+}
+
+// The picture of a user profile: a person's head and shoulders.
+void DrawUserProfilePicture(TCanvas* c)
+{
+    c->Pen()->SetColor(TColor(0x00205080));
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(TColor(0x00308000));
+    c->Ellipse(2, 11, 18, 28);
+    c->Pen()->SetColor(TColor(0x00306090));
+    c->Brush()->SetColor(TColor(0x0080B0F0));
+    c->Ellipse(6, 1, 14, 10);
+}
+
+// The choice shows the picture of the table's row (none for no row or a row
+// without a picture).
+void ShowChoicePicture(TKaSelection* choice, const SelItem* table, int row)
+{
+    auto* c = dynamic_cast<TProfileChoice*>(choice);
+    if (!c)
+        return;
+    const std::uint32_t image = table && row >= 0 ? table[row].value & 0xFFFF : 0xFFFF;
+    c->SetShownImage(image == 0xFFFF ? -1 : static_cast<int>(image));
+}
+
+TImage* Picture(TComponent* owner, TWinControl* parent, const char* hint, int x, int y,
+                const std::function<void(TCanvas*)>& draw)
+{
+    auto* image = new TImage(owner);
+    image->SetParent(parent);
+    image->SetBounds(x, y, 20, 20);
+    TBitmap picture;
+    MakeToolPicture(picture, 20, 20, draw);
+    image->Picture()->Assign(&picture);
+    image->Hint = hint;
+    image->ShowHint = true;
+    return image;
 }
 
 TPanel* Panel(TComponent* owner, TWinControl* parent, TAlign align, int size)
@@ -165,15 +286,22 @@ void TFProfil::BuildControls()
     KaGroupBox1->SetParent(top);
     KaGroupBox1->SetText("Profily");
     KaGroupBox1->SetBounds(6, 4, 420, 86);
-    KaSelection1 = new TKaSelection(this);
+    KaSelection1 = new TProfileChoice(this);
     KaSelection1->SetParent(KaGroupBox1);
     KaSelection1->SetAutoWidth(false);
     KaSelection1->SetBounds(10, 20, 290, 22);
     KaSelection1->OnChange = [this](TObject*, DWORD key) { KaSelection1Change(static_cast<std::int32_t>(key)); };
-    ImageList2 = MakeToolImages(this, {{TColor(0x00805000), "P"}});
+    ImageList2 = new TImageList(this);
+    ImageList2->SetWidth(16);
+    ImageList2->SetHeight(16);
+    {
+        TBitmap picture;
+        MakeToolPicture(picture, 16, 16, DrawProfilePicture);
+        ImageList2->Add(&picture, nullptr);
+    }
     KaSelection1->SetImages(ImageList2);
-    Image1 = Label(this, KaGroupBox1, "systémový", 310, 22, 100);
-    Image2 = Label(this, KaGroupBox1, "uživatelský", 310, 22, 100);
+    Image1 = Picture(this, KaGroupBox1, "Systémový profil", 310, 21, DrawSystemProfilePicture);
+    Image2 = Picture(this, KaGroupBox1, "Uživatelský profil", 310, 21, DrawUserProfilePicture);
     Image1->SetVisible(false);
     Image2->SetVisible(false);
     KaButton1 = Button(this, KaGroupBox1, "Nový", 10, 52, 90, [this] { KaButton1Click(); });
@@ -334,6 +462,7 @@ void TFProfil::KaSelection1Change(std::int32_t key)
 {
     if (key == -1 || !FStore || FStore->Profily.Count() == 0 || !FStore->Profily[key]) {
         KaSelection1->SetText("");
+        ShowChoicePicture(KaSelection1, nullptr, -1);
         return;
     }
     FReporter->SetIdProfilu(key);
@@ -344,6 +473,7 @@ void TFProfil::KaSelection1Change(std::int32_t key)
     for (int i = 0; FProfiles && FProfiles[i].key != SEL_END; ++i)
         if (static_cast<std::int32_t>(FProfiles[i].key) == key)
             FCurrentProfile = i;
+    ShowChoicePicture(KaSelection1, FProfiles, FCurrentProfile);
     KaButton2->SetEnabled(true);
     KaButton3->SetEnabled(true);
     KaButton4->SetEnabled(true);
@@ -359,6 +489,7 @@ void TFProfil::ChooseFirstProfile()
     else {
         FCurrentProfile = -1;
         KaSelection1->SetText("");
+        ShowChoicePicture(KaSelection1, nullptr, -1);
         KaButton2->SetEnabled(false);
         KaButton3->SetEnabled(false);
         KaButton4->SetEnabled(false);

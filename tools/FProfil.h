@@ -27,6 +27,7 @@ class TKaRichText;
 class TKaSelection;
 class TKaStringEdit;
 class TKaTreeView;
+class TImage;
 class TMenuItem;
 class TSouborProfilu;
 class TTreeNode;
@@ -49,8 +50,8 @@ public:
     TKaListView* KaListView1 = nullptr;
     TKaGroupBox* KaGroupBox1 = nullptr;
     TKaSelection* KaSelection1 = nullptr;
-    TKaLabel* Image1 = nullptr;   // "systémový" beside a system profile
-    TKaLabel* Image2 = nullptr;   // "uživatelský" beside a user profile
+    TImage* Image1 = nullptr;   // the picture beside a system profile
+    TImage* Image2 = nullptr;   // the picture beside a user profile
     TKaButton* KaButton1 = nullptr;   // "Nový"
     TKaButton* KaButton3 = nullptr;   // "Odstranit"
     TKaButton* KaButton2 = nullptr;   // "Přejmenovat"

@@ -523,6 +523,7 @@ TFZasobnikEdit* ShowTextStoreEditor()
         if (KaDocumentUI().BeginWait)
             KaDocumentUI().BeginWait("Načítá se zásobník textů ...");
         WZasobnikEdit = CreateComponent<TFZasobnikEdit>(Application);
+        SetToolWindowIcon(WZasobnikEdit, "textstore");
         WZasobnikEdit->FillTree();
         if (KaDocumentUI().EndWait)
             KaDocumentUI().EndWait();

@@ -5,8 +5,12 @@
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "platform/vcl/FormIcon.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "shell/ShellIcons.h"
 
 TImageList* MakeToolImages(TComponent* owner, std::initializer_list<TToolPicture> pictures)
 {
@@ -67,4 +71,27 @@ void LimitToolText(TKaStringEdit* edit)
             ok = false;
         }
     };
+}
+
+void MakeToolPicture(TBitmap& picture, int width, int height, const std::function<void(TCanvas*)>& draw)
+{
+    TBitmap drawn;
+    drawn.SetSize(width, height);
+    drawn.Canvas()->Brush()->SetColor(clWhite);
+    drawn.Canvas()->FillRect(Rect(0, 0, width, height));
+    draw(drawn.Canvas());
+    drawn.TransparentColor = clWhite;
+    drawn.Transparent = true;
+    // An icon made of it carries the see-through pixels in its alpha channel.
+    HICON icon = CreateIconFromBitmap(&drawn);
+    if (!icon || !GetIconBitmap(icon, &picture))
+        picture.Assign(&drawn);
+    DestroyIcon(icon);
+}
+
+void SetToolWindowIcon(TCustomForm* form, const char* shellIcon)
+{
+    TBitmap picture;
+    MakeToolPicture(picture, 16, 16, [shellIcon](TCanvas* c) { DrawShellIcon(c, shellIcon, 0, 0, true); });
+    SetFormIcon(form, picture);
 }

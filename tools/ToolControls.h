@@ -9,6 +9,7 @@
 
 #include "platform/vcl/Graphics.h"
 
+class TCustomForm;
 class TImageList;
 class TKaButton;
 class TKaLabel;
@@ -38,3 +39,10 @@ TMenuItem* AddToolMenuItem(TComponent* owner, TKaPopupMenu* menu, const char* ca
 // The edit refuses a text longer than 255 bytes with "Text může mít nejvýše
 // 255 znaků.".
 void LimitToolText(TKaStringEdit* edit);
+// A picture of the given size drawn on white by `draw`; white becomes
+// see-through.
+void MakeToolPicture(TBitmap& picture, int width, int height, const std::function<void(TCanvas*)>& draw);
+
+// Gives the tool window the 16 x 16 picture of the main window's tool-bar
+// button that opens it ("textstore", "equipment", ...) as its window icon.
+void SetToolWindowIcon(TCustomForm* form, const char* shellIcon);

@@ -25,6 +25,7 @@
 #include "support/RecordedBoxes.h"
 #include "tools/FEditorVybaveni.h"
 #include "tools/ToolsInstall.h"
+#include "WindowIcon.h"
 
 using namespace shelltest;
 using vestora_test::Raw;
@@ -162,6 +163,7 @@ TEST_F(EquipmentEditor, TheToolCommandOpensOneEditorWithTheElementsOfEachTab)
 
     main->BEquipment->Click();
     EXPECT_EQ(WEditorVybaveni, e) << "a second command shows the same window";
+    toolstest::ExpectWindowIcon(e, "equipment", "textstore");
     EXPECT_EQ(e->Tab(), 5);
     e->SetTab(0);
     items->Root(1)->Expand(false);

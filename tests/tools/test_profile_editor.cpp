@@ -1,8 +1,11 @@
 // "Editor profilů" over the main window's report engine, on stores made here.
 #include <fstream>
+#include <set>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
 #include "Kalix/lists/KaListView.h"
 #include "platform/richedit/StyleCollection.h"
 #include "platform/vcl/ImgList.h"
@@ -17,6 +20,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "shell/FJournal.h"
+#include "platform/vcl/Pictures.h"
 #include "shell/ShellFixture.h"
 #include "support/FileSizeLimit.h"
 #include "shell/ToolCommands.h"
@@ -172,6 +176,100 @@ TEST_F(ProfileEditor, CtrlShiftF12InTheMainWindowOpensTheEditorWithItsPictures)
     VclTest::PressKey(VK_F12, TShiftState() << ssCtrl << ssShift);
     VclTest::ProcessMessages();
     EXPECT_EQ(WProfil, e) << "a second press brings the open editor forward";
+}
+
+// Pixels of the colour in the columns [x0, x1) of the picture.
+int CountColour(TBitmap& b, TColor colour, int x0, int x1)
+{
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = x0; x < std::min(x1, b.Width()); ++x)
+            n += b.Canvas()->Pixels(x, y) == colour;
+    return n;
+}
+
+// The colours of a picture; one colour is a blank picture.
+size_t Colours(TBitmap& b)
+{
+    std::set<TColor> seen;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            seen.insert(b.Canvas()->Pixels(x, y));
+    return seen.size();
+}
+
+// The closed profile choice as it is drawn.
+void Closed(TFProfil* e, TBitmap& picture)
+{
+    const std::string file = (std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+                              "profile_choice.png").string();
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(SaveControlImage(e->KaSelection1, file.c_str()));
+    picture.LoadFromFile(file.c_str());
+    std::filesystem::remove(file);
+}
+
+// Pixels of the colour in the picture's place of the closed choice.
+int CountColourOf(TFProfil* e, TColor colour)
+{
+    TBitmap closed;
+    Closed(e, closed);
+    return CountColour(closed, colour, 0, 20);
+}
+
+TEST_F(ProfileEditor, TheProfileKindAndTheChosenProfileShowTheirPictures)
+{
+    TFProfil* e = Open();
+    ASSERT_NE(e, nullptr);
+    // Both kinds have a drawn picture of their own.
+    auto* system = dynamic_cast<TBitmap*>(e->Image1->Picture()->Graphic());
+    auto* user = dynamic_cast<TBitmap*>(e->Image2->Picture()->Graphic());
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(system->Width(), 20);
+    EXPECT_EQ(user->Height(), 20);
+    EXPECT_GE(Colours(*system), 4u);
+    EXPECT_GE(Colours(*user), 3u);
+    int differ = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            differ += system->Canvas()->Pixels(x, y) != user->Canvas()->Pixels(x, y);
+    EXPECT_GT(differ, 40);
+    // The chosen profile is a system one.
+    EXPECT_TRUE(e->Image1->Visible());
+    EXPECT_FALSE(e->Image2->Visible());
+
+    // The closed choice shows the profile's picture (its sheet's dark blue
+    // outline) before the profile's name.
+    TBitmap sheet;
+    e->ImageList2->GetBitmap(0, &sheet);
+    EXPECT_GE(Colours(sheet), 4u) << "the profile's picture is not blank";
+    VclTest::ShowAndActivate(e);
+    TBitmap closed;
+    Closed(e, closed);
+    const TColor outline = TColor(0x00805000);
+    EXPECT_GT(CountColour(closed, outline, 0, 20), 10) << "no picture before the name";
+    EXPECT_GT(CountColour(closed, clBlack, 20, closed.Width() - closed.Height()), 10) << "no name after the picture";
+    EXPECT_EQ(CountColour(closed, clBlack, 0, 18), 0) << "the name runs over the picture";
+    Screenshot(e->KaGroupBox1, "profile_editor_choice");
+
+    // A user profile shows the other picture.
+    ASSERT_TRUE(r->Profiles()->pridejProfil("Vlastní", true));
+    TProfil* own = r->Profiles()->Profily.getProfilByName("Vlastní");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->Uzivatelsky, 0);
+    // "Nový" lists the store's profiles again, the user one with them.
+    AnswerName("Další");
+    e->KaButton1->Click();
+    e->KaSelection1Change(own->Id);
+    EXPECT_GT(CountColourOf(e, TColor(0x00805000)), 10) << "a user profile has the profile's picture too";
+    EXPECT_FALSE(e->Image1->Visible());
+    EXPECT_TRUE(e->Image2->Visible());
+    Screenshot(e->KaGroupBox1, "profile_editor_user_choice");
+
+    // Without a chosen profile the choice shows neither picture nor text.
+    e->KaSelection1Change(-1);
+    EXPECT_EQ(CountColourOf(e, outline), 0);
 }
 
 TEST_F(ProfileEditor, TheContextMenuOffersOnlyWhatTheStoreAllows)

@@ -23,6 +23,7 @@
 #include "shell/ToolCommands.h"
 #include "shell/ZasobnikTextu.h"
 #include "tools/FZasobnikEdit.h"
+#include "WindowIcon.h"
 #include "tools/ToolsInstall.h"
 
 using namespace shelltest;
@@ -165,6 +166,7 @@ TEST_F(TextStoreEditor, TheToolCommandOpensOneEditorWithTheNamedKindsAndKeepsThe
     EXPECT_GE(e->KaTreeView1->StateImages()->Count(), 8);
     main->BTextStore->Click();
     EXPECT_EQ(WZasobnikEdit, e) << "a second command shows the same window";
+    toolstest::ExpectWindowIcon(e, "textstore", "equipment");
 
     items->Root(1)->Expand(false);
     e->KaTreeView1->SetSelected(items->Root(1)->Item(0));

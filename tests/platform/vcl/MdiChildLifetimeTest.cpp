@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "RedSquare.h"
+#include "platform/vcl/FormIcon.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
@@ -103,6 +106,26 @@ TEST_F(MdiChildLifetimeTest, ARecreatedChildWindowGetsOneNewFrame)
     EXPECT_EQ(static_cast<QMdiSubWindow*>(after)->widget(), PeerWidget(child));
     delete child;
     EXPECT_EQ(SubWindows(), 0);
+}
+
+// A window icon given before the child is shown is the icon of its frame.
+TEST_F(MdiChildLifetimeTest, TheFrameShowsTheChildsWindowIcon)
+{
+    ASSERT_NE(area, nullptr);
+    TForm* child = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption("Editor");
+    TBitmap red;
+    RedSquare(red);
+    SetFormIcon(child, red);
+    child->Show();
+    VclTest::ProcessMessages();
+    QWidget* frame = MDIFrameOf(PeerWidget(child));
+    ASSERT_NE(frame, nullptr);
+    const QIcon shown = frame->windowIcon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(255, 0, 0));
+    delete child;
 }
 
 }  // namespace
