@@ -107,21 +107,14 @@ protected:
         VclTest::Click(button, 4, 4);
         VclTest::ProcessMessages();
     }
-    void Click(TControl* button)
+    // Clicks a control as the user does; a check box is ticked or unticked
+    // by a click on its box (6, 10).
+    void Click(TControl* button, int x = 4, int y = 4)
     {
         ASSERT_TRUE(button->Visible());
         ASSERT_TRUE(button->Enabled());
         Reveal(button);
-        VclTest::Click(button, 4, 4);
-        VclTest::ProcessMessages();
-    }
-    // Ticks or unticks a check box by a click on its box.
-    void Tick(TControl* box)
-    {
-        ASSERT_TRUE(box->Visible());
-        ASSERT_TRUE(box->Enabled());
-        Reveal(box);
-        VclTest::Click(box, 6, 10);
+        VclTest::Click(button, x, y);
         VclTest::ProcessMessages();
     }
     // Shows the dialog as the modal loop does: closing it sets its result.
@@ -417,8 +410,9 @@ TEST_F(LVDialogs, TheUnitDialogsDttoCopiesANewShareToTheLandShare)
         EXPECT_TRUE(d->SPodilP1->Enabled());
         EXPECT_EQ(S(d->SPodilP2->Text()), "7");
         // Ticking copies 1/25 over the land share and locks its edits.
-        Tick(d->Dtto);
+        Click(d->Dtto, 6, 10);
         EXPECT_TRUE(unit->GetBool("SPodil dtto"));
+        EXPECT_FALSE(d->SPodilP1->Enabled());
         EXPECT_EQ(unit->GetDword("SPodil P1"), 1u);
         EXPECT_EQ(unit->GetDword("SPodil P2"), 25u);
         EXPECT_EQ(S(d->SPodilP2->Text()), "25");
@@ -433,7 +427,7 @@ TEST_F(LVDialogs, TheUnitDialogsDttoCopiesANewShareToTheLandShare)
         EXPECT_EQ(S(d->SPodilP2->Text()), "40");
         EXPECT_FALSE(unit->GetBool("IsValidated")) << "a new share needs a new verification";
         // Unticked: the next share stays with the common parts.
-        Tick(d->Dtto);
+        Click(d->Dtto, 6, 10);
         EXPECT_FALSE(unit->GetBool("SPodil dtto"));
         TypeInto(d->SPodil1, "5");
         EXPECT_EQ(unit->GetDword("SPodil 1"), 5u);
@@ -490,15 +484,17 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
     unit->SetDword("SPodil 2", 9);
     Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
         EXPECT_TRUE(d->SPodilP1->Enabled());
-        Tick(d->Dtto);
+        Click(d->Dtto, 6, 10);
         EXPECT_FALSE(d->SPodilP1->Enabled());
         EXPECT_FALSE(d->SPodilP2->Enabled());
-        Tick(d->Dtto);
+        Click(d->Dtto, 6, 10);
         EXPECT_TRUE(d->SPodilP1->Enabled());
         EXPECT_TRUE(d->SPodilP2->Enabled());
         // The registration is open to hand entry only.
-        Tick(d->Manual);
+        Click(d->Manual, 6, 10);
         ASSERT_TRUE(d->Zapsana->Enabled());
+        // Set directly: in this dialog a click or Space on the box does not
+        // reach it yet (the focus goes on to the box "Used").
         d->Zapsana->SetChecked(false);
         VclTest::ProcessMessages();
         EXPECT_EQ(unit->GetByte("IsPomocnaIdent") & 1, 0);
