@@ -482,6 +482,7 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
     unit->SetBool("IsStavbaRozestav", false);
     unit->SetDword("SPodil 1", 2);
     unit->SetDword("SPodil 2", 9);
+    unit->SetBool("IsManual", true);
     Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
         EXPECT_TRUE(d->SPodilP1->Enabled());
         Click(d->Dtto, 6, 10);
@@ -490,13 +491,10 @@ TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
         Click(d->Dtto, 6, 10);
         EXPECT_TRUE(d->SPodilP1->Enabled());
         EXPECT_TRUE(d->SPodilP2->Enabled());
-        // The registration is open to hand entry only.
-        Click(d->Manual, 6, 10);
+        // The registration is open to hand entry only (the unit is entered
+        // by hand).
         ASSERT_TRUE(d->Zapsana->Enabled());
-        // Set directly: in this dialog a click or Space on the box does not
-        // reach it yet (the focus goes on to the box "Used").
-        d->Zapsana->SetChecked(false);
-        VclTest::ProcessMessages();
+        Click(d->Zapsana, 6, 10);
         EXPECT_EQ(unit->GetByte("IsPomocnaIdent") & 1, 0);
         EXPECT_FALSE(d->SPodilP1->Enabled());
         EXPECT_FALSE(d->SPodil1->Enabled());
