@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
@@ -30,6 +31,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Graphics.h"
 #include "shell/ShellUtils.h"
 
 using namespace KaValidate;
@@ -116,12 +118,65 @@ void eachDeed(TKaReview* review, Fn&& fn)
 
 }  // namespace
 
+TKaImageList* CreateLVButtonImages(TComponent* owner)
+{
+    auto* list = new TKaImageList(owner);
+    list->SetName("KaImageList1");
+    list->SetWidth(16);
+    list->SetHeight(16);
+    const TColor transparent = TColor(0x00FF00FF);
+    for (int kind = 0; kind < 3; ++kind) {
+        TBitmap bmp;
+        bmp.SetSize(16, 16);
+        TCanvas* c = bmp.Canvas();
+        c->Brush()->SetColor(transparent);
+        c->FillRect(Rect(0, 0, 16, 16));
+        if (kind == 0) {
+            // A green tick.
+            c->Pen()->SetColor(TColor(0x00008000));
+            c->Pen()->SetWidth(3);
+            c->MoveTo(2, 8);
+            c->LineTo(6, 12);
+            c->LineTo(14, 3);
+        } else if (kind == 1) {
+            // A red cross.
+            c->Pen()->SetColor(TColor(0x000000C0));
+            c->Pen()->SetWidth(3);
+            c->MoveTo(3, 3);
+            c->LineTo(13, 13);
+            c->MoveTo(13, 3);
+            c->LineTo(3, 13);
+        } else {
+            // A sheet of the deed under a magnifying glass.
+            c->Pen()->SetWidth(1);
+            c->Pen()->SetColor(TColor(0x00808080));
+            c->Brush()->SetColor(clWhite);
+            c->Rectangle(1, 1, 11, 14);
+            c->Pen()->SetColor(TColor(0x00A0A0A0));
+            for (int y = 4; y <= 10; y += 3) {
+                c->MoveTo(3, y);
+                c->LineTo(9, y);
+            }
+            c->Pen()->SetColor(TColor(0x00804000));
+            c->Pen()->SetWidth(2);
+            c->Brush()->SetColor(TColor(0x00FFE8C0));
+            c->Ellipse(6, 5, 13, 12);
+            c->Pen()->SetWidth(3);
+            c->MoveTo(12, 11);
+            c->LineTo(15, 14);
+        }
+        list->AddMasked(&bmp, transparent);
+    }
+    return list;
+}
+
 TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZLVFrame");
     SetBounds(0, 0, kWidth, 900);
     FOwnerTypes.reset(SelItemsFromCodeTable(OwnerTypeTable));
     FBuildingTypes.reset(SelItemsFromCodeTable(LVBuildingKindTable()));
+    KaImageList1 = CreateLVButtonImages(this);
 
     KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth, 900);
     KaScrollBox1->SetAlign(alClient);
@@ -151,6 +206,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaLabel11 = label(this, KaPanel2, "KaLabel11", "VLASTNÍCI", 8, 2, 90);
     KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", kWidth - 360, 0, 330, 19);
     KaButton3->SetCaption("Zkopírovat vlastníky z předcházejícího LV");
+    KaButton3->SetImages(KaImageList1);
     KaButton3->SetImageIndex(2);
     KaButton3->OnClick = [this](TObject*) { KaButton3Click(); };
 
@@ -190,10 +246,12 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, kWidth - 16, 40);
     KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 8, 7, 340, 26);
     KaButton2->SetCaption(kLVVerifyCaption);
+    KaButton2->SetImages(KaImageList1);
     KaButton2->SetImageIndex(kLVImageToVerify);
     KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
     KaButton1 = Make<TKaButton>(this, KaPanel6, "KaButton1", kWidth - 140, 7, 110, 26);
     KaButton1->SetCaption("OK");
+    KaButton1->SetImages(KaImageList1);
     KaButton1->SetImageIndex(0);
     KaButton1->SetVisible(false);
 

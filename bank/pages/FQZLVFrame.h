@@ -18,6 +18,7 @@
 
 class TKaButton;
 class TKaCheckBox;
+class TKaImageList;
 class TKaLabel;
 class TKaPanel;
 class TKaReview;
@@ -34,6 +35,10 @@ extern const char* const kLVVerifiedCaption;  // "Úspěšně ověřeno v katast
 // The button's images: a deed to verify, a verified deed.
 constexpr unsigned short kLVImageToVerify = 2;
 constexpr unsigned short kLVImageVerified = 0;
+// The title-deed buttons' image list, owned by the owner: a green tick
+// (verified, OK) at 0, a red cross at 1 and a magnifying glass over a sheet
+// (to verify, to take over) at 2.
+TKaImageList* CreateLVButtonImages(TComponent* owner);
 
 class TFQZLVFrame : public TKaFrame {
 public:
@@ -67,6 +72,7 @@ public:
     // A sheet's button cell: "Detail" or the line's verification.
     void SheetButtonClick(TKaSheet* sheet, int row, int col);
 
+    TKaImageList* KaImageList1 = nullptr;  // the buttons' images
     TKaScrollBox* KaScrollBox1 = nullptr;
     TKaPanel* KaPanel9 = nullptr;
     TKaStringEdit* KaStringEdit1 = nullptr;  // "Název"

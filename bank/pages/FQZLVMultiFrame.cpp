@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
@@ -49,6 +50,8 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaDataSeq2->LastLineText = "Vložte další list vlastnictví ...";
     KaButton2 = Make<TKaButton>(this, this, "KaButton2", 8, 426, 340, 28);
     KaButton2->SetCaption(kLVVerifyCaption);
+    KaImageList1 = CreateLVButtonImages(this);
+    KaButton2->SetImages(KaImageList1);
     KaButton2->SetImageIndex(kLVImageToVerify);
     KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
 

@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaForm.h"
 
 class TKaButton;
+class TKaImageList;
 class TKaDataSeq;
 class TKaLabel;
 class TKaPanel;
@@ -36,6 +37,7 @@ public:
 
     TKaLabel* KaLabel6 = nullptr;
     TKaDataSeq* KaDataSeq2 = nullptr;
+    TKaImageList* KaImageList1 = nullptr;  // the buttons' images
     TKaButton* KaButton2 = nullptr;
     std::unique_ptr<TQZLVPlace> Place;  // KaPanel2
     TKaPanel* KaPanel2 = nullptr;

@@ -191,6 +191,20 @@ TFQZPodatelna::TFQZPodatelna(TComponent* AOwner) : TKaForm(AOwner)
     SetClientWidth(KaButton2->Left() + KaButton2->Width() + KaButton2->Height());
     KaLabel2->SetWidth(ClientWidth() - 16);
     KaLabel3->SetWidth(ClientWidth() - 16);
+    // The hints stand one under the other, each as high as its font's line
+    // (descenders included); the footer grows by what they need and the list
+    // keeps its height.
+    int lineHeight = 16;
+    for (TKaLabel* label : {KaLabel2, KaLabel3})
+        lineHeight = std::max(lineHeight, label->Canvas()->TextHeight("Agj") + 2);
+    KaLabel2->SetBounds(8, 40, ClientWidth() - 16, lineHeight);
+    KaLabel3->SetBounds(8, KaLabel2->Top() + lineHeight + 1, ClientWidth() - 16, lineHeight);
+    const int footer = KaLabel3->Top() + lineHeight + 6;
+    if (footer > KaPanel1->Height()) {
+        const int grow = footer - KaPanel1->Height();
+        SetClientHeight(ClientHeight() + grow);
+        KaPanel1->SetHeight(footer);
+    }
 }
 
 TFQZPodatelna::~TFQZPodatelna()

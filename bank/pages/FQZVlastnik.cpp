@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaControlMake.h"
@@ -62,6 +63,7 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
     SetName("FQZVlastnikFrame");
     SetBounds(0, 0, kWidth, 600);
     FOwnerTypes.reset(SelItemsFromCodeTable(OwnerTypeTable));
+    KaImageList1 = CreateLVButtonImages(this);
 
     KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 60);
     label(this, KaPanel1, "KaLabel1", "Typ vlastníka:", 8, 6, 130);
@@ -71,6 +73,7 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaSelection1->SetParams(FOwnerTypes.get());
     KaButton2 = Make<TKaButton>(this, KaPanel1, "KaButton2", kFirst, 32, 360, 24);
     KaButton2->SetCaption("Zkopírovat údaje od předcházejícího vlastníka");
+    KaButton2->SetImages(KaImageList1);
     KaButton2->SetImageIndex(2);
 
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 0, kWidth, 30);
@@ -188,9 +191,11 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
     Manual->SetReference("IsManual");
     Overit = Make<TKaButton>(this, KaPanel3, "Overit", 280, 7, 110, 26);
     Overit->SetCaption("Ověřit");
+    Overit->SetImages(KaImageList1);
     Overit->SetImageIndex(2);
     KaButton1 = Make<TKaButton>(this, KaPanel3, "KaButton1", 400, 7, 110, 26);
     KaButton1->SetCaption("OK");
+    KaButton1->SetImages(KaImageList1);
     KaButton1->SetImageIndex(0);
 
     // Handlers.

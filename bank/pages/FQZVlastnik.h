@@ -11,6 +11,7 @@
 #include "Kalix/core/Kadefs.h"
 
 class TKaButton;
+class TKaImageList;
 class TKaCheckBox;
 class TKaIntEdit;
 class TKaLabel;
@@ -49,6 +50,7 @@ public:
     TKaSelection* KaSelection1 = nullptr;  // "Typ vlastníka:"
     TKaSelection* KaSelection2 = nullptr;  // first person's "Typ budovy:"
     TKaSelection* KaSelection3 = nullptr;  // second person's "Typ budovy:"
+    TKaImageList* KaImageList1 = nullptr;  // the buttons' images
     TKaButton* KaButton2 = nullptr;        // copy from the previous owner
     TKaButton* KaButton1 = nullptr;        // "OK"
     TKaButton* Overit = nullptr;

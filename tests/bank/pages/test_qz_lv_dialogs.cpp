@@ -107,12 +107,14 @@ protected:
         VclTest::Click(button, 4, 4);
         VclTest::ProcessMessages();
     }
-    void Click(TControl* button)
+    // Clicks a control as the user does; a check box is ticked or unticked
+    // by a click on its box (6, 10).
+    void Click(TControl* button, int x = 4, int y = 4)
     {
         ASSERT_TRUE(button->Visible());
         ASSERT_TRUE(button->Enabled());
         Reveal(button);
-        VclTest::Click(button, 4, 4);
+        VclTest::Click(button, x, y);
         VclTest::ProcessMessages();
     }
     // Shows the dialog as the modal loop does: closing it sets its result.
@@ -390,6 +392,120 @@ TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)
     });
     Press(frame->KaSheet4, 9, 0);
     EXPECT_EQ(answered, 1);
+}
+
+// With "dtto" ticked the land share follows a share typed for the common
+// parts; unticked, the land share keeps its own value.
+TEST_F(LVDialogs, TheUnitDialogsDttoCopiesANewShareToTheLandShare)
+{
+    TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    unit->SetByte("IsPomocnaIdent", 1);
+    unit->SetDword("SPodil 1", 1);
+    unit->SetDword("SPodil 2", 25);
+    unit->SetDword("SPodil P1", 4);
+    unit->SetDword("SPodil P2", 7);
+    unit->SetBool("SPodil dtto", false);
+    Open();
+    Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
+        EXPECT_TRUE(d->SPodilP1->Enabled());
+        EXPECT_EQ(S(d->SPodilP2->Text()), "7");
+        // Ticking copies 1/25 over the land share and locks its edits.
+        Click(d->Dtto, 6, 10);
+        EXPECT_TRUE(unit->GetBool("SPodil dtto"));
+        EXPECT_FALSE(d->SPodilP1->Enabled());
+        EXPECT_EQ(unit->GetDword("SPodil P1"), 1u);
+        EXPECT_EQ(unit->GetDword("SPodil P2"), 25u);
+        EXPECT_EQ(S(d->SPodilP2->Text()), "25");
+        // A new share typed for the common parts goes to the land share.
+        TypeInto(d->SPodil1, "3");
+        TypeInto(d->SPodil2, "40");
+        EXPECT_EQ(unit->GetDword("SPodil 1"), 3u);
+        EXPECT_EQ(unit->GetDword("SPodil 2"), 40u);
+        EXPECT_EQ(unit->GetDword("SPodil P1"), 3u);
+        EXPECT_EQ(unit->GetDword("SPodil P2"), 40u);
+        EXPECT_EQ(S(d->SPodilP1->Text()), "3");
+        EXPECT_EQ(S(d->SPodilP2->Text()), "40");
+        EXPECT_FALSE(unit->GetBool("IsValidated")) << "a new share needs a new verification";
+        // Unticked: the next share stays with the common parts.
+        Click(d->Dtto, 6, 10);
+        EXPECT_FALSE(unit->GetBool("SPodil dtto"));
+        TypeInto(d->SPodil1, "5");
+        EXPECT_EQ(unit->GetDword("SPodil 1"), 5u);
+        EXPECT_EQ(unit->GetDword("SPodil P1"), 3u);
+        TypeInto(d->SPodilP1, "2");
+        EXPECT_EQ(unit->GetDword("SPodil P1"), 2u);
+        EXPECT_EQ(unit->GetDword("SPodil 1"), 5u);
+    });
+    Press(frame->KaSheet4, 9, 0);
+    EXPECT_EQ(answered, 1);
+}
+
+// The land-share edits are open only for a registered unit whose land
+// share is not "dtto", and not in a building under construction.
+TEST_F(LVDialogs, TheUnitDialogEnablesTheLandShareForARegisteredUnitWithoutDtto)
+{
+    struct Case {
+        int registered;
+        bool dtto, underConstruction;
+        bool landEnabled, commonEnabled;
+    };
+    const Case cases[] = {
+        {1, false, false, true, true},
+        {1, true, false, false, true},
+        {0, false, false, false, false},
+        {0, true, false, false, false},
+        {1, false, true, false, false},
+    };
+    TKaDataObject* unit = dynamic_cast<TKaDataObject*>(deed->GetList("Jednotky")->GetItem(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.registered) + (c.dtto ? " dtto" : "") + (c.underConstruction ? " rozestav" : ""));
+        unit->SetByte("IsPomocnaIdent", static_cast<unsigned char>(c.registered));
+        unit->SetBool("SPodil dtto", c.dtto);
+        unit->SetBool("IsStavbaRozestav", c.underConstruction);
+        if (!frame)
+            Open();
+        const int before = answered;
+        Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
+            EXPECT_EQ(d->SPodilP1->Enabled(), c.landEnabled);
+            EXPECT_EQ(d->SPodilP2->Enabled(), c.landEnabled);
+            EXPECT_EQ(d->SPodil1->Enabled(), c.commonEnabled);
+            EXPECT_EQ(d->Dtto->Enabled(), c.commonEnabled);
+        });
+        Press(frame->KaSheet4, 9, 0);
+        EXPECT_EQ(answered, before + 1);
+    }
+    const int before = answered;
+    // As the user: a registered unit, dtto ticked and unticked, then the
+    // registration taken back.
+    unit->SetByte("IsPomocnaIdent", 1);
+    unit->SetBool("SPodil dtto", false);
+    unit->SetBool("IsStavbaRozestav", false);
+    unit->SetDword("SPodil 1", 2);
+    unit->SetDword("SPodil 2", 9);
+    unit->SetBool("IsManual", true);
+    Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
+        EXPECT_TRUE(d->SPodilP1->Enabled());
+        Click(d->Dtto, 6, 10);
+        EXPECT_FALSE(d->SPodilP1->Enabled());
+        EXPECT_FALSE(d->SPodilP2->Enabled());
+        Click(d->Dtto, 6, 10);
+        EXPECT_TRUE(d->SPodilP1->Enabled());
+        EXPECT_TRUE(d->SPodilP2->Enabled());
+        // The registration is open to hand entry only (the unit is entered
+        // by hand).
+        ASSERT_TRUE(d->Zapsana->Enabled());
+        Click(d->Zapsana, 6, 10);
+        EXPECT_EQ(unit->GetByte("IsPomocnaIdent") & 1, 0);
+        EXPECT_FALSE(d->SPodilP1->Enabled());
+        EXPECT_FALSE(d->SPodil1->Enabled());
+        EXPECT_EQ(unit->GetDword("SPodil 1"), 1u);
+        EXPECT_EQ(unit->GetDword("SPodil 2"), 1u);
+        EXPECT_EQ(unit->GetDword("SPodil P1"), 1u);
+        EXPECT_EQ(unit->GetDword("SPodil P2"), 1u);
+        EXPECT_TRUE(d->PomocnaIdent->Visible());
+    });
+    Press(frame->KaSheet4, 9, 0);
+    EXPECT_EQ(answered, before + 1);
 }
 
 TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)

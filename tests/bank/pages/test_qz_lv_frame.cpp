@@ -2,10 +2,56 @@
 // its cascade, the deed numbers, the four item sheets, what typing in them
 // checks and resets, and the page's factory.
 #include "LVPageFixture.h"
+#include "Kalix/controls/KaBars.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
 using namespace lvtest;
+
+// How many pixels of a button's image differ from its transparent corner.
+int DrawnPixels(TKaButton* button, int index)
+{
+    TCustomImageList* images = button->Images();
+    if (!images || index >= images->Count())
+        return 0;
+    TBitmap bmp;
+    images->GetBitmap(index, &bmp);
+    TCanvas* c = bmp.Canvas();
+    const TColor corner = c->Pixels(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            drawn += c->Pixels(x, y) != corner;
+    return drawn;
+}
+
+TEST_F(LVFrame, TheButtonsShowTheirPictures)
+{
+    Open();
+    // Verified (0) and to verify (2) are both pictures of their own.
+    for (TKaButton* b : {frame->KaButton1, frame->KaButton2, frame->KaButton3}) {
+        SCOPED_TRACE(S(b->Name()));
+        ASSERT_NE(b->Images(), nullptr);
+        EXPECT_EQ(b->Images()->Width(), 16);
+        EXPECT_GE(b->Images()->Count(), 3);
+        EXPECT_GT(DrawnPixels(b, kLVImageVerified), 20);
+        EXPECT_GT(DrawnPixels(b, kLVImageToVerify), 20);
+    }
+    EXPECT_EQ(frame->KaButton3->ImageIndex(), 2);
+    EXPECT_EQ(frame->KaButton1->ImageIndex(), 0);
+    TBitmap verified, toVerify;
+    frame->KaImageList1->GetBitmap(0, &verified);
+    frame->KaImageList1->GetBitmap(2, &toVerify);
+    int differ = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            differ += verified.Canvas()->Pixels(x, y) != toVerify.Canvas()->Pixels(x, y);
+    EXPECT_GT(differ, 20) << "the two states look alike";
+    // The verified deed's button shows its tick.
+    Reveal(frame->KaButton2);
+    Shot(frame->KaPanel6, "qz_lv_verify_button");
+}
 
 TEST_F(LVFrame, ThePageShowsThePlaceTheNumbersPerKindAndTheFourSheets)
 {
@@ -288,6 +334,8 @@ TEST_F(LVFrame, WithMultiLVThePageListsTheDeeds)
     EXPECT_EQ(S(lines->Item(1)->SubItems()->Strings(0)), "456");
     EXPECT_EQ(S(lines->Item(1)->SubItems()->Strings(1)), "ne");
     EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_GT(DrawnPixels(multi->KaButton2, kLVImageVerified), 20);
+    EXPECT_GT(DrawnPixels(multi->KaButton2, kLVImageToVerify), 20);
 }
 
 TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)

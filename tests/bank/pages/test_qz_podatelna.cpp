@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
@@ -21,6 +22,7 @@
 #include "bank/pages/FQZPodatelna.h"
 #include "bank/services/Podatelna.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
@@ -123,6 +125,17 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
         shown = Rows(w);
         EXPECT_EQ(U(w->Caption()), "Přehled podání na Vuvivir Quorvia");
         Screenshot(w, "qz_podatelna");
+        // The two hints of the footer are whole: one under the other, each a
+        // line of its font with the label's margin, the lower one clear of
+        // the window's edge.
+        for (TKaLabel* label : {w->KaLabel2, w->KaLabel3}) {
+            label->Canvas()->SetFont(label->Font());
+            EXPECT_GE(label->Height(), label->Canvas()->TextHeight("Agj") + 2) << U(label->Caption());
+        }
+        EXPECT_LE(w->KaLabel2->Top() + w->KaLabel2->Height(), w->KaLabel3->Top());
+        EXPECT_LE(w->KaLabel3->Top() + w->KaLabel3->Height() + 4, w->KaPanel1->Height());
+        EXPECT_EQ(w->KaPanel1->Top() + w->KaPanel1->Height(), w->ClientHeight());
+        EXPECT_GE(w->KaListView1->Height(), 300);
         // "poslední týden": the entry of two days ago only.
         VclTest::Click(w->KaRadioButton2, 5, 8);
         VclTest::ProcessMessages();
