@@ -1122,7 +1122,13 @@ void TControl::CMParentFontChanged(TMessage&) {
 }
 
 void TControl::CMVisibleChanged(TMessage&) { Invalidate(); }
-void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMEnabledChanged(TMessage&) {
+  // A window follows its control: one made while disabled takes input once
+  // enabled again, and a disabled one takes none.
+  if (auto* w = dynamic_cast<TWinControl*>(this))
+    if (QWidget* peer = w->Peer(); peer && peer->isEnabled() != FEnabled) peer->setEnabled(FEnabled);
+  Invalidate();
+}
 
 void TControl::Invalidate() {
   if (FParent && FVisible) {

@@ -161,6 +161,25 @@ TEST_F(KeyboardFocusTest, HiddenOrDisabledControlRefusesTheFocus) {
   EXPECT_FALSE(a->CanFocus());
 }
 
+// A control disabled when its window was made has its window enabled with
+// it (and takes the focus then); disabled later, its window is disabled too.
+TEST_F(KeyboardFocusTest, AControlMadeDisabledHasItsWindowEnabledWithIt) {
+  TTestForm* f = NewForm();
+  auto* a = Add<TProbe>(f, 10, 10, 50, 20);
+  auto* b = Add<TProbe>(f, 10, 40, 50, 20);
+  b->SetEnabled(false);
+  VclTest::ShowAndActivate(f);
+  EXPECT_FALSE(IsWindowEnabled(b->Handle()));
+  b->SetEnabled(true);
+  EXPECT_TRUE(IsWindowEnabled(b->Handle()));
+  b->SetFocus();
+  EXPECT_EQ(VclTest::FocusedControl(), b);
+  a->SetFocus();
+  b->SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(b->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(a->Handle()));
+}
+
 TEST_F(KeyboardFocusTest, KeyPreviewLetsTheFormSeeKeysFirst) {
   TTestForm* f = NewForm();
   auto* a = Add<TProbe>(f, 10, 10, 50, 20);
