@@ -50,6 +50,23 @@ std::string NumberMessage(int position, bool external)
            " je zapsán chybný znak.\r\n\r\n" + (external ? kExternalHelp : kInternalHelp);
 }
 
+// Opens a stored estimate with the main window's open command; the review
+// opened last.
+TKaReview* OpenThroughMainWindow(TFMainWindow* main, const std::filesystem::path& file)
+{
+    SetFileDialogHandler([file](TOpenDialog* d) {
+        d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+        d->FilterIndex = 1;
+        return true;
+    });
+    main->BOpen->Click();
+    VclTest::ProcessMessages();
+    TKaReview* review = nullptr;
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        review = dynamic_cast<TKaReview*>(d) ? dynamic_cast<TKaReview*>(d) : review;
+    return review;
+}
+
 }  // namespace
 
 TEST_F(QZPages, FieldChecksRefuseWhatTheBankRejects)
@@ -209,16 +226,7 @@ TEST_F(QZPages, AnOldEstimateGetsItsCodesOnOpeningAndClosesWithoutAQuestion)
         e->SetString("Datum vyhotovení", "3.2.2024");
         old->WriteToFile(TKaString(Utf8ToCp1250(file.string()).c_str()));
     }
-    SetFileDialogHandler([file](TOpenDialog* d) {
-        d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-        d->FilterIndex = 1;
-        return true;
-    });
-    main->BOpen->Click();
-    VclTest::ProcessMessages();
-    TKaReview* review = nullptr;
-    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-        review = dynamic_cast<TKaReview*>(d) ? dynamic_cast<TKaReview*>(d) : review;
+    TKaReview* review = OpenThroughMainWindow(main, file);
     ASSERT_NE(review, nullptr);
     ASSERT_NE(Title(dynamic_cast<TFPosudekBar*>(review->Window)), nullptr);
     TKaDataObject* e = review->GetReviewData();
@@ -248,16 +256,7 @@ TEST_F(QZPages, APropertyTypeTheListDoesNotHoldIsKeptUntilTheUserChooses)
         std::unique_ptr<TKaReview> old(NewEstimate(151));
         old->WriteToFile(TKaString(Utf8ToCp1250(file.string()).c_str()));
     }
-    SetFileDialogHandler([file](TOpenDialog* d) {
-        d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-        d->FilterIndex = 1;
-        return true;
-    });
-    main->BOpen->Click();
-    VclTest::ProcessMessages();
-    TKaReview* review = nullptr;
-    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-        review = dynamic_cast<TKaReview*>(d) ? dynamic_cast<TKaReview*>(d) : review;
+    TKaReview* review = OpenThroughMainWindow(main, file);
     ASSERT_NE(review, nullptr);
     auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
     TFQZTitulniStrana* page = Title(w);
