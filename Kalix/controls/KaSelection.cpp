@@ -583,11 +583,10 @@ void TKaSelection::GetData()
     } else {
         std::int32_t v = ReadItem(data);
         FCurrent = v;
-        bool found = CreateText(&text, static_cast<unsigned>(v));
+        CreateText(&text, static_cast<unsigned>(v));
         if (alive.expired()) return;
-        // Only a table that is there can say a value is unknown; while the
-        // owner has not supplied one the stored value stays.
-        if (!found && ResetData4Unknown && FTable) WriteItem(data, Sentinel());
+        // Showing never writes: a stored key the table does not hold stays
+        // in the document, shown as "Neuvedeno", until the user chooses.
     }
     ShowText(text);
 }

@@ -35,6 +35,9 @@ public:
 
     // Properties.
     eSelectionIntType IntType = itByte;
+    // A value written (SetData) that the table does not hold is stored as the
+    // type's no-value. Reading (GetData) never writes: an unknown stored key
+    // stays as it is and is shown as "Neuvedeno".
     bool ResetData4Unknown = true;
     bool AlwaysSetParams = false;
     bool AlwaysChange = false;

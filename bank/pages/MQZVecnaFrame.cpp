@@ -568,11 +568,10 @@ void TFQZVecnaFrame::Update()
                 QuorviaServices().RebuildLandValuationFromLV(review);
         }
     }
-    // The building type again. A stored type that is not one of this kind's
-    // types is left as it is (the field would erase it).
+    // The building type again (a stored type that is not one of this kind's
+    // types stays stored and is shown as unknown).
     KaSelection8->UpdateParams();
-    if (FindSelItem(d->GetDword("Typ"), KaSelection8->Params()))
-        KaSelection8->GetData();
+    KaSelection8->GetData();
     FOpotrebeniFrame1->UpdateFrame(3, -1);
 
     // By the page mode.

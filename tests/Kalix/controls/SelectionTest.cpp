@@ -281,38 +281,60 @@ TEST_F(SelectionTest, ARefusedChangeLeavesItemAndTextAlone)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(SelectionTest, UnknownValuesAreResetOnlyAgainstATableThatIsThere)
+TEST_F(SelectionTest, ShowingKeepsAStoredKeyTheTableDoesNotHoldUntilTheUserChooses)
 {
     struct TCase {
         const char* name;
         SelItem* table;
         bool reset;
-        std::uint32_t expected;
     } cases[] = {
-        {"unknown, reset on", kinds, true, 0xFFFFFFFFu},
-        {"unknown, reset off", kinds, false, 7},
-        {"empty table", emptyTable, true, 7},
-        {"no table supplied", nullptr, true, 7},
+        {"unknown, reset on", kinds, true},
+        {"unknown, reset off", kinds, false},
+        {"empty table", emptyTable, true},
+        {"no table supplied", nullptr, true},
     };
+    static int dataChanged = 0;
+    Globals->OnControlDataChanged = [](TWinControl*) { ++dataChanged; };
+    VclTest::ShowAndActivate(form);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        data->SetDword("Kod", 7);
+        data->SetDword("Kod", 151);
         TKaSelection* s = NewField("Kod", TKaSelection::itDWord, c.table);
-        int asked = 0;
+        int asked = 0, changes = 0;
         s->OnSetParams = [&](TObject*) { ++asked; };
+        s->OnChangeData = [&](TObject*, std::int32_t, bool fromLoaded) { changes += fromLoaded ? 0 : 1; };
         s->ResetData4Unknown = c.reset;
+        dataChanged = 0;
+        // Shown, refreshed and painted: nothing is written.
+        s->GetData();
+        s->Show();
+        s->Repaint();
+        VclTest::ProcessMessages();
         s->GetData();
         EXPECT_EQ(s->Text(), "Neuvedeno");
-        EXPECT_EQ(data->GetDword("Kod"), c.expected);
-        EXPECT_EQ(s->CurrentValue(), 7);
+        EXPECT_EQ(data->GetDword("Kod"), 151u);
+        EXPECT_EQ(s->CurrentValue(), 151);
+        EXPECT_EQ(dataChanged, 0);
+        EXPECT_EQ(changes, 0);
         if (!c.table) {
             EXPECT_GE(asked, 1);
         }
+        // The user's choice is written and announced.
+        if (c.table == kinds) {
+            ChooseCaption("Chata");
+            s->Launch();
+            EXPECT_EQ(data->GetDword("Kod"), 3u);
+            EXPECT_EQ(s->Text(), "Chata");
+            EXPECT_EQ(dataChanged, 1);
+            EXPECT_EQ(changes, 1);
+            choose = nullptr;
+        }
         delete s;
     }
+    Globals->OnControlDataChanged = nullptr;
 }
 
-TEST_F(SelectionTest, TheSentinelOfEachTypeReplacesAnUnknownValue)
+TEST_F(SelectionTest, TheSentinelOfEachTypeReplacesAnUnknownValueWritten)
 {
     struct TCase {
         const char* path;
@@ -335,7 +357,10 @@ TEST_F(SelectionTest, TheSentinelOfEachTypeReplacesAnUnknownValue)
         data->SetInt32("Velky", 5);
         TKaSelection* s = NewField(c.path, c.type, kinds);
         s->GetData();
-        EXPECT_EQ(c.read(), c.sentinel);
+        EXPECT_EQ(c.read(), 5) << "read";
+        std::int32_t unknown = 6;
+        EXPECT_TRUE(s->SetData(&unknown, sopWrite));
+        EXPECT_EQ(c.read(), c.sentinel) << "written";
         delete s;
     }
 }

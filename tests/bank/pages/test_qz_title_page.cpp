@@ -3,6 +3,7 @@
 // the other pages, the title deeds, the dates, the client, the customer's
 // town and the methodology's layouts.
 #include "QZPagesFixture.h"
+#include "MenuChoice.h"
 
 #include <algorithm>
 
@@ -47,6 +48,23 @@ std::string NumberMessage(int position, bool external)
 {
     return "Číslo odhadu není v platném tvaru. Na pozici " + std::to_string(position) +
            " je zapsán chybný znak.\r\n\r\n" + (external ? kExternalHelp : kInternalHelp);
+}
+
+// Opens a stored estimate with the main window's open command; the review
+// opened last.
+TKaReview* OpenThroughMainWindow(TFMainWindow* main, const std::filesystem::path& file)
+{
+    SetFileDialogHandler([file](TOpenDialog* d) {
+        d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+        d->FilterIndex = 1;
+        return true;
+    });
+    main->BOpen->Click();
+    VclTest::ProcessMessages();
+    TKaReview* review = nullptr;
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        review = dynamic_cast<TKaReview*>(d) ? dynamic_cast<TKaReview*>(d) : review;
+    return review;
 }
 
 }  // namespace
@@ -208,16 +226,7 @@ TEST_F(QZPages, AnOldEstimateGetsItsCodesOnOpeningAndClosesWithoutAQuestion)
         e->SetString("Datum vyhotovení", "3.2.2024");
         old->WriteToFile(TKaString(Utf8ToCp1250(file.string()).c_str()));
     }
-    SetFileDialogHandler([file](TOpenDialog* d) {
-        d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-        d->FilterIndex = 1;
-        return true;
-    });
-    main->BOpen->Click();
-    VclTest::ProcessMessages();
-    TKaReview* review = nullptr;
-    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
-        review = dynamic_cast<TKaReview*>(d) ? dynamic_cast<TKaReview*>(d) : review;
+    TKaReview* review = OpenThroughMainWindow(main, file);
     ASSERT_NE(review, nullptr);
     ASSERT_NE(Title(dynamic_cast<TFPosudekBar*>(review->Window)), nullptr);
     TKaDataObject* e = review->GetReviewData();
@@ -238,6 +247,39 @@ TEST_F(QZPages, AnOldEstimateGetsItsCodesOnOpeningAndClosesWithoutAQuestion)
     VclTest::ProcessMessages();
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
     EXPECT_EQ(KalixBasedApplication->GetDocuments().size(), before - 1);
+}
+
+TEST_F(QZPages, APropertyTypeTheListDoesNotHoldIsKeptUntilTheUserChooses)
+{
+    const std::filesystem::path file = dir / "typ151.pos";
+    {
+        std::unique_ptr<TKaReview> old(NewEstimate(151));
+        old->WriteToFile(TKaString(Utf8ToCp1250(file.string()).c_str()));
+    }
+    TKaReview* review = OpenThroughMainWindow(main, file);
+    ASSERT_NE(review, nullptr);
+    auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
+    TFQZTitulniStrana* page = Title(w);
+    ASSERT_NE(page, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 151u);
+    EXPECT_EQ(page->KaSelection1->Text(), "Neuvedeno");
+    EXPECT_TRUE(review->Saved) << "opening";
+    // Leaving the title page and showing it again keeps the stored type.
+    for (const char* p : {"Místopis a rizika", "Titulní strana"}) {
+        EXPECT_TRUE(ClickPage(w, p)) << p;
+        EXPECT_EQ(e->GetWord("Typ nemovitosti"), 151u) << p;
+        EXPECT_TRUE(review->Saved) << p;
+    }
+    page = Title(w);
+    ASSERT_NE(page, nullptr);
+    page->KaSelection1->GetData();
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 151u);
+    EXPECT_TRUE(review->Saved);
+    // The user's choice replaces it.
+    vestora_test::Choose(page->KaSelection1, "1.1 bez nebytových prostor");
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 11u);
+    EXPECT_FALSE(review->Saved);
 }
 
 TEST_F(QZPages, DittoDatesFollowAndRefuseAnUnreadableDate)

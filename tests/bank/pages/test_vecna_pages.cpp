@@ -293,6 +293,15 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
     OpenCostFrame();
     EXPECT_EQ(Input(), in);
     EXPECT_TRUE(Stored(in) == before) << "reopening the page changed the stored input";
+
+    // A stored building type this kind's list does not hold stays stored.
+    in->SetDword("Typ", 9999);
+    const std::string unknown = Stored(in);
+    OpenPage(QZ_PAGE_TITULNI_STRANA);
+    OpenCostFrame();
+    EXPECT_EQ(in->GetDword("Typ"), 9999u);
+    EXPECT_EQ(frame->KaSelection8->Text(), "Neuvedeno");
+    EXPECT_TRUE(Stored(in) == unknown) << "reopening the page changed an unknown building type";
 }
 
 TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
