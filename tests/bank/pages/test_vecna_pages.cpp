@@ -901,6 +901,16 @@ TEST_F(VecnaPages, TheAdditionalDataFramesFollowThePropertyType)
                 EXPECT_GE(sub->Top(), bottom);
                 EXPECT_GT(sub->Height(), 0);
                 bottom = sub->Top() + sub->Height();
+                // Every shown control lies within the frame: nothing is cut
+                // off and the frame needs no scroll bar of its own.
+                auto* w = static_cast<TWinControl*>(sub);
+                for (int i = 0; i < w->ControlCount(); ++i) {
+                    TControl* child = w->Controls(i);
+                    if (!child->Visible())
+                        continue;
+                    EXPECT_LE(child->Left() + child->Width(), sub->Width()) << child->Name().c_str();
+                    EXPECT_LE(child->Top() + child->Height(), sub->Height()) << child->Name().c_str();
+                }
             }
         if (f->FOpotrebeniFrame1->Visible())
             EXPECT_EQ(f->FOpotrebeniFrame1->Top(), bottom);
