@@ -976,10 +976,11 @@ TEST_F(VecnaPages, TheDescriptionPageEditsTheObjectsDescription)
     EXPECT_EQ(f->FTextEditorFrame1->Parent(), f->TabSheet3);
     TKaRichText* rt = f->FTextEditorFrame1->KaRichText1;
     EXPECT_EQ(rt->Reference(), "Description");
-    unsigned short context = 0;
-    ASSERT_TRUE(rt->OnGetContext);
-    rt->OnGetContext(rt, context);
-    EXPECT_EQ(context, 501);
+    EXPECT_EQ(rt->GetContext(), 501);
+    // The description is the valued object's, not the method input's.
+    auto* object = dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(f->FTextEditorFrame1->ExtraDataObject(), object->GetData());
     f->PageControl1->SetActivePage(f->TabSheet3);
     VclTest::ProcessMessages();
     Screenshot(window, "vecna_page15_description");
