@@ -45,8 +45,9 @@ TFQZAdditional1Jednotka::TFQZAdditional1Jednotka(TComponent* AOwner) : TKaFrame(
     Make<TKaStringEdit>(this, this, "KaStringEdit1", 220, 34, 590, 21)->SetReference("Dispozice jednotek");
     Label(this, this, "KaLabel5", "Podlaží:", 8, 64, 60);
     KaSelection2 = Choice(this, this, "KaSelection2", "Podlaží", qzunits::Floors(), 70, 62, 100);
-    Label(this, this, "KaLabel6", "Orientace hlavní obytné místnosti:", 190, 64, 240);
-    KaGroupBox1 = RadioRow(this, this, "KaGroupBox1", Orientations(), 432, 60, 48);
+    // The eight directions end within the frame's width (no scroll bar).
+    Label(this, this, "KaLabel6", "Orientace hlavní obytné místnosti:", 190, 64, 226);
+    KaGroupBox1 = RadioRow(this, this, "KaGroupBox1", Orientations(), 418, 60, 48);
     KaGroupBox1->IntType = TKaGroupBox::itDWord;
     KaGroupBox1->SetReference("Orientace kód");
     Label(this, this, "KaLabel7", "Vytápění:", 8, 92, 120);

@@ -28,6 +28,11 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZAdditional1Jednotka.h"
+#include "bank/pages/FQZAdditional1Stavba.h"
+#include "bank/pages/FQZAdditional2Jednotka.h"
+#include "bank/pages/FQZAdditional2Stavba.h"
+#include "frames/buildings/DescriptionEditor.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
@@ -43,6 +48,8 @@ using kacontrols::Make;
 namespace {
 
 constexpr int kWidth = 840;
+// The text-store context of the frame's rich texts.
+constexpr int kTextContext = 501;
 // Columns of the constructions grid.
 enum {
     cIcon, cName, cZP, cZPUnit, cPopis, cPopisMenu, cPodil, cPodilUnit, cS1, cS2, cS3, cS4, cCena, cCurrency, cUP, cUPUnit,
@@ -132,6 +139,10 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     TabSheet2->SetName("TabSheet2");
     TabSheet2->SetPageControl(PageControl1);
     TabSheet2->SetCaption("Vybavení");
+    TabSheet3 = new TTabSheet(this);
+    TabSheet3->SetName("TabSheet3");
+    TabSheet3->SetPageControl(PageControl1);
+    TabSheet3->SetCaption("Popis");
     KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, kWidth + 16, 600);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* const box = KaScrollBox1;
@@ -276,6 +287,22 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
     FJednotkyFrame1->SetParent(box);
     FJednotkyFrame1->SetVisible(false);
+    // The bank's additional data; the update shows the pair of the property
+    // type.
+    FQZAdditional1Stavba1 = CreateComponent<TFQZAdditional1Stavba>(this);
+    FQZAdditional1Stavba1->SetName("FQZAdditional1Stavba1");
+    FQZAdditional1Stavba1->SetParent(box);
+    FQZAdditional2Stavba1 = CreateComponent<TFQZAdditional2Stavba>(this);
+    FQZAdditional2Stavba1->SetName("FQZAdditional2Stavba1");
+    FQZAdditional2Stavba1->SetParent(box);
+    FQZAdditional1Jednotka1 = CreateComponent<TFQZAdditional1Jednotka>(this);
+    FQZAdditional1Jednotka1->SetName("FQZAdditional1Jednotka1");
+    FQZAdditional1Jednotka1->SetParent(box);
+    FQZAdditional1Jednotka1->SetVisible(false);
+    FQZAdditional2Jednotka1 = CreateComponent<TFQZAdditional2Jednotka>(this);
+    FQZAdditional2Jednotka1->SetName("FQZAdditional2Jednotka1");
+    FQZAdditional2Jednotka1->SetParent(box);
+    FQZAdditional2Jednotka1->SetVisible(false);
     FOpotrebeniFrame1 = CreateComponent<TFOpotrebeniFrame>(this);
     FOpotrebeniFrame1->SetParent(box);
 
@@ -448,6 +475,9 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         for (TControl* b : std::initializer_list<TControl*>{AddConstButton, EditConstButton, DelConstButton})
             b->SetTop(top + 28);
     };
+    // The description of the valued object; the texts of this frame come
+    // from the text store's context 501.
+    FTextEditorFrame1 = PlaceDescriptionEditor(this, TabSheet3, [] { return kTextContext; });
     PageControl1->OnChange = [this](TObject*) {
         if (PageControl1->ActivePage() == TabSheet2)
             VSGrid1->GetData();
@@ -493,7 +523,9 @@ void TFQZVecnaFrame::Stack()
 {
     int top = 0;
     for (TControl* c : std::initializer_list<TControl*>{KaPanel12, KaPanel11, KaPanel1, KaPanel2, KaPanel3, KaPanel7,
-                                                        FPodlaziFrameVecna1, FJednotkyFrame1, FOpotrebeniFrame1,
+                                                        FPodlaziFrameVecna1, FJednotkyFrame1, FQZAdditional1Stavba1,
+                                                        FQZAdditional2Stavba1, FQZAdditional1Jednotka1,
+                                                        FQZAdditional2Jednotka1, FOpotrebeniFrame1,
                                                         KaPanel5, KaPanel6})
         if (c && c->Visible()) {
             c->SetLeft(0);
@@ -538,6 +570,32 @@ void TFQZVecnaFrame::Update()
     if (unit)
         FJednotkyFrame1->SetMode(1);
     FPodlaziFrameVecna1->SetVisible(!unit && !unitSet);
+    // The additional data: the unit pair for units (a set of units without
+    // the unit's own data), the building pair for buildings.
+    FQZAdditional1Stavba1->SetVisible(!unit && !unitSet);
+    FQZAdditional2Stavba1->SetVisible(!unit && !unitSet);
+    FQZAdditional1Jednotka1->SetVisible(unit);
+    FQZAdditional2Jednotka1->SetVisible(unit || unitSet);
+    if (unit || unitSet)
+        FQZAdditional2Jednotka1->SetMode(unitSet ? 1 : 0);
+    else {
+        struct {
+            Byte mode;
+            int update;
+        } additional = {1, 0};
+        if (FCode == 11)
+            additional = {3, 1};
+        else if (FCode == 12)
+            additional = {4, 1};
+        else if (FCode == 21)
+            additional = {0, 1};
+        else if (group == 9)
+            additional = {5, 2};
+        else if (group == 4)
+            additional = {2, 0};
+        FQZAdditional1Stavba1->SetMode(additional.mode);
+        FQZAdditional2Stavba1->UpdateFrame(additional.update, 0);
+    }
     if (unit || unitSet) {
         FPodlaziFrameVecna1->SetMode(4);
         FOpotrebeniFrame1->SetVisible(!unitSet);

@@ -32,6 +32,11 @@ class TTabSheet;
 class TFPodlaziFrameVecna;
 class TFJednotkyFrame;
 class TFOpotrebeniFrame;
+class TFQZAdditional1Stavba;
+class TFQZAdditional2Stavba;
+class TFQZAdditional1Jednotka;
+class TFQZAdditional2Jednotka;
+class TFTextEditorFrame;
 class TFVlozKonstr;
 class TKaComboBox;
 class TPopupMenu;
@@ -45,6 +50,7 @@ public:
     TKaPageControl* PageControl1 = nullptr;
     TTabSheet* TabSheet1 = nullptr;  // "Zatřídění"
     TTabSheet* TabSheet2 = nullptr;  // "Vybavení"
+    TTabSheet* TabSheet3 = nullptr;  // "Popis"
     TKaScrollBox* KaScrollBox1 = nullptr;
     TKaPanel* KaPanel12 = nullptr;
     TKaSelection* KaSelection8 = nullptr;   // "Typ"
@@ -73,7 +79,15 @@ public:
     TKaButton* KaButton6 = nullptr;
     TFPodlaziFrameVecna* FPodlaziFrameVecna1 = nullptr;
     TFJednotkyFrame* FJednotkyFrame1 = nullptr;
+    // The bank's additional data ("AdditionalQZ"): the building pair or the
+    // unit pair, shown and put in their modes by the property type.
+    TFQZAdditional1Stavba* FQZAdditional1Stavba1 = nullptr;
+    TFQZAdditional2Stavba* FQZAdditional2Stavba1 = nullptr;
+    TFQZAdditional1Jednotka* FQZAdditional1Jednotka1 = nullptr;
+    TFQZAdditional2Jednotka* FQZAdditional2Jednotka1 = nullptr;
     TFOpotrebeniFrame* FOpotrebeniFrame1 = nullptr;
+    // The description of the valued object ("Description").
+    TFTextEditorFrame* FTextEditorFrame1 = nullptr;
     TKaPanel* KaPanel5 = nullptr;  // budget
     TKaCheckBox* KaCheckBox2 = nullptr;
     TKaPanel* KaPanel6 = nullptr;  // other structures

@@ -38,6 +38,12 @@
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZAdditional1Jednotka.h"
+#include "bank/pages/FQZAdditional1Stavba.h"
+#include "bank/pages/FQZAdditional2Jednotka.h"
+#include "bank/pages/FQZAdditional2Stavba.h"
+#include "shell/MTextEditorFrame.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "bank/pages/FQZOceneni3.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
@@ -250,8 +256,11 @@ TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShow
         EXPECT_EQ(floors->KaPanel1->Height(), floors->KaSheet1->Top() + floors->KaSheet1->Height() + 8);
         EXPECT_EQ(floors->KaButton3->Top(), floors->KaSheet2->Top() + floors->KaSheet2->Height() + 8);
         EXPECT_EQ(floors->KaPanel2->Top(), floors->KaPanel1->Top() + floors->KaPanel1->Height());
-        EXPECT_GE(f->FOpotrebeniFrame1->Top(), floors->Top() + floors->Height());
-        EXPECT_LE(f->FOpotrebeniFrame1->Top(), floors->Top() + floors->Height() + 40);
+        // The house's additional data follow the floors, the wear follows
+        // them.
+        EXPECT_EQ(f->FQZAdditional1Stavba1->Top(), floors->Top() + floors->Height());
+        EXPECT_EQ(f->FQZAdditional2Stavba1->Top(), f->FQZAdditional1Stavba1->Top() + f->FQZAdditional1Stavba1->Height());
+        EXPECT_EQ(f->FOpotrebeniFrame1->Top(), f->FQZAdditional2Stavba1->Top() + f->FQZAdditional2Stavba1->Height());
     };
     fits();
     const int emptyHeight = floors->Height();
@@ -841,4 +850,147 @@ TEST_F(VecnaPages, TheDescriptionOffersTheEquipmentStoresTexts)
     f->VSGrid1->GetData();
     VclTest::ProcessMessages();
     Screenshot(window, "vecna_constructions_descriptions");
+}
+
+// The bank's additional data sit in the cost frame's classification page:
+// the building pair for buildings, the unit pair for flats, each in the mode
+// of the property type, bound to the input's "AdditionalQZ".
+TEST_F(VecnaPages, TheAdditionalDataFramesFollowThePropertyType)
+{
+    struct Case {
+        std::uint16_t code;
+        bool building, unit1, unit2;
+        Byte buildingMode, unitMode;
+        bool permanentLiving;  // the permanent-living panel of the building's second frame
+    };
+    const Case cases[] = {
+        {11, true, false, false, 3, 0, false},   // family house
+        {12, true, false, false, 4, 0, false},   // family house with non-residential space
+        {21, true, false, false, 0, 0, false},   // apartment building
+        {41, true, false, false, 2, 0, false},   // group 4
+        {91, true, false, false, 5, 0, true},    // chalet
+        {101, false, true, true, 0, 0, false},   // flat
+        {102, false, false, true, 0, 1, false},  // set of flats
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        estimate->SetWord("Typ nemovitosti", c.code);
+        if (window)
+            OpenPage(QZ_PAGE_TITULNI_STRANA);
+        TFQZVecnaFrame* f = OpenCostFrame();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->PropertyCode(), c.code);
+        TKaDataObject* additional = Input()->GetDataObject("AdditionalQZ");
+        ASSERT_NE(additional, nullptr);
+        for (TKaCustomFrame* sub : std::initializer_list<TKaCustomFrame*>{
+                 f->FQZAdditional1Stavba1, f->FQZAdditional2Stavba1, f->FQZAdditional1Jednotka1,
+                 f->FQZAdditional2Jednotka1}) {
+            EXPECT_EQ(sub->Parent(), f->KaScrollBox1);
+            EXPECT_EQ(sub->DataObject(), additional);
+        }
+        EXPECT_EQ(f->FQZAdditional1Stavba1->Visible(), c.building);
+        EXPECT_EQ(f->FQZAdditional2Stavba1->Visible(), c.building);
+        EXPECT_EQ(f->FQZAdditional1Jednotka1->Visible(), c.unit1);
+        EXPECT_EQ(f->FQZAdditional2Jednotka1->Visible(), c.unit2);
+        if (c.building) {
+            EXPECT_EQ(f->FQZAdditional1Stavba1->Mode(), c.buildingMode);
+            EXPECT_EQ(f->FQZAdditional2Stavba1->KaPanel11->Visible(), c.permanentLiving);
+            EXPECT_EQ(f->FQZAdditional2Stavba1->KaPanel7->Visible(), c.permanentLiving);
+        } else {
+            EXPECT_EQ(f->FQZAdditional2Jednotka1->Mode(), c.unitMode);
+            EXPECT_EQ(f->FQZAdditional2Jednotka1->KaPanel12->Visible(), c.unitMode == 0);
+        }
+        // The shown frames are stacked one below the other, none over
+        // another, and the wear follows them.
+        int bottom = 0;
+        for (TControl* sub : std::initializer_list<TControl*>{
+                 f->FQZAdditional1Stavba1, f->FQZAdditional2Stavba1, f->FQZAdditional1Jednotka1,
+                 f->FQZAdditional2Jednotka1})
+            if (sub->Visible()) {
+                EXPECT_GE(sub->Top(), bottom);
+                EXPECT_GT(sub->Height(), 0);
+                bottom = sub->Top() + sub->Height();
+                // Every shown control lies within the frame: nothing is cut
+                // off and the frame needs no scroll bar of its own.
+                auto* w = static_cast<TWinControl*>(sub);
+                for (int i = 0; i < w->ControlCount(); ++i) {
+                    TControl* child = w->Controls(i);
+                    if (!child->Visible())
+                        continue;
+                    EXPECT_LE(child->Left() + child->Width(), sub->Width()) << child->Name().c_str();
+                    EXPECT_LE(child->Top() + child->Height(), sub->Height()) << child->Name().c_str();
+                }
+            }
+        if (f->FOpotrebeniFrame1->Visible())
+            EXPECT_EQ(f->FOpotrebeniFrame1->Top(), bottom);
+    }
+}
+
+TEST_F(VecnaPages, AnEditInTheAdditionalDataWritesTheEstimatesItem)
+{
+    // A family house: the number of its flats.
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* additional = Input()->GetDataObject("AdditionalQZ");
+    ASSERT_NE(additional, nullptr);
+    f->KaScrollBox1->ScrollInView(f->FQZAdditional1Stavba1);
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_page15_house_additional");
+    Choose(f->FQZAdditional1Stavba1->KaSelection1, "2 byty");
+    EXPECT_EQ(additional->GetDword("Počet bytových jednotek RD"), 2u);
+    EXPECT_TRUE(f->FQZAdditional1Stavba1->FlatType[1]->Visible());
+    Choose(f->FQZAdditional1Stavba1->FlatType[1], "3+kk");
+    EXPECT_EQ(additional->GetDword("Typ bytu2 kód"), 5u);
+    EXPECT_EQ(additional->GetWord("Počet místností bytu2"), 3u);
+    // The page reopened shows what was entered.
+    OpenPage(QZ_PAGE_TITULNI_STRANA);
+    f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FQZAdditional1Stavba1->KaSelection1->CurrentValue(), 2);
+    EXPECT_TRUE(f->FQZAdditional1Stavba1->FlatType[1]->Visible());
+}
+
+TEST_F(VecnaPages, AFlatsTypeIsWrittenAndAnUneditedFlatStaysUnchanged)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* in = Input();
+    // Opened again without an edit: not a byte of the input changes.
+    const std::string before = Stored(in);
+    OpenPage(QZ_PAGE_TITULNI_STRANA);
+    f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Input(), in);
+    EXPECT_TRUE(Stored(in) == before) << "reopening the flat's page changed the stored input";
+
+    f->KaScrollBox1->ScrollInView(f->FQZAdditional1Jednotka1);
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_page15_flat_additional");
+    Choose(f->FQZAdditional1Jednotka1->KaSelection1, "2+1");
+    TKaDataObject* additional = in->GetDataObject("AdditionalQZ");
+    EXPECT_EQ(additional->GetDword("Typ bytu kód"), 4u);
+    EXPECT_EQ(additional->GetWord("Počet místností bytu1"), 2u);
+    EXPECT_EQ(additional->GetWord("Počet kuchyní bytu1"), 1u);
+    EXPECT_NE(Stored(in), before);
+}
+
+TEST_F(VecnaPages, TheDescriptionPageEditsTheObjectsDescription)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->TabSheet3, nullptr);
+    EXPECT_EQ(f->TabSheet3->Caption(), "Popis");
+    ASSERT_NE(f->FTextEditorFrame1, nullptr);
+    EXPECT_EQ(f->FTextEditorFrame1->Parent(), f->TabSheet3);
+    TKaRichText* rt = f->FTextEditorFrame1->KaRichText1;
+    EXPECT_EQ(rt->Reference(), "Description");
+    EXPECT_EQ(rt->GetContext(), 501);
+    // The description is the valued object's, not the method input's.
+    auto* object = dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(f->FTextEditorFrame1->ExtraDataObject(), object->GetData());
+    f->PageControl1->SetActivePage(f->TabSheet3);
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_page15_description");
 }
