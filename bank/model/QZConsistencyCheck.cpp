@@ -111,6 +111,10 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
         add("nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly jsou převzaty z prvního "
             "řádku druhu stavby.",
             "Typ");
+    else if (vecnaedits::InputHasNoShareRow(data))
+        add("nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí žádný řádek; podíly konstrukcí jsou "
+            "nulové a je třeba je zadat.",
+            "Typ");
     if (data->GetBool("IsGStani") && data->GetWord("Počet stání") == 0)
         add("musí být vyplněn počet garáží.", "Garáže");
     TKaDataObject* wear = objectOf(data, "Opotrebeni");

@@ -193,6 +193,21 @@ bool SharesFromFirstRow(unsigned char kind, unsigned index)
     }
 }
 
+bool NoShareRow(unsigned char kind, unsigned index)
+{
+    return ConstructionCount(kind) > 0 && !kindShareRow(kind, index) && !kindShareRow(kind, 0);
+}
+
+bool InputHasNoShareRow(TKaDataObject* input)
+{
+    if (!input || input->TestData("Typ") != DT_DWORD)
+        return false;
+    const std::uint32_t key = input->GetDword("Typ");
+    if (key == 0xFFFFFFFFu || key == 255)
+        return false;
+    return NoShareRow(BuildingTypeGroup(key), BuildingTypeIndex(key));
+}
+
 bool InputSharesFromFirstRow(TKaDataObject* input)
 {
     if (!input || input->TestData("Typ") != DT_DWORD)

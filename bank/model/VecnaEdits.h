@@ -47,6 +47,10 @@ bool SharesFromFirstRow(unsigned char kind, unsigned index);
 // The same for the building type stored in "Typ" of the cost input; false
 // when no type is chosen.
 bool InputSharesFromFirstRow(TKaDataObject* input);
+// Neither the building type nor its kind has a row in the share tables: the
+// constructions get no shares (0), which the valuer has to know.
+bool NoShareRow(unsigned char kind, unsigned index);
+bool InputHasNoShareRow(TKaDataObject* input);
 // "%d. %s": the number + 1 and the name.
 TKaString NumberedName(unsigned number, const char* name);
 

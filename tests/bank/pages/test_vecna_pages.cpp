@@ -770,15 +770,19 @@ TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
 {
     using namespace vecnaedits;
-    struct Case { unsigned char kind; unsigned index; bool fallBack; };
+    struct Case { unsigned char kind; unsigned index; bool fallBack; bool noRow; };
     // The tables of the latest decree hold the first rows of buildings and
-    // houses only; halls have no share rows at all (nothing stands in).
+    // houses only; halls have no share rows at all (nothing stands in, the
+    // shares are 0).
     const Case cases[] = {
-        {kKindBuilding, 0, false}, {kKindBuilding, 9, true}, {kKindBuilding, 19, true},
-        {kKindHouse, 0, false},    {kKindHouse, 3, true},    {kKindHall, 0, false},  {kKindHall, 4, false},
+        {kKindBuilding, 0, false, false}, {kKindBuilding, 9, true, false}, {kKindBuilding, 19, true, false},
+        {kKindHouse, 0, false, false},    {kKindHouse, 3, true, false},    {kKindHall, 0, false, true},
+        {kKindHall, 4, false, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SharesFromFirstRow(c.kind, c.index), c.fallBack) << int(c.kind) << " " << c.index;
+        EXPECT_EQ(NoShareRow(c.kind, c.index), c.noRow) << int(c.kind) << " " << c.index;
+    }
 
     estimate->SetWord("Typ nemovitosti", 21);
     TFQZVecnaFrame* f = OpenCostFrame();
@@ -799,6 +803,17 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
     Choose(f->KaSelection8, "Domy vícebytové typové");
     EXPECT_EQ(Input()->GetDword("Typ"), 9u);
     EXPECT_TRUE(warned());
+    // A hall type: no row of the type nor of its kind; the shares are 0 and
+    // the check says so.
+    Input()->SetDword("Typ", 22);
+    TKaConsistList list;
+    review->IsConsistent(list);
+    int noRow = 0;
+    for (const TKaConsistItem& i : list.Items)
+        noRow += Raw(i.Message) == "Na záložce stavba nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí "
+                                   "žádný řádek; podíly konstrukcí jsou nulové a je třeba je zadat.";
+    EXPECT_EQ(noRow, 1);
+    EXPECT_FALSE(warned());
 }
 
 // The description of a construction offers the equipment store's texts of
