@@ -198,25 +198,36 @@ bool NoShareRow(unsigned char kind, unsigned index)
     return ConstructionCount(kind) > 0 && !kindShareRow(kind, index) && !kindShareRow(kind, 0);
 }
 
-bool InputHasNoShareRow(TKaDataObject* input)
+namespace {
+
+// The building type chosen in "Typ" of the cost input as its kind and
+// element-table index; false when no type is chosen.
+bool chosenBuildingType(TKaDataObject* input, unsigned char& kind, unsigned& index)
 {
     if (!input || input->TestData("Typ") != DT_DWORD)
         return false;
     const std::uint32_t key = input->GetDword("Typ");
     if (key == 0xFFFFFFFFu || key == 255)
         return false;
-    return NoShareRow(BuildingTypeGroup(key), BuildingTypeIndex(key));
+    kind = BuildingTypeGroup(key);
+    index = BuildingTypeIndex(key);
+    return true;
+}
+
+}  // namespace
+
+bool InputHasNoShareRow(TKaDataObject* input)
+{
+    unsigned char kind = 0;
+    unsigned index = 0;
+    return chosenBuildingType(input, kind, index) && NoShareRow(kind, index);
 }
 
 bool InputSharesFromFirstRow(TKaDataObject* input)
 {
-    if (!input || input->TestData("Typ") != DT_DWORD)
-        return false;
-    const std::uint32_t key = input->GetDword("Typ");
-    if (key == 0xFFFFFFFFu || key == 255)
-        return false;
-    const unsigned char kind = BuildingTypeGroup(key);
-    return ConstructionCount(kind) > 0 && SharesFromFirstRow(kind, BuildingTypeIndex(key));
+    unsigned char kind = 0;
+    unsigned index = 0;
+    return chosenBuildingType(input, kind, index) && ConstructionCount(kind) > 0 && SharesFromFirstRow(kind, index);
 }
 
 TKaString NumberedName(unsigned number, const char* name)
