@@ -1,6 +1,8 @@
 // Format detection, the dispatch to the codecs, files and scaling.
 #include "platform/imaging/Imaging.h"
 
+#include "platform/win/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,27 +219,9 @@ void WriteImageFile(const AnsiString& fileName, const std::vector<TRaster>& page
                                     ? TImageFormat::Unknown
                                     : FormatForExtension(std::string_view(name).substr(dot + 1));
     const std::string bytes = WriteImage(pages, format, jpegQuality);
-    // The new bytes go to a file beside the old one, which they replace
-    // only once complete.
-    const std::string temp = name + ".tmp~";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = fd >= 0;
-    if (ok) {
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += static_cast<size_t>(n);
-        }
-        // Keep the permissions of the file being replaced.
-        struct stat st {};
-        if (ok && ::stat(name.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temp.c_str(), name.c_str()) == 0;
-        if (!ok) ::unlink(temp.c_str());
-    }
+    // The new bytes go to a private new file beside the old one, which they
+    // replace only once complete (keeping its permissions).
+    const bool ok = platform::WriteFileAtomic(name, bytes.data(), bytes.size()) == 0;
     if (!ok) throw EImageError("Obrázek nelze zapsat do souboru " + fileName + ".");
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/richedit/RichLayout.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/FileSystem.h"
 
 namespace richedit {
 
@@ -294,17 +295,8 @@ bool RecompressPdfJpegs(const AnsiString& fileName, int quality) {
   }
   out += data.mid(tpos, sx - tpos);
   out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
-  QString tmp = name + QStringLiteral(".tmp");
-  QFile t(tmp);
-  if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  if (t.write(out) != out.size()) {
-    t.close();
-    QFile::remove(tmp);
-    return false;
-  }
-  t.close();
-  QFile::remove(name);
-  return QFile::rename(tmp, name);
+  // Replaced whole or not at all, through a private new file.
+  return platform::WriteFileAtomic(name.toUtf8().toStdString(), out.constData(), static_cast<size_t>(out.size())) == 0;
 }
 
 bool SetPdfDocumentInfo(const AnsiString& fileName, const TPdfInfo& info) {

@@ -403,6 +403,10 @@ private:
   // characters, and the paragraph state it replaced
   int32_t keptFields_ = 0;
   const char* lastPard_ = nullptr;
+  // The kept piece before the last \pard that grew after it, and its size
+  // before.
+  uint32_t pardGrownRef_ = 0;
+  size_t pardGrownLen_ = 0;
   size_t lastPardPar_ = 0;
   size_t lastPardLen_ = 0;
   const TRichDocument* lastPardDoc_ = nullptr;
@@ -556,9 +560,24 @@ bool TRtfParser::KeepGroup(std::string_view name, const char* wordStart) {
 void TRtfParser::PlaceKept(std::string raw, int32_t tag) {
   TRichDocument& d = D();
   TParagraph& p = CurPar();
-  if (!p.attrs_.empty() && p.attrs_.back().object) {
+  // A piece of other character attributes is not grown: it is written in
+  // a group of its own and would read back as a piece apart.
+  TAttr same = CleanAttr(S().attr);
+  if (!p.attrs_.empty()) {
+    same.style |= p.attrs_.back().style & afsIsObject;
+    same.object = p.attrs_.back().object;
+  }
+  if (!p.attrs_.empty() && p.attrs_.back().object && p.attrs_.back() == same) {
     auto it = d.objects_.find(p.attrs_.back().object);
     if (it != d.objects_.end() && it->second.kind == TObjectKind::RtfGroup && it->second.tag == tag) {
+      // A piece standing before the paragraph's last \pard: a nested
+      // table found later takes the text from that \pard on again, so
+      // what is added here is taken back then.
+      if (lastPardDoc_ == &d && lastPardPar_ + 1 == d.pars_.size() && p.text_.size() <= lastPardLen_ &&
+          pardGrownRef_ == 0) {
+        pardGrownRef_ = p.attrs_.back().object;
+        pardGrownLen_ = it->second.name.size();
+      }
       // Pieces that follow each other are kept as one.
       it->second.name += raw;
       return;
@@ -588,6 +607,11 @@ void TRtfParser::KeepNestedTable(const char* wordStart) {
       CurPar().text_.size() >= lastPardLen_) {
     start = lastPard_;
     TParagraph& cp = CurPar();
+    if (pardGrownRef_) {
+      auto it = D().objects_.find(pardGrownRef_);
+      if (it != D().objects_.end() && it->second.name.size() > pardGrownLen_) it->second.name.resize(pardGrownLen_);
+      pardGrownRef_ = 0;
+    }
     cp.text_.resize(lastPardLen_);
     cp.attrs_.resize(lastPardLen_);
     S().par = pardSavedPar_;
@@ -1725,6 +1749,7 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
         lastPardDoc_ = &D();
         lastPardPar_ = D().pars_.size() - 1;
         lastPardLen_ = CurPar().text_.size();
+        pardGrownRef_ = 0;
         pardSavedPar_ = pf;
         pardSavedAttr_ = a;
       }

@@ -22,6 +22,7 @@
 #include "platform/vcl/ControlPeers.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/FileSystem.h"
 
 namespace richedit {
 
@@ -321,20 +322,9 @@ bool TWPRichText::InsertFile(const AnsiString& fileName) {
 
 bool TWPRichText::SaveToFile(const AnsiString& fileName) const {
   QString name = QStringFromAnsi(fileName);
-  QString tmp = name + QStringLiteral(".tmp");
   std::string rtf = doc_.ToRtf();
-  {
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    if (f.write(rtf.data(), static_cast<qint64>(rtf.size())) != static_cast<qint64>(rtf.size())) {
-      f.close();
-      QFile::remove(tmp);
-      return false;
-    }
-    if (!f.flush()) return false;
-  }
-  QFile::remove(name);
-  return QFile::rename(tmp, name);
+  // Replaced whole or not at all, through a private new file.
+  return platform::WriteFileAtomic(name.toUtf8().toStdString(), rtf.data(), rtf.size()) == 0;
 }
 
 void TWPRichText::SetModified(bool v) {

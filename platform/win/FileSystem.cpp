@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
+#include <csignal>
+#include <ctime>
 #include <unistd.h>
 
 namespace platform {
@@ -265,10 +267,89 @@ std::string FolderOf(const std::string& path)
   return path.substr(0, slash);
 }
 
-// A new, empty temporary file beside path; fd >= 0 on success.
+// The start of this process, for telling a copy left by an earlier process
+// that had our process number from one of our own.
+const struct timespec g_processStart = [] {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}();
+
+struct timespec ProcessStart() { return g_processStart; }
+
+// "<target>.tmp<pid>.<n>": the number of the process that wrote it, or -1
+// when name is not of that form for target.
+long TempOwner(const std::string& name, const std::string& target)
+{
+  if (name.size() <= target.size() + 4 || name.compare(0, target.size(), target) != 0) return -1;
+  size_t i = target.size();
+  if (name.compare(i, 4, ".tmp") != 0) return -1;
+  i += 4;
+  size_t digits = i;
+  long pid = 0;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digits < 10) pid = pid * 10 + (name[i++] - '0');
+  if (i == digits || i >= name.size() || name[i] != '.') return -1;
+  size_t n = ++i;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - n < 10) ++i;
+  if (i == n || i != name.size()) return -1;
+  return pid;
+}
+
+// Whether the copy in folder fd was left behind: a regular file of this
+// user (a link is never followed) whose writer has ended, or that carries
+// our own number but is older than this process.
+bool IsStaleTemp(int dirFd, const char* name, long pid)
+{
+  struct stat st;
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if (pid <= 0) return false;
+  if (pid == static_cast<long>(::getpid())) {
+    struct timespec start = ProcessStart();
+    return st.st_mtim.tv_sec < start.tv_sec - 1;
+  }
+  if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return false;  // still running
+  return errno == ESRCH;
+}
+
+// Removes the copies of one name (or of every name when base is empty) that
+// an interrupted save left in folder.
+int RemoveStaleTemps(const std::string& folder, const std::string& base)
+{
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (dfd < 0) return 0;
+  DIR* d = ::fdopendir(dfd);
+  if (!d) {
+    ::close(dfd);
+    return 0;
+  }
+  int removed = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string name(e->d_name);
+    long pid = -1;
+    if (!base.empty()) {
+      pid = TempOwner(name, base);
+    } else {
+      size_t at = name.rfind(".tmp");
+      if (at == std::string::npos || at == 0) continue;
+      pid = TempOwner(name, name.substr(0, at));
+    }
+    if (pid < 0) continue;
+    if (IsStaleTemp(dfd, e->d_name, pid) && ::unlinkat(dfd, e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
+
+// A new, empty temporary file beside path; fd >= 0 on success.  Copies of
+// the same file that an interrupted save left behind go first.
 int CreateTempBeside(const std::string& path, mode_t mode, std::string& tempPath, int& fd)
 {
   static std::atomic<unsigned> counter{0};
+  {
+    size_t slash = path.rfind('/');
+    RemoveStaleTemps(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter++);
@@ -328,6 +409,11 @@ int CopyContents(int in, int out)
 }
 
 }  // namespace
+
+int RemoveLeftSaveCopies(const std::string& folder)
+{
+  return RemoveStaleTemps(folder, std::string());
+}
 
 int CopyFileTo(const std::string& source, const std::string& target, bool overwrite)
 {

@@ -100,6 +100,13 @@ int MakeFolders(const std::string& path, mode_t mode = 0700);
 
 int SetMode(const std::string& path, mode_t mode);
 
+// Removes from folder the copies "<name>.tmp<process>.<n>" that a save
+// interrupted by a crash left behind: regular files of this user only,
+// never through a link, and only where the process that wrote them has
+// ended (or carried our number before this process started).  Returns how
+// many were removed.  A save removes those of its own file by itself.
+int RemoveLeftSaveCopies(const std::string& folder);
+
 // Writes the whole file through a temporary file in the same folder that is
 // flushed and renamed over path.  The new file gets mode, or keeps the
 // permission bits of the file it replaces when keepMode is set.

@@ -578,3 +578,18 @@ TEST_F(ImagingTest, ViewDecodesAFittedJpegReducedAndInFullWhenAskedFor)
 }
 
 }  // namespace
+
+TEST_F(ImagingTest, WritingDoesNotFollowALinkPlantedBesideThePicture)
+{
+    // The name of the old temporary file, made a link to another's file.
+    const AnsiString png = File("sdileny.png");
+    {
+        std::ofstream out((dir / "cizi.txt").string(), std::ios::binary);
+        out << "keep";
+    }
+    std::filesystem::create_symlink(dir / "cizi.txt", dir / "sdileny.png.tmp~");
+    WriteImageFile(png, {Quadrants(6, 4)});
+    std::ifstream in((dir / "cizi.txt").string(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_EQ(ReadImageFile(png).Pages.at(0).Width, 6);
+}

@@ -524,3 +524,24 @@ TEST_F(RichPrintTest, PrintHeaderAndFooterEventsDrawOnEveryPrintedPage) {
   }
   delete form;
 }
+
+TEST_F(RichPrintTest, DocumentInformationIsWrittenWithoutFollowingALinkPlantedBesideThePdf) {
+  // Another user of a shared folder may plant a link at any name beside
+  // the file; the rewrite goes through a private new file all the same.
+  QString victim = File("cizi.txt");
+  {
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("keep");
+  }
+  QString pdf = File("sdileny.pdf");
+  ASSERT_TRUE(QFile::link(victim, pdf + QStringLiteral(".tmp")));
+  TPdfInfo info;
+  info.title = "Odhad";
+  std::string err;
+  ASSERT_TRUE(ExportRichPdf(PagedDocument(1), AnsiFromQString(pdf), info, &err)) << err;
+  QFile v(victim);
+  ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+  EXPECT_EQ(v.readAll(), QByteArray("keep"));
+  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Odhad")));
+}

@@ -302,3 +302,53 @@ TEST(RtfKeep, NestedTablesWithoutTheirOwnParagraphStartStayStable) {
     EXPECT_EQ(back.PlainText().find('B'), std::string::npos);
   }
 }
+
+// What was read, written and read again writes the same bytes, wherever a
+// kept bookmark stands.
+TEST(RtfKeep, BookmarksWriteTheSameBytesOnEveryRoundTrip) {
+  const char* const cases[] = {
+      "{\\rtf1 a{\\*\\bkmkend z}b\\par}",
+      "{\\rtf1 {\\*\\bkmkend z}\\par}",
+      "{\\rtf1 {\\*\\bkmkend z}}",
+      "{\\rtf1 a\\par{\\*\\bkmkend z}}",
+      "{\\rtf1 {\\*\\bkmkstart z}{\\*\\bkmkend z}}",
+      "{\\rtf1 \\trowd\\cellx1000\\pard\\intbl{\\*\\bkmkend z}\\cell\\row}",
+      "{\\rtf1 \\trowd\\cellx1000\\pard\\intbl a\\cell{\\*\\bkmkend z}\\row}",
+      "{\\rtf1 {\\b{\\*\\bkmkend z}}x}",
+      "{\\rtf1 {\\*\\bkmkend z}{\\*\\bkmkend y}}",
+      "{\\rtf1 \\v a{\\*\\bkmkend z}\\v0 b}",
+      "{\\rtf1 {\\*\\bkmkend}}",
+      "{\\rtf1 {\\*\\bkmkend z",
+      "{\\rtf1 {\\*\\bkmkend {\\*\\bkmkend z}}}",
+      "{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt {\\*\\bkmkend z}1}}}",
+      "{\\rtf1 {\\header {\\*\\bkmkend z}h\\par}t}",
+      // A footnote mark after a bookmark, in a paragraph that turns out to
+      // be a nested table's.
+      "{\\rtf1 {\\*\\bkmkend z}{\\*\\bkmkend z}\\plain \\pard \\chftn \\itap2 \\par \\v0 \\nestcell "
+      "{\\*\\bkmkstart z}}",
+      "{\\rtf1 \\chftn \\qc \\pard \\trowd\\cellx1000 {\\*\\bkmkend z}\\v0 \\pard \\v \\pard \\cell }",
+      "{\\rtf1 \\par {\\*\\bkmkstart z}\\pard \\v0 \\b {\\*\\bkmkend z}",
+  };
+  for (const char* in : cases) {
+    SCOPED_TRACE(in);
+    TRichDocument first;
+    TRtfReader::Read(in, first);
+    const std::string once = TRtfWriter::Write(first);
+    TRichDocument second;
+    ASSERT_TRUE(TRtfReader::Read(once, second).ok);
+    const std::string twice = TRtfWriter::Write(second);
+    EXPECT_EQ(twice, once);
+    TRichDocument third;
+    ASSERT_TRUE(TRtfReader::Read(twice, third).ok);
+    EXPECT_EQ(TRtfWriter::Write(third), twice);
+    // Nothing read is kept twice (a group cut short is not kept at all).
+    auto count = [](const std::string& text, const std::string& word) {
+      size_t n = 0;
+      for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+      return n;
+    };
+    const std::string input(in);
+    EXPECT_LE(count(once, "\\chftn"), count(input, "\\chftn"));
+    EXPECT_LE(count(once, "bkmkend"), count(input, "bkmkend"));
+  }
+}

@@ -760,3 +760,26 @@ TEST_F(WPRichTextTest, ScrollingAndTheSpellCheckReachTheirEvents) {
   editor->SpellCheckAll();
   EXPECT_EQ(order, (std::vector<std::string>{"start 0", "radek"}));
 }
+
+TEST_F(WPRichTextTest, SavingDoesNotFollowALinkPlantedBesideTheFile) {
+  auto* editor = new TWPRichText(form);
+  TRichDocument d;
+  d.InsertText(0, "text", d.GetAttr(0));
+  editor->SetDocument(d);
+  QTemporaryDir dir;
+  QString victim = dir.filePath(QStringLiteral("cizi.txt"));
+  {
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("keep");
+  }
+  QString rtf = dir.filePath(QStringLiteral("t.rtf"));
+  ASSERT_TRUE(QFile::link(victim, rtf + QStringLiteral(".tmp")));
+  ASSERT_TRUE(editor->SaveToFile(AnsiFromQString(rtf)));
+  QFile v(victim);
+  ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+  EXPECT_EQ(v.readAll(), QByteArray("keep"));
+  auto* back = new TWPRichText(form);
+  ASSERT_TRUE(back->LoadFromFile(AnsiFromQString(rtf)));
+  EXPECT_EQ(back->PlainText(), "text");
+}

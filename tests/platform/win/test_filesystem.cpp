@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -283,3 +285,83 @@ TEST(DiskSpace, DriveCIsTheRootFileSystem)
 }
 
 }  // namespace
+
+namespace {
+
+// The number of a process that has ended.
+pid_t EndedProcess()
+{
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+std::string TempName(const std::string& base, long pid, int n)
+{
+  return base + ".tmp" + std::to_string(pid) + "." + std::to_string(n);
+}
+
+}  // namespace
+
+TEST_F(FileSystemTest, ASaveKilledHalfwayLeavesACopyTheNextSaveRemoves)
+{
+  Put("odhad.pos", "the saved estimate");
+  const std::string big(48 << 20, 'x');
+  bool killedDuringSave = false;
+  for (int attempt = 0; attempt < 20 && !killedDuringSave; ++attempt) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) platform::WriteFileAtomic(P("odhad.pos"), big.data(), big.size());
+    }
+    // Kill the saving child as soon as its copy shows.
+    for (int i = 0; i < 20000 && !killedDuringSave; ++i) {
+      for (const std::string& n : Names())
+        if (n.rfind("odhad.pos.tmp" + std::to_string(child) + ".", 0) == 0) {
+          ::kill(child, SIGKILL);
+          killedDuringSave = true;
+          break;
+        }
+      if (!killedDuringSave) ::usleep(200);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // The kill may have come between two saves: then no copy is left.
+    if (killedDuringSave) killedDuringSave = Names().size() > 1;
+  }
+  ASSERT_TRUE(killedDuringSave);
+  const std::string before = Get("odhad.pos");
+  EXPECT_TRUE(before == "the saved estimate" || before == big) << "the document is whole";
+
+  ASSERT_EQ(platform::WriteFileAtomic(P("odhad.pos"), "saved again", 11), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"odhad.pos"});
+  EXPECT_EQ(Get("odhad.pos"), "saved again");
+}
+
+TEST_F(FileSystemTest, LeftSaveCopiesAreRemovedOnlyWhereTheyAreOurs)
+{
+  const long ended = EndedProcess();
+  const long running = static_cast<long>(::getppid());
+  Put(TempName("Options.dat", ended, 0), "stale");
+  Put(TempName("Zasobnik.dat", ended, 7), "stale");
+  Put(TempName("Podatelna.dat", running, 1), "a save still running");
+  Put(TempName("Profil.dat", ::getpid(), 2), "this run's own save");
+  Put("Options.dat.tmp12x.1", "not of our naming");
+  Put("Options.dat.tmp", "not of our naming");
+  Put("notes.txt", "keep");
+  Put("target", "the link's target");
+  ASSERT_EQ(::symlink(P("target").c_str(), P(TempName("link.pos", ended, 1)).c_str()), 0);
+  ASSERT_EQ(::mkdir(P(TempName("folder", ended, 1)).c_str(), 0700), 0);
+
+  EXPECT_EQ(platform::RemoveLeftSaveCopies(dir_), 2);
+
+  std::vector<std::string> expected = {"Options.dat.tmp", "Options.dat.tmp12x.1", TempName("Podatelna.dat", running, 1),
+                                       TempName("Profil.dat", ::getpid(), 2), TempName("folder", ended, 1),
+                                       TempName("link.pos", ended, 1), "notes.txt", "target"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Get("target"), "the link's target");
+}
