@@ -544,6 +544,10 @@ void StartApplication(const char* commandLine)
 
     // 4. The data folder.
     CreateProgramDataDir();
+    // Copies of a save that a crash interrupted do not pile up in the
+    // folders of the program's own files.
+    platform::RemoveLeftSaveCopies(Native(ProgramDataFolder()));
+    platform::RemoveLeftSaveCopies(Native(ProgramDir()));
 
     // 5. Options.
     SendStartupStatus(kStatusLoadingOptions);

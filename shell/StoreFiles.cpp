@@ -50,11 +50,10 @@ void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir
     const TKaString dBak = dataDir + stem + ".bak";
     if (!Exists(p))
         return;
-    if (Exists(d)) {
-        DeleteIfPresent(p);
-        DeleteIfPresent(pBak);
+    // With a file of its own in the data folder, the program folder's one
+    // is left where it is: it is never deleted without a word.
+    if (Exists(d))
         return;
-    }
     Move(p, d);
     DeleteIfPresent(dBak);
     if (Exists(pBak))

@@ -22,7 +22,7 @@ void WriteWhole(const TKaString& path, const void* data, std::size_t size);
 void ReadWhole(const TKaString& path, std::vector<unsigned char>& data);
 // A store file left in the program folder by an older installation
 // ("<stem>.dat" and "<stem>.bak") moves to the data folder; when the data
-// folder has its own file, the program folder's copies are deleted.
+// folder has its own file, the program folder's copies stay where they are.
 void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir, const char* stem);
 // Sets a damaged "<stem>.dat" of the data folder aside as "<stem>.err"
 // (replacing an older one) and puts "<stem>.bak" in its place when there

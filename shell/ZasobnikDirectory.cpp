@@ -8,6 +8,7 @@ namespace {
 
 const char kBadFile[] = "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi";
 const char kBadLength[] = "Špatná délka načítaných dat";
+const char kNewerFile[] = "Načítaný soubor je uložen novější verzí programu";
 
 // Reads little-endian numbers and texts from a byte run, never past its end.
 class TDirectoryReader {
@@ -108,7 +109,9 @@ void ReadZasobnikDirectory(TStream& file, std::uint64_t fileSize, std::uint32_t&
     file.SetPosition(0);
     file.ReadBuffer(head, 1);
     const std::uint8_t version = head[0];
-    if (version < 1 || version > 4)
+    if (version > kZasobnikVersion)
+        throw EZasobnikNewerVersion(kNewerFile);
+    if (version < 1)
         throw EKaException(kBadFile);
     if (fileSize < 5)
         throw EKaException(kBadLength);
@@ -157,8 +160,10 @@ void ReadZasobnikDirectory(TStream& file, std::uint64_t fileSize, std::uint32_t&
             e.Kind = version == 3 ? ConvertOldContext(kind) : kind;
             e.Default = version == 4 && isDefault;
         }
+        // A body outside the file is damage, not an entry to drop: the
+        // file is set aside whole rather than saved again without it.
         if (static_cast<std::uint64_t>(e.Position) + e.Size > fileSize)
-            keep = false;
+            throw EKaException(kBadLength);
         if (keep)
             read.push_back(std::move(e));
     }

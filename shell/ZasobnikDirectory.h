@@ -13,7 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/core/Kaexception.h"
+
 class TStream;
+
+// The file was written by a newer version of the program: it is neither
+// read nor touched.
+class EZasobnikNewerVersion : public EKaException {
+public:
+    using EKaException::EKaException;
+};
 
 // The version every save writes.
 constexpr std::uint8_t kZasobnikVersion = 4;
@@ -38,10 +47,10 @@ bool ConvertV1Kind(std::uint16_t stored, std::uint16_t& kind);
 
 // Reads the directory of a file of fileSize bytes from the stream (at its
 // beginning), converting older versions; now is the time stamp given to
-// the entries of version 2. Entries whose bodies do not lie inside the file
-// are dropped. Raises EKaException with the store's Czech message for a
-// version other than 1 to 4 and with the stream layer's message for a
-// count, length or offset the file cannot hold.
+// the entries of version 2. Raises EZasobnikNewerVersion for a version
+// above 4, EKaException with the store's Czech message for version 0 and
+// with the stream layer's message for a count, length or offset the file
+// cannot hold, a body outside the file among them.
 void ReadZasobnikDirectory(TStream& file, std::uint64_t fileSize, std::uint32_t& directoryOffset,
                            std::vector<ZasobnikDirectoryEntry>& entries, std::uint32_t now);
 

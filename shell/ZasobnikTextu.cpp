@@ -228,6 +228,12 @@ bool TZasobnikTextu::ReadFile(const TKaString& path, TKaString& error)
         m_directoryOffset = offset;
         m_fileDamaged = false;
         return true;
+    } catch (const EZasobnikNewerVersion&) {
+        m_newerFile = true;
+        error = TKaString("Soubor se zásobníkem textů ") + path +
+                " je uložen novější verzí programu.\r\nZásobník textů se v tomto běhu nenačte ani neuloží, soubor "
+                "zůstane beze změny.";
+        return false;
     } catch (const std::exception& e) {
         m_fileDamaged = true;
         error = TKaString("Soubor se zásobníkem textů se nepodařilo načíst. Nastala chyba:\r\n") + MessageOf(e) + "\r\n";
@@ -241,11 +247,40 @@ void TZasobnikTextu::Load()
         const TKaString d = FilePath();
         const TKaString dataDir = DataDir.IsEmpty() ? GetProgramDataDir() : DataDir;
         MoveFromProgramFolder(ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir, dataDir, "Zasobnik");
-        if (!Exists(d))
+        const TKaString bak = WithoutExtension(d) + ".bak";
+        if (!Exists(d)) {
+            if (!Exists(bak))
+                return;
+            // The file went missing (a save cut short outside the program,
+            // a user's hand): its backup takes its place.
+            Copy(bak, d);
+            TKaString e0;
+            if (ReadFile(d, e0)) {
+                ShowMessageBox("Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit, ze "
+                               "záložního souboru.",
+                               "Upozornění", MB_OK | MB_ICONWARNING);
+                return;
+            }
+            DeleteIfPresent(d);
+            if (m_newerFile) {
+                ShowMessageBox(AnsiString(e0.c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
+                return;
+            }
+            ShowMessageBox(AnsiString("Soubor se zásobníkem textů chyběl a ze záložního souboru jej nelze obnovit. "
+                                      "Chyba:\r\n") +
+                               e0.c_str() + "\r\n" + kContinueText,
+                           "Chyba", MB_OK | MB_ICONERROR);
             return;
+        }
         TKaString e1;
         if (ReadFile(d, e1))
             return;
+        if (m_newerFile) {
+            // Neither set aside nor replaced by the backup: the newer
+            // program still reads it.
+            ShowMessageBox(AnsiString(e1.c_str()), "Upozornění", MB_OK | MB_ICONWARNING);
+            return;
+        }
         SetAsideForBackup(dataDir, "Zasobnik");
         TKaString e2;
         if (Exists(d) && ReadFile(d, e2)) {
@@ -270,6 +305,8 @@ void TZasobnikTextu::Load()
 void TZasobnikTextu::Save()
 {
     try {
+        if (m_newerFile)
+            return;
         const TKaString d = FilePath();
         const TKaString b = WithoutExtension(d) + ".bak";
         const bool exists = Exists(d);

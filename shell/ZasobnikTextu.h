@@ -8,7 +8,9 @@
 // the file's directory; each body is read the first time it is needed. A
 // save writes the whole new file beside the old one and renames it in, after
 // copying the old one to "Zasobnik.bak"; a damaged file is set aside as
-// "Zasobnik.err" and the backup is read in its place.
+// "Zasobnik.err" and the backup is read in its place; a missing file is
+// restored from its backup. A file of a newer version is left untouched and
+// the store is not saved in that run.
 #pragma once
 
 #include <cstdint>
@@ -69,8 +71,10 @@ public:
     // Reads the file's directory into the store; on failure the store keeps
     // nothing of the file and error holds the message.
     bool ReadFile(const TKaString& path, TKaString& error);
-    // Writes the store to its file (see above); errors are shown.
+    // Writes the store to its file (see above); errors are shown. Nothing
+    // is written when the file was of a newer version.
     void Save();
+    bool NewerFile() const { return m_newerFile; }
 
     // Set by the editor window: every later save writes the whole file.
     bool FullRewrite = false;
@@ -89,6 +93,8 @@ private:
     std::uint32_t m_directoryOffset = 5;
     // The last read of the file failed: its bytes are not kept by a save.
     bool m_fileDamaged = false;
+    // The file is of a newer version: it is left as it is, never saved over.
+    bool m_newerFile = false;
 };
 
 // Builds the store of the run and registers DC_ZT_ITEM (start-up); the

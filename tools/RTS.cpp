@@ -1,5 +1,6 @@
 #include "tools/RTS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -90,8 +91,13 @@ TRTSItem TRTS::ReadFile(const std::vector<std::uint8_t>& bytes, const TKaString&
     item.Shares.resize(tables);
     for (TRTSShareTable& t : item.Shares)
         for (int j = 0; j < 59; ++j)
-            for (int k = 0; k < 10; ++k)
+            for (int k = 0; k < 10; ++k) {
+                // Tenths of a per cent of the price: a construction's share
+                // is never more than the whole price.
                 t.Values[k][j] = in.U16();
+                if (t.Values[k][j] > 1000)
+                    throw ECatalogueDamaged("podíl konstrukce je větší než 100 %");
+            }
     const std::uint16_t rows = in.U16();
     const std::size_t rest = in.Remaining();
     const std::vector<std::string> rowNames = splitNames(in.Bytes(rest), rest, std::size_t(rows) * 9);
@@ -184,7 +190,9 @@ TKaDataClassObject* TRTS::ReadItem(unsigned char db, unsigned record) const
         for (unsigned short i = 0; i < 59; ++i) {
             const double op = FItems[db].Shares[table].Values[9][i] * 0.1;
             o->SetDouble("OP.%", op, i);
-            o->SetDword("PC.%", static_cast<std::uint32_t>(std::trunc(price * op * 0.01)), i);
+            // At most the whole price (the reader refuses larger shares).
+            const double part = std::trunc(price * std::min(op, 100.0) * 0.01);
+            o->SetDword("PC.%", static_cast<std::uint32_t>(std::clamp(part, 0.0, 4294967294.0)), i);
         }
     }
     o->SetDouble("U CENA", RoundHundredths(price));

@@ -252,19 +252,21 @@ TEST_F(TextStoreFile, AFullRewriteKeepsTheTextsOfEveryKind)
     EXPECT_EQ(again.ItemAt(0).Body->Size(), 4);
 }
 
-TEST_F(TextStoreFile, BodiesOutsideTheFileAreDropped)
+TEST_F(TextStoreFile, ABodyOutsideTheFileIsDamageAndTheFileIsSetAsideWhole)
 {
     TFileBuilder f(4);
     const auto a = f.Body("GOOD");
-    f.Directory(3);
+    f.Directory(2);
     f.Text("Good").Text("").U16(0).U32(a).U32(4).U32(1).U8(0);
     f.Text("Past end").Text("").U16(0).U32(a).U32(0x10000).U32(1).U8(0);
-    f.Text("Far").Text("").U16(0).U32(0xFFFFFFF0u).U32(0x20).U32(1).U8(0);
     Spill(Data("Zasobnik.dat"), f.Bytes);
     m_store.Load();
-    ASSERT_EQ(m_store.Count(), 1);
-    EXPECT_STREQ(m_store.ItemAt(0).Name.c_str(), "Good");
-    EXPECT_TRUE(m_boxes.Boxes.empty());
+    // Nothing of it is saved over: the whole file waits in the .err.
+    EXPECT_EQ(m_store.Count(), 0);
+    EXPECT_EQ(Slurp(Data("Zasobnik.err")), f.Bytes);
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Chyba");
+    EXPECT_NE(std::string(m_boxes.Boxes[0].Text.c_str()).find("Špatná délka načítaných dat"), std::string::npos);
 }
 
 // A damaged file is set aside as .err and the backup is read in its place;
@@ -277,13 +279,15 @@ TEST_F(TextStoreFile, ADamagedFileIsRecoveredFromTheBackup)
     TFileBuilder unfinished(4);  // a save that never wrote its directory offset
     unfinished.Body("X");
     unfinished.U32(0);
+    TFileBuilder pastEnd(4);  // an intact directory over a body cut short
+    const auto body = pastEnd.Body("cut");
+    pastEnd.Directory(1).Text("Cut body").Text("").U16(0).U32(body).U32(0x100).U32(1).U8(0);
     struct Case {
         const char* what;
         std::string bytes;
         const char* reason;
     } cases[] = {
-        {"version 5", std::string("\x05\x05\0\0\0\0\0\0\0", 9),
-         "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
+        {"body past the end", pastEnd.Bytes, "Špatná délka načítaných dat"},
         {"version 0", std::string("\x00\x05\0\0\0\0\0\0\0", 9),
          "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
         {"cut directory", cut.Bytes, "Špatná délka načítaných dat"},
@@ -339,14 +343,55 @@ TEST_F(TextStoreFile, AStoreInTheProgramFolderMovesToTheDataFolder)
     EXPECT_FALSE(fs::exists(m_root / "program" / "Zasobnik.dat"));
     EXPECT_EQ(Slurp(Data("Zasobnik.bak")), "program backup");
 
-    // With a store in both folders the program folder's copy goes.
+    // With a store in both folders the data folder's one is read and the
+    // program folder's copy is left as it is.
     Spill(m_root / "program" / "Zasobnik.dat", "other");
     TZasobnikTextu second;
     second.DataDir = m_store.DataDir;
     second.ProgramDir = m_store.ProgramDir;
     second.Load();
     EXPECT_EQ(second.Count(), 2);
-    EXPECT_FALSE(fs::exists(m_root / "program" / "Zasobnik.dat"));
+    EXPECT_EQ(Slurp(m_root / "program" / "Zasobnik.dat"), "other");
+}
+
+TEST_F(TextStoreFile, AMissingFileIsRestoredFromItsBackupAndTheBackupSurvivesTheNextSave)
+{
+    Spill(Data("Zasobnik.bak"), Version4File());
+    m_store.Load();
+    ASSERT_EQ(m_store.Count(), 2);
+    EXPECT_STREQ(m_store.ItemAt(1).Name.c_str(), "Beta");
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+    EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()),
+              "Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit, ze záložního souboru.");
+    AddText("Gama", 0, "{\\rtf1 G}");
+    m_store.Save();
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), Version4File());
+    TZasobnikTextu again;
+    again.DataDir = m_store.DataDir;
+    again.ProgramDir = m_store.ProgramDir;
+    again.Load();
+    ASSERT_EQ(again.Count(), 3);
+    EXPECT_EQ(std::string(again.ItemAt(0).Name.c_str()), "Alfa");
+}
+
+TEST_F(TextStoreFile, AFileOfANewerVersionIsNeitherSetAsideNorSavedOver)
+{
+    const std::string newer("\x05\x05\0\0\0\0\0\0\0", 9);
+    Spill(Data("Zasobnik.dat"), newer);
+    Spill(Data("Zasobnik.bak"), Version4File());
+    m_store.Load();
+    EXPECT_EQ(m_store.Count(), 0);
+    EXPECT_TRUE(m_store.NewerFile());
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+    EXPECT_NE(std::string(m_boxes.Boxes[0].Text.c_str()).find("je uložen novější verzí programu"), std::string::npos);
+    AddText("Nový", 0, "{\\rtf1 N}");
+    m_store.FullRewrite = true;
+    m_store.Save();
+    EXPECT_EQ(Slurp(Data("Zasobnik.dat")), newer);
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), Version4File());
+    EXPECT_FALSE(fs::exists(Data("Zasobnik.err")));
 }
 
 TEST_F(TextStoreFile, SetDefaultKeepsOneDefaultPerKindAndNoneForTheGlobalKind)

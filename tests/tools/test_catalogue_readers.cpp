@@ -509,3 +509,30 @@ TEST_F(CatalogueReaders, DamagedBytesGiveTheErrorOrADatabaseNeverAStrayRead)
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
 }
+
+TEST_F(CatalogueReaders, AShareOverTheWholePriceIsDamageAndTheLargestPriceStillFits)
+{
+    RtsFile f;
+    RtsRecord r;
+    r.shareTable = 0;
+    r.prices[9] = 4000000000u;
+    f.records = {r};
+    std::array<std::array<std::uint16_t, 59>, 10> t{};
+    t[9][0] = 1000;  // 100 %: the whole price
+    f.tables.push_back(t);
+    TRTS rts;
+    rts.Add(TRTS::ReadFile(WriteRts(f), "x"));
+    std::unique_ptr<TKaDataClassObject> item(rts.ReadItem(0, 0));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetDword("PC.#0"), 4000000000u);
+
+    for (std::uint16_t share : {std::uint16_t(1001), std::uint16_t(65535)}) {
+        f.tables[0][9][0] = share;
+        try {
+            TRTS::ReadFile(WriteRts(f), "x");
+            ADD_FAILURE() << share;
+        } catch (const ECatalogueDamaged& e) {
+            EXPECT_NE(std::string(e.what()).find("větší než 100 %"), std::string::npos) << e.what();
+        }
+    }
+}
