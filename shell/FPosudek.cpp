@@ -255,7 +255,9 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     TKaDataObject* data = DataObject();
     if (page->DataPath && *page->DataPath && data)
         data = data->GetDataObject(page->DataPath);
-    TKaForm::PrepareFrame(this, this, data, nullptr);
+    // The page's frame belongs in the page area, beside the side bar and
+    // under the heading.
+    TKaForm::PrepareFrame(this, KaScrollBox1, data, nullptr);
     AnsiString caption(page->Caption);
     std::string text = caption.c_str();
     for (char& c : text)
@@ -264,9 +266,17 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     KaLabel1->SetCaption(text.c_str());
     if (page->Factory) {
         TFrame* frame = page->Factory(this, KaScrollBox1);
+        // A factory that made no frame of the window leaves nothing pending
+        // for the next one.
+        TKaForm::TakeFrameDataObject(this);
+        TKaForm::TakeFrameExtraDataObject(this);
         if (frame) {
             FCurrentPage = frame;
-            frame->SetBounds(0, 0, frame->Width(), frame->Height());
+            // A page fills the page area from its top left corner and the
+            // area scrolls where the page does not fit.
+            if (frame->Parent() != KaScrollBox1)
+                frame->SetParent(KaScrollBox1);
+            KaScrollBox1->SetPage(frame);
             if (auto* f = dynamic_cast<TKaFrame*>(frame))
                 f->UpdateFrame(page->Param1, page->Param2);
             frame->SetVisible(true);

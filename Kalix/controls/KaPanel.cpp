@@ -1,5 +1,7 @@
 #include "Kalix/controls/KaPanel.h"
 
+#include <algorithm>
+
 TKaPanel::TKaPanel(TComponent* AOwner) : TKaWinControl(AOwner)
 {
     ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csOpaque
@@ -166,6 +168,26 @@ void TKaPanel::Dispatch(void* Message)
     }
 }
 
+void TKaPanel::AlignControls(TControl* AControl, TRect& Rect)
+{
+    TKaWinControl::AlignControls(AControl, Rect);
+    if (!GrowToContent || Align() != alNone)
+        return;
+    int right = 0, inset = -1;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible() || c->Align() != alNone)
+            continue;
+        right = std::max(right, c->Left() + c->Width());
+        inset = inset < 0 ? std::max(0, c->Left()) : std::min(inset, std::max(0, c->Left()));
+    }
+    if (inset < 0)
+        return;
+    const int needed = right + inset + (Width() - ClientWidth());
+    if (needed > Width())
+        SetWidth(needed);
+}
+
 // ---------------------------------------------------------------------------
 
 TKaScrollBox::TKaScrollBox(TComponent* AOwner) : TScrollBox(AOwner)
@@ -195,4 +217,71 @@ void TKaScrollBox::Dispatch(void* Message)
         return;
     }
     TScrollBox::Dispatch(Message);
+}
+
+void TKaScrollBox::SetPage(TControl* Page)
+{
+    if (FPage && FPage != Page)
+        FPage->RemoveFreeNotification(this);
+    FPage = Page;
+    FGivenWidth = FGivenHeight = -1;
+    if (!FPage)
+        return;
+    FPage->FreeNotification(this);
+    FPageWidth = FPage->Width();
+    FPageHeight = FPage->Height();
+    VertScrollBar()->SetMargin(0);
+    HorzScrollBar()->SetMargin(0);
+    HorzScrollBar()->SetPosition(0);
+    VertScrollBar()->SetPosition(0);
+    if (FPage->Align() != alNone)
+        FPage->SetAlign(alNone);
+    FitPage();
+    Realign();
+}
+
+void TKaScrollBox::FitPage()
+{
+    if (!FPage || FPage->Parent() != this || !FPage->Visible() || FFitting)
+        return;
+    FFitting = true;
+    // A size the page set itself, not the one the box gave it, is the size
+    // it asks for from now on.
+    if (FPage->Width() != FGivenWidth)
+        FPageWidth = FPage->Width();
+    if (FPage->Height() != FGivenHeight)
+        FPageHeight = FPage->Height();
+    // Controls the page places past the size it asks for widen it too.
+    int contentWidth = 0, contentHeight = 0;
+    if (auto* page = dynamic_cast<TWinControl*>(FPage)) {
+        for (int i = 0; i < page->ControlCount(); ++i) {
+            TControl* c = page->Controls(i);
+            if (!c->Visible() || c->Align() != alNone)
+                continue;
+            contentWidth = std::max(contentWidth, c->Left() + c->Width());
+            contentHeight = std::max(contentHeight, c->Top() + c->Height());
+        }
+        // Its border; not its own scroll bars, which the wider page drops.
+        const TRect inner = page->TWinControl::ClientRect();
+        contentWidth += page->Width() - inner.Width();
+        contentHeight += page->Height() - inner.Height();
+    }
+    const TRect client = ClientRect();
+    FGivenWidth = std::max({FPageWidth, contentWidth, client.Width()});
+    FGivenHeight = std::max({FPageHeight, contentHeight, client.Height()});
+    FPage->SetBounds(-HorzScrollBar()->Position(), -VertScrollBar()->Position(), FGivenWidth, FGivenHeight);
+    FFitting = false;
+}
+
+void TKaScrollBox::AlignControls(TControl* AControl, TRect& Rect)
+{
+    FitPage();
+    TScrollBox::AlignControls(AControl, Rect);
+}
+
+void TKaScrollBox::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TScrollBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPage)
+        FPage = nullptr;
 }

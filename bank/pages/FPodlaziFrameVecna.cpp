@@ -1,5 +1,7 @@
 #include "bank/pages/FPodlaziFrameVecna.h"
 
+#include <algorithm>
+
 #include <memory>
 
 #include "Kalix/controls/KaButton.h"
@@ -266,6 +268,9 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
     }
     for (TKaSheet* sh : {KaSheet1, KaSheet2})
         sh->OnResize = [this](TObject*) { Stack(); };
+    // A sheet wider than its panel (its columns) widens the panel.
+    for (TKaPanel* p : {KaPanel1, KaPanel2})
+        p->GrowToContent = true;
     Stack();
 }
 
@@ -292,6 +297,14 @@ void TFPodlaziFrameVecna::Stack()
         if (OnHeightChanged)
             OnHeightChanged();
     }
+    // The frame is as wide as its widest sheet with the room on its left
+    // kept on its right, so that its holder scrolls to the sheet's end.
+    int width = kWidth;
+    for (TKaSheet* sh : {KaSheet1, KaSheet2})
+        if (sh->Visible())
+            width = std::max(width, 2 * sh->Left() + sh->Width());
+    if (Width() != width)
+        SetWidth(width);
 }
 
 void TFPodlaziFrameVecna::SetMode(int Mode)

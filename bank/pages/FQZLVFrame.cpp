@@ -255,6 +255,11 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaButton1->SetImageIndex(0);
     KaButton1->SetVisible(false);
 
+    // A sheet wider than its panel (its columns) widens the panel, and the
+    // frame's scroll box scrolls sideways to it.
+    for (TKaPanel* p : {KaPanel2, KaPanel3, KaPanel4, KaPanel5})
+        p->GrowToContent = true;
+
     const auto validateNumber = [](TObject*, const TKaString& value, TKaString& message, bool& result) {
         result = ValidateLVNumber(value, message);
     };

@@ -276,6 +276,9 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     KaSheet3->OnButtonClick = [this](TObject* o, int r, int c, const AnsiString& n) { KaSheet3ButtonClick(o, r, c, n); };
 
     FOrder = {PozemkyPanel, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel12, KaPanel7};
+    // A sheet wider than its panel widens the panel (and the page scrolls).
+    for (TKaPanel* p : FOrder)
+        p->GrowToContent = true;
     Layout();
 }
 

@@ -166,8 +166,11 @@ void TFVecnaTrh::HostVariant(int Position)
     frame->SetParent(this);
     frame->SetLeft(0);
     frame->SetTop(0);
+    // The page asks for the frame's size and the frame fills the page as
+    // the page grows with the window.
     SetHeight(frame->Height());
     SetWidth(frame->Width());
+    frame->SetAlign(alClient);
     frame->SetVisible(true);
 }
 

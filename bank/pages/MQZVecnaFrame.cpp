@@ -356,8 +356,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     };
     OstatniSheet->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) { OtherChanged(row, col); };
 
-    // Constructions.
-    VSGrid1 = Make<TKaSheet>(this, TabSheet2, "VSGrid1", 4, 4, kWidth + 8, 470);
+    // Constructions: the sheet grows with its lines, the box scrolls it.
+    KaScrollBox2 = Make<TKaScrollBox>(this, TabSheet2, "KaScrollBox2", 0, 0, kWidth + 16, 600);
+    KaScrollBox2->SetAlign(alClient);
+    TWinControl* const constructions = KaScrollBox2;
+    VSGrid1 = Make<TKaSheet>(this, constructions, "VSGrid1", 4, 4, kWidth + 8, 470);
     VSGrid1->SetReference("Vybaveni");
     VSGrid1->SetShowExtraLine(false);
     const struct {
@@ -443,24 +446,24 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         else if (r == 0)
             DataChanged();
     };
-    KaLabelRozest = qzpage::Label(this, TabSheet2, "KaLabelRozest", "Celková rozestavěnost:", 8, 484, 160);
-    KaDoubleEdit9 = Make<TKaDoubleEdit>(this, TabSheet2, "KaDoubleEdit9", 170, 482, 80, 21);
+    KaLabelRozest = qzpage::Label(this, constructions, "KaLabelRozest", "Celková rozestavěnost:", 8, 484, 160);
+    KaDoubleEdit9 = Make<TKaDoubleEdit>(this, constructions, "KaDoubleEdit9", 170, 482, 80, 21);
     KaDoubleEdit9->SetReference("Rozestavenost");
     KaDoubleEdit9->SetEnabled(false);
-    KaCheckBox3 = Make<TKaCheckBox>(this, TabSheet2, "KaCheckBox3", 270, 482, 240, 20);
+    KaCheckBox3 = Make<TKaCheckBox>(this, constructions, "KaCheckBox3", 270, 482, 240, 20);
     KaCheckBox3->SetCaption("Zadat rozestavěnost manuálně");
     KaCheckBox3->SetReference("IsRozestManualne");
     KaCheckBox3->OnChangeData = [this](TObject*, bool v, bool) { KaDoubleEdit9->SetEnabled(v); };
     for (TControl* c : std::initializer_list<TControl*>{KaLabelRozest, KaDoubleEdit9, KaCheckBox3})
         c->SetVisible(false);
-    AddConstButton = Make<TKaButton>(this, TabSheet2, "AddConstButton", 8, 512, 160, 26);
+    AddConstButton = Make<TKaButton>(this, constructions, "AddConstButton", 8, 512, 160, 26);
     AddConstButton->SetCaption("Přidat konstrukci");
     AddConstButton->OnClick = [this](TObject*) { AddConstClick(); };
-    EditConstButton = Make<TKaButton>(this, TabSheet2, "EditConstButton", 176, 512, 160, 26);
+    EditConstButton = Make<TKaButton>(this, constructions, "EditConstButton", 176, 512, 160, 26);
     EditConstButton->SetCaption("Upravit konstrulci");
     EditConstButton->OnClick = [this](TObject*) { EditConstClick(); };
     EditConstButton->SetVisible(false);
-    DelConstButton = Make<TKaButton>(this, TabSheet2, "DelConstButton", 344, 512, 160, 26);
+    DelConstButton = Make<TKaButton>(this, constructions, "DelConstButton", 344, 512, 160, 26);
     DelConstButton->SetCaption("Odstranit konstrulci");
     DelConstButton->OnClick = [this](TObject*) { DelConstClick(); };
     DelConstButton->SetVisible(false);

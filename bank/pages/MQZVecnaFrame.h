@@ -52,6 +52,9 @@ public:
     TTabSheet* TabSheet2 = nullptr;  // "Vybavení"
     TTabSheet* TabSheet3 = nullptr;  // "Popis"
     TKaScrollBox* KaScrollBox1 = nullptr;
+    // The constructions sheet with its buttons, scrolled when the sheet is
+    // taller than the tab.
+    TKaScrollBox* KaScrollBox2 = nullptr;
     TKaPanel* KaPanel12 = nullptr;
     TKaSelection* KaSelection8 = nullptr;   // "Typ"
     TKaLabel* KaLabel58 = nullptr;

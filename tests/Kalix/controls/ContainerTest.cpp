@@ -2,6 +2,7 @@
 #include "ControlsFixture.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -114,6 +115,123 @@ TEST_F(ContainerTest, ScrollBoxWheelMovesByNotchesOfTheIncrement)
     ASSERT_FALSE(box->VertScrollBar()->IsScrollBarVisible());
     VclTest::Wheel(field, 5, 5, 240);
     EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+}
+
+// A page of a page area: it asks for the size it is made with.
+class TAreaPage : public TKaFrame {
+public:
+    TAreaPage(TComponent* owner, int w, int h) : TKaFrame(owner)
+    {
+        SetBounds(0, 0, w, h);
+        Field = new TStateControl(this);
+        Field->SetParent(this);
+        Field->SetBounds(w - 70, h - 30, 60, 20);
+    }
+    TStateControl* Field;
+};
+
+TEST_F(ContainerTest, APageFillsItsAreaAndTheAreaScrollsWhereThePageDoesNotFit)
+{
+    const struct {
+        int w, h;            // the size the page asks for
+        bool across, down;   // the bars the area shows
+    } cases[] = {{200, 100, false, false}, {600, 150, true, false}, {250, 500, false, true}, {600, 500, true, true}};
+    for (const auto& c : cases) {
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        TKaForm* f = NewForm();
+        f->SetClientSize(500, 400);
+        auto* area = new TKaScrollBox(f);
+        area->SetParent(f);
+        area->SetBounds(0, 0, 400, 300);
+        VclTest::ShowAndActivate(f);
+        auto* page = CreateComponent<TAreaPage>(f, c.w, c.h);
+        page->SetParent(area);
+        area->SetPage(page);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(area->HorzScrollBar()->IsScrollBarVisible(), c.across) << at;
+        EXPECT_EQ(area->VertScrollBar()->IsScrollBarVisible(), c.down) << at;
+        const TRect client = area->ClientRect();
+        EXPECT_EQ(page->Left(), 0) << at;
+        EXPECT_EQ(page->Top(), 0) << at;
+        EXPECT_EQ(page->Width(), c.across ? c.w : client.Width()) << at;
+        EXPECT_EQ(page->Height(), c.down ? c.h : client.Height()) << at;
+        EXPECT_EQ(layoutcheck::Lines(layoutcheck::Unreachable(page)), "") << at;
+        // Scrolled to its end, the page's far corner is in view.
+        area->HorzScrollBar()->SetPosition(10000);
+        area->VertScrollBar()->SetPosition(10000);
+        EXPECT_EQ(page->Left() + page->Width(), client.Width()) << at;
+        EXPECT_EQ(page->Top() + page->Height(), client.Height()) << at;
+        Forget(f);
+        delete f;
+    }
+}
+
+TEST_F(ContainerTest, APageFollowsItsAreaAndTheSizeItSetsItself)
+{
+    TKaForm* f = NewForm();
+    f->SetClientSize(900, 800);
+    auto* area = new TKaScrollBox(f);
+    area->SetParent(f);
+    area->SetBounds(0, 0, 400, 300);
+    VclTest::ShowAndActivate(f);
+    auto* page = CreateComponent<TAreaPage>(f, 500, 200);
+    page->SetParent(area);
+    area->SetPage(page);
+    // The area grows with its window: the page grows with it, no bar.
+    area->SetBounds(0, 0, 800, 700);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(area->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_FALSE(area->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_EQ(page->Width(), area->ClientRect().Width());
+    EXPECT_EQ(page->Height(), area->ClientRect().Height());
+    // The page asks for more width itself (another variant's frame): the
+    // area scrolls sideways to it and keeps the page's full height.
+    page->SetWidth(1000);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(page->Width(), 1000);
+    EXPECT_TRUE(area->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_FALSE(area->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_EQ(page->Height(), area->ClientRect().Height());
+    // A control placed past the page's edge widens the page too.
+    auto* far = new TStateControl(page);
+    far->SetParent(page);
+    far->SetBounds(20, 900, 60, 20);
+    area->Realign();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(page->Height(), 920);
+    EXPECT_EQ(layoutcheck::Lines(layoutcheck::Unreachable(page)), "");
+}
+
+TEST_F(ContainerTest, APanelGrowingToContentWidensForWhatItHolds)
+{
+    TKaForm* f = NewForm();
+    f->SetClientSize(600, 400);
+    auto* panel = new TKaPanel(f);
+    panel->SetParent(f);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, 200, 100);
+    panel->GrowToContent = true;
+    auto* wide = new TStateControl(f);
+    wide->SetParent(panel);
+    wide->SetBounds(8, 10, 150, 20);
+    VclTest::ShowAndActivate(f);
+    EXPECT_EQ(panel->Width(), 200);
+    // The control grows (a sheet with more columns): 8 + 300 + 8.
+    wide->SetWidth(300);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(panel->Width(), 316);
+    EXPECT_EQ(layoutcheck::Lines(layoutcheck::Unreachable(wide)), "");
+    // Without the setting a panel keeps its size and cuts what it holds.
+    auto* plain = new TKaPanel(f);
+    plain->SetParent(f);
+    plain->SetBevelOuter(bvNone);
+    plain->SetBounds(0, 200, 200, 100);
+    auto* cut = new TStateControl(f);
+    cut->SetParent(plain);
+    cut->SetBounds(8, 10, 300, 20);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(plain->Width(), 200);
+    EXPECT_NE(layoutcheck::Lines(layoutcheck::Unreachable(cut)), "");
 }
 
 struct TPcForm {
