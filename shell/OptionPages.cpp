@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "bank/model/CodeBooks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Graphics.h"
@@ -148,10 +149,12 @@ TKaDoubleEdit* TOptionPageFrame::AddDouble(TWinControl* parent, const char* item
     return e;
 }
 
-TKaIntEdit* TOptionPageFrame::AddInt(TWinControl* parent, const char* item, int x, int y, int w, int min, int max)
+TKaIntEdit* TOptionPageFrame::AddInt(TWinControl* parent, const char* item, eIntType type, int x, int y, int w,
+                                     int min, int max)
 {
     auto* e = new TKaIntEdit(this);
     e->SetParent(parent ? parent : this);
+    e->SetIntType(type);
     e->SetReference(item);
     e->SetMinValue(min);
     e->SetMaxValue(max);
@@ -301,13 +304,13 @@ TFProgramOptionsFrame::TFProgramOptionsFrame(TComponent* AOwner) : TOptionPageFr
     y += 30;
     heading("Ostatní");
     AddLabel(this, "Počet konstrukcí automaticky pamatovaných Editorem vybavení (0 až 20):", 16, y, 500);
-    AddInt(this, "EV count", 530, y, 60, 0, 20);
+    AddInt(this, "EV count", itByte, 530, y, 60, 0, 20);
     y += kRow;
     AddLabel(this, "Rozlišení ukládaných fotografií (v dpi):", 16, y, 500);
-    AddInt(this, "DPI", 530, y, 60, 0, 0);
+    AddInt(this, "DPI", itWord, 530, y, 60, 0, 0);
     y += kRow;
     AddLabel(this, "Kvalita ukládaných fotografií s JPEG kompresí (0 až 100 %):", 16, y, 500);
-    AddInt(this, "Kvalita JPEG", 530, y, 60, 0, 0);
+    AddInt(this, "Kvalita JPEG", itByte, 530, y, 60, 0, 0);
     y += 30;
     heading("Logování");
     static const char* const checks[] = {"Povolit běžné logování programu",
@@ -609,7 +612,7 @@ TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, 
     y += kRow;
     row(Panel1, "Proxy server:", "ProxyServer");
     AddLabel(Panel1, "Proxy port:", 8, y, 200);
-    AddInt(Panel1, "ProxyPort", 210, y, 80, 0, 0);
+    AddInt(Panel1, "ProxyPort", itDWord, 210, y, 80, 0, 0);
     y += kRow;
     AddLabel(Panel1, "Heslo proxy serveru:", 8, y, 200);
     ProxyPassword = NewPasswordEdit(this);
@@ -621,7 +624,14 @@ TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, 
     InterniOdhad = AddSelect(Panel1, "Interní odhad", kInterniOdhad, 210, y, 200);
     y += kRow;
     TechnikBankyLabel = AddLabel(Panel1, "Technik banky:", 8, y, 200);
+    // The bank's technicians: the estimators' table of the code books, in
+    // columns of 20.
     TechnikIco = AddSelect(Panel1, "Technik ičo", nullptr, 210, y, 300);
+    TechnikIco->IntType = TKaSelection::itBookCode;
+    TechnikIco->MenuBreakCount = 20;
+    TechnikIco->OnSetParams = [this](TObject*) {
+        TechnikIco->SetSpecParams(const_cast<BookCodeItem*>(EstimatorsTable()));
+    };
     y += kRow;
     TechnikLabel = AddLabel(Panel1, "Jméno a příjmení technika:", 8, y, 200);
     Technik = AddEdit(Panel1, "Technik", 210, y, 300);
@@ -631,7 +641,9 @@ TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, 
 
     Panel2 = AddPanel(0, Panel1->Height(), 640, kRow + 8);
     AddLabel(Panel2, "Identifikace odhadce:", 8, 4, 200);
-    IdOdh = AddInt(Panel2, "IdOdh", 210, 4, 100, 0, 0);
+    // The valuer's number at the bank: a double word, empty for none.
+    IdOdh = AddInt(Panel2, "IdOdh", itDWord, 210, 4, 100, 0, 0);
+    IdOdh->allowedNaN = true;
 
     Panel3 = AddPanel(0, 0, 640, 5 * kRow + 8);
     y = 4;
@@ -714,7 +726,7 @@ TFKomunikaceOptionsFrame::TFKomunikaceOptionsFrame(TComponent* AOwner) : TOption
     AddLabel(Panel3, "Adresa:", 16, 4 + kRow, 120);
     AddEdit(Panel3, "SMTP server", 140, 4 + kRow, 300);
     AddLabel(Panel3, "Port:", 16, 4 + 2 * kRow, 120);
-    AddInt(Panel3, "SMTP port", 140, 4 + 2 * kRow, 80, 0, 0);
+    AddInt(Panel3, "SMTP port", itWord, 140, 4 + 2 * kRow, 80, 0, 0);
     Auth = AddCheck(Panel3, "SMTP pouzit auth", "Server vyžaduje ověření přístupu", 16, 4 + 3 * kRow, 400);
     Panel4 = AddPanel(0, 0, 640, 2 * kRow + 8);
     AddLabel(Panel4, "Uživatelské jméno:", 16, 4, 120);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/core/Kadefs.h"
 
 class TKaLabel;
@@ -31,7 +32,9 @@ public:
     TKaStringEdit* AddEdit(TWinControl* parent, const char* item, int x, int y, int w);
     TKaDoubleEdit* AddDouble(TWinControl* parent, const char* item, int x, int y, int w, double min, double max,
                              int decimals);
-    TKaIntEdit* AddInt(TWinControl* parent, const char* item, int x, int y, int w, int min, int max);
+    // An integer edit of an item of the given type (its range and no-value
+    // follow the type; min and max narrow it unless both are 0).
+    TKaIntEdit* AddInt(TWinControl* parent, const char* item, eIntType type, int x, int y, int w, int min, int max);
     TKaSelection* AddSelect(TWinControl* parent, const char* item, SelItem* table, int x, int y, int w);
     TKaButton* AddButton(TWinControl* parent, const char* text, int x, int y, int w);
     TPanel* AddPanel(int x, int y, int w, int h);

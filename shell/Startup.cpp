@@ -12,6 +12,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBookProvider.h"
+#include "bank/model/QZSchema.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "methods/BudovyAHaly.h"
@@ -666,6 +667,9 @@ int VestoraMain(int argc, char** argv)
             Application->Initialize(argc, argv);
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
+            // The bank's code books are read once, before the first form:
+            // every code-book field and the export's schema use them.
+            InitQZSchema();
             // Code-book fields read the bank's code books from the first form on.
             InstallCodeBookProvider();
             CreateMainWindowForm();

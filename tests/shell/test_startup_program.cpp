@@ -286,3 +286,35 @@ TEST(ProgramRun, DamagedOptionsComeBackFromTheBackup)
 }
 
 }  // namespace
+
+// The bank's code books are read when the program starts, before any
+// estimate or export asks for them: a damaged code book beside the program
+// is reported by its box during the start, a sound one gives none.
+TEST(ProgramRun, CodeBooksAreReadAtStart)
+{
+    using namespace std::chrono_literals;
+    ProgramWorld world;
+    const std::string books = world.program + "CodeBooks/";
+    ASSERT_EQ(mkdir(books.c_str(), 0700), 0);
+    const std::string built = std::string(VESTORA_PROGRAM_DIR) + "/CodeBooks/";
+    const std::string sound = vestora_test::ReadText(built + "BC_typ_oceneni.dat");
+    std::string damaged = vestora_test::ReadText(built + "BC_rpz.dat");
+    ASSERT_GT(sound.size(), 8u);
+    ASSERT_GT(damaged.size(), 8u);
+    damaged[7] = static_cast<char>(damaged[7] ^ 0x40);
+    vestora_test::WriteText(books + "BC_typ_oceneni.dat", sound);
+    vestora_test::WriteText(books + "BC_rpz.dat", damaged);
+
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    pid_t pid = world.Start({});
+    std::vector<std::string> got = vestora_test::ReceiveStatus(receiver, 9, 60s);
+    EXPECT_EQ(got, kAllStatus);
+    EXPECT_EQ(world.Stop(pid), 0);
+
+    std::vector<std::string> boxes = vestora_test::LogLines(world.boxes);
+    ASSERT_EQ(boxes.size(), 1u) << vestora_test::ReadText(world.boxes);
+    EXPECT_EQ(boxes[0].rfind("Chyba!\t", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(Cp1250ToUtf8("Souubor má chybný crc součet - BC_rpz.dat")), std::string::npos)
+        << boxes[0];
+}
