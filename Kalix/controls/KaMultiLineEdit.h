@@ -50,6 +50,9 @@ public:
     AnsiString ResultText;
     // After a formula was stored.
     TKaMultiChangeDataEvent OnChangeData;
+    // Before a formula with a value is stored: false refuses it with the
+    // message (a sheet routes it to its field validation).
+    std::function<void(TObject* Sender, double Value, TKaString& Message, bool& Result)> OnValidateValue;
 
     int GetSelStart();
     void SetSelStart(int v);

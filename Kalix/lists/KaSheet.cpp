@@ -393,6 +393,10 @@ void TGridColumn::CreateEditControl()
         me->SetWidth(FWidth - 2);
         me->SetExprAutoDivide(true);
         me->SetAutoHeight(true);
+        // The formula's value goes through the sheet's field validation.
+        me->OnValidateValue = [s](TObject* sender, double v, TKaString& m, bool& r) {
+            s->onValidateDouble(sender, v, m, r);
+        };
         e = me;
     } else if (t == DT_BOOK_CODE && FColumnType == gctSelection) {
         e = selection(TKaSelection::itBookCode);

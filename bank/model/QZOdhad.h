@@ -33,11 +33,11 @@ TQZOptionGroupProvider SetQZOptionGroupProvider(TQZOptionGroupProvider provider)
 TKaDataObject* QZOptionGroup(int group);
 
 // The bank's contact lines written into every output view (beside the name
-// "Quorvia a.s."). The defaults are placeholders; the application sets the
-// bank's own lines.
+// "Quorvia a.s."). Empty until the application sets the bank's own lines:
+// nothing made up reaches a report.
 struct QZBankContact {
-    TKaString Street = "Ulice neuvedena";
-    TKaString Town = "000 00 Obec neuvedena";
+    TKaString Street;
+    TKaString Town;
     TKaString Phone = "";
     TKaString Fax = "";
     TKaString Email = "";

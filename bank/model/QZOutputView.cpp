@@ -735,7 +735,9 @@ void persons(Context& c)
 // ---------------------------------------------------------------------------
 // Future state
 
-// The future values of an estimate without a future state.
+// The future values of an estimate without a future state: all of them, the
+// total cost value too (the recapitulation carries the land into it when only
+// the current state is valued).
 void clearFutureValues(TKaDataObject* est)
 {
     TKaDataObject* recap = Sub(est, "Rekapitulace");
@@ -743,8 +745,8 @@ void clearFutureValues(TKaDataObject* est)
         return;
     for (const char* item :
          {"Reprodukční hodnota budoucí", "Reprodukční hodnota ostatní budoucí", "VH stavby budoucí",
-          "VH ostatní budoucí", "VH pozemku budoucí", "Výnosová hodnota budoucí", "Obvyklá cena budoucí",
-          "Varianta cena budoucí", "Minimální cena budoucí"})
+          "VH ostatní budoucí", "VH pozemku budoucí", "Věcná hodnota budoucí", "Výnosová hodnota budoucí",
+          "Obvyklá cena budoucí", "Varianta cena budoucí", "Minimální cena budoucí"})
         recap->SetDouble(item, NaN());
     for (const char* item : {"Poznámka budoucí", "Poznámka budoucí varianta", "Poznámka budoucí minimální"})
         recap->SetString(item, "");

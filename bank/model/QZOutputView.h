@@ -48,12 +48,14 @@ struct QZProgramVersion {
 QZProgramVersion& QZProgramVersionSettings();
 
 // The street and town lines of the bank and of the building society printed
-// for an internal estimate (the bank's technician instead of a valuer).
+// for an internal estimate (the bank's technician instead of a valuer). Empty
+// until the application sets them: a report prints what is entered, never a
+// made-up address.
 struct QZInternalContact {
-    TKaString BankStreet = "Ulice neuvedena";
-    TKaString BankTown = "000 00 Obec neuvedena";
-    TKaString SocietyStreet = "Ulice neuvedena";
-    TKaString SocietyTown = "000 00 Obec neuvedena";
+    TKaString BankStreet;
+    TKaString BankTown;
+    TKaString SocietyStreet;
+    TKaString SocietyTown;
 };
 QZInternalContact& QZInternalContactSettings();
 

@@ -6,9 +6,11 @@
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/core/Validate.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/RoomAreas.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Pictures.h"
 #include "shell/ToolCommands.h"
 
@@ -88,7 +90,21 @@ void TFRoomListFrame::BuildSheet(TWinControl* Parent, const char* Caption, int X
     cols->GetItem(colCounted)->DblDecimalPlaces = 2;
     cols->GetItem(colCounted)->DblDecimalPlacesFixed = true;
     cols->GetItem(colCounted)->SetMaxValue(1000000);
-    (void)MaxArea;  // the area is a formula; its value is bounded by the counted area's column
+    // The area is a formula: its value is refused when negative (it would
+    // lower the totals) or above the list's largest area.
+    JednotkySheet->OnValidateField = [MaxArea](TObject*, int col, int, void* value, const AnsiString&,
+                                               TKaString& message, bool& result) {
+        if (col != colArea || !value)
+            return;
+        const double area = *static_cast<double*>(value);
+        result = KaValidate::ValidatePositiveDouble(area, message);
+        if (result && MaxArea > 0.0 && area > MaxArea) {
+            message = (AnsiString("Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n") +
+                       FormatNumber(0, 2, 15, true) + " - " + FormatNumber(MaxArea, 2, 15, true))
+                          .c_str();
+            result = false;
+        }
+    };
 
     JednotkySheet->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
         if (col == colType)

@@ -2,6 +2,8 @@
 #include "frames/buildings/FOpotrebeniFrame.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
@@ -356,6 +358,16 @@ void TFOpotrebeniFrame::KaStringEdit1ChangeData(TObject*, const TKaString& Value
 void TFOpotrebeniFrame::KaStringEdit1Validate(TObject*, const TKaString& Value, TKaString& Message, bool& Result)
 {
     Result = KaValidate::ValidateStringPNUM4(Value.c_str(), Message);
+    if (!Result || Value.IsEmpty())
+        return;
+    // A building not yet built has no age: the year may not follow the
+    // valuation date's year.
+    const int valuationYear = GetAccountingYear(this);
+    if (std::atoi(Value.c_str()) > valuationYear) {
+        Message = TKaString("Rok výstavby nesmí být pozdější než rok ocenění (") +
+                  TKaString(std::to_string(valuationYear).c_str()) + ").";
+        Result = false;
+    }
 }
 
 namespace {

@@ -33,12 +33,15 @@ Adresa:\t{if(Ulice)}[Ulice]{if(ČP)} [ČP]{endif}{if(ČO)}/[ČO]{endif}, {endif}
 {endif}
 @empty
 {if(Objednatel mesto)}
-Objednatel:\t{if(Objednatel spolecnost)}[Objednatel spolecnost]{endif}{if(not(Objednatel spolecnost))}[Objednatel jmeno1]{endif}
-{if(Objednatel spolecnost)}{if(Objednatel jmeno1)}
+Objednatel:\t{if(Objednatel.Spolecnost)}[Objednatel.Spolecnost]{endif}{if(not(Objednatel.Spolecnost))}[Objednatel jmeno1]{endif}
+{if(Objednatel.Spolecnost)}{if(Objednatel jmeno1)}
 \t[Objednatel jmeno1]
 {endif}{endif}
 {if(Objednatel jmeno2)}
 \t[Objednatel jmeno2]
+{endif}
+{if(Objednatel.ICO)}
+\tIČ: [Objednatel.ICO]
 {endif}
 {if(Objednatel ulice)}
 \t[Objednatel ulice]
@@ -46,12 +49,16 @@ Objednatel:\t{if(Objednatel spolecnost)}[Objednatel spolecnost]{endif}{if(not(Ob
 \t[Objednatel mesto]
 {endif}
 {if(Klient mesto)}
-Klient:\t{if(Klient spolecnost)}[Klient spolecnost]{endif}{if(not(Klient spolecnost))}[Klient jmeno1]{endif}
-{if(Klient spolecnost)}{if(Klient jmeno1)}
+Klient:\t{if(Supervize.Klient.Spolecnost)}[Supervize.Klient.Spolecnost]{endif}{if(not(Supervize.Klient.Spolecnost))}[Klient jmeno1]{endif}
+; the client's name stands in for an empty person's name
+{if(Supervize.Klient.Spolecnost)}{if(Supervize.Klient.Prijmeni)}
 \t[Klient jmeno1]
 {endif}{endif}
 {if(Klient jmeno2)}
 \t[Klient jmeno2]
+{endif}
+{if(Supervize.Klient.ICO)}
+\tIČ: [Supervize.Klient.ICO]
 {endif}
 {if(Klient ulice)}
 \t[Klient ulice]
@@ -200,11 +207,13 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 	**Cena pozemků:**	**[Ocenění pozemku.Celková cena|-] Kč**
 @tabs
 {endif}
+; The columns of the page: a structure of the title deed is named by its
+; identification until the valuer names it; a value not entered prints nothing.
 {if(Ocenění pozemku.Příslušenství)}
 @h2 Příslušenství a ostatní stavby
-@table 3400 5000 6800 8000 9400
-| **Název** | **Množství** | **Reprodukční cena** | **Opotřebení (%)** | **Věcná hodnota** |
-| {for(a, Ocenění pozemku.Příslušenství)}[Název] | [Množství|2] [Jednotka] | [Reprodukční cena|-] | [Opotřebení|2] | [Věcná hodnota|-] |
+@table 3600 5200 7000 8100 9400
+| **Stavba** | **Pozemek p.č.** | **Reprodukční hodnota** | **Opotřebení (%)** | **Věcná hodnota** |
+| {for(a, Ocenění pozemku.Příslušenství)}{if(Název)}[Název]{endif}{if(not(Název))}[Identifikace]{endif}{if(Popis)}, [Popis]{endif} | [Parcelní číslo] | [Reprodukční cena|-z] | {if(Reprodukční cena)}[Opotřebení|2]{endif} | {if(Reprodukční cena)}[Věcná hodnota|-]{endif} |
 @endtable
 {endfor}
 {endif}
@@ -221,9 +230,15 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 @endtable
 {endfor}
 {endif}
+; The figures under the captions of the yield page.
 @tabs 600 6400 9600r
-	Hrubý výnos:	[Výnosová metoda.Hrubý výnos celkem|-] Kč
+	Hrubý výnos:	[Výnosová metoda.Hrubý výnos|-] Kč
+{if(Výnosová metoda.Ztráta nájemného)}
+	Ztráta nájemného:	[Výnosová metoda.Ztráta nájemného|2] %
+{endif}
+	Upravený hrubý výnos:	[Výnosová metoda.Hrubý výnos celkem|-] Kč
 	Výdaje:	[Výnosová metoda.Výdaje celkem|-] Kč
+	Čistý výnos za rok:	[Výnosová metoda.Výnos|-] Kč
 	Míra kapitalizace:	[Výnosová metoda.Kapitalizace|2] %
 @keep
 	**Výnosová hodnota:**	**[Výnosová metoda.Výnosová hodnota|-] Kč**
@@ -241,8 +256,13 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endfor}
 {endif}
 @tabs 600 6400 9600r
-	Hrubý výnos:	[Výnosová metoda F.Hrubý výnos celkem|-] Kč
+	Hrubý výnos:	[Výnosová metoda F.Hrubý výnos|-] Kč
+{if(Výnosová metoda F.Ztráta nájemného)}
+	Ztráta nájemného:	[Výnosová metoda F.Ztráta nájemného|2] %
+{endif}
+	Upravený hrubý výnos:	[Výnosová metoda F.Hrubý výnos celkem|-] Kč
 	Výdaje:	[Výnosová metoda F.Výdaje celkem|-] Kč
+	Čistý výnos za rok:	[Výnosová metoda F.Výnos|-] Kč
 	Míra kapitalizace:	[Výnosová metoda F.Kapitalizace|2] %
 @keep
 	**Výnosová hodnota:**	**[Výnosová metoda F.Výnosová hodnota|-] Kč**
@@ -255,9 +275,9 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {if(Rekapitulace.Věcná hodnota)}
 \tVěcná hodnota stávající:\t[Rekapitulace.Věcná hodnota|-] Kč
 {endif}
-{if(Rekapitulace.Věcná hodnota budoucí)}
+{if(IsBS)}{if(Rekapitulace.Věcná hodnota budoucí)}
 \tVěcná hodnota budoucí:\t[Rekapitulace.Věcná hodnota budoucí|-] Kč
-{endif}
+{endif}{endif}
 {if(Rekapitulace.Porovnávací hodnota)}
 \tPorovnávací hodnota:\t[Rekapitulace.Porovnávací hodnota|-] Kč
 {endif}

@@ -17,9 +17,6 @@
 {if(LD_PP)}
 \tPodlahová plocha:\t[LD_PP|2] m2
 {endif}
-{if(Typ domku)}
-\tTyp domu:\t[Typ domku]
-{endif}
 @tabs
 {if(Konstrukce tisk)}
 @h3 Provedení konstrukcí

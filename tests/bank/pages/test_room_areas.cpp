@@ -30,6 +30,7 @@
 #include "bank/pages/FMistnostiFrame.h"
 #include "methods/BuildingElements.h"
 #include "platform/vcl/BarControls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/StdCtrls.h"
@@ -38,6 +39,7 @@
 #include "platform/vcl/Threads.h"
 #include "shell/ToolCommands.h"
 #include "support/RecordedBoxes.h"
+#include "TypeInto.h"
 
 using namespace vestora_test;
 
@@ -195,6 +197,44 @@ TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGallerySta
     EXPECT_EQ(Raw(frame->KaDoubleEdit2->Text()), "77.00");
     Screenshot(form, "qz_jednotky_frame_allowance");
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A room's area that is negative, also as the value of a formula, or above
+// the list's largest area is refused like any number out of its bounds: the
+// row keeps what it had and the totals stay.
+TEST_F(FlatRooms, ANegativeOrTooLargeAreaIsRefusedAndTheTotalsStay)
+{
+    AddRoom(unit.get(), 4, "50");
+    AddRoom(unit.get(), 4, "12");
+    Open();
+    Type(TFRoomListFrame::colArea, 1, "12");
+    ASSERT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 62.0);
+    ASSERT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 62.0);
+    TRecordingMessageBoxUI refusals;
+    TScopedMessageBoxUI shown(&refusals);
+    const struct {
+        const char* area;
+        const char* refusal;
+    } cases[] = {
+        {"-20", "Zadaná hodnota musí být kladná."},
+        {"30-50", "Zadaná hodnota musí být kladná."},
+        {"1000001", "Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n0"},
+    };
+    TKaDataObject* row = unit->GetList("Jednotky")->GetItem(1)->GetInternalData();
+    for (const auto& c : cases) {
+        const std::size_t before = refusals.Boxes.size();
+        TypeIntoCell(frame->JednotkySheet, TFRoomListFrame::colArea, 1, c.area);
+        ASSERT_EQ(refusals.Boxes.size(), before + 1) << c.area;
+        EXPECT_EQ(Raw(refusals.Boxes.back().Text).rfind(c.refusal, 0), 0u) << Raw(refusals.Boxes.back().Text);
+        EXPECT_EQ(Raw(row->GetExpression("Plocha")), "12") << c.area;
+        EXPECT_DOUBLE_EQ(Counted(unit.get(), 1), 12.0) << c.area;
+        EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 62.0) << c.area;
+        EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 62.0) << c.area;
+    }
+    // Zero and a formula of a positive value are areas.
+    TypeIntoCell(frame->JednotkySheet, TFRoomListFrame::colArea, 1, "30-22");
+    EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 58.0);
+    EXPECT_EQ(refusals.Boxes.size(), 3u);
 }
 
 TEST_F(FlatRooms, AFrontGardenOfHalfASquareMillimetreGivesNoUnitPrice)
@@ -383,6 +423,34 @@ TEST_F(FloorRooms, ARowWithoutATypeIsRefusedInEveryMode)
         EXPECT_EQ(row, *c.message ? 1 : -1) << c.mode << " " << c.type;
         EXPECT_EQ(Raw(message), c.message) << c.mode << " " << c.type;
     }
+}
+
+TEST_F(FloorRooms, ANegativeAreaOfARoomIsRefusedAndTheFloorsSumsStay)
+{
+    AddRoom(floor.get(), 101, "19.5", 1.0);
+    AddRoom(floor.get(), 102, "10", 0.6);
+    TFMistnostiForm* d = Create(1);
+    d->SetBounds(0, 0, 860, 460);
+    VclTest::ShowAndActivate(d);
+    VclTest::ProcessMessages();
+    TKaSheet* sheet = d->FMistnostiFrame1->JednotkySheet;
+    TypeIntoCell(sheet, TFRoomListFrame::colArea, 1, "10");
+    ASSERT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 29.5);
+    ASSERT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 25.5);
+    TRecordingMessageBoxUI refusals;
+    TScopedMessageBoxUI shown(&refusals);
+    TypeIntoCell(sheet, TFRoomListFrame::colArea, 1, "-50");
+    ASSERT_EQ(refusals.Boxes.size(), 1u);
+    EXPECT_EQ(Raw(refusals.Boxes[0].Text), "Zadaná hodnota musí být kladná.");
+    EXPECT_EQ(Raw(floor->GetList("Jednotky")->GetItem(1)->GetInternalData()->GetExpression("Plocha")), "10");
+    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 29.5);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 25.5);
+    // A floor has no largest area.
+    TypeIntoCell(sheet, TFRoomListFrame::colArea, 1, "2000000");
+    EXPECT_EQ(refusals.Boxes.size(), 1u);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 2000019.5);
+    delete d;
+    VclTest::ProcessMessages();
 }
 
 TEST_F(FloorRooms, TheNoteStaysBelowManyRows)

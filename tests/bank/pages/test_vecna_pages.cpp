@@ -17,6 +17,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
@@ -52,6 +53,7 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
@@ -1008,4 +1010,64 @@ TEST_F(VecnaPages, TheDescriptionPageEditsTheObjectsDescription)
     f->PageControl1->SetActivePage(f->TabSheet3);
     VclTest::ProcessMessages();
     Screenshot(window, "vecna_page15_description");
+}
+
+// The year of construction on the wear panel: a year after the year of the
+// valuation date ("Podle stavu ke dni" 10. 2. 2026) is refused and changes
+// nothing; the valuation year itself and earlier years give the age.
+TEST_F(VecnaPages, AConstructionYearAfterTheValuationDateIsRefused)
+{
+    estimate->SetString("Datum započtení", "10.02.2026");
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    Choose(f->KaSelection8, "Rodinný dům - nepodsklepený s 1 NP");
+    Choose(f->FOpotrebeniFrame1->KaSelection1, "Lineární metoda");
+    TKaStringEdit* year = f->FOpotrebeniFrame1->KaStringEdit1;
+    ASSERT_TRUE(year->Visible());
+    ASSERT_TRUE(f->FOpotrebeniFrame1->KaPanel2->Visible());
+    f->KaScrollBox1->ScrollInView(f->FOpotrebeniFrame1);
+    VclTest::ProcessMessages();
+    TKaDataObject* wear = Input()->GetDataObject("Opotrebeni");
+    ASSERT_NE(wear, nullptr);
+    TRecordingMessageBoxUI refusals;
+    TScopedMessageBoxUI shown(&refusals);
+    // The field emptied (a refused year stays in it), the year typed, Tab.
+    auto type = [&](const char* text) {
+        year->SetFocus();
+        VclTest::ProcessMessages();
+        year->SetText("");
+        VclTest::TypeText(text);
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    };
+    const struct {
+        const char* year;
+        const char* refusal;   // empty: taken
+        std::uint16_t age;     // the age it gives, or 0xFFFF
+    } cases[] = {
+        {"2090", "Rok výstavby nesmí být pozdější než rok ocenění (2026).", 0xFFFF},
+        {"2027", "Rok výstavby nesmí být pozdější než rok ocenění (2026).", 0xFFFF},
+        {"1990", "", 36},
+        {"2026", "", 0},
+    };
+    std::string stored;
+    std::uint16_t age = wear->GetWord("Stari");
+    for (const auto& c : cases) {
+        const std::size_t boxes = refusals.Boxes.size();
+        type(c.year);
+        if (*c.refusal) {
+            ASSERT_EQ(refusals.Boxes.size(), boxes + 1) << c.year;
+            EXPECT_EQ(Raw(refusals.Boxes.back().Text), c.refusal);
+            // Nothing of the wear changed: the year, the age.
+            EXPECT_EQ(Raw(wear->GetString("Rok")), stored) << c.year;
+            EXPECT_EQ(wear->GetWord("Stari"), age) << c.year;
+        } else {
+            EXPECT_EQ(refusals.Boxes.size(), boxes) << c.year;
+            stored = c.year;
+            age = c.age;
+            EXPECT_EQ(Raw(wear->GetString("Rok")), stored);
+            EXPECT_EQ(wear->GetWord("Stari"), c.age) << c.year;
+        }
+    }
+    Screenshot(window, "vecna_page15_construction_year");
 }
