@@ -410,6 +410,8 @@ TEST_F(ProtocolWalk, TheProgressGridKeepsTheNamesInViewAndTypedValuesLandInTheir
     VclTest::ProcessMessages();
     ASSERT_EQ(grid->Col(), 1);
     ASSERT_EQ(grid->Row(), 0);
+    // The cell shows 0 %: Delete empties it, then the new value.
+    VclTest::PressKey(VK_DELETE);
     VclTest::TypeText("50");
     VclTest::PressKey(VK_RETURN);
     VclTest::ProcessMessages();
@@ -423,6 +425,7 @@ TEST_F(ProtocolWalk, TheProgressGridKeepsTheNamesInViewAndTypedValuesLandInTheir
     EXPECT_EQ(grid->Col(), 1) << "on to the next construction's progress";
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->LeftCol(), 0);
+    VclTest::PressKey(VK_DELETE);
     VclTest::TypeText("60");
     VclTest::PressKey(VK_TAB);
     VclTest::ProcessMessages();
