@@ -1,6 +1,8 @@
 // The text document window.
 #include "shell/FTextEditor.h"
 
+#include <string>
+
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
@@ -100,8 +102,17 @@ void TFTextEditor::FormCloseQuery(TObject*, bool& CanClose)
     if (ShellOptions().GetBool("Program", "Auto save") && named) {
         answer = KaBox::IdYes;
     } else {
-        TKaString text("Textový dokument ");
-        text += named ? GetName(doc->FileName) : TKaString(Caption().c_str());
+        // An unnamed document is named by its window caption, which already
+        // says what it is ("Textový dokument - Nepojmenovaný 1").
+        static const std::string kind = "Textový dokument";
+        const std::string caption = Caption().c_str();
+        TKaString text;
+        if (named)
+            text = TKaString((kind + " ").c_str()) + GetName(doc->FileName);
+        else if (caption.compare(0, kind.size(), kind) == 0)
+            text = TKaString(caption.c_str());
+        else
+            text = TKaString((kind + " " + caption).c_str());
         text += "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n";
         answer = KaMessageBox(text, "Upozornění", KaBox::YesNoCancel | KaBox::IconQuestion);
     }

@@ -305,7 +305,7 @@ void TFZasobnikEdit::AddText()
     if (row >= 0)
         data->SetByte("Typ", static_cast<unsigned char>(row));
     SetPendingFormData(data.get(), nullptr);
-    std::unique_ptr<TFZasobnikItem> dialog(new TFZasobnikItem(nullptr));
+    std::unique_ptr<TFZasobnikItem> dialog(CreateComponent<TFZasobnikItem>(static_cast<TComponent*>(nullptr)));
     dialog->SetMode(0, -1, this);
     if (RunToolModal(dialog.get()) == mrOk) {
         TKaRichText* rich = FTextEditorFrame1->KaRichText1;
@@ -331,7 +331,7 @@ void TFZasobnikEdit::UpdateText()
     data->SetByte("Typ", static_cast<unsigned char>(std::max(0, ZasobnikKindRow(item.Kind))));
     data->SetBool("Default", item.Default);
     SetPendingFormData(data.get(), nullptr);
-    std::unique_ptr<TFZasobnikItem> dialog(new TFZasobnikItem(nullptr));
+    std::unique_ptr<TFZasobnikItem> dialog(CreateComponent<TFZasobnikItem>(static_cast<TComponent*>(nullptr)));
     dialog->SetMode(1, entry, this);
     RunToolModal(dialog.get());
 }

@@ -238,6 +238,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaStringEdit5 = Make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 4, 100, 20);
     KaStringEdit5->SetReference("LVPozemek");
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel8, "KaCheckBox1", 262, 5, 120, 20);
+    KaCheckBox1->SetTextAlignment(taRight);
     KaCheckBox1->SetCaption("dtto stavba");
     KaCheckBox1->SetReference("DttoLV");
     KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 0, kWidth - 16, kSheetHeight + 24);
@@ -719,6 +720,9 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
         } else {
             ok = VerifyLVBuilding(line, message, true);
         }
+        // The cadastre's number shows in the sheet as in the dialog.
+        if (ok)
+            SetLVBuildingNumberText(line);
     } else if (sheet == KaSheet3) {
         ok = VerifyLVParcel(line, deed, message, true);
     } else {
@@ -828,6 +832,13 @@ void TFQZLVFrame::KaButton2Click()
         ShowLVProblems(problems);
     if (window)
         window->EndVerification();
+    // The verified buildings show the cadastre's numbers.
+    eachDeed(review, [](TKaDataObject* d) {
+        EachLVItem(d, "Stavby", [](TKaDataObject* b) {
+            if (b->GetBool("IsValidated") && !b->GetBool("IsManual") && !withoutNumber(b->GetDword("TypStavbyCode")))
+                SetLVBuildingNumberText(b);
+        });
+    });
     RebuildAllFromLV(review);
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4}) {
         s->GetData();

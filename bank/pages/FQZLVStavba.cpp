@@ -56,6 +56,7 @@ TFQZLVStavba::TFQZLVStavba(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVSta
     CastObce->SetReference("CastObceCode");
     CastObce->IntType = TKaSelection::itDWord;
     CastObce->AutoEraseData = true;
+    CastObce->AlwaysSetParams = true;
     Text(this, "KaLabel2", "Typ budovy:", 8, 34, 130);
     TypStavby = Make<TKaSelection>(this, this, "TypStavby", 140, 34, 300, 21);
     TypStavby->SetReference("TypStavbyCode");
@@ -165,6 +166,11 @@ void TFQZLVStavba::Prepare()
     if (!b)
         return;
     const std::uint32_t type = b->GetDword("TypStavbyCode");
+    // The parts of the municipality come from the deed's lexicon, known
+    // once the dialog has its frame: the list asked for while the dialog
+    // was made had no review to ask.
+    CastObce->UpdateParams();
+    CastObce->GetData();
     TypeChanged(type, true);
     FillParcels();
     ApplyRules();
@@ -316,11 +322,19 @@ bool TFQZLVStavba::CloseQuery()
             return false;
         }
     }
-    TKaString all = b->GetString("CP");
-    if (type == 1 || type == 2)
-        all = LVPartsNumberText(b);
-    b->SetString("CPAll", all);
+    SetLVBuildingNumberText(b);
     return TKaForm::CloseQuery();
+}
+
+void SetLVBuildingNumberText(TKaDataObject* building)
+{
+    if (!building)
+        return;
+    const std::uint32_t type = building->GetDword("TypStavbyCode");
+    TKaString all = building->GetString("CP");
+    if (type == 1 || type == 2)
+        all = LVPartsNumberText(building);
+    building->SetString("CPAll", all);
 }
 
 void OpenLVBuildingDialog(TFQZLVFrame* frame, TKaDataObject* building)

@@ -249,9 +249,12 @@ TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaStringEdit6->SetReference("Popis");
     KaStringEdit6->SetControlFunction(cfGridPattern);
     KaStringEdit6->SetVisible(false);
-    KaGrid1 = Make<TKaGrid>(this, TabSheet2, "KaGrid1", 8, 30, 620, 330);
-    KaGrid1->SetColCount(4);
+    // The grid is wide enough for its four columns beside its vertical
+    // scroll bar: a cell that took the focus never scrolls the names away.
     const int widths[] = {202, 53, 17, 342};
+    constexpr int kGridWidth = 202 + 53 + 17 + 342 + 4 + 4 + 30;
+    KaGrid1 = Make<TKaGrid>(this, TabSheet2, "KaGrid1", 8, 30, kGridWidth, 330);
+    KaGrid1->SetColCount(4);
     for (int c = 0; c < 4; ++c)
         KaGrid1->SetColWidths(c, widths[c]);
     KaGrid1->SetDefaultRowHeight(22);
@@ -734,6 +737,19 @@ TFQZProtokolyItem* OpenProtocolEditor(TKaReview* review, TKaDataObject* protocol
 {
     if (!protocol)
         return nullptr;
+    // One protocol has one editor: a second opening brings the open one to
+    // the front instead of a second window on the same data.
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
+        auto* open = dynamic_cast<TFQZProtokolyItem*>(Screen->Forms(i));
+        if (!open || open->Protocol() != protocol || !open->Visible() ||
+            open->ComponentState().Contains(csDestroying))
+            continue;
+        SetProtocolListLine(open, listView, line);
+        open->Show();
+        if (KalixBasedApplication)
+            KalixBasedApplication->ChangeActiveWnd(open);
+        return open;
+    }
     SetPendingFormData(protocol, nullptr);
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
     auto* form = CreateComponent<TFQZProtokolyItem>(owner);

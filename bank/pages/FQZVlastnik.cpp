@@ -178,15 +178,18 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
 
     KaPanel3 = Make<TKaPanel>(this, this, "KaPanel3", 0, 0, kWidth, 40);
     Used = Make<TKaCheckBox>(this, KaPanel3, "Used", 8, 10, 130, 20);
+    Used->SetTextAlignment(taRight);
     Used->SetCaption("Použít v ocenění");
     Used->SetReference("IsUsed");
     Used->SetEnabled(false);
     Used->SetVisible(false);
     Overeno = Make<TKaCheckBox>(this, KaPanel3, "Overeno", 8, 10, 80, 20);
+    Overeno->SetTextAlignment(taRight);
     Overeno->SetCaption("Ověřeno");
     Overeno->SetReference("IsValidated");
     Overeno->SetEnabled(false);
     Manual = Make<TKaCheckBox>(this, KaPanel3, "Manual", 96, 10, 170, 20);
+    Manual->SetTextAlignment(taRight);
     Manual->SetCaption("Zadat údaje manuálně");
     Manual->SetReference("IsManual");
     Overit = Make<TKaButton>(this, KaPanel3, "Overit", 280, 7, 110, 26);

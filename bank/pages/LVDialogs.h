@@ -21,6 +21,11 @@ std::function<int(TKaForm*)>& LVRunDialog();
 void OpenLVOwnerDialog(TFQZLVFrame* frame, TKaDataObject* owner, TKaDataObject* previous);
 // The building dialog "LV - Stavba".
 void OpenLVBuildingDialog(TFQZLVFrame* frame, TKaDataObject* building);
+// The building's number as the deed's sheet shows it ("CPAll"): the
+// house number, or for a building with parts that is not verified the
+// numbers of its parts joined by ",". Set when the dialog closes and after
+// a verification has put the cadastre's number into "CP".
+void SetLVBuildingNumberText(TKaDataObject* building);
 // The parcel dialog "LV - Pozemek" (deed: the deed of the parcel).
 void OpenLVParcelDialog(TFQZLVFrame* frame, TKaDataObject* parcel, TKaDataObject* deed);
 // The unit dialog "LV - Jednotka" (hideManual: the unit lies in a building

@@ -154,6 +154,9 @@ TKaCheckBox* TLVItemDialog::Check(TWinControl* parent, const char* name, const c
                                   int y, int w)
 {
     auto* c = Make<TKaCheckBox>(this, parent, name, x, y, w, 20);
+    // The box before its own caption: in a row of boxes each caption
+    // belongs plainly to the box left of it.
+    c->SetTextAlignment(taRight);
     c->SetCaption(caption);
     c->SetReference(item);
     return c;

@@ -22,6 +22,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/WorkArea.h"
 #include "platform/win/Codepage.h"
 
 // ---------------------------------------------------------------------------
@@ -517,6 +518,37 @@ void TCustomForm::SetVisible(bool v) {
 
 void TCustomForm::CMVisibleChanged(TMessage& Message) { TControl::CMVisibleChanged(Message); }
 
+namespace {
+
+// Moves and, where needed, shrinks a window (with the frame the window
+// manager puts round it) into the screen's work area.
+void FitIntoWorkArea(TCustomForm* form, QWidget* w) {
+  if (!w || !w->isWindow()) return;
+  const TRect area = ScreenWorkArea();
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  // The window manager's frame: as it stands once the window was shown,
+  // else as a title bar and thin borders are.
+  QMargins frame(0, 0, 0, 0);
+  if (form->BorderStyle() != bsNone) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    if (w->testAttribute(Qt::WA_WState_Created) && outer != inner)
+      frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+    else
+      frame = QMargins(4, 30, 4, 4);
+  }
+  const int roomWidth = area.Width() - frame.left() - frame.right();
+  const int roomHeight = area.Height() - frame.top() - frame.bottom();
+  if (roomWidth <= 0 || roomHeight <= 0) return;
+  const int width = std::min(form->Width(), roomWidth), height = std::min(form->Height(), roomHeight);
+  const int left = std::clamp(form->Left(), area.left + frame.left(), area.right - frame.right() - width);
+  const int top = std::clamp(form->Top(), area.top + frame.top(), area.bottom - frame.bottom() - height);
+  if (left != form->Left() || top != form->Top() || width != form->Width() || height != form->Height())
+    form->SetBounds(left, top, width, height);
+}
+
+}  // namespace
+
 void TCustomForm::ApplyVisibility() {
   if (FVisible) {
     HandleNeeded();
@@ -534,16 +566,23 @@ void TCustomForm::ApplyVisibility() {
     DoShow();
     if (alive.expired() || !FVisible || !Peer()) return;
     QWidget* w = Peer();
+    const bool mdiChild = MDIFrameOf(w) != nullptr;
     if (QWidget* frame = MDIFrameOf(w)) {
       // A child window of an MDI form: the window shows inside its frame.
       w->show();
       w = frame;
+    } else if (FWindowState == wsNormal) {
+      FitIntoWorkArea(this, w);
     }
     switch (FWindowState) {
       case wsMinimized: w->showMinimized(); break;
       case wsMaximized: w->showMaximized(); break;
       default: w->show(); break;
     }
+    // A child window opens inside its client, its title bar and close box
+    // in reach.
+    if (mdiChild && FWindowState == wsNormal)
+      if (TMDIClient* client = TMDIClient::Current()) client->FitChild(this);
     BringToFront();
   } else {
     if (QWidget* frame = MDIFrameOf(Peer())) frame->hide();
@@ -885,6 +924,26 @@ int TScreen::Height() const {
   EnsureQtApplication();
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 768;
+}
+
+namespace {
+bool g_workAreaOverridden = false;
+TRect g_workArea(0, 0, 0, 0);
+}  // namespace
+
+void SetWorkAreaOverride(const TRect* area) {
+  g_workAreaOverridden = area != nullptr;
+  g_workArea = area ? *area : TRect(0, 0, 0, 0);
+}
+
+TRect ScreenWorkArea() {
+  if (g_workAreaOverridden) return g_workArea;
+  EnsureQtApplication();
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return TRect(0, 0, 0, 0);
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return TRect(0, 0, 0, 0);
+  const QRect r = s->availableGeometry();
+  return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 static Qt::CursorShape ShapeOf(TCursor c) {

@@ -337,7 +337,9 @@ void TStringGrid::Paint() {
 }
 
 void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (CanFocus() && !Focused()) SetFocus();
+  // The press of a double click: the first press of the pair gave the
+  // focus; a window the double click opened keeps it.
+  if (!Shift.Contains(ssDouble) && CanFocus() && !Focused()) SetFocus();
   int c, r;
   MouseToCell(X, Y, c, r);
   if (c >= 0 && r >= 0) FocusCell(c, r);

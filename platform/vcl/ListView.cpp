@@ -178,7 +178,9 @@ void TListView::Paint() {
 }
 
 void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (CanFocus() && !Focused()) SetFocus();
+  // The press of a double click: the first press of the pair gave the
+  // focus; a window the double click opened keeps it.
+  if (!Shift.Contains(ssDouble) && CanFocus() && !Focused()) SetFocus();
   if (Y < HeaderHeight()) {
     int x = 0;
     for (const auto& c : FColumns) {

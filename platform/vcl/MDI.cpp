@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <algorithm>
 #include <map>
 
@@ -164,11 +166,53 @@ TCustomForm* TMDIClient::ActiveChild() const {
   return nullptr;
 }
 
+namespace {
+
+// The children's frames that take part in an arrangement: shown, not
+// minimised, bottom of the pile first.
+std::vector<QMdiSubWindow*> arranged(QMdiArea* area) {
+  std::vector<QMdiSubWindow*> out;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && !sub->isMinimized() && formOfFrame(sub)) out.push_back(sub);
+  return out;
+}
+
+// The height of a frame's title bar.
+int titleBarHeight(QMdiSubWindow* sub) {
+  QStyleOptionTitleBar options;
+  options.initFrom(sub);
+  return std::max(16, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &options, sub));
+}
+
+}  // namespace
+
 void TMDIClient::Cascade() {
-  if (QMdiArea* area = areaOf(this)) {
-    for (QMdiSubWindow* sub : area->subWindowList())
-      if (sub->isMaximized()) sub->showNormal();
-    area->cascadeSubWindows();
+  QMdiArea* area = areaOf(this);
+  if (!area) return;
+  std::vector<QMdiSubWindow*> subs = arranged(area);
+  if (subs.empty()) return;
+  for (QMdiSubWindow* sub : subs)
+    if (sub->isMaximized()) sub->showNormal();
+  // As the system arranges MDI children: every window the same size, the
+  // client less a number of steps of one title bar, each window a step
+  // lower and further right than the one below it, starting again at the
+  // corner after that number of steps; the active window on top. (The
+  // toolkit's own cascade sizes a window by its size hint, which for a
+  // window laid out by hand is its title bar alone.)
+  const QRect domain = area->viewport()->rect();
+  const int step = titleBarHeight(subs.front()) + 4;
+  const int steps = std::max(0, domain.height() / (3 * step));
+  const QSize size(std::max(1, domain.width() - steps * step), std::max(1, domain.height() - steps * step));
+  QMdiSubWindow* active = area->activeSubWindow();
+  int i = 0;
+  for (QMdiSubWindow* sub : subs) {
+    const int offset = step * (i++ % (steps + 1));
+    sub->setGeometry(QRect(QPoint(offset, offset), size));
+    sub->raise();
+  }
+  if (active) {
+    active->raise();
+    area->setActiveSubWindow(active);
   }
 }
 
@@ -178,6 +222,44 @@ void TMDIClient::Tile() {
       if (sub->isMaximized()) sub->showNormal();
     area->tileSubWindows();
   }
+}
+
+void TMDIClient::FitChild(TCustomForm* child) {
+  QMdiArea* area = areaOf(this);
+  QWidget* frame = child ? MDIFrameOf(PeerWidget(child)) : nullptr;
+  if (!area || !frame || frame->isMaximized() || frame->isMinimized()) return;
+  const QRect domain = area->viewport()->rect();
+  if (domain.width() <= 0 || domain.height() <= 0) return;
+  QRect g = frame->geometry();
+  g.setWidth(std::min(g.width(), domain.width()));
+  g.setHeight(std::min(g.height(), domain.height()));
+  g.moveLeft(std::clamp(g.left(), 0, domain.width() - g.width()));
+  g.moveTop(std::clamp(g.top(), 0, domain.height() - g.height()));
+  if (g != frame->geometry()) frame->setGeometry(g);
+}
+
+TRect TMDIClient::ChildFrameRect(TCustomForm* child) const {
+  QWidget* frame = child ? MDIFrameOf(PeerWidget(child)) : nullptr;
+  if (!frame) return TRect(0, 0, 0, 0);
+  const QRect g = frame->geometry();
+  return TRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+TRect TMDIClient::ChildArea() const {
+  QMdiArea* area = areaOf(this);
+  if (!area) return TRect(0, 0, 0, 0);
+  const QRect r = area->viewport()->rect();
+  return TRect(0, 0, r.width(), r.height());
+}
+
+TCustomForm* TMDIClient::TopChild() const {
+  QMdiArea* area = areaOf(this);
+  if (!area) return nullptr;
+  TCustomForm* top = nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible())
+      if (TCustomForm* f = formOfFrame(sub)) top = f;
+  return top;
 }
 
 void TMDIClient::ArrangeIcons() {

@@ -22,8 +22,21 @@ class TMDIClient : public TWinControl {
   // Child forms in the order they were created.
   TCustomForm* Children(int index) const;
   TCustomForm* ActiveChild() const;
+  // Cascade: each window a title bar lower and further right than the one
+  // below it, keeping its size as far as the client has room; the active
+  // window stays on top.
   void Cascade();
   void Tile();
+  // Keeps a child's frame inside the client: no larger than the client,
+  // moved in where it would stand out (a maximised or minimised child
+  // stays as it is).
+  void FitChild(TCustomForm* child);
+  // A child's frame in the client's coordinates, and the client's visible
+  // area (both empty without a window).
+  TRect ChildFrameRect(TCustomForm* child) const;
+  TRect ChildArea() const;
+  // The child whose frame lies on top of the others.
+  TCustomForm* TopChild() const;
   // Lines the minimised children up along the bottom edge.
   void ArrangeIcons();
   // Activates the child (brings it to the front of the others).

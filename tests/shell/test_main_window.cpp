@@ -1,5 +1,6 @@
 // The main window: its commands, documents, recently used files, hooks and
 // closing.
+#include <algorithm>
 #include <fstream>
 
 #include "Kalix/controls/KaButton.h"
@@ -406,15 +407,59 @@ TEST_F(MainWindowTest, WindowCommandsArrangeTheChildWindows)
     ShellMemoryOptions().SetBool("Program", "Required name", false);
     main->BNewQZ->Click();
     main->BNewQZ->Click();
-    main->Dladice1->Click();
-    TCustomForm* a = main->MDIClient->Children(0);
-    TCustomForm* b = main->MDIClient->Children(1);
+    main->BNewQZ->Click();
+    TMDIClient* client = main->MDIClient;
+    ASSERT_EQ(client->ChildCount(), 3);
+    TCustomForm* a = client->Children(0);
+    TCustomForm* b = client->Children(1);
     ASSERT_TRUE(a && b);
     VclTest::ProcessMessages();
+    const TRect area = client->ChildArea();
+    ASSERT_GT(area.Height(), 300);
+    auto inside = [&](const TRect& r) {
+        return r.left >= 0 && r.top >= 0 && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    // "Okno" -> "Dlaždice": the windows lie side by side without overlap,
+    // each a real window.
+    main->Okno1->Click();
+    ASSERT_TRUE(main->Dladice1->Enabled);
+    main->Dladice1->Click();
+    VclTest::ProcessMessages();
     Screenshot(main, "main_window_tiled");
+    for (int i = 0; i < 3; ++i) {
+        const TRect r = client->ChildFrameRect(client->Children(i));
+        EXPECT_TRUE(inside(r)) << i;
+        EXPECT_GE(r.Width(), area.Width() / 4) << i;
+        EXPECT_GE(r.Height(), area.Height() / 3) << i;
+        for (int k = 0; k < i; ++k) {
+            const TRect o = client->ChildFrameRect(client->Children(k));
+            const bool apart = r.right <= o.left || o.right <= r.left || r.bottom <= o.top || o.bottom <= r.top;
+            EXPECT_TRUE(apart) << i << " overlaps " << k;
+        }
+    }
+    // "Okno" -> "Kaskáda": staggered by a title bar each, every window with
+    // room for its page (no bare title bars), the active one on top.
+    TCustomForm* active = client->ActiveChild();
+    main->Okno1->Click();
+    ASSERT_TRUE(main->Uspodat1->Enabled);
     main->Uspodat1->Click();
     VclTest::ProcessMessages();
     Screenshot(main, "main_window_cascade");
+    EXPECT_EQ(client->ActiveChild(), active);
+    EXPECT_EQ(client->TopChild(), active);
+    std::vector<TRect> frames;
+    for (int i = 0; i < 3; ++i) {
+        const TRect r = client->ChildFrameRect(client->Children(i));
+        EXPECT_TRUE(inside(r)) << i;
+        EXPECT_GE(r.Height(), 250) << i << ": more than a title bar";
+        EXPECT_GE(r.Width(), 400) << i;
+        frames.push_back(r);
+    }
+    std::sort(frames.begin(), frames.end(), [](const TRect& x, const TRect& y) { return x.top < y.top; });
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GT(frames[i].top, frames[i - 1].top + 10) << i;
+        EXPECT_GT(frames[i].left, frames[i - 1].left + 10) << i;
+    }
     // The window list at the end of "&Okno".
     main->Okno1->Click();
     int listed = 0;
@@ -425,7 +470,7 @@ TEST_F(MainWindowTest, WindowCommandsArrangeTheChildWindows)
             if (!firstWindow)
                 firstWindow = main->Okno1->Items(i);
         }
-    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(listed, 3);
     ASSERT_NE(firstWindow, nullptr);
     firstWindow->Click();
     EXPECT_EQ(main->MDIClient->ActiveChild(), a);
@@ -434,7 +479,7 @@ TEST_F(MainWindowTest, WindowCommandsArrangeTheChildWindows)
     int again = 0;
     for (int i = 0; i < main->Okno1->Count(); ++i)
         again += main->Okno1->Items(i)->Tag == WINDOW_LIST_TAG;
-    EXPECT_EQ(again, 3);
+    EXPECT_EQ(again, 4);
 }
 
 TEST_F(MainWindowTest, ARealFieldDrivesTheEditCommands)

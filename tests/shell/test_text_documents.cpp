@@ -166,14 +166,20 @@ TEST_F(TextDocumentTest, CloseQuestion)
     Type(w, "Text");
     Active()->Saved = false;
     boxes.answers = {KaBox::IdCancel};
-    bool can = true;
-    w->FormCloseQuery(w, can);
-    EXPECT_FALSE(can);
+    // The window's close box: the question names the window once, by its
+    // caption ("Textový dokument - Nepojmenovaný N").
+    const std::string caption = w->Caption().c_str();
+    const std::string unnamed = "Textový dokument - Nepojmenovaný ";
+    ASSERT_EQ(caption.rfind(unnamed, 0), 0u) << caption;
+    VclTest::CloseWindow(w);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1) << "Cancel keeps the window";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Upozornění");
-    EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()), std::string("Textový dokument ") + w->Caption().c_str() +
-                                                           "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n");
+    EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
+              unnamed + caption.substr(unnamed.size()) + "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n");
     EXPECT_NE(Plain(w).find("Text"), std::string::npos);
+    bool can = true;
 
     // Yes followed by a cancelled save dialog keeps the window open.
     boxes.answers = {KaBox::IdYes};

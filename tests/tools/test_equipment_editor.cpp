@@ -15,6 +15,7 @@
 #include "methods/RDTabulky.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/MDI.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "shell/FExpImp.h"
@@ -169,6 +170,41 @@ TEST_F(EquipmentEditor, TheToolCommandOpensOneEditorWithTheElementsOfEachTab)
     items->Root(1)->Expand(false);
     e->TreeView->SetSelected(items->Root(1)->Item(1));
     Screenshot(e, "equipment_editor");
+}
+
+// On a main window smaller than the editor's 1000 x 720 the editor opens
+// inside the main window's client, its title bar with the close box in
+// reach; on a larger one it keeps its size.
+TEST_F(EquipmentEditor, TheEditorOpensInsideTheMainWindowsClient)
+{
+    main->SetBounds(0, 0, 900, 600);
+    VclTest::ProcessMessages();
+    TFEditorVybaveni* e = Open();
+    ASSERT_NE(e, nullptr);
+    VclTest::ProcessMessages();
+    TMDIClient* client = main->MDIClient;
+    const TRect area = client->ChildArea();
+    ASSERT_LT(area.Height(), 720) << "the client is smaller than the editor";
+    const TRect frame = client->ChildFrameRect(e);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_GE(frame.top, 0);
+    EXPECT_LE(frame.right, area.right) << "the close box lies in the client";
+    EXPECT_LE(frame.bottom, area.bottom);
+    EXPECT_GT(frame.Height(), area.Height() / 2);
+    Screenshot(main, "equipment_editor_small_main_window");
+    delete e;
+    VclTest::ProcessMessages();
+
+    main->SetBounds(0, 0, 1300, 950);
+    VclTest::ProcessMessages();
+    e = Open();
+    ASSERT_NE(e, nullptr);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(e->Width(), 1000);
+    EXPECT_EQ(e->Height(), 720);
+    const TRect big = client->ChildFrameRect(e);
+    EXPECT_LE(big.right, client->ChildArea().right);
+    EXPECT_LE(big.bottom, client->ChildArea().bottom);
 }
 
 TEST_F(EquipmentEditor, TheGridSetsOneLevelPerTypeAndTheButtonsSetItForEveryRow)

@@ -12,6 +12,9 @@
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Testing.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TreeView.h"
@@ -248,6 +251,70 @@ TEST_F(TextStoreEditor, AddingPreselectsTheKindAndAGlobalDefaultIsRefused)
     EXPECT_FALSE(store->ItemAt(6).Default);
     ASSERT_EQ(platformBoxes.Boxes.size(), 1u);
     EXPECT_EQ(Raw(platformBoxes.Boxes[0].Text), "Globální zásobník nemůže mít výchozí text!");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// "Přidat" on the editor's tool bar and "Přidat položku" in its pop-up menu
+// open the entry dialog in its own modal loop, as the program runs it; the
+// valuer types the name and the shortcut and presses "Ok".
+TEST_F(TextStoreEditor, AddOpensTheEntryDialogAndTheTypedEntryJoinsTheTree)
+{
+    TFZasobnikEdit* e = Open();
+    ASSERT_NE(e, nullptr);
+    VclTest::ShowAndActivate(e);
+    e->KaTreeView1->SetSelected(e->KaTreeView1->Items()->Root(1));
+    struct Case {
+        const char* how;
+        const char* name;
+        const char* shortcut;
+    } cases[] = {{"tool button", "Sever", "se"}, {"pop-up menu", "Jih", "ji"}};
+    int expectedCount = store->Count();
+    for (const Case& c : cases) {
+        int shown = 0, stuck = 0;
+        TTimer driver(nullptr);
+        driver.SetInterval(10);
+        driver.OnTimer = [&](TObject*) {
+            for (int i = 0; i < Screen->FormCount(); ++i) {
+                auto* d = dynamic_cast<TFZasobnikItem*>(Screen->Forms(i));
+                if (!d)
+                    continue;
+                if (!d->Visible()) {
+                    // A dialog that never shows would hold its loop for ever.
+                    if (++stuck > 50)
+                        d->SetModalResult(mrCancel);
+                    return;
+                }
+                if (shown++)
+                    return;
+                d->KaStringEdit1->SetFocus();
+                VclTest::TypeText(c.name);
+                VclTest::PressKey(VK_TAB);
+                VclTest::TypeText(c.shortcut);
+                VclTest::PressKey(VK_TAB);
+                VclTest::ProcessMessages();
+                VclTest::Click(d->OKButton, 4, 4);
+                return;
+            }
+        };
+        driver.SetEnabled(true);
+        if (std::string(c.how) == "tool button") {
+            ASSERT_TRUE(e->AddButton->Enabled());
+            VclTest::Click(e->AddButton, 4, 4);
+        } else {
+            e->KaPopupMenu1Popup();
+            ASSERT_TRUE(e->PopupAdd->Enabled);
+            e->PopupAdd->Click();
+        }
+        VclTest::ProcessMessages();
+        driver.SetEnabled(false);
+        EXPECT_EQ(shown, 1) << c.how << ": the dialog shows once";
+        ASSERT_EQ(store->Count(), ++expectedCount) << c.how;
+        ZasobnikItem& added = store->ItemAt(expectedCount - 1);
+        EXPECT_EQ(std::string(added.Name.c_str()), c.name) << c.how;
+        EXPECT_EQ(std::string(added.Shortcut.c_str()), c.shortcut) << c.how;
+        EXPECT_EQ(added.Kind, 500) << c.how << ": the kind of the chosen root";
+        EXPECT_EQ(Text(e->KaTreeView1->Selected()), c.name) << c.how << ": the new entry is chosen";
+    }
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

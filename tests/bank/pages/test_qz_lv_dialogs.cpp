@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <QImage>
+
 #include "LVPageFixture.h"
 #include "Kalix/controls/KaButton.h"
 #include "bank/model/QZVazby.h"
@@ -343,6 +345,104 @@ TEST_F(LVDialogs, TheBuildingDialogJoinsItsPartsAndLinksAParcel)
     };
     Press(frame->KaSheet2, 5, 0);
     EXPECT_EQ(BuildingOfParcel(review.get(), 5), 3);
+}
+
+// The building of a deed in the municipality Heřmanice: the dialog offers
+// the municipality's parts (from the deed's lexicon); a verification from
+// the sheet puts the cadastre's house number into the sheet as into the
+// dialog.
+TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsTheVerifiedNumber)
+{
+    StartRelay();
+    {
+        std::ifstream in(std::string(VESTORA_TEST_DATA_DIR) + "/katastr/najdiStavbu.xml", std::ios::binary);
+        relay->SetReply("najdiStavbu", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    deed->SetDword("Obec", 564001);
+    building->SetBool("IsValidated", false);
+    building->SetString("Id", "");
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetDword("CastObceCode", 1001);
+    building->SetString("CastObce", "Heřmanice v Lužických horách");
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+    Open();
+    // The number as the sheet paints it.
+    auto shownNumber = [&] {
+        Shot(frame->KaSheet2, "qz_lv_building_sheet");
+        return S(frame->KaSheet2->GetLine(0)->Cell(2)->Text());
+    };
+    EXPECT_EQ(shownNumber(), "12");
+
+    Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
+        EXPECT_EQ(Texts(d->CastObce),
+                  (std::vector<std::string>{"1002 Horní Heřmanice", "1001 Heřmanice v Lužických horách"}));
+        TKaString shown;
+        d->CastObce->GetText(shown);
+        EXPECT_EQ(S(shown), "Heřmanice v Lužických horách");
+        Click(d->OK);
+        EXPECT_TRUE(Closed(d));
+    });
+    Press(frame->KaSheet2, 5, 0);
+    EXPECT_EQ(answered, 1);
+
+    // "Ověřit v KN" on the building's line: the cadastre knows it as 15.
+    Press(frame->KaSheet2, 6, 0);
+    EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts.front());
+    ASSERT_TRUE(building->GetBool("IsValidated"));
+    EXPECT_EQ(S(building->GetString("CP")), "15");
+    EXPECT_EQ(S(building->GetString("CPAll")), "15");
+    EXPECT_EQ(shownNumber(), "15") << "the sheet shows the verified number";
+    Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
+        EXPECT_EQ(S(d->CP->Text()), "15");
+        Click(d->OK);
+    });
+    Press(frame->KaSheet2, 5, 0);
+    EXPECT_EQ(shownNumber(), "15");
+}
+
+// In the deed's item dialogs each check box stands before its own caption:
+// the box is drawn at the left edge of its control, the caption after it.
+TEST_F(LVDialogs, TheItemDialogsShowEachBoxBeforeItsCaption)
+{
+    Open();
+    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    std::filesystem::create_directories(dir);
+    // White pixels (the box's inside) in the columns [from, to) of a check
+    // box as it is drawn.
+    auto whiteIn = [&](TKaCheckBox* box, int from, int to) {
+        const std::string file = dir + "/lv_check_box.png";
+        EXPECT_TRUE(SaveControlImage(box, AnsiString(file.c_str())));
+        const QImage image(QString::fromStdString(file));
+        int white = 0;
+        for (int x = std::max(0, from); x < std::min(to, image.width()); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                white += c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
+            }
+        return white;
+    };
+    auto expectBoxFirst = [&](TKaCheckBox* box, const char* dialog) {
+        ASSERT_NE(box, nullptr);
+        const int w = box->Width();
+        EXPECT_GE(whiteIn(box, 0, 20), 40) << dialog << " " << S(box->Caption()) << ": the box at the left";
+        EXPECT_LT(whiteIn(box, w - 20, w), 10) << dialog << " " << S(box->Caption()) << ": no box at the right";
+    };
+    Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
+        Shot(d, "qz_lv_building_boxes");
+        for (TKaCheckBox* box : {d->Used, d->Manual})
+            expectBoxFirst(box, "LV - Stavba");
+        Click(d->OK);
+    });
+    Press(frame->KaSheet2, 5, 0);
+    Answer<TFQZLVPozemek>([&](TFQZLVPozemek* d) {
+        for (TKaCheckBox* box : {d->Used, d->Manual})
+            expectBoxFirst(box, "LV - Pozemek");
+        Click(d->OK);
+    });
+    Press(frame->KaSheet3, 10, 0);
+    EXPECT_EQ(answered, 2);
 }
 
 TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)

@@ -51,6 +51,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/MDI.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
@@ -189,7 +191,7 @@ protected:
 
     // A bank estimate of an outside valuer (or the bank's technician) with one
     // cost-value object of the constructions, stored as a file.
-    std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, std::initializer_list<Construction> rows)
+    std::unique_ptr<TKaReview> NewEstimate(unsigned char kind, const std::vector<Construction>& rows)
     {
         auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         TKaDataObject* est = review->GetReviewData();
@@ -322,6 +324,130 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     EXPECT_EQ(Captions(page), (std::vector<std::string>{U("1.|3.3.2026|6400000 Kč|hrubá stavba"),
                                                         U("2.|Vložte další protokol ...")}));
     shelltest::Screenshot(review->Window, "qz_protokoly_page");
+}
+
+// The estimate's window is maximised, as it opens. A double click on the
+// trailing line adds a protocol and opens its editor in front; back in the
+// estimate's window a double click on the protocol brings that same editor
+// to the front again instead of a second one on the same protocol.
+TEST_F(ProtocolWalk, ADoubleClickedProtocolOpensInFrontAndHasOneEditor)
+{
+    auto made = NewEstimate(1, {{"Základy", 40.0, 100.0}, {"Hrubá stavba", 60.0, 50.0}});
+    TKaReview* review = Store(made.get(), "dum.pos");
+    ASSERT_NE(review, nullptr);
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    TMDIClient* client = main->MDIClient;
+    ASSERT_EQ(client->ActiveChild(), review->Window);
+    EXPECT_EQ(review->Window->WindowState(), wsMaximized);
+    auto doubleClick = [&](int line) {
+        TKaDataSeq* seq = page->KaDataSeq1;
+        const TRect r = seq->ItemRect(line);
+        VclTest::DoubleClick(seq, r.left + 12, (r.top + r.bottom) / 2);
+        VclTest::ProcessMessages();
+    };
+    auto editors = [] {
+        int n = 0;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            n += dynamic_cast<TFQZProtokolyItem*>(Screen->Forms(i)) != nullptr;
+        return n;
+    };
+    doubleClick(0);
+    TFQZProtokolyItem* editor = page->LastEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editors(), 1);
+    EXPECT_EQ(client->ActiveChild(), editor) << "the editor is the active window";
+    EXPECT_EQ(client->TopChild(), editor) << "the editor lies in front of the estimate";
+    shelltest::Screenshot(main, "qz_protocol_editor_in_front");
+
+    // Back to the estimate through "Okno", a change in the protocol, and the
+    // protocol's line double-clicked again.
+    main->Okno1->Click();
+    TMenuItem* estimateItem = nullptr;
+    for (int i = 0; i < main->Okno1->Count(); ++i) {
+        TMenuItem* item = main->Okno1->Items(i);
+        if (item->Tag == WINDOW_LIST_TAG && !item->IsLine() &&
+            U(item->Caption).find(U(review->Window->Caption())) != std::string::npos)
+            estimateItem = item;
+    }
+    ASSERT_NE(estimateItem, nullptr);
+    estimateItem->Click();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(client->TopChild(), review->Window);
+    TKaDataObject* protocol = Item(review->GetReviewData()->GetList("Protokoly"), 0);
+    doubleClick(0);
+    EXPECT_EQ(editors(), 1) << "one protocol, one editor";
+    EXPECT_EQ(page->LastEditor(), editor);
+    EXPECT_EQ(editor->Protocol(), protocol);
+    EXPECT_EQ(client->ActiveChild(), editor);
+    EXPECT_EQ(client->TopChild(), editor);
+}
+
+// The progress grid of a protocol with more constructions than it shows:
+// the names stay in view whichever cell has the focus, and what the valuer
+// types lands in the cell that shows the focus; Enter moves on as Tab does
+// (progress, its note, the next construction's progress).
+TEST_F(ProtocolWalk, TheProgressGridKeepsTheNamesInViewAndTypedValuesLandInTheirCells)
+{
+    std::vector<Construction> rows;
+    static const char* names[] = {"Základy", "Svislé konstrukce", "Stropy", "Krov", "Krytina", "Klempířské prvky",
+                                  "Úprava povrchů vnitřních", "Úprava povrchů vnějších", "Vnitřní obklady",
+                                  "Schody", "Dveře", "Okna", "Podlahy", "Vytápění", "Elektroinstalace",
+                                  "Vnitřní vodovod", "Kanalizace", "Ostatní"};
+    for (const char* n : names)
+        rows.push_back({n, 100.0 / 18, 0.0});
+    auto made = NewEstimate(1, rows);
+    TKaReview* review = Store(made.get(), "dum.pos");
+    TFQZProtokolyItem* f = Enter(ProtocolsPage(review), -1);
+    ASSERT_NE(f, nullptr);
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    VclTest::ProcessMessages();
+    TKaGrid* grid = f->KaGrid1;
+    ASSERT_EQ(grid->RowCount(), 18);
+    // The progress cell of the first construction, clicked.
+    TRect cell = grid->CellRect(1, 0);
+    VclTest::Click(grid, cell.left + 10, cell.top + 8);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(grid->Col(), 1);
+    ASSERT_EQ(grid->Row(), 0);
+    // The cell shows 0 %: Delete empties it, then the new value.
+    VclTest::PressKey(VK_DELETE);
+    VclTest::TypeText("50");
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(grid->Col(), 3) << "on to the note";
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(grid->LeftCol(), 0) << "the names stay in view";
+    EXPECT_GT(grid->CellRect(0, 0).Width(), 0);
+    VclTest::TypeText("hruba stavba");
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(grid->Col(), 1) << "on to the next construction's progress";
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->LeftCol(), 0);
+    VclTest::PressKey(VK_DELETE);
+    VclTest::TypeText("60");
+    VclTest::PressKey(VK_TAB);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(grid->LeftCol(), 0);
+    // A note far down: the grid scrolls down, never sideways.
+    grid->SetTopRow(8);
+    VclTest::ProcessMessages();
+    cell = grid->CellRect(3, 12);
+    ASSERT_GT(cell.Width(), 0);
+    VclTest::Click(grid, cell.left + 10, cell.top + 8);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(grid->LeftCol(), 0);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 12);
+
+    TKaList* list = f->Protocol()->GetList("Konstrukce");
+    EXPECT_DOUBLE_EQ(Item(list, 0)->GetDouble("Rozestavěnost"), 50.0);
+    EXPECT_EQ(U(Item(list, 0)->GetString("Popis")), "hruba stavba");
+    EXPECT_DOUBLE_EQ(Item(list, 1)->GetDouble("Rozestavěnost"), 60.0);
+    EXPECT_EQ(U(Item(list, 1)->GetString("Popis")), "");
+    EXPECT_EQ(U(grid->Cells(0, 1)), U("Svislé konstrukce"));
+    shelltest::Screenshot(f, "qz_protocol_progress_grid");
 }
 
 TEST_F(ProtocolWalk, ASingleConstructionRefusesTheProtocolAndAPastedCopyKeepsItsOwn)

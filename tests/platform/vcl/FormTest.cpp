@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "VclTestUtil.h"
+#include "platform/vcl/WorkArea.h"
 
 namespace {
 
@@ -133,6 +134,44 @@ TEST_F(FormTest, ClientSizeExcludesTheBorderWidth) {
   TRect wr;
   GetWindowRect(p->Handle(), &wr);
   EXPECT_EQ(wr.left, formOrigin.x);
+}
+
+// A window opens inside the screen's work area with its frame: moved in
+// where it would stand out, shrunk where it is larger; a window that fits
+// stays where it was put. Without a display no work area is known.
+TEST_F(FormTest, WindowsOpenInsideTheWorkArea) {
+  struct Case {
+    const char* what;
+    TPosition position;
+    int left, top, width, height;
+    int expectLeft, expectTop, expectWidth, expectHeight;
+  } cases[] = {
+      // Work area (0, 40) - (1000, 740); a frame of 4 px, a title bar of 30.
+      {"fits", poDesigned, 100, 120, 300, 200, 100, 120, 300, 200},
+      {"past the right and bottom edges", poDesigned, 900, 600, 300, 200, 696, 536, 300, 200},
+      {"above and left of the area", poDesigned, -50, 0, 300, 200, 4, 70, 300, 200},
+      {"larger than the area", poDesigned, 0, 0, 1100, 800, 4, 70, 992, 666},
+      {"centred on a screen larger than the area", poScreenCenter, 0, 0, 1020, 744, 4, 70, 992, 666},
+  };
+  const TRect area(0, 40, 1000, 740);
+  SetWorkAreaOverride(&area);
+  for (const Case& c : cases) {
+    TTestForm* f = NewForm();
+    f->Position = c.position;
+    f->SetBounds(c.left, c.top, c.width, c.height);
+    f->Show();
+    EXPECT_EQ(f->Left(), c.expectLeft) << c.what;
+    EXPECT_EQ(f->Top(), c.expectTop) << c.what;
+    EXPECT_EQ(f->Width(), c.expectWidth) << c.what;
+    EXPECT_EQ(f->Height(), c.expectHeight) << c.what;
+    f->Hide();
+  }
+  SetWorkAreaOverride(nullptr);
+  TTestForm* f = NewForm();
+  f->SetBounds(900, 600, 300, 200);
+  f->Show();
+  EXPECT_EQ(f->Left(), 900) << "no display, no work area";
+  EXPECT_EQ(f->Width(), 300);
 }
 
 TEST_F(FormTest, ActiveFormFollowsActivation) {
