@@ -4,6 +4,7 @@
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "ToolsFixture.h"
 #include "support/CaptionCheck.h"
 #include "platform/lexicon/FixedLexikon.h"

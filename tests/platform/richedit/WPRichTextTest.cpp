@@ -57,7 +57,7 @@ TEST_F(WPRichTextTest, TypingInsertsCharactersAtTheCaretAndFiresOnChange) {
 // letters (keys whose symbol is not on the keyboard's own key) included.
 TEST_F(WPRichTextTest, KeysQueuedFasterThanTheEditorHandlesThemAllArrive) {
   Show();
-  const QString typed = QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy, ýůé ěščřžýáíé ");
+  const QString typed = QStringFromAnsi("Příliš žluťoučký kůň úpěl ďábelské ódy, ýůé ěščřžýáíé ");
   QString all;
   for (int round = 0; round < 8; ++round) all += typed;
   QWidget* target = QApplication::focusWidget();
@@ -70,7 +70,7 @@ TEST_F(WPRichTextTest, KeysQueuedFasterThanTheEditorHandlesThemAllArrive) {
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
   }
   VclTest::ProcessMessages();
-  EXPECT_EQ(QString::fromStdString(Cp1250ToUtf8(Text())), all);
+  EXPECT_EQ(QStringFromAnsi(AnsiString(Text())), all);
 }
 
 TEST_F(WPRichTextTest, ShiftArrowsAndMouseDragSelect) {
