@@ -1,6 +1,8 @@
 // The options window.
 #include "shell/FOptions.h"
 
+#include <algorithm>
+
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
@@ -11,6 +13,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 #include "shell/AutoSave.h"
 #include "shell/FMainWindow.h"
 #include "shell/OptionGroups.h"
@@ -30,17 +33,23 @@ TFOptions::TFOptions(TComponent* AOwner) : TKaForm(AOwner)
     BottomPanel->SetBevelOuter(bvNone);
     BottomPanel->SetAlign(alBottom);
     BottomPanel->SetHeight(40);
-    auto button = [this](const char* text, int x, int w) {
+    // Each button at least as wide as its caption needs, side by side.
+    int next = 8;
+    auto button = [this, &next](const char* text, int w) {
         auto* b = new TKaButton(this);
         b->SetParent(BottomPanel);
         b->SetCaption(text);
-        b->SetBounds(x, 8, w, 25);
+        TBitmap measure;
+        measure.Canvas()->SetFont(b->Font());
+        w = std::max(w, measure.Canvas()->TextWidth(AnsiString(text)) + 24);
+        b->SetBounds(next, 8, w, 25);
+        next += w + 8;
         return b;
     };
-    OkButton = button("Ok", 8, 80);
-    CancelButton = button("Zrušit", 96, 80);
-    ResetPageButton = button("Nastavit původní hodnoty aktuální karty", 184, 230);
-    ResetAllButton = button("Nastavit vše na původní hodnoty (TARNEL-KVD)", 422, 240);
+    OkButton = button("Ok", 80);
+    CancelButton = button("Zrušit", 80);
+    ResetPageButton = button("Nastavit původní hodnoty aktuální karty", 230);
+    ResetAllButton = button("Nastavit vše na původní hodnoty (TARNEL-KVD)", 240);
     OkButton->OnClick = [this](TObject* s) { OkButtonClick(s); };
     CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
     ResetPageButton->OnClick = [this](TObject* s) { ResetPageButtonClick(s); };

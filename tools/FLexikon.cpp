@@ -17,6 +17,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "shell/ToolCommands.h"
 #include "tools/FKalendar.h"
 
@@ -210,11 +211,23 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
     label(this, Detail, "Katastrální území:", 8, y, 200, true);
     y += 20;
     for (const char* c : {"název:", "kód:", "poloha stav. poz.:", "poloha zem. poz.:"}) {
+        if (std::string(c) == "poloha stav. poz.:") {
+            label(this, Detail, c, 8, y, 200);
+            PolohaSP = new TLabel(this);
+            PolohaSP->SetParent(Detail);
+            PolohaSP->SetWordWrap(true);
+            PolohaSP->SetBounds(24, y + 18, 470, 30);
+            y += 52;
+            continue;
+        }
         field(c, 8, 320);
         y += 20;
     }
-    CenaPopis = label(this, Detail, PriceCaption(0), 8, y, 330);
-    FFields["cena"] = label(this, Detail, "", 340, y, 150);
+    // The caption names the decrees in force and may be long: the price
+    // stands below it.
+    CenaPopis = label(this, Detail, PriceCaption(0), 8, y, 480);
+    y += 20;
+    FFields["cena"] = label(this, Detail, "", 213, y, 200);
     y += 20;
     FFields["satelit"] = label(this, Detail, "", 8, y, 480);
     y += 22;
@@ -249,6 +262,10 @@ TFLexikon::~TFLexikon()
 
 void TFLexikon::SetField(const std::string& caption, const AnsiString& value)
 {
+    if (caption == "poloha stav. poz.:" && PolohaSP) {
+        PolohaSP->SetCaption(value);
+        return;
+    }
     auto it = FFields.find(caption);
     if (it != FFields.end())
         it->second->SetCaption(value);
@@ -256,6 +273,8 @@ void TFLexikon::SetField(const std::string& caption, const AnsiString& value)
 
 AnsiString TFLexikon::Field(const std::string& caption) const
 {
+    if (caption == "poloha stav. poz.:" && PolohaSP)
+        return PolohaSP->Caption();
     auto it = FFields.find(caption);
     return it != FFields.end() ? it->second->Caption() : AnsiString();
 }
@@ -356,8 +375,18 @@ void TFLexikon::LoadAreas()
         it->Data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(a.Code));
     }
     if (Oblasti->Items()->Count() > 0) {
-        SetField("část obce:", FNames[FCurrent].Text ? FNames[FCurrent].Text : "");
-        FocusArea(0);
+        const char* name = FNames[FCurrent].Text ? FNames[FCurrent].Text : "";
+        SetField("část obce:", name);
+        // The entry's own area when the municipality has one of that name
+        // (its data, the post code among them, are what the entry stands
+        // for), else the first.
+        int row = 0;
+        for (int i = 0; i < Oblasti->Items()->Count(); ++i)
+            if (Oblasti->Items()->Item(i)->Caption == AnsiString(name)) {
+                row = i;
+                break;
+            }
+        FocusArea(row);
     }
 }
 
@@ -368,6 +397,7 @@ void TFLexikon::FocusArea(int row)
         return;
     Oblasti->SetSelected(it);
     Oblasti->SetItemFocused(it);
+    Oblasti->MakeVisible(it, false);
     FServer.SelectCode(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(it->Data)));
     RefreshDetails();
 }
@@ -440,6 +470,8 @@ void TFLexikon::Search(const AnsiString& typed)
     if (hi - lo < 2)
         mid = lo;
     SelectEntry(mid);
+    // The found entry heads the visible part of the list.
+    Seznam->SetTopIndex(mid);
 }
 
 void TFLexikon::StepBack()

@@ -17,6 +17,7 @@
 
 class TKaCheckBox;
 class TKaLabel;
+class TLabel;
 class TKaPageControl;
 class TKaStringEdit;
 class TKaButton;
@@ -52,6 +53,9 @@ public:
     TListView* Oblasti = nullptr;  // "Katastrální území obce"
     TKaLabel* CenaPopis = nullptr;
     TKaLabel* CenaMapaPoznamka = nullptr;
+    // "poloha stav. poz.:": the position text, on lines of its own below
+    // its caption, wrapped (the texts of the later decrees are long).
+    TLabel* PolohaSP = nullptr;
     TKaCheckBox* Vybaveni[8] = {};
 
     // The reference date (0: today).

@@ -36,6 +36,10 @@ TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
         if (key == VK_RETURN) {
             Choose();
             key = 0;
+        } else if (key == VK_ESCAPE) {
+            // Escape closes the list as its close box does: nothing chosen.
+            SetModalResult(mrCancel);
+            key = 0;
         }
     };
     Realign();

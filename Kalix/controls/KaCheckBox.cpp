@@ -219,7 +219,7 @@ void TKaCheckBox::SetActive()
     FStatus = msActive;
     if (Globals) {
         SetColor(Globals->CheckActiveColor);
-        Font()->SetColor(Globals->CheckActiveFontColor);
+        Font()->SetColor(ReadableTextColor(Globals->CheckActiveColor, Globals->CheckActiveFontColor));
     }
     std::weak_ptr<int> alive = AliveToken();
     if (OnActive) OnActive(this);

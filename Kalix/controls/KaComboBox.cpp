@@ -313,7 +313,7 @@ void TKaComboBox::SetActive()
     if (HandleAllocated()) PostMessage(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0x7FFF, 0x7FFF));
     if (Globals) {
         SetColor(Globals->ActiveColor);
-        Font()->SetColor(Globals->ActiveFontColor);
+        Font()->SetColor(ReadableTextColor(Globals->ActiveColor, Globals->ActiveFontColor));
     }
     std::weak_ptr<int> alive = AliveToken();
     if (OnActive) OnActive(this);

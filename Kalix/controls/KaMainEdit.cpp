@@ -149,7 +149,7 @@ void TKaMainEdit::ShowCaretIf(bool shown)
 void TKaMainEdit::SetActive()
 {
     FStatus = msActive;
-    if (Globals) StatusColors(Globals->ActiveColor, Globals->ActiveFontColor);
+    if (Globals) StatusColors(Globals->ActiveColor, ReadableTextColor(Globals->ActiveColor, Globals->ActiveFontColor));
     ShowCaretIf(false);
     TKaWinControl::SetActive();
 }

@@ -122,7 +122,7 @@ void TKaPageControl::DrawTab(int TabIndexValue, const TRect& Rect, bool Active)
         c->Brush()->SetColor(Active ? 0x00A0A0 : 0xA0A0A0);
         c->Font()->SetColor(Font()->Color());
     }
-    TColor textColor = c->Font()->Color();
+    TColor textColor = ReadableTextColor(c->Brush()->Color(), c->Font()->Color());
     c->SetFont(Font());
     c->Font()->SetColor(textColor);
     TRect r = Rect;

@@ -73,7 +73,7 @@ void TKaRadioButton::SetActive()
     FStatus = msActive;
     if (Globals) {
         SetColor(Globals->CheckActiveColor);
-        Font()->SetColor(Globals->CheckActiveFontColor);
+        Font()->SetColor(ReadableTextColor(Globals->CheckActiveColor, Globals->CheckActiveFontColor));
     }
     std::weak_ptr<int> alive = AliveToken();
     if (OnActive) OnActive(this);

@@ -116,7 +116,7 @@ void TKaRadioButtonG::SetActive()
     FStatus = msActive;
     if (Globals) {
         SetColor(Globals->CheckActiveColor);
-        Font()->SetColor(Globals->CheckActiveFontColor);
+        Font()->SetColor(ReadableTextColor(Globals->CheckActiveColor, Globals->CheckActiveFontColor));
     }
     std::weak_ptr<int> alive = AliveToken();
     if (OnActive) OnActive(this);

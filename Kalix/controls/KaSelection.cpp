@@ -341,7 +341,7 @@ void TKaSelection::SetActive()
     FStatus = msActive;
     if (Globals) {
         SetColor(Globals->ActiveColor);
-        Font()->SetColor(Globals->ActiveFontColor);
+        Font()->SetColor(ReadableTextColor(Globals->ActiveColor, Globals->ActiveFontColor));
     }
 }
 

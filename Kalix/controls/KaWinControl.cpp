@@ -1,5 +1,8 @@
 #include "Kalix/controls/KaWinControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <set>
 
 #include "Kalix/controls/KaForm.h"
@@ -114,6 +117,33 @@ void TKaWinControl::SetInactiveColor(TColor v)
     if (FStatus == msInactive && !FTransparent && FInactiveColorUse && Enabled()) SetColor(v);
 }
 
+namespace {
+
+double RelativeLuminance(TColor c)
+{
+    const TColor rgb = ColorToRGB(c);
+    auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(rgb)) + 0.7152 * channel(GetGValue(rgb)) + 0.0722 * channel(GetBValue(rgb));
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+}  // namespace
+
+TColor ReadableTextColor(TColor background, TColor wanted)
+{
+    const double bg = RelativeLuminance(background);
+    if (Contrast(bg, RelativeLuminance(wanted)) >= 3.0)
+        return wanted;
+    return Contrast(bg, 0.0) >= Contrast(bg, 1.0) ? clBlack : clWhite;
+}
+
 void TKaWinControl::CallHook(TKaControlHook hook)
 {
     if (hook) hook(this);
@@ -139,8 +169,10 @@ void TKaWinControl::SetInactive()
     if (!Enabled()) {
         if (Globals) SetColor(Globals->DisabledColor);
     } else if (FTransparent) {
-        TWinControl* p = Parent();
-        if (p && (p->Tag == KIND_FORM || p->Tag == KIND_FRAME || dynamic_cast<TKaWinControl*>(p))) SetColor(p->Color());
+        // Back to the colour of whatever it stands on (a panel, a group box
+        // or a sheet as well as a form or a frame): the focus colour never
+        // stays behind.
+        if (TWinControl* p = Parent()) SetColor(p->Color());
     } else if (FInactiveColorUse) {
         SetColor(FInactiveColor);
     } else if (Globals) {

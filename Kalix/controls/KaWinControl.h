@@ -22,6 +22,12 @@
 class TKaDataObject;
 class TKaWinControl;
 
+// A text colour that can be read on the background: the wanted colour when
+// it stands out from the background enough (contrast ratio of 3 or more),
+// else black or white, whichever stands out more. System colours are
+// resolved first.
+TColor ReadableTextColor(TColor background, TColor wanted);
+
 // Private messages of the library (WM_MAKEUNDO is in KaUndoStack.h).
 constexpr UINT WM_GRID_COMMAND = WM_USER + 100;
 constexpr UINT WM_GRID_INC = WM_USER + 101;

@@ -68,6 +68,9 @@ void FitColumn(TListView* list, int column)
 
 AnsiString Ansi(const TKaString& s) { return AnsiString(s.c_str()); }
 
+const char* const kRunningText = "Probíhá ověřování údajů v katastru nemovitostí ...";
+const char* const kFinishedText = "Ověřování údajů v katastru nemovitostí bylo dokončeno.";
+
 }  // namespace
 
 IKatastrEvalChooser*& TFKatastrEval::Chooser()
@@ -86,7 +89,7 @@ TFKatastrEval::TFKatastrEval(TComponent* AOwner) : TForm(AOwner)
 
     KaPanel1 = NewPanel(this, this, 73);
     KaLabel1 = NewLabel(this, KaPanel1, 12, 10, 480, 18);
-    KaLabel1->SetCaption("Probíhá ověřování údajů v katastru nemovitostí ...");
+    KaLabel1->SetCaption(kRunningText);
     KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
     KaLabel2 = NewLabel(this, KaPanel1, 500, 10, 190, 18);
     KaLabel2->SetAlignment(taRightJustify);
@@ -168,6 +171,7 @@ void TFKatastrEval::KaListView1SelectItem() { BitBtn1->SetEnabled(KaListView1->S
 void TFKatastrEval::StartVerification(int count)
 {
     FCount = count;
+    KaLabel1->SetCaption(kRunningText);
     KaLabel2->SetCaption("Položka 1/" + AnsiString(std::to_string(count).c_str()));
     KaPanel2->SetVisible(false);
     KaPanel3->SetVisible(false);
@@ -308,6 +312,8 @@ int TFKatastrEval::ChooseParcel(const std::vector<ISKNParcelaDef>& records)
 void TFKatastrEval::ShowProblems(const std::vector<TKaString>& problems)
 {
     Screen->SetCursor(crDefault);
+    // The check has run through every item: the progress line says so.
+    KaLabel1->SetCaption(kFinishedText);
     KaLabel3->SetVisible(false);
     KaLabel4->SetCaption("Při validaci nemovitostí v katastru nemovitostí došlo k následujícím potížím:");
     KaLabel4->SetVisible(true);

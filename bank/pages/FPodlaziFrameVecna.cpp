@@ -98,10 +98,10 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
     qzpage::Label(this, KaPanel1, "KaLabel1", "Seznam podlaží", 8, 4, 300);
     KaSheet1 = sheet(this, KaPanel1, "KaSheet1", "Podlazi",
                      {{"Typ", "Typ", gctButton, 70, nullptr},
-                      {"Název podlaží", "Nazev", gctEdit, 170, nullptr},
+                      {"Název podlaží", "Nazev", gctEdit, 150, nullptr},
                       {"Výška", "Vyska", gctEdit, 60, nullptr},
                       {"Zastavěná plocha", "Plocha", gctExpression, 130, nullptr},
-                      {"m2", "Plocha", gctExprResult, 80, nullptr},
+                      {"m2", "Plocha", gctExprResult, 70, nullptr},
                       {"Užitná plocha", "UPlocha", gctEdit, 90, nullptr},
                       {"", "", gctButton, 110, "Výčet místností"},
                       {"", "", gctButton, 110, "Rozdělit podlaží"}});

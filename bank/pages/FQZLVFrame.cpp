@@ -58,7 +58,9 @@ struct Column {
     TAlignment Align;
 };
 
-constexpr int kWidth = 780;
+// Wide enough for the sheets' columns side by side, each as wide as its
+// heading and its longest choice text.
+constexpr int kWidth = 910;
 constexpr int kSheetHeight = 130;
 
 TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, const char* extra,
@@ -303,21 +305,21 @@ TFQZLVFrame::~TFQZLVFrame()
 void TFQZLVFrame::BuildSheets()
 {
     static const Column owners[] = {
-        {"Typ", "TypVlastnictviCode", gctSelection, 130, taCenter},
-        {"RČ / IČO", "Vlastnik.ICO", gctEdit, 90, taLeftJustify},
-        {"  Jméno a příjmení / SJM / Společnost", "Nazev", gctEdit, 210, taLeftJustify},
-        {"Adresa", "Adresa", gctEdit, 150, taLeftJustify},
-        {"Vlastnický podíl", "Podil 1", gctEdit, 100, taCenter},
+        {"Typ", "TypVlastnictviCode", gctSelection, 160, taCenter},
+        {"RČ / IČO", "Vlastnik.ICO", gctEdit, 80, taLeftJustify},
+        {"  Jméno a příjmení / SJM / Společnost", "Nazev", gctEdit, 215, taLeftJustify},
+        {"Adresa", "Adresa", gctEdit, 95, taLeftJustify},
+        {"Vlastnický podíl", "Podil 1", gctEdit, 50, taCenter},
         {"/", "", gctStatic, 12, taCenter},
-        {"VP jmenovatel", "Podil 2", gctEdit, 90, taCenter},
-        {"Ověřeno", "IsValidated", gctCheck, 50, taCenter},
+        {"VP jmenovatel", "Podil 2", gctEdit, 50, taCenter},
+        {"Ověřeno", "IsValidated", gctCheck, 55, taCenter},
         {"Detail", "", gctButton, 45, taCenter},
-        {"", "", gctButton, 70, taCenter},
+        {"", "", gctButton, 100, taCenter},
     };
     static const Column buildings[] = {
         {"  Část obce", "CastObceCode", gctSelection, 200, taLeftJustify},
-        {"Typ stavby", "TypStavbyCode", gctSelection, 230, taCenter},
-        {"Číslo budovy", "CPAll", gctEdit, 150, taLeftJustify},
+        {"Typ stavby", "TypStavbyCode", gctSelection, 280, taCenter},
+        {"Číslo budovy", "CPAll", gctEdit, 120, taLeftJustify},
         {"Použít", "IsUsed", gctCheck, 50, taCenter},
         {"Ověřeno", "IsValidated", gctCheck, 55, taCenter},
         {"Detail", "", gctButton, 45, taCenter},
@@ -328,8 +330,8 @@ void TFQZLVFrame::BuildSheets()
         {" ", "", gctStatic, 12, taCenter},
         {"PČ poddělení", "PCPoddeleni", gctEdit, 80, taLeftJustify},
         {"PČ díl", "PCDil", gctEdit, 45, taLeftJustify},
-        {"Druh číslování", "Cislovani", gctEdit, 100, taLeftJustify},
-        {"Původ pozemku", "TypParcely", gctEdit, 100, taLeftJustify},
+        {"Druh číslování", "Cislovani", gctEdit, 120, taLeftJustify},
+        {"Původ pozemku", "TypParcely", gctEdit, 105, taLeftJustify},
         {"Výměra", "Vymera", gctEdit, 60, taRightJustify},
         {"Druh pozemku", "DruhPozemku", gctEdit, 130, taLeftJustify},
         {"Použít", "IsUsed", gctCheck, 50, taCenter},
@@ -341,9 +343,9 @@ void TFQZLVFrame::BuildSheets()
         {"  Jednotka v budově", "StavbaIdx", gctSelection, 170, taLeftJustify},
         {"Č. p.", "CisloStavby", gctEdit, 50, taLeftJustify},
         {"Číslo jednotky", "CisloJednotky", gctEdit, 90, taLeftJustify},
-        {"Spoluvlastnický podíl", "SPodil 1", gctEdit, 130, taCenter},
+        {"Spoluvlastnický podíl", "SPodil 1", gctEdit, 65, taCenter},
         {"/", "", gctStatic, 12, taCenter},
-        {"SP jmenovatel", "SPodil 2", gctEdit, 95, taCenter},
+        {"SP jmenovatel", "SPodil 2", gctEdit, 65, taCenter},
         {"Způsob využití", "ZpusobVyuziti", gctEdit, 100, taLeftJustify},
         {"Použít", "IsUsed", gctCheck, 50, taCenter},
         {"Ověřeno", "IsValidated", gctCheck, 55, taCenter},
@@ -356,6 +358,9 @@ void TFQZLVFrame::BuildSheets()
     KaSheet4 = sheet(this, KaPanel5, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11);
     KaSheet2->Columns()->GetItem(0)->SelEraseData = true;
     KaSheet4->Columns()->GetItem(0)->SelEraseData = true;
+    // The share's heading spans its numerator, the stroke and its denominator.
+    KaSheet1->Columns()->GetItem(4)->HeaderColSpan = 2;
+    KaSheet4->Columns()->GetItem(3)->HeaderColSpan = 2;
 
     KaSheet1->OnSelectionSetParams = [this](TObject*, int, int col, const AnsiString&, SelItem*& table) {
         if (col == 0)

@@ -370,10 +370,10 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         int width;
         const char* text;
     } grid[cColumns] = {{"", "Image idx", gctStatic, 0, nullptr},
-                        {"Název konstrukce:", "Název konstrukce", gctStatic, 200, nullptr},
+                        {"Název konstrukce:", "Název konstrukce", gctStatic, 165, nullptr},
                         {"Obj. podíl", "ZP", gctStatic, 56, nullptr},
                         {"", "", gctStatic, 16, "%"},
-                        {"Popis konstrukce:", "Popis", gctEdit, 150, nullptr},
+                        {"Popis konstrukce:", "Popis", gctEdit, 118, nullptr},
                         {"", "", gctButton, 20, "..."},
                         {"Podíl:", "Podil", gctEdit, 40, nullptr},
                         {"", "", gctStatic, 16, "%"},
@@ -640,6 +640,10 @@ void TFQZVecnaFrame::Update()
     KaCheckBox1->SetVisible(futureMode);
     KaLabelOstatni->SetVisible(!futureMode);
     const bool completion = FPageMode == 1 || FPageMode == 2;
+    // The completion's two columns take their room from the name and the
+    // description, so that every column stays inside the grid.
+    setColumnWidth(cName, completion ? FColumnWidths[cName] - 36 : FColumnWidths[cName]);
+    setColumnWidth(cPopis, completion ? FColumnWidths[cPopis] - 36 : FColumnWidths[cPopis]);
     setColumnWidth(cRozest, completion ? FColumnWidths[cZP] : 0);
     setColumnWidth(cRozestUnit, completion ? FColumnWidths[cPodilUnit] : 0);
     setColumnWidth(cBourani, 0);

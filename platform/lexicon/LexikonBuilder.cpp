@@ -418,11 +418,75 @@ void Builder::ReadValidity() {
   }
 }
 
+namespace {
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The name without a trailing part number or note: "chrudim iv",
+// "petrkov 3.díl", "havířov (město)" give "chrudim", "petrkov", "havířov".
+// Folded code page 1250 text.
+std::string WithoutPartNumber(std::string s) {
+  for (;;) {
+    s = Trimmed(s);
+    if (!s.empty() && s.back() == ')') {
+      const size_t open = s.rfind('(');
+      if (open == std::string::npos || open == 0) return s;
+      s.erase(open);
+      continue;
+    }
+    const size_t space = s.rfind(' ');
+    if (space == std::string::npos) return s;
+    std::string last = s.substr(space + 1);
+    const std::string dil = "d\xEDl";  // "díl" folded
+    if (last == dil || last == "dil") {
+      s.erase(space);
+      continue;
+    }
+    if (last.size() > dil.size() && last.compare(last.size() - dil.size(), dil.size(), dil) == 0)
+      last.erase(last.size() - dil.size());
+    while (!last.empty() && last.back() == '.') last.pop_back();
+    const bool digits = !last.empty() && last.find_first_not_of("0123456789") == std::string::npos;
+    const bool roman = !last.empty() && last.find_first_not_of("ivxl") == std::string::npos;
+    if (!digits && !roman) return s;
+    s.erase(space);
+  }
+}
+
+// The names a place may stand for, most likely first: the whole name, then
+// each part between hyphens ("rochlice-liberec vi", "pardubice-staré
+// město"), each also without its part number.
+std::vector<std::string> PlaceNameCandidates(const std::string& fold) {
+  std::vector<std::string> out;
+  auto add = [&out](const std::string& name) {
+    if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+  };
+  std::vector<std::string> parts{fold};
+  for (size_t b = 0, e; fold.find('-') != std::string::npos && b <= fold.size(); b = e + 1) {
+    e = fold.find('-', b);
+    if (e == std::string::npos) e = fold.size();
+    parts.push_back(Trimmed(fold.substr(b, e - b)));
+  }
+  for (const std::string& p : parts) {
+    add(Trimmed(p));
+    add(WithoutPartNumber(p));
+  }
+  return out;
+}
+
+}  // namespace
+
 // Ties each post-code place to a municipality and, where the name allows, to
 // a cadastral area: the register's name match first, then an area of that
 // name in the district, then the part after the last hyphen ("Praha
-// 10-Malešice") as an area or municipality name, then the only municipality
-// of the district.
+// 10-Malešice") as an area or municipality name, then the name, its parts
+// between hyphens and these without a part number ("Chrudim IV",
+// "Pardubice-Staré Město", "Petrkov 3.díl") as an area or municipality name
+// or as the beginning of one area's name in the district ("Hostovice" for
+// "Hostovice u Pardubic"), then the only municipality of the district.
 void Builder::LinkPostPlaces() {
   std::map<std::pair<std::int64_t, std::string>, std::vector<std::int64_t>> areasByName;
   std::map<std::pair<std::int64_t, std::string>, std::vector<std::int64_t>> munsByName;
@@ -466,6 +530,42 @@ void Builder::LinkPostPlaces() {
         continue;
       }
     }
+    const std::vector<std::string> candidates = PlaceNameCandidates(fold);
+    bool tied = false;
+    for (const std::string& name : candidates) {
+      const auto a = areasByName.find({p.district, name});
+      if (a != areasByName.end() && a->second.size() == 1) {
+        p.area = a->second.front();
+        p.municipality = areas_[p.area].municipality;
+        tied = true;
+        break;
+      }
+      const auto m = munsByName.find({p.district, name});
+      if (m != munsByName.end() && m->second.size() == 1) {
+        p.municipality = m->second.front();
+        tied = true;
+        break;
+      }
+    }
+    for (size_t i = 0; !tied && i < candidates.size(); ++i) {
+      // The one area of the district whose name begins with the name and a space.
+      const std::string prefix = candidates[i] + ' ';
+      std::int64_t found = 0;
+      int hits = 0;
+      for (auto it = areasByName.lower_bound({p.district, prefix});
+           it != areasByName.end() && it->first.first == p.district &&
+           it->first.second.compare(0, prefix.size(), prefix) == 0;
+           ++it) {
+        hits += static_cast<int>(it->second.size());
+        found = it->second.front();
+      }
+      if (hits == 1) {
+        p.area = found;
+        p.municipality = areas_[found].municipality;
+        tied = true;
+      }
+    }
+    if (tied) continue;
     const auto& inDistrict = munsOfDistrict[p.district];
     if (inDistrict.size() == 1) p.municipality = inDistrict.front();
   }
@@ -702,16 +802,21 @@ void Builder::Write(sqlite3* db) {
     }
   }
 
-  // Post codes of areas: the lowest of the places tied to the area, else of
-  // the municipality's places named as the municipality, else of any of its
-  // places.
-  std::map<std::int64_t, std::int64_t> areaPost, munNamedPost, munPost;
+  // Post codes of areas: the lowest of the places named as the area and tied
+  // to it (the post code a look-up of the area's name finds), else of any
+  // place tied to it, else of the municipality's places named as the
+  // municipality, else of any of its places.
+  std::map<std::int64_t, std::int64_t> areaNamedPost, areaPost, munNamedPost, munPost;
   auto keepLowest = [](std::map<std::int64_t, std::int64_t>& m, std::int64_t key, std::int64_t v) {
     auto it = m.find(key);
     if (it == m.end() || v < it->second) m[key] = v;
   };
   for (const PostPlace& p : places_) {
     if (p.area) keepLowest(areaPost, p.area, p.postCode);
+    if (p.area) {
+      const auto a = areas_.find(p.area);
+      if (a != areas_.end() && a->second.name == p.place) keepLowest(areaNamedPost, p.area, p.postCode);
+    }
     if (p.municipality) {
       keepLowest(munPost, p.municipality, p.postCode);
       const auto m = municipalities_.find(p.municipality);
@@ -733,7 +838,8 @@ void Builder::Write(sqlite3* db) {
       else rows.push_back({reg->second.municipality, {kBegin, kLexikonOpenEnd}});
       for (const Membership& m : rows) {
         std::int64_t post = 0;
-        if (areaPost.count(code)) post = areaPost[code];
+        if (areaNamedPost.count(code)) post = areaNamedPost[code];
+        else if (areaPost.count(code)) post = areaPost[code];
         else if (munNamedPost.count(m.parent)) post = munNamedPost[m.parent];
         else if (munPost.count(m.parent)) post = munPost[m.parent];
         ins->Bind(1, code);

@@ -5,11 +5,14 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +51,28 @@ void EnsureQtApplication() {
   setlocale(LC_NUMERIC, "C");
   app->setQuitOnLastWindowClosed(false);
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  UseCzechLanguage();
+}
+
+// The program speaks Czech whatever the user's locale: the toolkit's own
+// texts (file dialogs, standard buttons, the calendar's month and day names)
+// and the dates it formats follow.
+bool UseCzechLanguage() {
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+  auto* app = QCoreApplication::instance();
+  if (!app) return false;
+  static QPointer<QTranslator> installed;
+  if (installed) return true;
+  auto* translator = new QTranslator(app);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!translator->load(QStringLiteral("qtbase_cs"), folder) &&
+      !translator->load(QStringLiteral("qtbase_cs"), QStringLiteral("/usr/share/qt6/translations"))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
 }
 
 // The application object and the screen live for the whole run.

@@ -2,7 +2,25 @@
 
 #include "platform/vcl/ImgList.h"
 
+#include <QScrollBar>
+#include <QWidget>
+
 #include <algorithm>
+
+#include "platform/vcl/QtBridge.h"
+
+namespace {
+
+int barThickness() {
+  static int thickness = 0;
+  if (!thickness) {
+    QScrollBar probe(Qt::Vertical);
+    thickness = std::max(12, probe.sizeHint().width());
+  }
+  return thickness;
+}
+
+}  // namespace
 
 int TListItem::Index() const { return FOwner->IndexOf(this); }
 bool TListItem::Focused() const { return FOwner->Owner()->ItemFocused() == this; }
@@ -29,7 +47,7 @@ TListItem* TListItems::Add() { return Insert(Count()); }
 TListItem* TListItems::Insert(int index) {
   index = std::clamp(index, 0, Count());
   FItems.insert(FItems.begin() + index, std::make_unique<TListItem>(this));
-  if (!FUpdate) FOwner->Invalidate();
+  if (!FUpdate) FOwner->LinesChanged();
   return FItems[static_cast<size_t>(index)].get();
 }
 
@@ -38,7 +56,7 @@ void TListItems::Delete(int index) {
   TListItem* item = FItems[static_cast<size_t>(index)].get();
   FOwner->ItemRemoved(item);
   FItems.erase(FItems.begin() + index);
-  if (!FUpdate) FOwner->Invalidate();
+  if (!FUpdate) FOwner->LinesChanged();
 }
 
 void TListItems::Clear() {
@@ -46,7 +64,7 @@ void TListItems::Clear() {
 }
 
 void TListItems::EndUpdate() {
-  if (FUpdate > 0 && --FUpdate == 0) FOwner->Invalidate();
+  if (FUpdate > 0 && --FUpdate == 0) FOwner->LinesChanged();
 }
 
 int TListItems::IndexOf(const TListItem* item) const {
@@ -101,13 +119,115 @@ int TListView::LineHeight() const { return std::max(16, Font()->Height() < 0 ? -
 
 TRect TListView::ItemRect(int index) {
   int h = LineHeight();
-  int top = HeaderHeight() + index * h;
-  return TRect(0, top, ClientWidth(), top + h);
+  int top = HeaderHeight() + (index - FTop) * h;
+  return TRect(0, top, ClientRect().right, top + h);
 }
 
 TListItem* TListView::GetItemAt(int X, int Y) {
-  if (X < 0 || Y < HeaderHeight()) return nullptr;
-  return FItems->Item((Y - HeaderHeight()) / LineHeight());
+  if (X < 0 || Y < HeaderHeight() || X >= ClientRect().right) return nullptr;
+  return FItems->Item(FTop + (Y - HeaderHeight()) / LineHeight());
+}
+
+int TListView::VisibleRowCount() {
+  const int room = TCustomControl::ClientRect().Height() - HeaderHeight();
+  return std::max(1, room / std::max(1, LineHeight()));
+}
+
+bool TListView::VertScrollBarVisible() {
+  const int room = TCustomControl::ClientRect().Height() - HeaderHeight();
+  return FItems->Count() * LineHeight() > room;
+}
+
+TRect TListView::ClientRect() {
+  TRect r = TCustomControl::ClientRect();
+  if (VertScrollBarVisible()) r.right = std::max(r.left, r.right - barThickness());
+  return r;
+}
+
+TListItem* TListView::TopItem() const { return FItems->Item(FTop); }
+
+void TListView::SetTopIndex(int v) {
+  const int maxTop = std::max(0, FItems->Count() - VisibleRowCount());
+  v = std::clamp(v, 0, maxTop);
+  if (v == FTop) return;
+  FTop = v;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TListView::MakeVisible(TListItem* Item, bool PartialOK) {
+  const int i = Item ? FItems->IndexOf(Item) : -1;
+  if (i < 0) return;
+  const int visible = VisibleRowCount();
+  if (i < FTop) {
+    SetTopIndex(i);
+    return;
+  }
+  const int last = FTop + visible - 1;  // the last whole line
+  if (i > last && !(PartialOK && i == last + 1)) SetTopIndex(i - visible + 1);
+}
+
+void TListView::LinesChanged() {
+  const int maxTop = std::max(0, FItems->Count() - VisibleRowCount());
+  if (FTop > maxTop) FTop = maxTop;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TListView::Resize() {
+  LinesChanged();
+  TCustomControl::Resize();
+}
+
+void TListView::InitializePeer() {
+  TCustomControl::InitializePeer();
+  FVBar = nullptr;
+  UpdateScrollBar();
+}
+
+void TListView::DestroyWindowHandle() {
+  FVBar = nullptr;
+  TCustomControl::DestroyWindowHandle();
+}
+
+void TListView::UpdateScrollBar() {
+  QWidget* peer = Peer();
+  if (!peer || FUpdatingBar) return;
+  FUpdatingBar = true;
+  if (!VertScrollBarVisible()) {
+    if (FVBar) FVBar->hide();
+    FUpdatingBar = false;
+    return;
+  }
+  if (!FVBar) {
+    auto* bar = new QScrollBar(Qt::Vertical, peer);
+    bar->setFocusPolicy(Qt::NoFocus);
+    TListView* self = this;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [self](int value) {
+      if (self->FUpdatingBar || value == self->FTop) return;
+      RunGuarded([&] { self->SetTopIndex(value); });
+    });
+    FVBar = bar;
+  }
+  auto* bar = static_cast<QScrollBar*>(FVBar);
+  const int visible = VisibleRowCount();
+  const int maxTop = std::max(0, FItems->Count() - visible);
+  bar->setRange(0, maxTop);
+  bar->setPageStep(std::max(1, visible));
+  bar->setSingleStep(1);
+  bar->setValue(std::min(FTop, maxTop));
+  const int nc = NonClientInset();
+  const TRect full = TCustomControl::ClientRect();
+  bar->setGeometry(nc + full.right - barThickness(), nc, barThickness(), full.Height());
+  bar->show();
+  bar->raise();
+  FUpdatingBar = false;
+}
+
+void TListView::WMMouseWheel(TWMMouseWheel& Message) {
+  const int lines = Message.WheelDelta() / 120 * 3;
+  SetTopIndex(FTop - lines);
+  Message.Result = 1;
 }
 
 bool TListView::CustomDrawItem(TListItem* Item) {
@@ -138,7 +258,7 @@ void TListView::Paint() {
       x += c->Width;
     }
   }
-  for (int i = 0; i < FItems->Count(); ++i) {
+  for (int i = FTop; i < FItems->Count(); ++i) {
     TRect row = ItemRect(i);
     if (row.top >= client.bottom) break;
     TListItem* item = FItems->Item(i);
@@ -203,11 +323,14 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
   int next = i;
   if (Key == VK_UP) next = std::max(0, i - 1);
   else if (Key == VK_DOWN) next = std::min(FItems->Count() - 1, i + 1);
+  else if (Key == VK_PRIOR) next = std::max(0, i - VisibleRowCount());
+  else if (Key == VK_NEXT) next = std::min(FItems->Count() - 1, i + VisibleRowCount());
   else if (Key == VK_HOME) next = 0;
   else if (Key == VK_END) next = FItems->Count() - 1;
   else return;
   if (TListItem* item = FItems->Item(next)) {
     FFocused = FSelected = item;
+    MakeVisible(item, false);
     Invalidate();
   }
 }

@@ -1,6 +1,9 @@
 // TListView in report style: columns, lines with a caption, sub-items, a
 // data field and images, one focused and one selected line, painted line by
-// line with a custom-draw hook for the font colour of each line.
+// line with a custom-draw hook for the font colour of each line. Lines that
+// do not fit scroll: the first line shown is TopIndex, a vertical scroll bar
+// stands at the right edge while it is needed, and the wheel, the keys and
+// MakeVisible move it.
 #pragma once
 
 #include <functional>
@@ -13,6 +16,7 @@
 class TListView;
 class TCustomImageList;
 class TListItems;
+class QWidget;
 
 class TListColumn {
  public:
@@ -88,6 +92,20 @@ class TListView : public TCustomControl {
   TListItem* GetItemAt(int X, int Y);
   TRect ItemRect(int index);
   int LineHeight() const;
+  // The first line shown; setting it keeps it within the lines.
+  int TopIndex() const { return FTop; }
+  void SetTopIndex(int v);
+  TListItem* TopItem() const;
+  // Lines that fit wholly below the header (at least one).
+  int VisibleRowCount();
+  // Scrolls the line into view: to the top when it lies above, so that it
+  // is the last whole line when it lies below (partly shown counts as
+  // shown when PartialOK).
+  void MakeVisible(TListItem* Item, bool PartialOK);
+  // The client area, less the vertical scroll bar while it is shown.
+  TRect ClientRect() override;
+  // True while the lines do not fit and the vertical scroll bar is shown.
+  bool VertScrollBarVisible();
   bool ShowColumnHeaders = true;
   bool RowSelect = true;
   bool HideSelection = true;
@@ -112,11 +130,22 @@ class TListView : public TCustomControl {
   void KeyDown(Word& Key, TShiftState Shift) override;
   // Arrows and characters are the control's own keys, not the form's.
   void WndProc(TMessage& Message) override;
+  void WMMouseWheel(TWMMouseWheel& Message) override;
+  void Resize() override;
+  void InitializePeer() override;
+  void DestroyWindowHandle() override;
   int HeaderHeight() const { return ShowColumnHeaders ? LineHeight() + 2 : 0; }
 
  private:
   friend class TListItems;
   void ItemRemoved(TListItem* item);
+  // The lines changed: the top stays within them and the bar follows.
+  void LinesChanged();
+  // Shows, places and sets the vertical scroll bar, or hides it.
+  void UpdateScrollBar();
+  QWidget* FVBar = nullptr;
+  bool FUpdatingBar = false;
+  int FTop = 0;
   std::unique_ptr<TListItems> FItems;
   std::vector<std::unique_ptr<TListColumn>> FColumns;
   TListItem* FFocused = nullptr;

@@ -35,6 +35,10 @@ QFont QFontFromData(const TFontData& font);
 // program's arguments when VclInitialize was called, otherwise with a dummy
 // argument list; without a display it runs offscreen).
 void EnsureQtApplication();
+// Czech for the toolkit: the default locale cs_CZ and Qt's own Czech
+// translations (file dialogs, standard buttons). Called by
+// EnsureQtApplication; false when the translations are not installed.
+bool UseCzechLanguage();
 
 // The SB_ code of a Qt slider action (QAbstractSlider::SliderAction);
 // SB_THUMBPOSITION for a change without an action.

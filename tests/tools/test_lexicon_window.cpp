@@ -1,9 +1,12 @@
 // The municipality lexicon window over a lexicon whose answers the test sets.
+#include <cstdio>
 #include <cstring>
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "ToolsFixture.h"
+#include "support/CaptionCheck.h"
 #include "platform/lexicon/FixedLexikon.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
@@ -31,11 +34,11 @@ public:
         return LEX_OK;
     }
     LexResult GetNameList(TStrCode* b, int c, int* n) override { return list(names, b, c, n); }
+    std::vector<TStrCode> areas = {{"Adamov u Blanska", 600001}, {"Horka", 600002}, {nullptr, 0}};
     LexResult GetCadastralAreas(std::uint32_t m, TStrCode* b, int c, int* n) override
     {
-        static const std::vector<TStrCode> some = {{"Adamov u Blanska", 600001}, {"Horka", 600002}, {nullptr, 0}};
         static const std::vector<TStrCode> none = {{nullptr, 0}};
-        return list(m == 3 ? none : some, b, c, n);
+        return list(m == 3 ? none : areas, b, c, n);
     }
     LexResult GetChangeDates(std::uint32_t, TChangeDate* b, int c, int* n) override { return list(dates, b, c, n); }
     LexResult CompareNames(const char* a, const char* b, int* r) override
@@ -167,6 +170,66 @@ TEST_F(LexiconWindow, SearchSelectsTheEntryOrANeighbour)
         const int got = window->CurrentEntry();
         EXPECT_NE(std::find(c.second.begin(), c.second.end(), got), c.second.end()) << c.first << " " << got;
     }
+}
+
+TEST_F(LexiconWindow, TheListFollowsTheSearchBox)
+{
+    // Far more names than the list shows at once.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Obec %03d", i);
+        texts.push_back(name);
+    }
+    lex->names.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lex->names.push_back({texts[i].c_str(), static_cast<std::uint32_t>(i + 1)});
+    lex->names.push_back({nullptr, 0});
+    window->SetDatum(38000);
+    VclTest::ShowAndActivate(window);
+    ASSERT_LT(window->Seznam->VisibleRowCount(), 100);
+    window->Hledej->SetFocus();
+    VclTest::TypeText("Obec 321");
+    VclTest::ProcessMessages();
+    EXPECT_EQ(window->CurrentEntry(), 321);
+    ASSERT_NE(window->Seznam->Selected(), nullptr);
+    EXPECT_EQ(window->Seznam->Selected()->Index(), 321);
+    // The found entry heads the visible part of the list.
+    EXPECT_EQ(window->Seznam->TopIndex(), 321);
+    const TRect row = window->Seznam->ItemRect(321);
+    EXPECT_GE(row.top, 0);
+    EXPECT_LE(row.bottom, window->Seznam->ClientHeight());
+    EXPECT_EQ(window->Seznam->GetItemAt(10, row.top + 2), window->Seznam->Selected());
+    Screenshot(window, "lexicon_window_search");
+}
+
+// The entry "Pardubice" stands for the cadastral area of that name, not the
+// first area of the town: its post code is the one the title page takes.
+TEST_F(LexiconWindow, AnEntryShowsItsOwnAreaWhenTheTownHasOne)
+{
+    lex->names = {{"Černá za Bory", 555134}, {"Pardubice", 555134}, {nullptr, 0}};
+    lex->areas = {{"Černá za Bory", 619965}, {"Pardubice", 717657}, {"Svítkov", 718033}, {nullptr, 0}};
+    window->SetDatum(38000);
+    EXPECT_EQ(lex->SelectedCode, 619965u);
+    window->SelectEntry(1);
+    EXPECT_EQ(lex->SelectedCode, 717657u);
+    ASSERT_NE(window->Oblasti->Selected(), nullptr);
+    EXPECT_EQ(Raw(window->Oblasti->Selected()->Caption), "Pardubice");
+    EXPECT_EQ(Raw(window->Field("část obce:")), "Pardubice");
+}
+
+// The longest position text of building land and the longest caption of the
+// price show whole.
+TEST_F(LexiconWindow, EveryCaptionShowsWhole)
+{
+    lex->BuildingLandPositionText =
+        "bez cenové skupiny: F (F = 35 + 0,007414 × (počet obyvatel - 1 000), nejméně 35 Kč/m2)";
+    window->SetDatum(37000);  // 2001: the longest caption of the average price
+    VclTest::ShowAndActivate(window);
+    EXPECT_EQ(Raw(window->Field("poloha stav. poz.:")),
+              "bez cenové skupiny: F (F = 35 + 0,007414 × (počet obyvatel - 1 000), nejméně 35 Kč/m2)");
+    EXPECT_EQ(captiontest::CutCaptions(window), "");
+    Screenshot(window, "lexicon_window_position");
 }
 
 TEST_F(LexiconWindow, TheCalendarSetsTheDateAndAnAreaRowTransfersNothing)

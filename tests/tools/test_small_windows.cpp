@@ -1,4 +1,5 @@
 // The calendar and the municipality picker.
+#include "support/CaptionCheck.h"
 #include "ToolsFixture.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/ListView.h"
@@ -128,4 +129,44 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
         return p->ModalResult();
     });
     EXPECT_EQ(PickMunicipality(places), 10003);
+    // Escape in the list closes it with nothing chosen.
+    SetToolModalRunner([](TCustomForm* f) {
+        auto* p = dynamic_cast<TFObce*>(f);
+        VclTest::ShowAndActivate(p);
+        p->ListView1->SetFocus();
+        VclTest::PressKey(VK_ESCAPE);
+        VclTest::ProcessMessages();
+        return p->ModalResult();
+    });
+    EXPECT_EQ(PickMunicipality(places), int(mrCancel));
+}
+
+// Far more places than the picker shows: the list scrolls to the last one,
+// and the header shows its captions whole.
+TEST_F(SmallWindows, ThePickerScrollsThroughManyPlaces)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("Část " + std::to_string(100 + i));
+    std::vector<TObceList> places;
+    for (int i = 0; i < 40; ++i)
+        places.push_back({names[static_cast<std::size_t>(i)].c_str(), "Pardubice", "Pardubice",
+                          static_cast<std::uint32_t>(i), "Pardubický kraj", 53002});
+    places.push_back({nullptr, nullptr, nullptr, 0, nullptr, 0});
+    auto* picker = CreateComponent<TFObce>(nullptr);
+    picker->FillList(places.data());
+    VclTest::ShowAndActivate(picker);
+    TListView* list = picker->ListView1;
+    ASSERT_EQ(list->Items()->Count(), 40);
+    ASSERT_LT(list->VisibleRowCount(), 40);
+    EXPECT_TRUE(list->VertScrollBarVisible());
+    list->SetFocus();
+    VclTest::PressKey(VK_END);
+    EXPECT_EQ(list->Selected(), list->Items()->Item(39));
+    const TRect last = list->ItemRect(39);
+    EXPECT_LE(last.bottom, list->ClientHeight());
+    EXPECT_GE(last.top, 0);
+    EXPECT_EQ(captiontest::CutCaptions(picker), "");
+    Screenshot(picker, "municipality_picker_scrolled");
+    delete picker;
 }

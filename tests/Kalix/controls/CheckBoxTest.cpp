@@ -3,6 +3,8 @@
 #include "ControlsFixture.h"
 
 #include "Kalix/controls/KaCheckBox.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -127,6 +129,51 @@ TEST_F(CheckBoxTest, AClickWritesAnnouncesAndFiresCheckChangedTwice)
     EXPECT_EQ(checkChanged, 1);
     EXPECT_FALSE(c->GetChecked());
     EXPECT_EQ(announced.size(), 1u);
+}
+
+// A clicked box shows the focus colour with text that can be read on it, and
+// gives it back when the focus moves on, whatever it stands on: a form, a
+// plain panel or a group box of the toolkit.
+TEST_F(CheckBoxTest, TheFocusColourGoesWithTheFocusOnAnyParent)
+{
+    // The colours as the options set them from the desktop's: the focus text
+    // colour is the window text, dark like the blue.
+    Globals->CheckActiveFontColor = clWindowText;
+    auto* panel = Place<TPanel>(form, form, 10, 40, 200, 60);
+    panel->SetColor(clBtnFace);
+    auto* onPanel = Place<TKaCheckBox>(panel, form, 10, 10, 150, 20);
+    onPanel->SetText("Na panelu");
+    TKaCheckBox* onForm = NewBox("Ano", TKaCheckBox::itBool);
+    VclTest::ShowAndActivate(form);
+    for (TKaCheckBox* box : {onPanel, onForm}) {
+        VclTest::Click(box, 60, 10);
+        ASSERT_EQ(box->Status(), msActive);
+        EXPECT_EQ(box->Color(), Globals->CheckActiveColor);
+        EXPECT_EQ(ColorToRGB(box->Font()->Color()), ColorToRGB(clWhite)) << "dark text on the blue";
+        TKaCheckBox* other = box == onPanel ? onForm : onPanel;
+        other->SetFocus();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(box->Status(), msInactive);
+        EXPECT_EQ(ColorToRGB(box->Color()), ColorToRGB(box->Parent()->Color())) << box->Text().c_str();
+        EXPECT_NE(ColorToRGB(box->Color()), ColorToRGB(Globals->CheckActiveColor));
+    }
+}
+
+TEST(ReadableTextColor, KeepsAReadableColourElseTakesBlackOrWhite)
+{
+    const struct {
+        TColor background, wanted, expected;
+    } cases[] = {
+        {0xFF0000, 0x000000, 0xFFFFFF},  // black on blue: white
+        {0xFF0000, 0xFFFFFF, 0xFFFFFF},  // white on blue stays
+        {0xFFFFFF, 0x000000, 0x000000},  // black on white stays
+        {0xFFFFFF, 0xF0F0F0, 0x000000},  // light grey on white: black
+        {0x808080, 0x000000, 0x000000},  // black on mid grey stays
+        {0x00FFFF, 0x0000FF, 0x0000FF},  // red on yellow stays
+        {0x000080, 0x400000, 0xFFFFFF},  // dark blue on dark red: white
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadableTextColor(c.background, c.wanted), c.expected) << std::hex << c.background << " " << c.wanted;
 }
 
 TEST_F(CheckBoxTest, KeysToggleCheckAndUncheck)

@@ -377,7 +377,10 @@ TEST_F(ContainerTest, TabsAreDrawnInTheConfigurationsColours)
     EXPECT_EQ(dc.Ops()[0].Brush.Color, Globals->SelectedTabColor);  // no focus
     const auto* first = dc.FindText("Stavba");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->TextColor, Globals->SelectedTabFontColor);
+    // White on the light grey of the desktop's button shadow cannot be read:
+    // the text is black.
+    EXPECT_EQ(ColorToRGB(Globals->SelectedTabFontColor), 0xFFFFFFu);
+    EXPECT_EQ(first->TextColor, clBlack);
     const auto* second = dc.FindText("Pozemek");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->TextColor, Globals->TabFontColor);
@@ -388,6 +391,18 @@ TEST_F(ContainerTest, TabsAreDrawnInTheConfigurationsColours)
     p.pc->DrawTab(0, TRect(0, 0, 80, 20), true);
     p.pc->Canvas()->SetHandle(nullptr);
     EXPECT_EQ(focused.Ops()[0].Brush.Color, Globals->FocusedTabColor);
+    // White on the blue, also when the options made the tab text dark (the
+    // desktop's colours give it the window text).
+    const auto* onBlue = focused.FindText("Stavba");
+    ASSERT_NE(onBlue, nullptr);
+    EXPECT_EQ(onBlue->TextColor, clWhite);
+    Globals->SelectedTabFontColor = clWindowText;
+    TRecordingDC dark;
+    p.pc->Canvas()->SetHandle(dark.Handle());
+    p.pc->DrawTab(0, TRect(0, 0, 80, 20), true);
+    p.pc->Canvas()->SetHandle(nullptr);
+    ASSERT_NE(dark.FindText("Stavba"), nullptr);
+    EXPECT_EQ(dark.FindText("Stavba")->TextColor, clWhite);
     EXPECT_EQ(p.pc->GetAbsoluteIndex(1), 1);
     p.sheets[1]->SetTabVisible(false);
     EXPECT_EQ(p.pc->GetAbsoluteIndex(1), 2);

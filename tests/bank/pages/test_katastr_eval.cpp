@@ -199,12 +199,18 @@ TEST_F(KatastrEvalTest, ProblemsWaitForOkAndTheWindowStays)
         EXPECT_EQ(S(w.Memo1->Lines()->Strings(1)), "Duplicitní výskyt budov");
         EXPECT_TRUE(w.KaPanel4->Visible());
         EXPECT_FALSE(w.KaPanel2->Visible());
+        // The check has finished: the first line no longer says it is running.
+        EXPECT_EQ(S(w.KaLabel1->Caption()), "Ověřování údajů v katastru nemovitostí bylo dokončeno.");
         Screenshot("katastr_eval_problems");
         VclTest::Click(w.BitBtn3, 5, 5);
     };
     form->StartVerification(3);
     form->ShowProblems({"123: Na listě vlastnictví musí být vybráno katastrální území.", "Duplicitní výskyt budov"});
     EXPECT_TRUE(form->Visible());
+    form->EndVerification();
+    // The next verification runs again.
+    form->StartVerification(1);
+    EXPECT_EQ(S(form->KaLabel1->Caption()), "Probíhá ověřování údajů v katastru nemovitostí ...");
     form->EndVerification();
 }
 

@@ -2,6 +2,7 @@
 // its cascade, the deed numbers, the four item sheets, what typing in them
 // checks and resets, and the page's factory.
 #include "LVPageFixture.h"
+#include "support/CaptionCheck.h"
 #include "Kalix/controls/KaBars.h"
 #include "platform/vcl/Graphics.h"
 
@@ -84,6 +85,29 @@ TEST_F(LVFrame, ThePageShowsThePlaceTheNumbersPerKindAndTheFourSheets)
     frame->UpdateFrame(1, -1);
     EXPECT_TRUE(frame->KaPanel5->Visible());
     EXPECT_LT(frame->KaPanel5->Top(), frame->KaPanel4->Top());
+}
+
+// Every column of the four sheets lies inside its sheet with its whole
+// heading, and the longest choice texts fit their columns.
+TEST_F(LVFrame, TheSheetsShowEveryColumnAndHeadingWhole)
+{
+    Open();
+    for (TKaSheet* sheet : {frame->KaSheet1, frame->KaSheet2, frame->KaSheet3, frame->KaSheet4})
+        EXPECT_EQ(captiontest::CutCaptions(sheet), "") << S(sheet->Name());
+    const struct {
+        TKaSheet* sheet;
+        int column;
+        const char* text;
+    } longest[] = {
+        {frame->KaSheet1, 0, "Společné jmění manželů"},
+        {frame->KaSheet2, 1, "Budova bez čísla popisného nebo evidenčního"},
+        {frame->KaSheet3, 4, "Pozemková parcela"},
+    };
+    for (const auto& c : longest) {
+        const int need = captiontest::TextWidthIn(c.sheet->Font(), c.text) + captiontest::kComboRoom;
+        EXPECT_LE(need, c.sheet->Columns()->GetItem(c.column)->Width()) << c.text;
+    }
+    Shot(form, "qz_lv_frame_columns");
 }
 
 TEST_F(LVFrame, ABuildingNumberListBecomesTheBuildingsParts)

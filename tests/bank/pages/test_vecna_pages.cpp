@@ -3,6 +3,7 @@
 // cost frame with its building type and constructions, the floors with
 // their totals, the other structures, the price catalogues and the
 // title-deed building.
+#include "support/CaptionCheck.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -290,6 +291,22 @@ std::string Stored(TKaDataObject* data)
     TMemoryStream s;
     data->Write(&s);
     return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+// Every column of the constructions grid and of the floor sheets lies inside
+// its sheet with its heading whole ("Rozdělit konstrukci", "Rozdělit
+// podlaží" included).
+TEST_F(VecnaPages, TheGridsShowEveryColumnWhole)
+{
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(captiontest::CutCaptions(f->VSGrid1), "");
+    f->PageControl1->SetActivePage(f->TabSheet1);
+    VclTest::ProcessMessages();
+    for (TKaSheet* sheet : {f->FPodlaziFrameVecna1->KaSheet1, f->FPodlaziFrameVecna1->KaSheet2})
+        EXPECT_EQ(captiontest::CutCaptions(sheet), "") << sheet->Name().c_str();
 }
 
 TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)

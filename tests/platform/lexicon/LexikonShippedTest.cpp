@@ -124,4 +124,49 @@ TEST_F(ShippedLexikon, PostCodeLookUps) {
   EXPECT_GT(brno, 1);
 }
 
+// One post code for a town: the title page looks "Pardubice" up by its name,
+// the lexicon window shows the area Pardubice; both say 530 12 (while other
+// places of the town, "Pardubice-Staré Město" among them, have 530 02).
+TEST_F(ShippedLexikon, ANameAndItsAreaHaveOnePostCode) {
+  ASSERT_EQ(lex_.FindObceByPSC("Pardubice", nullptr), 2);
+  TObceList found[2];
+  lex_.FindObceByPSC("Pardubice", found);
+  EXPECT_EQ(found[0].PSC, 53012u);
+  lex_.SelectCode(lex_.GetKodKUForObec(found[0].Value));
+  EXPECT_EQ(lex_.get_KodKU(), 717657u);
+  EXPECT_EQ(lex_.get_PSC(), 53012u);
+  lex_.SelectCode(717657);
+  EXPECT_EQ(lex_.get_PSC(), 53012u);
+}
+
+// The municipality picker names the municipality of a place whose name is a
+// part of a town ("Pardubice-Staré Město", "Chrudim IV"), the beginning of a
+// cadastral area's name ("Hostovice" for "Hostovice u Pardubic") or carries a
+// note ("Havířov (Město)").
+TEST_F(ShippedLexikon, PlacesOfAPostCodeNameTheirMunicipality) {
+  const struct {
+    const char* postCode;
+    const char* place;
+    const char* municipality;
+  } cases[] = {
+      {"53002", "Hostovice", "Pardubice"},
+      {"53002", "Pardubice-Staré Město", "Pardubice"},
+      {"53002", "Drozdice", "Pardubice"},
+      {"53701", "Chrudim IV", "Chrudim"},
+      {"73601", "Havířov (Město)", "Havířov"},
+      {"46006", "Rochlice-Liberec VI", "Liberec"},
+  };
+  for (const auto& c : cases) {
+    const int n = lex_.FindObceByPSC(c.postCode, nullptr);
+    ASSERT_GT(n, 1) << c.postCode;
+    std::vector<TObceList> found(static_cast<size_t>(n));
+    lex_.FindObceByPSC(c.postCode, found.data());
+    const TObceList* row = nullptr;
+    for (int i = 0; i + 1 < n; ++i)
+      if (std::string(found[static_cast<size_t>(i)].CastObce) == c.place) row = &found[static_cast<size_t>(i)];
+    ASSERT_NE(row, nullptr) << c.place;
+    EXPECT_STREQ(row->Obec, c.municipality) << c.place;
+  }
+}
+
 }  // namespace

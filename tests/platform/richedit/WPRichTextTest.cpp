@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
 
 using namespace richedit;
 using edtest::EditorFixture;
@@ -48,6 +50,27 @@ TEST_F(WPRichTextTest, TypingInsertsCharactersAtTheCaretAndFiresOnChange) {
   // Czech characters arrive as code page 1250 bytes.
   VclTest::TypeText("\xe8\xf8");   // čř
   EXPECT_EQ(editor->Document().Par(1).Text(), "dalsi\xe8\xf8");
+}
+
+// Keys typed faster than the editor handles them wait in the event queue,
+// as they do when an X server delivers them: every one arrives, the accented
+// letters (keys whose symbol is not on the keyboard's own key) included.
+TEST_F(WPRichTextTest, KeysQueuedFasterThanTheEditorHandlesThemAllArrive) {
+  Show();
+  const QString typed = QStringFromAnsi("Příliš žluťoučký kůň úpěl ďábelské ódy, ýůé ěščřžýáíé ");
+  QString all;
+  for (int round = 0; round < 8; ++round) all += typed;
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  for (QChar ch : all) {
+    const int key = ch == QLatin1Char(' ') ? int(Qt::Key_Space)
+                    : ch.isLetter() && ch.unicode() < 0x80 ? int(Qt::Key_A) + (ch.toUpper().unicode() - 'A')
+                                                           : int(Qt::Key_unknown);
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
+  }
+  VclTest::ProcessMessages();
+  EXPECT_EQ(QStringFromAnsi(AnsiString(Text())), all);
 }
 
 TEST_F(WPRichTextTest, ShiftArrowsAndMouseDragSelect) {
