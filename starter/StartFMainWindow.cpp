@@ -535,7 +535,8 @@ void TStartFMainWindow::KaButton3Click(TObject*)
     if (FWorker)
         FWorker->Cancel();
     FWorkerRunning = false;
-    ShowStatus("Akce:  Spouští se program Vestora .....");
+    SpeedButton1->SetVisible(false);
+    ShowStatus("Stav:  Spouští se program Vestora .....");
     StartMainProgram();
     RelayStartupStatus();
 }

@@ -16,16 +16,25 @@
 
 namespace {
 
-std::unique_ptr<TURS>& UrsReader()
+// A catalogue's reader once it loaded, and the folder whose load failed last
+// (its files, sizes and times): the same damaged folder is not read and
+// reported again, a changed one is.
+template <class TReader>
+struct THeldCatalogue {
+    std::unique_ptr<TReader> reader;
+    std::string failed;
+};
+
+THeldCatalogue<TURS>& UrsHeld()
 {
-    static std::unique_ptr<TURS> reader;
-    return reader;
+    static THeldCatalogue<TURS> held;
+    return held;
 }
 
-std::unique_ptr<TRTS>& RtsReader()
+THeldCatalogue<TRTS>& RtsHeld()
 {
-    static std::unique_ptr<TRTS> reader;
-    return reader;
+    static THeldCatalogue<TRTS> held;
+    return held;
 }
 
 }  // namespace
@@ -61,31 +70,54 @@ bool CataloguePresent(const TKaString& folder, const char* file)
 
 namespace {
 
-// The reader of a catalogue: made and loaded on the first call that finds
-// the presence file, the same one afterwards; none when no file loads.
-template <class TReader>
-TReader* catalogue(std::unique_ptr<TReader>& held, const char* option, const char* presenceFile)
+// What a load of the folder would read: each data file with its size and
+// time of change.
+std::string folderState(const TKaString& folder, const char* mask)
 {
-    if (held)
-        return held.get();
+    std::string state = folder.c_str();
+    for (const TKaString& path : CatalogueFiles(folder, mask)) {
+        const platform::FileInfo info = platform::Examine(platform::NativePath(path.c_str()));
+        state += '\n';
+        state += path.c_str();
+        state += '|' + std::to_string(info.size) + '|' + std::to_string(info.modifiedNs);
+    }
+    return state;
+}
+
+// The reader of a catalogue: made and loaded by the first call that finds
+// the presence file, the same one afterwards. A folder with a file that
+// cannot be read gives no reader at all (the database indices stored in the
+// estimates count every file); its errors are shown once, and the folder is
+// read again once its files change.
+template <class TReader>
+TReader* catalogue(THeldCatalogue<TReader>& held, const char* option, const char* presenceFile, const char* mask)
+{
+    if (held.reader)
+        return held.reader.get();
     const TKaString folder = CatalogueOptionFolder(option);
     if (!CataloguePresent(folder, presenceFile))
         return nullptr;
+    const std::string state = folderState(folder, mask);
+    if (!held.failed.empty() && state == held.failed)
+        return nullptr;
     auto reader = std::make_unique<TReader>();
     reader->Load(folder);
-    ReportCatalogueErrors(reader->Errors());
-    if (reader->DatabaseCount() == 0)
+    if (!reader->Errors().empty() || reader->DatabaseCount() == 0) {
+        held.failed = state;
+        ReportCatalogueErrors(reader->Errors());
         return nullptr;
-    held = std::move(reader);
-    return held.get();
+    }
+    held.failed.clear();
+    held.reader = std::move(reader);
+    return held.reader.get();
 }
 
 }  // namespace
 
-TURS* GetURSDatabase() { return catalogue(UrsReader(), "Adresar URS", "URS.dat"); }
-void ResetURSDatabase() { UrsReader().reset(); }
-TRTS* GetRTSDatabase() { return catalogue(RtsReader(), "Adresar RTS", "RTSBrno.dat"); }
-void ResetRTSDatabase() { RtsReader().reset(); }
+TURS* GetURSDatabase() { return catalogue(UrsHeld(), "Adresar URS", "URS.dat", "urs*.dat"); }
+void ResetURSDatabase() { UrsHeld() = THeldCatalogue<TURS>(); }
+TRTS* GetRTSDatabase() { return catalogue(RtsHeld(), "Adresar RTS", "RTSBrno.dat", "rts*.dat"); }
+void ResetRTSDatabase() { RtsHeld() = THeldCatalogue<TRTS>(); }
 
 namespace {
 
@@ -103,9 +135,10 @@ SelItem* ownedTable(const std::vector<SelItem>& rows)
     return table;
 }
 
+// The cost method's view of the RTS reader (bound to the reader at each use).
 class TRtsMethodCatalogue : public TVecnaRtsCatalogue {
 public:
-    explicit TRtsMethodCatalogue(TRTS* rts) : FRts(rts) {}
+    TRTS* FRts = nullptr;
     std::uint32_t DefaultRecord(unsigned char database) override { return FRts->GetDefaultRecord(database); }
     unsigned char FirstMaterial(unsigned char database, std::uint32_t record) override
     {
@@ -130,14 +163,12 @@ public:
         const TRtsUnit* unit = r ? RtsUnit(r->Unit & 0xFF) : nullptr;
         return unit ? TKaString(unit->Unit) : TKaString();
     }
-
-private:
-    TRTS* FRts;
 };
 
+// The cost frame's view of the ÚRS reader and its browser.
 class TUrsMethodCatalogue : public TVecnaUrsCatalogue {
 public:
-    explicit TUrsMethodCatalogue(TURS* urs) : FUrs(urs) {}
+    TURS* FUrs = nullptr;
     std::uint32_t GetDefaultRecord() override { return static_cast<std::uint32_t>(FUrs->GetDefaultRecord()); }
     SelItem* BuildChoiceTable(unsigned char database) override { return ownedTable(FUrs->BuildChoiceTable(database)); }
     TKaString GetRecordName(unsigned char database, std::uint32_t record) override
@@ -146,46 +177,43 @@ public:
     }
     void BrowseComparables(TKaList* target, std::uint32_t preselect) override
     {
-        // The browser shows the last record of the catalogue until one is chosen.
-        std::unique_ptr<TKaDataClassObject> shown(FUrs->ReadItem(255, -1));
+        // The browser shows the first record of the last database until one
+        // is chosen; the record belongs to the browser from here on.
+        TKaDataClassObject* shown = FUrs->ReadItem(255, -1);
         if (!shown)
             return;
-        SetPendingFormData(shown.get(), nullptr);
+        SetPendingFormData(shown, nullptr);
         std::unique_ptr<TFURS> browser(CreateComponent<TFURS>(static_cast<TComponent*>(nullptr)));
         browser->Open(1, target, preselect > 0x7FFFFFFFu ? -1 : static_cast<int>(preselect));
         browser->ShowModal();
     }
-
-private:
-    TURS* FUrs;
 };
+
+TVecnaRtsCatalogue* rtsLookup()
+{
+    static TRtsMethodCatalogue view;
+    view.FRts = GetRTSDatabase();
+    return view.FRts ? &view : nullptr;
+}
+
+TVecnaUrsCatalogue* ursLookup()
+{
+    static TUrsMethodCatalogue view;
+    view.FUrs = GetURSDatabase();
+    return view.FUrs ? &view : nullptr;
+}
 
 }  // namespace
 
+// The catalogues are read at their first use, not at start-up.
 void InstallVecnaUrsCatalogue()
 {
-    static std::unique_ptr<TUrsMethodCatalogue> installed;
-    TURS* urs = GetURSDatabase();
-    if (!urs) {
-        SetVecnaUrsCatalogue(nullptr);
-        installed.reset();
-        return;
-    }
-    auto next = std::make_unique<TUrsMethodCatalogue>(urs);
-    SetVecnaUrsCatalogue(next.get());
-    installed = std::move(next);
+    SetVecnaUrsCatalogue(nullptr);
+    SetVecnaCatalogueLookup(&rtsLookup, &ursLookup);
 }
 
 void InstallVecnaRtsCatalogue()
 {
-    static std::unique_ptr<TRtsMethodCatalogue> installed;
-    TRTS* rts = GetRTSDatabase();
-    if (!rts) {
-        SetVecnaRtsCatalogue(nullptr);
-        installed.reset();
-        return;
-    }
-    auto next = std::make_unique<TRtsMethodCatalogue>(rts);
-    SetVecnaRtsCatalogue(next.get());
-    installed = std::move(next);
+    SetVecnaRtsCatalogue(nullptr);
+    SetVecnaCatalogueLookup(&rtsLookup, &ursLookup);
 }

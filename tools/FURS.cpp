@@ -98,6 +98,7 @@ TFURS::~TFURS()
 
 void TFURS::RebuildTree()
 {
+    FShownNode = nullptr;
     TURS* urs = GetURSDatabase();
     TKaDataObject* d = DataObject();
     FillTree(KaTreeViewObjekty, urs && d ? urs->BuildRecordTree(d->GetByte("ROCNIK")) : std::vector<SelItem>());
@@ -119,11 +120,16 @@ void TFURS::Open(int mode, TKaList* target, int preselect)
         KaTreeViewObjekty->SetEnabled(false);
         KaSelection1->SetEnabled(false);
     }
-    if (preselect >= 0) {
-        if (TTreeNode* n = FindNodeWithData(KaTreeViewObjekty->Items(), static_cast<std::uint32_t>(preselect)))
-            KaTreeViewObjekty->SetSelected(n);
-    }
     FLoading = false;
+    // The preselected record is chosen as a click on its node chooses it:
+    // the fields show it and "Přidat" adds it.
+    if (preselect >= 0) {
+        if (TTreeNode* n = FindNodeWithData(KaTreeViewObjekty->Items(), static_cast<std::uint32_t>(preselect))) {
+            KaTreeViewObjekty->SetSelected(n);
+            if (FShownNode != n)
+                KaTreeViewObjektyChange(n);
+        }
+    }
 }
 
 void TFURS::KaTreeViewObjektyChange(TTreeNode* node)
@@ -138,6 +144,7 @@ void TFURS::KaTreeViewObjektyChange(TTreeNode* node)
     if (!item)
         return;
     d->Assign(item.get());
+    FShownNode = node;
     TKaForm::RefreshControls(this, this);
     KaMemo1->Lines()->SetText(d->GetString("POPIS").c_str());
     KaGrid1GetData();

@@ -57,6 +57,8 @@ private:
     void RebuildTree();
     double FShareSum = 100;
     double FTotal = 0;
+    // The node whose record the fields show last (none: the record handed over).
+    TTreeNode* FShownNode = nullptr;
 };
 // The open ÚRS browser.
 extern TFURS* WURS;

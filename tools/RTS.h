@@ -1,6 +1,6 @@
 // The RTS Brno building-cost catalogue: every "rts*.dat" of the folder set in
-// "Adresar RTS" is one database, held whole in memory. A file that cannot be
-// used is left out with a Czech error naming it; the other files still load.
+// "Adresar RTS" is one database, held whole in memory. Load collects a Czech
+// error naming each file that cannot be used.
 #pragma once
 
 #include <array>
@@ -72,10 +72,13 @@ private:
 };
 
 // The RTS reader of the folder "Adresar RTS", or none when "RTSBrno.dat" is
-// not there. The first call loads it and shows the errors of damaged files.
+// not there or a file of the folder cannot be read (its errors are shown once;
+// a later call reads the folder again once its files changed). The first
+// call that loads keeps the reader for the rest of the run.
 TRTS* GetRTSDatabase();
 void ResetRTSDatabase();
 
 // Start-up: the cost-value method's catalogue hook over the RTS reader (its
-// default record and first characteristic of database 0).
+// default record and first characteristic of database 0), which reads the
+// catalogue at its first use.
 void InstallVecnaRtsCatalogue();

@@ -3,8 +3,8 @@
 // stays in memory, a record is read from its file on request.
 //
 // A file that cannot be used (missing bytes, a count or offset past its end,
-// a wrong header or version) is left out with a Czech error naming it; the
-// other files still load.
+// a wrong header or version) gives a Czech error naming it; a folder with
+// such a file gives no catalogue.
 #pragma once
 
 #include <cstdint>
@@ -91,12 +91,14 @@ private:
 void FillUrsItem(TKaDataClassObject* item, const TSmallURSData& entry, const TTHUUrsItem& record, unsigned char db);
 
 // The ÚRS reader of the folder "Adresar URS", or none when "URS.dat" is not
-// there. The first call loads it and shows the errors of damaged files in
-// one box; later calls give the same reader.
+// there or a file of the folder cannot be read (the errors are shown once in
+// one box; a later call reads the folder again once its files changed). The
+// first call that loads keeps the reader; later calls give the same one.
 TURS* GetURSDatabase();
 // Forgets the reader (tests; the next call loads again).
 void ResetURSDatabase();
 
 // Start-up: the cost frame's ÚRS catalogue hook over the ÚRS reader (its
-// records, names and the browser picking comparables).
+// records, names and the browser picking comparables), which reads the
+// catalogue at its first use.
 void InstallVecnaUrsCatalogue();

@@ -149,8 +149,10 @@ std::vector<TKaString> CollectRangeFindings(TKaReview* review)
         f.cap("VH pozemku", "Hodnota pozemků je mimo povolené meze (max. 10.000.000,- Kč).");
     }
 
-    // The future state, exactly when the estimate values one.
-    if (HasFutureState(estimate)) {
+    // The future state, wherever the recapitulation shows and uses it: every
+    // kind of building but one under construction or under complete
+    // reconstruction (also an existing building, "Typ stavby" 0).
+    if (typStavby != 1 && typStavby != 3) {
         if (building) {
             f.range("Reprodukční hodnota budoucí", "Budoucí reprodukční hodnota hlavní stavby je mimo povolené meze ",
                     false, computed.BuildingFuture);

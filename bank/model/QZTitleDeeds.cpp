@@ -5,6 +5,7 @@
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZVazby.h"
 #include "model/Posudek.h"
 
 namespace {
@@ -112,15 +113,22 @@ TKaString LVBuildingAddressText(TKaReview*, TKaDataObject* building)
     if (!building)
         return TKaString();
     TKaString text = building->GetString("CastObce");
-    const TKaString number = building->GetString("CP");
-    const std::uint32_t kind = building->GetDword("TypStavbyCode");
     if (!text.IsEmpty())
-        text += ' ';
-    if ((kind == 2 || kind == 1) && !number.IsEmpty()) {
-        text += kind == 2 ? "č.p. " : "č.ev. ";
-        text += number;
-    } else {
+        text += ", ";
+    switch (building->GetDword("TypStavbyCode")) {
+    case 0:
         text += "bez čísla";
+        break;
+    case 1:
+        text += "č.e. ";
+        text += building->GetString("CP");
+        break;
+    case 2:
+        text += "č.p. ";
+        text += building->GetString("CP");
+        break;
+    default:  // a building under construction has no number
+        break;
     }
     return text;
 }
@@ -155,20 +163,27 @@ TKaString LVParcelNumberText(TKaReview*, TKaDataObject* parcel)
 
 TKaString LVParcelNumbersOfBuilding(TKaReview* review, std::uint32_t buildingIndex)
 {
+    // The parcels in the order the deeds list them; a parcel's part number
+    // is not named here.
     TKaString text;
-    if (!review)
-        return text;
-    TKaList* links = review->GetReviewData()->GetList("Vazby");
-    for (unsigned short i = 0; links && i < links->GetSize(); ++i) {
-        auto* link = dynamic_cast<TKaDataObject*>(links->GetItem(i));
-        if (!link || link->GetDword("IdxStavba") != buildingIndex)
-            continue;
-        TKaDataObject* parcel = FindLVParcel(review, link->GetDword("IdxParcela"));
-        if (!parcel)
-            continue;
-        if (!text.IsEmpty())
-            text += ", ";
-        text += LVParcelNumberText(review, parcel);
+    for (TKaDataObject* deed : CountedTitleDeeds(review)) {
+        TKaList* parcels = deed->TestData("Pozemky") == DT_LIST ? deed->GetList("Pozemky") : nullptr;
+        for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i) {
+            auto* parcel = dynamic_cast<TKaDataObject*>(parcels->GetItem(i));
+            if (!parcel)
+                continue;
+            const int building = BuildingOfParcel(review, parcel->GetDword("Index"));
+            if (building == -1 || static_cast<std::uint32_t>(building) != buildingIndex)
+                continue;
+            if (!text.IsEmpty())
+                text += ", ";
+            text += parcel->GetString("PCKmen");
+            const TKaString subdivision = parcel->GetString("PCPoddeleni");
+            if (!subdivision.IsEmpty()) {
+                text += "/";
+                text += subdivision;
+            }
+        }
     }
     return text;
 }

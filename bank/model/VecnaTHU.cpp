@@ -293,6 +293,8 @@ namespace {
 struct Catalogues {
     TVecnaRtsCatalogue* rts = nullptr;
     TVecnaUrsCatalogue* urs = nullptr;
+    TVecnaRtsCatalogue* (*rtsLookup)() = nullptr;
+    TVecnaUrsCatalogue* (*ursLookup)() = nullptr;
     bool rtsFound = false;
     bool ursFound = false;
 };
@@ -311,7 +313,11 @@ TVecnaRtsCatalogue* SetVecnaRtsCatalogue(TVecnaRtsCatalogue* catalogue)
     return previous;
 }
 
-TVecnaRtsCatalogue* VecnaRtsCatalogue() { return catalogues().rts; }
+TVecnaRtsCatalogue* VecnaRtsCatalogue()
+{
+    const Catalogues& c = catalogues();
+    return c.rts ? c.rts : c.rtsLookup ? c.rtsLookup() : nullptr;
+}
 
 TVecnaUrsCatalogue* SetVecnaUrsCatalogue(TVecnaUrsCatalogue* catalogue)
 {
@@ -320,7 +326,17 @@ TVecnaUrsCatalogue* SetVecnaUrsCatalogue(TVecnaUrsCatalogue* catalogue)
     return previous;
 }
 
-TVecnaUrsCatalogue* VecnaUrsCatalogue() { return catalogues().urs; }
+TVecnaUrsCatalogue* VecnaUrsCatalogue()
+{
+    const Catalogues& c = catalogues();
+    return c.urs ? c.urs : c.ursLookup ? c.ursLookup() : nullptr;
+}
+
+void SetVecnaCatalogueLookup(TVecnaRtsCatalogue* (*rts)(), TVecnaUrsCatalogue* (*urs)())
+{
+    catalogues().rtsLookup = rts;
+    catalogues().ursLookup = urs;
+}
 
 void SetVecnaCataloguesFound(bool rts, bool urs)
 {

@@ -105,6 +105,10 @@ public:
 };
 TVecnaUrsCatalogue* SetVecnaUrsCatalogue(TVecnaUrsCatalogue* catalogue);
 TVecnaUrsCatalogue* VecnaUrsCatalogue();
+// Where the two catalogues come from while none is installed: asked at each
+// use (none: absent), so a catalogue put into its folder while the program
+// runs is found by the next use.
+void SetVecnaCatalogueLookup(TVecnaRtsCatalogue* (*rts)(), TVecnaUrsCatalogue* (*urs)());
 // Whether a cost frame found the RTS or the ÚRS catalogue in this run (both
 // start false; the cost frame sets them). A new method's price database
 // ("Zpusob") is 0 RTS when RTS was found, else 1 ÚRS when ÚRS was, else 2.

@@ -461,19 +461,14 @@ void RecalculateProtocolProgress(TFQZProtokolyItem* f)
     if (!f || !f->Protocol())
         return;
     TKaDataObject* p = f->Protocol();
-    // The total is always the constructions' sum, also in the estimated mode
-    // (the view would otherwise hand the estimated total back unchanged).
-    const unsigned char kind = p->GetByte("Rozestavěnost typ");
-    p->SetByte("Rozestavěnost typ", 0);
-    double total = 0.0;
-    try {
-        std::unique_ptr<TKaDataClassObject> view = BuildProtocolOutputView(f->OwnerReview(), p);
-        total = view ? view->GetDouble("Celková rozestavěnost") : ProtocolOverallCompletion(p);
-    } catch (...) {
-        p->SetByte("Rozestavěnost typ", kind);
-        throw;
+    // "Odhadem": the total is the valuer's own and stays as entered (also
+    // its decimals). "Výpočtem": the constructions give it.
+    if (p->GetByte("Rozestavěnost typ") == 1) {
+        f->KaDoubleEdit4->GetData();
+        return;
     }
-    p->SetByte("Rozestavěnost typ", kind);
+    std::unique_ptr<TKaDataClassObject> view = BuildProtocolOutputView(f->OwnerReview(), p);
+    const double total = view ? view->GetDouble("Celková rozestavěnost") : ProtocolOverallCompletion(p);
     p->SetDouble("Rozestavěnost", total);
     f->KaDoubleEdit4->GetData();
 }

@@ -846,9 +846,15 @@ void TFQZTitulniStrana::KaCheckBox5ChangeData(TObject*, bool Value, bool FromLoa
         return;
     const TKaString inspection = e->GetString("Datum prohlídky");
     TKaDateTime date;
-    if (inspection.Length() == 0 || date.DateFromString(inspection, dfDot)) {
+    if (date.DateFromString(inspection, dfDot)) {
         if (SetStringIfDiffers(e, "Datum započtení", inspection))
             KaStringEdit13->GetData();
+        KaCheckBox4ChangeData(KaCheckBox4, e->GetBool("Datum vyhotovení dtto"), FromLoaded);
+        return;
+    }
+    // An empty or unreadable inspection date is not taken over. A page that
+    // shows a stored estimate keeps what it holds.
+    if (FromLoaded) {
         KaCheckBox4ChangeData(KaCheckBox4, e->GetBool("Datum vyhotovení dtto"), FromLoaded);
         return;
     }

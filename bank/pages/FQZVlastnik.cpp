@@ -289,6 +289,9 @@ void TFQZVlastnikFrame::KaSelection1ChangeData(std::uint32_t type, bool loading)
         return;
     ChangeLVOwnerType(owner, type);
     ResetOwner();
+    // The fields show what the change cleared, also on an owner entered by
+    // hand (whose names the reset keeps).
+    ReloadOwnerControls();
     for (TKaWinControl* c : std::initializer_list<TKaWinControl*>{KaIntEdit1, KaIntEdit2})
         c->GetData();
 }

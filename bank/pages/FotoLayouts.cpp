@@ -16,6 +16,7 @@
 #include "bank/model/QZPodklady.h"
 #include "bank/pages/FFotoEditor.h"
 #include "platform/vcl/ShellOpen.h"
+#include "platform/win/FileSystem.h"
 #include "shell/ShellOptions.h"
 
 namespace fotolayout {
@@ -28,7 +29,8 @@ TKaDataObject* ProgramOptions()
     return o && o->TestData("DPI") == DT_WORD ? o : nullptr;
 }
 
-void RemoveCopy(const AnsiString& path) { std::remove(path.c_str()); }
+// The copy was written under the file system's name of the path.
+void RemoveCopy(const AnsiString& path) { platform::DeleteFileAt(platform::NativePath(path.c_str())); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "bank/model/QZPodklady.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
+#include "platform/win/FileSystem.h"
 
 namespace qzdocs {
 
@@ -79,11 +80,11 @@ int ImportTiffPages(TKaDataObject* entry, const AnsiString& path)
         try {
             item->LoadFile(TKaString(temp));
         } catch (...) {
-            std::remove(temp.c_str());
+            platform::DeleteFileAt(platform::NativePath(temp.c_str()));
             delete sheet;
             throw;
         }
-        std::remove(temp.c_str());
+        platform::DeleteFileAt(platform::NativePath(temp.c_str()));
         sheets->Insert(sheet);
         ++added;
     }

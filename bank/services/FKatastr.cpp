@@ -263,7 +263,7 @@ TFKatastr::~TFKatastr()
 bool TFKatastr::Search(const char* operation, const char* list,
                        const std::vector<std::pair<std::string, TKaString>>& parameters,
                        const std::vector<const char*>& fields, std::vector<std::vector<TKaString>>& rows,
-                       TKaString& message, const TKaString& notFound, bool appendDescription)
+                       TKaString& message, const TKaString& notFound, bool appendDescription, int& count)
 {
     rows.clear();
     lastRequest_.clear();
@@ -328,6 +328,8 @@ bool TFKatastr::Search(const char* operation, const char* list,
         return false;
     }
     rows = std::move(reply.rows);
+    // A list that was read gives its count, also when it is empty.
+    count = static_cast<int>(rows.size());
     return !rows.empty();
 }
 
@@ -341,7 +343,7 @@ bool TFKatastr::FindParcels(const TKaString& cadastralArea, const TKaString& ste
                               {{"katastrUzemiKod", Trimmed(cadastralArea)},
                                {"kmenoveCislo", Trimmed(stem)},
                                {"poddeleni", Trimmed(subdivision)}},
-                              kParcelFields, rows, message, notFound, true);
+                              kParcelFields, rows, message, notFound, true, count);
     if (!found)
         return false;
     for (const auto& f : rows) {
@@ -386,7 +388,7 @@ bool TFKatastr::FindBuildings(const TKaString& partOfMunicipality, const TKaStri
                 {{"castObceKod", Trimmed(partOfMunicipality)},
                  {"typStavbyKod", Trimmed(numberKind)},
                  {"cpCe", Trimmed(houseNumber)}},
-                kBuildingFields, rows, message, notFound, !withoutNumber))
+                kBuildingFields, rows, message, notFound, !withoutNumber, count))
         return false;
     for (const auto& f : rows)
         records.push_back(ISKNStavbaDef{f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
@@ -412,7 +414,7 @@ bool TFKatastr::FindUnits(const TKaString& buildingId, const TKaString& houseNum
                  {"typStavbyKod", TKaString()},
                  {"cpCe", TKaString()},
                  {"cisloJednotky", composed}},
-                kUnitFields, rows, message, notFound, true))
+                kUnitFields, rows, message, notFound, true, count))
         return false;
     for (const auto& f : rows)
         records.push_back(ISKNJednotkaDef{f[0], f[1], f[2], f[3], f[4], f[5]});
@@ -438,7 +440,7 @@ bool TFKatastr::FindSubjects(const TKaString& number, int kind, std::vector<ISKN
         params = {{"nazev", TKaString()}, {"ico", TKaString()}, {"rc", TKaString(rc.c_str())}};
     }
     std::vector<std::vector<TKaString>> rows;
-    if (!Search("najdiOS", "OSList", params, kSubjectFields, rows, message, notFound, true))
+    if (!Search("najdiOS", "OSList", params, kSubjectFields, rows, message, notFound, true, count))
         return false;
     for (const auto& f : rows) {
         ISKNSubjektDef r;

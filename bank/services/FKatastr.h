@@ -108,7 +108,7 @@ private:
     bool Search(const char* operation, const char* list,
                 const std::vector<std::pair<std::string, TKaString>>& parameters,
                 const std::vector<const char*>& fields, std::vector<std::vector<TKaString>>& rows,
-                TKaString& message, const TKaString& notFound, bool appendDescription);
+                TKaString& message, const TKaString& notFound, bool appendDescription, int& count);
     std::string lastRequest_;
 };
 

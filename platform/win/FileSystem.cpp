@@ -206,6 +206,7 @@ FileInfo Examine(const std::string& path, bool noFollow)
   info.readOnly = (st.st_mode & S_IWUSR) == 0;
   info.size = static_cast<uint64_t>(st.st_size);
   info.mode = st.st_mode;
+  info.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return info;
 }
 

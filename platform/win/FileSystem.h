@@ -53,6 +53,7 @@ struct FileInfo {
   bool readOnly = false;   // the owner may not write it
   uint64_t size = 0;
   mode_t mode = 0;
+  int64_t modifiedNs = 0;  // last change of the contents, nanoseconds since 1970
 };
 
 // Facts about the entry at path; a symbolic link is described by its target

@@ -536,10 +536,14 @@ TEST_F(StarterTest, SkipDuringTheCheckStartsExactlyOneVestora)
     web->Put("/Vestora/1.5.76/Update.info", {200, kInfo, -1, 1500});
     web->Put("/Vestora/1.5.76/Update.info.sig", {200, signer.Sign(kInfo)});
     Publish("/Vestora/1.5.76/Update.exe", installer);
+    setenv("FAKE_VESTORA_TEXTS", "", 1);
     MakeForm();
     form->RunStartupStep();
     Screenshot(form, "starter_checking");
     form->SpeedButton1->Click();
+    // The skip button goes away and the status line says what happens now.
+    EXPECT_FALSE(form->SpeedButton1->Visible());
+    EXPECT_EQ(Caption(form->Label3), "Stav:  Spouští se program Vestora .....");
     EXPECT_TRUE(Ended());
     // The check's late result changes nothing.
     WaitUntil([] { return false; }, 2);

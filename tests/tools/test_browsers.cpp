@@ -137,10 +137,16 @@ TEST_F(Browsers, PickingComparablePropertiesIntoTheCallersList)
     EXPECT_TRUE(w->KaButton1->Visible());
     ASSERT_NE(w->KaTreeViewObjekty->Selected(), nullptr);
     EXPECT_EQ(w->KaTreeViewObjekty->Selected()->Text, AnsiString("Rodinný dům"));
+    // The preselected record is the one shown (not the first record handed
+    // over): 2 000 000 Kč for 1 000 m3.
+    EXPECT_EQ(Raw(w->DataObject()->GetString("NAZEV")), "Rodinný dům");
+    EXPECT_DOUBLE_EQ(w->DataObject()->GetDouble("U CENA"), 2000.0);
     boxes.answers = {KaBox::IdYes, KaBox::IdYes};
     w->KaButton1->Click();
     w->KaButton1->Click();
     EXPECT_EQ(list.GetSize(), 2);
+    for (unsigned short i = 0; i < 2; ++i)
+        EXPECT_EQ(Raw(dynamic_cast<TKaDataObject*>(list.GetItem(i))->GetString("NAZEV")), "Rodinný dům") << i;
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0],
               "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\nChcete přidat další nemovitost ze seznamu "

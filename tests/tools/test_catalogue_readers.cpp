@@ -127,15 +127,66 @@ TEST_F(CatalogueReaders, ATruncatedRtsFileIsNamedAndTheUrsDatabaseStillLoads)
     ASSERT_NE(urs, nullptr);
     EXPECT_EQ(urs->DatabaseCount(), 1);
     EXPECT_EQ(boxes.texts.size(), 1u);
-    // A damaged second RTS file beside a good one: the good one stays.
-    ResetRTSDatabase();
+}
+
+TEST_F(CatalogueReaders, AFolderWithADamagedFileGivesNoCatalogueAndIsReportedOnce)
+{
+    // A damaged second file beside a good one: no catalogue at all (the
+    // estimates count their database by its position among the files).
+    std::vector<std::uint8_t> cut = WriteUrs(OneRecordUrs());
+    cut.resize(cut.size() / 2);
+    Save(Urs("URS.dat"), WriteUrs(OneRecordUrs()));
+    Save(Urs("urs2005.dat"), cut);
+    EXPECT_EQ(GetURSDatabase(), nullptr);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("urs2005.dat"), std::string::npos) << boxes.texts[0];
+    // The same folder again: still none, and no second message.
+    for (int use = 0; use < 3; ++use)
+        EXPECT_EQ(GetURSDatabase(), nullptr) << use;
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    // Mended: the next use reads both databases.
+    Save(Urs("urs2005.dat"), WriteUrs(OneRecordUrs()));
+    TURS* urs = GetURSDatabase();
+    ASSERT_NE(urs, nullptr);
+    EXPECT_EQ(urs->DatabaseCount(), 2);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+
+    // The same for RTS Brno.
+    std::vector<std::uint8_t> rts = WriteRts(OneRecordRts());
+    rts.resize(rts.size() / 2);
     Save(Rts("RTSBrno.dat"), WriteRts(OneRecordRts()));
     Save(Rts("rts2005.dat"), rts);
-    TRTS* reader = GetRTSDatabase();
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->DatabaseCount(), 1);
+    EXPECT_EQ(GetRTSDatabase(), nullptr);
+    EXPECT_EQ(GetRTSDatabase(), nullptr);
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_NE(boxes.texts[1].find("rts2005.dat"), std::string::npos);
+    Save(Rts("rts2005.dat"), WriteRts(OneRecordRts()));
+    TRTS* reader = GetRTSDatabase();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->DatabaseCount(), 2);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+TEST_F(CatalogueReaders, CataloguesAreReadAtTheirFirstUseNotAtStartUp)
+{
+    std::vector<std::uint8_t> cut = WriteUrs(OneRecordUrs());
+    cut.resize(cut.size() / 2);
+    Save(Urs("URS.dat"), cut);
+    InstallVecnaUrsCatalogue();
+    InstallVecnaRtsCatalogue();
+    EXPECT_TRUE(boxes.texts.empty()) << "start-up reads no catalogue";
+    EXPECT_EQ(VecnaUrsCatalogue(), nullptr);
+    EXPECT_EQ(boxes.texts.size(), 1u) << "the first use reports the damage";
+    EXPECT_EQ(VecnaUrsCatalogue(), nullptr);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    // A catalogue put into the folder while the program runs is found by the
+    // next use.
+    EXPECT_EQ(VecnaRtsCatalogue(), nullptr);
+    Save(Rts("RTSBrno.dat"), WriteRts(OneRecordRts()));
+    EXPECT_NE(VecnaRtsCatalogue(), nullptr);
+    Save(Urs("URS.dat"), WriteUrs(OneRecordUrs()));
+    EXPECT_NE(VecnaUrsCatalogue(), nullptr);
+    EXPECT_EQ(boxes.texts.size(), 1u);
 }
 
 TEST_F(CatalogueReaders, WithoutThePresenceFileThereIsNoReaderAndNoMessage)

@@ -139,9 +139,12 @@ TEST_F(Ranges, UsualPriceAgainstTheComparisonValue)
     EXPECT_FALSE(IsComparisonUsed(review.get(), true));
 }
 
-TEST_F(Ranges, FutureStateOnlyWhenTheEstimateValuesOne)
+TEST_F(Ranges, FutureStateWhereverTheRecapitulationUsesIt)
 {
-    for (std::uint32_t typStavby : {1u, 3u, 2u, 4u}) {
+    // An existing building (0) has "Obvyklá cena budoucí" on its
+    // recapitulation too; one under construction (1) or reconstruction (3)
+    // has none.
+    for (std::uint32_t typStavby : {1u, 3u, 0u, 2u, 4u, 5u}) {
         New(11, typStavby);
         Set("Obvyklá cena budoucí", 60000000);
         Set("VH pozemku budoucí", 10000001);

@@ -76,9 +76,27 @@ TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
     EXPECT_EQ(S(LVParcelNumberText(review.get(), parcel10)), "12");
     parcel11->SetString("PCDil", "5");
     EXPECT_EQ(S(LVParcelNumberText(review.get(), parcel11)), "13/2/5");
-    EXPECT_EQ(S(LVBuildingAddressText(review.get(), building1)), "Nusle č.p. 15");
+    // The building's text: the part of the municipality, a comma, and the
+    // number by the kind of the building.
+    struct AddressCase {
+        const char* castObce;
+        std::uint32_t kind;
+        const char* expected;
+    } addresses[] = {
+        {"Nusle", 2, "Nusle, č.p. 15"},
+        {"Nusle", 1, "Nusle, č.e. 15"},
+        {"Nusle", 0, "Nusle, bez čísla"},
+        {"Nusle", 3, "Nusle, "},
+        {"", 2, "č.p. 15"},
+        {"", 0, "bez čísla"},
+    };
+    for (const AddressCase& c : addresses) {
+        building1->SetString("CastObce", c.castObce);
+        building1->SetDword("TypStavbyCode", c.kind);
+        EXPECT_EQ(S(LVBuildingAddressText(review.get(), building1)), c.expected) << c.castObce << " " << c.kind;
+    }
+    building1->SetString("CastObce", "Nusle");
     building1->SetDword("TypStavbyCode", 0);
-    EXPECT_EQ(S(LVBuildingAddressText(review.get(), building1)), "Nusle bez čísla");
     // Identification: the auxiliary text, a building under construction, or its number.
     building1->SetByte("IsPomocnaIdent", 0);
     building1->SetString("PomocnaIdent", "stavba na p.č. 12");
@@ -93,6 +111,22 @@ TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
     EXPECT_EQ(S(LVBuildingName(review.get(), first)), "123");
     Estimate()->SetWord("Typ nemovitosti", 101);
     EXPECT_EQ(S(LVBuildingName(review.get(), first)), "789");
+}
+
+TEST_F(QZTitleDeeds, ParcelNumbersOfABuildingFollowTheDeedWithoutThePart)
+{
+    // Parcel 11 (13/2, part 5) is linked before parcel 10 (12); the deed
+    // lists 10 first.
+    parcel11->SetString("PCDil", "5");
+    LinkParcelToBuilding(review.get(), 1, 11, false);
+    LinkParcelToBuilding(review.get(), 1, 10, false);
+    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
+    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 2)), "");
+    // A parcel of the second deed counts only with "Multi LV".
+    LinkParcelToBuilding(review.get(), 1, 20, false);
+    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
+    Estimate()->SetByte("Multi LV", 1);
+    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2, 99");
 }
 
 TEST_F(QZTitleDeeds, LinksOneParcelToOneBuilding)
@@ -110,7 +144,7 @@ TEST_F(QZTitleDeeds, LinksOneParcelToOneBuilding)
     // building 5 does not exist, so the next move does not warn.
     LinkParcelToBuilding(review.get(), 5, 10, true);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Existující vazba pozemku 12 na stavbu Nusle č.p. 15 byla odstraněna.");
+    EXPECT_EQ(S(boxes.boxes[0].Text), "Existující vazba pozemku 12 na stavbu Nusle, č.p. 15 byla odstraněna.");
     EXPECT_EQ(S(boxes.boxes[0].Caption), "Upozornění");
     EXPECT_EQ(Links(), 2);
     auto* last = dynamic_cast<TKaDataObject*>(Estimate()->GetList("Vazby")->GetItem(1));

@@ -24,6 +24,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ShellOpen.h"
 #include "platform/vcl/Testing.h"
+#include "platform/win/Codepage.h"
 #include "TestPictures.h"
 
 using imaging::TRaster;
@@ -224,6 +225,34 @@ TEST_F(FotoLayoutsTest, EditingWorksOnAPrivateCopyThatIsRemoved)
     EXPECT_EQ(edited, Bytes(f));
     EXPECT_STREQ("../../foto.jpg", f->GetFileName().c_str());
     EXPECT_FALSE(std::filesystem::exists(std::string(PrivateTempFolder().c_str()) + "foto.jpg"));
+}
+
+TEST_F(FotoLayoutsTest, CopiesOfPhotosWithCzechLettersInTheirNamesAreRemovedToo)
+{
+    TKaFile*& f = sheet->GetFile("Soubor1");
+    if (!f) f = new TKaFile();
+    const std::string original = imaging::WriteJpeg(TRaster(40, 30, 0xFFC02020u), 50);
+    const std::string edited = imaging::WriteJpeg(TRaster(40, 30, 0xFF808080u), 90);
+    for (const char* name : {"dvůr.jpg", "kuchyň.jpg"}) {
+        // The copy is on the disk under the file system's (UTF-8) name.
+        const std::string onDisk = std::string(PrivateTempFolder().c_str()) + Cp1250ToUtf8(name);
+        for (const int answer : {int(mrCancel), int(mrOk)}) {
+            f->ChangeName(name);
+            f->GetFile()->Clear();
+            f->GetFile()->WriteBuffer(original.data(), static_cast<int>(original.size()));
+            bool existed = false;
+            TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+                existed = std::filesystem::exists(onDisk);
+                if (answer == int(mrOk))
+                    std::ofstream(onDisk, std::ios::binary) << edited;
+                return answer;
+            };
+            EXPECT_EQ(answer == int(mrOk), fotolayout::EditEmbeddedPicture(f)) << name;
+            EXPECT_TRUE(existed) << name;
+            EXPECT_EQ(answer == int(mrOk) ? edited : original, Bytes(f)) << name;
+            EXPECT_FALSE(std::filesystem::exists(onDisk)) << name << " " << answer;
+        }
+    }
 }
 
 TEST_F(FotoLayoutsTest, OnlyDocumentKindsAreOpenedWithABareNameInThePrivateFolder)

@@ -16,6 +16,7 @@
 #include "bank/pages/QZDocumentFiles.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"
+#include "platform/win/Codepage.h"
 #include "TestPictures.h"
 
 using imaging::TRaster;
@@ -143,6 +144,23 @@ TEST_F(DocumentFilesTest, AThreePageTiffBecomesThreeDocumentPages)
     // Nothing stays in the private folder.
     for (const auto& e : std::filesystem::directory_iterator(PrivateTempFolder().c_str()))
         EXPECT_EQ(std::string::npos, e.path().filename().string().find("scan")) << e.path();
+}
+
+TEST_F(DocumentFilesTest, TheWorkingCopiesOfATiffWithCzechLettersAreRemovedToo)
+{
+    for (const char* name : {"kuchyň.tif", "dvůr se sklepem.tif"}) {
+        // The file is on the disk under the file system's name; the program
+        // knows it by its own text.
+        const std::string path = Write(Cp1250ToUtf8(name), imaging::WriteTiff({TRaster(20, 20, 0xFF102030u),
+                                                                                TRaster(21, 21, 0xFF302010u)}));
+        TKaDataClassObject entry(&DC_QZ_PODKLAD);
+        EXPECT_EQ(2, qzdocs::ImportTiffPages(&entry, AnsiString(Utf8ToCp1250(path).c_str()))) << name;
+        std::string stem = name;
+        stem = Cp1250ToUtf8(stem.substr(0, stem.size() - 4).c_str());
+        for (const auto& e : std::filesystem::directory_iterator(PrivateTempFolder().c_str()))
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find(stem)) << e.path();
+    }
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(DocumentFilesTest, AFileThatIsNoTiffAddsNoPage)

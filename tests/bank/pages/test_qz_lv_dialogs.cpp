@@ -236,6 +236,41 @@ TEST_F(LVDialogs, TheOwnerDialogCopiesFromThePreviousOwnerAndChecksItsShare)
     EXPECT_FALSE(deed->GetBool("IsValidated"));
 }
 
+TEST_F(LVDialogs, ATypeChangeOfAnOwnerEnteredByHandShowsBothBirthNumbersCleared)
+{
+    owner->SetBool("IsManual", true);
+    owner->SetDword("TypVlastnictviCode", 2);
+    owner->SetString("Vlastnik.ICO", "7001011234");
+    owner->SetString("Vlastnik 2.ICO", "7051011234");
+    owner->SetString("Vlastnik.Jmeno", "Jan");
+    owner->SetString("Vlastnik.Prijmeni", "Novák");
+    Open();
+    Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
+        TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
+        EXPECT_EQ(S(f->KaStringEdit5->Text()), "7001011234");
+        EXPECT_EQ(S(f->KaStringEdit12->Text()), "7051011234");
+        // To a person and back to joint property: the numbers are gone from
+        // the data and from the fields.
+        for (std::int32_t type : {0, 2}) {
+            Choose(f->KaSelection1, type);
+            EXPECT_EQ(S(owner->GetString("Vlastnik.ICO")), "") << type;
+            EXPECT_EQ(S(owner->GetString("Vlastnik 2.ICO")), "") << type;
+            EXPECT_EQ(S(f->KaStringEdit5->Text()), "") << type;
+            EXPECT_EQ(S(f->KaStringEdit12->Text()), "") << type;
+        }
+        EXPECT_EQ(S(owner->GetString("Vlastnik.Jmeno")), "Jan") << "a hand entry keeps its names";
+        // What the fields show is what OK checks.
+        boxes.Clear();
+        Click(f->KaButton1);
+        EXPECT_FALSE(Closed(d));
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_EQ(boxes.texts.back(),
+                  "Při zadávání společného vlastnictví manželů musí být zadány rodná čísla obou manželů.");
+    });
+    Press(frame->KaSheet1, 8, 0);
+    EXPECT_EQ(answered, 1);
+}
+
 TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
 {
     parcel->SetBool("IsValidated", true);

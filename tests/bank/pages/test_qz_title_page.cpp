@@ -286,20 +286,34 @@ TEST_F(QZPages, DittoDatesFollowAndRefuseAnUnreadableDate)
 {
     TKaReview* review = NewEstimate(101);
     TKaDataObject* e = review->GetReviewData();
-    e->SetString("Datum prohlídky", "32.1.2020");
+    e->SetString("Datum započtení", "1.1.2024");
+    e->SetBool("Datum vyhotovení dtto", true);
+    e->SetString("Datum vyhotovení", "1.1.2024");
     TFPosudekBar* w = Show(review);
     TFQZTitulniStrana* page = Title(w);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->KaCheckBox5->Visible());
-    boxes.texts.clear();
-    VclTest::Click(page->KaCheckBox5, 4, 8);
+    // An unreadable or an empty inspection date is refused and the box
+    // unticked; the later dates keep what they held.
+    for (const char* inspection : {"32.1.2020", ""}) {
+        e->SetString("Datum prohlídky", inspection);
+        page->KaStringEdit6->GetData();
+        boxes.texts.clear();
+        boxes.captions.clear();
+        VclTest::Click(page->KaCheckBox5, 4, 8);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(boxes.texts.size(), 1u) << inspection;
+        EXPECT_EQ(boxes.texts[0], "Datum nelze převzít, protože je uvedeno v chybném tvaru");
+        EXPECT_EQ(boxes.captions[0], "Upozornění");
+        EXPECT_FALSE(e->GetBool("Datum započtení dtto")) << inspection;
+        EXPECT_FALSE(page->KaCheckBox5->GetChecked()) << inspection;
+        EXPECT_TRUE(page->KaStringEdit13->Enabled()) << inspection;
+        EXPECT_EQ(S(e->GetString("Datum započtení")), "1.1.2024") << inspection;
+        EXPECT_EQ(S(e->GetString("Datum vyhotovení")), "1.1.2024") << inspection;
+    }
+    VclTest::Click(page->KaCheckBox4, 4, 8);  // "Datum vyhotovení" dtto off
     VclTest::ProcessMessages();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "Datum nelze převzít, protože je uvedeno v chybném tvaru");
-    EXPECT_EQ(boxes.captions[0], "Upozornění");
-    EXPECT_FALSE(e->GetBool("Datum započtení dtto"));
-    EXPECT_FALSE(page->KaCheckBox5->GetChecked());
-    EXPECT_TRUE(page->KaStringEdit13->Enabled());
+    ASSERT_FALSE(e->GetBool("Datum vyhotovení dtto"));
 
     // A readable inspection date goes on to both later dates.
     ASSERT_TRUE(Commit(page->KaStringEdit6, "5.2.2024"));

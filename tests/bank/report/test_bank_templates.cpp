@@ -18,20 +18,6 @@ using officecheck::Squeeze;
 
 namespace {
 
-// Money as the report prints whole crowns: groups of three with a blank.
-std::string Kc(double v)
-{
-    std::string digits = std::to_string(static_cast<long long>(std::llround(v)));
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0)
-            out += ' ';
-        out += digits[i];
-    }
-    return out + " Kč";
-}
-
-
 // Where a text of the program's code page stands in a report dump (UTF-8).
 std::size_t Find(const std::string& dump, const std::string& cp1250) { return dump.find(Cp1250ToUtf8(cp1250)); }
 
@@ -183,20 +169,26 @@ TEST_F(BankTemplates, HouseReportPrintsTheFiguresOfTheRecapitulationAndTheMethod
     EXPECT_NE(Find(dump, "Výpis z katastru nemovitostí\\t2 str."), std::string::npos);
     EXPECT_EQ(Find(dump, "Fotodokumentace – Výpis"), std::string::npos);
 
-    // The cost values of both states as the method calculates them.
-    for (bool future : {false, true}) {
-        TKaMethod* m = FirstMethod(house.get(), "ObjektyQZ", future);
+    // The cost values of both states, worked by hand from the fixture: the
+    // house of 600 m3 at 5 000 Kč/m3 is 600 x 5 000 = 3 000 000 Kč new; its
+    // standard constructions (50 + 30 + 20 = 100 %) change nothing. Now, with
+    // 20 % wear: 3 000 000 x (100 - 20) x 0.01 = 2 400 000 Kč; finished,
+    // without wear: 3 000 000 Kč.
+    const struct {
+        bool future;
+        double value;
+        const char* printed;
+    } costs[] = {{false, 2400000.0, "Věcná hodnota:\\t2 400 000 Kč"},
+                 {true, 3000000.0, "Věcná hodnota:\\t3 000 000 Kč"}};
+    for (const auto& c : costs) {
+        TKaMethod* m = FirstMethod(house.get(), "ObjektyQZ", c.future);
         ASSERT_NE(m, nullptr);
         TKaDataClassObject result(&DC_VECNA_THU_V);
         MethodPriceResult record;
         CalculateVecnaTHU(m, record, &result);
-        EXPECT_GT(result.GetDouble("LD_VHS"), 0.0);
-        EXPECT_NE(Find(dump, "Věcná hodnota:\\t" + Kc(result.GetDouble("LD_VHS"))), std::string::npos)
-            << (future ? "future " : "current ") << Kc(result.GetDouble("LD_VHS"));
+        EXPECT_DOUBLE_EQ(result.GetDouble("LD_VHS"), c.value) << (c.future ? "future" : "current");
+        EXPECT_NE(Find(dump, c.printed), std::string::npos) << c.printed;
     }
-    // 600 m3 at 5 000 Kč, 20 % wear: 2 400 000 Kč now, 3 000 000 Kč finished.
-    EXPECT_NE(Find(dump, "Věcná hodnota:\\t2 400 000 Kč"), std::string::npos);
-    EXPECT_NE(Find(dump, "Věcná hodnota:\\t3 000 000 Kč"), std::string::npos);
     // The comparison: 5 500 000 / 110 = 50 000 and 6 800 000 / 130 = 52 308
     // Kč/m2, x 0.95 = 49 693 Kč/m2; on average 49 847 Kč/m2 over 120 m2.
     TKaMethod* comparison = FirstMethod(house.get(), "QZPorovnání");
@@ -208,13 +200,17 @@ TEST_F(BankTemplates, HouseReportPrintsTheFiguresOfTheRecapitulationAndTheMethod
     EXPECT_NE(Find(dump, "--T|49 693"), std::string::npos);
     // The usual prices of the recapitulation.
     TKaDataObject* recap = house->GetReviewData()->GetDataObject("Rekapitulace");
-    EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav:\\t" + Kc(recap->GetDouble("Obvyklá cena stávající"))),
+    EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav:\\t5 900 000 Kč"),
               std::string::npos);
-    EXPECT_NE(Find(dump, "Obvyklá cena – budoucí stav:\\t" + Kc(recap->GetDouble("Obvyklá cena budoucí"))),
+    EXPECT_NE(Find(dump, "Obvyklá cena – budoucí stav:\\t6 400 000 Kč"),
               std::string::npos);
-    EXPECT_NE(Find(dump, "Věcná hodnota stávající:\\t" + Kc(recap->GetDouble("Věcná hodnota"))), std::string::npos);
+    // The current cost value adds the land, 650 m2 at 1 200 Kč/m2 = 780 000 Kč,
+    // to the house: 2 400 000 + 780 000 = 3 180 000 Kč (the fence counts for
+    // the future state of a building with ongoing changes).
+    EXPECT_DOUBLE_EQ(recap->GetDouble("Věcná hodnota"), 3180000.0);
+    EXPECT_NE(Find(dump, "Věcná hodnota stávající:\\t3 180 000 Kč"), std::string::npos);
     // The comparison of an estimate of the future state counts for that state.
-    EXPECT_NE(Find(dump, "Porovnávací hodnota budoucí:\\t" + Kc(recap->GetDouble("Porovnávací hodnota budoucí"))),
+    EXPECT_NE(Find(dump, "Porovnávací hodnota budoucí:\\t5 982 000 Kč"),
               std::string::npos);
     EXPECT_DOUBLE_EQ(recap->GetDouble("Porovnávací hodnota budoucí"), 5982000.0);
     // The title page counts the pages with the attachments; the four photos of
@@ -235,9 +231,13 @@ TEST_F(BankTemplates, FlatReportHasItsUnitsYieldAndTwoPhotographs)
     EXPECT_NE(Find(dump, "15/1"), std::string::npos);
     EXPECT_NE(Find(dump, "4 200 000"), std::string::npos);
     EXPECT_NE(Find(dump, "Výnosová hodnota – stávající stav"), std::string::npos);
+    // The yield, worked by hand from the fixture: rents (14 000 + 18 500) x 12
+    // = 390 000 Kč a year; less the default 10 % loss of rent:
+    // 390 000 x (100 - 10) x 0.01 = 351 000 Kč; no expenses entered; at the
+    // capitalisation rate of 5 %: 351 000 / 0.05 = 7 020 000 Kč.
     TKaDataObject* income = flat->GetReviewData()->GetDataObject("Výnosová metoda");
-    EXPECT_GT(income->GetDouble("Výnosová hodnota"), 0.0);
-    EXPECT_NE(Find(dump, "Výnosová hodnota:\\t" + Kc(income->GetDouble("Výnosová hodnota"))), std::string::npos);
+    EXPECT_DOUBLE_EQ(income->GetDouble("Výnosová hodnota"), 7020000.0);
+    EXPECT_NE(Find(dump, "Výnosová hodnota:\\t7 020 000 Kč"), std::string::npos);
     EXPECT_EQ(Pictures(dump), 2);
     // No cost value, no comparison: their chapters are left out.
     EXPECT_EQ(Find(dump, "Věcná hodnota –"), std::string::npos);

@@ -158,7 +158,7 @@ TEST_F(Cadastre, ValuesTravelEscapedAndUnchanged)
     TKaString message = "kept";
     EXPECT_FALSE(client.FindSubjects("m:12/34/56&lt", 0, records, count, message));
     EXPECT_EQ(S(message), "kept") << "an empty list leaves the message";
-    EXPECT_EQ(count, -5);
+    EXPECT_EQ(count, 0) << "an empty list counts no records";
     const auto x = relay->Exchanges();
     ASSERT_EQ(x.size(), 1u);
     EXPECT_NE(x[0].body.find("<rc>m:1234/56&amp;lt</rc>"), std::string::npos) << x[0].body;

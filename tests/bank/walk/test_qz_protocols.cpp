@@ -726,15 +726,15 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
     TKaDataObject* p = f->Protocol();
     // Computed on opening: 40 x 100 % + 60 x 50 % = 70 %.
     EXPECT_DOUBLE_EQ(p->GetDouble("Rozestavěnost"), 70.0);
-    // "Odhadem": the total is the valuer's, but a construction's edit still
-    // recomputes it.
+    // "Odhadem": the total is the valuer's and a construction's edit keeps it.
     f->KaGroupBox9->SetCurSel(1);
     int one = 1;
     f->KaGroupBox9->SetData(&one, sopWrite);
     EXPECT_EQ(p->GetByte("Rozestavěnost typ"), 1);
     EXPECT_TRUE(f->KaDoubleEdit4->Enabled());
     EXPECT_EQ(U(f->KaLabel29->Caption()), U("Odhadnutá rozestavěnost:"));
-    p->SetDouble("Rozestavěnost", 33.0);
+    double estimated = 33.5;
+    ASSERT_TRUE(f->KaDoubleEdit4->SetData(&estimated, sopWrite));
     f->PageControl1->SetActivePage(f->TabSheet2);
     VclTest::ProcessMessages();
     EXPECT_EQ(U(f->KaGrid1->Cells(0, 1)), U("Hrubá stavba"));
@@ -747,7 +747,14 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
     ASSERT_TRUE(f->KaGrid1->NewSelection(3, 0));
     VclTest::ProcessMessages();
     EXPECT_DOUBLE_EQ(Item(p->GetList("Konstrukce"), 1)->GetDouble("Rozestavěnost"), 100.0);
+    EXPECT_DOUBLE_EQ(p->GetDouble("Rozestavěnost"), 33.5);
+    // "Výpočtem" computes it again: 40 x 100 % + 60 x 100 % = 100 %.
+    f->KaGroupBox9->SetCurSel(0);
+    int zero = 0;
+    f->KaGroupBox9->SetData(&zero, sopWrite);
+    EXPECT_EQ(p->GetByte("Rozestavěnost typ"), 0);
     EXPECT_DOUBLE_EQ(p->GetDouble("Rozestavěnost"), 100.0);
+    EXPECT_FALSE(f->KaDoubleEdit4->Enabled());
 
     // A 16-colour BMP is stored as a true-colour JPEG named ".jpg".
     const std::filesystem::path bmp = dir / "stavba.bmp";
