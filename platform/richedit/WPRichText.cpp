@@ -23,6 +23,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtBridge.h"
 
+int GlobalLanguage = 0;
+int GlobalValueUnit = 0;
+
 namespace richedit {
 
 namespace {
