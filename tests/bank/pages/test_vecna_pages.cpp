@@ -406,6 +406,46 @@ TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
     EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
 }
 
+// A method column's check in the header sets the method used, or not, in
+// every listed building.
+TEST_F(VecnaPages, AMethodColumnsCheckSetsTheMethodInEveryBuilding)
+{
+    estimate->SetWord("Typ nemovitosti", 151);
+    std::vector<TKaObject*> buildings;
+    for (const char* name : {"Dům", "Stodola"}) {
+        TKaObject* o = VecnaPageObject(review, false);
+        if (!o->GetData()->GetString("Name").IsEmpty()) {
+            o = new TKaObject();
+            o->GetData()->SetString("Section id", "ObjektyQZ");
+            Objects("Objects")->Insert(o);
+            o->AttachToReview(review);
+        }
+        o->GetData()->SetString("Name", name);
+        o->GetMethod(0)->Used = 0;
+        buildings.push_back(o);
+    }
+    auto* list = dynamic_cast<TFOceneniVecnaFrame*>(OpenPage(QZ_PAGE_VECNA));
+    ASSERT_NE(list, nullptr);
+    TKaDataSeq* seq = list->KaDataSeq2;
+    TKaMethodDesc* method = buildings[0]->GetMethod(0)->Descriptor;
+    ASSERT_EQ(buildings[1]->GetMethod(0)->Descriptor, method);
+    int x = 0;
+    for (int i = 0; i < seq->ColumnCount(); ++i)
+        x += seq->Column(i)->Width;
+    seq->AddColumn("Věcná hodnota", "", false, method);
+    ASSERT_LT(x + 5, seq->Width());
+    VclTest::Click(seq, x + 5, 3);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(buildings[0]->GetMethod(0)->Used, 1);
+    EXPECT_EQ(buildings[1]->GetMethod(0)->Used, 1);
+    VclTest::Click(seq, x + 5, 3);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(buildings[0]->GetMethod(0)->Used, 0);
+    EXPECT_EQ(buildings[1]->GetMethod(0)->Used, 0);
+    // The add line stays the add line.
+    EXPECT_TRUE(TKaDataSeq::IsAddLine(seq->Items()->Item(seq->Items()->Count() - 1)));
+}
+
 TEST_F(VecnaPages, ANewInputTakesTheFullListOfTheBuildingType)
 {
     TFQZVecnaFrame* f = OpenCostFrame();
