@@ -19,7 +19,7 @@ namespace {
 std::string Std(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 
 // The folder above (the root stays the root).
-std::string Parent(const std::string& folder)
+std::string ParentFolder(const std::string& folder)
 {
     const std::size_t slash = folder.find_last_of('/');
     if (slash == std::string::npos || slash == 0)
@@ -117,7 +117,7 @@ void TFDirectories::SetDirectory(const TKaString& folder)
         path = HomeFolder();
     // As far as the folder exists.
     while (path != "/" && !IsFolder(path))
-        path = Parent(path);
+        path = ParentFolder(path);
     FDirectory = TKaString(path.c_str());
     // The drive the folder lies on.
     int drive = 0;
@@ -138,7 +138,7 @@ void TFDirectories::FillList()
     FLines.clear();
     // The current folder below its parents, each indented one step more.
     std::vector<std::string> chain;
-    for (std::string p = current;; p = Parent(p)) {
+    for (std::string p = current;; p = ParentFolder(p)) {
         chain.insert(chain.begin(), p);
         if (p == "/")
             break;

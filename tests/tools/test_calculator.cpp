@@ -135,12 +135,17 @@ TEST_F(Calculator, TheLineShowsWhereTheFocusIsAndTheIndicatorsReturnIt)
     VclTest::ProcessMessages();
     ASSERT_TRUE(calc->Key("=")->Focused());
     EXPECT_EQ(calc->KaStringEdit1->Color(), clWindow);
-    calc->KaStringEdit1->SetFocus();
+    // In the builder's mode the expressions list takes the focus: grey.
+    calc->SetMode(true);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(calc->KaStringEdit1->Color(), clWindow);
+    calc->Vyrazy->SetFocus();
     VclTest::ProcessMessages();
     EXPECT_EQ(calc->KaStringEdit1->Color(), clBtnFace);
     for (TKaStringEdit* indicator : {calc->LError, calc->LMemory}) {
-        calc->KaStringEdit1->SetFocus();
+        calc->Vyrazy->SetFocus();
         VclTest::ProcessMessages();
+        EXPECT_EQ(calc->KaStringEdit1->Color(), clBtnFace);
         VclTest::Click(indicator, 4, 4);
         VclTest::ProcessMessages();
         EXPECT_TRUE(calc->Key("=")->Focused());

@@ -106,7 +106,10 @@ TEST_F(DirectoriesDialog, TheChosenFolderIsWrittenThroughTheEdit)
         // its sub-folders (no files, no hidden ones).
         EXPECT_EQ(Raw(d->Directory()), Program(tree));
         std::vector<std::string> lines = Lines(d);
-        ASSERT_GE(lines.size(), 3u);
+        if (lines.size() < 3) {
+            ADD_FAILURE() << "too few lines";
+            return static_cast<int>(mrCancel);
+        }
         EXPECT_EQ(lines.front(), "/");
         EXPECT_EQ(lines[lines.size() - 2], std::string(2 * (lines.size() - 2), ' ') + "Archiv");
         EXPECT_EQ(lines.back(), std::string(2 * (lines.size() - 2), ' ') + "Odhady");
@@ -135,7 +138,11 @@ TEST_F(DirectoriesDialog, CancelLeavesTheEditAndTheStringAndNullOpensNothing)
     SetToolModalRunner([&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         ++shown;
-        Open(d, "Archiv");
+        // Into the last folder of the list, then "Zrušit".
+        std::string last = Lines(d).back();
+        last.erase(0, last.find_first_not_of(' '));
+        Open(d, last.c_str());
+        EXPECT_EQ(Raw(d->Directory()).substr(Raw(d->Directory()).size() - last.size()), last);
         VclTest::Click(d->KaButton2, 10, 10);
         VclTest::ProcessMessages();
         EXPECT_EQ(d->Edit, nullptr);

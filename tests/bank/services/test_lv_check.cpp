@@ -316,16 +316,21 @@ const CheckCase kCases[] = {
          d.Owner(second, "b");
          d.Unit(second, house, "2", 3, 5);
      },
-     {"Součet spoluvlastnických podílů jednotek na společných částech domu je větší než 1/1."},
+     // The land shares are "dtto" (the unit's default): 3/5 each too.
+     {"Součet spoluvlastnických podílů jednotek na společných částech domu je větší než 1/1.",
+      "Součet spoluvlastnických podílů jednotek na pozemcích větší než 1/1."},
      false,
      false},
-    {"units of 3/5 and 3/5 on one deed",
+    {"units of 3/5 and 3/5 on one deed, land shares of 1/5 and \"dtto\" 3/5",
      [](Deeds& d) {
          d.Units();
          TKaDataObject* deed = d.Deed("1");
          d.Owner(deed, "a");
          TKaDataObject* house = d.Building(deed, "15");
-         d.Unit(deed, house, "1", 3, 5);
+         TKaDataObject* first = d.Unit(deed, house, "1", 3, 5);
+         first->SetBool("SPodil dtto", false);
+         first->SetDword("SPodil P1", 1);
+         first->SetDword("SPodil P2", 5);
          d.Unit(deed, house, "2", 3, 5)->SetBool("SPodil dtto", true);
      },
      {"1: Součet spoluvlastnických podílů jednotek na společných částech a příslušenství je větší než 1/1.",

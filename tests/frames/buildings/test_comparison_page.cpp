@@ -3,6 +3,9 @@
 // header, the comparable dialog opened by "add" and "detail" with its unit
 // price preview, and the comparable's full card with the town lexicon's
 // pickers and photographs.
+#include "shell/Options.h"
+#include "shell/StartupMainWindow.h"
+#include "Kalix/richtext/KaReporter.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "platform/richedit/WPRichText.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -192,10 +195,18 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     EXPECT_EQ(S(boxes.boxes[0].Text), "Nelze zobrazit výpočet objektu. Chyba: Chybí porovnávané nemovitosti.");
     EXPECT_EQ(DocumentCount(), before);
 
-    // Without an error the report is a new text document, the active one.
+    // Without an error the report is a new text document, the active one:
+    // the main window's report engine with the program's own profiles.
+    TKaReporter* reporter = main->KaReporter1;
+    reporter->ProgramDir = VESTORA_PROGRAM_DIR "/";
+    reporter->ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+    reporter->VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
+    reporter->InitProfiles(true, false);
+    RegisterMainWindowReportFunctions(main);
+    GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
     Page()->KaButton1->Click();
     VclTest::ProcessMessages();
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes.size(), 1u) << S(boxes.boxes.back().Text);
     ASSERT_EQ(DocumentCount(), before + 1);
     auto* text = dynamic_cast<TKaTextDocument*>(KalixBasedApplication->GetActiveDocument());
     ASSERT_NE(text, nullptr);
