@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "Kalix/core/Kaconsistlist.h"
 #include "methods/Rounding.h"
 #include "platform/lexicon/Lexikon.h"
 
@@ -183,6 +184,7 @@ TMunicipalityFacts MunicipalityFactsOf(TCOMILexikonT& lexicon, long population)
     m.code = lexicon.get_KodObce();
     m.status = lexicon.get_Statut();
     m.population = population < 0 ? lexicon.get_PocetObyvatel() : static_cast<std::uint32_t>(population);
+    m.populationKnown = population >= 0 || lexicon.get_MaPocetObyvatel() != 0;
     m.priceClass = lexicon.get_KodCenySP();
     return m;
 }
@@ -192,4 +194,28 @@ double BuildingLandBasePrice(unsigned char decreeIndex, TCOMILexikonT& lexicon, 
     if (decreeIndex < 3 || decreeIndex > 10)
         return 0;
     return BuildingLandBasePrice(decreeIndex, MunicipalityFactsOf(lexicon, population));
+}
+
+bool BuildingLandPopulationDecides(unsigned char decreeIndex, const TMunicipalityFacts& municipality)
+{
+    // The rule grows with the population wherever the population counts at
+    // all, so the smallest and a very large one tell.
+    TMunicipalityFacts few = municipality, many = municipality;
+    few.population = 0;
+    many.population = 10000000;
+    return BuildingLandBasePrice(decreeIndex, few) != BuildingLandBasePrice(decreeIndex, many);
+}
+
+double BuildingLandBasePrice(unsigned char decreeIndex, TCOMILexikonT& lexicon, long population,
+                             TKaConsistList& warnings)
+{
+    if (decreeIndex < 3 || decreeIndex > 10)
+        return 0;
+    const TMunicipalityFacts m = MunicipalityFactsOf(lexicon, population);
+    if (!m.populationKnown && BuildingLandPopulationDecides(decreeIndex, m))
+        warnings.AddWarning(TKaString("Lexikon obcí neuvádí počet obyvatel obce ") +
+                                TKaString(lexicon.get_NazevObce().c_str()) +
+                                ". Základní cena stavebního pozemku je stanovena jako pro obec bez obyvatel.",
+                            TKaString());
+    return BuildingLandBasePrice(decreeIndex, m);
 }

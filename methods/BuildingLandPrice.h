@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TCOMILexikonT;
+class TKaConsistList;
 
 // What the base-price rule reads of a municipality (the town lexicon's
 // properties of its current municipality).
@@ -16,6 +17,9 @@ struct TMunicipalityFacts {
     std::int8_t status = 0;        // municipality status
     std::uint32_t population = 0;  // inhabitants
     std::int8_t priceClass = 0;    // 1 to 7, 11, 21, 31, 41, 51, 61, 71
+    // False when the lexicon holds no population of the municipality (the
+    // population then reads 0 and means "not known").
+    bool populationKnown = true;
 };
 
 // The base price of building land in Kč per m² under the decree index; 0 for
@@ -31,3 +35,13 @@ double BuildingLandBasePrice(unsigned char decreeIndex, TCOMILexikonT& lexicon, 
 
 // What the rule reads of the lexicon's current municipality.
 TMunicipalityFacts MunicipalityFactsOf(TCOMILexikonT& lexicon, long population = -1);
+
+// Whether the population changes the base price of the municipality under
+// the decree index (no list, status, region or class fixes it).
+bool BuildingLandPopulationDecides(unsigned char decreeIndex, const TMunicipalityFacts& municipality);
+
+// The base price as above; when the population decides it and the lexicon
+// holds none for the municipality, a warning naming the municipality goes
+// into the list (the price is then that of the smallest municipality).
+double BuildingLandBasePrice(unsigned char decreeIndex, TCOMILexikonT& lexicon, long population,
+                             TKaConsistList& warnings);

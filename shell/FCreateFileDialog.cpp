@@ -1,5 +1,6 @@
 // The new-document dialog.
 #include "shell/FCreateFileDialog.h"
+#include "shell/DirectoryDialog.h"
 
 #include <string>
 
@@ -185,7 +186,7 @@ void TFCreateFileDialog::CancelButtonClick(TObject*)
 
 void TFCreateFileDialog::KaButton1Click(TObject*)
 {
-    AnsiString dir = PathLabel->Caption();
-    if (SelectDirectory("Výběr adresáře", dir))
-        PathLabel->SetCaption(dir);
+    TKaString dir(PathLabel->Caption().c_str());
+    ChooseDirectoryForString(&dir);
+    PathLabel->SetCaption(AnsiString(dir.c_str()));
 }

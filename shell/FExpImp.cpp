@@ -1,5 +1,6 @@
 // The export and import dialog.
 #include "shell/FExpImp.h"
+#include "shell/DirectoryDialog.h"
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
@@ -101,12 +102,7 @@ void TFExpImp::SetExpImpMode(int mode)
 
 void TFExpImp::FolderButtonClick(TObject*)
 {
-    AnsiString dir = FolderEdit->Text();
-    if (!SelectDirectory("Výběr adresáře", dir))
-        return;
-    if (FData)
-        FData->SetString("Adresar", TKaString(dir.c_str()));
-    FolderEdit->GetData();
+    ChooseDirectoryForEdit(FolderEdit);
 }
 
 void TFExpImp::MainButtonClick(TObject*)

@@ -327,14 +327,14 @@ void TFMainWindow::BuildMenus()
     const Decree decrees[] = {
         {&MText178, "MText178", "Text vyhlášky č. &178/1994 Sb."},
         {&MText295, "MText295", "Text vyhlášky č. &295/1995 Sb."},
-        {&MText279, "MText279", "Text vyhlášky č. 2&79/1997 Sb."},
-        {&MText127, "MText127", "Text vyhlášky č. 1&27/1999 Sb."},
+        {&MText279, "MText279", "Text vyhlášky č. 27&9/1997 Sb."},
+        {&MText127, "MText127", "Text vyhlášky č. 12&7/1999 Sb."},
         {&MText173, "MText173", "Text vyhlášky č. 17&3/2000 Sb."},
-        {&MText338, "MText338", "Text vyhlášky č. &338/2001 Sb."},
-        {&MText325, "MText325", "Text vyhlášky č. 3&25/2002 Sb."},
-        {&MText540, "MText540", "Text vyhlášky č. &540/2002 Sb."},
-        {&MText452, "MText452", "Text vyhlášky č. &452/2003 Sb."},
-        {&MText640, "MText640", "Text vyhlášky č. &640/2004 Sb."},
+        {&MText338, "MText338", "Text vyhlášky č. 338/2001 Sb."},
+        {&MText325, "MText325", "Text vyhlášky č. 325/2002 Sb."},
+        {&MText540, "MText540", "Text vyhlášky č. 540/2002 Sb."},
+        {&MText452, "MText452", "Text vyhlášky č. 452/2003 Sb."},
+        {&MText640, "MText640", "Text vyhlášky č. 640/2004 Sb."},
         {&MText151, "MText151", "Text zákona č. 1&51/1997 Sb."},
     };
     for (const Decree& d : decrees)

@@ -1,5 +1,11 @@
 // The text store window of a rich text.
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "shell/FZasobnik.h"
+#include "platform/lexicon/LexikonCollation.h"
 #include "Kalix/controls/KaControlMake.h"
 
 #include <memory>
@@ -88,13 +94,28 @@ void TFZasobnik::SetRichText(TKaRichText* richText)
     KaListBox2->Clear();
     if (!ZasobnikTextu)
         return;
+    // Both lists are in Czech alphabetical order of the names; entries of
+    // one name keep the store's order.
+    std::vector<int> global, local;
     for (int i = 0; i < ZasobnikTextu->Count(); ++i) {
         const ZasobnikItem& item = ZasobnikTextu->ItemAt(i);
-        TKaListBox* list = item.Kind == 0 ? KaListBox1 : item.Kind == FContext ? KaListBox2 : nullptr;
-        if (!list)
-            continue;
-        const int at = list->AddString(AnsiString(item.Name.c_str()));
-        list->ChangeItemData(at, static_cast<unsigned long>(i));
+        if (item.Kind == 0)
+            global.push_back(i);
+        else if (item.Kind == FContext)
+            local.push_back(i);
+    }
+    const auto byName = [](int a, int b) {
+        const TKaString& x = ZasobnikTextu->ItemAt(a).Name;
+        const TKaString& y = ZasobnikTextu->ItemAt(b).Name;
+        return lexikon::CompareCzech(std::string_view(x.c_str(), x.Length()),
+                                     std::string_view(y.c_str(), y.Length())) < 0;
+    };
+    for (auto [entries, list] : {std::pair{&global, KaListBox1}, std::pair{&local, KaListBox2}}) {
+        std::stable_sort(entries->begin(), entries->end(), byName);
+        for (int i : *entries) {
+            const int at = list->AddString(AnsiString(ZasobnikTextu->ItemAt(i).Name.c_str()));
+            list->ChangeItemData(at, static_cast<unsigned long>(i));
+        }
     }
 }
 

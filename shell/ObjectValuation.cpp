@@ -5,6 +5,7 @@
 
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -15,6 +16,7 @@
 #include "shell/FObjekt.h"
 #include "shell/Options.h"
 #include "shell/OutputCommands.h"
+#include "shell/ReportBuild.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/StatusPanels.h"
 
@@ -111,6 +113,62 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
     text->Editor()->Clear();
     text->Editor()->BaseLoadFromStream(rtf.get());
     text->Editor()->ReformatAll();
+    return true;
+}
+
+bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method)
+{
+    TKaMVariant* variant = method ? method->GetVariant() : nullptr;
+    if (!main || !main->KaReporter1 || !main->KaRichText1 || !variant)
+        return false;
+    TKaConsistList list;
+    method->CheckConsistency(list);
+    if (list.IsError()) {
+        KaMessageBox(TKaString("Nelze zobrazit výpočet objektu. ") + list.AsText(), "Chyba",
+                     KaBox::Ok | KaBox::IconError);
+        return false;
+    }
+    std::unique_ptr<TKaDataClassObject> result(variant->ResultClass ? new TKaDataClassObject(variant->ResultClass)
+                                                                     : nullptr);
+    if (variant->Calculation)
+        variant->Calculation(method, StatusRecord, result.get());
+    if (!variant->TemplateName || !*variant->TemplateName)
+        return false;
+    TKaReporter* reporter = main->KaReporter1;
+    TKaDataObject* print = GetOptionGroup(OG_PRINT);
+    reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
+    TFMainWindow::SetReporterSymbols(reporter);
+    TObjectMethodRecord record(method->GetObject(), method);
+    TDataStack& stack = reporter->DataStack();
+    const std::size_t depth = stack.Depth();
+    if (print)
+        reporter->InsertDataObj(print);
+    reporter->InsertDataObj(record.Data());
+    if (TKaObject* object = method->GetObject())
+        reporter->InsertDataObj(object->GetData());
+    reporter->InsertDataObj(method->GetInputData());
+    if (result)
+        reporter->InsertDataObj(result.get());
+    std::unique_ptr<TMemoryStream> rtf;
+    try {
+        rtf.reset(RunReport(*reporter, variant->TemplateName));
+    } catch (...) {
+        stack.UnwindTo(std::min(depth, stack.Depth()));
+        throw;
+    }
+    stack.UnwindTo(std::min(depth, stack.Depth()));
+    if (!rtf)
+        return false;
+    // As the review's report: emptied, the options' page, then the text.
+    TKaRichText* text = main->KaRichText1;
+    rtf->SetPosition(0);
+    text->Editor()->Clear();
+    ApplyReportPageSize(text);
+    text->Editor()->BaseLoadFromStream(rtf.get());
+    ApplyReportPageSize(text);
+    ApplyReportHeadersFooters(text);
+    text->Editor()->ReformatAll();
+    OpenTextDocumentWindow(text, false);
     return true;
 }
 

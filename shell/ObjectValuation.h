@@ -27,5 +27,13 @@ void CheckObjectWindowMethod(TKaForm* window, TKaConsistList& list);
 // nothing; the rich text is then untouched.
 bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window);
 
+// Values a method of a page of the review window ("Ocenit objekt" of the
+// market comparison page): its variant's check (an error is shown with
+// "Nelze zobrazit výpočet objektu. " and stops), the calculation into a
+// fresh result record, the variant's template run as for the object window
+// and the report, laid out on the options' page as the review's report,
+// opened as a new text document. False when nothing was opened.
+bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method);
+
 // Fills ObjectValuation() and the object window's side bar hook.
 void InstallObjectValuation();

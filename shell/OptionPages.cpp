@@ -1,5 +1,6 @@
 // The pages of the options window.
 #include "shell/OptionPages.h"
+#include "shell/DirectoryDialog.h"
 
 #include <cstdlib>
 #include <string>
@@ -194,17 +195,9 @@ TPanel* TOptionPageFrame::AddPanel(int x, int y, int w, int h)
 TKaButton* TOptionPageFrame::AddFolderButton(TWinControl* parent, TKaStringEdit* edit, const char* item, int x, int y)
 {
     TKaButton* b = AddButton(parent, "Výběr adresáře", x, y - 1, 110);
-    const AnsiString path(item);
-    b->OnClick = [this, edit, path](TObject*) {
-        TKaDataObject* data = DataObject();
-        if (!data)
-            return;
-        AnsiString dir(data->GetString(path.c_str()).c_str());
-        if (!SelectDirectory("Výběr adresáře", dir))
-            return;
-        data->SetString(path.c_str(), TKaString(dir.c_str()));
-        Reread(edit);
-    };
+    // The edit is bound to the item: the directory dialog writes through it.
+    (void)item;
+    b->OnClick = [edit](TObject*) { ChooseDirectoryForEdit(edit); };
     return b;
 }
 

@@ -19,6 +19,7 @@
 #include "methods/PriceIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -140,6 +141,10 @@ TStartupServices DefaultStartupServices()
     s.InitReportProfiles = &InitMainWindowReportProfiles;
     s.RegisterReportFunctions = &RegisterMainWindowReportFunctions;
     s.InstallPageFieldHook = &InstallPageFieldHook;
+    s.SetRichTextGlobals = [](int language, int valueUnit) {
+        GlobalLanguage = language;
+        GlobalValueUnit = valueUnit;
+    };
     // CheckReviewVariants (CheckReviewTypeVariants of the review model) is
     // set once every valuation unit the descriptors name is part of the
     // program: until then the check would stop every start.

@@ -300,6 +300,19 @@ void TFCalc::BuildKeypad()
     LMemory->SetReadOnly(true);
     const TKeyEvent keys = [this](TObject*, Word& key, TShiftState shift) { BKeyDown(key, shift); };
     LError->OnKeyDown = LMemory->OnKeyDown = keys;
+    // The indicators only show: a click on one gives the keypad the focus
+    // back.
+    const TNotifyEvent toKeypad = [this](TObject*) {
+        if (TKaButton* b = Key("="))
+            if (b->CanFocus())
+                b->SetFocus();
+    };
+    LError->OnClick = LMemory->OnClick = toKeypad;
+    // The expression line is white while the keypad has the focus, grey
+    // otherwise.
+    KaStringEdit1->SetColor(clBtnFace);
+    const TNotifyEvent keypadEntered = [this](TObject*) { KaStringEdit1->SetColor(clWindow); };
+    const TNotifyEvent keypadLeft = [this](TObject*) { KaStringEdit1->SetColor(clBtnFace); };
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 5; ++c) {
             const TKeyDef& k = kKeys[r][c];
@@ -310,6 +323,8 @@ void TFCalc::BuildKeypad()
             const std::string key = k.Key;
             b->OnClick = [this, key](TObject*) { Press(key.c_str()); };
             b->OnKeyDown = keys;
+            b->OnEnter = keypadEntered;
+            b->OnExit = keypadLeft;
             FKeys.emplace_back(key, b);
         }
     // The builder's down arrow: no action of its own.

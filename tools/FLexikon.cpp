@@ -175,9 +175,11 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
     Vpred->OnClick = [this](TObject*) { StepForward(); };
 
     int y = 58;
-    auto field = [&](const char* caption, int x, int w) {
+    // A caption and its value; the value is found by its key (the caption
+    // unless two groups share one).
+    auto field = [&](const char* caption, int x, int w, const char* key = nullptr) {
         label(this, Detail, caption, x, y, 200);
-        FFields[caption] = label(this, Detail, "", x + 205, y, w - 40);
+        FFields[key ? key : caption] = label(this, Detail, "", x + 205, y, w - 40);
     };
     for (const char* c : {"část obce:", "obec:", "statut obce:", "kraj:", "okres:", "PSČ:", "kód obce:", "výměra:",
                           "počet obyvatel:", "počet obyv. v produkt. věku:"}) {
@@ -233,7 +235,9 @@ TFLexikon::TFLexikon(TComponent* AOwner) : TKaForm(AOwner)
     y += 22;
     label(this, Detail, "Cenová mapa stavebních pozemků:", 8, y, 300, true);
     y += 20;
-    for (const char* c : {"název mapy:", "vyhláška:", "cenový věstník:", "platnost:"}) {
+    field("název:", 8, 320, "název mapy:");
+    y += 20;
+    for (const char* c : {"vyhláška:", "cenový věstník:", "platnost:"}) {
         field(c, 8, 320);
         y += 20;
     }
@@ -413,7 +417,8 @@ void TFLexikon::RefreshDetails()
     SetField("PSČ:", number(FServer.get_PSC()));
     SetField("kód obce:", number(FServer.get_KodObce()));
     SetField("výměra:", number(FServer.get_Vymera()) + " ha");
-    SetField("počet obyvatel:", number(FServer.get_PocetObyvatel()));
+    // A municipality the lexicon has no figure for shows so, not 0.
+    SetField("počet obyvatel:", FServer.get_MaPocetObyvatel() ? number(FServer.get_PocetObyvatel()) : AnsiString("neuvedeno"));
     SetField("počet obyv. v produkt. věku:", number(FServer.get_PocetPracujicich()));
     SetField("název:", FServer.get_NazevKU());
     SetField("kód:", number(FServer.get_KodKU()));
@@ -444,6 +449,10 @@ void TFLexikon::RefreshDetails()
     SetField("poloha zem. poz.:", FServer.get_TextPrirazkyZP());
     char price[64];
     std::snprintf(price, sizeof price, "%.2f Kč/m2", FServer.get_PrumCenaZem());
+    // Czech notation: a decimal comma.
+    for (char* c = price; *c; ++c)
+        if (*c == '.')
+            *c = ',';
     SetField("cena", price);
     CenaPopis->SetCaption(PriceCaption(date));
     SetField("satelit", FServer.get_IsSatelit() ? "k.ú. územně odděleno od sídelní části obce územím jiné obce" : "");

@@ -1114,6 +1114,10 @@ std::string Centimetres(std::int32_t twips)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", twips / kTwipsPerCm);
+    // Shown in Czech notation, with a decimal comma.
+    for (char* c = buf; *c; ++c)
+        if (*c == '.')
+            *c = ',';
     return buf;
 }
 

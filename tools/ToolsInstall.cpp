@@ -1,7 +1,9 @@
 #include "tools/ToolsInstall.h"
 
 #include "model/ReviewTypeQuorvia.h"
+#include "shell/DirectoryDialog.h"
 #include "shell/ToolCommands.h"
+#include "tools/FDirectories.h"
 #include "tools/FCalc.h"
 #include "tools/FEditorVybaveni.h"
 #include "tools/FKalendar.h"
@@ -27,4 +29,11 @@ void InstallTools()
     InstallVecnaRtsCatalogue();
     InstallVecnaUrsCatalogue();
     QuorviaServices().PickMunicipality = &PickMunicipality;
+    InstallDirectoryDialogs();
+}
+
+void InstallDirectoryDialogs()
+{
+    DirectoryDialogs().ForEdit = &ShowDirectoriesForEdit;
+    DirectoryDialogs().ForString = &ShowDirectoriesForString;
 }

@@ -6,3 +6,5 @@
 #pragma once
 
 void InstallTools();
+// The directory dialog behind the shell's folder buttons.
+void InstallDirectoryDialogs();

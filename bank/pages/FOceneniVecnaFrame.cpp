@@ -88,6 +88,9 @@ TFOceneniVecnaFrame::TFOceneniVecnaFrame(TComponent* AOwner) : TKaFrame(AOwner)
         KaDataSeqCreateItem(src, dest);
     };
     KaDataSeq2->OnCreateInterface = [this](TObject*, TKaBasic* i) { KaDataSeqCreateInterface(i); };
+    KaDataSeq2->OnColumnStatusChanged = [this](TObject* s, bool checked, void* d) {
+        KaDataSeqColumnStatusChanged(s, checked, d);
+    };
 }
 
 TKaReview* TFOceneniVecnaFrame::Review() { return FReview ? FReview : qzpage::ReviewOf(this); }
@@ -162,6 +165,23 @@ void TFOceneniVecnaFrame::KaDataSeqCreateInterface(TKaBasic* Item)
 {
     if (auto* object = dynamic_cast<TKaObject*>(Item))
         OpenObjectWindow(object, dynamic_cast<TKaForm*>(GetParentForm(this)), KaDataSeq2->ItemFocused());
+}
+
+void TFOceneniVecnaFrame::KaDataSeqColumnStatusChanged(TObject* Sender, bool Checked, void* Data)
+{
+    auto* seq = dynamic_cast<TKaDataSeq*>(Sender);
+    auto* method = static_cast<TKaMethodDesc*>(Data);
+    if (!seq || !method)
+        return;
+    TListItems* lines = seq->Items();
+    for (int i = 0; i < lines->Count(); ++i) {
+        TListItem* line = lines->Item(i);
+        if (TKaDataSeq::IsAddLine(line))
+            continue;
+        if (auto* object = dynamic_cast<TKaObject*>(TKaDataSeq::ObjectOf(line)))
+            object->SetMethodUsed(method, Checked);
+    }
+    seq->UpdateAllLines();
 }
 
 TFrame* CreateOceneniVecnaFrame(TComponent* Owner, TWinControl* Parent)

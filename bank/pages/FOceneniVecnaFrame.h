@@ -42,6 +42,9 @@ public:
     void KaDataSeqUpdateItem(TListItem* Line);
     void KaDataSeqCreateItem(TKaBasic* Src, TKaBasic*& Dest);
     void KaDataSeqCreateInterface(TKaBasic* Item);
+    // A method column's check status (the column's data is the method's
+    // descriptor): the method is used, or not, in every listed building.
+    void KaDataSeqColumnStatusChanged(TObject* Sender, bool Checked, void* Data);
 
 private:
     TKaReview* FReview = nullptr;

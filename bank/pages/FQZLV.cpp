@@ -7,6 +7,7 @@
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
 #include "bank/pages/FQZLVFrame.h"
@@ -58,6 +59,10 @@ TFQZLV::TFQZLV(TComponent* AOwner) : TKaForm(AOwner)
         FQZLVFrame1->SetParent(KaScrollBox1);
     FQZLVFrame1->SetAlign(alClient);
     FQZLVFrame1->KaButton1->OnClick = [this](TObject*) { CloseForm(); };
+    // The dialog's own headings of the owners' name and share.
+    TGridColumns* owners = FQZLVFrame1->KaSheet1->Columns();
+    owners->GetItem(2)->SetCaption("  Jméno a přímení / SJM / Společnost");
+    owners->GetItem(4)->SetCaption("VP čitatel");
 }
 
 void TFQZLV::ShowDeed(bool unitMode, int layout)

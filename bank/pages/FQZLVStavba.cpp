@@ -111,6 +111,15 @@ TFQZLVStavba::TFQZLVStavba(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVSta
     Smazat = Make<TKaButton>(this, this, "Smazat", 450, 310, 150, 26);
     Smazat->SetCaption("Smazat pozemek");
     Smazat->OnClick = [this](TObject*) { RemoveParcel(); };
+    Smazat->SetVisible(false);
+    // "Smazat pozemek" belongs to a selected parcel: shown while a row is
+    // selected (where parcels may be unlinked), hidden when the list is left.
+    Pozemky->OnSelectItem = [this](TObject*, TListItem*, bool) { ApplyRules(); };
+    Pozemky->OnExit = [this](TObject*) {
+        TCustomForm* form = GetParentForm(Pozemky);
+        if (!form || form->ActiveControl() != Smazat)
+            Smazat->SetVisible(false);
+    };
     PlaceButtons(380);
 
     CastObce->OnSetParams = [this](TObject*) {
@@ -208,7 +217,7 @@ void TFQZLVStavba::ApplyRules()
     ZpusobVyuziti->SetEnabled(m || n);
     Pozemky->SetColor(m ? clWhite : clMenu);
     Pridat->SetVisible(m || n);
-    Smazat->SetVisible(m || n);
+    Smazat->SetVisible((m || n) && Pozemky->Selected());
     Overit->SetEnabled(!m);
 }
 

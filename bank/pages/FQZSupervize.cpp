@@ -94,14 +94,41 @@ bool wholeNumber(const std::string& s, long& value)
 
 }  // namespace
 
-int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district)
+namespace {
+
+bool listedDistrict(unsigned region, unsigned district)
+{
+    return (region == 21 && (district == 9 || district == 10)) || (region == 62 && district == 3);
+}
+
+bool classOne(std::uint32_t municipality)
 {
     for (std::uint32_t code : kClassOne)
         if (code == municipality)
-            return 1;
-    if (population > 1000 || (region == 21 && (district == 9 || district == 10)) || (region == 62 && district == 3))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district)
+{
+    if (classOne(municipality))
+        return 1;
+    if (population > 1000 || listedDistrict(region, district))
         return 2;
     return 3;
+}
+
+bool QZClassByPopulation(std::uint32_t municipality, unsigned region, unsigned district)
+{
+    return !classOne(municipality) && !listedDistrict(region, district);
+}
+
+TKaString QZUnknownPopulationWarning(const TKaString& municipality)
+{
+    return TKaString("Lexikon obcí neuvádí počet obyvatel obce ") + municipality +
+           ". Obec je zařazena do kategorie 3 (nejvýše 1 000 obyvatel); koeficient nemovitosti ověřte.";
 }
 
 bool QZSupervisionCoefficient(unsigned propertyType, int municipalityClass, double wear, double& coefficient)
@@ -348,12 +375,19 @@ void TFQZSupervize::KaCheckBox7ChangeData(TObject*, bool Value, bool)
     if (!Value || !supervision || !estimate || !review || !review->GetLexikon().IsBound())
         return;
     int cls = 3;
+    TKaString unknownPopulation;
     try {
         TCOMILexikonT& lex = review->GetLexikon();
         cls = QZMunicipalityClass(lex.get_KodObce(), lex.get_PocetObyvatel(), lex.get_KodKraje(), lex.get_KodOkresu());
+        if (!lex.get_MaPocetObyvatel() && QZClassByPopulation(lex.get_KodObce(), lex.get_KodKraje(), lex.get_KodOkresu()))
+            unknownPopulation = QZUnknownPopulationWarning(TKaString(lex.get_NazevObce().c_str()));
     } catch (const Exception&) {
         return;
     }
+    // A class taken from a population the lexicon does not know is no class
+    // at all: the valuer is told before the coefficient is set.
+    if (!unknownPopulation.IsEmpty())
+        KaMessageBox(unknownPopulation, "Upozornění", KaBox::Ok | KaBox::IconWarning);
     // The wear of the valued building: the cost value's, else the item of
     // older estimates.
     double wear = std::nan("");

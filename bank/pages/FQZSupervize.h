@@ -70,6 +70,12 @@ private:
 // municipality: 1 the listed cities, 2 more than 1 000 inhabitants or the
 // listed districts, 3 the others.
 int QZMunicipalityClass(std::uint32_t municipality, std::uint32_t population, unsigned region, unsigned district);
+// Whether the population decides the class of the municipality (it is
+// neither a listed city nor in a listed district).
+bool QZClassByPopulation(std::uint32_t municipality, unsigned region, unsigned district);
+// The warning shown when the lexicon holds no population of a municipality
+// whose class rests on it.
+TKaString QZUnknownPopulationWarning(const TKaString& municipality);
 // The coefficient of a property type in a municipality class, with the wear
 // of the valued building in per cent (NaN: none); false when the table has
 // no row for the type. Never below 0.

@@ -22,6 +22,7 @@
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaListView.h"
 #include "Kalix/lists/KaSheet.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/pages/QZPageControls.h"
@@ -271,8 +272,46 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         }
         KaStringEdit1->GetData();
     };
-    KaButton6 = Make<TKaButton>(this, KaPanel7, "KaButton6", 8, 32, 320, 26);
+    const auto houseDouble = [this](const char* name, const char* item, int x, int y) {
+        auto* e = Make<TKaDoubleEdit>(this, KaPanel7, name, x, y, 90, 21);
+        e->SetReference(item);
+        return e;
+    };
+    const auto houseCount = [this](const char* name, const char* item, int x, int y, eIntType type) {
+        auto* e = Make<TKaIntEdit>(this, KaPanel7, name, x, y, 60, 21);
+        e->SetReference(item);
+        e->SetIntType(type);
+        e->allowedNaN = true;
+        return e;
+    };
+    qzpage::Label(this, KaPanel7, "KaLabel14", "Podlahová plocha obytná / nebytová:", 8, 36, 300);
+    KaDoubleEdit4 = houseDouble("KaDoubleEdit4", "AdditionalLD.PP obytna", 310, 34);
+    qzpage::Label(this, KaPanel7, "KaLabel15", "/", 404, 36, 10);
+    KaDoubleEdit5 = houseDouble("KaDoubleEdit5", "AdditionalLD.PP nebytova", 416, 34);
+    qzpage::Label(this, KaPanel7, "KaLabel16", "m2", 510, 36, 30);
+    qzpage::Label(this, KaPanel7, "KaLabel17", "Garáž:", 8, 62, 300);
+    KaIntEdit1 = houseCount("KaIntEdit1", "AdditionalLD.Garaz", 310, 60, itDWord);
+    qzpage::Label(this, KaPanel7, "KaLabel18", "ks", 374, 62, 30);
+    qzpage::Label(this, KaPanel7, "KaLabel19", "Obestavěný prostor:", 8, 88, 300);
+    KaDoubleEdit6 = houseDouble("KaDoubleEdit6", "AdditionalLD.Obestaveny prostor", 310, 86);
+    qzpage::Label(this, KaPanel7, "KaLabel20", "m3", 404, 88, 30);
+    qzpage::Label(this, KaPanel7, "KaLabel21", "Zastavěná plocha:", 8, 114, 300);
+    KaDoubleEdit7 = houseDouble("KaDoubleEdit7", "AdditionalLD.Zastavena plocha", 310, 112);
+    qzpage::Label(this, KaPanel7, "KaLabel22", "m2", 404, 114, 30);
+    qzpage::Label(this, KaPanel7, "KaLabel23", "Počet podzemních podlaží / nadzemních podlaží:", 8, 140, 300);
+    KaIntEdit4 = houseCount("KaIntEdit4", "AdditionalLD.PP", 310, 138, itWord);
+    qzpage::Label(this, KaPanel7, "KaLabel24", "/", 374, 140, 10);
+    KaIntEdit5 = houseCount("KaIntEdit5", "AdditionalLD.NP", 386, 138, itWord);
+    KaIntEdit4->SetEnabled(false);
+    KaIntEdit5->SetEnabled(false);
+    KaButton6 = Make<TKaButton>(this, KaPanel7, "KaButton6", 8, 166, 320, 26);
     KaButton6->SetCaption("Převzít užitnou plochu ze seznamu podlaží");
+    KaButton6->OnClick = [this](TObject*) { TakeUsableAreaClick(); };
+    KaCheckBox4 = Make<TKaCheckBox>(this, KaPanel7, "KaCheckBox4", 340, 170, 240, 20);
+    KaCheckBox4->SetCaption("Hodnotit vybavení stavby");
+    KaCheckBox4->SetReference("IsVybaveni");
+    KaCheckBox4->SetVisible(false);
+    KaPanel7->SetHeight(198);
     KaPanel7->SetVisible(false);
 
     // Floors, rooms, wear.
@@ -307,10 +346,32 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     FOpotrebeniFrame1->SetParent(box);
 
     // Budget.
-    KaPanel5 = panel(this, box, "KaPanel5", 32);
-    KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel5, "KaCheckBox2", 8, 6, 420, 20);
+    KaPanel5 = panel(this, box, "KaPanel5", 232);
+    KaLabelRozpocet = qzpage::Label(this, KaPanel5, "KaLabel30", "Posouzení nákladů a harmonogramu stavby:", 8, 6, 400);
+    KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel5, "KaCheckBox2", 8, 28, 420, 20);
     KaCheckBox2->SetCaption("Současný stav nemovitosti neumožňuje užívání");
     KaCheckBox2->SetReference("AdditionalLD.IsRozpocet");
+    KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) { KaCheckBox2ChangeData(v); };
+    KaLabelBudget = qzpage::Label(this, KaPanel5, "KaLabel31", "Rozpočet stavby:", 8, 56, 300);
+    KaDoubleEdit3 = Make<TKaDoubleEdit>(this, KaPanel5, "KaDoubleEdit3", 310, 54, 120, 21);
+    KaDoubleEdit3->SetReference("AdditionalLD.Rozpocet");
+    KaLabelBudgetUnit = qzpage::Label(this, KaPanel5, "KaLabel32", "Kč", 434, 56, 30);
+    qzpage::Label(this, KaPanel5, "KaLabel33", "Způsob provedení výstavby:", 8, 82, 300);
+    KaSelection9 = selection(this, KaPanel5, "KaSelection9", "AdditionalLD.ZpusobProvedeni", 310, 80, 300, true);
+    KaSelection9->AutoEraseData = false;
+    KaSelection9->OnSetParams = [this](TObject*) {
+        KaSelection9->SetParams(const_cast<SelItem*>(ConstructionMethodChoices()));
+    };
+    qzpage::Label(this, KaPanel5, "KaLabel34", "Relevantnost rozpočtu:", 8, 108, 300);
+    KaSelection10 = selection(this, KaPanel5, "KaSelection10", "AdditionalLD.RelevantnostRozpoctu", 310, 106, 300, true);
+    KaSelection10->AutoEraseData = false;
+    KaSelection10->OnSetParams = [this](TObject*) {
+        KaSelection10->SetParams(const_cast<SelItem*>(BudgetRelevanceChoices()));
+    };
+    KaLabelOpinion = qzpage::Label(this, KaPanel5, "KaLabel35", "Stanovisko k rozpočtu a harmonogramu:", 8, 134, 300);
+    KaRichText2 = Make<TKaRichText>(this, KaPanel5, "KaRichText2", 8, 154, kWidth - 16, 72);
+    KaRichText2->SetReference("AdditionalLD.Zduvodneni");
+    KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = 501; };
     KaPanel5->SetVisible(false);
 
     // Other structures.
@@ -454,6 +515,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaCheckBox3->SetCaption("Zadat rozestavěnost manuálně");
     KaCheckBox3->SetReference("IsRozestManualne");
     KaCheckBox3->OnChangeData = [this](TObject*, bool v, bool) { KaDoubleEdit9->SetEnabled(v); };
+    KaCheckBox4->OnChangeData = [this](TObject*, bool v, bool) { KaDoubleEdit9->SetEnabled(v); };
     for (TControl* c : std::initializer_list<TControl*>{KaLabelRozest, KaDoubleEdit9, KaCheckBox3})
         c->SetVisible(false);
     AddConstButton = Make<TKaButton>(this, constructions, "AddConstButton", 8, 512, 160, 26);
@@ -653,6 +715,11 @@ void TFQZVecnaFrame::Update()
     setSheetColumnWidth(OstatniSheet, oRozest, FPageMode == 2 ? 70 : 0);
     KaButton3->SetVisible(futureMode);
     FPodlaziFrameVecna1->KaButton1->SetVisible(futureMode);
+    // The budget: its caption beside a future or completed state, the
+    // "not usable" box only for the current state alone.
+    KaLabelRozpocet->SetVisible(FPageMode != 0);
+    KaCheckBox2->SetVisible(FPageMode == 0);
+    KaCheckBox2ChangeData(d->GetBool("AdditionalLD.IsRozpocet"));
     if (futureMode)
         KaPanel5->SetVisible(false);
 
@@ -1006,6 +1073,47 @@ void TFQZVecnaFrame::DelConstClick()
 {
     if (vecnaedits::RemoveAddedConstruction(DataObject(), CurrentRow()))
         DataChanged();
+}
+
+void TFQZVecnaFrame::KaCheckBox2ChangeData(bool Value)
+{
+    const bool shown = Value || !KaCheckBox2->Visible();
+    for (TControl* c : std::initializer_list<TControl*>{KaLabelBudget, KaDoubleEdit3, KaLabelBudgetUnit,
+                                                        KaLabelOpinion, KaRichText2})
+        c->SetVisible(shown);
+}
+
+void TFQZVecnaFrame::TakeUsableAreaClick()
+{
+    TKaDataObject* d = DataObject();
+    if (!d || d->TestData("Podlazi") != DT_LIST)
+        return;
+    // A floor without rooms counts whole as residential; a floor with rooms
+    // counts each room's converted area by its kind.
+    double residential = 0.0, other = 0.0;
+    const auto add = [](double& sum, double value) {
+        if (!std::isnan(value))
+            sum += value;
+    };
+    TKaList* floors = d->GetList("Podlazi");
+    for (unsigned short i = 0; i < floors->GetSize(); ++i) {
+        auto* floor = dynamic_cast<TKaDataObject*>(floors->GetItem(i));
+        if (!floor)
+            continue;
+        TKaList* rooms = floor->TestData("Jednotky") == DT_LIST ? floor->GetList("Jednotky") : nullptr;
+        if (!rooms || rooms->GetSize() == 0) {
+            add(residential, floor->GetDouble("UPlocha"));
+            continue;
+        }
+        for (unsigned short r = 0; r < rooms->GetSize(); ++r)
+            if (auto* room = dynamic_cast<TKaDataObject*>(rooms->GetItem(r)))
+                add(room->GetByte("Typ_vymery") == 0 ? residential : other, room->GetDouble("Prepoctena_plocha"));
+    }
+    d->SetDouble("AdditionalLD.PP obytna", residential);
+    d->SetDouble("AdditionalLD.PP nebytova", other);
+    KaDoubleEdit4->GetData();
+    KaDoubleEdit5->GetData();
+    DataChanged();
 }
 
 void TFQZVecnaFrame::TakeOverClick()

@@ -24,6 +24,7 @@ class TKaListView;
 class TKaMethod;
 class TKaPageControl;
 class TKaPanel;
+class TKaRichText;
 class TKaScrollBox;
 class TKaSelection;
 class TKaSheet;
@@ -79,7 +80,15 @@ public:
     TKaPanel* KaPanel7 = nullptr;          // house data
     TKaSelection* KaSelection5 = nullptr;
     TKaStringEdit* KaStringEdit1 = nullptr;
-    TKaButton* KaButton6 = nullptr;
+    TKaDoubleEdit* KaDoubleEdit4 = nullptr;  // "AdditionalLD.PP obytna"
+    TKaDoubleEdit* KaDoubleEdit5 = nullptr;  // "AdditionalLD.PP nebytova"
+    TKaIntEdit* KaIntEdit1 = nullptr;        // "AdditionalLD.Garaz"
+    TKaDoubleEdit* KaDoubleEdit6 = nullptr;  // "AdditionalLD.Obestaveny prostor"
+    TKaDoubleEdit* KaDoubleEdit7 = nullptr;  // "AdditionalLD.Zastavena plocha"
+    TKaIntEdit* KaIntEdit4 = nullptr;        // "AdditionalLD.PP"
+    TKaIntEdit* KaIntEdit5 = nullptr;        // "AdditionalLD.NP"
+    TKaButton* KaButton6 = nullptr;          // usable area from the floors
+    TKaCheckBox* KaCheckBox4 = nullptr;      // "IsVybaveni"
     TFPodlaziFrameVecna* FPodlaziFrameVecna1 = nullptr;
     TFJednotkyFrame* FJednotkyFrame1 = nullptr;
     // The bank's additional data ("AdditionalQZ"): the building pair or the
@@ -92,7 +101,15 @@ public:
     // The description of the valued object ("Description").
     TFTextEditorFrame* FTextEditorFrame1 = nullptr;
     TKaPanel* KaPanel5 = nullptr;  // budget
-    TKaCheckBox* KaCheckBox2 = nullptr;
+    TKaLabel* KaLabelRozpocet = nullptr;  // the budget's caption
+    TKaCheckBox* KaCheckBox2 = nullptr;    // "AdditionalLD.IsRozpocet"
+    TKaLabel* KaLabelBudget = nullptr;
+    TKaDoubleEdit* KaDoubleEdit3 = nullptr;  // "AdditionalLD.Rozpocet"
+    TKaLabel* KaLabelBudgetUnit = nullptr;
+    TKaSelection* KaSelection9 = nullptr;   // "AdditionalLD.ZpusobProvedeni"
+    TKaSelection* KaSelection10 = nullptr;  // "AdditionalLD.RelevantnostRozpoctu"
+    TKaLabel* KaLabelOpinion = nullptr;
+    TKaRichText* KaRichText2 = nullptr;  // "AdditionalLD.Zduvodneni"
     TKaPanel* KaPanel6 = nullptr;  // other structures
     TKaCheckBox* KaCheckBox1 = nullptr;
     TKaLabel* KaLabelOstatni = nullptr;
@@ -121,6 +138,11 @@ public:
     void KaSelection2ChangeData(bool FromLoaded);
     void KaSelection3ChangeData(bool FromLoaded);
     void KaSelection4ChangeData(bool FromLoaded);
+    // The budget box: shows or hides the budget and the opinion (always
+    // shown while the box itself is hidden).
+    void KaCheckBox2ChangeData(bool Value);
+    // "Převzít užitnou plochu ze seznamu podlaží".
+    void TakeUsableAreaClick();
     void KaSelection8ChangeData(int Value, bool FromLoaded);
     void KaSelection11ChangeData(bool FromLoaded);
     void AddFromDatabaseClick();

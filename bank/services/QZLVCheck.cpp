@@ -382,11 +382,11 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
                 return;
             const std::string key = "b|" + Dec(b->GetDword("CastObceCode")) + "|" + Dec(b->GetDword("TypStavbyCode")) +
                                     "|" + Str(b, "CP");
-            if (!seen.insert(key).second) {
-                if (reported.insert(key).second) {
-                    messages.push_back("Duplicitní výskyt budov");
-                    ok = false;
-                }
+            // A repeat is reported once; every other building (a later
+            // repeat too) must be the cadastre's only item of its "Id".
+            if (!seen.insert(key).second && reported.insert(key).second) {
+                messages.push_back("Duplicitní výskyt budov");
+                ok = false;
                 return;
             }
             if (!b->GetString("Id").IsEmpty()) {

@@ -18,7 +18,9 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Component.h"
 #include "shell/FHeaderFrame.h"
+#include "shell/ObjectValuation.h"
 #include "shell/ShellUtils.h"
+#include "shell/StartupMainWindow.h"
 
 namespace {
 
@@ -145,12 +147,16 @@ TFPorovTrh::TFPorovTrh(TComponent* AOwner) : TKaFrame(AOwner)
             FMethod->Used = value ? 1 : 0;
     };
 
-    // The report of the method alone is not offered on this page.
+    // The report of the method alone: its panel is not shown on this page.
     KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, 400, 40);
     KaPanel1->SetAlign(alBottom);
     KaPanel1->SetVisible(false);
     KaButton1 = Make<TKaButton>(this, KaPanel1, "KaButton1", 8, 6, 120, 26);
     KaButton1->SetCaption("Ocenit objekt");
+    KaButton1->OnClick = [this](TObject*) {
+        if (TakeMethod())
+            ValueMethodIntoDocument(StartupMainWindow(), FMethod);
+    };
     KaButton2 = Make<TKaButton>(this, KaPanel1, "KaButton2", 136, 6, 80, 26);
     KaButton3 = Make<TKaButton>(this, KaPanel1, "KaButton3", 224, 6, 80, 26);
 }

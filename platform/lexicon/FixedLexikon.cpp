@@ -58,6 +58,7 @@ LexResult FixedLexikon::get_PSC(std::uint32_t* v) { return Answer(Result, v, PSC
 LexResult FixedLexikon::get_Vymera(std::uint32_t* v) { return Answer(Result, v, Vymera); }
 LexResult FixedLexikon::get_PocetObyvatel(std::uint32_t* v) { return Answer(Result, v, PocetObyvatel); }
 LexResult FixedLexikon::get_PocetPracujicich(std::uint32_t* v) { return Answer(Result, v, PocetPracujicich); }
+LexResult FixedLexikon::get_MaPocetObyvatel(std::uint8_t* v) { return Answer(Result, v, MaPocetObyvatel); }
 LexResult FixedLexikon::get_CMPlatnostOd(std::uint32_t* v) { return Answer(Result, v, CMPlatnostOd); }
 LexResult FixedLexikon::get_CMPlatnostDo(std::uint32_t* v) { return Answer(Result, v, CMPlatnostDo); }
 LexResult FixedLexikon::get_KodKraje(std::uint8_t* v) { return Answer(Result, v, KodKraje); }

@@ -20,6 +20,7 @@ class FixedLexikon : public ILexikon {
   std::uint32_t KodObce = 0, KodKU = 0, PSC = 0, Vymera = 0, PocetObyvatel = 0;
   std::uint32_t PocetPracujicich = 0, CMPlatnostOd = 0, CMPlatnostDo = 0;
   std::uint8_t KodKraje = 0, KodOkresu = 0, IsSatelit = 0, Vybaveni = 0;
+  std::uint8_t MaPocetObyvatel = 1;
   std::int8_t Statut = 0, KodCenySP = 0;
   double PrumCenaZem = 0;
   AnsiString BuildingLandPositionText;
@@ -54,6 +55,7 @@ class FixedLexikon : public ILexikon {
   LexResult get_Vymera(std::uint32_t* v) override;
   LexResult get_PocetObyvatel(std::uint32_t* v) override;
   LexResult get_PocetPracujicich(std::uint32_t* v) override;
+  LexResult get_MaPocetObyvatel(std::uint8_t* v) override;
   LexResult get_CMPlatnostOd(std::uint32_t* v) override;
   LexResult get_CMPlatnostDo(std::uint32_t* v) override;
   LexResult get_KodKraje(std::uint8_t* v) override;

@@ -165,6 +165,10 @@ const char* const kPriceClass =
 const char* const kPopulation =
     "SELECT population, working_age FROM population p WHERE municipality = ?1 AND " VALID("p")
     " LIMIT 1";
+// Before the first figure of a municipality its earliest one stands.
+const char* const kPopulationEarliest =
+    "SELECT population, working_age FROM population WHERE municipality = ?1 AND ?2 < valid_from "
+    "ORDER BY valid_from LIMIT 1";
 const char* const kMunicipalityFacts =
     "SELECT area_ha, amenities FROM municipality_facts f WHERE municipality = ?1 AND " VALID("f")
     " LIMIT 1";
@@ -243,6 +247,7 @@ struct Selection {
   std::uint32_t area = 0, municipality = 0, postCode = 0, areaHa = 0;
   std::uint32_t population = 0, workingAge = 0, mapFrom = 0, mapTo = 0;
   std::uint8_t region = 0, district = 0, satellite = 0, amenities = 0;
+  std::uint8_t hasPopulation = 0;
   std::int8_t status = 0, priceClass = 0;
   double agriculturalPrice = 0;
   std::string regionName, districtName, municipalityName, areaName, statusText;
@@ -300,6 +305,7 @@ class Lexikon final : public ILexikon {
   LexResult get_Vymera(std::uint32_t* v) override { return Put(v, sel_.areaHa); }
   LexResult get_PocetObyvatel(std::uint32_t* v) override { return Put(v, sel_.population); }
   LexResult get_PocetPracujicich(std::uint32_t* v) override { return Put(v, sel_.workingAge); }
+  LexResult get_MaPocetObyvatel(std::uint8_t* v) override { return Put(v, sel_.hasPopulation); }
   LexResult get_CMPlatnostOd(std::uint32_t* v) override { return Put(v, sel_.mapFrom); }
   LexResult get_CMPlatnostDo(std::uint32_t* v) override { return Put(v, sel_.mapTo); }
   LexResult get_KodKraje(std::uint8_t* v) override { return Put(v, sel_.region); }
@@ -707,10 +713,15 @@ class Lexikon final : public ILexikon {
            s.priceClass = static_cast<std::int8_t>(q.Int(0));
          })) != LEX_OK)
       return hr;
-    if ((hr = db_->Query(kPopulation, byMunicipality, [&](SqlStatement& q) {
-           s.population = static_cast<std::uint32_t>(q.Int(0));
-           s.workingAge = static_cast<std::uint32_t>(q.Int(1));
-         })) != LEX_OK)
+    const auto takePopulation = [&](SqlStatement& q) {
+      s.population = static_cast<std::uint32_t>(q.Int(0));
+      s.workingAge = static_cast<std::uint32_t>(q.Int(1));
+      s.hasPopulation = 1;
+    };
+    if ((hr = db_->Query(kPopulation, byMunicipality, takePopulation)) != LEX_OK)
+      return hr;
+    if (!s.hasPopulation &&
+        (hr = db_->Query(kPopulationEarliest, byMunicipality, takePopulation)) != LEX_OK)
       return hr;
     if ((hr = db_->Query(kMunicipalityFacts, byMunicipality, [&](SqlStatement& q) {
            s.areaHa = static_cast<std::uint32_t>(q.Int(0));
@@ -855,6 +866,7 @@ LEX_GETTER(std::uint32_t, get_PSC, "(unsigned_long*)")
 LEX_GETTER(std::uint32_t, get_Vymera, "(unsigned_long*)")
 LEX_GETTER(std::uint32_t, get_PocetObyvatel, "(unsigned_long*)")
 LEX_GETTER(std::uint32_t, get_PocetPracujicich, "(unsigned_long*)")
+LEX_GETTER(std::uint8_t, get_MaPocetObyvatel, "(unsigned_char*)")
 LEX_GETTER(std::uint32_t, get_CMPlatnostOd, "(unsigned_long*)")
 LEX_GETTER(std::uint32_t, get_CMPlatnostDo, "(unsigned_long*)")
 LEX_GETTER(std::uint8_t, get_KodKraje, "(unsigned_char*)")

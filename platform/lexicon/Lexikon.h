@@ -141,6 +141,15 @@ class ILexikon {
   virtual LexResult get_Vymera(std::uint32_t* value) = 0;
   virtual LexResult get_PocetObyvatel(std::uint32_t* value) = 0;
   virtual LexResult get_PocetPracujicich(std::uint32_t* value) = 0;
+  // 1 when the lexicon holds a population of the selected municipality (the
+  // figure valid at the date, else its earliest one), 0 when it holds none
+  // and get_PocetObyvatel's 0 means "not known".  A lexicon without
+  // population figures of its own answers 1.
+  virtual LexResult get_MaPocetObyvatel(std::uint8_t* value) {
+    if (!value) return LEX_E_INVALIDARG;
+    *value = 1;
+    return LEX_OK;
+  }
   virtual LexResult get_CMPlatnostOd(std::uint32_t* value) = 0;
   virtual LexResult get_CMPlatnostDo(std::uint32_t* value) = 0;
   virtual LexResult get_KodKraje(std::uint8_t* value) = 0;
@@ -249,6 +258,7 @@ class TCOMILexikonT {
   std::uint32_t get_Vymera();
   std::uint32_t get_PocetObyvatel();
   std::uint32_t get_PocetPracujicich();
+  std::uint8_t get_MaPocetObyvatel();
   std::uint32_t get_CMPlatnostOd();
   std::uint32_t get_CMPlatnostDo();
   std::uint8_t get_KodKraje();

@@ -24,6 +24,9 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/win/FileSystem.h"
 
+int GlobalLanguage = 0;
+int GlobalValueUnit = 0;
+
 namespace richedit {
 
 namespace {

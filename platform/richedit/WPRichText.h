@@ -28,6 +28,12 @@
 class QPainter;
 class QWidget;
 
+// The editor pack's program-wide settings, set once at start-up: the
+// language id of new text and the unit in which measures are entered and
+// shown.
+extern int GlobalLanguage;
+extern int GlobalValueUnit;
+
 namespace richedit {
 
 class TWPRichText;

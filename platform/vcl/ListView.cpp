@@ -81,6 +81,8 @@ TListView::TListView(TComponent* AOwner) : TCustomControl(AOwner), FItems(std::m
 
 TListView::~TListView() {
   // Lines go before the control; their deletion events see a live control.
+  // The selection's handler belongs to a window that is going too.
+  OnSelectItem = nullptr;
   FItems->Clear();
 }
 
@@ -105,14 +107,21 @@ void TListView::SetItemFocused(TListItem* v) {
 }
 
 void TListView::SetSelected(TListItem* v) {
+  TListItem* previous = FSelected;
   FSelected = v;
   Invalidate();
+  if (previous == v || !OnSelectItem) return;
+  if (previous) OnSelectItem(this, previous, false);
+  if (v) OnSelectItem(this, v, true);
 }
 
 void TListView::ItemRemoved(TListItem* item) {
   if (OnDeletion) OnDeletion(this, item);
   if (FFocused == item) FFocused = nullptr;
-  if (FSelected == item) FSelected = nullptr;
+  if (FSelected == item) {
+    FSelected = nullptr;
+    if (OnSelectItem && !ComponentState().Contains(csDestroying)) OnSelectItem(this, item, false);
+  }
 }
 
 int TListView::LineHeight() const { return std::max(16, Font()->Height() < 0 ? -Font()->Height() + 4 : 17); }

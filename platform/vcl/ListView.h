@@ -73,6 +73,9 @@ typedef std::function<void(TObject* Sender, TListItem* Item, bool& DefaultDraw)>
 typedef std::function<void(TObject* Sender, TListItem* Item, int SubItem, bool& DefaultDraw)>
     TLVCustomDrawSubItemEvent;
 typedef std::function<void(TObject* Sender, TListItem* Item)> TLVDeletedEvent;
+// The selected line changed: the line that lost (Selected false) or took
+// (Selected true) the selection.
+typedef std::function<void(TObject* Sender, TListItem* Item, bool Selected)> TLVSelectItemEvent;
 
 class TListView : public TCustomControl {
  public:
@@ -117,6 +120,7 @@ class TListView : public TCustomControl {
   TLVCustomDrawItemEvent OnCustomDrawItem;
   TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
   TLVDeletedEvent OnDeletion;
+  TLVSelectItemEvent OnSelectItem;
 
  protected:
   // Per line before it is drawn: the canvas font may be changed.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ReviewFixture.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "methods/BuildingLandPrice.h"
+#include "platform/lexicon/FixedLexikon.h"
+#include "platform/lexicon/LexikonDate.h"
 #include "methods/Rounding.h"
 
 namespace {
@@ -367,6 +370,74 @@ TEST(BuildingLandFromLexicon, ReadsTheCurrentMunicipality)
     fake->Fail = true;
     EXPECT_THROW(BuildingLandBasePrice(10, lexicon), ELexikonError);
     EXPECT_DOUBLE_EQ(BuildingLandBasePrice(1, lexicon), 0.0);
+}
+
+// A municipality whose population the lexicon does not hold: where the
+// population decides the price the check says so; where a list, the region
+// or the class fixes it nothing is said.
+TEST(BuildingLandFromLexicon, AnUnknownPopulationIsReportedWhereItDecides)
+{
+    struct Case {
+        const char* what;
+        unsigned char decree;
+        std::uint8_t region, district;
+        std::uint32_t code;
+        std::int8_t status, priceClass;
+        double price;
+        bool warned;
+    } const cases[] = {
+        {"279/1997, no list", 3, 71, 1, 599999, 0, 0, 35.0, true},
+        {"279/1997, Praha", 3, 11, 0, 554782, 5, 1, 1700.0, false},
+        {"279/1997, status 4", 4, 62, 2, 582786, 4, 2, 800.0, false},
+        {"338/2001, no class", 6, 71, 1, 599999, 0, 0, 35.0, true},
+        {"338/2001, class 21", 6, 71, 1, 599999, 0, 21, 300.0, false},
+        {"338/2001, seat of a district", 7, 71, 1, 599999, 3, 0, 400.0, false},
+        {"540/2002, class 11", 8, 71, 1, 599999, 0, 11, 140.0, true},
+        {"640/2004, class 3", 10, 71, 1, 599999, 0, 3, 800.0, false},
+        {"640/2004, list C", 10, 71, 1, 599051, 0, 0, 400.0, false},
+    };
+    for (const Case& c : cases) {
+        auto fixed = std::make_shared<FixedLexikon>();
+        fixed->KodKraje = c.region, fixed->KodOkresu = c.district, fixed->KodObce = c.code;
+        fixed->Statut = c.status, fixed->KodCenySP = c.priceClass;
+        fixed->NazevObce = "Lhota";
+        fixed->MaPocetObyvatel = 0;
+        TCOMILexikonT lexicon(fixed);
+        TKaConsistList list;
+        EXPECT_DOUBLE_EQ(BuildingLandBasePrice(c.decree, lexicon, -1, list), c.price) << c.what;
+        EXPECT_EQ(list.IsWarning(), c.warned) << c.what;
+        if (c.warned)
+            EXPECT_EQ(std::string(list.AsText().c_str()),
+                      "Upozornění: Lexikon obcí neuvádí počet obyvatel obce Lhota. Základní cena stavebního pozemku je "
+                      "stanovena jako pro obec bez obyvatel.")
+                << c.what;
+        // With the population known nothing is said.
+        fixed->MaPocetObyvatel = 1;
+        TKaConsistList known;
+        BuildingLandBasePrice(c.decree, lexicon, -1, known);
+        EXPECT_FALSE(known.IsWarning()) << c.what;
+    }
+}
+
+// The shipped lexicon's population at the valuation date prices the land:
+// Bouzov (Olomouc district, no price class) had 1,482 inhabitants on
+// 1 January 2005, so under 640/2004 F = (1482 - 1000) x 0.007414 + 35.
+TEST(BuildingLandFromLexicon, TheShippedPopulationAtTheValuationDate)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    TCOMILexikonT lexicon = TCOMILexikonT::Create();
+    lexicon.put_Datum(lexikon::SerialFromDate(2005, 6, 30));
+    lexicon.SelectCode(500861);
+    ASSERT_EQ(lexicon.get_ValidData(), 1);
+    TKaConsistList list;
+    EXPECT_DOUBLE_EQ(BuildingLandBasePrice(10, lexicon, -1, list), 38.57);
+    EXPECT_TRUE(list.IsEmpty());
+    // Under 279/1997 (a date before the first figure reads the earliest,
+    // 1,490 inhabitants): more than 999, so 50 Kč/m2.
+    lexicon.put_Datum(lexikon::SerialFromDate(1999, 6, 30));
+    lexicon.SelectCode(500861);
+    EXPECT_DOUBLE_EQ(BuildingLandBasePrice(3, lexicon, -1, list), 50.0);
+    SetLexikonDatabasePath(std::string());
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 // The export and import dialog's eight modes.
+#include <filesystem>
+
+#include "shell/DirectoryDialog.h"
+#include "tools/FDirectories.h"
+#include "tools/ToolsInstall.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaStringEdit.h"
@@ -23,7 +28,7 @@ protected:
     void TearDown() override
     {
         SetToolModalRunner(nullptr);
-        SetFolderDialogHandler(nullptr);
+        DirectoryDialogs() = {};
         ShellFixture::TearDown();
     }
     // Opens the dialog in a mode and runs the action inside its real modal
@@ -33,6 +38,9 @@ protected:
     {
         closedByTest = false;
         SetToolModalRunner([this, action](TCustomForm* f) {
+            // The directory dialog the folder button opens inside.
+            if (auto* directories = dynamic_cast<TFDirectories*>(f))
+                return onDirectories ? onDirectories(directories) : static_cast<int>(mrCancel);
             auto timer = std::make_unique<TTimer>(nullptr);
             TTimer* t = timer.get();
             timer->SetInterval(1);
@@ -51,6 +59,7 @@ protected:
         return ShowExpImpDialog(mode, owner);
     }
     bool closedByTest = false;
+    std::function<int(TFDirectories*)> onDirectories;
 };
 
 }  // namespace
@@ -110,16 +119,24 @@ TEST_F(ExportImportTest, OlderVersionButtonAndFolder)
     EXPECT_EQ(boxes.boxes.size(), 1u);
     // A chosen folder shows in the edit, a cancel keeps it, and the next
     // opening starts again from the program folder.
+    InstallDirectoryDialogs();
+    const std::string target = std::string(folder->Path().c_str()) + "export";
+    std::filesystem::create_directories(target);
     Run(EI_EXPORT_TEXT_STORE, [&](TFExpImp* d) {
-        SetFolderDialogHandler([](const AnsiString&, AnsiString& dir) {
-            dir = "/srv/export/";
-            return true;
-        });
+        onDirectories = [&](TFDirectories* dialog) {
+            dialog->SetDirectory(TKaString(target.c_str()));
+            dialog->KaButton1Click();
+            return dialog->ModalResult();
+        };
         d->FolderButton->Click();
-        EXPECT_EQ(d->FolderEdit->Text(), "/srv/export/");
-        SetFolderDialogHandler([](const AnsiString&, AnsiString&) { return false; });
+        EXPECT_EQ(d->FolderEdit->Text(), AnsiString(target.c_str()));
+        onDirectories = [&](TFDirectories* dialog) {
+            dialog->SetDirectory(folder->Path());
+            dialog->KaButton2Click();
+            return dialog->ModalResult();
+        };
         d->FolderButton->Click();
-        EXPECT_EQ(d->FolderEdit->Text(), "/srv/export/");
+        EXPECT_EQ(d->FolderEdit->Text(), AnsiString(target.c_str()));
     });
     Run(EI_EXPORT_TEXT_STORE, [&](TFExpImp* d) {
         EXPECT_EQ(d->FolderEdit->Text(), AnsiString(GetExeDir().c_str()));

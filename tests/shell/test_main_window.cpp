@@ -78,6 +78,17 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
     EXPECT_EQ(main->BSave->ShortCut, ::ShortCut(VK_F2, TShiftState()));
     EXPECT_FALSE(main->BNew->Visible);
     EXPECT_FALSE(main->MText640->Visible);
+    // The hidden help items of the decrees, as captioned.
+    const std::pair<TMenuItem*, const char*> decrees[] = {
+        {main->MText178, "Text vyhlášky č. &178/1994 Sb."}, {main->MText295, "Text vyhlášky č. &295/1995 Sb."},
+        {main->MText279, "Text vyhlášky č. 27&9/1997 Sb."}, {main->MText127, "Text vyhlášky č. 12&7/1999 Sb."},
+        {main->MText173, "Text vyhlášky č. 17&3/2000 Sb."}, {main->MText338, "Text vyhlášky č. 338/2001 Sb."},
+        {main->MText325, "Text vyhlášky č. 325/2002 Sb."},  {main->MText540, "Text vyhlášky č. 540/2002 Sb."},
+        {main->MText452, "Text vyhlášky č. 452/2003 Sb."},  {main->MText640, "Text vyhlášky č. 640/2004 Sb."},
+        {main->MText151, "Text zákona č. 1&51/1997 Sb."},
+    };
+    for (const auto& [item, caption] : decrees)
+        EXPECT_EQ(item->Caption, caption);
     // Our own commands work; those of later modules wait for them.
     EXPECT_TRUE(main->BNewQZ->Enabled);
     EXPECT_TRUE(main->BOpen->Enabled);

@@ -1,5 +1,11 @@
 // The options window: a working copy applied by "Ok", dropped by "Zrušit",
 // the close question, the page resets and the pages' own rules.
+#include <filesystem>
+
+#include "shell/DirectoryDialog.h"
+#include "shell/ToolCommands.h"
+#include "tools/FDirectories.h"
+#include "tools/ToolsInstall.h"
 #include <memory>
 
 #include "Kalix/controls/KaButton.h"
@@ -49,7 +55,8 @@ protected:
                     o->CancelButtonClick(o);
         }
         VclTest::ProcessMessages();
-        SetFolderDialogHandler(nullptr);
+        SetToolModalRunner(nullptr);
+        DirectoryDialogs() = {};
         SetNumberFormatSettings(previousFormat);
         FreeOptions();
         ShellFixture::TearDown();
@@ -332,18 +339,36 @@ TEST_F(OptionsWindowTest, PageRules)
     Screenshot(w, "options_komunikace_smtp");
     EXPECT_EQ(k->Heslo->Text(), "tajne");
     // A cancelled folder dialog keeps the folder; a confirmed one sets it.
+    // The folder buttons open the directory dialog "Výběr adresáře:".
+    InstallDirectoryDialogs();
     const TKaString before = copy->GetDataObject("Adresar")->GetString("Adresar URS");
-    SetFolderDialogHandler([](const AnsiString&, AnsiString&) { return false; });
-    w->AdresarePage->FolderButtons[0]->Click();
-    EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), before);
-    SetFolderDialogHandler([](const AnsiString&, AnsiString& dir) {
-        dir = "/data/urs/";
-        return true;
+    int shown = 0;
+    SetToolModalRunner([&](TCustomForm* f) {
+        auto* d = dynamic_cast<TFDirectories*>(f);
+        shown += d != nullptr;
+        if (d)
+            d->KaButton2Click();
+        return static_cast<int>(mrCancel);
     });
     w->AdresarePage->FolderButtons[0]->Click();
-    EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), "/data/urs/");
-    EXPECT_EQ(w->AdresarePage->FolderEdits[0]->Text(), "/data/urs/");
-    EXPECT_EQ(Live(OG_ADRESAR)->GetString("Adresar URS") == "/data/urs/", false);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), before);
+    const std::string urs = std::string(folder->Path().c_str()) + "urs";
+    std::filesystem::create_directories(urs);
+    SetToolModalRunner([&](TCustomForm* f) {
+        auto* d = dynamic_cast<TFDirectories*>(f);
+        if (!d)
+            return static_cast<int>(mrCancel);
+        d->SetDirectory(TKaString(urs.c_str()));
+        d->KaButton1Click();
+        return d->ModalResult();
+    });
+    w->AdresarePage->FolderButtons[0]->Click();
+    EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), TKaString(urs.c_str()));
+    EXPECT_EQ(w->AdresarePage->FolderEdits[0]->Text(), AnsiString(urs.c_str()));
+    EXPECT_EQ(Live(OG_ADRESAR)->GetString("Adresar URS") == TKaString(urs.c_str()), false);
+    SetToolModalRunner(nullptr);
+    DirectoryDialogs() = {};
 }
 
 TEST_F(OptionsWindowTest, MarginsAndNameReachTheLiveOptions)

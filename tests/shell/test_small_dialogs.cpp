@@ -1,4 +1,10 @@
 // The new-document dialog, the about box and the wait window.
+#include <filesystem>
+
+#include "shell/DirectoryDialog.h"
+#include "shell/ToolCommands.h"
+#include "tools/FDirectories.h"
+#include "tools/ToolsInstall.h"
 #include <fstream>
 
 #include "Kalix/controls/KaButton.h"
@@ -122,13 +128,32 @@ TEST_F(DialogTest, RecentlyUsedFilesNumberedWithoutGaps)
 TEST_F(DialogTest, ChangingTheFolder)
 {
     NewDialog();
-    SetFolderDialogHandler([&](const AnsiString&, AnsiString& dir) {
-        dir = "/data/odhady";
-        return true;
+    // "Výběr adresáře:" chooses the folder into the dialog's path.
+    InstallDirectoryDialogs();
+    const std::string target = std::string(folder->Path().c_str()) + "odhady";
+    std::filesystem::create_directories(target);
+    SetToolModalRunner([&](TCustomForm* f) {
+        auto* d = dynamic_cast<TFDirectories*>(f);
+        if (!d)
+            return static_cast<int>(mrCancel);
+        std::string start(folder->Path().c_str());
+        start.pop_back();  // the label's folder, without its separator
+        EXPECT_EQ(std::string(d->Directory().c_str()), start);
+        d->SetDirectory(TKaString(target.c_str()));
+        d->KaButton1Click();
+        return d->ModalResult();
     });
     dialog->KaButton1Click(dialog->KaButton1);
-    EXPECT_EQ(dialog->PathLabel->Caption(), "/data/odhady");
-    SetFolderDialogHandler(nullptr);
+    EXPECT_EQ(dialog->PathLabel->Caption(), AnsiString(target.c_str()));
+    SetToolModalRunner([&](TCustomForm* f) {
+        if (auto* d = dynamic_cast<TFDirectories*>(f))
+            d->KaButton2Click();
+        return static_cast<int>(mrCancel);
+    });
+    dialog->KaButton1Click(dialog->KaButton1);
+    EXPECT_EQ(dialog->PathLabel->Caption(), AnsiString(target.c_str()));
+    SetToolModalRunner(nullptr);
+    DirectoryDialogs() = {};
 }
 
 TEST_F(DialogTest, AboutBoxAndWaitWindow)

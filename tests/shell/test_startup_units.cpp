@@ -10,6 +10,7 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
@@ -150,6 +151,18 @@ TEST(StartupUnits, DataFolderThatCannotBeMadeIsReported)
 }
 
 TEST(StartupUnits, VersionIniText) { EXPECT_EQ(VersionIniText(), "1.5.76."); }
+
+// The start-up sets the editor pack's language and measuring unit through the
+// program's own step.
+TEST(StartupUnits, TextPackGlobals)
+{
+    GlobalLanguage = 0;
+    GlobalValueUnit = 0;
+    ASSERT_TRUE(StartupServices().SetRichTextGlobals);
+    StartupServices().SetRichTextGlobals(1600, 2);
+    EXPECT_EQ(GlobalLanguage, 1600);
+    EXPECT_EQ(GlobalValueUnit, 2);
+}
 
 }  // namespace
 

@@ -103,6 +103,38 @@ TEST_F(TextStoreWindow, ACopiedSelectionIsInsertedIntoAnotherRichTextOfTheContex
     EXPECT_TRUE(boxes.Boxes.empty());
 }
 
+// Both lists of the window in Czech alphabetical order, whatever the store's
+// order: ch after h, č after c, ř after r, š after s.
+TEST_F(TextStoreWindow, GlobalAndLocalListsAreSortedByName)
+{
+    const std::pair<const char*, std::uint16_t> entries[] = {
+        {"Zeď", 0},   {"Šachta", 500}, {"Chodník", 0}, {"Čerpadlo", 0}, {"Sklep", 500},
+        {"Hřiště", 0}, {"Řeka", 500},   {"Cesta", 0},   {"Rampa", 500},  {"Jiný kontext", 501},
+    };
+    for (const auto& [name, kind] : entries) {
+        auto item = std::make_unique<ZasobnikItem>();
+        item->Name = name;
+        item->Kind = kind;
+        store->AddItem(std::move(item));
+    }
+    TFTextEditor* w = NewTextWindow();
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> global, local;
+    TFZasobnik::ModalRunner = [&](TFZasobnik* z) {
+        for (auto [list, out] : {std::pair{z->KaListBox1, &global}, std::pair{z->KaListBox2, &local}})
+            for (int i = 0; i < list->GetCount(); ++i) {
+                out->push_back(list->GetItemText(i).c_str());
+                // Each line still names its own entry of the store.
+                EXPECT_EQ(std::string(store->ItemAt(static_cast<int>(list->GetItemData(i))).Name.c_str()),
+                          out->back());
+            }
+        return mrCancel;
+    };
+    main->MPastez->Click();
+    EXPECT_EQ(global, (std::vector<std::string>{"Cesta", "Čerpadlo", "Hřiště", "Chodník", "Zeď"}));
+    EXPECT_EQ(local, (std::vector<std::string>{"Rampa", "Řeka", "Sklep", "Šachta"}));
+}
+
 // As a new user: a paragraph stored with a shortcut expands in another
 // text of the same context, and again after the program started anew.
 TEST_F(TextStoreWindow, AStoredShortcutExpandsInAnotherTextAndAfterARestart)

@@ -128,6 +128,35 @@ TEST_F(Calculator, KeyboardReachesTheKeypad)
     EXPECT_EQ(Raw(calc->Line()), "5");
 }
 
+// The expression line is white while the keypad has the focus and grey
+// otherwise; a click on an indicator gives the keypad the focus back.
+TEST_F(Calculator, TheLineShowsWhereTheFocusIsAndTheIndicatorsReturnIt)
+{
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(calc->Key("=")->Focused());
+    EXPECT_EQ(calc->KaStringEdit1->Color(), clWindow);
+    // In the builder's mode the expressions list takes the focus: grey.
+    calc->SetMode(true);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(calc->KaStringEdit1->Color(), clWindow);
+    calc->Vyrazy->SetFocus();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(calc->KaStringEdit1->Color(), clBtnFace);
+    for (TKaStringEdit* indicator : {calc->LError, calc->LMemory}) {
+        calc->Vyrazy->SetFocus();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(calc->KaStringEdit1->Color(), clBtnFace);
+        VclTest::Click(indicator, 4, 4);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(calc->Key("=")->Focused());
+        EXPECT_EQ(calc->KaStringEdit1->Color(), clWindow);
+    }
+    // Another key keeps the line white.
+    calc->Key("7")->SetFocus();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(calc->KaStringEdit1->Color(), clWindow);
+}
+
 TEST_F(Calculator, SolidVolumesAndTheirExpressions)
 {
     struct Case {

@@ -58,6 +58,7 @@ protected:
         lex->NazevKraje = "Jihomoravský";
         lex->NazevOkresu = "Blansko";
         lex->PSC = 67904;
+        lex->PocetObyvatel = 1500;
         lex->CMNazev = "Cenová mapa Adamov";
         lex->CMPlatnostOd = 38000;
         lex->CMPlatnostDo = 72051;
@@ -118,7 +119,22 @@ TEST_F(LexiconWindow, DetailsOfTheChosenArea)
     const bool expected[8] = {false, true, true, false, false, false, false, false};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window->Vybaveni[i]->GetChecked(), expected[i]) << i;
-    EXPECT_EQ(Raw(window->Field("cena")), "5.50 Kč/m2");
+    EXPECT_EQ(Raw(window->Field("cena")), "5,50 Kč/m2");
+    // The price map's name is captioned "název:" like the area's.
+    EXPECT_EQ(Raw(window->Field("název mapy:")), "Cenová mapa Adamov");
+    int names = 0;
+    for (int i = 0; i < window->Detail->ControlCount(); ++i)
+        if (auto* l = dynamic_cast<TKaLabel*>(window->Detail->Controls(i))) {
+            EXPECT_NE(Raw(l->Caption()), "název mapy:");
+            names += Raw(l->Caption()) == "název:";
+        }
+    EXPECT_EQ(names, 2);
+    // The population; "neuvedeno" where the lexicon has none.
+    EXPECT_EQ(Raw(window->Field("počet obyvatel:")), "1500");
+    lex->MaPocetObyvatel = 0;
+    lex->PocetObyvatel = 0;
+    window->FocusArea(0);
+    EXPECT_EQ(Raw(window->Field("počet obyvatel:")), "neuvedeno");
     window->FocusArea(1);
     EXPECT_EQ(lex->SelectedCode, 600002u);
     // Invalid data leave the details as they were.

@@ -437,8 +437,8 @@ TEST_F(ProfileEditor, PictureReferenceKeepsTenLeadingCharacters)
     EXPECT_TRUE(boxes.Has("Chybně zadané rozměry obrázku"));
     EXPECT_EQ(o->heightTw, 1417);
     e->GetPictureSizeClick();
-    EXPECT_EQ(std::string(e->KaDoubleEdit1->Text().c_str()), "2.50");
-    EXPECT_EQ(std::string(e->KaDoubleEdit2->Text().c_str()), "4.00");
+    EXPECT_EQ(std::string(e->KaDoubleEdit1->Text().c_str()), "2,50");
+    EXPECT_EQ(std::string(e->KaDoubleEdit2->Text().c_str()), "4,00");
     for (auto [name, ref] : {std::pair{"short", "short"}, std::pair{"0123456789", "0123456789"}, std::pair{"0123456789x", "x"}})
         EXPECT_EQ(TFProfil::PictureReference(name), ref) << name;
 }

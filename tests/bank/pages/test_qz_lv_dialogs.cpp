@@ -373,6 +373,12 @@ TEST_F(LVDialogs, TheBuildingDialogJoinsItsPartsAndLinksAParcel)
         EXPECT_EQ(S(d->KaLabelCP->Caption()), "Číslo evidenční:");
         Click(d->Pridat);
         EXPECT_EQ(d->Pozemky->Items()->Count(), 1);
+        // "Smazat pozemek" waits for a selected parcel.
+        EXPECT_TRUE(d->Pridat->Visible());
+        EXPECT_FALSE(d->Smazat->Visible());
+        VclTest::Click(d->Pozemky, 20, d->Pozemky->ItemRect(0).top + 4);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(d->Smazat->Visible());
         Click(d->OK);
         EXPECT_FALSE(Closed(d));
         EXPECT_EQ(boxes.texts.empty() ? std::string() : boxes.texts.back(), "Číslo evidenční musí být zadáno.");
@@ -717,6 +723,10 @@ TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
         EXPECT_TRUE(d->FQZLVFrame1->KaPanel1->Visible()) << "the bank page passes layout -1";
         EXPECT_TRUE(d->FQZLVFrame1->KaButton3->Visible()) << "the second deed may take the first's owners";
         EXPECT_TRUE(d->FQZLVFrame1->KaButton1->Visible());
+        // The dialog's own owner headings.
+        EXPECT_EQ(S(d->FQZLVFrame1->KaSheet1->Columns()->GetItem(2)->Caption()),
+                  "  Jméno a přímení / SJM / Společnost");
+        EXPECT_EQ(S(d->FQZLVFrame1->KaSheet1->Columns()->GetItem(4)->Caption()), "VP čitatel");
         Shot(d, "qz_lv_deed_dialog");
         Click(d->FQZLVFrame1->KaButton3);
         EXPECT_EQ(second->GetList("Vlastnici")->GetSize(), 1u);

@@ -16,6 +16,7 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZSupervize.h"
+#include "platform/lexicon/LexikonDate.h"
 
 using namespace qzpagestest;
 
@@ -55,6 +56,65 @@ TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
     EXPECT_EQ(QZPledgeValue(1000, 0.5), 1000);  // 500 rounds up
     EXPECT_EQ(QZPledgeValue(998, 0.5), 0);
     EXPECT_EQ(QZPledgeValue(none, 0.9), 0);
+}
+
+// The class of a municipality from the shipped lexicon at the valuation
+// date: Bouzov (Olomouc district) had 1,522 inhabitants on 1 January 2021,
+// Služovice (Opava district) 818.
+TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    TCOMILexikonT lex = TCOMILexikonT::Create();
+    lex.put_Datum(lexikon::SerialFromDate(2021, 6, 1));
+    const struct {
+        std::uint32_t code;
+        std::uint32_t population;
+        int cls;
+    } towns[] = {{500861, 1522, 2}, {510297, 818, 3}, {554782, 1335084, 1}};
+    for (const auto& t : towns) {
+        lex.SelectCode(t.code);
+        ASSERT_EQ(lex.get_ValidData(), 1) << t.code;
+        EXPECT_EQ(lex.get_PocetObyvatel(), t.population) << t.code;
+        EXPECT_EQ(lex.get_MaPocetObyvatel(), 1) << t.code;
+        EXPECT_EQ(QZMunicipalityClass(lex.get_KodObce(), lex.get_PocetObyvatel(), lex.get_KodKraje(),
+                                      lex.get_KodOkresu()),
+                  t.cls)
+            << t.code;
+    }
+    SetLexikonDatabasePath(std::string());
+}
+
+// A municipality without a population in the lexicon: where the population
+// decides the class the valuer is warned; a listed city or district needs
+// none.
+TEST_F(QZPages, SupervisionWarnsOfAMunicipalityWithoutPopulation)
+{
+    TKaReview* review = NewEstimate(101);
+    TKaDataObject* e = review->GetReviewData();
+    PlacesLexikon& lex = *CurrentLexikon();
+    lex.KodObce = 500001, lex.KodKraje = 32, lex.KodOkresu = 2, lex.PocetObyvatel = 0;
+    lex.NazevObce = "Lhota";
+    lex.MaPocetObyvatel = 0;
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    boxes.texts.clear();
+    boxes.captions.clear();
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Upozornění");
+    EXPECT_EQ(boxes.texts[0], "Lexikon obcí neuvádí počet obyvatel obce Lhota. Obec je zařazena do kategorie 3 "
+                              "(nejvýše 1 000 obyvatel); koeficient nemovitosti ověřte.");
+
+    // In a listed district the population decides nothing.
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    lex.KodKraje = 21, lex.KodOkresu = 9;
+    boxes.texts.clear();
+    VclTest::Click(page->KaCheckBox7, 4, 8);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)

@@ -16,6 +16,9 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
@@ -425,6 +428,46 @@ TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
     EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
 }
 
+// A method column's check in the header sets the method used, or not, in
+// every listed building.
+TEST_F(VecnaPages, AMethodColumnsCheckSetsTheMethodInEveryBuilding)
+{
+    estimate->SetWord("Typ nemovitosti", 151);
+    std::vector<TKaObject*> buildings;
+    for (const char* name : {"Dům", "Stodola"}) {
+        TKaObject* o = VecnaPageObject(review, false);
+        if (!o->GetData()->GetString("Name").IsEmpty()) {
+            o = new TKaObject();
+            o->GetData()->SetString("Section id", "ObjektyQZ");
+            Objects("Objects")->Insert(o);
+            o->AttachToReview(review);
+        }
+        o->GetData()->SetString("Name", name);
+        o->GetMethod(0)->Used = 0;
+        buildings.push_back(o);
+    }
+    auto* list = dynamic_cast<TFOceneniVecnaFrame*>(OpenPage(QZ_PAGE_VECNA));
+    ASSERT_NE(list, nullptr);
+    TKaDataSeq* seq = list->KaDataSeq2;
+    TKaMethodDesc* method = buildings[0]->GetMethod(0)->Descriptor;
+    ASSERT_EQ(buildings[1]->GetMethod(0)->Descriptor, method);
+    int x = 0;
+    for (int i = 0; i < seq->ColumnCount(); ++i)
+        x += seq->Column(i)->Width;
+    seq->AddColumn("Věcná hodnota", "", false, method);
+    ASSERT_LT(x + 5, seq->Width());
+    VclTest::Click(seq, x + 5, 3);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(buildings[0]->GetMethod(0)->Used, 1);
+    EXPECT_EQ(buildings[1]->GetMethod(0)->Used, 1);
+    VclTest::Click(seq, x + 5, 3);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(buildings[0]->GetMethod(0)->Used, 0);
+    EXPECT_EQ(buildings[1]->GetMethod(0)->Used, 0);
+    // The add line stays the add line.
+    EXPECT_TRUE(TKaDataSeq::IsAddLine(seq->Items()->Item(seq->Items()->Count() - 1)));
+}
+
 TEST_F(VecnaPages, ANewInputTakesTheFullListOfTheBuildingType)
 {
     TFQZVecnaFrame* f = OpenCostFrame();
@@ -591,6 +634,80 @@ TEST_F(VecnaPages, OtherStructuresWearAndAnEmptyComparablesList)
     EXPECT_DOUBLE_EQ(in->GetDouble("Jedn_cena"), 0.0);
     EXPECT_DOUBLE_EQ(in->GetDouble("Prum_jcena"), 0.0);
     EXPECT_FALSE(f->KaButton2->Enabled());
+}
+
+// The house data: "Převzít užitnou plochu ze seznamu podlaží" sums the
+// floors without rooms as residential and the rooms of the others by kind.
+TEST_F(VecnaPages, TheUsableAreaIsTakenFromTheFloors)
+{
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TKaDataObject* in = Input();
+    TKaList* lines = in->GetList("Podlazi");
+    lines->Clear();
+    auto addFloor = [&](double usable) {
+        auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+        floor->SetDouble("UPlocha", usable);
+        lines->Insert(floor);
+        return floor;
+    };
+    addFloor(80.5);
+    addFloor(std::nan(""));  // nothing entered
+    TKaDataObject* withRooms = addFloor(999.0);  // its rooms count, not its area
+    for (auto [kind, area] : {std::pair{0, 20.25}, std::pair{2, 12.0}, std::pair{0, 14.0}, std::pair{4, 3.5}}) {
+        auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+        room->SetByte("Typ_vymery", static_cast<unsigned char>(kind));
+        room->SetDouble("Prepoctena_plocha", area);
+        withRooms->GetList("Jednotky")->Insert(room);
+    }
+    EXPECT_EQ(Raw(f->KaButton6->Caption()), "Převzít užitnou plochu ze seznamu podlaží");
+    f->KaButton6->Click();
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalLD.PP obytna"), 114.75);  // 80.5 + 20.25 + 14
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalLD.PP nebytova"), 15.5);  // 12 + 3.5
+    EXPECT_NE(Raw(f->KaDoubleEdit4->Text()).find("114"), std::string::npos);
+    // The controls of the house data bind their items; the floor counts are
+    // the floors' own.
+    EXPECT_EQ(Raw(f->KaIntEdit1->Reference()), "AdditionalLD.Garaz");
+    EXPECT_EQ(Raw(f->KaDoubleEdit6->Reference()), "AdditionalLD.Obestaveny prostor");
+    EXPECT_EQ(Raw(f->KaDoubleEdit7->Reference()), "AdditionalLD.Zastavena plocha");
+    EXPECT_FALSE(f->KaIntEdit4->Enabled());
+    EXPECT_FALSE(f->KaIntEdit5->Enabled());
+    EXPECT_FALSE(f->KaCheckBox4->Visible());
+}
+
+// The budget of the current state alone: the box "Současný stav nemovitosti
+// neumožňuje užívání" shows the budget and the opinion; beside a future
+// state the box is hidden and they are always shown.
+TEST_F(VecnaPages, TheBudgetFollowsItsBox)
+{
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->PageMode(), 0);
+    f->KaPanel5->SetVisible(true);
+    EXPECT_TRUE(f->KaCheckBox2->Visible());
+    EXPECT_FALSE(f->KaLabelRozpocet->Visible());
+    EXPECT_FALSE(f->KaDoubleEdit3->Visible());
+    EXPECT_FALSE(f->KaRichText2->Visible());
+    EXPECT_TRUE(f->KaSelection9->Visible());
+    f->KaCheckBox2->SetChecked(true);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(Input()->GetBool("AdditionalLD.IsRozpocet"));
+    EXPECT_TRUE(f->KaDoubleEdit3->Visible());
+    EXPECT_TRUE(f->KaLabelBudgetUnit->Visible());
+    EXPECT_TRUE(f->KaRichText2->Visible());
+    // The choices of the construction method and the budget's relevance.
+    Input()->SetDword("AdditionalLD.ZpusobProvedeni", 2);
+    f->KaSelection9->GetData();
+    EXPECT_EQ(Raw(f->KaSelection9->Text()), "převážně dodavatelsky");
+    unsigned short context = 0;
+    f->KaRichText2->OnGetContext(f->KaRichText2, context);
+    EXPECT_EQ(context, 501);
+    Screenshot(f, "vecna_budget_panel");
+    f->KaCheckBox2->SetChecked(false);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(f->KaDoubleEdit3->Visible());
 }
 
 TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)

@@ -3,6 +3,15 @@
 // header, the comparable dialog opened by "add" and "detail" with its unit
 // price preview, and the comparable's full card with the town lexicon's
 // pickers and photographs.
+#include "shell/Options.h"
+#include "shell/StartupMainWindow.h"
+#include "Kalix/richtext/KaReporter.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "platform/richedit/WPRichText.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/KaTextDocument.h"
+#include "shell/FTextEditor.h"
 #include <cmath>
 #include <memory>
 #include <string>
@@ -155,6 +164,55 @@ TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBel
     VclTest::Click(Page()->FHeaderFrame1->UsedCheckBox, 6, 8);
     VclTest::ProcessMessages();
     EXPECT_FALSE(Page()->Method()->IsUsed());
+}
+
+// "Ocenit objekt" of the page (its panel is not shown; the handler stands):
+// the variant's check stops it with its error, else the comparison method's
+// report opens as a new text document.
+TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
+{
+    ASSERT_NE(OpenEstimate(), nullptr);
+    ShowPage("Porovnávací metoda");
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_FALSE(Page()->KaPanel1->Visible());
+    EXPECT_EQ(S(TKaString(Page()->KaButton1->Caption().c_str())), "Ocenit objekt");
+    TKaMVariant* variant = Page()->Method()->GetVariant();
+    ASSERT_NE(variant, nullptr);
+    EXPECT_STREQ(variant->TemplateName, "QZ Porovnávací metoda");
+
+    // A check that finds an error: its box, and nothing opens.
+    const TKaVariantCheckCallback check = variant->Check;
+    variant->Check = [](TKaMethod*, TKaConsistList& list) {
+        list.AddError("Chybí porovnávané nemovitosti.", "");
+        return 1;
+    };
+    const int before = DocumentCount();
+    Page()->KaButton1->Click();
+    VclTest::ProcessMessages();
+    variant->Check = check;
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(S(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(S(boxes.boxes[0].Text), "Nelze zobrazit výpočet objektu. Chyba: Chybí porovnávané nemovitosti.");
+    EXPECT_EQ(DocumentCount(), before);
+
+    // Without an error the report is a new text document, the active one:
+    // the main window's report engine with the program's own profiles.
+    TKaReporter* reporter = main->KaReporter1;
+    reporter->ProgramDir = VESTORA_PROGRAM_DIR "/";
+    reporter->ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
+    reporter->VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
+    reporter->InitProfiles(true, false);
+    RegisterMainWindowReportFunctions(main);
+    GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+    Page()->KaButton1->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(boxes.boxes.size(), 1u) << S(boxes.boxes.back().Text);
+    ASSERT_EQ(DocumentCount(), before + 1);
+    auto* text = dynamic_cast<TKaTextDocument*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(text, nullptr);
+    auto* editor = dynamic_cast<TFTextEditor*>(text->Window);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->FTextEditorFrame1->KaRichText1->Editor()->PlainText().empty());
 }
 
 TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)

@@ -82,6 +82,36 @@ TEST_F(ShippedLexikon, TownsOfTheBasePriceRules) {
   EXPECT_EQ(lex_.get_StatutText(), "hlavní město");
 }
 
+// ČSÚ's figures of 1 January of each year from 2004 to 2024; before the
+// first one the earliest stands.
+TEST_F(ShippedLexikon, PopulationValidAtTheDate) {
+  struct Case {
+    std::uint32_t code;
+    int year, month, day;
+    std::uint32_t population;
+  } const cases[] = {
+      {500861, 2021, 6, 1, 1522},   // Bouzov
+      {500861, 2021, 1, 1, 1522},
+      {500861, 2020, 12, 31, 1502},
+      {500861, 2004, 1, 1, 1490},
+      {500861, 1998, 3, 15, 1490},  // before the first figure: the earliest
+      {500861, 2031, 1, 1, 1594},   // the last figure has no end
+      {504441, 2011, 7, 1, 1498},   // Náklo
+      {582786, 2004, 6, 30, 369559},  // Brno
+      {500101, 2010, 1, 1, 219},    // Bražec, created in 2016 out of a training area
+      {503941, 2015, 1, 1, 972},    // Libavá, the military training area
+      {503941, 2020, 1, 1, 0},      // with no inhabitants from 2016 on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.year) + "-" + std::to_string(c.month));
+    lex_.put_Datum(lexikon::SerialFromDate(c.year, c.month, c.day));
+    lex_.SelectCode(c.code);
+    ASSERT_EQ(lex_.get_ValidData(), 1);
+    EXPECT_EQ(lex_.get_PocetObyvatel(), c.population);
+    EXPECT_EQ(lex_.get_MaPocetObyvatel(), 1);
+  }
+}
+
 TEST_F(ShippedLexikon, AreasTheTitleDeedFramesName) {
   lex_.SelectCode(738557);
   ASSERT_EQ(lex_.get_ValidData(), 1);

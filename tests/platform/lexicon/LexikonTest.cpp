@@ -136,6 +136,19 @@ TEST_F(LexikonFixture, AnswersFollowTheDate) {
   EXPECT_EQ(lex_.get_StatutText(), "město");
 }
 
+TEST_F(LexikonFixture, AMunicipalityWithoutFiguresHasNoPopulation) {
+  lex_.put_Datum(Date(2006, 1, 1));
+  lex_.SelectCode(500011);
+  EXPECT_EQ(lex_.get_MaPocetObyvatel(), 1);
+  lex_.SelectCode(620010);  // Dvorce, in Nová Obec from 2005
+  ASSERT_EQ(lex_.get_ValidData(), 1);
+  ASSERT_EQ(lex_.get_KodObce(), 500062u);
+  EXPECT_EQ(lex_.get_PocetObyvatel(), 0u);
+  EXPECT_EQ(lex_.get_MaPocetObyvatel(), 0);
+  lex_.SelectCode(999999);
+  EXPECT_EQ(lex_.get_MaPocetObyvatel(), 0);
+}
+
 TEST_F(LexikonFixture, PriceMapValidityAndOpenEnd) {
   lex_.SelectCode(582786);
   lex_.put_Datum(Date(2004, 2, 29));
