@@ -630,7 +630,10 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         net::TransferEvents events;
         events.cancel = cancel;
         events.progress = progress;
+        const auto started = std::chrono::steady_clock::now();
         const net::TransferResult result = net::HttpPost(request, reply, events);
+        const bool overdue = result.timedOut && std::chrono::steady_clock::now() - started >=
+                                                    std::chrono::seconds(settings.TimeoutSeconds);
         auto fail = [&](std::string text) {
             error = std::move(text);
             reply.clear();
@@ -640,7 +643,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         if (result.tooLong)
             return fail("Odpověď služby Dorvena je delší než " + std::to_string(settings.MaxReply >> 20) +
                         " MiB, a proto nebyla přečtena.");
-        if (result.timedOut && result.code != 0)
+        if (overdue)
             return fail("Služba Dorvena neodpověděla do " + std::to_string(settings.TimeoutSeconds) +
                         " s; spojení bylo ukončeno.\n\n" +
                         CallErrorText("HttpSendRequest", net::InternetErrorCode(result)));
