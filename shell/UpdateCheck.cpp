@@ -348,7 +348,9 @@ int TAktualizaceThread::DownloadFile()
             });
     };
     (void)window;
-    net::TransferResult r = net::HttpsDownload(t, remote, part, ev);
+    // Never more than the size announced before (nor than the ceiling).
+    const std::int64_t cap = FileSize > 0 && FileSize < net::kMaxDownloadBytes ? FileSize : net::kMaxDownloadBytes;
+    net::TransferResult r = net::HttpsDownload(t, remote, part, ev, cap);
     int code = FromTransfer(r.ok, r.cancelled, r.unresolved, r.unreachable);
     if (code != UPD_OK) {
         platform::DeleteFileAt(part);

@@ -116,7 +116,9 @@ void TStartUpdateThread::RunDownload()
               net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.info.sig"), infoSig, kMaxSignature, quiet)
                   .ok &&
               updatekey::VerifyBytes(text, infoSig) && !FCancel;
-    ok = ok && net::HttpsDownload(target, UpdateServerPath(FInstalled, "Update.exe"), exePart, events).ok &&
+    // Never more than the check announced (nor than the ceiling).
+    const std::int64_t cap = ExeSize > 0 && ExeSize < net::kMaxDownloadBytes ? ExeSize : net::kMaxDownloadBytes;
+    ok = ok && net::HttpsDownload(target, UpdateServerPath(FInstalled, "Update.exe"), exePart, events, cap).ok &&
          net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.exe.sig"), exeSig, kMaxSignature, quiet).ok &&
          updatekey::VerifyFile(exePart, exeSig) && !FCancel;
     if (ok) {

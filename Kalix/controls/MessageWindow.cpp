@@ -1,6 +1,49 @@
 #include "Kalix/controls/MessageWindow.h"
 
-TFMessage::TFMessage(TComponent* AOwner) : TKaForm(AOwner)
+#include <thread>
+
+#include "Kalix/controls/KaButton.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Threads.h"
+
+std::function<void(MessageWindow&)> MessageWindow::OnWaiting;
+
+struct TWaitWork::TState {
+    std::atomic<bool> Cancel{false};
+    std::atomic<bool> Done{false};
+    // The window's form while the wait runs; reset (on the main thread)
+    // when it ends, so a late queued call finds none.
+    TFMessage* Form = nullptr;
+    std::weak_ptr<int> Alive;
+};
+
+const std::atomic<bool>& TWaitWork::Cancel() const { return FState->Cancel; }
+bool TWaitWork::Cancelled() const { return FState->Cancel.load(); }
+
+void TWaitWork::Progress(int Percent)
+{
+    std::shared_ptr<TState> state = FState;
+    TThread::Queue([state, Percent] {
+        if (!state->Form || state->Alive.expired())
+            return;
+        if (!state->Form->ProgressBar1->Visible()) {
+            state->Form->ProgressBar1->SetPosition(0);
+            state->Form->ProgressBar1->SetVisible(true);
+        }
+        state->Form->ProgressBar1->SetPosition(Percent < 0 ? 0 : Percent > 100 ? 100 : Percent);
+    });
+}
+
+void TWaitWork::Line(const AnsiString& Text)
+{
+    std::shared_ptr<TState> state = FState;
+    TThread::Queue([state, Text] {
+        if (state->Form && !state->Alive.expired())
+            state->Form->Zprava2->SetText(Text);
+    });
+}
+
+TFMessage::TFMessage(TComponent* AOwner, bool Shown) : TKaForm(AOwner)
 {
     SetName("FMessage");
     SetCaption("Zpráva programu Vestora");
@@ -39,9 +82,24 @@ TFMessage::TFMessage(TComponent* AOwner) : TKaForm(AOwner)
     ProgressBar1->SetMax(100);
     ProgressBar1->SetVisible(false);
 
+    PanelPrerusit = new TPanel(this);
+    PanelPrerusit->SetName("PanelPrerusit");
+    PanelPrerusit->SetParent(this);
+    PanelPrerusit->SetBevelOuter(bvNone);
+    PanelPrerusit->SetBounds(0, 64, 402, 36);
+    PanelPrerusit->SetAlign(alBottom);
+    PanelPrerusit->SetVisible(false);
+
+    BPrerusit = new TKaButton(this);
+    BPrerusit->SetName("BPrerusit");
+    BPrerusit->SetParent(PanelPrerusit);
+    BPrerusit->SetBounds(156, 6, 90, 24);
+    BPrerusit->SetCaption("Přerušit");
+
     SetAutoSize(true);
     OnCreate = [this](TObject* s) { FormCreate(s); };
-    SetVisible(true);
+    if (Shown)
+        SetVisible(true);
 }
 
 void TFMessage::FormCreate(TObject*)
@@ -65,6 +123,14 @@ MessageWindow::MessageWindow(const AnsiString& Text, TCursor Cursor)
     Screen->SetCursor(Cursor);
 }
 
+MessageWindow::MessageWindow(const AnsiString& Text, TCursor Cursor, bool Shown)
+{
+    Create(Text, Shown);
+    FSavedCursor = Screen->Cursor();
+    FCursorChanged = true;
+    Screen->SetCursor(Cursor);
+}
+
 MessageWindow::MessageWindow(const AnsiString& Text, const AnsiString& Text2)
 {
     Create(Text);
@@ -80,13 +146,92 @@ MessageWindow::~MessageWindow()
     }
 }
 
-void MessageWindow::Create(const AnsiString& Text)
+void MessageWindow::Create(const AnsiString& Text, bool Shown)
 {
     // Owned by the application, shown as soon as it exists; it is never the
     // main form.
-    FForm = CreateComponent<TFMessage>(Application);
+    FForm = CreateComponent<TFMessage>(Application, Shown);
     FForm->Zprava1->SetText(Text);
-    FForm->Update();
+    if (Shown)
+        FForm->Update();
+}
+
+bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
+{
+    FCancelled = false;
+    auto state = std::make_shared<TWaitWork::TState>();
+    TWaitWork work(state);
+    if (!FForm || !Application || !TThread::IsMainThread()) {
+        Work(work);
+        return true;
+    }
+    TFMessage* form = FForm;
+    state->Form = form;
+    state->Alive = form->AliveToken();
+    const bool wasShown = form->Visible();
+    std::exception_ptr failure;
+    std::thread worker([state, &Work, &work, &failure] {
+        try {
+            Work(work);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        state->Done = true;
+        // Ends the modal wait; the form may have gone meanwhile.
+        TThread::Queue([state] {
+            if (state->Form && !state->Alive.expired())
+                state->Form->SetModalResult(mrOk);
+        });
+    });
+    form->BPrerusit->OnClick = [this, state](TObject*) {
+        state->Cancel = true;
+        FCancelled = true;
+        if (state->Form && !state->Alive.expired()) {
+            state->Form->BPrerusit->SetEnabled(false);
+            state->Form->Zprava2->SetText("   přerušuje se ...");
+        }
+    };
+    form->BPrerusit->SetEnabled(true);
+    form->PanelPrerusit->SetVisible(true);
+    if (wasShown)
+        form->SetVisible(false);
+    if (OnWaiting) {
+        std::function<void(MessageWindow&)> hook = OnWaiting;
+        TThread::Queue([this, state, hook] {
+            if (state->Form && !state->Alive.expired() && !state->Done)
+                hook(*this);
+        });
+    }
+    try {
+        // The work's end sets the modal result; a result set otherwise (the
+        // application ends) leaves the wait early: the work is told to stop.
+        if (!state->Done)
+            form->ShowModal();
+    } catch (...) {
+        state->Cancel = true;
+        worker.join();
+        state->Form = nullptr;
+        throw;
+    }
+    if (!state->Done) {
+        state->Cancel = true;
+        FCancelled = true;
+    }
+    worker.join();
+    // The work's last queued calls run now, while the form is still known.
+    CheckSynchronize();
+    state->Form = nullptr;
+    if (!state->Alive.expired()) {
+        form->BPrerusit->OnClick = nullptr;
+        form->PanelPrerusit->SetVisible(false);
+        if (wasShown && FForm == form) {
+            form->SetVisible(true);
+            form->Update();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return !FCancelled;
 }
 
 void MessageWindow::ExtendedMessage(const AnsiString& Text)

@@ -1,6 +1,7 @@
 #include "bank/pages/EFilingCommand.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -134,16 +135,7 @@ private:
 // it and the passphrase are let go at every end.
 class TFilingSession {
 public:
-    explicit TFilingSession(MessageWindow& wait) : wait_(wait)
-    {
-        efiling::Podatelna().SetProgress([this](int percent) {
-            if (!shown_) {
-                wait_.ProgressBarShow();
-                shown_ = true;
-            }
-            wait_.ProgressBarPosition(percent);
-        });
-    }
+    explicit TFilingSession(MessageWindow& wait) : wait_(wait) { efiling::Podatelna().SetWaitWindow(&wait_); }
     ~TFilingSession() { ReleaseEFilingClient(); }
     efiling::TFilingEvents Events()
     {
@@ -162,7 +154,6 @@ public:
 
 private:
     MessageWindow& wait_;
-    bool shown_ = false;
 };
 
 // Runs the filing; a failure of the signature library or any other raised
@@ -269,6 +260,14 @@ efiling::TEFilingSettings ReadEFilingSettings()
         const int limit = ini.ReadInteger(kEFilingSection, "Limit odpovedi", 0);
         if (limit >= 65536)
             s.MaxReply = static_cast<std::size_t>(limit);
+        // The whole exchange's deadline, at most an hour.
+        const int seconds = ini.ReadInteger(kEFilingSection, "Casovy limit", 0);
+        if (seconds > 0)
+            s.TimeoutSeconds = std::min(seconds, 3600);
+        // The request log's size before it is moved aside, from 64 KiB.
+        const int logLimit = ini.ReadInteger(kEFilingSection, "Limit ZLOG", 0);
+        if (logLimit > 0)
+            s.ZLogLimit = static_cast<std::uint64_t>(std::max(logLimit, 65536));
     }
     return s;
 }

@@ -43,6 +43,9 @@ bool RefreshEntry(TKaDataObject* entry)
     std::string error;
     const std::string state =
         efiling::Podatelna().PodaniViewStav(static_cast<int>(entry->GetDword("Id podání")), error);
+    // "Přerušit" needs no box of its own.
+    if (efiling::Podatelna().Cancelled())
+        return false;
     if (!error.empty()) {
         Box("Nelze aktualizovat stav podání.\n\n" + error);
         return false;
@@ -239,8 +242,11 @@ void TFQZPodatelna::KaButton1Click(TObject*)
         return;
     {
         MessageWindow wait(kRefreshing, crHourGlass);
-        if (!efiling::Podatelna().CheckConnection())
+        efiling::Podatelna().SetWaitWindow(&wait);
+        if (!efiling::Podatelna().CheckConnection()) {
+            efiling::Podatelna().ClearProgressWindow();
             return;
+        }
         TKaList* shown = data->GetList("FPodání");
         const int n = shown ? shown->GetSize() : 0;
         const int today = efiling::Today();
@@ -248,15 +254,15 @@ void TFQZPodatelna::KaButton1Click(TObject*)
             wait.ExtendedMessage(AnsiString(("   kontroluje se podání " + std::to_string(k + 1) + " z " +
                                              std::to_string(n) + ".")
                                                 .c_str()));
-            Application->ProcessMessagesWithoutInput();
             auto* entry = dynamic_cast<TKaDataObject*>(shown->GetItem(static_cast<unsigned short>(k)));
             if (!entry)
                 continue;
             const std::string state = ItemText(entry, "Stav podání");
             entry->SetDword("Ikona", efiling::TPodatelna::StateIcon(state));
-            if ((state != "Odmitnuto" && state != "Prevzato") ||
-                efiling::FiledRecently(ItemText(entry, "Datum podání"), today))
-                RefreshEntry(entry);
+            if (((state != "Odmitnuto" && state != "Prevzato") ||
+                 efiling::FiledRecently(ItemText(entry, "Datum podání"), today)) &&
+                !RefreshEntry(entry) && efiling::Podatelna().Cancelled())
+                break;
         }
         efiling::Podatelna().ClearProgressWindow();
     }
@@ -283,6 +289,7 @@ void TFQZPodatelna::Aktualizovat1Click(TObject*)
         return;
     {
         MessageWindow wait(kRefreshing, crHourGlass);
+        efiling::Podatelna().SetWaitWindow(&wait);
         RefreshEntry(entry);
     }
     efiling::Podatelna().ClearProgressWindow();
@@ -300,6 +307,8 @@ void TFQZPodatelna::ShowReason(const char* failure)
     efiling::TSeznamFilterPodani list;
     efiling::Podatelna().PodaniFilterPodatelna(static_cast<int>(entry->GetDword("Id podání")), list, error);
     Screen->SetCursor(saved);
+    if (efiling::Podatelna().Cancelled())
+        return;
     if (!error.empty()) {
         Box(failure + error);
         return;

@@ -1,10 +1,16 @@
 // The cadastre search client.
 #include "bank/services/FKatastr.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include "Kalix/controls/MessageWindow.h"
+#include "platform/vcl/Threads.h"
 
 #include "platform/net/NetClient.h"
 #include "platform/net/SoapXml.h"
@@ -115,8 +121,79 @@ TKatastrSettings ReadKatastrSettings()
     const int limit = ini.ReadInteger(section, "Limit odpovedi", 0);
     if (limit >= 65536)
         settings.MaxReply = static_cast<std::uint32_t>(limit);
+    const int seconds = ini.ReadInteger(section, "Casovy limit", 0);
+    if (seconds > 0)
+        settings.DeadlineSeconds = seconds > 3600 ? 3600 : seconds;
     return settings;
 }
+
+// ---------------------------------------------------------------- session
+
+const char* const kKatastrCancelledText = "Ověření v katastru nemovitostí bylo přerušeno uživatelem.";
+
+TKaString KatastrOverdueText(long seconds)
+{
+    TKaString text = "Ověření v katastru nemovitostí nebylo dokončeno do ";
+    text += std::to_string(seconds).c_str();
+    text += " s, a proto bylo ukončeno. Služba katastru nemovitostí může být přetížená nebo nedostupná.";
+    return text;
+}
+
+struct TKatastrSession::TState {
+    std::chrono::steady_clock::time_point Deadline;
+    long Seconds = 0;
+    bool Cancelled = false;
+    bool Expired = false;
+};
+
+namespace {
+TKatastrSession* g_session = nullptr;
+}
+
+TKatastrSession::TKatastrSession()
+{
+    if (g_session) {
+        FState = g_session->FState;
+        return;
+    }
+    FOwner = true;
+    FState = new TState;
+    FState->Seconds = ReadKatastrSettings().DeadlineSeconds;
+    FState->Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(FState->Seconds);
+    g_session = this;
+}
+
+TKatastrSession::~TKatastrSession()
+{
+    if (!FOwner)
+        return;
+    g_session = nullptr;
+    delete FState;
+}
+
+TKatastrSession* TKatastrSession::Current() { return g_session; }
+
+long TKatastrSession::SecondsLeft() const
+{
+    // Rounded up: a transfer cut by it ends at the deadline, not before.
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(FState->Deadline - std::chrono::steady_clock::now())
+            .count();
+    return ms < 1000 ? 1 : static_cast<long>((ms + 999) / 1000);
+}
+
+bool TKatastrSession::Stopped(TKaString* text) const
+{
+    if (!FState->Cancelled && !FState->Expired && std::chrono::steady_clock::now() >= FState->Deadline)
+        FState->Expired = true;
+    if (text)
+        *text = FState->Cancelled ? TKaString(kKatastrCancelledText)
+                                  : FState->Expired ? KatastrOverdueText(FState->Seconds) : TKaString();
+    return FState->Cancelled || FState->Expired;
+}
+
+void TKatastrSession::Cancel() { FState->Cancelled = true; }
+void TKatastrSession::Expire() { FState->Expired = true; }
 
 std::vector<std::string> KatastrAccountFiles()
 {
@@ -302,17 +379,46 @@ bool TFKatastr::Search(const char* operation, const char* list,
     lastRequest_ = net::BuildSoapRequest("vyh", ns, operation,
                                          std::vector<std::pair<std::string, std::string>>(params.begin() + 2,
                                                                                           params.end()));
+    // The search belongs to the verification under way, or is one of its
+    // own; the exchange and the reading of the reply run on a worker while
+    // the wait window offers "Přerušit".
+    TKatastrSession session;
+    TKatastrSession* current = TKatastrSession::Current();
+    TKaString stopped;
+    if (current->Stopped(&stopped)) {
+        message += stopped;
+        return false;
+    }
     std::string body;
     std::string failure;
-    const net::TransferResult result = net::HttpPost(request, body);
     TKatastrReply reply;
-    if (!result.ok) {
-        failure = result.error;
+    net::TransferResult result;
+    auto exchange = [&](const std::atomic<bool>* cancel) {
+        net::TransferEvents events;
+        events.cancel = cancel;
+        events.deadlineSeconds = current->SecondsLeft();
+        request.timeoutSeconds = events.deadlineSeconds;
+        result = net::HttpPost(request, body, events);
+        if (result.ok)
+            reply = ReadKatastrReply(body, operation, list, fields);
+    };
+    if (Application && TThread::IsMainThread()) {
+        MessageWindow wait("Probíhá ověření v katastru nemovitostí ...", crHourGlass, false);
+        if (!wait.RunWork([&](TWaitWork& work) { exchange(&work.Cancel()); }))
+            current->Cancel();
     } else {
-        reply = ReadKatastrReply(body, operation, list, fields);
-        if (reply.status == TKatastrReply::Unreadable)
-            failure = reply.error;
+        exchange(nullptr);
     }
+    if (result.cancelled)
+        current->Cancel();
+    if (current->Stopped(&stopped)) {
+        message += stopped;
+        return false;
+    }
+    if (!result.ok)
+        failure = result.error;
+    else if (reply.status == TKatastrReply::Unreadable)
+        failure = reply.error;
     if (!failure.empty() || request.body.empty()) {
         message += "Volání funkce dálkového přístupu do katastru skončilo s chybou: ";
         message += Native(failure.empty() ? "request" : failure);

@@ -47,6 +47,7 @@ struct TKatastrSettings {
     std::uint32_t MaxReply = 4u << 20;    // "Limit odpovedi", bytes
     TKaString CaFile;                     // "CA": a certificate bundle trusted for the relay
     TKaString ViewerHost;                 // "Nahlizeni": host[:port] of the public cadastre viewer
+    long DeadlineSeconds = 300;           // "Casovy limit": a whole verification, seconds
     TKaString NamespaceUri() const;       // "http://" + host + "/vyhledat/"
 };
 extern const char* const kKatastrSection;
@@ -83,6 +84,39 @@ TKatastrReply ReadKatastrReply(const std::string& body, const char* operation, c
 // Display texts of a subject (kind 1: a company).
 TKaString SubjectNameText(const ISKNSubjektDef& record, int kind);
 TKaString SubjectAddressText(const ISKNSubjektDef& record);
+
+// One verification against the cadastre (an item, a deed, all deeds of a
+// review): every search made while it lives shares one deadline (the
+// settings' DeadlineSeconds from its start), and after the user's
+// "Přerušit" in a search's wait window, or once the deadline has passed,
+// every later search of it fails at once with the same message. A session
+// made inside another joins it.
+class TKatastrSession {
+public:
+    TKatastrSession();
+    ~TKatastrSession();
+    TKatastrSession(const TKatastrSession&) = delete;
+    TKatastrSession& operator=(const TKatastrSession&) = delete;
+
+    // The session searches belong to now (none outside any).
+    static TKatastrSession* Current();
+    // Whether the verification was stopped (cancelled or overdue); text
+    // receives why.
+    bool Stopped(TKaString* text = nullptr) const;
+    void Cancel();
+    void Expire();
+    // Seconds left (at least 1 while not stopped).
+    long SecondsLeft() const;
+
+private:
+    struct TState;
+    TState* FState = nullptr;
+    bool FOwner = false;
+};
+
+// The texts of a stopped verification.
+extern const char* const kKatastrCancelledText;
+TKaString KatastrOverdueText(long seconds);
 
 class TFKatastr : public TComponent {
 public:

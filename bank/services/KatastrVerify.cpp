@@ -172,6 +172,8 @@ bool VerifyLVOwner(TKaDataObject* owner, TKaString& message, bool show, ISKNSubj
         message = "Při zadávání společného vlastnictví manželů musí být zadány rodná čísla obou manželů.";
         return false;
     }
+    // Every search of the item shares one deadline and one "Přerušit".
+    TKatastrSession session;
     WindowScope window(show);
     if (kind != 2) {
         std::vector<ISKNSubjektDef> records;
@@ -233,6 +235,8 @@ bool VerifyLVParcel(TKaDataObject* parcel, TKaDataObject* deed, TKaString& messa
         message = "Parcelu nelze ověřit, protože není zadáno parcelní číslo.";
         return false;
     }
+    // Every search of the item shares one deadline and one "Přerušit".
+    TKatastrSession session;
     WindowScope window(show);
     const std::int32_t area = deed ? static_cast<std::int32_t>(deed->GetDword("Kód KU")) : -1;
     std::vector<ISKNParcelaDef> records;
@@ -288,6 +292,8 @@ bool VerifyLVBuilding(TKaDataObject* building, TKaString& message, bool show, IS
         message = "Stavbu nelze ověřit, protože není zadána část obce.";
         return false;
     }
+    // Every search of the item shares one deadline and one "Přerušit".
+    TKatastrSession session;
     WindowScope window(show);
     const TKaString partText = std::to_string(part).c_str();
     const TKaString kindCode = FindLVCodeByCode(BuildingTypeTable, static_cast<std::int32_t>(kind)).CadastreCode;
@@ -417,6 +423,8 @@ bool VerifyLVUnit(TKaDataObject* unit, TKaString& message, bool show, ISKNJednot
         message = "Jednotku nelze ověřit, protože není zadáno číslo jednotky.";
         return false;
     }
+    // Every search of the item shares one deadline and one "Přerušit".
+    TKatastrSession session;
     WindowScope window(show);
     std::vector<ISKNJednotkaDef> records;
     int count = 0;

@@ -12,6 +12,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 
+#include "Kalix/controls/MessageWindow.h"
 #include "platform/crypto/CmsSigner.h"
 #include "platform/net/Connectivity.h"
 #include "platform/net/NetClient.h"
@@ -32,7 +33,8 @@ std::string FilingLogStep;
 
 namespace {
 
-constexpr std::size_t kMaxRecords = 100000;
+// A list reply is capped by its length (MaxReply); this bounds it again.
+constexpr std::size_t kMaxRecords = 1000000;
 constexpr std::size_t kMaxReasonUnits = 1023;
 
 std::string Value(const std::string& text) { return XmlEscape(::Cp1250ToUtf8(text)); }
@@ -305,10 +307,10 @@ std::string Base64Lines(const std::string& bytes)
 
 // -------------------------------------------------------------- replies
 
-std::optional<int> NumberAfterTag(const std::string& reply, const std::string& tag)
+std::optional<int> NumberAfterTag(std::string_view reply, std::string_view tag)
 {
     const std::size_t at = reply.find(tag);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return 0;
     long long n = 0;
     for (std::size_t i = at + tag.size(); i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
@@ -319,38 +321,42 @@ std::optional<int> NumberAfterTag(const std::string& reply, const std::string& t
     return static_cast<int>(n);
 }
 
-std::string TextBetween(const std::string& reply, const std::string& open, const std::string& close)
+std::string TextBetween(std::string_view reply, std::string_view open, std::string_view close)
 {
     const std::size_t at = reply.find(open);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return std::string();
     const std::size_t from = at + open.size();
     const std::size_t to = reply.find(close, from);
-    if (to == std::string::npos)
+    if (to == std::string_view::npos)
         return std::string();
-    return reply.substr(from, to - from);
+    return std::string(reply.substr(from, to - from));
 }
 
 bool ParseTypyPodani(const std::string& reply, TSeznamTypuPodani& list, std::string& error)
 {
     list.clear();
     error.clear();
+    static const std::string_view kEnd = "</DisplayName>";
+    const std::string_view all(reply);
     std::size_t pos = 0;
-    while (reply.find("<ID>", pos) != std::string::npos) {
-        const std::string rest = reply.substr(pos);
-        const std::size_t end = rest.find("</DisplayName>");
-        const std::optional<int> id = NumberAfterTag(rest, "<ID>");
-        if (end == std::string::npos || !id || list.size() >= kMaxRecords) {
+    while (all.find("<ID>", pos) != std::string_view::npos) {
+        const std::size_t end = all.find(kEnd, pos);
+        // The record: from where the former ended to its own end.
+        const std::string_view record =
+            end == std::string_view::npos ? std::string_view() : all.substr(pos, end + kEnd.size() - pos);
+        const std::optional<int> id = NumberAfterTag(record, "<ID>");
+        if (end == std::string_view::npos || !id || list.size() >= kMaxRecords) {
             list.clear();
             error = std::string(kBadReply) + "seznam typů podání je neúplný.";
             return false;
         }
         TTypPodani t;
         t.ID = *id;
-        t.Key = TextBetween(rest, "<Key>", "</Key>");
-        t.DisplayName = TextBetween(rest, "<DisplayName>", "</DisplayName>");
+        t.Key = TextBetween(record, "<Key>", "</Key>");
+        t.DisplayName = TextBetween(record, "<DisplayName>", kEnd);
         list.push_back(std::move(t));
-        pos += end + 14;
+        pos = end + kEnd.size();
     }
     return true;
 }
@@ -380,33 +386,45 @@ bool ParseFilterPodani(const std::string& reply, TSeznamFilterPodani& list, std:
 {
     list.clear();
     error.clear();
+    static const std::string_view kEnd = "</DuvodOdmitnuti>";
+    const std::string_view all(reply);
     std::size_t pos = 0;
-    while (reply.find("<ID>", pos) != std::string::npos) {
-        const std::string rest = reply.substr(pos);
-        const std::size_t end = rest.find("</DuvodOdmitnuti>");
+    while (all.find("<ID>", pos) != std::string_view::npos) {
+        const std::size_t end = all.find(kEnd, pos);
         TFilterPodani f;
-        if (end == std::string::npos || list.size() >= kMaxRecords) {
+        if (end == std::string_view::npos || list.size() >= kMaxRecords) {
             list.clear();
             error = std::string(kBadReply) + "seznam podání je neúplný.";
             return false;
         }
-        if (!ParseInt(TextBetween(rest, "<ID>", "</ID>"), f.ID)) {
+        const std::string_view record = all.substr(pos, end + kEnd.size() - pos);
+        if (!ParseInt(TextBetween(record, "<ID>", "</ID>"), f.ID)) {
             list.clear();
             error = std::string(kBadReply) + "číslo podání \"<ID>\" není celé číslo.";
             return false;
         }
-        f.CP = TextBetween(rest, "<CP>", "</CP>");
-        f.Predmet = TextBetween(rest, "<Predmet>", "</Predmet>");
-        f.ID_PodaniStav = TextBetween(rest, "<ID_PodaniStav>", "</ID_PodaniStav>");
-        f.DatumPrevzeti = TextBetween(rest, "<DatumPrevzeti>", "</DatumPrevzeti>");
-        const std::string reason = TextBetween(rest, "<DuvodOdmitnuti>", "</DuvodOdmitnuti>");
+        f.CP = TextBetween(record, "<CP>", "</CP>");
+        f.Predmet = TextBetween(record, "<Predmet>", "</Predmet>");
+        f.ID_PodaniStav = TextBetween(record, "<ID_PodaniStav>", "</ID_PodaniStav>");
+        f.DatumPrevzeti = TextBetween(record, "<DatumPrevzeti>", "</DatumPrevzeti>");
+        const std::string reason = TextBetween(record, "<DuvodOdmitnuti>", kEnd);
         const std::optional<std::size_t> units = Utf16Length(reason);
         if (!reason.empty() && units && *units <= kMaxReasonUnits)
-            f.DuvodOdmitnuti = ::Utf8ToCp1250(reason);
+            f.DuvodOdmitnuti = PrintableText(::Utf8ToCp1250(reason));
         list.push_back(std::move(f));
-        pos += end + 17;
+        pos = end + kEnd.size();
     }
     return true;
+}
+
+std::string PrintableText(std::string text)
+{
+    for (char& c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F)
+            c = '?';
+    }
+    return text;
 }
 
 bool SoapFaultText(const std::string& reply, std::string& text)
@@ -416,8 +434,8 @@ bool SoapFaultText(const std::string& reply, std::string& text)
     if (upper.find("<SOAP:FAULT>") == std::string::npos)
         return false;
     auto decode = [](const std::string& s) { return Utf16Length(s) ? ::Utf8ToCp1250(s) : s; };
-    const std::string code = decode(TextBetween(upper, "<FAULTCODE>", "</FAULTCODE>"));
-    const std::string description = decode(TextBetween(upper, "<FAULTSTRING>", "</FAULTSTRING>"));
+    const std::string code = PrintableText(decode(TextBetween(upper, "<FAULTCODE>", "</FAULTCODE>")));
+    const std::string description = PrintableText(decode(TextBetween(upper, "<FAULTSTRING>", "</FAULTSTRING>")));
     text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + code + "\r\n\r\nPopis chyby:\r\n" +
            description;
     return true;
@@ -503,10 +521,26 @@ std::string ErrorLogEntry(const std::string& reply)
     return kStars + "\r\nError Response\r\n" + MaskSecrets(reply) + "\r\n";
 }
 
-static void Log(bool enabled, const std::string& file, const std::string& entry)
+void AppendLog(const std::string& file, const std::string& entry, std::uint64_t limit)
 {
-    if (enabled && !file.empty())
-        platform::AppendPrivateFile(::Cp1250ToUtf8(file), entry);
+    if (file.empty())
+        return;
+    const std::string path = ::Cp1250ToUtf8(file);
+    if (limit > 0) {
+        const platform::FileInfo info = platform::Examine(path, true);
+        if (info.exists && !info.isLink && info.size > 0 && info.size + entry.size() > limit) {
+            // The former part goes; a link in its place is removed, not followed.
+            platform::DeleteFileAt(path + ".1");
+            platform::MovePath(path, path + ".1");
+        }
+    }
+    platform::AppendPrivateFile(path, entry);
+}
+
+static void Log(bool enabled, const std::string& file, const std::string& entry, std::uint64_t limit = 0)
+{
+    if (enabled)
+        AppendLog(file, entry, limit);
 }
 
 // -------------------------------------------------------------- client
@@ -531,47 +565,6 @@ static bool SafeService(const std::string& service)
     return true;
 }
 
-net::TransferResult TPodatelna::Exchange(const net::HttpPostRequest& request, std::string& reply)
-{
-    std::atomic<int> percent{-1};
-    net::TransferEvents events;
-    if (progress_)
-        events.progress = [&percent](int p) { percent = p; };
-    // Off the main thread, or without an application, the exchange simply
-    // runs here.
-    if (!Application || !TThread::IsMainThread()) {
-        const net::TransferResult result = net::HttpPost(request, reply, events);
-        if (progress_ && percent >= 0)
-            progress_(percent);
-        return result;
-    }
-    // On the main thread the exchange runs on a worker while the window
-    // messages (paints, timers, the wait window) are served; the user's
-    // input is held back until it has ended.
-    net::TransferResult result;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        try {
-            result = net::HttpPost(request, reply, events);
-        } catch (...) {
-            result = net::TransferResult();
-        }
-        done = true;
-    });
-    int shown = -1;
-    while (!done) {
-        Application->ProcessMessagesWithoutInput();
-        const int p = percent;
-        if (progress_ && p != shown && p >= 0) {
-            shown = p;
-            progress_(p);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    worker.join();
-    return result;
-}
-
 bool TPodatelna::CheckConnection()
 {
     if (net::IsOnline())
@@ -581,9 +574,13 @@ bool TPodatelna::CheckConnection()
     return false;
 }
 
-std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::string& error)
+const char* const kCancelledText = "Komunikace se službou Dorvena byla přerušena uživatelem.";
+
+std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::string& error,
+                                        const std::function<void(const std::string&, std::string&)>& read)
 {
     error.clear();
+    cancelled_ = false;
     if (busy_) {
         error = "Na Vuvivir se právě odesílá jiné podání. Počkejte, až skončí.";
         return std::string();
@@ -624,37 +621,79 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         }
         request.proxy = settings_.ProxyServer + ":" + std::to_string(settings_.ProxyPort);
     }
-    Log(settings_.ZLogEnabled, settings_.ZLogFile, RequestLogEntry(headerText, request.body));
 
+    // The exchange and the reading of its reply: no window is touched here.
+    const TEFilingSettings settings = settings_;
     std::string reply;
-    const net::TransferResult result = Exchange(request, reply);
-    if (result.tooLong) {
-        error = "Odpověď služby Dorvena je delší než " + std::to_string(settings_.MaxReply >> 20) +
-                " MiB, a proto nebyla přečtena.";
-        return std::string();
+    auto exchange = [&](const std::atomic<bool>* cancel, const std::function<void(int)>& progress) {
+        Log(settings.ZLogEnabled, settings.ZLogFile, RequestLogEntry(headerText, request.body), settings.ZLogLimit);
+        net::TransferEvents events;
+        events.cancel = cancel;
+        events.progress = progress;
+        const auto started = std::chrono::steady_clock::now();
+        const net::TransferResult result = net::HttpPost(request, reply, events);
+        const bool overdue = result.timedOut && std::chrono::steady_clock::now() - started >=
+                                                    std::chrono::seconds(settings.TimeoutSeconds);
+        auto fail = [&](std::string text) {
+            error = std::move(text);
+            reply.clear();
+        };
+        if (result.cancelled)
+            return fail(kCancelledText);
+        if (result.tooLong)
+            return fail("Odpověď služby Dorvena je delší než " + std::to_string(settings.MaxReply >> 20) +
+                        " MiB, a proto nebyla přečtena.");
+        if (overdue)
+            return fail("Služba Dorvena neodpověděla do " + std::to_string(settings.TimeoutSeconds) +
+                        " s; spojení bylo ukončeno.\n\n" +
+                        CallErrorText("HttpSendRequest", net::InternetErrorCode(result)));
+        if (result.code != 0) {
+            const int code = net::InternetErrorCode(result);
+            if (code == 12044 && !settings.Certificate.empty())
+                return fail("Certifikát " + settings.Certificate +
+                            " se nepodařilo otevřít zadaným heslem. Zkontrolujte heslo k certifikátu a soubor s "
+                            "certifikátem.");
+            return fail(CallErrorText("HttpSendRequest", code));
+        }
+        if (!result.ok && result.status == 0)
+            return fail("Požadavek na Vuvivir nelze sestavit.");
+        Log(settings.ZLogEnabled, settings.ZLogFile, ResponseLogEntry(reply), settings.ZLogLimit);
+        if (SoapFaultText(reply, error)) {
+            Log(settings.ELogEnabled, settings.ELogFile, ErrorLogEntry(reply));
+            reply.clear();
+            return;
+        }
+        if (result.status < 200 || result.status > 299)
+            return fail("Služba Dorvena odpověděla chybou HTTP " + std::to_string(result.status) + ".");
+        net::XmlReply xml;
+        std::string parseError;
+        if (!xml.Parse(reply, parseError) || xml.Root().LocalName() != "Envelope")
+            return fail(std::string(kBadReply) + "není to zpráva SOAP.");
+        if (read)
+            read(reply, error);
+        if (!error.empty())
+            reply.clear();
+    };
+    // Off the main thread, or without an application, the exchange simply
+    // runs here; on the main thread it runs on a worker under the wait
+    // window.
+    if (!Application || !TThread::IsMainThread()) {
+        exchange(nullptr, nullptr);
+        return reply;
     }
-    if (result.code != 0) {
-        error = CallErrorText("HttpSendRequest", net::InternetErrorCode(result));
-        return std::string();
+    std::unique_ptr<MessageWindow> own;
+    MessageWindow* wait = wait_;
+    if (!wait) {
+        own = std::make_unique<MessageWindow>("Probíhá komunikace se službou Dorvena ...", crHourGlass, false);
+        wait = own.get();
     }
-    if (!result.ok && result.status == 0) {
-        error = "Požadavek na Vuvivir nelze sestavit.";
-        return std::string();
-    }
-    Log(settings_.ZLogEnabled, settings_.ZLogFile, ResponseLogEntry(reply));
-    if (SoapFaultText(reply, error)) {
-        Log(settings_.ELogEnabled, settings_.ELogFile, ErrorLogEntry(reply));
-        return std::string();
-    }
-    if (result.status < 200 || result.status > 299) {
-        error = "Služba Dorvena odpověděla chybou HTTP " + std::to_string(result.status) + ".";
-        return std::string();
-    }
-    net::XmlReply xml;
-    std::string parseError;
-    if (!xml.Parse(reply, parseError) || xml.Root().LocalName() != "Envelope") {
-        error = std::string(kBadReply) + "není to zpráva SOAP.";
-        return std::string();
+    const bool finished = wait->RunWork([&](TWaitWork& work) {
+        exchange(&work.Cancel(), [&work](int percent) { work.Progress(percent); });
+    });
+    if (!finished) {
+        cancelled_ = true;
+        error = kCancelledText;
+        reply.clear();
     }
     return reply;
 }
@@ -666,8 +705,13 @@ bool TPodatelna::PodaniTypFilter(TSeznamTypuPodani& list, std::string& error)
     BeginSoapEnvelope(body, header, "PodaniTyp_Filter");
     AddPodaniTypFilter(body);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(std::move(body), header, error);
-    return error.empty() && ParseTypyPodani(reply, list, error);
+    // The list is read on the exchange's worker: a long one keeps no window
+    // waiting.
+    SendSoapRequest(std::move(body), header, error,
+                    [&list](const std::string& reply, std::string& e) { ParseTypyPodani(reply, list, e); });
+    if (!error.empty())
+        list.clear();
+    return error.empty();
 }
 
 static int IdOf(const std::string& reply, std::string& error)
@@ -737,8 +781,11 @@ bool TPodatelna::PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, 
     BeginSoapEnvelope(body, header, "Podani_Filter_Podatelna");
     AddPodaniFilterPodatelna(body, podaniId);
     EndSoapEnvelope(body);
-    const std::string reply = SendSoapRequest(std::move(body), header, error);
-    return error.empty() && ParseFilterPodani(reply, list, error);
+    SendSoapRequest(std::move(body), header, error,
+                    [&list](const std::string& reply, std::string& e) { ParseFilterPodani(reply, list, e); });
+    if (!error.empty())
+        list.clear();
+    return error.empty();
 }
 
 bool TPodatelna::PodaniEditPodepsano(int podaniId, const std::string& signPart, std::string& error)
@@ -1197,6 +1244,16 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             events.Line(text);
     };
     std::string error;
+    // "Přerušit" in the wait window ends the whole filing: nothing more is
+    // sent, nothing is signed and no register entry is made.
+    auto cancelled = [&] {
+        if (!client.Cancelled())
+            return false;
+        if (events.BeforeOutcome)
+            events.BeforeOutcome();
+        Box(what + " nebyl odeslán na Vuvivir: odesílání bylo přerušeno uživatelem. Podání nebylo dokončeno.");
+        return true;
+    };
 
     if (events.CheckConnection && !events.CheckConnection() && !protocol)
         return false;
@@ -1205,6 +1262,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         FilingLogStep = "Podani New";
     const int id = client.PodaniNew(protocol ? "Protokol programu Vestora" : "Posudek programu Vestora", "Obecne", error);
     if (id == 0) {
+        if (cancelled())
+            return false;
         Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n" +
             (protocol ? "" : "Prověřte vaše připojení k internetu a platnost vašeho digitálního certifikátu.\n\n") +
             error);
@@ -1215,6 +1274,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
     if (!protocol)
         FilingLogStep = "Send XML";
     if (client.DokumentNewPodani(id, request.Main.Name, "XML", request.Main.Bytes, "HlavniDokument", error) == 0) {
+        if (cancelled())
+            return false;
         Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat hlavní dokument.\n\n" + error);
         return false;
     }
@@ -1233,12 +1294,17 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             line("   odesílá se příloha " + std::to_string(k) + "/" + std::to_string(count));
         FilingLogStep = d.LogStep;
         const std::string utf8Name = ::Cp1250ToUtf8(d.Name);
-        if (client.DokumentNewPodani(id, d.Name, ::Utf8ToCp1250(Extension(utf8Name)), d.Bytes, "Priloha", error) == 0)
+        if (client.DokumentNewPodani(id, d.Name, ::Utf8ToCp1250(Extension(utf8Name)), d.Bytes, "Priloha", error) == 0) {
+            if (cancelled())
+                return false;
             Box("Nepodařilo se odeslat přílohu č. [" + d.Name + "].\n\n" + error);
+        }
     }
 
     line("   autorizuje se podání na Vuvivir");
     const std::string toSign = client.PodaniEditOdeslano(id, error);
+    if (cancelled())
+        return false;
     if (!error.empty() || toSign.empty()) {
         if (error.empty())
             error = "Služba Dorvena neposlala data k podpisu.";
@@ -1274,6 +1340,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         return false;
     }
     if (!client.PodaniEditPodepsano(id, signPart, error)) {
+        if (cancelled())
+            return false;
         Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat elektronický podpis.\n\n" +
             error);
         return false;

@@ -13,11 +13,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TKaDataClass;
 class TKaDataClassObject;
 class TKaList;
+class MessageWindow;
 namespace net {
 struct HttpPostRequest;
 struct TransferResult;
@@ -88,18 +90,21 @@ using TSeznamFilterPodani = std::vector<TFilterPodani>;
 
 // The decimal digits right after the first tag, up to the first non-digit;
 // 0 for no digit or no tag; none for a number past the signed 32-bit range.
-std::optional<int> NumberAfterTag(const std::string& reply, const std::string& tag);
+std::optional<int> NumberAfterTag(std::string_view reply, std::string_view tag);
 // The text between the first open tag and the first close tag after it;
 // empty when either is missing.
-std::string TextBetween(const std::string& reply, const std::string& open, const std::string& close);
+std::string TextBetween(std::string_view reply, std::string_view open, std::string_view close);
 
 // The list replies; false with an error text for a reply that is not read
-// whole (a damaged number, more records than the service may send).
+// whole (a damaged number, more records than the service may send). Each
+// record's items are looked for within the record only; the time is linear
+// in the reply's length.
 bool ParseTypyPodani(const std::string& reply, TSeznamTypuPodani& list, std::string& error);
 bool ParseFilterPodani(const std::string& reply, TSeznamFilterPodani& list, std::string& error);
 
 // Whether the reply is a SOAP fault (prefix soap, any case); text receives
-// the user's message with its code and description then.
+// the user's message with its code and description then (control
+// characters of the service's texts shown as "?").
 bool SoapFaultText(const std::string& reply, std::string& text);
 
 // The English text of a Windows Internet error code, empty for one not in
@@ -107,6 +112,12 @@ bool SoapFaultText(const std::string& reply, std::string& text);
 std::string WinInetErrorText(int code);
 // "Při volání funkce <call> nastala chyba : <code>\n\n[<text>]".
 std::string CallErrorText(const std::string& call, int code);
+// A service's text as shown to the user: control characters other than
+// tab and line breaks become "?".
+std::string PrintableText(std::string text);
+
+// What an exchange cancelled by the user answers.
+extern const char* const kCancelledText;
 
 // -------------------------------------------------------------- client
 
@@ -125,8 +136,18 @@ struct TEFilingSettings {
     bool ELogEnabled = true;                          // "Enable ELOG"
     std::string ELogFile;                             // "ELOG file"
     std::size_t MaxReply = 64u << 20;
-    long TimeoutSeconds = 3600;
+    // The whole exchange's deadline ("Casovy limit" of the system
+    // configuration, seconds).
+    long TimeoutSeconds = 300;
+    // The request log is moved aside to "<ZLOG file>.1" (the former one
+    // replaced) before it would grow past this ("Limit ZLOG", bytes).
+    std::uint64_t ZLogLimit = 16u << 20;
 };
+
+// Appends the entry to the log file (8-bit path) when the name is not
+// empty; a log that would pass limit (0: none) is moved to "<file>.1" first.
+// Failures are ignored.
+void AppendLog(const std::string& file, const std::string& entry, std::uint64_t limit);
 
 // The log entries as written; Base64 documents, ToSignPart and SignPart
 // stand as their length and SHA-256.
@@ -143,7 +164,14 @@ public:
 
     // One exchange: the reply text, or empty with a non-empty error text.
     // Success needs an HTTP status 2xx and a SOAP envelope that is no fault.
-    std::string SendSoapRequest(TLines body, const TLines& header, std::string& error);
+    // On the main thread the exchange, the reading of the reply and read
+    // (when given; it may set the error) run on a worker under the wait
+    // window, whose "Přerušit" ends the exchange at once (kCancelledText,
+    // and Cancelled() is true until the next exchange).
+    std::string SendSoapRequest(TLines body, const TLines& header, std::string& error,
+                                const std::function<void(const std::string& reply, std::string& error)>& read = {});
+    // Whether the user cancelled the last exchange.
+    bool Cancelled() const { return cancelled_; }
 
     // The operations; on failure 0, an empty text, an empty list or false,
     // with the error text.
@@ -157,11 +185,12 @@ public:
     bool PodaniFilterPodatelna(int podaniId, TSeznamFilterPodani& list, std::string& error);
     bool PodaniEditPodepsano(int podaniId, const std::string& signPart, std::string& error);
 
-    // progress 0..100 of the request being sent, told on the calling thread
-    // while it waits for the exchange.
-    void SetProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
-    // Forgets the progress receiver (the wait window that showed it goes).
-    void ClearProgressWindow() { progress_ = nullptr; }
+    // The wait window the exchanges of the main thread wait in (its
+    // progress bar shows how much of a request was sent); without one each
+    // exchange shows a wait window of its own.
+    void SetWaitWindow(MessageWindow* window) { wait_ = window; }
+    // Forgets the wait window (it goes).
+    void ClearProgressWindow() { wait_ = nullptr; }
     // The connection check: true when the computer is online; otherwise the
     // warning box "Připojení k internetu se nezdařilo. ..." and false.
     bool CheckConnection();
@@ -191,11 +220,10 @@ public:
     void RebuildFilteredView(int today);
 
 private:
-    net::TransferResult Exchange(const net::HttpPostRequest& request, std::string& reply);
-
     TEFilingSettings settings_;
-    std::function<void(int)> progress_;
+    MessageWindow* wait_ = nullptr;
     bool busy_ = false;
+    bool cancelled_ = false;
     std::string dataDir_, programDir_;
     std::shared_ptr<TKaDataClassObject> register_;
 };

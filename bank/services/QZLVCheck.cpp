@@ -69,11 +69,20 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
         pre = deed->GetString("Název");
         pre = pre.IsEmpty() ? TKaString("LV bez čísla: ") : pre + ": ";
     }
+    // The deed's searches share the verification's deadline and its
+    // "Přerušit"; once it stopped, its reason is listed once.
+    TKatastrSession session;
     auto add = [&](const TKaString& text) {
+        ok = false;
+        TKaString stopped;
+        if (session.Stopped(&stopped) && text == stopped) {
+            for (const TKaString& m : messages)
+                if (m == pre + text)
+                    return;
+        }
         TKaString m = pre;
         m += text;
         messages.push_back(m);
-        ok = false;
     };
     if (deed->GetDword("KU") == NaN_DWORD) {
         add("Na listě vlastnictví musí být vybráno katastrální území.");
@@ -305,6 +314,8 @@ bool CheckLVDeeds(TKaReview* review, std::vector<TKaString>& messages)
 {
     if (!review)
         return false;
+    // One deadline and one "Přerušit" for all deeds.
+    TKatastrSession session;
     TKaDataObject* data = review->GetReviewData();
     bool ok = true, ownersUnique = true;
     const int cls = QZPropertyClass(data->GetWord("Typ nemovitosti"));

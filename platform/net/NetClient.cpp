@@ -3,7 +3,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -82,6 +85,55 @@ void SetProgress(Easy& e, ProgressState& state)
     curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &state);
 }
 
+// Runs the transfer until it ends, the caller cancels it or the deadline
+// (seconds, 0: none) passes. The transfer is driven here in steps of at
+// most a tenth of a second, so a cancel or the deadline acts that soon even
+// while a peer trickles its reply in one byte at a time.
+CURLcode Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const bool limited = deadlineSeconds > 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limited ? deadlineSeconds : 0);
+    if (limited)
+        curl_easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds);
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, e.h) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode result = CURLE_OK;
+    while (true) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        bool done = false;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == e.h) {
+                result = message->data.result;
+                done = true;
+            }
+        if (done || running == 0)
+            break;
+        if (events.cancel && events.cancel->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (limited && Clock::now() >= deadline) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    curl_multi_remove_handle(multi, e.h);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
 {
     TransferResult r;
@@ -99,6 +151,9 @@ TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
     r.code = static_cast<int>(code);
     r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
     r.unreachable = code == CURLE_COULDNT_CONNECT;
+    r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    if (r.timedOut && !e.error[0])
+        r.error = "deadline passed";
     return r;
 }
 
@@ -301,7 +356,7 @@ TransferResult SendMail(const SmtpAccount& account, const MailMessage& message, 
 
     ProgressState state{&events, true};
     SetProgress(e, state);
-    CURLcode code = curl_easy_perform(e.h);
+    CURLcode code = Perform(e, events, events.deadlineSeconds);
     TransferResult r = Finish(e, code, events);
     if (r.ok && events.progress && state.lastPercent != 100)
         events.progress(100);
@@ -345,12 +400,25 @@ size_t WriteMemory(char* data, size_t size, size_t n, void* p)
 
 struct FileSink {
     std::FILE* f;
+    CURL* h;
+    std::int64_t max;
     std::int64_t written = 0;
+    bool overflow = false;
 };
 
 size_t WriteFile(char* data, size_t size, size_t n, void* p)
 {
     auto* s = static_cast<FileSink*>(p);
+    // Never more than the server announced, never more than the ceiling.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(s->h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    std::int64_t limit = s->max;
+    if (announced >= 0)
+        limit = std::min<std::int64_t>(limit, announced);
+    if (announced > s->max || s->written + static_cast<std::int64_t>(size * n) > limit) {
+        s->overflow = true;
+        return 0;
+    }
     size_t w = std::fwrite(data, size, n, s->f);
     s->written += static_cast<std::int64_t>(w * size);
     return w * size;
@@ -379,7 +447,8 @@ TransferResult HttpsGet(const HttpsTarget& target, const std::string& path, std:
     curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
     ProgressState state{&events, false};
     SetProgress(e, state);
-    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    TransferResult r =
+        Finish(e, Perform(e, events, events.deadlineSeconds > 0 ? events.deadlineSeconds : kGetDeadlineSeconds), events);
     if (sink.overflow) {
         r.ok = false;
         r.error = "answer too long";
@@ -402,7 +471,8 @@ TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std
     curl_easy_setopt(e.h, CURLOPT_NOBODY, 1L);
     ProgressState state{&events, false};
     SetProgress(e, state);
-    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    TransferResult r =
+        Finish(e, Perform(e, events, events.deadlineSeconds > 0 ? events.deadlineSeconds : kGetDeadlineSeconds), events);
     StatusFailure(r);
     if (r.ok) {
         curl_off_t len = -1;
@@ -413,7 +483,7 @@ TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std
 }
 
 TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path, const std::string& destination,
-                             const TransferEvents& events)
+                             const TransferEvents& events, std::int64_t maxBytes)
 {
     Easy e;
     TransferResult bad;
@@ -424,13 +494,19 @@ TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path,
         bad.error = "cannot create " + destination;
         return bad;
     }
-    FileSink sink{f};
+    FileSink sink{f, e.h, maxBytes > 0 ? maxBytes : kMaxDownloadBytes};
     curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, WriteFile);
     curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(e.h, CURLOPT_FAILONERROR, 1L);
     ProgressState state{&events, false};
     SetProgress(e, state);
-    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    TransferResult r = Finish(
+        e, Perform(e, events, events.deadlineSeconds > 0 ? events.deadlineSeconds : kDownloadDeadlineSeconds), events);
+    if (sink.overflow) {
+        r.ok = false;
+        r.error = "download too long";
+        r.tooLong = true;
+    }
     StatusFailure(r);
     if (r.ok) {
         curl_off_t len = -1;
@@ -493,7 +569,6 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
         curl_easy_setopt(e.h, CURLOPT_PROXY, request.proxy.c_str());
     curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
     curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e.h, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L);
     curl_easy_setopt(e.h, CURLOPT_POST, 1L);
     curl_easy_setopt(e.h, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(e.h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -508,7 +583,10 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
     curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
     ProgressState state{&events, false};
     SetProgress(e, state);
-    TransferResult r = Finish(e, curl_easy_perform(e.h), events);
+    long deadline = request.timeoutSeconds > 0 ? request.timeoutSeconds : 120L;
+    if (events.deadlineSeconds > 0)
+        deadline = std::min(deadline, events.deadlineSeconds);
+    TransferResult r = Finish(e, Perform(e, events, deadline), events);
     curl_slist_free_all(headers);
     if (sink.overflow) {
         r.ok = false;
@@ -517,7 +595,9 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
         reply.clear();
     }
     StatusFailure(r);
-    if (!r.ok && r.status == 0)
+    // Only a whole reply stays: a fault's body, never what a broken,
+    // cancelled or overdue transfer left.
+    if (!r.ok && (r.status == 0 || r.code != 0 || r.cancelled))
         reply.clear();
     return r;
 }

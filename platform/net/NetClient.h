@@ -45,9 +45,19 @@ struct MailMessage {
 struct TransferEvents {
     // percent 0..100 of the upload; called often, from the sending thread.
     std::function<void(int percent)> progress;
-    // Set to stop the transfer at its next progress call.
+    // Set (from any thread) to stop the transfer; it ends within a tenth of
+    // a second, whatever the peer does.
     const std::atomic<bool>* cancel = nullptr;
+    // The whole transfer's deadline in seconds, connection and a reply that
+    // trickles in included; 0: the function's own (see each).
+    long deadlineSeconds = 0;
 };
+
+// The functions' own deadlines, seconds.
+constexpr long kGetDeadlineSeconds = 120;
+constexpr long kDownloadDeadlineSeconds = 3600;
+// The hard ceiling of a download, bytes.
+constexpr std::int64_t kMaxDownloadBytes = std::int64_t(512) << 20;
 
 struct TransferResult {
     bool ok = false;
@@ -58,6 +68,7 @@ struct TransferResult {
     std::string error;        // native text, never holds a password
     int code = 0;             // the transfer library's own result code (0: none)
     bool tooLong = false;     // the reply passed its cap
+    bool timedOut = false;    // the deadline passed first
 };
 
 // Builds the "Name <address>" form of the sender, quoting as needed.
@@ -74,7 +85,8 @@ struct HttpsTarget {
 };
 
 // GET of https://host:port/path into memory, at most maxBytes.  A status
-// other than 200 is a failure.
+// other than 200 is a failure.  Deadline: kGetDeadlineSeconds unless the
+// events name one.
 TransferResult HttpsGet(const HttpsTarget& target, const std::string& path, std::string& body,
                         std::size_t maxBytes, const TransferEvents& events = {});
 
@@ -85,8 +97,12 @@ TransferResult HttpsHead(const HttpsTarget& target, const std::string& path, std
 // GET of the path into the file at destination (created or replaced); the
 // file is left only when the whole announced length arrived with status
 // 200.  progress reports percent of the announced length (64-bit counts).
+// The file never grows past the announced length nor past maxBytes (an
+// announced length over maxBytes is refused before anything is written):
+// the transfer ends as tooLong.  Deadline: kDownloadDeadlineSeconds unless
+// the events name one.
 TransferResult HttpsDownload(const HttpsTarget& target, const std::string& path, const std::string& destination,
-                             const TransferEvents& events = {});
+                             const TransferEvents& events = {}, std::int64_t maxBytes = kMaxDownloadBytes);
 
 // ---------------------------------------------------------------- HTTP POST
 
@@ -103,7 +119,8 @@ struct HttpPostRequest {
     // A longer reply ends the transfer as a failure.
     std::size_t maxReply = 4u << 20;
     bool allowPlainHttp = false;
-    // The whole exchange, seconds.
+    // The whole exchange, seconds (a deadline of the events, when shorter,
+    // wins).
     long timeoutSeconds = 120;
     // A certificate bundle (PEM) trusted for this request instead of the
     // process-wide one; empty: that one.

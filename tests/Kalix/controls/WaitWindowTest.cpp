@@ -1,6 +1,15 @@
 // The wait window.
 #include "ControlsFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Testing.h"
 
 namespace {
 
@@ -119,3 +128,62 @@ TEST_F(WaitWindowTest, FormRendersToAPng)
 }
 
 }  // namespace
+
+// Work run under the wait window: on a worker, with the window modal and
+// "Přerušit" shown; the worker's progress reaches the bar through the main
+// thread; "Přerušit" clicked by the user tells the work to stop, and the
+// window comes back as it was.
+TEST_F(WaitWindowTest, WorkRunsOnAWorkerAndPrerusitStopsIt)
+{
+    MessageWindow w("Probíhá komunikace", crHourGlass);
+    TFMessage* f = w.Form();
+    EXPECT_FALSE(f->PanelPrerusit->Visible());
+    std::thread::id workerId;
+    bool modalDuringWork = false, buttonShown = false;
+    int barDuringWork = -1;
+    std::string shot;
+    MessageWindow::OnWaiting = [&](MessageWindow& waiting) {
+        TFMessage* form = waiting.Form();
+        // The worker's progress arrives through the main thread's queue.
+        for (int i = 0; i < 200 && form->ProgressBar1->Position() != 40; ++i) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        barDuringWork = form->ProgressBar1->Position();
+        modalDuringWork = form->FormState.Contains(fsModal);
+        buttonShown = form->BPrerusit->Visible() && form->PanelPrerusit->Visible() && form->BPrerusit->Enabled();
+        shot = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+        std::filesystem::create_directories(shot);
+        shot += "/wait-window-prerusit.png";
+        SaveControlImage(form, AnsiString(shot.c_str()));
+        VclTest::Click(form->BPrerusit, 10, 10);
+    };
+    bool sawCancel = false;
+    const bool finished = w.RunWork([&](TWaitWork& work) {
+        workerId = std::this_thread::get_id();
+        work.Progress(40);
+        // A transfer that would last a minute, unless cancelled.
+        for (int i = 0; i < 6000 && !work.Cancelled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sawCancel = work.Cancelled();
+    });
+    MessageWindow::OnWaiting = nullptr;
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(w.Cancelled());
+    EXPECT_TRUE(sawCancel);
+    EXPECT_NE(workerId, std::this_thread::get_id());
+    EXPECT_TRUE(modalDuringWork);
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(barDuringWork, 40);
+    // Back as before: shown, not modal, without the button.
+    EXPECT_TRUE(f->Visible());
+    EXPECT_FALSE(f->FormState.Contains(fsModal));
+    EXPECT_FALSE(f->PanelPrerusit->Visible());
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    // Work that ends by itself answers true; an exception of the work comes
+    // back on the calling thread.
+    EXPECT_TRUE(w.RunWork([](TWaitWork&) {}));
+    EXPECT_FALSE(w.Cancelled());
+    EXPECT_THROW(w.RunWork([](TWaitWork&) { throw std::runtime_error("x"); }), std::runtime_error);
+}

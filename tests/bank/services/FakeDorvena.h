@@ -27,6 +27,8 @@ struct Reply {
     bool chunked = false;
     // Sent as Content-Length when not -1.
     long long declaredLength = -1;
+    // The body one byte at a time with this pause after each (0: at once).
+    int dripMs = 0;
 };
 
 inline std::string Envelope(const std::string& inner)
@@ -98,8 +100,13 @@ protected:
             out += "0\r\n\r\n";
         } else {
             out += "Content-Length: " +
-                   std::to_string(r.declaredLength == -1 ? (long long)r.body.size() : r.declaredLength) +
-                   "\r\n\r\n" + r.body;
+                   std::to_string(r.declaredLength == -1 ? (long long)r.body.size() : r.declaredLength) + "\r\n\r\n";
+            if (r.dripMs > 0) {
+                if (c.Write(out))
+                    Drip(c, r.body, r.dripMs);
+                return;
+            }
+            out += r.body;
         }
         c.Write(out);
     }

@@ -38,6 +38,8 @@ public:
         std::lock_guard<std::mutex> l(mutex_);
         return exchanges_;
     }
+    // Replies trickle in one byte at a time with this pause (0: at once).
+    void SetDrip(int ms) { dripMs_ = ms; }
 
     // The parameters of each operation, in their order.
     static const std::map<std::string, std::vector<std::string>>& Parameters()
@@ -71,9 +73,15 @@ protected:
             std::lock_guard<std::mutex> l(mutex_);
             exchanges_.push_back(x);
         }
-        c.Write("HTTP/1.1 " + std::to_string(x.status) + (x.status == 200 ? " OK" : " Error") +
-                "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(reply.size()) +
-                "\r\nConnection: close\r\n\r\n" + reply);
+        const std::string head = "HTTP/1.1 " + std::to_string(x.status) + (x.status == 200 ? " OK" : " Error") +
+                                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                                 std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n";
+        if (dripMs_ > 0) {
+            if (c.Write(head))
+                Drip(c, reply, dripMs_);
+            return;
+        }
+        c.Write(head + reply);
     }
 
 private:
@@ -114,6 +122,7 @@ private:
     std::string ns_;
     std::map<std::string, std::string> replies_;
     std::vector<Exchange> exchanges_;
+    std::atomic<int> dripMs_{0};
 };
 
 }  // namespace fakerelay

@@ -7,10 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "FakeRelay.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/MessageWindow.h"
+#include "platform/vcl/Testing.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZTitleDeeds.h"
@@ -503,3 +510,97 @@ TEST(CadastreAsANewUser, TheRelayProgramAnswersAVerification)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- waiting
+
+namespace {
+
+// A deed of a review with unverified parcels of the cadastre.
+TKaDataObject* DeedWithParcels(TKaReview* review, int count)
+{
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "LV 12");
+    deed->SetDword("KU", 5);
+    deed->SetDword("Kód KU", 727181);
+    for (int i = 0; i < count; ++i) {
+        auto* p = new TKaDataClassObject(&DC_LV_POZEMEK);
+        p->SetDword("Index", 10 + i);
+        p->SetByte("IsPomocnaIdent", 1);
+        p->SetString("PCKmen", std::to_string(120 + i).c_str());
+        deed->GetList("Pozemky")->Insert(p);
+    }
+    return deed;
+}
+
+}  // namespace
+
+// A relay that trickles its reply would hold the window for minutes per
+// parcel. The search runs on a worker under a wait window; "Přerušit" ends it
+// at once and the rest of the verification with it: no further search is
+// sent, the reason is listed once and nothing is taken as verified.
+TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    relay->SetReply("najdiParcelu",
+                    Reply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
+                                          "</P></PARCList>"));
+    relay->SetDrip(300);
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    TKaDataObject* deed = DeedWithParcels(review.get(), 3);
+    Clock::time_point pressed;
+    int waits = 0;
+    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+        ++waits;
+        EXPECT_EQ(S(TKaString(w.Form()->Zprava1->Text().c_str())), "Probíhá ověření v katastru nemovitostí ...");
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+        while (relay->Exchanges().empty() && Clock::now() < until) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const Clock::time_point trickling = Clock::now() + std::chrono::milliseconds(700);
+        while (Clock::now() < trickling) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pressed = Clock::now();
+        VclTest::Click(w.Form()->BPrerusit, 10, 10);
+    };
+    int counter = 1;
+    std::vector<TKaString> messages;
+    const bool verified = CheckLVDeed(review.get(), deed, counter, messages, false, 2, false);
+    const Clock::time_point ended = Clock::now();
+    MessageWindow::OnWaiting = nullptr;
+
+    EXPECT_FALSE(verified);
+    EXPECT_EQ(waits, 1);
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count();
+    std::printf("[ figure ] a trickling cadastre search ended %lld ms after \"Přerušit\"\n", ms);
+    EXPECT_LT(ms, 10000) << "long before the reply's end (over a minute)";
+    EXPECT_EQ(relay->Exchanges().size(), 1u) << "no search after the cancel";
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), TKaString(kKatastrCancelledText)), 1);
+    TKaList* parcels = deed->GetList("Pozemky");
+    for (unsigned short i = 0; i < parcels->GetSize(); ++i)
+        EXPECT_FALSE(parcels->GetItem(i)->GetInternalData()->GetBool("IsValidated"));
+}
+
+// One deadline for the whole verification ("Casovy limit" of the system
+// configuration): a trickling relay ends there with its text.
+TEST_F(Cadastre, AVerificationEndsAtItsDeadline)
+{
+    Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\nCasovy limit=2\r\n");
+    relay->SetReply("najdiParcelu",
+                    Reply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC></P></PARCList>"));
+    relay->SetDrip(100);
+    auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    TKaDataObject* deed = DeedWithParcels(review.get(), 2);
+    const auto start = std::chrono::steady_clock::now();
+    TKaString message;
+    TKaDataObject* parcel = deed->GetList("Pozemky")->GetItem(0)->GetInternalData();
+    EXPECT_FALSE(VerifyLVParcel(parcel, deed, message, false));
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(S(message), "Ověření v katastru nemovitostí nebylo dokončeno do 2 s, a proto bylo ukončeno. Služba "
+                          "katastru nemovitostí může být přetížená nebo nedostupná.");
+    EXPECT_LT(seconds, 10) << "the reply would have taken much longer";
+    EXPECT_FALSE(parcel->GetBool("IsValidated"));
+}

@@ -14,8 +14,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <cstdio>
+#include <thread>
+
 #include "FakeDorvena.h"
 #include "SignerPki.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/MessageWindow.h"
+#include "platform/vcl/Testing.h"
 #include "bank/services/Podatelna.h"
 #include "platform/crypto/CmsSigner.h"
 
@@ -743,4 +749,149 @@ TEST_F(EFiling, ProtocolFilingAndItsStops)
     EXPECT_EQ(boxes.ui.Boxes.back().Text,
               AnsiString("Protokol se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n"
                          "Služba Dorvena odpověděla chybou HTTP 500."));
+}
+
+// ------------------------------------------------------------- waiting
+
+// A service that trickles its reply one byte at a time would keep the
+// exchange going for as long as it likes. "Přerušit" in the wait window ends
+// it at once: the filing stops with its one box, nothing more is sent,
+// nothing is signed and no register entry is made.
+TEST_F(EFiling, PrerusitEndsATricklingFilingAtOnceAndLeavesNoEntry)
+{
+    using Clock = std::chrono::steady_clock;
+    Boxes boxes;
+    LoadRegister();
+    // The main document's reply: one byte every 300 ms, over a minute.
+    service->SetReply("Dokument_New_Podani",
+                      {200, fakedorvena::Envelope("<R><ID>7</ID></R>"), false, -1, 300});
+    TFilingRequest r;
+    r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
+    r.Attachments = {{"Odhad 12.pdf", "%PDF-odhad", "Send Odhad"}};
+    r.Number = "12/2026";
+    MessageWindow wait("Probíhá odesílání odhadu na Vuvivir ...", crHourGlass);
+    client.SetWaitWindow(&wait);
+    Clock::time_point pressed;
+    int waits = 0;
+    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+        // The third exchange is the main document's: once its reply has
+        // begun to trickle, the user presses "Přerušit".
+        if (++waits != 3)
+            return;
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+        while (service->Exchanges().size() < 3 && Clock::now() < until) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const Clock::time_point trickling = Clock::now() + std::chrono::milliseconds(700);
+        while (Clock::now() < trickling) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pressed = Clock::now();
+        VclTest::Click(w.Form()->BPrerusit, 10, 10);
+    };
+    const bool filed = FileSubmission(client, r, {});
+    const Clock::time_point ended = Clock::now();
+    MessageWindow::OnWaiting = nullptr;
+    client.ClearProgressWindow();
+
+    EXPECT_FALSE(filed);
+    EXPECT_EQ(waits, 3);
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count();
+    std::printf("[ figure ] a trickling e-filing exchange ended %lld ms after \"Přerušit\"\n", ms);
+    EXPECT_LT(ms, 10000) << "long before the reply's end (over a minute)";
+    EXPECT_EQ(Operations(*service),
+              (std::vector<std::string>{"PodaniTyp_Filter", "Podani_New", "Dokument_New_Podani"}));
+    ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.ui.Boxes[0].Text, AnsiString("Odhad nebyl odeslán na Vuvivir: odesílání bylo přerušeno "
+                                                 "uživatelem. Podání nebylo dokončeno."));
+    EXPECT_EQ(service->GoodSignatures(), 0);
+    EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 0);
+}
+
+// The whole exchange has a deadline: a reply that trickles in faster than
+// any low-speed guard notices still ends when it passes.
+TEST_F(EFiling, ATricklingReplyEndsAtTheDeadline)
+{
+    settings.TimeoutSeconds = 2;
+    client.SetSettings(settings);
+    service->SetReply("Podani_View_Stav",
+                      {200, fakedorvena::Envelope("<R><ID_PodaniStav>Prevzato</ID_PodaniStav></R>"), false, -1, 100});
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_EQ(client.PodaniViewStav(5, error), "");
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(error.rfind("Služba Dorvena neodpověděla do 2 s; spojení bylo ukončeno.", 0), 0u) << error;
+    EXPECT_LT(seconds, 10) << "the reply would have taken 10 s more";
+    EXPECT_FALSE(client.Cancelled());
+}
+
+// Each record's items are its own: a type without a key does not take the
+// next one's, a submission without a reason not the next one's.
+TEST(EFilingReplies, ARecordNeverTakesTheNextRecordsItems)
+{
+    TSeznamTypuPodani types;
+    std::string error;
+    ASSERT_TRUE(ParseTypyPodani("<T><ID>1</ID><DisplayName>A</DisplayName></T>"
+                                "<T><ID>2</ID><Key>K</Key><DisplayName>B</DisplayName></T>",
+                                types, error));
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].Key, "");
+    EXPECT_EQ(types[1].Key, "K");
+    TSeznamFilterPodani list;
+    ASSERT_TRUE(ParseFilterPodani("<ID>5</ID><DuvodOdmitnuti></DuvodOdmitnuti>"
+                                  "<ID>6</ID><CP>C6</CP><DuvodOdmitnuti>x</DuvodOdmitnuti>",
+                                  list, error));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].CP, "");
+    EXPECT_EQ(list[1].CP, "C6");
+}
+
+// The service's texts reach the user without control characters; a wrong
+// passphrase of the certificate is said in Czech.
+TEST_F(EFiling, ServiceTextsArePrintableAndAWrongPassphraseIsNamed)
+{
+    std::string text;
+    ASSERT_TRUE(SoapFaultText(fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server\x07</faultcode>"
+                                                    "<faultstring>Chyba\x1b[2J\r\nkonec\x7f</faultstring></soap:Fault>"),
+                              text));
+    EXPECT_EQ(text, "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:SERVER?\r\n\r\nPopis chyby:\r\n"
+                    "CHYBA?[2J\r\nKONEC?");
+    TSeznamFilterPodani list;
+    std::string error;
+    ASSERT_TRUE(ParseFilterPodani("<ID>5</ID><DuvodOdmitnuti>Chyb\xC3\xAD\x1b[1m podpis\x08</DuvodOdmitnuti>", list,
+                                  error));
+    EXPECT_EQ(list[0].DuvodOdmitnuti, "Chybí?[1m podpis?");
+
+    settings.Passphrase = "spatne";
+    client.SetSettings(settings);
+    EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
+    EXPECT_EQ(error, "Certifikát " + settings.Certificate +
+                         " se nepodařilo otevřít zadaným heslem. Zkontrolujte heslo k certifikátu a soubor s "
+                         "certifikátem.");
+}
+
+// The request log is moved aside before it passes its limit: the log and
+// its one former part stay small however long the program files.
+TEST_F(EFiling, RequestLogIsRotatedAtItsLimit)
+{
+    settings.ZLogEnabled = true;
+    settings.ZLogLimit = 3000;
+    client.SetSettings(settings);
+    std::string error;
+    for (int i = 0; i < 8; ++i) {
+        client.PodaniViewStav(100 + i, error);
+        ASSERT_TRUE(error.empty()) << error;
+    }
+    const fs::path log = base / "Dorvena.log", former = base / "Dorvena.log.1";
+    ASSERT_TRUE(fs::exists(log));
+    ASSERT_TRUE(fs::exists(former));
+    EXPECT_LE(fs::file_size(log), 3000u) << ReadAll(log);
+    EXPECT_LE(fs::file_size(former), 3000u);
+    // The newest exchange is in the log, an early one only in its former part
+    // or gone.
+    EXPECT_NE(ReadAll(log).find("<ID>107</ID>"), std::string::npos);
+    EXPECT_EQ(ReadAll(log).find("<ID>100</ID>"), std::string::npos);
 }

@@ -7,8 +7,10 @@
 // the protocol slot.
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <sstream>
 
 #include "BankWalkFixture.h"
@@ -276,6 +278,65 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     delete FQZPodatelna;
     EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
     EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
+}
+
+// "Odeslat na Vuvivir" against a service that trickles its reply: the wait
+// window stands modal over the program with "Přerušit"; pressed, the filing
+// ends at once with its box and leaves no register entry.
+TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
+    GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
+    TKaDataObject* data = review->GetReviewData();
+    data->SetByte("Typ odhadu", 0);
+    data->SetString("Číslo odhadu", "16/02/2026");
+    data->SetString("Supervize.Číslo supervize", "16/02/2026");
+    data->SetDword("Supervize.Supervizi schválí VAL", 311);
+    data->SetBookCode("Supervize.Typ úvěru", "01");
+    // The main document's reply: one byte every 300 ms.
+    service->SetReply("Dokument_New_Podani",
+                      {200, fakedorvena::Envelope("<R><ID>7</ID></R>"), false, -1, 300});
+    Clock::time_point pressed;
+    bool modal = false;
+    int waits = 0;
+    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+        if (++waits != 3)
+            return;
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+        while (service->Exchanges().size() < 3 && Clock::now() < until) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const Clock::time_point trickling = Clock::now() + std::chrono::milliseconds(700);
+        while (Clock::now() < trickling) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        modal = w.Form()->FormState.Contains(fsModal) && w.Form()->Visible();
+        pressed = Clock::now();
+        VclTest::Click(w.Form()->BPrerusit, 10, 10);
+    };
+    File();
+    const Clock::time_point ended = Clock::now();
+    MessageWindow::OnWaiting = nullptr;
+
+    EXPECT_EQ(waits, 3) << Boxes();
+    EXPECT_TRUE(modal);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count(), 10000)
+        << "long before the reply's end (over a minute)";
+    const std::vector<std::string> ops = fake->Operations();
+    EXPECT_EQ(ops, (std::vector<std::string>{"PodaniTyp_Filter", "Podani_New", "Dokument_New_Podani"}));
+    ASSERT_FALSE(platformBoxes.Boxes.empty()) << Boxes();
+    EXPECT_EQ(U(platformBoxes.Boxes.back().Text),
+              "Odhad nebyl odeslán na Vuvivir: odesílání bylo přerušeno uživatelem. Podání nebylo dokončeno.");
+    EXPECT_EQ(RegisterSize(), 0);
+    EXPECT_EQ(service->GoodSignatures(), 0);
+    // No wait window is left behind.
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        EXPECT_FALSE(dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible());
 }
 
 // Stops: a service whose certificate is not trusted ends the filing at the

@@ -271,6 +271,19 @@ protected:
         });
     }
     virtual void Serve(Conn& c) = 0;
+    bool Running() const { return running_; }
+    // Writes the text one byte at a time with a pause after each, as a
+    // peer that trickles its reply does; stops when the client has gone or
+    // the server stops.
+    bool Drip(Conn& c, const std::string& text, int pauseMs)
+    {
+        for (char ch : text) {
+            if (!running_ || !c.Write(std::string(1, ch)))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
+        return true;
+    }
 
     std::mutex mutex_;
 
@@ -381,6 +394,8 @@ struct Resource {
     long long declaredLength = -1;
     // Wait before answering, in milliseconds.
     int delayMs = 0;
+    // The body one byte at a time, with this pause after each (0: at once).
+    int dripMs = 0;
 };
 
 class HttpsServer : public Server {
@@ -434,6 +449,11 @@ protected:
             out += "Content-Length: " +
                    std::to_string(r.declaredLength == -1 ? (long long)r.body.size() : r.declaredLength) + "\r\n";
         out += "Connection: close\r\n\r\n";
+        if (method != "HEAD" && r.dripMs > 0) {
+            if (c.Write(out))
+                Drip(c, r.body, r.dripMs);
+            return;
+        }
         if (method != "HEAD")
             out += r.body;
         c.Write(out);

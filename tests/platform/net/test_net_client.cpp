@@ -265,3 +265,90 @@ TEST_F(NetTest, HttpPostSendsItsHeadersAndCapsTheReply)
     request.caFile = pki->CaFile();
     EXPECT_TRUE(net::HttpPost(request, reply).ok) << "the request's own bundle";
 }
+
+// A server that trickles its reply one byte at a time keeps curl's
+// low-speed guard content; the deadline still ends the transfer.
+TEST_F(NetTest, ATricklingReplyEndsAtTheDeadline)
+{
+    loopback::HttpsServer web(*pki);
+    // 300 bytes, one every 100 ms: half a minute to the end.
+    web.Put("/Update.info", {200, std::string(300, 'v'), -1, 0, 100});
+    net::HttpsTarget t{"127.0.0.1", web.Port()};
+    std::string body;
+    net::TransferEvents ev;
+    ev.deadlineSeconds = 2;
+    const auto start = std::chrono::steady_clock::now();
+    const net::TransferResult r = net::HttpsGet(t, "/Update.info", body, 1000, ev);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_TRUE(body.empty());
+    EXPECT_LT(seconds, 20) << "ended long before the reply would have";
+
+    // The same deadline holds a POST whose reply trickles.
+    net::HttpPostRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(web.Port()) + "/Update.info";
+    request.contentType = "text/xml";
+    request.timeoutSeconds = 2;
+    const auto postStart = std::chrono::steady_clock::now();
+    const net::TransferResult post = net::HttpPost(request, body);
+    EXPECT_TRUE(post.timedOut);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - postStart).count(),
+              20);
+}
+
+// Cancelling from another thread ends a trickling transfer at once, not at
+// the next byte or the next second.
+TEST_F(NetTest, CancelEndsATricklingTransfer)
+{
+    loopback::HttpsServer web(*pki);
+    web.Put("/svc", {200, std::string(300, 'r'), -1, 0, 100});
+    net::HttpPostRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(web.Port()) + "/svc";
+    request.contentType = "text/xml";
+    request.timeoutSeconds = 600;
+    std::atomic<bool> cancel{false};
+    net::TransferEvents ev;
+    ev.cancel = &cancel;
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        cancelledAt = std::chrono::steady_clock::now();
+        cancel = true;
+    });
+    std::string reply;
+    const net::TransferResult r = net::HttpPost(request, reply, ev);
+    const auto ended = std::chrono::steady_clock::now();
+    user.join();
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(reply.empty());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelledAt).count();
+    std::printf("[ figure ] a trickling POST ended %lld ms after its cancel\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 5000) << "long before the reply's end (30 s)";
+}
+
+// A download never writes more than the server announced nor more than the
+// ceiling: an announced length over the ceiling is refused at once, a body
+// longer than announced or than the ceiling is cut and no file is left.
+TEST_F(NetTest, DownloadsAreCappedByTheAnnouncedSizeAndTheCeiling)
+{
+    loopback::HttpsServer web(*pki);
+    web.Put("/huge", {200, std::string(4000, 'h')});
+    web.Put("/unannounced", {200, std::string(4000, 'u'), -2});
+    web.Put("/fits", {200, std::string(900, 'f')});
+    net::HttpsTarget t{"127.0.0.1", web.Port()};
+    const std::string dest = (dir / "Update.exe.part").string();
+    struct Case {
+        const char* path;
+        bool ok;
+        std::size_t size;
+    } cases[] = {{"/huge", false, 0}, {"/unannounced", false, 0}, {"/fits", true, 900}};
+    for (const Case& c : cases) {
+        const net::TransferResult r = net::HttpsDownload(t, c.path, dest, {}, 1000);
+        EXPECT_EQ(r.ok, c.ok) << c.path;
+        EXPECT_EQ(r.tooLong, !c.ok) << c.path;
+        EXPECT_EQ(fs::exists(dest) ? fs::file_size(dest) : 0u, c.size) << c.path;
+    }
+}

@@ -1,9 +1,10 @@
 // The fake cadastre relay as a program, for trying the verification by hand:
-//   fake_cadastre_relay [fixture folder] [port]
+//   fake_cadastre_relay [fixture folder] [port] [pause ms]
 // It makes a test CA in a temporary folder, listens on 127.0.0.1 and answers
 // each operation with "<operation>.xml" of the fixture folder. It prints what
 // to put into the system configuration and where the CA lies, and runs until
-// it is ended (Ctrl+C).
+// it is ended (Ctrl+C). With a pause, every reply trickles in one byte at a
+// time with that pause after each (a stalled relay, for trying "Přerušit").
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     }
     loopback::TestPki pki(folder);
     fakerelay::FakeRelay relay(pki, ns, port);
+    if (argc > 3)
+        relay.SetDrip(std::atoi(argv[3]));
     for (const auto& [op, params] : fakerelay::FakeRelay::Parameters()) {
         std::ifstream in(fixtures + "/" + op + ".xml", std::ios::binary);
         std::stringstream body;
