@@ -1,5 +1,7 @@
 #include "bank/pages/FQZLVFrame.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -751,11 +753,25 @@ void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
     for (TKaPanel* p : {KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel5, KaPanel6, KaPanel7, KaPanel8,
                         KaPanel10})
         p->SetVisible(false);
+    // The shown panels share one width: the widest of what they hold, with
+    // the room on its left kept on its right.
+    int width = kWidth - 16;
+    for (TKaPanel* p : shown) {
+        int right = 0, inset = -1;
+        for (int i = 0; i < p->ControlCount(); ++i)
+            if (TControl* c = p->Controls(i); c->Visible() && c->Align() == alNone) {
+                right = std::max(right, c->Left() + c->Width());
+                inset = inset < 0 ? std::max(0, c->Left()) : std::min(inset, std::max(0, c->Left()));
+            }
+        if (inset >= 0)
+            width = std::max(width, right + inset + p->Width() - p->ClientWidth());
+    }
     int y = 0;
     for (TKaPanel* p : shown) {
         if (p == KaPanel1 && !PlaceShown)
             continue;
         p->SetTop(y);
+        p->SetWidth(width);
         p->SetVisible(true);
         y += p->Height();
     }
