@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
@@ -355,6 +356,9 @@ void TFQZLVFrame::BuildSheets()
     KaSheet2 = sheet(this, KaPanel3, "KaSheet2", "Stavby", "Přidat další stavbu ...", buildings, 7);
     KaSheet3 = sheet(this, KaPanel4, "KaSheet3", "Pozemky", "Přidat další pozemek ...", parcels, 12);
     KaSheet4 = sheet(this, KaPanel5, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11);
+    // A sheet that grows with its columns widens every panel alike.
+    for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4})
+        s->OnResize = [this](TObject*) { EvenPanelWidths(); };
     KaSheet2->Columns()->GetItem(0)->SelEraseData = true;
     KaSheet4->Columns()->GetItem(0)->SelEraseData = true;
 
@@ -753,8 +757,27 @@ void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
     for (TKaPanel* p : {KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel5, KaPanel6, KaPanel7, KaPanel8,
                         KaPanel10})
         p->SetVisible(false);
-    // The shown panels share one width: the widest of what they hold, with
-    // the room on its left kept on its right.
+    int y = 0;
+    for (TKaPanel* p : shown) {
+        if (p == KaPanel1 && !PlaceShown)
+            continue;
+        p->SetTop(y);
+        p->SetVisible(true);
+        y += p->Height();
+    }
+    EvenPanelWidths();
+    KaScrollBox1->SetBounds(0, 0, Width(), Height());
+}
+
+void TFQZLVFrame::EvenPanelWidths()
+{
+    // The widest of what the shown panels hold, with the room on its left
+    // kept on its right.
+    std::vector<TKaPanel*> shown;
+    for (TKaPanel* p : {KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel5, KaPanel6, KaPanel7, KaPanel8,
+                        KaPanel10})
+        if (p->Visible())
+            shown.push_back(p);
     int width = kWidth - 16;
     for (TKaPanel* p : shown) {
         int right = 0, inset = -1;
@@ -766,16 +789,9 @@ void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
         if (inset >= 0)
             width = std::max(width, right + inset + p->Width() - p->ClientWidth());
     }
-    int y = 0;
-    for (TKaPanel* p : shown) {
-        if (p == KaPanel1 && !PlaceShown)
-            continue;
-        p->SetTop(y);
-        p->SetWidth(width);
-        p->SetVisible(true);
-        y += p->Height();
-    }
-    KaScrollBox1->SetBounds(0, 0, Width(), Height());
+    for (TKaPanel* p : shown)
+        if (p->Width() != width)
+            p->SetWidth(width);
 }
 
 void TFQZLVFrame::UpdateFrame(int mode, int)
