@@ -266,10 +266,6 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     KaLabel1->SetCaption(text.c_str());
     if (page->Factory) {
         TFrame* frame = page->Factory(this, KaScrollBox1);
-        // A factory that made no frame of the window leaves nothing pending
-        // for the next one.
-        TKaForm::TakeFrameDataObject(this);
-        TKaForm::TakeFrameExtraDataObject(this);
         if (frame) {
             FCurrentPage = frame;
             // A page fills the page area from its top left corner and the

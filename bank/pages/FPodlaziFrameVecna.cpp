@@ -302,7 +302,7 @@ void TFPodlaziFrameVecna::Stack()
     int width = kWidth;
     for (TKaSheet* sh : {KaSheet1, KaSheet2})
         if (sh->Visible())
-            width = std::max(width, 2 * sh->Left() + sh->Width());
+            width = std::max(width, sh->Left() + sh->Width() + sh->Left());
     if (Width() != width)
         SetWidth(width);
 }

@@ -1,7 +1,10 @@
 #include "bank/pages/FQZLVFrame.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
@@ -356,6 +359,9 @@ void TFQZLVFrame::BuildSheets()
     KaSheet2 = sheet(this, KaPanel3, "KaSheet2", "Stavby", "Přidat další stavbu ...", buildings, 7);
     KaSheet3 = sheet(this, KaPanel4, "KaSheet3", "Pozemky", "Přidat další pozemek ...", parcels, 12);
     KaSheet4 = sheet(this, KaPanel5, "KaSheet4", "Jednotky", "Přidat další jednotku ...", units, 11);
+    // A sheet that grows with its columns widens every panel alike.
+    for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4})
+        s->OnResize = [this](TObject*) { EvenPanelWidths(); };
     KaSheet2->Columns()->GetItem(0)->SelEraseData = true;
     KaSheet4->Columns()->GetItem(0)->SelEraseData = true;
     // The share's heading spans its numerator, the stroke and its denominator.
@@ -768,7 +774,33 @@ void TFQZLVFrame::Stack(std::initializer_list<TKaPanel*> shown)
         p->SetVisible(true);
         y += p->Height();
     }
+    EvenPanelWidths();
     KaScrollBox1->SetBounds(0, 0, Width(), Height());
+}
+
+void TFQZLVFrame::EvenPanelWidths()
+{
+    // The widest of what the shown panels hold, with the room on its left
+    // kept on its right.
+    std::vector<TKaPanel*> shown;
+    for (TKaPanel* p : {KaPanel9, KaPanel1, KaPanel2, KaPanel3, KaPanel4, KaPanel5, KaPanel6, KaPanel7, KaPanel8,
+                        KaPanel10})
+        if (p->Visible())
+            shown.push_back(p);
+    int width = kWidth - 16;
+    for (TKaPanel* p : shown) {
+        int right = 0, inset = -1;
+        for (int i = 0; i < p->ControlCount(); ++i)
+            if (TControl* c = p->Controls(i); c->Visible() && c->Align() == alNone) {
+                right = std::max(right, c->Left() + c->Width());
+                inset = inset < 0 ? std::max(0, c->Left()) : std::min(inset, std::max(0, c->Left()));
+            }
+        if (inset >= 0)
+            width = std::max(width, right + inset + p->Width() - p->ClientWidth());
+    }
+    for (TKaPanel* p : shown)
+        if (p->Width() != width)
+            p->SetWidth(width);
 }
 
 void TFQZLVFrame::UpdateFrame(int mode, int)

@@ -106,6 +106,8 @@ private:
     void BuildSheets();
     void NewLine(TKaSheet* sheet, TKaDataObject* line);
     void Stack(std::initializer_list<TKaPanel*> shown);
+    // Gives the shown panels one width: the widest of what they hold.
+    void EvenPanelWidths();
     // The municipality parts of the deed's "Obec" as a new choice table.
     SelItem* MunicipalityParts();
     // The buildings a unit may lie in, as a new choice table.

@@ -781,7 +781,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FHeight = AHeight;
   Invalidate();
   if (sized) Perform(WM_SIZE, 0, MAKELPARAM(FWidth, FHeight));
-  if (FAlign != alNone || sized) RequestAlign();
+  if (FAlign != alNone || sized) {
+    RequestAlign();
+  } else if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(FParent);
+             scrolling && !scrolling->IsLoading() && !scrolling->IsDestroying()) {
+    // A control moved in a scrolling control changes what its bars reach.
+    scrolling->UpdateScrollBars();
+  }
 }
 
 bool TControl::CanResize(int& NewWidth, int& NewHeight) {

@@ -30,7 +30,9 @@
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/MQZVecnaFrame.h"
 #include "bank/pages/MenuChoice.h"
+#include "Kalix/lists/KaSheet.h"
 #include "bank/pages/QZValuePages.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
@@ -254,6 +256,14 @@ TEST_F(PageLayoutWalk, EveryPageOfANewEstimateAndOfTheReopenedFileLiesInThePageA
         VclTest::Click(box, 5, 5);
         VclTest::ProcessMessages();
     }
+    // The building's type fills its constructions, 26 for this one: each
+    // of them is reached on "Vybavení".
+    auto* building = dynamic_cast<TFVecnaTrh*>(ShowPageById(Window(review), QZ_PAGE_VECNA));
+    ASSERT_NE(building, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(building->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    Choose(cost->KaSelection8, "Rodinný dům - podsklepený s 2 NP");
+    ASSERT_EQ(cost->VSGrid1->GetLineCnt(), 26);
     CheckEveryPage(review, "new");
 
     // Saved with "Uložit", closed, opened again.

@@ -80,6 +80,31 @@ TEST_F(LayoutTest, ScrollBoxScrollsChildrenAndBringsOneIntoView) {
   EXPECT_EQ(box->VertScrollBar()->Position(), box->VertScrollBar()->MaxPosition());
 }
 
+TEST_F(LayoutTest, AChildMovedInAScrollBoxIsReachedByItsBars) {
+  TTestForm* f = NewForm();
+  f->SetClientSize(300, 300);
+  auto* box = Add<TScrollBox>(f, 0, 0, 200, 100);
+  box->SetBorderStyle(bsNone);
+  auto* button = new TPanel(f);
+  button->SetParent(box);
+  button->SetBounds(10, 40, 50, 20);
+  VclTest::ShowAndActivate(f);
+  EXPECT_FALSE(box->VertScrollBar()->IsScrollBarVisible());
+  // Moved below the view without a change of size (the buttons under a
+  // sheet that grew): the bar appears and reaches it.
+  button->SetTop(300);
+  EXPECT_EQ(box->VertScrollBar()->Range(), 320);
+  EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+  // Moved back: the bar goes.
+  button->SetTop(40);
+  EXPECT_EQ(box->VertScrollBar()->Range(), 60);
+  EXPECT_FALSE(box->VertScrollBar()->IsScrollBarVisible());
+  // Sideways alike.
+  button->SetLeft(400);
+  EXPECT_EQ(box->HorzScrollBar()->Range(), 450);
+  EXPECT_TRUE(box->HorzScrollBar()->IsScrollBarVisible());
+}
+
 }  // namespace
 
 namespace {
