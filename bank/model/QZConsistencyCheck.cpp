@@ -272,43 +272,6 @@ double ComputeUnitPrice(TKaDataObject* unit, double& area)
     return std::floor(price);
 }
 
-namespace {
-
-// What the options lack of the person who signs the estimate: the outside
-// valuer's name and address (page "Uživatel"), or the bank's technician.
-void checkValuerData(TKaConsistList& list)
-{
-    TKaDataObject* bank = QZOptionGroup(9);
-    if (!bank)
-        return;
-    if (!bank->GetBool("External")) {
-        if (bank->GetString("Technik").Length() == 0)
-            list.AddWarning("V nastavení programu (Volby - Nastavení - Quorvia) není vyplněn technik banky.",
-                            "Technik");
-        return;
-    }
-    TKaDataObject* expert = objectOf(QZOptionGroup(5), "Znalec");
-    TKaString missing;
-    auto need = [&](bool given, const char* what) {
-        if (given)
-            return;
-        if (missing.Length() != 0)
-            missing += ", ";
-        missing += what;
-    };
-    need(expert && FormatPersonOrCompany(expert).Length() != 0, "jméno");
-    need(expert && expert->GetString("Ulice").Length() != 0, "ulice");
-    need(expert && expert->GetString("PSC").Length() != 0, "PSČ");
-    need(expert && expert->GetString("Mesto").Length() != 0, "město");
-    if (missing.Length() != 0)
-        list.AddWarning(TKaString("V nastavení programu (Volby - Nastavení - Uživatel) nejsou vyplněny údaje "
-                                  "odhadce: ") +
-                            missing + ".",
-                        TKaString("Znalec"));
-}
-
-}  // namespace
-
 int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
 {
     if (!review)
@@ -436,8 +399,6 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
                             "odesílání odhadu na Vuvivir.",
                             "Podklady");
     }
-    // 10. The valuer's own data, which the report prints as they are entered.
-    checkValuerData(list);
     return 0;
 }
 

@@ -1,18 +1,13 @@
 // The figures and texts of the bank report as the valuer entered them: the
 // house's flats, the cost value of an estimate without a future state, the
 // yield under the captions of its page, the other structures of the land
-// page, the orderer's identification number and the valuer's closing line,
-// and the check naming the valuer's data that are missing.
+// page, the orderer's identification number and the valuer's closing line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "BankReportSupport.h"
-#include "Kalix/core/Kaconsistlist.h"
-#include "bank/model/QZConsistencyCheck.h"
 #include "bank/model/QZLVCopy.h"
 
 using namespace bankreport;
@@ -224,36 +219,6 @@ TEST_F(BankReportValues, TheClosingLinePrintsOnlyWhatIsEntered)
     EXPECT_TRUE(Has(dump, "---|Vypracoval:\\tIng. Karel Veselý\n")) << dump;
     EXPECT_FALSE(Has(dump, "neuvedena")) << dump;
     EXPECT_FALSE(Has(dump, "000 00 ")) << dump;
-}
-
-// The check names the valuer's data the options lack.
-TEST_F(BankReportValues, TheCheckNamesTheValuersMissingData)
-{
-    auto review = CurrentStateHouse();
-    auto messages = [&] {
-        TKaConsistList list;
-        CheckQZReviewConsistency(review.get(), list);
-        std::vector<std::string> out;
-        for (unsigned i = 0; i < list.Count(); ++i)
-            out.push_back(std::string(list.GetItem(i).Message.c_str()));
-        return out;
-    };
-    auto has = [](const std::vector<std::string>& all, const std::string& m) {
-        return std::find(all.begin(), all.end(), m) != all.end();
-    };
-    const char* const valuer = "V nastavení programu (Volby - Nastavení - Uživatel) nejsou vyplněny údaje odhadce: ";
-    EXPECT_FALSE(has(messages(), std::string(valuer) + "jméno, ulice, PSČ, město."));
-    for (const char* item : {"Jmeno", "Prijmeni", "Ulice", "PSC"})
-        User()->GetDataObject("Znalec")->SetString(item, "");
-    EXPECT_TRUE(has(messages(), std::string(valuer) + "jméno, ulice, PSČ.")) << ::testing::PrintToString(messages());
-    User()->GetDataObject("Znalec")->SetString("Mesto", "");
-    EXPECT_TRUE(has(messages(), std::string(valuer) + "jméno, ulice, PSČ, město."));
-
-    Bank()->SetBool("External", false);
-    const std::string technician = "V nastavení programu (Volby - Nastavení - Quorvia) není vyplněn technik banky.";
-    EXPECT_FALSE(has(messages(), technician));
-    Bank()->SetString("Technik", "");
-    EXPECT_TRUE(has(messages(), technician));
 }
 
 }  // namespace
