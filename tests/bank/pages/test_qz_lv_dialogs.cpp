@@ -409,10 +409,11 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
     building->SetString("CP", "12");
     building->SetString("CPAll", "12");
     Open();
-    // The number as the sheet paints it.
+    // The number as the sheet shows it on a line that is not being edited.
     auto shownNumber = [&] {
-        Shot(frame->KaSheet2, "qz_lv_building_sheet");
-        return S(frame->KaSheet2->GetLine(0)->Cell(2)->Text());
+        TGridLine* line = frame->KaSheet2->GetLine(0);
+        line->Cell(2)->SetTextComputeMinHeight(glmView);
+        return S(line->Cell(2)->Text());
     };
     EXPECT_EQ(shownNumber(), "12");
 
