@@ -127,8 +127,12 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
     KaSelection8->SetReference("KU");
     KaSelection8->IntType = TKaSelection::itDWord;
     KaSelection8->MenuBreakCount = 20;
-    for (TKaSelection* s : {KaSelection4, KaSelection6, KaSelection7, KaSelection8})
+    for (TKaSelection* s : {KaSelection4, KaSelection6, KaSelection7, KaSelection8}) {
         s->AutoEraseData = true;
+        // As wide as laid out, whatever the chosen name: a short one such as
+        // "Neuvedeno" would shrink the choice to a stub.
+        s->SetAutoWidth(false);
+    }
     KaIntEdit3->SetReference("Kód KU");
     KaIntEdit3->SetIntType(itDWord);
     KaIntEdit1->SetReference("Kód obce");
