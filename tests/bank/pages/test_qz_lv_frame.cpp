@@ -112,7 +112,7 @@ TEST_F(LVFrame, TheSheetsShowEveryColumnAndHeadingWhole)
     // The place's choices keep their laid-out width with a short name chosen.
     for (TKaSelection* choice : {frame->Place->KaSelection4, frame->Place->KaSelection6,
                                  frame->Place->KaSelection7, frame->Place->KaSelection8}) {
-        EXPECT_EQ(choice->Width(), 250) << S(choice->Name());
+        EXPECT_EQ(choice->Width(), 264) << S(choice->Name());
         EXPECT_LE(captiontest::TextWidthIn(choice->Font(), "Brandýs nad Labem-Stará Boleslav") +
                       captiontest::kComboRoom,
                   choice->Width());
