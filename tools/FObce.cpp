@@ -36,8 +36,14 @@ TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
         if (key == VK_RETURN) {
             Choose();
             key = 0;
-        } else if (key == VK_ESCAPE) {
-            // Escape closes the list as its close box does: nothing chosen.
+        }
+    };
+    // The list takes the keys at once; Escape anywhere in the window closes
+    // it as its close box does: nothing chosen.
+    SetActiveControl(ListView1);
+    KeyPreview = true;
+    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
+        if (key == VK_ESCAPE) {
             SetModalResult(mrCancel);
             key = 0;
         }

@@ -431,8 +431,8 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         int width;
         const char* text;
     } grid[cColumns] = {{"", "Image idx", gctStatic, 0, nullptr},
-                        {"Název konstrukce:", "Název konstrukce", gctStatic, 165, nullptr},
-                        {"Obj. podíl", "ZP", gctStatic, 56, nullptr},
+                        {"Název konstrukce:", "Název konstrukce", gctStatic, 150, nullptr},
+                        {"Obj. podíl", "ZP", gctStatic, 60, nullptr},
                         {"", "", gctStatic, 16, "%"},
                         {"Popis konstrukce:", "Popis", gctEdit, 118, nullptr},
                         {"", "", gctButton, 20, "..."},
@@ -444,7 +444,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
                         {"P", "S4", gctCheck, 22, nullptr},
                         {"Cena:", "Cena", gctEdit, 80, nullptr},
                         {"", "", gctStatic, 22, "Kč"},
-                        {"Upr. obj .p.:", "UP", gctStatic, 60, nullptr},
+                        {"Upr. obj .p.:", "UP", gctStatic, 71, nullptr},
                         {"", "", gctStatic, 16, "%"},
                         {"Rozestav.:", "Rozestavenost", gctEdit, 56, nullptr},
                         {"", "", gctStatic, 16, "%"},

@@ -93,21 +93,22 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
     KaPanel = Make<TKaPanel>(owner, parent, "KaPanel1", 0, top, width, 148);
     TWinControl* p = KaPanel;
     // Names on the left, their official codes on the right.
-    constexpr int x = 140, code = 410, codeEdit = 490, row = 28;
+    // The choices hold the longest names ("Brandýs nad Labem-Stará Boleslav").
+    constexpr int x = 140, kChoice = 264, code = 410, codeEdit = 490, row = 28;
     Caption(owner, p, "KaLabel31", "Kraj:", 8, 8, 120);
-    KaSelection4 = Make<TKaSelection>(owner, p, "KaSelection4", x, 6, 250, 21);
+    KaSelection4 = Make<TKaSelection>(owner, p, "KaSelection4", x, 6, kChoice, 21);
     Caption(owner, p, "KaLabel37", "Kód kraje:", code, 8, 78);
     KaStringEdit3 = Make<TKaStringEdit>(owner, p, "KaStringEdit3", codeEdit, 6, 80, 21);
     Caption(owner, p, "KaLabel32", "Okres:", 8, 8 + row, 120);
-    KaSelection6 = Make<TKaSelection>(owner, p, "KaSelection6", x, 6 + row, 250, 21);
+    KaSelection6 = Make<TKaSelection>(owner, p, "KaSelection6", x, 6 + row, kChoice, 21);
     Caption(owner, p, "KaLabel38", "Kód okresu:", code, 8 + row, 78);
     KaStringEdit2 = Make<TKaStringEdit>(owner, p, "KaStringEdit2", codeEdit, 6 + row, 80, 21);
     Caption(owner, p, "KaLabel33", "Obec:", 8, 8 + 2 * row, 120);
-    KaSelection7 = Make<TKaSelection>(owner, p, "KaSelection7", x, 6 + 2 * row, 250, 21);
+    KaSelection7 = Make<TKaSelection>(owner, p, "KaSelection7", x, 6 + 2 * row, kChoice, 21);
     Caption(owner, p, "KaLabel36", "Kód obce:", code, 8 + 2 * row, 78);
     KaIntEdit1 = Make<TKaIntEdit>(owner, p, "KaIntEdit1", codeEdit, 6 + 2 * row, 80, 21);
     Caption(owner, p, "KaLabel34", "Katastrální území:", 8, 8 + 3 * row, 120);
-    KaSelection8 = Make<TKaSelection>(owner, p, "KaSelection8", x, 6 + 3 * row, 250, 21);
+    KaSelection8 = Make<TKaSelection>(owner, p, "KaSelection8", x, 6 + 3 * row, kChoice, 21);
     Caption(owner, p, "KaLabel35", "Kód kú:", code, 8 + 3 * row, 78);
     KaIntEdit3 = Make<TKaIntEdit>(owner, p, "KaIntEdit3", codeEdit, 6 + 3 * row, 80, 21);
     Caption(owner, p, "KaLabel39", "Ulice:", 8, 8 + 4 * row, 120);
@@ -127,8 +128,12 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
     KaSelection8->SetReference("KU");
     KaSelection8->IntType = TKaSelection::itDWord;
     KaSelection8->MenuBreakCount = 20;
-    for (TKaSelection* s : {KaSelection4, KaSelection6, KaSelection7, KaSelection8})
+    for (TKaSelection* s : {KaSelection4, KaSelection6, KaSelection7, KaSelection8}) {
         s->AutoEraseData = true;
+        // As wide as laid out, whatever the chosen name: a short one such as
+        // "Neuvedeno" would shrink the choice to a stub.
+        s->SetAutoWidth(false);
+    }
     KaIntEdit3->SetReference("Kód KU");
     KaIntEdit3->SetIntType(itDWord);
     KaIntEdit1->SetReference("Kód obce");

@@ -1664,6 +1664,9 @@ void TWinControl::SetEnabled(bool v) {
 void TWinControl::SetColor(TColor v) {
   TControl::SetColor(v);
   FBrush->SetColor(FColor);
+  // The window shows the new colour at once (a focus colour given back
+  // stayed on the screen until the next change of font).
+  ApplyPeerColors();
 }
 
 void TWinControl::Invalidate() {

@@ -2,8 +2,6 @@
 // margins and his name, confirms with "Ok" and quits; the program started
 // again (the real program, in a private data folder) keeps both, and the
 // next report is laid out with the margins and signed with the name.
-#include "support/CaptionCheck.h"
-#include "support/RecordedBoxes.h"
 #include <filesystem>
 #include <memory>
 
@@ -216,23 +214,6 @@ TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheRep
     EXPECT_EQ(h.marginRight, CentimetresToTwips(pageOptions->GetDouble("Stranka PO")));
     const std::string dump = Dump(text->Document());
     EXPECT_NE(dump.find(U("\\tIng. Jana Dvořáková\n")), std::string::npos);
-}
-
-// "Volby → Nastavení": the buttons below the pages show their captions whole,
-// the two that reset the options included, and lie inside the window.
-TEST_F(OptionsRestartTest, TheButtonsOfTheOptionsWindowShowTheirCaptions)
-{
-    OpenMainWindow();
-    TFOptions* w = OpenOptions();
-    ASSERT_NE(w, nullptr);
-    VclTest::ProcessMessages();
-    EXPECT_EQ(captiontest::CutCaptions(w->BottomPanel), "");
-    for (TKaButton* b : {w->OkButton, w->CancelButton, w->ResetPageButton, w->ResetAllButton})
-        EXPECT_LE(b->Left() + b->Width(), w->ClientWidth()) << b->Caption().c_str();
-    EXPECT_LT(w->ResetPageButton->Left() + w->ResetPageButton->Width(), w->ResetAllButton->Left());
-    vestora_test::Screenshot(w, "options_buttons");
-    w->CancelButtonClick(w);
-    VclTest::ProcessMessages();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/ToolCommands.h"
 #include "tools/FDirectories.h"
 #include "tools/ToolsInstall.h"
+#include "support/CaptionCheck.h"
 #include <memory>
 
 #include "Kalix/controls/KaButton.h"
@@ -184,6 +185,18 @@ TEST_F(OptionsWindowTest, ResettingAPageOrAllAsksFirst)
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(Raw(boxes.boxes[0].Text), "Chcete nastavit všechny původní hodnoty?");
     EXPECT_TRUE(copy->GetDataObject("User")->GetString("Znalec.Jmeno").IsEmpty());
+}
+
+// The buttons below the pages show their captions whole, the two that reset
+// the options included, side by side inside the window.
+TEST_F(OptionsWindowTest, TheButtonsShowTheirCaptionsWhole)
+{
+    TFOptions* w = Open();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(captiontest::CutCaptions(w->BottomPanel), "");
+    for (TKaButton* b : {w->OkButton, w->CancelButton, w->ResetPageButton, w->ResetAllButton})
+        EXPECT_LE(b->Left() + b->Width(), w->ClientWidth()) << Raw(b->Caption());
+    EXPECT_LT(w->ResetPageButton->Left() + w->ResetPageButton->Width(), w->ResetAllButton->Left());
 }
 
 TEST_F(OptionsWindowTest, TabCaptionsAndTheUserTab)

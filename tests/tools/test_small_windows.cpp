@@ -129,11 +129,13 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
         return p->ModalResult();
     });
     EXPECT_EQ(PickMunicipality(places), 10003);
-    // Escape in the list closes it with nothing chosen.
+    // The list has the keys as the window opens; Escape closes it with
+    // nothing chosen.
     SetToolModalRunner([](TCustomForm* f) {
         auto* p = dynamic_cast<TFObce*>(f);
         VclTest::ShowAndActivate(p);
-        p->ListView1->SetFocus();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(VclTest::FocusedControl(), p->ListView1);
         VclTest::PressKey(VK_ESCAPE);
         VclTest::ProcessMessages();
         return p->ModalResult();

@@ -3,6 +3,8 @@
 #include "ControlsFixture.h"
 
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 
@@ -143,16 +145,24 @@ TEST_F(CheckBoxTest, TheFocusColourGoesWithTheFocusOnAnyParent)
     panel->SetColor(clBtnFace);
     auto* onPanel = Place<TKaCheckBox>(panel, form, 10, 10, 150, 20);
     onPanel->SetText("Na panelu");
-    TKaCheckBox* onForm = NewBox("Ano", TKaCheckBox::itBool);
+    auto* kaPanel = Place<TKaPanel>(form, form, 220, 40, 200, 60);
+    auto* onKaPanel = Place<TKaCheckBox>(kaPanel, form, 10, 10, 150, 20);
+    onKaPanel->SetReference("Ano");
+    onKaPanel->SetText("Na panelu knihovny");
+    auto* otherPanel = Place<TKaPanel>(form, form, 220, 110, 200, 60);
+    auto* edit = Place<TKaStringEdit>(otherPanel, form, 10, 10, 150, 20);
+    TKaCheckBox* onForm = NewBox("Bajt", TKaCheckBox::itByte);
     VclTest::ShowAndActivate(form);
-    for (TKaCheckBox* box : {onPanel, onForm}) {
-        VclTest::Click(box, 60, 10);
+    for (TKaCheckBox* box : {onPanel, onForm, onKaPanel}) {
+        box->SetFocus();
+        VclTest::ProcessMessages();
         ASSERT_EQ(box->Status(), msActive);
         EXPECT_EQ(box->Color(), Globals->CheckActiveColor);
         EXPECT_EQ(ColorToRGB(box->Font()->Color()), ColorToRGB(clWhite)) << "dark text on the blue";
-        TKaCheckBox* other = box == onPanel ? onForm : onPanel;
-        other->SetFocus();
+        // The focus goes on to an edit elsewhere.
+        edit->SetFocus();
         VclTest::ProcessMessages();
+        ASSERT_EQ(VclTest::FocusedControl(), edit);
         EXPECT_EQ(box->Status(), msInactive);
         EXPECT_EQ(ColorToRGB(box->Color()), ColorToRGB(box->Parent()->Color())) << box->Text().c_str();
         EXPECT_NE(ColorToRGB(box->Color()), ColorToRGB(Globals->CheckActiveColor));

@@ -94,18 +94,28 @@ TEST_F(LVFrame, TheSheetsShowEveryColumnAndHeadingWhole)
     Open();
     for (TKaSheet* sheet : {frame->KaSheet1, frame->KaSheet2, frame->KaSheet3, frame->KaSheet4})
         EXPECT_EQ(captiontest::CutCaptions(sheet), "") << S(sheet->Name());
+    // The choices keep room for their drop button, the edits a margin.
     const struct {
         TKaSheet* sheet;
         int column;
         const char* text;
+        int room;
     } longest[] = {
-        {frame->KaSheet1, 0, "Společné jmění manželů"},
-        {frame->KaSheet2, 1, "Budova bez čísla popisného nebo evidenčního"},
-        {frame->KaSheet3, 4, "Pozemková parcela"},
+        {frame->KaSheet1, 0, "Společné jmění manželů", captiontest::kComboRoom},
+        {frame->KaSheet2, 1, "Budova bez čísla popisného nebo evidenčního", captiontest::kComboRoom},
+        {frame->KaSheet3, 4, "Pozemková parcela", captiontest::kHeaderRoom},
     };
     for (const auto& c : longest) {
-        const int need = captiontest::TextWidthIn(c.sheet->Font(), c.text) + captiontest::kComboRoom;
+        const int need = captiontest::TextWidthIn(c.sheet->Font(), c.text) + c.room;
         EXPECT_LE(need, c.sheet->Columns()->GetItem(c.column)->Width()) << c.text;
+    }
+    // The place's choices keep their laid-out width with a short name chosen.
+    for (TKaSelection* choice : {frame->Place->KaSelection4, frame->Place->KaSelection6,
+                                 frame->Place->KaSelection7, frame->Place->KaSelection8}) {
+        EXPECT_EQ(choice->Width(), 264) << S(choice->Name());
+        EXPECT_LE(captiontest::TextWidthIn(choice->Font(), "Brandýs nad Labem-Stará Boleslav") +
+                      captiontest::kComboRoom,
+                  choice->Width());
     }
     Shot(form, "qz_lv_frame_columns");
 }
