@@ -125,6 +125,9 @@ void TFURS::Open(int mode, TKaList* target, int preselect)
     // the fields show it and "Přidat" adds it.
     if (preselect >= 0) {
         if (TTreeNode* n = FindNodeWithData(KaTreeViewObjekty->Items(), static_cast<std::uint32_t>(preselect))) {
+            // Its groups open, as choosing a node shows it.
+            for (TTreeNode* p = n->Parent(); p; p = p->Parent())
+                p->Expand(false);
             KaTreeViewObjekty->SetSelected(n);
             if (FShownNode != n)
                 KaTreeViewObjektyChange(n);

@@ -64,7 +64,7 @@ void TThuBrowser::MakeCommon(int width, int height, int panelWidth)
     KaButton1 = new TKaButton(this);
     KaButton1->SetParent(this);
     KaButton1->SetCaption("Přidat nemovitost do seznamu porovnatelných nemovitostí");
-    KaButton1->SetBounds(8, height - 62, 380, 28);
+    KaButton1->SetBounds(8, height - 62, 430, 28);
     KaButton1->OnClick = [this](TObject*) { KaButton1Click(); };
     KaButton2 = new TKaButton(this);
     KaButton2->SetParent(this);

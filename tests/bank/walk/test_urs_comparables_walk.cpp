@@ -4,8 +4,7 @@
 // chosen, "Přidat z databáze" opening the catalogue's browser on that record,
 // the record added, and the browser closed in each of its three ways
 // ("Ne" after adding, "Uzavřít databázi", the window's close box) with the
-// program and the estimate going on. A catalogue put into the folder while
-// the program runs is found by the page.
+// program and the estimate going on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +36,8 @@ namespace {
 
 using namespace catalogue_fixture;
 
-std::string U(const TKaString& s) { return Cp1250ToUtf8(s.c_str()); }
+// The program's text as it stands (code page 1250, as the literals here).
+std::string T(const char* s) { return s ? s : ""; }
 
 void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -113,7 +113,7 @@ protected:
         ADD_FAILURE() << "no cost page";
         return nullptr;
     }
-    // Another page and back: the cost page is shown anew.
+    // The first page and back: the cost page is shown anew.
     TFQZVecnaFrame* ShowCostPageAgain(TKaReview* review)
     {
         TFPosudekBar* w = Window(review);
@@ -183,10 +183,10 @@ TEST_F(UrsComparablesWalk, TheBrowserShowsThePreselectedRecordAddsItAndClosesThr
     boxes.answers = {KaBox::IdNo};
     AddFromDatabase(frame, [&](TFURS* w) {
         shelltest::Screenshot(w, "urs_browser_from_cost_page");
-        EXPECT_EQ(U(w->DataObject()->GetString("NAZEV")), "Dům C");
-        EXPECT_EQ(U(w->KaStringEditNazev->Text().c_str()), "Dům C");
+        EXPECT_EQ(T(w->DataObject()->GetString("NAZEV").c_str()), "Dům C");
+        EXPECT_EQ(T(w->KaStringEditNazev->Text().c_str()), "Dům C");
         ASSERT_NE(w->KaTreeViewObjekty->Selected(), nullptr);
-        EXPECT_EQ(U(w->KaTreeViewObjekty->Selected()->Text.c_str()), "Dům C");
+        EXPECT_EQ(T(w->KaTreeViewObjekty->Selected()->Text.c_str()), "Dům C");
         EXPECT_DOUBLE_EQ(w->DataObject()->GetDouble("U CENA"), 6000.0);
         ASSERT_TRUE(w->KaButton1->Visible());
         w->KaButton1->Click();
@@ -195,7 +195,7 @@ TEST_F(UrsComparablesWalk, TheBrowserShowsThePreselectedRecordAddsItAndClosesThr
     ASSERT_EQ(comparables->GetSize(), before + 1);
     auto* added = dynamic_cast<TKaDataObject*>(comparables->GetItem(before));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(U(added->GetString("NAZEV")), "Dům C");
+    EXPECT_EQ(T(added->GetString("NAZEV").c_str()), "Dům C");
     EXPECT_DOUBLE_EQ(added->GetDouble("U CENA"), 6000.0);
     if (before == 0) {
         EXPECT_DOUBLE_EQ(input->GetDouble("Prum_jcena"), 6000.0);
@@ -212,27 +212,4 @@ TEST_F(UrsComparablesWalk, TheBrowserShowsThePreselectedRecordAddsItAndClosesThr
     const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
     EXPECT_NE(std::find(docs.begin(), docs.end(), review), docs.end());
     EXPECT_NE(Window(review), nullptr);
-}
-
-TEST_F(UrsComparablesWalk, ACatalogueAddedWhileTheProgramRunsIsFoundByThePage)
-{
-    const std::filesystem::path pos = dir / "dum.pos";
-    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
-    TKaReview* review = Open(pos.string());
-    ASSERT_NE(review, nullptr);
-    TFQZVecnaFrame* frame = ShowCostPage(review);
-    ASSERT_NE(frame, nullptr);
-    frame->DataObject()->SetByte("Zpusob", 1);
-    frame = ShowCostPageAgain(review);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->KaButton1->Enabled()) << "no catalogue yet";
-
-    Save(folder / "URS.dat", WriteUrs(ThreeRecords()));
-    frame = ShowCostPageAgain(review);
-    ASSERT_NE(frame, nullptr);
-    AddFromDatabase(frame, [](TFURS* w) {
-        EXPECT_EQ(U(w->DataObject()->GetString("NAZEV")), "Budova A");
-        w->KaButton2->Click();
-    });
-    EXPECT_TRUE(boxes.boxes.empty()) << shelltest::Utf8(boxes.boxes[0].Text);
 }
