@@ -230,8 +230,8 @@ TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
     Type(title->KaStringEdit27, "1234567890ABCDE");
     Type(title->KaStringEdit6, "10.2.2026");
     Type(title->KaStringEdit13, "10.2.2026");
-    EXPECT_TRUE(Choose(title->KaSelection11, U(BranchTable()->Name).c_str()) ||
-                Choose(title->KaSelection11, BranchTable()->Name));
+    // The first branch of the bank's list.
+    EXPECT_TRUE(Choose(title->KaSelection11, BranchTable()->Name));
     EXPECT_EQ(U(e->GetString("Pobočka")), U(BranchTable()->P1));
     TypeItem(title, "Objednatel.Jmeno", "Petr");
     TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
@@ -278,8 +278,10 @@ TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
     // Location and risks.
     TControl* site = ShowPage(review, "Místopis a rizika");
     ASSERT_NE(site, nullptr);
-    if (TKaSelection* position = Selection(dynamic_cast<TComponent*>(site), "Poloha v obci kód"))
-        EXPECT_TRUE(Choose(position, "okrajová část obce") || Choose(position, CodeBookTable(cbPolohaNem)[2].Name));
+    TKaSelection* position = Selection(dynamic_cast<TComponent*>(site), "Poloha v obci kód");
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(Choose(position, "okrajová část obce"));
+    EXPECT_EQ(U(e->GetString("Místopis a rizika.Poloha v obci kód")), "03");
     e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
     e->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
     e->SetByte("Místopis a rizika.Vznikla věc", 1);
