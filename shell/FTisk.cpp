@@ -225,7 +225,7 @@ void TFMainWindow::Print(TObject*)
     } else if (auto* review = dynamic_cast<TKaReview*>(doc)) {
         TKaConsistList list;
         review->IsConsistent(list);
-        if (list.IsError() || list.IsWarning())
+        if (!list.IsEmpty())
             KaMessageBox(list.AsText(), "Upozornění", KaBox::Ok | KaBox::IconWarning);
         MessageWindow wait("Probíhá tisk posudku ...", crHourGlass);
         text = BuildReportText(this, review);

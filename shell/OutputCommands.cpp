@@ -41,12 +41,13 @@ bool Commit()
     return !active || CommitActiveControl(active);
 }
 
-// The review's check: its text when it holds an error or a warning.
+// The review's check: its text when it holds any finding (errors,
+// warnings and notes).
 TKaString ConsistencyText(TKaReview* review, bool& any)
 {
     TKaConsistList list;
     review->IsConsistent(list);
-    any = list.IsError() || list.IsWarning();
+    any = !list.IsEmpty();
     return any ? list.AsText() : TKaString();
 }
 

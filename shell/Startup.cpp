@@ -672,12 +672,13 @@ int VestoraMain(int argc, char** argv)
             Application->Initialize(argc, argv);
             Application->Title = "Vestora - Program pro oceňování nemovitostí";
             CreateGlobalStyleCollection();
-            // The bank's code books are read once, before the first form:
-            // every code-book field and the export's schema use them.
-            InitQZSchema();
             // Code-book fields read the bank's code books from the first form on.
             InstallCodeBookProvider();
             CreateMainWindowForm();
+            // The bank's code books are read once, with the main window up
+            // (its boxes report a damaged file) and before any page or
+            // export uses them.
+            InitQZSchema();
             if (StartupServices().CreateSecondaryForms)
                 StartupServices().CreateSecondaryForms();
             CreateWaitMessageForm();

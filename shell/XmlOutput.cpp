@@ -117,6 +117,10 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
                          KaBox::IconWarning);
         return;
     }
+    // Notes (a statutory table's fall-back, for one) are shown; the output
+    // goes on.
+    if (!list.IsEmpty())
+        KaMessageBox(list.AsText(), "Upozornění", KaBox::Ok | KaBox::IconInformation);
     TSaveDialog dialog(nullptr);
     dialog.Title = "Výstup do XML";
     dialog.DefaultExt = ".XML";

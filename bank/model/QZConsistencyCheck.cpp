@@ -106,13 +106,17 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
         CheckFloorRoomRows(listOf(data, "Podlazi"), TKaString(future ? "Stavba - budoucí stav" : "Stavba"), list);
     }
     // A building type the share tables have no row for: its constructions'
-    // shares are the kind's first row, which the valuer has to know.
+    // shares are the kind's first row (or none), which the valuer has to
+    // know. A note: the fall-back is shown but never stops the output.
+    auto note = [&](const char* rest, const char* at) {
+        list.AddItem(ciInfo, TKaString(page) + rest, TKaString(at));
+    };
     if (vecnaedits::InputSharesFromFirstRow(data))
-        add("nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly jsou převzaty z prvního "
+        note("nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly jsou převzaty z prvního "
             "řádku druhu stavby.",
             "Typ");
     else if (vecnaedits::InputHasNoShareRow(data))
-        add("nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí žádný řádek; podíly konstrukcí jsou "
+        note("nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí žádný řádek; podíly konstrukcí jsou "
             "nulové a je třeba je zadat.",
             "Typ");
     if (data->GetBool("IsGStani") && data->GetWord("Počet stání") == 0)

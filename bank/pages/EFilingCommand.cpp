@@ -357,6 +357,10 @@ void ExportdoXML1Click(TObject*)
                          KaBox::Ok | KaBox::IconWarning);
         return;
     }
+    // Notes (a statutory table's fall-back, for one) are shown; the filing
+    // goes on.
+    if (!list.IsEmpty())
+        KaMessageBox(list.AsText(), "Upozornění programu Vestora", KaBox::Ok | KaBox::IconInformation);
     // The output view brings the estimate's output items up to date.
     if (QuorviaServices().BuildQZOutputView) {
         TKaDataObject* view = nullptr;

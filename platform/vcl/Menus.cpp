@@ -128,6 +128,9 @@ TMenuItem* QtTrack(TPopupMenu* menu, int x, int y) {
   QMenu qm;
   std::vector<std::pair<QAction*, TMenuItem*>> map;
   Fill(&qm, menu->Items(), map);
+  // A menu without entries opens nothing (an empty pop-up would only take
+  // the user's next click to close itself).
+  if (qm.actions().isEmpty()) return nullptr;
   QAction* chosen = qm.exec(QPoint(x, y));
   for (auto& p : map)
     if (p.first == chosen) return p.second;

@@ -18,6 +18,9 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
+#include "bank/model/CodeBookProvider.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/pages/MenuChoice.h"
 #include "ShellFixture.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -228,6 +231,69 @@ TEST_F(OptionsWindowTest, TabCaptionsAndTheUserTab)
     EXPECT_TRUE(w->QZPage->IdOdh->Enabled());
     w->PageControl1->SetActivePageIndex(7);
     Screenshot(w, "options_quorvia");
+}
+
+// The bank's technician is chosen from the technicians of the code books
+// (the name and the number follow); the valuer's number at the bank is a
+// double word: empty while unset, any number taken as typed, empty again
+// for none.
+TEST_F(OptionsWindowTest, TheTechnicianComesFromTheCodeBookAndTheValuersNumberIsADoubleWord)
+{
+    LoadCodeBooksFrom(TKaString(VESTORA_PROGRAM_DIR "/"));
+    TKaCodeBookProvider* previousProvider = SetCodeBookProvider(BankCodeBookProvider());
+    FreeOptions();
+    Live(OG_QUORVIA)->SetByte("Interní odhad", 0);
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(7);
+    VclTest::ProcessMessages();
+    TFQZOptionFrame* page = w->QZPage;
+    TKaDataObject* copy = w->WorkingCopy()->GetDataObject("Quorvia");
+    ASSERT_TRUE(page->TechnikIco->Visible());
+    // The list holds the bank's technicians (categories "i" and "c").
+    std::vector<std::string> offered;
+    SetPopupTracker([&offered](TPopupMenu* menu, int, int) -> TMenuItem* {
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            offered.push_back(menu->Items()->Items(i)->Caption.c_str());
+        return nullptr;
+    });
+    page->TechnikIco->Launch();
+    SetPopupTracker(nullptr);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Ing. Adam Vzorový", "Ing. Berta Příkladná", "Bc. Cyril Ukázkový",
+                                                 "Ing. Dana Modelová"}));
+    vestora_test::Choose(page->TechnikIco, "Bc. Cyril Ukázkový");
+    EXPECT_EQ(Raw(copy->GetString("Technik ičo")), "103");
+    EXPECT_EQ(Raw(copy->GetString("Technik")), "Bc. Cyril Ukázkový");
+    EXPECT_EQ(copy->GetDword("IdOdh"), 103u);
+    EXPECT_EQ(Raw(page->Technik->Text()), "Bc. Cyril Ukázkový");
+
+    // The valuer's number, edited by an outside valuer.
+    std::int32_t outside = 1;
+    page->InterniOdhad->SetData(&outside, sopWrite);
+    copy->SetDword("IdOdh", 0xFFFFFFFFu);
+    TOptionPageFrame::Reread(page->IdOdh);
+    EXPECT_EQ(Raw(page->IdOdh->Text()), "");
+    const struct {
+        const char* typed;
+        std::uint32_t stored;
+    } cases[] = {{"12", 12u}, {"4711", 4711u}, {"70000", 70000u}, {"", 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        boxes.boxes.clear();
+        // The value as the field stores a typed number (none for an empty
+        // field).
+        page->IdOdh->SetText(c.typed);
+        EXPECT_TRUE(page->IdOdh->SetData(nullptr, sopWrite)) << c.typed;
+        EXPECT_EQ(copy->GetDword("IdOdh"), c.stored) << c.typed;
+        EXPECT_TRUE(boxes.boxes.empty()) << c.typed;
+    }
+    int kept = 4711;
+    page->IdOdh->SetData(&kept, sopWrite);
+    Screenshot(w, "options_quorvia_technician");
+    w->OkButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Live(OG_QUORVIA)->GetDword("IdOdh"), 4711u);
+    SetCodeBookProvider(previousProvider);
+    FreeCodeBooks();
 }
 
 TEST_F(OptionsWindowTest, PrintPageShowsOnlyTheProfileAndTheSymbols)

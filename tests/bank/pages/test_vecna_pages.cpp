@@ -902,7 +902,7 @@ TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 }  // namespace
 
 // A building type without its own row in the share tables takes the kind's
-// first row; the estimate's check tells the valuer so.
+// first row; the estimate's check tells the valuer so in a note.
 TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
 {
     using namespace vecnaedits;
@@ -925,12 +925,16 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
     ASSERT_NE(f, nullptr);
     const std::string warning = "Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; "
                                 "podíly jsou převzaty z prvního řádku druhu stavby.";
+    // The fall-back is a note: shown with the check, never stopping the
+    // XML or the filing as a warning would.
     auto warned = [&] {
         TKaConsistList list;
         review->IsConsistent(list);
         for (const TKaConsistItem& i : list.Items)
-            if (Raw(i.Message) == warning)
+            if (Raw(i.Message) == warning) {
+                EXPECT_EQ(i.Type, ciInfo);
                 return true;
+            }
         return false;
     };
     Choose(f->KaSelection8, "Budova pro zdravotnictví");
@@ -946,8 +950,11 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
     review->IsConsistent(list);
     int noRow = 0;
     for (const TKaConsistItem& i : list.Items)
-        noRow += Raw(i.Message) == "Na záložce stavba nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí "
-                                   "žádný řádek; podíly konstrukcí jsou nulové a je třeba je zadat.";
+        if (Raw(i.Message) == "Na záložce stavba nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí "
+                              "žádný řádek; podíly konstrukcí jsou nulové a je třeba je zadat.") {
+            EXPECT_EQ(i.Type, ciInfo);
+            ++noRow;
+        }
     EXPECT_EQ(noRow, 1);
     EXPECT_FALSE(warned());
 }

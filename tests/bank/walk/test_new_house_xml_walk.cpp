@@ -1,0 +1,407 @@
+// A new bank estimate of a family house made by the bank's own technician,
+// from the main window as the program wires it: "Nový odhad QZ" chosen in
+// the menu, the title page filled with its choices from the code books, the
+// title deed as the cadastre's check fills it, the cost value of a house
+// with a basement and two floors (a building type the share tables give no
+// row of its own: the check notes it and the output goes on), the land, the
+// recapitulation and the supervision approved by the technician himself;
+// "Výstup do XML" then writes the bank's file, which xmllint accepts against
+// the bank's schema.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "bank/model/CodeBookProvider.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZIdentificationCheck.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZVazby.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/model/test_qz_schema_support.h"
+#include "bank/pages/FQZRekapitulace.h"
+#include "bank/pages/FQZSupervize.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/FXSDEval.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "bank/pages/MenuChoice.h"
+#include "bank/pages/QZValuePages.h"
+#include "bank/pages/TypeInto.h"
+#include "bank/pages/XmlExportFlow.h"
+#include "methods/BuildingElements.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Menus.h"
+#include "shell/FCreateFileDialog.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include "shell/XmlOutput.h"
+
+namespace {
+
+std::string U(const TKaString& s) { return Cp1250ToUtf8(s.c_str()); }
+std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
+std::string U(const char* s) { return Cp1250ToUtf8(s); }
+
+// The bound control of the item among the components of the owner (and of
+// the frames it owns).
+TKaWinControl* Bound(TComponent* owner, const char* reference)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
+            return w;
+        if (TKaWinControl* inner = Bound(c, reference))
+            return inner;
+    }
+    return nullptr;
+}
+
+class NewHouseXmlWalk : public bankwalk::MainWindowWalk {
+protected:
+    NewHouseXmlWalk() : MainWindowWalk("vestora_new_house_xml_walk", 1200, 900) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        // The page factories and the XML command as the program installs them.
+        InstallCodeBookProvider();
+        InstallQZTitlePages();
+        InstallQZJednotkyPages();
+        InstallQZValuePages();
+        InstallQZLVPage();
+        InstallVecnaPages();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        main->InstallConfigHooks();
+        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
+        TFXSDEval* window = eval.get();
+        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
+        };
+        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+            ValidateXmlIdentifications(review, list);
+        };
+        InstallXmlOutput(main);
+        // The evaluation window, should it show, is read and answered NE.
+        closer = std::make_unique<TTimer>(nullptr);
+        closer->SetInterval(10);
+        closer->OnTimer = [this](TObject*) {
+            if (!eval->Visible())
+                return;
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evalShown += U(eval->Memo1->Lines()->Strings(i)) + "\n";
+            shelltest::Screenshot(eval.get(), "bank_new_house_xml_errors");
+            eval->SetModalResult(2);
+        };
+        closer->SetEnabled(true);
+        // The bank's technician, as Volby → Nastavení → Quorvia stores him:
+        // the version for the bank's technicians, the technician chosen.
+        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
+        bank->SetBool("External", false);
+        bank->SetByte("Interní odhad", 0);
+        bank->SetBookCode("Technik ičo", "101");
+        bank->SetString("Technik", "Ing. Adam Vzorový");
+        bank->SetDword("IdOdh", 101);
+    }
+    void TearDown() override
+    {
+        if (closer)
+            closer->SetEnabled(false);
+        XmlOutputServices() = TXmlOutputServices();
+        closer.reset();
+        eval.reset();
+        TFCreateFileDialog::ModalRunner = nullptr;
+        MainWindowWalk::TearDown();
+    }
+    TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
+    TKaReview* NewEstimate(const char* name)
+    {
+        TFCreateFileDialog::ModalRunner = [this, name](TFCreateFileDialog* d) {
+            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
+            d->KaStringEdit2->SetText(name);
+            d->OKButtonClick(d->OKButton);
+            return d->ModalResult();
+        };
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
+        main->BNewQZ->Click();
+        VclTest::ProcessMessages();
+        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+        if (!review || !Window(review) || std::string(review->GetReviewType()->Name) != "REV_QUORVIA")
+            return nullptr;
+        return review;
+    }
+    TControl* ShowPage(TKaReview* review, const char* caption)
+    {
+        TFPosudekBar* w = Window(review);
+        if (!w)
+            return nullptr;
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(w);
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(caption)) {
+                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return w->CurrentPage();
+            }
+        std::string shown;
+        for (int i = 0; i < g->ItemCount(); ++i)
+            shown += U(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << U(caption) << " among " << shown;
+        return nullptr;
+    }
+    // An entry of a choice field chosen in its menu as the user clicks it;
+    // false when the menu does not offer it.
+    static bool Choose(TKaSelection* field, const char* caption)
+    {
+        bool found = false;
+        SetPopupTracker([caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+            for (int i = 0; i < menu->Items()->Count(); ++i)
+                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
+                    found = true;
+                    return item;
+                }
+            return nullptr;
+        });
+        field->Launch();
+        SetPopupTracker(nullptr);
+        VclTest::ProcessMessages();
+        return found;
+    }
+    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
+    static void TypeItem(TComponent* page, const char* reference, const char* text)
+    {
+        TKaWinControl* field = Bound(page, reference);
+        ASSERT_NE(field, nullptr) << U(reference);
+        Type(field, text);
+    }
+    static TKaSelection* Selection(TComponent* page, const char* reference)
+    {
+        return dynamic_cast<TKaSelection*>(Bound(page, reference));
+    }
+    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
+    {
+        auto* row = new TKaDataClassObject(cls);
+        owner->GetList(list)->Insert(row);
+        return row;
+    }
+
+    std::unique_ptr<TFXSDEval> eval;
+    std::unique_ptr<TTimer> closer;
+    std::string evalShown;
+};
+
+TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
+{
+    const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
+    TKaReview* review = NewEstimate("dum");
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    // The options' version for the bank's technicians: an internal estimate.
+    EXPECT_EQ(e->GetByte("Typ odhadu"), 0);
+
+    // The title page: the kind of property and of valuation from their
+    // lists, the number of the bank's pattern, the dates, the branch and
+    // the orderer.
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 11);
+    EXPECT_TRUE(Choose(title->KaSelection2, "stávající stav"));
+    EXPECT_EQ(e->GetDword("Typ stavby"), 1u);
+    Type(title->KaStringEdit16, "15/02/2026");
+    EXPECT_EQ(U(e->GetString("Číslo odhadu")), "15/02/2026");
+    Type(title->KaStringEdit27, "1234567890ABCDE");
+    Type(title->KaStringEdit6, "10.2.2026");
+    Type(title->KaStringEdit13, "10.2.2026");
+    // The first branch of the bank's list.
+    EXPECT_TRUE(Choose(title->KaSelection11, BranchTable()->Name));
+    EXPECT_EQ(U(e->GetString("Pobočka")), U(BranchTable()->P1));
+    TypeItem(title, "Objednatel.Jmeno", "Petr");
+    TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
+    EXPECT_EQ(U(e->GetString("Objednatel.Prijmeni")), "Svoboda");
+    shelltest::Screenshot(main, "bank_new_house_title");
+
+    // The title deed with the house and its parcel, as the cadastre's check
+    // fills it.
+    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    deed->SetString("Název", "1234");
+    deed->SetDword("Kód KU", 738557);
+    deed->SetString("Ulice", "Dlouhá");
+    TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
+    b->SetDword("Index", 1);
+    b->SetDword("TypStavbyCode", 2);
+    b->SetString("CP", "15");
+    b->SetString("CPAll", "č.p. 15");
+    b->SetBool("IsUsed", true);
+    b->SetBool("IsValidated", true);
+    TKaDataObject* p = Row(deed, "Pozemky", &DC_LV_POZEMEK);
+    p->SetDword("Index", 10);
+    p->SetDword("CislovaniCode", 1);
+    p->SetString("PCKmen", "245");
+    p->SetString("PCPoddeleni", "3");
+    p->SetDword("Vymera", 650);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        p->SetDword(code, 0);
+    p->SetBool("IsUsed", true);
+    p->SetBool("IsValidated", true);
+    TKaDataObject* o = Row(deed, "Vlastnici", &DC_LV_VLASTNIK);
+    o->SetDword("TypVlastnictviCode", 0);
+    o->SetString("Nazev", "Dvořák Jan");
+    o->SetString("Vlastnik.Jmeno", "Jan");
+    o->SetString("Vlastnik.Prijmeni", "Dvořák");
+    o->SetString("Vlastnik.ICO", "800101/1234");
+    o->SetString("Vlastnik.Mesto", "Radošovice");
+    o->SetString("Vlastnik.PSC", "37001");
+    o->SetDword("Podil 1", 1);
+    o->SetDword("Podil 2", 1);
+    LinkParcelToBuilding(review, 1, 10, false);
+    e->SetBool("IsValidated", true);
+    ASSERT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
+
+    // Location and risks.
+    TControl* site = ShowPage(review, "Místopis a rizika");
+    ASSERT_NE(site, nullptr);
+    TKaSelection* position = Selection(dynamic_cast<TComponent*>(site), "Poloha v obci kód");
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(Choose(position, "okrajová část obce"));
+    EXPECT_EQ(U(e->GetString("Místopis a rizika.Poloha v obci kód")), "03");
+    e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    e->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
+    e->SetByte("Místopis a rizika.Vznikla věc", 1);
+
+    // The cost value: the house with a basement and two floors.
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    EXPECT_TRUE(Choose(cost->KaSelection8, "Rodinný dům - podsklepený s 2 NP"));
+    TKaDataObject* in = cost->DataObject();
+    ASSERT_NE(in, nullptr);
+    in->SetDouble("Jedn_cena", 5000.0);
+    Row(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("600"));
+    for (unsigned char floor : {1, 0, 0}) {
+        TKaDataObject* f = Row(in, "Podlazi", &DC_PODLAZI_VECNA);
+        f->SetByte("Typ", floor);
+        f->SetExpression("Plocha", TKaExpression("80"));
+        f->SetExpression("Uzitna_plocha", TKaExpression("60"));
+    }
+    in->SetDouble("Opotrebeni.Opotrebeni", 20.0);
+    in->SetDword("IdStavbaLV", 1);
+    for (const auto& [reference, entry] : {std::pair{"Stav stavby", "dobrý"}, std::pair{"Typ konstrukce kód", "zděná"},
+                                           std::pair{"Vytápění kód", "ústřední plynové"}}) {
+        TKaSelection* s = Selection(cost, reference);
+        ASSERT_NE(s, nullptr) << reference;
+        EXPECT_TRUE(Choose(s, entry)) << U(entry);
+    }
+    EXPECT_EQ(U(in->GetString("AdditionalQZ.Stav stavby")), "02");
+    in->SetWord("AdditionalQZ.Počet PP podlaží", 1);
+    in->SetWord("AdditionalQZ.Počet NP podlaží", 2);
+    in->SetDouble("AdditionalQZ.OP celkem", 600.0);
+    in->SetDouble("AdditionalQZ.ZP celkem", 80.0);
+    in->SetDouble("AdditionalQZ.UP celkem", 180.0);
+    in->SetByte("AdditionalQZ.Typ budovy", 0);
+    in->SetDword("AdditionalQZ.Počet bytových jednotek RD", 1);
+    in->SetDword("AdditionalQZ.Typ bytu1 kód", 8);
+    shelltest::Screenshot(main, "bank_new_house_cost");
+
+    // Back on the title deed: the house is the valued building now, not one
+    // of the other structures.
+    ASSERT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
+    // The land.
+    ASSERT_NE(ShowPage(review, "Pozemky, příslušenství"), nullptr);
+    TKaDataObject* parcel = Row(e->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
+    parcel->SetString("Parcelní číslo.Kmen", "245");
+    parcel->SetString("Parcelní číslo.PozDíl", "3");
+    parcel->SetString("Parcelní číslo.PC", "245/3");
+    parcel->SetString("Název kú", "Radošovice u Českých Budějovic");
+    parcel->SetDouble("Rozloha", 650.0);
+    parcel->SetDouble("Jednotková cena", 1200.0);
+
+    // The recapitulation: the usual price.
+    auto* recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    ASSERT_NE(recap, nullptr);
+    Type(recap->KaDoubleEdit5, "3400000");
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Obvyklá cena stávající"), 3400000.0);
+
+    // The supervision: the loan from its list, its purpose, the coefficient,
+    // the number, approved by the technician who made it.
+    auto* sup = dynamic_cast<TFQZSupervize*>(ShowPage(review, "Supervize"));
+    ASSERT_NE(sup, nullptr);
+    EXPECT_TRUE(Choose(sup->KaSelection1, "hypoteční úvěr"));
+    EXPECT_EQ(U(e->GetString("Supervize.Typ úvěru")), "01");
+    Type(sup->KaDoubleEdit1, "2500000");
+    e->SetDword("Supervize.Účel úvěru code", 0x2);
+    Type(sup->KaDoubleEdit2, "0.85");
+    TypeItem(sup, "Zdůvodnění koeficientu", "dobrá lokalita");
+    TypeItem(sup, "Číslo supervize", "15/02/2026");
+    // Sent for approval to another technician, chosen from the list.
+    TKaRadioButton* toApprove = nullptr;
+    for (int i = 0; i < sup->ComponentCount(); ++i)
+        if (auto* r = dynamic_cast<TKaRadioButton*>(sup->Components(i));
+            r && r->Caption() == AnsiString("Supervizi zaslat  ke schválení"))
+            toApprove = r;
+    ASSERT_NE(toApprove, nullptr);
+    VclTest::Click(toApprove, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(e->GetByte("Supervize.Supervizi schválí"), 1);
+    EXPECT_TRUE(Choose(sup->KaSelection4, "Ing. Berta Příkladná"));
+    EXPECT_EQ(U(e->GetString("Supervize.Supervizi schválí ID")), "102");
+    shelltest::Screenshot(main, "bank_new_house_supervision");
+
+    // "Výstup do XML": enabled, chosen, the file named in its dialog.
+    const std::filesystem::path xml = dir / "dum.xml";
+    KalixBasedApplication->ChangeActiveWnd(review->Window);
+    VclTest::ProcessMessages();
+    boxes.boxes.clear();
+    std::string dialogTitle;
+    SetFileDialogHandler([&](TOpenDialog* d) {
+        dialogTitle = U(d->Title);
+        d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+        return true;
+    });
+    main->MenuBar1->OpenMenu(main->Vstup1);
+    ASSERT_TRUE(main->VstupdoXML1->Enabled);
+    main->VstupdoXML1->Click();
+    VclTest::ProcessMessages();
+    SetFileDialogHandler(nullptr);
+
+    std::string shown;
+    for (const auto& box : boxes.boxes)
+        shown += shelltest::Utf8(box.Caption) + ": " + shelltest::Utf8(box.Text) + "\n";
+    // The house type's shares come from its kind's first row: a note shown
+    // first, then the file is asked for and written.
+    ASSERT_EQ(boxes.boxes.size(), 2u) << shown << evalShown;
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text),
+              U("Info: Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly "
+                "jsou převzaty z prvního řádku druhu stavby."));
+    EXPECT_EQ(dialogTitle, U("Výstup do XML"));
+    EXPECT_EQ(evalShown, "");
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), U("Výstup do XML byl úspěšně dokončen"));
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    std::string lint;
+    EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
+    std::ifstream f(xml, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(written.find("<od:InterniOdhad>"), std::string::npos) << written.substr(0, 600);
+    // The approver: the technician chosen on the supervision page.
+    EXPECT_NE(written.find("<od:IdSchvalovatele>102</od:IdSchvalovatele>"), std::string::npos);
+}
+
+}  // namespace
