@@ -198,8 +198,8 @@ void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
       x += c->Width;
     }
   } else if (TListItem* item = GetItemAt(X, Y)) {
-    FFocused = FSelected = item;
-    Invalidate();
+    FFocused = item;
+    SetSelected(item);
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -214,8 +214,8 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
   else if (Key == VK_END) next = FItems->Count() - 1;
   else return;
   if (TListItem* item = FItems->Item(next)) {
-    FFocused = FSelected = item;
-    Invalidate();
+    FFocused = item;
+    SetSelected(item);
   }
 }
 
