@@ -275,6 +275,7 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     const auto houseDouble = [this](const char* name, const char* item, int x, int y) {
         auto* e = Make<TKaDoubleEdit>(this, KaPanel7, name, x, y, 90, 21);
         e->SetReference(item);
+        e->SetDecimalPlaces(2);  // areas and volumes to hundredths
         return e;
     };
     const auto houseCount = [this](const char* name, const char* item, int x, int y, eIntType type) {

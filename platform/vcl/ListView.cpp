@@ -320,8 +320,8 @@ void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
       x += c->Width;
     }
   } else if (TListItem* item = GetItemAt(X, Y)) {
-    FFocused = FSelected = item;
-    Invalidate();
+    FFocused = item;
+    SetSelected(item);
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -338,9 +338,9 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
   else if (Key == VK_END) next = FItems->Count() - 1;
   else return;
   if (TListItem* item = FItems->Item(next)) {
-    FFocused = FSelected = item;
+    FFocused = item;
+    SetSelected(item);
     MakeVisible(item, false);
-    Invalidate();
   }
 }
 

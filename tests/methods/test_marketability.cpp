@@ -424,6 +424,7 @@ TEST(BuildingLandFromLexicon, AnUnknownPopulationIsReportedWhereItDecides)
 // 1 January 2005, so under 640/2004 F = (1482 - 1000) x 0.007414 + 35.
 TEST(BuildingLandFromLexicon, TheShippedPopulationAtTheValuationDate)
 {
+    const std::string previousDatabase = LexikonDatabasePath();
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     TCOMILexikonT lexicon = TCOMILexikonT::Create();
     lexicon.put_Datum(lexikon::SerialFromDate(2005, 6, 30));
@@ -437,7 +438,7 @@ TEST(BuildingLandFromLexicon, TheShippedPopulationAtTheValuationDate)
     lexicon.put_Datum(lexikon::SerialFromDate(1999, 6, 30));
     lexicon.SelectCode(500861);
     EXPECT_DOUBLE_EQ(BuildingLandBasePrice(3, lexicon, -1, list), 50.0);
-    SetLexikonDatabasePath(std::string());
+    SetLexikonDatabasePath(previousDatabase);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
 // Služovice (Opava district) 818.
 TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
 {
+    const std::string previousDatabase = LexikonDatabasePath();
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     TCOMILexikonT lex = TCOMILexikonT::Create();
     lex.put_Datum(lexikon::SerialFromDate(2021, 6, 1));
@@ -81,7 +82,7 @@ TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
                   t.cls)
             << t.code;
     }
-    SetLexikonDatabasePath(std::string());
+    SetLexikonDatabasePath(previousDatabase);
 }
 
 // A municipality without a population in the lexicon: where the population

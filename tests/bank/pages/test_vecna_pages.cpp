@@ -665,7 +665,8 @@ TEST_F(VecnaPages, TheUsableAreaIsTakenFromTheFloors)
     f->KaButton6->Click();
     EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalLD.PP obytna"), 114.75);  // 80.5 + 20.25 + 14
     EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalLD.PP nebytova"), 15.5);  // 12 + 3.5
-    EXPECT_NE(Raw(f->KaDoubleEdit4->Text()).find("114"), std::string::npos);
+    EXPECT_NE(Raw(f->KaDoubleEdit4->Text()).find("114"), std::string::npos) << Raw(f->KaDoubleEdit4->Text());
+    EXPECT_NE(Raw(f->KaDoubleEdit4->Text()).find("75"), std::string::npos) << "to hundredths";
     // The controls of the house data bind their items; the floor counts are
     // the floors' own.
     EXPECT_EQ(Raw(f->KaIntEdit1->Reference()), "AdditionalLD.Garaz");
