@@ -1927,9 +1927,15 @@ void TKaReporter::initProfiles(bool systemOnly, bool bodiesInFiles, bool earlies
             return false;
         };
         std::string bytes;
-        // No profile file is an empty store (a first start), not a damage.
-        if (profPath.IsEmpty() || !FileExist(profPath))
+        // No profile file is an empty store (a first start), not a damage;
+        // unless the bodies it would describe are there.
+        if (profPath.IsEmpty() || !FileExist(profPath)) {
+            std::string orphan;
+            if (!profPath.IsEmpty() && !varPath.IsEmpty() && FileExist(varPath) && ReadAll(varPath, orphan) &&
+                !orphan.empty())
+                return fail(profPath, "Soubor nebyl nalezen.");
             return true;
+        }
         if (!ReadAll(profPath, bytes))
             return fail(profPath, "Soubor nelze přečíst.");
         std::uint32_t first = static_cast<std::uint32_t>(PeekInt(bytes, 0));

@@ -407,7 +407,7 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
     const std::string bak = "Předchozí úplná verze zůstává v souboru ";
     struct Case {
         const char* what;
-        std::string prof;  // empty: no file
+        std::string prof;  // "-": no file
         bool hasVar;
         std::string var;
         std::string message;
@@ -416,6 +416,9 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
         {"profile file one byte short", goodProf.substr(0, goodProf.size() - 1), true, goodVar,
          "Soubor " + d + "sysprof.dat s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
          "Soubor je zkrácený nebo poškozený.\r\n" + bak + d + "sysprof.dat.bak.\r\n"},
+        {"profile file missing", "-", true, goodVar,
+         "Soubor " + d + "sysprof.dat s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+         "Soubor nebyl nalezen.\r\n" + bak + d + "sysprof.dat.bak.\r\n"},
         {"body file missing", goodProf, false, "",
          "Soubor " + d + "sysvar.rtf s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
          "Soubor nebyl nalezen.\r\n" + bak + d + "sysvar.rtf.bak.\r\n"},
@@ -427,7 +430,10 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
          "Soubor neobsahuje šablony ve formátu RTF.\r\n" + bak + d + "sysvar.rtf.bak.\r\n"},
     };
     for (const Case& c : cases) {
-        WriteFile(d + "sysprof.dat", c.prof);
+        if (c.prof == "-")
+            std::remove((d + "sysprof.dat").c_str());
+        else
+            WriteFile(d + "sysprof.dat", c.prof);
         if (c.hasVar)
             WriteFile(d + "sysvar.rtf", c.var);
         else
@@ -438,7 +444,9 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
         EXPECT_FALSE(r.r.ProfilesReadWhole(true)) << c.what;
         r.r.Profiles()->pridejSablonu("Nová");
         EXPECT_FALSE(r.r.SaveProfiles(true)) << c.what;
-        EXPECT_EQ(ReadFile(d + "sysprof.dat"), c.prof) << c.what;
+        EXPECT_EQ(Exists(d + "sysprof.dat"), c.prof != "-") << c.what;
+        if (c.prof != "-")
+            EXPECT_EQ(ReadFile(d + "sysprof.dat"), c.prof) << c.what;
         EXPECT_EQ(Exists(d + "sysvar.rtf"), c.hasVar) << c.what;
         EXPECT_EQ(ReadFile(d + "sysprof.dat.bak"), goodProf) << c.what;
         EXPECT_EQ(ReadFile(d + "sysvar.rtf.bak"), goodVar) << c.what;
