@@ -12,6 +12,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBookProvider.h"
+#include "bank/model/CodeBooks.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "methods/BudovyAHaly.h"
@@ -30,6 +31,7 @@
 #include "platform/win/MachineConfig.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegistryStore.h"
+#include "shell/ProgramFileCheck.h"
 #include "platform/win/UserChannels.h"
 #include "shell/CrashReport.h"
 #include "shell/MTextEditorFrame.h"
@@ -538,6 +540,9 @@ void StartApplication(const char* commandLine)
     const TKaString styles = ProgramDir() + "kastyles.ini";
     if (s.LoadGlobalStyles && FileExist(styles))
         s.LoadGlobalStyles(styles);
+    // A damaged style file or lexicon is named at once, not found out later.
+    for (const std::string& message : DamagedProgramFileMessages(styles))
+        ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
 
     // 3. Exceptions that no handler catches.
     InstallUnexpectedExceptionHandler();
@@ -582,6 +587,16 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusEquipment);
     if (s.LoadEquipmentStores)
         s.LoadEquipmentStores();
+
+    // The bank's code books: a damaged one is named at start, not when the
+    // first bank estimate needs it.
+    {
+        bool loaded = false;
+        for (int b = 0; b < CODE_BOOK_COUNT; ++b)
+            loaded = loaded || CodeBookTable(static_cast<eCodeBook>(b)) != nullptr;
+        if (!loaded)
+            LoadCodeBooks();
+    }
 
     // 12. Text store.
     SendStartupStatus(kStatusTextStore);
