@@ -13,6 +13,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBookProvider.h"
 #include "bank/model/QZSchema.h"
+#include "bank/model/CodeBooks.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "methods/BudovyAHaly.h"
@@ -32,6 +33,7 @@
 #include "platform/win/MachineConfig.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegistryStore.h"
+#include "shell/ProgramFileCheck.h"
 #include "platform/win/UserChannels.h"
 #include "shell/CrashReport.h"
 #include "shell/MTextEditorFrame.h"
@@ -544,6 +546,9 @@ void StartApplication(const char* commandLine)
     const TKaString styles = ProgramDir() + "kastyles.ini";
     if (s.LoadGlobalStyles && FileExist(styles))
         s.LoadGlobalStyles(styles);
+    // A damaged style file or lexicon is named at once, not found out later.
+    for (const std::string& message : DamagedProgramFileMessages(styles))
+        ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
 
     // 3. Exceptions that no handler catches.
     InstallUnexpectedExceptionHandler();
@@ -592,6 +597,16 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusEquipment);
     if (s.LoadEquipmentStores)
         s.LoadEquipmentStores();
+
+    // The bank's code books: a damaged one is named at start, not when the
+    // first bank estimate needs it.
+    {
+        bool loaded = false;
+        for (int b = 0; b < CODE_BOOK_COUNT; ++b)
+            loaded = loaded || CodeBookTable(static_cast<eCodeBook>(b)) != nullptr;
+        if (!loaded)
+            LoadCodeBooks();
+    }
 
     // 12. Text store.
     SendStartupStatus(kStatusTextStore);

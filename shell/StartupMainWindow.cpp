@@ -1,6 +1,7 @@
 #include "shell/StartupMainWindow.h"
 #include "shell/MTextEditorFrame.h"
 
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "bank/model/PrepareDataVecna.h"
@@ -38,8 +39,11 @@ void CreateMainWindowForm()
 void InitMainWindowReportProfiles(TFMainWindow* main)
 {
     // The report engine reads its system profiles ("sysprof.dat", "sysvar.rtf").
-    if (main && main->KaReporter1)
-        main->KaReporter1->InitProfiles(true, false);
+    if (!main || !main->KaReporter1)
+        return;
+    main->KaReporter1->InitProfiles(true, false);
+    if (!main->KaReporter1->ProfileLoadError().IsEmpty())
+        KaMessageBox(main->KaReporter1->ProfileLoadError(), "Chyba", KaBox::IconError);
 }
 
 void RegisterMainWindowReportFunctions(TFMainWindow* main)

@@ -1,6 +1,8 @@
 // The update check's worker thread.
 #include "shell/UpdateCheck.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/ShellToolButton.h"
 #include "shell/Startup.h"
+#include "starter/common/UpdateInfo.h"
 
 std::atomic<TAktualizaceThread*> AktualizaceThread{nullptr};
 const char* const TAktualizaceThread::kOpeningLine = "#!TARNEL-KVD/VESTORA_V3/UPDATE_INFO";
@@ -284,6 +287,27 @@ bool TAktualizaceThread::CheckFileInfo()
     return true;
 }
 
+namespace {
+
+// Whether the file is the installer the signed description names by its
+// SHA-512 (false when it names none).
+bool InstallerIsTheNamedOne(const std::string& path, const std::string& infoText)
+{
+    const std::string named = ParseUpdateInfo(infoText).InstallerSha512;
+    std::array<std::uint8_t, 64> digest{};
+    if (named.size() != 128 || !updatekey::FileDigest(path, digest))
+        return false;
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : digest) {
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return text == named;
+}
+
+}  // namespace
+
 int TAktualizaceThread::DownloadFile()
 {
     const std::string folder = Native(UpdateFolder());
@@ -292,8 +316,8 @@ int TAktualizaceThread::DownloadFile()
     const std::string exe = folder + "Update.exe";
     const std::string info = folder + "Update.info";
     const std::string part = folder + "Update.exe.part";
-    // An earlier prepared update is replaced as a whole.
-    platform::DeleteFileAt(info);
+    const std::string infoPart = folder + "Update.info.part";
+    // An earlier prepared update stays until a verified one replaces it.
     platform::DeleteFileAt(part);
 
     net::TransferEvents ev;
@@ -356,7 +380,8 @@ int TAktualizaceThread::DownloadFile()
         platform::DeleteFileAt(part);
         return code == UPD_UNRESOLVED || code == UPD_UNREACHABLE ? UPD_RECEIVE : code;
     }
-    if (!updatekey::VerifyFile(part, exeSig)) {
+    // Signed, and the very installer the signed description names.
+    if (!updatekey::VerifyFile(part, exeSig) || !InstallerIsTheNamedOne(part, infoText)) {
         platform::DeleteFileAt(part);
         return UPD_BAD_SIGNATURE;
     }
@@ -364,13 +389,24 @@ int TAktualizaceThread::DownloadFile()
         platform::DeleteFileAt(part);
         return UPD_CANCELLED;
     }
-    // Verified: the installer, then its description, go into place.
-    if (platform::MovePath(part, exe) != 0) {
-        platform::DeleteFileAt(part);
+    // Verified: the description and both signatures are written beside the
+    // old files, then everything goes into place, the description last; the
+    // starter checks all of them again before it runs the installer.
+    const std::string infoSigPart = folder + "Update.info.sig.part", exeSigPart = folder + "Update.exe.sig.part";
+    auto dropParts = [&] {
+        for (const std::string& f : {part, infoPart, infoSigPart, exeSigPart})
+            platform::DeleteFileAt(f);
+    };
+    if (platform::WriteFileAtomic(infoPart, infoText.data(), infoText.size(), 0644, true) != 0 ||
+        platform::WriteFileAtomic(infoSigPart, infoSig.data(), infoSig.size(), 0644, true) != 0 ||
+        platform::WriteFileAtomic(exeSigPart, exeSig.data(), exeSig.size(), 0644, true) != 0) {
+        dropParts();
         return UPD_WRITE;
     }
-    if (platform::WriteFileAtomic(info, infoText.data(), infoText.size(), 0644, true) != 0) {
-        platform::DeleteFileAt(exe);
+    if (platform::MovePath(infoSigPart, folder + "Update.info.sig") != 0 ||
+        platform::MovePath(exeSigPart, folder + "Update.exe.sig") != 0 || platform::MovePath(part, exe) != 0 ||
+        platform::MovePath(infoPart, info) != 0) {
+        dropParts();
         return UPD_WRITE;
     }
     return UPD_OK;

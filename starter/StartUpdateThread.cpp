@@ -1,5 +1,7 @@
 #include "starter/StartUpdateThread.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +32,22 @@ void RemoveQuietly(const std::string& path)
 
 }  // namespace
 
+bool InstallerMatchesInfo(const std::string& path, const TUpdateInfo& info)
+{
+    if (info.InstallerSha512.size() != 128)
+        return false;
+    std::array<std::uint8_t, 64> digest{};
+    if (!updatekey::FileDigest(path, digest))
+        return false;
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : digest) {
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return text == info.InstallerSha512;
+}
+
 bool VerifyPreparedUpdate(const std::string& folder, TUpdateInfo& info)
 {
     std::string text, infoSig, exeSig;
@@ -41,7 +59,11 @@ bool VerifyPreparedUpdate(const std::string& folder, TUpdateInfo& info)
         return false;
     if (!updatekey::VerifyFile(folder + "Update.exe", exeSig))
         return false;
-    info = ParseUpdateInfo(text);
+    TUpdateInfo read = ParseUpdateInfo(text);
+    // The installer is the one the signed description names.
+    if (!InstallerMatchesInfo(folder + "Update.exe", read))
+        return false;
+    info = read;
     return true;
 }
 
@@ -78,7 +100,7 @@ void TStartUpdateThread::RunCheck()
     Info = ParseUpdateInfo(text);
     // A description that is not signed by the update key is no update.
     if (!net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.info.sig"), sig, kMaxSignature, events).ok ||
-        !updatekey::VerifyBytes(text, sig) || !(Info.Version > FInstalled)) {
+        !updatekey::VerifyBytes(text, sig) || !(Info.Version > FInstalled) || Info.InstallerSha512.empty()) {
         Outcome = NoUpdate;
         return;
     }
@@ -109,38 +131,46 @@ void TStartUpdateThread::RunDownload()
                 OnPercent(percent);
         }
     };
+    // Everything is fetched under names of its own; an update prepared
+    // before is replaced only by one whose files all verify.
     const std::string infoPart = FFolder + "Update.info.part";
     const std::string exePart = FFolder + "Update.exe.part";
+    const std::string infoSigPart = FFolder + "Update.info.sig.part";
+    const std::string exeSigPart = FFolder + "Update.exe.sig.part";
     std::string text, infoSig, exeSig;
     bool ok = net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.info"), text, kMaxUpdateInfo, quiet).ok &&
               net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.info.sig"), infoSig, kMaxSignature, quiet)
                   .ok &&
               updatekey::VerifyBytes(text, infoSig) && !FCancel;
+    const TUpdateInfo fetched = ParseUpdateInfo(text);
+    ok = ok && !fetched.InstallerSha512.empty();
     // Never more than the check announced (nor than the ceiling).
     const std::int64_t cap = ExeSize > 0 && ExeSize < net::kMaxDownloadBytes ? ExeSize : net::kMaxDownloadBytes;
     ok = ok && net::HttpsDownload(target, UpdateServerPath(FInstalled, "Update.exe"), exePart, events, cap).ok &&
          net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.exe.sig"), exeSig, kMaxSignature, quiet).ok &&
-         updatekey::VerifyFile(exePart, exeSig) && !FCancel;
+         updatekey::VerifyFile(exePart, exeSig) && InstallerMatchesInfo(exePart, fetched) && !FCancel;
     if (ok) {
-        // Both signatures hold: the files are written and renamed in, the
-        // installer last but one and the description last.
-        ok = platform::WriteFileAtomic(FFolder + "Update.info.sig", infoSig.data(), infoSig.size(), 0644, false) ==
-                 0 &&
-             platform::WriteFileAtomic(FFolder + "Update.exe.sig", exeSig.data(), exeSig.size(), 0644, false) == 0 &&
+        // All holds: the files are written beside the old ones, then renamed
+        // in, the installer last but one and the description last.
+        ok = platform::WriteFileAtomic(infoSigPart, infoSig.data(), infoSig.size(), 0644, false) == 0 &&
+             platform::WriteFileAtomic(exeSigPart, exeSig.data(), exeSig.size(), 0644, false) == 0 &&
              platform::WriteFileAtomic(infoPart, text.data(), text.size(), 0644, false) == 0;
         std::error_code ec;
         if (ok)
+            fs::rename(infoSigPart, FFolder + "Update.info.sig", ec);
+        if (ok && !ec)
+            fs::rename(exeSigPart, FFolder + "Update.exe.sig", ec);
+        if (ok && !ec)
             fs::rename(exePart, FFolder + "Update.exe", ec);
         if (ok && !ec)
             fs::rename(infoPart, FFolder + "Update.info", ec);
         ok = ok && !ec;
     }
-    RemoveQuietly(exePart);
-    RemoveQuietly(infoPart);
+    // Nothing half-fetched or unverified stays behind; a complete update
+    // prepared before stays as it was.
+    for (const std::string& f : {exePart, infoPart, infoSigPart, exeSigPart})
+        RemoveQuietly(f);
     if (!ok) {
-        // Nothing half-fetched or unverified stays behind.
-        for (const char* f : {"Update.exe", "Update.info", "Update.exe.sig", "Update.info.sig"})
-            RemoveQuietly(FFolder + f);
         Outcome = NoUpdate;
         return;
     }

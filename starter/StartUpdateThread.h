@@ -57,3 +57,7 @@ private:
 // "Update.exe" with signatures that check out.  info receives the parsed
 // description.
 bool VerifyPreparedUpdate(const std::string& folder, TUpdateInfo& info);
+
+// Whether the file's SHA-512 is the installer digest the description names
+// (false when it names none).
+bool InstallerMatchesInfo(const std::string& path, const TUpdateInfo& info);

@@ -947,6 +947,14 @@ bool TFProfil::Unsaved() const { return KaButton5->Enabled(); }
 void TFProfil::KaButton5Click()
 {
     StoreEditorInto(KaTreeView1->Selected());
+    if (FReporter && !FReporter->ProfilesReadWhole(true)) {
+        // Saving would write the pair back without what could not be read.
+        KaMessageBox("Soubory s výstupními šablonami se při načtení nepodařilo přečíst celé, proto je nelze "
+                     "uložit; uložením by se část šablon ztratila.\r\nObnovte soubory sysprof.dat a sysvar.rtf "
+                     "(např. ze záložních souborů .bak) a spusťte program znovu.",
+                     "Chyba", KaBox::IconError);
+        return;
+    }
     if (!FReporter || !FReporter->SaveProfiles(true)) {
         // The old pair stays as it was; the changes stay here to be saved again.
         KaMessageBox("Profily se nepodařilo uložit.", "Chyba", KaBox::IconError);

@@ -1897,17 +1897,47 @@ std::int32_t PeekInt(const std::string& b, std::size_t pos)
 
 }  // namespace
 
+namespace {
+
+// The message for a damaged file of the profile pair.
+TKaString PairFileError(const TKaString& path, const char* reason)
+{
+    TKaString text = TKaString("Soubor ") + path + " s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n" +
+                     reason + "\r\n";
+    if (FileExist(path + ".bak"))
+        text = text + "Předchozí úplná verze zůstává v souboru " + path + ".bak.\r\n";
+    return text;
+}
+
+}  // namespace
+
 void TKaReporter::initProfiles(bool systemOnly, bool bodiesInFiles, bool earliest)
 {
     DeleteProfiles();
     m_store = std::make_unique<TSouborProfilu>();
     m_store->EmptyVariantDir = ProgramDir;
+    m_systemWhole = m_userWhole = true;
+    m_profileError = TKaString();
+    // Reads one pair; false (with the message added) when it was not read whole.
     auto readPart = [&](const TKaString& profPath, const TKaString& varPath, bool system) {
         if (!profPath.IsEmpty() && !varPath.IsEmpty())
             FinishPairCommit(platform::NativePath(profPath.c_str()), platform::NativePath(varPath.c_str()));
+        auto fail = [&](const TKaString& path, const char* reason) {
+            m_profileError = m_profileError + PairFileError(path, reason);
+            return false;
+        };
         std::string bytes;
+        // No profile file is an empty store (a first start), not a damage;
+        // unless the bodies it would describe are there.
+        if (profPath.IsEmpty() || !FileExist(profPath)) {
+            std::string orphan;
+            if (!profPath.IsEmpty() && !varPath.IsEmpty() && FileExist(varPath) && ReadAll(varPath, orphan) &&
+                !orphan.empty())
+                return fail(profPath, "Soubor nebyl nalezen.");
+            return true;
+        }
         if (!ReadAll(profPath, bytes))
-            return;
+            return fail(profPath, "Soubor nelze přečíst.");
         std::uint32_t first = static_cast<std::uint32_t>(PeekInt(bytes, 0));
         TProfileLayout layout;
         std::size_t pos = 0;
@@ -1923,21 +1953,43 @@ void TKaReporter::initProfiles(bool systemOnly, bool bodiesInFiles, bool earlies
         }
         std::int32_t variants = PeekInt(bytes, pos + (system ? 4 : 0));
         std::string body;
+        bool haveBody = false;
         TProfileBodySource src;
         src.LeaveInFile = bodiesInFiles;
-        if (variants > 0 && !bodiesInFiles && !varPath.IsEmpty() && ReadAll(varPath, body))
+        if (variants > 0 && !varPath.IsEmpty() && FileExist(varPath))
+            haveBody = ReadAll(varPath, body);
+        if (haveBody && !bodiesInFiles)
             src.Bytes = &body;
-        if (system)
-            m_store->ReadSystemPart(bytes, pos, layout, src);
-        else
-            m_store->ReadUserPart(bytes, pos, layout, src);
+        const bool read =
+            system ? m_store->ReadSystemPart(bytes, pos, layout, src) : m_store->ReadUserPart(bytes, pos, layout, src);
+        if (!read)
+            return fail(profPath, "Soubor je zkrácený nebo poškozený.");
+        // Every body of the pair lies whole in the body file and is a text
+        // in RTF.
+        bool any = false;
+        for (std::size_t i = 0; i < m_store->Varianty.Count(); ++i) {
+            const TVariantaSablony* v = m_store->Varianty.At(i);
+            if ((v->Uzivatelska != 0) == system)
+                continue;
+            any = true;
+            if (!haveBody)
+                break;
+            if (v->Offset < 0 || v->Length < 0 || static_cast<std::size_t>(v->Offset) > body.size() ||
+                static_cast<std::size_t>(v->Length) > body.size() - static_cast<std::size_t>(v->Offset))
+                return fail(varPath, "Soubor je zkrácený.");
+            if (v->Length > 0 && body.compare(static_cast<std::size_t>(v->Offset), 5, "{\\rtf") != 0)
+                return fail(varPath, "Soubor neobsahuje šablony ve formátu RTF.");
+        }
+        if (any && !haveBody)
+            return fail(varPath, FileExist(varPath) ? "Soubor nelze přečíst." : "Soubor nebyl nalezen.");
+        return true;
     };
-    readPart(SystemProfilePath(), SystemVariantPath(), true);
+    m_systemWhole = readPart(SystemProfilePath(), SystemVariantPath(), true);
     if (systemOnly || UserProfileFileName.IsEmpty())
         return;
     if (!FileExist(UserProfileFileName.c_str()))
         return;
-    readPart(TKaString(UserProfileFileName), TKaString(UserVariantFileName), false);
+    m_userWhole = readPart(TKaString(UserProfileFileName), TKaString(UserVariantFileName), false);
 }
 
 bool TKaReporter::loadMissingBodies()
@@ -1972,6 +2024,9 @@ bool TKaReporter::loadMissingBodies()
 bool TKaReporter::saveProfiles(bool system, TProfileLayout layout)
 {
     if (!m_store)
+        return false;
+    // A pair that was not read whole would be written back partial.
+    if (!(system ? m_systemWhole : m_userWhole))
         return false;
     // A store read with its bodies left in their files takes them now; a
     // body that cannot be read stops the save, so no template is lost.

@@ -188,6 +188,11 @@ public:
     bool SaveProfilesPONOVU(bool system);
     // The layout without ids.
     bool SaveProfilesOld(bool system);
+    // Whether the last InitProfiles read the system (or user) pair whole; a
+    // pair that was not is never saved over its files. The message for the
+    // user names the damaged file and what was wrong (empty when none).
+    bool ProfilesReadWhole(bool system) const { return system ? m_systemWhole : m_userWhole; }
+    const TKaString& ProfileLoadError() const { return m_profileError; }
 
     // Where the system pair is read from (forWriting false) or written to.
     // The program folder while it is writable; otherwise the data folder,
@@ -228,6 +233,9 @@ private:
 
     int m_idProfilu = 0;
     std::unique_ptr<TSouborProfilu> m_store;
+    bool m_systemWhole = true;
+    bool m_userWhole = true;
+    TKaString m_profileError;
 
     richedit::TRichDocument m_area;     // template area
     richedit::TRichDocument m_chunk;    // output chunk

@@ -1133,6 +1133,93 @@ bool TPodatelna::LoadRegisterBytes(const std::vector<unsigned char>& bytes, std:
     return false;
 }
 
+namespace {
+
+// What could be read of a damaged register: every entry record that reads
+// whole on its own (found by its class name), and the number of records that
+// did not.
+struct TRegisterSalvage {
+    std::vector<std::unique_ptr<TKaDataClassObject>> entries;
+    int unreadable = 0;
+};
+
+TRegisterSalvage SalvageRegisterEntries(const std::vector<unsigned char>& bytes)
+{
+    TRegisterSalvage out;
+    static const char kName[] = "DC_QZ_PODANI_ITEM";
+    const std::size_t n = sizeof kName - 1;
+    if (bytes.size() < n + 4)
+        return out;
+    TMemoryStream ms;
+    ms.Write(bytes.data(), static_cast<int>(bytes.size()));
+    auto at = bytes.begin() + 4;
+    while ((at = std::search(at, bytes.end(), kName, kName + n)) != bytes.end()) {
+        const std::size_t pos = static_cast<std::size_t>(at - bytes.begin());
+        ++at;
+        // A record starts with the name's length.
+        const std::uint32_t length = std::uint32_t(bytes[pos - 4]) | (std::uint32_t(bytes[pos - 3]) << 8) |
+                                     (std::uint32_t(bytes[pos - 2]) << 16) | (std::uint32_t(bytes[pos - 1]) << 24);
+        if (length != n)
+            continue;
+        try {
+            ms.SetPosition(static_cast<Int64>(pos - 4));
+            auto entry = std::make_unique<TKaDataClassObject>(&DC_QZ_PODANI_ITEM);
+            entry->Read(&ms);
+            if (entry->GetDataClass() != &DC_QZ_PODANI_ITEM)
+                throw EKaException("jiný záznam");
+            out.entries.push_back(std::move(entry));
+        } catch (const std::exception&) {
+            ++out.unreadable;
+        }
+    }
+    return out;
+}
+
+// How the message names a submission: its number in the register and the
+// estimate's number.
+std::string NameOfSubmission(TKaDataClassObject& e)
+{
+    std::string text = "č. " + std::to_string(e.GetDword("Pořadové číslo"));
+    const std::string estimate = e.GetString("Číslo posudku").c_str();
+    if (!estimate.empty())
+        text += " (posudek " + estimate + ")";
+    return text;
+}
+
+// Adds to the register the entries read from the damaged file that it does
+// not hold; returns the lines that tell the user what was added and what
+// could not be read.
+std::string MergeSalvagedEntries(TKaDataClassObject& reg, const std::vector<unsigned char>& damaged,
+                                        bool& added)
+{
+    added = false;
+    TRegisterSalvage salvage = SalvageRegisterEntries(damaged);
+    TKaList* list = reg.GetList("Podání");
+    std::string names;
+    for (auto& e : salvage.entries) {
+        bool held = false;
+        for (unsigned short i = 0; !held && i < list->GetSize(); ++i) {
+            auto* o = dynamic_cast<TKaDataClassObject*>(list->GetItem(i));
+            held = o && o->GetDword("Pořadové číslo") == e->GetDword("Pořadové číslo") &&
+                   o->GetDword("Id podání") == e->GetDword("Id podání");
+        }
+        if (held)
+            continue;
+        names += (names.empty() ? "" : ", ") + NameOfSubmission(*e);
+        list->Insert(e.release());
+        added = true;
+    }
+    std::string text;
+    if (!names.empty())
+        text += "\r\nZ poškozeného souboru se podařilo doplnit podání: " + names + ".";
+    if (salvage.unreadable > 0)
+        text += "\r\nPočet záznamů o podáních, které se z poškozeného souboru nepodařilo přečíst: " +
+                std::to_string(salvage.unreadable) + ". Tato podání v seznamu chybí; jejich stav ověřte na Vuvivir.";
+    return text;
+}
+
+}  // namespace
+
 void TPodatelna::LoadRegisterAtStart()
 {
     RegisterPodatelnaDataClasses();
@@ -1157,20 +1244,31 @@ void TPodatelna::LoadRegisterAtStart()
         std::string t1;
         if (LoadRegisterFile(dat, t1))
             return;
+        // What can be read of the damaged file is merged with the backup.
+        std::vector<unsigned char> damaged;
+        platform::ReadWholeFile(Native(dat), damaged, kMaxRegisterFile);
         DeleteIfPresent(err);
         Move(dat, err);
         if (Exists(bak))
             Move(bak, dat);
         std::string t2;
         if (Exists(dat) && LoadRegisterFile(dat, t2)) {
+            bool added = false;
+            const std::string merged = MergeSalvagedEntries(*register_, damaged, added);
+            if (added)
+                SaveRegister();
             ShowMessageBox(AnsiString((t1 + "Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního "
-                                            "souboru.").c_str()),
+                                            "souboru." + merged).c_str()),
                            "Upozornění", MB_OK | MB_ICONWARNING);
         } else {
             if (t2.empty())
                 t2 = "Záložní soubor Podatelna.bak neexistuje.";
+            bool added = false;
+            const std::string merged = MergeSalvagedEntries(*register_, damaged, added);
+            if (added)
+                SaveRegister();
             ShowMessageBox(AnsiString((t1 + "Data Dorveny (o odeslaných odhadech) se nepodařilo obnovit, ze záložního "
-                                            "souboru. Chyba:\r\n" + t2 + "\r\n").c_str()),
+                                            "souboru. Chyba:\r\n" + t2 + "\r\n" + merged).c_str()),
                            "Chyba", MB_OK | MB_ICONERROR);
         }
     } catch (const std::exception& e) {

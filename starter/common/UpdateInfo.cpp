@@ -1,5 +1,7 @@
 #include "starter/common/UpdateInfo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 std::string PrintableText(const std::string& text)
@@ -38,8 +40,27 @@ TUpdateInfo ParseUpdateInfo(const std::string& whole)
         if (info.Version.Major == 0)
             info.Version = TVestoraVersion();
     }
-    for (std::size_t i = 3; i < lines.size(); ++i)
-        info.Changes.push_back(PrintableText(lines[i]));
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("SHA-512:", 0) == 0) {
+            std::string hex;
+            for (std::size_t k = 8; k < line.size(); ++k) {
+                const char c = line[k];
+                if (c == ' ' || c == '\t')
+                    continue;
+                if (!std::isxdigit(static_cast<unsigned char>(c))) {
+                    hex.clear();
+                    break;
+                }
+                hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            // A line with other than 128 hex digits names no digest.
+            info.InstallerSha512 = hex.size() == 128 ? hex : std::string();
+            continue;
+        }
+        if (i >= 3)
+            info.Changes.push_back(PrintableText(line));
+    }
     return info;
 }
 

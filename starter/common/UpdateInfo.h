@@ -16,6 +16,11 @@ constexpr std::size_t kMaxUpdateInfo = 64 * 1024;
 struct TUpdateInfo {
     TVestoraVersion Version;           // major 0 when line 2 is no version
     std::vector<std::string> Changes;  // the lines after the third
+    // The installer's SHA-512 named by a line "SHA-512: <128 hex digits>"
+    // (any line after the second; it is no change line), in lower-case hex;
+    // empty when there is none. The signed description binds the installer
+    // by it: an installer of another digest is never offered nor run.
+    std::string InstallerSha512;
 };
 
 // Parses the text (anything beyond kMaxUpdateInfo bytes is ignored).

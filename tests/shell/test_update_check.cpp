@@ -1,6 +1,7 @@
 // The update check against an HTTPS update server on 127.0.0.1, with its
 // windows driven as the user drives them.
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -20,6 +21,22 @@ using namespace shelltest;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The SHA-512 of bytes in hex, as the system's own tool gives it.
+std::string Sha512Hex(const std::string& bytes, const std::string& scratch)
+{
+    std::ofstream(scratch, std::ios::binary) << bytes;
+    std::string cmd = "sha512sum '" + scratch + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[256] = {};
+    std::string out;
+    if (p) {
+        if (std::fgets(buf, sizeof buf, p))
+            out = buf;
+        ::pclose(p);
+    }
+    return out.substr(0, 128);
+}
 
 const char* const kList =
     "#!TARNEL-KVD/VESTORA_V3/UPDATE_INFO\r\n"
@@ -68,7 +85,9 @@ protected:
         Publish("/Vestora/Update.lst", kList);
         payload = std::string(300000, 'P');
         Publish("/Vestora/1.5.80/Update.exe", payload);
-        Publish("/Vestora/1.5.80/Update.info", "Vestora\r\n1.5.80\r\n\r\nOpravy chyb\r\n");
+        info = "Vestora\r\n1.5.80\r\nSHA-512: " + Sha512Hex(payload, folder->Native("digest.tmp")) +
+               "\r\nOpravy chyb\r\n";
+        Publish("/Vestora/1.5.80/Update.info", info);
     }
     void TearDown() override
     {
@@ -108,6 +127,7 @@ protected:
     std::unique_ptr<TestSystemConfig> systemConfig;
     std::string updateDir;
     std::string payload;
+    std::string info;
 };
 
 }  // namespace
@@ -173,7 +193,11 @@ TEST_F(UpdateTest, FindsTheNewestUpdateAndDownloadsItForTheStarter)
     EXPECT_EQ(Message(), "Stahování dokončeno. Program bude aktualizován při příštím spuštění.");
     Screenshot(WAktualizaceMsg, "update_message");
     EXPECT_EQ(ReadAll(updateDir + "Update.exe"), payload);
-    EXPECT_EQ(ReadAll(updateDir + "Update.info"), "Vestora\r\n1.5.80\r\n\r\nOpravy chyb\r\n");
+    EXPECT_EQ(ReadAll(updateDir + "Update.info"), info);
+    // The starter takes it as a verified update: both signatures are there
+    // and the installer is the one the description names.
+    EXPECT_TRUE(updatekey::VerifyBytes(info, ReadAll(updateDir + "Update.info.sig")));
+    EXPECT_TRUE(updatekey::VerifyFile(updateDir + "Update.exe", ReadAll(updateDir + "Update.exe.sig")));
     EXPECT_FALSE(fs::exists(updateDir + "Update.exe.part"));
     EXPECT_EQ(AktualizaceThread, nullptr);
     // The final message stays and its OK only closes it.
@@ -246,6 +270,38 @@ TEST_F(UpdateTest, BadSignatureOrTruncatedDownloadLeavesNothing)
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Message(), "Chyba při stahování souboru ze serveru!");
     EXPECT_TRUE(NothingKept());
+}
+
+// A failed download leaves the update prepared before as it was.
+TEST_F(UpdateTest, FailedDownloadKeepsTheUpdatePreparedBefore)
+{
+    const std::string oldInfo = "Vestora\r\n1.5.78\r\n\r\nStarší opravy\r\n";
+    const std::string oldExe = "#!/bin/sh\nexit 0\n";
+    struct {
+        loopback::Resource exe;
+        std::string sig;
+    } cases[] = {
+        {{200, payload}, signer.Sign(payload + "x")},
+        {{200, payload.substr(0, 1000), (long long)payload.size()}, signer.Sign(payload)},
+        // Signed, but not the installer the description names.
+        {{200, std::string(1000, 'Q')}, signer.Sign(std::string(1000, 'Q'))},
+    };
+    for (auto& c : cases) {
+        fs::create_directories(updateDir);
+        std::ofstream(updateDir + "Update.exe", std::ios::binary) << oldExe;
+        std::ofstream(updateDir + "Update.info", std::ios::binary) << oldInfo;
+        web->Put("/Vestora/1.5.80/Update.exe", c.exe);
+        web->Put("/Vestora/1.5.80/Update.exe.sig", {200, c.sig});
+        StartUpdateCheck();
+        ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; })) << Message();
+        WAktualizace->KaButton1->Click();
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(ReadAll(updateDir + "Update.exe"), oldExe);
+        EXPECT_EQ(ReadAll(updateDir + "Update.info"), oldInfo);
+        EXPECT_FALSE(fs::exists(updateDir + "Update.exe.part"));
+        EXPECT_FALSE(fs::exists(updateDir + "Update.info.part"));
+        WAktualizaceMsg->KaButton1->Click();
+    }
 }
 
 TEST_F(UpdateTest, CancelInTheMessageWindowEndsSilently)

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "Kalix/controls/KaButton.h"
@@ -19,6 +22,7 @@
 #include "platform/vcl/Threads.h"
 #include "platform/win/RegistryStore.h"
 #include "starter/StartFMainWindow.h"
+#include "starter/StartUpdateThread.h"
 #include "starter/common/UpdateInfo.h"
 #include "starter/common/UpdateLocation.h"
 #include "tests/platform/net/LoopbackServers.h"
@@ -85,7 +89,28 @@ void Screenshot(TWinControl* c, const char* name)
     SaveControlImage(c, AnsiString((dir + "/" + name + ".png").c_str()));
 }
 
-const std::string kInfo = "Vestora\r\n1.5.80\r\n\r\nOpravy chyb výpočtu\r\nNové tiskové sestavy\r\n";
+// The SHA-512 of bytes in hex, as the system's own tool gives it.
+std::string Sha512Hex(const std::string& bytes, const std::string& scratch)
+{
+    std::ofstream(scratch, std::ios::binary) << bytes;
+    std::string cmd = "sha512sum '" + scratch + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[256] = {};
+    std::string out;
+    if (p) {
+        if (std::fgets(buf, sizeof buf, p))
+            out = buf;
+        ::pclose(p);
+    }
+    return out.substr(0, 128);
+}
+
+// A signed description naming the installer by its digest.
+std::string InfoFor(const std::string& version, const std::string& installer, const std::string& scratch)
+{
+    return "Vestora\r\n" + version + "\r\nSHA-512: " + Sha512Hex(installer, scratch) +
+           "\r\nOpravy chyb výpočtu\r\nNové tiskové sestavy\r\n";
+}
 
 class StarterTest : public ::testing::Test {
 protected:
@@ -153,6 +178,7 @@ protected:
                                                                                                  web->Port()));
         installerLog = base + "installer.log";
         installer = "#!/bin/sh\necho \"ran $0 $#\" >> '" + installerLog + "'\nexit 0\n" + std::string(200000, '#');
+        kInfo = InfoFor("1.5.80", installer, base + "digest.tmp");
     }
     void Publish(const std::string& path, const std::string& body, long long declared = -1)
     {
@@ -202,7 +228,7 @@ protected:
     std::unique_ptr<loopback::HttpsServer> web;
     std::unique_ptr<TestSystemConfig> config;
     TStartFMainWindow* form = nullptr;
-    std::string base, program, update, log, installer, installerLog;
+    std::string base, program, update, log, installer, installerLog, kInfo;
 };
 
 }  // namespace
@@ -345,6 +371,10 @@ TEST_F(StarterTest, PreparedUpdateOfferedOnlyWhenNewerCompleteAndSigned)
         {"Vestora\r\n1.5.76\r\n\r\nstejná\r\n", true, true, false},
         {kInfo, false, true, false},
         {kInfo, true, false, false},
+        // A signed description without the installer's digest binds none.
+        {"Vestora\r\n1.5.80\r\n\r\nOpravy chyb výpočtu\r\n", true, true, false},
+        // A signed description naming another installer than the signed one beside it.
+        {InfoFor("1.5.80", "#!/bin/sh\nexit 0\n", base + "other.tmp"), true, true, false},
     };
     for (const Case& c : cases) {
         fs::remove_all(update);
@@ -435,7 +465,7 @@ TEST_F(StarterTest, TwoLineInfoAndNoLengthAreOffered)
 {
     StartServer();
     SetCheckUpdate(HKEY_CURRENT_USER, 1);
-    Publish("/Vestora/1.5.76/Update.info", "Vestora\n1.5.80\n");
+    Publish("/Vestora/1.5.76/Update.info", "Vestora\n1.5.80\nSHA-512: " + Sha512Hex(installer, base + "d.tmp") + "\n");
     Publish("/Vestora/1.5.76/Update.exe", installer, -2);
     MakeForm();
     form->RunStartupStep();
@@ -480,10 +510,13 @@ TEST_F(StarterTest, DownloadVerifyInstallThenStartVestora)
 
 TEST_F(StarterTest, TamperedPayloadOrUntrustedServerRunsNothing)
 {
-    for (int variant = 0; variant < 2; ++variant) {
+    for (int variant = 0; variant < 3; ++variant) {
         ASSERT_TRUE(CheckWithUpdate());
         if (variant == 0)
             web->Put("/Vestora/1.5.76/Update.exe", {200, installer + "evil"});
+        else if (variant == 2)
+            // An older installer, signed, served with the newer description.
+            Publish("/Vestora/1.5.76/Update.exe", "#!/bin/sh\necho \"ran $0 $#\" >> '" + installerLog + "'\n");
         else
             net::SetTrustedCaFile(base + "missing-ca.pem");
         form->KaButton1->Click();
@@ -496,7 +529,58 @@ TEST_F(StarterTest, TamperedPayloadOrUntrustedServerRunsNothing)
         config.reset();
         pki.reset();
     }
-    EXPECT_TRUE(WaitUntil([this] { return VestoraStarts() == 2; }));
+    EXPECT_TRUE(WaitUntil([this] { return VestoraStarts() == 3; }));
+}
+
+// A download that fails in any way leaves the update prepared before as it
+// was, still verified.
+TEST_F(StarterTest, FailedDownloadKeepsTheUpdatePreparedBefore)
+{
+    StartServer();
+    const std::string older = "#!/bin/sh\nexit 3\n";
+    struct Case {
+        const char* what;
+        std::function<void()> serve;
+    } cases[] = {
+        {"short installer",
+         [&] {
+             PublishUpdate();
+             web->Put("/Vestora/1.5.76/Update.exe", {200, installer.substr(0, 1000), (long long)installer.size()});
+         }},
+        {"installer signature wrong",
+         [&] {
+             PublishUpdate();
+             web->Put("/Vestora/1.5.76/Update.exe.sig", {200, signer.Sign(installer + "x")});
+         }},
+        {"description signature wrong",
+         [&] {
+             PublishUpdate();
+             web->Put("/Vestora/1.5.76/Update.info.sig", {200, signer.Sign(kInfo + "x")});
+         }},
+        {"signed installer of another digest",
+         [&] {
+             PublishUpdate();
+             Publish("/Vestora/1.5.76/Update.exe", older);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(update);
+        Prepare(kInfo);
+        c.serve();
+        TVestoraVersion installed;
+        installed.Parse("1.5.76.");
+        TStartUpdateThread worker(TStartUpdateThread::Download, UpdateServer{"127.0.0.1", web->Port()}, installed,
+                                  update);
+        worker.ExeSize = static_cast<long long>(installer.size());
+        worker.Start();
+        worker.WaitFor();
+        EXPECT_EQ(worker.Outcome, TStartUpdateThread::NoUpdate) << c.what;
+        EXPECT_EQ(ReadAll(update + "Update.exe"), installer) << c.what;
+        EXPECT_EQ(ReadAll(update + "Update.info"), kInfo) << c.what;
+        TUpdateInfo info;
+        EXPECT_TRUE(VerifyPreparedUpdate(update, info)) << c.what;
+        EXPECT_FALSE(fs::exists(update + "Update.exe.part")) << c.what;
+    }
 }
 
 TEST_F(StarterTest, DownloadOnlyLeavesTheUpdateForTheNextStart)

@@ -525,6 +525,25 @@ TEST_F(ProfileEditor, AFailedSaveKeepsTheChangesAndThePreviousPair)
     EXPECT_EQ(ReadAll(prog / "sysprof.dat"), before);
 }
 
+// A store that start-up could not read whole is not saved over its files.
+TEST_F(ProfileEditor, AStoreNotReadWholeIsNeverSaved)
+{
+    const std::string prof = ReadAll(prog / "sysprof.dat");
+    const std::string garbage = "\x13\x88 not a template at all, not a template at all, not a template at all";
+    std::ofstream(prog / "sysvar.rtf", std::ios::binary | std::ios::trunc) << garbage;
+    r->InitProfiles(true, false);
+    TFProfil* e = Open();
+    AnsiString s = "Obálka";
+    e->KaTreeView1Edited(e->NodeOf(titul), s);
+    e->KaButton5->Click();
+    EXPECT_TRUE(boxes.Has("Soubory s výstupními šablonami se při načtení nepodařilo přečíst celé, proto je nelze "
+                          "uložit; uložením by se část šablon ztratila.\r\nObnovte soubory sysprof.dat a sysvar.rtf "
+                          "(např. ze záložních souborů .bak) a spusťte program znovu."));
+    EXPECT_TRUE(e->Unsaved());
+    EXPECT_EQ(ReadAll(prog / "sysprof.dat"), prof);
+    EXPECT_EQ(ReadAll(prog / "sysvar.rtf"), garbage);
+}
+
 TEST_F(ProfileEditor, ASaveCutOffHalfWayLeavesThePreviousPairReadable)
 {
     const std::string prof = ReadAll(prog / "sysprof.dat"), var = ReadAll(prog / "sysvar.rtf");

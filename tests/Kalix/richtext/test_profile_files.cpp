@@ -103,14 +103,14 @@ TEST(ProfileFiles, BodiesFollowEachOther)
     std::int32_t t = s->pridejSablonu("T");
     std::int32_t v1 = s->pridejVariantu("a", t, false);
     std::int32_t v2 = s->pridejVariantu("b", t, false);
-    SetBody(s, v1, std::string(100, 'a'));
-    SetBody(s, v2, std::string(250, 'b'));
+    SetBody(s, v1, "{\\rtf" + std::string(95, 'a'));
+    SetBody(s, v2, "{\\rtf" + std::string(245, 'b'));
     s->pridejProfil("P", false);
     ASSERT_TRUE(a.r.SaveProfiles(true));
     const std::string prof = ReadFile(d + "sysprof.dat");
     const std::string records = S("a") + S("T") + I(0) + I(100) + S("b") + S("T") + I(100) + I(250);
     EXPECT_NE(prof.find(records), std::string::npos);
-    EXPECT_EQ(ReadFile(d + "sysvar.rtf"), std::string(100, 'a') + std::string(250, 'b'));
+    EXPECT_EQ(ReadFile(d + "sysvar.rtf"), "{\\rtf" + std::string(95, 'a') + "{\\rtf" + std::string(245, 'b'));
 
     Reporter b(d);
     b.r.InitProfiles(true, false);
@@ -134,10 +134,10 @@ TEST(ProfileFiles, BodiesFollowEachOther)
 TEST(ProfileFiles, OlderLayoutWithoutIdsIsReadAndSavedInTheCurrentOne)
 {
     std::string d = Dir("older");
-    const std::string older = I(1) + I(1) + I(2) + S("T") + S("v") + S("T") + I(0) + I(3) + S("Druhý") + S("T") +
+    const std::string older = I(1) + I(1) + I(2) + S("T") + S("v") + S("T") + I(0) + I(5) + S("Druhý") + S("T") +
                               S("v") + S("První") + S("T") + S("neni");
     WriteFile(d + "sysprof.dat", older);
-    WriteFile(d + "sysvar.rtf", "abc");
+    WriteFile(d + "sysvar.rtf", "{\\rtf");
     Reporter a(d);
     a.r.InitProfiles(true, false);
     TSouborProfilu* s = a.r.Profiles();
@@ -377,6 +377,89 @@ TEST(ProfileFiles, EarliestLayoutOfTheUserPair)
     EXPECT_EQ(mine->Id, 1000001);
     EXPECT_EQ(mine->Volba(t), uv);
     EXPECT_EQ(b.r.Profiles()->Varianty[uv]->Body->Size(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file of the pair is named in a message, the store read from it is
+// never saved over the files, and the previous good pair stays as .bak.
+TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
+{
+    std::string d = Dir("damaged_pair");
+    {
+        Reporter a(d);
+        a.r.InitProfiles(true, false);
+        TSouborProfilu* s = a.r.Profiles();
+        std::int32_t t = s->pridejSablonu("T");
+        std::int32_t v = s->pridejVariantu("a", t, false);
+        SetBody(s, v, "{\\rtf1 A}");
+        s->pridejProfil("P", false);
+        s->Profily.getProfilByName("P")->Volby[t] = v;
+        ASSERT_TRUE(a.r.SaveProfiles(true));
+        ASSERT_TRUE(a.r.SaveProfiles(true));  // the first pair becomes the .bak
+    }
+    const std::string goodProf = ReadFile(d + "sysprof.dat"), goodVar = ReadFile(d + "sysvar.rtf");
+    ASSERT_EQ(goodVar, "{\\rtf1 A}");
+    ASSERT_EQ(ReadFile(d + "sysprof.dat.bak"), goodProf);
+
+    const std::string bak = "Předchozí úplná verze zůstává v souboru ";
+    struct Case {
+        const char* what;
+        std::string prof;  // "-": no file
+        bool hasVar;
+        std::string var;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"profile file one byte short", goodProf.substr(0, goodProf.size() - 1), true, goodVar,
+         "Soubor " + d + "sysprof.dat s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+         "Soubor je zkrácený nebo poškozený.\r\n" + bak + d + "sysprof.dat.bak.\r\n"},
+        {"profile file missing", "-", true, goodVar,
+         "Soubor " + d + "sysprof.dat s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+         "Soubor nebyl nalezen.\r\n" + bak + d + "sysprof.dat.bak.\r\n"},
+        {"body file missing", goodProf, false, "",
+         "Soubor " + d + "sysvar.rtf s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+         "Soubor nebyl nalezen.\r\n" + bak + d + "sysvar.rtf.bak.\r\n"},
+        {"body file short", goodProf, true, "{\\rtf1",
+         "Soubor " + d + "sysvar.rtf s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+         "Soubor je zkrácený.\r\n" + bak + d + "sysvar.rtf.bak.\r\n"},
+        {"garbage in the body file", goodProf, true, "\x13\x88ZZ garbage!",
+         "Soubor " + d + "sysvar.rtf s výstupními šablonami se nepodařilo načíst. Nastala chyba:\r\n"
+         "Soubor neobsahuje šablony ve formátu RTF.\r\n" + bak + d + "sysvar.rtf.bak.\r\n"},
+    };
+    for (const Case& c : cases) {
+        if (c.prof == "-")
+            std::remove((d + "sysprof.dat").c_str());
+        else
+            WriteFile(d + "sysprof.dat", c.prof);
+        if (c.hasVar)
+            WriteFile(d + "sysvar.rtf", c.var);
+        else
+            std::remove((d + "sysvar.rtf").c_str());
+        Reporter r(d);
+        r.r.InitProfiles(true, false);
+        EXPECT_EQ(r.r.ProfileLoadError(), c.message.c_str()) << c.what;
+        EXPECT_FALSE(r.r.ProfilesReadWhole(true)) << c.what;
+        r.r.Profiles()->pridejSablonu("Nová");
+        EXPECT_FALSE(r.r.SaveProfiles(true)) << c.what;
+        EXPECT_EQ(Exists(d + "sysprof.dat"), c.prof != "-") << c.what;
+        if (c.prof != "-")
+            EXPECT_EQ(ReadFile(d + "sysprof.dat"), c.prof) << c.what;
+        EXPECT_EQ(Exists(d + "sysvar.rtf"), c.hasVar) << c.what;
+        EXPECT_EQ(ReadFile(d + "sysprof.dat.bak"), goodProf) << c.what;
+        EXPECT_EQ(ReadFile(d + "sysvar.rtf.bak"), goodVar) << c.what;
+    }
+
+    // The good pair is read without a word and saved again.
+    WriteFile(d + "sysprof.dat", goodProf);
+    WriteFile(d + "sysvar.rtf", goodVar);
+    Reporter r(d);
+    r.r.InitProfiles(true, false);
+    EXPECT_EQ(r.r.ProfileLoadError(), "");
+    EXPECT_TRUE(r.r.ProfilesReadWhole(true));
+    EXPECT_TRUE(r.r.SaveProfiles(true));
 }
 
 }  // namespace

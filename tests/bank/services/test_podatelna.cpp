@@ -620,6 +620,76 @@ TEST_F(EFiling, RegisterRecoveryAndMove)
     EXPECT_FALSE(fs::exists(dir + "Podatelna.dat"));
 }
 
+// A damaged register is merged with its backup: the entries that can be read
+// of the damaged file and are not in the backup come back, and the message
+// says which; entries that cannot be read are counted in the message.
+TEST_F(EFiling, DamagedRegisterKeepsTheLatestSubmissions)
+{
+    const std::string dir = (base / "merge").string() + "/";
+    fs::create_directories(dir);
+    auto add = [](TPodatelna& p, std::uint32_t number, std::uint32_t id, const char* estimate) {
+        auto* e = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+        e->SetDword("Pořadové číslo", number);
+        e->SetDword("Id podání", id);
+        e->SetString("Číslo posudku", TKaString(estimate));
+        e->SetString("Stav podání", TKaString("Prevzato"));
+        e->SetString("Datum podání", TKaString("01.02.2026"));
+        p.Register()->GetList("Podání")->Insert(e);
+    };
+    TPodatelna writer;
+    writer.SetFolders(dir, dir);
+    writer.LoadRegisterAtStart();
+    add(writer, 1, 501, "P-1/2026");
+    add(writer, 2, 502, "P-2/2026");
+    ASSERT_TRUE(writer.SaveRegister());
+    add(writer, 3, 503, "P-3/2026");
+    ASSERT_TRUE(writer.SaveRegister());  // the backup holds the first two
+    const std::string good = ReadAll(dir + "Podatelna.dat"), backup = ReadAll(dir + "Podatelna.bak");
+
+    std::string badName = good;
+    badName[good.find("DC_QZ_PODANI")] = 'X';  // the register's class name
+    const std::size_t last = good.rfind("DC_QZ_PODANI_ITEM");
+    ASSERT_NE(last, std::string::npos);
+    const std::string cutInLast = good.substr(0, last + 30);
+    struct Case {
+        const char* what;
+        std::string damaged;
+        std::vector<std::uint32_t> numbers;
+        std::string tail;
+    } cases[] = {
+        {"damaged head", badName, {1, 2, 3},
+         "Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru.\r\n"
+         "Z poškozeného souboru se podařilo doplnit podání: č. 3 (posudek P-3/2026)."},
+        {"cut in the latest entry", cutInLast, {1, 2},
+         "Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru.\r\n"
+         "Počet záznamů o podáních, které se z poškozeného souboru nepodařilo přečíst: 1. Tato podání v seznamu "
+         "chybí; jejich stav ověřte na Vuvivir."},
+    };
+    for (const Case& c : cases) {
+        Boxes boxes;
+        fs::remove(dir + "Podatelna.err");
+        std::ofstream(dir + "Podatelna.dat", std::ios::binary | std::ios::trunc) << c.damaged;
+        std::ofstream(dir + "Podatelna.bak", std::ios::binary | std::ios::trunc) << backup;
+        TPodatelna p;
+        p.SetFolders(dir, dir);
+        p.LoadRegisterAtStart();
+        TKaList* list = p.Register()->GetList("Podání");
+        std::vector<std::uint32_t> numbers;
+        for (unsigned short i = 0; i < list->GetSize(); ++i)
+            numbers.push_back(dynamic_cast<TKaDataClassObject*>(list->GetItem(i))->GetDword("Pořadové číslo"));
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+        ASSERT_EQ(boxes.ui.Boxes.size(), 1u) << c.what;
+        const std::string text = boxes.ui.Boxes[0].Text.c_str();
+        EXPECT_EQ(text.substr(text.find("Data Dorveny")), c.tail) << c.what;
+        EXPECT_EQ(ReadAll(dir + "Podatelna.err"), c.damaged) << c.what;
+        // What was merged is on disk for the next start.
+        TPodatelna again;
+        again.SetFolders(dir, dir);
+        again.LoadRegisterAtStart();
+        EXPECT_EQ(again.Register()->GetList("Podání")->GetSize(), c.numbers.size()) << c.what;
+    }
+}
+
 // ------------------------------------------------------------- filing
 
 namespace {

@@ -1,0 +1,85 @@
+// Damaged files of the program folder that start-up reads (paragraph styles,
+// the lexicon of towns) are named in a message each; sound or missing files
+// give none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/lexicon/Lexikon.h"
+#include "shell/ProgramFileCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Folder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/program_files/";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct LexikonPath {
+    ~LexikonPath() { SetLexikonDatabasePath(""); }
+};
+
+TEST(ProgramFiles, DamagedStylesAndLexiconAreNamed)
+{
+    const std::string d = Folder();
+    const std::string shipped = ReadAll(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    ASSERT_GT(shipped.size(), 4096u);
+    const std::string goodStyles = "[WPTOOLS-STYLES]\r\n[Nadpis]\r\nSize=14\r\nBold=1\r\n";
+    LexikonPath restore;
+    struct Case {
+        const char* what;
+        std::string styles;   // empty: no file
+        std::string lexikon;  // empty: no file
+        std::vector<std::string> messages;
+    };
+    const std::string stylesHead = "Soubor " + d + "kastyles.ini se styly odstavců se nepodařilo načíst. "
+                                   "Nastala chyba:\r\n";
+    const Case cases[] = {
+        {"all sound", goodStyles, shipped, {}},
+        {"none there", "", "", {}},
+        {"styles cut", goodStyles.substr(0, goodStyles.size() - 5), shipped,
+         {stylesHead + "Soubor je zkrácený.\r\n"}},
+        {"styles of another kind", "Size=14\r\n", "", {stylesHead + "Soubor neobsahuje styly odstavců.\r\n"}},
+        {"lexicon cut", goodStyles, shipped.substr(0, shipped.size() / 2),
+         {"Soubor " + d + "Lexikon4.db s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n"
+          "Soubor lexikonu měst a obcí je poškozený nebo nepatří této verzi programu.\r\n"}},
+        {"lexicon garbage, styles blank", " ", std::string(8192, 'x'),
+         {stylesHead + "Soubor neobsahuje styly odstavců.\r\n",
+          "Soubor " + d + "Lexikon5.db s lexikonem měst a obcí se nepodařilo načíst. Nastala chyba:\r\n"
+          "Soubor lexikonu měst a obcí je poškozený nebo nepatří této verzi programu.\r\n"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // A lexicon of its own name per case: an opened one is kept by name.
+        const std::string lexikon = d + "Lexikon" + std::to_string(n++) + ".db";
+        fs::remove(d + "kastyles.ini");
+        if (!c.styles.empty())
+            Write(d + "kastyles.ini", c.styles);
+        if (!c.lexikon.empty())
+            Write(lexikon, c.lexikon);
+        SetLexikonDatabasePath(lexikon);
+        EXPECT_EQ(DamagedProgramFileMessages((d + "kastyles.ini").c_str()), c.messages) << c.what;
+    }
+}
+
+}  // namespace
