@@ -7,6 +7,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
+#include "platform/win/FileNameFit.h"
 
 namespace qzpodklady {
 
@@ -302,9 +303,8 @@ TKaString SafeBareName(const TKaString& stored)
         clean.pop_back();
     if (clean.empty())
         clean = "priloha";
-    if (clean.size() > 200)
-        clean = clean.substr(clean.size() - 200);
-    return TKaString(clean.c_str());
+    // The file system takes 255 bytes of UTF-8, where a Czech letter is two.
+    return TKaString(FitFileName(clean).c_str());
 }
 
 TKaString TiffPageName(const TKaString& bareName, int page)
@@ -313,14 +313,14 @@ TKaString TiffPageName(const TKaString& bareName, int page)
     const std::size_t dot = n.find_last_of('.');
     const std::string stem = dot == std::string::npos ? n : n.substr(0, dot);
     const std::string ext = dot == std::string::npos ? std::string() : n.substr(dot);
-    return TKaString((stem + std::to_string(page + 1) + ext).c_str());
+    return TKaString(FitFileName(stem + std::to_string(page + 1) + ext).c_str());
 }
 
 TKaString JpegName(const TKaString& bareName)
 {
     const std::string n = bareName.c_str();
     const std::size_t dot = n.find_last_of('.');
-    return TKaString(((dot == std::string::npos ? n : n.substr(0, dot)) + ".jpg").c_str());
+    return TKaString(FitFileName((dot == std::string::npos ? n : n.substr(0, dot)) + ".jpg").c_str());
 }
 
 }  // namespace qzpodklady

@@ -34,6 +34,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Pictures.h"
+#include "platform/win/FileNameFit.h"
 #include "Kalix/core/Kastream.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellUtils.h"
@@ -1043,6 +1044,8 @@ void TFQZTitulniStrana::KaImage1ImageEdit(TObject*)
         name.erase(0, sep + 1);
     if (name.empty() || name == "." || name == "..")
         name = "TitulniObrazek.jpg";
+    // The file system takes 255 bytes of UTF-8, where a Czech letter is two.
+    name = FitFileName(name);
     const TKaString path = TKaString(PrivateTempFolder().c_str()) + name.c_str();
     try {
         file->SaveFile(path);

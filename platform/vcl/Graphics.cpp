@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -1104,9 +1105,17 @@ void TBitmap::FreeCanvas() { FImpl->canvas.reset(); }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {
   EnsureQtApplication();
+  QFile file(QString::fromStdString(Cp1250ToUtf8(fileName.str())));
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Nelze otevřít soubor " + fileName);
+  if (file.size() <= 0 || file.size() > (qint64(1) << 30)) throw EInvalidGraphic("Neznámý formát obrázku: " + fileName);
+  const QByteArray bytes = file.readAll();
   QImage img;
-  if (!img.load(QString::fromStdString(Cp1250ToUtf8(fileName.str()))) || img.isNull())
+  try {
+    img = DecodePicture(bytes.constData(), static_cast<size_t>(bytes.size()));
+  } catch (const EInvalidGraphic& e) {
+    if (std::string(e.Message.c_str()).find("příliš velký") != std::string::npos) throw;
     throw EInvalidGraphic("Neznámý formát obrázku: " + fileName);
+  }
   FImpl->image = img.convertToFormat(QImage::Format_RGB32);
   if (OnChange) OnChange(this);
 }
@@ -1123,9 +1132,7 @@ void TBitmap::LoadFromStream(TStream* stream) {
   if (size <= 0 || size > (Int64(1) << 30)) throw EInvalidGraphic("Neznámý formát obrázku");
   QByteArray bytes(static_cast<qsizetype>(size), '\0');
   stream->ReadBuffer(bytes.data(), static_cast<int>(size));
-  QImage img;
-  if (!img.loadFromData(bytes)) throw EInvalidGraphic("Neznámý formát obrázku");
-  FImpl->image = img.convertToFormat(QImage::Format_RGB32);
+  FImpl->image = DecodePicture(bytes.constData(), static_cast<size_t>(bytes.size())).convertToFormat(QImage::Format_RGB32);
   if (OnChange) OnChange(this);
 }
 

@@ -124,8 +124,13 @@ HICON LoadIconFromFile(const AnsiString& fileName, int width, int height)
 {
     if (fileName.IsEmpty() || width <= 0 || height <= 0 || width > 1024 || height > 1024) return nullptr;
     QImageReader reader(QString::fromStdString(platform::NativePath(fileName.str())));
-    // Pictures beyond 64 megabytes of pixels are refused before decoding.
-    reader.setAllocationLimit(64);
+    // Pictures beyond 64 megabytes of pixels are refused before decoding;
+    // the limit is Qt's one for all readers, so it is put back afterwards.
+    struct TLimit {
+        int previous = QImageReader::allocationLimit();
+        ~TLimit() { QImageReader::setAllocationLimit(previous); }
+    } restore;
+    QImageReader::setAllocationLimit(64);
     QImage chosen;
     int count = std::max(1, reader.imageCount());
     for (int i = 0; i < count && i < 64; ++i) {

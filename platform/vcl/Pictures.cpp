@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -28,6 +31,9 @@ QString NativeName(const AnsiString& fileName) { return QString::fromStdString(C
 
 // Files larger than this are not read as pictures.
 constexpr qint64 kMaxPictureFile = qint64(1) << 30;
+// The largest picture decoded: points a side and in all.
+constexpr std::uint64_t kMaxPictureSide = 32768;
+constexpr std::uint64_t kMaxPicturePixels = std::uint64_t(120) << 20;
 
 std::string ReadFileBytes(const AnsiString& fileName)
 {
@@ -60,13 +66,8 @@ std::string Encode(const QImage& source, const char* format, int quality = -1, i
 
 void Decode(QImage& into, const std::string& bytes, const char* format = nullptr)
 {
-    EnsureQtApplication();
     if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxPictureFile)) throw EInvalidGraphic("Neznámý formát obrázku");
-    QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), format) ||
-        img.isNull())
-        throw EInvalidGraphic("Neznámý formát obrázku");
-    into = img.convertToFormat(QImage::Format_RGB32);
+    into = DecodePicture(bytes.data(), bytes.size(), format).convertToFormat(QImage::Format_RGB32);
 }
 
 std::uint32_t Le32(const std::string& b, size_t at)
@@ -83,6 +84,41 @@ void PutLe32(std::string& b, size_t at, std::uint32_t v)
 }
 
 }  // namespace
+
+QImage DecodePicture(const char* data, size_t size, const char* format)
+{
+    EnsureQtApplication();
+    if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw EInvalidGraphic("Neznámý formát obrázku");
+    QByteArray bytes = QByteArray::fromRawData(data, static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // The size the header announces is checked before anything is decoded,
+    // with the bounds the image layer keeps (32768 points a side, 120
+    // megapixels); a photograph within them is decoded whatever the limit
+    // Qt's readers were left with elsewhere.
+    const QSize announced = reader.size();
+    if (announced.isValid()) {
+        const std::uint64_t w = static_cast<std::uint64_t>(std::max(announced.width(), 0));
+        const std::uint64_t h = static_cast<std::uint64_t>(std::max(announced.height(), 0));
+        if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+            char text[200];
+            std::snprintf(text, sizeof text, "Obrázek nelze načíst, je příliš velký (%llu × %llu bodů).",
+                          static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
+            throw EInvalidGraphic(text);
+        }
+    }
+    struct TLimit {
+        int previous = QImageReader::allocationLimit();
+        ~TLimit() { QImageReader::setAllocationLimit(previous); }
+    } restore;
+    // Eight bytes a point (16-bit channels) of the largest picture taken.
+    QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 8) >> 20) + 1);
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) throw EInvalidGraphic("Neznámý formát obrázku");
+    return img;
+}
 
 // ---------------------------------------------------------------------------
 // Picture classes

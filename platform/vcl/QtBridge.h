@@ -47,6 +47,12 @@ Word ScrollCodeOfSliderAction(int action);
 // The picture and hot spot of a live icon handle (Icons.h).
 bool IconToQImage(HICON icon, QImage& image, int& hotX, int& hotY);
 
+// A picture decoded from its bytes (the format by the bytes when `format`
+// is null). Raises EInvalidGraphic: "Obrázek nelze načíst, je příliš velký
+// (W × H bodů)." for a picture over 32768 points a side or 120 megapixels,
+// "Neznámý formát obrázku" for bytes that are no picture.
+QImage DecodePicture(const char* data, size_t size, const char* format = nullptr);
+
 // A screen context painting with the painter (not owned).
 TDeviceContext* CreatePainterDC(QPainter* painter);
 

@@ -1,4 +1,7 @@
 #include "platform/win/Codepage.h"
+#include "platform/win/FileNameFit.h"
+
+#include <algorithm>
 
 #include <array>
 #include <unordered_map>
@@ -127,4 +130,27 @@ std::string Utf16ToCp1250(std::u16string_view text, char fallback) {
     out += UnicodeToCp1250(cp, fallback);
   }
   return out;
+}
+
+std::string FitFileName(std::string_view name, std::size_t maxBytes) {
+  const auto utf8Length = [](std::string_view text) { return Cp1250ToUtf8(text).size(); };
+  if (utf8Length(name) <= maxBytes) return std::string(name);
+  // An extension is what follows the last dot, when it is short enough to
+  // leave room for a stem.
+  std::string_view stem = name;
+  std::string_view ext;
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0 && name.size() - dot <= 16 && utf8Length(name.substr(dot)) < maxBytes / 2) {
+    stem = name.substr(0, dot);
+    ext = name.substr(dot);
+  }
+  std::size_t room = maxBytes - std::min(maxBytes, utf8Length(ext));
+  std::string out;
+  for (unsigned char c : stem) {
+    const std::size_t bytes = utf8Length(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    if (bytes > room) break;
+    room -= bytes;
+    out += static_cast<char>(c);
+  }
+  return out + std::string(ext);
 }

@@ -216,6 +216,18 @@ TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)
     const std::string linkToOpen = plugins + "/link.so";
     ASSERT_EQ(symlink((open + "/import.so").c_str(), linkToOpen.c_str()), 0);
     ASSERT_TRUE(CopyFile(plugin, plugins + "/others.so", 0757));
+    // A folder two levels up that anyone may write: whoever may could rename
+    // the folder below and put another one in its place. With the sticky
+    // bit (as /tmp has) no one else can.
+    const std::string wide = base + "/wide", sticky = base + "/sticky";
+    for (const std::string& top : {wide, sticky}) {
+        ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((top + "/plugins").c_str(), 0755), 0);
+        ASSERT_EQ(chmod((top + "/plugins").c_str(), 0755), 0);
+        ASSERT_TRUE(CopyFile(plugin, top + "/plugins/import.so", 0755));
+    }
+    ASSERT_EQ(chmod(wide.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
     struct Case {
         std::string path;
         platform::PluginRefusal why;
@@ -227,6 +239,8 @@ TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)
         {plugins + "/others.so", platform::PluginRefusal::Writable},
         {open + "/import.so", platform::PluginRefusal::Writable},
         {linkToOpen, platform::PluginRefusal::Writable},
+        {wide + "/plugins/import.so", platform::PluginRefusal::Writable},
+        {sticky + "/plugins/import.so", platform::PluginRefusal::None},
         {noEntry, platform::PluginRefusal::NoEntry},
         {plugin, platform::PluginRefusal::None},
     };

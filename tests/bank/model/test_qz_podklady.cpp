@@ -11,6 +11,10 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZPodklady.h"
+#include "platform/win/Codepage.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -304,3 +308,32 @@ TEST(QZPodklady, NamesWrittenOut)
 }
 
 }  // namespace
+
+TEST(QZPodklady, LongCzechNamesCanBeWrittenOut)
+{
+    // An attachment named with 200 "č" (400 bytes of UTF-8) and one of 300
+    // letters: the bare names are ones the file system creates.
+    std::string czech, latin;
+    for (int i = 0; i < 200; ++i)
+        czech += "č";
+    latin.assign(300, 'a');
+    const struct { std::string stored, bare; } cases[] = {
+        {"C:\\Dokumenty\\" + czech + ".pdf", czech.substr(0, 125) + ".pdf"},
+        {latin + ".jpg", latin.substr(0, 251) + ".jpg"},
+    };
+    const char* tmp = std::getenv("TMPDIR");
+    for (const auto& c : cases) {
+        const std::string bare = SafeBareName(TKaString(c.stored.c_str())).c_str();
+        EXPECT_EQ(c.bare, bare);
+        const std::string path = std::string(tmp ? tmp : "/tmp") + "/" + Cp1250ToUtf8(bare);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr) << path;
+        if (f) {
+            std::fclose(f);
+            std::remove(path.c_str());
+        }
+        // Page names and converted names stay within the bytes too.
+        EXPECT_LE(Cp1250ToUtf8(TiffPageName(TKaString(bare.c_str()), 11).c_str()).size(), 255u);
+        EXPECT_LE(Cp1250ToUtf8(JpegName(TKaString(bare.c_str())).c_str()).size(), 255u);
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Codepage.h"
+#include "platform/win/FileNameFit.h"
 
 TEST(Codepage, CzechLettersRoundTripThroughUtf8) {
   // The literal is code page 1250 at run time.
@@ -36,4 +37,31 @@ TEST(Codepage, Utf16) {
   ASSERT_EQ(w.size(), 3u);
   EXPECT_EQ(w[0], 0x0147);
   EXPECT_EQ(Utf16ToCp1250(w), cz);
+}
+
+namespace {
+std::string Times(int n, const char* piece) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+}  // namespace
+
+TEST(Codepage, FileNamesFitTheFileSystemsBytes) {
+  const struct {
+    std::string name, fitted;
+  } cases[] = {
+      // 200 "č" take 400 bytes of UTF-8: 125 of them and the extension fit.
+      {Times(200, "č") + ".pdf", Times(125, "č") + ".pdf"},
+      {Times(300, "a") + ".jpg", Times(251, "a") + ".jpg"},
+      {"a" + Times(200, "č"), "a" + Times(127, "č")},
+      // "‰" takes three bytes; none is split.
+      {Times(100, "‰") + ".tif", Times(83, "‰") + ".tif"},
+      {"Zpráva o stavu.pdf", "Zpráva o stavu.pdf"},
+      {Times(127, "č") + "a", Times(127, "č") + "a"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.fitted, FitFileName(c.name)) << Cp1250ToUtf8(c.name);
+    EXPECT_LE(Cp1250ToUtf8(FitFileName(c.name)).size(), 255u);
+  }
 }
