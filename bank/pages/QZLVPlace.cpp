@@ -119,6 +119,13 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
         e->allowedNaN = true;
         e->UseNrSeparator = false;
     }
+    // As wide as laid out, whatever the chosen name, from the start: a
+    // short one such as "Neuvedeno" shown before would shrink the choice to
+    // a stub.
+    for (TKaSelection* s : {KaSelection4, KaSelection6, KaSelection7, KaSelection8}) {
+        s->SetAutoWidth(false);
+        s->SetWidth(kChoice);
+    }
 
     KaSelection4->SetReference("Region");
     KaSelection6->SetReference("Okres");

@@ -319,7 +319,7 @@ TEST_F(TextStoreFile, ADamagedFileIsRecoveredFromTheBackup)
 
 TEST_F(TextStoreFile, ABackupThatFailsTooLeavesTheStoreEmpty)
 {
-    Spill(Data("Zasobnik.dat"), std::string("\x05", 1));
+    Spill(Data("Zasobnik.dat"), std::string("\x00", 1));
     Spill(Data("Zasobnik.bak"), std::string("\x04\x05\0\0\0\x09\0\0\0", 9));
     m_store.Load();
     EXPECT_EQ(m_store.Count(), 0);

@@ -32,7 +32,7 @@ TEST(UserStoresProgramRun, ADamagedTextStoreComesBackAndBothStoresAreSaved)
     const std::string dataDir = world.DataFolder();
     std::string cmd = "mkdir -p '" + dataDir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string damaged("\x05\x05\0\0\0\0\0\0\0", 9);
+    const std::string damaged("\x00\x05\0\0\0\0\0\0\0", 9);
     vestora_test::WriteText(dataDir + "Zasobnik.dat", damaged);
     vestora_test::WriteText(dataDir + "Zasobnik.bak", TextStoreFile());
 

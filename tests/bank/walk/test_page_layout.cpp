@@ -332,6 +332,10 @@ TEST_F(PageLayoutWalk, TheObjectWindowOfACompoundsBuildingShowsItsWholeFrame)
 
 TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
 {
+    // The tool windows are laid out for a main window of a screen of 1400 ×
+    // 950 or more; in a smaller one they are shrunk into its client.
+    main->SetBounds(0, 0, 1400, 950);
+    VclTest::ProcessMessages();
     // The modal ones are checked where they would wait for the user.
     std::string current;
     bool opened = false;
