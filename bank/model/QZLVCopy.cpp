@@ -180,12 +180,13 @@ std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool&
 }
 
 // The deed item the estimate values: the main object's, or while the cost
-// page has not made the main object yet, the one it will value. That item
-// is never another structure.
+// page has not made the main object (or its choice) yet, the one it will
+// value. That item is never another structure.
 std::uint32_t ValuedLVIndex(TKaReview* review)
 {
-    if (MainObjectData(review))
-        return MainLVIndex(review);
+    const std::uint32_t chosen = MainLVIndex(review);
+    if (chosen != NaN_DWORD)
+        return chosen;
     bool unused = false;
     return LastValuableLVItem(review, NaN_DWORD, unused);
 }
