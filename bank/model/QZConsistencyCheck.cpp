@@ -276,6 +276,37 @@ double ComputeUnitPrice(TKaDataObject* unit, double& area)
     return std::floor(price);
 }
 
+namespace {
+
+// Notes naming what the options lack of the person the report names as the
+// estimate's author: the outside valuer's name and address (page
+// "Uživatel"), or the bank's technician. The report prints what is entered,
+// so these are notes: shown, never stopping the output or the filing.
+void noteValuerData(TKaConsistList& list)
+{
+    TKaDataObject* bank = QZOptionGroup(9);
+    if (!bank)
+        return;
+    auto note = [&](const char* text, const char* at) { list.AddItem(ciInfo, TKaString(text), TKaString(at)); };
+    if (!bank->GetBool("External")) {
+        if (bank->GetString("Technik").Length() == 0)
+            note("V nastavení programu chybí jméno technika banky.", "Technik");
+        return;
+    }
+    TKaDataObject* expert = objectOf(QZOptionGroup(5), "Znalec");
+    auto empty = [&](const char* item) { return !expert || expert->GetString(item).Length() == 0; };
+    if (!expert || FormatPersonOrCompany(expert).Length() == 0)
+        note("V nastavení programu chybí jméno odhadce.", "Znalec");
+    if (empty("Ulice") && empty("CP") && empty("CO"))
+        note("V nastavení programu chybí adresa odhadce (ulice).", "Znalec.Ulice");
+    if (empty("Mesto"))
+        note("V nastavení programu chybí adresa odhadce (obec).", "Znalec.Mesto");
+    if (empty("PSC"))
+        note("V nastavení programu chybí adresa odhadce (PSČ).", "Znalec.PSC");
+}
+
+}  // namespace
+
 int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
 {
     if (!review)
@@ -403,6 +434,8 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
                             "odesílání odhadu na Vuvivir.",
                             "Podklady");
     }
+    // 10. The valuer's own data, which the report prints as they are entered.
+    noteValuerData(list);
     return 0;
 }
 

@@ -155,15 +155,17 @@ TKaDataObject* CopyLVEntryByIndex(TKaList* list, std::uint32_t index)
     return nullptr;
 }
 
-void UpdateObjectLVBuilding(TKaReview* review)
+namespace {
+
+// The deed items the main object may value: the used buildings (units on a
+// unit valuation) that were verified or entered by hand. The last one is
+// the one a new main object values; whether the given index is among them
+// is reported too.
+std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool& currentTaken)
 {
-    if (!review)
-        return;
-    TKaDataObject* main = MainObjectData(review);
-    const std::uint32_t current = main ? main->GetDword("IdStavbaLV") : NaN_DWORD;
     const bool units = IsUnitValuation(TypeOf(review));
     std::uint32_t last = NaN_DWORD;
-    bool currentTaken = false;
+    currentTaken = false;
     for (TKaDataObject* deed : CountedTitleDeeds(review))
         EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
             const bool ready = item->GetBool("IsValidated") || item->GetBool("IsManual") ||
@@ -174,6 +176,31 @@ void UpdateObjectLVBuilding(TKaReview* review)
             if (last == current)
                 currentTaken = true;
         });
+    return last;
+}
+
+// The deed item the estimate values: the main object's, or while the cost
+// page has not made the main object (or its choice) yet, the one it will
+// value. That item is never another structure.
+std::uint32_t ValuedLVIndex(TKaReview* review)
+{
+    const std::uint32_t chosen = MainLVIndex(review);
+    if (chosen != NaN_DWORD)
+        return chosen;
+    bool unused = false;
+    return LastValuableLVItem(review, NaN_DWORD, unused);
+}
+
+}  // namespace
+
+void UpdateObjectLVBuilding(TKaReview* review)
+{
+    if (!review)
+        return;
+    TKaDataObject* main = MainObjectData(review);
+    const std::uint32_t current = main ? main->GetDword("IdStavbaLV") : NaN_DWORD;
+    bool currentTaken = false;
+    const std::uint32_t last = LastValuableLVItem(review, current, currentTaken);
     if (main && (current == NaN_DWORD || !currentTaken))
         main->SetDword("IdStavbaLV", last);
 }
@@ -239,7 +266,7 @@ void RebuildObjectsFromLV(TKaReview* review)
     TKaDataObject* data = review->GetReviewData();
     SetAside aside(data->GetList("Ocenění pozemku.Příslušenství"));
     TKaList* list = data->GetList("Ocenění pozemku.Příslušenství");
-    const std::uint32_t valued = MainLVIndex(review);
+    const std::uint32_t valued = ValuedLVIndex(review);
     const unsigned type = TypeOf(review);
     const unsigned group = type / 10;
     const bool units = IsUnitValuation(type);

@@ -116,6 +116,35 @@ TEST_F(QZLVCopy, OtherStructuresKeepHandMadeEntriesLast)
     EXPECT_FALSE(At(Others(), 1)->GetBool("IsUsed")) << "a cleared mark stays cleared";
 }
 
+// Before the cost page has made the main object, the deed building it will
+// value (the verified or hand-entered used one) is the valued building, not
+// an other structure; a used building that is neither stays one.
+TEST_F(QZLVCopy, TheHouseIsNoOtherStructureBeforeTheCostPageExists)
+{
+    Data()->SetWord("Typ nemovitosti", 11);
+    ASSERT_EQ(review->FindObjectMethodData("SG_OBJEKTY", false), nullptr);
+    TKaDataObject* house = Add("Stavby", &DC_LV_STAVBA, 1);
+    house->SetString("CastObce", "Nusle");
+    house->SetDword("TypStavbyCode", 2);
+    house->SetString("CP", "15");
+    house->SetBool("IsValidated", true);
+    TKaDataObject* shed = Add("Stavby", &DC_LV_STAVBA, 2);
+    shed->SetString("CastObce", "Nusle");
+    shed->SetDword("TypStavbyCode", 0);
+
+    RebuildAllFromLV(review.get());
+    ASSERT_EQ(Others()->GetSize(), 1);
+    EXPECT_EQ(At(Others(), 0)->GetDword("StavbaIdx"), 2u);
+    EXPECT_EQ(S(At(Others(), 0)->GetString("Identifikace")), "LV 77, Nusle, bez čísla");
+
+    // Entered by hand, the house counts the same.
+    house->SetBool("IsValidated", false);
+    house->SetBool("IsManual", true);
+    RebuildObjectsFromLV(review.get());
+    ASSERT_EQ(Others()->GetSize(), 1);
+    EXPECT_EQ(At(Others(), 0)->GetDword("StavbaIdx"), 2u);
+}
+
 TEST_F(QZLVCopy, UnitTablesOnlyWhenTheOverviewIsOn)
 {
     Data()->SetWord("Typ nemovitosti", 102);

@@ -1,13 +1,17 @@
 // The figures and texts of the bank report as the valuer entered them: the
 // house's flats, the cost value of an estimate without a future state, the
 // yield under the captions of its page, the other structures of the land
-// page, the orderer's identification number and the valuer's closing line.
+// page, the orderer's identification number and the valuer's closing line,
+// and the check's notes naming the valuer's data that are missing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BankReportSupport.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "bank/model/QZConsistencyCheck.h"
 #include "bank/model/QZLVCopy.h"
 
 using namespace bankreport;
@@ -219,6 +223,60 @@ TEST_F(BankReportValues, TheClosingLinePrintsOnlyWhatIsEntered)
     EXPECT_TRUE(Has(dump, "---|Vypracoval:\\tIng. Karel Veselý\n")) << dump;
     EXPECT_FALSE(Has(dump, "neuvedena")) << dump;
     EXPECT_FALSE(Has(dump, "000 00 ")) << dump;
+}
+
+// The check names each item of the valuer's own data that the options lack,
+// as a note: the report prints what is entered and the output goes on.
+TEST_F(BankReportValues, TheCheckNotesTheValuersMissingData)
+{
+    struct Case {
+        bool External;
+        std::vector<const char*> Cleared;  // items of the valuer's address, or "Technik" of the bank's options
+        std::vector<const char*> Notes;
+    };
+    const Case cases[] = {
+        {true, {}, {}},
+        {true, {"Jmeno", "Prijmeni"}, {"V nastavení programu chybí jméno odhadce."}},
+        // The house number alone still makes the street line.
+        {true, {"Ulice"}, {}},
+        {true, {"Ulice", "CP"}, {"V nastavení programu chybí adresa odhadce (ulice)."}},
+        {true, {"Mesto"}, {"V nastavení programu chybí adresa odhadce (obec)."}},
+        {true, {"PSC"}, {"V nastavení programu chybí adresa odhadce (PSČ)."}},
+        {true,
+         {"Jmeno", "Prijmeni", "Ulice", "CP", "PSC", "Mesto"},
+         {"V nastavení programu chybí jméno odhadce.", "V nastavení programu chybí adresa odhadce (ulice).",
+          "V nastavení programu chybí adresa odhadce (obec).", "V nastavení programu chybí adresa odhadce (PSČ)."}},
+        // The bank's technician signs with the bank's address: only his name
+        // is his own.
+        {false, {"Jmeno", "Prijmeni", "Ulice", "CP", "PSC", "Mesto"}, {}},
+        {false, {"Technik"}, {"V nastavení programu chybí jméno technika banky."}},
+    };
+    for (const Case& c : cases) {
+        SetAddress(User()->GetDataObject("Znalec"), "Jana", "Malá", "Krátká", "3", "370 05", "České Budějovice");
+        Bank()->SetString("Technik", "Ing. Karel Veselý");
+        Bank()->SetBool("External", c.External);
+        std::string label;
+        for (const char* item : c.Cleared) {
+            (std::string(item) == "Technik" ? Bank() : User()->GetDataObject("Znalec"))->SetString(item, "");
+            label += std::string(item) + " ";
+        }
+        auto review = CurrentStateHouse();
+        TKaConsistList list;
+        CheckQZReviewConsistency(review.get(), list);
+        std::vector<std::string> notes;
+        for (unsigned i = 0; i < list.Count(); ++i) {
+            const TKaConsistItem& item = list.GetItem(i);
+            const std::string text = U(item.Message.c_str());
+            if (text.find(U("V nastavení programu")) == std::string::npos)
+                continue;
+            EXPECT_EQ(item.Type, ciInfo) << text;
+            notes.push_back(text);
+        }
+        std::vector<std::string> expected;
+        for (const char* n : c.Notes)
+            expected.push_back(U(n));
+        EXPECT_EQ(notes, expected) << (c.External ? "valuer, " : "technician, ") << "cleared: " << label;
+    }
 }
 
 }  // namespace

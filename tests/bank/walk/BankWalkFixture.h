@@ -63,6 +63,16 @@ protected:
         r->InitProfiles(true, false);
         RegisterMainWindowReportFunctions(main);
         GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
+        // The valuer's own name and address, as the options page "Uživatel"
+        // stores them (without them the check adds its notes).
+        if (TKaDataObject* expert = GetOptionGroup(OG_USER)->GetDataObject("Znalec")) {
+            expert->SetString("Jmeno", "Jana");
+            expert->SetString("Prijmeni", "Malá");
+            expert->SetString("Ulice", "Krátká");
+            expert->SetString("CP", "3");
+            expert->SetString("PSC", "370 05");
+            expert->SetString("Mesto", "České Budějovice");
+        }
         InstallPageFieldHook();
         main->SetBounds(0, 0, width, height);
         VclTest::ShowAndActivate(main);

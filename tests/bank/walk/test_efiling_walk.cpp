@@ -180,6 +180,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     // The bank's own valuer: the estimate goes with its supervision.
     GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
     GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
+    GetOptionGroup(OG_QUORVIA)->SetString("Technik", "Ing. Adam Vzorový");
     TKaDataObject* data = review->GetReviewData();
     data->SetByte("Typ odhadu", 0);
     data->SetString("Číslo odhadu", "15/02/2026");
@@ -290,6 +291,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
     ASSERT_NE(review, nullptr);
     GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
     GetOptionGroup(OG_QUORVIA)->SetDword("IdOdh", 4711);
+    GetOptionGroup(OG_QUORVIA)->SetString("Technik", "Ing. Adam Vzorový");
     TKaDataObject* data = review->GetReviewData();
     data->SetByte("Typ odhadu", 0);
     data->SetString("Číslo odhadu", "16/02/2026");

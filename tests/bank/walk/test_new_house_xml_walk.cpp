@@ -72,6 +72,13 @@ TKaWinControl* Bound(TComponent* owner, const char* reference)
     return nullptr;
 }
 
+// How the valuer goes through the pages: whether he comes back to the title
+// deed after the cost page, and whether the options name the technician.
+struct WalkWay {
+    bool DeedAgainAfterCost;
+    bool TechnicianNamed;
+};
+
 class NewHouseXmlWalk : public bankwalk::MainWindowWalk {
 protected:
     NewHouseXmlWalk() : MainWindowWalk("vestora_new_house_xml_walk", 1200, 900) {}
@@ -202,13 +209,17 @@ protected:
         return row;
     }
 
+    void WalkTheHouse(WalkWay way);
+
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
     std::string evalShown;
 };
 
-TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
+void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
 {
+    if (!way.TechnicianNamed)
+        GetOptionGroup(OG_QUORVIA)->SetString("Technik", "");
     const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
     TKaReview* review = NewEstimate("dum");
     ASSERT_NE(review, nullptr);
@@ -323,9 +334,17 @@ TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
 
     // Back on the title deed: the house is the valued building now, not one
     // of the other structures.
-    ASSERT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
-    // The land.
+    if (way.DeedAgainAfterCost)
+        ASSERT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
+    // The land: the house the estimate values is not among its other
+    // structures, however the valuer came there.
     ASSERT_NE(ShowPage(review, "Pozemky, příslušenství"), nullptr);
+    TKaList* others = e->GetList("Ocenění pozemku.Příslušenství");
+    for (unsigned short i = 0; i < others->GetSize(); ++i) {
+        TKaDataObject* other = others->GetItem(i)->GetInternalData();
+        EXPECT_FALSE(other->GetBool("IsKN") && other->GetDword("StavbaIdx") == 1u)
+            << U(other->GetString("Identifikace"));
+    }
     TKaDataObject* parcel = Row(e->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
     parcel->SetString("Parcelní číslo.Kmen", "245");
     parcel->SetString("Parcelní číslo.PozDíl", "3");
@@ -388,9 +407,12 @@ TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
     // The house type's shares come from its kind's first row: a note shown
     // first, then the file is asked for and written.
     ASSERT_EQ(boxes.boxes.size(), 2u) << shown << evalShown;
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text),
-              U("Info: Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly "
-                "jsou převzaty z prvního řádku druhu stavby."));
+    std::string notes = U("Info: Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní "
+                          "řádek; podíly jsou převzaty z prvního řádku druhu stavby.");
+    // The technician's missing name is a note too: the file is still made.
+    if (!way.TechnicianNamed)
+        notes += U("\nInfo: V nastavení programu chybí jméno technika banky.");
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), notes);
     EXPECT_EQ(dialogTitle, U("Výstup do XML"));
     EXPECT_EQ(evalShown, "");
     EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), U("Výstup do XML byl úspěšně dokončen"));
@@ -403,5 +425,19 @@ TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml)
     // The approver: the technician chosen on the supervision page.
     EXPECT_NE(written.find("<od:IdSchvalovatele>102</od:IdSchvalovatele>"), std::string::npos);
 }
+
+TEST_F(NewHouseXmlWalk, TheTechniciansHouseEstimateGoesToTheBanksXml) { WalkTheHouse({true, true}); }
+
+// The title deed left before the cost page exists: the deed's house is the
+// building the estimate values, never an other structure without a kind
+// that would stop the XML.
+TEST_F(NewHouseXmlWalk, TheDeedLeftBeforeTheCostPageKeepsTheHouseOffTheOtherStructures)
+{
+    WalkTheHouse({false, true});
+}
+
+// Options without the technician's name: the check names it and the XML is
+// made all the same.
+TEST_F(NewHouseXmlWalk, TheTechniciansMissingNameIsANoteAndTheXmlIsMade) { WalkTheHouse({true, false}); }
 
 }  // namespace
