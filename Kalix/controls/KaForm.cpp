@@ -171,6 +171,13 @@ void TKaForm::CloseForm()
         }
         Application->ProcessMessages();
         if (alive.expired()) return;
+        // The window's document goes now while the window itself is freed
+        // only by a later event: hidden first, nothing on it (a repaint still
+        // pending, above all) reads the freed document in between.
+        if (Application->MainForm() != this) {
+            Hide();
+            if (alive.expired()) return;
+        }
         if (KalixBasedApplication) KalixBasedApplication->DeleteWnd(this);
     }
     if (action == caNone) return;
