@@ -24,6 +24,7 @@
 #include "bank/model/CodeBookProvider.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZOceneni3.h"
