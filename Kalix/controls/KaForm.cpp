@@ -169,6 +169,14 @@ void TKaForm::CloseForm()
             if (stillRegistered) child->CloseForm();
             if (alive.expired()) return;
         }
+        // The window's document goes below while the window itself is freed
+        // only by a later event: hidden first, and what was already posted to
+        // it handled while the document still lives, nothing on it (a repaint
+        // still pending, above all) reads the freed document in between.
+        if (Application->MainForm() != this) {
+            Hide();
+            if (alive.expired()) return;
+        }
         Application->ProcessMessages();
         if (alive.expired()) return;
         if (KalixBasedApplication) KalixBasedApplication->DeleteWnd(this);

@@ -24,6 +24,7 @@
 #include "bank/model/CodeBookProvider.h"
 #include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZOceneni3.h"
@@ -282,6 +283,53 @@ TEST_F(PageLayoutWalk, EveryPageOfANewEstimateAndOfTheReopenedFileLiesInThePageA
     again->Saved = true;
     VclTest::CloseWindow(again->Window);
     VclTest::ProcessMessages();
+}
+
+// An estimate closed right after its cost page was shown, by closing its own
+// window or the main window: the moment the estimate is let go its window is
+// hidden (a repaint of the floors sheet still pending reads nothing of it),
+// and the window goes with the events that follow.
+TEST_F(PageLayoutWalk, AnEstimateClosedRightAfterItsCostPageHidesItsWindowBeforeItsDataGo)
+{
+    struct Case {
+        const char* name;
+        bool byMainWindow;
+    };
+    for (const Case& c : {Case{"zavreni_okna", false}, Case{"zavreni_programu", true}}) {
+        SCOPED_TRACE(c.name);
+        TKaReview* review = NewEstimate(c.name);
+        ASSERT_NE(review, nullptr);
+        TFPosudekBar* w = Window(review);
+        auto* building = dynamic_cast<TFVecnaTrh*>(ShowPageById(w, QZ_PAGE_VECNA));
+        ASSERT_NE(building, nullptr);
+        auto* cost = dynamic_cast<TFQZVecnaFrame*>(building->MethodFrame());
+        ASSERT_NE(cost, nullptr);
+        Choose(cost->KaSelection8, "Rodinný dům - podsklepený s 2 NP");
+        ASSERT_NE(cost->FPodlaziFrameVecna1, nullptr);
+        VclTest::ProcessMessages();
+        // A repaint of the floors sheet is pending when the user closes.
+        cost->FPodlaziFrameVecna1->KaSheet1->Invalidate();
+        cost->FPodlaziFrameVecna1->KaSheet2->Invalidate();
+        std::weak_ptr<int> window = w->AliveToken();
+        review->Saved = true;
+        if (c.byMainWindow) {
+            TCloseAction a = caFree;
+            main->FormClose(main, a);
+        } else {
+            VclTest::CloseWindow(w);
+        }
+        // Closing the main window processes events on its way (each window
+        // closed in turn); its own window is released by the next ones.
+        if (!c.byMainWindow) {
+            ASSERT_FALSE(window.expired());
+            EXPECT_FALSE(w->Visible()) << "the closed estimate's window still shows";
+        }
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            EXPECT_NE(d, static_cast<TKaDocument*>(review));
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(window.expired()) << "the closed estimate's window was not released";
+        Application->ClearTerminated();
+    }
 }
 
 TEST_F(PageLayoutWalk, TheObjectWindowOfACompoundsBuildingShowsItsWholeFrame)
