@@ -49,6 +49,35 @@ bool isValuedWindow(TKaForm* window) { return dynamic_cast<TFObjekt*>(window) !=
 
 void valueFromSideBar(TFObjekt* window) { ValueObjectWindow(StartupMainWindow(), window); }
 
+// Runs the method's template over the print options, the object and method
+// record, the object's data, the method's input and its result; what is
+// pushed for this report leaves the engine's stack with it. None when the
+// template produced nothing.
+TMemoryStream* RunMethodReport(TKaReporter& reporter, TKaMethod* method, TKaDataObject* print,
+                               TKaDataObject* result)
+{
+    TObjectMethodRecord record(method->GetObject(), method);
+    TDataStack& stack = reporter.DataStack();
+    const std::size_t depth = stack.Depth();
+    if (print)
+        reporter.InsertDataObj(print);
+    reporter.InsertDataObj(record.Data());
+    if (TKaObject* object = method->GetObject())
+        reporter.InsertDataObj(object->GetData());
+    reporter.InsertDataObj(method->GetInputData());
+    if (result)
+        reporter.InsertDataObj(result);
+    std::unique_ptr<TMemoryStream> rtf;
+    try {
+        rtf.reset(RunReport(reporter, method->GetVariant()->TemplateName));
+    } catch (...) {
+        stack.UnwindTo(std::min(depth, stack.Depth()));
+        throw;
+    }
+    stack.UnwindTo(std::min(depth, stack.Depth()));
+    return rtf.release();
+}
+
 }  // namespace
 
 TKaMethod* ObjectWindowMethod(TKaForm* window)
@@ -85,26 +114,7 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
     reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
 
-    TObjectMethodRecord record(method->GetObject(), method);
-    // What is pushed for this report leaves the stack with it.
-    TDataStack& stack = reporter->DataStack();
-    const std::size_t depth = stack.Depth();
-    if (print)
-        reporter->InsertDataObj(print);
-    reporter->InsertDataObj(record.Data());
-    if (TKaObject* object = method->GetObject())
-        reporter->InsertDataObj(object->GetData());
-    reporter->InsertDataObj(method->GetInputData());
-    if (result)
-        reporter->InsertDataObj(result.get());
-    std::unique_ptr<TMemoryStream> rtf;
-    try {
-        rtf.reset(RunReport(*reporter, variant->TemplateName));
-    } catch (...) {
-        stack.UnwindTo(std::min(depth, stack.Depth()));
-        throw;
-    }
-    stack.UnwindTo(std::min(depth, stack.Depth()));
+    std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
     if (!rtf)
         return false;
 
@@ -138,25 +148,7 @@ bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method)
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
     reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
     TFMainWindow::SetReporterSymbols(reporter);
-    TObjectMethodRecord record(method->GetObject(), method);
-    TDataStack& stack = reporter->DataStack();
-    const std::size_t depth = stack.Depth();
-    if (print)
-        reporter->InsertDataObj(print);
-    reporter->InsertDataObj(record.Data());
-    if (TKaObject* object = method->GetObject())
-        reporter->InsertDataObj(object->GetData());
-    reporter->InsertDataObj(method->GetInputData());
-    if (result)
-        reporter->InsertDataObj(result.get());
-    std::unique_ptr<TMemoryStream> rtf;
-    try {
-        rtf.reset(RunReport(*reporter, variant->TemplateName));
-    } catch (...) {
-        stack.UnwindTo(std::min(depth, stack.Depth()));
-        throw;
-    }
-    stack.UnwindTo(std::min(depth, stack.Depth()));
+    std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
     if (!rtf)
         return false;
     // As the review's report: emptied, the options' page, then the text.
