@@ -56,6 +56,39 @@ function(vestora_link_whole target)
   endforeach()
 endfunction()
 
+# The compile options of the tests' own code: line tables, not full debug
+# information or full optimisation (the code under test keeps the build
+# type's flags).  Most of a test file's compile time went into these two and
+# into GoogleTest's headers, which come precompiled.
+function(vestora_test_flags target)
+  vestora_target_flags(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  endif()
+  # Qt asks every program that links it for position-independent code; a
+  # test program without Qt gets it too, so that all of them can use the one
+  # precompiled header.
+  target_compile_options(${target} PRIVATE -fPIC)
+endfunction()
+
+# The code every test program shares (tests/support/*.cpp), built once, with
+# the precompiled header (GoogleTest and the common standard headers) that
+# every test program reuses.  The options that decide whether a precompiled
+# header may be used are the ones vestora_test_flags gives both.
+function(vestora_test_support)
+  if(TARGET vestora_test_support)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(vestora_test_support STATIC ${srcs})
+  vestora_test_flags(vestora_test_support)
+  target_link_libraries(vestora_test_support PUBLIC GTest::gtest)
+  target_precompile_headers(vestora_test_support PRIVATE
+    <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>
+    <support/TestPaths.h>)
+endfunction()
+
 # vestora_tests(folder lib [DEPS extra...]): one GoogleTest executable of every
 # .cpp in tests/<folder>, registered with CTest.
 function(vestora_tests folder lib)
@@ -70,19 +103,13 @@ function(vestora_tests folder lib)
   # (support/TestPaths.h), not from compile definitions: an object file then
   # does not depend on where the build lies, and a clone elsewhere hits the
   # compiler cache.
-  add_executable(${tname} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp)
-  vestora_target_flags(${tname})
-  target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  # The tests' own code needs line tables, not full debug information or
-  # full optimisation (the code under test keeps the build type's flags), and
-  # GoogleTest with the common standard headers comes precompiled: most of a
-  # test file's compile time went into these two.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${tname} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
-  endif()
-  target_precompile_headers(${tname} PRIVATE
-    <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem> <fstream> <sstream> <cmath>
-    <support/TestPaths.h>)
+  vestora_test_support()
+  add_executable(${tname} ${srcs})
+  vestora_test_flags(${tname})
+  # The precompiled header is compiled once, by the test support library,
+  # and every test program reuses it.
+  target_precompile_headers(${tname} REUSE_FROM vestora_test_support)
+  target_link_libraries(${tname} PRIVATE vestora_test_support)
   # Units register their classes and variants from static initialisers, so the
   # library under test is linked whole.
   vestora_link_whole(${tname} ${lib})

@@ -13,7 +13,6 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBookProvider.h"
 #include "bank/model/QZSchema.h"
-#include "bank/model/CodeBooks.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "methods/BudovyAHaly.h"
@@ -597,16 +596,6 @@ void StartApplication(const char* commandLine)
     SendStartupStatus(kStatusEquipment);
     if (s.LoadEquipmentStores)
         s.LoadEquipmentStores();
-
-    // The bank's code books: a damaged one is named at start, not when the
-    // first bank estimate needs it.
-    {
-        bool loaded = false;
-        for (int b = 0; b < CODE_BOOK_COUNT; ++b)
-            loaded = loaded || CodeBookTable(static_cast<eCodeBook>(b)) != nullptr;
-        if (!loaded)
-            LoadCodeBooks();
-    }
 
     // 12. Text store.
     SendStartupStatus(kStatusTextStore);
