@@ -137,7 +137,7 @@ double Price540(const TMunicipalityFacts& m, bool later)
     else if (m.status == 3)
         value = 400;
     else {
-        const double f = std::max(35.0, PopulationFormula(m));
+        const double f = BuildingLandPopulationPrice(m.population);
         switch (m.priceClass) {
         case 1: value = 2050; break;
         case 2: value = 1100; break;
@@ -160,6 +160,20 @@ double Price540(const TMunicipalityFacts& m, bool later)
 }
 
 }  // namespace
+
+double BuildingLandPopulationPrice(std::uint32_t population)
+{
+    TMunicipalityFacts m;
+    m.population = population;
+    return std::max(35.0, PopulationFormula(m));
+}
+
+void WarnOfUnknownPopulation(TKaConsistList& warnings, const TKaString& municipality)
+{
+    warnings.AddWarning(TKaString("Lexikon obcí neuvádí počet obyvatel obce ") + municipality +
+                            ". Základní cena stavebního pozemku je stanovena jako pro obec bez obyvatel.",
+                        TKaString());
+}
 
 double BuildingLandBasePrice(unsigned char decreeIndex, const TMunicipalityFacts& municipality)
 {
@@ -213,9 +227,6 @@ double BuildingLandBasePrice(unsigned char decreeIndex, TCOMILexikonT& lexicon, 
         return 0;
     const TMunicipalityFacts m = MunicipalityFactsOf(lexicon, population);
     if (!m.populationKnown && BuildingLandPopulationDecides(decreeIndex, m))
-        warnings.AddWarning(TKaString("Lexikon obcí neuvádí počet obyvatel obce ") +
-                                TKaString(lexicon.get_NazevObce().c_str()) +
-                                ". Základní cena stavebního pozemku je stanovena jako pro obec bez obyvatel.",
-                            TKaString());
+        WarnOfUnknownPopulation(warnings, TKaString(lexicon.get_NazevObce().c_str()));
     return BuildingLandBasePrice(decreeIndex, m);
 }

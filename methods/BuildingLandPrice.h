@@ -7,6 +7,7 @@
 
 class TCOMILexikonT;
 class TKaConsistList;
+class TKaString;
 
 // What the base-price rule reads of a municipality (the town lexicon's
 // properties of its current municipality).
@@ -39,6 +40,15 @@ TMunicipalityFacts MunicipalityFactsOf(TCOMILexikonT& lexicon, long population =
 // Whether the population changes the base price of the municipality under
 // the decree index (no list, status, region or class fixes it).
 bool BuildingLandPopulationDecides(unsigned char decreeIndex, const TMunicipalityFacts& municipality);
+
+// The population value of the rule from 540/2002 on: (N - 1000) x 0.007414
+// + 35 Kč per m², at least 35, unrounded.
+double BuildingLandPopulationPrice(std::uint32_t population);
+
+// Puts the warning that the lexicon holds no population of the named
+// municipality, so that its base price is that of a municipality without
+// inhabitants, into the list.
+void WarnOfUnknownPopulation(TKaConsistList& warnings, const TKaString& municipality);
 
 // The base price as above; when the population decides it and the lexicon
 // holds none for the municipality, a warning naming the municipality goes

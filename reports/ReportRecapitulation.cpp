@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "Kalix/core/Kaconsistlist.h"
+#include "methods/BuildingLandPrice.h"
 #include "methods/PorovnavaciMetoda.h"
 #include "methods/Rounding.h"
 #include "model/MethodPriceResult.h"
@@ -50,6 +52,7 @@ DataItem DC_NEMOVITOST_INF_items[] = {
     {"ZC_TEXT", DT_STRING, 0, 0, 0, 0, nullptr},
     {"ZC_CENA", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"ZC_KOEF", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Upozorneni", DT_STRING, 0, 0, 0, 0, "Upozornění k základní ceně"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -99,6 +102,8 @@ struct TTownFacts {
     AnsiString Region, District, Municipality, CadastralArea;
     std::uint32_t Code = 0;
     std::uint32_t Population = 0;
+    // False when the lexicon holds no population of the municipality.
+    bool PopulationKnown = true;
     std::int8_t PriceClass = 0;
 };
 
@@ -127,6 +132,10 @@ TTownFacts TownFactsOf(TKaReview* review)
         lexicon->get_KodObce(&read.Code) != LEX_OK || lexicon->get_PocetObyvatel(&read.Population) != LEX_OK ||
         lexicon->get_KodCenySP(&read.PriceClass) != LEX_OK)
         return f;
+    std::uint8_t hasPopulation = 1;
+    if (lexicon->get_MaPocetObyvatel(&hasPopulation) != LEX_OK)
+        return f;
+    read.PopulationKnown = hasPopulation != 0;
     read.Known = true;
     return read;
 }
@@ -262,6 +271,7 @@ TKaDataObject* NemovitostInformaceFce(TDataStack* stack)
     info->SetDouble("ZC_CENA", 0.0);
     info->SetDouble("ZC_KOEF", 0.0);
     info->SetDouble("UCENA_SPOS", 0.0);
+    info->SetString("Upozorneni", TKaString());
 
     const TTownFacts town = TownFactsOf(review);
     if (town.Known) {
@@ -271,10 +281,8 @@ TKaDataObject* NemovitostInformaceFce(TDataStack* stack)
         info->SetString("KU_TXT", town.CadastralArea);
 
         const int c = RemapPriceClass(town.Code, town.PriceClass);
-        const double n = std::max<double>(town.Population, 1000.0);
-        const double p = (n - 1000.0) * 0.007414 + 35.0;
         char letter = 'k';
-        double price = p, coefficient = 0.0;
+        double price = BuildingLandPopulationPrice(town.Population), coefficient = 0.0;
         bool priced = true;
         switch (c) {
         case 1: letter = 'a'; priced = false; break;
@@ -301,6 +309,13 @@ TKaDataObject* NemovitostInformaceFce(TDataStack* stack)
         if (priced) {
             info->SetDouble("ZC_CENA", price);
             info->SetDouble("ZC_KOEF", coefficient);
+            // A price from a population the lexicon does not know is that of
+            // the smallest municipality: the report says so.
+            if (!town.PopulationKnown) {
+                TKaConsistList warnings;
+                WarnOfUnknownPopulation(warnings, TKaString(town.Municipality.c_str()));
+                info->SetString("Upozorneni", warnings.AsText());
+            }
         }
     }
 

@@ -847,7 +847,7 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
     const bool units = group == 10 || group == 11;
     if (review)
         for (TKaDataObject* deed : CountedTitleDeeds(review)) {
-            const std::string lv = deed->GetString("LV").c_str();
+            const std::string lv = LVBuildingName(review, deed).c_str();
             EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
                 if (!item->GetBool("IsUsed"))
                     return;
@@ -865,7 +865,17 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
                 } else {
                     if (!(item->GetBool("IsValidated") || item->GetBool("IsManual")))
                         return;
-                    text = LVBuildingAddressText(review, item).c_str();
+                    // A building without a number is known by the parcels
+                    // it stands on.
+                    if (item->GetDword("TypStavbyCode") == 0) {
+                        text = item->GetString("CastObce").c_str();
+                        if (!text.empty())
+                            text += ", ";
+                        text += "bez čísla na poz. ";
+                        text += LVParcelNumbersOfBuilding(review, item->GetDword("Index")).c_str();
+                    } else {
+                        text = LVBuildingAddressText(review, item).c_str();
+                    }
                     text += ", LV " + lv;
                 }
                 keys.push_back(item->GetDword("Index"));

@@ -30,6 +30,7 @@ struct TownEntry {
     std::uint32_t Code = 0;
     std::uint32_t Population = 0;
     std::int8_t PriceClass = 0;
+    bool HasPopulation = true;  // false: the lexicon holds no population
 };
 
 class TownLexikon : public FakeLexikon {
@@ -74,6 +75,11 @@ public:
     LexResult get_KodCenySP(std::int8_t* value) override
     {
         *value = Selected ? Selected->PriceClass : 0;
+        return Fail ? LEX_E_DATABASE : LEX_OK;
+    }
+    LexResult get_MaPocetObyvatel(std::uint8_t* value) override
+    {
+        *value = Selected && !Selected->HasPopulation ? 0 : 1;
         return Fail ? LEX_E_DATABASE : LEX_OK;
     }
 };

@@ -194,6 +194,56 @@ TEST_F(PropertyInfo, LetterPriceAndCoefficientByPriceClass)
     }
 }
 
+// A municipality without a population in the lexicon: where the population
+// decides the printed price (that of the smallest municipality) the report
+// carries the warning; where the class or the municipality's own price
+// decides, nothing is said.
+TEST_F(PropertyInfo, AnUnknownPopulationIsWarnedOfWhereItPricesTheLand)
+{
+    const std::string warning = "Upozornění: Lexikon obcí neuvádí počet obyvatel obce Lhota. Základní cena "
+                                "stavebního pozemku je stanovena jako pro obec bez obyvatel.";
+    struct Case {
+        std::uint32_t code;
+        std::int8_t priceClass;
+        bool known;
+        double price;
+        double coefficient;
+        bool warned;
+    } cases[] = {
+        {582786, 11, false, 35.0, 4.0, true},
+        {582786, 71, false, 35.0, 2.0, true},
+        {582786, 9, false, 35.0, 0, true},
+        {582786, 2, false, 0, 0, false},
+        {582786, 6, false, 0, 0, false},
+        {599051, 11, false, 0, 0, false},
+        {582786, 11, true, 35.0, 4.0, false},
+    };
+    for (const Case& c : cases) {
+        lexikon->Towns.clear();
+        TownEntry t{"Jihomoravský kraj", "Brno-venkov", "Lhota", "Lhota", c.code, 0, c.priceClass, c.known};
+        lexikon->Towns[c.code] = t;
+        review->GetReviewData()->SetDword("Kód obce", c.code);
+        TKaDataObject* info = Info();
+        ASSERT_NE(info, nullptr);
+        EXPECT_DOUBLE_EQ(info->GetDouble("ZC_CENA"), c.price) << c.code << "/" << int(c.priceClass);
+        EXPECT_DOUBLE_EQ(info->GetDouble("ZC_KOEF"), c.coefficient) << c.code << "/" << int(c.priceClass);
+        EXPECT_EQ(std::string(info->GetString("Upozorneni").c_str()), c.warned ? warning : "")
+            << c.code << "/" << int(c.priceClass) << "/" << c.known;
+    }
+    // The report shows it where the template asks for it.
+    lexikon->Towns.clear();
+    Town(582786, 0, 11);
+    lexikon->Towns[582786].Municipality = "Lhota";
+    lexikon->Towns[582786].HasPopulation = false;
+    EXPECT_EQ(RunBody(H("func(Nemovitost informace)") + H("[ZC_CENA|0]") + " x " + H("[ZC_KOEF|0]") +
+                      H("if(Upozorneni)") + " / " + H("[Upozorneni]") + H("endif")),
+              "35 x 4 / " + warning);
+    lexikon->Towns[582786].HasPopulation = true;
+    EXPECT_EQ(RunBody(H("func(Nemovitost informace)") + H("[ZC_CENA|0]") + " x " + H("[ZC_KOEF|0]") +
+                      H("if(Upozorneni)") + " / " + H("[Upozorneni]") + H("endif")),
+              "35 x 4");
+}
+
 TEST_F(PropertyInfo, CadastralAreaCodeIsPreferred)
 {
     Town(582786, 500, 11);

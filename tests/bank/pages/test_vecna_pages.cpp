@@ -33,6 +33,7 @@
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
+#include "bank/model/QZVazby.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FMistnostiForm.h"
@@ -898,6 +899,94 @@ TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
     f->KaSelection11->SetData(&key, sopWrite);
     VclTest::ProcessMessages();
     EXPECT_EQ(rebuildCalls, 1);
+}
+
+// The title-deed building of the cost page is named as the valuer knows it:
+// the part of the municipality, its number by the building's type, a
+// building without a number by the parcels it stands on (in the deed's
+// order), and the deed's number.
+TEST_F(VecnaPages, TheTitleDeedBuildingsAreNamedByTheirTypeAndTheirDeed)
+{
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "123");
+    // Parcels 120/4 (part 2) and 121, in the deed's order; 300 belongs to
+    // no building.
+    const struct {
+        std::uint32_t index;
+        const char *trunk, *subdivision, *part;
+    } parcels[] = {{21, "120", "4", "2"}, {22, "121", "", ""}, {23, "300", "", ""}, {24, "55", "1", ""}};
+    for (const auto& p : parcels) {
+        auto* parcel = new TKaDataClassObject(&DC_LV_POZEMEK);
+        parcel->SetDword("Index", p.index);
+        parcel->SetString("PCKmen", p.trunk);
+        parcel->SetString("PCPoddeleni", p.subdivision);
+        parcel->SetString("PCDil", p.part);
+        deed->GetList("Pozemky")->Insert(parcel);
+    }
+    const struct {
+        std::uint32_t index, type;
+        const char *part, *number;
+        bool validated, manual, used;
+    } buildings[] = {
+        {1, 0, "Nusle", "", false, true, true},  {2, 1, "Nusle", "15", true, false, true},
+        {3, 2, "Nusle", "7", false, true, true}, {4, 3, "Nusle", "", false, true, true},
+        {5, 2, "", "9", true, false, true},      {6, 0, "", "", false, true, true},
+        {7, 2, "Nusle", "8", false, false, true}, {8, 2, "Nusle", "10", true, false, false},
+    };
+    for (const auto& b : buildings) {
+        auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
+        building->SetDword("Index", b.index);
+        building->SetDword("TypStavbyCode", b.type);
+        building->SetString("CastObce", b.part);
+        building->SetString("CP", b.number);
+        building->SetBool("IsValidated", b.validated);
+        building->SetBool("IsManual", b.manual);
+        building->SetBool("IsUsed", b.used);
+        deed->GetList("Stavby")->Insert(building);
+    }
+    // Linked in another order than the deed lists them.
+    LinkParcelToBuilding(review, 1, 22, false);
+    LinkParcelToBuilding(review, 1, 21, false);
+    LinkParcelToBuilding(review, 6, 24, false);
+
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Captions(f->KaSelection11), (std::vector<std::string>{
+                                              "Nusle, bez čísla na poz. 120/4, 121, LV 123",
+                                              "Nusle, č.e. 15, LV 123",
+                                              "Nusle, č.p. 7, LV 123",
+                                              "Nusle, , LV 123",
+                                              "č.p. 9, LV 123",
+                                              "bez čísla na poz. 55/1, LV 123",
+                                          }));
+    // The stored building was none of them: the first is taken.
+    EXPECT_EQ(Input()->GetDword("IdStavbaLV"), 1u);
+    Screenshot(window, "vecna_title_deed_buildings");
+}
+
+// A flat's page lists the units with the number of their deed.
+TEST_F(VecnaPages, TheTitleDeedUnitsNameTheirDeed)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    estimate->SetByte("Multi LV", 1);
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "456");
+    for (auto [index, unfinished] : {std::pair{3u, false}, std::pair{4u, true}}) {
+        auto* unit = new TKaDataClassObject(&DC_LV_JEDNOTKA);
+        unit->SetDword("Index", index);
+        unit->SetString("CastObce", "Vršovice");
+        unit->SetString("CisloStavby", "1520");
+        unit->SetString("CisloJednotky", "3");
+        unit->SetString("PomocnaIdent", "jednotka v rozestavěném domě");
+        unit->SetBool("IsStavbaRozestav", unfinished);
+        unit->SetBool("IsManual", !unfinished);
+        deed->GetList("Jednotky")->Insert(unit);
+    }
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Captions(f->KaSelection11),
+              (std::vector<std::string>{"LV 456, Vršovice, jednotka 1520/3",
+                                        "LV 456, Vršovice, jednotka jednotka v rozestavěném domě"}));
 }
 
 }  // namespace
