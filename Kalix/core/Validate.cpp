@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace KaValidate {
 
@@ -205,25 +206,69 @@ bool ValidateEmail(const char* text, TKaString& message)
     return false;
 }
 
+namespace {
+
+bool blankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The part of the list before the next ";" without the blanks and control
+// characters around it; rest loses the part and its ";". False when the
+// part was the last one.
+bool nextEmailPart(std::string& rest, std::string& part)
+{
+    const std::size_t cut = rest.find(';');
+    std::size_t b = 0, e = cut == std::string::npos ? rest.size() : cut;
+    while (b < e && blankOrControl(rest[b]))
+        ++b;
+    while (e > b && blankOrControl(rest[e - 1]))
+        --e;
+    part = rest.substr(b, e - b);
+    if (cut == std::string::npos)
+        return false;
+    rest.erase(0, cut + 1);
+    return true;
+}
+
+void addBadEmailLine(TKaString& message, int number)
+{
+    message += (std::to_string(number) + ". emailová adresa je v nesprávném tvaru.\r\n").c_str();
+}
+
+}  // namespace
+
 bool ValidateEmails(const char* text, TKaString& message)
 {
     if (!text || !*text)
         return true;
-    message.Clear();
-    TKaString rest(text);
-    int number = 1;
-    for (;;) {
-        const bool more = std::memchr(rest.c_str(), ';', rest.Length()) != nullptr;
-        TKaString part = rest.RemoveSubStringSep(';');
-        part.Trim();
+    message = "";
+    std::string rest(text), part;
+    bool ok = true;
+    for (int number = 1;; ++number) {
+        const bool more = nextEmailPart(rest, part);
         TKaString ignored;
         if (!ValidateEmail(part.c_str(), ignored)) {
-            message.PrintF("%d. emailová adresa je v nesprávném tvaru.\r\n", number);
+            ok = false;
+            addBadEmailLine(message, number);
+        }
+        if (!more)
+            return ok;
+    }
+}
+
+bool ValidateEmailsUpToFirstBad(const char* text, TKaString& message)
+{
+    if (!text || !*text)
+        return true;
+    message = "";
+    std::string rest(text), part;
+    for (int number = 1;; ++number) {
+        const bool more = nextEmailPart(rest, part);
+        TKaString ignored;
+        if (!ValidateEmail(part.c_str(), ignored)) {
+            addBadEmailLine(message, number);
             return false;
         }
         if (!more)
             return true;
-        ++number;
     }
 }
 

@@ -1,9 +1,14 @@
 // Checks of values typed into edits, in the form the controls' validate
 // events use: the value and a message text; true means valid, false means
-// invalid and the Czech message has been written into the message text.
+// invalid and the Czech message has been written into the message text
+// (replacing it, putting it in front or appending lines, as each function
+// says).
 //
-// The functions live in the namespace KaValidate so that the application
-// shell's own validators of the same names can sit beside them.
+// These are the program's one set of input checks: the frames call them as
+// KaValidate::..., and shell/Validators.h brings the forms' checks into the
+// global namespace for the shell's code. Numbers are whole signed 32-bit
+// numbers; dates are read in the system's short date format, d.M.yyyy
+// (KaStrToDate below), whatever the locale says.
 #pragma once
 
 #include "Kalix/core/Kastring.h"
@@ -20,20 +25,30 @@ bool ValidateStringPNUM4(const char* text, TKaString& message);
 bool ValidateStringPNUM5(const char* text, TKaString& message);
 bool ValidateStringPNUM6(const char* text, TKaString& message);
 
-// A date in the system's short date format; an empty text passes.
+// A date in the system's short date format (d.M.yyyy, see KaStrToDate); an
+// empty text passes ("Chybně zadané datum.").
 bool ValidateDate(const char* text, TKaString& message);
-// One e-mail address (or several joined by ";" and one more character); an
-// empty text passes.
+// The whole text is one e-mail address (or several joined by ";" and one
+// more character); an empty text passes.
 bool ValidateEmail(const char* text, TKaString& message);
-// A list of addresses separated by ";": stops at the first bad one and
-// reports only that one ("2. emailová adresa je v nesprávném tvaru.\r\n").
+// A list of addresses separated by ";", as the forms check it: every part is
+// checked (blanks and control characters around it ignored, an empty part
+// passes) and each bad part adds the line
+// "<n>. emailová adresa je v nesprávném tvaru." CR LF to the emptied message.
 bool ValidateEmails(const char* text, TKaString& message);
 // Greater than 0.
 bool ValidateNonZeroInt(int value, TKaString& message);
-// Greater than or equal to 0 (NaN fails).
+// 0.0 or more; a negative value and the no-value sentinel (NaN) fail.
 bool ValidatePositiveDouble(double value, TKaString& message);
 // An empty text or a positive whole number.
 bool ValidateNonZeroString(const char* text, TKaString& message);
+
+// The library's own checks, which no form of the program uses.
+
+// The list check that stops at the first bad address: the message becomes
+// only that part's line ("2. emailová adresa je v nesprávném tvaru.\r\n");
+// the parts after it are not looked at.
+bool ValidateEmailsUpToFirstBad(const char* text, TKaString& message);
 
 // Birth number or company identification number: digits and "/" only.
 bool ValidateRCICO(const char* text, TKaString& message);

@@ -16,6 +16,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaShape.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kadate.h"
@@ -109,6 +110,10 @@ TKaDataObject* ProtocolItem(TKaDataSeq* seq, TKaDataObject* protocol, TListItem*
     return nullptr;
 }
 
+// The protocol's columns: labels from lx (lw wide), fields from ex, the wide
+// fields wide.
+constexpr int lx = 8, lw = 300, ex = 312, wide = 430;
+
 }  // namespace
 
 TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
@@ -122,22 +127,24 @@ TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
 
     PageControl1 = Make<TPageControl>(this, this, "PageControl1", 0, 0, ClientWidth(), ClientHeight());
     PageControl1->SetAlign(alClient);
-    auto sheet = [this](const char* name, const char* caption) {
-        auto* t = new TTabSheet(this);
-        t->SetName(name);
-        t->SetPageControl(PageControl1);
-        t->SetCaption(caption);
-        return t;
-    };
-    TabSheet1 = sheet("TabSheet1", "Protokol o stavu stavby");
-    TabSheet2 = sheet("TabSheet2", "Rozestavěnost");
-    TabSheet3 = sheet("TabSheet3", "Fotodokumentace");
+    TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Protokol o stavu stavby");
+    TabSheet2 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet2", "Rozestavěnost");
+    TabSheet3 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet3", "Fotodokumentace");
 
-    // --- The protocol ---
     ScrollBox1 = Make<TScrollBox>(this, TabSheet1, "ScrollBox1", 0, 0, 1010, 700);
     ScrollBox1->SetAlign(alClient);
+    buildProtocolPanel();
+    buildDispatchPanel();
+    buildProgressTab();
+    buildPhotosTab();
+    connectHandlers();
+}
+
+// The protocol: its numbers and dates, the state of the building, the loan's
+// use and the buttons.
+void TFQZProtokolyItem::buildProtocolPanel()
+{
     KaPanel1 = Make<TKaPanel>(this, ScrollBox1, "KaPanel1", 0, 0, 760, 470);
-    const int lx = 8, lw = 300, ex = 312, wide = 430;
     int y = 8;
     auto row = [&](const char* name, const char* caption) {
         Label(this, KaPanel1, name, caption, lx, y + 2, lw);
@@ -211,8 +218,11 @@ TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaButton2 = Make<TKaButton>(this, KaPanel1, "KaButton2", ex + wide - 100, y, 100, 28);
     KaButton2->SetCaption("Ok");
     KaPanel1->SetHeight(y + 36);
+}
 
-    // --- The dispatch panel ---
+// The data for sending the protocol.
+void TFQZProtokolyItem::buildDispatchPanel()
+{
     KaPanel2 = Make<TKaPanel>(this, ScrollBox1, "KaPanel2", 0, KaPanel1->Height(), 760, 200);
     KaShape3 = Make<TKaShape>(this, KaPanel2, "KaShape3", 4, 2, 6, 190);
     KaShape3->SetShapeGroup(1);
@@ -234,8 +244,12 @@ TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaStringEdit16 = StringEdit(this, KaPanel2, "KaStringEdit16", "Obchodní zástupce", ex, 136, 260);
     KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", 16, 166, 340, 28);
     KaButton3->SetCaption("Převzít data z předcházejícího protokolu");
+}
 
-    // --- Construction progress ---
+// The tab "Rozestavěnost": the constructions' progress and how the whole is
+// set.
+void TFQZProtokolyItem::buildProgressTab()
+{
     Label(this, TabSheet2, "KaLabel22", "Konstrukce:", 8, 8, 200);
     Label(this, TabSheet2, "KaLabel23", "Rozest:", 212, 8, 60);
     Label(this, TabSheet2, "KaLabel24", "Poznámka:", 284, 8, 200);
@@ -290,8 +304,11 @@ TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaDoubleEdit4->SetDecimalPlaces(2);
     KaDoubleEdit4->SetMaxValue(100);
     Label(this, TabSheet2, "KaLabel26", "%", 290, 440, 20);
+}
 
-    // --- Photographs ---
+// The tab "Fotodokumentace": the date and four photographs with captions.
+void TFQZProtokolyItem::buildPhotosTab()
+{
     Label(this, TabSheet3, "KaLabel27", "Fotodokumentace ze dne:", 8, 10, 200);
     KaStringEdit10 = StringEdit(this, TabSheet3, "KaStringEdit10", "Datum foto", 212, 8, 160);
     const struct {
@@ -319,8 +336,11 @@ TFQZProtokolyItem::TFQZProtokolyItem(TComponent* AOwner) : TKaForm(AOwner)
         Label(this, TabSheet3, (std::string(p.captionName) + "L").c_str(), "Popisek:", p.x, p.y + 268, 70);
         *p.caption = StringEdit(this, TabSheet3, p.captionName, p.captionRef, p.x + 74, p.y + 266, 302);
     }
+}
 
-    // --- Handlers ---
+// The checks of the fields and the handlers of the choices and buttons.
+void TFQZProtokolyItem::connectHandlers()
+{
     KaStringEdit7->OnValidate = [this](TObject*, const TKaString& v, TKaString& m, bool& r) {
         r = ValidateProtocolNumber(v, Methodology, EstimateType, m);
     };

@@ -147,6 +147,14 @@ private:
     TKaDataSeq* FListView = nullptr;
     TListItem* FListLine = nullptr;
     void RefreshAll();
+
+    // The constructor's parts, one panel or tab each, called in the order
+    // the controls are made.
+    void buildProtocolPanel();
+    void buildDispatchPanel();
+    void buildProgressTab();
+    void buildPhotosTab();
+    void connectHandlers();
 };
 
 // Stores the protocols page's list and the protocol's line there (both may

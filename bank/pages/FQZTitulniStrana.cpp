@@ -253,6 +253,17 @@ TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name
     return s;
 }
 
+using S = TKaSelection;
+
+// A field of the parties' panels: its label, its item and its place.
+struct Field {
+    const char* caption;
+    const char* item;
+    int x, y, w;
+};
+
+int labelWidth(const Field& f) { return f.x == 8 ? 80 : 70; }
+
 }  // namespace
 
 TFQZTitulniStrana::TFQZTitulniStrana(TComponent* AOwner) : TKaFrame(AOwner)
@@ -267,8 +278,26 @@ TFQZTitulniStrana::~TFQZTitulniStrana() { delete[] FBuildingTypes; }
 
 void TFQZTitulniStrana::Build()
 {
-    using S = TKaSelection;
-    // Subject panel (left column).
+    // The left column.
+    buildSubjectPanel();
+    buildLandPanel();
+    buildDeedsPanel();
+    buildDatesPanel();
+    buildPicturePanel();
+    // The right column.
+    buildPartiesPanel();
+    buildDispatchPanel();
+    buildLogoPanel();
+    PlaceDispatch(true);
+    KaPanel6->SetVisible(false);
+    ArrangeLeftColumn();
+    connectHandlers();
+}
+
+// The subject: property type, valuation kind, methodology, number, the
+// estimate's kind, the workflow id and the methods used.
+void TFQZTitulniStrana::buildSubjectPanel()
+{
     KaPanel1 = PagePanel(this, this, "KaPanel1", 0, 0, 470, 218);
     PageLabel(this, KaPanel1, "Typ nemovitosti:", 8, 10, 150);
     KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Typ nemovitosti", S::itWord, 160, 8, 300);
@@ -294,16 +323,22 @@ void TFQZTitulniStrana::Build()
                                "Použít v ocenění výnosovou  metodu", 8, 168, 280);
     UsedPrehledJednotek = check(this, KaPanel1, "UsedPrehledJednotek", "Is Přehled jednotek",
                                 "Použít přehled jednotek", 8, 192, 280);
+}
 
-    // Land panel.
+// Land: the access and the kind of the land.
+void TFQZTitulniStrana::buildLandPanel()
+{
     KaPanel6 = PagePanel(this, this, "KaPanel6", 0, 218, 470, 58);
     PageLabel(this, KaPanel6, "Přístup z ulice/silnice:", 8, 6, 150);
     KaStringEdit15 = PageEdit(this, KaPanel6, "KaStringEdit15", "Přístup ze silnice", 160, 4, 300);
     PageLabel(this, KaPanel6, "Typ pozemku:", 8, 32, 150);
     KaSelection9 = selection(this, KaPanel6, "KaSelection9", "Typ pozemku", S::itByte, 160, 30, 300);
     KaSelection9->SetParams(kLandKinds);
+}
 
-    // Title-deed panel.
+// How many title deeds, in how many cadastral areas.
+void TFQZTitulniStrana::buildDeedsPanel()
+{
     KaGroupBox2 = Make<TKaGroupBox>(this, this, "KaGroupBox2", 0, 310, 470, 96);
     KaGroupBox2->SetReference("Multi LV");
     KaGroupBox2->SetCaption("Nemovitosti jsou zapsány na:");
@@ -314,8 +349,11 @@ void TFQZTitulniStrana::Build()
         b->Index = i;
         b->SetCaption(deedTexts[i]);
     }
+}
 
-    // Dates panel.
+// The dates of the inspection, of the state and of the estimate.
+void TFQZTitulniStrana::buildDatesPanel()
+{
     auto* dates = KaPanel4 = PagePanel(this, this, "KaPanel4", 0, 410, 470, 86);
     PageLabel(this, dates, "Datum místního šetření:", 8, 8, 170);
     KaStringEdit6 = PageEdit(this, dates, "KaStringEdit6", "Datum prohlídky", 180, 6, 110);
@@ -327,22 +365,23 @@ void TFQZTitulniStrana::Build()
     PageLabel(this, dates, "Datum vyhotovení:", 8, 60, 170);
     KaStringEdit7 = PageEdit(this, dates, "KaStringEdit7", "Datum vyhotovení", 180, 58, 110);
     KaCheckBox4 = check(this, dates, "KaCheckBox4", "Datum vyhotovení dtto", "dtto", 300, 58, 60);
+}
 
-    // Picture panel.
+// The picture of the title page.
+void TFQZTitulniStrana::buildPicturePanel()
+{
     auto* picture = KaPanel5 = PagePanel(this, this, "KaPanel5", 0, 520, 470, 230);
     PageLabel(this, picture, "Aktuální foto nemovitosti:", 8, 4, 300);
     PageLabel(this, picture, "(Informační obrázek na titulní stranu)", 8, 22, 300);
     KaImage1 = Make<TKaImage>(this, picture, "KaImage1", 8, 44, 260, 180);
     KaImage1->SetReference("Titulní obrázek");
+}
 
-    // Parties panel (right column).
+// The orderer and the client.
+void TFQZTitulniStrana::buildPartiesPanel()
+{
     KaPanel3 = PagePanel(this, this, "KaPanel3", 480, 0, 520, 310);
     PageLabel(this, KaPanel3, "Objednatel:", 8, 4, 200)->Font()->SetStyle(TFontStyles() << fsBold);
-    struct Field {
-        const char* caption;
-        const char* item;
-        int x, y, w;
-    };
     const Field orderer[] = {
         {"Titul:", "Objednatel.Titul pred", 8, 28, 60},   {"Jméno:", "Objednatel.Jmeno", 150, 28, 110},
         {"Příjmení:", "Objednatel.Prijmeni", 8, 52, 150}, {"Oslovení:", "Objednatel.Osloveni", 250, 52, 120},
@@ -351,7 +390,6 @@ void TFQZTitulniStrana::Build()
         {"Město:", "Objednatel.Mesto", 8, 124, 150},     {"PSČ:", "Objednatel.PSC", 250, 124, 70},
         {"IČO:", "Objednatel.ICO", 8, 148, 100},         {"Telefon:", "Objednatel.Telefon", 250, 148, 120},
     };
-    const auto labelWidth = [](const Field& f) { return f.x == 8 ? 80 : 70; };
     for (const Field& f : orderer) {
         PageLabel(this, KaPanel3, f.caption, f.x, f.y + 2, labelWidth(f));
         auto* e = PageEdit(this, KaPanel3, "", f.item, f.x + labelWidth(f), f.y, f.w);
@@ -375,8 +413,11 @@ void TFQZTitulniStrana::Build()
         ClientLabels.push_back(PageLabel(this, KaPanel3, f.caption, f.x, f.y + 2, labelWidth(f)));
         ClientEdits.push_back(PageEdit(this, KaPanel3, "", f.item, f.x + labelWidth(f), f.y, f.w));
     }
+}
 
-    // Dispatch panel.
+// The data for sending the estimate and the sales representative.
+void TFQZTitulniStrana::buildDispatchPanel()
+{
     KaPanel8 = PagePanel(this, this, "KaPanel8", 480, 310, 520, 230);
     KaLabel40 = PageLabel(this, KaPanel8, "Údaje pro odeslání ocenění:", 8, 4, 300);
     KaLabel40->Font()->SetStyle(TFontStyles() << fsBold);
@@ -398,19 +439,23 @@ void TFQZTitulniStrana::Build()
     }
     SalesRow2.push_back(PageLabel(this, KaPanel8, "Společnost:", 8, 0, 80));
     SalesRow2.push_back(PageEdit(this, KaPanel8, "", "Obchodní zástupce.Spolecnost", 90, 0, 360));
+}
 
-    // Logo panel.
+// The bank's logo (hidden).
+void TFQZTitulniStrana::buildLogoPanel()
+{
     KaPanel9 = PagePanel(this, this, "KaPanel9", 480, 560, 520, 110);
     Shape1 = Make<TShape>(this, KaPanel9, "Shape1", 8, 4, 300, 100);
     Image1 = Make<TImage>(this, KaPanel9, "Image1", 18, 14, 280, 80);
     Image1->SetStretch(true);
     Image1->SetCenter(true);
     KaPanel9->SetVisible(false);
-    PlaceDispatch(true);
-    KaPanel6->SetVisible(false);
-    ArrangeLeftColumn();
+}
 
-    // Handlers.
+// The handlers of the choices, boxes and edits, the checks of the fields and
+// the picture's conversion.
+void TFQZTitulniStrana::connectHandlers()
+{
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
     KaSelection2->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection2ChangeData(s, v, l); };
     KaSelection5->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection5ChangeData(s, v, l); };

@@ -110,7 +110,18 @@ public:
     void WndProc(TMessage& Message) override;
 
 private:
+    // Builds the page: the panels one by one, in the order the controls are
+    // made, then the handlers.
     void Build();
+    void buildSubjectPanel();
+    void buildLandPanel();
+    void buildDeedsPanel();
+    void buildDatesPanel();
+    void buildPicturePanel();
+    void buildPartiesPanel();
+    void buildDispatchPanel();
+    void buildLogoPanel();
+    void connectHandlers();
     unsigned PropertyType() const;
     std::uint32_t BuildingType() const;
     bool External() const;

@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
@@ -132,23 +133,29 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 
     PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, kWidth + 20, 640);
     PageControl1->SetAlign(alClient);
-    TabSheet1 = new TTabSheet(this);
-    TabSheet1->SetName("TabSheet1");
-    TabSheet1->SetPageControl(PageControl1);
-    TabSheet1->SetCaption("Zatřídění");
-    TabSheet2 = new TTabSheet(this);
-    TabSheet2->SetName("TabSheet2");
-    TabSheet2->SetPageControl(PageControl1);
-    TabSheet2->SetCaption("Vybavení");
-    TabSheet3 = new TTabSheet(this);
-    TabSheet3->SetName("TabSheet3");
-    TabSheet3->SetPageControl(PageControl1);
-    TabSheet3->SetCaption("Popis");
-    KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, kWidth + 16, 600);
-    KaScrollBox1->SetAlign(alClient);
-    TWinControl* const box = KaScrollBox1;
+    TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Zatřídění");
+    TabSheet2 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet2", "Vybavení");
+    TabSheet3 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet3", "Popis");
+    KaScrollBox1 = kacontrols::AddClientScrollBox(this, TabSheet1, "KaScrollBox1");
 
-    // Building type and the title-deed building.
+    // The tab "Zatřídění", panel by panel from the top.
+    buildTypePanel(KaScrollBox1);
+    buildDatabasePanels(KaScrollBox1);
+    buildValueBasisPanel(KaScrollBox1);
+    buildHousePanel(KaScrollBox1);
+    buildSubFrames(KaScrollBox1);
+    buildBudgetPanel(KaScrollBox1);
+    buildOtherStructuresPanel(KaScrollBox1);
+    buildConstructionsTab();
+    buildDescriptionTab();
+    // Placed on the window once its controls exist.
+    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
+        SetParent(form->FrameParent());
+}
+
+// Building type and the title-deed building.
+void TFQZVecnaFrame::buildTypePanel(TWinControl* box)
+{
     KaPanel12 = panel(this, box, "KaPanel12", 86);
     qzpage::Label(this, KaPanel12, "KaLabel1",
           "Typ stavby (tento údaj slouží pouze ke stanovení objemových podílů a nepoužívá se v ocenění):", 8, 6, 700);
@@ -164,8 +171,12 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaButton3->SetCaption("Převzít data ze stávajícího stavu");
     KaButton3->SetVisible(false);
     KaButton3->OnClick = [this](TObject*) { TakeOverClick(); };
+}
 
-    // Price database.
+// The price database and the catalogue record: the choice of the database,
+// the RTS record and its KMCH, the ÚRS record with its comparables.
+void TFQZVecnaFrame::buildDatabasePanels(TWinControl* box)
+{
     KaPanel1 = panel(this, box, "KaPanel1", 32);
     qzpage::Label(this, KaPanel1, "KaLabel2", "Volba databáze:", 8, 8, 140);
     KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Zpusob", 150, 6, 200);
@@ -236,8 +247,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaLabelMin = qzpage::Label(this, KaPanel3, "KaLabelMin", "0", 346, 172, 110);
     qzpage::Label(this, KaPanel3, "KaLabel9", "Max:", 460, 172, 34);
     KaLabelMax = qzpage::Label(this, KaPanel3, "KaLabelMax", "0", 496, 172, 110);
+}
 
-    // Basis of the value.
+// Basis of the value.
+void TFQZVecnaFrame::buildValueBasisPanel(TWinControl* box)
+{
     KaPanel11 = panel(this, box, "KaPanel11", 60);
     qzpage::Label(this, KaPanel11, "KaLabel10", "Stanovit věcnou hodnotu na základě:", 8, 8, 250);
     KaSelection7 = selection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220, true);
@@ -248,8 +262,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaDoubleEdit10->SetReference("Jedn_cenaM2");
     qzpage::Label(this, KaPanel11, "KaLabel12", "Kč/m2", 384, 34, 50);
     KaPanel11->SetVisible(false);
+}
 
-    // House data.
+// House data.
+void TFQZVecnaFrame::buildHousePanel(TWinControl* box)
+{
     KaPanel7 = panel(this, box, "KaPanel7", 60);
     qzpage::Label(this, KaPanel7, "KaLabel13", "Typ domu:", 8, 8, 140);
     KaSelection5 = selection(this, KaPanel7, "KaSelection5", "AdditionalLD.SelTyp domku", 150, 6, 160);
@@ -314,8 +331,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaCheckBox4->SetVisible(false);
     KaPanel7->SetHeight(198);
     KaPanel7->SetVisible(false);
+}
 
-    // Floors, rooms, wear.
+// Floors, rooms, the bank's additional data and the wear.
+void TFQZVecnaFrame::buildSubFrames(TWinControl* box)
+{
     FPodlaziFrameVecna1 = CreateComponent<TFPodlaziFrameVecna>(this);
     FPodlaziFrameVecna1->SetParent(box);
     FPodlaziFrameVecna1->OnFloorsChanged = [this] {
@@ -345,8 +365,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     FQZAdditional2Jednotka1->SetVisible(false);
     FOpotrebeniFrame1 = CreateComponent<TFOpotrebeniFrame>(this);
     FOpotrebeniFrame1->SetParent(box);
+}
 
-    // Budget.
+// Budget.
+void TFQZVecnaFrame::buildBudgetPanel(TWinControl* box)
+{
     KaPanel5 = panel(this, box, "KaPanel5", 232);
     KaLabelRozpocet = qzpage::Label(this, KaPanel5, "KaLabel30", "Posouzení nákladů a harmonogramu stavby:", 8, 6, 400);
     KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel5, "KaCheckBox2", 8, 28, 420, 20);
@@ -374,8 +397,11 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
     KaRichText2->SetReference("AdditionalLD.Zduvodneni");
     KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = 501; };
     KaPanel5->SetVisible(false);
+}
 
-    // Other structures.
+// Other structures.
+void TFQZVecnaFrame::buildOtherStructuresPanel(TWinControl* box)
+{
     KaPanel6 = panel(this, box, "KaPanel6", 190);
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel6, "KaCheckBox1", 8, 6, 200, 20);
     KaCheckBox1->SetCaption("Ostatní stavby:");
@@ -417,10 +443,13 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
             enabled = ecReadOnly;
     };
     OstatniSheet->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) { OtherChanged(row, col); };
+}
 
-    // Constructions: the sheet grows with its lines, the box scrolls it.
-    KaScrollBox2 = Make<TKaScrollBox>(this, TabSheet2, "KaScrollBox2", 0, 0, kWidth + 16, 600);
-    KaScrollBox2->SetAlign(alClient);
+// The tab "Vybavení", the constructions: the sheet grows with its lines, the
+// box scrolls it.
+void TFQZVecnaFrame::buildConstructionsTab()
+{
+    KaScrollBox2 = kacontrols::AddClientScrollBox(this, TabSheet2, "KaScrollBox2");
     TWinControl* const constructions = KaScrollBox2;
     VSGrid1 = Make<TKaSheet>(this, constructions, "VSGrid1", 4, 4, kWidth + 8, 470);
     VSGrid1->SetReference("Vybaveni");
@@ -508,6 +537,13 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         else if (r == 0)
             DataChanged();
     };
+    buildConstructionButtons(constructions);
+}
+
+// Below the constructions: the completion and the buttons that add, edit and
+// remove a construction.
+void TFQZVecnaFrame::buildConstructionButtons(TWinControl* constructions)
+{
     KaLabelRozest = qzpage::Label(this, constructions, "KaLabelRozest", "Celková rozestavěnost:", 8, 484, 160);
     KaDoubleEdit9 = Make<TKaDoubleEdit>(this, constructions, "KaDoubleEdit9", 170, 482, 80, 21);
     KaDoubleEdit9->SetReference("Rozestavenost");
@@ -541,16 +577,17 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
         for (TControl* b : std::initializer_list<TControl*>{AddConstButton, EditConstButton, DelConstButton})
             b->SetTop(top + 28);
     };
-    // The description of the valued object; the texts of this frame come
-    // from the text store's context 501.
+}
+
+// The tab "Popis": the description of the valued object; the texts of this
+// frame come from the text store's context 501.
+void TFQZVecnaFrame::buildDescriptionTab()
+{
     FTextEditorFrame1 = PlaceDescriptionEditor(this, TabSheet3, [] { return kTextContext; });
     PageControl1->OnChange = [this](TObject*) {
         if (PageControl1->ActivePage() == TabSheet2)
             VSGrid1->GetData();
     };
-    // Placed on the window once its controls exist.
-    if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
-        SetParent(form->FrameParent());
 }
 
 TFQZVecnaFrame::~TFQZVecnaFrame() = default;

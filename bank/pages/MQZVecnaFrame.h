@@ -190,6 +190,19 @@ private:
     bool FLoading = false;
     std::vector<std::string> FDeedTexts;
     std::vector<int> FColumnWidths;
+
+    // The constructor's parts, one panel or tab each, called in the order
+    // the controls are made.
+    void buildTypePanel(TWinControl* box);
+    void buildDatabasePanels(TWinControl* box);
+    void buildValueBasisPanel(TWinControl* box);
+    void buildHousePanel(TWinControl* box);
+    void buildSubFrames(TWinControl* box);
+    void buildBudgetPanel(TWinControl* box);
+    void buildOtherStructuresPanel(TWinControl* box);
+    void buildConstructionsTab();
+    void buildConstructionButtons(TWinControl* constructions);
+    void buildDescriptionTab();
 };
 
 // Creates the cost frame of the method on the window (the variant's frame

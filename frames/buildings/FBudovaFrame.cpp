@@ -21,6 +21,7 @@
 #include "frames/buildings/NestedObjects.h"
 #include "Kalix/lists/KaListView.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "methods/BytyVBudovach.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "frames/buildings/FrameControls.h"
@@ -110,15 +111,9 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
     FTextEditorFrame1 = PlaceDescriptionEditor(this, DescriptionHost,
                                                [this] { return FTextEditorFrame1KaRichText1GetContext(); });
     if (flat) {
-        TabSheet6 = new TTabSheet(this);
-        TabSheet6->SetName("TabSheet6");
-        TabSheet6->SetPageControl(PageControl1);
-        TabSheet6->SetCaption("Příslušenství bytu");
+        TabSheet6 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet6", "Příslušenství bytu");
         TabSheet6->SetPageIndex(TabSheet5->PageIndex());
-        auto* box = new TKaScrollBox(this);
-        box->SetName("KaScrollBox6");
-        box->SetParent(TabSheet6);
-        box->SetAlign(alClient);
+        TKaScrollBox* box = kacontrols::AddClientScrollBox(this, TabSheet6, "KaScrollBox6");
         const char* captions[4] = {"Ocenění staveb:", "Ocenění pozemků:", "Ocenění porostů:",
                                    "Ocenění věcných břemen:"};
         const char* lists[4] = {"Prislusenstvi objekty", "Prislusenstvi pozemky", "Prislusenstvi porosty",

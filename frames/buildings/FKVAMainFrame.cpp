@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
@@ -217,21 +218,11 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     PageControl1->SetName("PageControl1");
     PageControl1->SetParent(this);
     PageControl1->SetAlign(alClient);
-    auto sheet = [this](const char* name, const char* caption) {
-        auto* t = new TTabSheet(this);
-        t->SetName(name);
-        t->SetPageControl(PageControl1);
-        t->SetCaption(caption);
-        return t;
-    };
-    TabSheet1 = sheet("TabSheet1", "Zatřídění");
-    TabSheet3 = sheet("TabSheet3", "Vybavení");
-    TabSheet4 = sheet("TabSheet4", "Analytická metoda opotřebení");
-    TabSheet5 = sheet("TabSheet5", "Popis");
-    KaScrollBox1 = new TKaScrollBox(this);
-    KaScrollBox1->SetName("KaScrollBox1");
-    KaScrollBox1->SetParent(TabSheet1);
-    KaScrollBox1->SetAlign(alClient);
+    TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Zatřídění");
+    TabSheet3 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet3", "Vybavení");
+    TabSheet4 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet4", "Analytická metoda opotřebení");
+    TabSheet5 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet5", "Popis");
+    KaScrollBox1 = kacontrols::AddClientScrollBox(this, TabSheet1, "KaScrollBox1");
     SubFrameContainer = KaScrollBox1;
     DescriptionHost = new TPanel(this);
     DescriptionHost->SetName("DescriptionHost");

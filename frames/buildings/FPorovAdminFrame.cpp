@@ -17,6 +17,7 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
@@ -144,18 +145,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
 
     PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
     PageControl1->SetAlign(alClient);
-    auto sheet = [this](const char* name, const char* caption) {
-        auto* t = new TTabSheet(this);
-        t->SetName(name);
-        t->SetPageControl(PageControl1);
-        t->SetCaption(caption);
-        return t;
-    };
-    TabSheet1 = sheet("TabSheet1", "Zatřídění");
-    TabSheet2 = sheet("TabSheet2", "Porovnání");
-    TabSheet3 = sheet("TabSheet3", "Popis");
-    KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
-    KaScrollBox1->SetAlign(alClient);
+    TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Zatřídění");
+    TabSheet2 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet2", "Porovnání");
+    TabSheet3 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet3", "Popis");
+    KaScrollBox1 = kacontrols::AddClientScrollBox(this, TabSheet1, "KaScrollBox1");
     SubFrameContainer = KaScrollBox1;
     TWinControl* const box = KaScrollBox1;
 

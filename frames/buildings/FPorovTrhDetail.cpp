@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaPicture.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kafile.h"
@@ -120,14 +121,9 @@ TKaDoubleEdit* doubleEdit(TComponent* owner, TWinControl* parent, const char* na
     return e;
 }
 
-TTabSheet* page(TComponent* owner, TKaPageControl* control, const char* name, const char* caption)
-{
-    auto* sheet = new TTabSheet(owner);
-    sheet->SetName(name);
-    sheet->SetPageControl(control);
-    sheet->SetCaption(caption);
-    return sheet;
-}
+// The columns of the card: the left labels and fields, the right labels and
+// fields.
+constexpr int l1 = 8, f1 = 262, l2 = 510, f2 = 790;
 
 const char* const kPhotoItems[6] = {"Foto 1", "Foto 2", "Foto 3", "Foto 4", "Foto 5", "Foto 6"};
 
@@ -169,15 +165,41 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
 
     PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, 1000, 730);
     PageControl1->SetAlign(alClient);
-    TabZatrideni = page(this, PageControl1, "TabZatrideni", "Zatřídění");
-    TabDalsi = page(this, PageControl1, "TabDalsi", "Další informace");
-    TabFotografie = page(this, PageControl1, "TabFotografie", "Fotografie");
-    TabPopis = page(this, PageControl1, "TabPopis", "Popis");
-    TabPoznamky = page(this, PageControl1, "TabPoznamky", "Poznámky (netisknou se s kartou)");
+    TabZatrideni = kacontrols::AddTabSheet(this, PageControl1, "TabZatrideni", "Zatřídění");
+    TabDalsi = kacontrols::AddTabSheet(this, PageControl1, "TabDalsi", "Další informace");
+    TabFotografie = kacontrols::AddTabSheet(this, PageControl1, "TabFotografie", "Fotografie");
+    TabPopis = kacontrols::AddTabSheet(this, PageControl1, "TabPopis", "Popis");
+    TabPoznamky = kacontrols::AddTabSheet(this, PageControl1, "TabPoznamky", "Poznámky (netisknou se s kartou)");
 
-    // --- "Zatřídění": two columns of labels and fields.
-    TWinControl* z = TabZatrideni;
-    const int l1 = 8, f1 = 262, l2 = 510, f2 = 790;
+    // "Zatřídění": two columns of labels and fields.
+    const int yPrices = buildIdentification(TabZatrideni);
+    buildPricesAndReconstruction(TabZatrideni, yPrices);
+    const int yLower = std::max(buildBuildingSizes(TabZatrideni, yPrices), PartialBoxes[3]->Top() + 30);
+    buildLocation(TabZatrideni, yLower);
+    buildMoreInformationTab();
+    buildPhotosTab();
+
+    PageControl1->OnChange = [this](TObject*) {
+        const int index = PageControl1->ActivePageIndex();
+        if (index == 0)
+            KaImage8->GetData();
+        else if (index == 2)
+            KaImage7->GetData();
+    };
+    PageControl1->SetActivePage(TabPopis);
+    // Every box of the card stands before its text.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* box = dynamic_cast<TKaCheckBox*>(Components(i))) {
+            box->SetTextAlignment(taRight);
+            box->SetTransparent(false);
+        }
+    connectLexicon();
+}
+
+// The kind of the property, of the deal and of the price source, and the
+// address; the first line below them.
+int TFPorovTrhDetail::buildIdentification(TWinControl* z)
+{
     int y = 8;
     text(this, z, "Typ nemovitosti:", l1, y, 250);
     TypNemovitostiSelection =
@@ -231,9 +253,13 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     KaStringEdit4 = stringEdit(this, z, "KaStringEdit4", "Nemovitost.CP", f1 + 292, y, 70);
     text(this, z, "č. o.:", f1 + 372, y, 36);
     KaStringEdit7 = stringEdit(this, z, "KaStringEdit7", "Nemovitost.CO", f1 + 410, y, 70);
-    y += 30;
+    return y + 30;
+}
 
-    const int yPrices = y;
+// The left column from y: prices, land, year of construction and the
+// reconstructions.
+void TFPorovTrhDetail::buildPricesAndReconstruction(TWinControl* z, int y)
+{
     text(this, z, "Kupní cena:", l1, y, 250);
     KaDoubleEdit1 = doubleEdit(this, z, "KaDoubleEdit1", "Kupni cena", f1, y);
     text(this, z, "Kč", f1 + 114, y, 30);
@@ -277,9 +303,12 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     }
     KaCheckBox1->OnChangeData = [this](TObject*, bool, bool) { EnableReconstruction(); };
     KaCheckBox2->OnChangeData = [this](TObject*, bool, bool) { EnableReconstruction(); };
+}
 
-    // The right column beside the prices: the building's sizes and state.
-    y = yPrices;
+// The right column beside the prices, from y: the building's sizes and
+// state; the line below them.
+int TFPorovTrhDetail::buildBuildingSizes(TWinControl* z, int y)
+{
     text(this, z, "Počet podlaží podzemních / nadzemních:", l2, y, 276);
     KaIntEdit4 = intEdit(this, z, "KaIntEdit4", "Pocet PP", f2, y, itDWord);
     KaIntEdit5 = intEdit(this, z, "KaIntEdit5", "Pocet NP", f2 + 76, y, itDWord);
@@ -313,29 +342,34 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     StavStavbySelection->OnSetParams = [this](TObject*) {
         StavStavbySelection->SetParams(const_cast<SelItem*>(ComparableTechnicalStates()));
     };
-    y = std::max(y + 25, PartialBoxes[3]->Top() + 30);
+    return y + 25;
+}
 
-    // Transport, location, heating, surroundings, connections.
-    const int yLower = y;
+void TFPorovTrhDetail::addBitBoxes(const char* const* bits, std::size_t count, const char* item, int first, int x0,
+                                   int y0, int columns, int width, TWinControl* parent)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = "KaCheckBox" + std::to_string(first + static_cast<int>(i));
+        auto* box = Make<TKaCheckBox>(this, parent, name.c_str(), x0 + static_cast<int>(i % columns) * width,
+                                      y0 + static_cast<int>(i / columns) * 22, width - 4, 20);
+        box->SetCaption(bits[i]);
+        box->SetReference(item);
+        box->IntType = TKaCheckBox::itDword;
+        box->BitNr = static_cast<int>(i);
+        BitBoxes.push_back(box);
+    }
+}
+
+// From y down: transport, location, heating, surroundings, connections, the
+// button that stores the card, and the main photo beside them.
+void TFPorovTrhDetail::buildLocation(TWinControl* z, int y)
+{
     text(this, z, "Dopravní dostupnost (do 10 minut pěšky)", l1, y, 300);
     text(this, z, "Dopravní dostupnost (do 10 minut autem)", l2, y, 300);
     y += 22;
-    auto bitBoxes = [&](const char* const* bits, std::size_t count, const char* item, int first, int x0, int y0,
-                        int columns, int width, TWinControl* parent) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string name = "KaCheckBox" + std::to_string(first + static_cast<int>(i));
-            auto* box = Make<TKaCheckBox>(this, parent, name.c_str(), x0 + static_cast<int>(i % columns) * width,
-                                          y0 + static_cast<int>(i / columns) * 22, width - 4, 20);
-            box->SetCaption(bits[i]);
-            box->SetReference(item);
-            box->IntType = TKaCheckBox::itDword;
-            box->BitNr = static_cast<int>(i);
-            BitBoxes.push_back(box);
-        }
-    };
     std::size_t count = 0;
     const char* const* transport = ComparableTransportBits(count);
-    bitBoxes(transport, count, "Druh dopravy", 7, l1 + 12, y, 3, 240, z);
+    addBitBoxes(transport, count, "Druh dopravy", 7, l1 + 12, y, 3, 240, z);
     y += static_cast<int>((count + 2) / 3) * 22 + 8;
     text(this, z, "Poloha v obci:", l1, y, 250);
     PolohaSelection = selection(this, z, "PolohaSelection", "Poloha v obci", f1, y, 220, TKaSelection::itDWord);
@@ -357,7 +391,7 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     y += 25;
     text(this, z, "Přípojky:", l1, y, 250);
     const char* const* connections = ComparableConnectionBits(count);
-    bitBoxes(connections, count, "Pripojky", 23, f1, y, 3, 170, z);
+    addBitBoxes(connections, count, "Pripojky", 23, f1, y, 3, 170, z);
     y += static_cast<int>((count + 2) / 3) * 22 + 8;
     Add2DBButton = Make<TKaButton>(this, z, "Add2DBButton", l1, y, 520, 26);
     Add2DBButton->SetCaption("Přidat tuto nemovitost do databáce porovnatelných nemovitostí");
@@ -368,18 +402,21 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
         KaMessageBox("Nemovitost byla přidána do databáze porovnatelných nemovitostí.", "Informace.",
                      KaBox::Ok | KaBox::IconInformation);
     };
-    (void)yLower;
 
     // The main photo beside the location, heating and connections.
     KaImage8 = Make<TKaImage>(this, z, "KaImage8", f2, PolohaSelection->Top(), 180, 135);
     KaImage8->SetReference("Main foto");
+}
 
-    // --- "Další informace"
+// "Další informace": other structures, risks and the date of the record.
+void TFPorovTrhDetail::buildMoreInformationTab()
+{
     TWinControl* d = TabDalsi;
-    y = 8;
+    int y = 8;
+    std::size_t count = 0;
     text(this, d, "Ostatní stavby:", l1, y, 250);
     const char* const* structures = ComparableOtherStructureBits(count);
-    bitBoxes(structures, count, "Ostatni stavby", 12, f1, y, 1, 720, d);
+    addBitBoxes(structures, count, "Ostatni stavby", 12, f1, y, 1, 720, d);
     y += static_cast<int>(count) * 22 + 12;
     text(this, d, "Rizika:", l1, y, 250);
     const char* const* risks = ComparableRiskBits(count);
@@ -397,8 +434,11 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     y += static_cast<int>(count) * 22 + 12;
     text(this, d, "Datum pořízení záznamu:", l1, y, 250);
     KaStringEdit2 = stringEdit(this, d, "KaStringEdit2", "Datum zaznamu", f1, y, 160);
+}
 
-    // --- "Fotografie": six photos and the main one.
+// "Fotografie": six photos and the main one.
+void TFPorovTrhDetail::buildPhotosTab()
+{
     TWinControl* f = TabFotografie;
     for (int i = 0; i < 6; ++i) {
         const std::string name = "KaImage" + std::to_string(i + 1);
@@ -412,23 +452,12 @@ TFPorovTrhDetail::TFPorovTrhDetail(TComponent* AOwner) : TKaForm(AOwner), FLexik
     text(this, f, "Hlavní fotografie", 8, 350, 200);
     KaImage7 = Make<TKaImage>(this, f, "KaImage7", 8, 372, 300, 226);
     KaImage7->SetReference("Main foto");
+}
 
-    PageControl1->OnChange = [this](TObject*) {
-        const int index = PageControl1->ActivePageIndex();
-        if (index == 0)
-            KaImage8->GetData();
-        else if (index == 2)
-            KaImage7->GetData();
-    };
-    PageControl1->SetActivePage(TabPopis);
-    // Every box of the card stands before its text.
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* box = dynamic_cast<TKaCheckBox*>(Components(i))) {
-            box->SetTextAlignment(taRight);
-            box->SetTransparent(false);
-        }
-
-    // The lexicon's lists.
+// The lexicon's lists: region, district, municipality and cadastral area
+// narrow each other down.
+void TFPorovTrhDetail::connectLexicon()
+{
     KrajSelection->OnSetParams = [this](TObject*) { KrajSelection->SetParams(RegionTable()); };
     OkresSelection->OnSetParams = [this](TObject*) {
         TKaDataObject* data = DataObject();

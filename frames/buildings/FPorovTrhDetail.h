@@ -4,6 +4,7 @@
 // risks and photographs. Modal; it edits the comparable in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -102,6 +103,20 @@ private:
     // its change (as a user's choice).
     void TakeFirst(TKaSelection* selection);
     void EnableReconstruction();
+
+    // The constructor's parts, one tab or block each, called in the order
+    // the controls are made; the first ones give back the line below them.
+    int buildIdentification(TWinControl* z);
+    void buildPricesAndReconstruction(TWinControl* z, int y);
+    int buildBuildingSizes(TWinControl* z, int y);
+    void buildLocation(TWinControl* z, int y);
+    void buildMoreInformationTab();
+    void buildPhotosTab();
+    void connectLexicon();
+    // Check boxes named KaCheckBox<first>... for the bits of item, in rows of
+    // columns from (x0, y0).
+    void addBitBoxes(const char* const* bits, std::size_t count, const char* item, int first, int x0, int y0,
+                     int columns, int width, TWinControl* parent);
 
     TCOMILexikonT* FLexikon = nullptr;
 };

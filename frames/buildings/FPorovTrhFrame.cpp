@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaCellEnable.h"
@@ -28,6 +29,9 @@
 #include "shell/Options.h"
 
 namespace {
+
+// The width of the panels on the tab "Zatřídění".
+constexpr int kPanelWidth = 740;
 
 const TPorovCoefficientDef kFlat[] = {
     {"K1", "Zdroj nabídky"}, {"K2", "Velikost"}, {"K3", "Lokalita"}, {"K4", "Typ stavby"},
@@ -140,25 +144,30 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     // are windows of that place from the start.
     if (auto* form = dynamic_cast<TKaForm*>(AOwner); form && form->FrameParent())
         SetParent(form->FrameParent());
-    const int w = 740;
 
     PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, 760, 640);
     PageControl1->SetAlign(alClient);
-    TabSheet1 = new TTabSheet(this);
-    TabSheet1->SetName("TabSheet1");
-    TabSheet1->SetPageControl(PageControl1);
-    TabSheet1->SetCaption("Zatřídění");
-    TabSheet2 = new TTabSheet(this);
-    TabSheet2->SetName("TabSheet2");
-    TabSheet2->SetPageControl(PageControl1);
-    TabSheet2->SetCaption("Popis");
+    TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Zatřídění");
+    TabSheet2 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet2", "Popis");
     // The valuation's description is not offered in this edition.
     TabSheet2->SetTabVisible(false);
-    KaScrollBox1 = Make<TKaScrollBox>(this, TabSheet1, "KaScrollBox1", 0, 0, 750, 600);
-    KaScrollBox1->SetAlign(alClient);
-    TWinControl* const box = KaScrollBox1;
+    KaScrollBox1 = kacontrols::AddClientScrollBox(this, TabSheet1, "KaScrollBox1");
 
-    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, w, 32);
+    // The tab "Zatřídění", panel by panel from the top.
+    buildKindPanel(KaScrollBox1);
+    buildAreasPanel(KaScrollBox1);
+    buildCoefficientsPanel(KaScrollBox1);
+    buildComparablesPanel(KaScrollBox1);
+    buildComparableButtons(KaScrollBox1);
+    buildPricePanels(KaScrollBox1);
+    buildJustificationPanel(KaScrollBox1);
+    buildResultPanels(KaScrollBox1);
+}
+
+// The kind of the comparison.
+void TFPorovTrhFrame::buildKindPanel(TWinControl* box)
+{
+    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, kPanelWidth, 32);
     KaLabel9 = label(this, KaPanel9, "KaLabel9", "Srovnání provádět:", 8, 8, 130);
     KaSelection1 = Make<TKaSelection>(this, KaPanel9, "KaSelection1", 140, 6, 300, 20);
     KaSelection1->SetReference("Typ srovnani");
@@ -167,8 +176,12 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaSelection1->OnChangeData = [this](TObject*, std::int32_t value, bool) {
         ApplyComparisonKind(static_cast<unsigned char>(value));
     };
+}
 
-    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 32, w, 96);
+// The valued property's areas and volume, taken from the estimate or typed.
+void TFPorovTrhFrame::buildAreasPanel(TWinControl* box)
+{
+    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 32, kPanelWidth, 96);
     KaLabel4 = label(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
     KaDoubleEdit1 = doubleEdit(this, KaPanel2, "KaDoubleEdit1", "Plocha", 160, 2, 2);
     KaUnit1 = label(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
@@ -192,13 +205,17 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
                 Recalculate();
         };
 
-    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 150, w, 6);
+    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 150, kPanelWidth, 6);
     KaPanel4->SetBevelOuter(bvLowered);
+}
 
+// The coefficients used for the comparison.
+void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
+{
     // The sheet holds every coefficient the method allows and the line that
     // adds one: a header of 16 and lines of 21 pixels.
     const int coefficientsHeight = 16 + (kMaxComparisonCoefficients + 1) * 21 + 4;
-    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 156, w, 24 + coefficientsHeight + 6);
+    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 156, kPanelWidth, 24 + coefficientsHeight + 6);
     label(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
     KaSheet1 = Make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, coefficientsHeight);
     KaSheet1->SetReference("Koeficienty");
@@ -266,10 +283,14 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             SyncComparableCoefficients(in, element(rows, r));
     };
 
-    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 286, w, 6);
+    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 286, kPanelWidth, 6);
     KaPanel8->SetBevelOuter(bvLowered);
+}
 
-    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 292, w, 150);
+// The comparable properties.
+void TFPorovTrhFrame::buildComparablesPanel(TWinControl* box)
+{
+    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 292, kPanelWidth, 150);
     label(this, KaPanel6, "KaLabel7", "Srovnatelné nemovitosti", 8, 4, 300);
     KaSheet2 = Make<TKaSheet>(this, KaPanel6, "KaSheet2", 8, 24, 720, 120);
     KaSheet2->SetReference("Seznam");
@@ -318,8 +339,12 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             TFPorovTrhItem::CloseDialogsOf(comparable);
     };
     KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { Recalculate(); };
+}
 
-    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 442, w, 64);
+// The buttons of the comparables and the variation coefficients.
+void TFPorovTrhFrame::buildComparableButtons(TWinControl* box)
+{
+    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 442, kPanelWidth, 64);
     AddButton = Make<TKaButton>(this, KaPanel7, "AddButton", 8, 4, 130, 24);
     AddButton->SetCaption("Přidat nemovitost");
     AddButton->OnClick = [this](TObject*) { AddComparable(); };
@@ -340,8 +365,12 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaDoubleEdit9 = doubleEdit(this, KaPanel7, "KaDoubleEdit9", "VK2", 584, 34, 2);
     KaDoubleEdit9->DecimalPlacesFixed = true;
     KaDoubleEdit9->SetEnabled(false);
+}
 
-    KaPanel1 = Make<TKaPanel>(this, box, "KaPanel1", 0, 506, w, 50);
+// The unit comparison price, computed or set by hand, and the value from it.
+void TFPorovTrhFrame::buildPricePanels(TWinControl* box)
+{
+    KaPanel1 = Make<TKaPanel>(this, box, "KaPanel1", 0, 506, kPanelWidth, 50);
     label(this, KaPanel1, "KaLabel10", "Jednotková porovnávací cena:", 8, 4, 222);
     KaDoubleEdit10 = doubleEdit(this, KaPanel1, "KaDoubleEdit10", "JCena", 234, 2, 2);
     label(this, KaPanel1, "KaLabel10m", "Kč/jedn.", 348, 4, 60);
@@ -356,7 +385,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         KaDoubleEdit11->GetData();
     };
 
-    KaPanel12 = Make<TKaPanel>(this, box, "KaPanel12", 0, 556, w, 74);
+    KaPanel12 = Make<TKaPanel>(this, box, "KaPanel12", 0, 556, kPanelWidth, 74);
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel12, "KaCheckBox1", 8, 2, 400, 20);
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Stanovit jednotkovou porovnávací cenu  ručně");
@@ -377,8 +406,13 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
         if (!loading)
             Recalculate();
     };
+}
 
-    KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 630, w, 130);
+// The justification of the value and, on the tab "Popis", the valuation's
+// description.
+void TFPorovTrhFrame::buildJustificationPanel(TWinControl* box)
+{
+    KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 630, kPanelWidth, 130);
     label(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
     KaRichText2 = Make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
     KaRichText2->SetReference("Zduvodneni");
@@ -396,8 +430,13 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
     KaRichText1 = FTextEditorFrame1->KaRichText1;
     KaRichText1->SetReference("RTFPopis");
     KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
+}
 
-    KaPanel11 = Make<TKaPanel>(this, box, "KaPanel11", 0, 760, w, 30);
+// The value set and the button that stores the property among the
+// comparables; the panels this edition does not show are hidden.
+void TFPorovTrhFrame::buildResultPanels(TWinControl* box)
+{
+    KaPanel11 = Make<TKaPanel>(this, box, "KaPanel11", 0, 760, kPanelWidth, 30);
     label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
     KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
     label(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
@@ -406,7 +445,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
             Recalculate();
     };
 
-    KaPanel13 = Make<TKaPanel>(this, box, "KaPanel13", 0, 790, w, 30);
+    KaPanel13 = Make<TKaPanel>(this, box, "KaPanel13", 0, 790, kPanelWidth, 30);
     Add2DBButton = Make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
     Add2DBButton->SetCaption("Přidat tuto oceňovanou nemovitost do databáce porovnatelných nemovitostí");
     Add2DBButton->SetVisible(false);

@@ -153,6 +153,17 @@ private:
     unsigned char FGroup = 0;
     unsigned char FCoefficientCount = 0;
     bool FFuture = false;
+
+    // The constructor's parts, one panel each, called in the order the
+    // controls are made.
+    void buildKindPanel(TWinControl* box);
+    void buildAreasPanel(TWinControl* box);
+    void buildCoefficientsPanel(TWinControl* box);
+    void buildComparablesPanel(TWinControl* box);
+    void buildComparableButtons(TWinControl* box);
+    void buildPricePanels(TWinControl* box);
+    void buildJustificationPanel(TWinControl* box);
+    void buildResultPanels(TWinControl* box);
 };
 
 // The three default coefficient sets: flat or non-residential unit, land,

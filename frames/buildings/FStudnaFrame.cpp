@@ -8,6 +8,7 @@
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kadataobject.h"
 #include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKPamatkaFrame.h"
@@ -68,18 +69,9 @@ TFStructureFrameBase::TFStructureFrameBase(TComponent* AOwner) : TKaMainFrame(AO
     PageControl1->SetName("PageControl1");
     PageControl1->SetParent(this);
     PageControl1->SetAlign(alClient);
-    TabSheet1 = new TTabSheet(this);
-    TabSheet1->SetName("TabSheet1");
-    TabSheet1->SetPageControl(PageControl1);
-    TabSheet1->SetCaption("Zatřídění");
-    TabSheet2 = new TTabSheet(this);
-    TabSheet2->SetName("TabSheet2");
-    TabSheet2->SetPageControl(PageControl1);
-    TabSheet2->SetCaption("Popis");
-    KaScrollBox1 = new TKaScrollBox(this);
-    KaScrollBox1->SetName("KaScrollBox1");
-    KaScrollBox1->SetParent(TabSheet1);
-    KaScrollBox1->SetAlign(alClient);
+    TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Zatřídění");
+    TabSheet2 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet2", "Popis");
+    KaScrollBox1 = kacontrols::AddClientScrollBox(this, TabSheet1, "KaScrollBox1");
     SubFrameContainer = KaScrollBox1;
     DescriptionHost = new TPanel(this);
     DescriptionHost->SetName("DescriptionHost");

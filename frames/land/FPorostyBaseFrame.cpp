@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -13,6 +14,7 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
@@ -93,14 +95,9 @@ unsigned char TFPorostyBaseFrame::FindDecree()
 
 TTabSheet* TFPorostyBaseFrame::AddTab(const char* name, const char* caption)
 {
-    auto* tab = new TTabSheet(this);
-    tab->SetName(name);
-    tab->SetPageControl(KaPageControl1);
-    tab->SetCaption(caption);
-    auto* box = new TKaScrollBox(this);
-    box->SetName((AnsiString(name) + "Box").c_str());
-    box->SetParent(tab);
-    box->SetAlign(alClient);
+    TTabSheet* tab = nullptr;
+    TKaScrollBox* box =
+        kacontrols::AddScrollingTab(this, KaPageControl1, name, caption, (std::string(name) + "Box").c_str(), &tab);
     FTabs.push_back(TabBlocks{tab, box, {}});
     return tab;
 }

@@ -19,6 +19,7 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaTabPages.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
@@ -185,16 +186,11 @@ TFPozemkyFrameBase::TFPozemkyFrameBase(TComponent* AOwner) : TKaMainFrame(AOwner
     KaPageControl1->SetParent(this);
     KaPageControl1->SetAlign(alClient);
     for (int i = 0; i < 8; ++i) {
-        TabSheet[i] = new TTabSheet(this);
-        TabSheet[i]->SetName(AnsiString("TabSheet") + AnsiString(i + 1));
-        TabSheet[i]->SetPageControl(KaPageControl1);
-        TabSheet[i]->SetCaption(kTabCaptions[i]);
-        if (i < 7) {
-            ScrollBox[i] = new TKaScrollBox(this);
-            ScrollBox[i]->SetName(AnsiString("KaScrollBox") + AnsiString(i + 1));
-            ScrollBox[i]->SetParent(TabSheet[i]);
-            ScrollBox[i]->SetAlign(alClient);
-        }
+        TabSheet[i] = kacontrols::AddTabSheet(this, KaPageControl1, ("TabSheet" + std::to_string(i + 1)).c_str(),
+                                              kTabCaptions[i]);
+        if (i < 7)
+            ScrollBox[i] =
+                kacontrols::AddClientScrollBox(this, TabSheet[i], ("KaScrollBox" + std::to_string(i + 1)).c_str());
     }
     SubFrameContainer = ScrollBox[0];
 }

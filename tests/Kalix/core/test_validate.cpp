@@ -151,25 +151,66 @@ INSTANTIATE_TEST_SUITE_P(
                       EmailCase{"jan@example.cz;", false}, EmailCase{"jan@example.cz ", false},
                       EmailCase{"jiří@example.cz", false}, EmailCase{"@example.cz", false}));
 
-TEST(Validate, EmailsStopsAtTheFirstBadAddress)
+// The forms' list check reports every bad address; the library's other
+// form stops at the first one. Both start from an emptied message, and an
+// empty text leaves the message alone.
+TEST(Validate, EmailListsTable)
 {
-    TKaString msg("stará zpráva");
-    EXPECT_FALSE(ValidateEmails("a@b.cz; spatna; taky spatna", msg));
-    EXPECT_EQ(msg, "2. emailová adresa je v nesprávném tvaru.\r\n");
+    const std::string line2 = "2. emailová adresa je v nesprávném tvaru.\r\n";
+    const std::string line1 = "1. emailová adresa je v nesprávném tvaru.\r\n";
+    const std::string line3 = "3. emailová adresa je v nesprávném tvaru.\r\n";
+    struct Case {
+        const char* text;
+        bool ok;                // both forms agree on the answer
+        std::string every;      // ValidateEmails's message afterwards
+        std::string firstOnly;  // ValidateEmailsUpToFirstBad's message afterwards
+    } cases[] = {
+        {"", true, "stará zpráva", "stará zpráva"},
+        {"   ", true, "", ""},
+        {"a@b.cz", true, "", ""},
+        {" a@b.cz ; c@d.cz;", true, "", ""},
+        {"a@b.cz;\tc@d.com\r\n", true, "", ""},
+        {"a@b.cz;;c@d.com", true, "", ""},
+        {"a@b.cz; spatna; taky spatna", false, line2 + line3, line2},
+        {"a@b.cz;jan@example;c@d.cz", false, line2, line2},
+        {"x;a@b.cz;y", false, line1 + line3, line1},
+        {"jan@example.c", false, line1, line1},
+        {"a@b.cz; jan novak@b.cz", false, line2, line2},
+    };
+    for (const Case& c : cases) {
+        TKaString every("stará zpráva");
+        EXPECT_EQ(ValidateEmails(c.text, every), c.ok) << c.text;
+        EXPECT_EQ(std::string(every.c_str(), every.Length()), c.every) << c.text;
+        TKaString firstOnly("stará zpráva");
+        EXPECT_EQ(ValidateEmailsUpToFirstBad(c.text, firstOnly), c.ok) << c.text;
+        EXPECT_EQ(std::string(firstOnly.c_str(), firstOnly.Length()), c.firstOnly) << c.text;
+    }
+}
 
-    TKaString msg2("stará zpráva");
-    EXPECT_FALSE(ValidateEmails("a@b.cz;jan@example;c@d.cz", msg2));
-    EXPECT_EQ(msg2, "2. emailová adresa je v nesprávném tvaru.\r\n");
-
-    TKaString ok("stará zpráva");
-    EXPECT_TRUE(ValidateEmails(" a@b.cz ; c@d.cz;", ok));
-    EXPECT_TRUE(ok.IsEmpty());
-
-    TKaString blanks("x");
-    EXPECT_TRUE(ValidateEmails("   ", blanks));
-    TKaString empty("x");
-    EXPECT_TRUE(ValidateEmails("", empty));
-    EXPECT_EQ(empty, "x");
+// The checks that used to have a second, shell-side copy: one rule each.
+TEST(Validate, DateAndPositiveDoubleTable)
+{
+    const struct {
+        const char* text;
+        bool ok;
+    } dates[] = {{"", true},           {"29.2.2004", true},  {"1. 1. 2004", true}, {"1.1.04", true},
+                 {"31.12.1999", true}, {"29.2.2003", false}, {"32.1.2004", false}, {"1.13.2004", false},
+                 {"2004-01-01", false}, {"1/1/2004", false}, {"abc", false},       {"1.1.2004x", false}};
+    for (const auto& c : dates) {
+        TKaString m("původní");
+        EXPECT_EQ(ValidateDate(c.text, m), c.ok) << c.text;
+        EXPECT_EQ(m, c.ok ? "původní" : "Chybně zadané datum.") << c.text;
+    }
+    const struct {
+        double value;
+        bool ok;
+    } doubles[] = {{0.0, true}, {0.01, true}, {1e9, true}, {-0.01, false}, {-1.0, false},
+                   {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const auto& c : doubles) {
+        TKaString m("původní");
+        EXPECT_EQ(ValidatePositiveDouble(c.value, m), c.ok) << c.value;
+        EXPECT_EQ(m, c.ok ? "původní" : "Zadaná hodnota musí být kladná.") << c.value;
+    }
 }
 
 TEST(Validate, Date)

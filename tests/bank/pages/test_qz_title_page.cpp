@@ -97,6 +97,10 @@ TEST_F(QZPages, FieldChecksRefuseWhatTheBankRejects)
         {0, "workflow", "12345",
          "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte pole prázdné."},
         {0, "workflow", "123456789XABCDE", "Prvních 10 znaků identifikátoru zakázky musí obsahovat pouze číslice"},
+        {0, "email", "a@b.cz; c@d.cz", ""},
+        // Every bad address of the list is named, not only the first.
+        {0, "email", "x;a@b.cz;y",
+         "1. emailová adresa je v nesprávném tvaru.\r\n3. emailová adresa je v nesprávném tvaru.\r\n"},
     };
     for (const Case& c : cases) {
         TKaReview* review = NewEstimate(101, c.kind);
@@ -106,6 +110,7 @@ TEST_F(QZPages, FieldChecksRefuseWhatTheBankRejects)
         TKaStringEdit* edit = c.field == std::string("number")     ? page->KaStringEdit16
                               : c.field == std::string("date")     ? page->KaStringEdit6
                               : c.field == std::string("ico")      ? page->OrdererICO
+                              : c.field == std::string("email")    ? page->KaStringEdit25
                                                                    : page->KaStringEdit27;
         boxes.texts.clear();
         const bool stored = Commit(edit, c.text.c_str());
