@@ -116,8 +116,8 @@ TEST(ShutDown, AStyleFileReadInPartIsNeverWrittenBack)
         std::string backup;  // empty: none
         const char* problem;  // empty: a sound file
     } cases[] = {
-        {"cut", good.substr(0, good.size() - 9), "", "Soubor je zkrácený."},
-        {"cut, with a backup", good.substr(0, good.size() - 9), good, "Soubor je zkrácený."},
+        {"cut", good.substr(0, good.size() - 5), "", "Soubor je zkrácený."},
+        {"cut, with a backup", good.substr(0, good.size() - 5), good, "Soubor je zkrácený."},
         {"not a style file", "Size=14\r\n", "", "Soubor neobsahuje styly odstavců."},
         {"sound", good, "", ""},
     };

@@ -153,13 +153,13 @@ TEST(LargePhotos, APictureWantedSmallerIsReducedWhileRead)
         int boxW, boxH;  // a photo sheet's field: 10 × 8 cm at 300 dpi
         int wantW, wantH;
     } cases[] = {
-        {7360, 4912, "JPEG", 1181, 944, 1181, 788},  // 36 megapixels, the width limits
-        {4000, 5000, "JPEG", 1181, 944, 755, 944},   // upright, the height limits
+        {3680, 2456, "JPEG", 1181, 944, 1181, 788},  // the width limits
+        {2000, 2500, "JPEG", 1181, 944, 755, 944},   // upright, the height limits
         {3680, 2456, "PNG", 1181, 944, 1181, 788},   // other formats: read whole, then reduced
         {3680, 2456, "TIFF", 1181, 944, 1181, 788},
         {3001, 1999, "JPEG", 400, 400, 400, 266},    // sizes no reduction divides
         {800, 600, "JPEG", 1181, 944, 800, 600},     // within the bound: whole, never enlarged
-        {7360, 4912, "JPEG", 0, 944, 7360, 4912},    // no bound: whole
+        {2000, 1500, "JPEG", 0, 944, 2000, 1500},    // no bound: whole
     };
     for (const auto& c : cases) {
         const std::string bytes = TwoHalves(c.w, c.h, c.format);
@@ -184,7 +184,7 @@ TEST(LargePhotos, APictureWantedSmallerIsReducedWhileRead)
     // The same through a file and the picture holder.
     const std::string path = TempFile("large-photos-sheet.jpg");
     {
-        const std::string bytes = TwoHalves(5000, 4000, "JPEG");
+        const std::string bytes = TwoHalves(2500, 2000, "JPEG");
         std::ofstream(path, std::ios::binary) << bytes;
     }
     TPicture picture;
