@@ -9,6 +9,7 @@
 #include "Kalix/core/Kastream.h"
 #include "shell/Options.h"
 #include "shell/Shutdown.h"
+#include "platform/win/Codepage.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ TEST(ShutDown, AStyleFileReadInPartIsNeverWrittenBack)
             if (!c.backup.empty())
                 message += "Předchozí úplná verze zůstává v souboru " + styles + ".bak.  ";
             ASSERT_EQ(boxes.size(), 1u) << c.what << ": " << ReadText(world.boxes);
-            EXPECT_EQ(boxes[0], message) << c.what;
+            // The log is UTF-8.
+            EXPECT_EQ(boxes[0], Cp1250ToUtf8(message)) << c.what;
         } else {
             // Written again with the same styles; the file read is the backup.
             EXPECT_TRUE(boxes.empty()) << c.what << ": " << ReadText(world.boxes);
