@@ -16,6 +16,7 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 libxml2-utils
   xvfb xauth
+  valgrind
   xdg-utils cups-client
 )
 

@@ -18,7 +18,15 @@ const char* const kLegacyOptionsKey = "Software\\Tarnel-KVD\\Vestora";
 
 namespace {
 
-std::unique_ptr<TKaDataClassObject> g_options;
+// The options' root, made on first use: a holder made during the run is
+// destroyed at exit before every data class its groups read (classes of
+// other libraries among them), whatever order the link gave the libraries'
+// static objects. A holder in plain static storage could outlive them.
+std::unique_ptr<TKaDataClassObject>& OptionsHolder()
+{
+    static std::unique_ptr<TKaDataClassObject> options;
+    return options;
+}
 
 // "Options.dat" is a few kilobytes; anything far larger is no options file.
 constexpr size_t kMaxOptionsFile = 32u << 20;
@@ -27,11 +35,12 @@ const char* const kContinueText = "Program Vestora se nyní spustí, ale nastave
 
 TKaDataClassObject* Root()
 {
-    if (!g_options) {
+    std::unique_ptr<TKaDataClassObject>& options = OptionsHolder();
+    if (!options) {
         RegisterOptionClasses();
-        g_options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+        options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
     }
-    return g_options.get();
+    return options.get();
 }
 
 std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
@@ -131,14 +140,15 @@ void ResetRootKeepingRuntimeItems()
 {
     bool external = false;
     std::uint32_t brand = 0xFFFFFFFFu;
-    if (g_options && g_options->GetDataClass() == &DC_OPTIONS) {
-        if (TKaDataObject* qz = g_options->GetDataObject("Quorvia")) {
+    std::unique_ptr<TKaDataClassObject>& options = OptionsHolder();
+    if (options && options->GetDataClass() == &DC_OPTIONS) {
+        if (TKaDataObject* qz = options->GetDataObject("Quorvia")) {
             external = qz->GetBool("External");
             brand = qz->GetDword("Brand");
         }
     }
-    g_options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
-    TKaDataObject* qz = g_options->GetDataObject("Quorvia");
+    options = std::make_unique<TKaDataClassObject>(&DC_OPTIONS);
+    TKaDataObject* qz = options->GetDataObject("Quorvia");
     qz->SetBool("External", external);
     qz->SetDword("Brand", brand);
 }
@@ -318,7 +328,7 @@ void SaveOptions()
     }
 }
 
-void FreeOptions() { g_options.reset(); }
+void FreeOptions() { OptionsHolder().reset(); }
 
 void ResetOptionGroup(TKaDataObject* options, unsigned char group)
 {

@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "Kalix/richtext/KaProgramFiles.h"
+
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <typeinfo>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "Kalix/richtext/KaProgramFiles.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBookProvider.h"
 #include "bank/model/QZSchema.h"
@@ -545,8 +548,11 @@ void StartApplication(const char* commandLine)
     const TKaString styles = ProgramDir() + "kastyles.ini";
     if (s.LoadGlobalStyles && FileExist(styles))
         s.LoadGlobalStyles(styles);
-    // A damaged style file or lexicon is named at once, not found out later.
-    for (const std::string& message : DamagedProgramFileMessages(styles))
+    // A damaged style file or lexicon is named at once, not found out later
+    // (the style file the collection was read from: the data folder's copy
+    // when the program folder is not writable).
+    const TKaString stylesRead(platform::AnsiPath(kaprogfiles::PathForReading("kastyles.ini")).c_str());
+    for (const std::string& message : DamagedProgramFileMessages(stylesRead))
         ShowMessageBox(AnsiString(message.c_str()), "Chyba", MB_OK | MB_ICONERROR);
 
     // 3. Exceptions that no handler catches.

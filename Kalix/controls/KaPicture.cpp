@@ -8,6 +8,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/PictureFit.h"
 
 namespace {
 
@@ -77,6 +78,16 @@ void DrawGlyph(TCanvas* c, int which)
         default:
             break;
     }
+}
+
+// The print size in pixels at the resolution (0 × 0 without one):
+// centimetres at the resolution, in integers, cm * dpi * 100 / 254.
+void PrintSizePixels(int widthCm, int heightCm, int dpi, int& width, int& height)
+{
+    width = height = 0;
+    if (dpi <= 0 || widthCm <= 0 || heightCm <= 0) return;
+    width = static_cast<int>(static_cast<std::int64_t>(widthCm) * dpi * 100 / 254);
+    height = static_cast<int>(static_cast<std::int64_t>(heightCm) * dpi * 100 / 254);
 }
 
 }  // namespace
@@ -268,9 +279,8 @@ void TKaImage::ReduceToPrintSize()
 {
     TImageGraphic* g = Shown();
     if (!g || g->Empty() || ResolutionDPI <= 0 || PictureWidth <= 0 || PictureHeight <= 0) return;
-    // Centimetres at the resolution, in integers: cm * dpi * 100 / 254.
-    const int tw = static_cast<int>(static_cast<std::int64_t>(PictureWidth) * ResolutionDPI * 100 / 254);
-    const int th = static_cast<int>(static_cast<std::int64_t>(PictureHeight) * ResolutionDPI * 100 / 254);
+    int tw = 0, th = 0;
+    PrintSizePixels(PictureWidth, PictureHeight, ResolutionDPI, tw, th);
     if (tw <= 0 || th <= 0) return;
     const int w = g->Width(), h = g->Height();
     // Pictures are never enlarged.
@@ -310,7 +320,15 @@ void TKaImage::StorePicture(const AnsiString& Name)
 void TKaImage::LoadFromFile(const AnsiString& Path)
 {
     AnsiString newName(GetName(Path.c_str()).c_str());
-    FPicture->Picture()->LoadFromFile(Path);
+    // A field with a print size never keeps more of a photograph than that
+    // size: the picture is reduced while it is read (to what the reduction
+    // below would give), so a camera's photograph is never held whole.
+    int tw = 0, th = 0;
+    if (PictureWidth > 0 && PictureHeight > 0) {
+        GetResolution(this);
+        PrintSizePixels(PictureWidth, PictureHeight, ResolutionDPI, tw, th);
+    }
+    LoadFittedPictureFile(*FPicture->Picture(), Path, tw, th);
     std::weak_ptr<int> alive = AliveToken();
     if (OnConvert) OnConvert(FPicture, newName, this);
     if (alive.expired()) return;

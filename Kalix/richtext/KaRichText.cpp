@@ -12,6 +12,7 @@
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/FileSystem.h"
 
 using namespace richedit;
 
@@ -29,6 +30,10 @@ std::function<bool(AnsiString& Name)> TKaRichText::AskTagName = [](AnsiString& n
 namespace {
 
 constexpr const char* kStylesFile = "kastyles.ini";
+// Whether the styles file was read whole (or there was none) when the
+// global collection was created: one read only in part (cut, of another
+// kind, empty, unreadable) is never written back with the part read.
+bool g_globalStylesReadWhole = true;
 constexpr int kNewTagMenuTag = static_cast<int>(0xFF000000u);
 
 }  // namespace
@@ -70,15 +75,28 @@ void TKaRichText_Internal::WndProc(TMessage& Message)
 void TKaRichText::CreateGlobalStyleCollection()
 {
     if (!GlobalStyleCollection) GlobalStyleCollection = new TStyleCollection();
-    TKaStyleCollection::AppendStyleFile(*GlobalStyleCollection, kaprogfiles::PathForReading(kStylesFile));
+    const std::string path = kaprogfiles::PathForReading(kStylesFile);
+    g_globalStylesReadWhole = !platform::PathExists(path) || TKaStyleCollection::StyleFileProblem(path).empty();
+    TKaStyleCollection::AppendStyleFile(*GlobalStyleCollection, path);
 }
 
+// The old file stays as "kastyles.ini.bak" until the new one is in; a
+// collection whose file was read only in part is freed without writing (the
+// file stays as it is; start-up reported it).
 bool TKaRichText::FreeGlobalStyleCollection()
 {
     if (!GlobalStyleCollection) return true;
-    bool ok = TKaStyleCollection::SaveStyleFile(*GlobalStyleCollection, kaprogfiles::PathForWriting(kStylesFile));
+    bool ok = true;
+    if (g_globalStylesReadWhole) {
+        const std::string path = kaprogfiles::PathForWriting(kStylesFile);
+        // The last good file stays as ".bak" until this save has replaced it.
+        if (platform::PathExists(path) && TKaStyleCollection::StyleFileProblem(path).empty())
+            platform::CopyFileTo(path, path + ".bak", true);
+        ok = TKaStyleCollection::SaveStyleFile(*GlobalStyleCollection, path);
+    }
     delete GlobalStyleCollection;
     GlobalStyleCollection = nullptr;
+    g_globalStylesReadWhole = true;
     return ok;
 }
 

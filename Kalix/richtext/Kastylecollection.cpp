@@ -68,6 +68,22 @@ bool TKaStyleCollection::AppendStyleFile(richedit::TStyleCollection& collection,
     return collection.AppendFromIni(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
+std::string TKaStyleCollection::StyleFileProblem(const std::string& nativePath)
+{
+    std::vector<unsigned char> bytes;
+    if (platform::ReadWholeFile(nativePath, bytes, kMaxStyleFileSize) != 0)
+        return "Soubor nelze přečíst.";
+    if (bytes.empty())
+        return "Soubor je prázdný.";
+    std::string text(bytes.begin(), bytes.end());
+    std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || text.compare(start, 16, "[WPTOOLS-STYLES]") != 0)
+        return "Soubor neobsahuje styly odstavců.";
+    if (text.back() != '\n')
+        return "Soubor je zkrácený.";
+    return std::string();
+}
+
 bool TKaStyleCollection::SaveStyleFile(const richedit::TStyleCollection& collection, const std::string& nativePath)
 {
     std::string t = collection.SaveToIni();

@@ -48,6 +48,11 @@ public:
     // Appends the styles of an INI file, bounded in size; false when the
     // file is missing, too large or no style file.
     static bool AppendStyleFile(richedit::TStyleCollection& collection, const std::string& nativePath);
+    // What is wrong with a style file, in the words the start-up message
+    // uses ("Soubor je zkrácený." ...), or empty for a sound one. The file is
+    // written line by line, every line ended: a last line without its end
+    // is a cut file. A missing file is "Soubor nelze přečíst.".
+    static std::string StyleFileProblem(const std::string& nativePath);
     // Writes the whole collection as INI text beside the file and renames it
     // in; false when it cannot be written (the old file stays).
     static bool SaveStyleFile(const richedit::TStyleCollection& collection, const std::string& nativePath);

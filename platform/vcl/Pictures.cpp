@@ -1,4 +1,5 @@
 #include "platform/vcl/Pictures.h"
+#include "platform/vcl/PictureFit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -64,10 +65,22 @@ std::string Encode(const QImage& source, const char* format, int quality = -1, i
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-void Decode(QImage& into, const std::string& bytes, const char* format = nullptr)
+QImage DecodeFitted(const char* data, size_t size, const char* format, int fitWidth, int fitHeight);
+
+void Decode(QImage& into, const std::string& bytes, const char* format = nullptr, int fitWidth = 0, int fitHeight = 0)
 {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxPictureFile)) throw EInvalidGraphic("Neznámý formát obrázku");
-    into = DecodePicture(bytes.data(), bytes.size(), format).convertToFormat(QImage::Format_RGB32);
+    into = DecodeFitted(bytes.data(), bytes.size(), format, fitWidth, fitHeight).convertToFormat(QImage::Format_RGB32);
+}
+
+// The JPEG decoder's reduction for a width × height picture wanted at
+// need × need: the largest of 8, 4 and 2 whose reduced picture (the size
+// truncated) still covers it, 1 for none.
+int JpegScale(int width, int height, int needWidth, int needHeight)
+{
+    for (int k : {8, 4, 2})
+        if (width / k >= needWidth && height / k >= needHeight) return k;
+    return 1;
 }
 
 std::uint32_t Le32(const std::string& b, size_t at)
@@ -85,7 +98,27 @@ void PutLe32(std::string& b, size_t at, std::uint32_t v)
 
 }  // namespace
 
-QImage DecodePicture(const char* data, size_t size, const char* format)
+bool FitWithin(int width, int height, int boxWidth, int boxHeight, int& fitWidth, int& fitHeight)
+{
+    fitWidth = width;
+    fitHeight = height;
+    if (boxWidth < 1 || boxHeight < 1 || width < 1 || height < 1) return false;
+    if (width <= boxWidth && height <= boxHeight) return false;
+    int w = boxWidth, h = boxHeight;
+    if (static_cast<std::int64_t>(width) * boxHeight >= static_cast<std::int64_t>(height) * boxWidth)
+        h = std::max(1, static_cast<int>(static_cast<std::int64_t>(height) * boxWidth / width));
+    else
+        w = std::max(1, static_cast<int>(static_cast<std::int64_t>(width) * boxHeight / height));
+    if (w == width && h == height) return false;
+    fitWidth = w;
+    fitHeight = h;
+    return true;
+}
+
+namespace {
+
+// DecodePicture for a place of fitWidth × fitHeight (LoadFittedPicture).
+QImage DecodeFitted(const char* data, size_t size, const char* format, int fitWidth, int fitHeight)
 {
     EnsureQtApplication();
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
@@ -115,9 +148,42 @@ QImage DecodePicture(const char* data, size_t size, const char* format)
     } restore;
     // Eight bytes a point (16-bit channels) of the largest picture taken.
     QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 8) >> 20) + 1);
+    // A picture larger than it is wanted: a JPEG is decoded reduced by the
+    // decoder's DCT scaling (the reduced size still covering the bound, so
+    // the filter below has the last word), any other format whole.
+    int targetWidth = 0, targetHeight = 0;
+    const bool reduce = announced.isValid() &&
+                        FitWithin(announced.width(), announced.height(), fitWidth, fitHeight, targetWidth, targetHeight);
+    if (reduce && reader.format() == "jpeg") {
+        const int k = JpegScale(announced.width(), announced.height(), targetWidth, targetHeight);
+        if (k > 1) reader.setScaledSize(QSize(announced.width() / k, announced.height() / k));
+    }
     QImage img;
     if (!reader.read(&img) || img.isNull()) throw EInvalidGraphic("Neznámý formát obrázku");
+    if (reduce && (img.width() != targetWidth || img.height() != targetHeight)) {
+        // The same proportions from what the decoder gave.
+        int w = 0, h = 0;
+        if (!FitWithin(img.width(), img.height(), fitWidth, fitHeight, w, h)) return img;
+        const bool grey = img.format() == QImage::Format_Grayscale8;
+        img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QImage out(w, h, img.format());
+        if (out.isNull()) throw EInvalidGraphic("Neznámý formát obrázku");
+        // 32-bit rows carry no padding.
+        vcl::ResampleLanczos3Pixels(reinterpret_cast<const std::uint32_t*>(img.constBits()), img.width(), img.height(),
+                                    reinterpret_cast<std::uint32_t*>(out.bits()), w, h);
+        out.setDotsPerMeterX(img.dotsPerMeterX());
+        out.setDotsPerMeterY(img.dotsPerMeterY());
+        img = QImage();
+        return grey ? out.convertToFormat(QImage::Format_Grayscale8) : out;
+    }
     return img;
+}
+
+}  // namespace
+
+QImage DecodePicture(const char* data, size_t size, const char* format)
+{
+    return DecodeFitted(data, size, format, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,7 +224,10 @@ constexpr unsigned char kEpsMagic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
 constexpr size_t kEpsHeader = 30;
 }  // namespace
 
-void TEpsImage::LoadFromBytes(const std::string& bytes)
+namespace {
+
+// The TIFF preview of an EPS file's bytes.
+std::string EpsPreview(const std::string& bytes)
 {
     // The binary header: PostScript, metafile and TIFF preview sections.
     if (bytes.size() < kEpsHeader || std::memcmp(bytes.data(), kEpsMagic, 4) != 0)
@@ -167,9 +236,26 @@ void TEpsImage::LoadFromBytes(const std::string& bytes)
     std::uint64_t len = Le32(bytes, 24);
     if (len == 0 || at < kEpsHeader || at > bytes.size() || len > bytes.size() - at)
         throw EInvalidGraphic("Obrázek EPS bez náhledu nelze načíst");
+    return bytes.substr(static_cast<size_t>(at), static_cast<size_t>(len));
+}
+
+}  // namespace
+
+void TEpsImage::LoadFromBytes(const std::string& bytes)
+{
+    const std::string preview = EpsPreview(bytes);
     FreeCanvas();
-    Decode(Image(), bytes.substr(static_cast<size_t>(at), static_cast<size_t>(len)), "TIFF");
+    Decode(Image(), preview, "TIFF");
     if (OnChange) OnChange(this);
+}
+
+void LoadFittedPicture(TImageGraphic& graphic, const std::string& bytes, int fitWidth, int fitHeight)
+{
+    const bool eps = dynamic_cast<TEpsImage*>(&graphic) != nullptr;
+    const std::string preview = eps ? EpsPreview(bytes) : std::string();
+    graphic.FreeCanvas();
+    Decode(graphic.Image(), eps ? preview : bytes, eps ? "TIFF" : nullptr, fitWidth, fitHeight);
+    if (graphic.OnChange) graphic.OnChange(&graphic);
 }
 
 std::string TEpsImage::SaveToBytes() const
@@ -234,7 +320,10 @@ void TPicture::SetGraphic(TImageGraphic* graphic)
     if (OnChange) OnChange(this);
 }
 
-void TPicture::LoadFromFile(const AnsiString& fileName)
+namespace {
+
+// The picture class for a file's extension (a bitmap for an unknown one).
+std::unique_ptr<TImageGraphic> GraphicForFile(const AnsiString& fileName)
 {
     std::string name = fileName.str();
     size_t slash = name.find_last_of("/\\");
@@ -243,8 +332,23 @@ void TPicture::LoadFromFile(const AnsiString& fileName)
                                                                                             : AnsiString();
     std::unique_ptr<TImageGraphic> g(CreateGraphicForExtension(ext));
     if (!g) g = std::make_unique<TBmpImage>();
+    return g;
+}
+
+}  // namespace
+
+void TPicture::LoadFromFile(const AnsiString& fileName)
+{
+    std::unique_ptr<TImageGraphic> g = GraphicForFile(fileName);
     g->LoadFromFile(fileName);
     SetGraphic(g.release());
+}
+
+void LoadFittedPictureFile(TPicture& picture, const AnsiString& fileName, int fitWidth, int fitHeight)
+{
+    std::unique_ptr<TImageGraphic> g = GraphicForFile(fileName);
+    LoadFittedPicture(*g, ReadFileBytes(fileName), fitWidth, fitHeight);
+    picture.SetGraphic(g.release());
 }
 
 void TPicture::SaveToFile(const AnsiString& fileName) const

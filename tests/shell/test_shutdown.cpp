@@ -9,6 +9,7 @@
 #include "Kalix/core/Kastream.h"
 #include "shell/Options.h"
 #include "shell/Shutdown.h"
+#include "platform/win/Codepage.h"
 
 namespace {
 
@@ -102,6 +103,60 @@ TEST(ShutDown, EveryStepRunsAfterAFailedDelete)
     std::vector<std::string> boxes = vestora_test::LogLines(world.boxes);
     ASSERT_EQ(boxes.size(), 1u) << ReadText(world.boxes);
     EXPECT_NE(boxes[0].find("smazat soubory obnovy"), std::string::npos) << boxes[0];
+}
+
+// The paragraph styles read at start-up are written back at shut-down only
+// when their file was read whole; the last good file stays as ".bak".
+TEST(ShutDown, AStyleFileReadInPartIsNeverWrittenBack)
+{
+    const std::string good = "[WPTOOLS-STYLES]\r\n[Nadpis]\r\nSize=14\r\nBold=1\r\n[Text]\r\nSize=11\r\n";
+    const std::string head = "Chyba\tSoubor ";
+    const struct {
+        const char* what;
+        std::string styles;
+        std::string backup;  // empty: none
+        const char* problem;  // empty: a sound file
+    } cases[] = {
+        {"cut", good.substr(0, good.size() - 5), "", "Soubor je zkrácený."},
+        {"cut, with a backup", good.substr(0, good.size() - 5), good, "Soubor je zkrácený."},
+        {"not a style file", "Size=14\r\n", "", "Soubor neobsahuje styly odstavců."},
+        {"sound", good, "", ""},
+    };
+    for (const auto& c : cases) {
+        ProgramWorld world;
+        const std::string styles = world.program + "kastyles.ini";
+        WriteText(styles, c.styles);
+        if (!c.backup.empty())
+            WriteText(styles + ".bak", c.backup);
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        pid_t pid = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << c.what;
+        EXPECT_EQ(world.Stop(pid), 0) << c.what;
+        const std::vector<std::string> boxes = vestora_test::LogLines(world.boxes);
+        if (*c.problem) {
+            // The file and its backup are as they were.
+            EXPECT_EQ(ReadText(styles), c.styles) << c.what;
+            if (c.backup.empty())
+                EXPECT_FALSE(Exists(styles + ".bak")) << c.what;
+            else
+                EXPECT_EQ(ReadText(styles + ".bak"), c.backup) << c.what;
+            std::string message = head + styles + " se styly odstavců se nepodařilo načíst. Nastala chyba:  " +
+                                  c.problem + "  ";
+            if (!c.backup.empty())
+                message += "Předchozí úplná verze zůstává v souboru " + styles + ".bak.  ";
+            ASSERT_EQ(boxes.size(), 1u) << c.what << ": " << ReadText(world.boxes);
+            // The log is UTF-8.
+            EXPECT_EQ(boxes[0], Cp1250ToUtf8(message)) << c.what;
+        } else {
+            // Written again with the same styles; the file read is the backup.
+            EXPECT_TRUE(boxes.empty()) << c.what << ": " << ReadText(world.boxes);
+            EXPECT_EQ(ReadText(styles + ".bak"), good) << c.what;
+            const std::string saved = ReadText(styles);
+            EXPECT_NE(saved.find("[Nadpis]\r\n"), std::string::npos) << saved;
+            EXPECT_NE(saved.find("[Text]\r\nSize=11\r\n"), std::string::npos) << saved;
+        }
+    }
 }
 
 class ShutDownSteps : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Clipbrd.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -241,6 +242,27 @@ TEST_F(PictureTest, OpeningReducesToThePrintSizeAndStoresUnderTheFileName)
     EXPECT_EQ(Shown()->Width(), 400);
     EXPECT_EQ(File()->GetFileName(), "mala.png");
     EXPECT_STREQ(Shown()->FormatName(), "PNG");
+}
+
+TEST_F(PictureTest, ACameraPhotographIsNeverHeldWholeByAFieldWithAPrintSize)
+{
+    // A photo sheet's field: 10 × 8 cm at 300 dpi, 1181 × 944 points.
+    field->PictureWidth = 10;
+    field->PictureHeight = 8;
+    field->ResolutionDPI = 300;
+    // 36 megapixels, 144,609,280 bytes at four bytes a point.
+    const std::string path = WriteFile("fotoaparat.jpg", PictureBytes(new TJPEGImage, 7360, 4912));
+    const long long peak = vestora_test::PeakGrowth([&] { field->LoadFromFile(AnsiString(path.c_str())); });
+    ASSERT_GE(peak, 0) << "the peak of the resident set could not be reset";
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->Width(), 1181);
+    EXPECT_EQ(Shown()->Height(), 788);
+    EXPECT_LT(peak, 7360LL * 4912 * 4 / 2) << "peak " << peak << " bytes";
+    TJPEGImage stored;
+    stored.LoadFromBytes(StoredBytes());
+    EXPECT_EQ(stored.Width(), 1181);
+    EXPECT_EQ(stored.Height(), 788);
+    std::remove(path.c_str());
 }
 
 TEST_F(PictureTest, TheResolutionComesFromThePageWhenTheFieldHasNone)

@@ -1,6 +1,7 @@
 // Photographs of today's cameras are read whole as pictures, also after an
 // icon was read from a file; a picture over the bounds is refused as too
-// large before anything is decoded.
+// large before anything is decoded; a picture wanted smaller is reduced
+// while it is read, a JPEG without ever being held at its full size.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -9,13 +10,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Icons.h"
+#include "platform/vcl/PictureFit.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/QtBridge.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -29,6 +33,22 @@ std::string Encoded(int w, int h, const char* format)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(0xFF336699u);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buf, format, 80));
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// Left half red, right half blue: which way round a reduced picture came out.
+std::string TwoHalves(int w, int h, const char* format)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(0xFFFF0000u);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = w / 2; x < w; ++x) row[x] = 0xFF0000FFu;
+    }
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
@@ -123,6 +143,69 @@ TEST(LargePhotos, CameraSizesAreRead)
     EXPECT_NO_THROW(b.LoadFromFile(jpeg.c_str()));
     EXPECT_EQ(5000, b.Width());
     std::remove(jpeg.c_str());
+}
+
+TEST(LargePhotos, APictureWantedSmallerIsReducedWhileRead)
+{
+    const struct {
+        int w, h;
+        const char* format;
+        int boxW, boxH;  // a photo sheet's field: 10 × 8 cm at 300 dpi
+        int wantW, wantH;
+    } cases[] = {
+        {3680, 2456, "JPEG", 1181, 944, 1181, 788},  // the width limits
+        {2000, 2500, "JPEG", 1181, 944, 755, 944},   // upright, the height limits
+        {3680, 2456, "PNG", 1181, 944, 1181, 788},   // other formats: read whole, then reduced
+        {3680, 2456, "TIFF", 1181, 944, 1181, 788},
+        {3001, 1999, "JPEG", 400, 400, 400, 266},    // sizes no reduction divides
+        {800, 600, "JPEG", 1181, 944, 800, 600},     // within the bound: whole, never enlarged
+        {2000, 1500, "JPEG", 0, 944, 2000, 1500},    // no bound: whole
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = TwoHalves(c.w, c.h, c.format);
+        TJPEGImage g;
+        try {
+            LoadFittedPicture(g, bytes, c.boxW, c.boxH);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << c.format << " " << c.w << "x" << c.h << ": " << e.Message.c_str();
+            continue;
+        }
+        EXPECT_EQ(c.wantW, g.Width()) << c.format << " " << c.w << "x" << c.h;
+        EXPECT_EQ(c.wantH, g.Height()) << c.format << " " << c.w << "x" << c.h;
+        // Red stays left and blue right, each still clear of the other.
+        const TColor left = g.Canvas()->Pixels(g.Width() / 8, g.Height() / 2);
+        const TColor right = g.Canvas()->Pixels(g.Width() * 7 / 8, g.Height() / 2);
+        g.FreeCanvas();
+        EXPECT_GT(left & 0xFF, 0xE0) << c.format;            // red of a TColor (0x00BBGGRR)
+        EXPECT_LT((left >> 16) & 0xFF, 0x20) << c.format;
+        EXPECT_GT((right >> 16) & 0xFF, 0xE0) << c.format;   // blue
+        EXPECT_LT(right & 0xFF, 0x20) << c.format;
+    }
+    // The same through a file and the picture holder.
+    const std::string path = TempFile("large-photos-sheet.jpg");
+    {
+        const std::string bytes = TwoHalves(2500, 2000, "JPEG");
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    TPicture picture;
+    LoadFittedPictureFile(picture, path.c_str(), 1181, 944);
+    EXPECT_EQ(1180, picture.Width());
+    EXPECT_EQ(944, picture.Height());
+    std::remove(path.c_str());
+}
+
+TEST(LargePhotos, AJpegWantedSmallerIsNeverHeldWhole)
+{
+    // 36 megapixels take 144,609,280 bytes at four bytes a point.
+    const std::string bytes = TwoHalves(7360, 4912, "JPEG");
+    const long long whole = 7360LL * 4912 * 4;
+    TJPEGImage g;
+    const long long peak = vestora_test::PeakGrowth([&] { LoadFittedPicture(g, bytes, 1181, 944); });
+    EXPECT_EQ(1181, g.Width());
+    ASSERT_GE(peak, 0) << "the peak of the resident set could not be reset";
+    // Decoded whole it would take at least `whole`; reduced by the decoder to
+    // 1840 × 1228 and filtered it takes about a quarter of that.
+    EXPECT_LT(peak, whole / 2) << "peak " << peak << " bytes";
 }
 
 TEST(LargePhotos, PicturesOverTheBoundsAreTooLarge)
