@@ -630,10 +630,10 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         net::TransferEvents events;
         events.cancel = cancel;
         events.progress = progress;
-        const auto started = std::chrono::steady_clock::now();
         const net::TransferResult result = net::HttpPost(request, reply, events);
-        const bool overdue = result.timedOut && std::chrono::steady_clock::now() - started >=
-                                                    std::chrono::seconds(settings.TimeoutSeconds);
+        // Whatever timer ended the transfer, past the deadline it is the
+        // deadline the user is told of.
+        const bool overdue = result.deadlinePassed;
         auto fail = [&](std::string text) {
             error = std::move(text);
             reply.clear();
