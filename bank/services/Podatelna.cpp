@@ -1444,9 +1444,10 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             error);
         return false;
     }
+    // The entry's state is asked for while the wait window still stands.
+    client.AddRegisterEntry(id, request.Number, request.Orderer);
     if (events.BeforeOutcome)
         events.BeforeOutcome();
-    client.AddRegisterEntry(id, request.Number, request.Orderer);
     Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")
                  : "Odhad číslo " + request.Number + " byl úspěšně odeslán na Vuvivir.\n\n");
     return true;
