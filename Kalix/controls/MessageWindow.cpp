@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Kalix/controls/KaButton.h"
+#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Threads.h"
 
@@ -169,6 +170,12 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
     state->Form = form;
     state->Alive = form->AliveToken();
     const bool wasShown = form->Visible();
+    // "Přerušit" pressed between two works of a wait stops this one.
+    if (FWaiting && FCancelPending) {
+        FCancelPending = false;
+        state->Cancel = true;
+        FCancelled = true;
+    }
     std::exception_ptr failure;
     std::thread worker([state, &Work, &work, &failure] {
         try {
@@ -191,16 +198,48 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
             state->Form->Zprava2->SetText("   přerušuje se ...");
         }
     };
-    form->BPrerusit->SetEnabled(true);
-    form->PanelPrerusit->SetVisible(true);
-    if (wasShown)
-        form->SetVisible(false);
+    if (!FWaiting) {
+        form->BPrerusit->SetEnabled(true);
+        form->PanelPrerusit->SetVisible(true);
+        if (wasShown)
+            form->SetVisible(false);
+    }
     if (OnWaiting) {
         std::function<void(MessageWindow&)> hook = OnWaiting;
         TThread::Queue([this, state, hook] {
             if (state->Form && !state->Alive.expired() && !state->Done)
                 hook(*this);
         });
+    }
+    if (FWaiting) {
+        // The window stays as it stands: shown, modal, "Přerušit" in reach.
+        bool served = true;
+        try {
+            served = WaitInShownWindow(state);
+        } catch (...) {
+            state->Cancel = true;
+            worker.join();
+            state->Form = nullptr;
+            throw;
+        }
+        if (!served) {
+            state->Cancel = true;
+            FCancelled = true;
+        }
+        worker.join();
+        CheckSynchronize();
+        state->Form = nullptr;
+        if (!state->Alive.expired())
+            form->BPrerusit->OnClick = [this](TObject*) {
+                FCancelPending = true;
+                if (FForm) {
+                    FForm->BPrerusit->SetEnabled(false);
+                    FForm->Zprava2->SetText("   přerušuje se ...");
+                }
+            };
+        if (failure)
+            std::rethrow_exception(failure);
+        return !FCancelled;
     }
     try {
         // The work's end sets the modal result; a result set otherwise (the
@@ -232,6 +271,41 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
     if (failure)
         std::rethrow_exception(failure);
     return !FCancelled;
+}
+
+void MessageWindow::BeginWaiting()
+{
+    if (!FForm || FWaiting)
+        return;
+    FWaiting = true;
+    FCancelPending = false;
+    FForm->BPrerusit->SetEnabled(true);
+    FForm->BPrerusit->OnClick = [this](TObject*) {
+        FCancelPending = true;
+        if (FForm) {
+            FForm->BPrerusit->SetEnabled(false);
+            FForm->Zprava2->SetText("   přerušuje se ...");
+        }
+    };
+    FForm->PanelPrerusit->SetVisible(true);
+    if (!Application || !TThread::IsMainThread())
+        return;
+    if (FForm->Visible())
+        FForm->SetVisible(false);
+    ShowAsModal(FForm);
+    FForm->Update();
+}
+
+bool MessageWindow::WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& State)
+{
+    // The messages are served until the work has ended; the application's
+    // end, or the window's, stops the work.
+    while (!State->Done) {
+        if (Application->Terminated() || State->Alive.expired())
+            return false;
+        Application->HandleMessage();
+    }
+    return true;
 }
 
 void MessageWindow::ExtendedMessage(const AnsiString& Text)
@@ -267,5 +341,6 @@ void MessageWindow::Hide()
     }
     TFMessage* form = FForm;
     FForm = nullptr;
+    FWaiting = false;
     form->CloseForm();
 }

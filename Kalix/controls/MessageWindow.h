@@ -88,6 +88,12 @@ public:
     // when the user pressed "Přerušit" (the work has ended even then). Off
     // the main thread, or without a window, the work simply runs here.
     bool RunWork(const std::function<void(TWaitWork&)>& Work);
+    // Shows the window (created not shown) as the modal wait window of a
+    // sequence of works, "Přerušit" under its texts: until Hide it alone
+    // takes input, and every RunWork meanwhile waits in it without hiding or
+    // showing it again, so the window stands still while its texts follow
+    // the steps. "Přerušit" pressed between two works stops the next one.
+    void BeginWaiting();
     // Whether "Přerušit" was pressed in the last RunWork.
     bool Cancelled() const { return FCancelled; }
 
@@ -97,7 +103,12 @@ public:
 
 private:
     void Create(const AnsiString& Text, bool Shown = true);
+    // RunWork's wait inside the window BeginWaiting showed.
+    bool WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& State);
     bool FCancelled = false;
+    bool FWaiting = false;
+    // "Přerušit" pressed while no work ran.
+    bool FCancelPending = false;
 
     bool FCursorChanged = false;
     TCursor FSavedCursor = crDefault;

@@ -132,10 +132,16 @@ private:
 };
 
 // The client takes the wait window's progress bar for the time of a filing;
-// it and the passphrase are let go at every end.
+// it and the passphrase are let go at every end. The wait window stands,
+// modal, from the start of the filing to its outcome: the exchanges wait in
+// it one after another while its second line names the step.
 class TFilingSession {
 public:
-    explicit TFilingSession(MessageWindow& wait) : wait_(wait) { efiling::Podatelna().SetWaitWindow(&wait_); }
+    explicit TFilingSession(MessageWindow& wait) : wait_(wait)
+    {
+        wait_.BeginWaiting();
+        efiling::Podatelna().SetWaitWindow(&wait_);
+    }
     ~TFilingSession() { ReleaseEFilingClient(); }
     efiling::TFilingEvents Events()
     {
@@ -373,7 +379,7 @@ void ExportdoXML1Click(TObject*)
         return;
     }
 
-    MessageWindow wait("Probíhá odesílání odhadu na Vuvivir ...", crHourGlass);
+    MessageWindow wait("Probíhá odesílání odhadu na Vuvivir ...", crHourGlass, false);
     TFilingSession session(wait);
     if (!efiling::Podatelna().CheckConnection() || !PrepareEFilingClient())
         return;
@@ -414,7 +420,7 @@ void FileQZProtocol(TKaReview* review, TKaDataClassObject* exportObject, const T
 {
     if (!review || !exportObject)
         return;
-    MessageWindow wait("Probíhá odesílání posudku na Vuvivir ...", crHourGlass);
+    MessageWindow wait("Probíhá odesílání posudku na Vuvivir ...", crHourGlass, false);
     TFilingSession session(wait);
     if (!PrepareEFilingClient())
         return;

@@ -241,7 +241,9 @@ void TFQZPodatelna::KaButton1Click(TObject*)
     if (!data)
         return;
     {
-        MessageWindow wait(kRefreshing, crHourGlass);
+        // One modal wait window for the whole round of exchanges.
+        MessageWindow wait(kRefreshing, crHourGlass, false);
+        wait.BeginWaiting();
         efiling::Podatelna().SetWaitWindow(&wait);
         if (!efiling::Podatelna().CheckConnection()) {
             efiling::Podatelna().ClearProgressWindow();

@@ -630,10 +630,10 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         net::TransferEvents events;
         events.cancel = cancel;
         events.progress = progress;
-        const auto started = std::chrono::steady_clock::now();
         const net::TransferResult result = net::HttpPost(request, reply, events);
-        const bool overdue = result.timedOut && std::chrono::steady_clock::now() - started >=
-                                                    std::chrono::seconds(settings.TimeoutSeconds);
+        // Whatever timer ended the transfer, past the deadline it is the
+        // deadline the user is told of.
+        const bool overdue = result.deadlinePassed;
         auto fail = [&](std::string text) {
             error = std::move(text);
             reply.clear();
@@ -1444,9 +1444,10 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             error);
         return false;
     }
+    // The entry's state is asked for while the wait window still stands.
+    client.AddRegisterEntry(id, request.Number, request.Orderer);
     if (events.BeforeOutcome)
         events.BeforeOutcome();
-    client.AddRegisterEntry(id, request.Number, request.Orderer);
     Box(protocol ? std::string("Protokol byl úspěšně odeslán na Vuvivir.\n\n")
                  : "Odhad číslo " + request.Number + " byl úspěšně odeslán na Vuvivir.\n\n");
     return true;

@@ -85,57 +85,76 @@ void SetProgress(Easy& e, ProgressState& state)
     curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &state);
 }
 
+// How a transfer ended: the library's result, and whether the overall
+// deadline had passed by then.
+struct Performed {
+    CURLcode code = CURLE_OK;
+    bool overdue = false;
+};
+
 // Runs the transfer until it ends, the caller cancels it or the deadline
 // (seconds, 0: none) passes. The transfer is driven here in steps of at
 // most a tenth of a second, so a cancel or the deadline acts that soon even
-// while a peer trickles its reply in one byte at a time.
-CURLcode Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
+// while a peer trickles its reply in one byte at a time. The deadline is
+// decided here on one clock; the library's own time-out is set a little
+// later only as a backstop, so that its timer, which counts on a clock of
+// its own, never ends a transfer as "timed out" just short of the deadline.
+Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
 {
     using Clock = std::chrono::steady_clock;
     const bool limited = deadlineSeconds > 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limited ? deadlineSeconds : 0);
     if (limited)
-        curl_easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds);
+        curl_easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds + 2);
+    Performed done;
     CURLM* multi = curl_multi_init();
-    if (!multi)
-        return CURLE_OUT_OF_MEMORY;
+    if (!multi) {
+        done.code = CURLE_OUT_OF_MEMORY;
+        return done;
+    }
     if (curl_multi_add_handle(multi, e.h) != CURLM_OK) {
         curl_multi_cleanup(multi);
-        return CURLE_FAILED_INIT;
+        done.code = CURLE_FAILED_INIT;
+        return done;
     }
-    CURLcode result = CURLE_OK;
     while (true) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_RECV_ERROR;
+            done.code = CURLE_RECV_ERROR;
             break;
         }
-        bool done = false;
+        bool finished = false;
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == e.h) {
-                result = message->data.result;
-                done = true;
+                done.code = message->data.result;
+                finished = true;
             }
-        if (done || running == 0)
+        if (finished || running == 0)
             break;
         if (events.cancel && events.cancel->load()) {
-            result = CURLE_ABORTED_BY_CALLBACK;
+            done.code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
         if (limited && Clock::now() >= deadline) {
-            result = CURLE_OPERATION_TIMEDOUT;
+            done.code = CURLE_OPERATION_TIMEDOUT;
+            done.overdue = true;
             break;
         }
         curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
+    // A time-out of the library's own (a stalled peer, the backstop) that
+    // ends the transfer once the deadline has passed is the deadline.
+    if (limited && done.code == CURLE_OPERATION_TIMEDOUT && Clock::now() >= deadline)
+        done.overdue = true;
     curl_multi_remove_handle(multi, e.h);
     curl_multi_cleanup(multi);
-    return result;
+    return done;
 }
 
-TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
+TransferResult Finish(Easy& e, const Performed& done, const TransferEvents& events)
 {
+    const CURLcode code = done.code;
     TransferResult r;
     curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &r.status);
     if (code == CURLE_OK) {
@@ -152,6 +171,7 @@ TransferResult Finish(Easy& e, CURLcode code, const TransferEvents& events)
     r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
     r.unreachable = code == CURLE_COULDNT_CONNECT;
     r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    r.deadlinePassed = done.overdue;
     if (r.timedOut && !e.error[0])
         r.error = "deadline passed";
     return r;
@@ -356,8 +376,7 @@ TransferResult SendMail(const SmtpAccount& account, const MailMessage& message, 
 
     ProgressState state{&events, true};
     SetProgress(e, state);
-    CURLcode code = Perform(e, events, events.deadlineSeconds);
-    TransferResult r = Finish(e, code, events);
+    TransferResult r = Finish(e, Perform(e, events, events.deadlineSeconds), events);
     if (r.ok && events.progress && state.lastPercent != 100)
         events.progress(100);
     curl_mime_free(mime);

@@ -68,7 +68,8 @@ struct TransferResult {
     std::string error;        // native text, never holds a password
     int code = 0;             // the transfer library's own result code (0: none)
     bool tooLong = false;     // the reply passed its cap
-    bool timedOut = false;    // the deadline passed first
+    bool timedOut = false;    // a time-out ended it: the deadline, a stalled peer or connection
+    bool deadlinePassed = false;  // the transfer's overall deadline had passed when it ended
 };
 
 // Builds the "Name <address>" form of the sender, quoting as needed.

@@ -1,4 +1,5 @@
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/MDI.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <clocale>
 #include <cstdlib>
 
@@ -78,6 +80,24 @@ bool UseCzechLanguage() {
 // The application object and the screen live for the whole run.
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
+
+namespace {
+
+// The content sizes kept by KeepContentSize, by control (few: the windows
+// that were shrunk); a control's entry goes with it.
+std::unordered_map<const TScrollingWinControl*, TSize>& KeptContentSizes() {
+  static std::unordered_map<const TScrollingWinControl*, TSize> sizes;
+  return sizes;
+}
+
+TSize KeptContentSize(const TScrollingWinControl* control) {
+  auto& sizes = KeptContentSizes();
+  if (sizes.empty()) return TSize{0, 0};
+  auto it = sizes.find(control);
+  return it == sizes.end() ? TSize{0, 0} : it->second;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TControlScrollBar
@@ -171,7 +191,7 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
       FHorzScrollBar(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
       FVertScrollBar(std::make_unique<TControlScrollBar>(this, sbVertical)) {}
 
-TScrollingWinControl::~TScrollingWinControl() = default;
+TScrollingWinControl::~TScrollingWinControl() { KeptContentSizes().erase(this); }
 
 void TScrollingWinControl::SetAutoScroll(bool v) {
   if (FAutoScroll == v) return;
@@ -220,8 +240,33 @@ void TScrollingWinControl::CalcAutoRange() {
       default: break;
     }
   }
-  FHorzScrollBar->FRange = hr + hAlign + FHorzScrollBar->FMargin;
-  FVertScrollBar->FRange = vr + vAlign + FVertScrollBar->FMargin;
+  const TSize kept = KeptContentSize(this);
+  FHorzScrollBar->FRange = std::max<int>(hr + hAlign, kept.cx) + FHorzScrollBar->FMargin;
+  FVertScrollBar->FRange = std::max<int>(vr + vAlign, kept.cy) + FVertScrollBar->FMargin;
+}
+
+void KeepContentSize(TScrollingWinControl* control) {
+  if (!control) return;
+  const TRect r = control->TWinControl::ClientRect();
+  TSize& kept = KeptContentSizes()[control];
+  kept.cx = std::max<int>(kept.cx, r.Width());
+  kept.cy = std::max<int>(kept.cy, r.Height());
+}
+
+void ShowAsModal(TCustomForm* form) {
+  if (!form || form->Visible() || !form->Enabled() || form->FormState.Contains(fsModal) ||
+      form->FormStyle() == fsMDIChild)
+    throw EInvalidOperation("Cannot make a visible window modal");
+  form->HandleNeeded();
+  if (QWidget* w = PeerWidget(form)) w->setWindowModality(Qt::ApplicationModal);
+  form->Show();
+}
+
+bool IsShownModal(TCustomForm* form) {
+  if (!form || !form->Visible()) return false;
+  if (form->FormState.Contains(fsModal)) return true;
+  QWidget* w = PeerWidget(form);
+  return w && w->windowModality() != Qt::NonModal;
 }
 
 void TScrollingWinControl::UpdateScrollBars() {
@@ -292,7 +337,11 @@ void TScrollingWinControl::DestroyWindowHandle() {
 }
 
 void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
-  // Aligned children keep their place in the scrolled content.
+  // Aligned children keep their place in the scrolled content, which is
+  // never smaller than the size kept for it.
+  const TSize kept = KeptContentSize(this);
+  Rect.right = std::max<int>(Rect.right, Rect.left + kept.cx);
+  Rect.bottom = std::max<int>(Rect.bottom, Rect.top + kept.cy);
   Rect.left -= FHorzScrollBar->FPosition;
   Rect.right -= FHorzScrollBar->FPosition;
   Rect.top -= FVertScrollBar->FPosition;
@@ -566,6 +615,8 @@ void FitIntoWorkArea(TCustomForm* form, QWidget* w) {
   const int roomHeight = area.Height() - frame.top() - frame.bottom();
   if (roomWidth <= 0 || roomHeight <= 0) return;
   const int width = std::min(form->Width(), roomWidth), height = std::min(form->Height(), roomHeight);
+  // Shrunk, the window scrolls over the size it was laid out for.
+  if (width < form->Width() || height < form->Height()) KeepContentSize(form);
   const int left = std::clamp(form->Left(), area.left + frame.left(), area.right - frame.right() - width);
   const int top = std::clamp(form->Top(), area.top + frame.top(), area.bottom - frame.bottom() - height);
   if (left != form->Left() || top != form->Top() || width != form->Width() || height != form->Height())
@@ -612,6 +663,10 @@ void TCustomForm::ApplyVisibility() {
   } else {
     if (QWidget* frame = MDIFrameOf(Peer())) frame->hide();
     if (Peer()) Peer()->hide();
+    // A window shown as modal without a loop of its own (ShowAsModal) is
+    // modal until it is hidden.
+    if (Peer() && !FormState.Contains(fsModal) && Peer()->windowModality() != Qt::NonModal)
+      Peer()->setWindowModality(Qt::NonModal);
     if (FActive) {
       FActive = false;
       Deactivate();

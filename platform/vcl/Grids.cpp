@@ -1,24 +1,9 @@
 #include "platform/vcl/Grids.h"
 
-#include <QScrollBar>
-#include <QWidget>
-
 #include <algorithm>
 
 #include "platform/vcl/QtBridge.h"
-
-namespace {
-
-int barThickness() {
-  static int thickness = 0;
-  if (!thickness) {
-    QScrollBar probe(Qt::Vertical);
-    thickness = std::max(12, probe.sizeHint().width());
-  }
-  return thickness;
-}
-
-}  // namespace
+#include "platform/vcl/RowScrollBar.h"
 
 TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   FColWidths.assign(5, FDefaultColWidth);
@@ -123,7 +108,7 @@ bool TStringGrid::VertScrollBarVisible() {
 
 TRect TStringGrid::ClientRect() {
   TRect r = TCustomControl::ClientRect();
-  if (VertScrollBarVisible()) r.right = std::max(r.left, r.right - barThickness());
+  if (VertScrollBarVisible()) r.right = std::max(r.left, r.right - rowscrollbar::Thickness());
   return r;
 }
 
@@ -146,35 +131,18 @@ void TStringGrid::DestroyWindowHandle() {
 void TStringGrid::UpdateScrollBar() {
   QWidget* peer = Peer();
   if (!peer || FUpdatingBar) return;
-  FUpdatingBar = true;
   if (!VertScrollBarVisible()) {
-    if (FVBar) FVBar->hide();
-    FUpdatingBar = false;
+    rowscrollbar::Hide(FVBar);
     return;
   }
-  if (!FVBar) {
-    auto* bar = new QScrollBar(Qt::Vertical, peer);
-    bar->setFocusPolicy(Qt::NoFocus);
-    TStringGrid* self = this;
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, [self](int value) {
-      if (self->FUpdatingBar || value == self->FTopRow) return;
-      RunGuarded([&] { self->SetTopRow(value); });
-    });
-    FVBar = bar;
-  }
-  auto* bar = static_cast<QScrollBar*>(FVBar);
   const int visible = VisibleRowCount();
-  const int maxTop = std::max(0, FRowCount - visible);
-  bar->setRange(0, maxTop);
-  bar->setPageStep(std::max(1, visible));
-  bar->setSingleStep(1);
-  bar->setValue(std::min(FTopRow, maxTop));
-  const int nc = NonClientInset();
-  const TRect full = TCustomControl::ClientRect();
-  bar->setGeometry(nc + full.right - barThickness(), nc, barThickness(), full.Height());
-  bar->show();
-  bar->raise();
-  FUpdatingBar = false;
+  TStringGrid* self = this;
+  rowscrollbar::Show(
+      FVBar, FUpdatingBar, peer,
+      [self](int top) {
+        if (top != self->FTopRow) self->SetTopRow(top);
+      },
+      FTopRow, std::max(0, FRowCount - visible), visible, NonClientInset(), TCustomControl::ClientRect());
 }
 
 TRect TStringGrid::CellRect(int c, int r) {

@@ -2,25 +2,10 @@
 
 #include "platform/vcl/ImgList.h"
 
-#include <QScrollBar>
-#include <QWidget>
-
 #include <algorithm>
 
 #include "platform/vcl/QtBridge.h"
-
-namespace {
-
-int barThickness() {
-  static int thickness = 0;
-  if (!thickness) {
-    QScrollBar probe(Qt::Vertical);
-    thickness = std::max(12, probe.sizeHint().width());
-  }
-  return thickness;
-}
-
-}  // namespace
+#include "platform/vcl/RowScrollBar.h"
 
 int TListItem::Index() const { return FOwner->IndexOf(this); }
 bool TListItem::Focused() const { return FOwner->Owner()->ItemFocused() == this; }
@@ -149,7 +134,7 @@ bool TListView::VertScrollBarVisible() {
 
 TRect TListView::ClientRect() {
   TRect r = TCustomControl::ClientRect();
-  if (VertScrollBarVisible()) r.right = std::max(r.left, r.right - barThickness());
+  if (VertScrollBarVisible()) r.right = std::max(r.left, r.right - rowscrollbar::Thickness());
   return r;
 }
 
@@ -202,35 +187,18 @@ void TListView::DestroyWindowHandle() {
 void TListView::UpdateScrollBar() {
   QWidget* peer = Peer();
   if (!peer || FUpdatingBar) return;
-  FUpdatingBar = true;
   if (!VertScrollBarVisible()) {
-    if (FVBar) FVBar->hide();
-    FUpdatingBar = false;
+    rowscrollbar::Hide(FVBar);
     return;
   }
-  if (!FVBar) {
-    auto* bar = new QScrollBar(Qt::Vertical, peer);
-    bar->setFocusPolicy(Qt::NoFocus);
-    TListView* self = this;
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, [self](int value) {
-      if (self->FUpdatingBar || value == self->FTop) return;
-      RunGuarded([&] { self->SetTopIndex(value); });
-    });
-    FVBar = bar;
-  }
-  auto* bar = static_cast<QScrollBar*>(FVBar);
   const int visible = VisibleRowCount();
-  const int maxTop = std::max(0, FItems->Count() - visible);
-  bar->setRange(0, maxTop);
-  bar->setPageStep(std::max(1, visible));
-  bar->setSingleStep(1);
-  bar->setValue(std::min(FTop, maxTop));
-  const int nc = NonClientInset();
-  const TRect full = TCustomControl::ClientRect();
-  bar->setGeometry(nc + full.right - barThickness(), nc, barThickness(), full.Height());
-  bar->show();
-  bar->raise();
-  FUpdatingBar = false;
+  TListView* self = this;
+  rowscrollbar::Show(
+      FVBar, FUpdatingBar, peer,
+      [self](int top) {
+        if (top != self->FTop) self->SetTopIndex(top);
+      },
+      FTop, std::max(0, FItems->Count() - visible), visible, NonClientInset(), TCustomControl::ClientRect());
 }
 
 void TListView::WMMouseWheel(TWMMouseWheel& Message) {

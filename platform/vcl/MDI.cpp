@@ -1,6 +1,8 @@
 // Multiple-document windows over QMdiArea.
 #include "platform/vcl/MDI.h"
 
+#include "platform/vcl/FormHelpers.h"
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -231,6 +233,9 @@ void TMDIClient::FitChild(TCustomForm* child) {
   const QRect domain = area->viewport()->rect();
   if (domain.width() <= 0 || domain.height() <= 0) return;
   QRect g = frame->geometry();
+  // Shrunk, the child scrolls over the size it was laid out for: its
+  // panels keep their size and every control stays in reach.
+  if (g.width() > domain.width() || g.height() > domain.height()) KeepContentSize(child);
   g.setWidth(std::min(g.width(), domain.width()));
   g.setHeight(std::min(g.height(), domain.height()));
   g.moveLeft(std::clamp(g.left(), 0, domain.width() - g.width()));

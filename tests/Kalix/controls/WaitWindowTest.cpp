@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/Testing.h"
 
 namespace {
@@ -187,3 +188,58 @@ TEST_F(WaitWindowTest, WorkRunsOnAWorkerAndPrerusitStopsIt)
     EXPECT_FALSE(w.Cancelled());
     EXPECT_THROW(w.RunWork([](TWaitWork&) { throw std::runtime_error("x"); }), std::runtime_error);
 }
+
+// A wait over a sequence of works: the window is shown once, modal, with
+// "Přerušit", and stays so through every work (never hidden and shown again
+// between them) until Hide. "Přerušit" stops the work that runs; pressed
+// while none runs, it stops the next one before it waits.
+TEST_F(WaitWindowTest, ASequenceOfWorksWaitsInOneStandingWindow)
+{
+    MessageWindow w("Probíhá odesílání", crHourGlass, false);
+    TFMessage* f = w.Form();
+    ASSERT_FALSE(f->Visible());
+    int shows = 0, hides = 0;
+    f->OnShow = [&shows](TObject*) { ++shows; };
+    f->OnHide = [&hides](TObject*) { ++hides; };
+    w.BeginWaiting();
+    EXPECT_TRUE(f->Visible());
+    EXPECT_TRUE(IsShownModal(f));
+    EXPECT_TRUE(f->PanelPrerusit->Visible());
+    int standing = 0;
+    MessageWindow::OnWaiting = [&](MessageWindow& waiting) {
+        standing += waiting.Form() == f && f->Visible() && IsShownModal(f) && f->BPrerusit->Enabled();
+    };
+    for (int step = 1; step <= 3; ++step) {
+        w.ExtendedMessage(AnsiString(("   krok " + std::to_string(step)).c_str()));
+        EXPECT_TRUE(w.RunWork([](TWaitWork& work) { work.Progress(50); }));
+        EXPECT_EQ(f->Zprava2->Text(), AnsiString(("   krok " + std::to_string(step)).c_str()));
+    }
+    EXPECT_EQ(standing, 3);
+
+    // Pressed while the fourth work runs: that work is told to stop.
+    MessageWindow::OnWaiting = [&](MessageWindow& waiting) { VclTest::Click(waiting.Form()->BPrerusit, 10, 10); };
+    bool sawCancel = false;
+    EXPECT_FALSE(w.RunWork([&](TWaitWork& work) {
+        for (int i = 0; i < 6000 && !work.Cancelled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sawCancel = work.Cancelled();
+    }));
+    EXPECT_TRUE(sawCancel);
+    MessageWindow::OnWaiting = nullptr;
+
+    // Pressed between two works: the next one starts stopped.
+    f->BPrerusit->SetEnabled(true);
+    VclTest::Click(f->BPrerusit, 10, 10);
+    bool startedCancelled = false;
+    EXPECT_FALSE(w.RunWork([&](TWaitWork& work) { startedCancelled = work.Cancelled(); }));
+    EXPECT_TRUE(startedCancelled);
+    EXPECT_TRUE(w.Cancelled());
+
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 0);
+    std::weak_ptr<int> alive = f->AliveToken();
+    w.Hide();
+    Application->ProcessMessages();
+    EXPECT_TRUE(alive.expired() || !f->Visible());
+}
+

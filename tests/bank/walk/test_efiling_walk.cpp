@@ -17,6 +17,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
+#include "platform/vcl/FormHelpers.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
 #include "bank/model/QZDataClasses.h"
@@ -203,8 +204,32 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
             any = any || (dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible());
         waiting.push_back(any);
     };
+    // The wait window as each exchange begins to wait in it, and how often
+    // it is shown or hidden from the first exchange on.
+    TFMessage* waitForm = nullptr;
+    int waits = 0, shows = 0, hides = 0;
+    bool sameAndModal = true;
+    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+        ++waits;
+        sameAndModal = sameAndModal && w.Form() && w.Form()->Visible() && IsShownModal(w.Form()) &&
+                       (!waitForm || w.Form() == waitForm);
+        if (waitForm)
+            return;
+        waitForm = w.Form();
+        waitForm->OnShow = [&shows](TObject*) { ++shows; };
+        waitForm->OnHide = [&hides](TObject*) { ++hides; };
+    };
     File();
+    MessageWindow::OnWaiting = nullptr;
     platformBoxes.OnShow = nullptr;
+
+    // One modal wait window stands through every exchange of the filing and
+    // goes once, before the outcome; it never flickers between exchanges.
+    EXPECT_EQ(waits, static_cast<int>(service->Exchanges().size()));
+    EXPECT_GE(waits, 8);
+    EXPECT_TRUE(sameAndModal);
+    EXPECT_EQ(shows, 0) << "shown again after the first exchange";
+    EXPECT_EQ(hides, 1) << "hidden between exchanges";
 
     const std::vector<std::string> ops = fake->Operations();
     ASSERT_GE(ops.size(), 4u) << Boxes();
@@ -317,7 +342,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        modal = w.Form()->FormState.Contains(fsModal) && w.Form()->Visible();
+        modal = IsShownModal(w.Form()) && w.Form()->Visible();
         pressed = Clock::now();
         VclTest::Click(w.Form()->BPrerusit, 10, 10);
     };

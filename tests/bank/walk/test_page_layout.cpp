@@ -381,53 +381,63 @@ TEST_F(PageLayoutWalk, TheObjectWindowOfACompoundsBuildingShowsItsWholeFrame)
 TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
 {
     // The tool windows are laid out for a main window of a screen of 1400 ×
-    // 950 or more; in a smaller one they are shrunk into its client.
-    main->SetBounds(0, 0, 1400, 950);
-    VclTest::ProcessMessages();
-    // The modal ones are checked where they would wait for the user.
-    std::string current;
-    bool opened = false;
-    SetToolModalRunner([&](TCustomForm* form) {
-        form->Show();
-        VclTest::ProcessMessages();
-        CheckWindow(form, current);
-        shelltest::Screenshot(form, ("tool_" + FileNameOf(AnsiString(current.c_str()))).c_str());
-        opened = true;
-        form->Hide();
-        return static_cast<int>(mrCancel);
-    });
-    // The tools every installation has, and the catalogue browsers where
-    // their catalogues are installed (their items are shown then).
+    // 950 or more; in a smaller one they are shrunk into its client and
+    // scroll over what no longer fits.
     const struct {
-        TMenuItem* item;
-        bool always;
-    } tools[] = {{main->Kalkulaka1, true},      {main->Kalend1, true},         {main->LexikonmstaobcR1, true},
-                 {main->Editorzsobnkutext1, true}, {main->Editorstandard1, true}, {main->DUrs, false},
-                 {main->DRts, false}};
-    for (const auto& tool : tools) {
-        current = U(tool.item->Caption);
-        main->MenuBar1->OpenMenu(main->Nstroje1);
-        const bool offered = tool.item->Visible && tool.item->Enabled;
-        EXPECT_TRUE(offered || !tool.always) << current << " is not offered";
-        if (!offered)
-            continue;
-        std::set<TCustomForm*> before;
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            before.insert(Screen->Forms(i));
-        opened = false;
-        tool.item->Click();
+        int width, height;
+    } sizes[] = {{1400, 950}, {1024, 768}};
+    for (const auto& size : sizes) {
+        const std::string inMain = " in a main window of " + std::to_string(size.width) + "x" +
+                                   std::to_string(size.height);
+        const std::string suffix = "_" + std::to_string(size.width);
+        main->SetBounds(0, 0, size.width, size.height);
         VclTest::ProcessMessages();
-        for (int i = 0; i < Screen->FormCount() && !opened; ++i) {
-            TCustomForm* f = Screen->Forms(i);
-            if (before.count(f) || !f->Visible())
-                continue;
-            CheckWindow(f, current);
-            shelltest::Screenshot(f, ("tool_" + FileNameOf(AnsiString(current.c_str()))).c_str());
-            opened = true;
-            VclTest::CloseWindow(f);
+        // The modal ones are checked where they would wait for the user.
+        std::string current;
+        bool opened = false;
+        SetToolModalRunner([&](TCustomForm* form) {
+            form->Show();
             VclTest::ProcessMessages();
+            CheckWindow(form, current + inMain);
+            shelltest::Screenshot(form, ("tool_" + FileNameOf(AnsiString(current.c_str())) + suffix).c_str());
+            opened = true;
+            form->Hide();
+            return static_cast<int>(mrCancel);
+        });
+        // The tools every installation has, and the catalogue browsers where
+        // their catalogues are installed (their items are shown then).
+        const struct {
+            TMenuItem* item;
+            bool always;
+        } tools[] = {{main->Kalkulaka1, true},      {main->Kalend1, true},         {main->LexikonmstaobcR1, true},
+                     {main->Editorzsobnkutext1, true}, {main->Editorstandard1, true}, {main->DUrs, false},
+                     {main->DRts, false}};
+        for (const auto& tool : tools) {
+            current = U(tool.item->Caption);
+            main->MenuBar1->OpenMenu(main->Nstroje1);
+            const bool offered = tool.item->Visible && tool.item->Enabled;
+            EXPECT_TRUE(offered || !tool.always) << current << " is not offered";
+            if (!offered)
+                continue;
+            std::set<TCustomForm*> before;
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                before.insert(Screen->Forms(i));
+            opened = false;
+            tool.item->Click();
+            VclTest::ProcessMessages();
+            for (int i = 0; i < Screen->FormCount() && !opened; ++i) {
+                TCustomForm* f = Screen->Forms(i);
+                if (before.count(f) || !f->Visible())
+                    continue;
+                CheckWindow(f, current + inMain);
+                shelltest::Screenshot(f, ("tool_" + FileNameOf(AnsiString(current.c_str())) + suffix).c_str());
+                opened = true;
+                VclTest::CloseWindow(f);
+                VclTest::ProcessMessages();
+            }
+            EXPECT_TRUE(opened) << current << " opened no window" << inMain;
         }
-        EXPECT_TRUE(opened) << current << " opened no window";
+        SetToolModalRunner(nullptr);
     }
 }
 

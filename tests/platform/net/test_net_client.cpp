@@ -283,6 +283,7 @@ TEST_F(NetTest, ATricklingReplyEndsAtTheDeadline)
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.timedOut);
+    EXPECT_TRUE(r.deadlinePassed) << "the caller is told it was the overall deadline";
     EXPECT_TRUE(body.empty());
     EXPECT_LT(seconds, 20) << "ended long before the reply would have";
 
@@ -294,6 +295,7 @@ TEST_F(NetTest, ATricklingReplyEndsAtTheDeadline)
     const auto postStart = std::chrono::steady_clock::now();
     const net::TransferResult post = net::HttpPost(request, body);
     EXPECT_TRUE(post.timedOut);
+    EXPECT_TRUE(post.deadlinePassed);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - postStart).count(),
               20);
 }

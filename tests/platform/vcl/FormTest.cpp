@@ -3,7 +3,9 @@
 #include <QTimer>
 
 #include "VclTestUtil.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/WorkArea.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -172,6 +174,48 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkArea) {
   f->Show();
   EXPECT_EQ(f->Left(), 900) << "no display, no work area";
   EXPECT_EQ(f->Width(), 300);
+}
+
+// A window shrunk into a small work area keeps its panels at the size they
+// were laid out for and scrolls over them: the control at the foot of its
+// body panel and the buttons of its bottom panel stay in reach. Made large
+// again, the window needs no scroll bar and the body fills it.
+TEST_F(FormTest, AWindowShrunkIntoTheWorkAreaScrollsOverItsPanels) {
+  TTestForm* f = NewForm();
+  f->SetBorderStyle(bsSingle);
+  f->SetClientSize(600, 400);
+  auto* buttons = Add<TPanel>(f, 0, 360, 600, 40);
+  buttons->SetAlign(alBottom);
+  auto* ok = Add<TProbe>(buttons, 500, 8, 80, 24);
+  ok->SetName("OK");
+  auto* body = Add<TPanel>(f, 0, 0, 600, 360);
+  body->SetAlign(alClient);
+  auto* last = Add<TProbe>(body, 20, 320, 100, 24);
+  last->SetName("Last");
+  // Room for a client of about 200 px: the window is shrunk.
+  const TRect area(0, 0, 1000, 240);
+  SetWorkAreaOverride(&area);
+  f->Show();
+  SetWorkAreaOverride(nullptr);
+  VclTest::ProcessMessages();
+  ASSERT_LT(f->ClientHeight(), 300) << "the window was shrunk";
+  EXPECT_EQ(body->Height(), 360);
+  EXPECT_TRUE(f->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_EQ(layoutcheck::Lines(layoutcheck::Unreachable(f)), "");
+  // Scrolled to its end, the buttons show inside the client.
+  f->VertScrollBar()->SetPosition(f->VertScrollBar()->MaxPosition());
+  VclTest::ProcessMessages();
+  const TRect client = layoutcheck::ScreenClient(f);
+  EXPECT_TRUE(layoutcheck::Inside(layoutcheck::ScreenBounds(ok), client))
+      << layoutcheck::RectText(layoutcheck::ScreenBounds(ok)) << " in " << layoutcheck::RectText(client);
+  f->VertScrollBar()->SetPosition(0);
+  f->SetBounds(f->Left(), f->Top(), 760, 560);
+  VclTest::ProcessMessages();
+  EXPECT_FALSE(f->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_FALSE(f->HorzScrollBar()->IsScrollBarVisible());
+  EXPECT_GT(f->ClientHeight(), 400);
+  EXPECT_EQ(body->Height(), f->ClientHeight() - 40);
+  EXPECT_EQ(body->Width(), f->ClientWidth());
 }
 
 TEST_F(FormTest, ActiveFormFollowsActivation) {
