@@ -11,7 +11,7 @@
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaRichText.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/QZSchema.h"
 #include "bank/model/CodeBooks.h"
 #include "Kalix/core/Kaexception.h"

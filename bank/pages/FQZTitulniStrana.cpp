@@ -22,7 +22,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
-#include "bank/pages/FFotoEditor.h"
+#include "photo/FFotoEditor.h"
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZSupervize.h"
 #include "bank/pages/FotoLayouts.h"
