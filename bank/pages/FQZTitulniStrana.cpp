@@ -37,7 +37,7 @@
 #include "platform/win/FileNameFit.h"
 #include "Kalix/core/Kastream.h"
 #include "shell/FMainWindow.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 using kacontrols::Make;
 using namespace qzpage;
@@ -473,7 +473,7 @@ void TFQZTitulniStrana::Build()
 // ---------------------------------------------------------------------------
 // State
 
-TKaReview* TFQZTitulniStrana::Review() const { return FReview ? FReview : FindOwnerReview(const_cast<TFQZTitulniStrana*>(this)); }
+TKaReview* TFQZTitulniStrana::Review() const { return FReview ? FReview : FindOwnerDocument<TKaReview>(const_cast<TFQZTitulniStrana*>(this)); }
 
 unsigned TFQZTitulniStrana::PropertyType() const
 {

@@ -10,7 +10,7 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaSheet.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 namespace qzpage {
 
@@ -158,6 +158,6 @@ double Double(TKaDataObject* data, const char* path)
     return data->GetDouble(path);
 }
 
-TKaReview* ReviewOf(TControl* control) { return control ? FindOwnerReview(control) : nullptr; }
+TKaReview* ReviewOf(TControl* control) { return control ? FindOwnerDocument<TKaReview>(control) : nullptr; }
 
 }  // namespace qzpage
