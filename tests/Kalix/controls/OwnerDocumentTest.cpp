@@ -9,13 +9,12 @@ namespace {
 
 class TPlainDocument : public TKaDocument {
 public:
+    void Write(TStream*) override {}
+    void Read(TStream*) override {}
     TKaForm* CreateWindow() override { return nullptr; }
 };
 
-class TOtherDocument : public TKaDocument {
-public:
-    TKaForm* CreateWindow() override { return nullptr; }
-};
+class TOtherDocument : public TPlainDocument {};
 
 // A document window as the review window is one: it shows one document,
 // or none yet.
