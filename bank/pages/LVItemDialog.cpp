@@ -13,6 +13,7 @@
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/services/KatastrViewer.h"
 #include "Kalix/controls/KaOwnerDocument.h"
+#include "model/Posudek.h"
 
 using kacontrols::Make;
 

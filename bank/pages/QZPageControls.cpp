@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/controls/KaOwnerDocument.h"
+#include "model/Posudek.h"
 
 namespace qzpage {
 
