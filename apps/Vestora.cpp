@@ -7,7 +7,7 @@
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
 #include "bank/pages/EFilingCommand.h"
-#include "bank/pages/FFotoEditorMDI.h"
+#include "photo/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FVecnaTrh.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Kalix/core/Kaappstatut.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bench/BenchMainWindow.h"

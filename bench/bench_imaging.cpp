@@ -13,8 +13,8 @@
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kastream.h"
-#include "bank/pages/FFotoEditorFrame.h"
-#include "bank/pages/FFotoEditorMDI.h"
+#include "photo/FFotoEditorFrame.h"
+#include "photo/FFotoEditorMDI.h"
 #include "platform/imaging/ImageView.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Forms.h"

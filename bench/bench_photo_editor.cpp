@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "Kalix/core/Kastream.h"
-#include "bank/pages/FFotoEditor.h"
-#include "bank/pages/FFotoEditorFrame.h"
+#include "photo/FFotoEditor.h"
+#include "photo/FFotoEditorFrame.h"
 #include "platform/imaging/ImageView.h"
 #include "platform/imaging/Transforms.h"
 #include "platform/vcl/Forms.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Kalix/core/Kaappstatut.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"

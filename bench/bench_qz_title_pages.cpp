@@ -10,7 +10,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaappstatut.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/pages/FQZTitulniStrana.h"

@@ -12,7 +12,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FCenoveUkazatele.h"

@@ -24,7 +24,7 @@ endif()
 vestora_tests(bank/walk shell)
 if(TARGET test_bank_walk)
   vestora_link_whole(test_bank_walk kalix_core model methods bank_model kalix_controls kalix_lists kalix_richtext
-                     reports frames_land frames_buildings tools bank_pages)
+                     reports frames_land frames_buildings tools photo bank_pages)
   target_link_libraries(test_bank_walk PRIVATE platform_vcl platform_win)
   # The bank's schema documents written from the schema the exporter walks.
   target_sources(test_bank_walk PRIVATE ${PROJECT_SOURCE_DIR}/tests/bank/model/test_qz_schema_support.cpp)

@@ -3,6 +3,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
+# The includes follow the README's layer order; a fault stops the run before
+# the build.
+python3 "$here/scripts/check-layers.py"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
 . "$here/scripts/ccache-env.sh"

@@ -14,7 +14,7 @@
 #include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "shell/ObjectValuation.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSplitter.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "shell/SideBar.h"
 
 namespace {

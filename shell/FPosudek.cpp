@@ -13,7 +13,7 @@
 #include "platform/vcl/ImgList.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "shell/ShellSplitter.h"
 #include "shell/SideBar.h"
 
@@ -73,6 +73,8 @@ TFPosudek::TFPosudek(TComponent* AOwner) : TKaForm(AOwner)
 }
 
 TFPosudek::~TFPosudek() = default;
+
+TKaDocument* TFPosudek::ShownDocument() const { return FReview; }
 
 void TFPosudek::TakePendingReview()
 {

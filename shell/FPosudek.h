@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Kalix/controls/KaForm.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 class TKaReview;
 class TKaPanel;
@@ -21,12 +22,14 @@ class TSideBarItem;
 // The review the next review window takes.
 void SetPendingReview(TKaReview* review);
 
-class TFPosudek : public TKaForm {
+class TFPosudek : public TKaForm, public IKaDocumentWindow {
 public:
     explicit TFPosudek(TComponent* AOwner);
     ~TFPosudek() override;
 
     TKaReview* Review() const { return FReview; }
+    // The review window shows its review.
+    TKaDocument* ShownDocument() const override;
     TControl* CurrentPage() const { return FCurrentPage; }
     virtual void FillPages(bool selectFirst) = 0;
     // The report template this window's review is built with: the bank

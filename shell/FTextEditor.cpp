@@ -13,7 +13,7 @@
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellOptions.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 
 namespace {
 TStatusPanels* mainPanels()

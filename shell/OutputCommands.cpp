@@ -21,7 +21,7 @@
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 
 namespace {
 

@@ -2,17 +2,11 @@
 #include "shell/ShellUtils.h"
 
 #include <ctime>
-#include <set>
 #include <string>
 
-#include "Kalix/controls/KaForm.h"
-#include "Kalix/controls/KaWinControl.h"
-#include "Kalix/core/Kacomdef.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "Kalix/core/Kadataobject.h"
-#include "Kalix/lists/KaGrid.h"
 #include "model/Posudek.h"
-#include "platform/vcl/Windows.h"
-#include "shell/FPosudek.h"
 
 namespace {
 
@@ -80,26 +74,10 @@ int yearOfDate(const std::string& text)
 
 TKaDataClass DC_POBJECT("DC_POBJECT", 0, DC_POBJECT_items, 0, PObjectDefaults, nullptr, true);
 
-TKaReview* FindOwnerReview(TControl* control)
-{
-    std::set<TControl*> visited;
-    while (control) {
-        if (!visited.insert(control).second)
-            return nullptr;
-        if (auto* window = dynamic_cast<TFPosudek*>(control))
-            return window->Review();
-        if (auto* form = dynamic_cast<TKaForm*>(control))
-            control = form->CallerForm();
-        else
-            control = control->Parent();
-    }
-    return nullptr;
-}
-
 int GetAccountingYear(TControl* control)
 {
     try {
-        TKaReview* review = FindOwnerReview(control);
+        auto* review = FindOwnerDocument<TKaReview>(control);
         if (review) {
             const TKaString& text = review->GetReviewData()->GetString("Datum započtení");
             const int year = yearOfDate(std::string(text.c_str(), text.Length()));
@@ -109,73 +87,4 @@ int GetAccountingYear(TControl* control)
     } catch (...) {
     }
     return currentYear();
-}
-
-bool CommitActiveControl(TCustomForm* form)
-{
-    if (!form || !form->Active())
-        return true;
-    TWinControl* active = form->ActiveControl();
-    if (auto* control = dynamic_cast<TKaWinControl*>(active)) {
-        if (control->ControlFunction() == cfGridControl)
-            control->SetEditCommitMode(2);
-        // A cell's editor stores through its grid, which shows the value in
-        // the cell and tells the frame and the document of the change (a
-        // BPEJ code looks up its price), as a move out of the cell does.
-        if (auto* grid = dynamic_cast<TKaGrid*>(control->ControlMaster());
-            grid && control->ControlFunction() == cfGridControl && control->Status() == msEdited) {
-            TKaWinControl* editor = grid->Editor();
-            for (TWinControl* c = control; editor && c && c != grid; c = c->Parent())
-                if (c == editor)
-                    return grid->SetData(grid->Col(), grid->Row());
-        }
-        if (control->ControlFunction() != cfGridPattern && control->Status() == msEdited)
-            return control->SetData(nullptr, sopWrite);
-        return true;
-    }
-    if (active && active->Owner() && active->Owner()->Tag == KIND_RICH_TEXT) {
-        // The inner editor of a rich text stores its text when it loses the
-        // focus.
-        active->Perform(WM_KILLFOCUS, reinterpret_cast<WPARAM>(active->Handle()), 0);
-    }
-    return true;
-}
-
-static size_t countPairs(const TSelItemSource* table)
-{
-    size_t n = 0;
-    while (table[n].text)
-        ++n;
-    return n;
-}
-
-SelItem* MakeSelItems(const TSelItemSource* table)
-{
-    if (!table)
-        return nullptr;
-    const size_t n = countPairs(table);
-    SelItem* items = new SelItem[n + 1];
-    for (size_t i = 0; i < n; ++i)
-        items[i] = SelItem{static_cast<std::uint32_t>(table[i].code), table[i].text, nullptr, 0};
-    items[n] = SelItem{SEL_ITEMS_END, nullptr, nullptr, 0};
-    return items;
-}
-
-SelItem* MakeSelItemsUnclassified(const TSelItemSource* table)
-{
-    if (!table)
-        return nullptr;
-    const size_t n = countPairs(table);
-    SelItem* items = new SelItem[n + 2];
-    items[0] = SelItem{static_cast<std::uint32_t>(-1), "Nezařazeno", nullptr, 0};
-    for (size_t i = 0; i < n; ++i)
-        items[i + 1] = SelItem{static_cast<std::uint32_t>(table[i].code), table[i].text, nullptr, 0};
-    items[n + 1] = SelItem{SEL_ITEMS_END, nullptr, nullptr, 0};
-    return items;
-}
-
-AnsiString& IntToText(int value, AnsiString& text)
-{
-    text = AnsiString(std::to_string(value).c_str());
-    return text;
 }

@@ -14,7 +14,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaProgramFiles.h"
 #include "Kalix/richtext/KaRichText.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/QZSchema.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"

@@ -10,7 +10,7 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/win/FileSystem.h"
 #include "shell/FMainWindow.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 
 TXmlOutputServices& XmlOutputServices()
 {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
@@ -515,8 +514,6 @@ TKaVariantFrameFactory SetPorovTrhFrameCreator(TKaVariantFrameFactory creator)
 
 TFrame* CreatePorovTrhFrame(TKaMethod* method, TKaForm* owner)
 {
-    if (owner)
-        owner->NextFrameDecree = g_variant ? g_variant->DecreeIndex : 2;
     return g_frameCreator ? g_frameCreator(method, owner) : nullptr;
 }
 

@@ -113,8 +113,9 @@ TKaMVariant* PorovTrhVariant();
 
 // The method has no consistency rules: adds nothing, answers 0.
 int CheckPorovTrh(TKaMethod* method, TKaConsistList& list);
-// The method's frame: sets the owner's decree code for its next frame to 2
-// and asks the creator the frame unit installed (none: no frame).
+// The method's frame: asks the creator the frame unit installed (none: no
+// frame); the creator sets the owner's decree code for its next frame to the
+// variant's.
 TFrame* CreatePorovTrhFrame(TKaMethod* method, TKaForm* owner);
 TKaVariantFrameFactory SetPorovTrhFrameCreator(TKaVariantFrameFactory creator);
 // The comparison value of the method's input into the result (none: a

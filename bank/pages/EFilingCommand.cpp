@@ -35,7 +35,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FPosudek.h"
 #include "shell/Options.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "shell/Startup.h"
 #include "shell/ToolCommands.h"
 #include "shell/XmlOutput.h"

@@ -4,6 +4,7 @@
 
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
@@ -13,7 +14,6 @@
 #include "model/Posudek.h"
 #include "platform/vcl/ComCtrls.h"
 #include "shell/FObjekt.h"
-#include "shell/FPosudek.h"
 
 using kacontrols::Make;
 
@@ -188,7 +188,6 @@ TFrame* CreateOceneniVecnaFrame(TComponent* Owner, TWinControl* Parent)
 {
     auto* frame = CreateComponent<TFOceneniVecnaFrame>(Owner);
     frame->SetParent(Parent);
-    auto* window = dynamic_cast<TFPosudek*>(Owner);
-    frame->Attach(window ? window->Review() : nullptr);
+    frame->Attach(WindowDocument<TKaReview>(Owner));
     return frame;
 }

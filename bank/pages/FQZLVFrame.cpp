@@ -35,7 +35,7 @@
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Graphics.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 using namespace KaValidate;
 
@@ -756,7 +756,7 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
 
 TKaReview* TFQZLVFrame::Review() const
 {
-    return FReview ? FReview : FindOwnerReview(const_cast<TFQZLVFrame*>(this));
+    return FReview ? FReview : FindOwnerDocument<TKaReview>(const_cast<TFQZLVFrame*>(this));
 }
 
 TKaDataObject* TFQZLVFrame::Deed() const { return DataObject(); }
@@ -903,7 +903,7 @@ void TFQZLVFrame::KaButton3Click()
 
 TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
 {
-    TKaReview* review = FindOwnerReview(parent);
+    TKaReview* review = FindOwnerDocument<TKaReview>(parent);
     auto* form = dynamic_cast<TKaForm*>(owner);
     if (review && review->GetReviewData()->GetByte("Multi LV")) {
         if (form)

@@ -19,7 +19,7 @@
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/QZLVCheck.h"
 #include "model/Posudek.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 using kacontrols::Make;
 
@@ -105,7 +105,7 @@ TFQZLVMultiFrame::~TFQZLVMultiFrame()
 
 TKaReview* TFQZLVMultiFrame::Review() const
 {
-    return FReview ? FReview : FindOwnerReview(const_cast<TFQZLVMultiFrame*>(this));
+    return FReview ? FReview : FindOwnerDocument<TKaReview>(const_cast<TFQZLVMultiFrame*>(this));
 }
 
 void TFQZLVMultiFrame::UpdateFrame(int, int layout)

@@ -21,7 +21,7 @@
 #include "bank/pages/QZDocumentFiles.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Pictures.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 
 using kacontrols::Make;
 

@@ -14,7 +14,7 @@
 #include "bank/pages/FQZProtokolyItem.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ void TFQZProtokoly::KaDataSeq1CreateItem(TObject*, TKaList*, TKaBasic* Src, TKaB
     // The paste command makes a plain protocol and copies the pasted one
     // into it; the estimate's constructions do not matter then.
     const bool pasting = KaDataSeq1->Pasting();
-    Dest = NewQZProtocol(FindOwnerReview(this), Estimate(), dynamic_cast<TKaDataObject*>(Src), !pasting);
+    Dest = NewQZProtocol(FindOwnerDocument<TKaReview>(this), Estimate(), dynamic_cast<TKaDataObject*>(Src), !pasting);
 }
 
 void TFQZProtokoly::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
@@ -216,7 +216,7 @@ void TFQZProtokoly::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
     auto* protocol = dynamic_cast<TKaDataObject*>(Item);
     if (!protocol)
         return;
-    TFQZProtokolyItem* editor = OpenProtocolEditor(FindOwnerReview(this), protocol, KaDataSeq1, KaDataSeq1->ItemFocused());
+    TFQZProtokolyItem* editor = OpenProtocolEditor(FindOwnerDocument<TKaReview>(this), protocol, KaDataSeq1, KaDataSeq1->ItemFocused());
     FLastEditor = editor;
     if (editor)
         editor->FreeNotification(this);

@@ -32,7 +32,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/Forms.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "shell/Validators.h"
 
 namespace {
@@ -368,7 +369,7 @@ void TFQZProtokolyItem::connectHandlers()
     KaButton7->OnClick = [this](TObject* s) { KaButton7Click(s); };
 }
 
-TKaReview* TFQZProtokolyItem::OwnerReview() { return Review ? Review : FindOwnerReview(this); }
+TKaReview* TFQZProtokolyItem::OwnerReview() { return Review ? Review : FindOwnerDocument<TKaReview>(this); }
 
 void TFQZProtokolyItem::RefreshAll()
 {

@@ -31,7 +31,7 @@
 #include "shell/Options.h"
 #include "shell/OutputCommands.h"
 #include "shell/ReportBuild.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/XmlOutput.h"
 

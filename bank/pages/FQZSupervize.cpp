@@ -21,7 +21,7 @@
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 #include "platform/lexicon/Lexikon.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "shell/StatusPanels.h"
 
 using kacontrols::Make;
@@ -346,7 +346,7 @@ void TFQZSupervize::Build()
 
 TKaReview* TFQZSupervize::Review() const
 {
-    return FReview ? FReview : FindOwnerReview(const_cast<TFQZSupervize*>(this));
+    return FReview ? FReview : FindOwnerDocument<TKaReview>(const_cast<TFQZSupervize*>(this));
 }
 
 TKaDataObject* TFQZSupervize::Estimate() const

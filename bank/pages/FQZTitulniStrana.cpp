@@ -22,7 +22,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
-#include "bank/pages/FFotoEditor.h"
+#include "photo/FFotoEditor.h"
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZSupervize.h"
 #include "bank/pages/FotoLayouts.h"
@@ -37,7 +37,7 @@
 #include "platform/win/FileNameFit.h"
 #include "Kalix/core/Kastream.h"
 #include "shell/FMainWindow.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 
 using kacontrols::Make;
 using namespace qzpage;
@@ -518,7 +518,7 @@ void TFQZTitulniStrana::connectHandlers()
 // ---------------------------------------------------------------------------
 // State
 
-TKaReview* TFQZTitulniStrana::Review() const { return FReview ? FReview : FindOwnerReview(const_cast<TFQZTitulniStrana*>(this)); }
+TKaReview* TFQZTitulniStrana::Review() const { return FReview ? FReview : FindOwnerDocument<TKaReview>(const_cast<TFQZTitulniStrana*>(this)); }
 
 unsigned TFQZTitulniStrana::PropertyType() const
 {

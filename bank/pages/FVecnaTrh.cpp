@@ -1,5 +1,6 @@
 #include "bank/pages/FVecnaTrh.h"
 
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
@@ -8,7 +9,6 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "shell/FHeaderFrame.h"
-#include "shell/FPosudek.h"
 
 namespace {
 
@@ -20,11 +20,7 @@ bool isGroup(TKaObject* o, const char* group)
     return o && o->Section && o->Section->GroupId && std::string(o->Section->GroupId) == group;
 }
 
-TKaReview* ownerReview(TComponent* owner)
-{
-    auto* window = dynamic_cast<TFPosudek*>(owner);
-    return window ? window->Review() : nullptr;
-}
+TKaReview* ownerReview(TComponent* owner) { return WindowDocument<TKaReview>(owner); }
 
 TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
 {

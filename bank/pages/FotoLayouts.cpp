@@ -14,7 +14,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "Kalix/core/Kafile.h"
 #include "bank/model/QZPodklady.h"
-#include "bank/pages/FFotoEditor.h"
+#include "photo/FFotoEditor.h"
 #include "platform/vcl/ShellOpen.h"
 #include "platform/win/FileSystem.h"
 #include "shell/ShellOptions.h"

@@ -12,7 +12,8 @@
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/services/KatastrViewer.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
+#include "model/Posudek.h"
 
 using kacontrols::Make;
 
@@ -39,7 +40,7 @@ TKaReview* TLVItemDialog::Review() const
 {
     if (Frame)
         return Frame->Review();
-    return FindOwnerReview(const_cast<TLVItemDialog*>(this));
+    return FindOwnerDocument<TKaReview>(const_cast<TLVItemDialog*>(this));
 }
 
 void TLVItemDialog::PlaceButtons(int y)

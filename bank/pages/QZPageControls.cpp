@@ -10,7 +10,8 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/lists/KaSheet.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
+#include "model/Posudek.h"
 
 namespace qzpage {
 
@@ -158,6 +159,6 @@ double Double(TKaDataObject* data, const char* path)
     return data->GetDouble(path);
 }
 
-TKaReview* ReviewOf(TControl* control) { return control ? FindOwnerReview(control) : nullptr; }
+TKaReview* ReviewOf(TControl* control) { return control ? FindOwnerDocument<TKaReview>(control) : nullptr; }
 
 }  // namespace qzpage

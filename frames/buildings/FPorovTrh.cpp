@@ -19,7 +19,7 @@
 #include "platform/vcl/Component.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/ObjectValuation.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "shell/StartupMainWindow.h"
 
 namespace {
@@ -66,7 +66,7 @@ TKaObject* FindComparisonObject(TKaReview* review)
 
 TFrame* CreatePorovTrhPage(TComponent* owner, TWinControl* parent)
 {
-    TKaReview* review = FindOwnerReview(parent);
+    TKaReview* review = FindOwnerDocument<TKaReview>(parent);
     TKaObject* object = FindComparisonObject(review);
     if (!object && review && review->GetReviewType()) {
         TKaMSection* section = review->GetReviewType()->FindSectionByGroup("SG_POROVNANI");

@@ -744,6 +744,11 @@ namespace {
 
 TFrame* createPorovTrhFrame(TKaMethod* method, TKaForm* owner)
 {
+    // The frame reads the variant's decree code from its owner as it loads.
+    if (owner) {
+        TKaMVariant* variant = PorovTrhVariant();
+        owner->NextFrameDecree = variant ? variant->DecreeIndex : 2;
+    }
     TFPorovTrhFrame::SetPendingMethod(method);
     auto* frame = CreateComponent<TFPorovTrhFrame>(static_cast<TComponent*>(owner));
     frame->SetFutureMode(method && method->GetInputData()->GetBool("IsFuture"));

@@ -28,7 +28,7 @@
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/StdCtrls.h"
 #include "shell/Options.h"
-#include "shell/ShellUtils.h"
+#include "Kalix/lists/KaActiveControl.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
-// The shell's small helpers.
+// The shell's small helpers, and the review window as the document window
+// its controls find.
 #include <ctime>
 
 #include "ShellFixture.h"
 #include "model/ReviewTypes.h"
 #include "shell/FPosudek.h"
+#include "Kalix/controls/KaOwnerDocument.h"
 #include "shell/ShellUtils.h"
 
 using namespace shelltest;
@@ -41,23 +43,23 @@ TEST_F(UtilsTest, FindOwnerReviewThroughParentsAndCallerForms)
     panel->SetParent(w);
     auto* inner = new TPanel(w);
     inner->SetParent(panel);
-    EXPECT_EQ(FindOwnerReview(inner), review);
+    EXPECT_EQ(FindOwnerDocument<TKaReview>(inner), review);
     // A dialog opened while the review window was active.
     VclTest::ShowAndActivate(w);
     TKaForm* dialog = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
     dialog->HandleNeeded();
     auto* field = new TPanel(dialog);
     field->SetParent(dialog);
-    EXPECT_EQ(FindOwnerReview(field), review);
+    EXPECT_EQ(FindOwnerDocument<TKaReview>(field), review);
     delete dialog;
     // A tool window of the main window with no review window active.
     VclTest::ShowAndActivate(main);
     TKaForm* tool = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
     tool->HandleNeeded();
     if (tool->CallerForm() != w)
-        EXPECT_EQ(FindOwnerReview(tool), nullptr);
+        EXPECT_EQ(FindOwnerDocument<TKaReview>(tool), nullptr);
     delete tool;
-    EXPECT_EQ(FindOwnerReview(nullptr), nullptr);
+    EXPECT_EQ(FindOwnerDocument<TKaReview>(nullptr), nullptr);
 }
 
 TEST_F(UtilsTest, AccountingYear)
@@ -73,42 +75,6 @@ TEST_F(UtilsTest, AccountingYear)
         EXPECT_EQ(GetAccountingYear(w), c.year ? c.year : thisYear()) << c.date;
     }
     EXPECT_EQ(GetAccountingYear(nullptr), thisYear());
-}
-
-TEST_F(UtilsTest, CommitOnAnInactiveFormChangesNothing)
-{
-    TKaForm* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
-    EXPECT_TRUE(CommitActiveControl(form));
-    EXPECT_TRUE(CommitActiveControl(nullptr));
-    delete form;
-}
-
-TEST(ShellUtils, ChoiceTables)
-{
-    const TSelItemSource empty[] = {{nullptr, 0}};
-    SelItem* a = MakeSelItems(empty);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a[0].key, SEL_ITEMS_END);
-    EXPECT_EQ(a[0].text, nullptr);
-    delete[] a;
-    SelItem* b = MakeSelItemsUnclassified(empty);
-    EXPECT_EQ(static_cast<std::int32_t>(b[0].key), -1);
-    EXPECT_STREQ(b[0].text, "Nezařazeno");
-    EXPECT_EQ(b[1].key, SEL_ITEMS_END);
-    delete[] b;
-    static const char* cihla = "cihla";
-    const TSelItemSource table[] = {{cihla, 5}, {"beton", -2}, {nullptr, 0}};
-    SelItem* c = MakeSelItems(table);
-    EXPECT_EQ(c[0].text, cihla);  // the same static text, not a copy
-    EXPECT_EQ(c[0].key, 5u);
-    EXPECT_EQ(static_cast<std::int32_t>(c[1].key), -2);
-    EXPECT_EQ(c[2].key, SEL_ITEMS_END);
-    delete[] c;
-    EXPECT_EQ(MakeSelItems(nullptr), nullptr);
-    EXPECT_EQ(MakeSelItemsUnclassified(nullptr), nullptr);
-    AnsiString s;
-    EXPECT_EQ(IntToText(-42, s), "-42");
-    EXPECT_EQ(&IntToText(7, s), &s);
 }
 
 TEST(ShellUtils, PObjectClassDefaults)

@@ -13,7 +13,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/lists/KaSheet.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/QZValuePages.h"

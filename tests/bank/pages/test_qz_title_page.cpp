@@ -18,7 +18,7 @@
 #include "Kalix/core/Kadate.h"
 #include "Kalix/controls/KaPicture.h"
 #include "Kalix/core/Kafile.h"
-#include "bank/pages/FFotoEditor.h"
+#include "photo/FFotoEditor.h"
 #include "bank/pages/QZPageSupport.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/vcl/Pictures.h"

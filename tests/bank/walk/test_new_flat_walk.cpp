@@ -24,7 +24,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZTitleDeeds.h"

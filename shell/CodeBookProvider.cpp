@@ -1,4 +1,4 @@
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 
 #include "Kalix/controls/KaCodeBookProvider.h"
 #include "bank/model/CodeBooks.h"

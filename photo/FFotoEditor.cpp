@@ -1,4 +1,4 @@
-#include "bank/pages/FFotoEditor.h"
+#include "photo/FFotoEditor.h"
 
 #include <memory>
 #include <new>
@@ -6,7 +6,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
-#include "bank/pages/FFotoEditorFrame.h"
+#include "photo/FFotoEditorFrame.h"
 #include "platform/imaging/Imaging.h"
 
 std::function<int(TFFotoEditor*)> TFFotoEditor::ModalRunner;

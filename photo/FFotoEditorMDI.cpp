@@ -1,5 +1,5 @@
 // The picture window of picture documents.
-#include "bank/pages/FFotoEditorMDI.h"
+#include "photo/FFotoEditorMDI.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
-#include "bank/pages/FFotoEditorFrame.h"
+#include "photo/FFotoEditorFrame.h"
 #include "platform/imaging/ImageView.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"

@@ -1,4 +1,4 @@
-#include "bank/pages/FFotoEditorFrame.h"
+#include "photo/FFotoEditorFrame.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaCodeBookProvider.h"
-#include "bank/model/CodeBookProvider.h"
+#include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
 
 namespace {
