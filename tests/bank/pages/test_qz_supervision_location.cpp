@@ -348,6 +348,7 @@ TEST_F(QZPages, SupervisionClassFollowsThePopulationAtTheValuationDate)
     lexikon_test::TempFolder folder;
     auto files = lexikon_test::FixtureFiles();
     files["municipalities.csv"] += "500070,Lhota,3702\n";
+    files["cadastral_areas.csv"] += "620070,Lhota,500070,702\n";
     files["populations.csv"] =
         "municipality_code,population,working_age,valid_from,valid_to\n"
         "500070,800,500,2001-01-01,2003-12-31\n"
@@ -364,7 +365,9 @@ TEST_F(QZPages, SupervisionClassFollowsThePopulationAtTheValuationDate)
     TKaReview* review = NewEstimate(54);
     TKaDataObject* e = review->GetReviewData();
     review->GetLexikon().SelectCode(500070);
+    ASSERT_EQ(review->GetLexikon().get_ValidData(), 1) << review->GetLexikon().get_ErrorMessage().c_str();
     TFPosudekBar* w = Show(review);
+    ASSERT_EQ(review->GetLexikon().get_KodObce(), 500070u);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
@@ -385,7 +388,7 @@ TEST_F(QZPages, SupervisionClassFollowsThePopulationAtTheValuationDate)
         boxes.texts.clear();
         VclTest::Click(page->KaCheckBox7, 4, 8);
         VclTest::ProcessMessages();
-        EXPECT_TRUE(boxes.texts.empty()) << c.date;
+        EXPECT_TRUE(boxes.texts.empty()) << c.date << (boxes.texts.empty() ? "" : boxes.texts[0]);
         EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), c.coefficient, 1e-9) << c.date;
     }
     review->Saved = true;
