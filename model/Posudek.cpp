@@ -2,6 +2,7 @@
 // the address formatting, and the .pos body.
 #include "model/Posudek.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "Kalix/core/Validate.h"
 
 // ---------------------------------------------------------------------------
 // Catalogue
@@ -1525,6 +1527,30 @@ TKaLexikonFactory SetReviewLexikonFactory(TKaLexikonFactory factory)
     TKaLexikonFactory previous = gLexikonFactory;
     gLexikonFactory = factory;
     return previous;
+}
+
+double TKaReview::GetValuationDate()
+{
+    if (ReviewData.TestData("Datum započtení") != DT_STRING)
+        return 0;
+    TDateTime date = 0;
+    if (!KaValidate::KaStrToDate(ReviewData.GetString("Datum započtení").c_str(), date) || !(date >= 1))
+        return 0;
+    return std::floor(date);
+}
+
+TCOMILexikonT& TKaReview::GetLexikon()
+{
+    if (ILexikon* lexikon = Lexikon.Interface()) {
+        double date = GetValuationDate();
+        if (date < 1)
+            date = std::floor(KaValidate::KaToday());
+        double current = 0;
+        // A date the lexicon refuses leaves the one it has.
+        if (lexikon->get_Datum(&current) != LEX_OK || current != date)
+            lexikon->put_Datum(date);
+    }
+    return Lexikon;
 }
 
 TKaReview::TKaReview()

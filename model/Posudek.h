@@ -536,8 +536,15 @@ public:
     TKaAlternative* GetAlternative(unsigned short index) const;
     unsigned short GetPartCount() const { return Parts.GetSize(); }
     unsigned short GetAlternativeCount() const { return Alternatives.GetSize(); }
-    // The review's town lexicon.
-    TCOMILexikonT& GetLexikon() { return Lexikon; }
+    // The review's town lexicon, answering for the valuation date: the date
+    // of "Datum započtení" of the review data (today while it is empty or
+    // unreadable) is set on the lexicon whenever it is asked for, so every
+    // population, price class or name read through it is the one valid at
+    // that date.
+    TCOMILexikonT& GetLexikon();
+    // The valuation date as a whole-day serial (days since 30 December 1899),
+    // 0 when "Datum započtení" is empty or not a date.
+    double GetValuationDate();
     const std::vector<TKaReviewInterfaceItem*>& GetPages() const { return Pages; }
 
     std::vector<TDisabledVariantItem> DisabledVariants;

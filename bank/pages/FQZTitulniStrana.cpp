@@ -1068,7 +1068,10 @@ void TFQZTitulniStrana::FillDeedLocations()
         SetDwordIfDiffers(deed, "Kód obce", lex.get_KodObce());
         SetDwordIfDiffers(deed, "Kód KU", lex.get_KodKU());
     }
-    SetDwordIfDiffers(e, "Místopis a rizika.Počet obyvatel", lex.get_PocetObyvatel());
+    // A municipality whose population the lexicon does not give has none
+    // stated (shown empty), never 0 inhabitants.
+    SetDwordIfDiffers(e, "Místopis a rizika.Počet obyvatel",
+                      lex.get_MaPocetObyvatel() ? lex.get_PocetObyvatel() : NaN_DWORD);
 }
 
 // ---------------------------------------------------------------------------

@@ -301,7 +301,8 @@ void TQZLVPlace::AreaChosenByUser(std::uint32_t area)
         d->SetString(FKUText, TKaString(l->get_NazevKU().c_str()));
         d->SetString("Okres txt", TKaString(l->get_NazevOkresu().c_str()));
         if (TKaReview* review = Review())
-            review->GetReviewData()->SetDword("Místopis a rizika.Počet obyvatel", l->get_PocetObyvatel());
+            review->GetReviewData()->SetDword("Místopis a rizika.Počet obyvatel",
+                                              l->get_MaPocetObyvatel() ? l->get_PocetObyvatel() : NaN_DWORD);
     } catch (const Exception&) {
     }
     KaIntEdit3->GetData();

@@ -17,6 +17,7 @@
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZSupervize.h"
 #include "platform/lexicon/LexikonDate.h"
+#include "platform/lexicon/LexikonFixture.h"
 
 using namespace qzpagestest;
 
@@ -293,4 +294,105 @@ TEST_F(QZPages, TheCoefficientTakesTheWearOfTheCostValue)
     VclTest::Click(page->KaCheckBox7, 4, 8);
     VclTest::Click(page->KaCheckBox7, 4, 8);
     EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
+}
+
+// The customer's town on the title page gives the estimate the population
+// of its municipality; where the lexicon has none it is not stated (shown
+// empty on the location page), never 0 inhabitants.
+TEST_F(QZPages, APopulationTheLexiconDoesNotGiveIsNotStated)
+{
+    TKaReview* review = NewEstimate(101);
+    review->AddPart();
+    TKaDataObject* e = review->GetReviewData();
+    PlacesLexikon& lex = *CurrentLexikon();
+    lex.KodKU = 666, lex.KodObce = 533165, lex.KodKraje = 21, lex.KodOkresu = 4;
+    lex.places = {{"Kolín", 7, 28002}};
+    TFPosudekBar* w = Show(review);
+    TFQZTitulniStrana* title = Title(w);
+    ASSERT_NE(title, nullptr);
+    const struct {
+        std::uint32_t population;
+        std::uint8_t known;
+        std::uint32_t stored;
+        const char* shown;
+    } cases[] = {
+        {31000, 1, 31000u, "31000"},
+        {0, 0, 0xFFFFFFFFu, ""},
+        {0, 1, 0u, "0"},  // a figure of 0 the lexicon does give
+        {818, 1, 818u, "818"},
+        {0, 0, 0xFFFFFFFFu, ""},
+    };
+    for (const auto& c : cases) {
+        lex.PocetObyvatel = c.population;
+        lex.MaPocetObyvatel = c.known;
+        ASSERT_TRUE(ClickPage(w, "Titulní strana"));
+        title = Title(w);
+        ASSERT_NE(title, nullptr);
+        // Typed again as a new entry.
+        ASSERT_TRUE(Commit(title->KaStringEdit19, ""));
+        ASSERT_TRUE(Commit(title->KaStringEdit19, "Kolín"));
+        EXPECT_EQ(e->GetDword("Místopis a rizika.Počet obyvatel"), c.stored) << c.population << "/" << int(c.known);
+        ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
+        auto* page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(S(page->KaLabelObyvatel->Caption()), c.shown) << c.population << "/" << int(c.known);
+    }
+}
+
+// The class of the municipality is taken from the population valid at the
+// estimate's valuation date ("Podle stavu ke dni"), not today's: Lhota (in
+// Brno-město, a district the population decides in) counted 800
+// inhabitants from 2001 and 1,500 from 2004.
+TEST_F(QZPages, SupervisionClassFollowsThePopulationAtTheValuationDate)
+{
+    lexikon_test::TempFolder folder;
+    auto files = lexikon_test::FixtureFiles();
+    files["municipalities.csv"] += "500070,Lhota,3702\n";
+    files["cadastral_areas.csv"] += "620070,Lhota,500070,702\n";
+    files["populations.csv"] =
+        "municipality_code,population,working_age,valid_from,valid_to\n"
+        "500070,800,500,2001-01-01,2003-12-31\n"
+        "500070,1500,900,2004-01-01,\n";
+    lexikon_test::WriteSources(folder.Path(), files);
+    const std::string db = folder.Path() + "/Lexikon.db";
+    std::string error;
+    ASSERT_TRUE(lexikon::BuildLexikonDatabase(folder.Path(), db, error)) << error;
+    const std::string previousDatabase = LexikonDatabasePath();
+    SetLexikonDatabasePath(db);
+    SetReviewLexikonFactory(&CreateLexikon);
+
+    // Type 54: 0.75 in class 2, 0.60 in class 3.
+    TKaReview* review = NewEstimate(54);
+    TKaDataObject* e = review->GetReviewData();
+    review->GetLexikon().SelectCode(500070);
+    ASSERT_EQ(review->GetLexikon().get_ValidData(), 1) << review->GetLexikon().get_ErrorMessage().c_str();
+    TFPosudekBar* w = Show(review);
+    ASSERT_EQ(review->GetLexikon().get_KodObce(), 500070u);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    const struct {
+        const char* date;
+        double coefficient;
+    } cases[] = {
+        {"30.6.2003", 0.60},  // between the figures: 800, class 3
+        {"1.6.2010", 0.75},   // after both: 1,500, class 2
+        {"1.6.1999", 0.60},   // before the first: the earliest figure
+        {"1.1.2004", 0.75},
+    };
+    for (const auto& c : cases) {
+        e->SetString("Datum započtení", c.date);
+        e->SetDouble("Supervize.Koeficient nemovitosti", 0.1);
+        if (page->KaCheckBox7->GetChecked())
+            VclTest::Click(page->KaCheckBox7, 4, 8);
+        boxes.texts.clear();
+        VclTest::Click(page->KaCheckBox7, 4, 8);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(boxes.texts.empty()) << c.date << (boxes.texts.empty() ? "" : boxes.texts[0]);
+        EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), c.coefficient, 1e-9) << c.date;
+    }
+    review->Saved = true;
+    VclTest::CloseWindow(review->Window);
+    VclTest::ProcessMessages();
+    SetLexikonDatabasePath(previousDatabase);
 }
