@@ -234,7 +234,6 @@ TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
                     EXPECT_TRUE(v->TemplateName && st.SablonaExistuje(v->TemplateName)) << U(v->Id);
 }
 
-
 TEST(ShippedTemplates, LintOfEveryBody)
 {
     RegisterReviewTypes();
@@ -411,21 +410,19 @@ protected:
     {
         RegisterReviewTypes();
         reptests::CurrentLexikon() = std::make_shared<reptests::TownLexikon>();
-        previousFactory = SetReviewLexikonFactory(reptests::MakeTownLexikon);
+        factoryHook = vestora_test::ScopedHook(SetReviewLexikonFactory, reptests::MakeTownLexikon);
         OptionUser().reset(new TKaDataClassObject(&DC_TPL_USER));
         OptionUser()->CreateDataObject("Znalec");
         OptionUser()->SetString("Vypracoval", "Ing. Jan Novák");
         OptionUser()->SetString("Město v 6 pádě", "Brně");
         OptionCount().reset(new TKaDataClassObject(&DC_TPL_COUNT));
         OptionCount()->SetDouble("Zaokr R", 10.0);
-        previousOptions = SetReportOptionGroupSource(TplOptions);
+        optionsHook = vestora_test::ScopedHook(SetReportOptionGroupSource, TplOptions);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
         review.reset();
-        SetReportOptionGroupSource(previousOptions);
-        SetReviewLexikonFactory(previousFactory);
         reptests::CurrentLexikon().reset();
     }
 
@@ -554,8 +551,8 @@ protected:
     std::unique_ptr<TKaReview> review;
     // The print options the report reads; their defaults unless a test sets them.
     std::unique_ptr<TKaDataClassObject> print = std::make_unique<TKaDataClassObject>(&DC_TPL_PRINT);
-    TKaLexikonFactory previousFactory = nullptr;
-    TReportOptionGroupSource previousOptions = nullptr;
+    vestora_test::ScopedHook factoryHook;
+    vestora_test::ScopedHook optionsHook;
 };
 
 class DecreeReport : public DecreeReportBase, public ::testing::WithParamInterface<int> {};

@@ -79,7 +79,8 @@ protected:
     void SetUp() override
     {
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, nullptr);
         InstallFotoEditorWindow();
         SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
         Application->ClearTerminated();
@@ -88,7 +89,7 @@ protected:
         ShellMemoryOptions().SetString("Adresar", "Adresar", folder->Path());
         ShellMemoryOptions().SetString("Adresar", "Adresar open", folder->Path());
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
+        mainForm = vestora_test::ScopedMainForm(main);
         main->Timer->SetEnabled(false);
         main->InstallConfigHooks();
         main->DisableEditCommandsAtStart();
@@ -99,7 +100,7 @@ protected:
     void TearDown() override
     {
         WaitForAutoSave();
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         // Closing asks nothing of windows whose documents count as saved.
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
@@ -111,7 +112,7 @@ protected:
             VclTest::ProcessMessages();
             delete main;
         }
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         folder.reset();
@@ -119,7 +120,7 @@ protected:
     // Answers the next file dialog with the file and filter row.
     void AnswerFileDialog(const TKaString& file, int row = 1)
     {
-        SetFileDialogHandler([file, row](TOpenDialog* d) {
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [file, row](TOpenDialog* d) {
             d->FileName = AnsiString(file.c_str());
             d->FilterIndex = row;
             return true;
@@ -128,6 +129,7 @@ protected:
     int DocumentCount() const { return KalixBasedApplication ? KalixBasedApplication->GetDocumentCount() : 0; }
 
     ScriptedBoxes boxes;
+    vestora_test::ScopedHook shellOptions, fileDialogs, mainForm;
     std::unique_ptr<modeltest::TempFolder> folder;
     TFMainWindow* main = nullptr;
 };

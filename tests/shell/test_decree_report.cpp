@@ -19,6 +19,7 @@
 #include "shell/FTextEditor.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ReportBuild.h"
+#include "support/ScopedHook.h"
 
 using namespace decreereport;
 using shelltest::Utf8;
@@ -76,7 +77,7 @@ protected:
         AnswerFileDialog(TKaString(Utf8ToCp1250(path).c_str()));
         main->BOpen->Click();
         VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         for (TKaDocument* d : KalixBasedApplication->GetDocuments())
             if (auto* r = dynamic_cast<TKaReview*>(d))
                 return r;

@@ -28,6 +28,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ZasobnikTextu.h"
 #include "tests/shell/ShellFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        TKaCustomDlg::BeforeModal = nullptr;
+        beforeModal.Restore();
         RunEditorDialog = saved;
         ResetSpelling();
         ShellFixture::TearDown();
@@ -83,7 +84,7 @@ protected:
     // driver leaves open is cancelled, so a failing test never hangs.
     void Drive(std::function<void(TKaDlgForm*)> drive)
     {
-        TKaCustomDlg::BeforeModal = [this, drive](TKaForm* f) {
+        beforeModal = vestora_test::ScopedHook(TKaCustomDlg::BeforeModal, [this, drive](TKaForm* f) {
             ++formatDialogs;
             auto* form = dynamic_cast<TKaDlgForm*>(f);
             QTimer::singleShot(0, [form, drive] {
@@ -94,7 +95,7 @@ protected:
                 if (form->ModalResult() == mrNone)
                     form->SetModalResult(mrCancel);
             });
-        };
+        });
     }
     static void TypeInto(TKaMainEdit* c, const AnsiString& text)
     {
@@ -123,6 +124,7 @@ protected:
     std::function<bool(int, richedit::TWPRichText*)> saved;
     std::vector<int> dialogs;
     int formatDialogs = 0;
+    vestora_test::ScopedHook beforeModal;
 };
 
 TEST_F(EditingCommandsTest, CommandsActOnTheActiveRichTextOnly)
@@ -238,14 +240,14 @@ TEST_F(EditingCommandsTest, ClipboardCommandsGoToTheEditedControl)
     ASSERT_NE(w, nullptr);
     Ed(w)->InsertTextAtCP("Parcela");
     Ed(w)->SelectAll();
-    TFMainWindow::ActiveEditControl = w->FTextEditorFrame1->KaRichText1;
+    vestora_test::ScopedHook activeEditControl(TFMainWindow::ActiveEditControl, w->FTextEditorFrame1->KaRichText1);
     // The hooks enable cut and copy with a selection; the handlers are the
     // same either way.
     main->MCopy->OnClick(main->MCopy);
     Ed(w)->SetCPPosition(7);
     main->MPaste->OnClick(main->MPaste);
     EXPECT_EQ(Ed(w)->PlainText(), "ParcelaParcela");
-    TFMainWindow::ActiveEditControl = nullptr;
+    activeEditControl.Restore();
     if (main->MPaste->OnClick)
         main->MPaste->OnClick(main->MPaste);
     EXPECT_EQ(Ed(w)->PlainText(), "ParcelaParcela");
@@ -269,14 +271,14 @@ TEST_F(EditingCommandsTest, OpenCorrectAddTableSaveReopen)
     Ed(w)->SetCPPosition(2);
     ASSERT_TRUE(Ed(w)->Document().GetAttr(0).style & richedit::afsBold);
     TFTextEditorFrame* frame = w->FTextEditorFrame1;
-    SetPopupTracker([](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook popups(SetPopupTracker, [](TPopupMenu* m, int, int) -> TMenuItem* {
         for (int i = 0; i < m->Items()->Count(); ++i)
             if (m->Items()->Items(i)->Caption == "střecha")
                 return m->Items()->Items(i);
         return nullptr;
     });
     frame->KaPopupMenu1->Popup(5, 5);
-    SetPopupTracker(nullptr);
+    popups.Restore();
     ASSERT_EQ(Ed(w)->PlainText().rfind("střecha je nova", 0), 0u);
     EXPECT_TRUE(Ed(w)->Document().GetAttr(0).style & richedit::afsBold);
 

@@ -27,7 +27,7 @@ class ExportImportTest : public ShellFixture {
 protected:
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         DirectoryDialogs() = {};
         ShellFixture::TearDown();
     }
@@ -37,7 +37,7 @@ protected:
     int Run(int mode, std::function<void(TFExpImp*)> action, TCustomForm* owner = nullptr)
     {
         closedByTest = false;
-        SetToolModalRunner([this, action](TCustomForm* f) {
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [this, action](TCustomForm* f) {
             // The directory dialog the folder button opens inside.
             if (auto* directories = dynamic_cast<TFDirectories*>(f))
                 return onDirectories ? onDirectories(directories) : static_cast<int>(mrCancel);
@@ -60,6 +60,7 @@ protected:
     }
     bool closedByTest = false;
     std::function<int(TFDirectories*)> onDirectories;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ class JournalTest : public ShellFixture {
 protected:
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         ProfileEditorSearchText = nullptr;
         if (WZnaleckyDenik) {
             delete WZnaleckyDenik;
@@ -36,7 +36,7 @@ protected:
     // Runs the prompt's modal loop for real; the action runs inside it.
     void DuringModal(std::function<void(TCustomForm*)> action)
     {
-        SetToolModalRunner([action](TCustomForm* f) {
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [action](TCustomForm* f) {
             auto timer = std::make_unique<TTimer>(nullptr);
             timer->SetInterval(1);
             TTimer* t = timer.get();
@@ -52,6 +52,7 @@ protected:
             return f->ShowModal();
         });
     }
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 std::vector<std::string> Columns(TListView* l)

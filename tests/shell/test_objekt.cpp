@@ -368,11 +368,11 @@ TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)
 {
     static TFObjekt* valued = nullptr;
     valued = nullptr;
-    ObjectWindowHooks().ValueObject = [](TFObjekt* w) { valued = w; };
+    vestora_test::ScopedHook valueObject(ObjectWindowHooks().ValueObject, [](TFObjekt* w) { valued = w; });
     TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Ocenit"));
     w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(1));
     EXPECT_EQ(valued, w);
-    ObjectWindowHooks().ValueObject = nullptr;
+    valueObject.Restore();
 }
 
 // "Ocenit objekt" follows the active window: shown and enabled for an object

@@ -43,7 +43,7 @@ protected:
     {
         setenv("PATH", savedPath.c_str(), 1);
         SetToolProgramFolder(TKaString());
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         ToolSettings() = TToolSettings();
         if (WZnaleckyDenik) {
             delete WZnaleckyDenik;
@@ -83,6 +83,7 @@ protected:
 
     std::string savedPath;
     std::filesystem::path root, bin, record;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace
@@ -202,7 +203,7 @@ TEST_F(ToolCommandsTest, WindowListShowsDocumentsThenPopupWindows)
 TEST_F(ToolCommandsTest, AboutOpensModally)
 {
     TCustomForm* shown = nullptr;
-    SetToolModalRunner([&shown](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&shown](TCustomForm* f) {
         shown = f;
         VclTest::ShowAndActivate(f);
         Screenshot(f, "about_from_help_menu");

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Kalix/core/Kaexception.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
+#include "support/ScopedHook.h"
 #include "support/TestPaths.h"
 
 namespace vestora_test {
@@ -28,6 +30,8 @@ public:
     {
         texts.push_back(Raw(text));
         captions.push_back(Raw(caption));
+        this->flags.push_back(flags);
+        boxes.push_back({text, caption, flags});
         if (!answers.empty()) {
             int a = answers.front();
             answers.pop_front();
@@ -36,6 +40,8 @@ public:
         return (flags & 0xF) == KaBox::YesNo ? KaBox::IdYes : KaBox::IdOk;
     }
     std::vector<std::string> texts, captions;
+    std::vector<unsigned> flags;
+    std::vector<TKaRecordedBox> boxes;
     std::deque<int> answers;
 
 private:

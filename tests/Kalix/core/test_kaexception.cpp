@@ -25,10 +25,9 @@ class KaExceptionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = SetKaMessageSink(&sink_);
+        hook_ = vestora_test::ScopedHook(SetKaMessageSink, &sink_);
         KaClearLastException();
     }
-    void TearDown() override { SetKaMessageSink(previous_); }
 
     ::testing::StrictMock<MockSink> sink_;
     IKaMessageSink* previous_ = nullptr;
@@ -194,7 +193,6 @@ TEST(KaMessageSink, DefaultSinkRecordsAndAnswersTheDefaultButton)
     EXPECT_EQ(boxes[2].Flags, KaBox::Ok);
     sink.ClearBoxes();
     sink.SetPrint(true);
-    SetKaMessageSink(previous == &sink ? nullptr : previous);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Classes.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -251,14 +252,14 @@ int g_hookCalls = 0;
 unsigned short g_hookVersion = 0;
 double g_hookValue = 0;
 
-bool upgradeV1(TKaDataClassObject* old, TKaDataClassObject* now)
+bool upgradeV1(TKaDataClassObject* hookGuard, TKaDataClassObject* now)
 {
     ++g_hookCalls;
-    g_hookVersion = old->GetVersion();
-    g_hookValue = old->GetDouble("A");
-    now->Assign(old);
-    // The old string "Parcela" moves into the nested object.
-    now->SetString("Sub.S", old->GetString("Parcela"));
+    g_hookVersion = hookGuard->GetVersion();
+    g_hookValue = hookGuard->GetDouble("A");
+    now->Assign(hookGuard);
+    // The hookGuard string "Parcela" moves into the nested object.
+    now->SetString("Sub.S", hookGuard->GetString("Parcela"));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Kalix/richtext/KaBordersDialog.h"
 #include "Kalix/richtext/KaColorPickButton.h"
 #include "platform/vcl/ColorDialog.h"
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
@@ -22,14 +23,14 @@ TKaDataClass DC_COLOR_TEST("DC_COLOR_TEST", 0, colorItems);
 // The next colour dialog picks the colour and confirms, or is cancelled.
 void AnswerColorDialog(bool accept, QColor color)
 {
-    TColorDialog::ShowHook = [accept, color](QDialog* d) {
+    showHook = vestora_test::ScopedHook(TColorDialog::ShowHook, [accept, color](QDialog* d) {
         auto* cd = static_cast<QColorDialog*>(d);
         QTimer::singleShot(0, [cd, accept, color] {
             cd->setCurrentColor(color);
             if (accept) cd->accept();
             else cd->reject();
         });
-    };
+    });
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ class BordersDialogTest : public DialogFixture {
 protected:
     void TearDown() override
     {
-        TColorDialog::ShowHook = nullptr;
+        showHook.Restore();
         DialogFixture::TearDown();
     }
     void ThreePars()
@@ -49,6 +50,7 @@ protected:
         ed->SelectAll();
     }
     TKaBorderDlg dlg{nullptr};
+    vestora_test::ScopedHook showHook;
 };
 
 TEST(BorderShade, MixedWithWhite)
@@ -183,7 +185,7 @@ protected:
     }
     void TearDown() override
     {
-        TColorDialog::ShowHook = nullptr;
+        showHook.Restore();
         delete form;
         VclTest::ProcessMessages();
         Globals->SetDefaults();
@@ -199,6 +201,7 @@ protected:
     TKaForm* form = nullptr;
     TKaColorPick* pick = nullptr;
     int changes = 0;
+    vestora_test::ScopedHook showHook;
 };
 
 TEST_F(ColorPickTest, ShowsTheItemAndWritesAChosenColourWithUndo)
@@ -222,10 +225,10 @@ TEST_F(ColorPickTest, ShowsTheItemAndWritesAChosenColourWithUndo)
     // A button that is not editable opens no dialog.
     pick->SetEditable(false);
     bool opened = false;
-    TColorDialog::ShowHook = [&](QDialog* d) {
+    showHook = vestora_test::ScopedHook(TColorDialog::ShowHook, [&](QDialog* d) {
         opened = true;
         QTimer::singleShot(0, [d] { d->reject(); });
-    };
+    });
     ClickPick();
     EXPECT_FALSE(opened);
 }

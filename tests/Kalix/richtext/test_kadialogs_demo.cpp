@@ -15,6 +15,7 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "platform/richedit/WPEditorForm.h"
 #include "platform/vcl/Menus.h"
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
@@ -24,15 +25,15 @@ TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
     auto* savedGlobal = TKaRichText::GlobalStyleCollection;
     TKaRichText::GlobalStyleCollection = &styles;
     TKaRichText* text = nullptr;
-    TWPEditorForm::EditorFactory = [&](TWPEditorForm* f) {
+    vestora_test::ScopedHook editorFactory(TWPEditorForm::EditorFactory, [&](TWPEditorForm* f) {
         text = new TKaRichText(f);
         text->SetParent(f);
         text->SetBounds(0, 0, 10, 10);
         text->SetVisible(false);
         return static_cast<TWPRichText*>(text->Editor());
-    };
+    });
     auto* window = CreateComponent<TWPEditorForm>(nullptr);
-    TWPEditorForm::EditorFactory = nullptr;
+    editorFactory.Restore();
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(window->Editor(), text->Editor());
     TKaPageDlg page(nullptr);

@@ -7,6 +7,7 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST(ProfileStore, ChoosingAProfileThatIsNotThereWarnsOnce)
     r.InitProfiles(true, false);
     EXPECT_EQ(r.IdAktualnihoProfilu(), 1);
     sink.ClearBoxes();
-    SetKaMessageSink(previous);
+    hook.Restore();
 }
 
 TEST(ProfileStore, ChoiceTableOfProfiles)

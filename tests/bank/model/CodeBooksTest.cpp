@@ -42,7 +42,6 @@ class CodeBooksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = SetKaMessageSink(&boxes);
         char name[64];
         std::snprintf(name, sizeof name, "codebooks-%d", ::testing::UnitTest::GetInstance()->random_seed());
         folder = platform::TempDir() + "/" + name + "-" +
@@ -52,7 +51,6 @@ protected:
     void TearDown() override
     {
         FreeCodeBooks();
-        SetKaMessageSink(previous);
     }
     std::string Path(const char* file) const { return folder + "/CodeBooks/" + file; }
     TKaString Folder() const { return TKaString(platform::AnsiPath(folder + "/").c_str()); }

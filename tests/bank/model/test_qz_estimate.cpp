@@ -172,7 +172,7 @@ TEST(QZDefaults, EstimateKindComesFromTheOptions)
     TKaDataClass options("DC_TEST_QZ_OPTIONS", 0, items, 0, nullptr, nullptr, false);
     TKaDataClassObject group(&options);
     gGroup9 = &group;
-    TQZOptionGroupProvider previous = SetQZOptionGroupProvider(group9);
+    vestora_test::ScopedHook hook(SetQZOptionGroupProvider, group9);
     group.SetBool("External", true);
     group.SetByte("Interní odhad", 0);
     EXPECT_EQ(TKaDataClassObject(&DC_QZ_ODHAD).GetByte("Typ odhadu"), 1);
@@ -181,7 +181,7 @@ TEST(QZDefaults, EstimateKindComesFromTheOptions)
     EXPECT_EQ(TKaDataClassObject(&DC_QZ_ODHAD).GetByte("Typ odhadu"), 1);
     group.SetByte("Interní odhad", 0);
     EXPECT_EQ(TKaDataClassObject(&DC_QZ_ODHAD).GetByte("Typ odhadu"), 0);
-    SetQZOptionGroupProvider(previous);
+    hook.Restore();
     gGroup9 = nullptr;
 }
 

@@ -267,7 +267,6 @@ TEST_F(QZExportTest, ExternalEstimateIsCompleteAndValid)
     EXPECT_TRUE(Warnings().empty()) << Warnings();
 }
 
-
 // The questions and boxes of an export, answered without a display.
 class QuietUI : public IXsdExportUI {
 public:
@@ -608,7 +607,6 @@ TEST_F(QZOutputKindTest, MissingCodeBookReportsItsElementsWithoutCrash)
     qztest::LoadBuiltCodeBooks();
     EXPECT_TRUE(Export("books_again")) << Errors();
 }
-
 
 TEST_F(QZOutputKindTest, RisksFollowTheirBitsWithTheSwappedEntriesAndTheCadastreRow)
 {

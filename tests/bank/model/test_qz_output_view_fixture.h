@@ -107,14 +107,13 @@ protected:
     {
         Options().user = std::make_unique<TKaDataClassObject>(&UserClass());
         Options().bank = std::make_unique<TKaDataClassObject>(&BankClass());
-        previous = SetQZOptionGroupProvider(ProvideGroup);
+        hook = vestora_test::ScopedHook(SetQZOptionGroupProvider, ProvideGroup);
         review = qztest::NewEstimate();
         Est()->SetByte("Typ odhadu", 0);
     }
     void TearDown() override
     {
         review.reset();
-        SetQZOptionGroupProvider(previous);
         Options().user.reset();
         Options().bank.reset();
     }
@@ -140,7 +139,7 @@ protected:
     }
 
     std::unique_ptr<TKaReview> review;
-    TQZOptionGroupProvider previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 }  // namespace qzviewtest

@@ -7,6 +7,7 @@
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
 #include "test_vecna_fixture.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST(VecnaDefaults, NewInputAndResult)
         EXPECT_DOUBLE_EQ(c->GetDouble("Dokončenost"), 100.0);
     }
     FakeRts rts;
-    TVecnaRtsCatalogue* before = SetVecnaRtsCatalogue(&rts);
+    vestora_test::ScopedHook hook(SetVecnaRtsCatalogue, &rts);
     SetVecnaCataloguesFound(false, true);
     {
         TKaDataClassObject in(&DC_VECNA_THU);
@@ -211,7 +212,7 @@ TEST(VecnaDefaults, NewInputAndResult)
     SetVecnaCataloguesFound(true, true);
     EXPECT_EQ(TKaDataClassObject(&DC_VECNA_THU).GetByte("Zpusob"), 0);
     SetVecnaCataloguesFound(false, false);
-    SetVecnaRtsCatalogue(before);
+    hook.Restore();
 
     TKaDataClassObject out(&DC_VECNA_THU_V);
     for (const char* item : {"LD_PP", "LD_ZP", "LD_OP", "LD_RCS", "LD_RCB", "LD_JCena", "LD_JCS", "LD_Rozestavenost",

@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         Globals->SetDefaults();
-        previousFactory = SetReviewLexikonFactory(&placelex::Factory);
+        factoryHook = vestora_test::ScopedHook(SetReviewLexikonFactory, &placelex::Factory);
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         deed = review->AddPart()->GetData();
         deed->SetString("Název", "123");
@@ -109,8 +109,7 @@ protected:
     {
         Close();
         review.reset();
-        QuorviaServices().CreateQZLVPage = nullptr;
-        SetReviewLexikonFactory(previousFactory);
+        createQZLVPage.Restore();
         Globals->SetDefaults();
     }
     void Close()
@@ -225,12 +224,13 @@ protected:
     }
 
     Boxes boxes;
-    TKaLexikonFactory previousFactory = nullptr;
+    vestora_test::ScopedHook factoryHook;
     std::unique_ptr<TKaReview> review;
     TKaDataObject *deed = nullptr, *owner = nullptr, *building = nullptr, *parcel = nullptr;
     TKaForm* form = nullptr;
     TFPosudekBar* window = nullptr;
     TFQZLVFrame* frame = nullptr;
+    vestora_test::ScopedHook createQZLVPage;
 };
 
 }  // namespace lvtest

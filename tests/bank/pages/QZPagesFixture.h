@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         const std::string program = VESTORA_PROGRAM_DIR "/";
-        SetReviewLexikonFactory(&MakeLexikon);
+        lexikonFactory = vestora_test::ScopedHook(SetReviewLexikonFactory, &MakeLexikon);
         LoadCodeBooksFrom(TKaString(program.c_str()));
         InstallCodeBookProvider();
         SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
@@ -122,15 +122,18 @@ protected:
         RegisterReviewTypes();
         InstallQZTitlePages();
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
-        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
+        optionGroups = vestora_test::ScopedHook(SetQZOptionGroupProvider, [](int group) {
+            return GetOptionGroup(static_cast<unsigned char>(group));
+        });
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, nullptr);
         Application->ClearTerminated();
         Globals->SetDefaults();
         dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_qz_pages";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
+        mainForm = vestora_test::ScopedMainForm(main);
         main->Timer->SetEnabled(false);
         main->InstallConfigHooks();
         main->SetBounds(0, 0, 1200, 900);
@@ -138,9 +141,9 @@ protected:
     }
     void TearDown() override
     {
-        SetFileDialogHandler(nullptr);
-        QuorviaServices().PickMunicipality = nullptr;
-        QuorviaServices().CostValueTHUMethodology = nullptr;
+        fileDialogs.Restore();
+        pickMunicipality.Restore();
+        costValueTHUMethodology.Restore();
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
                 d->Saved = true;
@@ -150,10 +153,10 @@ protected:
             VclTest::ProcessMessages();
             delete main;
         }
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         VclTest::ProcessMessages();
-        SetQZOptionGroupProvider(nullptr);
-        SetReviewLexikonFactory(nullptr);
+        optionGroups.Restore();
+        lexikonFactory.Restore();
         Globals->SetDefaults();
         std::filesystem::remove_all(dir);
     }
@@ -217,8 +220,11 @@ protected:
     }
 
     Boxes boxes;
+    vestora_test::ScopedHook lexikonFactory, shellOptions, optionGroups, fileDialogs, mainForm;
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;
+    vestora_test::ScopedHook pickMunicipality;
+    vestora_test::ScopedHook costValueTHUMethodology;
 };
 
 }  // namespace qzpagestest

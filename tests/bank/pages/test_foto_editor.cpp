@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        TFFotoEditor::ModalRunner = nullptr;
+        modalRunner.Restore();
         window.reset();
         SetFotoEditorGraphicsFolder("");
         std::filesystem::remove_all(dir);
@@ -127,6 +127,7 @@ protected:
     std::unique_ptr<TFFotoEditor> window;
     TFFotoEditorFrame* frame = nullptr;
     imaging::TImageView* view = nullptr;
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST(ColorsMatch, TheMeanRuleAndTheChannelRule)
@@ -452,7 +453,7 @@ protected:
     // Runs the editor on the file; `action` acts inside the modal loop.
     int Run(const std::string& file, std::function<void(TFFotoEditor*)> action)
     {
-        TFFotoEditor::ModalRunner = [&, action](TFFotoEditor* w) {
+        modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&, action](TFFotoEditor* w) {
             auto timer = std::make_unique<TTimer>(nullptr);
             timer->SetInterval(1);
             TTimer* t = timer.get();
@@ -473,7 +474,7 @@ protected:
             const int r = w->ShowModal();
             EXPECT_TRUE(done);
             return r;
-        };
+        });
         return EditPictureFile(TKaString(file.c_str()));
     }
     void Edit(TFFotoEditor* w) { w->FFotoEditorFrame1->GrayButton->Click(); }

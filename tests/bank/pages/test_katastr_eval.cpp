@@ -64,11 +64,11 @@ protected:
     {
         Application->ClearTerminated();
         form = CreateComponent<TFKatastrEval>(nullptr);
-        TFKatastrEval::Chooser() = &script;
+        chooser = vestora_test::ScopedHook(TFKatastrEval::Chooser(), &script);
     }
     void TearDown() override
     {
-        TFKatastrEval::Chooser() = nullptr;
+        chooser.Restore();
         delete form;
         VclTest::ProcessMessages();
     }
@@ -80,6 +80,7 @@ protected:
     }
     Script script;
     TFKatastrEval* form = nullptr;
+    vestora_test::ScopedHook chooser;
 };
 
 TEST_F(KatastrEvalTest, ProgressOfOneItemAndOfTwelve)

@@ -5,6 +5,7 @@
 #include "support/CaptionCheck.h"
 #include "Kalix/controls/KaBars.h"
 #include "platform/vcl/Graphics.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -417,9 +418,9 @@ TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
 
 TEST_F(LVFrame, TheSlotOfPage30IsFilled)
 {
+    vestora_test::ScopedHook slot(QuorviaServices().CreateQZLVPage, nullptr);
     InstallQZLVPage();
     EXPECT_EQ(QuorviaServices().CreateQZLVPage, &CreateQZLVPage);
-    QuorviaServices().CreateQZLVPage = nullptr;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        TFQZPodatelna::ModalRunner = nullptr;
+        modalRunner.Restore();
         delete FQZPodatelna;
         VclTest::ProcessMessages();
         fake.reset();
@@ -110,6 +110,7 @@ protected:
     loopback::TestPki* pki = nullptr;
     TRecordingMessageBoxUI boxes;
     TScopedMessageBoxUI scoped{&boxes};
+    vestora_test::ScopedHook modalRunner;
 };
 
 // Showing: the passphrase is asked once, the unfinished entry and the one
@@ -121,7 +122,7 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     Add(202, "016/02/2026", "", DaysAgo(2));
     Add(203, "017/02/2026", "Odmitnuto", "32.13.2026");
     std::vector<std::string> shown, week;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         shown = Rows(w);
         EXPECT_EQ(U(w->Caption()), "Přehled podání na Vuvivir Quorvia");
         Screenshot(w, "qz_podatelna");
@@ -143,7 +144,7 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
         VclTest::Click(w->KaRadioButton1, 5, 8);
         VclTest::ProcessMessages();
         return static_cast<int>(mrOk);
-    };
+    });
     ShowSubmissions();
     EXPECT_EQ(fake->asked, 1);
     EXPECT_EQ(Operations("Podani_View_Stav"), 2);
@@ -163,7 +164,7 @@ TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveThreeBoxes)
     for (unsigned id : {301u, 302u, 303u})
         Add(id, "020/02/2026", "", DaysAgo(1));
     service->SetReply("Podani_View_Stav", {500, "<html><body>Chyba serveru</body></html>"});
-    TFQZPodatelna::ModalRunner = [](TFQZPodatelna*) { return static_cast<int>(mrOk); };
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [](TFQZPodatelna*) { return static_cast<int>(mrOk); });
     ShowSubmissions();
     ASSERT_EQ(boxes.Boxes.size(), 3u);
     for (const auto& b : boxes.Boxes) {
@@ -189,7 +190,7 @@ TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
                                 "\"><ID>401</ID><CP>CP1</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto"
                                 "</ID_PodaniStav><DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD "
                                 "podpis \xC5\x99\x65\x64itele</DuvodOdmitnuti></Podani_Filter_PodatelnaResponse>")});
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         w->Show();
         VclTest::ProcessMessages();
         EXPECT_EQ(Operations("Podani_View_Stav"), 0);
@@ -216,7 +217,7 @@ TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
         VclTest::ProcessMessages();
         EXPECT_EQ(Rows(w), (std::vector<std::string>{"031/02/2026|Prevzato"}));
         return static_cast<int>(mrOk);
-    };
+    });
     ShowSubmissions();
     ASSERT_GE(boxes.Boxes.size(), 1u);
     EXPECT_EQ(U(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
@@ -240,10 +241,10 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
         return static_cast<int>(mrCancel);
     };
     int rows = -1;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         rows = w->KaListView1->Items()->Count();
         return static_cast<int>(mrOk);
-    };
+    });
     ShowSubmissions();
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(service->Exchanges().empty());
@@ -255,6 +256,8 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
 // end reads back equal.
 TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBack)
 {
+    vestora_test::ScopedHook hasUnfinished(StartupServices().HasUnfinishedSubmissions, nullptr);
+    vestora_test::ScopedHook showSubmissions(StartupServices().ShowSubmissions, nullptr);
     InstallEFiling(nullptr);
     EXPECT_FALSE(StartupServices().HasUnfinishedSubmissions());
     AskAboutUnfinishedSubmissionsAtShutdown();
@@ -264,7 +267,7 @@ TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBac
     Add(602, "051/02/2026", "prevzato", DaysAgo(30));
     EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
     int shown = 0;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); });
     boxes.Answers = {IDNO, IDYES};
     AskAboutUnfinishedSubmissionsAtShutdown();
     EXPECT_EQ(shown, 0);
@@ -285,8 +288,6 @@ TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBac
     ASSERT_EQ(before.Size(), after.Size());
     EXPECT_EQ(std::memcmp(before.Memory(), after.Memory(), static_cast<std::size_t>(before.Size())), 0);
     EXPECT_EQ(efiling::Podatelna().Register()->GetList("Podání")->GetSize(), 2);
-    StartupServices().HasUnfinishedSubmissions = nullptr;
-    StartupServices().ShowSubmissions = nullptr;
 }
 
 // The program's own wiring: the register steps filled as the program fills
@@ -321,7 +322,7 @@ TEST_F(SubmissionsWindow, StartUpAndShutDownWiringAskAboutAnUnverifiedSubmission
         return n;
     };
     int shown = 0;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); });
 
     // Start-up: the register step reads the file, then the question.
     s.LoadEFilingRegister();

@@ -106,12 +106,11 @@ protected:
     }
     void TearDown() override
     {
-        TFQZPrilohyItem::ModalRunner = nullptr;
-        TFFotoEditor::ModalRunner = nullptr;
-        SetPictureDialogHandler(nullptr);
-        SetFileDialogHandler(nullptr);
-        SetShellOpenHandler(nullptr);
-        SetShellPrintHandler(nullptr);
+        modalRunner.Restore();
+        pictureDialogHandler.Restore();
+        fileDialogHandler.Restore();
+        shellOpenHandler.Restore();
+        shellPrintHandler.Restore();
         SetFotoEditorGraphicsFolder("");
         setenv("PATH", path.c_str(), 1);
         VclTest::ProcessMessages();
@@ -143,7 +142,7 @@ protected:
     bool Run(const std::function<void(TFQZPrilohyItem*)>& act)
     {
         bool closed = false;
-        TFQZPrilohyItem::ModalRunner = [&](TFQZPrilohyItem* d) {
+        modalRunner = vestora_test::ScopedHook(TFQZPrilohyItem::ModalRunner, [&](TFQZPrilohyItem* d) {
             VclTest::ShowAndActivate(d);
             VclTest::ProcessMessages();
             act(d);
@@ -152,7 +151,7 @@ protected:
             VclTest::ProcessMessages();
             closed = !d->Visible();
             return closed ? int(mrOk) : int(mrNone);
-        };
+        });
         EXPECT_NE(TFQZPrilohy::OpenEntry, nullptr);
         TFQZPrilohy::OpenEntry(nullptr, entry.get());
         TFQZPrilohyItem::ModalRunner = nullptr;
@@ -217,6 +216,11 @@ protected:
     vestora_test::Boxes boxes;
     TRecordingMessageBoxUI refusals;
     TScopedMessageBoxUI scopedRefusals{&refusals};
+    vestora_test::ScopedHook pictureDialogHandler;
+    vestora_test::ScopedHook fileDialogHandler;
+    vestora_test::ScopedHook shellOpenHandler;
+    vestora_test::ScopedHook shellPrintHandler;
+    vestora_test::ScopedHook modalRunner;
 };
 
 // ---------------------------------------------------------------------------
@@ -315,13 +319,13 @@ TEST_F(PrilohyItemTest, ASheetWithoutKindHasNoTabAndZeroesThePagesOnOpening)
     AddSheet(qzpodklady::kNoKind, 0, 4);
     entry->SetDword("Počet stran", 9);
     entry->SetDword("Počet stran foto", 9);
-    TFQZPrilohyItem::ModalRunner = [&](TFQZPrilohyItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFQZPrilohyItem::ModalRunner, [&](TFQZPrilohyItem* d) {
         EXPECT_EQ(1, d->KaPageControl1->PageCount());
         EXPECT_EQ(0u, entry->GetDword("Počet stran"));
         EXPECT_EQ(0u, entry->GetDword("Počet stran foto"));
         d->KaButton4->Click();
         return int(mrOk);
-    };
+    });
     TFQZPrilohy::OpenEntry(nullptr, entry.get());
     // At closing it is still there and counted like a photo sheet.
     EXPECT_EQ(2u, Sheets()->GetSize());
@@ -629,12 +633,12 @@ TEST_F(PrilohyItemTest, EditingAPhotographWorksOnAPrivateCopy)
     const std::string original = Bytes(FileItem(sheet, 1));
     int opened = 0;
     bool copySeen = false;
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor* e) {
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor* e) {
         ++opened;
         copySeen = std::filesystem::exists(e->FileName.c_str()) &&
                    S(e->FileName).rfind(S(PrivateTempFolder()), 0) == 0;
         return int(mrCancel);
-    };
+    });
     EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
         auto* two = Frame<TFFotoLayoutFrame>(d, 0);
         ASSERT_NE(two, nullptr);

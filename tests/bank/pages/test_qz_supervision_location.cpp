@@ -17,6 +17,7 @@
 #include "bank/pages/FQZNalez.h"
 #include "bank/pages/FQZSupervize.h"
 #include "platform/lexicon/LexikonDate.h"
+#include "support/ScopedHook.h"
 
 using namespace qzpagestest;
 
@@ -63,8 +64,7 @@ TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
 // Služovice (Opava district) 818.
 TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
 {
-    const std::string previousDatabase = LexikonDatabasePath();
-    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    vestora_test::ScopedHook database(LexikonDatabasePath, SetLexikonDatabasePath, std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     TCOMILexikonT lex = TCOMILexikonT::Create();
     lex.put_Datum(lexikon::SerialFromDate(2021, 6, 1));
     const struct {
@@ -82,7 +82,6 @@ TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
                   t.cls)
             << t.code;
     }
-    SetLexikonDatabasePath(previousDatabase);
 }
 
 // A municipality without a population in the lexicon: where the population

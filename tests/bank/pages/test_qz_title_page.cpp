@@ -24,6 +24,7 @@
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/BarControls.h"
 #include "platform/vcl/Menus.h"
+#include "support/ScopedHook.h"
 
 using namespace qzpagestest;
 
@@ -550,11 +551,11 @@ TEST_F(QZPages, TheTitlePictureIsEditedThroughAPrivateCopy)
     static std::string seen;
     static const std::string* replacement = nullptr;
     static int answer = mrOk;
-    TFFotoEditor::ModalRunner = [](TFFotoEditor* editor) {
+    vestora_test::ScopedHook modalRunner(TFFotoEditor::ModalRunner, [](TFFotoEditor* editor) {
         seen = Cp1250ToUtf8(std::string(editor->FileName.c_str(), editor->FileName.Length()));
         std::ofstream(seen, std::ios::binary) << *replacement;
         return answer;
-    };
+    });
     const auto stored = [&] {
         TKaFile* f = e->GetFile("Titulní obrázek");
         std::string bytes(static_cast<std::size_t>(f->GetFile()->Size()), '\0');
@@ -572,7 +573,7 @@ TEST_F(QZPages, TheTitlePictureIsEditedThroughAPrivateCopy)
     EXPECT_EQ(stored(), before);
     answer = mrOk;
     page->KaImage1ImageEdit(page->KaImage1);
-    TFFotoEditor::ModalRunner = nullptr;
+    modalRunner.Restore();
     EXPECT_EQ(stored(), after);
     EXPECT_EQ(S(e->GetFile("Titulní obrázek")->GetFileName()), "dum.png");
     EXPECT_FALSE(std::filesystem::exists(seen));

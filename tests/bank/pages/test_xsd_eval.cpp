@@ -32,7 +32,7 @@ class XsdEvalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         Application->ClearTerminated();
         form = CreateComponent<TFXSDEval>(nullptr);
     }
@@ -40,7 +40,6 @@ protected:
     {
         delete form;
         VclTest::ProcessMessages();
-        SetMessageBoxUI(previousUi);
         Application->ClearTerminated();
     }
 

@@ -13,6 +13,7 @@
 #include "Kalix/core/Kaconsistlist.h"
 #include "bank/model/QZConsistencyCheck.h"
 #include "bank/model/QZLVCopy.h"
+#include "support/ScopedHook.h"
 
 using namespace bankreport;
 
@@ -31,12 +32,11 @@ protected:
         SetAddress(User()->GetDataObject("Znalec"), "Jana", "Malá", "Krátká", "3", "370 05", "České Budějovice");
         Bank()->SetBool("External", true);
         Bank()->SetString("Technik", "Ing. Karel Veselý");
-        previous = SetQZOptionGroupProvider(qzviewtest::ProvideGroup);
+        hook = vestora_test::ScopedHook(SetQZOptionGroupProvider, qzviewtest::ProvideGroup);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
-        SetQZOptionGroupProvider(previous);
         qzviewtest::Options().user.reset();
         qzviewtest::Options().bank.reset();
     }
@@ -69,7 +69,7 @@ protected:
     }
 
     BankReporter reporter;
-    TQZOptionGroupProvider previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 // The house type of the older house panel is no field of the bank's cost

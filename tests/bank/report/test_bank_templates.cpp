@@ -11,6 +11,7 @@
 #include "BankReportSupport.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "reports/OfficeCheck.h"
+#include "support/ScopedHook.h"
 
 using namespace bankreport;
 using officecheck::Capture;
@@ -42,12 +43,11 @@ protected:
         user->SetString("e-mail", "jana.mala@example.cz");
         qzviewtest::Options().bank->SetBool("External", true);
         qzviewtest::Options().bank->SetString("Technik", "Ing. Karel Veselý");
-        previous = SetQZOptionGroupProvider(qzviewtest::ProvideGroup);
+        hook = vestora_test::ScopedHook(SetQZOptionGroupProvider, qzviewtest::ProvideGroup);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
-        SetQZOptionGroupProvider(previous);
         qzviewtest::Options().user.reset();
         qzviewtest::Options().bank.reset();
     }
@@ -64,7 +64,7 @@ protected:
     }
 
     BankReporter reporter;
-    TQZOptionGroupProvider previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 // ---------------------------------------------------------------------------

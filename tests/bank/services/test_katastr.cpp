@@ -549,7 +549,7 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
     TKaDataObject* deed = DeedWithParcels(review.get(), 3);
     Clock::time_point pressed;
     int waits = 0;
-    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
         ++waits;
         EXPECT_EQ(S(TKaString(w.Form()->Zprava1->Text().c_str())), "Probíhá ověření v katastru nemovitostí ...");
         const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
@@ -564,12 +564,12 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
         }
         pressed = Clock::now();
         VclTest::Click(w.Form()->BPrerusit, 10, 10);
-    };
+    });
     int counter = 1;
     std::vector<TKaString> messages;
     const bool verified = CheckLVDeed(review.get(), deed, counter, messages, false, 2, false);
     const Clock::time_point ended = Clock::now();
-    MessageWindow::OnWaiting = nullptr;
+    onWaiting.Restore();
 
     EXPECT_FALSE(verified);
     EXPECT_EQ(waits, 1);

@@ -47,14 +47,17 @@ protected:
         QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
         RegisterReviewTypes();
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
-        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
+        optionGroups = vestora_test::ScopedHook(SetQZOptionGroupProvider, [](int group) {
+            return GetOptionGroup(static_cast<unsigned char>(group));
+        });
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, nullptr);
         Application->ClearTerminated();
         dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / folder;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
+        mainForm = vestora_test::ScopedMainForm(main);
         main->Timer->SetEnabled(false);
         TKaReporter* r = main->KaReporter1;
         r->ProgramDir = TKaString(program.c_str());
@@ -79,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
                 d->Saved = true;
@@ -89,21 +92,21 @@ protected:
             VclTest::ProcessMessages();
             delete main;
         }
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         VclTest::ProcessMessages();
-        SetQZOptionGroupProvider(nullptr);
+        optionGroups.Restore();
         std::filesystem::remove_all(dir);
     }
     TKaReview* Open(const std::string& path)
     {
-        SetFileDialogHandler([path](TOpenDialog* d) {
+        vestora_test::ScopedHook answer(SetFileDialogHandler, [path](TOpenDialog* d) {
             d->FileName = AnsiString(Utf8ToCp1250(path).c_str());
             d->FilterIndex = 1;
             return true;
         });
         main->BOpen->Click();
         VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        answer.Restore();
         // The review opened last.
         const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
         for (auto d = docs.rbegin(); d != docs.rend(); ++d)
@@ -113,6 +116,7 @@ protected:
     }
 
     shelltest::ScriptedBoxes boxes;
+    vestora_test::ScopedHook shellOptions, optionGroups, fileDialogs, mainForm;
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;
 

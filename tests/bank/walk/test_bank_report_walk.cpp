@@ -119,6 +119,7 @@ protected:
     {
         eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
         TFXSDEval* window = eval.get();
+        xmlOutput = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
         XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
             return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
         };
@@ -144,7 +145,7 @@ protected:
     {
         if (closer)
             closer->SetEnabled(false);
-        XmlOutputServices() = TXmlOutputServices();
+        xmlOutput.Restore();
         closer.reset();
         eval.reset();
     }
@@ -168,7 +169,7 @@ protected:
         EXPECT_TRUE(main->VstupdoXML1->Enabled);
         main->VstupdoXML1->Click();
         VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         std::ifstream in(xml, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
@@ -182,6 +183,7 @@ protected:
 
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
+    vestora_test::ScopedHook xmlOutput;
     std::string evalShown;
 };
 
@@ -375,7 +377,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     const std::filesystem::path scan = dir / "scan.tif";
     std::ofstream(scan, std::ios::binary)
         << imaging::WriteTiff({imaging::TRaster(300, 420, 0xFFFFFFFFu), imaging::TRaster(300, 420, 0xFFE0E0E0u)});
-    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+    vestora_test::ScopedHook pictureDialogs(SetPictureDialogHandler, [&](TPictureFileDialog* d) {
         if (d->Title == AnsiString("Rychlé vkládání obrázků"))
             d->Files = photos;
         else
@@ -388,7 +390,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
         return true;
     });
     std::vector<std::string> opened;
-    SetShellOpenHandler([&](const AnsiString& a) {
+    vestora_test::ScopedHook shellOpen(SetShellOpenHandler, [&](const AnsiString& a) {
         opened.push_back(a.c_str());
         return true;
     });
@@ -474,8 +476,8 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     shelltest::Screenshot(window, "bank_walk_page6");
 
     // The bank's XML lists the new attachment's files by their bare names.
-    SetShellOpenHandler(nullptr);
-    SetPictureDialogHandler(nullptr);
+    shellOpen.Restore();
+    pictureDialogs.Restore();
     std::string dialogTitle;
     const std::filesystem::path xml = dir / "dum.xml";
     const std::string written = ExportXml(review, xml, dialogTitle);

@@ -59,6 +59,7 @@ protected:
         GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
         eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
         FXSDEval = eval;
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
         XmlOutputServices().Finish = [](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
             return FinishXmlExport(exporter, exported, checkText, *FXSDEval, true).Kept;
         };
@@ -81,8 +82,8 @@ protected:
     void TearDown() override
     {
         closer.SetEnabled(false);
-        XmlOutputServices() = TXmlOutputServices();
-        QuorviaServices().FileQZProtocol = nullptr;
+        xmlOutputServices.Restore();
+        fileQZProtocol.Restore();
         FXSDEval = nullptr;
         delete eval;
         fake.reset();
@@ -168,6 +169,8 @@ protected:
     TFXSDEval* eval = nullptr;
     TTimer closer{nullptr};
     std::string evaluation;
+    vestora_test::ScopedHook fileQZProtocol;
+    vestora_test::ScopedHook xmlOutputServices;
 };
 
 // The whole filing of the stored house estimate with its supervision: the
@@ -266,16 +269,16 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
                                                                      "\"><ID_PodaniStav>Prevzato</ID_PodaniStav>"
                                                                      "</Podani_View_StavResponse>")});
     std::vector<std::string> rows;
-    TFQZPodatelna::ModalRunner = [&rows](TFQZPodatelna* w) {
+    vestora_test::ScopedHook modalRunner(TFQZPodatelna::ModalRunner, [&rows](TFQZPodatelna* w) {
         TListItems* items = w->KaListView1->Items();
         for (int i = 0; i < items->Count(); ++i)
             rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" + U(items->Item(i)->SubItems()->Strings(3)));
         w->KaButton2->Click();
         return static_cast<int>(mrOk);
-    };
+    });
     ASSERT_TRUE(main->Dorvena->Enabled);
     main->Dorvena->Click();
-    TFQZPodatelna::ModalRunner = nullptr;
+    modalRunner.Restore();
     delete FQZPodatelna;
     EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
     EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
@@ -304,7 +307,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
     Clock::time_point pressed;
     bool modal = false;
     int waits = 0;
-    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
         if (++waits != 3)
             return;
         const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
@@ -320,10 +323,10 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
         modal = w.Form()->FormState.Contains(fsModal) && w.Form()->Visible();
         pressed = Clock::now();
         VclTest::Click(w.Form()->BPrerusit, 10, 10);
-    };
+    });
     File();
     const Clock::time_point ended = Clock::now();
-    MessageWindow::OnWaiting = nullptr;
+    onWaiting.Restore();
 
     EXPECT_EQ(waits, 3) << Boxes();
     EXPECT_TRUE(modal);
@@ -427,9 +430,9 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     const fs::path xml = dir / "dum.xml";
     std::ofstream(xml, std::ios::binary) << "<?xml version=\"1.0\"?><protokol/>";
 
-    net::SetOnlineCheck([] { return false; });
+    vestora_test::ScopedHook online(net::SetOnlineCheck, [] { return false; });
     QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
-    net::SetOnlineCheck(nullptr);
+    online.Restore();
 
     ASSERT_GE(service->Exchanges().size(), 3u) << Boxes();
     EXPECT_NE(service->Exchanges()[1].body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);

@@ -70,8 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        TFQZJednotky::RunDialog() = [](TFQZJednotkyItem* d) { return d->ShowModal(); };
-        TFCreateFileDialog::ModalRunner = nullptr;
+        runDialog.Restore();
         MainWindowWalk::TearDown();
     }
     TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
@@ -151,6 +150,7 @@ protected:
         ASSERT_NE(sel, nullptr) << row;
         Choose(sel, name);
     }
+    vestora_test::ScopedHook runDialog;
 };
 
 struct Room {
@@ -221,7 +221,7 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     EXPECT_EQ(U(units->KaSheet1->BoundList()->GetItem(1)->GetInternalData()->GetString("Číslo")), "1520/2");
     for (int u = 0; u < 2; ++u) {
         const Unit& unit = entered[u];
-        TFQZJednotky::RunDialog() = [&, u](TFQZJednotkyItem* d) {
+        runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&, u](TFQZJednotkyItem* d) {
             TThread::Queue([&, d, u] {
                 ++dialogs;
                 VclTest::ProcessMessages();
@@ -243,7 +243,7 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
                 });
             });
             return d->ShowModal();
-        };
+        });
         units->SheetButtonClick(units->KaSheet1, u);
         VclTest::ProcessMessages();
     }

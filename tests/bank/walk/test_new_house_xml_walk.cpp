@@ -96,6 +96,8 @@ protected:
         main->InstallConfigHooks();
         eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
         TFXSDEval* window = eval.get();
+        // The export's services as they were are put back after the test.
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
         XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
             return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
         };
@@ -128,10 +130,9 @@ protected:
     {
         if (closer)
             closer->SetEnabled(false);
-        XmlOutputServices() = TXmlOutputServices();
+        xmlOutputServices.Restore();
         closer.reset();
         eval.reset();
-        TFCreateFileDialog::ModalRunner = nullptr;
         MainWindowWalk::TearDown();
     }
     TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
@@ -178,7 +179,7 @@ protected:
     static bool Choose(TKaSelection* field, const char* caption)
     {
         bool found = false;
-        SetPopupTracker([caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
             for (int i = 0; i < menu->Items()->Count(); ++i)
                 if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
                     found = true;
@@ -187,7 +188,7 @@ protected:
             return nullptr;
         });
         field->Launch();
-        SetPopupTracker(nullptr);
+        popups.Restore();
         VclTest::ProcessMessages();
         return found;
     }
@@ -214,6 +215,7 @@ protected:
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
     std::string evalShown;
+    vestora_test::ScopedHook xmlOutputServices;
 };
 
 void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
@@ -399,7 +401,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     ASSERT_TRUE(main->VstupdoXML1->Enabled);
     main->VstupdoXML1->Click();
     VclTest::ProcessMessages();
-    SetFileDialogHandler(nullptr);
+    fileDialogs.Restore();
 
     std::string shown;
     for (const auto& box : boxes.boxes)

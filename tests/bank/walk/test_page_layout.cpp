@@ -113,8 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        TFCreateFileDialog::ModalRunner = nullptr;
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         MainWindowWalk::TearDown();
     }
     TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
@@ -239,6 +238,7 @@ protected:
     }
 
     TEditorVybaveni store;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 TEST_F(PageLayoutWalk, EveryPageOfANewEstimateAndOfTheReopenedFileLiesInThePageArea)
@@ -387,7 +387,7 @@ TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
     // The modal ones are checked where they would wait for the user.
     std::string current;
     bool opened = false;
-    SetToolModalRunner([&](TCustomForm* form) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* form) {
         form->Show();
         VclTest::ProcessMessages();
         CheckWindow(form, current);

@@ -182,7 +182,7 @@ protected:
     void TearDown() override
     {
         closer.reset();
-        QuorviaServices().FileQZProtocol = nullptr;
+        fileQZProtocol.Restore();
         MainWindowWalk::TearDown();
         FXSDEval = nullptr;
         delete eval;
@@ -273,6 +273,7 @@ protected:
     std::unique_ptr<TTimer> closer;
     std::string evalShown;
     int evalAnswer = 2;
+    vestora_test::ScopedHook fileQZProtocol;
 };
 
 // ---------------------------------------------------------------------------
@@ -792,7 +793,7 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     struct ResetRunner {
         ~ResetRunner()
         {
-            TFFotoEditor::ModalRunner = nullptr;
+            modalRunner.Restore();
             SetFotoEditorGraphicsFolder("");
         }
     } reset;
@@ -811,13 +812,14 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     // Cancelled after the copy was changed: the stored picture stays.
     int opened = 0;
     std::string seen;
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
         ++opened;
         std::ifstream in(copy, std::ios::binary);
         seen.assign(std::istreambuf_iterator<char>(in), {});
         std::ofstream(copy, std::ios::binary | std::ios::trunc) << "zmeneno";
         return static_cast<int>(mrCancel);
-    };
+        vestora_test::ScopedHook modalRunner;
+    });
     edit->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(opened, 1);
@@ -828,11 +830,11 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     // Confirmed: the edited picture is stored under the field's name.
     const std::string edited = imaging::WriteJpeg(imaging::TRaster(120, 90, 0xFF808080u), 90);
     ASSERT_NE(edited, original);
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
         ++opened;
         std::ofstream(copy, std::ios::binary | std::ios::trunc) << edited;
         return static_cast<int>(mrOk);
-    };
+    });
     edit->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(opened, 2);
@@ -950,7 +952,7 @@ TEST_F(ProtocolOutputs, TheProtocolTextOpensInATextWindow)
 
 TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     Send();
     ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
     EXPECT_TRUE(boxes.boxes.empty()) << AllBoxes();
@@ -1006,7 +1008,7 @@ TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
 
 TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     review->GetReviewData()->SetByte("Typ odhadu", 0);
     review->GetReviewData()->SetString("Číslo odhadu", "12/45/2026");
     p->SetString("Číslo protokolu", "12/45/2026-P1");
@@ -1018,7 +1020,7 @@ TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)
 
 TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     struct Case {
         const char* name;
         std::function<void()> set;
@@ -1047,7 +1049,7 @@ TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
         // A fresh copy of the estimate for every case.
         TearDown();
         SetUp();
-        QuorviaServices().FileQZProtocol = &RecordFiling;
+        fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
         c.set();
         Send();
         if (*c.message) {
@@ -1065,7 +1067,7 @@ TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
 
 TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     review->GetReviewData()->SetWord("Typ nemovitosti", 131);
     review->GetReviewData()->GetBundle("Objects")->Clear();
     Send();
@@ -1076,7 +1078,7 @@ TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
 
 TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     p->SetByte("Stavba zapsána v KN", 0);
     Send();
     EXPECT_NE(evalShown.find(U("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
@@ -1088,7 +1090,7 @@ TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
 
 TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     // A value the optional element refuses: it is dropped with a warning.
     p->SetDouble("Náklady", -1.0);
     boxes.answers = {KaBox::IdNo};  // not raised to 0
@@ -1109,7 +1111,7 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
 
 TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
 {
-    QuorviaServices().FileQZProtocol = &RecordFiling;
+    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
     // A folder stands where the PDF would go.
     std::filesystem::create_directories(pdf);
     Send();

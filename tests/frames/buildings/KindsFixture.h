@@ -32,7 +32,7 @@ protected:
         RegisterBuildingMethodUnits();
         InstallObjectWindow();
         InstallBuildingFrames(nullptr);
-        previousLexikon = SetReviewLexikonFactory([](std::shared_ptr<ILexikon>& out) {
+        lexikonHook = vestora_test::ScopedHook(SetReviewLexikonFactory, [](std::shared_ptr<ILexikon>& out) {
             out = std::make_shared<FakeLexikon>();
             return LEX_OK;
         });
@@ -51,7 +51,6 @@ protected:
     {
         CloseWindow();
         review.reset();
-        SetReviewLexikonFactory(previousLexikon);
         ShellFixture::TearDown();
     }
     // Opens an object window on a new object of the decree's review valued
@@ -89,7 +88,7 @@ protected:
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;
     TFObjekt* window = nullptr;
-    TKaLexikonFactory previousLexikon;
+    vestora_test::ScopedHook lexikonHook;
 };
 
 }  // namespace kindstest

@@ -55,7 +55,7 @@ class DecreeComparison : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
         Globals->UndoStack = stack;
@@ -66,8 +66,7 @@ protected:
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         delete stack;
-        TFPorovAdminItem::ModalRunner = nullptr;
-        SetMessageBoxUI(previousUi);
+        modalRunner.Restore();
     }
     // A method of the variant in a new review of the decree.
     TKaMethod* NewMethod(const std::string& variantId, unsigned char decree)
@@ -120,6 +119,7 @@ protected:
     TKaMethod* method = nullptr;
     TKaForm* form = nullptr;
     TFPorovAdminFrame* frame = nullptr;
+    vestora_test::ScopedHook modalRunner;
 };
 
 }  // namespace
@@ -256,7 +256,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
     const int c = FirstCorrectable();
     ASSERT_GE(c, 0);
     bool checked = false;
-    TFPorovAdminItem::ModalRunner = [&](TFPorovAdminItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFPorovAdminItem::ModalRunner, [&](TFPorovAdminItem* d) {
         checked = true;
         EXPECT_EQ(d->Index(), c);
         EXPECT_EQ(std::string(d->Caption().c_str()), ComparisonCriterionName(method, c));
@@ -311,7 +311,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_EQ(d->Index(), last) << "nothing after the last";
         EXPECT_EQ(d->DataObject(), Row(last));
         return mrOk;
-    };
+    });
     frame->OpenCriterion(c);
     EXPECT_TRUE(checked);
     frame->OpenCriterion(99);  // no such row: nothing
@@ -328,12 +328,12 @@ TEST_F(DecreeComparison, NoCorrectionForACriterionThatTakesNone)
             break;
         }
     ASSERT_GE(plain, 0);
-    TFPorovAdminItem::ModalRunner = [&](TFPorovAdminItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFPorovAdminItem::ModalRunner, [&](TFPorovAdminItem* d) {
         std::int32_t option = 0;
         d->KaGroupBox1->SetData(&option, sopWrite);
         EXPECT_FALSE(d->CorrectionShown());
         return mrOk;
-    };
+    });
     frame->OpenCriterion(plain);
 }
 
@@ -386,11 +386,11 @@ TEST_F(DecreeComparison, VolumePartsReadAsSentences)
         parts->Insert(row);
     }
     // A valuer's Czech number format.
-    const TNumberFormatSettings previous = SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString("\xA0")});
+    vestora_test::ScopedHook hook(SetNumberFormatSettings, TNumberFormatSettings{',', AnsiString("\xA0")});
     Open();
     TKaGrid* grid = frame->KaGrid3;
     grid->GetData();
-    SetNumberFormatSettings(previous);
+    hook.Restore();
     ASSERT_EQ(grid->RowCount(), 3);
     ASSERT_EQ(grid->ColCount(), 4);
     const char* expected[3][4] = {{"název", "garáž", "výměra:", "6*3*2,5;= 45,00 m3"},

@@ -80,7 +80,7 @@ class ComparisonFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
         Globals->UndoStack = stack;
@@ -92,8 +92,7 @@ protected:
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         delete stack;
-        TFPorovTrhFrame::ExternalOption() = nullptr;
-        SetMessageBoxUI(previousUi);
+        externalOption.Restore();
     }
     TKaDataClassObject* Estimate() { return review->GetReviewData(); }
     // An estimate of the property type; the comparison object is added
@@ -160,6 +159,7 @@ protected:
         const char* area[2];
         const char* usable[2];
         const char* volume;
+    vestora_test::ScopedHook externalOption;
     };
     // A cost object of the bank with two above-ground floors and a volume
     // row. The cost method prices them; its totals go to "AdditionalQZ" as
@@ -349,10 +349,10 @@ TEST_F(ComparisonFrame, JustificationIsSpellChecked)
     Comparison()->SetByte("Typ srovnani", POROV_SLOVNE);
     Open();
     EXPECT_EQ(frame->KaRichText1->GetContext(), 504);
-    TFPorovTrhFrame::SpellCheckWord() = [](const std::string& word) { return word == "cnea" ? 1 : 0; };
+    vestora_test::ScopedHook spellCheckWord(TFPorovTrhFrame::SpellCheckWord(), [](const std::string& word) { return word == "cnea" ? 1 : 0; });
     frame->KaRichText2->Editor()->InsertTextAtCP("obvykla cnea bytu");
     frame->KaRichText2->Editor()->SpellCheckAll();
-    TFPorovTrhFrame::SpellCheckWord() = nullptr;
+    spellCheckWord.Restore();
     EXPECT_TRUE(frame->KaRichText2->Editor()->IsMisspelled("cnea"));
     EXPECT_FALSE(frame->KaRichText2->Editor()->IsMisspelled("bytu"));
 }
@@ -369,7 +369,7 @@ TEST_F(ComparisonFrame, ExternalOffersOnlyTheUsableArea)
     const SelItem* fromOptions = frame->KindChoices();
     GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
     EXPECT_EQ(fromOptions[1].key, SEL_END) << "the shell's option";
-    TFPorovTrhFrame::ExternalOption() = [] { return true; };
+    externalOption = vestora_test::ScopedHook(TFPorovTrhFrame::ExternalOption(), [] { return true; });
     const SelItem* only = frame->KindChoices();
     EXPECT_EQ(only[0].key, 0u);
     EXPECT_STREQ(only[0].text, "na základě užitné plochy");
@@ -451,7 +451,7 @@ TEST_F(ComparisonFrame, ComparablesAddDeleteAndRecalculate)
     Comparison()->SetDouble("Plocha", 55.5);
     Open();
     TKaDataObject* opened = nullptr;
-    TFPorovTrhFrame::ComparableDialogOpener() = [&](TKaDataObject* row, unsigned char group, unsigned char kind,
+    vestora_test::ScopedHook comparableDialogOpener(TFPorovTrhFrame::ComparableDialogOpener(), [&](TKaDataObject* row, unsigned char group, unsigned char kind,
                                                      TFPorovTrhFrame*) {
         opened = row;
         EXPECT_EQ(group, 10);
@@ -459,10 +459,10 @@ TEST_F(ComparisonFrame, ComparablesAddDeleteAndRecalculate)
         row->SetDouble("Cena", 2500000);
         row->SetDouble("Plocha", 50);
         row->SetDouble("KC", 0.9);
-    };
+    });
     VclTest::Click(frame->AddButton, 5, 5);
     VclTest::ProcessMessages();
-    TFPorovTrhFrame::ComparableDialogOpener() = nullptr;
+    comparableDialogOpener.Restore();
     TKaList* rows = Comparison()->GetList("Seznam");
     ASSERT_EQ(rows->GetSize(), 2);
     EXPECT_EQ(opened, rows->GetItem(1));

@@ -72,10 +72,10 @@ protected:
     {
         for (TFPorovTrhItem* d : std::vector<TFPorovTrhItem*>(TFPorovTrhItem::OpenDialogs()))
             delete d;
-        TFPorovTrhDetail::ModalRunner() = nullptr;
+        modalRunner.Restore();
         ShellFixture::TearDown();
-        TFPorovTrhFrame::ComparableDialogOpener() = nullptr;
-        QuorviaServices().CreatePorovTrhPage = nullptr;
+        comparableDialogOpener.Restore();
+        createPorovTrhPage.Restore();
     }
     // A new estimate of the property type in its window.
     TFPosudekBar* OpenEstimate(unsigned short type = 101)
@@ -119,6 +119,9 @@ protected:
 
     TKaReview* review = nullptr;
     TFPosudekBar* window = nullptr;
+    vestora_test::ScopedHook createPorovTrhPage;
+    vestora_test::ScopedHook modalRunner;
+    vestora_test::ScopedHook comparableDialogOpener;
 };
 
 TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBelowTheHeader)

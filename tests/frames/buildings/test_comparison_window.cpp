@@ -22,6 +22,7 @@
 #include "methods/PorovnavaciMetoda.h"
 #include "platform/vcl/ComCtrls.h"
 #include "shell/MTextEditorFrame.h"
+#include "support/ScopedHook.h"
 
 using namespace kindstest;
 
@@ -31,9 +32,10 @@ class ComparisonWindowTest : public KindFrameTest {
 protected:
     void TearDown() override
     {
-        TFPorovAdminItem::ModalRunner = nullptr;
+        modalRunner.Restore();
         KindFrameTest::TearDown();
     }
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST_F(ComparisonWindowTest, PagesAndSubFramesFollowTheDecreeAndKind)
@@ -132,11 +134,11 @@ TEST_F(ComparisonWindowTest, FlatValuedInItsObjectWindow)
     f->PageControl1->SetActivePage(f->TabSheet2);
     VclTest::ProcessMessages();
     Screenshot(window, "porov_admin_window_criteria");
-    TFPorovAdminItem::ModalRunner = [](TFPorovAdminItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFPorovAdminItem::ModalRunner, [](TFPorovAdminItem* d) {
         std::int32_t option = 4;
         d->KaGroupBox1->SetData(&option, sopWrite);
         return mrOk;
-    };
+    });
     f->KaGrid1->OnButtonClick(f->KaGrid1, 0, 1, "");
     TKaDataObject* first = Input()->GetList("Porovnani")->GetItem(0)->GetInternalData();
     EXPECT_EQ(first->GetByte("Hodnota"), 4);

@@ -29,9 +29,9 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        previousUi = SetMessageBoxUI(&refusals);
-        previousLexikon = SetReviewLexikonFactory(land_testing::MakeFakeLexikon);
-        previousFormat = SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString("\xA0")});
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &refusals);
+        lexikonHook = vestora_test::ScopedHook(SetReviewLexikonFactory, land_testing::MakeFakeLexikon);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, TNumberFormatSettings{',', AnsiString("\xA0")});
         InstallObjectWindow();
         InstallLandFrames();
     }
@@ -43,9 +43,6 @@ protected:
             VclTest::ProcessMessages();
         }
         review.reset();
-        SetNumberFormatSettings(previousFormat);
-        SetReviewLexikonFactory(previousLexikon);
-        SetMessageBoxUI(previousUi);
         ShellFixture::TearDown();
     }
 
@@ -145,8 +142,8 @@ protected:
     std::unique_ptr<TKaReview> review;
     TKaMethod* method = nullptr;
     TFObjekt* window = nullptr;
-    TKaLexikonFactory previousLexikon = nullptr;
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook lexikonHook;
+    vestora_test::ScopedHook formatHook;
     // The edits' refusals ("Zadaná hodnota je mimo povolené meze!").
     TRecordingMessageBoxUI refusals;
     TMessageBoxUI* previousUi = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "shell/MTextEditorFrame.h"
 #include "platform/vcl/Streams.h"
+#include "support/ScopedHook.h"
 
 using namespace growthtest;
 
@@ -473,12 +474,11 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
     EXPECT_EQ(g->ColCount(), 11);
     EXPECT_EQ(Cell(g, 0, 0), "");
     PickerScript script;
-    TFPorosty3Frame::RunPlantPicker() = [&script](TFOkrasne* d) { return RunScript(d, script); };
+    vestora_test::ScopedHook runPlantPicker(TFPorosty3Frame::RunPlantPicker(), [&script](TFOkrasne* d) { return RunScript(d, script); });
     int changed = 0;
     static int* changedCounter = nullptr;
     changedCounter = &changed;
-    TKaControlHook previousHook = Globals->OnControlDataChanged;
-    Globals->OnControlDataChanged = [](TWinControl*) { ++*changedCounter; };
+    vestora_test::ScopedHook dataChanged(Globals->OnControlDataChanged, [](TWinControl*) { ++*changedCounter; });
 
     // Cancelling on the empty row adds a row with its defaults only.
     script.line = -1;
@@ -516,8 +516,8 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
     EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
     EXPECT_EQ(Count("Okrasne"), 1);
 
-    Globals->OnControlDataChanged = previousHook;
-    TFPorosty3Frame::RunPlantPicker() = [](TFOkrasne* d) { return d->ShowModal(); };
+    dataChanged.Restore();
+    runPlantPicker.Restore();
     TFOkrasne::SetSortMode(0);
     Screenshot(window, "growth_frame_10_okrasne");
 }
