@@ -141,14 +141,14 @@ TEST_F(ValueGrowthTest, FruitHedgeHopGardenAndForestOf640)
     PressNameButton(okr, 0);
     ASSERT_TRUE(pickerShown);
     ASSERT_EQ(Count("Okrasne"), 1);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 21);
     // The picker ran as a window of its own here: the user is back in the
     // object window.
     VclTest::ShowAndActivate(window);
     ASSERT_TRUE(Choose(okr, 1, 0, 22));
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 22);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
     ASSERT_TRUE(Type(okr, 4, 0, "12"));
     ASSERT_TRUE(Type(okr, 7, 0, "5"));
     // The rock garden in the landscape.

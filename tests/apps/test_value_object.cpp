@@ -312,7 +312,7 @@ TEST_F(ValueObjectTest, AnEditThatCannotBeStoredStopsTheCommand)
     ASSERT_EQ(refusals.Boxes.size(), 1u) << "the year's refusal";
     EXPECT_EQ(TextWindows(), before);
     for (const auto& b : boxes.boxes)
-        EXPECT_EQ(Text(b.Text).find("Nelze zobrazit výpočet objektu."), std::string::npos) << Utf8(b.Text);
+        EXPECT_EQ(Raw(b.Text).find("Nelze zobrazit výpočet objektu."), std::string::npos) << Utf8(b.Text);
     EXPECT_EQ(StatusRecord.Mask, 0u);
     EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
 }

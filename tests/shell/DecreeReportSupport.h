@@ -25,8 +25,7 @@
 
 namespace decreereport {
 
-inline std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
-
+using vestora_test::Utf8;
 // The stored review of the decree (1 = 178/1994, 10 = 640/2004).
 inline std::string FixturePath(unsigned char decree)
 {

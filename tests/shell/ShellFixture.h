@@ -58,7 +58,7 @@ private:
     IKaMessageSink* previous_;
 };
 
-inline std::string Utf8(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
+using vestora_test::Utf8;
 inline std::string Native(const TKaString& s) { return Utf8(s); }
 
 inline std::string ScreensDir()

@@ -11,12 +11,15 @@
 #include "platform/vcl/Menus.h"
 #include "shell/FJournal.h"
 #include "shell/ToolCommands.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 }  // namespace
 
 namespace {

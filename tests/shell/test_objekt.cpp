@@ -19,15 +19,16 @@
 #include "shell/FObjekt.h"
 #include "shell/ShellToolButton.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 
 // Texts as the system holds them (code page 1250, as the literals here).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-std::string Raw(const char* s) { return s ? s : ""; }
-
 struct Flags {
     bool error = false;
     bool warning = false;

@@ -214,7 +214,7 @@ TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheRep
     EXPECT_EQ(h.marginTop, CentimetresToTwips(1.5));
     EXPECT_EQ(h.marginRight, CentimetresToTwips(pageOptions->GetDouble("Stranka PO")));
     const std::string dump = Dump(text->Document());
-    EXPECT_NE(dump.find(U("\\tIng. Jana Dvořáková\n")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("\\tIng. Jana Dvořáková\n")), std::string::npos);
 }
 
 }  // namespace

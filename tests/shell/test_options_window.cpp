@@ -30,12 +30,15 @@
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 }  // namespace
 
 namespace {

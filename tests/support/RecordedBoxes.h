@@ -14,6 +14,7 @@
 #include "platform/vcl/Testing.h"
 #include "support/ScopedHook.h"
 #include "support/TestPaths.h"
+#include "support/TestStrings.h"
 
 namespace vestora_test {
 

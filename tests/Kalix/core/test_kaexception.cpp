@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "Kalix/core/Kaexception.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -32,9 +36,6 @@ protected:
     ::testing::StrictMock<MockSink> sink_;
     IKaMessageSink* previous_ = nullptr;
 };
-
-std::string str(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TEST_F(KaExceptionTest, ThrowSiteTravelsWithTheException)
 {
     int line = 0;
@@ -80,7 +81,7 @@ TEST_F(KaExceptionTest, FailureThatIsNoLibraryExceptionHasNoNext)
               [] {
                   ENextException next("soubor nelze uložit");
                   EXPECT_EQ(next.Next(), nullptr);
-                  EXPECT_EQ(str(next.Record().ClassName), "std::bad_alloc");
+                  EXPECT_EQ(Raw(next.Record().ClassName), "std::bad_alloc");
                   ShowExceptionChain(next);
               });
 }
@@ -105,7 +106,7 @@ TEST_F(KaExceptionTest, NextOutlivesTheSlot)
     ENextException second(copy);
     ASSERT_NE(second.Next(), nullptr);
     EXPECT_STREQ(second.Next()->Message.c_str(), "příčina");
-    EXPECT_EQ(str(ExceptionChainText(second)), "Důsledek - příčina");
+    EXPECT_EQ(Raw(ExceptionChainText(second)), "Důsledek - příčina");
 }
 
 TEST_F(KaExceptionTest, ProtectedRegionPassesAndRethrows)
@@ -117,7 +118,7 @@ TEST_F(KaExceptionTest, ProtectedRegionPassesAndRethrows)
 
     EXPECT_THROW(KaProtect([] { throw 42; }, [] { throw; }), int);
     ASSERT_NE(KaLastException(), nullptr);
-    EXPECT_EQ(str(KaLastException()->ClassName), "int");
+    EXPECT_EQ(Raw(KaLastException()->ClassName), "int");
 }
 
 TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
@@ -131,7 +132,7 @@ TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
         [] {});
     const TKaFailureRecord* last = KaLastException();
     ASSERT_NE(last, nullptr);
-    const std::string report = str(ExceptionReportText(*last));
+    const std::string report = Raw(ExceptionReportText(*last));
     EXPECT_THAT(report, HasSubstr("  Exception Class:        \tEKaException\n"));
     EXPECT_THAT(report, HasSubstr("  Message: Chybná verze\n\n"));
     EXPECT_THAT(report, HasSubstr("test_kaexception.cpp\n"));
@@ -146,10 +147,10 @@ TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
 TEST_F(KaExceptionTest, TechnicalReportOfAnUnknownFailure)
 {
     KaProtect([] { throw 3.5; }, [] {});
-    const std::string report = str(ExceptionReportText(*KaLastException()));
+    const std::string report = Raw(ExceptionReportText(*KaLastException()));
     EXPECT_EQ(report, "  Exception Class:        \tdouble\n");
 
-    const std::string std = str(ExceptionReportText(KaRecordException(std::make_exception_ptr(std::out_of_range("mimo")))));
+    const std::string std = Raw(ExceptionReportText(KaRecordException(std::make_exception_ptr(std::out_of_range("mimo")))));
     EXPECT_EQ(std, "  Exception Class:        \tstd::out_of_range\n  Message: mimo\n\n");
 }
 
@@ -159,11 +160,11 @@ TEST_F(KaExceptionTest, SlotIsPerThread)
     std::string other;
     std::thread worker([&] {
         KaProtect([] { KA_THROW("pracovní vlákno"); }, [] {});
-        other = str(KaLastException()->Message);
+        other = Raw(KaLastException()->Message);
     });
     worker.join();
     EXPECT_EQ(other, "pracovní vlákno");
-    EXPECT_EQ(str(KaLastException()->Message), "hlavní vlákno");
+    EXPECT_EQ(Raw(KaLastException()->Message), "hlavní vlákno");
 }
 
 TEST_F(KaExceptionTest, ShortTextIsBounded)

@@ -21,11 +21,12 @@
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "test_vecna_fixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace qzviewtest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 // The two option groups, with the items the view reads.
 inline DataItem* UserItems()
 {

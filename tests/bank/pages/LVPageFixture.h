@@ -39,9 +39,7 @@
 
 namespace lvtest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
+using vestora_test::Raw;
 // Every box, the program's and the controls' refusals alike, answered OK.
 class Boxes : public IKaMessageSink, public TMessageBoxUI {
 public:
@@ -212,7 +210,7 @@ protected:
         std::vector<std::string> out;
         TKaList* parts = building->GetList("CastiBudovy");
         for (unsigned short i = 0; i < parts->GetSize(); ++i)
-            out.push_back(S(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
+            out.push_back(Raw(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
         return out;
     }
     std::vector<std::string> Texts(TKaSelection* choice)

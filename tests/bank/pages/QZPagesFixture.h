@@ -37,9 +37,7 @@
 
 namespace qzpagestest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
+using vestora_test::Raw;
 // A lexicon that also finds the places a test gives it.
 class PlacesLexikon : public FixedLexikon {
 public:
@@ -186,7 +184,7 @@ protected:
         std::vector<std::string> out;
         TSideBarGroup* g = w->dxSideBar1->Groups(0);
         for (int i = 0; i < g->ItemCount(); ++i)
-            out.push_back(S(g->Items(i)->Caption));
+            out.push_back(Raw(g->Items(i)->Caption));
         return out;
     }
     // Chooses a page in the side bar as the user clicks it.

@@ -33,6 +33,10 @@
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 #include "tests/bank/services/FakeDorvenaProgram.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace fs = std::filesystem;
 
@@ -41,8 +45,6 @@ namespace {
 const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
-std::string U(const AnsiString& s) { return s.c_str(); }
-
 void Screenshot(TWinControl* control, const char* name)
 {
     VclTest::ProcessMessages();
@@ -99,8 +101,8 @@ protected:
         std::vector<std::string> rows;
         TListItems* items = w->KaListView1->Items();
         for (int i = 0; i < items->Count(); ++i)
-            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" +
-                           U(items->Item(i)->SubItems()->Strings(3)));
+            rows.push_back(Raw(items->Item(i)->SubItems()->Strings(0)) + "|" +
+                           Raw(items->Item(i)->SubItems()->Strings(3)));
         return rows;
     }
 
@@ -124,14 +126,14 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     std::vector<std::string> shown, week;
     modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         shown = Rows(w);
-        EXPECT_EQ(U(w->Caption()), "Přehled podání na Vuvivir Quorvia");
+        EXPECT_EQ(Raw(w->Caption()), "Přehled podání na Vuvivir Quorvia");
         Screenshot(w, "qz_podatelna");
         // The two hints of the footer are whole: one under the other, each a
         // line of its font with the label's margin, the lower one clear of
         // the window's edge.
         for (TKaLabel* label : {w->KaLabel2, w->KaLabel3}) {
             label->Canvas()->SetFont(label->Font());
-            EXPECT_GE(label->Height(), label->Canvas()->TextHeight("Agj") + 2) << U(label->Caption());
+            EXPECT_GE(label->Height(), label->Canvas()->TextHeight("Agj") + 2) << Raw(label->Caption());
         }
         EXPECT_LE(w->KaLabel2->Top() + w->KaLabel2->Height(), w->KaLabel3->Top());
         EXPECT_LE(w->KaLabel3->Top() + w->KaLabel3->Height() + 4, w->KaPanel1->Height());
@@ -168,8 +170,8 @@ TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveThreeBoxes)
     ShowSubmissions();
     ASSERT_EQ(boxes.Boxes.size(), 3u);
     for (const auto& b : boxes.Boxes) {
-        EXPECT_EQ(U(b.Caption), "Dorvena");
-        EXPECT_EQ(U(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << U(b.Text);
+        EXPECT_EQ(Raw(b.Caption), "Dorvena");
+        EXPECT_EQ(Raw(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << Raw(b.Text);
     }
     TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
     for (unsigned short i = 0; i < list->GetSize(); ++i)
@@ -237,7 +239,7 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
         w->Heslo->Type("tajne");
         w->Show();
         Screenshot(w, "qz_podatelna_passphrase");
-        EXPECT_EQ(U(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
+        EXPECT_EQ(Raw(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
         return static_cast<int>(mrCancel);
     };
     int rows = -1;
@@ -318,7 +320,7 @@ TEST_F(SubmissionsWindow, StartUpAndShutDownWiringAskAboutAnUnverifiedSubmission
     const auto questions = [&] {
         int n = 0;
         for (const auto& b : boxes.Boxes)
-            n += U(b.Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0) == 0;
+            n += Raw(b.Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0) == 0;
         return n;
     };
     int shown = 0;

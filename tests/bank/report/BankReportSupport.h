@@ -41,9 +41,7 @@ namespace bankreport {
 using qzviewtest::AddRow;
 using templatelint::ShippedProfiles;
 
-inline std::string U(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
-inline std::string U(const char* s) { return Cp1250ToUtf8(s); }
-
+using vestora_test::Utf8;
 // "Posudek" as the main window's report puts it on the stack.
 inline TKaDataClass& PosudekClass()
 {

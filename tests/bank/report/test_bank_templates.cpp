@@ -75,7 +75,7 @@ TEST_F(BankTemplates, LintOfEveryBodyWithTheBankStacks)
     templatelint::Linter lint(reporter.profiles);
     lint.Decode();
     for (const char* name : {"QZ Odhad", "QZ Quorvia", "QZ Protokol", "Vecna", "QZ Porovnávací metoda"})
-        EXPECT_TRUE(lint.commands.count(name)) << U(TKaString(name));
+        EXPECT_TRUE(lint.commands.count(name)) << Utf8(TKaString(name));
     templatelint::LintRoots roots;
     roots["QZ Odhad"] = {"DC_QZ_ODHAD", "DC_STATIC_DATA_QZ", "DC_QZ_ODHAD_V"};
     roots["QZ Quorvia"] = roots["QZ Odhad"];

@@ -35,6 +35,10 @@
 #include "shell/OptionGroupGuard.h"
 #include "shell/XmlOutput.h"
 #include "tests/bank/services/FakeDorvenaProgram.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace fs = std::filesystem;
 
@@ -43,9 +47,6 @@ namespace {
 const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
-std::string U(const AnsiString& s) { return s.c_str(); }
-std::string U(const TKaString& s) { return s.c_str(); }
-
 class EFilingWalk : public bankwalk::MainWindowWalk {
 protected:
     EFilingWalk() : MainWindowWalk("vestora_bank_walk", 1000, 700) {}
@@ -247,8 +248,8 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
 
     ASSERT_EQ(RegisterSize(), 1);
     TKaDataObject* entry = efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData();
-    EXPECT_EQ(U(entry->GetString("Číslo posudku")), "15/02/2026");
-    EXPECT_EQ(U(entry->GetString("Stav podání")), "Prijato");
+    EXPECT_EQ(Raw(entry->GetString("Číslo posudku")), "15/02/2026");
+    EXPECT_EQ(Raw(entry->GetString("Stav podání")), "Prijato");
     EXPECT_TRUE(fs::exists(dir / "data" / "Podatelna.dat"));
     EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
 
@@ -261,7 +262,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     const std::string supervize =
         officecheck::Capture("pdftotext -layout '" + (dir / "dumS.pdf").string() + "' - 2>/dev/null");
     EXPECT_NE(supervize.find("SUPERVIZE ODHADU"), std::string::npos) << supervize.substr(0, 400);
-    EXPECT_EQ(U(review->GetReviewData()->GetString("Odhad filename")), "dum.pdf");
+    EXPECT_EQ(Raw(review->GetReviewData()->GetString("Odhad filename")), "dum.pdf");
     EXPECT_EQ(review->GetReviewData()->GetString("Supervize hash").Length(), 40);
 
     // Under "&Dorvena" the filed estimate, refreshed once the bank took it.
@@ -272,7 +273,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     vestora_test::ScopedHook modalRunner(TFQZPodatelna::ModalRunner, [&rows](TFQZPodatelna* w) {
         TListItems* items = w->KaListView1->Items();
         for (int i = 0; i < items->Count(); ++i)
-            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" + U(items->Item(i)->SubItems()->Strings(3)));
+            rows.push_back(Raw(items->Item(i)->SubItems()->Strings(0)) + "|" + Raw(items->Item(i)->SubItems()->Strings(3)));
         w->KaButton2->Click();
         return static_cast<int>(mrOk);
     });
@@ -441,7 +442,7 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     EXPECT_EQ(U(platformBoxes.Boxes[0].Caption), U(AnsiString("Upozornění programu Vestora")));
     EXPECT_EQ(U(platformBoxes.Boxes.back().Text), "Protokol byl úspěšně odeslán na Vuvivir.\n\n");
     ASSERT_EQ(RegisterSize(), 1);
-    EXPECT_EQ(U(efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData()->GetString(
+    EXPECT_EQ(Raw(efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData()->GetString(
                   "Číslo posudku")),
               "015/02/2026 - 015/02/2026-P1");
 

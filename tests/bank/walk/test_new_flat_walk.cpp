@@ -46,14 +46,14 @@
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
 
 using vestora_test::Choose;
-
-std::string U(const TKaString& s) { return Cp1250ToUtf8(s.c_str()); }
-std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
-
 class NewFlatWalk : public bankwalk::MainWindowWalk {
 protected:
     NewFlatWalk() : MainWindowWalk("vestora_new_flat_walk", 1200, 900) {}
@@ -111,8 +111,8 @@ protected:
             }
         std::string shown;
         for (int i = 0; i < g->ItemCount(); ++i)
-            shown += U(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << U(AnsiString(caption)) << " among " << shown;
+            shown += Utf8(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << Utf8(AnsiString(caption)) << " among " << shown;
         return nullptr;
     }
     void Shot(TKaReview* review, const char* name)
@@ -181,9 +181,9 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     EXPECT_TRUE(e->GetBool("Is Přehled jednotek"));
     EXPECT_TRUE(e->GetBool("Is Výnosová metoda"));
     Type(title->KaStringEdit16, "12/34/5678");
-    EXPECT_EQ(U(e->GetString("Číslo odhadu")), "12/34/5678");
+    EXPECT_EQ(Utf8(e->GetString("Číslo odhadu")), "12/34/5678");
     Type(title->KaStringEdit6, "5.2.2024");
-    EXPECT_EQ(U(e->GetString("Datum prohlídky")), "5.2.2024");
+    EXPECT_EQ(Utf8(e->GetString("Datum prohlídky")), "5.2.2024");
     EXPECT_TRUE(boxes.boxes.empty());
     Shot(review, "bank_new_flat_title");
 
@@ -217,8 +217,8 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     };
     int dialogs = 0;
     ASSERT_EQ(units->KaSheet1->BoundList()->GetSize(), 2u);
-    EXPECT_EQ(U(units->KaSheet1->BoundList()->GetItem(0)->GetInternalData()->GetString("Číslo")), "1520/1");
-    EXPECT_EQ(U(units->KaSheet1->BoundList()->GetItem(1)->GetInternalData()->GetString("Číslo")), "1520/2");
+    EXPECT_EQ(Utf8(units->KaSheet1->BoundList()->GetItem(0)->GetInternalData()->GetString("Číslo")), "1520/1");
+    EXPECT_EQ(Utf8(units->KaSheet1->BoundList()->GetItem(1)->GetInternalData()->GetString("Číslo")), "1520/2");
     for (int u = 0; u < 2; ++u) {
         const Unit& unit = entered[u];
         runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&, u](TFQZJednotkyItem* d) {
@@ -255,10 +255,10 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     // First: 60 m2 of rooms and a terrace of 8 m2 (within 20 % of 60 = 12)
     // counted at half, 4: 64 m2 x 50 000 = 3 200 000. Second: 30 m2 x
     // 40 000 = 1 200 000. Together 4 400 000.
-    EXPECT_EQ(U(first->GetString("Typ")), "3+kk");
+    EXPECT_EQ(Utf8(first->GetString("Typ")), "3+kk");
     EXPECT_DOUBLE_EQ(first->GetDouble("Zapocitatelna plocha"), 64.0);
     EXPECT_DOUBLE_EQ(first->GetDouble("Cena jednotky"), 3200000.0);
-    EXPECT_EQ(U(second->GetString("Typ")), "1+kk");
+    EXPECT_EQ(Utf8(second->GetString("Typ")), "1+kk");
     EXPECT_DOUBLE_EQ(second->GetDouble("Zapocitatelna plocha"), 30.0);
     EXPECT_DOUBLE_EQ(second->GetDouble("Cena jednotky"), 1200000.0);
     EXPECT_DOUBLE_EQ(e->GetDouble("Tabulka jednotek.Cena celkem stávající"), 4400000.0);
@@ -318,8 +318,8 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     ASSERT_NE(again, nullptr);
     TKaDataObject* r = again->GetReviewData();
     EXPECT_EQ(r->GetWord("Typ nemovitosti"), 102);
-    EXPECT_EQ(U(r->GetString("Číslo odhadu")), "12/34/5678");
-    EXPECT_EQ(U(r->GetString("Datum prohlídky")), "5.2.2024");
+    EXPECT_EQ(Utf8(r->GetString("Číslo odhadu")), "12/34/5678");
+    EXPECT_EQ(Utf8(r->GetString("Datum prohlídky")), "5.2.2024");
     EXPECT_DOUBLE_EQ(r->GetDouble("Tabulka jednotek.Cena celkem stávající"), 4400000.0);
     EXPECT_DOUBLE_EQ(r->GetDouble("Výnosová metoda.Hrubý výnos"), 153600.0);
     EXPECT_DOUBLE_EQ(r->GetDouble("Rekapitulace.Obvyklá cena stávající"), 4400000.0);

@@ -53,13 +53,14 @@
 #include "shell/ToolCommands.h"
 #include "support/LayoutCheck.h"
 #include "tools/ToolsInstall.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
 
 using vestora_test::Choose;
-
-std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
-
 // A file name of a caption: ASCII letters and digits, the rest '_'.
 std::string FileNameOf(const AnsiString& caption)
 {
@@ -149,7 +150,7 @@ protected:
         for (int i = 0; i < g->ItemCount(); ++i)
             if (g->Items(i)->Caption == AnsiString(caption))
                 return ShowPage(w, g->Items(i));
-        ADD_FAILURE() << "no page " << U(AnsiString(caption));
+        ADD_FAILURE() << "no page " << Utf8(AnsiString(caption));
         return nullptr;
     }
     // The page of the side bar with the page id (its caption follows the
@@ -178,8 +179,8 @@ protected:
                 const TRect tab = pc->TabRect(sheet->TabIndex());
                 VclTest::Click(pc, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
                 VclTest::ProcessMessages();
-                EXPECT_EQ(pc->ActivePage(), sheet) << where << ": the tab " << U(sheet->Caption()) << " did not open";
-                check(where + " / " + U(sheet->Caption()));
+                EXPECT_EQ(pc->ActivePage(), sheet) << where << ": the tab " << Utf8(sheet->Caption()) << " did not open";
+                check(where + " / " + Utf8(sheet->Caption()));
                 shelltest::Screenshot(main, (FileNameOf(AnsiString(where.c_str())) + "_" +
                                              FileNameOf(sheet->Caption()))
                                                 .c_str());
@@ -220,7 +221,7 @@ protected:
         for (int i = 0; i < g->ItemCount(); ++i)
             captions.push_back(g->Items(i)->Caption);
         for (const AnsiString& caption : captions) {
-            const std::string where = prefix + " " + U(caption);
+            const std::string where = prefix + " " + Utf8(caption);
             TControl* page = ShowPage(w, caption.c_str());
             ASSERT_NE(page, nullptr) << where;
             shelltest::Screenshot(main, (FileNameOf(AnsiString(prefix.c_str())) + "_" + FileNameOf(caption)).c_str());
@@ -405,7 +406,7 @@ TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
                  {main->Editorzsobnkutext1, true}, {main->Editorstandard1, true}, {main->DUrs, false},
                  {main->DRts, false}};
     for (const auto& tool : tools) {
-        current = U(tool.item->Caption);
+        current = Utf8(tool.item->Caption);
         main->MenuBar1->OpenMenu(main->Nstroje1);
         const bool offered = tool.item->Visible && tool.item->Enabled;
         EXPECT_TRUE(offered || !tool.always) << current << " is not offered";

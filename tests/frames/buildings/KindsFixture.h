@@ -13,6 +13,8 @@
 #include "model/ReviewTypes.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace kindstest {
 
@@ -20,9 +22,7 @@ using namespace shelltest;
 
 // Texts are compared as the system keeps them (literals are compiled to the
 // same 8-bit text).
-inline std::string Text(const AnsiString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string Text(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 class KindFrameTest : public ShellFixture {
 protected:
     void SetUp() override

@@ -32,6 +32,10 @@
 #include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Testing.h"
 #include "shell/FPosudek.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -48,9 +52,6 @@ std::string ScreensDir()
     std::filesystem::create_directories(dir);
     return dir;
 }
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 class DecreeComparison : public ::testing::Test {
 protected:
     void SetUp() override
@@ -157,7 +158,7 @@ TEST_F(DecreeComparison, LayoutAndCriteriaByDecreeAndKind)
             EXPECT_EQ(Row(i)->GetByte("Vaha"), ComparisonCriterionWeight(method, i)) << i;
             const char* middle = ComparisonCriterionOption(method, i, 2);
             if (middle && *middle)
-                EXPECT_EQ(S(Row(i)->GetString("Popis")), middle) << i;
+                EXPECT_EQ(Raw(Row(i)->GetString("Popis")), middle) << i;
         }
         // The criteria sheet's cells: name, button, class, weight, correction.
         Row(0)->SetInt8("Korekce", 5);
@@ -218,7 +219,7 @@ TEST_F(DecreeComparison, ShareValidationsRefuse)
         bool ok = true;
         c.edit->OnValidate(c.edit, c.value, message, ok);
         EXPECT_EQ(ok, c.ok) << c.value;
-        EXPECT_EQ(S(message), c.message) << c.value;
+        EXPECT_EQ(Raw(message), c.message) << c.value;
     }
 }
 
@@ -246,7 +247,7 @@ TEST_F(DecreeComparison, StoredOptionWithoutTextFallsBackToTheFirst)
     Row(row)->SetByte("Hodnota", static_cast<unsigned char>(step));
     frame->RefreshCriteria();
     EXPECT_EQ(Row(row)->GetByte("Hodnota"), 0);
-    EXPECT_EQ(S(Row(row)->GetString("Popis")), ComparisonCriterionOption(method, row, 0));
+    EXPECT_EQ(Raw(Row(row)->GetString("Popis")), ComparisonCriterionOption(method, row, 0));
 }
 
 TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
@@ -275,7 +276,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_EQ(row->GetInt8("Korekce"), 0);
         EXPECT_EQ(std::string(d->KaLabel1->Caption().c_str()), "Úprava hodnocení znaku až -10 %:");
         const char* low = ComparisonCriterionOption(method, c, 0);
-        EXPECT_EQ(S(row->GetString("Popis")), low ? low : "");
+        EXPECT_EQ(Raw(row->GetString("Popis")), low ? low : "");
         Shot(d, "porov_admin_item");
         // Option 4: up to +10 %; a negative correction becomes 0.
         row->SetInt8("Korekce", -7);
@@ -299,7 +300,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_FALSE(row->GetBool("Default popis"));
         option = 1;
         d->KaGroupBox1->SetData(&option, sopWrite);
-        EXPECT_EQ(S(row->GetString("Popis")), "vlastní popis");
+        EXPECT_EQ(Raw(row->GetString("Popis")), "vlastní popis");
         // Stepping.
         d->Previous();
         EXPECT_EQ(d->Index(), c > 0 ? c - 1 : 0);
@@ -362,7 +363,7 @@ TEST_F(DecreeComparison, MethodFoundInTheOpenReviewWindow)
     Open(false);
     EXPECT_EQ(frame->Method(), method);
     EXPECT_EQ(Rows()->GetSize(), 10);
-    EXPECT_EQ(S(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
+    EXPECT_EQ(Raw(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
     delete form;
     form = nullptr;
     delete window;

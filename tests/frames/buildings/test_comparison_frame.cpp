@@ -36,6 +36,10 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "platform/vcl/ComCtrls.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -64,9 +68,6 @@ std::string ScreensDir()
     std::filesystem::create_directories(dir);
     return dir;
 }
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TKaObject* AddObject(TKaReview* review, const char* section, bool future = false)
 {
     auto* object = new TKaObject();
@@ -136,7 +137,7 @@ protected:
         TKaList* list = owner->GetList("Koeficienty");
         for (unsigned short i = 0; i < list->GetSize(); ++i) {
             auto* d = dynamic_cast<TKaDataObject*>(list->GetItem(i));
-            out.push_back(S(d->GetString("Id")) + " " + S(d->GetString("Nazev")));
+            out.push_back(Raw(d->GetString("Id")) + " " + Raw(d->GetString("Nazev")));
         }
         return out;
     }
@@ -515,10 +516,10 @@ TEST_F(ComparisonFrame, ClassificationPageAndTheHiddenDescriptionPage)
     Estimate(101);
     Open();
     ASSERT_EQ(frame->PageControl1->PageCount(), 2);
-    EXPECT_EQ(S(TKaString(frame->TabSheet1->Caption().c_str())), "Zatřídění");
+    EXPECT_EQ(Raw(TKaString(frame->TabSheet1->Caption().c_str())), "Zatřídění");
     EXPECT_TRUE(frame->TabSheet1->TabVisible());
     EXPECT_EQ(frame->PageControl1->ActivePage(), frame->TabSheet1);
-    EXPECT_EQ(S(TKaString(frame->TabSheet2->Caption().c_str())), "Popis");
+    EXPECT_EQ(Raw(TKaString(frame->TabSheet2->Caption().c_str())), "Popis");
     EXPECT_FALSE(frame->TabSheet2->TabVisible()) << "the description is not offered";
     // The panels scroll on the classification page.
     for (TKaPanel* p : {frame->KaPanel9, frame->KaPanel2, frame->KaPanel5, frame->KaPanel6, frame->KaPanel12})

@@ -42,13 +42,14 @@
 #include "shell/FPosudek.h"
 #include "shell/ShellFixture.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TKaDataObject* At(TKaList* list, int i) { return dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(i))); }
 
 void Type(TWinControl* edit, const char* text)
@@ -94,7 +95,7 @@ protected:
     {
         TSideBarGroup* g = window->dxSideBar1->Groups(0);
         for (int i = 0; i < g->ItemCount(); ++i) {
-            if (S(TKaString(g->Items(i)->Caption.c_str())) != caption)
+            if (Raw(TKaString(g->Items(i)->Caption.c_str())) != caption)
                 continue;
             window->dxSideBar1->ScrollIntoView(g->Items(i));
             TRect r = window->dxSideBar1->ItemRect(g->Items(i));
@@ -112,7 +113,7 @@ protected:
         TKaList* objects = review->GetReviewData()->GetBundle("Objects");
         for (unsigned short i = 0; i < objects->GetSize(); ++i)
             if (auto* o = dynamic_cast<TKaObject*>(objects->GetItem(i));
-                o && o->GetSection() && S(TKaString(o->GetSection()->GroupId)) == "SG_POROVNANI")
+                o && o->GetSection() && Raw(TKaString(o->GetSection()->GroupId)) == "SG_POROVNANI")
                 ++n;
         return n;
     }
@@ -178,7 +179,7 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     ShowPage("Porovnávací metoda");
     ASSERT_NE(Page(), nullptr);
     EXPECT_FALSE(Page()->KaPanel1->Visible());
-    EXPECT_EQ(S(TKaString(Page()->KaButton1->Caption().c_str())), "Ocenit objekt");
+    EXPECT_EQ(Raw(TKaString(Page()->KaButton1->Caption().c_str())), "Ocenit objekt");
     TKaMVariant* variant = Page()->Method()->GetVariant();
     ASSERT_NE(variant, nullptr);
     EXPECT_STREQ(variant->TemplateName, "QZ Porovnávací metoda");
@@ -236,7 +237,7 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     ASSERT_EQ(rows->GetSize(), 1);
     TKaDataObject* row = At(rows, 0);
     EXPECT_EQ(dialog->Comparable(), row);
-    EXPECT_EQ(S(dialog->Caption()), "Zadání porovnatelné nemovitosti");
+    EXPECT_EQ(Raw(dialog->Caption()), "Zadání porovnatelné nemovitosti");
     EXPECT_EQ(dialog->Frame(), Frame());
     EXPECT_TRUE(dialog->KaSheet1->Visible()) << "the flat's seven coefficients";
     EXPECT_EQ(dialog->AreaMode(), TFPorovTrhItem::amFloorArea);
@@ -278,7 +279,7 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     VclTest::ProcessMessages();
     EXPECT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
     EXPECT_DOUBLE_EQ(in->GetDouble("Porovnavaci hodnota"), 2475000.0);
-    EXPECT_EQ(S(row->GetString("Nazev")), "RD Lhota");
+    EXPECT_EQ(Raw(row->GetString("Nazev")), "RD Lhota");
 
     // "Upravit nemovitost" opens the selected comparable again; deleting the
     // comparable takes its open dialog with it.
@@ -352,7 +353,7 @@ TEST(ComparableDialog, UnitPricesByAreaModeAndTheirThresholds)
         TFPorovTrhItem* dialog = TFPorovTrhItem::Open(&row, c.group, c.kind, nullptr);
         ASSERT_NE(dialog, nullptr);
         VclTest::ShowAndActivate(dialog);
-        EXPECT_EQ(S(dialog->KaLabel13->Caption()), c.unit);
+        EXPECT_EQ(Raw(dialog->KaLabel13->Caption()), c.unit);
         row.SetDouble("Cena", c.price);
         dialog->Recalculate();
         EXPECT_DOUBLE_EQ(row.GetDouble("JCena"), std::isnan(c.jcena) ? 111 : c.jcena);
@@ -380,7 +381,7 @@ TEST(ComparableDialog, LabelsAndGreyedRowsFollowTheGroup)
         SCOPED_TRACE(int(c.group));
         TFPorovTrhItem* dialog = TFPorovTrhItem::Open(&row, c.group, 0, nullptr);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(S(dialog->KaLabel7->Caption()), c.floorLabel);
+        EXPECT_EQ(Raw(dialog->KaLabel7->Caption()), c.floorLabel);
         EXPECT_EQ(dialog->KaDoubleEdit1->Enabled(), c.floorArea);
         EXPECT_EQ(dialog->KaDoubleEdit2->Enabled(), c.builtUp);
         EXPECT_EQ(dialog->KaDoubleEdit3->Enabled(), c.land);
@@ -474,7 +475,7 @@ protected:
 
 TEST_F(ComparableCard, PagesOpenOnTheDescriptionAndRender)
 {
-    EXPECT_EQ(S(card->Caption()), "FPorovTrhDetail");
+    EXPECT_EQ(Raw(card->Caption()), "FPorovTrhDetail");
     EXPECT_EQ(card->PageControl1->ActivePage(), card->TabPopis);
     const struct {
         TTabSheet* page;
@@ -520,7 +521,7 @@ TEST_F(ComparableCard, LexiconPickersNarrowEachOtherDown)
     // The cadastral list offers "Nezařazeno" first; choosing it changes nothing.
     card->KUSelection->UpdateParams();
     ASSERT_EQ(Keys(card->KUSelection), (std::vector<std::uint32_t>{0xFFFFFFFFu, 600100}));
-    EXPECT_EQ(S(TKaString(card->KUSelection->Params()[0].text)), "Nezařazeno");
+    EXPECT_EQ(Raw(TKaString(card->KUSelection->Params()[0].text)), "Nezařazeno");
     const int selections = lexikon->Selections;
     v = -1;
     card->KUSelection->SetData(&v, sopWrite);
@@ -548,8 +549,8 @@ TEST_F(ComparableCard, TypedCadastralCodeFillsTheAddressOrShowsTheLexiconsMessag
     EXPECT_EQ(row->GetDword("Obec"), 531057u);
     EXPECT_EQ(row->GetDword("KU"), 600001u);
     EXPECT_EQ(row->GetDword("Kód KU"), 600001u);
-    EXPECT_EQ(S(row->GetString("Nemovitost.Mesto")), "Beroun");
-    EXPECT_EQ(S(row->GetString("Nemovitost.PSC")), "266 01");
+    EXPECT_EQ(Raw(row->GetString("Nemovitost.Mesto")), "Beroun");
+    EXPECT_EQ(Raw(row->GetString("Nemovitost.PSC")), "266 01");
     EXPECT_EQ(Keys(card->KUSelection), (std::vector<std::uint32_t>{600001, 600002}));
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }

@@ -56,9 +56,9 @@ TEST_F(ComparisonWindowTest, PagesAndSubFramesFollowTheDecreeAndKind)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Method(), object->GetMethod(0)) << "the window's method";
         ASSERT_EQ(f->PageControl1->PageCount(), 3);
-        EXPECT_EQ(Text(f->TabSheet1->Caption()), "Zatřídění");
-        EXPECT_EQ(Text(f->TabSheet2->Caption()), "Porovnání");
-        EXPECT_EQ(Text(f->TabSheet3->Caption()), "Popis");
+        EXPECT_EQ(Raw(f->TabSheet1->Caption()), "Zatřídění");
+        EXPECT_EQ(Raw(f->TabSheet2->Caption()), "Porovnání");
+        EXPECT_EQ(Raw(f->TabSheet3->Caption()), "Popis");
         EXPECT_EQ(f->KaGrid1->Parent(), f->TabSheet2);
         EXPECT_EQ(f->FBytPodlaziFrame1->Visible(), c.floors);
         EXPECT_EQ(f->FNedostavbaFrame1->Visible(), c.unfinished);
@@ -144,7 +144,7 @@ TEST_F(ComparisonWindowTest, FlatValuedInItsObjectWindow)
     EXPECT_EQ(first->GetByte("Hodnota"), 4);
     AnsiString shown;
     f->KaGrid1->OnCellSetText(f->KaGrid1, 0, 2, "", shown);
-    EXPECT_EQ(Text(shown), "V");
+    EXPECT_EQ(Raw(shown), "V");
 
     // The object's price is the method's, and the method prices the typed
     // area.

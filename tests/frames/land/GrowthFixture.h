@@ -22,14 +22,14 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace growthtest {
 
 using namespace shelltest;
 
-inline std::string Text(const AnsiString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string Text(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 class GrowthFrameTest : public ShellFixture {
 protected:
     void SetUp() override
@@ -170,7 +170,7 @@ protected:
         }
         return nullptr;
     }
-    std::string Cell(TKaGrid* g, int col, int row) { return Text(g->Cells(col, row)); }
+    std::string Cell(TKaGrid* g, int col, int row) { return Raw(g->Cells(col, row)); }
 
     // The refusals of the edits (range messages) are recorded, not shown.
     TRecordingMessageBoxUI refusals;

@@ -19,11 +19,12 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace landtest {
 
-inline std::string Text(const AnsiString& s) { return std::string(s.c_str()); }
-
+using vestora_test::Raw;
 class LandFixture : public shelltest::ShellFixture {
 protected:
     void SetUp() override
@@ -150,6 +151,4 @@ protected:
 };
 
 // The recorded box's text as the code's literals are.
-inline std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 }  // namespace landtest
