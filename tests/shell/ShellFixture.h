@@ -25,37 +25,18 @@
 #include "shell/AutoSave.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
+#include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 namespace shelltest {
 
-// Answers the core's boxes from a script (then OK / the first button) and
-// records them.
-class ScriptedBoxes : public IKaMessageSink {
+// Answers the core's boxes from a script (then Yes to a question, OK to the
+// rest) and records them.
+class ScriptedBoxes : public vestora_test::Boxes {
 public:
-    ScriptedBoxes() : previous_(SetKaMessageSink(this)) {}
-    ~ScriptedBoxes() override { SetKaMessageSink(previous_); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        boxes.push_back({text, caption, flags});
-        if (!answers.empty()) {
-            int a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return (flags & 0xF) == KaBox::YesNo || (flags & 0xF) == KaBox::YesNoCancel ? KaBox::IdYes : KaBox::IdOk;
-    }
-    std::vector<TKaRecordedBox> boxes;
-    std::deque<int> answers;
-    bool Has(const std::string& part) const
-    {
-        for (const auto& b : boxes)
-            if (std::string(b.Text.c_str()).find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    IKaMessageSink* previous_;
+    ScriptedBoxes() : Boxes(kYesToQuestions) {}
 };
 
 using vestora_test::Utf8;

@@ -37,12 +37,11 @@ protected:
         net::SetTrustedCaFile(pki->CaFile());
         ShellMemoryOptions().SetString("Komunikace", "Odesilatel jmeno", "Jan Novák");
         ShellMemoryOptions().SetString("Komunikace", "Odesilatel email", "jan@example.cz");
-        previousBoxes = SetMessageBoxUI(&recorded);
+        boxesHook = vestora_test::ScopedHook(SetMessageBoxUI, &recorded);
     }
     void TearDown() override
     {
-        SetMessageBoxUI(previousBoxes);
-        TFMail::ModalRunner = nullptr;
+        modalRunner.Restore();
         net::SetTrustedCaFile("");
         if (!savedPath.empty())
             setenv("PATH", savedPath.c_str(), 1);
@@ -92,7 +91,7 @@ protected:
 
     std::unique_ptr<loopback::TestPki> pki;
     TRecordingMessageBoxUI recorded;
-    TMessageBoxUI* previousBoxes = nullptr;
+    vestora_test::ScopedHook boxesHook;
     std::string savedPath;
     vestora_test::ScopedHook modalRunner;
 };

@@ -148,7 +148,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TKaUndoStack* stack = nullptr;
     std::vector<TCustomForm*> forms;
 };

@@ -34,7 +34,7 @@ protected:
     }
 
     ::testing::StrictMock<MockSink> sink_;
-    IKaMessageSink* previous_ = nullptr;
+    vestora_test::ScopedHook hook_;
 };
 TEST_F(KaExceptionTest, ThrowSiteTravelsWithTheException)
 {
@@ -182,7 +182,7 @@ TEST(KaMessageSink, DefaultSinkRecordsAndAnswersTheDefaultButton)
     TKaDefaultMessageSink& sink = KaDefaultMessageSink();
     sink.SetPrint(false);
     sink.ClearBoxes();
-    IKaMessageSink* previous = SetKaMessageSink(nullptr);
+    vestora_test::ScopedHook defaultSink(SetKaMessageSink, nullptr);
     EXPECT_EQ(GetKaMessageSink(), &sink);
     EXPECT_EQ(KaMessageBox("Uložit?", "Dotaz", KaBox::YesNo | KaBox::IconQuestion), KaBox::IdYes);
     EXPECT_EQ(KaMessageBox("Uložit?", "Dotaz", KaBox::YesNo | 0x100), KaBox::IdNo);

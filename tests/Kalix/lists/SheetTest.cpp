@@ -180,7 +180,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TKaUndoStack* stack = nullptr;
     vestora_test::ScopedHook formatHook;
     std::unique_ptr<TKaDataClassObject> data;

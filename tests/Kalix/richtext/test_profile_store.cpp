@@ -188,7 +188,7 @@ TEST(ProfileStore, ChoosingAProfileThatIsNotThereWarnsOnce)
 {
     // Other tests of this program may have put the windowed boxes in place.
     TKaDefaultMessageSink& sink = KaDefaultMessageSink();
-    IKaMessageSink* previous = SetKaMessageSink(&sink);
+    vestora_test::ScopedHook hook(SetKaMessageSink, &sink);
     sink.SetPrint(false);
     sink.ClearBoxes();
     TKaReporter r(nullptr);

@@ -144,8 +144,8 @@ TEST_F(QZTitleDeeds, LinksOneParcelToOneBuilding)
     // building 5 does not exist, so the next move does not warn.
     LinkParcelToBuilding(review.get(), 5, 10, true);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Existující vazba pozemku 12 na stavbu Nusle, č.p. 15 byla odstraněna.");
-    EXPECT_EQ(S(boxes.boxes[0].Caption), "Upozornění");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Existující vazba pozemku 12 na stavbu Nusle, č.p. 15 byla odstraněna.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
     EXPECT_EQ(Links(), 2);
     auto* last = dynamic_cast<TKaDataObject*>(Estimate()->GetList("Vazby")->GetItem(1));
     EXPECT_EQ(last->GetDword("IdxStavba"), 5u);

@@ -36,41 +36,17 @@
 #include "platform/vcl/Testing.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 namespace lvtest {
 
 using vestora_test::Raw;
 // Every box, the program's and the controls' refusals alike, answered OK.
-class Boxes : public IKaMessageSink, public TMessageBoxUI {
+class Boxes : public vestora_test::Boxes {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)), previousUi_(SetMessageBoxUI(this)) {}
-    ~Boxes() override
-    {
-        SetKaMessageSink(previous_);
-        SetMessageBoxUI(previousUi_);
-    }
-    int Show(const AnsiString& text, const AnsiString& caption, UINT) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return IDOK;
-    }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return KaBox::IdOk;
-    }
-    void Clear()
-    {
-        texts.clear();
-        captions.clear();
-    }
-    std::vector<std::string> texts, captions;
-
-private:
-    IKaMessageSink* previous_;
-    TMessageBoxUI* previousUi_;
+    Boxes() : vestora_test::Boxes(KaBox::IdOk, true) {}
 };
 
 class LVFrame : public ::testing::Test {

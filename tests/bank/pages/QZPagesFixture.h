@@ -34,6 +34,10 @@
 #include "shell/Options.h"
 #include "shell/ShellOptions.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
+#include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 namespace qzpagestest {
 
@@ -82,29 +86,9 @@ inline LexResult MakeLexikon(std::shared_ptr<ILexikon>& out)
 
 // Every box, of the library or of the platform, recorded and answered with
 // its default.
-class Boxes : public IKaMessageSink, public TMessageBoxUI {
+class Boxes : public vestora_test::Boxes {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)), previousUI_(SetMessageBoxUI(this)) {}
-    ~Boxes() override
-    {
-        SetKaMessageSink(previous_);
-        SetMessageBoxUI(previousUI_);
-    }
-    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
-    {
-        return ShowMessageBox(TKaString(text.c_str()), TKaString(caption.c_str()), flags);
-    }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return (flags & 0xF) == KaBox::YesNo || (flags & 0xF) == KaBox::YesNoCancel ? KaBox::IdYes : KaBox::IdOk;
-    }
-    std::vector<std::string> texts, captions;
-
-private:
-    IKaMessageSink* previous_;
-    TMessageBoxUI* previousUI_;
+    Boxes() : vestora_test::Boxes(kYesToQuestions, true) {}
 };
 
 class QZPages : public ::testing::Test {

@@ -49,12 +49,11 @@ std::string ScreensDir()
 // Answers message boxes from a script (then No) and records them.
 class Boxes : public IKaMessageSink {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)) {}
-    ~Boxes() override { SetKaMessageSink(previous_); }
+    Boxes() : sink_(SetKaMessageSink, this) {}
     int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
     {
-        texts.push_back(S(AnsiString(text.c_str())));
-        captions.push_back(S(AnsiString(caption.c_str())));
+        texts.push_back(Raw(AnsiString(text.c_str())));
+        captions.push_back(Raw(AnsiString(caption.c_str())));
         this->flags.push_back(flags);
         if (answers.empty()) return KaBox::IdNo;
         const int a = answers.front();
@@ -66,7 +65,7 @@ public:
     std::vector<unsigned> flags;
 
 private:
-    IKaMessageSink* previous_;
+    vestora_test::ScopedHook sink_;
 };
 
 // A white picture with a black vertical line down the middle column.

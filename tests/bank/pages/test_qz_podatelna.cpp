@@ -222,8 +222,8 @@ TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
     });
     ShowSubmissions();
     ASSERT_GE(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(U(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
-    EXPECT_EQ(U(boxes.Boxes[0].Text), "Chybí podpis ředitele");
+    EXPECT_EQ(Raw(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
+    EXPECT_EQ(Raw(boxes.Boxes[0].Text), "Chybí podpis ředitele");
     TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
     ASSERT_EQ(list->GetSize(), 1);
     EXPECT_EQ(list->GetItem(0)->GetInternalData()->GetDword("Id podání"), 402u);
@@ -276,7 +276,7 @@ TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBac
     AskAboutUnfinishedSubmissionsAtShutdown();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(boxes.Boxes.size(), 2u);
-    EXPECT_EQ(U(boxes.Boxes[1].Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0),
+    EXPECT_EQ(Raw(boxes.Boxes[1].Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0),
               0u);
     // The refresh found "Prijato" for the unfinished one.
     EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());

@@ -771,7 +771,7 @@ TEST_F(PrilohyItemTest, ZeroPagesKeepTheDialogOpenUntilMended)
         VclTest::ProcessMessages();
         EXPECT_TRUE(d->Visible());
         ASSERT_FALSE(refusals.Boxes.empty());
-        EXPECT_EQ("Počet stran přílohy musí být nejméně 1.", S(refusals.Boxes.back().Text));
+        EXPECT_EQ("Počet stran přílohy musí být nejméně 1.", Raw(refusals.Boxes.back().Text));
         EXPECT_EQ(1u, Sheet(0)->GetDword("Počet stran"));
         d->FocusControl(pdf->KaIntEdit1);
         VclTest::PressKey(VK_END);

@@ -321,8 +321,8 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
         EXPECT_EQ(evalShown, "");
         ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), U("Výstup do XML byl úspěšně dokončen"));
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), U("Upozornění"));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
         ASSERT_TRUE(std::filesystem::exists(xml));
         std::string lint;
         EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;

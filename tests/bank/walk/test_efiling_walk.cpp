@@ -234,8 +234,8 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     // The refused attachment's box, the confirmation, the success.
     std::vector<std::string> texts;
     for (const auto& b : platformBoxes.Boxes) {
-        EXPECT_EQ(U(b.Caption), "Dorvena");
-        texts.push_back(U(b.Text));
+        EXPECT_EQ(Raw(b.Caption), "Dorvena");
+        texts.push_back(Raw(b.Text));
     }
     ASSERT_EQ(texts.size(), 3u) << Boxes();
     EXPECT_EQ(texts[0].rfind("Nepodařilo se odeslat přílohu č. [vadny.pdf].\n\n", 0), 0u) << texts[0];
@@ -336,7 +336,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
     const std::vector<std::string> ops = fake->Operations();
     EXPECT_EQ(ops, (std::vector<std::string>{"PodaniTyp_Filter", "Podani_New", "Dokument_New_Podani"}));
     ASSERT_FALSE(platformBoxes.Boxes.empty()) << Boxes();
-    EXPECT_EQ(U(platformBoxes.Boxes.back().Text),
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text),
               "Odhad nebyl odeslán na Vuvivir: odesílání bylo přerušeno uživatelem. Podání nebylo dokončeno.");
     EXPECT_EQ(RegisterSize(), 0);
     EXPECT_EQ(service->GoodSignatures(), 0);
@@ -363,7 +363,7 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(log));
     EXPECT_TRUE(service->Exchanges().empty());
     ASSERT_EQ(platformBoxes.Boxes.size(), 1u) << Boxes();
-    EXPECT_EQ(U(platformBoxes.Boxes[0].Text)
+    EXPECT_EQ(Raw(platformBoxes.Boxes[0].Text)
                   .rfind("Odhad se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n"
                          "Prověřte vaše připojení k internetu a platnost vašeho digitálního certifikátu.\n\n",
                          0),
@@ -385,8 +385,8 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     File();
     EXPECT_TRUE(fs::exists(log));
     ASSERT_EQ(boxes.boxes.size(), 1u) << Boxes();
-    EXPECT_EQ(U(boxes.boxes[0].Text), "Odhad musí být před odesláním na Vuvivir uložen.");
-    EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace programu Vestora");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Odhad musí být před odesláním na Vuvivir uložen.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Informace programu Vestora");
     EXPECT_TRUE(platformBoxes.Boxes.empty());
     EXPECT_FALSE(fs::exists(dir / "dum.pdf"));
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
@@ -439,8 +439,8 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     EXPECT_NE(service->Exchanges()[1].body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);
     EXPECT_EQ(Attachments(), (std::vector<std::string>{"dumP.pdf"}));
     ASSERT_GE(platformBoxes.Boxes.size(), 3u) << Boxes();
-    EXPECT_EQ(U(platformBoxes.Boxes[0].Caption), U(AnsiString("Upozornění programu Vestora")));
-    EXPECT_EQ(U(platformBoxes.Boxes.back().Text), "Protokol byl úspěšně odeslán na Vuvivir.\n\n");
+    EXPECT_EQ(Raw(platformBoxes.Boxes[0].Caption), Raw(AnsiString("Upozornění programu Vestora")));
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text), "Protokol byl úspěšně odeslán na Vuvivir.\n\n");
     ASSERT_EQ(RegisterSize(), 1);
     EXPECT_EQ(Raw(efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData()->GetString(
                   "Číslo posudku")),
@@ -451,7 +451,7 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     GetOptionGroup(OG_QUORVIA)->SetString("Certificate", "");
     QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
     ASSERT_FALSE(platformBoxes.Boxes.empty());
-    EXPECT_EQ(U(platformBoxes.Boxes.back().Text)
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text)
                   .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),
               0u)
         << Boxes();

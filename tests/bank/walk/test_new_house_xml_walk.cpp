@@ -416,7 +416,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), notes);
     EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
     EXPECT_EQ(evalShown, "");
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), U("Výstup do XML byl úspěšně dokončen"));
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
     ASSERT_TRUE(std::filesystem::exists(xml));
     std::string lint;
     EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;

@@ -471,9 +471,9 @@ TEST_F(ProtocolWalk, ASingleConstructionRefusesTheProtocolAndAPastedCopyKeepsIts
     boxes.boxes.clear();
     EXPECT_EQ(Enter(page, -1), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace");
-    EXPECT_EQ(U(boxes.boxes[0].Text),
-              U("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), "Informace");
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
                 "stavba/jednotka a nastavte položku typ stavby."));
     EXPECT_EQ(list->GetSize(), 1u);
     EXPECT_EQ(page->KaDataSeq1->Items()->Count(), 2);
@@ -993,7 +993,7 @@ TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
     p->SetString("Číslo protokolu", "12/45/2026-P1");
     Send();
     ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-    const std::string text = U(boxes.boxes[0].Text);
+    const std::string text = Utf8(boxes.boxes[0].Text);
     EXPECT_NE(text.find(pdf.string()), std::string::npos) << text;
     EXPECT_NE(text.find(xml.string()), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(pdf));
@@ -1052,7 +1052,7 @@ TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
         Send();
         if (*c.message) {
             ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-            EXPECT_EQ(U(boxes.boxes[0].Text), U(c.message));
+            EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(c.message));
             EXPECT_FALSE(std::filesystem::exists(pdf));
             EXPECT_FALSE(std::filesystem::exists(xml));
             EXPECT_EQ(g_filed.calls, 0);
@@ -1114,9 +1114,9 @@ TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
     std::filesystem::create_directories(pdf);
     Send();
     ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-    EXPECT_EQ(U(boxes.boxes[0].Caption), "Chyba");
-    EXPECT_EQ(U(boxes.boxes[0].Text),
-              U("Do souboru ") + pdf.string() + U(" nelze zapsat. Pravděpodobně je soubor používán jiným programem."));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Do souboru ") + pdf.string() + Utf8(" nelze zapsat. Pravděpodobně je soubor používán jiným programem."));
     EXPECT_FALSE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 0);
 }

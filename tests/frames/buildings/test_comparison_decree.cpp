@@ -113,7 +113,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TKaUndoStack* stack = nullptr;
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;

@@ -195,8 +195,8 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     VclTest::ProcessMessages();
     variant->Check = check;
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Caption), "Chyba");
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Nelze zobrazit výpočet objektu. Chyba: Chybí porovnávané nemovitosti.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Nelze zobrazit výpočet objektu. Chyba: Chybí porovnávané nemovitosti.");
     EXPECT_EQ(DocumentCount(), before);
 
     // Without an error the report is a new text document, the active one:
@@ -210,7 +210,7 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
     Page()->KaButton1->Click();
     VclTest::ProcessMessages();
-    EXPECT_EQ(boxes.boxes.size(), 1u) << S(boxes.boxes.back().Text);
+    EXPECT_EQ(boxes.boxes.size(), 1u) << Raw(boxes.boxes.back().Text);
     ASSERT_EQ(DocumentCount(), before + 1);
     auto* text = dynamic_cast<TKaTextDocument*>(KalixBasedApplication->GetActiveDocument());
     ASSERT_NE(text, nullptr);
@@ -533,8 +533,8 @@ TEST_F(ComparableCard, TypedCadastralCodeFillsTheAddressOrShowsTheLexiconsMessag
     // An unknown code: the lexicon's message, nothing else filled.
     card->SelectCadastralArea(123, false);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Neznámý kód katastrálního území.");
-    EXPECT_EQ(S(boxes.boxes[0].Caption), "Upozornění");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Neznámý kód katastrálního území.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
     EXPECT_EQ(row->GetByte("Region"), 0);
     EXPECT_EQ(row->GetDword("Kód KU"), 0u);
     // From the list an unknown code is ignored silently.

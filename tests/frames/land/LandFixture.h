@@ -147,7 +147,7 @@ protected:
     vestora_test::ScopedHook formatHook;
     // The edits' refusals ("Zadaná hodnota je mimo povolené meze!").
     TRecordingMessageBoxUI refusals;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
 };
 
 // The recorded box's text as the code's literals are.

@@ -391,7 +391,7 @@ TEST_F(LandFrameTest, DeductionsAboveTheirMaximumAreRefused)
         EXPECT_FALSE(Enter(f, c.ref, std::to_string(c.max + 1).c_str()));
         EXPECT_EQ(Input()->GetByte(c.ref), c.max);
         ASSERT_EQ(refusals.Boxes.size(), 1u);
-        EXPECT_NE(Text(refusals.Boxes[0].Text).find("mimo povolené meze"), std::string::npos);
+        EXPECT_NE(Raw(refusals.Boxes[0].Text).find("mimo povolené meze"), std::string::npos);
     }
     // Rows the decree does not show have no edit.
     TFPozemkyFrameBase* f = Open(10);

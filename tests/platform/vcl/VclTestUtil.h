@@ -91,6 +91,6 @@ class VclFixture : public ::testing::Test {
   void Forget(TCustomForm* f) { forms.erase(std::remove(forms.begin(), forms.end(), f), forms.end()); }
 
   TRecordingMessageBoxUI boxes;
-  TMessageBoxUI* previousUi = nullptr;
+  vestora_test::ScopedHook uiHook;
   std::vector<TCustomForm*> forms;
 };
