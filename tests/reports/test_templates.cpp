@@ -43,6 +43,11 @@
 #include "reports/ReportFunctions.h"
 #include "reports/ReportRecapitulation.h"
 #include "reports/tool/TemplateSource.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+#include "support/ReportDump.h"
+
+using vestora_test::Utf8;
 
 namespace {
 
@@ -814,46 +819,11 @@ TEST_F(DecreeReportBase, MethodTemplatesStandAloneNeedNoReviewData)
 // ---------------------------------------------------------------------------
 // Goldens: the text of the report with a structural mark per paragraph.
 
-// One line a paragraph: its marks ("P" new page, "K" kept with the next,
-// "T" in a table), a "|", then the text with no-break spaces as blanks,
-// check boxes as [x] / [ ], raised characters after "^" and tabs as "\t".
+// One line a paragraph (see support/ReportDump.h), with raised characters
+// after "^".
 std::string Dump(const std::string& rtf)
 {
-    richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(rtf);
-    std::string out;
-    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
-        const richedit::TParagraph& par = doc.Par(p);
-        std::string line;
-        line += par.fmt.Has(richedit::paprNewPage) ? 'P' : '-';
-        line += par.fmt.Has(richedit::paprKeepN) ? 'K' : '-';
-        line += par.InTable() ? 'T' : '-';
-        line += '|';
-        std::string text;
-        for (std::uint32_t i = 0; i < par.Length(); ++i) {
-            const richedit::TAttr& a = par.AttrAt(i);
-            if (a.Has(richedit::afsHidden))
-                continue;
-            const unsigned char c = static_cast<unsigned char>(par.Text()[i]);
-            const bool wingdings = doc.FontName(a.font) == "Wingdings";
-            if (a.object)
-                text += "{obj}";
-            else if (wingdings && c == 0xFD)
-                text += "[x]";
-            else if (wingdings && c == 0xA8)
-                text += "[ ]";
-            else if (c == 0xA0)
-                text += ' ';
-            else if (c == '\t')
-                text += "\\t";
-            else {
-                if (a.Has(richedit::afsSuper))
-                    text += '^';
-                text += static_cast<char>(c);
-            }
-        }
-        out += line + Cp1250ToUtf8(text) + "\n";
-    }
-    return out;
+    return vestora_test::DumpParagraphs(richedit::TRichDocument::FromRtf(rtf), {.raisedMarks = true});
 }
 
 class DecreeGolden : public DecreeReportBase, public ::testing::WithParamInterface<int> {};
