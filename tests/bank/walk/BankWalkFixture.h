@@ -24,12 +24,17 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
+#include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
+#include "shell/FPosudek.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellOptions.h"
 #include "shell/StartupMainWindow.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
+#include "platform/vcl/MenuBar.h"
 
 namespace bankwalk {
 
@@ -96,6 +101,26 @@ protected:
         VclTest::ProcessMessages();
         optionGroups.Restore();
         std::filesystem::remove_all(dir);
+    }
+    static TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
+    // "Nový odhad QZ" chosen in the menu "Soubor" (enabled there), the file
+    // named in its dialog: the new bank estimate in its window, or null.
+    TKaReview* NewEstimate(const char* name)
+    {
+        vestora_test::ScopedHook dialog(TFCreateFileDialog::ModalRunner, [this, name](TFCreateFileDialog* d) {
+            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
+            d->KaStringEdit2->SetText(name);
+            d->OKButtonClick(d->OKButton);
+            return d->ModalResult();
+        });
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
+        main->BNewQZ->Click();
+        VclTest::ProcessMessages();
+        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+        if (!review || !Window(review) || std::string(review->GetReviewType()->Name) != "REV_QUORVIA")
+            return nullptr;
+        return review;
     }
     TKaReview* Open(const std::string& path)
     {

@@ -73,26 +73,6 @@ protected:
         runDialog.Restore();
         MainWindowWalk::TearDown();
     }
-    TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
-    // "Nový odhad QZ" chosen in the menu, the file named in its dialog: the
-    // new estimate in its window.
-    TKaReview* NewEstimate(const char* name)
-    {
-        TFCreateFileDialog::ModalRunner = [this, name](TFCreateFileDialog* d) {
-            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
-            d->KaStringEdit2->SetText(name);
-            d->OKButtonClick(d->OKButton);
-            return d->ModalResult();
-        };
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
-        main->BNewQZ->Click();
-        VclTest::ProcessMessages();
-        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
-        if (!review || !Window(review) || std::string(review->GetReviewType()->Name) != "REV_QUORVIA")
-            return nullptr;
-        return review;
-    }
     // A page chosen on the side bar as the user clicks it: the page shown.
     TControl* ShowPage(TKaReview* review, const char* caption)
     {

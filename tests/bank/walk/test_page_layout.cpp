@@ -117,23 +117,6 @@ protected:
         toolModalRunner.Restore();
         MainWindowWalk::TearDown();
     }
-    TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
-    // "Nový odhad QZ" chosen in the menu, the file named in its dialog.
-    TKaReview* NewEstimate(const char* name)
-    {
-        TFCreateFileDialog::ModalRunner = [this, name](TFCreateFileDialog* d) {
-            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
-            d->KaStringEdit2->SetText(name);
-            d->OKButtonClick(d->OKButton);
-            return d->ModalResult();
-        };
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
-        main->BNewQZ->Click();
-        VclTest::ProcessMessages();
-        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
-        return review && Window(review) ? review : nullptr;
-    }
     // The side bar item clicked as the user clicks it: the page shown.
     TControl* ShowPage(TFPosudekBar* w, TSideBarItem* item)
     {
