@@ -55,13 +55,13 @@ TEST(KaString, ComparisonOperators)
 {
     TKaString s("abc");
     const char* none = nullptr;
-    EXPECT_TRUE(s == "abc");
+    EXPECT_EQ(s, "abc");
     EXPECT_FALSE(s == none);
     EXPECT_TRUE(s != none);
     EXPECT_FALSE(s < none);
     EXPECT_FALSE(s > none);
-    EXPECT_TRUE(TKaString() == AnsiString());
-    EXPECT_TRUE(s == AnsiString("abc"));
+    EXPECT_EQ(TKaString(), AnsiString());
+    EXPECT_EQ(s, AnsiString("abc"));
     EXPECT_TRUE(TKaString("a") < TKaString("b"));
     EXPECT_TRUE(TKaString("chata") > "dům");
     // Comparison stops at the first NUL.
@@ -69,7 +69,7 @@ TEST(KaString, ComparisonOperators)
     withNul += '\0';
     withNul += 'x';
     EXPECT_EQ(withNul.Length(), 4u);
-    EXPECT_TRUE(withNul == "ab");
+    EXPECT_EQ(withNul, "ab");
 }
 
 TEST(KaString, ConcatenationAndConversion)

@@ -278,7 +278,7 @@ TEST_F(DataSeqTest, TheContextMenuOffersWhatTheFocusedLineAllowsAndRunsIt)
     VclTest::ProcessMessages();
     ASSERT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown[0].first, "Zpět");
-    EXPECT_TRUE(shown[1].first == "-");
+    EXPECT_EQ(shown[1].first, "-");
     EXPECT_TRUE(shown[2].second);   // cut
     EXPECT_TRUE(shown[3].second);   // copy
     EXPECT_FALSE(shown[4].second);  // paste: the clipboard was empty

@@ -328,7 +328,7 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
     OpenPage(QZ_PAGE_TITULNI_STRANA);
     OpenCostFrame();
     EXPECT_EQ(Input(), in);
-    EXPECT_TRUE(Stored(in) == before) << "reopening the page changed the stored input";
+    EXPECT_EQ(Stored(in), before) << "reopening the page changed the stored input";
 
     // A stored building type this kind's list does not hold stays stored.
     in->SetDword("Typ", 9999);
@@ -337,7 +337,7 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
     OpenCostFrame();
     EXPECT_EQ(in->GetDword("Typ"), 9999u);
     EXPECT_EQ(frame->KaSelection8->Text(), "Neuvedeno");
-    EXPECT_TRUE(Stored(in) == unknown) << "reopening the page changed an unknown building type";
+    EXPECT_EQ(Stored(in), unknown) << "reopening the page changed an unknown building type";
 }
 
 TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
@@ -1126,7 +1126,7 @@ TEST_F(VecnaPages, AFlatsTypeIsWrittenAndAnUneditedFlatStaysUnchanged)
     f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Input(), in);
-    EXPECT_TRUE(Stored(in) == before) << "reopening the flat's page changed the stored input";
+    EXPECT_EQ(Stored(in), before) << "reopening the flat's page changed the stored input";
 
     f->KaScrollBox1->ScrollInView(f->FQZAdditional1Jednotka1);
     VclTest::ProcessMessages();

@@ -293,10 +293,10 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     owner.SetString("Vlastnik.ICO", "800101/1234");
     relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("9", "OPO") + Person("10", "OFO") + "</OSList>"));
     TKaString message;
-    ASSERT_TRUE(VerifyLVOwner(&owner, message, true)) << S(message);
-    EXPECT_EQ(S(owner.GetString("Id")), "10");
-    EXPECT_EQ(S(owner.GetString("Nazev")), "Jan Novák");
-    EXPECT_EQ(S(owner.GetString("Adresa")), "Lipová 15, 14000 Praha");
+    ASSERT_TRUE(VerifyLVOwner(&owner, message, true)) << Raw(message);
+    EXPECT_EQ(Raw(owner.GetString("Id")), "10");
+    EXPECT_EQ(Raw(owner.GetString("Nazev")), "Jan Novák");
+    EXPECT_EQ(Raw(owner.GetString("Adresa")), "Lipová 15, 14000 Praha");
     EXPECT_EQ(owner.GetDword("Vlastnik.TypBudovy"), 2u);
     EXPECT_TRUE(owner.GetBool("IsValidated"));
     EXPECT_EQ(window.calls, (std::vector<std::string>{"start 1", "end"}));
@@ -345,8 +345,8 @@ TEST_F(Cadastre, ParcelsTakeTheCadastresCodes)
                                           "<druhCislovaniPar>1</druhCislovaniPar><idLV>LV1</idLV><staId>S9</staId>"
                                           "</P></PARCList>"));
     TKaString message;
-    ASSERT_TRUE(VerifyLVParcel(&parcel, &deed, message, false)) << S(message);
-    EXPECT_EQ(S(parcel.GetString("Id")), "77");
+    ASSERT_TRUE(VerifyLVParcel(&parcel, &deed, message, false)) << Raw(message);
+    EXPECT_EQ(Raw(parcel.GetString("Id")), "77");
     EXPECT_EQ(parcel.GetDword("Vymera"), 812u);
     EXPECT_EQ(Raw(parcel.GetString("TypParcely")), "Parcela KN");
     EXPECT_EQ(Raw(parcel.GetString("DruhPozemku")), "zastavěná plocha a nádvoří");

@@ -162,7 +162,7 @@ TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBel
     ShowPage("Porovnávací metoda");
     EXPECT_EQ(ComparisonObjects(), 1);
     EXPECT_EQ(Page()->Method()->GetObject(), object);
-    EXPECT_TRUE(bytes() == before) << "a second visit changes nothing";
+    EXPECT_EQ(bytes(), before) << "a second visit changes nothing";
 
     // Unticking "used" takes the method out of the valuation.
     VclTest::Click(Page()->FHeaderFrame1->UsedCheckBox, 6, 8);
