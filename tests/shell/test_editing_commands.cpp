@@ -344,8 +344,7 @@ TEST_F(EditingCommandsTest, FormatDialogsFromTheMainWindowChangeTheText)
 {
     TKaStyleCollection styles(nullptr);
     styles.Add("Nadpis");
-    richedit::TStyleCollection* savedStyles = TKaRichText::GlobalStyleCollection;
-    TKaRichText::GlobalStyleCollection = &styles;
+    vestora_test::ScopedHook globalStyles(TKaRichText::GlobalStyleCollection, &styles);
 
     TFTextEditor* w = NewTextWindow();
     ASSERT_NE(w, nullptr);
@@ -481,7 +480,7 @@ TEST_F(EditingCommandsTest, FormatDialogsFromTheMainWindowChangeTheText)
     EXPECT_EQ(formatDialogs, 5);
     EXPECT_EQ(Ed(w)->RtfText(), before);
     Screenshot(main, "main_format_commands");
-    TKaRichText::GlobalStyleCollection = savedStyles;
+    globalStyles.Restore();
 }
 
 }  // namespace

@@ -687,8 +687,7 @@ TEST_F(ProfileEditor, TheStyleListStylesConsecutiveParagraphsAndOstylovatTheRest
     richedit::TStyleCollection styles;
     styles.Add("Nadpis");
     styles.Add("Text");
-    richedit::TStyleCollection* previous = TKaRichText::GlobalStyleCollection;
-    TKaRichText::GlobalStyleCollection = &styles;
+    vestora_test::ScopedHook globalStyles(TKaRichText::GlobalStyleCollection, &styles);
     SetBody(r->Profiles()->Varianty[b], "{\\rtf1\\ansi one\\par two\\par three\\par four\\par {\\v endtemplate}\\par}");
     TFProfil* e = Open();
     ASSERT_EQ(e->KaListView1->Items()->Count(), 2);
@@ -724,7 +723,7 @@ TEST_F(ProfileEditor, TheStyleListStylesConsecutiveParagraphsAndOstylovatTheRest
     e->KaCheckBox2->OnClick(e->KaCheckBox2);
     EXPECT_FALSE(e->KaRichText1->ViewOptions().Contains(richedit::wpShowGridlines));
     Screenshot(e, "profile_editor_styles");
-    TKaRichText::GlobalStyleCollection = previous;
+    globalStyles.Restore();
 }
 
 TEST_F(ProfileEditor, KopirujVariantuCopiesTheBodyAsTypedAndButton1JoinsCells)

@@ -260,13 +260,13 @@ TEST_F(WinControlTest, SheetContextMenuEnablesItsItemsByTheCurrentLine)
     editor->SetOwningSheet(&sheet);
     VclTest::ShowAndActivate(f);
     std::vector<std::pair<std::string, bool>> items;
-    vestora_test::ScopedHook hookGuard(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
         for (int i = 0; i < m->Items()->Count(); ++i)
             items.emplace_back(m->Items()->Items(i)->Caption.str(), m->Items()->Items(i)->Enabled);
         return m->Items()->Items(7);  // "Posunout řádek nahoru"
     });
     VclTest::ContextMenu(editor, 5, 5);
-    hookGuard.Restore();
+    hook.Restore();
     ASSERT_EQ(items.size(), 13u);
     EXPECT_EQ(items[0].first, "Zpět");
     EXPECT_EQ(items[1].first, "-");
@@ -294,12 +294,12 @@ TEST_F(WinControlTest, OutsideASheetTheControlsOwnMenuShows)
     c->SetPopupMenu(menu);
     VclTest::ShowAndActivate(f);
     TPopupMenu* shown = nullptr;
-    TPopupTracker hookGuard = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook popups(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
         shown = m;
         return nullptr;
     });
     VclTest::ContextMenu(c, 5, 5);
-    hookGuard.Restore();
+    popups.Restore();
     EXPECT_EQ(shown, menu);
 }
 

@@ -252,14 +252,14 @@ int g_hookCalls = 0;
 unsigned short g_hookVersion = 0;
 double g_hookValue = 0;
 
-bool upgradeV1(TKaDataClassObject* hookGuard, TKaDataClassObject* now)
+bool upgradeV1(TKaDataClassObject* old, TKaDataClassObject* now)
 {
     ++g_hookCalls;
-    g_hookVersion = hookGuard->GetVersion();
-    g_hookValue = hookGuard->GetDouble("A");
-    now->Assign(hookGuard);
-    // The hookGuard string "Parcela" moves into the nested object.
-    now->SetString("Sub.S", hookGuard->GetString("Parcela"));
+    g_hookVersion = old->GetVersion();
+    g_hookValue = old->GetDouble("A");
+    now->Assign(old);
+    // The old string "Parcela" moves into the nested object.
+    now->SetString("Sub.S", old->GetString("Parcela"));
     return true;
 }
 
@@ -445,11 +445,11 @@ TEST(KaStreamForm, OlderRecordPassesThroughTheUpgradeHook)
     // ReadUnknown alone: the stored items under their stored names.
     fill(ms, rec);
     ms.SetPosition(4 + 7 + 2);
-    std::unique_ptr<TKaDataClassObject> hookGuard(TKaDataClassObject::ReadUnknown(&ms, 0));
-    EXPECT_EQ(hookGuard->GetVersion(), 0);
-    EXPECT_EQ(hookGuard->GetWord("Staré"), 9);
-    EXPECT_TRUE(hookGuard->GetString("Parcela") == "123/4");
-    EXPECT_STREQ(hookGuard->GetDataClass()->GetName(), nullptr);
+    std::unique_ptr<TKaDataClassObject> old(TKaDataClassObject::ReadUnknown(&ms, 0));
+    EXPECT_EQ(old->GetVersion(), 0);
+    EXPECT_EQ(old->GetWord("Staré"), 9);
+    EXPECT_EQ(old->GetString("Parcela"), "123/4");
+    EXPECT_STREQ(old->GetDataClass()->GetName(), nullptr);
     EXPECT_EQ(ms.Position(), static_cast<Int64>(rec.size()));
 }
 
@@ -636,9 +636,9 @@ TEST(KaStreamForm, PlainTextConverterPlugsIn)
 {
     TKaRichTextStorage t;
     t.SetPlainText("x");
-    vestora_test::ScopedHook hookGuard(TKaRichTextStorage::SetPlainTextConverter, [](std::string_view) { return TKaString("z modelu"); });
+    vestora_test::ScopedHook converter(TKaRichTextStorage::SetPlainTextConverter, [](std::string_view) { return TKaString("z modelu"); });
     EXPECT_EQ(t.GetPlainText(), "z modelu");
-    hookGuard.Restore();
+    converter.Restore();
     EXPECT_EQ(t.GetPlainText(), "x");
 }
 

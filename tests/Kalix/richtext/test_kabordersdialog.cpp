@@ -23,14 +23,14 @@ TKaDataClass DC_COLOR_TEST("DC_COLOR_TEST", 0, colorItems);
 // The next colour dialog picks the colour and confirms, or is cancelled.
 void AnswerColorDialog(bool accept, QColor color)
 {
-    showHook = vestora_test::ScopedHook(TColorDialog::ShowHook, [accept, color](QDialog* d) {
+    TColorDialog::ShowHook = [accept, color](QDialog* d) {
         auto* cd = static_cast<QColorDialog*>(d);
         QTimer::singleShot(0, [cd, accept, color] {
             cd->setCurrentColor(color);
             if (accept) cd->accept();
             else cd->reject();
         });
-    });
+    };
 }
 
 }  // namespace
@@ -50,7 +50,8 @@ protected:
         ed->SelectAll();
     }
     TKaBorderDlg dlg{nullptr};
-    vestora_test::ScopedHook showHook;
+    // The colour dialog's hook as it was before the test.
+    vestora_test::ScopedHook showHook{TColorDialog::ShowHook, TColorDialog::ShowHook};
 };
 
 TEST(BorderShade, MixedWithWhite)
@@ -201,7 +202,7 @@ protected:
     TKaForm* form = nullptr;
     TKaColorPick* pick = nullptr;
     int changes = 0;
-    vestora_test::ScopedHook showHook;
+    vestora_test::ScopedHook showHook{TColorDialog::ShowHook, TColorDialog::ShowHook};
 };
 
 TEST_F(ColorPickTest, ShowsTheItemAndWritesAChosenColourWithUndo)

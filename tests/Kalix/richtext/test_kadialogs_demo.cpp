@@ -22,8 +22,7 @@ using namespace richedit;
 TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
 {
     TKaStyleCollection styles(nullptr);
-    auto* savedGlobal = TKaRichText::GlobalStyleCollection;
-    TKaRichText::GlobalStyleCollection = &styles;
+    vestora_test::ScopedHook globalStyles(TKaRichText::GlobalStyleCollection, &styles);
     TKaRichText* text = nullptr;
     vestora_test::ScopedHook editorFactory(TWPEditorForm::EditorFactory, [&](TWPEditorForm* f) {
         text = new TKaRichText(f);
@@ -152,5 +151,5 @@ TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
     EXPECT_GT(file.size(), 1000);
     delete window;
     VclTest::ProcessMessages();
-    TKaRichText::GlobalStyleCollection = savedGlobal;
+    globalStyles.Restore();
 }

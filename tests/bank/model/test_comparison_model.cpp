@@ -16,7 +16,7 @@
 #include "test_vecna_fixture.h"
 
 using vecnatest::AddObject;
-using vecnatest::S;
+using vecnatest::Raw;
 
 namespace {
 

@@ -160,7 +160,6 @@ protected:
         const char* area[2];
         const char* usable[2];
         const char* volume;
-    vestora_test::ScopedHook externalOption;
     };
     // A cost object of the bank with two above-ground floors and a volume
     // row. The cost method prices them; its totals go to "AdditionalQZ" as
@@ -203,7 +202,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    vestora_test::ScopedHook uiHook;
+    vestora_test::ScopedHook uiHook, externalOption;
     TKaUndoStack* stack = nullptr;
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;
