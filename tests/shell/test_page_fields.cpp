@@ -91,7 +91,7 @@ TEST_F(PageFieldsTest, WritingWithoutAPageCountLeavesTheCountEmpty)
 
 TEST(PageFieldsInstall, UninstallingRestoresThePreviousHook)
 {
-    fieldTextHook = vestora_test::ScopedHook(richedit::SetFieldTextHook, nullptr);
+    vestora_test::ScopedHook fields(richedit::SetFieldTextHook, nullptr);
     InstallPageFieldHook();
     InstallPageFieldHook();  // a second call keeps the first saved hook
     CopyNumberText = "7";
