@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "bank/model/CodeBooks.h"

@@ -788,13 +788,10 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     TKaDataObject* p = f->Protocol();
     // The editor's cursors come from the program's Graphics folder.
     SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
-    struct ResetRunner {
-        ~ResetRunner()
-        {
-            modalRunner.Restore();
-            SetFotoEditorGraphicsFolder("");
-        }
+    struct ResetFolder {
+        ~ResetFolder() { SetFotoEditorGraphicsFolder(""); }
     } reset;
+    vestora_test::ScopedHook editorRunner(TFFotoEditor::ModalRunner, TFFotoEditor::ModalRunner);
 
     const std::filesystem::path photo = dir / "dvur.png";
     WriteBytes(photo, Photo(120, 90, 0xFF2060C0u));
@@ -810,14 +807,13 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     // Cancelled after the copy was changed: the stored picture stays.
     int opened = 0;
     std::string seen;
-    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
+    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
         ++opened;
         std::ifstream in(copy, std::ios::binary);
         seen.assign(std::istreambuf_iterator<char>(in), {});
         std::ofstream(copy, std::ios::binary | std::ios::trunc) << "zmeneno";
         return static_cast<int>(mrCancel);
-        vestora_test::ScopedHook modalRunner;
-    });
+    };
     edit->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(opened, 1);
@@ -828,11 +824,11 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     // Confirmed: the edited picture is stored under the field's name.
     const std::string edited = imaging::WriteJpeg(imaging::TRaster(120, 90, 0xFF808080u), 90);
     ASSERT_NE(edited, original);
-    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
+    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
         ++opened;
         std::ofstream(copy, std::ios::binary | std::ios::trunc) << edited;
         return static_cast<int>(mrOk);
-    });
+    };
     edit->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(opened, 2);
