@@ -240,14 +240,14 @@ TEST_F(EditingCommandsTest, ClipboardCommandsGoToTheEditedControl)
     ASSERT_NE(w, nullptr);
     Ed(w)->InsertTextAtCP("Parcela");
     Ed(w)->SelectAll();
-    vestora_test::ScopedHook activeEditControl(TFMainWindow::ActiveEditControl, w->FTextEditorFrame1->KaRichText1);
+    TFMainWindow::ActiveEditControl = w->FTextEditorFrame1->KaRichText1;
     // The hooks enable cut and copy with a selection; the handlers are the
     // same either way.
     main->MCopy->OnClick(main->MCopy);
     Ed(w)->SetCPPosition(7);
     main->MPaste->OnClick(main->MPaste);
     EXPECT_EQ(Ed(w)->PlainText(), "ParcelaParcela");
-    activeEditControl.Restore();
+    TFMainWindow::ActiveEditControl = nullptr;
     if (main->MPaste->OnClick)
         main->MPaste->OnClick(main->MPaste);
     EXPECT_EQ(Ed(w)->PlainText(), "ParcelaParcela");

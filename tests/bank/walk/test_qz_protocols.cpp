@@ -180,7 +180,7 @@ protected:
     void TearDown() override
     {
         closer.reset();
-        fileQZProtocol.Restore();
+        QuorviaServices().FileQZProtocol = nullptr;
         MainWindowWalk::TearDown();
         FXSDEval = nullptr;
         delete eval;
@@ -271,7 +271,6 @@ protected:
     std::unique_ptr<TTimer> closer;
     std::string evalShown;
     int evalAnswer = 2;
-    vestora_test::ScopedHook fileQZProtocol;
 };
 
 // ---------------------------------------------------------------------------
@@ -946,7 +945,7 @@ TEST_F(ProtocolOutputs, TheProtocolTextOpensInATextWindow)
 
 TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     Send();
     ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
     EXPECT_TRUE(boxes.boxes.empty()) << AllBoxes();
@@ -1002,7 +1001,7 @@ TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
 
 TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     review->GetReviewData()->SetByte("Typ odhadu", 0);
     review->GetReviewData()->SetString("Číslo odhadu", "12/45/2026");
     p->SetString("Číslo protokolu", "12/45/2026-P1");
@@ -1014,7 +1013,7 @@ TEST_F(ProtocolOutputs, InternalProtocolsAreOfKindFourAndDocumentThreeHundred)
 
 TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     struct Case {
         const char* name;
         std::function<void()> set;
@@ -1043,7 +1042,7 @@ TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
         // A fresh copy of the estimate for every case.
         TearDown();
         SetUp();
-        fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+        QuorviaServices().FileQZProtocol = &RecordFiling;
         c.set();
         Send();
         if (*c.message) {
@@ -1061,7 +1060,7 @@ TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
 
 TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     review->GetReviewData()->SetWord("Typ nemovitosti", 131);
     review->GetReviewData()->GetBundle("Objects")->Clear();
     Send();
@@ -1072,7 +1071,7 @@ TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
 
 TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     p->SetByte("Stavba zapsána v KN", 0);
     Send();
     EXPECT_NE(evalShown.find(Utf8("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
@@ -1084,7 +1083,7 @@ TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
 
 TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     // A value the optional element refuses: it is dropped with a warning.
     p->SetDouble("Náklady", -1.0);
     boxes.answers = {KaBox::IdNo};  // not raised to 0
@@ -1105,7 +1104,7 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
 
 TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
 {
-    fileQZProtocol = vestora_test::ScopedHook(QuorviaServices().FileQZProtocol, &RecordFiling);
+    QuorviaServices().FileQZProtocol = &RecordFiling;
     // A folder stands where the PDF would go.
     std::filesystem::create_directories(pdf);
     Send();
