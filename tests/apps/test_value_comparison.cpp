@@ -15,6 +15,7 @@
 #include "methods/Rounding.h"
 #include "platform/vcl/ComCtrls.h"
 #include "ValueSupport.h"
+#include "support/ScopedHook.h"
 
 using namespace kindstest;
 using namespace valuetest;
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        TFPorovAdminItem::ModalRunner = nullptr;
+        modalRunner.Restore();
         KindFrameTest::TearDown();
         FreeOptions();
     }
@@ -64,6 +65,7 @@ protected:
             sum += l->GetItem(i)->GetInternalData()->GetExpression("Plocha").Evaluate();
         return sum;
     }
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST_F(ValueComparisonTest, F9ShowsTheFlatsPriceByComparison)

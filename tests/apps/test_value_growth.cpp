@@ -15,6 +15,7 @@
 #include "frames/land/FPorosty3Frame.h"
 #include "frames/land/GrowthFixture.h"
 #include "ValueSupport.h"
+#include "support/ScopedHook.h"
 
 using namespace growthtest;
 using namespace valuetest;
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        TFPorosty3Frame::RunPlantPicker() = [](TFOkrasne* d) { return d->ShowModal(); };
+        runPlantPicker.Restore();
         TFOkrasne::SetSortMode(0);
         GrowthFrameTest::TearDown();
         FreeOptions();
@@ -56,6 +57,7 @@ protected:
     {
         return std::string(boxes.boxes[i].Text.c_str(), boxes.boxes[i].Text.Length());
     }
+    vestora_test::ScopedHook runPlantPicker;
 };
 
 // A click on the name button of the row: on the cell, which hands the press
@@ -124,7 +126,7 @@ TEST_F(ValueGrowthTest, FruitHedgeHopGardenAndForestOf640)
     f->KaPageControl1->SetActivePage(f->TabSheet5);
     VclTest::ProcessMessages();
     bool pickerShown = false;
-    TFPorosty3Frame::RunPlantPicker() = [&pickerShown](TFOkrasne* d) {
+    runPlantPicker = vestora_test::ScopedHook(TFPorosty3Frame::RunPlantPicker(), [&pickerShown](TFOkrasne* d) {
         pickerShown = true;
         d->SetBounds(0, 0, 640, 300);
         VclTest::ShowAndActivate(d);
@@ -134,19 +136,19 @@ TEST_F(ValueGrowthTest, FruitHedgeHopGardenAndForestOf640)
         VclTest::DoubleClick(list, 30, r.top + 3);
         VclTest::ProcessMessages();
         return d->ModalResult();
-    };
+    });
     TKaGrid* okr = f->KaGrid4;
     PressNameButton(okr, 0);
     ASSERT_TRUE(pickerShown);
     ASSERT_EQ(Count("Okrasne"), 1);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 21);
     // The picker ran as a window of its own here: the user is back in the
     // object window.
     VclTest::ShowAndActivate(window);
     ASSERT_TRUE(Choose(okr, 1, 0, 22));
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 22);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "zeravinec japonský kultivary");
     ASSERT_TRUE(Type(okr, 4, 0, "12"));
     ASSERT_TRUE(Type(okr, 7, 0, "5"));
     // The rock garden in the landscape.

@@ -167,10 +167,10 @@ TEST_F(ValueObjectTest, AnErrorInTheCheckShowsItAndOpensNothing)
     main->MObject->OnClick(main->MObject);
     VclTest::ProcessMessages();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    const std::string text = Text(boxes.boxes[0].Text);
+    const std::string text = Raw(boxes.boxes[0].Text);
     EXPECT_EQ(text.rfind("Nelze zobrazit výpočet objektu. ", 0), 0u) << U(text);
     EXPECT_NE(text.find("Chybí uvedeno stáří objektu"), std::string::npos) << U(text);
-    EXPECT_EQ(Text(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Chyba");
     EXPECT_EQ(boxes.boxes[0].Flags & 0xF0, unsigned(KaBox::IconError));
     EXPECT_EQ(TextWindows(), before);
     EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
@@ -312,7 +312,7 @@ TEST_F(ValueObjectTest, AnEditThatCannotBeStoredStopsTheCommand)
     ASSERT_EQ(refusals.Boxes.size(), 1u) << "the year's refusal";
     EXPECT_EQ(TextWindows(), before);
     for (const auto& b : boxes.boxes)
-        EXPECT_EQ(Text(b.Text).find("Nelze zobrazit výpočet objektu."), std::string::npos) << Utf8(b.Text);
+        EXPECT_EQ(Raw(b.Text).find("Nelze zobrazit výpočet objektu."), std::string::npos) << Utf8(b.Text);
     EXPECT_EQ(StatusRecord.Mask, 0u);
     EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
 }

@@ -24,13 +24,13 @@
 #include "shell/Options.h"
 #include "shell/ShellFixture.h"
 #include "shell/StatusPanels.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
-
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 struct Flags {
     bool warning = false;
     int calculations = 0;

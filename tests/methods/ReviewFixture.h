@@ -15,6 +15,7 @@
 #include "methods/PriceIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "support/ScopedHook.h"
 
 namespace testing_review {
 
@@ -104,14 +105,13 @@ class ReviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousFactory = SetReviewLexikonFactory(MakeLexikon);
+        factoryHook = vestora_test::ScopedHook(SetReviewLexikonFactory, MakeLexikon);
         review.reset(new TKaReview(Catalogue::Get().type));
         review->GetReviewData()->SetDword("Kód obce", 110050);
     }
     void TearDown() override
     {
         review.reset();
-        SetReviewLexikonFactory(previousFactory);
     }
 
     // A new structure of the kind under the decree code, in the objects
@@ -129,7 +129,7 @@ protected:
     }
 
     std::unique_ptr<TKaReview> review;
-    TKaLexikonFactory previousFactory = nullptr;
+    vestora_test::ScopedHook factoryHook;
 };
 
 }  // namespace testing_review

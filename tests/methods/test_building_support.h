@@ -20,6 +20,7 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "support/ScopedHook.h"
 
 namespace building_test {
 
@@ -78,11 +79,11 @@ inline TKaMVariant* PricedVariant()
 
 class DecreeReviewTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousFactory = SetReviewLexikonFactory(MakeFakeLexikon); }
+    void SetUp() override { lexikonFactory = vestora_test::ScopedHook(SetReviewLexikonFactory, MakeFakeLexikon); }
     void TearDown() override
     {
         review.reset();
-        SetReviewLexikonFactory(previousFactory);
+        lexikonFactory.Restore();
     }
 
     // A new review of the decree's review type with K5 1.0.
@@ -129,7 +130,7 @@ protected:
 
     std::unique_ptr<TKaReview> review;
     unsigned char decree = 10;
-    TKaLexikonFactory previousFactory = nullptr;
+    vestora_test::ScopedHook lexikonFactory;
 };
 
 // A new object outside the review's alternatives holding one method of the

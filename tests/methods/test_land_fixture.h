@@ -10,6 +10,7 @@
 #include "Kalix/core/Kalist.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "support/ScopedHook.h"
 
 namespace land_testing {
 
@@ -21,11 +22,11 @@ inline LexResult MakeFakeLexikon(std::shared_ptr<ILexikon>& out)
 
 class DecreeReviewTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = SetReviewLexikonFactory(MakeFakeLexikon); }
+    void SetUp() override { lexikonFactory = vestora_test::ScopedHook(SetReviewLexikonFactory, MakeFakeLexikon); }
     void TearDown() override
     {
         review.reset();
-        SetReviewLexikonFactory(previous);
+        lexikonFactory.Restore();
     }
 
     // A new object in the section of the group in a review of the decree (a
@@ -80,7 +81,7 @@ protected:
     }
 
     std::unique_ptr<TKaReview> review;
-    TKaLexikonFactory previous = nullptr;
+    vestora_test::ScopedHook lexikonFactory;
 };
 
 }  // namespace land_testing

@@ -9,6 +9,7 @@
 #include "platform/lexicon/FixedLexikon.h"
 #include "platform/lexicon/LexikonDate.h"
 #include "methods/Rounding.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ TEST_F(ReviewTest, PriceIndexOfAMethod)
 
 TEST_F(ReviewTest, FixedPriceIndexOption)
 {
-    TKaOptionGroupProvider previous = SetOptionGroupProvider(TestOptionGroup);
+    vestora_test::ScopedHook hook(SetOptionGroupProvider, TestOptionGroup);
     CountOptions()->SetBool("Is fixed KI", true);
     CountOptions()->SetDouble("Koeficient inflace", 1.5);
     TKaMethod* m = AddStructure(0, 10);
@@ -315,7 +316,7 @@ TEST_F(ReviewTest, FixedPriceIndexOption)
     EXPECT_DOUBLE_EQ(StructurePriceIndex(flagged, kikFamilyHouse, 0, 0), 1.5);
     CountOptions()->SetBool("Is fixed KI", false);
     EXPECT_DOUBLE_EQ(EffectivePriceIndexForCode(10, 462111010), 1.828);
-    SetOptionGroupProvider(previous);
+    hook.Restore();
 }
 
 // ---------------------------------------------------------------------------
@@ -424,8 +425,7 @@ TEST(BuildingLandFromLexicon, AnUnknownPopulationIsReportedWhereItDecides)
 // 1 January 2005, so under 640/2004 F = (1482 - 1000) x 0.007414 + 35.
 TEST(BuildingLandFromLexicon, TheShippedPopulationAtTheValuationDate)
 {
-    const std::string previousDatabase = LexikonDatabasePath();
-    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    vestora_test::ScopedHook database(LexikonDatabasePath, SetLexikonDatabasePath, std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     TCOMILexikonT lexicon = TCOMILexikonT::Create();
     lexicon.put_Datum(lexikon::SerialFromDate(2005, 6, 30));
     lexicon.SelectCode(500861);
@@ -438,7 +438,6 @@ TEST(BuildingLandFromLexicon, TheShippedPopulationAtTheValuationDate)
     lexicon.put_Datum(lexikon::SerialFromDate(1999, 6, 30));
     lexicon.SelectCode(500861);
     EXPECT_DOUBLE_EQ(BuildingLandBasePrice(3, lexicon, -1, list), 50.0);
-    SetLexikonDatabasePath(previousDatabase);
 }
 
 }  // namespace

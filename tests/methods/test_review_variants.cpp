@@ -10,6 +10,7 @@
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(ReviewTypeVariants, EveryCalculationRunsWithoutResultData)
 {
     RegisterReviewTypes();
     RegisterBuildingMethodUnits();
-    TKaLexikonFactory previous = SetReviewLexikonFactory([](std::shared_ptr<ILexikon>& out) {
+    vestora_test::ScopedHook hook(SetReviewLexikonFactory, [](std::shared_ptr<ILexikon>& out) {
         out = std::make_shared<FakeLexikon>();
         return LEX_OK;
     });
@@ -78,7 +79,7 @@ TEST(ReviewTypeVariants, EveryCalculationRunsWithoutResultData)
             }
         }
     }
-    SetReviewLexikonFactory(previous);
+    hook.Restore();
     // 13 + 13 + 5 * 18 + 21 + 22 + 22 building variants and four more per decree.
     EXPECT_EQ(runs, 13 + 13 + 5 * 18 + 21 + 22 + 22 + 4 * DECREE_COUNT);
 }

@@ -181,20 +181,6 @@ TKaForm* FakeWindow(int n)
     return reinterpret_cast<TKaForm*>(&windows[n % 64]);
 }
 
-BoxRecorder::BoxRecorder() : previous_(SetKaMessageSink(this)) {}
-
-BoxRecorder::~BoxRecorder() { SetKaMessageSink(previous_); }
-
-int BoxRecorder::ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags)
-{
-    TKaRecordedBox box;
-    box.Text = text;
-    box.Caption = caption;
-    box.Flags = flags;
-    boxes.push_back(box);
-    return KaBox::IdOk;
-}
-
 std::string BoxRecorder::LastText() const { return boxes.empty() ? std::string() : boxes.back().Text.c_str(); }
 
 std::string BoxRecorder::LastCaption() const

@@ -19,6 +19,8 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
+#include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 namespace modeltest {
 
@@ -44,18 +46,12 @@ double TestCalculation(TKaMethod* method, MethodPriceResult& record, TKaDataObje
 TKaForm* FakeWindow(int n);
 
 // Records every box the core shows while it lives.
-class BoxRecorder : public IKaMessageSink {
+class BoxRecorder : public vestora_test::Boxes {
 public:
-    BoxRecorder();
-    ~BoxRecorder() override;
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override;
-    std::vector<TKaRecordedBox> boxes;
+    BoxRecorder() : Boxes(KaBox::IdOk) {}
     // The text of the last box, "" when none.
     std::string LastText() const;
     std::string LastCaption() const;
-
-private:
-    IKaMessageSink* previous_;
 };
 
 // A fresh folder under the test's temporary folder, removed at the end.

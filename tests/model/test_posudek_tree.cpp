@@ -6,6 +6,7 @@
 
 #include "Kalix/core/Kastream.h"
 #include "ModelTestSupport.h"
+#include "support/ScopedHook.h"
 
 using namespace modeltest;
 
@@ -467,15 +468,14 @@ TEST(ReviewTree, ObjectsOfTheBankBundles)
 TEST(ReviewTree, MissingLexiconRefusesTheReview)
 {
     BoxRecorder boxes;
-    TKaLexikonFactory previous =
-        SetReviewLexikonFactory([](std::shared_ptr<ILexikon>&) -> LexResult { return LEX_E_NOTFOUND; });
+    vestora_test::ScopedHook hook(SetReviewLexikonFactory, [](std::shared_ptr<ILexikon>&) -> LexResult { return LEX_E_NOTFOUND; });
     try {
         TKaReview r(GetReviewTypeVyhlaska640());
         ADD_FAILURE() << "review created";
     } catch (const EKaException& e) {
         EXPECT_STREQ(e.Message.c_str(), "");
     }
-    SetReviewLexikonFactory(previous);
+    hook.Restore();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.LastText(), "Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován.");
     EXPECT_EQ(boxes.LastCaption(), "Chyba");

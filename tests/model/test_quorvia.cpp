@@ -7,6 +7,7 @@
 
 #include "Kalix/core/Kastream.h"
 #include "ModelTestSupport.h"
+#include "support/ScopedHook.h"
 
 using namespace modeltest;
 
@@ -116,11 +117,11 @@ TEST(Quorvia, PageFactoriesCallTheSlotsFilledLater)
 {
     TKaMReview* t = GetReviewTypeQuorvia();
     EXPECT_EQ(t->Pages[0]->Factory(nullptr, nullptr), nullptr);  // empty slot: no frame
-    QuorviaServices().CreateQZTitulniStranaPage = TitulniStrana;
+    vestora_test::ScopedHook createQZTitulniStranaPage(QuorviaServices().CreateQZTitulniStranaPage, TitulniStrana);
     EXPECT_EQ(t->Pages[0]->Factory(nullptr, nullptr), reinterpret_cast<TFrame*>(&gCalls));
     EXPECT_EQ(gLastFactory, "TitulniStrana");
     EXPECT_EQ(t->Pages[1]->Factory(nullptr, nullptr), nullptr);
-    QuorviaServices().CreateQZTitulniStranaPage = nullptr;
+    createQZTitulniStranaPage.Restore();
 }
 
 TEST(Quorvia, ValueAndCheckCallbacksGoThroughTheBankSlots)
@@ -131,22 +132,22 @@ TEST(Quorvia, ValueAndCheckCallbacksGoThroughTheBankSlots)
     EXPECT_FALSE(r->IsConsistent(list));
 
     static TKaDataClassObject view(&DC_TEST_RESULT);
-    QuorviaServices().BuildQZOutputView = [](TKaReview*, TKaDataObject** out) {
+    vestora_test::ScopedHook buildQZOutputView(QuorviaServices().BuildQZOutputView, [](TKaReview*, TKaDataObject** out) {
         if (!*out)
             *out = &view;
         return 0.0;
-    };
-    QuorviaServices().CheckQZReviewConsistency = [](TKaReview*, TKaConsistList& l) {
+    });
+    vestora_test::ScopedHook checkQZReviewConsistency(QuorviaServices().CheckQZReviewConsistency, [](TKaReview*, TKaConsistList& l) {
         l.AddWarning("Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru nemovitostí.",
                      "IsValidated");
         return 7;
-    };
+    });
     EXPECT_EQ(r->GetResultData(), &view);
     EXPECT_TRUE(r->IsConsistent(list));
     EXPECT_EQ(r->CheckConsistency(list), 7);
     EXPECT_TRUE(list.IsWarning());
-    QuorviaServices().BuildQZOutputView = nullptr;
-    QuorviaServices().CheckQZReviewConsistency = nullptr;
+    buildQZOutputView.Restore();
+    checkQZReviewConsistency.Restore();
 }
 
 TEST(Quorvia, NewBankReview)
@@ -198,11 +199,11 @@ TEST(Quorvia, MissingIconsDoNotStopTheRegistration)
 {
     // A loader that fails for every file but one, as when icons are missing
     // from the Graphics folder: all types are still built with all pages.
-    QuorviaServices().LoadIcon = [](const TKaString& path) -> std::shared_ptr<TIcon> {
+    vestora_test::ScopedHook loadIcon(QuorviaServices().LoadIcon, [](const TKaString& path) -> std::shared_ptr<TIcon> {
         if (std::string(path.c_str()).ends_with("Cena.ico"))
             return std::shared_ptr<TIcon>(reinterpret_cast<TIcon*>(&gIconTag), [](TIcon*) {});
         throw EFOpenError(AnsiString("Nelze otevřít soubor ") + AnsiString(path));
-    };
+    });
     auto& reg = TKaRegReviewHierarchy::Instance();
     std::vector<TKaMVariant*> statics;
     for (TKaMVariant* v : reg.Variants)
@@ -212,7 +213,7 @@ TEST(Quorvia, MissingIconsDoNotStopTheRegistration)
     for (TKaMVariant* v : statics)
         reg.AddVariant(v);
     EXPECT_NO_THROW(RegisterReviewTypes());
-    QuorviaServices().LoadIcon = nullptr;
+    loadIcon.Restore();
 
     EXPECT_EQ(reg.Reviews.size(), 11u);
     TKaMReview* t = GetReviewTypeQuorvia();

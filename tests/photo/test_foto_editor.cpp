@@ -28,6 +28,10 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using imaging::TRaster;
 
@@ -35,9 +39,6 @@ namespace {
 
 std::uint32_t Rgb(int r, int g, int b) { return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b); }
 const std::uint32_t White = 0xFFFFFFFFu, Black = 0xFF000000u, Green = 0xFF00FF00u, Yellow = 0xFFFFFF00u;
-
-std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
 std::string ScreensDir()
 {
     std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
@@ -48,12 +49,11 @@ std::string ScreensDir()
 // Answers message boxes from a script (then No) and records them.
 class Boxes : public IKaMessageSink {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)) {}
-    ~Boxes() override { SetKaMessageSink(previous_); }
+    Boxes() : sink_(SetKaMessageSink, this) {}
     int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
     {
-        texts.push_back(S(AnsiString(text.c_str())));
-        captions.push_back(S(AnsiString(caption.c_str())));
+        texts.push_back(Raw(AnsiString(text.c_str())));
+        captions.push_back(Raw(AnsiString(caption.c_str())));
         this->flags.push_back(flags);
         if (answers.empty()) return KaBox::IdNo;
         const int a = answers.front();
@@ -65,7 +65,7 @@ public:
     std::vector<unsigned> flags;
 
 private:
-    IKaMessageSink* previous_;
+    vestora_test::ScopedHook sink_;
 };
 
 // A white picture with a black vertical line down the middle column.
@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        TFFotoEditor::ModalRunner = nullptr;
+        modalRunner.Restore();
         window.reset();
         SetFotoEditorGraphicsFolder("");
         std::filesystem::remove_all(dir);
@@ -127,6 +127,7 @@ protected:
     std::unique_ptr<TFFotoEditor> window;
     TFFotoEditorFrame* frame = nullptr;
     imaging::TImageView* view = nullptr;
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST(ColorsMatch, TheMeanRuleAndTheChannelRule)
@@ -288,23 +289,23 @@ TEST_F(FotoEditorTest, ASelectionFillsTheMarginsAndCropCutsThem)
 {
     Show(TRaster(200, 100, White), 200);
     VclTest::Drag(view->ShownControl(), 10, 20, view->ShownControl(), 110, 70);
-    EXPECT_EQ(S(frame->KaIntEdit1->Text()), "5");
-    EXPECT_EQ(S(frame->KaIntEdit2->Text()), "10");
-    EXPECT_EQ(S(frame->KaIntEdit3->Text()), "145");
-    EXPECT_EQ(S(frame->KaIntEdit4->Text()), "65");
-    EXPECT_EQ(S(frame->SelectLabel->Caption()), "výběr: (5,10),(55,35)");
-    EXPECT_EQ(S(frame->ResolutionLabel->Caption()), "[200 x 100]");
-    EXPECT_EQ(S(frame->ZoomEdit->Text()), "200");
+    EXPECT_EQ(Raw(frame->KaIntEdit1->Text()), "5");
+    EXPECT_EQ(Raw(frame->KaIntEdit2->Text()), "10");
+    EXPECT_EQ(Raw(frame->KaIntEdit3->Text()), "145");
+    EXPECT_EQ(Raw(frame->KaIntEdit4->Text()), "65");
+    EXPECT_EQ(Raw(frame->SelectLabel->Caption()), "výběr: (5,10),(55,35)");
+    EXPECT_EQ(Raw(frame->ResolutionLabel->Caption()), "[200 x 100]");
+    EXPECT_EQ(Raw(frame->ZoomEdit->Text()), "200");
     ClickButton(frame->CropButton);
     EXPECT_EQ(Picture().Width, 50);
     EXPECT_EQ(Picture().Height, 25);
-    EXPECT_EQ(S(frame->ResolutionLabel->Caption()), "[50 x 25]");
-    EXPECT_EQ(S(frame->ResizeEditX->Text()), "50");
-    EXPECT_EQ(S(frame->ResizeEditY->Text()), "25");
+    EXPECT_EQ(Raw(frame->ResolutionLabel->Caption()), "[50 x 25]");
+    EXPECT_EQ(Raw(frame->ResizeEditX->Text()), "50");
+    EXPECT_EQ(Raw(frame->ResizeEditY->Text()), "25");
     // The selection and the margins are gone.
     EXPECT_FALSE(view->HasSelection());
-    EXPECT_EQ(S(frame->SelectLabel->Caption()), "");
-    EXPECT_EQ(S(frame->KaIntEdit3->Text()), "0");
+    EXPECT_EQ(Raw(frame->SelectLabel->Caption()), "");
+    EXPECT_EQ(Raw(frame->KaIntEdit3->Text()), "0");
 }
 
 TEST_F(FotoEditorTest, ResizeByPercentAndToPixels)
@@ -376,7 +377,7 @@ TEST_F(FotoEditorTest, PasteFillsTheSelectionOrReplacesThePicture)
     imaging::SetClipboardImageBytes(std::string("\x89PNG\r\n\x1A\nbroken", 14), imaging::TImageFormat::Png);
     ClickButton(frame->KaButton1);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], S(TFFotoEditorFrame::PasteErrorText));
+    EXPECT_EQ(boxes.texts[0], Raw(TFFotoEditorFrame::PasteErrorText));
     EXPECT_EQ(Picture(), TRaster(4, 4, Green));
     EXPECT_EQ(frame->HistoryCount(), 2);
 }
@@ -385,7 +386,7 @@ TEST_F(FotoEditorTest, StampsArePlacedMovedAndBurntInAsOneStep)
 {
     Show(TRaster(60, 40, White));
     SecondTab();
-    EXPECT_EQ(S(frame->StampButtons[0]->Hint), "Sipka01LB");
+    EXPECT_EQ(Raw(frame->StampButtons[0]->Hint), "Sipka01LB");
     EXPECT_FALSE(frame->StampButtons[0]->Glyph()->Empty());
     // The stamp (96 × 96) is larger than the picture: reduced to it.
     ClickButton(frame->StampButtons[16]);
@@ -442,7 +443,7 @@ TEST_F(FotoEditorTest, AMissingStampIsAnEmptyAnnotationAndAMissingGlyphABlankBut
         std::unique_ptr<TFFotoEditor> broken(CreateComponent<TFFotoEditor>(nullptr));
         ADD_FAILURE() << "no exception";
     } catch (const EKaException& e) {
-        EXPECT_EQ(S(AnsiString(e.Message.c_str())), "napodarilo se nacist kurzor KYBLIK");
+        EXPECT_EQ(Raw(AnsiString(e.Message.c_str())), "napodarilo se nacist kurzor KYBLIK");
     }
 }
 
@@ -452,7 +453,7 @@ protected:
     // Runs the editor on the file; `action` acts inside the modal loop.
     int Run(const std::string& file, std::function<void(TFFotoEditor*)> action)
     {
-        TFFotoEditor::ModalRunner = [&, action](TFFotoEditor* w) {
+        modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&, action](TFFotoEditor* w) {
             auto timer = std::make_unique<TTimer>(nullptr);
             timer->SetInterval(1);
             TTimer* t = timer.get();
@@ -473,7 +474,7 @@ protected:
             const int r = w->ShowModal();
             EXPECT_TRUE(done);
             return r;
-        };
+        });
         return EditPictureFile(TKaString(file.c_str()));
     }
     void Edit(TFFotoEditor* w) { w->FFotoEditorFrame1->GrayButton->Click(); }
@@ -506,7 +507,7 @@ TEST_F(ModalEditorTest, TheCloseQuestionDecidesTheResult)
         boxes.texts.clear();
         boxes.answers = {c.answer};
         const int result = Run(file, [&](TFFotoEditor* w) {
-            EXPECT_EQ(S(w->Caption()), "Editor fotografií");
+            EXPECT_EQ(Raw(w->Caption()), "Editor fotografií");
             EXPECT_EQ(w->FFotoEditorFrame1->Picture(), red);
             Edit(w);
             c.close(w);

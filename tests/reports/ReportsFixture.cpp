@@ -181,8 +181,9 @@ void ReportTest::SetUp()
 {
     CurrentLexikon() = std::make_shared<TownLexikon>();
     lexikon = CurrentLexikon();
-    previousFactory = SetReviewLexikonFactory(MakeTownLexikon);
-    previousOptions = SetReportOptionGroupSource(nullptr);
+    // The tests' own options (FakeOptions::Install) are put back with these.
+    lexikonFactory = vestora_test::ScopedHook(SetReviewLexikonFactory, MakeTownLexikon);
+    optionGroups = vestora_test::ScopedHook(SetReportOptionGroupSource, nullptr);
     review.reset(new TKaReview(Catalogue::Get().Type));
     review->GetAlternative(0)->GetData()->SetString("Name", "Současný stav");
     posudek.reset(new TKaDataClassObject(&DC_REP_POSUDEK));
@@ -200,8 +201,8 @@ void ReportTest::TearDown()
     reporter.DataStack().ClearDataStack();
     ReleaseReportRunObjects();
     review.reset();
-    SetReviewLexikonFactory(previousFactory);
-    SetReportOptionGroupSource(previousOptions);
+    lexikonFactory.Restore();
+    optionGroups.Restore();
     CurrentLexikon().reset();
 }
 

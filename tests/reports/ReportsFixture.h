@@ -20,6 +20,7 @@
 #include "platform/richedit/RtfReader.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportFunctions.h"
+#include "support/ScopedHook.h"
 
 namespace reptests {
 
@@ -169,8 +170,7 @@ protected:
     std::unique_ptr<TKaReview> review;
     std::unique_ptr<TKaDataClassObject> posudek;
     TKaReporter reporter{nullptr};
-    TKaLexikonFactory previousFactory = nullptr;
-    TReportOptionGroupSource previousOptions = nullptr;
+    vestora_test::ScopedHook lexikonFactory, optionGroups;
     int templateCount = 0;
     // Run puts "Posudek" on the stack while set.
     bool withReview = true;

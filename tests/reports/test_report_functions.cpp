@@ -5,6 +5,7 @@
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
 #include "reports/ReportRecapitulation.h"
+#include "support/ScopedHook.h"
 
 namespace reptests {
 namespace {
@@ -199,7 +200,6 @@ TEST_F(Functions, ZnalecFceAnswersTheUserOptions)
     FakeOptions::Get().User->SetString("Město v 6 pádě", "Brně");
     EXPECT_EQ(RunBody(H("func(ZnalecFce)") + H("[Vypracoval]") + ", v " + H("[Město v 6 pádě]")),
               "Ing. Jana Malá, v Brně");
-    SetReportOptionGroupSource(nullptr);
 }
 
 TEST_F(Functions, RegistrationKeepsTheOrderAndThePlaceOfTheCostBlock)
@@ -240,14 +240,14 @@ TEST_F(Functions, RegistrationKeepsTheOrderAndThePlaceOfTheCostBlock)
 
     // The bank edition installs it into its place.
     auto vecna = [](TDataStack*) -> TKaDataObject* { return SharedRecapitulation(); };
-    TKaFuncFce previous = SetPrepareDataVecnaFce(vecna);
+    vestora_test::ScopedHook hook(SetPrepareDataVecnaFce, vecna);
     table = ReportFunctionTable();
     EXPECT_STREQ(table[5].Name, "PrepareDataVecna");
     EXPECT_EQ(table[5].Function, static_cast<TKaFuncFce>(vecna));
     TKaReporter r2(nullptr);
     RegisterReportFunctions(r2);
     EXPECT_EQ(r2.FindFuncFce("PrepareDataVecna"), static_cast<TKaFuncFce>(vecna));
-    SetPrepareDataVecnaFce(previous);
+    hook.Restore();
 }
 
 // The bank edition hands over a function of the review.

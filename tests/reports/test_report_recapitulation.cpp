@@ -15,11 +15,6 @@ protected:
         ReportTest::SetUp();
         FakeOptions::Get().Install();
     }
-    void TearDown() override
-    {
-        SetReportOptionGroupSource(nullptr);
-        ReportTest::TearDown();
-    }
     // Adds every method of the review through the engine's stack, section
     // by section, as a recapitulation template does.
     std::string Sum(const char* setter)

@@ -43,6 +43,11 @@
 #include "reports/ReportFunctions.h"
 #include "reports/ReportRecapitulation.h"
 #include "reports/tool/TemplateSource.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+#include "support/ReportDump.h"
+
+using vestora_test::Utf8;
 
 namespace {
 
@@ -54,9 +59,6 @@ using reptests::Money;
 using templates::HiddenRuns;
 using templates::TranslateTemplateSource;
 using templates::TTemplateSource;
-
-std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
-
 // ---------------------------------------------------------------------------
 // The source translator
 
@@ -69,7 +71,7 @@ TEST(TemplateSource, CommandsAndFieldsAreHiddenTextIsNot)
 {
     TTemplateSource t;
     std::string error;
-    ASSERT_TRUE(TranslateTemplateSource(U("@template Úvod\nCena: [CenaItem|-] Kč{endtemplate}\n"), t, error))
+    ASSERT_TRUE(TranslateTemplateSource(Utf8("@template Úvod\nCena: [CenaItem|-] Kč{endtemplate}\n"), t, error))
         << error;
     EXPECT_EQ(t.Template, std::string("Úvod"));
     EXPECT_EQ(t.Variant, std::string("Základní"));
@@ -144,7 +146,7 @@ TEST(TemplateSource, PicturePlaceholdersAndTheCountWithAttachments)
 {
     TTemplateSource t;
     std::string error;
-    ASSERT_TRUE(TranslateTemplateSource(U("@template T\n@c \\pic(4500,3300,Podklady.Titulní obrázek)\n"
+    ASSERT_TRUE(TranslateTemplateSource(Utf8("@template T\n@c \\pic(4500,3300,Podklady.Titulní obrázek)\n"
                                           "Rozsah: \\npm, bez příloh \\np\n{endtemplate}\n"),
                                         t, error))
         << error;
@@ -216,13 +218,13 @@ TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
     EXPECT_EQ(st.Profily.At(0)->Nazev, TKaString("Základní"));
     EXPECT_TRUE(st.SablonaExistuje("Vyhlaska"));
     for (const char* name : kReportNames)
-        EXPECT_TRUE(st.SablonaExistuje(name)) << U(name);
+        EXPECT_TRUE(st.SablonaExistuje(name)) << Utf8(name);
     for (const char* name : {"Koeficienty", "K4 tabulka", "Opotrebeni", "Pamatka", "Radon", "Vlastnicky podil", "Nedostavba",
                              "Vynos uprava", "Rekapitulace", "Zaver"})
         EXPECT_TRUE(st.SablonaExistuje(name)) << name;
     for (std::size_t i = 0; i < st.Sablony.Count(); ++i) {
         const TSablona* s = st.Sablony.At(i);
-        EXPECT_FALSE(sp.Body(s).empty()) << U(s->Nazev.c_str());
+        EXPECT_FALSE(sp.Body(s).empty()) << Utf8(s->Nazev.c_str());
     }
     // Every report name a variant of the decrees' review types asks for has
     // its template.
@@ -231,9 +233,8 @@ TEST(ShippedTemplates, OneSystemProfileChoosesEveryTemplate)
         for (TKaMSection* section : GetDecreeReviewType(d)->Sections)
             for (TKaMethodDesc* desc : section->Descriptors)
                 for (TKaMVariant* v : desc->Variants)
-                    EXPECT_TRUE(v->TemplateName && st.SablonaExistuje(v->TemplateName)) << U(v->Id);
+                    EXPECT_TRUE(v->TemplateName && st.SablonaExistuje(v->TemplateName)) << Utf8(v->Id);
 }
-
 
 TEST(ShippedTemplates, LintOfEveryBody)
 {
@@ -411,21 +412,19 @@ protected:
     {
         RegisterReviewTypes();
         reptests::CurrentLexikon() = std::make_shared<reptests::TownLexikon>();
-        previousFactory = SetReviewLexikonFactory(reptests::MakeTownLexikon);
+        factoryHook = vestora_test::ScopedHook(SetReviewLexikonFactory, reptests::MakeTownLexikon);
         OptionUser().reset(new TKaDataClassObject(&DC_TPL_USER));
         OptionUser()->CreateDataObject("Znalec");
         OptionUser()->SetString("Vypracoval", "Ing. Jan Novák");
         OptionUser()->SetString("Město v 6 pádě", "Brně");
         OptionCount().reset(new TKaDataClassObject(&DC_TPL_COUNT));
         OptionCount()->SetDouble("Zaokr R", 10.0);
-        previousOptions = SetReportOptionGroupSource(TplOptions);
+        optionsHook = vestora_test::ScopedHook(SetReportOptionGroupSource, TplOptions);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
         review.reset();
-        SetReportOptionGroupSource(previousOptions);
-        SetReviewLexikonFactory(previousFactory);
         reptests::CurrentLexikon().reset();
     }
 
@@ -545,7 +544,7 @@ protected:
         sp.reporter.InsertDataObj(&posudek);
         std::unique_ptr<TMemoryStream> out(RunReport(sp.reporter, "Vyhlaska"));
         for (const TKaString& diag : sp.reporter.Diagnostics())
-            diagnostics.push_back(U(diag.c_str()));
+            diagnostics.push_back(Utf8(diag.c_str()));
         if (!out)
             return {};
         return std::string(static_cast<const char*>(out->Memory()), static_cast<std::size_t>(out->Size()));
@@ -554,8 +553,8 @@ protected:
     std::unique_ptr<TKaReview> review;
     // The print options the report reads; their defaults unless a test sets them.
     std::unique_ptr<TKaDataClassObject> print = std::make_unique<TKaDataClassObject>(&DC_TPL_PRINT);
-    TKaLexikonFactory previousFactory = nullptr;
-    TReportOptionGroupSource previousOptions = nullptr;
+    vestora_test::ScopedHook factoryHook;
+    vestora_test::ScopedHook optionsHook;
 };
 
 class DecreeReport : public DecreeReportBase, public ::testing::WithParamInterface<int> {};
@@ -619,10 +618,10 @@ TEST_P(DecreeReport, EveryMethodKindBuildsWithoutUnresolvedNamesAndPrintsItsPric
         }
         const std::string line = std::string("Cena ") + o->GetData()->GetString("Name").c_str() + "\t" +
                                  Money(price) + " Kč|";
-        EXPECT_NE(text.find(line), std::string::npos) << "decree " << int(d) << ": " << U(line.c_str());
+        EXPECT_NE(text.find(line), std::string::npos) << "decree " << int(d) << ": " << Utf8(line.c_str());
     }
     EXPECT_NE(text.find(std::string("Výsledná cena celkem\t") + Money(total) + " Kč"), std::string::npos)
-        << U(Money(total).c_str());
+        << Utf8(Money(total).c_str());
     // The structures priced from their input give real amounts, so that the
     // comparison means something; under 178/1994 the office building (kind
     // F) of one storey of 100 m2, 300 m3, is the worked case: ZC 2 807 Kč/m3
@@ -678,13 +677,13 @@ TEST_P(BuildingFinalPrice, EveryBuildingKindEndsWithItsCalculatedPrice)
         const std::string line = std::string(multi ? "Cena stavby celkem (součet částí):\t" : "Cena zjištěná:\t") +
                                  Money(price) + " Kč|";
         const std::size_t at = section.rfind(line);
-        EXPECT_NE(at, std::string::npos) << int(d) << " " << U(tpl) << ": " << U(line.c_str()) << "\n"
-                                         << U(section.c_str());
+        EXPECT_NE(at, std::string::npos) << int(d) << " " << Utf8(tpl) << ": " << Utf8(line.c_str()) << "\n"
+                                         << Utf8(section.c_str());
         // It is the last figure of the method: every adjustment comes before it.
         for (const char* before : {"Odpočet opotřebení:", "Cena po úpravě:", "Cena po srážce:", "Cena podílu:"}) {
             const std::size_t b = section.rfind(before);
             if (b != std::string::npos && at != std::string::npos)
-                EXPECT_LT(b, at) << int(d) << " " << U(tpl) << ": " << before;
+                EXPECT_LT(b, at) << int(d) << " " << Utf8(tpl) << ": " << before;
         }
     }
     EXPECT_GE(checked, 10) << int(d);
@@ -717,16 +716,16 @@ TEST_F(DecreeReportBase, TheK4TableHasOneRowForEachConstruction)
             for (std::uint32_t i = 0; i < par.Length(); ++i)
                 if (!par.AttrAt(i).Has(richedit::afsHidden))
                     visible += par.Text()[i];
-            rows.back().push_back(U(visible.c_str()));
+            rows.back().push_back(Utf8(visible.c_str()));
             last = &par.cell;
         }
         ASSERT_EQ(rows.size(), 3u) << int(d);
         for (const auto& row : rows)
             EXPECT_EQ(row.size(), 6u) << int(d) << " " << (row.empty() ? std::string() : row[0]);
         EXPECT_EQ(rows[0][0], "Konstrukce");
-        EXPECT_EQ(rows[1][0], U("Základy"));
-        EXPECT_EQ(rows[2][0], U("Svislé konstrukce"));
-        EXPECT_EQ(rows[1][1], U("Standardní"));
+        EXPECT_EQ(rows[1][0], Utf8("Základy"));
+        EXPECT_EQ(rows[2][0], Utf8("Svislé konstrukce"));
+        EXPECT_EQ(rows[1][1], Utf8("Standardní"));
         EXPECT_EQ(rows[1][3], "40,00");
         EXPECT_EQ(rows[2][3], "60,00");
         review.reset();
@@ -744,7 +743,7 @@ TEST_F(DecreeReportBase, TheWellPrintsItsDugDepthAndItsBands)
     for (const char* line : {"Hloubka kopané části:\t7,00 m|", "Kopaná část do 5 m: 5,00 m × 1 950,00 Kč/m:\t9 750 Kč|",
                              "Kopaná část nad 5 m: 2,00 m × 3 810,00 Kč/m:\t7 620 Kč|",
                              "Základní cena:\t17 370 Kč|", "Cena zjištěná:\t17 370 Kč|"})
-        EXPECT_NE(text.find(line), std::string::npos) << U(line);
+        EXPECT_NE(text.find(line), std::string::npos) << Utf8(line);
     EXPECT_EQ(text.find("Hloubka kopané části:\t2,00 m"), std::string::npos);
 }
 
@@ -802,16 +801,16 @@ TEST_F(DecreeReportBase, MethodTemplatesStandAloneNeedNoReviewData)
             sp.reporter.InsertDataObj(tmp);
             const char* name = m->GetVariant()->TemplateName;
             std::unique_ptr<TMemoryStream> out(RunReport(sp.reporter, name));
-            ASSERT_NE(out, nullptr) << U(name);
+            ASSERT_NE(out, nullptr) << Utf8(name);
             for (const TKaString& diag : sp.reporter.Diagnostics()) {
-                const std::string text = U(diag.c_str());
+                const std::string text = Utf8(diag.c_str());
                 if (text.find("\"Metodika\"") == std::string::npos)
-                    ADD_FAILURE() << int(d) << " " << U(name) << ": " << text;
+                    ADD_FAILURE() << int(d) << " " << Utf8(name) << ": " << text;
             }
             const std::string plain = reptests::Plain(
                 std::string(static_cast<const char*>(out->Memory()), static_cast<std::size_t>(out->Size())));
             // No review-level wording (the decree) without the review.
-            EXPECT_EQ(plain.find("Ministerstva financí"), std::string::npos) << U(name) << ": " << U(plain.c_str());
+            EXPECT_EQ(plain.find("Ministerstva financí"), std::string::npos) << Utf8(name) << ": " << Utf8(plain.c_str());
         }
         review.reset();
     }
@@ -820,46 +819,11 @@ TEST_F(DecreeReportBase, MethodTemplatesStandAloneNeedNoReviewData)
 // ---------------------------------------------------------------------------
 // Goldens: the text of the report with a structural mark per paragraph.
 
-// One line a paragraph: its marks ("P" new page, "K" kept with the next,
-// "T" in a table), a "|", then the text with no-break spaces as blanks,
-// check boxes as [x] / [ ], raised characters after "^" and tabs as "\t".
+// One line a paragraph (see support/ReportDump.h), with raised characters
+// after "^".
 std::string Dump(const std::string& rtf)
 {
-    richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(rtf);
-    std::string out;
-    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
-        const richedit::TParagraph& par = doc.Par(p);
-        std::string line;
-        line += par.fmt.Has(richedit::paprNewPage) ? 'P' : '-';
-        line += par.fmt.Has(richedit::paprKeepN) ? 'K' : '-';
-        line += par.InTable() ? 'T' : '-';
-        line += '|';
-        std::string text;
-        for (std::uint32_t i = 0; i < par.Length(); ++i) {
-            const richedit::TAttr& a = par.AttrAt(i);
-            if (a.Has(richedit::afsHidden))
-                continue;
-            const unsigned char c = static_cast<unsigned char>(par.Text()[i]);
-            const bool wingdings = doc.FontName(a.font) == "Wingdings";
-            if (a.object)
-                text += "{obj}";
-            else if (wingdings && c == 0xFD)
-                text += "[x]";
-            else if (wingdings && c == 0xA8)
-                text += "[ ]";
-            else if (c == 0xA0)
-                text += ' ';
-            else if (c == '\t')
-                text += "\\t";
-            else {
-                if (a.Has(richedit::afsSuper))
-                    text += '^';
-                text += static_cast<char>(c);
-            }
-        }
-        out += line + Cp1250ToUtf8(text) + "\n";
-    }
-    return out;
+    return vestora_test::DumpParagraphs(richedit::TRichDocument::FromRtf(rtf), {.raisedMarks = true});
 }
 
 class DecreeGolden : public DecreeReportBase, public ::testing::WithParamInterface<int> {};
@@ -883,11 +847,11 @@ TEST_P(DecreeGolden, ReportEqualsTheReviewedGolden)
     EXPECT_EQ(dump, golden.str());
     // The figures of the worked cases.
     if (d == 1)
-        EXPECT_NE(dump.find(U("Cena Objekt 1\\t883 590 Kč")), std::string::npos);
-    EXPECT_NE(dump.find(U("Počet vyhotovení:\\t3")), std::string::npos);
-    EXPECT_NE(dump.find(U("\\tMarie Dvořáková\\t1/2")), std::string::npos);
-    EXPECT_NE(dump.find(U("listu vlastnictví č. 1234.")), std::string::npos);
-    EXPECT_NE(dump.find(U("Objednatel:\\tPetr Svoboda")), std::string::npos);
+        EXPECT_NE(dump.find(Utf8("Cena Objekt 1\\t883 590 Kč")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("Počet vyhotovení:\\t3")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("\\tMarie Dvořáková\\t1/2")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("listu vlastnictví č. 1234.")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("Objednatel:\\tPetr Svoboda")), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeGolden, ::testing::Range(1, 11));
@@ -913,8 +877,8 @@ protected:
     }
     static std::string Recap(const std::string& dump)
     {
-        const std::size_t from = dump.find(U("|III. Rekapitulace"));
-        const std::size_t to = dump.find(U("|IV. Závěr"));
+        const std::size_t from = dump.find(Utf8("|III. Rekapitulace"));
+        const std::size_t to = dump.find(Utf8("|IV. Závěr"));
         return from == std::string::npos || to == std::string::npos ? std::string() : dump.substr(from, to - from);
     }
     // The name of the first object whose variant has the template.
@@ -932,16 +896,16 @@ protected:
 
 TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
 {
-    const std::string co = U("|Rekapitulace cen bez odpočtu opotřebení");
-    const std::string cc = U("|Rekapitulace výsledných cen");
-    const std::string cn = U("|Rekapitulace nákladových cen (bez koeficientu Kp)");
-    const std::string cm = U("|Rekapitulace cen bez úprav");
-    const std::string cmn = U("|Rekapitulace nákladových cen bez úprav");
-    const std::string con = U("|Rekapitulace nákladových cen bez odpočtu opotřebení");
-    const std::string sectionSum = U("---|A. Stavby oceněné nákladovým a výnosovým oceněním\\t");
+    const std::string co = Utf8("|Rekapitulace cen bez odpočtu opotřebení");
+    const std::string cc = Utf8("|Rekapitulace výsledných cen");
+    const std::string cn = Utf8("|Rekapitulace nákladových cen (bez koeficientu Kp)");
+    const std::string cm = Utf8("|Rekapitulace cen bez úprav");
+    const std::string cmn = Utf8("|Rekapitulace nákladových cen bez úprav");
+    const std::string con = Utf8("|Rekapitulace nákladových cen bez odpočtu opotřebení");
+    const std::string sectionSum = Utf8("---|A. Stavby oceněné nákladovým a výnosovým oceněním\\t");
     const std::string objectLine = "---|\\ta) Objekt 1\\t";
-    const std::string subtotal = U("|\\tMezisoučet ");
-    const std::string total = U("|Výsledná cena celkem\\t");
+    const std::string subtotal = Utf8("|\\tMezisoučet ");
+    const std::string total = Utf8("|Výsledná cena celkem\\t");
     struct Case {
         const char* name;
         std::function<void(TKaDataClassObject*)> set;
@@ -951,7 +915,7 @@ TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
         {"defaults", [](TKaDataClassObject*) {}, {co, cc, sectionSum}, {cn, cm, cmn, con, objectLine, subtotal}, true},
         {"chapters run on", [](TKaDataClassObject* o) { o->SetBool("Chapter new page", false); }, {co, cc}, {}, false},
         {"every object", [](TKaDataClassObject* o) { o->SetByte("Typ rekapitulace", 1); },
-         {objectLine, U("-K-|A. Stavby")}, {sectionSum, subtotal}, true},
+         {objectLine, Utf8("-K-|A. Stavby")}, {sectionSum, subtotal}, true},
         {"every object with subtotals", [](TKaDataClassObject* o) { o->SetByte("Typ rekapitulace", 2); },
          {objectLine, subtotal}, {sectionSum}, true},
         {"cost prices only",
@@ -962,7 +926,7 @@ TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
          // The land without Kp: its printed prices that carry Kp 3.019
          // (73 608.60 + 19 660.50) / 3.019 = 30 894.04, with the land and
          // forest prices that carry none (5 000 + 4 350 + 6 300 + 210 + 300).
-         {cn, cc, U("---|B. Ocenění pozemků\\t47 054,04 Kč")}, {co}, true},
+         {cn, cc, Utf8("---|B. Ocenění pozemků\\t47 054,04 Kč")}, {co}, true},
         {"all five recapitulations",
          [](TKaDataClassObject* o) {
              for (const char* item : {"Rek nakl", "Rek bez uprav", "Rek nakl bez uprav", "Rek nakl bez opot"})
@@ -974,13 +938,13 @@ TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
              o->SetByte("First num", 1);
              o->SetByte("Typ rekapitulace", 1);
          },
-         {U("-K-|1. Stavby"), objectLine}, {U("|A. Stavby")}, true},
+         {Utf8("-K-|1. Stavby"), objectLine}, {Utf8("|A. Stavby")}, true},
         {"objects by number",
          [](TKaDataClassObject* o) {
              o->SetByte("First num", 0);
              o->SetByte("Typ rekapitulace", 1);
          },
-         {U("-K-|A. Stavby"), "---|\\t1. Objekt 1\\t"}, {objectLine}, true},
+         {Utf8("-K-|A. Stavby"), "---|\\t1. Objekt 1\\t"}, {objectLine}, true},
         {"the sum of flats", [](TKaDataClassObject* o) { o->SetBool("Summa flats", true); }, {total}, {}, true},
     };
     for (const Case& c : cases) {
@@ -993,11 +957,11 @@ TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
             EXPECT_EQ(recap.find(a), std::string::npos) << c.name << ": " << a;
         // Chapter I always starts on its own page after the title page;
         // II to IV as the option says.
-        EXPECT_NE(dump.find(U("PK-|I. Nález")), std::string::npos) << c.name;
+        EXPECT_NE(dump.find(Utf8("PK-|I. Nález")), std::string::npos) << c.name;
         for (const char* chapter : {"|II. Ocenění", "|III. Rekapitulace", "|IV. Závěr"}) {
-            const std::size_t at = dump.find(U(chapter));
+            const std::size_t at = dump.find(Utf8(chapter));
             ASSERT_NE(at, std::string::npos) << c.name << chapter;
-            EXPECT_EQ(dump[at - 3] == 'P', c.newPages) << c.name << ": " << U(chapter);
+            EXPECT_EQ(dump[at - 3] == 'P', c.newPages) << c.name << ": " << Utf8(chapter);
         }
         review.reset();
     }
@@ -1009,7 +973,7 @@ TEST_F(PrintOptionsShapeTheReport, EverySettingAgainstTheStructureOfTheReport)
 TEST_F(PrintOptionsShapeTheReport, FlatsAndIncomeFollowTheirOwnOptions)
 {
     std::string dump = Build([](TKaDataClassObject*) {});
-    EXPECT_EQ(Recap(dump).find(U("|Výsledná cena celkem")), std::string::npos);
+    EXPECT_EQ(Recap(dump).find(Utf8("|Výsledná cena celkem")), std::string::npos);
     const std::string flat = ObjectOf("Byt budova hala");
     const std::string income = ObjectOf("VynosAdmin2");
     ASSERT_FALSE(flat.empty());
@@ -1091,7 +1055,7 @@ TEST_F(DecreeReportBase, LibreOfficeReadsTheTextAndCountsThePages)
     const int pdfPages = std::atoi(pages.c_str() + at + 6);
     EXPECT_GT(pdfPages, 1);
     const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + (dir / "report.pdf").string() + "' - 2>/dev/null"));
-    EXPECT_NE(pdfText.find(U("Rozsah posudku:")), std::string::npos);
+    EXPECT_NE(pdfText.find(Utf8("Rozsah posudku:")), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/win/Codepage.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportFunctions.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -46,13 +47,12 @@ protected:
     {
         RegisterReviewTypes();
         reptests::CurrentLexikon() = std::make_shared<reptests::TownLexikon>();
-        previousFactory = SetReviewLexikonFactory(reptests::MakeTownLexikon);
+        factoryHook = vestora_test::ScopedHook(SetReviewLexikonFactory, reptests::MakeTownLexikon);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
         review.reset();
-        SetReviewLexikonFactory(previousFactory);
         reptests::CurrentLexikon().reset();
     }
 
@@ -114,7 +114,7 @@ protected:
 
     std::unique_ptr<TKaReview> review;
     MethodPriceResult record;
-    TKaLexikonFactory previousFactory = nullptr;
+    vestora_test::ScopedHook factoryHook;
 };
 
 #define EXPECT_PRINTS(text, piece) \

@@ -8,6 +8,7 @@
 #include "Kalix/controls/KaCodeBookProvider.h"
 #include "shell/CodeBookProvider.h"
 #include "bank/model/CodeBooks.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ std::string Str(const char* text) { return text ? text : "(none)"; }
 
 class CodeBookProviderTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = SetCodeBookProvider(nullptr); }
-    void TearDown() override { SetCodeBookProvider(previous); }
-    TKaCodeBookProvider* previous = nullptr;
+    vestora_test::ScopedHook provider{SetCodeBookProvider, nullptr};
 };
 
 TEST_F(CodeBookProviderTest, InstallingPutsTheBankProviderInPlace)

@@ -22,11 +22,12 @@
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/StartupMainWindow.h"
+#include "support/ReportDump.h"
+#include "support/TestStrings.h"
 
 namespace decreereport {
 
-inline std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
-
+using vestora_test::Utf8;
 // The stored review of the decree (1 = 178/1994, 10 = 640/2004).
 inline std::string FixturePath(unsigned char decree)
 {
@@ -188,47 +189,11 @@ inline TKaReview* MakeDecreeReview(unsigned char decree)
     return review;
 }
 
-// One line a paragraph: its marks ("P" new page, "K" kept with the next,
-// "T" in a table), a "|", then the text with no-break spaces as blanks,
-// check boxes as [x] / [ ], raised characters after "^", tabs as "\t",
-// fields as {NAME} and other objects as {obj}.
+// One line a paragraph (see support/ReportDump.h), with fields as {NAME}
+// and raised characters after "^".
 inline std::string Dump(const richedit::TRichDocument& doc)
 {
-    std::string out;
-    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
-        const richedit::TParagraph& par = doc.Par(p);
-        std::string line;
-        line += par.fmt.Has(richedit::paprNewPage) ? 'P' : '-';
-        line += par.fmt.Has(richedit::paprKeepN) ? 'K' : '-';
-        line += par.InTable() ? 'T' : '-';
-        line += '|';
-        std::string text;
-        for (std::uint32_t i = 0; i < par.Length(); ++i) {
-            const richedit::TAttr& a = par.AttrAt(i);
-            if (a.Has(richedit::afsHidden))
-                continue;
-            const unsigned char c = static_cast<unsigned char>(par.Text()[i]);
-            const bool wingdings = doc.FontName(a.font) == "Wingdings";
-            if (a.object) {
-                const richedit::TRichObject* o = doc.Object(a.object);
-                text += o && o->kind == richedit::TObjectKind::TextField ? "{" + o->name + "}" : std::string("{obj}");
-            } else if (wingdings && c == 0xFD) {
-                text += "[x]";
-            } else if (wingdings && c == 0xA8) {
-                text += "[ ]";
-            } else if (c == 0xA0) {
-                text += ' ';
-            } else if (c == '\t') {
-                text += "\\t";
-            } else {
-                if (a.Has(richedit::afsSuper))
-                    text += '^';
-                text += static_cast<char>(c);
-            }
-        }
-        out += line + Cp1250ToUtf8(text) + "\n";
-    }
-    return out;
+    return vestora_test::DumpParagraphs(doc, {.fieldNames = true, .raisedMarks = true});
 }
 
 // The report's text, its footers and its page: what the golden holds.

@@ -25,40 +25,21 @@
 #include "shell/AutoSave.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
+#include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 namespace shelltest {
 
-// Answers the core's boxes from a script (then OK / the first button) and
-// records them.
-class ScriptedBoxes : public IKaMessageSink {
+// Answers the core's boxes from a script (then Yes to a question, OK to the
+// rest) and records them.
+class ScriptedBoxes : public vestora_test::Boxes {
 public:
-    ScriptedBoxes() : previous_(SetKaMessageSink(this)) {}
-    ~ScriptedBoxes() override { SetKaMessageSink(previous_); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        boxes.push_back({text, caption, flags});
-        if (!answers.empty()) {
-            int a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return (flags & 0xF) == KaBox::YesNo || (flags & 0xF) == KaBox::YesNoCancel ? KaBox::IdYes : KaBox::IdOk;
-    }
-    std::vector<TKaRecordedBox> boxes;
-    std::deque<int> answers;
-    bool Has(const std::string& part) const
-    {
-        for (const auto& b : boxes)
-            if (std::string(b.Text.c_str()).find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    IKaMessageSink* previous_;
+    ScriptedBoxes() : Boxes(kYesToQuestions) {}
 };
 
-inline std::string Utf8(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
+using vestora_test::Utf8;
 inline std::string Native(const TKaString& s) { return Utf8(s); }
 
 inline std::string ScreensDir()
@@ -79,7 +60,8 @@ protected:
     void SetUp() override
     {
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, nullptr);
         InstallFotoEditorWindow();
         SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
         Application->ClearTerminated();
@@ -88,7 +70,7 @@ protected:
         ShellMemoryOptions().SetString("Adresar", "Adresar", folder->Path());
         ShellMemoryOptions().SetString("Adresar", "Adresar open", folder->Path());
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
+        mainForm = vestora_test::ScopedMainForm(main);
         main->Timer->SetEnabled(false);
         main->InstallConfigHooks();
         main->DisableEditCommandsAtStart();
@@ -99,7 +81,7 @@ protected:
     void TearDown() override
     {
         WaitForAutoSave();
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         // Closing asks nothing of windows whose documents count as saved.
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
@@ -111,7 +93,7 @@ protected:
             VclTest::ProcessMessages();
             delete main;
         }
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         folder.reset();
@@ -119,7 +101,7 @@ protected:
     // Answers the next file dialog with the file and filter row.
     void AnswerFileDialog(const TKaString& file, int row = 1)
     {
-        SetFileDialogHandler([file, row](TOpenDialog* d) {
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [file, row](TOpenDialog* d) {
             d->FileName = AnsiString(file.c_str());
             d->FilterIndex = row;
             return true;
@@ -128,6 +110,7 @@ protected:
     int DocumentCount() const { return KalixBasedApplication ? KalixBasedApplication->GetDocumentCount() : 0; }
 
     ScriptedBoxes boxes;
+    vestora_test::ScopedHook shellOptions, fileDialogs, mainForm;
     std::unique_ptr<modeltest::TempFolder> folder;
     TFMainWindow* main = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "shell/FTextEditor.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ReportBuild.h"
+#include "support/ScopedHook.h"
 
 using namespace decreereport;
 using shelltest::Utf8;
@@ -76,7 +77,7 @@ protected:
         AnswerFileDialog(TKaString(Utf8ToCp1250(path).c_str()));
         main->BOpen->Click();
         VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         for (TKaDocument* d : KalixBasedApplication->GetDocuments())
             if (auto* r = dynamic_cast<TKaReview*>(d))
                 return r;
@@ -158,29 +159,29 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         TKaObject* o = alt->GetObject(i);
         const double price = ObjectPrice(o);
         total += price;
-        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + money(price) + U(" Kč");
+        const std::string line = Utf8("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + money(price) + Utf8(" Kč");
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     }
-    EXPECT_NE(dump.find(U("Výsledná cena celkem\\t") + money(total) + U(" Kč")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("Výsledná cena celkem\\t") + money(total) + Utf8(" Kč")), std::string::npos);
     // The worked figures: under 178/1994 the family house of type A, 300 m3
     // at 2 290 Kč/m3 = 687 000 Kč, 20 of its 100 years worn (20 %).
     if (d == 1) {
-        EXPECT_NE(dump.find(U("Cena stavby (ZCU × OP):\\t687 000,00 Kč")), std::string::npos);
-        EXPECT_NE(dump.find(U("Cena Rodinný dům\\t549 600,00 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(Utf8("Cena stavby (ZCU × OP):\\t687 000,00 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(Utf8("Cena Rodinný dům\\t549 600,00 Kč")), std::string::npos);
     }
     if (d == 10) {
-        EXPECT_NE(dump.find(U("2 250 000,- Kč")), std::string::npos);
-        EXPECT_NE(dump.find(U("1 234,50 Kč")), std::string::npos);
+        EXPECT_NE(dump.find(Utf8("2 250 000,- Kč")), std::string::npos);
+        EXPECT_NE(dump.find(Utf8("1 234,50 Kč")), std::string::npos);
     }
     // The title page states the page count as a Czech count, the footer
     // numbers the pages, the valuer signs with the options' name.
-    EXPECT_NE(dump.find(U("Rozsah posudku:\\t{NP}")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("Rozsah posudku:\\t{NP}")), std::string::npos);
     const int pages = text->Editor()->PageCount();
     EXPECT_GE(pages, 2);
     EXPECT_EQ(richedit::FieldText("NP", {1, pages}), CzechPagesText(pages));
     EXPECT_NE(dump.find("== footer odd\n---|- {PAGE} -"), std::string::npos);
-    EXPECT_NE(dump.find(U("\\tIng. Jan Novák")), std::string::npos);
-    EXPECT_NE(dump.find(U("V Brně dne 1. 3. 2026")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("\\tIng. Jan Novák")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("V Brně dne 1. 3. 2026")), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDecrees, DecreeReportGolden, ::testing::Range(1, 11));
@@ -215,7 +216,7 @@ std::string Squeeze(const std::string& s)
 TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
 {
     // "Otevřít" on a review under 640/2004 with a building, land and growths.
-    const std::string path = CopyFixture(10, U("Lipová 7.pos").c_str());
+    const std::string path = CopyFixture(10, Utf8("Lipová 7.pos").c_str());
     TKaReview* review = Open(path);
     ASSERT_NE(review, nullptr);
     ASSERT_EQ(DocumentCount(), 1);
@@ -234,7 +235,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
           "vyhlášky Ministerstva financí č. 640/2004 Sb.", "I. Nález", "II. Ocenění", "III. Rekapitulace", "IV. Závěr",
           "a) Rodinný dům", "Cena Rodinný dům\\t", "Cena Zahrada\\t", "Cena Okrasné porosty\\t", "Cena Právo cesty\\t",
           "Výsledná cena po zaokrouhlení", "slovy: ", "\\tIng. Jan Novák"})
-        EXPECT_NE(text.find(U(expected)), std::string::npos) << U(expected);
+        EXPECT_NE(text.find(Utf8(expected)), std::string::npos) << Utf8(expected);
     // Every object is priced (none at zero) and shows its calculated price.
     const std::string suffix = ",-";
     TKaAlternative* alt = review->GetAlternative(0);
@@ -246,7 +247,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
         std::string m = Money(price);
         if (m.find(',') == std::string::npos)
             m += suffix;
-        const std::string line = U("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + m + U(" Kč");
+        const std::string line = Utf8("Cena ") + Utf8(o->GetData()->GetString("Name")) + "\\t" + m + Utf8(" Kč");
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(priced, alt->GetObjectCount());
@@ -258,21 +259,21 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
     // page count answered.
     Activate(review);
     main->MRTF->Click();
-    const std::string rtfPath = Utf8(folder->Path()) + U("Lipová 7.rtf");
+    const std::string rtfPath = Utf8(folder->Path()) + Utf8("Lipová 7.rtf");
     ASSERT_TRUE(std::filesystem::exists(rtfPath));
     const std::string rtf = ReadAll(rtfPath);
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     richedit::TRichDocument written;
     richedit::TRtfReader::Read(rtf, written);
     const std::string writtenDump = Dump(written);
-    EXPECT_NE(writtenDump.find(U("Cena Rodinný dům\\t")), std::string::npos);
+    EXPECT_NE(writtenDump.find(Utf8("Cena Rodinný dům\\t")), std::string::npos);
     EXPECT_NE(rtf.find("{\\fldrslt " + Utf8ToCp1250(CzechPagesText(pages)) + "}"), std::string::npos)
         << CzechPagesText(pages);
 
     // "Výstup do PDF": a PDF of as many pages as the title page states.
     Activate(review);
     main->MPDF->Click();
-    const std::string pdfPath = Utf8(folder->Path()) + U("Lipová 7.pdf");
+    const std::string pdfPath = Utf8(folder->Path()) + Utf8("Lipová 7.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdfPath));
     EXPECT_EQ(ReadAll(pdfPath).rfind("%PDF", 0), 0u);
     if (Capture("command -v pdftotext").empty() || Capture("command -v pdfinfo").empty())
@@ -282,13 +283,13 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(std::atoi(info.c_str() + at + 6), pages);
     const std::string pdfText = Squeeze(Capture("pdftotext -layout '" + pdfPath + "' - 2>/dev/null"));
-    EXPECT_NE(pdfText.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    EXPECT_NE(pdfText.find(Utf8("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
     // The footer numbers the pages ("- 2 -"; the PDF reader may drop the blanks).
     std::string tight = pdfText;
     tight.erase(std::remove(tight.begin(), tight.end(), ' '), tight.end());
     EXPECT_NE(tight.find("-2-"), std::string::npos);
     EXPECT_NE(tight.find("-" + std::to_string(pages) + "-"), std::string::npos);
-    EXPECT_NE(pdfText.find(U("Výsledná cena celkem")), std::string::npos);
+    EXPECT_NE(pdfText.find(Utf8("Výsledná cena celkem")), std::string::npos);
 }
 
 // LibreOffice reads the RTF the program writes: the text, and the page
@@ -309,9 +310,9 @@ TEST_F(DecreeReportTest, LibreOfficeReadsTheWrittenReport)
             "lo-profile --headless --convert-to 'txt:Text (encoded):UTF8' lo.rtf >/dev/null 2>&1");
     const std::string lo = Squeeze(ReadAll(dir + "lo.txt"));
     ASSERT_FALSE(lo.empty()) << "LibreOffice wrote no text";
-    EXPECT_NE(lo.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
-    EXPECT_NE(lo.find(U("vyhlášky Ministerstva financí č. 640/2004 Sb.")), std::string::npos);
-    EXPECT_NE(lo.find(U("Ing. Jan Novák")), std::string::npos);
+    EXPECT_NE(lo.find(Utf8("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    EXPECT_NE(lo.find(Utf8("vyhlášky Ministerstva financí č. 640/2004 Sb.")), std::string::npos);
+    EXPECT_NE(lo.find(Utf8("Ing. Jan Novák")), std::string::npos);
 
     // Converted to PDF by LibreOffice: the footer's page field numbers the
     // pages and the title page keeps the count the program stated.
@@ -321,7 +322,7 @@ TEST_F(DecreeReportTest, LibreOfficeReadsTheWrittenReport)
             "lo-profile --headless --convert-to pdf lo.rtf >/dev/null 2>&1");
     ASSERT_TRUE(std::filesystem::exists(dir + "lo.pdf")) << "LibreOffice wrote no PDF";
     std::string pdf = Squeeze(Capture("pdftotext -layout '" + dir + "lo.pdf' - 2>/dev/null"));
-    EXPECT_NE(pdf.find(U("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
+    EXPECT_NE(pdf.find(Utf8("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
     pdf.erase(std::remove(pdf.begin(), pdf.end(), ' '), pdf.end());
     EXPECT_NE(pdf.find("-2-"), std::string::npos);
 }

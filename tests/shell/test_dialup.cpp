@@ -16,6 +16,7 @@
 #include "shell/FUpdateWindows.h"
 #include "shell/UpdateCheck.h"
 #include "tests/starter/TestSystemConfig.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -154,7 +155,7 @@ protected:
         SetUpdateFolderForTests(folder->Path() + "Update/");
         backend.Entries = {"Modem", "ISDN"};
         backend.EventDelayMs = 5;
-        previous = SetDialUpBackend(&backend);
+        hook = vestora_test::ScopedHook(SetDialUpBackend, &backend);
     }
     void TearDown() override
     {
@@ -166,7 +167,6 @@ protected:
             if (w)
                 w->CloseForm();
         VclTest::ProcessMessages();
-        SetDialUpBackend(previous);
         web.reset();
         systemConfig.reset();
         SetUpdateFolderForTests("");
@@ -184,7 +184,7 @@ protected:
     std::unique_ptr<loopback::HttpsServer> web;
     std::unique_ptr<TestSystemConfig> systemConfig;
     TScriptedDialUp backend;
-    IDialUpBackend* previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ZasobnikTextu.h"
 #include "tests/shell/ShellFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        TKaCustomDlg::BeforeModal = nullptr;
+        beforeModal.Restore();
         RunEditorDialog = saved;
         ResetSpelling();
         ShellFixture::TearDown();
@@ -83,7 +84,7 @@ protected:
     // driver leaves open is cancelled, so a failing test never hangs.
     void Drive(std::function<void(TKaDlgForm*)> drive)
     {
-        TKaCustomDlg::BeforeModal = [this, drive](TKaForm* f) {
+        beforeModal = vestora_test::ScopedHook(TKaCustomDlg::BeforeModal, [this, drive](TKaForm* f) {
             ++formatDialogs;
             auto* form = dynamic_cast<TKaDlgForm*>(f);
             QTimer::singleShot(0, [form, drive] {
@@ -94,7 +95,7 @@ protected:
                 if (form->ModalResult() == mrNone)
                     form->SetModalResult(mrCancel);
             });
-        };
+        });
     }
     static void TypeInto(TKaMainEdit* c, const AnsiString& text)
     {
@@ -123,6 +124,7 @@ protected:
     std::function<bool(int, richedit::TWPRichText*)> saved;
     std::vector<int> dialogs;
     int formatDialogs = 0;
+    vestora_test::ScopedHook beforeModal;
 };
 
 TEST_F(EditingCommandsTest, CommandsActOnTheActiveRichTextOnly)
@@ -269,14 +271,14 @@ TEST_F(EditingCommandsTest, OpenCorrectAddTableSaveReopen)
     Ed(w)->SetCPPosition(2);
     ASSERT_TRUE(Ed(w)->Document().GetAttr(0).style & richedit::afsBold);
     TFTextEditorFrame* frame = w->FTextEditorFrame1;
-    SetPopupTracker([](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook popups(SetPopupTracker, [](TPopupMenu* m, int, int) -> TMenuItem* {
         for (int i = 0; i < m->Items()->Count(); ++i)
             if (m->Items()->Items(i)->Caption == "střecha")
                 return m->Items()->Items(i);
         return nullptr;
     });
     frame->KaPopupMenu1->Popup(5, 5);
-    SetPopupTracker(nullptr);
+    popups.Restore();
     ASSERT_EQ(Ed(w)->PlainText().rfind("střecha je nova", 0), 0u);
     EXPECT_TRUE(Ed(w)->Document().GetAttr(0).style & richedit::afsBold);
 
@@ -342,8 +344,7 @@ TEST_F(EditingCommandsTest, FormatDialogsFromTheMainWindowChangeTheText)
 {
     TKaStyleCollection styles(nullptr);
     styles.Add("Nadpis");
-    richedit::TStyleCollection* savedStyles = TKaRichText::GlobalStyleCollection;
-    TKaRichText::GlobalStyleCollection = &styles;
+    vestora_test::ScopedHook globalStyles(TKaRichText::GlobalStyleCollection, &styles);
 
     TFTextEditor* w = NewTextWindow();
     ASSERT_NE(w, nullptr);
@@ -479,7 +480,7 @@ TEST_F(EditingCommandsTest, FormatDialogsFromTheMainWindowChangeTheText)
     EXPECT_EQ(formatDialogs, 5);
     EXPECT_EQ(Ed(w)->RtfText(), before);
     Screenshot(main, "main_format_commands");
-    TKaRichText::GlobalStyleCollection = savedStyles;
+    globalStyles.Restore();
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "platform/vcl/FileDialogs.h"
 #include "shell/FExpImp.h"
 #include "shell/ToolCommands.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 }  // namespace
 
 namespace {
@@ -27,7 +30,7 @@ class ExportImportTest : public ShellFixture {
 protected:
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         DirectoryDialogs() = {};
         ShellFixture::TearDown();
     }
@@ -37,7 +40,7 @@ protected:
     int Run(int mode, std::function<void(TFExpImp*)> action, TCustomForm* owner = nullptr)
     {
         closedByTest = false;
-        SetToolModalRunner([this, action](TCustomForm* f) {
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [this, action](TCustomForm* f) {
             // The directory dialog the folder button opens inside.
             if (auto* directories = dynamic_cast<TFDirectories*>(f))
                 return onDirectories ? onDirectories(directories) : static_cast<int>(mrCancel);
@@ -60,6 +63,7 @@ protected:
     }
     bool closedByTest = false;
     std::function<int(TFDirectories*)> onDirectories;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/ShellComboBox.h"
 #include "shell/ShellToolButton.h"
 #include "tests/shell/ShellFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        TKaCustomDlg::BeforeModal = nullptr;
+        beforeModal.Restore();
         RunToolWin = saved;
         ShellFixture::TearDown();
     }
@@ -50,6 +51,7 @@ protected:
     }
     static richedit::TWPRichText* Ed(TFTextEditor* w) { return w->FTextEditorFrame1->KaRichText1->Editor(); }
     std::function<int(TToolWin*)> saved;
+    vestora_test::ScopedHook beforeModal;
 };
 
 TEST_F(FormatToolBarTest, ZoomFromTheListAndFromEnter)
@@ -144,14 +146,14 @@ TEST_F(FormatToolBarTest, HighlightParagraphColourAndBorders)
     Ed(w)->SetCPPosition(static_cast<uint32_t>(Ed(w)->PlainText().size()));
     Ed(w)->InputParagraph();
     // The table dialog's proposal taken with OK.
-    TKaCustomDlg::BeforeModal = [](TKaForm* f) {
+    beforeModal = vestora_test::ScopedHook(TKaCustomDlg::BeforeModal, [](TKaForm* f) {
         QTimer::singleShot(0, [f] {
             if (auto* t = dynamic_cast<TFTableDlg*>(f))
                 t->KaButton1->Click();
             if (f->ModalResult() == mrNone)
                 f->SetModalResult(mrCancel);
         });
-    };
+    });
     main->TableCreate->Click();
     TKaCustomDlg::BeforeModal = nullptr;
     // The main window is active again once the dialog is closed.

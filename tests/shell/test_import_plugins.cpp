@@ -19,6 +19,7 @@
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 using vestora_test::ScopedEnv;
@@ -74,7 +75,7 @@ protected:
     {
         env.clear();
         ShellFixture::TearDown();
-        StartupServices().RunImportPlugin = nullptr;
+        runImportPlugin.Restore();
         std::string cmd = "chmod -R u+w '" + base + "' && rm -rf '" + base + "'";
         (void)std::system(cmd.c_str());
     }
@@ -125,6 +126,7 @@ protected:
 
     std::string base, plugins, plugin, mark;
     std::vector<std::unique_ptr<ScopedEnv>> env;
+    vestora_test::ScopedHook runImportPlugin;
 };
 
 TEST_F(ImportPlugins, TheMenuItemOpensTheImportedEstimateUnsaved)

@@ -11,12 +11,15 @@
 #include "platform/vcl/Menus.h"
 #include "shell/FJournal.h"
 #include "shell/ToolCommands.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 }  // namespace
 
 namespace {
@@ -25,7 +28,7 @@ class JournalTest : public ShellFixture {
 protected:
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         ProfileEditorSearchText = nullptr;
         if (WZnaleckyDenik) {
             delete WZnaleckyDenik;
@@ -36,7 +39,7 @@ protected:
     // Runs the prompt's modal loop for real; the action runs inside it.
     void DuringModal(std::function<void(TCustomForm*)> action)
     {
-        SetToolModalRunner([action](TCustomForm* f) {
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [action](TCustomForm* f) {
             auto timer = std::make_unique<TTimer>(nullptr);
             timer->SetInterval(1);
             TTimer* t = timer.get();
@@ -52,6 +55,7 @@ protected:
             return f->ShowModal();
         });
     }
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 std::vector<std::string> Columns(TListView* l)

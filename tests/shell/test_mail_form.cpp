@@ -16,6 +16,7 @@
 #include "shell/FMailForm.h"
 #include "shell/ShellToolButton.h"
 #include "platform/vcl/MenuBar.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -36,12 +37,11 @@ protected:
         net::SetTrustedCaFile(pki->CaFile());
         ShellMemoryOptions().SetString("Komunikace", "Odesilatel jmeno", "Jan Novák");
         ShellMemoryOptions().SetString("Komunikace", "Odesilatel email", "jan@example.cz");
-        previousBoxes = SetMessageBoxUI(&recorded);
+        boxesHook = vestora_test::ScopedHook(SetMessageBoxUI, &recorded);
     }
     void TearDown() override
     {
-        SetMessageBoxUI(previousBoxes);
-        TFMail::ModalRunner = nullptr;
+        modalRunner.Restore();
         net::SetTrustedCaFile("");
         if (!savedPath.empty())
             setenv("PATH", savedPath.c_str(), 1);
@@ -91,8 +91,9 @@ protected:
 
     std::unique_ptr<loopback::TestPki> pki;
     TRecordingMessageBoxUI recorded;
-    TMessageBoxUI* previousBoxes = nullptr;
+    vestora_test::ScopedHook boxesHook;
     std::string savedPath;
+    vestora_test::ScopedHook modalRunner;
 };
 
 }  // namespace
@@ -245,7 +246,7 @@ TEST_F(MailTest, MailCommandWithTheInternalMailReleasesAndRetakesTheLock)
     KalixBasedApplication->InsertDocWnd(nullptr, r);
     ASSERT_TRUE(r->LockStream);
     bool lockedWhileOpen = true;
-    TFMail::ModalRunner = [&](TFMail* f) {
+    modalRunner = vestora_test::ScopedHook(TFMail::ModalRunner, [&](TFMail* f) {
         lockedWhileOpen = r->LockStream != nullptr;
         EXPECT_EQ(WMail, f);
         EXPECT_STREQ(f->KaStringEdit2->Text().c_str(), kSupportMailAddress);
@@ -253,7 +254,7 @@ TEST_F(MailTest, MailCommandWithTheInternalMailReleasesAndRetakesTheLock)
         f->SendEmailClick(f);
         f->CancelButton->Click();
         return static_cast<int>(f->ModalResult());
-    };
+    });
     InstallMailCommands(main);
     ASSERT_TRUE(Choose(main->Nstroje1, main->Elektronickpota1));
     EXPECT_FALSE(lockedWhileOpen);
@@ -310,14 +311,14 @@ TEST_F(MailTest, CrashHookAtSendingEmailOpensTheFormAndSuppressesItsOwnSending)
     InstallCrashReporter();
     ShellMemoryOptions().SetBool("Komunikace", "Pouzit interni e-mail", true);
     int opened = 0;
-    TFMail::ModalRunner = [&](TFMail* f) {
+    modalRunner = vestora_test::ScopedHook(TFMail::ModalRunner, [&](TFMail* f) {
         ++opened;
         EXPECT_STREQ(f->KaStringEdit2->Text().c_str(), kCrashReportAddress);
         EXPECT_STREQ(f->KaStringEdit4->Text().c_str(), "Chyba programu Vestora QZ");
         EXPECT_STREQ(f->KaRichText1->Text().c_str(), "Zpráva programu Vestora QZ 1.5.54\r\n");
         EXPECT_EQ(f->Attachments().size(), 1u);
         return static_cast<int>(mrCancel);
-    };
+    });
     bool execute = true;
     DMEureka->EurekaLog1ExceptionActionNotify(atSavingLogFile, execute);
     EXPECT_TRUE(execute);
@@ -352,10 +353,10 @@ TEST_F(MailTest, LogMailAttachesTheExistingLogFiles)
     ShellMemoryOptions().SetString("Program", "LOG file", TKaString(log.c_str()));
     ShellMemoryOptions().SetString("Program", "ZLOG file", folder->File("Zadny.log"));
     std::vector<TKaString> attached;
-    TFMail::ModalRunner = [&](TFMail* f) {
+    modalRunner = vestora_test::ScopedHook(TFMail::ModalRunner, [&](TFMail* f) {
         attached = f->Attachments();
         return static_cast<int>(mrCancel);
-    };
+    });
     InstallMailCommands(main);
     ASSERT_TRUE(Choose(main->Nstroje1, main->Odeslnloguemailem1));
     ASSERT_EQ(attached.size(), 1u);

@@ -20,6 +20,7 @@
 #include "shell/ShellComboBox.h"
 #include "shell/ShellToolButton.h"
 #include "shell/StatusPanels.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -29,7 +30,7 @@ class MainWindowTest : public ShellFixture {
 protected:
     void TearDown() override
     {
-        TFCreateFileDialog::ModalRunner = nullptr;
+        modalRunner.Restore();
         ShellFixture::TearDown();
     }
     // A review of the 640 decree written to a file of the test folder.
@@ -44,15 +45,16 @@ protected:
     // Names the next new document in the dialog as a user does.
     void NameNextDocument(const TKaString& name, const TKaString& folderPath = TKaString())
     {
-        TFCreateFileDialog::ModalRunner = [name, folderPath](TFCreateFileDialog* d) {
+        modalRunner = vestora_test::ScopedHook(TFCreateFileDialog::ModalRunner, [name, folderPath](TFCreateFileDialog* d) {
             if (!folderPath.IsEmpty())
                 d->PathLabel->SetCaption(folderPath.c_str());
             d->KaStringEdit2->SetText(name.c_str());
             d->OKButtonClick(d->OKButton);
             return d->ModalResult();
-        };
+        });
     }
     TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
+    vestora_test::ScopedHook modalRunner;
 };
 
 }  // namespace
@@ -124,25 +126,22 @@ TEST_F(MainWindowTest, FirstRunCreatesAnEstimateFromTheMenu)
     FreeOptions();
     CreateProgramDataDir();
     LoadOptions();
+    struct FreeAtEnd {
+        ~FreeAtEnd() { FreeOptions(); }
+    } freeAtEnd;
+    vestora_test::ScopedHook shellOptions(SetShellOptions, nullptr);
     InstallOptionsForShell();
-    struct Restore {
-        ~Restore()
-        {
-            SetShellOptions(nullptr);
-            FreeOptions();
-        }
-    } restore;
     const std::string posudky = home + "/POSUDKY";
     ASSERT_FALSE(std::filesystem::exists(posudky));
     std::string offered;
-    TFCreateFileDialog::ModalRunner = [&offered](TFCreateFileDialog* d) {
+    modalRunner = vestora_test::ScopedHook(TFCreateFileDialog::ModalRunner, [&offered](TFCreateFileDialog* d) {
         offered = Utf8(TKaString(d->PathLabel->Caption().c_str()));
         VclTest::ShowAndActivate(d);
         d->KaStringEdit2->SetFocus();
         VclTest::TypeText("prvni");
         VclTest::PressKey(VK_RETURN);
         return d->ModalResult();
-    };
+    });
     main->MenuBar1->OpenMenu(main->BSoubor);
     ASSERT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
     main->BNewQZ->Click();
@@ -157,11 +156,11 @@ TEST_F(MainWindowTest, FirstRunCreatesAnEstimateFromTheMenu)
     // of it instead.
     const std::string chosen = home + "/Odhady";
     GetOptionGroup(OG_ADRESAR)->SetString("Adresar", TKaString(chosen.c_str()));
-    TFCreateFileDialog::ModalRunner = [](TFCreateFileDialog* d) {
+    modalRunner = vestora_test::ScopedHook(TFCreateFileDialog::ModalRunner, [](TFCreateFileDialog* d) {
         d->KaStringEdit2->SetText("druhy");
         d->OKButtonClick(d->OKButton);
         return d->ModalResult();
-    };
+    });
     main->BNewQZ->Click();
     EXPECT_TRUE(boxes.Has("Neplatná cesta souboru!"));
     EXPECT_FALSE(std::filesystem::exists(chosen));
@@ -171,10 +170,10 @@ TEST_F(MainWindowTest, FirstRunCreatesAnEstimateFromTheMenu)
 TEST_F(MainWindowTest, NewEstimateNamedFirstWithAutoSave)
 {
     // Cancelled: nothing is made.
-    TFCreateFileDialog::ModalRunner = [](TFCreateFileDialog* d) {
+    modalRunner = vestora_test::ScopedHook(TFCreateFileDialog::ModalRunner, [](TFCreateFileDialog* d) {
         d->CancelButtonClick(d->CancelButton);
         return d->ModalResult();
-    };
+    });
     main->BNewQZ->Click();
     EXPECT_EQ(DocumentCount(), 0);
     // A folder that does not exist.

@@ -19,15 +19,16 @@
 #include "shell/FObjekt.h"
 #include "shell/ShellToolButton.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 
 // Texts as the system holds them (code page 1250, as the literals here).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-std::string Raw(const char* s) { return s ? s : ""; }
-
 struct Flags {
     bool error = false;
     bool warning = false;
@@ -368,11 +369,11 @@ TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)
 {
     static TFObjekt* valued = nullptr;
     valued = nullptr;
-    ObjectWindowHooks().ValueObject = [](TFObjekt* w) { valued = w; };
+    vestora_test::ScopedHook valueObject(ObjectWindowHooks().ValueObject, [](TFObjekt* w) { valued = w; });
     TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Ocenit"));
     w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(1));
     EXPECT_EQ(valued, w);
-    ObjectWindowHooks().ValueObject = nullptr;
+    valueObject.Restore();
 }
 
 // "Ocenit objekt" follows the active window: shown and enabled for an object

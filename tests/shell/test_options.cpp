@@ -18,6 +18,7 @@
 #include "shell/OptionsShellAccess.h"
 #include "shell/ShellOptions.h"
 #include "shell/Startup.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -403,6 +404,7 @@ TEST_F(OptionsStore, FailedSaveIsReported)
 
 TEST_F(OptionsStore, ShellAccessorReadsTheStore)
 {
+    vestora_test::ScopedHook shellOptions(SetShellOptions, nullptr);
     InstallOptionsForShell();
     GetOptionGroup(OG_PROGRAM)->SetDouble("Interval AS", 7.5);
     EXPECT_EQ(ShellOptions().GetDouble("Program", "Interval AS"), 7.5);
@@ -413,7 +415,6 @@ TEST_F(OptionsStore, ShellAccessorReadsTheStore)
     EXPECT_EQ(ShellOptions().GetDouble("Nic", "Interval AS"), 0.0);
     EXPECT_TRUE(ShellOptions().GetString("Program", "Neznámá").IsEmpty());
     EXPECT_EQ(ShellOptions().GetGroupObject("User"), GetOptionGroup(OG_USER));
-    SetShellOptions(nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 #include "test_startup_harness.h"
+#include "support/ScopedHook.h"
 
 using namespace decreereport;
 using shelltest::Utf8;
@@ -40,14 +41,13 @@ protected:
         DecreeReportFixture::SetUp();
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
-        previousFormat = SetNumberFormatSettings(czech);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
         // The program's own page "Stránka", as the program installs it.
-        SetStrankaPageFactory([](TComponent* owner) -> TKaFrame* { return new TFStrankaOptionsFrame(owner); });
+        strankaPageFactory = vestora_test::ScopedHook(SetStrankaPageFactory, [](TComponent* owner) -> TKaFrame* { return new TFStrankaOptionsFrame(owner); });
     }
     void TearDown() override
     {
-        SetStrankaPageFactory(nullptr);
-        SetNumberFormatSettings(previousFormat);
+        strankaPageFactory.Restore();
         DecreeReportFixture::TearDown();
     }
     TFOptions* OpenOptions()
@@ -96,7 +96,8 @@ protected:
         InitMainWindowReportProfiles(main);
         RegisterMainWindowReportFunctions(main);
     }
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook formatHook;
+    vestora_test::ScopedHook strankaPageFactory;
 };
 
 TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheReport)
@@ -213,7 +214,7 @@ TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheRep
     EXPECT_EQ(h.marginTop, CentimetresToTwips(1.5));
     EXPECT_EQ(h.marginRight, CentimetresToTwips(pageOptions->GetDouble("Stranka PO")));
     const std::string dump = Dump(text->Document());
-    EXPECT_NE(dump.find(U("\\tIng. Jana Dvořáková\n")), std::string::npos);
+    EXPECT_NE(dump.find(Utf8("\\tIng. Jana Dvořáková\n")), std::string::npos);
 }
 
 }  // namespace

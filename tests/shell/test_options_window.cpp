@@ -30,12 +30,15 @@
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 }  // namespace
 
 namespace {
@@ -48,7 +51,7 @@ protected:
         FreeOptions();
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
-        previousFormat = SetNumberFormatSettings(czech);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
     }
     void TearDown() override
     {
@@ -59,9 +62,8 @@ protected:
                     o->CancelButtonClick(o);
         }
         VclTest::ProcessMessages();
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         DirectoryDialogs() = {};
-        SetNumberFormatSettings(previousFormat);
         FreeOptions();
         ShellFixture::TearDown();
     }
@@ -97,7 +99,8 @@ protected:
         VclTest::ProcessMessages();
     }
     TKaDataObject* Live(unsigned char group) { return GetOptionGroup(group); }
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook formatHook;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace
@@ -240,7 +243,7 @@ TEST_F(OptionsWindowTest, TabCaptionsAndTheUserTab)
 TEST_F(OptionsWindowTest, TheTechnicianComesFromTheCodeBookAndTheValuersNumberIsADoubleWord)
 {
     LoadCodeBooksFrom(TKaString(VESTORA_PROGRAM_DIR "/"));
-    TKaCodeBookProvider* previousProvider = SetCodeBookProvider(BankCodeBookProvider());
+    vestora_test::ScopedHook providerHook(SetCodeBookProvider, BankCodeBookProvider());
     FreeOptions();
     Live(OG_QUORVIA)->SetByte("Interní odhad", 0);
     TFOptions* w = Open();
@@ -252,13 +255,13 @@ TEST_F(OptionsWindowTest, TheTechnicianComesFromTheCodeBookAndTheValuersNumberIs
     ASSERT_TRUE(page->TechnikIco->Visible());
     // The list holds the bank's technicians (categories "i" and "c").
     std::vector<std::string> offered;
-    SetPopupTracker([&offered](TPopupMenu* menu, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook popups(SetPopupTracker, [&offered](TPopupMenu* menu, int, int) -> TMenuItem* {
         for (int i = 0; i < menu->Items()->Count(); ++i)
             offered.push_back(menu->Items()->Items(i)->Caption.c_str());
         return nullptr;
     });
     page->TechnikIco->Launch();
-    SetPopupTracker(nullptr);
+    popups.Restore();
     EXPECT_EQ(offered, (std::vector<std::string>{"Ing. Adam Vzorový", "Ing. Berta Příkladná", "Bc. Cyril Ukázkový",
                                                  "Ing. Dana Modelová"}));
     vestora_test::Choose(page->TechnikIco, "Bc. Cyril Ukázkový");
@@ -292,7 +295,7 @@ TEST_F(OptionsWindowTest, TheTechnicianComesFromTheCodeBookAndTheValuersNumberIs
     w->OkButton->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(Live(OG_QUORVIA)->GetDword("IdOdh"), 4711u);
-    SetCodeBookProvider(previousProvider);
+    providerHook.Restore();
     FreeCodeBooks();
 }
 
@@ -422,7 +425,7 @@ TEST_F(OptionsWindowTest, PageRules)
     InstallDirectoryDialogs();
     const TKaString before = copy->GetDataObject("Adresar")->GetString("Adresar URS");
     int shown = 0;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         shown += d != nullptr;
         if (d)
@@ -434,7 +437,7 @@ TEST_F(OptionsWindowTest, PageRules)
     EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), before);
     const std::string urs = std::string(folder->Path().c_str()) + "urs";
     std::filesystem::create_directories(urs);
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         if (!d)
             return static_cast<int>(mrCancel);
@@ -446,7 +449,7 @@ TEST_F(OptionsWindowTest, PageRules)
     EXPECT_EQ(copy->GetDataObject("Adresar")->GetString("Adresar URS"), TKaString(urs.c_str()));
     EXPECT_EQ(w->AdresarePage->FolderEdits[0]->Text(), AnsiString(urs.c_str()));
     EXPECT_EQ(Live(OG_ADRESAR)->GetString("Adresar URS") == TKaString(urs.c_str()), false);
-    SetToolModalRunner(nullptr);
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, nullptr);
     DirectoryDialogs() = {};
 }
 

@@ -11,6 +11,7 @@
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/OutputCommands.h"
+#include "support/ScopedHook.h"
 
 using namespace reporttest;
 using shelltest::Utf8;
@@ -24,7 +25,7 @@ class OutputCommandsTest : public ReportFixture {
 protected:
     void TearDown() override
     {
-        SetShellOpenHandler(nullptr);
+        shellOpenHandler.Restore();
         ReportFixture::TearDown();
     }
     // The review named dům.verze.pos in the test folder.
@@ -37,6 +38,7 @@ protected:
     void Run(TMenuItem* item) { item->Click(); }
     std::string LastText() const { return boxes.boxes.empty() ? std::string() : Utf8(boxes.boxes.back().Text); }
     void ActivateReview() { KalixBasedApplication->ChangeActiveWnd(review->Window); }
+    vestora_test::ScopedHook shellOpenHandler;
 };
 
 TEST(ReportTarget, OnlyTheFileNamesExtensionIsReplaced)
@@ -173,7 +175,7 @@ TEST_F(OutputCommandsTest, TheExternalProgramGetsTheRtfFile)
 {
     const std::string dir = NamedReview();
     std::vector<std::string> opened;
-    SetShellOpenHandler([&](const AnsiString& a) {
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, [&](const AnsiString& a) {
         opened.push_back(a.c_str());
         return true;
     });
@@ -183,7 +185,7 @@ TEST_F(OutputCommandsTest, TheExternalProgramGetsTheRtfFile)
     EXPECT_TRUE(std::filesystem::exists(dir + U("dům.verze.rtf")));
 
     // A program that cannot be started.
-    SetShellOpenHandler([](const AnsiString&) { return false; });
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, [](const AnsiString&) { return false; });
     boxes.boxes.clear();
     boxes.answers = {KaBox::IdYes};
     main->MWord->OnClick(main->MWord);
@@ -203,7 +205,7 @@ TEST_F(OutputCommandsTest, XdgOpenIsStartedWithTheFileAsOneArgument)
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-    SetShellOpenHandler(nullptr);
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, nullptr);
     main->MWord->OnClick(main->MWord);
     for (int i = 0; i < 100 && ReadFile(log).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -20,6 +20,7 @@
 #include "shell/FTisk.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellToolButton.h"
+#include "support/ScopedHook.h"
 
 using namespace reporttest;
 using shelltest::Utf8;
@@ -44,9 +45,9 @@ protected:
         ReportFixture::SetUp();
         DC_TISK_Defaults(PrintSettings());
         PrintSettings()->SetString("VYBER", "");
-        previousPrinter = SetReportPrinter(&printer);
+        printerHook = vestora_test::ScopedHook(SetReportPrinter, &printer);
         // The printer writes each job to a file of its own.
-        SetBeforeCopyHook([this](int copy) {
+        beforeCopyHook = vestora_test::ScopedHook(SetBeforeCopyHook, [this](int copy) {
             jobs.push_back(Utf8(folder->Path()) + "tisk" + std::to_string(copy) + ".pdf");
             printer.SetOutputFile(AnsiString(jobs.back().c_str()));
         });
@@ -56,10 +57,9 @@ protected:
     void TearDown() override
     {
         setenv("PATH", oldPath.c_str(), 1);
-        SetShellOpenHandler(nullptr);
-        SetPrintDialogRunner(nullptr);
-        SetBeforeCopyHook(nullptr);
-        SetReportPrinter(previousPrinter);
+        shellOpenHandler.Restore();
+        printDialogRunner.Restore();
+        beforeCopyHook.Restore();
         ReportFixture::TearDown();
     }
     // A review file as the user has it: numbered, of the decree type whose
@@ -147,13 +147,16 @@ protected:
         }
         std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
         setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-        SetShellOpenHandler(nullptr);
+        shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, nullptr);
     }
 
     TPrinter printer;
-    TPrinter* previousPrinter = nullptr;
+    vestora_test::ScopedHook printerHook;
     std::vector<std::string> jobs;
     std::string oldPath;
+    vestora_test::ScopedHook shellOpenHandler;
+    vestora_test::ScopedHook printDialogRunner;
+    vestora_test::ScopedHook beforeCopyHook;
 };
 
 TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
@@ -194,7 +197,7 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     // Ctrl+P on the report window: two copies typed into "Tisk", each its
     // own job with its copy number.
     bool dialogShown = false;
-    SetPrintDialogRunner([&](TFTisk* d) {
+    printDialogRunner = vestora_test::ScopedHook(SetPrintDialogRunner, [&](TFTisk* d) {
         dialogShown = true;
         VclTest::ShowAndActivate(d);
         d->KaIntEdit1->SetFocus();

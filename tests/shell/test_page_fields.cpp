@@ -4,6 +4,7 @@
 
 #include "Kalix/core/Kadate.h"
 #include "shell/PageFields.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ struct PageFieldsTest : ::testing::Test {
     void SetUp() override
     {
         previousCalls.clear();
-        richedit::SetFieldTextHook([this](const std::string& name, const richedit::TFieldContext& ctx) {
+        fieldTextHook = vestora_test::ScopedHook(richedit::SetFieldTextHook, [this](const std::string& name, const richedit::TFieldContext& ctx) {
             previousCalls.push_back(name);
             if (name == "NUMPAGES")
                 return std::to_string(ctx.pageCount);
@@ -26,7 +27,7 @@ struct PageFieldsTest : ::testing::Test {
     void TearDown() override
     {
         UninstallPageFieldHook();
-        richedit::SetFieldTextHook(nullptr);
+        fieldTextHook.Restore();
         AttachmentPageCount = 0;
     }
     std::string Field(const std::string& name, int pages)
@@ -37,6 +38,7 @@ struct PageFieldsTest : ::testing::Test {
         return richedit::FieldText(name, ctx);
     }
     std::vector<std::string> previousCalls;
+    vestora_test::ScopedHook fieldTextHook;
 };
 
 TEST(CzechPages, CountsTakeTheirCzechWord)
@@ -89,7 +91,7 @@ TEST_F(PageFieldsTest, WritingWithoutAPageCountLeavesTheCountEmpty)
 
 TEST(PageFieldsInstall, UninstallingRestoresThePreviousHook)
 {
-    richedit::SetFieldTextHook(nullptr);
+    vestora_test::ScopedHook fields(richedit::SetFieldTextHook, nullptr);
     InstallPageFieldHook();
     InstallPageFieldHook();  // a second call keeps the first saved hook
     CopyNumberText = "7";

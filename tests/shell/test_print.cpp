@@ -10,6 +10,7 @@
 #include "ReportTestSupport.h"
 #include "platform/vcl/Printers.h"
 #include "shell/FTisk.h"
+#include "support/ScopedHook.h"
 
 using namespace reporttest;
 using shelltest::Utf8;
@@ -25,8 +26,8 @@ protected:
         ReportFixture::SetUp();
         DC_TISK_Defaults(PrintSettings());
         PrintSettings()->SetString("VYBER", "");
-        previousPrinter = SetReportPrinter(&printer);
-        SetBeforeCopyHook([this](int copy) {
+        printerHook = vestora_test::ScopedHook(SetReportPrinter, &printer);
+        beforeCopyHook = vestora_test::ScopedHook(SetBeforeCopyHook, [this](int copy) {
             jobs.push_back(Utf8(folder->Path()) + "kopie" + std::to_string(copy) + ".pdf");
             printer.SetOutputFile(AnsiString(jobs.back().c_str()));
         });
@@ -34,15 +35,14 @@ protected:
     }
     void TearDown() override
     {
-        SetPrintDialogRunner(nullptr);
-        SetBeforeCopyHook(nullptr);
-        SetReportPrinter(previousPrinter);
+        printDialogRunner.Restore();
+        beforeCopyHook.Restore();
         ReportFixture::TearDown();
     }
     // The dialog answered by typing into its controls and pressing a button.
     void Answer(std::function<void(TFTisk*)> fill, bool print = true)
     {
-        SetPrintDialogRunner([this, fill, print](TFTisk* d) {
+        printDialogRunner = vestora_test::ScopedHook(SetPrintDialogRunner, [this, fill, print](TFTisk* d) {
             VclTest::ShowAndActivate(d);
             if (fill)
                 fill(d);
@@ -69,9 +69,11 @@ protected:
     std::string Text(const std::string& pdf) const { return RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null"); }
 
     TPrinter printer;
-    TPrinter* previousPrinter = nullptr;
+    vestora_test::ScopedHook printerHook;
     std::vector<std::string> jobs;
     bool screenshotTaken = false;
+    vestora_test::ScopedHook printDialogRunner;
+    vestora_test::ScopedHook beforeCopyHook;
 };
 
 TEST(PageList, NumbersAndRangesOrNothing)

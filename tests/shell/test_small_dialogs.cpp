@@ -15,6 +15,7 @@
 #include "shell/FAbout.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FDBPorovTrhMsg.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -132,7 +133,7 @@ TEST_F(DialogTest, ChangingTheFolder)
     InstallDirectoryDialogs();
     const std::string target = std::string(folder->Path().c_str()) + "odhady";
     std::filesystem::create_directories(target);
-    SetToolModalRunner([&](TCustomForm* f) {
+    vestora_test::ScopedHook modalRunner(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         if (!d)
             return static_cast<int>(mrCancel);
@@ -152,7 +153,7 @@ TEST_F(DialogTest, ChangingTheFolder)
     });
     dialog->KaButton1Click(dialog->KaButton1);
     EXPECT_EQ(dialog->PathLabel->Caption(), AnsiString(target.c_str()));
-    SetToolModalRunner(nullptr);
+    modalRunner.Restore();
     DirectoryDialogs() = {};
 }
 

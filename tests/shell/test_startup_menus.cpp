@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/MTextEditorFrame.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(StartupMenus, CataloguesAndImportPlugins)
     StartupServices().RunImportPlugin = nullptr;
     static int* s_clicked = nullptr;
     s_clicked = &clicked;
-    StartupServices().RunImportPlugin = [](TFMainWindow*, int index) { *s_clicked = index; };
+    vestora_test::ScopedHook runImportPlugin(StartupServices().RunImportPlugin, [](TFMainWindow*, int index) { *s_clicked = index; });
     PrepareMainWindowCommands(main);
     EXPECT_TRUE(main->DUrs->Enabled);
     EXPECT_TRUE(main->DRts->Enabled);
@@ -63,7 +64,7 @@ TEST_F(StartupMenus, CataloguesAndImportPlugins)
     EXPECT_EQ(main->ImportPaths[0], AnsiString("/opt/a.so"));
     main->ImportItems[1]->Click();
     EXPECT_EQ(clicked, 1);
-    StartupServices().RunImportPlugin = nullptr;
+    runImportPlugin.Restore();
     DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
 }
 
@@ -94,6 +95,7 @@ TEST_F(StartupMenus, HelpMenusFollowTheProgramFolder)
 TEST_F(StartupMenus, AutoSaveTimerFromTheOptions)
 {
     FreeOptions();
+    vestora_test::ScopedHook shellOptions(SetShellOptions, nullptr);
     InstallOptionsForShell();
     GetOptionGroup(OG_PROGRAM)->SetDouble("Interval AS", 0.5);
     StartAutoSaveTimer(main);
@@ -108,7 +110,7 @@ TEST_F(StartupMenus, AutoSaveTimerFromTheOptions)
     EXPECT_FALSE(main->Timer->Enabled());
     StopAutoSave(main);
     EXPECT_FALSE(main->Timer->Enabled());
-    SetShellOptions(nullptr);
+    shellOptions.Restore();
     FreeOptions();
 }
 

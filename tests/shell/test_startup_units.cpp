@@ -15,6 +15,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/Startup.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ namespace {
 TEST(StartupUnits, MethodsReadTheFixedPriceIndexOption)
 {
     FreeOptions();
+    vestora_test::ScopedHook optionGroups(SetOptionGroupProvider, nullptr);
     InstallOptionGroupProvider();
     double value = 0.0;
     EXPECT_FALSE(FixedPriceIndex(value));
@@ -183,7 +185,6 @@ TEST(StartupUnits, MethodsReadTheFixedPriceIndexOption)
     EXPECT_DOUBLE_EQ(value, 1.35);
     FreeOptions();
     EXPECT_FALSE(FixedPriceIndex(value));  // a new root holds the default
-    SetOptionGroupProvider(nullptr);
 }
 
 }  // namespace

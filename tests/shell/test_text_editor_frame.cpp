@@ -12,6 +12,7 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/ZasobnikTextu.h"
 #include "tests/shell/ShellFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -35,7 +36,6 @@ protected:
     }
     void TearDown() override
     {
-        SetPopupTracker(nullptr);
         store.reset();
         delete form;
         ResetSpelling();
@@ -67,7 +67,7 @@ protected:
     std::vector<std::string> Menu(const char* choose = nullptr)
     {
         std::vector<std::string> captions;
-        SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook popups(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
             TMenuItem* pick = nullptr;
             for (int i = 0; i < m->Items()->Count(); ++i) {
                 TMenuItem* it = m->Items()->Items(i);
@@ -78,7 +78,7 @@ protected:
             return pick;
         });
         frame->KaPopupMenu1->Popup(10, 10);
-        SetPopupTracker(nullptr);
+        popups.Restore();
         return captions;
     }
     static bool Has(const std::vector<std::string>& v, const std::string& s)

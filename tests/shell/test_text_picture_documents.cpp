@@ -18,6 +18,7 @@
 #include "platform/imaging/ImageView.h"
 #include "shell/KaFotoDocument.h"
 #include "tests/shell/ShellFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 using imaging::TRaster;
@@ -56,7 +57,7 @@ class PictureDocumentTest : public ShellFixture {
 protected:
     void TearDown() override
     {
-        SetPictureDialogHandler(nullptr);
+        pictureDialogHandler.Restore();
         ShellFixture::TearDown();
     }
     TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
@@ -89,13 +90,14 @@ protected:
         VclTest::ProcessMessages();
         return ActiveWindow();
     }
+    vestora_test::ScopedHook pictureDialogHandler;
 };
 
 TEST_F(PictureDocumentTest, NewPictureWithTheDialogCancelledShowsAnEmptyWindow)
 {
     ASSERT_TRUE(main->FotoEditor1->Enabled);
     int asked = 0;
-    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+    pictureDialogHandler = vestora_test::ScopedHook(SetPictureDialogHandler, [&](TPictureFileDialog* d) {
         ++asked;
         EXPECT_EQ(std::string(d->Title.c_str()), "Vložit obrázek");
         EXPECT_EQ(std::string(d->DefaultExt.c_str()), "BMP");
@@ -123,7 +125,7 @@ TEST_F(PictureDocumentTest, NewPictureChosenInTheDialogIsHeldByTheDocumentToo)
 {
     const TKaString file = WritePicture("zahrada.png", {Filled(30, 20, 0xFF00FF00u)});
     const std::string before = ReadBytes(file);
-    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+    pictureDialogHandler = vestora_test::ScopedHook(SetPictureDialogHandler, [&](TPictureFileDialog* d) {
         d->FileName = AnsiString(file.c_str());
         return true;
     });
@@ -490,7 +492,7 @@ TEST_F(PictureDocumentTest, StreamsOfDamagedBytesRaiseTheCzechErrorAndKeepThePic
 TEST_F(PictureDocumentTest, AutoSaveSnapshotsNeverAskForAFile)
 {
     int asked = 0;
-    SetPictureDialogHandler([&](TPictureFileDialog*) {
+    pictureDialogHandler = vestora_test::ScopedHook(SetPictureDialogHandler, [&](TPictureFileDialog*) {
         ++asked;
         return false;
     });

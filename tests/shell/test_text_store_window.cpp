@@ -14,6 +14,7 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/ZasobnikTextu.h"
 #include "tests/shell/ShellFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -30,8 +31,8 @@ protected:
     }
     void TearDown() override
     {
-        TFZasobnik::ModalRunner = nullptr;
-        TFMainWindow::ActiveEditControl = nullptr;
+        modalRunner.Restore();
+        activeEditControl.Restore();
         store.reset();
         ShellFixture::TearDown();
     }
@@ -47,7 +48,7 @@ protected:
             VclTest::ShowAndActivate(main);
             w->FTextEditorFrame1->KaRichText1->SetFocus();
             VclTest::ProcessMessages();
-            TFMainWindow::ActiveEditControl = w->FTextEditorFrame1->KaRichText1;
+            activeEditControl = vestora_test::ScopedHook(TFMainWindow::ActiveEditControl, w->FTextEditorFrame1->KaRichText1);
         }
         return w;
     }
@@ -56,6 +57,8 @@ protected:
     std::unique_ptr<TZasobnikTextu> store;
     TRecordingMessageBoxUI boxes;
     TScopedMessageBoxUI scope{&boxes};
+    vestora_test::ScopedHook modalRunner;
+    vestora_test::ScopedHook activeEditControl;
 };
 
 TEST_F(TextStoreWindow, ACopiedSelectionIsInsertedIntoAnotherRichTextOfTheContext)
@@ -67,7 +70,7 @@ TEST_F(TextStoreWindow, ACopiedSelectionIsInsertedIntoAnotherRichTextOfTheContex
     ASSERT_TRUE(main->MCopyz->Enabled);
     const std::uint16_t context = first->FTextEditorFrame1->KaRichText1->GetContext();
     int shown = 0;
-    TFZasobnik::ModalRunner = [&](TFZasobnik* w) {
+    modalRunner = vestora_test::ScopedHook(TFZasobnik::ModalRunner, [&](TFZasobnik* w) {
         ++shown;
         EXPECT_TRUE(w->Panel3->Visible());
         Screenshot(w, "text_store_store");
@@ -76,7 +79,7 @@ TEST_F(TextStoreWindow, ACopiedSelectionIsInsertedIntoAnotherRichTextOfTheContex
         w->KaButton2Click(w->KaButton2);
         EXPECT_EQ(w->KaListBox2->GetCount(), 1);
         return mrCancel;
-    };
+    });
     main->MCopyz->Click();
     ASSERT_EQ(shown, 1);
     ASSERT_EQ(store->Count(), 1);
@@ -90,14 +93,14 @@ TEST_F(TextStoreWindow, ACopiedSelectionIsInsertedIntoAnotherRichTextOfTheContex
     ASSERT_NE(second, first);
     VclTest::ProcessMessages();
     EXPECT_TRUE(main->MPastez->Enabled);
-    TFZasobnik::ModalRunner = [&](TFZasobnik* w) {
+    modalRunner = vestora_test::ScopedHook(TFZasobnik::ModalRunner, [&](TFZasobnik* w) {
         EXPECT_FALSE(w->Panel3->Visible());
         Screenshot(w, "text_store_insert");
         EXPECT_EQ(w->KaListBox1->GetCount(), 0);
         EXPECT_EQ(w->KaListBox2->GetCount(), 1);
         w->KaListBoxSelected(w->KaListBox2, 0);
         return w->ModalResult();
-    };
+    });
     main->MPastez->Click();
     EXPECT_EQ(Ed(second)->PlainText(), "Pozemek");
     EXPECT_TRUE(boxes.Boxes.empty());
@@ -120,7 +123,7 @@ TEST_F(TextStoreWindow, GlobalAndLocalListsAreSortedByName)
     TFTextEditor* w = NewTextWindow();
     ASSERT_NE(w, nullptr);
     std::vector<std::string> global, local;
-    TFZasobnik::ModalRunner = [&](TFZasobnik* z) {
+    modalRunner = vestora_test::ScopedHook(TFZasobnik::ModalRunner, [&](TFZasobnik* z) {
         for (auto [list, out] : {std::pair{z->KaListBox1, &global}, std::pair{z->KaListBox2, &local}})
             for (int i = 0; i < list->GetCount(); ++i) {
                 out->push_back(list->GetItemText(i).c_str());
@@ -129,7 +132,7 @@ TEST_F(TextStoreWindow, GlobalAndLocalListsAreSortedByName)
                           out->back());
             }
         return mrCancel;
-    };
+    });
     main->MPastez->Click();
     EXPECT_EQ(global, (std::vector<std::string>{"Cesta", "Čerpadlo", "Hřiště", "Chodník", "Zeď"}));
     EXPECT_EQ(local, (std::vector<std::string>{"Rampa", "Řeka", "Sklep", "Šachta"}));
@@ -143,12 +146,12 @@ TEST_F(TextStoreWindow, AStoredShortcutExpandsInAnotherTextAndAfterARestart)
     ASSERT_NE(first, nullptr);
     Ed(first)->InsertTextAtCP("Pozemek je rovinatý, bez porostů.");
     Ed(first)->SelectAll();
-    TFZasobnik::ModalRunner = [&](TFZasobnik* w) {
+    modalRunner = vestora_test::ScopedHook(TFZasobnik::ModalRunner, [&](TFZasobnik* w) {
         w->KaStringEdit1->SetText("Rovina");
         w->KaStringEdit2->SetText("rv");
         w->KaButton2Click(w->KaButton2);
         return int(mrCancel);
-    };
+    });
     main->MCopyz->Click();
     ASSERT_EQ(store->Count(), 1);
     auto typeShortcut = [&]() {

@@ -16,12 +16,15 @@
 #include "shell/FOptions.h"
 #include "shell/ShellToolButton.h"
 #include "shell/ToolCommands.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 }  // namespace
 
 namespace {
@@ -43,7 +46,7 @@ protected:
     {
         setenv("PATH", savedPath.c_str(), 1);
         SetToolProgramFolder(TKaString());
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         ToolSettings() = TToolSettings();
         if (WZnaleckyDenik) {
             delete WZnaleckyDenik;
@@ -83,6 +86,7 @@ protected:
 
     std::string savedPath;
     std::filesystem::path root, bin, record;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace
@@ -202,7 +206,7 @@ TEST_F(ToolCommandsTest, WindowListShowsDocumentsThenPopupWindows)
 TEST_F(ToolCommandsTest, AboutOpensModally)
 {
     TCustomForm* shown = nullptr;
-    SetToolModalRunner([&shown](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&shown](TCustomForm* f) {
         shown = f;
         VclTest::ShowAndActivate(f);
         Screenshot(f, "about_from_help_menu");

@@ -6,13 +6,13 @@
 #include "Kalix/core/Kadataobject.h"
 #include "platform/win/Codepage.h"
 #include "shell/Validators.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
 // Texts as their code page 1250 bytes (the literals here are compiled so).
-std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-std::string Raw(const AnsiString& s) { return s.str(); }
-
 }  // namespace
 
 TEST(Validators, Pnum3Table)

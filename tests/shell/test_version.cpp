@@ -3,6 +3,9 @@
 
 #include "shell/VestoraVersion.h"
 
+// A failed comparison shows the versions as text (the label included).
+void PrintTo(const TVestoraVersion& v, std::ostream* os) { *os << v.ToText() << " [" << v.Label << "]"; }
+
 namespace {
 
 struct ParseCase {
@@ -84,13 +87,13 @@ TEST(VestoraVersion, TextForm)
     EXPECT_STREQ(v.ToText().c_str(), "1.5.76 QZ");
     TVestoraVersion again;
     again.Parse(RunningVersion().ToText());
-    EXPECT_TRUE(again == RunningVersion());
+    EXPECT_EQ(again, RunningVersion());
 }
 
 TEST(VestoraVersion, Comparisons)
 {
     TVestoraVersion a(1, 5, 76, "a", 0), b(1, 5, 76, "b", 0);
-    EXPECT_TRUE(a == b);  // labels are not compared
+    EXPECT_EQ(a, b);  // labels are not compared
     EXPECT_FALSE(a < b);
     EXPECT_FALSE(a > b);
     TVestoraVersion built(1, 5, 76, "", 2);

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "shell/XmlOutput.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -30,16 +31,18 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        previousView = QuorviaServices().BuildQZOutputView;
+        // What the tests set of the output's services is put back after them.
+        outputView = vestora_test::ScopedHook(QuorviaServices().BuildQZOutputView, QuorviaServices().BuildQZOutputView);
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
     }
     void TearDown() override
     {
-        QuorviaServices().BuildQZOutputView = previousView;
-        XmlOutputServices() = TXmlOutputServices();
+        outputView.Restore();
+        xmlOutputServices.Restore();
         gView = nullptr;
         ShellFixture::TearDown();
     }
-    TKaReviewValueCallback previousView = nullptr;
+    vestora_test::ScopedHook outputView, xmlOutputServices;
 };
 
 TEST_F(XmlOutputTest, CommandIsWiredAndNeedsAnActiveReview)
@@ -72,19 +75,19 @@ TEST_F(XmlOutputTest, FailedExportDeletesTheFileAndReportsTheErrors)
     // The outcome window of the bank pages, when installed, decides.
     bool finishCalled = false, exportedSeen = true;
     std::string errors;
-    XmlOutputServices().Finish = [&](TKaXSDExporter& exporter, bool exported, const TKaString&) {
+    vestora_test::ScopedHook finish(XmlOutputServices().Finish, [&](TKaXSDExporter& exporter, bool exported, const TKaString&) {
         finishCalled = true;
         exportedSeen = exported;
         errors = exporter.GetErrors().c_str();
         return false;
-    };
+    });
     EXPECT_FALSE(XmlOutput().ExportReview(review.get(), file));
     EXPECT_TRUE(finishCalled);
     EXPECT_FALSE(exportedSeen);
     EXPECT_NE(errors.find(" neni vybrana hodnota hodnota"), std::string::npos) << errors;
 
     // Without it a box reports the errors and the file is deleted.
-    XmlOutputServices().Finish = nullptr;
+    finish.Restore();
     EXPECT_FALSE(XmlOutput().ExportReview(review.get(), file));
     EXPECT_TRUE(boxes.Has(" neni vybrana hodnota hodnota"));
     EXPECT_FALSE(std::filesystem::exists(shelltest::Native(file)));

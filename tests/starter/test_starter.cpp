@@ -27,6 +27,7 @@
 #include "starter/common/UpdateLocation.h"
 #include "tests/platform/net/LoopbackServers.h"
 #include "tests/starter/TestSystemConfig.h"
+#include "support/MainFormHook.h"
 
 namespace fs = std::filesystem;
 
@@ -142,7 +143,7 @@ protected:
     {
         delete form;
         form = nullptr;
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         Application->ClearTerminated();
         VclTest::ProcessMessages();
         web.reset();
@@ -160,7 +161,7 @@ protected:
     {
         form = CreateComponent<TStartFMainWindow>(static_cast<TComponent*>(nullptr));
         StartFMainWindow = form;
-        Application->SetMainForm(form);
+        mainForm = vestora_test::ScopedMainForm(form);
         form->PollMs = 10;
         form->SilentPolls = 50;
         form->EndGraceMs = 300;
@@ -227,6 +228,7 @@ protected:
     std::unique_ptr<loopback::TestPki> pki;
     std::unique_ptr<loopback::HttpsServer> web;
     std::unique_ptr<TestSystemConfig> config;
+    vestora_test::ScopedHook mainForm;
     TStartFMainWindow* form = nullptr;
     std::string base, program, update, log, installer, installerLog, kInfo;
 };

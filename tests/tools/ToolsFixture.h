@@ -21,6 +21,7 @@
 #include "tools/CatalogueFile.h"
 #include "tools/RTS.h"
 #include "tools/URS.h"
+#include "support/ScopedHook.h"
 
 namespace toolstest {
 
@@ -39,7 +40,7 @@ protected:
         std::filesystem::create_directories(root / "urs");
         std::filesystem::create_directories(root / "rts");
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
         SetFolders(root / "urs", root / "rts");
         ResetURSDatabase();
         ResetRTSDatabase();
@@ -61,6 +62,7 @@ protected:
     std::string Rts(const char* file) const { return (root / "rts" / file).string(); }
 
     Boxes boxes;
+    vestora_test::ScopedHook shellOptions;
     std::filesystem::path root;
 };
 

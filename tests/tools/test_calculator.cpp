@@ -16,6 +16,7 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/ToolCommands.h"
 #include "tools/FCalc.h"
+#include "support/ScopedHook.h"
 
 using namespace toolstest;
 
@@ -35,7 +36,7 @@ protected:
         ToolsFixture::SetUp();
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
-        savedFormat = SetNumberFormatSettings(czech);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
         SetToolProgramFolder(TKaString(VESTORA_PROGRAM_DIR) + "/");
         calc = CreateComponent<TFCalc>(nullptr);
         VclTest::ShowAndActivate(calc);
@@ -47,7 +48,6 @@ protected:
         delete calc;
         VclTest::ProcessMessages();
         SetToolProgramFolder(TKaString());
-        SetNumberFormatSettings(savedFormat);
         ToolsFixture::TearDown();
     }
     void Keys(std::initializer_list<const char*> keys)
@@ -71,7 +71,7 @@ protected:
         calc->BPridat->Click();
     }
     TFCalc* calc = nullptr;
-    TNumberFormatSettings savedFormat;
+    vestora_test::ScopedHook formatHook;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/ToolCommands.h"
 #include "tools/FDirectories.h"
 #include "tools/ToolsInstall.h"
+#include "support/ScopedHook.h"
 
 using namespace toolstest;
 
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         delete form;
         VclTest::ProcessMessages();
         ToolsFixture::TearDown();
@@ -85,6 +86,7 @@ protected:
     TKaStringEdit* edit = nullptr;
     std::unique_ptr<TKaDataClassObject> data;
     int changes = 0;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace
@@ -92,7 +94,7 @@ protected:
 TEST_F(DirectoriesDialog, TheChosenFolderIsWrittenThroughTheEdit)
 {
     int shown = 0;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         EXPECT_NE(d, nullptr);
         if (!d)
@@ -135,7 +137,7 @@ TEST_F(DirectoriesDialog, TheChosenFolderIsWrittenThroughTheEdit)
 TEST_F(DirectoriesDialog, CancelLeavesTheEditAndTheStringAndNullOpensNothing)
 {
     int shown = 0;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         ++shown;
         // Into the last folder of the list, then "Zrušit".
@@ -162,7 +164,7 @@ TEST_F(DirectoriesDialog, CancelLeavesTheEditAndTheStringAndNullOpensNothing)
 
 TEST_F(DirectoriesDialog, AStringTakesTheFolderAndAMissingOneStartsAsFarAsItExists)
 {
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFDirectories*>(f);
         EXPECT_EQ(Raw(d->Directory()), Program(tree / "Odhady"));
         Open(d, "Žďár nad Sázavou");
@@ -182,7 +184,7 @@ TEST_F(DirectoriesDialog, TheToolsFillTheShellsSlots)
     DirectoryDialogs() = {};
     InstallDirectoryDialogs();
     int shown = 0;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         shown += dynamic_cast<TFDirectories*>(f) != nullptr;
         return static_cast<int>(mrCancel);
     });

@@ -27,6 +27,7 @@
 #include "tools/FEditorVybaveni.h"
 #include "tools/ToolsInstall.h"
 #include "WindowIcon.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 using vestora_test::Raw;
@@ -75,14 +76,14 @@ protected:
         store->AddItem(lost, 4);
         pasy = Text("Betonové pasy", 1, 1);
         store->AddItem(pasy, 2);
-        TFKVAMainFrame::EquipmentStore() = store.get();
+        equipmentStore = vestora_test::ScopedHook(TFKVAMainFrame::EquipmentStore(), store.get());
     }
     void TearDown() override
     {
         delete WEditorVybaveni;
         VclTest::ProcessMessages();
-        SetToolModalRunner(nullptr);
-        TFKVAMainFrame::EquipmentStore() = nullptr;
+        toolModalRunner.Restore();
+        equipmentStore.Restore();
         store.reset();
         ShellFixture::TearDown();
     }
@@ -109,6 +110,8 @@ protected:
     TKaDataObject* stropy = nullptr;
     TKaDataObject* lost = nullptr;
     TKaDataObject* pasy = nullptr;
+    vestora_test::ScopedHook toolModalRunner;
+    vestora_test::ScopedHook equipmentStore;
 };
 
 TEST_F(EquipmentEditor, TheToolCommandOpensOneEditorWithTheElementsOfEachTab)
@@ -489,7 +492,7 @@ TEST_F(EquipmentEditor, ImportAndExportOpenTheSharedDialogInTheEquipmentModes)
     TFEditorVybaveni* e = Open();
     ASSERT_NE(e, nullptr);
     std::vector<std::pair<int, TCustomForm*>> opened;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         if (auto* d = dynamic_cast<TFExpImp*>(f)) {
             opened.emplace_back(d->Mode(), d->OwnerForm);
             Screenshot(d, "equipment_import");

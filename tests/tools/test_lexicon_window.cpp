@@ -14,6 +14,7 @@
 #include "shell/ToolCommands.h"
 #include "tools/FKalendar.h"
 #include "tools/FLexikon.h"
+#include "support/ScopedHook.h"
 
 using namespace toolstest;
 
@@ -64,20 +65,22 @@ protected:
         lex->CMPlatnostDo = 72051;
         lex->Vybaveni = 4;
         lex->PrumCenaZem = 5.5;
-        TFLexikon::CreateServer = [this]() { return TCOMILexikonT(lex); };
+        createServer = vestora_test::ScopedHook(TFLexikon::CreateServer, [this]() { return TCOMILexikonT(lex); });
         window = CreateComponent<TFLexikon>(nullptr);
     }
     void TearDown() override
     {
         delete window;
         delete WKalendar;
-        TFLexikon::CreateServer = nullptr;
-        SetToolModalRunner(nullptr);
+        createServer.Restore();
+        toolModalRunner.Restore();
         VclTest::ProcessMessages();
         ToolsFixture::TearDown();
     }
     std::shared_ptr<TestLexikon> lex;
     TFLexikon* window = nullptr;
+    vestora_test::ScopedHook toolModalRunner;
+    vestora_test::ScopedHook createServer;
 };
 
 }  // namespace
@@ -250,7 +253,7 @@ TEST_F(LexiconWindow, EveryCaptionShowsWhole)
 
 TEST_F(LexiconWindow, TheCalendarSetsTheDateAndAnAreaRowTransfersNothing)
 {
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         auto* k = dynamic_cast<TFKalendar*>(f);
         k->Calendar->SetDate(38718);
         k->Prenest->Click();
@@ -272,7 +275,7 @@ TEST_F(LexiconWindow, TheCalendarSetsTheDateAndAnAreaRowTransfersNothing)
 
 TEST_F(LexiconWindow, WithoutALexiconThereIsTheBoxAndNoWindow)
 {
-    TFLexikon::CreateServer = []() { return TCOMILexikonT(); };
+    createServer = vestora_test::ScopedHook(TFLexikon::CreateServer, []() { return TCOMILexikonT(); });
     ShowLexikon();
     EXPECT_EQ(WLexikon, nullptr);
     ASSERT_EQ(boxes.texts.size(), 1u);

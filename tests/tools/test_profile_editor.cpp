@@ -26,6 +26,7 @@
 #include "shell/ToolCommands.h"
 #include "tools/FProfil.h"
 #include "tools/ToolsInstall.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 
@@ -96,7 +97,7 @@ protected:
         delete FProfilDotaz;
         delete FVyhledat;
         FVyhledat = nullptr;
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         SetToolProgramFolder(TKaString());
         ShellFixture::TearDown();
     }
@@ -109,7 +110,7 @@ protected:
     // The profile-name prompt answers with the name.
     void AnswerName(const char* name)
     {
-        SetToolModalRunner([name](TCustomForm* f) {
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [name](TCustomForm* f) {
             auto* p = dynamic_cast<TFProfilDotaz*>(f);
             p->KaStringEdit1->SetText(name);
             p->KaButton1->Click();
@@ -128,6 +129,7 @@ protected:
     std::filesystem::path prog;
     TKaReporter* r = nullptr;
     std::int32_t titul = 0, zaver = 0, a = 0, b = 0, z = 0;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 TEST_F(ProfileEditor, TheHiddenCommandOpensTheEditorOnceOverTheEnginesStore)
@@ -379,7 +381,7 @@ TEST_F(ProfileEditor, CopiedProfileIsChosenAndDiscardReadsTheFilesAgain)
 TEST_F(ProfileEditor, FindAndFindNextWalkTheVariants)
 {
     TFProfil* e = Open();
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         auto* d = dynamic_cast<TFVyhledat*>(f);
         d->KaStringEdit1->SetText("hello");
         d->KaButton1->Click();
@@ -685,8 +687,7 @@ TEST_F(ProfileEditor, TheStyleListStylesConsecutiveParagraphsAndOstylovatTheRest
     richedit::TStyleCollection styles;
     styles.Add("Nadpis");
     styles.Add("Text");
-    richedit::TStyleCollection* previous = TKaRichText::GlobalStyleCollection;
-    TKaRichText::GlobalStyleCollection = &styles;
+    vestora_test::ScopedHook globalStyles(TKaRichText::GlobalStyleCollection, &styles);
     SetBody(r->Profiles()->Varianty[b], "{\\rtf1\\ansi one\\par two\\par three\\par four\\par {\\v endtemplate}\\par}");
     TFProfil* e = Open();
     ASSERT_EQ(e->KaListView1->Items()->Count(), 2);
@@ -722,7 +723,7 @@ TEST_F(ProfileEditor, TheStyleListStylesConsecutiveParagraphsAndOstylovatTheRest
     e->KaCheckBox2->OnClick(e->KaCheckBox2);
     EXPECT_FALSE(e->KaRichText1->ViewOptions().Contains(richedit::wpShowGridlines));
     Screenshot(e, "profile_editor_styles");
-    TKaRichText::GlobalStyleCollection = previous;
+    globalStyles.Restore();
 }
 
 TEST_F(ProfileEditor, KopirujVariantuCopiesTheBodyAsTypedAndButton1JoinsCells)

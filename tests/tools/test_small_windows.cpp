@@ -12,6 +12,7 @@
 #include "shell/ToolCommands.h"
 #include "tools/FKalendar.h"
 #include "tools/FObce.h"
+#include "support/ScopedHook.h"
 
 using namespace toolstest;
 
@@ -21,18 +22,19 @@ class SmallWindows : public ToolsFixture {
 protected:
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         delete WKalendar;
         VclTest::ProcessMessages();
         ToolsFixture::TearDown();
     }
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 }  // namespace
 
 TEST_F(SmallWindows, TheCalendarAnswersTheChosenDayOrNothing)
 {
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         auto* k = dynamic_cast<TFKalendar*>(f);
         k->Calendar->SetDate(38061);  // 15 March 2004
         k->Prenest->Click();
@@ -41,7 +43,7 @@ TEST_F(SmallWindows, TheCalendarAnswersTheChosenDayOrNothing)
     EXPECT_EQ(ShowCalendar(), 38061);
     TFKalendar* first = WKalendar;
     ASSERT_NE(first, nullptr);
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         auto* k = dynamic_cast<TFKalendar*>(f);
         k->Konec->Click();
         return k->ModalResult();
@@ -84,7 +86,7 @@ TEST_F(SmallWindows, TheCalendarsSettingsAreStoredAndSurviveARestart)
     EXPECT_FALSE(k->VzdyNaVrchu->Checked);
     EXPECT_TRUE(k->CislaTydnu->Checked);
     delete k;
-    SetShellOptions(nullptr);
+    shellOptions.Restore();
     FreeOptions();
     EXPECT_TRUE(dialogs.Boxes.empty());
 }
@@ -113,7 +115,7 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
     delete picker;
 
     // Closing the picker otherwise is a cancel.
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         VclTest::ShowAndActivate(f);
         VclTest::CloseWindow(f);
         VclTest::ProcessMessages();
@@ -121,7 +123,7 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
     });
     EXPECT_LT(PickMunicipality(places), 10000);
     // Enter on the selected row.
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         auto* p = dynamic_cast<TFObce*>(f);
         Word key = VK_RETURN;
         p->ListView1->SetSelected(p->ListView1->Items()->Item(1));
@@ -131,7 +133,7 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
     EXPECT_EQ(PickMunicipality(places), 10003);
     // The list has the keys as the window opens; Escape closes it with
     // nothing chosen.
-    SetToolModalRunner([](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
         auto* p = dynamic_cast<TFObce*>(f);
         VclTest::ShowAndActivate(p);
         VclTest::ProcessMessages();

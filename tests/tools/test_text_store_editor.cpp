@@ -28,6 +28,7 @@
 #include "tools/FZasobnikEdit.h"
 #include "WindowIcon.h"
 #include "tools/ToolsInstall.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 using vestora_test::Raw;
@@ -88,7 +89,7 @@ protected:
     void TearDown() override
     {
         delete WZasobnikEdit;
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         store.reset();
         ShellFixture::TearDown();
     }
@@ -124,7 +125,7 @@ protected:
     // Answers the entry dialog: the fields as given, then "Ok".
     void AnswerDialog(const char* name, const char* shortcut, int row, bool isDefault, int* seenRow = nullptr)
     {
-        SetToolModalRunner([=](TCustomForm* f) {
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [=](TCustomForm* f) {
             auto* d = dynamic_cast<TFZasobnikItem*>(f);
             if (!d)
                 return int(mrCancel);
@@ -145,6 +146,7 @@ protected:
     std::unique_ptr<TZasobnikTextu> store;
     TRecordingMessageBoxUI platformBoxes;
     TScopedMessageBoxUI scope{&platformBoxes};
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 TEST_F(TextStoreEditor, TheToolCommandOpensOneEditorWithTheNamedKindsAndKeepsTheOthersInTheFile)
@@ -336,7 +338,7 @@ TEST_F(TextStoreEditor, TheDialogWarnsOfARepeatedNameRefusesLongTextsAndAKindCha
     bool defaultShown = false;
     bool defaultAfterKind = true;
     std::string longRefused;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* d = dynamic_cast<TFZasobnikItem*>(f);
         defaultShown = d->KaCheckBox1->GetChecked();
         // "Rovina" is taken in this kind: said, and still accepted.
@@ -421,7 +423,7 @@ TEST_F(TextStoreEditor, DefaultPopupAndDataCommands)
 
     // Import and export open the shared dialog in the text store's modes.
     std::vector<std::pair<int, TCustomForm*>> opened;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         if (auto* d = dynamic_cast<TFExpImp*>(f)) {
             opened.emplace_back(d->Mode(), d->OwnerForm);
             Screenshot(d, "text_store_import");

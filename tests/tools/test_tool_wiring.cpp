@@ -21,6 +21,7 @@
 #include "tools/RTS.h"
 #include "tools/ToolsInstall.h"
 #include "tools/URS.h"
+#include "support/ScopedHook.h"
 
 using namespace shelltest;
 using namespace catalogue_fixture;
@@ -40,12 +41,12 @@ protected:
         std::filesystem::create_directories(root / "rts");
         ShellMemoryOptions().SetString("Adresar", "Adresar URS", (folder->Path() + "urs").c_str());
         ShellMemoryOptions().SetString("Adresar", "Adresar RTS", (folder->Path() + "rts").c_str());
-        TFLexikon::CreateServer = []() { return TCOMILexikonT(std::make_shared<FixedLexikon>()); };
+        createServer = vestora_test::ScopedHook(TFLexikon::CreateServer, []() { return TCOMILexikonT(std::make_shared<FixedLexikon>()); });
     }
     void TearDown() override
     {
-        SetToolModalRunner(nullptr);
-        TFLexikon::CreateServer = nullptr;
+        toolModalRunner.Restore();
+        createServer.Restore();
         delete WURS;
         delete WRTS;
         delete WCalc;
@@ -54,8 +55,8 @@ protected:
         VclTest::ProcessMessages();
         ResetURSDatabase();
         ResetRTSDatabase();
-        SetVecnaRtsCatalogue(nullptr);
-        QuorviaServices().PickMunicipality = nullptr;
+        vecnaRtsCatalogue.Restore();
+        pickMunicipality.Restore();
         ShellFixture::TearDown();
     }
     void WriteCatalogues()
@@ -72,6 +73,10 @@ protected:
         Save((root / "rts" / "RTSBrno.dat").string(), WriteRts(r));
     }
     std::filesystem::path root;
+    vestora_test::ScopedHook toolModalRunner;
+    vestora_test::ScopedHook vecnaRtsCatalogue;
+    vestora_test::ScopedHook createServer;
+    vestora_test::ScopedHook pickMunicipality;
 };
 
 }  // namespace
@@ -98,7 +103,7 @@ TEST_F(ToolWiring, EachCommandIsEnabledAndOpensItsWindowOnce)
 
     int calendarShown = 0;
     int lexiconShown = 0;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         if (dynamic_cast<TFKalendar*>(f))
             ++calendarShown;
         if (dynamic_cast<TFLexikon*>(f))
@@ -143,7 +148,7 @@ TEST_F(ToolWiring, TheCostMethodAndThePickerAreFilledAtStartUp)
     ASSERT_NE(QuorviaServices().PickMunicipality, nullptr);
     const TObceList places[] = {{"Lipence", "Praha", "", 7, "", 15600}, {nullptr, nullptr, nullptr, 0, nullptr, 0}};
     bool shown = false;
-    SetToolModalRunner([&](TCustomForm* f) {
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
         auto* picker = dynamic_cast<TFObce*>(f);
         shown = picker != nullptr;
         picker->ListView1->SetSelected(picker->ListView1->Items()->Item(0));
@@ -179,7 +184,7 @@ TEST_F(ToolWiring, TheCalculatorTransfersIntoTheLastDataField)
     auto* field = new TKaDoubleEdit(form);
     field->SetParent(form);
     field->SetReference("Objem");
-    TFMainWindow::ActiveEditControl = field;
+    vestora_test::ScopedHook activeEditControl(TFMainWindow::ActiveEditControl, field);
     main->Kalkulaka1->Click();
     ASSERT_NE(WCalc, nullptr);
     EXPECT_EQ(WCalc->Target(), field);
@@ -194,7 +199,7 @@ TEST_F(ToolWiring, TheCalculatorTransfersIntoTheLastDataField)
     WCalc->PrenestVysledek->Click();
     EXPECT_DOUBLE_EQ(data.GetDouble("Objem"), 240.0);
     EXPECT_FALSE(WCalc->Visible());
-    TFMainWindow::ActiveEditControl = nullptr;
+    activeEditControl.Restore();
     SetToolProgramFolder(TKaString());
     delete form;
 }

@@ -20,6 +20,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Testing.h"
+#include "support/ScopedHook.h"
 
 extern TKaDataClass DC_KC_SUB;
 extern TKaDataClass DC_KC_MAIN;
@@ -106,7 +107,7 @@ class ControlsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         Application->ClearTerminated();
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
@@ -119,7 +120,6 @@ protected:
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         delete stack;
-        SetMessageBoxUI(previousUi);
         Application->ClearTerminated();
         Application->OnException = nullptr;
         Screen->SetCursor(crDefault);
@@ -148,7 +148,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TKaUndoStack* stack = nullptr;
     std::vector<TCustomForm*> forms;
 };

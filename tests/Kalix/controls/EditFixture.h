@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaMainEdit.h"
 #include "platform/vcl/EditPeer.h"
 #include "platform/vcl/NumberFormat.h"
+#include "support/ScopedHook.h"
 
 extern TKaDataClass DC_EDIT_TEST;
 
@@ -25,7 +26,7 @@ protected:
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
         czech.ThousandSeparator = AnsiString(NBSP);
-        previousFormat = SetNumberFormatSettings(czech);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
         data = std::make_unique<TKaDataClassObject>(&DC_EDIT_TEST);
         SetPendingFormData(data.get(), nullptr);
         form = NewForm();
@@ -33,7 +34,6 @@ protected:
     void TearDown() override
     {
         ControlsFixture::TearDown();
-        SetNumberFormatSettings(previousFormat);
     }
 
     // A field on the form at a place, bound to the item and showing it.
@@ -74,5 +74,5 @@ protected:
 
     std::unique_ptr<TKaDataClassObject> data;
     TKaForm* form = nullptr;
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook formatHook;
 };

@@ -9,6 +9,7 @@
 #include "EditFixture.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "platform/win/FileSystem.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -131,12 +132,12 @@ struct ContextEditTest : StringEditTest {
         platform::MakeFolders(home + "/Tarnel-KVD/Vestora QZ");
         std::ofstream(home + "/Tarnel-KVD/Vestora QZ/Kontexty.ini")
             << "[Tri]\r\n0=Kolín\r\n1=Praha\r\nx=Brno=jih\r\n[Ctyri]\r\na=1\r\nb=2\r\nc=3\r\nd=4\r\n";
-        TKaStringEdit::Kontexty = new TKaTextContexts();
+        kontexty = vestora_test::ScopedHook(TKaStringEdit::Kontexty, new TKaTextContexts());
     }
     void TearDown() override
     {
         delete TKaStringEdit::Kontexty;
-        TKaStringEdit::Kontexty = nullptr;
+        kontexty.Restore();
         TKaStringEdit::FileNameForContextAdding = "";
         if (hadHome)
             setenv("XDG_DATA_HOME", previousHome.c_str(), 1);
@@ -162,7 +163,7 @@ struct ContextEditTest : StringEditTest {
     {
         captions.clear();
         lastCount = -1;
-        TPopupTracker prev = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
             for (int i = 0; i < m->Items()->Count(); ++i) captions.push_back(m->Items()->Items(i)->Caption.c_str());
             if (m->Items()->Count()) lastCount = m->Items()->Items(m->Items()->Count() - 1)->Count();
             std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* parent) -> TMenuItem* {
@@ -175,8 +176,9 @@ struct ContextEditTest : StringEditTest {
             return pick.IsEmpty() ? nullptr : find(m->Items());
         });
         VclTest::ContextMenu(field, 5, 5);
-        SetPopupTracker(prev);
+        hook.Restore();
     }
+    vestora_test::ScopedHook kontexty;
 };
 
 TEST_F(ContextEditTest, TheMenuOffersTheSectionsTexts)

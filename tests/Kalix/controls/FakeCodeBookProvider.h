@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "Kalix/controls/KaCodeBookProvider.h"
+#include "support/ScopedHook.h"
 
 // The library only declares the entry; the program that provides the code
 // books defines it. These test programs link no code books of their own.
@@ -17,8 +18,7 @@ struct BookCodeItem {
 
 class TFakeCodeBookProvider final : public TKaCodeBookProvider {
 public:
-    TFakeCodeBookProvider() { FPrevious = SetCodeBookProvider(this); }
-    ~TFakeCodeBookProvider() override { SetCodeBookProvider(FPrevious); }
+    TFakeCodeBookProvider() : FInstalled(SetCodeBookProvider, this) {}
     TFakeCodeBookProvider(const TFakeCodeBookProvider&) = delete;
     TFakeCodeBookProvider& operator=(const TFakeCodeBookProvider&) = delete;
 
@@ -37,5 +37,5 @@ public:
     mutable int Freed = 0;
 
 private:
-    TKaCodeBookProvider* FPrevious = nullptr;
+    vestora_test::ScopedHook FInstalled;
 };

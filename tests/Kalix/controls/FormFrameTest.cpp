@@ -5,6 +5,7 @@
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "support/MainFormHook.h"
 
 namespace {
 
@@ -242,8 +243,7 @@ TEST_F(AppStatusFixture, AChildThatRefusesKeepsTheParentOpen)
 TEST_F(AppStatusFixture, ClosingTheMainFormTerminatesAndActivationCallsTheHooks)
 {
     TKaForm* main = NewForm();
-    TCustomForm* previous = Application->MainForm();
-    Application->SetMainForm(main);
+    vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(main);
     static std::vector<TWinControl*> activated, changed;
     activated.clear();
     changed.clear();
@@ -255,7 +255,7 @@ TEST_F(AppStatusFixture, ClosingTheMainFormTerminatesAndActivationCallsTheHooks)
     EXPECT_EQ(status->GetActiveWindow(), main);
     main->CloseForm();
     EXPECT_TRUE(Application->Terminated());
-    Application->SetMainForm(previous);
+    mainForm.Restore();
 }
 
 TEST_F(FormFrameTest, CallerFormIsTheActiveFormWhenTheWindowIsCreated)

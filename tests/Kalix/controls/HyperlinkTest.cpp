@@ -3,6 +3,7 @@
 
 #include "Kalix/controls/KaHyperLink.h"
 #include "platform/vcl/ShellOpen.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ protected:
     void SetUp() override
     {
         ControlsFixture::SetUp();
-        previous = SetShellOpenHandler([this](const AnsiString& a) {
+        hook = vestora_test::ScopedHook(SetShellOpenHandler, [this](const AnsiString& a) {
             opened.push_back(a);
             return true;
         });
@@ -23,11 +24,10 @@ protected:
     }
     void TearDown() override
     {
-        SetShellOpenHandler(previous);
         ControlsFixture::TearDown();
     }
 
-    TShellOpenHandler previous;
+    vestora_test::ScopedHook hook;
     std::vector<AnsiString> opened;
     TKaForm* form = nullptr;
     TKaHyperLink* link = nullptr;

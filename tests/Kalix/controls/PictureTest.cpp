@@ -11,6 +11,7 @@
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Clipbrd.h"
 #include "support/PeakMemory.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
         field->SetParent(form);
         field->SetBounds(10, 10, 300, 200);
         field->SetReference("Soubor1");
-        previousDialogs = SetPictureDialogHandler([this](TPictureFileDialog* d) {
+        dialogsHook = vestora_test::ScopedHook(SetPictureDialogHandler, [this](TPictureFileDialog* d) {
             dialogs.push_back(d);
             dialogExt = d->DefaultExt;
             dialogFilter = d->Filter;
@@ -97,9 +98,8 @@ protected:
     }
     void TearDown() override
     {
-        SetPictureDialogHandler(previousDialogs);
-        SetScannerFactory(nullptr);
-        SetScannerChooser(nullptr);
+        scannerFactory.Restore();
+        scannerChooser.Restore();
         ControlsFixture::TearDown();
     }
     TKaFile* File() { return data->GetFile("Soubor1"); }
@@ -129,11 +129,13 @@ protected:
     std::unique_ptr<TKaDataClassObject> data;
     TKaForm* form = nullptr;
     TKaImage* field = nullptr;
-    TPictureDialogHandler previousDialogs;
+    vestora_test::ScopedHook dialogsHook;
     std::vector<TPictureFileDialog*> dialogs;
     AnsiString dialogExt, dialogFilter, dialogName;
     std::string answer;
     AnsiString folder;
+    vestora_test::ScopedHook scannerFactory;
+    vestora_test::ScopedHook scannerChooser;
 };
 
 TEST_F(PictureTest, TheFieldHasSevenCommandsInButtonsAndMenu)
@@ -356,12 +358,12 @@ TEST_F(PictureTest, ScanningWithoutAScannerSaysSo)
     EXPECT_EQ(boxes.Boxes[0].Flags & MB_ICONWARNING, MB_ICONWARNING);
     // Scanning that is not set up at all stops silently.
     TFakeScanner::TLog log;
-    SetScannerFactory([&] { return std::make_unique<TFakeScanner>(std::vector<AnsiString>{"A"}, 1, &log, false); });
+    scannerFactory = vestora_test::ScopedHook(SetScannerFactory, [&] { return std::make_unique<TFakeScanner>(std::vector<AnsiString>{"A"}, 1, &log, false); });
     field->CommandButton(3)->Click();
     EXPECT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(Shown(), nullptr);
     // A failing set-up is reported.
-    SetScannerFactory([&] {
+    scannerFactory = vestora_test::ScopedHook(SetScannerFactory, [&] {
         return std::make_unique<TFakeScanner>(std::vector<AnsiString>{"A"}, 1, &log, true, true);
     });
     field->CommandButton(3)->Click();
@@ -373,7 +375,7 @@ TEST_F(PictureTest, AScannedPageIsStoredAndACancelledScanChangesNothing)
 {
     TFakeScanner::TLog log;
     int pages = 1;
-    SetScannerFactory([&] { return std::make_unique<TFakeScanner>(std::vector<AnsiString>{"Skener"}, pages, &log); });
+    scannerFactory = vestora_test::ScopedHook(SetScannerFactory, [&] { return std::make_unique<TFakeScanner>(std::vector<AnsiString>{"Skener"}, pages, &log); });
     field->CommandButton(3)->Click();
     EXPECT_EQ(log.resolution, 150);  // no resolution set: 150 dpi
     EXPECT_TRUE(log.trueColor);
@@ -399,11 +401,11 @@ TEST_F(PictureTest, AScannedPageIsStoredAndACancelledScanChangesNothing)
 TEST_F(PictureTest, WithSeveralScannersTheUserChooses)
 {
     TFakeScanner::TLog log;
-    SetScannerFactory(
+    scannerFactory = vestora_test::ScopedHook(SetScannerFactory, 
         [&] { return std::make_unique<TFakeScanner>(std::vector<AnsiString>{"Jeden", "Druhý"}, 1, &log); });
     int choice = -1;
     std::vector<AnsiString> offered;
-    SetScannerChooser([&](const std::vector<AnsiString>& names) {
+    scannerChooser = vestora_test::ScopedHook(SetScannerChooser, [&](const std::vector<AnsiString>& names) {
         offered = names;
         return choice;
     });

@@ -9,6 +9,7 @@
 
 #include "Kalix/controls/KaSelection.h"
 #include "FakeCodeBookProvider.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ protected:
     void SetUp() override
     {
         ControlsFixture::SetUp();
-        savedMax = TKaSelection::MaxMenuItems();
-        TKaSelection::SetMaxMenuItems(38);  // overflow after 29 entries (L = 30)
-        previousTracker = SetPopupTracker([this](TPopupMenu* m, int x, int y) -> TMenuItem* {
+        // overflow after 29 entries (L = 30)
+        maxMenuItems = vestora_test::ScopedHook(TKaSelection::MaxMenuItems, TKaSelection::SetMaxMenuItems, 38);
+        trackerHook = vestora_test::ScopedHook(SetPopupTracker, [this](TPopupMenu* m, int x, int y) -> TMenuItem* {
             ++popups;
             popupAt = TPoint(x, y);
             lastMenu = m;
@@ -71,12 +72,6 @@ protected:
         data = std::make_unique<TKaDataClassObject>(&DC_SEL_TEST);
         form = NewForm();
         TKaForm::SetDataObjects(form, data.get(), nullptr);
-    }
-    void TearDown() override
-    {
-        SetPopupTracker(previousTracker);
-        TKaSelection::SetMaxMenuItems(savedMax);
-        ControlsFixture::TearDown();
     }
     TKaSelection* NewField(const char* reference, TKaSelection::eSelectionIntType type, SelItem* table)
     {
@@ -103,8 +98,8 @@ protected:
 
     std::unique_ptr<TKaDataClassObject> data;
     TKaForm* form = nullptr;
-    int savedMax = 0;
-    TPopupTracker previousTracker;
+    vestora_test::ScopedHook maxMenuItems;
+    vestora_test::ScopedHook trackerHook;
     std::function<TMenuItem*(TPopupMenu*)> choose;
     int popups = 0;
     TPoint popupAt;
@@ -294,7 +289,7 @@ TEST_F(SelectionTest, ShowingKeepsAStoredKeyTheTableDoesNotHoldUntilTheUserChoos
         {"no table supplied", nullptr, true},
     };
     static int dataChanged = 0;
-    Globals->OnControlDataChanged = [](TWinControl*) { ++dataChanged; };
+    vestora_test::ScopedHook onControlDataChanged(Globals->OnControlDataChanged, [](TWinControl*) { ++dataChanged; });
     VclTest::ShowAndActivate(form);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +326,7 @@ TEST_F(SelectionTest, ShowingKeepsAStoredKeyTheTableDoesNotHoldUntilTheUserChoos
         }
         delete s;
     }
-    Globals->OnControlDataChanged = nullptr;
+    onControlDataChanged.Restore();
 }
 
 TEST_F(SelectionTest, TheSentinelOfEachTypeReplacesAnUnknownValueWritten)

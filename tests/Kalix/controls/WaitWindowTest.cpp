@@ -11,6 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/Testing.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(WaitWindowTest, WorkRunsOnAWorkerAndPrerusitStopsIt)
     bool modalDuringWork = false, buttonShown = false;
     int barDuringWork = -1;
     std::string shot;
-    MessageWindow::OnWaiting = [&](MessageWindow& waiting) {
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& waiting) {
         TFMessage* form = waiting.Form();
         // The worker's progress arrives through the main thread's queue.
         for (int i = 0; i < 200 && form->ProgressBar1->Position() != 40; ++i) {
@@ -158,7 +159,7 @@ TEST_F(WaitWindowTest, WorkRunsOnAWorkerAndPrerusitStopsIt)
         shot += "/wait-window-prerusit.png";
         SaveControlImage(form, AnsiString(shot.c_str()));
         VclTest::Click(form->BPrerusit, 10, 10);
-    };
+    });
     bool sawCancel = false;
     const bool finished = w.RunWork([&](TWaitWork& work) {
         workerId = std::this_thread::get_id();
@@ -168,7 +169,7 @@ TEST_F(WaitWindowTest, WorkRunsOnAWorkerAndPrerusitStopsIt)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         sawCancel = work.Cancelled();
     });
-    MessageWindow::OnWaiting = nullptr;
+    onWaiting.Restore();
     EXPECT_FALSE(finished);
     EXPECT_TRUE(w.Cancelled());
     EXPECT_TRUE(sawCancel);

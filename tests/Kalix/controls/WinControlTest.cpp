@@ -1,6 +1,7 @@
 // The data-bound window control: keys and focus moves, grid and sheet
 // editors, the data protocol with undo records, colours and resizing.
 #include "ControlsFixture.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -259,13 +260,13 @@ TEST_F(WinControlTest, SheetContextMenuEnablesItsItemsByTheCurrentLine)
     editor->SetOwningSheet(&sheet);
     VclTest::ShowAndActivate(f);
     std::vector<std::pair<std::string, bool>> items;
-    TPopupTracker prev = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
         for (int i = 0; i < m->Items()->Count(); ++i)
             items.emplace_back(m->Items()->Items(i)->Caption.str(), m->Items()->Items(i)->Enabled);
         return m->Items()->Items(7);  // "Posunout řádek nahoru"
     });
     VclTest::ContextMenu(editor, 5, 5);
-    SetPopupTracker(prev);
+    hook.Restore();
     ASSERT_EQ(items.size(), 13u);
     EXPECT_EQ(items[0].first, "Zpět");
     EXPECT_EQ(items[1].first, "-");
@@ -293,12 +294,12 @@ TEST_F(WinControlTest, OutsideASheetTheControlsOwnMenuShows)
     c->SetPopupMenu(menu);
     VclTest::ShowAndActivate(f);
     TPopupMenu* shown = nullptr;
-    TPopupTracker prev = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook popups(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
         shown = m;
         return nullptr;
     });
     VclTest::ContextMenu(c, 5, 5);
-    SetPopupTracker(prev);
+    popups.Restore();
     EXPECT_EQ(shown, menu);
 }
 

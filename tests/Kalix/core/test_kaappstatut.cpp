@@ -12,6 +12,8 @@
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/Paths.h"
+#include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 namespace {
 
@@ -59,18 +61,9 @@ public:
     TKaForm* CreateWindow() override { return nullptr; }
 };
 
-class SilentBoxes : public IKaMessageSink {
+class SilentBoxes : public vestora_test::Boxes {
 public:
-    SilentBoxes() : previous(SetKaMessageSink(this)) {}
-    ~SilentBoxes() override { SetKaMessageSink(previous); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        texts.push_back(text.c_str());
-        captions.push_back(caption.c_str());
-        return KaBox::IdOk;
-    }
-    std::vector<std::string> texts, captions;
-    IKaMessageSink* previous;
+    SilentBoxes() : Boxes(KaBox::IdOk) {}
 };
 
 TEST(AppStatus, ConstructorSetsTheGlobalAndDefaults)

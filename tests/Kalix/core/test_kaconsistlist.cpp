@@ -29,7 +29,7 @@ TEST(KaConsistList, TextsOfTheExample)
                 "Chyba> Musí být vyplněna položka cena.\nUpozornění> Některé osoby uvedené v SJM neexistují v seznamu osob");
     const TKaConsistItem i = l.GetItem(0);
     EXPECT_EQ(i.Type, ciError);
-    EXPECT_TRUE(i.Reference == "Cena");
+    EXPECT_EQ(i.Reference, "Cena");
     EXPECT_EQ(i.Number, 0u);
 }
 
@@ -45,11 +45,11 @@ TEST(KaConsistList, SixteenLinesAtMost)
     }
     EXPECT_FALSE(l.IsError());
     EXPECT_FALSE(l.IsWarning());
-    EXPECT_TRUE(l.AsText() == (expected + "\n   ...   \n").c_str());
+    EXPECT_EQ(l.AsText(), (expected + "\n   ...   \n").c_str());
     l.Clear();
     for (int i = 0; i < 16; ++i)
         l.AddItem(ciInfo, ("chyba " + std::to_string(i)).c_str(), "");
-    EXPECT_TRUE(l.AsText() == expected.c_str());
+    EXPECT_EQ(l.AsText(), expected.c_str());
     // The full text has every finding, information without prefix.
     l.AddItem(ciInfo, "poslední", "");
     const TKaString full = l.AsTextFull();
@@ -66,17 +66,17 @@ TEST(KaConsistList, PrefixesApplyToLaterFindings)
     l.AddError("Musí být zadána podlahová plocha.", "Plocha");
     l.Clear();
     EXPECT_TRUE(l.IsEmpty());
-    EXPECT_TRUE(l.GetPrefixM() == "Budova 1: ");
+    EXPECT_EQ(l.GetPrefixM(), "Budova 1: ");
     l.AddWarning("x", "Y");
-    EXPECT_TRUE(l.GetItem(0).Message == "Budova 1: x");
-    EXPECT_TRUE(l.GetItem(0).Reference == "Budovy.#0.Y");
+    EXPECT_EQ(l.GetItem(0).Message, "Budova 1: x");
+    EXPECT_EQ(l.GetItem(0).Reference, "Budovy.#0.Y");
 
     TKaConsistList m;
     m.AddError("první", "A");
     m.SetPrefixM("Budova 1: ");
     m.AddError("Musí být zadána podlahová plocha.", "Plocha");
-    EXPECT_TRUE(m.GetItem(0).Message == "první");
-    EXPECT_TRUE(m.GetItem(1).Message == "Budova 1: Musí být zadána podlahová plocha.");
+    EXPECT_EQ(m.GetItem(0).Message, "první");
+    EXPECT_EQ(m.GetItem(1).Message, "Budova 1: Musí být zadána podlahová plocha.");
     // Lines are joined by a bare line feed.
     EXPECT_EQ(std::string(m.AsText().c_str()).find('\r'), std::string::npos);
     const TKaConsistItem numbered(ciWarning, "a", "b", 7);

@@ -277,15 +277,15 @@ TEST(KaDataObject, SettersStoreAndGettersReturnReferences)
     EXPECT_EQ(o.GetInt64("I64"), -9000000000LL);
     EXPECT_EQ(o.GetQword("Q"), 0x1122334455667788ull);
     EXPECT_EQ(o.GetDouble("Cena"), 1234.5);
-    EXPECT_TRUE(o.GetString("Název") == "Rodinný dům");
-    EXPECT_TRUE(o.GetBookCode("Kod") == "K1");
+    EXPECT_EQ(o.GetString("Název"), "Rodinný dům");
+    EXPECT_EQ(o.GetBookCode("Kod"), "K1");
     EXPECT_EQ(o.GetExpression("Expr").Evaluate(), 14.0);
     o.GetDouble("Cena") += 1.0;
     EXPECT_EQ(o.GetDouble("Cena"), 1235.5);
     o.SetDouble("Arr.%", 3.25, 4);
     EXPECT_EQ(o.GetDouble("Arr.#4"), 3.25);
     o.SetString("SArr.#1", "druhý");
-    EXPECT_TRUE(o.GetString("SArr.%", 1) == "druhý");
+    EXPECT_EQ(o.GetString("SArr.%", 1), "druhý");
     // Writing a value leaves the default bit alone; only formatted text clears it.
     EXPECT_TRUE(o.IsDefault("Cena"));
     EXPECT_TRUE(o.IsDefault("Název"));
@@ -583,7 +583,7 @@ TEST(KaDataObject, AssignCopiesNestedObjectsArraysAndBasics)
     EXPECT_EQ(b.GetDouble("Sub.V"), 3.0);
     EXPECT_NE(b.GetDataObject("Sub"), a.GetDataObject("Sub"));
     EXPECT_EQ(b.GetDouble("Arr.#5"), 1.25);
-    EXPECT_TRUE(b.GetString("SArr.#2") == "tři");
+    EXPECT_EQ(b.GetString("SArr.#2"), "tři");
     ASSERT_NE(b.GetBasic("Obj"), nullptr);
     EXPECT_NE(b.GetBasic("Obj"), c);
     EXPECT_EQ(static_cast<TObjCounter*>(b.GetBasic("Obj"))->value, 11);
@@ -671,7 +671,7 @@ TEST(KaDataObject, InsertItemReachesEveryObjectOfTheClass)
     a.InsertItem("S", DT_STRING, 0, 0);
     a.InsertItem("Arr", DT_ARRAY, DT_WORD, 4);
     a.SetString("S", "nový");
-    EXPECT_TRUE(a.GetString("S") == "nový");
+    EXPECT_EQ(a.GetString("S"), "nový");
     // The other object gives the new items their initial values when it next uses them.
     EXPECT_TRUE(b.GetString("S").IsEmpty());
     EXPECT_EQ(b.TestData("S"), DT_STRING);

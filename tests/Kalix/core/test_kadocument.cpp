@@ -17,6 +17,8 @@
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/Paths.h"
+#include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 namespace {
 
@@ -55,19 +57,9 @@ public:
 
 KA_REGISTER_CLASS(TKaTestDocument, "TKaTestDocument", "TKaDocument", TKaTestDocument::CreateObj, nullptr)
 
-class Boxes : public IKaMessageSink {
+class Boxes : public vestora_test::Boxes {
 public:
-    Boxes() : previous(SetKaMessageSink(this)) {}
-    ~Boxes() override { SetKaMessageSink(previous); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        texts.push_back(text.c_str());
-        captions.push_back(caption.c_str());
-        return KaBox::IdOk;
-    }
-    std::vector<std::string> texts;
-    std::vector<std::string> captions;
-    IKaMessageSink* previous;
+    Boxes() : vestora_test::Boxes(KaBox::IdOk) {}
 };
 
 std::string readFile(const std::string& path)

@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "Kalix/core/Kaexception.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -25,17 +29,13 @@ class KaExceptionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = SetKaMessageSink(&sink_);
+        hook_ = vestora_test::ScopedHook(SetKaMessageSink, &sink_);
         KaClearLastException();
     }
-    void TearDown() override { SetKaMessageSink(previous_); }
 
     ::testing::StrictMock<MockSink> sink_;
-    IKaMessageSink* previous_ = nullptr;
+    vestora_test::ScopedHook hook_;
 };
-
-std::string str(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TEST_F(KaExceptionTest, ThrowSiteTravelsWithTheException)
 {
     int line = 0;
@@ -81,7 +81,7 @@ TEST_F(KaExceptionTest, FailureThatIsNoLibraryExceptionHasNoNext)
               [] {
                   ENextException next("soubor nelze uložit");
                   EXPECT_EQ(next.Next(), nullptr);
-                  EXPECT_EQ(str(next.Record().ClassName), "std::bad_alloc");
+                  EXPECT_EQ(Raw(next.Record().ClassName), "std::bad_alloc");
                   ShowExceptionChain(next);
               });
 }
@@ -106,7 +106,7 @@ TEST_F(KaExceptionTest, NextOutlivesTheSlot)
     ENextException second(copy);
     ASSERT_NE(second.Next(), nullptr);
     EXPECT_STREQ(second.Next()->Message.c_str(), "příčina");
-    EXPECT_EQ(str(ExceptionChainText(second)), "Důsledek - příčina");
+    EXPECT_EQ(Raw(ExceptionChainText(second)), "Důsledek - příčina");
 }
 
 TEST_F(KaExceptionTest, ProtectedRegionPassesAndRethrows)
@@ -118,7 +118,7 @@ TEST_F(KaExceptionTest, ProtectedRegionPassesAndRethrows)
 
     EXPECT_THROW(KaProtect([] { throw 42; }, [] { throw; }), int);
     ASSERT_NE(KaLastException(), nullptr);
-    EXPECT_EQ(str(KaLastException()->ClassName), "int");
+    EXPECT_EQ(Raw(KaLastException()->ClassName), "int");
 }
 
 TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
@@ -132,7 +132,7 @@ TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
         [] {});
     const TKaFailureRecord* last = KaLastException();
     ASSERT_NE(last, nullptr);
-    const std::string report = str(ExceptionReportText(*last));
+    const std::string report = Raw(ExceptionReportText(*last));
     EXPECT_THAT(report, HasSubstr("  Exception Class:        \tEKaException\n"));
     EXPECT_THAT(report, HasSubstr("  Message: Chybná verze\n\n"));
     EXPECT_THAT(report, HasSubstr("test_kaexception.cpp\n"));
@@ -147,10 +147,10 @@ TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
 TEST_F(KaExceptionTest, TechnicalReportOfAnUnknownFailure)
 {
     KaProtect([] { throw 3.5; }, [] {});
-    const std::string report = str(ExceptionReportText(*KaLastException()));
+    const std::string report = Raw(ExceptionReportText(*KaLastException()));
     EXPECT_EQ(report, "  Exception Class:        \tdouble\n");
 
-    const std::string std = str(ExceptionReportText(KaRecordException(std::make_exception_ptr(std::out_of_range("mimo")))));
+    const std::string std = Raw(ExceptionReportText(KaRecordException(std::make_exception_ptr(std::out_of_range("mimo")))));
     EXPECT_EQ(std, "  Exception Class:        \tstd::out_of_range\n  Message: mimo\n\n");
 }
 
@@ -160,11 +160,11 @@ TEST_F(KaExceptionTest, SlotIsPerThread)
     std::string other;
     std::thread worker([&] {
         KaProtect([] { KA_THROW("pracovní vlákno"); }, [] {});
-        other = str(KaLastException()->Message);
+        other = Raw(KaLastException()->Message);
     });
     worker.join();
     EXPECT_EQ(other, "pracovní vlákno");
-    EXPECT_EQ(str(KaLastException()->Message), "hlavní vlákno");
+    EXPECT_EQ(Raw(KaLastException()->Message), "hlavní vlákno");
 }
 
 TEST_F(KaExceptionTest, ShortTextIsBounded)
@@ -182,7 +182,7 @@ TEST(KaMessageSink, DefaultSinkRecordsAndAnswersTheDefaultButton)
     TKaDefaultMessageSink& sink = KaDefaultMessageSink();
     sink.SetPrint(false);
     sink.ClearBoxes();
-    IKaMessageSink* previous = SetKaMessageSink(nullptr);
+    vestora_test::ScopedHook defaultSink(SetKaMessageSink, nullptr);
     EXPECT_EQ(GetKaMessageSink(), &sink);
     EXPECT_EQ(KaMessageBox("Uložit?", "Dotaz", KaBox::YesNo | KaBox::IconQuestion), KaBox::IdYes);
     EXPECT_EQ(KaMessageBox("Uložit?", "Dotaz", KaBox::YesNo | 0x100), KaBox::IdNo);
@@ -194,7 +194,6 @@ TEST(KaMessageSink, DefaultSinkRecordsAndAnswersTheDefaultButton)
     EXPECT_EQ(boxes[2].Flags, KaBox::Ok);
     sink.ClearBoxes();
     sink.SetPrint(true);
-    SetKaMessageSink(previous == &sink ? nullptr : previous);
 }
 
 }  // namespace

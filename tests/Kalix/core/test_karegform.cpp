@@ -89,10 +89,10 @@ TEST(KaRegistryForm, WritesValuesAndSubkeysAndReadsThemBack)
         ASSERT_TRUE(reg.OpenKey(HKEY_CURRENT_USER, path, false));
         TKaString s;
         reg.ReadString("DCName", s, "");
-        EXPECT_TRUE(s == "DC_R_MAIN");
+        EXPECT_EQ(s, "DC_R_MAIN");
         EXPECT_EQ(reg.ReadDword("DCVersion", 0), 1u);
         reg.ReadString("Text", s, "");
-        EXPECT_TRUE(s == "Ahoj");
+        EXPECT_EQ(s, "Ahoj");
         EXPECT_EQ(reg.ReadDword("I8", 0), 0xFFFFFFFDu);  // sign-extended
         EXPECT_EQ(reg.ReadDword("W", 0), 65000u);
         EXPECT_EQ(reg.ReadDword("Pole.2", 0), 9u);
@@ -108,23 +108,23 @@ TEST(KaRegistryForm, WritesValuesAndSubkeysAndReadsThemBack)
 
     TKaDataClassObject back(&DC_R_MAIN);
     back.ReadFromRegistry(HKEY_CURRENT_USER, path);
-    EXPECT_TRUE(back.GetString("Text") == "Ahoj");
+    EXPECT_EQ(back.GetString("Text"), "Ahoj");
     ASSERT_EQ(back.GetList("Seznam")->GetSize(), 2);
-    EXPECT_TRUE(back.GetString("Seznam.#1.Jméno") == "druhý");
+    EXPECT_EQ(back.GetString("Seznam.#1.Jméno"), "druhý");
     EXPECT_EQ(back.GetInt16("Seznam.#0.Číslo"), -1);
     EXPECT_TRUE(back.GetBool("Flag"));
     EXPECT_EQ(back.GetInt8("I8"), -3);
     EXPECT_EQ(back.GetWord("W"), 65000);
     EXPECT_EQ(back.GetDouble("Cena"), 12.75);
     EXPECT_EQ(back.GetQword("Q"), 0x0000000100000002ull);
-    EXPECT_TRUE(back.GetExpression("Expr") == "1+2");
+    EXPECT_EQ(back.GetExpression("Expr"), "1+2");
     EXPECT_EQ(back.GetExpression("Expr").DataBlock(), std::vector<char>({7, 8}));
     EXPECT_EQ(back.GetRichText("RT")->GetStoredForm(), rt.GetStoredForm());
     EXPECT_EQ(back.GetFile("Soubor")->GetFileName(), AnsiString("x.bin"));
     EXPECT_EQ(back.GetFile("Soubor")->GetSize(), 4u);
     EXPECT_EQ(back.GetDword("Pole.#2"), 9u);
     EXPECT_EQ(back.GetDword("Pole.#0"), 0xFFFFFFFFu);
-    EXPECT_TRUE(back.GetString("Sub.Jméno") == "vnořený");
+    EXPECT_EQ(back.GetString("Sub.Jméno"), "vnořený");
     EXPECT_EQ(back.GetDouble("Pomocná"), 0.0);
 }
 
@@ -177,7 +177,7 @@ TEST(KaRegistryForm, WrongSizesMissingElementsAndUnknownValues)
     EXPECT_EQ(o.GetDouble("Cena"), 3.0);
     EXPECT_EQ(o.GetWord("W"), 0x5678);
     EXPECT_EQ(o.GetList("Seznam")->GetSize(), 1);
-    EXPECT_TRUE(o.GetString("Seznam.#0.Jméno") == "nula");
+    EXPECT_EQ(o.GetString("Seznam.#0.Jméno"), "nula");
     // Items the key lacks keep their values.
     EXPECT_EQ(o.GetInt8("I8"), -128);
     EXPECT_TRUE(o.GetString("Text").IsEmpty());

@@ -9,14 +9,11 @@
 #include <unistd.h>
 
 #include "platform/win/Paths.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s)
-{
-    return std::string(s.c_str(), s.Length());
-}
-
 // Each test writes into a store of its own.
 class KaRegistryTest : public ::testing::Test {
 protected:
@@ -90,23 +87,23 @@ TEST_F(KaRegistryTest, StringsAreStoredWithoutTheirNul)
     EXPECT_EQ(size, 8u);
     TKaString s;
     EXPECT_TRUE(reg_.ReadString("Ext", s, "def"));
-    EXPECT_EQ(S(s), "beta č.2");
+    EXPECT_EQ(Raw(s), "beta č.2");
 
     EXPECT_TRUE(reg_.WriteString("Empty", TKaString()));
     EXPECT_EQ(RegQueryValueEx(reg_.GetKey(), "Empty", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(size, 0u);
     s = "x";
     EXPECT_TRUE(reg_.ReadString("Empty", s, "def"));
-    EXPECT_EQ(S(s), "");
+    EXPECT_EQ(Raw(s), "");
 
     EXPECT_FALSE(reg_.ReadString("Missing", s, "def"));
-    EXPECT_EQ(S(s), "def");
+    EXPECT_EQ(Raw(s), "def");
     EXPECT_EQ(reg_.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
     // Stored characters up to the first NUL.
     ASSERT_EQ(RegSetValueEx(reg_.GetKey(), "Nul", 0, REG_SZ, "ab\0cd", 5), ERROR_SUCCESS);
     EXPECT_TRUE(reg_.ReadString("Nul", s));
-    EXPECT_EQ(S(s), "ab");
+    EXPECT_EQ(Raw(s), "ab");
 }
 
 TEST_F(KaRegistryTest, DwordsAndBools)
@@ -229,7 +226,7 @@ TEST_F(KaRegistryTest, VersionRecordRoundTrip)
     EXPECT_EQ(reader.ReadDword("Release", 0), 76u);
     TKaString ext("x");
     EXPECT_TRUE(reader.ReadString("Ext", ext, "def"));
-    EXPECT_EQ(S(ext), "");
+    EXPECT_EQ(Raw(ext), "");
     // Under the user's root there is nothing.
     EXPECT_FALSE(reader.KeyExists(HKEY_CURRENT_USER, "Software\\Tarnel-KVD\\Vestora\\Version"));
 }

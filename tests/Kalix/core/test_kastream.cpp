@@ -17,14 +17,11 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
 #include "platform/win/Paths.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s)
-{
-    return std::string(s.c_str(), s.Length());
-}
-
 std::string Bytes(TMemoryStream& m)
 {
     return std::string(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
@@ -52,9 +49,9 @@ class DirAndName : public ::testing::TestWithParam<PathCase> {};
 TEST_P(DirAndName, SplitsThePath)
 {
     const PathCase& c = GetParam();
-    EXPECT_EQ(S(GetDir(c.path)), c.dir) << c.path;
-    EXPECT_EQ(S(GetDir(TKaString(c.path))), c.dir) << c.path;
-    EXPECT_EQ(S(GetName(c.path)), c.name) << c.path;
+    EXPECT_EQ(Raw(GetDir(c.path)), c.dir) << c.path;
+    EXPECT_EQ(Raw(GetDir(TKaString(c.path))), c.dir) << c.path;
+    EXPECT_EQ(Raw(GetName(c.path)), c.name) << c.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PathTexts, NullPaths)
 {
-    EXPECT_EQ(S(GetDir(static_cast<const char*>(nullptr))), "");
+    EXPECT_EQ(Raw(GetDir(static_cast<const char*>(nullptr))), "");
     TKaString dir("keep");
     GetDir(nullptr, dir);
-    EXPECT_EQ(S(dir), "keep");
+    EXPECT_EQ(Raw(dir), "keep");
     GetDir("x/y", dir);
-    EXPECT_EQ(S(dir), "x/");
-    EXPECT_EQ(S(GetName(static_cast<const char*>(nullptr))), "");
-    EXPECT_EQ(S(GetExtension(static_cast<const char*>(nullptr))), "");
+    EXPECT_EQ(Raw(dir), "x/");
+    EXPECT_EQ(Raw(GetName(static_cast<const char*>(nullptr))), "");
+    EXPECT_EQ(Raw(GetExtension(static_cast<const char*>(nullptr))), "");
 }
 
 struct ExtensionCase {
@@ -89,9 +86,9 @@ class Extensions : public ::testing::TestWithParam<ExtensionCase> {};
 TEST_P(Extensions, OfTheLastPart)
 {
     const ExtensionCase& c = GetParam();
-    EXPECT_EQ(S(GetExtension(c.name)), c.extension) << c.name;
-    EXPECT_EQ(S(TrimExtension(c.name)), c.trimmed) << c.name;
-    EXPECT_EQ(S(ReplaceExtension(c.name, ".bak")), std::string(c.trimmed) + ".bak") << c.name;
+    EXPECT_EQ(Raw(GetExtension(c.name)), c.extension) << c.name;
+    EXPECT_EQ(Raw(TrimExtension(c.name)), c.trimmed) << c.name;
+    EXPECT_EQ(Raw(ReplaceExtension(c.name, ".bak")), std::string(c.trimmed) + ".bak") << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,16 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PathTexts, ReplaceExtensionTakesTheExtensionAsGiven)
 {
-    EXPECT_EQ(S(ReplaceExtension("a.b.pos", ".bak")), "a.b.bak");
-    EXPECT_EQ(S(ReplaceExtension(TKaString("report.rtf"), TKaString(".pdf"))), "report.pdf");
-    EXPECT_EQ(S(ReplaceExtension("x.pos", "")), "x");
+    EXPECT_EQ(Raw(ReplaceExtension("a.b.pos", ".bak")), "a.b.bak");
+    EXPECT_EQ(Raw(ReplaceExtension(TKaString("report.rtf"), TKaString(".pdf"))), "report.pdf");
+    EXPECT_EQ(Raw(ReplaceExtension("x.pos", "")), "x");
 }
 
 TEST(PathTexts, CorrectFileName)
 {
-    EXPECT_EQ(S(CorrectFileName("a/b:c?")), "a-b-c-");
-    EXPECT_EQ(S(CorrectFileName("\\|*<>\"ok")), "------ok");
-    EXPECT_EQ(S(CorrectFileName(TKaString("Posudek č. 12"))), "Posudek č. 12");
+    EXPECT_EQ(Raw(CorrectFileName("a/b:c?")), "a-b-c-");
+    EXPECT_EQ(Raw(CorrectFileName("\\|*<>\"ok")), "------ok");
+    EXPECT_EQ(Raw(CorrectFileName(TKaString("Posudek č. 12"))), "Posudek č. 12");
 }
 
 struct TrimCase {
@@ -131,7 +128,7 @@ class TrimDirs : public ::testing::TestWithParam<TrimCase> {};
 TEST_P(TrimDirs, DropsTheSharedFolders)
 {
     const TrimCase& c = GetParam();
-    EXPECT_EQ(S(TrimDir(c.path, c.base)), c.result) << c.path << " vs " << c.base;
+    EXPECT_EQ(Raw(TrimDir(c.path, c.base)), c.result) << c.path << " vs " << c.base;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,16 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PathTexts, AddAndRemoveBackslash)
 {
     TKaString p("C:\\data");
-    EXPECT_EQ(S(AddBackslash(p)), "C:\\data\\");
-    EXPECT_EQ(S(AddBackslash(p)), "C:\\data\\");
-    EXPECT_EQ(S(RemoveBackslash(p)), "C:\\data");
+    EXPECT_EQ(Raw(AddBackslash(p)), "C:\\data\\");
+    EXPECT_EQ(Raw(AddBackslash(p)), "C:\\data\\");
+    EXPECT_EQ(Raw(RemoveBackslash(p)), "C:\\data");
     TKaString linux("/home/jan");
-    EXPECT_EQ(S(AddBackslash(linux)), "/home/jan/");
-    EXPECT_EQ(S(RemoveBackslash(linux)), "/home/jan");
+    EXPECT_EQ(Raw(AddBackslash(linux)), "/home/jan/");
+    EXPECT_EQ(Raw(RemoveBackslash(linux)), "/home/jan");
     TKaString empty;
-    EXPECT_EQ(S(AddBackslash(empty)), "/");
+    EXPECT_EQ(Raw(AddBackslash(empty)), "/");
     TKaString none;
-    EXPECT_EQ(S(RemoveBackslash(none)), "");
+    EXPECT_EQ(Raw(RemoveBackslash(none)), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -166,26 +163,26 @@ TEST(PathTexts, AddAndRemoveBackslash)
 TEST(SystemFolders, FollowTheEnvironment)
 {
     const std::string exe = platform::ExecutablePath();
-    EXPECT_EQ(S(GetExeName()), exe);
-    const std::string exeDir = S(GetExeDir());
+    EXPECT_EQ(Raw(GetExeName()), exe);
+    const std::string exeDir = Raw(GetExeDir());
     EXPECT_EQ(exeDir, exe.substr(0, exe.rfind('/') + 1));
     TKaString out;
     GetExeDir(out);
-    EXPECT_EQ(S(out), exeDir);
+    EXPECT_EQ(Raw(out), exeDir);
     GetExeName(out);
-    EXPECT_EQ(S(out), exe);
+    EXPECT_EQ(Raw(out), exe);
 
     const char* tmp = std::getenv("TMPDIR");
     std::string expectedTmp = tmp && tmp[0] == '/' ? tmp : "/tmp";
     while (expectedTmp.size() > 1 && expectedTmp.back() == '/') expectedTmp.pop_back();
-    EXPECT_EQ(S(GetTmpDir()), expectedTmp + "/");
+    EXPECT_EQ(Raw(GetTmpDir()), expectedTmp + "/");
     GetTmpDir(out);
-    EXPECT_EQ(S(out), expectedTmp + "/");
+    EXPECT_EQ(Raw(out), expectedTmp + "/");
 
-    EXPECT_EQ(S(GetDataApplicationDir(true)), platform::XdgDataHome());
-    EXPECT_EQ(S(GetDataApplicationDir(false)), platform::XdgDataHome());
-    EXPECT_EQ(S(GetDocumentsDir(true)), platform::XdgDocumentsDir());
-    EXPECT_EQ(S(GetCommonApplicationDir()), "");
+    EXPECT_EQ(Raw(GetDataApplicationDir(true)), platform::XdgDataHome());
+    EXPECT_EQ(Raw(GetDataApplicationDir(false)), platform::XdgDataHome());
+    EXPECT_EQ(Raw(GetDocumentsDir(true)), platform::XdgDocumentsDir());
+    EXPECT_EQ(Raw(GetCommonApplicationDir()), "");
 }
 
 TEST(SystemFolders, DrivesAndDisks)
@@ -312,13 +309,13 @@ TEST_F(KastreamFiles, MakeDirCreatesOnePrivateLevel)
 // Records the callbacks of a walk.
 struct WalkLog {
     std::vector<std::string> events;
-    void File(const TKaString& p) { events.push_back("file " + S(p)); }
-    void Folder(const TKaString& p) { events.push_back("dir " + S(p)); }
+    void File(const TKaString& p) { events.push_back("file " + Raw(p)); }
+    void Folder(const TKaString& p) { events.push_back("dir " + Raw(p)); }
 };
 
 std::vector<std::string>* g_functionLog = nullptr;
-void LogFile(const TKaString& p) { g_functionLog->push_back("ffile " + S(p)); }
-void LogFolder(const TKaString& p) { g_functionLog->push_back("fdir " + S(p)); }
+void LogFile(const TKaString& p) { g_functionLog->push_back("ffile " + Raw(p)); }
+void LogFolder(const TKaString& p) { g_functionLog->push_back("fdir " + Raw(p)); }
 
 TEST_F(KastreamFiles, WalkVisitsSubfoldersFirstInNameOrder)
 {
@@ -634,10 +631,10 @@ TEST(StreamPrimitives, LibraryObjectsUseTheirOwnForms)
     m.SetPosition(0);
     TKaString back;
     Read(&m, back);
-    EXPECT_EQ(S(back), "Žluť");
+    EXPECT_EQ(Raw(back), "Žluť");
     StreamOf(m, std::string("\x03\0abc", 5));
     ReadOld(&m, back);
-    EXPECT_EQ(S(back), "abc");
+    EXPECT_EQ(Raw(back), "abc");
 
     // A formula is not written as a plain string: its data-block count follows.
     StreamOf(m, "");
@@ -647,7 +644,7 @@ TEST(StreamPrimitives, LibraryObjectsUseTheirOwnForms)
     m.SetPosition(0);
     TKaExpression eBack;
     Read(&m, eBack);
-    EXPECT_EQ(S(eBack), "1+2");
+    EXPECT_EQ(Raw(eBack), "1+2");
 
     StreamOf(m, "");
     TKaFile f;

@@ -15,6 +15,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/Classes.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -207,25 +208,25 @@ void expectAllEqual(TKaDataClassObject& a, TKaDataClassObject& b)
     EXPECT_EQ(a.GetInt16("I16"), b.GetInt16("I16"));
     EXPECT_EQ(a.GetInt8("I8"), b.GetInt8("I8"));
     EXPECT_EQ(a.GetDouble("Cena"), b.GetDouble("Cena"));
-    EXPECT_TRUE(a.GetString("Název") == b.GetString("Název"));
+    EXPECT_EQ(a.GetString("Název"), b.GetString("Název"));
     EXPECT_EQ(a.GetRichString("RS")->GetStoredForm(), b.GetRichString("RS")->GetStoredForm());
     EXPECT_EQ(a.GetRichText("RT")->GetStoredForm(), b.GetRichText("RT")->GetStoredForm());
-    EXPECT_TRUE(a.GetExpression("Expr") == b.GetExpression("Expr"));
+    EXPECT_EQ(a.GetExpression("Expr"), b.GetExpression("Expr"));
     EXPECT_EQ(a.GetExpression("Expr").DataBlock(), b.GetExpression("Expr").DataBlock());
     for (int i = 0; i < 3; ++i) {
         const double x = a.GetDouble("Arr", static_cast<unsigned short>(i));
         const double y = b.GetDouble("Arr", static_cast<unsigned short>(i));
         EXPECT_TRUE(x == y || (std::isnan(x) && std::isnan(y))) << i;
     }
-    EXPECT_TRUE(a.GetString("SArr.#1") == b.GetString("SArr.#1"));
+    EXPECT_EQ(a.GetString("SArr.#1"), b.GetString("SArr.#1"));
     EXPECT_EQ(a.GetBool("BArr.#1"), b.GetBool("BArr.#1"));
     ASSERT_EQ(a.GetList("Items")->GetSize(), b.GetList("Items")->GetSize());
     for (unsigned short i = 0; i < a.GetList("Items")->GetSize(); ++i) {
         EXPECT_EQ(a.GetDouble("Items.%.V", i), b.GetDouble("Items.%.V", i));
-        EXPECT_TRUE(a.GetString("Items.%.S", i) == b.GetString("Items.%.S", i));
+        EXPECT_EQ(a.GetString("Items.%.S", i), b.GetString("Items.%.S", i));
     }
     EXPECT_EQ(a.GetDouble("Sub.V"), b.GetDouble("Sub.V"));
-    EXPECT_TRUE(a.GetBookCode("Kod") == b.GetBookCode("Kod"));
+    EXPECT_EQ(a.GetBookCode("Kod"), b.GetBookCode("Kod"));
     EXPECT_EQ(a.GetInt64("I64"), b.GetInt64("I64"));
     EXPECT_EQ(a.GetQword("Q"), b.GetQword("Q"));
     for (const char* p : {"Flag", "W", "Cena", "Arr.#0", "Items", "Sub"})
@@ -319,7 +320,7 @@ TEST(KaStreamForm, EveryTypeRoundTrips)
     TKaList* bundle = b.GetBundle("Bundle");
     ASSERT_EQ(bundle->GetSize(), 3);
     EXPECT_EQ(static_cast<TStreamCounter*>(bundle->GetItem(0))->value, 77);
-    EXPECT_TRUE(b.GetString("Bundle.#1.S") == "v bundle");
+    EXPECT_EQ(b.GetString("Bundle.#1.S"), "v bundle");
     EXPECT_STREQ(bundle->GetItem(2)->GetName(), "TKaList");
     EXPECT_FALSE(b.IsDefault("RT"));
     EXPECT_FALSE(b.IsDefault("W"));
@@ -438,7 +439,7 @@ TEST(KaStreamForm, OlderRecordPassesThroughTheUpgradeHook)
     EXPECT_EQ(g_hookValue, 6.5);
     EXPECT_EQ(o.GetDataClass(), &DC_S_V1);
     EXPECT_EQ(o.GetDouble("A"), 6.5);
-    EXPECT_TRUE(o.GetString("Sub.S") == "123/4");
+    EXPECT_EQ(o.GetString("Sub.S"), "123/4");
     EXPECT_EQ(ms.Position(), static_cast<Int64>(rec.size()));
 
     // ReadUnknown alone: the stored items under their stored names.
@@ -447,7 +448,7 @@ TEST(KaStreamForm, OlderRecordPassesThroughTheUpgradeHook)
     std::unique_ptr<TKaDataClassObject> old(TKaDataClassObject::ReadUnknown(&ms, 0));
     EXPECT_EQ(old->GetVersion(), 0);
     EXPECT_EQ(old->GetWord("Staré"), 9);
-    EXPECT_TRUE(old->GetString("Parcela") == "123/4");
+    EXPECT_EQ(old->GetString("Parcela"), "123/4");
     EXPECT_STREQ(old->GetDataClass()->GetName(), nullptr);
     EXPECT_EQ(ms.Position(), static_cast<Int64>(rec.size()));
 }
@@ -538,7 +539,7 @@ TEST(KaStreamForm, ReadUnknownExKeepsTheStoredLayout)
     EXPECT_EQ(o.GetDataClass()->GetName(), nullptr);
     EXPECT_EQ(o.GetVersion(), 0);
     EXPECT_EQ(o.GetDouble("Cena"), 1234.5);
-    EXPECT_TRUE(o.GetString("SArr.#1") == "druhý");
+    EXPECT_EQ(o.GetString("SArr.#1"), "druhý");
     EXPECT_EQ(o.TestData("Pomocná"), 0);  // it was not stored
     // Lists inside are read without classes too.
     EXPECT_EQ(o.GetDouble("Items.#1.V"), 1.25);
@@ -606,7 +607,7 @@ TEST(KaStreamForm, FormattedTextKeepsItsStoredBytes)
     EXPECT_TRUE(t.SetStoredForm(kRtf));
     EXPECT_TRUE(t.IsRtf());
     EXPECT_EQ(t.GetStoredForm(), std::string(kRtf));
-    EXPECT_TRUE(t.GetPlainText() == "Příliš tučný\r\n{z\\} druhý");
+    EXPECT_EQ(t.GetPlainText(), "Příliš tučný\r\n{z\\} druhý");
     // Not exactly one value: refused, nothing changes.
     EXPECT_FALSE(t.SetStoredForm("{\\rtf1 abc"));
     EXPECT_FALSE(t.SetStoredForm(std::string(kRtf) + "x"));
@@ -614,7 +615,7 @@ TEST(KaStreamForm, FormattedTextKeepsItsStoredBytes)
     EXPECT_EQ(t.GetStoredForm(), std::string(kRtf));
     EXPECT_TRUE(t.SetStoredForm(std::string("abc\0", 4)));
     EXPECT_FALSE(t.IsRtf());
-    EXPECT_TRUE(t.GetPlainText() == "abc");
+    EXPECT_EQ(t.GetPlainText(), "abc");
     EXPECT_TRUE(t.SetStoredForm(std::string(1, '\0')));
     EXPECT_TRUE(t.IsEmpty());
 
@@ -622,23 +623,23 @@ TEST(KaStreamForm, FormattedTextKeepsItsStoredBytes)
     EXPECT_TRUE(t.IsRtf());
     const std::string form = t.GetStoredForm();
     EXPECT_EQ(form.substr(form.size() - 3), "\r\n}");
-    EXPECT_TRUE(t.GetPlainText() == "a{b}\\c\r\nřádek\tx");
+    EXPECT_EQ(t.GetPlainText(), "a{b}\\c\r\nřádek\tx");
     t.SetPlainText("");
     EXPECT_TRUE(t.IsEmpty());
 
     // Unicode escapes and their fallback characters.
     EXPECT_TRUE(t.SetStoredForm("{\\rtf1\\uc1 \\u269?\\u345?x}"));
-    EXPECT_TRUE(t.GetPlainText() == "čřx");
+    EXPECT_EQ(t.GetPlainText(), "čřx");
 }
 
 TEST(KaStreamForm, PlainTextConverterPlugsIn)
 {
     TKaRichTextStorage t;
     t.SetPlainText("x");
-    auto old = TKaRichTextStorage::SetPlainTextConverter([](std::string_view) { return TKaString("z modelu"); });
-    EXPECT_TRUE(t.GetPlainText() == "z modelu");
-    TKaRichTextStorage::SetPlainTextConverter(old);
-    EXPECT_TRUE(t.GetPlainText() == "x");
+    vestora_test::ScopedHook converter(TKaRichTextStorage::SetPlainTextConverter, [](std::string_view) { return TKaString("z modelu"); });
+    EXPECT_EQ(t.GetPlainText(), "z modelu");
+    converter.Restore();
+    EXPECT_EQ(t.GetPlainText(), "x");
 }
 
 // ---------------------------------------------------------------------------

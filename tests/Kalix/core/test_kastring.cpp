@@ -8,11 +8,11 @@
 
 #include "Kalix/core/Kastring.h"
 #include "platform/vcl/Classes.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string bytes(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TEST(KaString, BufferFollowsTheBlockRule)
 {
     TKaString s;
@@ -55,13 +55,13 @@ TEST(KaString, ComparisonOperators)
 {
     TKaString s("abc");
     const char* none = nullptr;
-    EXPECT_TRUE(s == "abc");
+    EXPECT_EQ(s, "abc");
     EXPECT_FALSE(s == none);
     EXPECT_TRUE(s != none);
     EXPECT_FALSE(s < none);
     EXPECT_FALSE(s > none);
-    EXPECT_TRUE(TKaString() == AnsiString());
-    EXPECT_TRUE(s == AnsiString("abc"));
+    EXPECT_EQ(TKaString(), AnsiString());
+    EXPECT_EQ(s, AnsiString("abc"));
     EXPECT_TRUE(TKaString("a") < TKaString("b"));
     EXPECT_TRUE(TKaString("chata") > "dům");
     // Comparison stops at the first NUL.
@@ -69,7 +69,7 @@ TEST(KaString, ComparisonOperators)
     withNul += '\0';
     withNul += 'x';
     EXPECT_EQ(withNul.Length(), 4u);
-    EXPECT_TRUE(withNul == "ab");
+    EXPECT_EQ(withNul, "ab");
 }
 
 TEST(KaString, ConcatenationAndConversion)
@@ -158,12 +158,12 @@ TEST(KaString, PrintFTakesTextsOfAnyLength)
     TKaString s;
     s.PrintF("<%s>", longText.c_str());
     EXPECT_EQ(s.Length(), 5002u);
-    EXPECT_EQ(bytes(s), "<" + longText + ">");
+    EXPECT_EQ(Raw(s), "<" + longText + ">");
 
     // An argument that points into the string itself.
     TKaString self(longText.c_str());
     self.PrintF(0, "%s%s", self.c_str(), "!");
-    EXPECT_EQ(bytes(self), longText + "!");
+    EXPECT_EQ(Raw(self), longText + "!");
 }
 
 TEST(KaString, PrintFUsesADecimalPointWhateverTheLocale)
@@ -318,7 +318,7 @@ TEST(KaString, Utf8RoundTrip)
 {
     TKaString s("č");
     s.ToUTF8();
-    EXPECT_EQ(bytes(s), "\xC4\x8D");
+    EXPECT_EQ(Raw(s), "\xC4\x8D");
     s.FromUTF8();
     EXPECT_EQ(s, "č");
 
@@ -329,11 +329,11 @@ TEST(KaString, Utf8RoundTrip)
     TKaString copy(all);
     copy.ToUTF8();
     copy.FromUTF8();
-    EXPECT_EQ(bytes(copy), bytes(all));
+    EXPECT_EQ(Raw(copy), Raw(all));
 
     TKaString euro("€");
     euro.ToUTF8();
-    EXPECT_EQ(bytes(euro), "\xE2\x82\xAC");
+    EXPECT_EQ(Raw(euro), "\xE2\x82\xAC");
 }
 
 TEST(KaString, FromUtf8OfBadBytes)
@@ -360,7 +360,7 @@ TEST(KaString, StreamRoundTripKeepsEmbeddedNuls)
     TKaString r("previous");
     r.Read(&m);
     EXPECT_EQ(r.Length(), 5u);
-    EXPECT_EQ(bytes(r), bytes(s));
+    EXPECT_EQ(Raw(r), Raw(s));
 
     TMemoryStream e;
     TKaString().Write(&e);

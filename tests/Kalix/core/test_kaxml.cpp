@@ -112,16 +112,16 @@ TEST(KaXMLExport, ElementNamesByFormat)
     };
     for (const auto& c : cases) {
         x.XMLFormat = c.format;
-        EXPECT_TRUE(x.XMLElement(c.name) == c.element) << c.element;
+        EXPECT_EQ(x.XMLElement(c.name), c.element) << c.element;
     }
     // UTF-8 formats give UTF-8 texts (and names).
     x.XMLFormat = xmlFormatNoChangeUTF8;
-    EXPECT_TRUE(x.XMLString("č<") == "\xC4\x8D&lt;");
-    EXPECT_TRUE(x.XMLElement("č a") == "\xC4\x8D_a");
+    EXPECT_EQ(x.XMLString("č<"), "\xC4\x8D&lt;");
+    EXPECT_EQ(x.XMLElement("č a"), "\xC4\x8D_a");
     x.XMLFormat = xmlFormatMerkat;
-    EXPECT_TRUE(x.XMLString("č") == "č");
+    EXPECT_EQ(x.XMLString("č"), "č");
     // Characters no XML document can hold are dropped.
-    EXPECT_TRUE(x.XMLString("a\x01" "b\tc") == "ab\tc");
+    EXPECT_EQ(x.XMLString("a\x01" "b\tc"), "ab\tc");
     AnsiString v("1,5,6");
     TKaXMLExport::ReformatValue(v);
     EXPECT_EQ(v, AnsiString("1.5,6"));
@@ -176,12 +176,12 @@ TEST(KaXMLExport, ValuesAndAttributesByType)
 
 TEST(KaXMLExport, NumbersAsWritten)
 {
-    EXPECT_TRUE(TKaXMLExport::FormatNumber(1234.5) == "1234.50");
-    EXPECT_TRUE(TKaXMLExport::FormatNumber(-0.004) == "-0.00");
+    EXPECT_EQ(TKaXMLExport::FormatNumber(1234.5), "1234.50");
+    EXPECT_EQ(TKaXMLExport::FormatNumber(-0.004), "-0.00");
     EXPECT_TRUE(TKaXMLExport::FormatNumber(0.125) == "0.13" || TKaXMLExport::FormatNumber(0.125) == "0.12");
-    EXPECT_TRUE(TKaXMLExport::FormatNumber(KaNaN()) == "NaN");
-    EXPECT_TRUE(TKaXMLExport::FormatNumber(12345678901234.567) == "12345678901234.60");
-    EXPECT_TRUE(TKaXMLExport::FormatNumber(1e20) == "1.00000000000000E+20");
+    EXPECT_EQ(TKaXMLExport::FormatNumber(KaNaN()), "NaN");
+    EXPECT_EQ(TKaXMLExport::FormatNumber(12345678901234.567), "12345678901234.60");
+    EXPECT_EQ(TKaXMLExport::FormatNumber(1e20), "1.00000000000000E+20");
 }
 
 TEST(KaXMLExport, HandlersInspectAndDropElements)

@@ -12,6 +12,7 @@
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streams.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(DataSeqTest, TheContextMenuOffersWhatTheFocusedLineAllowsAndRunsIt)
     FocusLine(0);
     std::vector<std::pair<AnsiString, bool>> shown;
     AnsiString pick = "Kopírovat objekt";
-    TPopupTracker prev = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
         shown.clear();
         TMenuItem* chosen = nullptr;
         for (int i = 0; i < m->Items()->Count(); ++i) {
@@ -277,7 +278,7 @@ TEST_F(DataSeqTest, TheContextMenuOffersWhatTheFocusedLineAllowsAndRunsIt)
     VclTest::ProcessMessages();
     ASSERT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown[0].first, "Zpět");
-    EXPECT_TRUE(shown[1].first == "-");
+    EXPECT_EQ(shown[1].first, "-");
     EXPECT_TRUE(shown[2].second);   // cut
     EXPECT_TRUE(shown[3].second);   // copy
     EXPECT_FALSE(shown[4].second);  // paste: the clipboard was empty
@@ -290,7 +291,7 @@ TEST_F(DataSeqTest, TheContextMenuOffersWhatTheFocusedLineAllowsAndRunsIt)
     pick = "Vložit objekt";
     VclTest::ContextMenu(seq, 20, 20);
     VclTest::ProcessMessages();
-    SetPopupTracker(prev);
+    hook.Restore();
     ASSERT_EQ(shown.size(), 9u);
     EXPECT_FALSE(shown[2].second);
     EXPECT_FALSE(shown[5].second);

@@ -14,6 +14,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ bool PaintsCheckMark(TKaGrid* g, int col, int row)
 TEST_F(GridEditTest, EveryActivationOfACheckBoxEditorReachesTheGrid)
 {
     hookedControls.clear();
-    Globals->OnControlDataChanged = RecordDataChanged;
+    vestora_test::ScopedHook onControlDataChanged(Globals->OnControlDataChanged, RecordDataChanged);
     std::vector<TPoint> changed;
     g->OnDataChanged = [&](TObject*, int col, int row) { changed.push_back(TPoint(col, row)); };
     ASSERT_TRUE(g->NewSelection(1, 0));
@@ -296,7 +297,7 @@ TEST_F(GridEditTest, EveryActivationOfACheckBoxEditorReachesTheGrid)
     EXPECT_TRUE(PaintsCheckMark(g, 3, 0));
     EXPECT_FALSE(PaintsCheckMark(g, 3, 1));
     EXPECT_EQ(changed.size(), n);
-    Globals->OnControlDataChanged = nullptr;
+    onControlDataChanged.Restore();
 }
 
 TEST_F(GridEditTest, EveryActivationOfAButtonEditorReachesTheGrid)

@@ -38,6 +38,7 @@
 #include "platform/vcl/Testing.h"
 
 #include "../controls/FakeCodeBookProvider.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -87,14 +88,14 @@ class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
         Globals->UndoStack = stack;
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
         czech.ThousandSeparator = AnsiString("\xA0");
-        previousFormat = SetNumberFormatSettings(czech);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
         data = std::make_unique<TKaDataClassObject>(&DC_SHEET_FLAT);
         SetPendingFormData(data.get(), nullptr);
         form = CreateComponent<TKaForm>(nullptr);
@@ -106,8 +107,6 @@ protected:
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         delete stack;
-        SetNumberFormatSettings(previousFormat);
-        SetMessageBoxUI(previousUi);
     }
 
     TKaList* List() { return data->GetList("Mistnosti"); }
@@ -181,9 +180,9 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TKaUndoStack* stack = nullptr;
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook formatHook;
     std::unique_ptr<TKaDataClassObject> data;
     TKaForm* form = nullptr;
 };

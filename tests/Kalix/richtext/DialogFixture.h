@@ -18,6 +18,7 @@
 #include "Kalix/richtext/KaFormatDialog.h"
 #include "RichTextFixture.h"
 #include "platform/vcl/NumberFormat.h"
+#include "support/ScopedHook.h"
 
 class DialogFixture : public RichTextFixture {
 protected:
@@ -26,20 +27,19 @@ protected:
         RichTextFixture::SetUp();
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
-        previousFormat = SetNumberFormatSettings(czech);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
         Show();
     }
     void TearDown() override
     {
-        TKaCustomDlg::BeforeModal = nullptr;
+        beforeModal.Restore();
         RichTextFixture::TearDown();
-        SetNumberFormatSettings(previousFormat);
     }
     // The next dialog shown runs `drive` once it is on screen; a dialog the
     // driver leaves open is cancelled, so a failing test never hangs.
     void Drive(std::function<void(TKaDlgForm*)> drive)
     {
-        TKaCustomDlg::BeforeModal = [drive](TKaForm* f) {
+        beforeModal = vestora_test::ScopedHook(TKaCustomDlg::BeforeModal, [drive](TKaForm* f) {
             auto* form = dynamic_cast<TKaDlgForm*>(f);
             QTimer::singleShot(0, [form, drive] {
                 VclTest::ShowAndActivate(form);
@@ -48,7 +48,7 @@ protected:
                 VclTest::ProcessMessages();
                 if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
             });
-        };
+        });
     }
     // A field's text as the user leaves it: the field stores it and
     // announces the value as on leaving it.
@@ -69,9 +69,10 @@ protected:
         c->SelectItem(index);
         VclTest::ProcessMessages();
     }
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook formatHook;
     static void Screen(TKaDlgForm* f, const std::string& name)
     {
         EXPECT_TRUE(rttest::SaveScreen(f->Peer(), name));
     }
+    vestora_test::ScopedHook beforeModal;
 };

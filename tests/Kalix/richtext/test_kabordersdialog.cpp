@@ -8,6 +8,7 @@
 #include "Kalix/richtext/KaBordersDialog.h"
 #include "Kalix/richtext/KaColorPickButton.h"
 #include "platform/vcl/ColorDialog.h"
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
@@ -38,7 +39,7 @@ class BordersDialogTest : public DialogFixture {
 protected:
     void TearDown() override
     {
-        TColorDialog::ShowHook = nullptr;
+        showHook.Restore();
         DialogFixture::TearDown();
     }
     void ThreePars()
@@ -49,6 +50,8 @@ protected:
         ed->SelectAll();
     }
     TKaBorderDlg dlg{nullptr};
+    // The colour dialog's hook as it was before the test.
+    vestora_test::ScopedHook showHook{TColorDialog::ShowHook, TColorDialog::ShowHook};
 };
 
 TEST(BorderShade, MixedWithWhite)
@@ -183,7 +186,7 @@ protected:
     }
     void TearDown() override
     {
-        TColorDialog::ShowHook = nullptr;
+        showHook.Restore();
         delete form;
         VclTest::ProcessMessages();
         Globals->SetDefaults();
@@ -199,6 +202,7 @@ protected:
     TKaForm* form = nullptr;
     TKaColorPick* pick = nullptr;
     int changes = 0;
+    vestora_test::ScopedHook showHook{TColorDialog::ShowHook, TColorDialog::ShowHook};
 };
 
 TEST_F(ColorPickTest, ShowsTheItemAndWritesAChosenColourWithUndo)
@@ -222,10 +226,10 @@ TEST_F(ColorPickTest, ShowsTheItemAndWritesAChosenColourWithUndo)
     // A button that is not editable opens no dialog.
     pick->SetEditable(false);
     bool opened = false;
-    TColorDialog::ShowHook = [&](QDialog* d) {
+    showHook = vestora_test::ScopedHook(TColorDialog::ShowHook, [&](QDialog* d) {
         opened = true;
         QTimer::singleShot(0, [d] { d->reject(); });
-    };
+    });
     ClickPick();
     EXPECT_FALSE(opened);
 }

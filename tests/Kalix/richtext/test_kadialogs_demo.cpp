@@ -15,24 +15,24 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "platform/richedit/WPEditorForm.h"
 #include "platform/vcl/Menus.h"
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
 TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
 {
     TKaStyleCollection styles(nullptr);
-    auto* savedGlobal = TKaRichText::GlobalStyleCollection;
-    TKaRichText::GlobalStyleCollection = &styles;
+    vestora_test::ScopedHook globalStyles(TKaRichText::GlobalStyleCollection, &styles);
     TKaRichText* text = nullptr;
-    TWPEditorForm::EditorFactory = [&](TWPEditorForm* f) {
+    vestora_test::ScopedHook editorFactory(TWPEditorForm::EditorFactory, [&](TWPEditorForm* f) {
         text = new TKaRichText(f);
         text->SetParent(f);
         text->SetBounds(0, 0, 10, 10);
         text->SetVisible(false);
         return static_cast<TWPRichText*>(text->Editor());
-    };
+    });
     auto* window = CreateComponent<TWPEditorForm>(nullptr);
-    TWPEditorForm::EditorFactory = nullptr;
+    editorFactory.Restore();
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(window->Editor(), text->Editor());
     TKaPageDlg page(nullptr);
@@ -151,5 +151,5 @@ TEST_F(DialogFixture, EditorWindowOpensEveryDialogFromItsButtons)
     EXPECT_GT(file.size(), 1000);
     delete window;
     VclTest::ProcessMessages();
-    TKaRichText::GlobalStyleCollection = savedGlobal;
+    globalStyles.Restore();
 }

@@ -8,6 +8,7 @@
 #include "Kalix/richtext/KaStylesDialog.h"
 #include "Kalix/richtext/KaTabsDialog.h"
 #include "platform/vcl/Menus.h"
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
@@ -20,12 +21,11 @@ protected:
         TKaStyleCollection::SetStyleType(styles->Add("Styl1"), TKaStyleCollection::stSystem);
         styles->Add("Styl2");
         styles->Add("Nadpis").SetValue("StyleBaseOn", "Styl1");
-        savedGlobal = TKaRichText::GlobalStyleCollection;
-        TKaRichText::GlobalStyleCollection = styles;
+        globalStyles = vestora_test::ScopedHook(TKaRichText::GlobalStyleCollection, styles);
     }
     void TearDown() override
     {
-        TKaRichText::GlobalStyleCollection = savedGlobal;
+        globalStyles.Restore();
         DialogFixture::TearDown();
         delete styles;
     }
@@ -36,7 +36,7 @@ protected:
         return v;
     }
     TKaStyleCollection* styles = nullptr;
-    TStyleCollection* savedGlobal = nullptr;
+    vestora_test::ScopedHook globalStyles;
     TKaStylesDlg dlg{nullptr};
 };
 

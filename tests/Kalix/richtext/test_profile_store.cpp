@@ -7,6 +7,7 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST(ProfileStore, ChoosingAProfileThatIsNotThereWarnsOnce)
 {
     // Other tests of this program may have put the windowed boxes in place.
     TKaDefaultMessageSink& sink = KaDefaultMessageSink();
-    IKaMessageSink* previous = SetKaMessageSink(&sink);
+    vestora_test::ScopedHook hook(SetKaMessageSink, &sink);
     sink.SetPrint(false);
     sink.ClearBoxes();
     TKaReporter r(nullptr);
@@ -208,7 +209,7 @@ TEST(ProfileStore, ChoosingAProfileThatIsNotThereWarnsOnce)
     r.InitProfiles(true, false);
     EXPECT_EQ(r.IdAktualnihoProfilu(), 1);
     sink.ClearBoxes();
-    SetKaMessageSink(previous);
+    hook.Restore();
 }
 
 TEST(ProfileStore, ChoiceTableOfProfiles)

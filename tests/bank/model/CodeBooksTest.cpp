@@ -12,6 +12,7 @@
 #include "bank/model/CodeBooks.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
+#include "support/RecordedBoxes.h"
 
 namespace {
 
@@ -27,22 +28,10 @@ BookCodeRecord Rec(std::int32_t key, const char* p1, const char* name, const cha
     return r;
 }
 
-// A sink that records the boxes instead of showing them.
-class TBoxes : public IKaMessageSink {
-public:
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        Boxes.push_back({text, caption, flags});
-        return KaBox::IdOk;
-    }
-    std::vector<TKaRecordedBox> Boxes;
-};
-
 class CodeBooksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = SetKaMessageSink(&boxes);
         char name[64];
         std::snprintf(name, sizeof name, "codebooks-%d", ::testing::UnitTest::GetInstance()->random_seed());
         folder = platform::TempDir() + "/" + name + "-" +
@@ -52,7 +41,6 @@ protected:
     void TearDown() override
     {
         FreeCodeBooks();
-        SetKaMessageSink(previous);
     }
     std::string Path(const char* file) const { return folder + "/CodeBooks/" + file; }
     TKaString Folder() const { return TKaString(platform::AnsiPath(folder + "/").c_str()); }
@@ -61,8 +49,8 @@ protected:
         ASSERT_EQ(platform::WriteFileAtomic(Path(file), bytes.data(), bytes.size()), 0);
     }
 
-    TBoxes boxes;
-    IKaMessageSink* previous = nullptr;
+    // Every box recorded instead of shown, answered OK.
+    vestora_test::Boxes boxes{KaBox::IdOk};
     std::string folder;
 };
 
@@ -130,7 +118,7 @@ TEST_F(CodeBooksTest, TheNotStatedEntryComesFirstWithTheFirstRecordsKey)
     EXPECT_EQ(t[0].Text3, nullptr);
     EXPECT_STREQ(t[1].P1, "A1");
     EXPECT_EQ(t[3].P1, nullptr);
-    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(CodeBooksTest, DamagedFilesAreReportedByNameAndGiveNoTable)
@@ -179,21 +167,21 @@ TEST_F(CodeBooksTest, DamagedFilesAreReportedByNameAndGiveNoTable)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
         Write(c.file, c.bytes);
-        boxes.Boxes.clear();
+        boxes.boxes.clear();
         BookCodeItem* t = reinterpret_cast<BookCodeItem*>(1);
         LoadCodeBookFrom(Folder(), c.file, t, false);
         EXPECT_EQ(t, nullptr);
-        ASSERT_EQ(boxes.Boxes.size(), 1u);
-        EXPECT_EQ(boxes.Boxes[0].Text, c.message);
-        EXPECT_EQ(boxes.Boxes[0].Caption, "Chyba!");
-        EXPECT_EQ(boxes.Boxes[0].Flags & 0xF0, unsigned(KaBox::IconError));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].Text, c.message);
+        EXPECT_EQ(boxes.boxes[0].Caption, "Chyba!");
+        EXPECT_EQ(boxes.boxes[0].Flags & 0xF0, unsigned(KaBox::IconError));
     }
     // A missing file is no error.
-    boxes.Boxes.clear();
+    boxes.boxes.clear();
     BookCodeItem* t = nullptr;
     LoadCodeBookFrom(Folder(), "BC_missing.dat", t, false);
     EXPECT_EQ(t, nullptr);
-    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(CodeBooksTest, EveryTruncationOfAGoodFileIsRefusedWithoutHarm)
@@ -244,7 +232,7 @@ TEST_F(CodeBooksTest, TheProgramsCodeBooksAndTheDerivedTables)
     WriteCodeBookFile(Path("BC_zapoc_plochy.dat"), {Rec(77, "Z1", "plocha")});
     WriteCodeBookFile(Path("BC_tech_stav_n.dat"), {Rec(3, "DOBRY", "dobrý")});
     LoadCodeBooksFrom(Folder());
-    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_STREQ(CodeBookFileName(cbRpz), "BC_rpz.dat");
     EXPECT_EQ(CodeBookTable(cbRpz), nullptr);  // missing
     ASSERT_NE(CodeBookTable(cbOdhadce), nullptr);

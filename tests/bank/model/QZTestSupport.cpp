@@ -49,12 +49,4 @@ std::unique_ptr<TKaReview> NewEstimate()
     return std::make_unique<TKaReview>(GetReviewTypeQuorvia());
 }
 
-BoxRecorder::BoxRecorder() : previous_(SetKaMessageSink(this)) {}
-BoxRecorder::~BoxRecorder() { SetKaMessageSink(previous_); }
-int BoxRecorder::ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags)
-{
-    boxes.push_back({text, caption, flags});
-    return KaBox::IdOk;
-}
-
 }  // namespace qztest

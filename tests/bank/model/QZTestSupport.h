@@ -12,6 +12,8 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "model/Posudek.h"
+#include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 namespace qztest {
 
@@ -24,15 +26,9 @@ void LoadBuiltCodeBooks();
 // A new bank estimate review (type REV_QUORVIA).
 std::unique_ptr<TKaReview> NewEstimate();
 
-class BoxRecorder : public IKaMessageSink {
+class BoxRecorder : public vestora_test::Boxes {
 public:
-    BoxRecorder();
-    ~BoxRecorder() override;
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override;
-    std::vector<TKaRecordedBox> boxes;
-
-private:
-    IKaMessageSink* previous_;
+    BoxRecorder() : Boxes(KaBox::IdOk) {}
 };
 
 }  // namespace qztest

@@ -16,7 +16,7 @@
 #include "test_vecna_fixture.h"
 
 using vecnatest::AddObject;
-using vecnatest::S;
+using vecnatest::Raw;
 
 namespace {
 
@@ -275,11 +275,11 @@ TEST_F(Comparison, CoefficientsAtMostTwelveRenumberedAfterDelete)
     for (unsigned short i = 0; i < 11; ++i) {
         auto* d = dynamic_cast<TKaDataObject*>(defs->GetItem(i));
         auto* v = dynamic_cast<TKaDataObject*>(values->GetItem(i));
-        EXPECT_EQ(S(d->GetString("Id")), "K" + std::to_string(i + 1));
-        EXPECT_EQ(S(v->GetString("Id")), "K" + std::to_string(i + 1));
-        EXPECT_EQ(S(v->GetString("Nazev")), S(d->GetString("Nazev")));
+        EXPECT_EQ(Raw(d->GetString("Id")), "K" + std::to_string(i + 1));
+        EXPECT_EQ(Raw(v->GetString("Id")), "K" + std::to_string(i + 1));
+        EXPECT_EQ(Raw(v->GetString("Nazev")), Raw(d->GetString("Nazev")));
     }
-    EXPECT_EQ(S(dynamic_cast<TKaDataObject*>(defs->GetItem(1))->GetString("Nazev")), "krit 3");
+    EXPECT_EQ(Raw(dynamic_cast<TKaDataObject*>(defs->GetItem(1))->GetString("Nazev")), "krit 3");
     EXPECT_DOUBLE_EQ(ComparableTotalCoefficient(row), 1.1);
 }
 
@@ -325,7 +325,7 @@ TEST(ComparisonStore, AddsWhatTheClassesShare)
     auto* row = dynamic_cast<TKaDataClassObject*>(ProvDB->List()->GetItem(before));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetDataClass(), &DC_POROV_TRH_ITEM);
-    EXPECT_EQ(S(row->GetString("Lokalita")), "Nusle");
+    EXPECT_EQ(Raw(row->GetString("Lokalita")), "Nusle");
     EXPECT_EQ(row->GetDouble("Plocha"), 55.5);
     EXPECT_EQ(row->GetDouble("OP"), 200.0);
     EXPECT_EQ(row->GetDouble("JCena"), 40000.0);

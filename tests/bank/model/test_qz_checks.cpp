@@ -22,7 +22,7 @@ std::vector<std::string> Messages(const TKaConsistList& list)
 {
     std::vector<std::string> m;
     for (const TKaConsistItem& i : list.Items)
-        m.push_back(S(i.Message));
+        m.push_back(Raw(i.Message));
     return m;
 }
 
@@ -30,14 +30,14 @@ int CountWith(const TKaConsistList& list, const std::string& part)
 {
     int n = 0;
     for (const TKaConsistItem& i : list.Items)
-        n += S(i.Message).find(part) != std::string::npos;
+        n += Raw(i.Message).find(part) != std::string::npos;
     return n;
 }
 
 const TKaConsistItem* Find(const TKaConsistList& list, const std::string& part)
 {
     for (const TKaConsistItem& i : list.Items)
-        if (S(i.Message).find(part) != std::string::npos)
+        if (Raw(i.Message).find(part) != std::string::npos)
             return &i;
     return nullptr;
 }
@@ -75,7 +75,7 @@ protected:
         TKaConsistList list;
         EXPECT_EQ(CheckQZReviewConsistency(review.get(), list), 0);
         for (const TKaConsistItem& i : list.Items)
-            EXPECT_EQ(i.Type, ciWarning) << S(i.Message);
+            EXPECT_EQ(i.Type, ciWarning) << Raw(i.Message);
         return list;
     }
 };
@@ -101,10 +101,10 @@ TEST_F(Consistency, ANewEstimateListsWhatIsMissing)
         const TKaConsistItem* deeds =
             Find(list, "Nemovitosti uvedené na záložce Identifikace nemovitostí nejsou ověřeny v katastru nemovitostí.");
         ASSERT_NE(deeds, nullptr) << c.type;
-        EXPECT_EQ(S(deeds->Reference), "LV");
+        EXPECT_EQ(Raw(deeds->Reference), "LV");
         const TKaConsistItem* name = Find(list, "Musí být vyplněno jméno objednatele.");
         ASSERT_NE(name, nullptr);
-        EXPECT_EQ(S(name->Reference), "Objednatel.Jmeno");
+        EXPECT_EQ(Raw(name->Reference), "Objednatel.Jmeno");
         EXPECT_NE(Find(list, "Musí být vyplněno příjmení objednatele."), nullptr);
         EXPECT_EQ(Find(list, "Musí být vyplněna položka Pojištění proti povodni.") != nullptr, c.flood) << c.type;
         // An internal estimate of the bank's methodology needs its workflow.
@@ -138,7 +138,7 @@ TEST_F(Consistency, RisksNeedTheirReasons)
     TKaConsistList list = Check();
     const TKaConsistItem* flood = Find(list, "Musí být vyplněno zdůvodnění k riziku Záplavová oblast.");
     ASSERT_NE(flood, nullptr);
-    EXPECT_EQ(S(flood->Reference), "Záplavová oblast popis");
+    EXPECT_EQ(Raw(flood->Reference), "Záplavová oblast popis");
     EXPECT_EQ(Find(list, "hluku"), nullptr);
     EXPECT_NE(Find(list, "Musí být vyplněno zdůvodnění k riziku Ostatní finanční / právní omezení."), nullptr);
     EXPECT_EQ(CountWith(list, "zdůvodnění k riziku"), 2);
@@ -176,9 +176,9 @@ TEST_F(Consistency, StaircasesOnSeveralFloorsCountTogether)
     TKaConsistList list = Check();
     ASSERT_EQ(CountWith(list, "schodiště-samostatné vnitřní uveden"), 1);
     const TKaConsistItem* w = Find(list, "schodiště-samostatné vnitřní uveden");
-    EXPECT_EQ(S(w->Message), "Na záložce Stavba, v seznamu podlaží může být typ prostoru schodiště-samostatné "
+    EXPECT_EQ(Raw(w->Message), "Na záložce Stavba, v seznamu podlaží může být typ prostoru schodiště-samostatné "
                              "vnitřní uveden maximálně jednou a je použit 2-krát.");
-    EXPECT_EQ(S(w->Reference), "UP celkem");
+    EXPECT_EQ(Raw(w->Reference), "UP celkem");
     // Two open staircases too (the one without area counts as well).
     EXPECT_EQ(CountWith(list, "otevřené schodiště v místnosti uveden maximálně jednou a je použit 2-krát."), 1);
     EXPECT_NE(Find(list, "Na záložce Stavba, v seznamu podlaží u 2. NP, na řádku 2 ve výčtu místností musí být "
@@ -208,7 +208,7 @@ TEST_F(Consistency, AttachmentsAboveFourMegabytes)
         const TKaConsistItem* w = Find(list, "je zadáno více než 4 MB příloh");
         EXPECT_EQ(w != nullptr, c.warns) << c.size;
         if (w)
-            EXPECT_EQ(S(w->Reference), "Podklady");
+            EXPECT_EQ(Raw(w->Reference), "Podklady");
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(Consistency, UnitChecksAndTheSetOfFlats)
         const TKaConsistItem* floor = Find(list, "Na záložce jednotka musí být vyplněno podlaží.");
         EXPECT_EQ(floor != nullptr, c.checked) << c.type;
         if (floor)
-            EXPECT_EQ(S(floor->Reference), "Podlaží");
+            EXPECT_EQ(Raw(floor->Reference), "Podlaží");
         // The building checks are not for units.
         EXPECT_EQ(Find(list, "Na záložce stavba"), nullptr) << c.type;
     }
@@ -248,7 +248,7 @@ TEST_F(Consistency, UnitAreaRowsAndReconstruction)
     const TKaConsistItem* kind =
         Find(list, "Na kartě Jednotka v seznamu ploch jednotky musí být na řádku 1 vyplněna položka Typ plochy.");
     ASSERT_NE(kind, nullptr);
-    EXPECT_EQ(S(kind->Reference), "Zapocitatelna plocha");
+    EXPECT_EQ(Raw(kind->Reference), "Zapocitatelna plocha");
     EXPECT_NE(Find(list, "Na kartě Jednotka, v seznamu podlaží může být typ prostoru schodiště-samostatné vnitřní "
                          "uveden maximálně jednou a je použit 2-krát."),
               nullptr);
@@ -296,7 +296,7 @@ TEST_F(Consistency, NegativeAreasAreErrors)
     std::vector<std::pair<std::string, std::string>> errors;
     for (const TKaConsistItem& i : list.Items)
         if (i.Type == ciError)
-            errors.emplace_back(S(i.Message), S(i.Reference));
+            errors.emplace_back(Raw(i.Message), Raw(i.Reference));
     EXPECT_EQ(errors, (std::vector<std::pair<std::string, std::string>>{
                           {"Na záložce Stavba, v seznamu podlaží u 1. NP, na řádku 2 je záporná plocha.", "UP celkem"},
                           {"Na kartě Pozemky v seznamu pozemků je na řádku 2 záporná rozloha.", "Pozemky"},
@@ -310,7 +310,7 @@ TEST_F(Consistency, NegativeAreasAreErrors)
     const TKaConsistItem* row = Find(unitList, "Na kartě Jednotka v seznamu ploch jednotky je na řádku 1 záporná plocha.");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Type, ciError);
-    EXPECT_EQ(S(row->Reference), "Zapocitatelna plocha");
+    EXPECT_EQ(Raw(row->Reference), "Zapocitatelna plocha");
 }
 
 TEST(UnitPrice, AreaPriceGarageAndFrontGarden)
@@ -406,9 +406,9 @@ TEST_F(Identification, DuplicateAndMissingPersonIndex)
     Person(0xFFFFFFFFu);
     TKaConsistList list = Check();
     ASSERT_EQ(list.Count(), 2u);
-    EXPECT_EQ(S(list.Items[0].Message), "Daná osoba podle indexu se již nachází v seznamu osob hodnota=3");
-    EXPECT_EQ(S(list.Items[0].Reference), "Idx");
-    EXPECT_EQ(S(list.Items[1].Message), "Daná osoba podle indexu se již nachází v seznamu osob hodnota=-1");
+    EXPECT_EQ(Raw(list.Items[0].Message), "Daná osoba podle indexu se již nachází v seznamu osob hodnota=3");
+    EXPECT_EQ(Raw(list.Items[0].Reference), "Idx");
+    EXPECT_EQ(Raw(list.Items[1].Message), "Daná osoba podle indexu se již nachází v seznamu osob hodnota=-1");
 }
 
 TEST_F(Identification, OwnersOfDeeds)
@@ -431,7 +431,7 @@ TEST_F(Identification, JointOwnershipNeedsBothPersons)
     const TKaConsistList list = Check();
     const TKaConsistItem* w = Find(list, "Některé osoby uvedené v SJM neexistují v seznamu osob");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(S(w->Reference), "Osoby");
+    EXPECT_EQ(Raw(w->Reference), "Osoby");
     Person(7);
     EXPECT_TRUE(Check().IsEmpty());
 }
@@ -464,12 +464,12 @@ TEST_F(Identification, UnitsByEntranceAndNumber)
     Unit(b, 1, "12", "", "");
     TKaConsistList list = Check();
     ASSERT_EQ(list.Count(), 2u);
-    EXPECT_EQ(S(list.Items[0].Message), "Daná jednotka podle vchodu a čísla se již nachází v seznamu použitých "
+    EXPECT_EQ(Raw(list.Items[0].Message), "Daná jednotka podle vchodu a čísla se již nachází v seznamu použitých "
                                         "jednotek. hodnoty=(cislo jednotky=5,cislo vchodu=12)");
-    EXPECT_EQ(S(list.Items[0].Reference), "CisloJednotky");
-    EXPECT_EQ(S(list.Items[1].Message),
+    EXPECT_EQ(Raw(list.Items[0].Reference), "CisloJednotky");
+    EXPECT_EQ(Raw(list.Items[1].Message),
               "Daná jednotka podle ID se již nachází v seznamu použitých jednotek. hodnota=U1");
-    EXPECT_EQ(S(list.Items[1].Reference), "IdJedKN");
+    EXPECT_EQ(Raw(list.Items[1].Reference), "IdJedKN");
     // Not a unit estimate: the units are not compared.
     Estimate()->SetWord("Typ nemovitosti", 11);
     EXPECT_TRUE(Check().IsEmpty());
@@ -535,7 +535,7 @@ TEST_F(Identification, ParcelsAndBuildingsByCadastralData)
     EXPECT_NE(Find(list, "Daná identifikace pozemků není unikátní(PCKmen,Poddělení,Díl,Kód KÚ)  "), nullptr);
     const TKaConsistItem* b = Find(list, "Daná budova identifikovaná podle katastrálních údajů");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(S(b->Reference), "");
+    EXPECT_EQ(Raw(b->Reference), "");
     // A code that is in no code book takes no part.
     Estimate()->GetList("Pozemky")->GetItem(1)->GetInternalData()->SetDword("CislovaniCode", 77);
     EXPECT_EQ(Find(Check(), "identifikace pozemků"), nullptr);
@@ -570,9 +570,9 @@ TEST_F(Identification, UnitAreaFindingsFollowTheFlags)
     UnitAreaFlags().MissingBalconyArea = true;
     TKaConsistList list = Check();
     ASSERT_EQ(list.Count(), 1u);
-    EXPECT_EQ(S(list.Items[0].Message),
+    EXPECT_EQ(Raw(list.Items[0].Message),
               "Na kartě Jednotka musí být vyplněna v sekci Podlahová plocha balkónů,lodžií,teras  položka plocha.");
-    EXPECT_EQ(S(list.Items[0].Reference), "Plocha B");
+    EXPECT_EQ(Raw(list.Items[0].Reference), "Plocha B");
     ClearUnitAreaFlags();
     EXPECT_TRUE(Check().IsEmpty());
 }

@@ -18,11 +18,12 @@
 #include "methods/Depreciation.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Streams.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 // ---------------------------------------------------------------------------
 // Classification
 
@@ -86,7 +87,7 @@ TEST(QZClassification, PostCodeGetsItsBlankOnlyWhenFiveCharactersLong)
     for (const auto& [in, out] : rows) {
         TKaString text(in);
         FormatPostCode(text);
-        EXPECT_EQ(S(text), out);
+        EXPECT_EQ(Raw(text), out);
     }
 }
 
@@ -137,18 +138,18 @@ TEST(QZDefaults, NewEstimate)
     EXPECT_EQ(e.GetWord("Typ nemovitosti"), 11);
     EXPECT_EQ(e.GetDword("Typ budovy"), static_cast<std::uint32_t>(CodeBookCodeOf("CP")));
     EXPECT_EQ(e.GetDword("Typ budovy"), 0x50430000u);
-    EXPECT_EQ(S(e.GetString("Datum vyhotovení")), S(TKaDateTime::Today().DateToString(dfDot)));
+    EXPECT_EQ(Raw(e.GetString("Datum vyhotovení")), Raw(TKaDateTime::Today().DateToString(dfDot)));
     const TKaDate today = TKaDateTime::Today().DecodeDate();
-    EXPECT_EQ(S(e.GetString("Datum vyhotovení")), std::to_string(today.Day) + "." + std::to_string(today.Month) + "." +
+    EXPECT_EQ(Raw(e.GetString("Datum vyhotovení")), std::to_string(today.Day) + "." + std::to_string(today.Month) + "." +
                                                       std::to_string(today.Year));
-    EXPECT_EQ(S(e.GetString("Odhad hash")), std::string(40, '0'));
-    EXPECT_EQ(S(e.GetString("Supervize hash")), std::string(40, '0'));
-    EXPECT_EQ(S(e.GetString("Odhad filename")), "Odhad.pdf");
+    EXPECT_EQ(Raw(e.GetString("Odhad hash")), std::string(40, '0'));
+    EXPECT_EQ(Raw(e.GetString("Supervize hash")), std::string(40, '0'));
+    EXPECT_EQ(Raw(e.GetString("Odhad filename")), "Odhad.pdf");
     EXPECT_EQ(e.GetDword("Typ stavby"), 1u);
     EXPECT_EQ(e.GetDword("Obec"), 554782u);
     EXPECT_EQ(e.GetDword("KU"), 0xFFFFFFFFu);
     EXPECT_EQ(e.GetDword("Katastrální území"), 727121u);
-    EXPECT_EQ(S(e.GetString("Kód okres")), "CZ0110");
+    EXPECT_EQ(Raw(e.GetString("Kód okres")), "CZ0110");
     EXPECT_EQ(e.GetByte("Stavby na pozemku"), 1);
     EXPECT_EQ(e.GetByte("Typ odhadu"), 0);
     for (const char* nested : {"Ocenění", "Ocenění - budoucí stav", "Ocenění pozemku", "Místopis a rizika", "Rekapitulace",
@@ -172,7 +173,7 @@ TEST(QZDefaults, EstimateKindComesFromTheOptions)
     TKaDataClass options("DC_TEST_QZ_OPTIONS", 0, items, 0, nullptr, nullptr, false);
     TKaDataClassObject group(&options);
     gGroup9 = &group;
-    TQZOptionGroupProvider previous = SetQZOptionGroupProvider(group9);
+    vestora_test::ScopedHook hook(SetQZOptionGroupProvider, group9);
     group.SetBool("External", true);
     group.SetByte("Interní odhad", 0);
     EXPECT_EQ(TKaDataClassObject(&DC_QZ_ODHAD).GetByte("Typ odhadu"), 1);
@@ -181,7 +182,7 @@ TEST(QZDefaults, EstimateKindComesFromTheOptions)
     EXPECT_EQ(TKaDataClassObject(&DC_QZ_ODHAD).GetByte("Typ odhadu"), 1);
     group.SetByte("Interní odhad", 0);
     EXPECT_EQ(TKaDataClassObject(&DC_QZ_ODHAD).GetByte("Typ odhadu"), 0);
-    SetQZOptionGroupProvider(previous);
+    hook.Restore();
     gGroup9 = nullptr;
 }
 
@@ -201,11 +202,11 @@ TEST(QZDefaults, ConstructionElementsOfValuationsAndProtocols)
     ASSERT_EQ(building->GetSize(), 20);
     EXPECT_NEAR(weightSum(building), 100.0, 1e-9);
     auto* first = dynamic_cast<TKaDataObject*>(building->GetItem(0));
-    EXPECT_EQ(S(first->GetString("Název")), "Bourací práce");
+    EXPECT_EQ(Raw(first->GetString("Název")), "Bourací práce");
     EXPECT_DOUBLE_EQ(first->GetDouble("Rozestavěnost"), 100.0);
     EXPECT_DOUBLE_EQ(first->GetDouble("Opotřebení"), 0.0);
     EXPECT_DOUBLE_EQ(e.GetDouble("Ocenění.Rozestavěnost"), 100.0);
-    EXPECT_EQ(S(e.GetString("Ocenění.Převažující užívání")), "bydlení");
+    EXPECT_EQ(Raw(e.GetString("Ocenění.Převažující užívání")), "bydlení");
 
     TKaDataClassObject protocol(&DC_QZ_PROTOKOLY_ITEM);
     TKaList* rows = protocol.GetList("Konstrukce");
@@ -213,15 +214,15 @@ TEST(QZDefaults, ConstructionElementsOfValuationsAndProtocols)
     EXPECT_NEAR(weightSum(rows), 100.0, 1e-9);
     for (unsigned short i = 20; i < 24; ++i)
         EXPECT_DOUBLE_EQ(dynamic_cast<TKaDataObject*>(rows->GetItem(i))->GetDouble("Podíl"), 0.0);
-    EXPECT_EQ(S(dynamic_cast<TKaDataObject*>(rows->GetItem(23))->GetString("Název")), "Ostatní");
-    EXPECT_EQ(S(protocol.GetString("Datum vyhotovení")), S(TKaDateTime::Today().DateToString(dfDot)));
+    EXPECT_EQ(Raw(dynamic_cast<TKaDataObject*>(rows->GetItem(23))->GetString("Název")), "Ostatní");
+    EXPECT_EQ(Raw(protocol.GetString("Datum vyhotovení")), Raw(TKaDateTime::Today().DateToString(dfDot)));
     EXPECT_NE(protocol.GetDataObject("Parcelní číslo"), nullptr);
 }
 
 TEST(QZDefaults, RecordsOfThePages)
 {
     TKaDataClassObject unit(&DC_QZ_JEDNOTKY_ITEM);
-    EXPECT_EQ(S(unit.GetBookCode("Stav jednotky")), "02");
+    EXPECT_EQ(Raw(unit.GetBookCode("Stav jednotky")), "02");
     EXPECT_EQ(unit.GetDword("Typ bytu kód"), 0xFFFFFFFFu);
     EXPECT_TRUE(unit.GetBool("Spočítat stávající"));
     EXPECT_TRUE(unit.GetBool("Spočítat budoucí"));
@@ -241,7 +242,7 @@ TEST(QZDefaults, RecordsOfThePages)
     EXPECT_TRUE(std::isnan(recap.GetDouble("Obvyklá cena stávající")));
 
     TKaDataClassObject supervision(&DC_QZ_SUPERVIZE);
-    EXPECT_EQ(S(supervision.GetBookCode("Forma užívání")), "02");
+    EXPECT_EQ(Raw(supervision.GetBookCode("Forma užívání")), "02");
     EXPECT_DOUBLE_EQ(supervision.GetDouble("Koeficient nemovitosti"), 1.0);
     EXPECT_NE(supervision.GetDataObject("Klient"), nullptr);
 
@@ -262,8 +263,8 @@ TEST(QZDefaults, RecordsOfThePages)
 
     TKaDataClassObject view(&DC_QZ_ODHAD_V);
     EXPECT_EQ(DC_QZ_ODHAD_V.GetCount(), 70u);
-    EXPECT_EQ(S(view.GetString("Jmeno znalce")), "Quorvia a.s.");
-    EXPECT_EQ(S(view.GetString("Verze")), "1.5.76.0");
+    EXPECT_EQ(Raw(view.GetString("Jmeno znalce")), "Quorvia a.s.");
+    EXPECT_EQ(Raw(view.GetString("Verze")), "1.5.76.0");
     EXPECT_NE(view.GetDataObject("BS"), nullptr);
     EXPECT_NE(view.GetDataObject("BS.Opotrebeni"), nullptr);
 }
@@ -280,7 +281,7 @@ TEST(QZDefaults, PartialReconstructionDescriptionOfAUnitIsStored)
     s.SetPosition(0);
     TKaDataClassObject back;
     back.Read(&s);
-    EXPECT_EQ(S(back.GetString("Popis dílčí rekonstrukce")), "nová koupelna");
+    EXPECT_EQ(Raw(back.GetString("Popis dílčí rekonstrukce")), "nová koupelna");
 }
 
 // ---------------------------------------------------------------------------
@@ -306,25 +307,25 @@ TEST(QZParcelNumber, ParseAndCompose)
         TKaDataClassObject pc(&DC_PC);
         pc.SetString("Díl", "9");
         ParseParcelNumber(&pc, r.text);
-        EXPECT_EQ(S(pc.GetString("Kmen")), r.kmen);
-        EXPECT_EQ(S(pc.GetString("Poz")), r.poz);
-        EXPECT_EQ(S(pc.GetString("PozDíl")), r.poz);
-        EXPECT_EQ(S(pc.GetString("PC")), r.pc);
-        EXPECT_EQ(S(pc.GetString("Díl")), "9") << "the part is not touched";
+        EXPECT_EQ(Raw(pc.GetString("Kmen")), r.kmen);
+        EXPECT_EQ(Raw(pc.GetString("Poz")), r.poz);
+        EXPECT_EQ(Raw(pc.GetString("PozDíl")), r.poz);
+        EXPECT_EQ(Raw(pc.GetString("PC")), r.pc);
+        EXPECT_EQ(Raw(pc.GetString("Díl")), "9") << "the part is not touched";
     }
 
     TKaDataClassObject pc(&DC_PC);
     pc.SetString("Kmen", "88");
     pc.SetString("PozDíl", "5.1.2");
     ComposeParcelNumber(&pc, 1);
-    EXPECT_EQ(S(pc.GetString("Poz")), "5");
-    EXPECT_EQ(S(pc.GetString("Díl")), "12");
-    EXPECT_EQ(S(pc.GetString("PC")), "88/5");
+    EXPECT_EQ(Raw(pc.GetString("Poz")), "5");
+    EXPECT_EQ(Raw(pc.GetString("Díl")), "12");
+    EXPECT_EQ(Raw(pc.GetString("PC")), "88/5");
 
     TKaDataClassObject bare(&DC_PC);
     bare.SetString("Poz", "7");
     ComposeParcelNumber(&bare, 0);
-    EXPECT_EQ(S(bare.GetString("PC")), "7");
+    EXPECT_EQ(Raw(bare.GetString("PC")), "7");
     ComposeParcelNumber(nullptr, 1);
 }
 
@@ -410,12 +411,12 @@ TEST(QZSupport, ConstructionPrintPairsKeepAnOddHalfRow)
     BuildConstructionPrintPairs(&target, &source);
     ASSERT_EQ(target.GetSize(), 3) << "five described elements give three rows";
     auto* last = dynamic_cast<TKaDataObject*>(target.GetItem(2));
-    EXPECT_EQ(S(last->GetString("Název1")), "Topení");
+    EXPECT_EQ(Raw(last->GetString("Název1")), "Topení");
     EXPECT_TRUE(last->GetString("Název2").IsEmpty());
     EXPECT_TRUE(last->GetString("Popis2").IsEmpty());
     auto* second = dynamic_cast<TKaDataObject*>(target.GetItem(1));
-    EXPECT_EQ(S(second->GetString("Název1")), "Podlahy");
-    EXPECT_EQ(S(second->GetString("Popis2")), "dřevo");
+    EXPECT_EQ(Raw(second->GetString("Název1")), "Podlahy");
+    EXPECT_EQ(Raw(second->GetString("Popis2")), "dřevo");
 }
 
 TEST(QZSupport, OwnerLookUpByIdOrCompanyNumber)
@@ -469,10 +470,10 @@ TEST(QZStream, EstimateReadsBackWithItsNestedRecords)
     TKaDataClassObject back;
     back.Read(&s);
     ASSERT_EQ(back.GetDataClass(), &DC_QZ_ODHAD);
-    EXPECT_EQ(S(back.GetString("Číslo odhadu")), "123/45/2024");
-    EXPECT_EQ(S(back.GetBookCode("Pobočka")), "P003");
+    EXPECT_EQ(Raw(back.GetString("Číslo odhadu")), "123/45/2024");
+    EXPECT_EQ(Raw(back.GetBookCode("Pobočka")), "P003");
     EXPECT_EQ(back.GetWord("Typ nemovitosti"), 101);
-    EXPECT_EQ(S(back.GetString("Parcelní číslo.Kmen")), "45");
+    EXPECT_EQ(Raw(back.GetString("Parcelní číslo.Kmen")), "45");
     EXPECT_EQ(back.GetList("Vlastníci stavby")->GetSize(), 1);
     EXPECT_EQ(back.GetList("Tabulka jednotek.Jednotky")->GetSize(), 1);
     EXPECT_EQ(back.GetList("Ocenění.Konstrukce")->GetSize(), 20) << "read, not doubled";

@@ -15,6 +15,9 @@
 #include "bank/model/XsdLog.h"
 #include "platform/win/Codepage.h"
 #include "test_qz_schema_support.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 using qzschema::FixtureClasses;
 
@@ -267,7 +270,6 @@ TEST_F(QZExportTest, ExternalEstimateIsCompleteAndValid)
     EXPECT_TRUE(Warnings().empty()) << Warnings();
 }
 
-
 // The questions and boxes of an export, answered without a display.
 class QuietUI : public IXsdExportUI {
 public:
@@ -289,8 +291,6 @@ std::string Between(const std::string& text, const std::string& open, const std:
 }
 
 // A literal of the code (code page 1250) as the written files hold it.
-std::string U8(const char* text) { return Cp1250ToUtf8(text); }
-
 std::string Squeezed(std::string text)
 {
     std::string out;
@@ -390,7 +390,7 @@ TEST_F(QZOutputKindTest, PersonNameGroupIsTheSameUnderEveryParty)
     const std::string client = Squeezed(Between(Between(xml, "<od:Klient>", "</od:Klient>"), "<od:JmenoOsoby>", "</od:JmenoOsoby>"));
     const std::string agent = Squeezed(Between(xml, "<od:ObchZastupce>", "</od:ObchZastupce>"));
     const std::string owner = Squeezed(Between(Between(xml, "<od:OFO>", "</od:OFO>"), "<od:JmenoOsoby>", "</od:JmenoOsoby>"));
-    EXPECT_EQ(orderer, U8("<od:Titul>Ing.</od:Titul><od:Jmeno>Jan</od:Jmeno><od:Prijmeni>Novák</od:Prijmeni>"));
+    EXPECT_EQ(orderer, Utf8("<od:Titul>Ing.</od:Titul><od:Jmeno>Jan</od:Jmeno><od:Prijmeni>Novák</od:Prijmeni>"));
     EXPECT_EQ(client, orderer);
     EXPECT_EQ(agent, orderer);
     EXPECT_EQ(owner, orderer);
@@ -524,7 +524,7 @@ TEST_F(QZOutputKindTest, NineDigitCompanyNumberFailsTheCompanyNumber)
     EXPECT_TRUE(Lint());
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Osoby.#0.Vlastnik.ICO", "123456789"));
     EXPECT_FALSE(Export("company_ours"));
-    EXPECT_NE(Errors().find(U8("IČ")), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(Utf8("IČ")), std::string::npos) << Errors();
 }
 
 TEST_F(QZOutputKindTest, LongTextIsCutSilentlyAndPassesBoth)
@@ -571,7 +571,7 @@ TEST_F(QZOutputKindTest, HelperParcelWithoutNumberMakesTheDocumentIncomplete)
     EXPECT_NE(Written().find("<od:PomocIdent>"), std::string::npos);
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Pozemky.#0.PomocnaIdent", ""));
     EXPECT_FALSE(Export("helper_parcel_missing"));
-    EXPECT_NE(Errors().find(U8("Pomocná identifikace pozemku")), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(Utf8("Pomocná identifikace pozemku")), std::string::npos) << Errors();
 }
 
 TEST_F(QZOutputKindTest, CodeBookIndexBeyondItsTableMakesTheElementIncomplete)
@@ -582,7 +582,7 @@ TEST_F(QZOutputKindTest, CodeBookIndexBeyondItsTableMakesTheElementIncomplete)
     // Required: the document is incomplete.
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Budovy.#0.TypStavbyCode", "4000"));
     EXPECT_FALSE(Export("book_beyond"));
-    EXPECT_NE(Errors().find(U8("chybně vybraná položka")), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(Utf8("chybně vybraná položka")), std::string::npos) << Errors();
     // The valuation kind counts from 1: one beyond the last entry chooses
     // nothing, the last entry is written.
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Budovy.#0.TypStavbyCode", "0"));
@@ -603,12 +603,11 @@ TEST_F(QZOutputKindTest, MissingCodeBookReportsItsElementsWithoutCrash)
     Fill(estimate.get(), kEstimate);
     FreeCodeBooks();
     EXPECT_FALSE(Export("no_books"));
-    EXPECT_NE(Errors().find(U8("Poloha v obci -  chybně vybraná položka")), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(Utf8("Poloha v obci -  chybně vybraná položka")), std::string::npos) << Errors();
     EXPECT_TRUE(ui.errors.empty()) << ui.errors;
     qztest::LoadBuiltCodeBooks();
     EXPECT_TRUE(Export("books_again")) << Errors();
 }
-
 
 TEST_F(QZOutputKindTest, RisksFollowTheirBitsWithTheSwappedEntriesAndTheCadastreRow)
 {
@@ -629,9 +628,9 @@ TEST_F(QZOutputKindTest, RisksFollowTheirBitsWithTheSwappedEntriesAndTheCadastre
     };
     // Table order: the cadastre row (entry 4, never in the price), bit 9
     // (entry 10, with the foreign-land note), bit 10 (entry 9, in the price).
-    const std::string expected = "<od:Riziko>" + typ(4) + U8("<od:Poznamka>Stavbanenízapsána.</od:Poznamka>") +
+    const std::string expected = "<od:Riziko>" + typ(4) + Utf8("<od:Poznamka>Stavbanenízapsána.</od:Poznamka>") +
                                  "<od:VCene>N</od:VCene></od:Riziko><od:Riziko>" + typ(10) +
-                                 U8("<od:Poznamka>Příjezdpřespozemekobce.</od:Poznamka>") +
+                                 Utf8("<od:Poznamka>Příjezdpřespozemekobce.</od:Poznamka>") +
                                  "<od:VCene>N</od:VCene></od:Riziko><od:Riziko>" + typ(9) +
                                  "<od:VCene>A</od:VCene></od:Riziko>";
     EXPECT_EQ(risks, expected);
@@ -683,6 +682,6 @@ TEST_F(QZOutputKindTest, NamedChoiceWithoutEntryWritesNothingAndReportsWhenRequi
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Osoby.#0.TypVlastnictviCode", "0"));
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Budovy.#0.IsPomocnaIdent", "4"));
     EXPECT_FALSE(Export("choice_unnamed"));
-    EXPECT_NE(Errors().find(U8("Typ identifikace budovy volba")), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find(Utf8("Typ identifikace budovy volba")), std::string::npos) << Errors();
 }
 }  // namespace

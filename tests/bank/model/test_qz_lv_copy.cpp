@@ -10,11 +10,11 @@
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 class QZLVCopy : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,10 +55,10 @@ TEST_F(QZLVCopy, LandListKeepsTypedPricesAndSumsTheAreas)
 
     RebuildLandValuationFromLV(review.get());
     ASSERT_EQ(Land()->GetSize(), 2);
-    EXPECT_EQ(S(At(Land(), 0)->GetString("Parcelní číslo.Kmen")), "120");
-    EXPECT_EQ(S(At(Land(), 0)->GetString("Parcelní číslo.PozDíl")), "4");
-    EXPECT_EQ(S(At(Land(), 0)->GetString("Název")), "zahrada");
-    EXPECT_EQ(S(At(Land(), 0)->GetString("Název kú")), "Nusle");
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Parcelní číslo.Kmen")), "120");
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Parcelní číslo.PozDíl")), "4");
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Název")), "zahrada");
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Název kú")), "Nusle");
     EXPECT_EQ(At(Land(), 0)->GetDword("Katastrální území"), 727181u);
     EXPECT_EQ(At(Land(), 1)->GetDouble("Rozloha"), 0.0) << "no area";
     EXPECT_EQ(Data()->GetDouble("Ocenění pozemku.Výměra celkem"), 500.0);
@@ -67,7 +67,7 @@ TEST_F(QZLVCopy, LandListKeepsTypedPricesAndSumsTheAreas)
     At(Land(), 0)->SetString("Název", "typed over");
     RebuildLandValuationFromLV(review.get());
     EXPECT_EQ(At(Land(), 0)->GetDouble("Jednotková cena"), 1250.0);
-    EXPECT_EQ(S(At(Land(), 0)->GetString("Název")), "zahrada") << "the rest comes from the deed again";
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Název")), "zahrada") << "the rest comes from the deed again";
 
     a->SetBool("IsUsed", false);
     RebuildLandValuationFromLV(review.get());
@@ -105,12 +105,12 @@ TEST_F(QZLVCopy, OtherStructuresKeepHandMadeEntriesLast)
         ASSERT_EQ(Others()->GetSize(), 3) << "run " << run;
         EXPECT_EQ(At(Others(), 0)->GetDword("Index"), 5u);
         EXPECT_EQ(At(Others(), 0)->GetDword("DruhOstatniStavby"), 3u);
-        EXPECT_EQ(S(At(Others(), 0)->GetString("Identifikace")), "LV 78, Nusle, jednotka 15/3");
+        EXPECT_EQ(Raw(At(Others(), 0)->GetString("Identifikace")), "LV 78, Nusle, jednotka 15/3");
         EXPECT_EQ(At(Others(), 1)->GetDword("Index"), 2u);
         EXPECT_EQ(At(Others(), 1)->GetDword("DruhOstatniStavby"), 1u);
-        EXPECT_EQ(S(At(Others(), 1)->GetString("Identifikace")), "LV 78, Nusle, bez čísla");
-        EXPECT_EQ(S(At(Others(), 1)->GetString("Parcelní číslo")), "120");
-        EXPECT_EQ(S(At(Others(), 2)->GetString("Název")), "plot");
+        EXPECT_EQ(Raw(At(Others(), 1)->GetString("Identifikace")), "LV 78, Nusle, bez čísla");
+        EXPECT_EQ(Raw(At(Others(), 1)->GetString("Parcelní číslo")), "120");
+        EXPECT_EQ(Raw(At(Others(), 2)->GetString("Název")), "plot");
         At(Others(), 1)->SetBool("IsUsed", false);
     }
     EXPECT_FALSE(At(Others(), 1)->GetBool("IsUsed")) << "a cleared mark stays cleared";
@@ -135,7 +135,7 @@ TEST_F(QZLVCopy, TheHouseIsNoOtherStructureBeforeTheCostPageExists)
     RebuildAllFromLV(review.get());
     ASSERT_EQ(Others()->GetSize(), 1);
     EXPECT_EQ(At(Others(), 0)->GetDword("StavbaIdx"), 2u);
-    EXPECT_EQ(S(At(Others(), 0)->GetString("Identifikace")), "LV 77, Nusle, bez čísla");
+    EXPECT_EQ(Raw(At(Others(), 0)->GetString("Identifikace")), "LV 77, Nusle, bez čísla");
 
     // Entered by hand, the house counts the same.
     house->SetBool("IsValidated", false);
@@ -160,13 +160,13 @@ TEST_F(QZLVCopy, UnitTablesOnlyWhenTheOverviewIsOn)
     RebuildUnitTableFromLV(review.get());
     EXPECT_EQ(Data()->GetList("Tabulka jednotek.Jednotky")->GetSize(), 0);
     ASSERT_EQ(Data()->GetList("Tabulka jednotek.Jednotky B")->GetSize(), 1);
-    EXPECT_EQ(S(At(Data()->GetList("Tabulka jednotek.Jednotky B"), 0)->GetString("Číslo")), "by hand");
+    EXPECT_EQ(Raw(At(Data()->GetList("Tabulka jednotek.Jednotky B"), 0)->GetString("Číslo")), "by hand");
 
     Data()->SetBool("Is Přehled jednotek", true);
     RebuildUnitTableFromLV(review.get());
     ASSERT_EQ(Data()->GetList("Tabulka jednotek.Jednotky")->GetSize(), 1);
-    EXPECT_EQ(S(At(Data()->GetList("Tabulka jednotek.Jednotky"), 0)->GetString("Číslo")), "15/3");
-    EXPECT_EQ(S(At(Data()->GetList("Tabulka jednotek.Jednotky B"), 0)->GetString("Číslo")), "15/3");
+    EXPECT_EQ(Raw(At(Data()->GetList("Tabulka jednotek.Jednotky"), 0)->GetString("Číslo")), "15/3");
+    EXPECT_EQ(Raw(At(Data()->GetList("Tabulka jednotek.Jednotky B"), 0)->GetString("Číslo")), "15/3");
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZLVRules.h"
 #include "model/Posudek.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 std::unique_ptr<TKaDataClassObject> New(TKaDataClass* cls) { return std::make_unique<TKaDataClassObject>(cls); }
 
 std::vector<std::string> Parts(TKaDataObject* building)
@@ -22,7 +22,7 @@ std::vector<std::string> Parts(TKaDataObject* building)
     std::vector<std::string> out;
     TKaList* parts = building->GetList("CastiBudovy");
     for (unsigned short i = 0; i < parts->GetSize(); ++i)
-        out.push_back(S(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
+        out.push_back(Raw(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
     return out;
 }
 
@@ -36,7 +36,7 @@ TEST(QZLVRules, DeedNumbers)
     for (const auto& c : cases) {
         TKaString message = "X ";
         EXPECT_EQ(ValidateLVNumber(c.text, message), c.ok) << c.text;
-        EXPECT_EQ(S(message), c.ok ? "X " : "X Chybně zadané číslo listu vlastnictví!") << c.text;
+        EXPECT_EQ(Raw(message), c.ok ? "X " : "X Chybně zadané číslo listu vlastnictví!") << c.text;
     }
 }
 
@@ -60,7 +60,7 @@ TEST(QZLVRules, OwnerBirthAndCompanyNumbers)
     for (const auto& c : cases) {
         TKaString message;
         EXPECT_EQ(ValidateOwnerIdNumber(c.text, message), c.ok) << c.text;
-        EXPECT_EQ(S(message), c.message) << c.text;
+        EXPECT_EQ(Raw(message), c.message) << c.text;
     }
 }
 
@@ -120,10 +120,10 @@ TEST(QZLVRules, BuildingNumberLists)
         building->SetString("CPAll", c.text);
         const LVNumberListResult r = ExpandBuildingNumbers(building.get());
         EXPECT_EQ(Parts(building.get()), c.parts) << c.text;
-        EXPECT_EQ(S(building->GetString("CP")), c.cp) << c.text;
+        EXPECT_EQ(Raw(building->GetString("CP")), c.cp) << c.text;
         EXPECT_EQ(r.Box, c.box) << c.text;
-        EXPECT_EQ(S(r.Text), c.message) << c.text;
-        EXPECT_EQ(S(building->GetString("CPAll")), c.text) << "the user's text stays";
+        EXPECT_EQ(Raw(r.Text), c.message) << c.text;
+        EXPECT_EQ(Raw(building->GetString("CPAll")), c.text) << "the user's text stays";
     }
     auto building = New(&DC_LV_STAVBA);
     building->SetString("CPAll", "1-999");
@@ -136,12 +136,12 @@ TEST(QZLVRules, PartsNumberTextOfADialogsClose)
     auto building = New(&DC_LV_STAVBA);
     building->SetString("CPAll", "12,14");
     ExpandBuildingNumbers(building.get());
-    EXPECT_EQ(S(LVPartsNumberText(building.get())), "12,14");
+    EXPECT_EQ(Raw(LVPartsNumberText(building.get())), "12,14");
     building->SetBool("IsValidated", true);
-    EXPECT_EQ(S(LVPartsNumberText(building.get())), "12");
+    EXPECT_EQ(Raw(LVPartsNumberText(building.get())), "12");
     auto single = New(&DC_LV_STAVBA);
     single->SetString("CP", "8");
-    EXPECT_EQ(S(LVPartsNumberText(single.get())), "8");
+    EXPECT_EQ(Raw(LVPartsNumberText(single.get())), "8");
 }
 
 TEST(QZLVRules, OwnerTexts)
@@ -152,10 +152,10 @@ TEST(QZLVRules, OwnerTexts)
     owner->SetString("Vlastnik.CO", "3");
     owner->SetString("Vlastnik.PSC", "28002");
     owner->SetString("Vlastnik.Mesto", "Kolín");
-    EXPECT_EQ(S(LVOwnerAddressText(owner.get())), "Nádražní 12/3, 28002 Kolín");
+    EXPECT_EQ(Raw(LVOwnerAddressText(owner.get())), "Nádražní 12/3, 28002 Kolín");
     owner->SetString("Vlastnik.Ulice", "");
     owner->SetString("Vlastnik.CO", "");
-    EXPECT_EQ(S(LVOwnerAddressText(owner.get())), "Kolín 12, 28002 Kolín");
+    EXPECT_EQ(Raw(LVOwnerAddressText(owner.get())), "Kolín 12, 28002 Kolín");
 
     owner->SetString("Vlastnik.Titul pred", "Ing.");
     owner->SetString("Vlastnik.Jmeno", "Jan");
@@ -163,12 +163,12 @@ TEST(QZLVRules, OwnerTexts)
     owner->SetString("Vlastnik.Titul za", "Ph.D.");
     owner->SetString("Vlastnik.Spolecnost", "Novák s.r.o.");
     owner->SetString("NazevSJM", "SJM Novák");
-    EXPECT_EQ(S(LVOwnerNameText(owner.get())), "Ing. Jan Novák, Ph.D.");
-    EXPECT_EQ(S(LVOwnerTypingName(owner.get())), "Ing. Jan Novák");
+    EXPECT_EQ(Raw(LVOwnerNameText(owner.get())), "Ing. Jan Novák, Ph.D.");
+    EXPECT_EQ(Raw(LVOwnerTypingName(owner.get())), "Ing. Jan Novák");
     owner->SetDword("TypVlastnictviCode", 1);
-    EXPECT_EQ(S(LVOwnerNameText(owner.get())), "Novák s.r.o.");
+    EXPECT_EQ(Raw(LVOwnerNameText(owner.get())), "Novák s.r.o.");
     owner->SetDword("TypVlastnictviCode", 2);
-    EXPECT_EQ(S(LVOwnerNameText(owner.get())), "SJM Novák");
+    EXPECT_EQ(Raw(LVOwnerNameText(owner.get())), "SJM Novák");
 }
 
 TEST(QZLVRules, OwnerTypeChangeClearsNumbersAndSetsWholeShare)
@@ -182,9 +182,9 @@ TEST(QZLVRules, OwnerTypeChangeClearsNumbersAndSetsWholeShare)
     owner->SetBool("IsValidated", true);
     ChangeLVOwnerType(owner.get(), 2);
     EXPECT_EQ(owner->GetDword("TypVlastnictviCode"), 2u);
-    EXPECT_EQ(S(owner->GetString("Vlastnik.ICO")), "");
-    EXPECT_EQ(S(owner->GetString("Vlastnik.Jmeno")), "");
-    EXPECT_EQ(S(owner->GetString("Id")), "");
+    EXPECT_EQ(Raw(owner->GetString("Vlastnik.ICO")), "");
+    EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "");
+    EXPECT_EQ(Raw(owner->GetString("Id")), "");
     EXPECT_EQ(owner->GetDword("Podil 1"), 1u);
     EXPECT_EQ(owner->GetDword("Podil 2"), 1u);
     EXPECT_FALSE(owner->GetBool("IsValidated"));
@@ -192,7 +192,7 @@ TEST(QZLVRules, OwnerTypeChangeClearsNumbersAndSetsWholeShare)
     owner->SetBool("IsManual", true);
     owner->SetString("Vlastnik.Jmeno", "Eva");
     ChangeLVOwnerType(owner.get(), 0);
-    EXPECT_EQ(S(owner->GetString("Vlastnik.Jmeno")), "Eva");
+    EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "Eva");
 }
 
 TEST(QZLVRules, OwnerCopyTakesTypeAndAddressAndKeepsTheOwnersIdentity)
@@ -227,22 +227,22 @@ TEST(QZLVRules, OwnerCopyTakesTypeAndAddressAndKeepsTheOwnersIdentity)
     CopyLVOwnerFrom(second.get(), first.get());
     EXPECT_EQ(second->GetDword("TypVlastnictviCode"), 2u);
     EXPECT_TRUE(second->GetBool("IsManual"));
-    EXPECT_EQ(S(second->GetString("Vlastnik.Ulice")), "Nádražní");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Mesto")), "Kolín");
-    EXPECT_EQ(S(second->GetString("Vlastnik 2.Mesto")), "Kolín");
-    EXPECT_EQ(S(second->GetString("Adresa")), "Nádražní 12, 28002 Kolín");
-    EXPECT_EQ(S(second->GetString("Vlastnik.ICO")), "6602022222");
-    EXPECT_EQ(S(second->GetString("Vlastnik 2.ICO")), "6703033333");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Jmeno")), "Jana");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Prijmeni")), "Malá");
-    EXPECT_EQ(S(second->GetString("NazevSJM")), "SJM Malí");
-    EXPECT_EQ(S(second->GetString("Nazev")), "SJM Malí");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Spolecnost")), "Malá a.s.");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Ulice")), "Nádražní");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Mesto")), "Kolín");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik 2.Mesto")), "Kolín");
+    EXPECT_EQ(Raw(second->GetString("Adresa")), "Nádražní 12, 28002 Kolín");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.ICO")), "6602022222");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik 2.ICO")), "6703033333");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Jmeno")), "Jana");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Prijmeni")), "Malá");
+    EXPECT_EQ(Raw(second->GetString("NazevSJM")), "SJM Malí");
+    EXPECT_EQ(Raw(second->GetString("Nazev")), "SJM Malí");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Spolecnost")), "Malá a.s.");
     EXPECT_EQ(second->GetDword("Podil 2"), 2u);
     EXPECT_FALSE(second->GetBool("IsValidated"));
-    EXPECT_EQ(S(second->GetString("Id")), "");
-    EXPECT_EQ(S(second->GetString("IdSJM")), "");
-    EXPECT_EQ(S(first->GetString("Id")), "first-id") << "the previous owner is not touched";
+    EXPECT_EQ(Raw(second->GetString("Id")), "");
+    EXPECT_EQ(Raw(second->GetString("IdSJM")), "");
+    EXPECT_EQ(Raw(first->GetString("Id")), "first-id") << "the previous owner is not touched";
 }
 
 TEST(QZLVRules, OwnerCloseChecks)
@@ -279,7 +279,7 @@ TEST(QZLVRules, OwnerCloseChecks)
         owner->SetString("Vlastnik.Ulice", c.street);
         owner->SetString("Vlastnik.Mesto", c.town);
         owner->SetString("Vlastnik 2.Ulice", c.street2);
-        EXPECT_EQ(S(LVOwnerCloseCheck(owner.get())), c.message) << c.type << " " << c.p1 << "/" << c.p2;
+        EXPECT_EQ(Raw(LVOwnerCloseCheck(owner.get())), c.message) << c.type << " " << c.p1 << "/" << c.p2;
     }
 }
 
@@ -306,9 +306,9 @@ TEST(QZLVRules, UnitShareChecks)
         unit->SetDword("SPodil 2", c.b);
         unit->SetDword("SPodil P1", c.pa);
         unit->SetDword("SPodil P2", c.pb);
-        EXPECT_EQ(S(LVUnitShareCheck(unit.get())), c.message) << c.a << "/" << c.b;
+        EXPECT_EQ(Raw(LVUnitShareCheck(unit.get())), c.message) << c.a << "/" << c.b;
         unit->SetByte("IsPomocnaIdent", 0);
-        EXPECT_EQ(S(LVUnitShareCheck(unit.get())), "") << "an unregistered unit has no share check";
+        EXPECT_EQ(Raw(LVUnitShareCheck(unit.get())), "") << "an unregistered unit has no share check";
     }
 }
 
@@ -324,8 +324,8 @@ TEST(QZLVRules, PlaceCodes)
         {51, 35, "CZ051", "CZ051Z"}, {11, 36, "CZ011", "CZ011"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(S(LVRegionCodeText(c.Region)), c.RegionCode) << c.Region;
-        EXPECT_EQ(S(LVDistrictCodeText(c.Region, c.District)), c.DistrictCode) << c.District;
+        EXPECT_EQ(Raw(LVRegionCodeText(c.Region)), c.RegionCode) << c.Region;
+        EXPECT_EQ(Raw(LVDistrictCodeText(c.Region, c.District)), c.DistrictCode) << c.District;
     }
     EXPECT_STREQ(LVCadastralAreaShownName("Heřmanice v Lužických horách"), "Heřmanice v Podještědí");
     EXPECT_STREQ(LVCadastralAreaShownName("Heřmanice"), "Heřmanice");
@@ -349,7 +349,7 @@ TEST(QZLVRules, BuildingChoiceTexts)
         b->SetString("CastObce", c.Part);
         b->SetDword("TypStavbyCode", c.Type);
         b->SetString("CP", "15");
-        EXPECT_EQ(S(LVBuildingChoiceText(b.get(), "123")), c.Expected);
+        EXPECT_EQ(Raw(LVBuildingChoiceText(b.get(), "123")), c.Expected);
     }
 }
 

@@ -265,7 +265,7 @@ TEST_F(OutputPipeline, EstimatesOfBothKindsGoThroughToValidXml)
         TKaConsistList list;
         ValidateXmlIdentifications(review.get(), list);
         for (const TKaConsistItem& i : list.Items)
-            ADD_FAILURE() << S(i.Message);
+            ADD_FAILURE() << Raw(i.Message);
         // Exporting again without an edit (the command checks the estimate
         // first) gives the same data.
         TMemoryStream first, second;
@@ -291,7 +291,7 @@ TEST_F(OutputPipeline, AnEstimateSavedAfterAnEditExportsWithoutBeingModified)
         RecalculateRecapitulation(review.get());
         review->Saved = true;
         Run();
-        EXPECT_EQ(S(Est()->GetString("Supervize.Prohlídku provedl datum")), "31.01.2024");
+        EXPECT_EQ(Raw(Est()->GetString("Supervize.Prohlídku provedl datum")), "31.01.2024");
         Run();
         EXPECT_TRUE(review->Saved);
     }
@@ -315,7 +315,7 @@ TEST_F(OutputPipeline, ProtocolsOfBothKindsGoThroughToValidXml)
         ASSERT_NE(data, nullptr);
         const int output = external ? 3 : 4;
         EXPECT_EQ(data->GetByte("TypVystupu"), output);
-        EXPECT_EQ(S(data->GetString("Klientské číslo")), "778899");
+        EXPECT_EQ(Raw(data->GetString("Klientské číslo")), "778899");
         EXPECT_EQ(RowsOf(data.get(), "Emaily").size(), 2u);
         std::string report;
         EXPECT_TRUE(ExportAndLint(data.get(), "protocol" + std::to_string(output), report)) << report;

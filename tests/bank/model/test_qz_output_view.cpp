@@ -86,7 +86,7 @@ TEST_F(OutputView, DocumentKindOfInternalAndExternalEstimates)
     EXPECT_TRUE(view->GetBool("IsSupervize"));
     EXPECT_EQ(Est()->GetDword("TypDokladu"), 100u);
     EXPECT_EQ(Est()->GetByte("TypVystupu"), 1);
-    EXPECT_EQ(S(Est()->GetString("Vestora version")), "1.5.76.0");
+    EXPECT_EQ(Raw(Est()->GetString("Vestora version")), "1.5.76.0");
     EXPECT_EQ(Est()->GetDword("Version.Revision"), 76u);
 
     // An external valuer forces the outside estimate; the supervision flag
@@ -101,10 +101,10 @@ TEST_F(OutputView, DocumentKindOfInternalAndExternalEstimates)
     EXPECT_EQ(Est()->GetByte("Typ odhadu"), 1);
     EXPECT_EQ(Est()->GetDword("TypDokladu"), 500u);
     EXPECT_EQ(Est()->GetByte("TypVystupu"), 0);
-    EXPECT_EQ(S(view->GetString("Jmeno znalce")), "Petr Znalý");
-    EXPECT_EQ(S(view->GetString("Telefon")), "123 456 789");
+    EXPECT_EQ(Raw(view->GetString("Jmeno znalce")), "Petr Znalý");
+    EXPECT_EQ(Raw(view->GetString("Telefon")), "123 456 789");
     EXPECT_EQ(Est()->GetDword("Id odhadce"), 101u) << "the old personal number 17 belongs to the estimator 101";
-    EXPECT_EQ(S(Est()->GetString("Příjmení odhadce")), "Znalý");
+    EXPECT_EQ(Raw(Est()->GetString("Příjmení odhadce")), "Znalý");
     view = Run();
     EXPECT_FALSE(view->GetBool("IsSupervize"));
 }
@@ -130,12 +130,12 @@ TEST_F(OutputView, TechnicianOfTheBankAndTheClause)
         Options().bank->SetBookCode("Technik ičo", c.code);
         Options().bank->SetDword("Brand", c.brand);
         auto view = Run();
-        EXPECT_EQ(S(view->GetString("Jmeno znalce")), c.name);
-        EXPECT_EQ(S(view->GetString("Technik")), "Jan Technik");
+        EXPECT_EQ(Raw(view->GetString("Jmeno znalce")), c.name);
+        EXPECT_EQ(Raw(view->GetString("Technik")), "Jan Technik");
         EXPECT_TRUE(view->GetString("Telefon").IsEmpty());
         TKaRichTextStorage* clause = view->GetRichText("Koncese doložka txt");
         ASSERT_NE(clause, nullptr);
-        EXPECT_EQ(S(clause->GetPlainText()), c.clause);
+        EXPECT_EQ(Raw(clause->GetPlainText()), c.clause);
         const std::string stored = clause->GetStoredForm();
         EXPECT_NE(stored.find("\\fs18"), std::string::npos) << "font size 9";
         EXPECT_NE(stored.find("\\ql"), std::string::npos);
@@ -165,9 +165,9 @@ TEST_F(OutputView, RecipientChoiceTextsAndUnknownCodes)
         SCOPED_TRACE(c.methodology);
         Est()->SetDword("Metodika", c.methodology);
         auto view = Run();
-        EXPECT_EQ(S(view->GetString("Pobočka txt")), c.branch);
+        EXPECT_EQ(Raw(view->GetString("Pobočka txt")), c.branch);
         EXPECT_TRUE(view->GetBool(c.flag));
-        EXPECT_EQ(S(view->GetString("TypOdhaduTxt")), c.kind);
+        EXPECT_EQ(Raw(view->GetString("TypOdhaduTxt")), c.kind);
     }
     // Types and kinds outside the tables give empty texts.
     Est()->SetWord("Typ nemovitosti", 999);
@@ -182,8 +182,8 @@ TEST_F(OutputView, RecipientChoiceTextsAndUnknownCodes)
     Est()->SetByte("Typ pozemku", 4);
     Est()->SetDword("Typ stavby", 2);
     view = Run();
-    EXPECT_EQ(S(view->GetString("Typ pozemku txt")), "Průmysl, výroba");
-    EXPECT_EQ(S(view->GetString("Typ ocenění txt")), "výstavba - stav po dokončení");
+    EXPECT_EQ(Raw(view->GetString("Typ pozemku txt")), "Průmysl, výroba");
+    EXPECT_EQ(Raw(view->GetString("Typ ocenění txt")), "výstavba - stav po dokončení");
 }
 
 TEST_F(OutputView, ConstructionPairsAndAttachmentCounts)
@@ -209,11 +209,11 @@ TEST_F(OutputView, ConstructionPairsAndAttachmentCounts)
         doc->SetDword("Počet souboru", d.files);
     }
     auto view = Run();
-    EXPECT_EQ(S(view->GetString("Typ budovy txt")), "řadová krajní");
+    EXPECT_EQ(Raw(view->GetString("Typ budovy txt")), "řadová krajní");
     TKaList* pairs = view->GetList("Konstrukce tisk");
     ASSERT_EQ(pairs->GetSize(), 3);
     auto* last = dynamic_cast<TKaDataObject*>(pairs->GetItem(2));
-    EXPECT_EQ(S(last->GetString("Název1")), "K5");
+    EXPECT_EQ(Raw(last->GetString("Název1")), "K5");
     EXPECT_TRUE(last->GetString("Název2").IsEmpty());
     EXPECT_EQ(view->GetWord("Počet stran příloh"), 9);
     EXPECT_EQ(view->GetWord("Počet souboru"), 5);
@@ -245,11 +245,11 @@ TEST_F(OutputView, OrdererAndClientLines)
         for (const auto& [item, value] : c.items)
             Est()->SetString((std::string("Objednatel.") + item).c_str(), value);
         auto view = Run();
-        EXPECT_EQ(S(view->GetString("Objednatel jmeno1")), c.line1);
-        EXPECT_EQ(S(view->GetString("Objednatel jmeno2")), c.line2);
-        EXPECT_EQ(S(view->GetString("Objednatel spolecnost")), c.company);
-        EXPECT_EQ(S(view->GetString("Objednatel ulice")), c.street);
-        EXPECT_EQ(S(view->GetString("Objednatel mesto")), c.town);
+        EXPECT_EQ(Raw(view->GetString("Objednatel jmeno1")), c.line1);
+        EXPECT_EQ(Raw(view->GetString("Objednatel jmeno2")), c.line2);
+        EXPECT_EQ(Raw(view->GetString("Objednatel spolecnost")), c.company);
+        EXPECT_EQ(Raw(view->GetString("Objednatel ulice")), c.street);
+        EXPECT_EQ(Raw(view->GetString("Objednatel mesto")), c.town);
     }
     // The client falls back to the company for a missing name, and takes
     // the orderer when the supervision says they are the same.
@@ -259,8 +259,8 @@ TEST_F(OutputView, OrdererAndClientLines)
     Est()->SetBool("Klient neni objednatel", false);
     auto view = Run();
     EXPECT_TRUE(view->GetString("Objednatel jmeno1").IsEmpty());
-    EXPECT_EQ(S(view->GetString("Klient jmeno1")), "Stavby s.r.o.");
-    EXPECT_EQ(S(Est()->GetString("Klient.Spolecnost")), "Stavby s.r.o.");
+    EXPECT_EQ(Raw(view->GetString("Klient jmeno1")), "Stavby s.r.o.");
+    EXPECT_EQ(Raw(Est()->GetString("Klient.Spolecnost")), "Stavby s.r.o.");
 }
 
 TEST_F(OutputView, EmailListSplitsAtCommasAndSemicolons)
@@ -281,7 +281,7 @@ TEST_F(OutputView, EmailListSplitsAtCommasAndSemicolons)
         Run();
         std::vector<std::string> got;
         for (TKaDataObject* e : RowsOf(Est(), "Emaily"))
-            got.push_back(S(e->GetString("Email")));
+            got.push_back(Raw(e->GetString("Email")));
         EXPECT_EQ(got, c.mails);
     }
 }
@@ -319,7 +319,7 @@ TEST_F(OutputView, PersonsAreListedOnceAcrossDeeds)
     EXPECT_EQ(persons[3]->GetDword("TypVlastnictviCode"), 2u);
     EXPECT_EQ(persons[3]->GetDword("SJMIdx1"), 2u);
     EXPECT_EQ(persons[3]->GetDword("SJMIdx2"), 3u);
-    EXPECT_EQ(S(persons[3]->GetString("Vlastnik.ICO")), "111222");
+    EXPECT_EQ(Raw(persons[3]->GetString("Vlastnik.ICO")), "111222");
     const auto owners1 = RowsOf(first, "Vlastnici");
     const auto owners2 = RowsOf(second, "Vlastnici");
     EXPECT_EQ(owners1[0]->GetDword("Idx"), owners2[0]->GetDword("Idx"));
@@ -331,7 +331,7 @@ TEST_F(OutputView, PersonsAreListedOnceAcrossDeeds)
     TKaConsistList list;
     ValidateXmlIdentifications(review.get(), list);
     for (const TKaConsistItem& i : list.Items)
-        EXPECT_EQ(S(i.Message).find("osob"), std::string::npos) << S(i.Message);
+        EXPECT_EQ(Raw(i.Message).find("osob"), std::string::npos) << Raw(i.Message);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,8 +375,8 @@ TEST_F(OutputView, FlatWithItsBuildingOnAnotherDeed)
         EXPECT_EQ(deed->GetDword("LVIdxPozemek"), c.landIdx);
         EXPECT_EQ(RowsOf(deed, "Stavby")[0]->GetDword("IdxLV"), c.buildingIdx);
         EXPECT_EQ(RowsOf(Est(), "Pozemky")[0]->GetDword("IdxLV"), c.landIdx);
-        EXPECT_EQ(S(Est()->GetString("Číslo jednotky")), "1200/4");
-        EXPECT_EQ(S(view->GetString("Spodil1txt")), "625");
+        EXPECT_EQ(Raw(Est()->GetString("Číslo jednotky")), "1200/4");
+        EXPECT_EQ(Raw(view->GetString("Spodil1txt")), "625");
         EXPECT_TRUE(Est()->GetBool("Podíl na budově"));
         EXPECT_TRUE(view->GetBool("IsLVSimpleJednotka"));
     }
@@ -384,7 +384,7 @@ TEST_F(OutputView, FlatWithItsBuildingOnAnotherDeed)
     unit->SetByte("IsPomocnaIdent", 0);
     unit->SetString("PomocnaIdent", "jednotka v rozestavěné budově");
     auto view = Run();
-    EXPECT_EQ(S(Est()->GetString("Číslo jednotky")), "jednotka v rozestavěné budově");
+    EXPECT_EQ(Raw(Est()->GetString("Číslo jednotky")), "jednotka v rozestavěné budově");
     EXPECT_TRUE(view->GetString("Spodil1txt").IsEmpty());
     EXPECT_TRUE(Est()->GetBool("Podíl na budově"));
 }
@@ -417,21 +417,21 @@ TEST_F(OutputView, OwnersParcelsAndLocation)
     auto view = Run();
     const auto buildingOwners = RowsOf(Est(), "Vlastníci stavby");
     ASSERT_EQ(buildingOwners.size(), 1u);
-    EXPECT_EQ(S(buildingOwners[0]->GetString("Text")), "SJM Dvořák Jan a Dvořáková Eva, 1 / 2");
+    EXPECT_EQ(Raw(buildingOwners[0]->GetString("Text")), "SJM Dvořák Jan a Dvořáková Eva, 1 / 2");
     EXPECT_EQ(RowsOf(Est(), "Vlastníci pozemku").size(), 1u);
     EXPECT_FALSE(Est()->GetString("Obec txt").IsEmpty());
     EXPECT_FALSE(Est()->GetString("Kraj txt").IsEmpty());
-    EXPECT_EQ(S(Est()->GetString("Katastrální území txt")), "Radošovice u Českých Budějovic");
-    EXPECT_EQ(S(Est()->GetString("Ulice")), "Dlouhá");
-    EXPECT_EQ(S(Est()->GetString("ČP")), "č.p. 15");
+    EXPECT_EQ(Raw(Est()->GetString("Katastrální území txt")), "Radošovice u Českých Budějovic");
+    EXPECT_EQ(Raw(Est()->GetString("Ulice")), "Dlouhá");
+    EXPECT_EQ(Raw(Est()->GetString("ČP")), "č.p. 15");
     EXPECT_EQ(Est()->GetByte("Typ ČPČE"), 0);
-    EXPECT_EQ(S(view->GetString("Seznam pozemků")), "st.245/3");
-    EXPECT_EQ(S(Est()->GetString("Pozemky PČ")), "st.245/3");
+    EXPECT_EQ(Raw(view->GetString("Seznam pozemků")), "st.245/3");
+    EXPECT_EQ(Raw(Est()->GetString("Pozemky PČ")), "st.245/3");
     const auto copies = RowsOf(Est(), "Listy vlastnictví");
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(S(RowsOf(copies[0], "Pozemky")[0]->GetString("Parcelní číslo")), "st. 245/3");
-    EXPECT_EQ(S(RowsOf(copies[0], "Stavby")[0]->GetString("NaPozemkuPC")), "st. 245/3");
-    EXPECT_EQ(S(RowsOf(copies[0], "Stavby")[0]->GetString("TypStavby")), "Budova s číslem popisným");
+    EXPECT_EQ(Raw(RowsOf(copies[0], "Pozemky")[0]->GetString("Parcelní číslo")), "st. 245/3");
+    EXPECT_EQ(Raw(RowsOf(copies[0], "Stavby")[0]->GetString("NaPozemkuPC")), "st. 245/3");
+    EXPECT_EQ(Raw(RowsOf(copies[0], "Stavby")[0]->GetString("TypStavby")), "Budova s číslem popisným");
     EXPECT_TRUE(RowsOf(copies[0], "Vlastnici")[0]->GetBool("SJM"));
     const auto buildings = RowsOf(Est(), "Budovy");
     ASSERT_EQ(buildings.size(), 1u);
@@ -483,7 +483,7 @@ TEST_F(OutputView, LandTotals)
     const auto rows = RowsOf(land, "Pozemky");
     EXPECT_TRUE(rows[0]->GetBool("IsValid"));
     EXPECT_FALSE(rows[3]->GetBool("IsValid")) << "no stem, though counted";
-    EXPECT_EQ(S(rows[3]->GetString("Parcelní číslo.PC")), "/2");
+    EXPECT_EQ(Raw(rows[3]->GetString("Parcelní číslo.PC")), "/2");
 }
 
 // ---------------------------------------------------------------------------
@@ -504,7 +504,7 @@ TEST_F(OutputView, FamilyHouseFlatsAndStates)
     Run();
     auto buildings = RowsOf(Est(), "Budovy");
     ASSERT_EQ(buildings.size(), 1u);
-    EXPECT_EQ(S(buildings[0]->GetString("TypStavu")), "s");
+    EXPECT_EQ(Raw(buildings[0]->GetString("TypStavu")), "s");
     EXPECT_EQ(buildings[0]->GetDword("RokKolaudace"), 1985u);
     EXPECT_EQ(buildings[0]->GetDword("TypBudovy"), 1u);
     EXPECT_EQ(buildings[0]->GetDword("PocetBytJed"), 2u);
@@ -522,7 +522,7 @@ TEST_F(OutputView, FamilyHouseFlatsAndStates)
     Est()->SetDword("Typ stavby", 4);
     Run();
     buildings = RowsOf(Est(), "Budovy");
-    EXPECT_EQ(S(buildings[0]->GetString("TypStavu")), "b");
+    EXPECT_EQ(Raw(buildings[0]->GetString("TypStavu")), "b");
     EXPECT_EQ(buildings[0]->GetDword("RokKolaudace"), 2025u);
     Est()->SetDword("Typ stavby", 6);
     Run();
@@ -559,7 +559,7 @@ TEST_F(OutputView, SetOfUnitsPairsUnitsWithTableRows)
     EXPECT_DOUBLE_EQ(units[1]->GetDouble("ObvCenaStav"), 2000000.0);
     EXPECT_EQ(units[0]->GetDword("PocetPokoju"), 4u);
     EXPECT_TRUE(units[0]->GetBool("Ocenovano"));
-    EXPECT_EQ(S(Est()->GetString("Typ jednotky txt")), "soubor jednotek");
+    EXPECT_EQ(Raw(Est()->GetString("Typ jednotky txt")), "soubor jednotek");
     EXPECT_EQ(RowsOf(Est(), "Tabulka jednotek.Jednotky tisk").size(), 2u);
 }
 
@@ -585,7 +585,7 @@ TEST_F(OutputView, FlatAreasAndTheirFindings)
     EXPECT_TRUE(view->GetBool("IsPlochyPrehled"));
     EXPECT_FALSE(UnitAreaFlags().MissingUnitArea);
     EXPECT_TRUE(UnitAreaFlags().MissingAccessoryArea) << "an accessory area without a value";
-    EXPECT_EQ(S(Est()->GetString("Typ jednotky txt")), "byt");
+    EXPECT_EQ(Raw(Est()->GetString("Typ jednotky txt")), "byt");
 }
 
 // ---------------------------------------------------------------------------
@@ -665,16 +665,16 @@ TEST_F(OutputView, FutureStateSummaryFromTheFutureObject)
     EXPECT_TRUE(view->GetBool("IsFullBS"));
     EXPECT_FALSE(view->GetBool("IsNovostavba"));
     TKaDataObject* bs = view->GetDataObject("BS");
-    EXPECT_EQ(S(bs->GetString("Typ budovy txt")), "řadová vnitřní");
-    EXPECT_EQ(S(view->GetString("Typ budovy txt")), "řadová vnitřní");
-    EXPECT_EQ(S(bs->GetString("Stav stavby txt")), "dobrý");
-    EXPECT_EQ(S(future->GetString("AdditionalQZ.Stav stavby txt")), "dobrý");
-    EXPECT_EQ(S(bs->GetString("Typ konstrukce txt")), "jiná: kámen");
-    EXPECT_EQ(S(bs->GetString("Podlaží txt")), "2. PP");
-    EXPECT_EQ(S(bs->GetString("Dispozice jednotek txt")), "3+1");
-    EXPECT_EQ(S(bs->GetString("Popis konstrukcí")), "Základy - nové, Okna - nové");
+    EXPECT_EQ(Raw(bs->GetString("Typ budovy txt")), "řadová vnitřní");
+    EXPECT_EQ(Raw(view->GetString("Typ budovy txt")), "řadová vnitřní");
+    EXPECT_EQ(Raw(bs->GetString("Stav stavby txt")), "dobrý");
+    EXPECT_EQ(Raw(future->GetString("AdditionalQZ.Stav stavby txt")), "dobrý");
+    EXPECT_EQ(Raw(bs->GetString("Typ konstrukce txt")), "jiná: kámen");
+    EXPECT_EQ(Raw(bs->GetString("Podlaží txt")), "2. PP");
+    EXPECT_EQ(Raw(bs->GetString("Dispozice jednotek txt")), "3+1");
+    EXPECT_EQ(Raw(bs->GetString("Popis konstrukcí")), "Základy - nové, Okna - nové");
     EXPECT_EQ(view->GetList("Konstrukce tisk BS")->GetSize(), 1);
-    EXPECT_EQ(S(future->GetString("AdditionalQZ.Dílčí rekonstrukce txt")), "střecha, okna, dveře");
+    EXPECT_EQ(Raw(future->GetString("AdditionalQZ.Dílčí rekonstrukce txt")), "střecha, okna, dveře");
     EXPECT_DOUBLE_EQ(future->GetDouble("Rozestavenost"), 100.0);
 }
 
@@ -703,16 +703,16 @@ TEST_F(OutputView, PurposesOfTheLoan)
     EXPECT_FALSE(sup->GetBool("Účel výstavba"));
     const auto keys = RowsOf(sup, "Účel úvěru");
     ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(S(keys[0]->GetString("P1")), "01");
-    EXPECT_EQ(S(keys[1]->GetString("P1")), "14");
+    EXPECT_EQ(Raw(keys[0]->GetString("P1")), "01");
+    EXPECT_EQ(Raw(keys[1]->GetString("P1")), "14");
     EXPECT_EQ(keys[0]->GetDword("Key"), 0x39FFu);
-    EXPECT_EQ(S(sup->GetString("Účel txt")), "nákup nemovitosti, úhrada za převod členských práv a povinností");
+    EXPECT_EQ(Raw(sup->GetString("Účel txt")), "nákup nemovitosti, úhrada za převod členských práv a povinností");
     // A second run starts from scratch.
     Est()->SetDword("Supervize.Účel úvěru code", 1u << 10);
     Run();
     EXPECT_FALSE(sup->GetBool("Účel koupě"));
     EXPECT_EQ(RowsOf(sup, "Účel úvěru").size(), 1u);
-    EXPECT_EQ(S(sup->GetString("Účel txt")), "jiné");
+    EXPECT_EQ(Raw(sup->GetString("Účel txt")), "jiné");
 }
 
 TEST_F(OutputView, RisksRightsAndSiteTexts)
@@ -727,18 +727,18 @@ TEST_F(OutputView, RisksRightsAndSiteTexts)
     const TKaRichTextStorage text = QZPlainRichText("Cizí pozemek pod garáží.");
     site->SetRichText("Cizi pozemek popis", &text);
     Run();
-    EXPECT_EQ(S(site->GetString("Pojištění proti povodni txt")), "není nutné");
+    EXPECT_EQ(Raw(site->GetString("Pojištění proti povodni txt")), "není nutné");
     EXPECT_EQ(site->GetByte("Záplavové území"), 1);
     EXPECT_TRUE(site->GetBool("Předkupní právo"));
     EXPECT_TRUE(site->GetBool("Is Omezení práv"));
-    EXPECT_EQ(S(site->GetString("Omezení vlastnických práv txt")), "věcné břemeno, předkupní právo");
-    EXPECT_EQ(S(site->GetString("Rating rizika txt")), "bez vlivu na OC");
-    EXPECT_EQ(S(site->GetString("Dostupnost pesky txt")), "MHD, autobus");
+    EXPECT_EQ(Raw(site->GetString("Omezení vlastnických práv txt")), "věcné břemeno, předkupní právo");
+    EXPECT_EQ(Raw(site->GetString("Rating rizika txt")), "bez vlivu na OC");
+    EXPECT_EQ(Raw(site->GetString("Dostupnost pesky txt")), "MHD, autobus");
     const auto risks = RowsOf(site, "Seznam omezení");
     ASSERT_EQ(risks.size(), 3u);
-    EXPECT_EQ(S(risks[1]->GetString("Název omezení")), "Stavba na cizím pozemku");
+    EXPECT_EQ(Raw(risks[1]->GetString("Název omezení")), "Stavba na cizím pozemku");
     EXPECT_TRUE(risks[1]->GetBool("Zahrnuto v ceně"));
-    EXPECT_EQ(S(risks[1]->GetRichText("Popis")->GetPlainText()), "Cizí pozemek pod garáží.");
+    EXPECT_EQ(Raw(risks[1]->GetRichText("Popis")->GetPlainText()), "Cizí pozemek pod garáží.");
     EXPECT_TRUE(site->GetBool("Is titul rizika"));
 }
 
@@ -748,7 +748,7 @@ TEST_F(OutputView, RoutingByWorkflowAndBranch)
     Run();
     EXPECT_EQ(Est()->GetDword("SmerovaniChoice"), 0u);
     EXPECT_EQ(Est()->GetDword("SmerovaniWF"), 0u);
-    EXPECT_EQ(S(Est()->GetString("Pobočka P1")), "P003");
+    EXPECT_EQ(Raw(Est()->GetString("Pobočka P1")), "P003");
     Est()->SetString("ID Workflow", "WF-1");
     Run();
     EXPECT_EQ(Est()->GetDword("SmerovaniChoice"), 1u);
@@ -776,9 +776,9 @@ TEST_F(OutputView, AttachmentsForTheSubmission)
     ASSERT_EQ(out.size(), 1u) << "only what goes to the filing office";
     const auto files = RowsOf(RowsOf(out[0], "Soubory")[0], "Soubory");
     ASSERT_EQ(files.size(), 2u) << "layout 3 sends files 1 to 3, and file 2 is empty";
-    EXPECT_EQ(S(files[0]->GetString("Nazev")), "foto1.jpg");
-    EXPECT_EQ(S(files[1]->GetString("Nazev")), "foto3.jpg");
-    EXPECT_EQ(S(files[1]->GetString("Popis")), "popis 3");
+    EXPECT_EQ(Raw(files[0]->GetString("Nazev")), "foto1.jpg");
+    EXPECT_EQ(Raw(files[1]->GetString("Nazev")), "foto3.jpg");
+    EXPECT_EQ(Raw(files[1]->GetString("Popis")), "popis 3");
     EXPECT_TRUE(sheet->GetBool("IsDruhFoto3"));
     EXPECT_TRUE(RowsOf(hidden, "Soubory")[0]->GetBool("IsDruhFoto1"));
 }
@@ -829,9 +829,9 @@ TEST_F(OutputView, ProtocolViewCompletionAndTexts)
     auto view = BuildProtocolOutputView(review.get(), &protocol);
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->GetDouble("Celková rozestavěnost"), 70.0);
-    EXPECT_EQ(S(view->GetString("Klient")), "Stavby s.r.o.");
-    EXPECT_EQ(S(view->GetString("Vyhotovil txt")), "odborný technik banky");
-    EXPECT_EQ(S(view->GetString("Odhadce")), "Jan Technik");
+    EXPECT_EQ(Raw(view->GetString("Klient")), "Stavby s.r.o.");
+    EXPECT_EQ(Raw(view->GetString("Vyhotovil txt")), "odborný technik banky");
+    EXPECT_EQ(Raw(view->GetString("Odhadce")), "Jan Technik");
     EXPECT_TRUE(view->GetString("Obec txt").IsEmpty()) << "no title deeds";
     protocol.SetByte("Rozestavěnost typ", 1);
     protocol.SetDouble("Rozestavěnost", 33.5);
@@ -842,14 +842,14 @@ TEST_F(OutputView, ProtocolViewCompletionAndTexts)
     Options().user->SetString("Znalec.Jmeno", "Petr");
     Options().user->SetString("Znalec.Titul pred", "Ing.");
     view = BuildProtocolOutputView(review.get(), &protocol);
-    EXPECT_EQ(S(view->GetString("Vyhotovil txt")), "externí odhadce");
-    EXPECT_EQ(S(view->GetString("Odhadce")), "Znalý Petr, Ing.");
+    EXPECT_EQ(Raw(view->GetString("Vyhotovil txt")), "externí odhadce");
+    EXPECT_EQ(Raw(view->GetString("Odhadce")), "Znalý Petr, Ing.");
 }
 
 TEST(QZPlainRichText, ParagraphsAtLineEndsWithoutATrailingOne)
 {
     const TKaRichTextStorage rich = QZPlainRichText("Interní odhad\r\nřádek {2}\\");
-    EXPECT_EQ(S(rich.GetPlainText()), "Interní odhad\r\nřádek {2}\\");
+    EXPECT_EQ(Raw(rich.GetPlainText()), "Interní odhad\r\nřádek {2}\\");
     EXPECT_NE(rich.GetStoredForm().find("\\ql\\f0\\fs18"), std::string::npos);
     EXPECT_TRUE(QZPlainRichText("").IsEmpty());
 }

@@ -21,11 +21,12 @@
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "test_vecna_fixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace qzviewtest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 // The two option groups, with the items the view reads.
 inline DataItem* UserItems()
 {
@@ -107,14 +108,13 @@ protected:
     {
         Options().user = std::make_unique<TKaDataClassObject>(&UserClass());
         Options().bank = std::make_unique<TKaDataClassObject>(&BankClass());
-        previous = SetQZOptionGroupProvider(ProvideGroup);
+        hook = vestora_test::ScopedHook(SetQZOptionGroupProvider, ProvideGroup);
         review = qztest::NewEstimate();
         Est()->SetByte("Typ odhadu", 0);
     }
     void TearDown() override
     {
         review.reset();
-        SetQZOptionGroupProvider(previous);
         Options().user.reset();
         Options().bank.reset();
     }
@@ -140,7 +140,7 @@ protected:
     }
 
     std::unique_ptr<TKaReview> review;
-    TQZOptionGroupProvider previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 }  // namespace qzviewtest

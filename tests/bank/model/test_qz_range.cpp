@@ -37,7 +37,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const TKaString& t : CollectRangeFindings(review.get()))
-            out.push_back(S(t));
+            out.push_back(Raw(t));
         return out;
     }
 
@@ -235,7 +235,7 @@ TEST(RecalculatedRanges, OnlyComputedValuesAreJudged)
         RecalculateRecapitulation(review.get());
         V findings;
         for (const TKaString& t : CollectRangeFindings(review.get()))
-            findings.push_back(S(t));
+            findings.push_back(Raw(t));
         EXPECT_EQ(findings, c.expected) << c.name;
     }
 }

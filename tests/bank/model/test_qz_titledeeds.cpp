@@ -11,11 +11,11 @@
 #include "bank/model/QZSupport.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TKaDataObject* addElement(TKaDataObject* deed, const char* list, TKaDataClass* cls, std::uint32_t index)
 {
     auto* e = new TKaDataClassObject(cls);
@@ -65,7 +65,7 @@ TEST_F(QZTitleDeeds, OnlyTheFirstDeedCountsUnlessMultiLV)
     EXPECT_EQ(FindLVParcel(review.get(), 10), parcel10);
     EXPECT_EQ(FindLVParcel(review.get(), 20), nullptr);
     EXPECT_EQ(FindLVBuilding(review.get(), 2, error), nullptr);
-    EXPECT_EQ(S(error), "Stavba se zadanym indexem neexistuje");
+    EXPECT_EQ(Raw(error), "Stavba se zadanym indexem neexistuje");
     Estimate()->SetByte("Multi LV", 1);
     EXPECT_NE(FindLVParcel(review.get(), 20), nullptr);
     EXPECT_NE(FindLVBuilding(review.get(), 2, error), nullptr);
@@ -73,9 +73,9 @@ TEST_F(QZTitleDeeds, OnlyTheFirstDeedCountsUnlessMultiLV)
 
 TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
 {
-    EXPECT_EQ(S(LVParcelNumberText(review.get(), parcel10)), "12");
+    EXPECT_EQ(Raw(LVParcelNumberText(review.get(), parcel10)), "12");
     parcel11->SetString("PCDil", "5");
-    EXPECT_EQ(S(LVParcelNumberText(review.get(), parcel11)), "13/2/5");
+    EXPECT_EQ(Raw(LVParcelNumberText(review.get(), parcel11)), "13/2/5");
     // The building's text: the part of the municipality, a comma, and the
     // number by the kind of the building.
     struct AddressCase {
@@ -93,24 +93,24 @@ TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
     for (const AddressCase& c : addresses) {
         building1->SetString("CastObce", c.castObce);
         building1->SetDword("TypStavbyCode", c.kind);
-        EXPECT_EQ(S(LVBuildingAddressText(review.get(), building1)), c.expected) << c.castObce << " " << c.kind;
+        EXPECT_EQ(Raw(LVBuildingAddressText(review.get(), building1)), c.expected) << c.castObce << " " << c.kind;
     }
     building1->SetString("CastObce", "Nusle");
     building1->SetDword("TypStavbyCode", 0);
     // Identification: the auxiliary text, a building under construction, or its number.
     building1->SetByte("IsPomocnaIdent", 0);
     building1->SetString("PomocnaIdent", "stavba na p.č. 12");
-    EXPECT_EQ(S(LVBuildingIdentText(review.get(), building1)), "stavba na p.č. 12");
+    EXPECT_EQ(Raw(LVBuildingIdentText(review.get(), building1)), "stavba na p.č. 12");
     building1->SetByte("IsPomocnaIdent", 1);
     building1->SetDword("TypStavbyCode", 3);
-    EXPECT_EQ(S(LVBuildingIdentText(review.get(), building1)), "rozestavěná stavba");
+    EXPECT_EQ(Raw(LVBuildingIdentText(review.get(), building1)), "rozestavěná stavba");
     building1->SetDword("TypStavbyCode", 2);
-    EXPECT_EQ(S(LVBuildingIdentText(review.get(), building1)), "č.p. 15");
+    EXPECT_EQ(Raw(LVBuildingIdentText(review.get(), building1)), "č.p. 15");
     // A unit estimate on one deed shows the deed of the building.
     first->SetString("LVStavba", "789");
-    EXPECT_EQ(S(LVBuildingName(review.get(), first)), "123");
+    EXPECT_EQ(Raw(LVBuildingName(review.get(), first)), "123");
     Estimate()->SetWord("Typ nemovitosti", 101);
-    EXPECT_EQ(S(LVBuildingName(review.get(), first)), "789");
+    EXPECT_EQ(Raw(LVBuildingName(review.get(), first)), "789");
 }
 
 TEST_F(QZTitleDeeds, ParcelNumbersOfABuildingFollowTheDeedWithoutThePart)
@@ -120,13 +120,13 @@ TEST_F(QZTitleDeeds, ParcelNumbersOfABuildingFollowTheDeedWithoutThePart)
     parcel11->SetString("PCDil", "5");
     LinkParcelToBuilding(review.get(), 1, 11, false);
     LinkParcelToBuilding(review.get(), 1, 10, false);
-    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
-    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 2)), "");
+    EXPECT_EQ(Raw(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
+    EXPECT_EQ(Raw(LVParcelNumbersOfBuilding(review.get(), 2)), "");
     // A parcel of the second deed counts only with "Multi LV".
     LinkParcelToBuilding(review.get(), 1, 20, false);
-    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
+    EXPECT_EQ(Raw(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
     Estimate()->SetByte("Multi LV", 1);
-    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2, 99");
+    EXPECT_EQ(Raw(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2, 99");
 }
 
 TEST_F(QZTitleDeeds, LinksOneParcelToOneBuilding)
@@ -138,14 +138,14 @@ TEST_F(QZTitleDeeds, LinksOneParcelToOneBuilding)
     LinkParcelToBuilding(review.get(), 1, 10, true);
     EXPECT_EQ(Links(), 2) << "the same link again changes nothing";
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(S(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
+    EXPECT_EQ(Raw(LVParcelNumbersOfBuilding(review.get(), 1)), "12, 13/2");
 
     // Another building takes the parcel over: one link remains, at the end;
     // building 5 does not exist, so the next move does not warn.
     LinkParcelToBuilding(review.get(), 5, 10, true);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Existující vazba pozemku 12 na stavbu Nusle, č.p. 15 byla odstraněna.");
-    EXPECT_EQ(S(boxes.boxes[0].Caption), "Upozornění");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Existující vazba pozemku 12 na stavbu Nusle, č.p. 15 byla odstraněna.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
     EXPECT_EQ(Links(), 2);
     auto* last = dynamic_cast<TKaDataObject*>(Estimate()->GetList("Vazby")->GetItem(1));
     EXPECT_EQ(last->GetDword("IdxStavba"), 5u);
@@ -185,7 +185,7 @@ TEST_F(QZTitleDeeds, LinkedParcelsListTheirCaptions)
         void Clear() override { items.clear(); }
         void AddItem(const TKaString& caption, std::uint32_t index) override
         {
-            items.push_back(S(caption) + "#" + std::to_string(index));
+            items.push_back(Raw(caption) + "#" + std::to_string(index));
         }
         std::vector<std::string> items{"stale"};
     } sink;
@@ -203,7 +203,7 @@ TEST_F(QZTitleDeeds, TitleDeedUnitAndResetOfTheVerification)
     TKaString message;
     int deed = 0;
     EXPECT_EQ(FindTitleDeedUnit(review.get(), 7, message, deed), nullptr);
-    EXPECT_EQ(S(message), "Na záložce Identifikace nemovitosti chybí vyplněna Stavba ve které se nachází jednotka");
+    EXPECT_EQ(Raw(message), "Na záložce Identifikace nemovitosti chybí vyplněna Stavba ve které se nachází jednotka");
     Estimate()->SetByte("Multi LV", 1);
     message = "";
     ASSERT_NE(FindTitleDeedUnit(review.get(), 7, message, deed), nullptr);
@@ -246,7 +246,7 @@ TEST_F(QZTitleDeeds, EstimateReviewSavesAndReopens)
     s.SetPosition(0);
     TKaReview back;
     back.Read(&s);
-    EXPECT_EQ(S(back.GetReviewData()->GetString("Číslo odhadu")), "12/34/2024");
+    EXPECT_EQ(Raw(back.GetReviewData()->GetString("Číslo odhadu")), "12/34/2024");
     EXPECT_EQ(back.GetPartCount(), 2);
     EXPECT_EQ(BuildingOfParcel(&back, 10), 1);
     EXPECT_EQ(back.GetReviewData()->GetDword("Metodika"), 1025u);
@@ -323,26 +323,26 @@ TEST_F(QZTitleDeeds, LookUpsByIdAndByLink)
 {
     TKaString message;
     EXPECT_EQ(FindLVBuildingById(review.get(), "", message), nullptr) << "building 1 has an empty Id";
-    EXPECT_EQ(S(message), "Na záložce Identifikace nemovitosti chybí vyplněna Stavba ve které se nachází jednotka");
+    EXPECT_EQ(Raw(message), "Na záložce Identifikace nemovitosti chybí vyplněna Stavba ve které se nachází jednotka");
     building1->SetString("Id", "S1");
     message = "";
     EXPECT_EQ(FindLVBuildingById(review.get(), "S1", message), building1);
     EXPECT_TRUE(message.IsEmpty());
     EXPECT_EQ(FindLVParcelById(review.get(), "P", message), nullptr);
-    EXPECT_EQ(S(message), "Na záložce Identifikace nemovitosti chybí vyplněn pozemek na kterém se nachází stavba");
+    EXPECT_EQ(Raw(message), "Na záložce Identifikace nemovitosti chybí vyplněn pozemek na kterém se nachází stavba");
     parcel11->SetDword("StavbaIdx", 1);
     EXPECT_EQ(FindLVParcelOfBuilding(review.get(), 1, message), parcel11);
     EXPECT_EQ(FindLVBuildingOfUnit(review.get(), 1, message), building1);
     message = "";
     EXPECT_EQ(FindLVUnit(review.get(), 1, message), nullptr);
-    EXPECT_EQ(S(message), "Tato stavba neobsahuje žádnou jednotku");
+    EXPECT_EQ(Raw(message), "Tato stavba neobsahuje žádnou jednotku");
 
     // The same Id on a building of the first deed and a parcel of the second.
     Estimate()->SetByte("Multi LV", 1);
     FindLVParcel(review.get(), 20)->SetString("Id", "S1");
     message = "";
     EXPECT_EQ(CountLVItemsWithId(review.get(), "S1", message), 2);
-    EXPECT_EQ(S(message), "Duplicitní výskyt nemovitostí na LV 456");
+    EXPECT_EQ(Raw(message), "Duplicitní výskyt nemovitostí na LV 456");
     message = "";
     EXPECT_EQ(CountLVItemsWithId(review.get(), "none", message), 0);
     EXPECT_TRUE(message.IsEmpty());
@@ -364,18 +364,18 @@ TEST_F(QZTitleDeeds, ResetOfVerificationHonoursTheManualFlag)
 
     EXPECT_TRUE(ResetLVValidation(review.get(), 0));
     EXPECT_FALSE(building1->GetBool("IsValidated"));
-    EXPECT_EQ(S(building1->GetString("Id")), "");
-    EXPECT_EQ(S(parcel10->GetString("Id")), "");
-    EXPECT_EQ(S(unit->GetString("IdStavba")), "") << "parts beyond the first are reset too";
+    EXPECT_EQ(Raw(building1->GetString("Id")), "");
+    EXPECT_EQ(Raw(parcel10->GetString("Id")), "");
+    EXPECT_EQ(Raw(unit->GetString("IdStavba")), "") << "parts beyond the first are reset too";
     EXPECT_TRUE(building1->GetBool("IsManual"));
-    EXPECT_EQ(S(building1->GetString("CastObce")), "Nusle");
+    EXPECT_EQ(Raw(building1->GetString("CastObce")), "Nusle");
     EXPECT_TRUE(unit->GetBool("IsManual"));
 
     EXPECT_TRUE(ResetLVValidation(review.get(), 1));
     EXPECT_FALSE(building1->GetBool("IsManual"));
-    EXPECT_EQ(S(building1->GetString("CastObce")), "");
+    EXPECT_EQ(Raw(building1->GetString("CastObce")), "");
     EXPECT_EQ(building1->GetDword("CastObceCode"), 0xFFFFFFFFu);
     EXPECT_FALSE(unit->GetBool("IsManual"));
     EXPECT_TRUE(owner->GetBool("IsValidated")) << "owners keep their marks";
-    EXPECT_EQ(S(owner->GetString("Id")), "O1");
+    EXPECT_EQ(Raw(owner->GetString("Id")), "O1");
 }

@@ -16,11 +16,11 @@
 #include "bank/model/VecnaTHU.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Streams.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 // The estimate as older versions stored it: the parcel number a text, the
 // branch a number, "Typ stavby" a Word, the valuations and the
 // recapitulation as nested records.
@@ -85,16 +85,16 @@ TEST_F(QZUpgrade, Version0ParsesTheParcelNumberAndConvertsNumbers)
     auto old = Old(0);
     auto e = reread(*old);
     ASSERT_EQ(e->GetDataClass(), &DC_QZ_ODHAD);
-    EXPECT_EQ(S(e->GetString("Číslo odhadu")), "77/01/2009");
-    EXPECT_EQ(S(e->GetString("Parcelní číslo.Kmen")), "123");
-    EXPECT_EQ(S(e->GetString("Parcelní číslo.Poz")), "4");
-    EXPECT_EQ(S(e->GetString("Parcelní číslo.PozDíl")), "4");
-    EXPECT_EQ(S(e->GetString("Parcelní číslo.PC")), "123/4");
-    EXPECT_EQ(S(e->GetBookCode("Pobočka")), "P003") << "branch number 9 is Brno";
+    EXPECT_EQ(Raw(e->GetString("Číslo odhadu")), "77/01/2009");
+    EXPECT_EQ(Raw(e->GetString("Parcelní číslo.Kmen")), "123");
+    EXPECT_EQ(Raw(e->GetString("Parcelní číslo.Poz")), "4");
+    EXPECT_EQ(Raw(e->GetString("Parcelní číslo.PozDíl")), "4");
+    EXPECT_EQ(Raw(e->GetString("Parcelní číslo.PC")), "123/4");
+    EXPECT_EQ(Raw(e->GetBookCode("Pobočka")), "P003") << "branch number 9 is Brno";
     EXPECT_EQ(e->GetDword("Typ stavby"), 4u) << "the valuation kind whose code reads 4";
     EXPECT_EQ(e->GetDword("Typ budovy"), static_cast<std::uint32_t>(CodeBookCodeOf("CE")));
     // New items take their defaults.
-    EXPECT_EQ(S(e->GetString("Odhad hash")), std::string(40, '0'));
+    EXPECT_EQ(Raw(e->GetString("Odhad hash")), std::string(40, '0'));
 }
 
 TEST_F(QZUpgrade, OldNumbersWithoutAnEntryAreNotSet)
@@ -110,7 +110,7 @@ TEST_F(QZUpgrade, OldNumbersWithoutAnEntryAreNotSet)
     // A branch never chosen is the "not stated" branch.
     auto unset = Old(1);
     unset->SetByte("Pobočka", 255);
-    EXPECT_EQ(S(reread(*unset)->GetBookCode("Pobočka")), "PXXX");
+    EXPECT_EQ(Raw(reread(*unset)->GetBookCode("Pobočka")), "PXXX");
     // From version 1 on the parcel number is no text to parse.
     EXPECT_TRUE(e->GetString("Parcelní číslo.Kmen").IsEmpty());
 }
@@ -142,7 +142,7 @@ TEST_F(QZUpgrade, Version2MovesBothValuationsIntoObjects)
     ASSERT_EQ(future->GetSize(), 1);
     auto* object = dynamic_cast<TKaObject*>(objects->GetItem(0));
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(S(object->GetData()->GetString("Section id")), "ObjektyQZ");
+    EXPECT_EQ(Raw(object->GetData()->GetString("Section id")), "ObjektyQZ");
     ASSERT_EQ(object->GetMethodCount(), 1);
     TKaDataClassObject* input = object->GetMethod(0)->GetInputData();
     EXPECT_EQ(input->GetDataClass(), &DC_VECNA_THU);
@@ -174,7 +174,7 @@ TEST_F(QZUpgrade, Version3GetsOnlyTheComparisonObject)
     TKaList* objects = e->GetBundle("Objects");
     ASSERT_EQ(objects->GetSize(), 1);
     auto* object = dynamic_cast<TKaObject*>(objects->GetItem(0));
-    EXPECT_EQ(S(object->GetData()->GetString("Section id")), "QZPorovnání");
+    EXPECT_EQ(Raw(object->GetData()->GetString("Section id")), "QZPorovnání");
     TKaDataClassObject* data = object->GetMethod(0)->GetInputData();
     EXPECT_TRUE(data->GetBool("IsJCenaManual"));
     EXPECT_DOUBLE_EQ(data->GetDouble("JCena"), 2500000.0);
@@ -182,8 +182,8 @@ TEST_F(QZUpgrade, Version3GetsOnlyTheComparisonObject)
     TKaList* rows = data->GetList("Seznam");
     ASSERT_EQ(rows->GetSize(), 2);
     auto* row = dynamic_cast<TKaDataObject*>(rows->GetItem(1));
-    EXPECT_EQ(S(row->GetString("Nazev")), "Byt Praha 5");
-    EXPECT_EQ(S(row->GetString("Lokalita")), "Nusle");
+    EXPECT_EQ(Raw(row->GetString("Nazev")), "Byt Praha 5");
+    EXPECT_EQ(Raw(row->GetString("Lokalita")), "Nusle");
     EXPECT_DOUBLE_EQ(row->GetDouble("UCena"), 2400000.0);
 }
 
@@ -206,7 +206,7 @@ TEST_F(QZUpgrade, FindingRiskZoneNumberFindsItsCode)
         o.SetByte("Poloha vzhledem k užívání", 1);
         auto back = reread(o);
         ASSERT_EQ(back->GetDataClass(), &DC_QZ_NALEZ);
-        EXPECT_EQ(S(back->GetBookCode("RPZ")), r.code);
+        EXPECT_EQ(Raw(back->GetBookCode("RPZ")), r.code);
         EXPECT_EQ(back->GetByte("Poloha vzhledem k užívání"), 1);
     }
 }
@@ -228,7 +228,7 @@ TEST_F(QZUpgrade, SingleFileAttachmentBecomesAnyFile)
     file->ChangeName("smlouva.pdf");
     auto back = reread(o);
     EXPECT_EQ(back->GetByte("Druh podkladu"), 23);
-    EXPECT_EQ(S(back->GetString("Popis1")), "smlouva.pdf");
+    EXPECT_EQ(Raw(back->GetString("Popis1")), "smlouva.pdf");
     EXPECT_EQ(back->GetFile("Soubor1")->GetSize(), 5u);
     EXPECT_TRUE(back->GetString("Titulek").IsEmpty()) << "nothing else is taken over";
     EXPECT_EQ(back->GetDword("Počet stran"), 1u);
@@ -249,8 +249,8 @@ TEST_F(QZUpgrade, LandParcelAndProtocolParseTheirParcelNumbers)
         o.SetDouble("Rozloha", 120.0);
         auto back = reread(o);
         EXPECT_STREQ(back->GetDataClass()->GetName(), name);
-        EXPECT_EQ(S(back->GetString("Parcelní číslo.Kmen")), "56");
-        EXPECT_EQ(S(back->GetString("Parcelní číslo.PC")), "56/7");
+        EXPECT_EQ(Raw(back->GetString("Parcelní číslo.Kmen")), "56");
+        EXPECT_EQ(Raw(back->GetString("Parcelní číslo.PC")), "56/7");
     }
 }
 

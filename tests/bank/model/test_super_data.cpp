@@ -12,11 +12,11 @@
 #include "bank/model/SuperData.h"
 #include "model/Posudek.h"
 #include "platform/vcl/Classes.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TKaDataObject* At(TKaDataObject* owner, const char* list, int i)
 {
     return dynamic_cast<TKaDataObject*>(owner->GetList(list)->GetItem(static_cast<unsigned short>(i)));
@@ -91,8 +91,8 @@ TEST(SuperData, HeaderPartsTypeAndRisksWithoutObjects)
     std::unique_ptr<TKaReview> review = Build(record);
     ASSERT_NE(review, nullptr);
     TKaDataObject* data = review->GetReviewData();
-    EXPECT_EQ(S(data->GetString("LV")), "123");
-    EXPECT_EQ(S(data->GetString("Část obce")), "Lhota");
+    EXPECT_EQ(Raw(data->GetString("LV")), "123");
+    EXPECT_EQ(Raw(data->GetString("Část obce")), "Lhota");
     EXPECT_EQ(data->GetByte("Multi LV"), 1);
     EXPECT_EQ(data->GetWord("Typ nemovitosti"), 101);
     EXPECT_EQ(data->GetDword("Typ stavby"), 4u);
@@ -100,7 +100,7 @@ TEST(SuperData, HeaderPartsTypeAndRisksWithoutObjects)
     std::vector<std::uint32_t> ids;
     for (unsigned short i = 0; i < 3; ++i) {
         TKaDataObject* part = review->GetPart(i)->GetData();
-        EXPECT_EQ(S(part->GetString("Název")), deeds[i].name);
+        EXPECT_EQ(Raw(part->GetString("Název")), deeds[i].name);
         EXPECT_EQ(part->GetDword("Kód KU"), deeds[i].ku);
         ids.push_back(part->GetDword("Id"));
     }
@@ -113,8 +113,8 @@ TEST(SuperData, HeaderPartsTypeAndRisksWithoutObjects)
     ASSERT_NE(nalez, nullptr);
     EXPECT_EQ(nalez->GetDword("Rating rizika"), 2u);
     EXPECT_EQ(nalez->GetDword("Druhy rizik"), 0x1u | 0x20u | 0x1000u);
-    EXPECT_EQ(S(nalez->GetRichText("Záplavová oblast popis")->GetPlainText()), "Záplavové území Q100");
-    EXPECT_EQ(S(nalez->GetRichText("Hluk popis")->GetPlainText()), "Železnice");
+    EXPECT_EQ(Raw(nalez->GetRichText("Záplavová oblast popis")->GetPlainText()), "Záplavové území Q100");
+    EXPECT_EQ(Raw(nalez->GetRichText("Hluk popis")->GetPlainText()), "Železnice");
     TKaRichTextStorage* untouched = nalez->GetRichText("Zánik stavby popis");
     EXPECT_TRUE(!untouched || untouched->IsEmpty()) << "an unchecked risk's text is not taken";
     // No objects: no valuation, comparison or income taken over.
@@ -147,7 +147,7 @@ TEST(SuperData, BuildingTypeLocationAndAccessCodes)
         TKaDataObject* data = review->GetReviewData();
         EXPECT_EQ(data->GetDword("Typ stavby"), c.expectedTyp);
         TKaDataObject* nalez = data->GetDataObject("Místopis a rizika");
-        EXPECT_EQ(S(nalez->GetBookCode("Poloha v obci kód")), c.code);
+        EXPECT_EQ(Raw(nalez->GetBookCode("Poloha v obci kód")), c.code);
         EXPECT_EQ(nalez->GetDword("DostupnostPesky"), c.pesky);
         EXPECT_EQ(nalez->GetDword("DostupnostAutem"), c.autem);
     }
@@ -192,21 +192,21 @@ TEST(SuperData, TheFirstBuildingFillsTheValuation)
     std::unique_ptr<TKaReview> review = Build(record);
     ASSERT_NE(review, nullptr);
     TKaDataObject* v = review->GetReviewData()->GetDataObject("Ocenění");
-    EXPECT_EQ(S(v->GetString("Název")), "Hlavní stavba");
-    EXPECT_EQ(S(v->GetRichText("Popis")->GetPlainText()), "Zděný dům");
+    EXPECT_EQ(Raw(v->GetString("Název")), "Hlavní stavba");
+    EXPECT_EQ(Raw(v->GetRichText("Popis")->GetPlainText()), "Zděný dům");
     EXPECT_DOUBLE_EQ(v->GetDouble("Jednotková cena"), 5400);
     ASSERT_EQ(v->GetList("Obestavěný prostor")->GetSize(), 1);
-    EXPECT_EQ(S(At(v, "Obestavěný prostor", 0)->GetString("Nazev")), "1. NP");
+    EXPECT_EQ(Raw(At(v, "Obestavěný prostor", 0)->GetString("Nazev")), "1. NP");
     ASSERT_EQ(v->GetList("Plocha")->GetSize(), 1);
-    EXPECT_EQ(S(At(v, "Plocha", 0)->GetString("Nazev")), "Obytná");
+    EXPECT_EQ(Raw(At(v, "Plocha", 0)->GetString("Nazev")), "Obytná");
     ASSERT_EQ(v->GetList("Plocha B")->GetSize(), 1);
-    EXPECT_EQ(S(At(v, "Plocha B", 0)->GetString("Nazev")), "Balkon");
+    EXPECT_EQ(Raw(At(v, "Plocha B", 0)->GetString("Nazev")), "Balkon");
     ASSERT_EQ(v->GetList("Plocha T")->GetSize(), 2) << "kind 1 and any other kind";
-    EXPECT_EQ(S(At(v, "Plocha T", 0)->GetString("Nazev")), "Terasa");
-    EXPECT_EQ(S(At(v, "Plocha T", 1)->GetString("Nazev")), "Jiná");
-    EXPECT_EQ(S(v->GetBookCode("Vytápění kód")), "03");
-    EXPECT_EQ(S(v->GetBookCode("Stav stavby")), "10");
-    EXPECT_EQ(S(v->GetBookCode("Typ konstrukce kód")), "");
+    EXPECT_EQ(Raw(At(v, "Plocha T", 0)->GetString("Nazev")), "Terasa");
+    EXPECT_EQ(Raw(At(v, "Plocha T", 1)->GetString("Nazev")), "Jiná");
+    EXPECT_EQ(Raw(v->GetBookCode("Vytápění kód")), "03");
+    EXPECT_EQ(Raw(v->GetBookCode("Stav stavby")), "10");
+    EXPECT_EQ(Raw(v->GetBookCode("Typ konstrukce kód")), "");
     TKaDataObject* wear = v->GetDataObject("Opotrebeni");
     ASSERT_NE(wear, nullptr);
     EXPECT_EQ(wear->GetByte("Opotrebeni typ"), 1);
@@ -257,22 +257,22 @@ TEST(SuperData, ComparisonAndIncome)
     EXPECT_TRUE(recap->GetBool("Is porovnávací hodnota"));
     ASSERT_EQ(recap->GetList("Srovnatelné nemovitosti")->GetSize(), 1);
     TKaDataObject* sn = At(recap, "Srovnatelné nemovitosti", 0);
-    EXPECT_EQ(S(sn->GetString("Název")), "RD Lhota 12");
-    EXPECT_EQ(S(sn->GetString("Popis")), "Dům po rekonstrukci");
-    EXPECT_EQ(S(sn->GetString("Poznámka")), "Lepší poloha");
+    EXPECT_EQ(Raw(sn->GetString("Název")), "RD Lhota 12");
+    EXPECT_EQ(Raw(sn->GetString("Popis")), "Dům po rekonstrukci");
+    EXPECT_EQ(Raw(sn->GetString("Poznámka")), "Lepší poloha");
     EXPECT_DOUBLE_EQ(sn->GetDouble("Cena"), 2000000);
-    EXPECT_EQ(S(recap->GetRichText("Popis srovnatelných nemovitostí")->GetPlainText()), "Tři prodeje v obci");
+    EXPECT_EQ(Raw(recap->GetRichText("Popis srovnatelných nemovitostí")->GetPlainText()), "Tři prodeje v obci");
 
     EXPECT_TRUE(data->GetBool("Is Výnosová metoda"));
     TKaDataObject* v = data->GetDataObject("Výnosová metoda");
     ASSERT_EQ(v->GetList("Výnosy")->GetSize(), 1);
     TKaDataObject* r = At(v, "Výnosy", 0);
-    EXPECT_EQ(S(r->GetString("Název")), "Byt 1");
-    EXPECT_EQ(S(TKaString(r->GetExpression("Plocha").c_str())), "54.26");
+    EXPECT_EQ(Raw(r->GetString("Název")), "Byt 1");
+    EXPECT_EQ(Raw(TKaString(r->GetExpression("Plocha").c_str())), "54.26");
     EXPECT_DOUBLE_EQ(r->GetDouble("Měsíční nájem"), 9000);
     EXPECT_DOUBLE_EQ(r->GetDouble("Roční nájem m2"), 1990.5);
     EXPECT_DOUBLE_EQ(r->GetDouble("Roční nájem"), 108000);
-    EXPECT_EQ(S(v->GetRichText("Popis")->GetPlainText()), "Pronájem bytů");
+    EXPECT_EQ(Raw(v->GetRichText("Popis")->GetPlainText()), "Pronájem bytů");
     EXPECT_DOUBLE_EQ(v->GetDouble("Ztráta nájemného"), 8);
     EXPECT_DOUBLE_EQ(v->GetDouble("Kapitalizace"), 5.5);
     EXPECT_DOUBLE_EQ(v->GetDouble("Údržba"), 12000);

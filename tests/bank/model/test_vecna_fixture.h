@@ -14,11 +14,11 @@
 #include "bank/model/VecnaTHU.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
+#include "support/TestStrings.h"
 
 namespace vecnatest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 // Appends an object of the section to the estimate's bundle ("Objects" or,
 // for the future state, "ObjectsF") and attaches it to the review.
 inline TKaObject* AddObject(TKaReview* review, const char* sectionName = "ObjektyQZ", bool future = false)

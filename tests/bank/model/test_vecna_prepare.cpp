@@ -23,12 +23,12 @@ TEST_F(VecnaPrepare, CurrentStateWithTextsOfTheAdditionalData)
     input->SetDword("AdditionalQZ.Typ bytu1 kód", 6);
     TKaDataObject* record = PrepareDataVecna(review.get());
     ASSERT_EQ(record, PrepareVecnaRecord()) << "the shared record";
-    EXPECT_EQ(S(Item(record, "Object")->GetString("Name")), "Rodinný dům");
+    EXPECT_EQ(Raw(Item(record, "Object")->GetString("Name")), "Rodinný dům");
     EXPECT_DOUBLE_EQ(Item(record, "SS")->GetDouble("Jedn_cena"), 4321.0);
     TKaDataObject* add = Item(record, "SSAdd");
-    EXPECT_EQ(S(add->GetString("Dílčí rekonstrukce txt")), "střecha, okna, dveře");
-    EXPECT_EQ(S(add->GetString("Typy bytových jednotek")), "3+1");
-    EXPECT_EQ(S(input->GetString("AdditionalQZ.Typy bytových jednotek")), "3+1") << "written into the estimate";
+    EXPECT_EQ(Raw(add->GetString("Dílčí rekonstrukce txt")), "střecha, okna, dveře");
+    EXPECT_EQ(Raw(add->GetString("Typy bytových jednotek")), "3+1");
+    EXPECT_EQ(Raw(input->GetString("AdditionalQZ.Typy bytových jednotek")), "3+1") << "written into the estimate";
     EXPECT_DOUBLE_EQ(Item(record, "BS")->GetDouble("Jedn_cena"), 0.0) << "typ 1: no future state";
 }
 
@@ -43,7 +43,7 @@ TEST_F(VecnaPrepare, ResetOnEveryCall)
     TKaDataObject* ss = Item(record, "SS");
     EXPECT_DOUBLE_EQ(ss->GetDouble("Jedn_cena"), 0.0);
     ASSERT_EQ(ss->GetList("Vybaveni")->GetSize(), 1);
-    EXPECT_EQ(S(Construction(ss, 0)->GetString("Název konstrukce")), "Konstrukce nenastaveny");
+    EXPECT_EQ(Raw(Construction(ss, 0)->GetString("Název konstrukce")), "Konstrukce nenastaveny");
     EXPECT_TRUE(Item(record, "Object")->GetString("Name").IsEmpty());
     EXPECT_EQ(PrepareDataVecna(nullptr), nullptr);
 }
@@ -56,7 +56,7 @@ TEST_F(VecnaPrepare, FutureStateByValuationKind)
     Estimate()->SetDword("Typ stavby", 2);
     TKaDataObject* record = PrepareDataVecna(review.get());
     EXPECT_DOUBLE_EQ(Item(record, "BS")->GetDouble("Jedn_cena"), 1000.0);
-    EXPECT_EQ(S(Item(record, "BSAdd")->GetString("Dílčí rekonstrukce txt")), "střecha");
+    EXPECT_EQ(Raw(Item(record, "BSAdd")->GetString("Dílčí rekonstrukce txt")), "střecha");
     // Valued apart, without a future object: the current state only.
     Estimate()->SetDword("Typ stavby", 4);
     record = PrepareDataVecna(review.get());
@@ -68,7 +68,7 @@ TEST_F(VecnaPrepare, FutureStateByValuationKind)
     future->SetDword("AdditionalQZ.Rekonstrukce stavby", 8);
     record = PrepareDataVecna(review.get());
     EXPECT_DOUBLE_EQ(Item(record, "BS")->GetDouble("Jedn_cena"), 2000.0);
-    EXPECT_EQ(S(Item(record, "BSAdd")->GetString("Dílčí rekonstrukce txt")), "rekonstrukce v interiéru domu");
+    EXPECT_EQ(Raw(Item(record, "BSAdd")->GetString("Dílčí rekonstrukce txt")), "rekonstrukce v interiéru domu");
 }
 
 TEST(VecnaPrepareRegistration, HandsTheFunctionToTheReportEngine)

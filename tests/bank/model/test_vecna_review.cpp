@@ -88,7 +88,7 @@ TEST_F(VecnaReview, SavedEstimateOpensAndRecalculates)
     back.Read(&s);
     TKaObject* reopened = back.FindObjectBySection("SG_OBJEKTY", false);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(S(reopened->GetData()->GetString("Name")), "Rodinný dům č.p. 15");
+    EXPECT_EQ(Raw(reopened->GetData()->GetString("Name")), "Rodinný dům č.p. 15");
     ASSERT_EQ(reopened->GetMethodCount(), 1);
     TKaMethod* m = reopened->GetMethod(0);
     EXPECT_EQ(m->GetVariant(), VecnaTHUVariant());

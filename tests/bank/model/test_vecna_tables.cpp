@@ -7,6 +7,7 @@
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
 #include "test_vecna_fixture.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(VecnaTexts, FlatLayouts)
         {0xFFFF, 0xFFFF, false, "0+0"}, {1, 0, false, "1+0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(S(FormatFlatLayout(c.rooms, c.kitchens, c.kk)), c.text);
+        EXPECT_EQ(Raw(FormatFlatLayout(c.rooms, c.kitchens, c.kk)), c.text);
 }
 
 TEST(VecnaTables, BuildingTypes)
@@ -80,7 +81,7 @@ TEST(VecnaTexts, Floors)
     } cases[] = {{1, "1. NP"}, {49, "49. NP"}, {59, "59. NP"}, {101, "1. PP"}, {105, "5. PP"},
                  {0, ""},      {60, ""},        {100, ""},       {106, ""},      {255, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(S(FloorText(c.code)), c.text) << c.code;
+        EXPECT_EQ(Raw(FloorText(c.code)), c.text) << c.code;
 }
 
 class VecnaAdditional : public ::testing::Test {
@@ -107,14 +108,14 @@ TEST_F(VecnaAdditional, TextsOfCodesBitsAndChoices)
     a.SetDword("Orientace kód", 7);
     a.SetByte("Užívání nemovitosti", 3);
     RefreshAdditionalTexts(&a);
-    EXPECT_EQ(S(a.GetString("Vytápění")), heating[0].Name ? heating[0].Name : "");
-    EXPECT_EQ(S(a.GetString("Typ konstrukce txt")), "jiná: dřevostavba");
-    EXPECT_EQ(S(a.GetString("Dílčí rekonstrukce txt")), "střecha, okna, dveře");
-    EXPECT_EQ(S(a.GetString("Dílčí rekonstrukce jednotky txt")), "sociální zařízení, ostatní");
-    EXPECT_EQ(S(a.GetString("Podlaží txt")), "59. NP");
-    EXPECT_EQ(S(a.GetString("Typ budovy txt")), "řadová krajní");
-    EXPECT_EQ(S(a.GetString("Dispozice jednotek txt")), "3+1, sklep");
-    EXPECT_EQ(S(a.GetString("Orientace")), "Z");
+    EXPECT_EQ(Raw(a.GetString("Vytápění")), heating[0].Name ? heating[0].Name : "");
+    EXPECT_EQ(Raw(a.GetString("Typ konstrukce txt")), "jiná: dřevostavba");
+    EXPECT_EQ(Raw(a.GetString("Dílčí rekonstrukce txt")), "střecha, okna, dveře");
+    EXPECT_EQ(Raw(a.GetString("Dílčí rekonstrukce jednotky txt")), "sociální zařízení, ostatní");
+    EXPECT_EQ(Raw(a.GetString("Podlaží txt")), "59. NP");
+    EXPECT_EQ(Raw(a.GetString("Typ budovy txt")), "řadová krajní");
+    EXPECT_EQ(Raw(a.GetString("Dispozice jednotek txt")), "3+1, sklep");
+    EXPECT_EQ(Raw(a.GetString("Orientace")), "Z");
     EXPECT_TRUE(a.GetBool("Is procento užívání"));
 }
 
@@ -139,7 +140,7 @@ TEST_F(VecnaAdditional, CodesOutsideTheTablesGiveEmptyTexts)
     a.SetWord("Počet kuchyní bytu1", 0xFFFF);
     a.SetBool("Kuchyňský kout bytu1", true);
     RefreshAdditionalTexts(&a);
-    EXPECT_EQ(S(a.GetString("Dispozice jednotek txt")), "4+kk");
+    EXPECT_EQ(Raw(a.GetString("Dispozice jednotek txt")), "4+kk");
     RefreshAdditionalTexts(nullptr);
 }
 
@@ -153,14 +154,14 @@ TEST(VecnaTexts, FlatTypesOfAFamilyHouse)
     data.SetWord("AdditionalQZ.Počet kuchyní bytu2", 0xFFFF);
     data.SetBool("AdditionalQZ.Kuchyňský kout bytu2", true);
     data.SetDword("AdditionalQZ.Typ bytu3 kód", 2);
-    EXPECT_EQ(S(FlatTypesText(&data)), "2+1, 1+kk");
-    EXPECT_EQ(S(data.GetString("AdditionalQZ.Typy bytových jednotek")), "2+1, 1+kk");
+    EXPECT_EQ(Raw(FlatTypesText(&data)), "2+1, 1+kk");
+    EXPECT_EQ(Raw(data.GetString("AdditionalQZ.Typy bytových jednotek")), "2+1, 1+kk");
     data.SetDword("AdditionalQZ.Počet bytových jednotek RD", 3);
     data.SetDword("AdditionalQZ.Typ bytu1 kód", 40);
-    EXPECT_EQ(S(FlatTypesText(&data)), ", 1+kk, 1+1") << "a code outside the table adds nothing";
+    EXPECT_EQ(Raw(FlatTypesText(&data)), ", 1+kk, 1+1") << "a code outside the table adds nothing";
     data.SetDword("AdditionalQZ.Počet bytových jednotek RD", 0xFFFFFFFFu);
-    EXPECT_EQ(S(FlatTypesText(&data)), "") << "not set: no flats";
-    EXPECT_EQ(S(FlatTypesText(nullptr)), "");
+    EXPECT_EQ(Raw(FlatTypesText(&data)), "") << "not set: no flats";
+    EXPECT_EQ(Raw(FlatTypesText(nullptr)), "");
 }
 
 class FakeRts : public TVecnaRtsCatalogue {
@@ -184,7 +185,7 @@ TEST(VecnaDefaults, NewInputAndResult)
         EXPECT_EQ(in.GetByte("Typ stavby"), 255);
         EXPECT_EQ(in.GetDword("SPodil 1"), 1u);
         EXPECT_EQ(in.GetDword("SPodil 2"), 1u);
-        EXPECT_EQ(S(in.GetString("Jednotka")), "m3");
+        EXPECT_EQ(Raw(in.GetString("Jednotka")), "m3");
         EXPECT_NE(in.GetDataObject("Opotrebeni"), nullptr);
         EXPECT_NE(in.GetDataObject("AdditionalQZ"), nullptr);
         EXPECT_NE(in.GetDataObject("AdditionalLD"), nullptr);
@@ -192,7 +193,7 @@ TEST(VecnaDefaults, NewInputAndResult)
         TKaDataObject* c = Construction(&in, 0);
         EXPECT_EQ(c->GetByte("Konstrukce"), 255);
         EXPECT_DOUBLE_EQ(c->GetDouble("ZP"), 100.0);
-        EXPECT_EQ(S(c->GetString("Název konstrukce")), "Konstrukce nenastaveny");
+        EXPECT_EQ(Raw(c->GetString("Název konstrukce")), "Konstrukce nenastaveny");
         EXPECT_TRUE(c->GetBool("S2"));
         EXPECT_EQ(c->GetByte("Podil"), 100);
         EXPECT_EQ(c->GetInt8("Image idx"), -1);
@@ -200,7 +201,7 @@ TEST(VecnaDefaults, NewInputAndResult)
         EXPECT_DOUBLE_EQ(c->GetDouble("Dokončenost"), 100.0);
     }
     FakeRts rts;
-    TVecnaRtsCatalogue* before = SetVecnaRtsCatalogue(&rts);
+    vestora_test::ScopedHook hook(SetVecnaRtsCatalogue, &rts);
     SetVecnaCataloguesFound(false, true);
     {
         TKaDataClassObject in(&DC_VECNA_THU);
@@ -211,7 +212,7 @@ TEST(VecnaDefaults, NewInputAndResult)
     SetVecnaCataloguesFound(true, true);
     EXPECT_EQ(TKaDataClassObject(&DC_VECNA_THU).GetByte("Zpusob"), 0);
     SetVecnaCataloguesFound(false, false);
-    SetVecnaRtsCatalogue(before);
+    hook.Restore();
 
     TKaDataClassObject out(&DC_VECNA_THU_V);
     for (const char* item : {"LD_PP", "LD_ZP", "LD_OP", "LD_RCS", "LD_RCB", "LD_JCena", "LD_JCS", "LD_Rozestavenost",

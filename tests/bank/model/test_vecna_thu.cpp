@@ -228,10 +228,10 @@ TEST_F(VecnaCalc, PrintLinesPairDescribedConstructionsAndKeepAnOddHalf)
     TKaList* lines = Result()->GetList("Konstrukce tisk");
     ASSERT_EQ(lines->GetSize(), 3) << "five described constructions";
     TKaDataObject* second = lines->GetItem(1)->GetInternalData();
-    EXPECT_EQ(S(second->GetString("Název1")), "K4");
-    EXPECT_EQ(S(second->GetString("Popis2")), "popis 5");
+    EXPECT_EQ(Raw(second->GetString("Název1")), "K4");
+    EXPECT_EQ(Raw(second->GetString("Popis2")), "popis 5");
     TKaDataObject* last = lines->GetItem(2)->GetInternalData();
-    EXPECT_EQ(S(last->GetString("Název1")), "K6");
+    EXPECT_EQ(Raw(last->GetString("Název1")), "K6");
     EXPECT_TRUE(last->GetString("Název2").IsEmpty());
     EXPECT_TRUE(last->GetString("Popis2").IsEmpty());
     Calculate();
@@ -243,13 +243,13 @@ TEST_F(VecnaCalc, HouseDataTextsAndMissingKeys)
     input->SetDword("AdditionalLD.ZpusobProvedeni", 2);
     input->SetDword("AdditionalLD.RelevantnostRozpoctu", 4);
     Calculate();
-    EXPECT_EQ(S(input->GetString("AdditionalLD.ZpusobProvedeni txt")), "převážně dodavatelsky");
-    EXPECT_EQ(S(input->GetString("AdditionalLD.RelevantnostRozpoctu txt")), "více než 20% nad obvyklé náklady");
+    EXPECT_EQ(Raw(input->GetString("AdditionalLD.ZpusobProvedeni txt")), "převážně dodavatelsky");
+    EXPECT_EQ(Raw(input->GetString("AdditionalLD.RelevantnostRozpoctu txt")), "více než 20% nad obvyklé náklady");
     input->SetDword("AdditionalLD.ZpusobProvedeni", 9);
     input->SetDword("AdditionalLD.RelevantnostRozpoctu", 0xFFFFFFFFu);
     Calculate();
-    EXPECT_EQ(S(input->GetString("AdditionalLD.ZpusobProvedeni txt")), "převážně dodavatelsky") << "unchanged";
-    EXPECT_EQ(S(input->GetString("AdditionalLD.RelevantnostRozpoctu txt")), "více než 20% nad obvyklé náklady");
+    EXPECT_EQ(Raw(input->GetString("AdditionalLD.ZpusobProvedeni txt")), "převážně dodavatelsky") << "unchanged";
+    EXPECT_EQ(Raw(input->GetString("AdditionalLD.RelevantnostRozpoctu txt")), "více než 20% nad obvyklé náklady");
 }
 
 TEST_F(VecnaCalc, MissingValuesNeverDivideOrSpreadNaN)

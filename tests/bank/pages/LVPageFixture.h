@@ -36,43 +36,17 @@
 #include "platform/vcl/Testing.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 namespace lvtest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
+using vestora_test::Raw;
 // Every box, the program's and the controls' refusals alike, answered OK.
-class Boxes : public IKaMessageSink, public TMessageBoxUI {
+class Boxes : public vestora_test::Boxes {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)), previousUi_(SetMessageBoxUI(this)) {}
-    ~Boxes() override
-    {
-        SetKaMessageSink(previous_);
-        SetMessageBoxUI(previousUi_);
-    }
-    int Show(const AnsiString& text, const AnsiString& caption, UINT) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return IDOK;
-    }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return KaBox::IdOk;
-    }
-    void Clear()
-    {
-        texts.clear();
-        captions.clear();
-    }
-    std::vector<std::string> texts, captions;
-
-private:
-    IKaMessageSink* previous_;
-    TMessageBoxUI* previousUi_;
+    Boxes() : vestora_test::Boxes(KaBox::IdOk, true) {}
 };
 
 class LVFrame : public ::testing::Test {
@@ -80,7 +54,7 @@ protected:
     void SetUp() override
     {
         Globals->SetDefaults();
-        previousFactory = SetReviewLexikonFactory(&placelex::Factory);
+        factoryHook = vestora_test::ScopedHook(SetReviewLexikonFactory, &placelex::Factory);
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         deed = review->AddPart()->GetData();
         deed->SetString("Název", "123");
@@ -109,8 +83,7 @@ protected:
     {
         Close();
         review.reset();
-        QuorviaServices().CreateQZLVPage = nullptr;
-        SetReviewLexikonFactory(previousFactory);
+        createQZLVPage.Restore();
         Globals->SetDefaults();
     }
     void Close()
@@ -213,7 +186,7 @@ protected:
         std::vector<std::string> out;
         TKaList* parts = building->GetList("CastiBudovy");
         for (unsigned short i = 0; i < parts->GetSize(); ++i)
-            out.push_back(S(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
+            out.push_back(Raw(dynamic_cast<TKaDataObject*>(parts->GetItem(i))->GetString("Název")));
         return out;
     }
     std::vector<std::string> Texts(TKaSelection* choice)
@@ -225,12 +198,13 @@ protected:
     }
 
     Boxes boxes;
-    TKaLexikonFactory previousFactory = nullptr;
+    vestora_test::ScopedHook factoryHook;
     std::unique_ptr<TKaReview> review;
     TKaDataObject *deed = nullptr, *owner = nullptr, *building = nullptr, *parcel = nullptr;
     TKaForm* form = nullptr;
     TFPosudekBar* window = nullptr;
     TFQZLVFrame* frame = nullptr;
+    vestora_test::ScopedHook createQZLVPage;
 };
 
 }  // namespace lvtest

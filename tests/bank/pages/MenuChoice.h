@@ -5,6 +5,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Testing.h"
+#include "support/ScopedHook.h"
 
 namespace vestora_test {
 
@@ -20,14 +21,14 @@ inline TMenuItem* FindMenuItem(TMenuItem* item, const char* caption)
 
 inline void Choose(TKaSelection* field, const char* caption)
 {
-    SetPopupTracker([caption](TPopupMenu* menu, int, int) -> TMenuItem* {
+    ScopedHook popups(SetPopupTracker, [caption](TPopupMenu* menu, int, int) -> TMenuItem* {
         for (int i = 0; i < menu->Items()->Count(); ++i)
             if (TMenuItem* found = FindMenuItem(menu->Items()->Items(i), caption))
                 return found;
         return nullptr;
     });
     field->Launch();
-    SetPopupTracker(nullptr);
+    popups.Restore();
     VclTest::ProcessMessages();
 }
 

@@ -34,12 +34,14 @@
 #include "shell/Options.h"
 #include "shell/ShellOptions.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
+#include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 namespace qzpagestest {
 
-inline std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
+using vestora_test::Raw;
 // A lexicon that also finds the places a test gives it.
 class PlacesLexikon : public FixedLexikon {
 public:
@@ -84,29 +86,9 @@ inline LexResult MakeLexikon(std::shared_ptr<ILexikon>& out)
 
 // Every box, of the library or of the platform, recorded and answered with
 // its default.
-class Boxes : public IKaMessageSink, public TMessageBoxUI {
+class Boxes : public vestora_test::Boxes {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)), previousUI_(SetMessageBoxUI(this)) {}
-    ~Boxes() override
-    {
-        SetKaMessageSink(previous_);
-        SetMessageBoxUI(previousUI_);
-    }
-    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
-    {
-        return ShowMessageBox(TKaString(text.c_str()), TKaString(caption.c_str()), flags);
-    }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        texts.push_back(S(text));
-        captions.push_back(S(caption));
-        return (flags & 0xF) == KaBox::YesNo || (flags & 0xF) == KaBox::YesNoCancel ? KaBox::IdYes : KaBox::IdOk;
-    }
-    std::vector<std::string> texts, captions;
-
-private:
-    IKaMessageSink* previous_;
-    TMessageBoxUI* previousUI_;
+    Boxes() : vestora_test::Boxes(kYesToQuestions, true) {}
 };
 
 class QZPages : public ::testing::Test {
@@ -114,7 +96,7 @@ protected:
     void SetUp() override
     {
         const std::string program = VESTORA_PROGRAM_DIR "/";
-        SetReviewLexikonFactory(&MakeLexikon);
+        lexikonFactory = vestora_test::ScopedHook(SetReviewLexikonFactory, &MakeLexikon);
         LoadCodeBooksFrom(TKaString(program.c_str()));
         InstallCodeBookProvider();
         SetQZGraphicsFolder(TKaString((program + "Graphics").c_str()));
@@ -122,15 +104,18 @@ protected:
         RegisterReviewTypes();
         InstallQZTitlePages();
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
-        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
+        optionGroups = vestora_test::ScopedHook(SetQZOptionGroupProvider, [](int group) {
+            return GetOptionGroup(static_cast<unsigned char>(group));
+        });
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, nullptr);
         Application->ClearTerminated();
         Globals->SetDefaults();
         dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "vestora_qz_pages";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
+        mainForm = vestora_test::ScopedMainForm(main);
         main->Timer->SetEnabled(false);
         main->InstallConfigHooks();
         main->SetBounds(0, 0, 1200, 900);
@@ -138,9 +123,9 @@ protected:
     }
     void TearDown() override
     {
-        SetFileDialogHandler(nullptr);
-        QuorviaServices().PickMunicipality = nullptr;
-        QuorviaServices().CostValueTHUMethodology = nullptr;
+        fileDialogs.Restore();
+        pickMunicipality.Restore();
+        costValueTHUMethodology.Restore();
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
                 d->Saved = true;
@@ -150,10 +135,10 @@ protected:
             VclTest::ProcessMessages();
             delete main;
         }
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         VclTest::ProcessMessages();
-        SetQZOptionGroupProvider(nullptr);
-        SetReviewLexikonFactory(nullptr);
+        optionGroups.Restore();
+        lexikonFactory.Restore();
         Globals->SetDefaults();
         std::filesystem::remove_all(dir);
     }
@@ -183,7 +168,7 @@ protected:
         std::vector<std::string> out;
         TSideBarGroup* g = w->dxSideBar1->Groups(0);
         for (int i = 0; i < g->ItemCount(); ++i)
-            out.push_back(S(g->Items(i)->Caption));
+            out.push_back(Raw(g->Items(i)->Caption));
         return out;
     }
     // Chooses a page in the side bar as the user clicks it.
@@ -217,8 +202,11 @@ protected:
     }
 
     Boxes boxes;
+    vestora_test::ScopedHook lexikonFactory, shellOptions, optionGroups, fileDialogs, mainForm;
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;
+    vestora_test::ScopedHook pickMunicipality;
+    vestora_test::ScopedHook costValueTHUMethodology;
 };
 
 }  // namespace qzpagestest

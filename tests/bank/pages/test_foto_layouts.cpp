@@ -26,6 +26,7 @@
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
 #include "TestPictures.h"
+#include "support/ScopedHook.h"
 
 using imaging::TRaster;
 using namespace testpictures;
@@ -55,9 +56,9 @@ protected:
     }
     void TearDown() override
     {
-        TFFotoEditor::ModalRunner = nullptr;
+        modalRunner.Restore();
         SetFotoEditorGraphicsFolder("");
-        SetShellOpenHandler(nullptr);
+        shellOpenHandler.Restore();
         delete form;
         std::filesystem::remove_all(dir);
     }
@@ -81,6 +82,8 @@ protected:
     std::filesystem::path dir;
     std::unique_ptr<TKaDataClassObject> sheet;
     TKaForm* form = nullptr;
+    vestora_test::ScopedHook shellOpenHandler;
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST_F(FotoLayoutsTest, AScanInAFourPhotoSheetIsStoredAsGreyJpeg)
@@ -191,7 +194,7 @@ TEST_F(FotoLayoutsTest, EditingWorksOnAPrivateCopyThatIsRemoved)
 {
     int opened = 0;
     // An empty field opens no editor.
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) { ++opened; return int(mrCancel); };
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) { ++opened; return int(mrCancel); });
     TKaFile empty;
     EXPECT_FALSE(fotolayout::EditEmbeddedPicture(&empty));
     EXPECT_EQ(0, opened);
@@ -204,11 +207,11 @@ TEST_F(FotoLayoutsTest, EditingWorksOnAPrivateCopyThatIsRemoved)
 
     // Cancelled: the file stays, the copy goes.
     std::vector<std::string> seen;
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
         ++opened;
         seen = PrivateFiles();
         return int(mrCancel);
-    };
+    });
     EXPECT_FALSE(fotolayout::EditEmbeddedPicture(f));
     EXPECT_EQ(1, opened);
     EXPECT_NE(std::find(seen.begin(), seen.end(), "foto.jpg"), seen.end());
@@ -217,10 +220,10 @@ TEST_F(FotoLayoutsTest, EditingWorksOnAPrivateCopyThatIsRemoved)
 
     // Confirmed: the edited file is taken under the stored name.
     const std::string edited = imaging::WriteJpeg(TRaster(40, 30, 0xFF808080u), 90);
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
         std::ofstream(std::string(PrivateTempFolder().c_str()) + "foto.jpg", std::ios::binary) << edited;
         return int(mrOk);
-    };
+    });
     EXPECT_TRUE(fotolayout::EditEmbeddedPicture(f));
     EXPECT_EQ(edited, Bytes(f));
     EXPECT_STREQ("../../foto.jpg", f->GetFileName().c_str());
@@ -241,12 +244,12 @@ TEST_F(FotoLayoutsTest, CopiesOfPhotosWithCzechLettersInTheirNamesAreRemovedToo)
             f->GetFile()->Clear();
             f->GetFile()->WriteBuffer(original.data(), static_cast<int>(original.size()));
             bool existed = false;
-            TFFotoEditor::ModalRunner = [&](TFFotoEditor*) {
+            modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor*) {
                 existed = std::filesystem::exists(onDisk);
                 if (answer == int(mrOk))
                     std::ofstream(onDisk, std::ios::binary) << edited;
                 return answer;
-            };
+            });
             EXPECT_EQ(answer == int(mrOk), fotolayout::EditEmbeddedPicture(f)) << name;
             EXPECT_TRUE(existed) << name;
             EXPECT_EQ(answer == int(mrOk) ? edited : original, Bytes(f)) << name;
@@ -258,7 +261,7 @@ TEST_F(FotoLayoutsTest, CopiesOfPhotosWithCzechLettersInTheirNamesAreRemovedToo)
 TEST_F(FotoLayoutsTest, OnlyDocumentKindsAreOpenedWithABareNameInThePrivateFolder)
 {
     std::vector<std::string> calls;
-    SetShellOpenHandler([&](const AnsiString& a) {
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, [&](const AnsiString& a) {
         calls.push_back(a.c_str());
         return true;
     });

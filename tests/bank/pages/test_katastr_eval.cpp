@@ -18,6 +18,10 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Testing.h"
+#include "support/TestStrings.h"
+#include "support/ScopedHook.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -27,9 +31,6 @@ public:
     void SetUp() override { SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db"); }
 };
 [[maybe_unused]] ::testing::Environment* const gLexicon = ::testing::AddGlobalTestEnvironment(new LexiconEnvironment);
-
-std::string S(const AnsiString& s) { return s.c_str(); }
-
 std::string ScreensDir()
 {
     std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
@@ -64,11 +65,11 @@ protected:
     {
         Application->ClearTerminated();
         form = CreateComponent<TFKatastrEval>(nullptr);
-        TFKatastrEval::Chooser() = &script;
+        chooser = vestora_test::ScopedHook(TFKatastrEval::Chooser(), &script);
     }
     void TearDown() override
     {
-        TFKatastrEval::Chooser() = nullptr;
+        chooser.Restore();
         delete form;
         VclTest::ProcessMessages();
     }
@@ -80,6 +81,7 @@ protected:
     }
     Script script;
     TFKatastrEval* form = nullptr;
+    vestora_test::ScopedHook chooser;
 };
 
 TEST_F(KatastrEvalTest, ProgressOfOneItemAndOfTwelve)
@@ -87,15 +89,15 @@ TEST_F(KatastrEvalTest, ProgressOfOneItemAndOfTwelve)
     EXPECT_EQ(KatastrEvalWindow(), form);
     form->StartVerification(1);
     EXPECT_TRUE(form->Visible());
-    EXPECT_EQ(S(form->KaLabel2->Caption()), "Položka 1/1");
-    EXPECT_EQ(S(form->BitBtn2->Text()), "Zrušit");
+    EXPECT_EQ(Raw(form->KaLabel2->Caption()), "Položka 1/1");
+    EXPECT_EQ(Raw(form->BitBtn2->Text()), "Zrušit");
     EXPECT_FALSE(form->KaPanel2->Visible());
     Screenshot("katastr_eval_progress");
     form->StartVerification(12);
-    EXPECT_EQ(S(form->KaLabel2->Caption()), "Položka 1/12");
-    EXPECT_EQ(S(form->BitBtn2->Text()), "Další");
+    EXPECT_EQ(Raw(form->KaLabel2->Caption()), "Položka 1/12");
+    EXPECT_EQ(Raw(form->BitBtn2->Text()), "Další");
     form->SetItemNumber(5);
-    EXPECT_EQ(S(form->KaLabel2->Caption()), "Položka 5/12");
+    EXPECT_EQ(Raw(form->KaLabel2->Caption()), "Položka 5/12");
     form->EndVerification();
     EXPECT_FALSE(form->Visible());
 }
@@ -116,14 +118,14 @@ TEST_F(KatastrEvalTest, AChosenRowGivesItsRecordAndOtherWindowsGetNoInput)
     script.step = [&](TFKatastrEval& w, int round) {
         if (round == 0) {
             EXPECT_EQ(w.KaListView1->Items()->Count(), 2) << "only natural persons";
-            EXPECT_EQ(S(w.KaListView1->Items()->Item(1)->SubItems()->Strings(0)), "Jan Dvořák");
-            EXPECT_EQ(S(w.KaListView1->Items()->Item(0)->Caption), "800101/1234");
+            EXPECT_EQ(Raw(w.KaListView1->Items()->Item(1)->SubItems()->Strings(0)), "Jan Dvořák");
+            EXPECT_EQ(Raw(w.KaListView1->Items()->Item(0)->Caption), "800101/1234");
             EXPECT_FALSE(w.BitBtn1->Enabled());
             VclTest::Click(command, 5, 5);
             w.KaListView1->SetSelected(w.KaListView1->Items()->Item(1));
         } else if (round == 1) {
             EXPECT_TRUE(w.BitBtn1->Enabled());
-            EXPECT_EQ(S(w.KaLabel3->Caption()),
+            EXPECT_EQ(Raw(w.KaLabel3->Caption()),
                       "Došlo k nejednoznačné identifikaci fyzické osoby v katastru nemovitostí.");
             Screenshot("katastr_eval_persons");
             VclTest::Click(w.BitBtn1, 5, 5);
@@ -143,7 +145,7 @@ TEST_F(KatastrEvalTest, ClosingOrOkWithoutARowGivesNone)
                                                  Subject("3", "BSM", "BSM Novákovi")};
     script.step = [&](TFKatastrEval& w, int) {
         EXPECT_EQ(w.KaListView1->Items()->Count(), 2);
-        EXPECT_EQ(S(w.KaListView1->Items()->Item(1)->Caption), "BSM Novákovi");
+        EXPECT_EQ(Raw(w.KaListView1->Items()->Item(1)->Caption), "BSM Novákovi");
         VclTest::CloseWindow(&w);
     };
     EXPECT_EQ(form->ChooseSubject(records, "", 2), -1);
@@ -174,13 +176,13 @@ TEST_F(KatastrEvalTest, ParcelListShowsTheShortTexts)
     b.drupozKod = "99";
     script.step = [&](TFKatastrEval& w, int) {
         TListItem* first = w.KaListView1->Items()->Item(0);
-        EXPECT_EQ(S(first->SubItems()->Strings(2)), "812");
-        EXPECT_EQ(S(first->SubItems()->Strings(3)), "Parcela KN");
-        EXPECT_EQ(S(first->SubItems()->Strings(4)), "Stavební parcela");
-        EXPECT_EQ(S(first->SubItems()->Strings(6)), "společný dvůr");
+        EXPECT_EQ(Raw(first->SubItems()->Strings(2)), "812");
+        EXPECT_EQ(Raw(first->SubItems()->Strings(3)), "Parcela KN");
+        EXPECT_EQ(Raw(first->SubItems()->Strings(4)), "Stavební parcela");
+        EXPECT_EQ(Raw(first->SubItems()->Strings(6)), "společný dvůr");
         TListItem* second = w.KaListView1->Items()->Item(1);
-        EXPECT_EQ(S(second->SubItems()->Strings(3)), "");
-        EXPECT_EQ(S(second->SubItems()->Strings(5)), "");
+        EXPECT_EQ(Raw(second->SubItems()->Strings(3)), "");
+        EXPECT_EQ(Raw(second->SubItems()->Strings(5)), "");
         w.KaListView1->SetSelected(second);
         w.KaListView1SelectItem();
         EXPECT_TRUE(w.BitBtn1->Enabled());
@@ -196,11 +198,11 @@ TEST_F(KatastrEvalTest, ProblemsWaitForOkAndTheWindowStays)
 {
     script.step = [&](TFKatastrEval& w, int) {
         EXPECT_EQ(w.Memo1->Lines()->Count(), 2);
-        EXPECT_EQ(S(w.Memo1->Lines()->Strings(1)), "Duplicitní výskyt budov");
+        EXPECT_EQ(Raw(w.Memo1->Lines()->Strings(1)), "Duplicitní výskyt budov");
         EXPECT_TRUE(w.KaPanel4->Visible());
         EXPECT_FALSE(w.KaPanel2->Visible());
         // The check has finished: the first line no longer says it is running.
-        EXPECT_EQ(S(w.KaLabel1->Caption()), "Ověřování údajů v katastru nemovitostí bylo dokončeno.");
+        EXPECT_EQ(Raw(w.KaLabel1->Caption()), "Ověřování údajů v katastru nemovitostí bylo dokončeno.");
         Screenshot("katastr_eval_problems");
         VclTest::Click(w.BitBtn3, 5, 5);
     };
@@ -210,7 +212,7 @@ TEST_F(KatastrEvalTest, ProblemsWaitForOkAndTheWindowStays)
     form->EndVerification();
     // The next verification runs again.
     form->StartVerification(1);
-    EXPECT_EQ(S(form->KaLabel1->Caption()), "Probíhá ověřování údajů v katastru nemovitostí ...");
+    EXPECT_EQ(Raw(form->KaLabel1->Caption()), "Probíhá ověřování údajů v katastru nemovitostí ...");
     form->EndVerification();
 }
 

@@ -18,26 +18,17 @@
 #include "platform/vcl/Pictures.h"
 #include "platform/win/Codepage.h"
 #include "TestPictures.h"
+#include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 using imaging::TRaster;
 using testpictures::Bytes;
 
 namespace {
 
-class Boxes : public IKaMessageSink {
+class Boxes : public vestora_test::Boxes {
 public:
-    Boxes() : previous_(SetKaMessageSink(this)) {}
-    ~Boxes() override { SetKaMessageSink(previous_); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        texts.push_back(text.c_str());
-        captions.push_back(caption.c_str());
-        return KaBox::IdOk;
-    }
-    std::vector<std::string> texts, captions;
-
-private:
-    IKaMessageSink* previous_;
+    Boxes() : vestora_test::Boxes(KaBox::IdOk) {}
 };
 
 class DocumentFilesTest : public ::testing::Test {

@@ -35,6 +35,7 @@
 #include "shell/SideBar.h"
 #include "bank/pages/MenuChoice.h"
 #include "support/RecordedBoxes.h"
+#include "support/ScopedHook.h"
 
 using namespace vestora_test;
 
@@ -82,7 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        TFQZJednotky::RunDialog() = [](TFQZJednotkyItem* d) { return d->ShowModal(); };
+        runDialog.Restore();
         if (window) {
             review->Saved = true;
             delete window;
@@ -126,6 +127,7 @@ protected:
     TKaDataObject* table = nullptr;
     TFPosudekBar* window = nullptr;
     Boxes boxes;
+    vestora_test::ScopedHook runDialog;
 };
 
 TEST_F(UnitsPage, ListsTheUnitsAndTotalsThePricesThatHaveAValue)
@@ -158,7 +160,7 @@ TEST_F(UnitsPage, TheUnitDialogSetsRoomsByFlatTypeAndPricesTheUnitOnClosing)
     ASSERT_NE(page, nullptr);
 
     bool ran = false;
-    TFQZJednotky::RunDialog() = [&](TFQZJednotkyItem* d) {
+    runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) {
         TThread::Queue([&, d] {
             ran = true;
             VclTest::ProcessMessages();
@@ -201,7 +203,7 @@ TEST_F(UnitsPage, TheUnitDialogSetsRoomsByFlatTypeAndPricesTheUnitOnClosing)
             });
         });
         return d->ShowModal();
-    };
+    });
     VclTest::Click(page->KaSheet1, page->KaSheet1->Columns()->GetItem(6)->Left() + 20,
                    page->KaSheet1->HeaderHeight() + 8);
     VclTest::ProcessMessages();
@@ -223,7 +225,7 @@ TEST_F(UnitsPage, TheCopyButtonOfTheSecondUnitTakesTheDataOfTheFirst)
     TKaDataObject* second = AddUnit("Jednotky", "2", NAN);
     TFQZJednotky* page = OpenPage("Přehled jednotek");
     ASSERT_NE(page, nullptr);
-    TFQZJednotky::RunDialog() = [&](TFQZJednotkyItem* d) {
+    runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) {
         EXPECT_TRUE(d->KaButton4->Visible());
         d->KaButton4Click(d->KaButton4);
         EXPECT_EQ(Raw(second->GetString("Číslo")), "2");
@@ -232,7 +234,7 @@ TEST_F(UnitsPage, TheCopyButtonOfTheSecondUnitTakesTheDataOfTheFirst)
         EXPECT_DOUBLE_EQ(second->GetDouble("JC jednotka"), 30000.0);
         EXPECT_EQ(Raw(d->KaDoubleEdit9->Text()).find("30"), 0u);
         return mrOk;
-    };
+    });
     page->SheetButtonClick(page->KaSheet1, 1);
 }
 

@@ -192,8 +192,8 @@ TEST_F(LVDialogs, TheOwnerDialogCopiesFromThePreviousOwnerAndChecksItsShare)
     });
     Press(frame->KaSheet1, 8, 0);
     EXPECT_EQ(answered, 1);
-    EXPECT_EQ(S(owner->GetString("Adresa")), "Nádražní 12/3, 28002 Kolín");
-    EXPECT_EQ(S(owner->GetString("Nazev")), "Jan Novák");
+    EXPECT_EQ(Raw(owner->GetString("Adresa")), "Nádražní 12/3, 28002 Kolín");
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "Jan Novák");
 
     // The second owner takes the first one's type, hand entry and address
     // and keeps its own names and birth number, unverified.
@@ -209,13 +209,13 @@ TEST_F(LVDialogs, TheOwnerDialogCopiesFromThePreviousOwnerAndChecksItsShare)
     EXPECT_EQ(answered, 2);
     EXPECT_EQ(second->GetDword("TypVlastnictviCode"), 0u);
     EXPECT_TRUE(second->GetBool("IsManual"));
-    EXPECT_EQ(S(second->GetString("Vlastnik.Ulice")), "Nádražní");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Mesto")), "Kolín");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Jmeno")), "Petra");
-    EXPECT_EQ(S(second->GetString("Vlastnik.Prijmeni")), "Nová");
-    EXPECT_EQ(S(second->GetString("Vlastnik.ICO")), "8555555555");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Ulice")), "Nádražní");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Mesto")), "Kolín");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Jmeno")), "Petra");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.Prijmeni")), "Nová");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.ICO")), "8555555555");
     EXPECT_FALSE(second->GetBool("IsValidated"));
-    EXPECT_EQ(S(second->GetString("Id")), "");
+    EXPECT_EQ(Raw(second->GetString("Id")), "");
 
     // Type 0 to 2: the spouses' fields, numbers cleared, the share 1/1.
     second->SetBool("IsManual", false);
@@ -229,10 +229,10 @@ TEST_F(LVDialogs, TheOwnerDialogCopiesFromThePreviousOwnerAndChecksItsShare)
         Shot(d, "qz_lv_owner_sjm");
     });
     Press(frame->KaSheet1, 8, 1);
-    EXPECT_EQ(S(second->GetString("Vlastnik.ICO")), "");
+    EXPECT_EQ(Raw(second->GetString("Vlastnik.ICO")), "");
     EXPECT_EQ(second->GetDword("Podil 1"), 1u);
     EXPECT_EQ(second->GetDword("Podil 2"), 1u);
-    EXPECT_EQ(S(second->GetString("Nazev")), "");
+    EXPECT_EQ(Raw(second->GetString("Nazev")), "");
     EXPECT_FALSE(deed->GetBool("IsValidated"));
 }
 
@@ -247,18 +247,18 @@ TEST_F(LVDialogs, ATypeChangeOfAnOwnerEnteredByHandShowsBothBirthNumbersCleared)
     Open();
     Answer<TFQZVlastnik>([&](TFQZVlastnik* d) {
         TFQZVlastnikFrame* f = d->FQZVlastnikFrame1;
-        EXPECT_EQ(S(f->KaStringEdit5->Text()), "7001011234");
-        EXPECT_EQ(S(f->KaStringEdit12->Text()), "7051011234");
+        EXPECT_EQ(Raw(f->KaStringEdit5->Text()), "7001011234");
+        EXPECT_EQ(Raw(f->KaStringEdit12->Text()), "7051011234");
         // To a person and back to joint property: the numbers are gone from
         // the data and from the fields.
         for (std::int32_t type : {0, 2}) {
             Choose(f->KaSelection1, type);
-            EXPECT_EQ(S(owner->GetString("Vlastnik.ICO")), "") << type;
-            EXPECT_EQ(S(owner->GetString("Vlastnik 2.ICO")), "") << type;
-            EXPECT_EQ(S(f->KaStringEdit5->Text()), "") << type;
-            EXPECT_EQ(S(f->KaStringEdit12->Text()), "") << type;
+            EXPECT_EQ(Raw(owner->GetString("Vlastnik.ICO")), "") << type;
+            EXPECT_EQ(Raw(owner->GetString("Vlastnik 2.ICO")), "") << type;
+            EXPECT_EQ(Raw(f->KaStringEdit5->Text()), "") << type;
+            EXPECT_EQ(Raw(f->KaStringEdit12->Text()), "") << type;
         }
-        EXPECT_EQ(S(owner->GetString("Vlastnik.Jmeno")), "Jan") << "a hand entry keeps its names";
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.Jmeno")), "Jan") << "a hand entry keeps its names";
         // What the fields show is what OK checks.
         boxes.Clear();
         Click(f->KaButton1);
@@ -282,8 +282,8 @@ TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
     parcel->SetByte("IsPomocnaIdent", 1);
     Open();
     Answer<TFQZLVPozemek>([&](TFQZLVPozemek* d) {
-        EXPECT_EQ(S(d->Caption()), "LV - Pozemek");
-        EXPECT_EQ(S(d->Overit->Caption()), "Nahlížení do KN");
+        EXPECT_EQ(Raw(d->Caption()), "LV - Pozemek");
+        EXPECT_EQ(Raw(d->Overit->Caption()), "Nahlížení do KN");
         EXPECT_FALSE(d->Overit->Enabled()) << "no viewer host is configured";
         EXPECT_FALSE(d->PCDil->Enabled());
         Shot(d, "qz_lv_parcel");
@@ -293,12 +293,12 @@ TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
         // A typed part number is stored when the edit takes it.
         d->PCDil->SetText("10");
         EXPECT_FALSE(d->PCDil->SetData(nullptr, sopWrite));
-        EXPECT_EQ(S(parcel->GetString("PCDil")), "");
+        EXPECT_EQ(Raw(parcel->GetString("PCDil")), "");
         EXPECT_FALSE(boxes.texts.empty());
         boxes.Clear();
         d->PCDil->SetText("9");
         EXPECT_TRUE(d->PCDil->SetData(nullptr, sopWrite));
-        EXPECT_EQ(S(parcel->GetString("PCDil")), "9");
+        EXPECT_EQ(Raw(parcel->GetString("PCDil")), "9");
         EXPECT_TRUE(boxes.texts.empty());
         // Unregistered: the numbers go, the auxiliary identification shows.
         d->Zapsan->SetChecked(false);
@@ -311,10 +311,10 @@ TEST_F(LVDialogs, TheParcelDialogChecksThePartNumberAndHandEntryKeepsTheCodes)
     EXPECT_TRUE(parcel->GetBool("IsManual"));
     EXPECT_FALSE(parcel->GetBool("IsValidated"));
     for (const char* id : {"Id", "IdLV", "IdStavba"})
-        EXPECT_EQ(S(parcel->GetString(id)), "") << id;
+        EXPECT_EQ(Raw(parcel->GetString(id)), "") << id;
     EXPECT_EQ(parcel->GetDword("DruhPozemkuCode"), 0u);
     EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
-    EXPECT_EQ(S(parcel->GetString("PCKmen")), "");
+    EXPECT_EQ(Raw(parcel->GetString("PCKmen")), "");
     EXPECT_FALSE(deed->GetBool("IsValidated"));
 }
 
@@ -333,15 +333,15 @@ TEST_F(LVDialogs, TheBuildingDialogJoinsItsPartsAndLinksAParcel)
     parcel->SetByte("IsPomocnaIdent", 1);
     Open();
     Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
-        EXPECT_EQ(S(d->Caption()), "LV - Stavba");
+        EXPECT_EQ(Raw(d->Caption()), "LV - Stavba");
         EXPECT_FALSE(d->CP->Enabled()) << "the number comes from the parts";
-        EXPECT_EQ(S(d->KaLabelCP->Caption()), "Číslo popisné:");
+        EXPECT_EQ(Raw(d->KaLabelCP->Caption()), "Číslo popisné:");
         Shot(d, "qz_lv_building");
         Click(d->OK);
         EXPECT_TRUE(Closed(d));
     });
     Press(frame->KaSheet2, 5, 0);
-    EXPECT_EQ(S(building->GetString("CPAll")), "12,14");
+    EXPECT_EQ(Raw(building->GetString("CPAll")), "12,14");
 
     // By hand, of type 1 without a number: refused; a parcel is linked
     // through the overview.
@@ -355,8 +355,8 @@ TEST_F(LVDialogs, TheBuildingDialogJoinsItsPartsAndLinksAParcel)
             EXPECT_FALSE(overview->KaButton1->Enabled());
             EXPECT_EQ(overview->KaListView1->Items()->Count(), 1);
             TListItem* line = overview->KaListView1->Items()->Item(0);
-            EXPECT_EQ(S(line->Caption), "123");
-            EXPECT_EQ(S(line->SubItems()->Strings(0)), "120/4");
+            EXPECT_EQ(Raw(line->Caption), "123");
+            EXPECT_EQ(Raw(line->SubItems()->Strings(0)), "120/4");
             Shot(overview, "qz_lv_parcel_overview");
             VclTest::Click(overview->KaListView1, 20, overview->KaListView1->ItemRect(0).top + 4);
             VclTest::ProcessMessages();
@@ -370,7 +370,7 @@ TEST_F(LVDialogs, TheBuildingDialogJoinsItsPartsAndLinksAParcel)
         if (!d)
             return static_cast<int>(mrCancel);
         Modal(d);
-        EXPECT_EQ(S(d->KaLabelCP->Caption()), "Číslo evidenční:");
+        EXPECT_EQ(Raw(d->KaLabelCP->Caption()), "Číslo evidenční:");
         Click(d->Pridat);
         EXPECT_EQ(d->Pozemky->Items()->Count(), 1);
         // "Smazat pozemek" waits for a selected parcel.
@@ -413,7 +413,7 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
     auto shownNumber = [&] {
         TGridLine* line = frame->KaSheet2->GetLine(0);
         line->Cell(2)->SetTextComputeMinHeight(glmView);
-        return S(line->Cell(2)->Text());
+        return Raw(line->Cell(2)->Text());
     };
     EXPECT_EQ(shownNumber(), "12");
 
@@ -422,7 +422,7 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
                   (std::vector<std::string>{"1002 Horní Heřmanice", "1001 Heřmanice v Lužických horách"}));
         TKaString shown;
         d->CastObce->GetText(shown);
-        EXPECT_EQ(S(shown), "Heřmanice v Lužických horách");
+        EXPECT_EQ(Raw(shown), "Heřmanice v Lužických horách");
         Click(d->OK);
         EXPECT_TRUE(Closed(d));
     });
@@ -433,11 +433,11 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
     Press(frame->KaSheet2, 6, 0);
     EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts.front());
     ASSERT_TRUE(building->GetBool("IsValidated"));
-    EXPECT_EQ(S(building->GetString("CP")), "15");
-    EXPECT_EQ(S(building->GetString("CPAll")), "15");
+    EXPECT_EQ(Raw(building->GetString("CP")), "15");
+    EXPECT_EQ(Raw(building->GetString("CPAll")), "15");
     EXPECT_EQ(shownNumber(), "15") << "the sheet shows the verified number";
     Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
-        EXPECT_EQ(S(d->CP->Text()), "15");
+        EXPECT_EQ(Raw(d->CP->Text()), "15");
         Click(d->OK);
     });
     Press(frame->KaSheet2, 5, 0);
@@ -468,8 +468,8 @@ TEST_F(LVDialogs, TheItemDialogsShowEachBoxBeforeItsCaption)
     auto expectBoxFirst = [&](TKaCheckBox* box, const char* dialog) {
         ASSERT_NE(box, nullptr);
         const int w = box->Width();
-        EXPECT_GE(whiteIn(box, 0, 20), 40) << dialog << " " << S(box->Caption()) << ": the box at the left";
-        EXPECT_LT(whiteIn(box, w - 20, w), 10) << dialog << " " << S(box->Caption()) << ": no box at the right";
+        EXPECT_GE(whiteIn(box, 0, 20), 40) << dialog << " " << Raw(box->Caption()) << ": the box at the left";
+        EXPECT_LT(whiteIn(box, w - 20, w), 10) << dialog << " " << Raw(box->Caption()) << ": no box at the right";
     };
     Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
         Shot(d, "qz_lv_building_boxes");
@@ -495,7 +495,7 @@ TEST_F(LVDialogs, TheUnitDialogChecksItsSharesWhenItCloses)
     deed->SetDword("KU", 600001);
     Open();
     Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
-        EXPECT_EQ(S(d->Caption()), "LV - Jednotka");
+        EXPECT_EQ(Raw(d->Caption()), "LV - Jednotka");
         Shot(d, "qz_lv_unit");
         constexpr std::uint32_t none = 0xFFFFFFFFu;
         struct Case {
@@ -550,14 +550,14 @@ TEST_F(LVDialogs, TheUnitDialogsDttoCopiesANewShareToTheLandShare)
     Open();
     Answer<TFQZLVJednotka>([&](TFQZLVJednotka* d) {
         EXPECT_TRUE(d->SPodilP1->Enabled());
-        EXPECT_EQ(S(d->SPodilP2->Text()), "7");
+        EXPECT_EQ(Raw(d->SPodilP2->Text()), "7");
         // Ticking copies 1/25 over the land share and locks its edits.
         Click(d->Dtto, 6, 10);
         EXPECT_TRUE(unit->GetBool("SPodil dtto"));
         EXPECT_FALSE(d->SPodilP1->Enabled());
         EXPECT_EQ(unit->GetDword("SPodil P1"), 1u);
         EXPECT_EQ(unit->GetDword("SPodil P2"), 25u);
-        EXPECT_EQ(S(d->SPodilP2->Text()), "25");
+        EXPECT_EQ(Raw(d->SPodilP2->Text()), "25");
         // A new share typed for the common parts goes to the land share.
         TypeInto(d->SPodil1, "3");
         TypeInto(d->SPodil2, "40");
@@ -565,8 +565,8 @@ TEST_F(LVDialogs, TheUnitDialogsDttoCopiesANewShareToTheLandShare)
         EXPECT_EQ(unit->GetDword("SPodil 2"), 40u);
         EXPECT_EQ(unit->GetDword("SPodil P1"), 3u);
         EXPECT_EQ(unit->GetDword("SPodil P2"), 40u);
-        EXPECT_EQ(S(d->SPodilP1->Text()), "3");
-        EXPECT_EQ(S(d->SPodilP2->Text()), "40");
+        EXPECT_EQ(Raw(d->SPodilP1->Text()), "3");
+        EXPECT_EQ(Raw(d->SPodilP2->Text()), "40");
         EXPECT_FALSE(unit->GetBool("IsValidated")) << "a new share needs a new verification";
         // Unticked: the next share stays with the common parts.
         Click(d->Dtto, 6, 10);
@@ -667,23 +667,23 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     Reveal(frame->KaSheet3);
     Type(frame->KaSheet3, 0, 0, "120");
     Type(frame->KaSheet3, 2, 0, "4");
-    EXPECT_EQ(S(parcel->GetString("PCKmen")), "120");
+    EXPECT_EQ(Raw(parcel->GetString("PCKmen")), "120");
     Press(frame->KaSheet3, 11, 0);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_TRUE(parcel->GetBool("IsValidated"));
-    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
+    EXPECT_EQ(Raw(parcel->GetString("Id")), "2450101");
     frame->KaSheet3->FocusOnColRow(11, 0);
     VclTest::ProcessMessages();
     auto* cell = dynamic_cast<TKaButton*>(frame->KaSheet3->FocusedEditor());
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(S(cell->Caption()), "Nahlížení do KN");
+    EXPECT_EQ(Raw(cell->Caption()), "Nahlížení do KN");
     EXPECT_FALSE(deed->GetBool("IsValidated")) << "one line does not verify the deed";
 
     // The whole deed.
-    EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
+    EXPECT_EQ(Raw(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
     Click(frame->KaButton2);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.captions.front() << "|" << boxes.texts.size();
-    EXPECT_EQ(S(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_EQ(Raw(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
     EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageVerified);
     EXPECT_TRUE(deed->GetBool("IsValidated"));
     EXPECT_TRUE(frame->KaButton2->Enabled());
@@ -719,15 +719,15 @@ TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
     auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
     ASSERT_NE(multi, nullptr);
     Answer<TFQZLV>([&](TFQZLV* d) {
-        EXPECT_EQ(S(d->Caption()), "List vlastnictví - LV");
+        EXPECT_EQ(Raw(d->Caption()), "List vlastnictví - LV");
         EXPECT_EQ(d->FQZLVFrame1->Deed(), second);
         EXPECT_TRUE(d->FQZLVFrame1->KaPanel1->Visible()) << "the bank page passes layout -1";
         EXPECT_TRUE(d->FQZLVFrame1->KaButton3->Visible()) << "the second deed may take the first's owners";
         EXPECT_TRUE(d->FQZLVFrame1->KaButton1->Visible());
         // The dialog's own owner headings.
-        EXPECT_EQ(S(d->FQZLVFrame1->KaSheet1->Columns()->GetItem(2)->Caption()),
+        EXPECT_EQ(Raw(d->FQZLVFrame1->KaSheet1->Columns()->GetItem(2)->Caption()),
                   "  Jméno a přímení / SJM / Společnost");
-        EXPECT_EQ(S(d->FQZLVFrame1->KaSheet1->Columns()->GetItem(4)->Caption()), "VP čitatel");
+        EXPECT_EQ(Raw(d->FQZLVFrame1->KaSheet1->Columns()->GetItem(4)->Caption()), "VP čitatel");
         Shot(d, "qz_lv_deed_dialog");
         Click(d->FQZLVFrame1->KaButton3);
         EXPECT_EQ(second->GetList("Vlastnici")->GetSize(), 1u);
@@ -738,7 +738,7 @@ TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
     EXPECT_EQ(answered, 1);
     // Closing the dialog leaves the estimate to verify again.
     EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
-    EXPECT_EQ(S(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
 }
 
 }  // namespace

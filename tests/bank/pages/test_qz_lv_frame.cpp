@@ -5,6 +5,7 @@
 #include "support/CaptionCheck.h"
 #include "Kalix/controls/KaBars.h"
 #include "platform/vcl/Graphics.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(LVFrame, TheButtonsShowTheirPictures)
     Open();
     // Verified (0) and to verify (2) are both pictures of their own.
     for (TKaButton* b : {frame->KaButton1, frame->KaButton2, frame->KaButton3}) {
-        SCOPED_TRACE(S(b->Name()));
+        SCOPED_TRACE(Raw(b->Name()));
         ASSERT_NE(b->Images(), nullptr);
         EXPECT_EQ(b->Images()->Width(), 16);
         EXPECT_GE(b->Images()->Count(), 3);
@@ -58,14 +59,14 @@ TEST_F(LVFrame, ThePageShowsThePlaceTheNumbersPerKindAndTheFourSheets)
 {
     Open();
     Shot(form, "qz_lv_frame");
-    EXPECT_EQ(S(frame->KaStringEdit4->Text()), "");
-    EXPECT_EQ(S(frame->KaStringEdit7->Text()), "123");
-    EXPECT_EQ(S(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_EQ(Raw(frame->KaStringEdit4->Text()), "");
+    EXPECT_EQ(Raw(frame->KaStringEdit7->Text()), "123");
+    EXPECT_EQ(Raw(frame->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
     EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageVerified);
     // The page: numbers per kind, the units sheet, no single number.
     EXPECT_FALSE(frame->KaPanel9->Visible());
     for (TKaPanel* p : {frame->KaPanel1, frame->KaPanel7, frame->KaPanel8, frame->KaPanel10, frame->KaPanel5})
-        EXPECT_TRUE(p->Visible()) << S(p->Name());
+        EXPECT_TRUE(p->Visible()) << Raw(p->Name());
     EXPECT_FALSE(frame->KaLabel12->Visible());
     EXPECT_FALSE(frame->KaButton3->Visible()) << "the first deed has no previous deed";
     EXPECT_LT(frame->KaPanel10->Top(), frame->KaPanel5->Top());
@@ -73,13 +74,13 @@ TEST_F(LVFrame, ThePageShowsThePlaceTheNumbersPerKindAndTheFourSheets)
     EXPECT_EQ(frame->KaSheet2->GetColCnt(), 7);
     EXPECT_EQ(frame->KaSheet3->GetColCnt(), 12);
     EXPECT_EQ(frame->KaSheet4->GetColCnt(), 11);
-    EXPECT_EQ(S(frame->KaSheet3->Columns()->GetItem(0)->Caption()), "PČ kmen");
+    EXPECT_EQ(Raw(frame->KaSheet3->Columns()->GetItem(0)->Caption()), "PČ kmen");
 
     // In the single-deed dialog's mode 0 the units and the per-kind numbers go.
     frame->UpdateFrame(0, -1);
     EXPECT_TRUE(frame->KaPanel9->Visible());
     for (TKaPanel* p : {frame->KaPanel5, frame->KaPanel7, frame->KaPanel8, frame->KaPanel10})
-        EXPECT_FALSE(p->Visible()) << S(p->Name());
+        EXPECT_FALSE(p->Visible()) << Raw(p->Name());
     EXPECT_TRUE(frame->KaLabel12->Visible());
     EXPECT_EQ(frame->KaSheet2->Top(), 20);
     frame->UpdateFrame(1, -1);
@@ -93,7 +94,7 @@ TEST_F(LVFrame, TheSheetsShowEveryColumnAndHeadingWhole)
 {
     Open();
     for (TKaSheet* sheet : {frame->KaSheet1, frame->KaSheet2, frame->KaSheet3, frame->KaSheet4})
-        EXPECT_EQ(captiontest::CutCaptions(sheet), "") << S(sheet->Name());
+        EXPECT_EQ(captiontest::CutCaptions(sheet), "") << Raw(sheet->Name());
     // The choices keep room for their drop button, the edits a margin.
     const struct {
         TKaSheet* sheet;
@@ -112,7 +113,7 @@ TEST_F(LVFrame, TheSheetsShowEveryColumnAndHeadingWhole)
     // The place's choices keep their laid-out width with a short name chosen.
     for (TKaSelection* choice : {frame->Place->KaSelection4, frame->Place->KaSelection6,
                                  frame->Place->KaSelection7, frame->Place->KaSelection8}) {
-        EXPECT_EQ(choice->Width(), 264) << S(choice->Name());
+        EXPECT_EQ(choice->Width(), 264) << Raw(choice->Name());
         EXPECT_LE(captiontest::TextWidthIn(choice->Font(), "Brandýs nad Labem-Stará Boleslav") +
                       captiontest::kComboRoom,
                   choice->Width());
@@ -124,14 +125,14 @@ TEST_F(LVFrame, ABuildingNumberListBecomesTheBuildingsParts)
 {
     Open();
     Type(frame->KaSheet2, 2, 0, "1-3,7");
-    EXPECT_EQ(S(building->GetString("CPAll")), "1-3,7");
+    EXPECT_EQ(Raw(building->GetString("CPAll")), "1-3,7");
     EXPECT_EQ(Parts(), (std::vector<std::string>{"1", "2", "3", "7"}));
-    EXPECT_EQ(S(building->GetString("CP")), "1");
+    EXPECT_EQ(Raw(building->GetString("CP")), "1");
     EXPECT_FALSE(building->GetBool("IsValidated"));
-    EXPECT_EQ(S(building->GetString("Id")), "");
+    EXPECT_EQ(Raw(building->GetString("Id")), "");
     EXPECT_FALSE(deed->GetBool("IsValidated"));
     EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
-    EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
+    EXPECT_EQ(Raw(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
     EXPECT_EQ(frame->KaButton2->ImageIndex(), kLVImageToVerify);
     EXPECT_TRUE(boxes.texts.empty());
 
@@ -163,7 +164,7 @@ TEST_F(LVFrame, ABuildingNumberListBecomesTheBuildingsParts)
         Type(frame->KaSheet2, 2, 0, c.Text);
         EXPECT_EQ(Parts(), c.Parts);
         if (c.Cp[0] || c.Parts.empty())
-            EXPECT_EQ(S(building->GetString("CP")), c.Cp);
+            EXPECT_EQ(Raw(building->GetString("CP")), c.Cp);
         if (c.Box) {
             ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts[0] << "|" << boxes.texts.back();
             EXPECT_EQ(boxes.texts[0], c.Box);
@@ -183,22 +184,22 @@ TEST_F(LVFrame, DeedNumbersAreCheckedAndDttoKeepsTheParcelsNumberEqual)
         deed->SetString("LVStavba", "9");
         frame->KaStringEdit4->GetData();
         TypeInto(frame->KaStringEdit4, bad);
-        EXPECT_EQ(S(deed->GetString("LVStavba")), "9");
+        EXPECT_EQ(Raw(deed->GetString("LVStavba")), "9");
         ASSERT_FALSE(boxes.texts.empty());
         EXPECT_NE(boxes.texts.back().find("Chybně zadané číslo listu vlastnictví!"), std::string::npos);
     }
     boxes.Clear();
     TypeInto(frame->KaStringEdit4, "");
-    EXPECT_EQ(S(deed->GetString("LVStavba")), "");
+    EXPECT_EQ(Raw(deed->GetString("LVStavba")), "");
     EXPECT_TRUE(boxes.texts.empty());
 
     frame->KaCheckBox1->SetChecked(true);
     VclTest::ProcessMessages();
     EXPECT_FALSE(frame->KaStringEdit5->Enabled());
     TypeInto(frame->KaStringEdit4, "456");
-    EXPECT_EQ(S(deed->GetString("LVStavba")), "456");
-    EXPECT_EQ(S(deed->GetString("LVPozemek")), "456");
-    EXPECT_EQ(S(frame->KaStringEdit5->Text()), "456");
+    EXPECT_EQ(Raw(deed->GetString("LVStavba")), "456");
+    EXPECT_EQ(Raw(deed->GetString("LVPozemek")), "456");
+    EXPECT_EQ(Raw(frame->KaStringEdit5->Text()), "456");
 }
 
 TEST_F(LVFrame, ChoosingARegionSelectsTheFirstDistrictMunicipalityAndArea)
@@ -211,28 +212,28 @@ TEST_F(LVFrame, ChoosingARegionSelectsTheFirstDistrictMunicipalityAndArea)
     EXPECT_EQ(deed->GetDword("KU"), 640000u);
     EXPECT_EQ(deed->GetDword("Kód KU"), 640000u);
     EXPECT_EQ(deed->GetDword("Kód obce"), 564001u);
-    EXPECT_EQ(S(deed->GetString("Kód region")), "CZ051");
-    EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ0515");
-    EXPECT_EQ(S(deed->GetString("Okres txt")), "Liberec");
-    EXPECT_EQ(S(deed->GetString("KU TXT")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(Raw(deed->GetString("Kód region")), "CZ051");
+    EXPECT_EQ(Raw(deed->GetString("Kód okres")), "CZ0515");
+    EXPECT_EQ(Raw(deed->GetString("Okres txt")), "Liberec");
+    EXPECT_EQ(Raw(deed->GetString("KU TXT")), "Heřmanice v Lužických horách");
     EXPECT_EQ(review->GetReviewData()->GetDword("Místopis a rizika.Počet obyvatel"), 520u);
     // The area's list shows the renamed entry under the same key.
     EXPECT_EQ(Texts(frame->Place->KaSelection8),
               (std::vector<std::string>{"640000 Heřmanice v Podještědí", "640001 Horní Heřmanice"}));
     TKaString shown;
     frame->Place->KaSelection8->GetText(shown);
-    EXPECT_EQ(S(shown), "Heřmanice v Podještědí");
+    EXPECT_EQ(Raw(shown), "Heřmanice v Podještědí");
     // The deed's verification is reset, the buildings' hand entry too.
     EXPECT_FALSE(deed->GetBool("IsValidated"));
     EXPECT_FALSE(building->GetBool("IsValidated"));
-    EXPECT_EQ(S(building->GetString("Id")), "");
-    EXPECT_EQ(S(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
+    EXPECT_EQ(Raw(building->GetString("Id")), "");
+    EXPECT_EQ(Raw(frame->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
     Shot(frame->KaPanel1, "qz_lv_place");
 
     // Region 21 is written as 20, district 10 as "A".
     Choose(frame->Place->KaSelection4, 21);
-    EXPECT_EQ(S(deed->GetString("Kód region")), "CZ020");
-    EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ020A");
+    EXPECT_EQ(Raw(deed->GetString("Kód region")), "CZ020");
+    EXPECT_EQ(Raw(deed->GetString("Kód okres")), "CZ020A");
     EXPECT_EQ(deed->GetDword("Kód KU"), 666000u);
 }
 
@@ -245,12 +246,12 @@ TEST_F(LVFrame, ATypedAreaCodeFillsThePlaceAnUnknownOneIsRefused)
     EXPECT_EQ(deed->GetDword("Obec"), 533165u);
     EXPECT_EQ(deed->GetDword("KU"), 666000u);
     EXPECT_EQ(deed->GetDword("Kód obce"), 533165u);
-    EXPECT_EQ(S(deed->GetString("Kód region")), "CZ020");
-    EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ020A");
-    EXPECT_EQ(S(deed->GetString("KU TXT")), "Kolín");
+    EXPECT_EQ(Raw(deed->GetString("Kód region")), "CZ020");
+    EXPECT_EQ(Raw(deed->GetString("Kód okres")), "CZ020A");
+    EXPECT_EQ(Raw(deed->GetString("KU TXT")), "Kolín");
     TKaString shown;
     frame->Place->KaSelection7->GetText(shown);
-    EXPECT_EQ(S(shown), "Kolín");
+    EXPECT_EQ(Raw(shown), "Kolín");
     EXPECT_TRUE(boxes.texts.empty());
 
     TypeInto(frame->Place->KaIntEdit3, "999");
@@ -280,7 +281,7 @@ TEST_F(LVFrame, BirthNumbersOfOwnersAreChecked)
         SCOPED_TRACE(c.Text);
         boxes.Clear();
         Type(frame->KaSheet1, 1, 0, c.Text);
-        EXPECT_EQ(S(owner->GetString("Vlastnik.ICO")), c.Stored);
+        EXPECT_EQ(Raw(owner->GetString("Vlastnik.ICO")), c.Stored);
         if (c.Box.empty())
             EXPECT_TRUE(boxes.texts.empty());
         else if (!boxes.texts.empty())
@@ -289,7 +290,7 @@ TEST_F(LVFrame, BirthNumbersOfOwnersAreChecked)
             ADD_FAILURE() << "no box";
     }
     // A changed number clears the owner's name, address and verification.
-    EXPECT_EQ(S(owner->GetString("Nazev")), "");
+    EXPECT_EQ(Raw(owner->GetString("Nazev")), "");
     EXPECT_FALSE(owner->GetBool("IsValidated"));
 }
 
@@ -323,7 +324,7 @@ TEST_F(LVFrame, NewLinesTakeIndicesTheMunicipalityPartAndTheFirstBuilding)
     TKaDataObject* added = withIndex("Stavby", 11);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetDword("CastObceCode"), 1001u);
-    EXPECT_EQ(S(added->GetString("CastObce")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(Raw(added->GetString("CastObce")), "Heřmanice v Lužických horách");
     EXPECT_EQ(review->GetReviewData()->GetDword("Last LV ID"), 11u);
 
     insert(frame->KaSheet4);
@@ -356,18 +357,18 @@ TEST_F(LVFrame, WithMultiLVThePageListsTheDeeds)
     Shot(form, "qz_lv_multi");
     EXPECT_FALSE(multi->KaPanel2->Visible()) << "the bank page has no place panel";
     ASSERT_EQ(multi->KaDataSeq2->ColumnCount(), 3);
-    EXPECT_EQ(S(multi->KaDataSeq2->Column(0)->Caption), "Poř. č.");
-    EXPECT_EQ(S(multi->KaDataSeq2->Column(1)->Caption), "Číslo LV");
-    EXPECT_EQ(S(multi->KaDataSeq2->Column(2)->Caption), "Ověřeno v KN");
+    EXPECT_EQ(Raw(multi->KaDataSeq2->Column(0)->Caption), "Poř. č.");
+    EXPECT_EQ(Raw(multi->KaDataSeq2->Column(1)->Caption), "Číslo LV");
+    EXPECT_EQ(Raw(multi->KaDataSeq2->Column(2)->Caption), "Ověřeno v KN");
     TListItems* lines = multi->KaDataSeq2->Items();
     ASSERT_GE(lines->Count(), 2);
-    EXPECT_EQ(S(lines->Item(0)->Caption), "1.");
-    EXPECT_EQ(S(lines->Item(0)->SubItems()->Strings(0)), "123");
-    EXPECT_EQ(S(lines->Item(0)->SubItems()->Strings(1)), "ano");
-    EXPECT_EQ(S(lines->Item(1)->Caption), "2.");
-    EXPECT_EQ(S(lines->Item(1)->SubItems()->Strings(0)), "456");
-    EXPECT_EQ(S(lines->Item(1)->SubItems()->Strings(1)), "ne");
-    EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_EQ(Raw(lines->Item(0)->Caption), "1.");
+    EXPECT_EQ(Raw(lines->Item(0)->SubItems()->Strings(0)), "123");
+    EXPECT_EQ(Raw(lines->Item(0)->SubItems()->Strings(1)), "ano");
+    EXPECT_EQ(Raw(lines->Item(1)->Caption), "2.");
+    EXPECT_EQ(Raw(lines->Item(1)->SubItems()->Strings(0)), "456");
+    EXPECT_EQ(Raw(lines->Item(1)->SubItems()->Strings(1)), "ne");
+    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
     EXPECT_GT(DrawnPixels(multi->KaButton2, kLVImageVerified), 20);
     EXPECT_GT(DrawnPixels(multi->KaButton2, kLVImageToVerify), 20);
 }
@@ -397,12 +398,12 @@ TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
     for (TKaDataObject* d : {deed, second}) {
         EXPECT_EQ(d->GetByte("Region"), 51);
         EXPECT_EQ(d->GetDword("Kód KU"), 640000u);
-        EXPECT_EQ(S(d->GetString("Kód okres")), "CZ0515");
-        EXPECT_EQ(S(d->GetString("KU TXT")), "Heřmanice v Lužických horách");
+        EXPECT_EQ(Raw(d->GetString("Kód okres")), "CZ0515");
+        EXPECT_EQ(Raw(d->GetString("KU TXT")), "Heřmanice v Lužických horách");
         EXPECT_FALSE(d->GetBool("IsValidated"));
     }
-    EXPECT_EQ(S(review->GetReviewData()->GetString("Katastrální území txt")), "Heřmanice v Lužických horách");
-    EXPECT_EQ(S(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+    EXPECT_EQ(Raw(review->GetReviewData()->GetString("Katastrální území txt")), "Heřmanice v Lužických horách");
+    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
     Shot(form, "qz_lv_multi_place");
 
     // Every item entered by hand: the deeds check without the cadastre.
@@ -410,16 +411,16 @@ TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
     VclTest::Click(multi->KaButton2, 4, 4);
     VclTest::ProcessMessages();
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
-    EXPECT_EQ(S(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
+    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Úspěšně ověřeno v katastru nemovitostí");
     EXPECT_TRUE(review->GetReviewData()->GetBool("IsValidated"));
-    EXPECT_EQ(S(multi->KaDataSeq2->Items()->Item(1)->SubItems()->Strings(1)), "ano");
+    EXPECT_EQ(Raw(multi->KaDataSeq2->Items()->Item(1)->SubItems()->Strings(1)), "ano");
 }
 
 TEST_F(LVFrame, TheSlotOfPage30IsFilled)
 {
+    vestora_test::ScopedHook slot(QuorviaServices().CreateQZLVPage, nullptr);
     InstallQZLVPage();
     EXPECT_EQ(QuorviaServices().CreateQZLVPage, &CreateQZLVPage);
-    QuorviaServices().CreateQZLVPage = nullptr;
 }
 
 }  // namespace

@@ -33,6 +33,10 @@
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 #include "tests/bank/services/FakeDorvenaProgram.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace fs = std::filesystem;
 
@@ -41,8 +45,6 @@ namespace {
 const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
-std::string U(const AnsiString& s) { return s.c_str(); }
-
 void Screenshot(TWinControl* control, const char* name)
 {
     VclTest::ProcessMessages();
@@ -66,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        TFQZPodatelna::ModalRunner = nullptr;
+        modalRunner.Restore();
         delete FQZPodatelna;
         VclTest::ProcessMessages();
         fake.reset();
@@ -99,8 +101,8 @@ protected:
         std::vector<std::string> rows;
         TListItems* items = w->KaListView1->Items();
         for (int i = 0; i < items->Count(); ++i)
-            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" +
-                           U(items->Item(i)->SubItems()->Strings(3)));
+            rows.push_back(Raw(items->Item(i)->SubItems()->Strings(0)) + "|" +
+                           Raw(items->Item(i)->SubItems()->Strings(3)));
         return rows;
     }
 
@@ -110,6 +112,7 @@ protected:
     loopback::TestPki* pki = nullptr;
     TRecordingMessageBoxUI boxes;
     TScopedMessageBoxUI scoped{&boxes};
+    vestora_test::ScopedHook modalRunner;
 };
 
 // Showing: the passphrase is asked once, the unfinished entry and the one
@@ -121,16 +124,16 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     Add(202, "016/02/2026", "", DaysAgo(2));
     Add(203, "017/02/2026", "Odmitnuto", "32.13.2026");
     std::vector<std::string> shown, week;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         shown = Rows(w);
-        EXPECT_EQ(U(w->Caption()), "Přehled podání na Vuvivir Quorvia");
+        EXPECT_EQ(Raw(w->Caption()), "Přehled podání na Vuvivir Quorvia");
         Screenshot(w, "qz_podatelna");
         // The two hints of the footer are whole: one under the other, each a
         // line of its font with the label's margin, the lower one clear of
         // the window's edge.
         for (TKaLabel* label : {w->KaLabel2, w->KaLabel3}) {
             label->Canvas()->SetFont(label->Font());
-            EXPECT_GE(label->Height(), label->Canvas()->TextHeight("Agj") + 2) << U(label->Caption());
+            EXPECT_GE(label->Height(), label->Canvas()->TextHeight("Agj") + 2) << Raw(label->Caption());
         }
         EXPECT_LE(w->KaLabel2->Top() + w->KaLabel2->Height(), w->KaLabel3->Top());
         EXPECT_LE(w->KaLabel3->Top() + w->KaLabel3->Height() + 4, w->KaPanel1->Height());
@@ -143,7 +146,7 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
         VclTest::Click(w->KaRadioButton1, 5, 8);
         VclTest::ProcessMessages();
         return static_cast<int>(mrOk);
-    };
+    });
     ShowSubmissions();
     EXPECT_EQ(fake->asked, 1);
     EXPECT_EQ(Operations("Podani_View_Stav"), 2);
@@ -163,12 +166,12 @@ TEST_F(SubmissionsWindow, ThreeUnfinishedWithTheServiceFailingGiveThreeBoxes)
     for (unsigned id : {301u, 302u, 303u})
         Add(id, "020/02/2026", "", DaysAgo(1));
     service->SetReply("Podani_View_Stav", {500, "<html><body>Chyba serveru</body></html>"});
-    TFQZPodatelna::ModalRunner = [](TFQZPodatelna*) { return static_cast<int>(mrOk); };
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [](TFQZPodatelna*) { return static_cast<int>(mrOk); });
     ShowSubmissions();
     ASSERT_EQ(boxes.Boxes.size(), 3u);
     for (const auto& b : boxes.Boxes) {
-        EXPECT_EQ(U(b.Caption), "Dorvena");
-        EXPECT_EQ(U(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << U(b.Text);
+        EXPECT_EQ(Raw(b.Caption), "Dorvena");
+        EXPECT_EQ(Raw(b.Text).rfind("Nelze aktualizovat stav podání.\n\n", 0), 0u) << Raw(b.Text);
     }
     TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
     for (unsigned short i = 0; i < list->GetSize(); ++i)
@@ -189,7 +192,7 @@ TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
                                 "\"><ID>401</ID><CP>CP1</CP><Predmet>P</Predmet><ID_PodaniStav>Odmitnuto"
                                 "</ID_PodaniStav><DatumPrevzeti></DatumPrevzeti><DuvodOdmitnuti>Chyb\xC3\xAD "
                                 "podpis \xC5\x99\x65\x64itele</DuvodOdmitnuti></Podani_Filter_PodatelnaResponse>")});
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         w->Show();
         VclTest::ProcessMessages();
         EXPECT_EQ(Operations("Podani_View_Stav"), 0);
@@ -216,11 +219,11 @@ TEST_F(SubmissionsWindow, ReasonOfRejectionAndDeletingASubmission)
         VclTest::ProcessMessages();
         EXPECT_EQ(Rows(w), (std::vector<std::string>{"031/02/2026|Prevzato"}));
         return static_cast<int>(mrOk);
-    };
+    });
     ShowSubmissions();
     ASSERT_GE(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(U(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
-    EXPECT_EQ(U(boxes.Boxes[0].Text), "Chybí podpis ředitele");
+    EXPECT_EQ(Raw(boxes.Boxes[0].Caption), "Důvod odmítnutí podání");
+    EXPECT_EQ(Raw(boxes.Boxes[0].Text), "Chybí podpis ředitele");
     TKaList* list = efiling::Podatelna().Register()->GetList("Podání");
     ASSERT_EQ(list->GetSize(), 1);
     EXPECT_EQ(list->GetItem(0)->GetInternalData()->GetDword("Id podání"), 402u);
@@ -236,14 +239,14 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
         w->Heslo->Type("tajne");
         w->Show();
         Screenshot(w, "qz_podatelna_passphrase");
-        EXPECT_EQ(U(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
+        EXPECT_EQ(Raw(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
         return static_cast<int>(mrCancel);
     };
     int rows = -1;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna* w) {
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         rows = w->KaListView1->Items()->Count();
         return static_cast<int>(mrOk);
-    };
+    });
     ShowSubmissions();
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(service->Exchanges().empty());
@@ -255,6 +258,8 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
 // end reads back equal.
 TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBack)
 {
+    vestora_test::ScopedHook hasUnfinished(StartupServices().HasUnfinishedSubmissions, nullptr);
+    vestora_test::ScopedHook showSubmissions(StartupServices().ShowSubmissions, nullptr);
     InstallEFiling(nullptr);
     EXPECT_FALSE(StartupServices().HasUnfinishedSubmissions());
     AskAboutUnfinishedSubmissionsAtShutdown();
@@ -264,14 +269,14 @@ TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBac
     Add(602, "051/02/2026", "prevzato", DaysAgo(30));
     EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
     int shown = 0;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); });
     boxes.Answers = {IDNO, IDYES};
     AskAboutUnfinishedSubmissionsAtShutdown();
     EXPECT_EQ(shown, 0);
     AskAboutUnfinishedSubmissionsAtShutdown();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(boxes.Boxes.size(), 2u);
-    EXPECT_EQ(U(boxes.Boxes[1].Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0),
+    EXPECT_EQ(Raw(boxes.Boxes[1].Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0),
               0u);
     // The refresh found "Prijato" for the unfinished one.
     EXPECT_TRUE(StartupServices().HasUnfinishedSubmissions());
@@ -285,8 +290,6 @@ TEST_F(SubmissionsWindow, UnfinishedSubmissionIsAskedAboutAndTheRegisterReadsBac
     ASSERT_EQ(before.Size(), after.Size());
     EXPECT_EQ(std::memcmp(before.Memory(), after.Memory(), static_cast<std::size_t>(before.Size())), 0);
     EXPECT_EQ(efiling::Podatelna().Register()->GetList("Podání")->GetSize(), 2);
-    StartupServices().HasUnfinishedSubmissions = nullptr;
-    StartupServices().ShowSubmissions = nullptr;
 }
 
 // The program's own wiring: the register steps filled as the program fills
@@ -317,11 +320,11 @@ TEST_F(SubmissionsWindow, StartUpAndShutDownWiringAskAboutAnUnverifiedSubmission
     const auto questions = [&] {
         int n = 0;
         for (const auto& b : boxes.Boxes)
-            n += U(b.Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0) == 0;
+            n += Raw(b.Text).rfind("Na Vuvivir Quorvia bylo odesláno podání, jehož stav jste dosud neověřili.", 0) == 0;
         return n;
     };
     int shown = 0;
-    TFQZPodatelna::ModalRunner = [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); };
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna*) { return ++shown, static_cast<int>(mrOk); });
 
     // Start-up: the register step reads the file, then the question.
     s.LoadEFilingRegister();

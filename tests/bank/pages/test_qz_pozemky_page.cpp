@@ -17,6 +17,7 @@
 #include "bank/pages/FOstatniDetail.h"
 #include "bank/pages/FQZOceneniPozemku.h"
 #include "QZPageWindow.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        TFOstatniDetail::ModalRunner = nullptr;
+        modalRunner.Restore();
         EstimateWindow::TearDown();
     }
     TFQZOceneniPozemku* Open(int p1, int p2 = 0)
@@ -69,6 +70,7 @@ protected:
         return out;
     }
     TKaDataObject* land = nullptr;
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST_F(LandPage, ReplacementValueAndWearGiveTheValue)
@@ -113,7 +115,7 @@ TEST_F(LandPage, TheDetailDialogComputesAnOtherStructure)
     EXPECT_EQ(enabled, ecEditable);
 
     std::string caption;
-    TFOstatniDetail::ModalRunner = [&](TFOstatniDetail* d) {
+    modalRunner = vestora_test::ScopedHook(TFOstatniDetail::ModalRunner, [&](TFOstatniDetail* d) {
         caption = Raw(d->Caption());
         VclTest::ShowAndActivate(d);
         Type(d->KaDoubleEdit1, "3000");
@@ -133,7 +135,7 @@ TEST_F(LandPage, TheDetailDialogComputesAnOtherStructure)
         EXPECT_DOUBLE_EQ(garage->GetDouble("Věcná hodnota"), 0.0);
         VclTest::Click(d->KaButton1, 10, 10);
         VclTest::ProcessMessages();
-    };
+    });
     // The valuer presses the line's "Detail".
     page->KaSheet3->FocusOnColRow(8, 0);
     VclTest::ProcessMessages();

@@ -49,15 +49,15 @@
 #include "platform/win/Codepage.h"
 #include "support/RecordedBoxes.h"
 #include "TestPictures.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using imaging::TRaster;
 using namespace testpictures;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
 TKaFile* FileItem(TKaDataObject* sheet, int i)
 {
     TKaFile*& f = sheet->GetFile(("Soubor" + std::to_string(i)).c_str());
@@ -106,12 +106,11 @@ protected:
     }
     void TearDown() override
     {
-        TFQZPrilohyItem::ModalRunner = nullptr;
-        TFFotoEditor::ModalRunner = nullptr;
-        SetPictureDialogHandler(nullptr);
-        SetFileDialogHandler(nullptr);
-        SetShellOpenHandler(nullptr);
-        SetShellPrintHandler(nullptr);
+        modalRunner.Restore();
+        pictureDialogHandler.Restore();
+        fileDialogHandler.Restore();
+        shellOpenHandler.Restore();
+        shellPrintHandler.Restore();
         SetFotoEditorGraphicsFolder("");
         setenv("PATH", path.c_str(), 1);
         VclTest::ProcessMessages();
@@ -143,7 +142,7 @@ protected:
     bool Run(const std::function<void(TFQZPrilohyItem*)>& act)
     {
         bool closed = false;
-        TFQZPrilohyItem::ModalRunner = [&](TFQZPrilohyItem* d) {
+        modalRunner = vestora_test::ScopedHook(TFQZPrilohyItem::ModalRunner, [&](TFQZPrilohyItem* d) {
             VclTest::ShowAndActivate(d);
             VclTest::ProcessMessages();
             act(d);
@@ -152,7 +151,7 @@ protected:
             VclTest::ProcessMessages();
             closed = !d->Visible();
             return closed ? int(mrOk) : int(mrNone);
-        };
+        });
         EXPECT_NE(TFQZPrilohy::OpenEntry, nullptr);
         TFQZPrilohy::OpenEntry(nullptr, entry.get());
         TFQZPrilohyItem::ModalRunner = nullptr;
@@ -163,7 +162,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < d->KaPageControl1->PageCount(); ++i)
             if (d->KaPageControl1->Pages(i)->TabVisible())
-                out.push_back(S(d->KaPageControl1->Pages(i)->Caption()));
+                out.push_back(Raw(d->KaPageControl1->Pages(i)->Caption()));
         return out;
     }
     template <class T>
@@ -175,8 +174,8 @@ protected:
     // records their titles.
     void AnswerPictures(std::vector<std::string> files)
     {
-        SetPictureDialogHandler([this, files](TPictureFileDialog* d) {
-            titles.push_back(S(d->Title));
+        pictureDialogHandler = vestora_test::ScopedHook(SetPictureDialogHandler, [this, files](TPictureFileDialog* d) {
+            titles.push_back(Raw(d->Title));
             if (files.empty())
                 return false;
             d->Files.clear();
@@ -188,8 +187,8 @@ protected:
     }
     void AnswerFile(const std::string& file)
     {
-        SetFileDialogHandler([this, file](TOpenDialog* d) {
-            titles.push_back(S(d->Title));
+        fileDialogHandler = vestora_test::ScopedHook(SetFileDialogHandler, [this, file](TOpenDialog* d) {
+            titles.push_back(Raw(d->Title));
             d->FileName = AnsiString(file.c_str());
             return !file.empty();
         });
@@ -217,6 +216,11 @@ protected:
     vestora_test::Boxes boxes;
     TRecordingMessageBoxUI refusals;
     TScopedMessageBoxUI scopedRefusals{&refusals};
+    vestora_test::ScopedHook pictureDialogHandler;
+    vestora_test::ScopedHook fileDialogHandler;
+    vestora_test::ScopedHook shellOpenHandler;
+    vestora_test::ScopedHook shellPrintHandler;
+    vestora_test::ScopedHook modalRunner;
 };
 
 // ---------------------------------------------------------------------------
@@ -256,7 +260,7 @@ TEST_F(PrilohyItemTest, EveryKindOpensItsFrameUnderItsCaption)
     AddSheet(qzpodklady::kNoKind);
     AddSheet(4);  // a kind without a frame
     const bool closed = Run([&](TFQZPrilohyItem* d) {
-        EXPECT_EQ("Podklady a přílohy", S(d->Caption()));
+        EXPECT_EQ("Podklady a přílohy", Raw(d->Caption()));
         EXPECT_EQ(885, d->ClientWidth());
         EXPECT_EQ(602, d->ClientHeight());
         ASSERT_EQ(15, d->KaPageControl1->PageCount());  // none for the kind 255
@@ -264,28 +268,28 @@ TEST_F(PrilohyItemTest, EveryKindOpensItsFrameUnderItsCaption)
         for (int i = 0; i < 14; ++i) {
             const auto& k = kinds[i];
             TTabSheet* tab = d->KaPageControl1->Pages(i);
-            EXPECT_EQ(k.caption, S(tab->Caption())) << k.frame;
+            EXPECT_EQ(k.caption, Raw(tab->Caption())) << k.frame;
             TKaCustomFrame* frame = TFQZPrilohyItem::FrameOf(tab);
             ASSERT_NE(frame, nullptr) << k.frame;
-            EXPECT_EQ(std::string(k.frame) + std::to_string(i + 1), S(frame->Name()));
+            EXPECT_EQ(std::string(k.frame) + std::to_string(i + 1), Raw(frame->Name()));
             EXPECT_EQ(frame->DataObject(), Sheet(static_cast<unsigned short>(i)));
             d->KaPageControl1->SetActivePage(tab);
             VclTest::ProcessMessages();
             vestora_test::Screenshot(d, (std::string("qz_prilohy_item_") + k.screen).c_str());
         }
-        EXPECT_EQ("", S(d->KaPageControl1->Pages(14)->Caption()));
+        EXPECT_EQ("", Raw(d->KaPageControl1->Pages(14)->Caption()));
         EXPECT_EQ(nullptr, TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(14)));
         // The frames show the sheet's items.
         auto* html = Frame<TFQZHTMLFrame>(d, 13);
         ASSERT_NE(html, nullptr);
-        EXPECT_EQ("/home/odhadce/Dokumenty/výpis.pdf", S(html->KaStringEdit1->Text()));
+        EXPECT_EQ("/home/odhadce/Dokumenty/výpis.pdf", Raw(html->KaStringEdit1->Text()));
         EXPECT_FALSE(html->KaStringEdit1->Enabled());
         EXPECT_FALSE(html->KaButton2->Visible());
         auto* eight = Frame<TFFotoLayoutFrame>(d, 7);
         ASSERT_NE(eight, nullptr);
         EXPECT_EQ(8, eight->FieldCount());
-        EXPECT_EQ("Rodinný dům č. p. 15", S(eight->KaStringEdit9->Text()));
-        EXPECT_EQ("Pohled od ulice", S(eight->CaptionEdit(1)->Text()));
+        EXPECT_EQ("Rodinný dům č. p. 15", Raw(eight->KaStringEdit9->Text()));
+        EXPECT_EQ("Pohled od ulice", Raw(eight->CaptionEdit(1)->Text()));
         EXPECT_NE(nullptr, eight->KaScrollBox1);
         EXPECT_EQ(nullptr, Frame<TFFotoLayoutFrame>(d, 1)->KaScrollBox1);
     });
@@ -315,13 +319,13 @@ TEST_F(PrilohyItemTest, ASheetWithoutKindHasNoTabAndZeroesThePagesOnOpening)
     AddSheet(qzpodklady::kNoKind, 0, 4);
     entry->SetDword("Počet stran", 9);
     entry->SetDword("Počet stran foto", 9);
-    TFQZPrilohyItem::ModalRunner = [&](TFQZPrilohyItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFQZPrilohyItem::ModalRunner, [&](TFQZPrilohyItem* d) {
         EXPECT_EQ(1, d->KaPageControl1->PageCount());
         EXPECT_EQ(0u, entry->GetDword("Počet stran"));
         EXPECT_EQ(0u, entry->GetDword("Počet stran foto"));
         d->KaButton4->Click();
         return int(mrOk);
-    };
+    });
     TFQZPrilohy::OpenEntry(nullptr, entry.get());
     // At closing it is still there and counted like a photo sheet.
     EXPECT_EQ(2u, Sheets()->GetSize());
@@ -404,7 +408,7 @@ TEST_F(PrilohyItemTest, PhotoSheetsComeFromThePicturesAndSetBothFlags)
         // A page of a document, without Shift.
         VclTest::Click(d->Image10, 20, 20);
         VclTest::ProcessMessages();
-        EXPECT_EQ("Dokument", S(d->KaPageControl1->ActivePage()->Caption()));
+        EXPECT_EQ("Dokument", Raw(d->KaPageControl1->ActivePage()->Caption()));
         EXPECT_NE(nullptr, dynamic_cast<TFFotoLayoutTextFrame*>(TFQZPrilohyItem::FrameOf(d->KaPageControl1->ActivePage())));
         vestora_test::Screenshot(d, "qz_prilohy_item_inserted");
     }));
@@ -442,7 +446,7 @@ TEST_F(PrilohyItemTest, TheWizardMakesOneSheetByTheNumberOfPictures)
         VclTest::ProcessMessages();
         ASSERT_EQ(3, d->KaPageControl1->PageCount());
         EXPECT_EQ(2, d->KaPageControl1->ActivePageIndex());
-        EXPECT_EQ("FFotoLayoutFrame1", S(TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(0))->Name()));
+        EXPECT_EQ("FFotoLayoutFrame1", Raw(TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(0))->Name()));
         d->KaPageControl1->SetActivePageIndex(1);
         vestora_test::Screenshot(d, "qz_prilohy_item_wizard");
     }));
@@ -453,7 +457,7 @@ TEST_F(PrilohyItemTest, TheWizardMakesOneSheetByTheNumberOfPictures)
     EXPECT_EQ(7, Sheet(2)->GetByte("Druh podkladu"));
     for (int i = 1; i <= 8; ++i) {
         TKaFile* f = FileItem(Sheet(1), i);
-        EXPECT_EQ("dovolena" + std::to_string(i) + ".jpg", S(f->GetFileName())) << i;
+        EXPECT_EQ("dovolena" + std::to_string(i) + ".jpg", Raw(f->GetFileName())) << i;
         int w = 0, h = 0;
         SizeOf(Bytes(f), w, h);
         EXPECT_EQ(90 + i, w);
@@ -489,7 +493,7 @@ TEST_F(PrilohyItemTest, ShiftOnTheDocumentPictureImportsAMultiPageTiff)
         TKaDataObject* sheet = Sheet(i);
         EXPECT_EQ(30, sheet->GetByte("Druh podkladu"));
         TKaFile* f = FileItem(sheet, 1);
-        EXPECT_EQ("scan" + std::to_string(i) + ".tif", S(f->GetFileName()));
+        EXPECT_EQ("scan" + std::to_string(i) + ".tif", Raw(f->GetFileName()));
         // Stored as the page was, without conversion or fitting.
         const std::string bytes = Bytes(f);
         EXPECT_EQ(imaging::TImageFormat::Tiff, imaging::DetectFormat(bytes));
@@ -519,19 +523,19 @@ TEST_F(PrilohyItemTest, EachQuickNameIsStoredExactlyAsOneUndoableEdit)
         TKaButton* buttons[] = {d->KaButton6, d->KaButton7, d->KaButton8, d->KaButton9};
         for (const auto& n : names) {
             TKaButton* b = buttons[n.button - 6];
-            EXPECT_EQ(n.caption, S(b->Caption()));
+            EXPECT_EQ(n.caption, Raw(b->Caption()));
             VclTest::Click(b, 10, 10);
             VclTest::ProcessMessages();
-            EXPECT_EQ(n.text, S(entry->GetString("Text")));
-            EXPECT_EQ(n.text, S(d->KaStringEdit1->Text()));
+            EXPECT_EQ(n.text, Raw(entry->GetString("Text")));
+            EXPECT_EQ(n.text, Raw(d->KaStringEdit1->Text()));
             stack->Undo();
             VclTest::ProcessMessages();
-            EXPECT_EQ("Podklady", S(entry->GetString("Text"))) << n.caption;
-            EXPECT_EQ("Podklady", S(d->KaStringEdit1->Text())) << n.caption;
+            EXPECT_EQ("Podklady", Raw(entry->GetString("Text"))) << n.caption;
+            EXPECT_EQ("Podklady", Raw(d->KaStringEdit1->Text())) << n.caption;
         }
         VclTest::Click(d->KaButton7, 10, 10);
     }));
-    EXPECT_EQ("Snímek katastrální mapy ze dne  .", S(entry->GetString("Text")));
+    EXPECT_EQ("Snímek katastrální mapy ze dne  .", Raw(entry->GetString("Text")));
 }
 
 // ---------------------------------------------------------------------------
@@ -564,11 +568,11 @@ TEST_F(PrilohyItemTest, PhotographsAreConvertedAndFittedInTheirLayouts)
         vestora_test::Screenshot(d, "qz_prilohy_item_photos");
     }));
     TKaFile* grey = FileItem(Sheet(0), 2);
-    EXPECT_EQ("sken.jpg", S(grey->GetFileName()));
+    EXPECT_EQ("sken.jpg", Raw(grey->GetFileName()));
     EXPECT_EQ(imaging::TImageFormat::Jpeg, imaging::DetectFormat(Bytes(grey)));
     EXPECT_EQ(1, JpegComponents(Bytes(grey)));  // 256 greys
     TKaFile* colour = FileItem(Sheet(1), 1);
-    EXPECT_EQ("mapa.jpg", S(colour->GetFileName()));
+    EXPECT_EQ("mapa.jpg", Raw(colour->GetFileName()));
     EXPECT_EQ(3, JpegComponents(Bytes(colour)));  // true colour
     int w = 0, h = 0;
     SizeOf(Bytes(colour), w, h);
@@ -576,7 +580,7 @@ TEST_F(PrilohyItemTest, PhotographsAreConvertedAndFittedInTheirLayouts)
     EXPECT_EQ(885, w);
     EXPECT_EQ(500, h);
     TKaFile* kept = FileItem(Sheet(1), 2);
-    EXPECT_EQ("mala.jpg", S(kept->GetFileName()));
+    EXPECT_EQ("mala.jpg", Raw(kept->GetFileName()));
     SizeOf(Bytes(kept), w, h);
     EXPECT_EQ(600, w);
     EXPECT_EQ(400, h);
@@ -612,13 +616,13 @@ TEST_F(PrilohyItemTest, ALargeJpegIsDecodedReducedAndFittedExactly)
     }));
     for (unsigned short i = 0; i < 3; ++i) {
         TKaFile* f = FileItem(Sheet(i), 1);
-        EXPECT_EQ("velka" + std::to_string(cases[i].kind) + ".jpg", S(f->GetFileName()));
+        EXPECT_EQ("velka" + std::to_string(cases[i].kind) + ".jpg", Raw(f->GetFileName()));
         int w = 0, h = 0;
         SizeOf(Bytes(f), w, h);
         EXPECT_EQ(cases[i].expectW, w) << i;
         EXPECT_EQ(cases[i].expectH, h) << i;
         // The reduced copy is gone from the private folder.
-        EXPECT_FALSE(std::filesystem::exists(S(PrivateTempFolder()) + "velka" + std::to_string(cases[i].kind) + ".png"));
+        EXPECT_FALSE(std::filesystem::exists(Raw(PrivateTempFolder()) + "velka" + std::to_string(cases[i].kind) + ".png"));
     }
     EXPECT_TRUE(boxes.texts.empty());
 }
@@ -629,12 +633,12 @@ TEST_F(PrilohyItemTest, EditingAPhotographWorksOnAPrivateCopy)
     const std::string original = Bytes(FileItem(sheet, 1));
     int opened = 0;
     bool copySeen = false;
-    TFFotoEditor::ModalRunner = [&](TFFotoEditor* e) {
+    modalRunner = vestora_test::ScopedHook(TFFotoEditor::ModalRunner, [&](TFFotoEditor* e) {
         ++opened;
         copySeen = std::filesystem::exists(e->FileName.c_str()) &&
-                   S(e->FileName).rfind(S(PrivateTempFolder()), 0) == 0;
+                   Raw(e->FileName).rfind(Raw(PrivateTempFolder()), 0) == 0;
         return int(mrCancel);
-    };
+    });
     EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
         auto* two = Frame<TFFotoLayoutFrame>(d, 0);
         ASSERT_NE(two, nullptr);
@@ -645,7 +649,7 @@ TEST_F(PrilohyItemTest, EditingAPhotographWorksOnAPrivateCopy)
     }));
     EXPECT_TRUE(copySeen);
     EXPECT_EQ(original, Bytes(FileItem(sheet, 1)));
-    EXPECT_FALSE(std::filesystem::exists(S(PrivateTempFolder()) + "foto1.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(Raw(PrivateTempFolder()) + "foto1.jpg"));
 }
 
 // ---------------------------------------------------------------------------
@@ -666,10 +670,10 @@ TEST_F(PrilohyItemTest, DocumentSheetsTakeOnlyTheirFileTypes)
         EXPECT_EQ("Upozornění", boxes.captions[0]);
         auto* word = Frame<TFQZWordFrame>(d, 0);
         ASSERT_NE(word, nullptr);
-        EXPECT_EQ("", S(word->KaStringEdit1->Text()));
+        EXPECT_EQ("", Raw(word->KaStringEdit1->Text()));
         AnswerFile(docx);
         word->KaButton3->Click();  // "Změnit soubor"
-        EXPECT_EQ(docx, S(word->KaStringEdit1->Text()));
+        EXPECT_EQ(docx, Raw(word->KaStringEdit1->Text()));
         AnswerFile(xlsx);
         d->KaButton2->Click();
         AnswerFile(pdf);
@@ -682,14 +686,14 @@ TEST_F(PrilohyItemTest, DocumentSheetsTakeOnlyTheirFileTypes)
                                             "Dokument PDF"}),
                   Captions(d));
         auto* word2 = Frame<TFQZWordFrame>(d, 0);
-        EXPECT_EQ("Otevřít externě (MS Word)", S(word2->KaButton1->Caption()));
-        EXPECT_EQ("Tisk přílohy (MS Word)", S(word2->KaButton2->Caption()));
+        EXPECT_EQ("Otevřít externě (MS Word)", Raw(word2->KaButton1->Caption()));
+        EXPECT_EQ("Tisk přílohy (MS Word)", Raw(word2->KaButton2->Caption()));
         EXPECT_FALSE(word2->KaButton2->Enabled());
-        EXPECT_EQ("Dokumenty MS Word *.doc|*.doc|Dokumenty MS Word *.docx|*.docx", S(word2->OpenDialog1->Filter));
+        EXPECT_EQ("Dokumenty MS Word *.doc|*.doc|Dokumenty MS Word *.docx|*.docx", Raw(word2->OpenDialog1->Filter));
         auto* pdfFrame = Frame<TFQZPDFFrame>(d, 2);
-        EXPECT_EQ("Otevřít externě (Adobe)", S(pdfFrame->KaButton1->Caption()));
+        EXPECT_EQ("Otevřít externě (Adobe)", Raw(pdfFrame->KaButton1->Caption()));
         EXPECT_TRUE(pdfFrame->KaButton2->Enabled());
-        EXPECT_EQ("Dokument ve formátu PDF|*.pdf", S(pdfFrame->OpenDialog1->Filter));
+        EXPECT_EQ("Dokument ve formátu PDF|*.pdf", Raw(pdfFrame->OpenDialog1->Filter));
         d->KaPageControl1->SetActivePageIndex(2);
         vestora_test::Screenshot(d, "qz_prilohy_item_documents");
     }));
@@ -702,8 +706,8 @@ TEST_F(PrilohyItemTest, DocumentSheetsTakeOnlyTheirFileTypes)
                     {24, "page.mht", &mht}};
     for (unsigned short i = 0; i < 4; ++i) {
         EXPECT_EQ(expected[i].kind, Sheet(i)->GetByte("Druh podkladu"));
-        EXPECT_EQ(expected[i].name, S(FileItem(Sheet(i), 1)->GetFileName()));
-        EXPECT_EQ(*expected[i].path, S(Sheet(i)->GetString("Popis1")));
+        EXPECT_EQ(expected[i].name, Raw(FileItem(Sheet(i), 1)->GetFileName()));
+        EXPECT_EQ(*expected[i].path, Raw(Sheet(i)->GetString("Popis1")));
         EXPECT_EQ(1u, Sheet(i)->GetDword("Počet stran"));
     }
     EXPECT_EQ(0u, FileItem(Sheet(4), 1)->GetSize());
@@ -721,19 +725,19 @@ TEST_F(PrilohyItemTest, TheAnyFileSheetTakesEveryTypeAndOnlySavesACopy)
     EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
         auto* any = Frame<TFQZAnyFileFrame>(d, 0);
         ASSERT_NE(any, nullptr);
-        EXPECT_EQ("Dokumenty MS Word|*.doc", S(any->OpenDialog1->Filter));
+        EXPECT_EQ("Dokumenty MS Word|*.doc", Raw(any->OpenDialog1->Filter));
         AnswerFile(archive);
         EXPECT_TRUE(any->ChooseFile());
         EXPECT_TRUE(boxes.texts.empty());
         EXPECT_FALSE(any->KaButton1->Visible());
-        EXPECT_EQ("Uložit přílohu", S(any->KaButton2->Caption()));
+        EXPECT_EQ("Uložit přílohu", Raw(any->KaButton2->Caption()));
         // Opening is not offered: even a direct click starts nothing.
         any->KaButton1Click(any->KaButton1);
         const std::string saved = (dir / "ulozeno.gz").string();
         std::string proposed;
-        SetFileDialogHandler([&](TOpenDialog* dlg) {
-            titles.push_back(S(dlg->Title));
-            proposed = S(dlg->FileName);
+        fileDialogHandler = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* dlg) {
+            titles.push_back(Raw(dlg->Title));
+            proposed = Raw(dlg->FileName);
             EXPECT_TRUE(dlg->IsSave());
             dlg->FileName = saved.c_str();
             return true;
@@ -744,8 +748,8 @@ TEST_F(PrilohyItemTest, TheAnyFileSheetTakesEveryTypeAndOnlySavesACopy)
         EXPECT_EQ("archiv.tar.gz", proposed);
         vestora_test::Screenshot(d, "qz_prilohy_item_anyfile_taken");
     }));
-    EXPECT_EQ("GZ", S(qzpodklady::ExtensionOf(TKaString(archive.c_str()))));
-    EXPECT_EQ("archiv.tar.gz", S(FileItem(sheet, 1)->GetFileName()));
+    EXPECT_EQ("GZ", Raw(qzpodklady::ExtensionOf(TKaString(archive.c_str()))));
+    EXPECT_EQ("archiv.tar.gz", Raw(FileItem(sheet, 1)->GetFileName()));
     EXPECT_EQ((std::vector<std::string>{"", "Uložit soubor"}), titles);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(std::filesystem::exists(log));  // xdg-open was never started
@@ -767,7 +771,7 @@ TEST_F(PrilohyItemTest, ZeroPagesKeepTheDialogOpenUntilMended)
         VclTest::ProcessMessages();
         EXPECT_TRUE(d->Visible());
         ASSERT_FALSE(refusals.Boxes.empty());
-        EXPECT_EQ("Počet stran přílohy musí být nejméně 1.", S(refusals.Boxes.back().Text));
+        EXPECT_EQ("Počet stran přílohy musí být nejméně 1.", Raw(refusals.Boxes.back().Text));
         EXPECT_EQ(1u, Sheet(0)->GetDword("Počet stran"));
         d->FocusControl(pdf->KaIntEdit1);
         VclTest::PressKey(VK_END);
@@ -787,7 +791,7 @@ TEST_F(PrilohyItemTest, APdfIsOpenedAndPrintedWithOneUnalteredArgument)
     Embed(word, 1, "Zpráva.docx", "PK");
     const std::string openLog = FakeProgram("xdg-open");
     const std::string printLog = FakeProgram("lp");
-    const std::string expected = Cp1250ToUtf8((S(PrivateTempFolder()) + "Výpis z KN; LV 12.pdf").c_str());
+    const std::string expected = Cp1250ToUtf8((Raw(PrivateTempFolder()) + "Výpis z KN; LV 12.pdf").c_str());
     EXPECT_TRUE(Run([&](TFQZPrilohyItem* d) {
         auto* frame = Frame<TFQZPDFFrame>(d, 0);
         ASSERT_NE(frame, nullptr);

@@ -17,11 +17,11 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Testing.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string S(const AnsiString& s) { return s.c_str(); }
-
 TKaDataObject* AddDocument(TKaDataObject* docs, const char* text, std::size_t bytes, bool attachment)
 {
     auto* doc = new TKaDataClassObject(&DC_QZ_PODKLAD);
@@ -71,13 +71,13 @@ TEST(QZPrilohyPage, LinesSizeAndDeletion)
         {"1.", "3", "ano", 4}, {"2.", "3", "ano", 4}, {"3.", "", "ano", -1}};
     for (int i = 0; i < 3; ++i) {
         TListItem* line = items->Item(i);
-        EXPECT_EQ(lines[i].caption, S(line->Caption)) << i;
+        EXPECT_EQ(lines[i].caption, Raw(line->Caption)) << i;
         EXPECT_EQ(3, line->ImageIndex) << i;  // "Podklad" by default
         EXPECT_EQ(lines[i].state, line->StateIndex) << i;
-        EXPECT_EQ(lines[i].pages, S(line->SubItems()->Strings(1))) << i;
-        EXPECT_EQ(lines[i].electronic, S(line->SubItems()->Strings(2))) << i;
+        EXPECT_EQ(lines[i].pages, Raw(line->SubItems()->Strings(1))) << i;
+        EXPECT_EQ(lines[i].electronic, Raw(line->SubItems()->Strings(2))) << i;
     }
-    EXPECT_EQ("Mapa oblasti.", S(items->Item(2)->SubItems()->Strings(0)));
+    EXPECT_EQ("Mapa oblasti.", Raw(items->Item(2)->SubItems()->Strings(0)));
 
     // The lines' pictures come from the page's image list: image 3 and state
     // image 4 are drawn there, so neither is left blank.
@@ -110,7 +110,7 @@ TEST(QZPrilohyPage, LinesSizeAndDeletion)
     // Refreshing the line without "Příloha" zeroes its page count.
     page->KaDataSeq1->UpdateLine(items->Item(2));
     EXPECT_EQ(0u, static_cast<TKaDataObject*>(docs.GetList("Podklady")->GetItem(2))->GetDword("Počet stran"));
-    EXPECT_EQ("", S(items->Item(2)->SubItems()->Strings(1)));
+    EXPECT_EQ("", Raw(items->Item(2)->SubItems()->Strings(1)));
 
     // Deleting the 3 MB document recomputes the size.
     page->KaDataSeq1->DeleteItem(items->Item(2));

@@ -18,6 +18,7 @@
 #include "bank/pages/FQZSupervize.h"
 #include "platform/lexicon/LexikonDate.h"
 #include "platform/lexicon/LexikonFixture.h"
+#include "support/ScopedHook.h"
 
 using namespace qzpagestest;
 
@@ -64,8 +65,7 @@ TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
 // Služovice (Opava district) 818.
 TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
 {
-    const std::string previousDatabase = LexikonDatabasePath();
-    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    vestora_test::ScopedHook database(LexikonDatabasePath, SetLexikonDatabasePath, std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     TCOMILexikonT lex = TCOMILexikonT::Create();
     lex.put_Datum(lexikon::SerialFromDate(2021, 6, 1));
     const struct {
@@ -83,7 +83,6 @@ TEST(QZSupervisionTable, ClassFromTheShippedLexiconsPopulation)
                   t.cls)
             << t.code;
     }
-    SetLexikonDatabasePath(previousDatabase);
 }
 
 // A municipality without a population in the lexicon: where the population
@@ -132,8 +131,8 @@ TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(S(page->PledgeValue[0][0]->Caption()), "1 994 000 Kč");
-    EXPECT_EQ(S(page->UsualPrice[0][0]->Caption()), "2 345 678 Kč");
+    EXPECT_EQ(Raw(page->PledgeValue[0][0]->Caption()), "1 994 000 Kč");
+    EXPECT_EQ(Raw(page->UsualPrice[0][0]->Caption()), "2 345 678 Kč");
     EXPECT_FALSE(page->PledgeValue[1][0]->Visible()) << "no future state";
     EXPECT_FALSE(page->RowLabels[0][2]->Visible()) << "no minimal price";
     EXPECT_FALSE(page->VariantHeads[0]->Visible());
@@ -171,7 +170,7 @@ TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
         const bool stored = Commit(page->KaStringEdit1, n.text);
         if (!*n.message) {
             EXPECT_TRUE(stored) << n.text;
-            EXPECT_EQ(S(e->GetString("Supervize.Klientské číslo")), n.text);
+            EXPECT_EQ(Raw(e->GetString("Supervize.Klientské číslo")), n.text);
         } else {
             EXPECT_FALSE(stored) << n.text;
             ASSERT_EQ(boxes.texts.size(), 1u) << n.text;
@@ -218,7 +217,7 @@ TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance
     ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
     auto* page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(S(page->KaLabelObyvatel->Caption()), "31000");
+    EXPECT_EQ(Raw(page->KaLabelObyvatel->Caption()), "31000");
     TFQZNalez::Risk& flood = page->Risks[0];
     EXPECT_FALSE(flood.Description->Visible());
     EXPECT_FALSE(flood.Included->Visible());
@@ -244,7 +243,7 @@ TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance
     VclTest::ProcessMessages();
     for (TControl* c : page->FloodExtras)
         EXPECT_FALSE(c->Visible());
-    EXPECT_EQ(S(e->GetString("Místopis a rizika.RPZ txt")), "zóna 2") << "hiding keeps the values";
+    EXPECT_EQ(Raw(e->GetString("Místopis a rizika.RPZ txt")), "zóna 2") << "hiding keeps the values";
     // The lease's details show for a leased property only.
     EXPECT_FALSE(page->LeaseControls[0]->Visible());
     std::int32_t leased = 1;

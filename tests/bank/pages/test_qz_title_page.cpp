@@ -24,6 +24,7 @@
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/BarControls.h"
 #include "platform/vcl/Menus.h"
+#include "support/ScopedHook.h"
 
 using namespace qzpagestest;
 
@@ -33,7 +34,7 @@ std::string DateIn(int days)
 {
     TKaDateTime d = TKaDateTime::Today();
     d.SetVCLDateTime(d.GetVCLDate() + days);
-    return S(d.DateToString(dfDot));
+    return Raw(d.DateToString(dfDot));
 }
 
 const char* const kInternalHelp =
@@ -117,12 +118,12 @@ TEST_F(QZPages, FieldChecksRefuseWhatTheBankRejects)
         if (c.message.empty()) {
             EXPECT_TRUE(stored) << c.text;
             EXPECT_TRUE(boxes.texts.empty()) << c.text << ": " << (boxes.texts.empty() ? "" : boxes.texts[0]);
-            EXPECT_EQ(S(review->GetReviewData()->GetString(edit->Reference().c_str())), c.text);
+            EXPECT_EQ(Raw(review->GetReviewData()->GetString(edit->Reference().c_str())), c.text);
         } else {
             EXPECT_FALSE(stored) << c.text;
             ASSERT_EQ(boxes.texts.size(), 1u) << c.text;
             EXPECT_EQ(boxes.texts[0], c.message) << c.text;
-            EXPECT_EQ(S(review->GetReviewData()->GetString(edit->Reference().c_str())), "") << c.text;
+            EXPECT_EQ(Raw(review->GetReviewData()->GetString(edit->Reference().c_str())), "") << c.text;
         }
         review->Saved = true;
         VclTest::CloseWindow(review->Window);
@@ -154,21 +155,21 @@ TEST_F(QZPages, LandHidesTheBuildingPagesAndSendsItsCodes)
     EXPECT_FALSE(page->UsedVynosovaMetoda->Visible());
     EXPECT_FALSE(page->UsedPrehledJednotek->Visible());
     EXPECT_EQ(e->GetDword("Typ nemovitosti NemzKey"), 14306u);
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemzP1")), "13");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemzP1")), "13");
     EXPECT_EQ(e->GetDword("Typ nemovitosti NemdKey"), 52631u);
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemdP1")), "29");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemdP1")), "29");
     EXPECT_EQ(review->FindPage(QZ_PAGE_MISTOPIS)->Param1, 2);
     EXPECT_EQ(review->FindPage(QZ_PAGE_POZEMKY)->Param1, 4);
 
     // A house of group 1 sends its group with a leading zero.
     std::int32_t house = 11;
     page->KaSelection1->SetData(&house, sopWrite);
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemzP1")), "01");
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemdP1")), "01");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemzP1")), "01");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemdP1")), "01");
     // A code outside the table leaves them.
     std::int32_t unknown = 18;
     page->KaSelection1->SetData(&unknown, sopWrite);
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemdP1")), "01");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemdP1")), "01");
 }
 
 TEST_F(QZPages, FutureStateOfAHouseShowsItsSecondCostPage)
@@ -211,7 +212,7 @@ TEST_F(QZPages, OneTitleDeedKeepsOnlyTheFirst)
     page->KaGroupBox2->SetData(&one, sopWrite);
     VclTest::ProcessMessages();
     ASSERT_EQ(review->GetPartCount(), 1);
-    EXPECT_EQ(S(review->GetPart(0)->GetData()->GetString("Název")), "100");
+    EXPECT_EQ(Raw(review->GetPart(0)->GetData()->GetString("Název")), "100");
     EXPECT_EQ(review->FindPage(QZ_PAGE_IDENTIFIKACE)->Param1, 2);
     EXPECT_EQ(review->FindPage(QZ_PAGE_IDENTIFIKACE)->Param2, 0);
 }
@@ -236,9 +237,9 @@ TEST_F(QZPages, AnOldEstimateGetsItsCodesOnOpeningAndClosesWithoutAQuestion)
     ASSERT_NE(Title(dynamic_cast<TFPosudekBar*>(review->Window)), nullptr);
     TKaDataObject* e = review->GetReviewData();
     EXPECT_EQ(e->GetDword("Typ nemovitosti NemzKey"), 14306u);
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemzP1")), "10");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemzP1")), "10");
     EXPECT_EQ(e->GetDword("Typ nemovitosti NemdKey"), 52631u);
-    EXPECT_EQ(S(e->GetString("Typ nemovitosti NemdP1")), "25");
+    EXPECT_EQ(Raw(e->GetString("Typ nemovitosti NemdP1")), "25");
     EXPECT_TRUE(review->Saved) << "opening";
     // Visiting the pages changes nothing either.
     auto* w = dynamic_cast<TFPosudekBar*>(review->Window);
@@ -313,8 +314,8 @@ TEST_F(QZPages, DittoDatesFollowAndRefuseAnUnreadableDate)
         EXPECT_FALSE(e->GetBool("Datum započtení dtto")) << inspection;
         EXPECT_FALSE(page->KaCheckBox5->GetChecked()) << inspection;
         EXPECT_TRUE(page->KaStringEdit13->Enabled()) << inspection;
-        EXPECT_EQ(S(e->GetString("Datum započtení")), "1.1.2024") << inspection;
-        EXPECT_EQ(S(e->GetString("Datum vyhotovení")), "1.1.2024") << inspection;
+        EXPECT_EQ(Raw(e->GetString("Datum započtení")), "1.1.2024") << inspection;
+        EXPECT_EQ(Raw(e->GetString("Datum vyhotovení")), "1.1.2024") << inspection;
     }
     VclTest::Click(page->KaCheckBox4, 4, 8);  // "Datum vyhotovení" dtto off
     VclTest::ProcessMessages();
@@ -325,13 +326,13 @@ TEST_F(QZPages, DittoDatesFollowAndRefuseAnUnreadableDate)
     VclTest::Click(page->KaCheckBox4, 4, 8);
     VclTest::Click(page->KaCheckBox5, 4, 8);
     VclTest::ProcessMessages();
-    EXPECT_EQ(S(e->GetString("Datum započtení")), "5.2.2024");
-    EXPECT_EQ(S(e->GetString("Datum vyhotovení")), "5.2.2024");
+    EXPECT_EQ(Raw(e->GetString("Datum započtení")), "5.2.2024");
+    EXPECT_EQ(Raw(e->GetString("Datum vyhotovení")), "5.2.2024");
     EXPECT_FALSE(page->KaStringEdit13->Enabled());
     EXPECT_FALSE(page->KaStringEdit7->Enabled());
     ASSERT_TRUE(Commit(page->KaStringEdit6, "6.2.2024"));
-    EXPECT_EQ(S(e->GetString("Datum započtení")), "6.2.2024");
-    EXPECT_EQ(S(e->GetString("Datum vyhotovení")), "6.2.2024");
+    EXPECT_EQ(Raw(e->GetString("Datum započtení")), "6.2.2024");
+    EXPECT_EQ(Raw(e->GetString("Datum vyhotovení")), "6.2.2024");
 
     // The flat questionnaire takes the inspection date from "Datum započtení".
     ASSERT_TRUE(page->CheckDotaznikByt->Visible());
@@ -340,11 +341,11 @@ TEST_F(QZPages, DittoDatesFollowAndRefuseAnUnreadableDate)
     VclTest::Click(page->CheckDotaznikByt, 4, 8);
     VclTest::ProcessMessages();
     EXPECT_TRUE(e->GetBool("Dotaznik byt"));
-    EXPECT_EQ(S(e->GetString("Datum prohlídky")), "7.3.2024");
+    EXPECT_EQ(Raw(e->GetString("Datum prohlídky")), "7.3.2024");
     EXPECT_FALSE(page->KaStringEdit6->Enabled());
     EXPECT_FALSE(page->KaCheckBox5->Visible());
     ASSERT_TRUE(Commit(page->KaStringEdit13, "8.3.2024"));
-    EXPECT_EQ(S(e->GetString("Datum prohlídky")), "8.3.2024");
+    EXPECT_EQ(Raw(e->GetString("Datum prohlídky")), "8.3.2024");
 }
 
 TEST_F(QZPages, TheQuestionnaireIsOnlyForTheBanksInternalFlatEstimate)
@@ -383,16 +384,16 @@ TEST_F(QZPages, TheClientCopiesTheOrdererWhenTheSame)
     VclTest::Click(page->KaCheckBox9, 4, 8);
     VclTest::ProcessMessages();
     EXPECT_FALSE(e->GetBool("Klient neni objednatel"));
-    EXPECT_EQ(S(e->GetString("Klient.Jmeno")), "Jana");
-    EXPECT_EQ(S(e->GetString("Klient.Prijmeni")), "Dvořáková");
-    EXPECT_EQ(S(e->GetString("Klient.Spolecnost")), "Dvořák a syn s.r.o.");
-    EXPECT_EQ(S(e->GetString("Klient.ICO")), "12345678");
+    EXPECT_EQ(Raw(e->GetString("Klient.Jmeno")), "Jana");
+    EXPECT_EQ(Raw(e->GetString("Klient.Prijmeni")), "Dvořáková");
+    EXPECT_EQ(Raw(e->GetString("Klient.Spolecnost")), "Dvořák a syn s.r.o.");
+    EXPECT_EQ(Raw(e->GetString("Klient.ICO")), "12345678");
     EXPECT_FALSE(page->ClientEdits[0]->Visible());
     VclTest::Click(page->KaCheckBox9, 4, 8);
     VclTest::ProcessMessages();
-    EXPECT_EQ(S(e->GetString("Klient.Jmeno")), "");
-    EXPECT_EQ(S(e->GetString("Klient.ICO")), "");
-    EXPECT_EQ(S(page->ClientEdits[1]->Text()), "");
+    EXPECT_EQ(Raw(e->GetString("Klient.Jmeno")), "");
+    EXPECT_EQ(Raw(e->GetString("Klient.ICO")), "");
+    EXPECT_EQ(Raw(page->ClientEdits[1]->Text()), "");
     EXPECT_TRUE(page->ClientEdits[0]->Visible());
 }
 
@@ -409,22 +410,22 @@ TEST_F(QZPages, TheCustomersTownFillsThePostCodeAndTheDeedsLocation)
     ASSERT_NE(page, nullptr);
 
     // No match: nothing changes.
-    const std::string regionBefore = S(review->GetPart(0)->GetData()->GetString("Kód region"));
+    const std::string regionBefore = Raw(review->GetPart(0)->GetData()->GetString("Kód region"));
     ASSERT_TRUE(Commit(page->KaStringEdit19, "Nikde"));
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "111 11");
-    EXPECT_EQ(S(review->GetPart(0)->GetData()->GetString("Kód region")), regionBefore);
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "111 11");
+    EXPECT_EQ(Raw(review->GetPart(0)->GetData()->GetString("Kód region")), regionBefore);
     EXPECT_EQ(e->GetDword("Místopis a rizika.Počet obyvatel"), 0xFFFFFFFFu);
 
     // One match: its post code, and every deed's location.
     lex.places = {{"Kolín", 7, 28002}};
     ASSERT_TRUE(Commit(page->KaStringEdit19, "Kolín"));
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "280 02");
-    EXPECT_EQ(S(page->KaStringEdit20->Text()), "280 02");
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "280 02");
+    EXPECT_EQ(Raw(page->KaStringEdit20->Text()), "280 02");
     EXPECT_EQ(lex.SelectedCode, 666u) << "the cadastral area held before is selected again";
     for (unsigned short i = 0; i < 2; ++i) {
         TKaDataObject* deed = review->GetPart(i)->GetData();
-        EXPECT_EQ(S(deed->GetString("Kód region")), "CZ020") << i;
-        EXPECT_EQ(S(deed->GetString("Kód okres")), "CZ0204") << i;
+        EXPECT_EQ(Raw(deed->GetString("Kód region")), "CZ020") << i;
+        EXPECT_EQ(Raw(deed->GetString("Kód okres")), "CZ0204") << i;
         EXPECT_EQ(deed->GetDword("Kód obce"), 533165u) << i;
         EXPECT_EQ(deed->GetDword("Kód KU"), 666u) << i;
         EXPECT_EQ(deed->GetByte("Region"), 21) << i;
@@ -434,7 +435,7 @@ TEST_F(QZPages, TheCustomersTownFillsThePostCodeAndTheDeedsLocation)
     ASSERT_TRUE(Globals->UndoStack && Globals->UndoStack->IsUndo());
     Globals->UndoStack->Undo();
     VclTest::ProcessMessages();
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "111 11");
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "111 11");
 
     // The region codes of the bank's list.
     const struct {
@@ -447,8 +448,8 @@ TEST_F(QZPages, TheCustomersTownFillsThePostCodeAndTheDeedsLocation)
         lex.KodKraje = r.region;
         lex.KodOkresu = r.district;
         page->KaStringEdit19ChangeData(page->KaStringEdit19, "Kolín", false);
-        EXPECT_EQ(S(review->GetPart(1)->GetData()->GetString("Kód region")), r.code);
-        EXPECT_EQ(S(review->GetPart(1)->GetData()->GetString("Kód okres")), r.districtCode);
+        EXPECT_EQ(Raw(review->GetPart(1)->GetData()->GetString("Kód region")), r.code);
+        EXPECT_EQ(Raw(review->GetPart(1)->GetData()->GetString("Kód okres")), r.districtCode);
     }
 }
 
@@ -464,9 +465,9 @@ TEST_F(QZPages, SeveralTownsGoToThePickerOrTheFirstIsTaken)
 
     // No picker: the first, and the status bar says so.
     ASSERT_TRUE(Commit(page->KaStringEdit19, "Lhota"));
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "270 01");
-    EXPECT_NE(S(qzpage::LastStatusNote()).find("Lhota"), std::string::npos);
-    EXPECT_EQ(S(main->KaStatusBar1->SimpleText()), S(qzpage::LastStatusNote()));
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "270 01");
+    EXPECT_NE(Raw(qzpage::LastStatusNote()).find("Lhota"), std::string::npos);
+    EXPECT_EQ(Raw(main->KaStatusBar1->SimpleText()), Raw(qzpage::LastStatusNote()));
     EXPECT_TRUE(main->KaStatusBar1->SimplePanel());
 
     // A picker that chooses the second; one that cancels changes nothing.
@@ -482,13 +483,13 @@ TEST_F(QZPages, SeveralTownsGoToThePickerOrTheFirstIsTaken)
     };
     answer = 10042;
     page->KaStringEdit19ChangeData(page->KaStringEdit19, "Lhota", false);
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "335 01");
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "335 01");
     answer = 9999;
     page->KaStringEdit19ChangeData(page->KaStringEdit19, "Lhota", false);
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "335 01");
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "335 01");
     answer = 10999;  // names no place
     page->KaStringEdit19ChangeData(page->KaStringEdit19, "Lhota", false);
-    EXPECT_EQ(S(e->GetString("Objednatel.PSC")), "335 01");
+    EXPECT_EQ(Raw(e->GetString("Objednatel.PSC")), "335 01");
     EXPECT_EQ(calls, 3);
 }
 
@@ -498,7 +499,7 @@ TEST_F(QZPages, TheBanksLayoutsForInternalAndExternalEstimates)
     TFPosudekBar* w = Show(internal);
     TFQZTitulniStrana* page = Title(w);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(S(page->KaLabel14->Caption()), "Hash Id workflow");
+    EXPECT_EQ(Raw(page->KaLabel14->Caption()), "Hash Id workflow");
     EXPECT_FALSE(page->KaSelection11->Visible());
     EXPECT_FALSE(page->KaSelection10->Visible());
     EXPECT_FALSE(page->INEX->Visible());
@@ -518,21 +519,21 @@ TEST_F(QZPages, TheBanksLayoutsForInternalAndExternalEstimates)
     w = Show(external);
     page = Title(w);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(S(page->KaLabel14->Caption()), "Identifikátor zakázky:");
+    EXPECT_EQ(Raw(page->KaLabel14->Caption()), "Identifikátor zakázky:");
     EXPECT_TRUE(page->KaSelection11->Visible());
     EXPECT_TRUE(page->KaSelection10->Visible());
     EXPECT_TRUE(page->INEX->Visible());
     EXPECT_TRUE(page->KaLabel44->Visible());
     EXPECT_GT(page->KaStringEdit25->Top(), page->KaSelection11->Top());
     EXPECT_EQ(external->FindPage(QZ_PAGE_SUPERVIZE)->Visible, 0) << "no supervision of an external estimate";
-    EXPECT_EQ(S(external->GetReviewData()->GetString("Email")), "a@b.cz") << "opening keeps the address";
+    EXPECT_EQ(Raw(external->GetReviewData()->GetString("Email")), "a@b.cz") << "opening keeps the address";
     // The branch: its code goes into "Pobočka P1".
     const BookCodeItem* branches = BranchTable();
     std::int32_t index = FindBookCodeIndex("P003", branches);
     ASSERT_GE(index, 0);
     page->KaSelection11->SetData(&index, sopWrite);
-    EXPECT_EQ(S(external->GetReviewData()->GetBookCode("Pobočka")), "P003");
-    EXPECT_EQ(S(external->GetReviewData()->GetString("Pobočka P1")), "P003");
+    EXPECT_EQ(Raw(external->GetReviewData()->GetBookCode("Pobočka")), "P003");
+    EXPECT_EQ(Raw(external->GetReviewData()->GetString("Pobočka P1")), "P003");
     Screenshot(page, "qz_title_page_external");
 }
 
@@ -555,11 +556,11 @@ TEST_F(QZPages, TheTitlePictureIsEditedThroughAPrivateCopy)
     static std::string seen;
     static const std::string* replacement = nullptr;
     static int answer = mrOk;
-    TFFotoEditor::ModalRunner = [](TFFotoEditor* editor) {
+    vestora_test::ScopedHook modalRunner(TFFotoEditor::ModalRunner, [](TFFotoEditor* editor) {
         seen = Cp1250ToUtf8(std::string(editor->FileName.c_str(), editor->FileName.Length()));
         std::ofstream(seen, std::ios::binary) << *replacement;
         return answer;
-    };
+    });
     const auto stored = [&] {
         TKaFile* f = e->GetFile("Titulní obrázek");
         std::string bytes(static_cast<std::size_t>(f->GetFile()->Size()), '\0');
@@ -577,16 +578,16 @@ TEST_F(QZPages, TheTitlePictureIsEditedThroughAPrivateCopy)
     EXPECT_EQ(stored(), before);
     answer = mrOk;
     page->KaImage1ImageEdit(page->KaImage1);
-    TFFotoEditor::ModalRunner = nullptr;
+    modalRunner.Restore();
     EXPECT_EQ(stored(), after);
-    EXPECT_EQ(S(e->GetFile("Titulní obrázek")->GetFileName()), "dum.png");
+    EXPECT_EQ(Raw(e->GetFile("Titulní obrázek")->GetFileName()), "dum.png");
     EXPECT_FALSE(std::filesystem::exists(seen));
 
     // A picture loaded into the field is kept as JPEG.
     const std::filesystem::path png = dir / "novy.png";
     std::ofstream(png, std::ios::binary) << before;
     page->KaImage1->LoadFromFile(AnsiString(Utf8ToCp1250(png.string()).c_str()));
-    EXPECT_EQ(S(e->GetFile("Titulní obrázek")->GetFileName()), "novy.jpg");
+    EXPECT_EQ(Raw(e->GetFile("Titulní obrázek")->GetFileName()), "novy.jpg");
     const std::string jpeg = stored();
     ASSERT_GE(jpeg.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
@@ -612,11 +613,11 @@ TEST_F(QZPages, DeedsInOneCadastralAreaShareTheFirstDeedsLocation)
     page->KaGroupBox2->SetData(&oneArea, sopWrite);
     EXPECT_EQ(review->GetPartCount(), 2);
     EXPECT_EQ(e->GetDword("Kód KU"), 666u);
-    EXPECT_EQ(S(e->GetString("Kód region")), "CZ020");
+    EXPECT_EQ(Raw(e->GetString("Kód region")), "CZ020");
     EXPECT_EQ(second->GetByte("Region"), 21);
     EXPECT_EQ(second->GetDword("Kód KU"), 666u);
-    EXPECT_EQ(S(second->GetString("Ulice")), "Nádražní");
-    EXPECT_EQ(S(second->GetString("KU TXT")), "Kolín");
+    EXPECT_EQ(Raw(second->GetString("Ulice")), "Nádražní");
+    EXPECT_EQ(Raw(second->GetString("KU TXT")), "Kolín");
     EXPECT_FALSE(second->GetBool("IsValidated")) << "the verification is reset";
     EXPECT_EQ(review->FindPage(QZ_PAGE_IDENTIFIKACE)->Param2, 1);
 

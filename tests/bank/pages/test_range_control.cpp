@@ -19,6 +19,9 @@
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -39,9 +42,6 @@ std::string ScreensDir()
     std::filesystem::create_directories(dir);
     return dir;
 }
-
-std::string S(const AnsiString& s) { return std::string(s.c_str()); }
-
 class RangeWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,12 +65,12 @@ protected:
         lines.clear();
         TFQZRangeControl::ModalRunner = [&, button, screenshot](TFQZRangeControl* w) {
             shown = true;
-            caption = S(w->Caption());
+            caption = Raw(w->Caption());
             width = w->Width();
             height = w->Height();
             for (int i = 0; i < w->KaMemo1->Lines()->Count(); ++i)
-                lines.push_back(S(w->KaMemo1->Lines()->Strings(i)));
-            question = S(w->KaLabel1->Caption());
+                lines.push_back(Raw(w->KaMemo1->Lines()->Strings(i)));
+            question = Raw(w->KaLabel1->Caption());
             int result = mrNone;
             VclTest::ShowAndActivate(w);
             VclTest::ProcessMessages();
@@ -85,7 +85,7 @@ protected:
                 result = closedAndFreed ? mrCancel : w->ModalResult();
             } else {
                 TKaButton* b = std::string(button) == "Ano" ? w->BAno : w->BNe;
-                EXPECT_EQ(S(b->Caption()), button);
+                EXPECT_EQ(Raw(b->Caption()), button);
                 VclTest::Click(b, b->Width() / 2, b->Height() / 2);
                 VclTest::ProcessMessages();
                 result = w->ModalResult();

@@ -40,6 +40,7 @@
 #include "shell/ToolCommands.h"
 #include "support/RecordedBoxes.h"
 #include "TypeInto.h"
+#include "support/ScopedHook.h"
 
 using namespace vestora_test;
 
@@ -120,14 +121,14 @@ protected:
         VclTest::ProcessMessages();
         auto* sel = dynamic_cast<TKaSelection*>(frame->JednotkySheet->FocusedEditor());
         ASSERT_NE(sel, nullptr);
-        SetPopupTracker([type](TPopupMenu* menu, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook popups(SetPopupTracker, [type](TPopupMenu* menu, int, int) -> TMenuItem* {
             for (int i = 0; i < menu->Items()->Count(); ++i)
                 if (TMenuItem* found = FindByTag(menu->Items()->Items(i), type))
                     return found;
             return nullptr;
         });
         sel->Launch();
-        SetPopupTracker(nullptr);
+        popups.Restore();
         VclTest::ProcessMessages();
     }
     static TMenuItem* FindByTag(TMenuItem* item, std::int32_t type)
@@ -310,10 +311,9 @@ TEST_F(FlatRooms, TheHelpIconOpensThePdfOrSaysItCannot)
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vestora_room_help";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const TKaString previousFolder = ToolProgramFolder();
-    SetToolProgramFolder(TKaString((dir.string() + "/").c_str()));
+    vestora_test::ScopedHook folder(ToolProgramFolder, SetToolProgramFolder, TKaString((dir.string() + "/").c_str()));
     std::vector<std::string> opened;
-    TShellOpenHandler previous = SetShellOpenHandler([&](const AnsiString& a) {
+    vestora_test::ScopedHook shellOpen(SetShellOpenHandler, [&](const AnsiString& a) {
         opened.push_back(a.c_str());
         return true;
     });
@@ -336,8 +336,8 @@ TEST_F(FlatRooms, TheHelpIconOpensThePdfOrSaysItCannot)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(VESTORA_PROGRAM_DIR) / u8"Započitatelné plochy.pdf"));
-    SetShellOpenHandler(previous);
-    SetToolProgramFolder(previousFolder);
+    shellOpen.Restore();
+    folder.Restore();
     std::filesystem::remove_all(dir);
 }
 

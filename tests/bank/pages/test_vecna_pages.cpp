@@ -63,6 +63,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 #include "support/RecordedBoxes.h"
+#include "support/ScopedHook.h"
 
 using namespace vestora_test;
 
@@ -105,14 +106,14 @@ TMenuItem* FindItem(TMenuItem* item, const char* caption)
 // Chooses an entry of a choice field as the user does, in its menu.
 void Choose(TKaSelection* field, const char* caption)
 {
-    SetPopupTracker([caption](TPopupMenu* menu, int, int) -> TMenuItem* {
+    vestora_test::ScopedHook popups(SetPopupTracker, [caption](TPopupMenu* menu, int, int) -> TMenuItem* {
         for (int i = 0; i < menu->Items()->Count(); ++i)
             if (TMenuItem* found = FindItem(menu->Items()->Items(i), caption))
                 return found;
         return nullptr;
     });
     field->Launch();
-    SetPopupTracker(nullptr);
+    popups.Restore();
     VclTest::ProcessMessages();
 }
 
@@ -139,8 +140,7 @@ protected:
         QuorviaServices().CostValueTHUMethodology = CostValueTHUMethodology;
         // Without the title pages another suite installed: they rename and
         // hide pages by the kind of the estimate.
-        savedTitle = QuorviaServices().CreateQZTitulniStranaPage;
-        QuorviaServices().CreateQZTitulniStranaPage = nullptr;
+        titlePages = vestora_test::ScopedHook(QuorviaServices().CreateQZTitulniStranaPage, nullptr);
         rebuildCalls = 0;
         review = new TKaReview(GetReviewTypeQuorvia());
         for (TKaReviewInterfaceItem* p : review->Pages)
@@ -151,13 +151,13 @@ protected:
     }
     void TearDown() override
     {
-        QuorviaServices().CreateQZTitulniStranaPage = savedTitle;
-        QuorviaServices().RebuildObjectsFromLV = nullptr;
-        QuorviaServices().RebuildLandValuationFromLV = nullptr;
-        SetVecnaRtsCatalogue(nullptr);
+        titlePages.Restore();
+        rebuildObjectsFromLV.Restore();
+        rebuildLandValuationFromLV.Restore();
+        vecnaRtsCatalogue.Restore();
         SetVecnaCataloguesFound(false, false);
-        TFQZVecnaFrame::RunConstructionDialog() = [](TFVlozKonstr* d) { return d->ShowModal(); };
-        TFPodlaziFrameVecna::RunRoomsDialog() = [](TFMistnostiForm* d) { return d->ShowModal(); };
+        runConstructionDialog.Restore();
+        runRoomsDialog.Restore();
         if (window) {
             review->Saved = true;
             delete window;
@@ -223,9 +223,14 @@ protected:
     TKaReview* review = nullptr;
     TKaDataObject* estimate = nullptr;
     TFPosudekBar* window = nullptr;
-    decltype(QuorviaServices().CreateQZTitulniStranaPage) savedTitle{};
+    vestora_test::ScopedHook titlePages;
     TFQZVecnaFrame* frame = nullptr;
     Boxes boxes;
+    vestora_test::ScopedHook vecnaRtsCatalogue;
+    vestora_test::ScopedHook rebuildObjectsFromLV;
+    vestora_test::ScopedHook rebuildLandValuationFromLV;
+    vestora_test::ScopedHook runConstructionDialog;
+    vestora_test::ScopedHook runRoomsDialog;
 };
 
 TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShowsTheFrame)
@@ -324,7 +329,7 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
     OpenPage(QZ_PAGE_TITULNI_STRANA);
     OpenCostFrame();
     EXPECT_EQ(Input(), in);
-    EXPECT_TRUE(Stored(in) == before) << "reopening the page changed the stored input";
+    EXPECT_EQ(Stored(in), before) << "reopening the page changed the stored input";
 
     // A stored building type this kind's list does not hold stays stored.
     in->SetDword("Typ", 9999);
@@ -333,7 +338,7 @@ TEST_F(VecnaPages, OpeningAnEstimateAgainWritesNothing)
     OpenCostFrame();
     EXPECT_EQ(in->GetDword("Typ"), 9999u);
     EXPECT_EQ(frame->KaSelection8->Text(), "Neuvedeno");
-    EXPECT_TRUE(Stored(in) == unknown) << "reopening the page changed an unknown building type";
+    EXPECT_EQ(Stored(in), unknown) << "reopening the page changed an unknown building type";
 }
 
 TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
@@ -503,11 +508,11 @@ TEST_F(VecnaPages, SwitchingAHouseToAHallMapsTheConstructionsAndKeepsAddedOnesAt
     for (int i = 0; i < 26; ++i)
         Row(in, "Vybaveni", i)->SetString("Popis", ("house " + std::to_string(i)).c_str());
     // An added construction.
-    TFQZVecnaFrame::RunConstructionDialog() = [](TFVlozKonstr* d) {
+    runConstructionDialog = vestora_test::ScopedHook(TFQZVecnaFrame::RunConstructionDialog(), [](TFVlozKonstr* d) {
         d->DataObject()->SetString("Název konstrukce", "Bazén");
         d->DataObject()->SetDouble("Cena konstrukce", 80000.0);
         return static_cast<int>(mrOk);
-    };
+    });
     VclTest::Click(f->AddConstButton, 10, 10);
     ASSERT_EQ(in->GetList("Vybaveni")->GetSize(), 27);
     EXPECT_EQ(Raw(Row(in, "Vybaveni", 26)->GetString("Název konstrukce")), "27. Bazén");
@@ -784,7 +789,7 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
     // The rooms dialog opens on the floor's rooms.
     TKaDataObject* shown = nullptr;
     std::vector<std::string> areas, values;
-    TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
+    runRoomsDialog = vestora_test::ScopedHook(TFPodlaziFrameVecna::RunRoomsDialog(), [&](TFMistnostiForm* d) {
         shown = d->DataObject();
         // As the cost frame runs it: shown, so that it binds the rooms.
         VclTest::ShowAndActivate(d);
@@ -796,7 +801,7 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
             values.push_back(Raw(sheet->GetLine(r)->Cell(TFRoomListFrame::colResult)->Text()));
         }
         return static_cast<int>(mrOk);
-    };
+    });
     floors->RoomsClick(2);
     EXPECT_EQ(shown, second);
     // The valuer sees the areas entered: the formula and its value.
@@ -836,7 +841,7 @@ TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
     floors->Refresh();
     std::vector<std::vector<std::string>> shown;
     int mode = -1;
-    TFPodlaziFrameVecna::RunRoomsDialog() = [&](TFMistnostiForm* d) {
+    runRoomsDialog = vestora_test::ScopedHook(TFPodlaziFrameVecna::RunRoomsDialog(), [&](TFMistnostiForm* d) {
         mode = d->FMistnostiFrame1->Counted() ? 2 : 1;
         VclTest::ShowAndActivate(d);
         VclTest::ProcessMessages();
@@ -850,7 +855,7 @@ TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
             shown.push_back(cells);
         }
         return static_cast<int>(mrOk);
-    };
+    });
     floors->RoomsClick(0);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
@@ -871,7 +876,7 @@ TEST_F(VecnaPages, WithoutCataloguesOnlyNoDatabaseAndNoAddFromDatabase)
 TEST_F(VecnaPages, ARecordOfTheCatalogueFillsTheUnitPrice)
 {
     TestRts rts;
-    SetVecnaRtsCatalogue(&rts);
+    vecnaRtsCatalogue = vestora_test::ScopedHook(SetVecnaRtsCatalogue, &rts);
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(VecnaRtsFound());
@@ -891,7 +896,7 @@ TEST_F(VecnaPages, ARecordOfTheCatalogueFillsTheUnitPrice)
 
 TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 {
-    QuorviaServices().RebuildObjectsFromLV = [](TKaReview*) { ++rebuildCalls; };
+    rebuildObjectsFromLV = vestora_test::ScopedHook(QuorviaServices().RebuildObjectsFromLV, [](TKaReview*) { ++rebuildCalls; });
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
     rebuildCalls = 0;
@@ -1210,7 +1215,7 @@ TEST_F(VecnaPages, AFlatsTypeIsWrittenAndAnUneditedFlatStaysUnchanged)
     f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Input(), in);
-    EXPECT_TRUE(Stored(in) == before) << "reopening the flat's page changed the stored input";
+    EXPECT_EQ(Stored(in), before) << "reopening the flat's page changed the stored input";
 
     f->KaScrollBox1->ScrollInView(f->FQZAdditional1Jednotka1);
     VclTest::ProcessMessages();

@@ -18,6 +18,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Testing.h"
+#include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ class XsdEvalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         Application->ClearTerminated();
         form = CreateComponent<TFXSDEval>(nullptr);
     }
@@ -40,7 +42,6 @@ protected:
     {
         delete form;
         VclTest::ProcessMessages();
-        SetMessageBoxUI(previousUi);
         Application->ClearTerminated();
     }
 
@@ -78,7 +79,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TFXSDEval* form = nullptr;
 };
 
@@ -234,17 +235,9 @@ TEST_F(XsdEvalTest, AnExportWithAMissingItemShowsItsErrorsAndWarnings)
 }
 
 // The flow after a file export: errors discard the file, warnings ask.
-class SinkRecorder : public IKaMessageSink {
+class SinkRecorder : public vestora_test::Boxes {
 public:
-    SinkRecorder() : previous(SetKaMessageSink(this)) {}
-    ~SinkRecorder() override { SetKaMessageSink(previous); }
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned) override
-    {
-        boxes.push_back(std::string(caption.c_str()) + ": " + text.c_str());
-        return KaBox::IdOk;
-    }
-    std::vector<std::string> boxes;
-    IKaMessageSink* previous;
+    SinkRecorder() : Boxes(KaBox::IdOk) {}
 };
 
 TEST_F(XsdEvalTest, TheFlowAfterAFileExport)
@@ -329,8 +322,8 @@ TEST_F(XsdEvalTest, TheFlowAfterAFileExport)
     out = FinishXmlExport(exporter, ok, "", *form, true);
     EXPECT_TRUE(out.Kept);
     EXPECT_TRUE(std::filesystem::exists(path));
-    ASSERT_EQ(sink.boxes.size(), 1u);
-    EXPECT_EQ(sink.boxes[0], "Upozornění: Výstup do XML byl úspěšně dokončen");
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.captions[0] + ": " + sink.texts[0], "Upozornění: Výstup do XML byl úspěšně dokončen");
 
     // Clean: kept without the window.
     data.SetString("Ulice", "");
@@ -338,7 +331,7 @@ TEST_F(XsdEvalTest, TheFlowAfterAFileExport)
     out = FinishXmlExport(exporter, ok, "", *form, false);
     EXPECT_TRUE(out.Kept);
     EXPECT_FALSE(out.WarningsShown);
-    EXPECT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.texts.size(), 1u);
     closer.SetEnabled(false);
     std::filesystem::remove(path);
 }

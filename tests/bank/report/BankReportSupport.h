@@ -35,15 +35,15 @@
 #include "platform/richedit/RtfReader.h"
 #include "reports/ReportContext.h"
 #include "reports/TemplateLint.h"
+#include "support/TestStrings.h"
+#include "support/ReportDump.h"
 
 namespace bankreport {
 
 using qzviewtest::AddRow;
 using templatelint::ShippedProfiles;
 
-inline std::string U(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
-inline std::string U(const char* s) { return Cp1250ToUtf8(s); }
-
+using vestora_test::Utf8;
 // "Posudek" as the main window's report puts it on the stack.
 inline TKaDataClass& PosudekClass()
 {
@@ -528,47 +528,12 @@ struct BankReporter {
     }
 };
 
-// One line a paragraph: its marks ("P" new page, "K" kept with the next, "T"
-// in a table), a "|", then the visible text with check boxes as [x] / [ ],
-// tabs as "\t", fields as {NAME} and pictures as {pic W x H} (twips).
+// One line a paragraph (see support/ReportDump.h), with fields as {NAME}
+// and pictures as {pic W x H}.
 inline std::string Dump(const std::string& rtf)
 {
-    const richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(rtf);
-    std::string out;
-    for (std::size_t p = 0; p < doc.ParCount(); ++p) {
-        const richedit::TParagraph& par = doc.Par(p);
-        std::string line;
-        line += par.fmt.Has(richedit::paprNewPage) ? 'P' : '-';
-        line += par.fmt.Has(richedit::paprKeepN) ? 'K' : '-';
-        line += par.InTable() ? 'T' : '-';
-        line += '|';
-        std::string text;
-        for (std::uint32_t i = 0; i < par.Length(); ++i) {
-            const richedit::TAttr& a = par.AttrAt(i);
-            if (a.Has(richedit::afsHidden))
-                continue;
-            const unsigned char c = static_cast<unsigned char>(par.Text()[i]);
-            if (a.object) {
-                const richedit::TRichObject* o = doc.Object(a.object);
-                if (o && o->kind == richedit::TObjectKind::TextField)
-                    text += "{" + o->name + "}";
-                else if (o && o->kind == richedit::TObjectKind::Picture)
-                    text += "{pic " + std::to_string(o->widthTw) + " x " + std::to_string(o->heightTw) + "}";
-                else
-                    text += "{obj}";
-            } else if (doc.FontName(a.font) == "Wingdings" && (c == 0xFD || c == 0xA8)) {
-                text += c == 0xFD ? "[x]" : "[ ]";
-            } else if (c == 0xA0) {
-                text += ' ';
-            } else if (c == '\t') {
-                text += "\\t";
-            } else {
-                text += static_cast<char>(c);
-            }
-        }
-        out += line + Cp1250ToUtf8(text) + "\n";
-    }
-    return out;
+    return vestora_test::DumpParagraphs(richedit::TRichDocument::FromRtf(rtf),
+                                        {.fieldNames = true, .pictureSizes = true});
 }
 
 // The golden of the name compared with the text (written instead with

@@ -13,13 +13,14 @@
 #include "Kalix/core/Kaconsistlist.h"
 #include "bank/model/QZConsistencyCheck.h"
 #include "bank/model/QZLVCopy.h"
+#include "support/ScopedHook.h"
 
 using namespace bankreport;
 
 namespace {
 
 // Whether a text of the program's code page stands in a report dump (UTF-8).
-bool Has(const std::string& dump, const char* cp1250) { return dump.find(U(cp1250)) != std::string::npos; }
+bool Has(const std::string& dump, const char* cp1250) { return dump.find(Utf8(cp1250)) != std::string::npos; }
 
 class BankReportValues : public ::testing::Test {
 protected:
@@ -31,12 +32,11 @@ protected:
         SetAddress(User()->GetDataObject("Znalec"), "Jana", "Malá", "Krátká", "3", "370 05", "České Budějovice");
         Bank()->SetBool("External", true);
         Bank()->SetString("Technik", "Ing. Karel Veselý");
-        previous = SetQZOptionGroupProvider(qzviewtest::ProvideGroup);
+        hook = vestora_test::ScopedHook(SetQZOptionGroupProvider, qzviewtest::ProvideGroup);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
-        SetQZOptionGroupProvider(previous);
         qzviewtest::Options().user.reset();
         qzviewtest::Options().bank.reset();
     }
@@ -69,7 +69,7 @@ protected:
     }
 
     BankReporter reporter;
-    TQZOptionGroupProvider previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 // The house type of the older house panel is no field of the bank's cost
@@ -174,8 +174,8 @@ TEST_F(BankReportValues, OtherStructuresPrintTheLandPagesColumns)
 
     TKaList* others = review->GetReviewData()->GetList("Ocenění pozemku.Příslušenství");
     ASSERT_EQ(others->GetSize(), 1u);
-    EXPECT_EQ(U(others->GetItem(0)->GetInternalData()->GetString("Identifikace")),
-              U("LV 1234, Radošovice, bez čísla"));
+    EXPECT_EQ(Utf8(others->GetItem(0)->GetInternalData()->GetString("Identifikace")),
+              Utf8("LV 1234, Radošovice, bez čísla"));
     std::string dump = Report(review.get());
     EXPECT_TRUE(Has(dump,
                     "-K-|Příslušenství a ostatní stavby\n"
@@ -266,15 +266,15 @@ TEST_F(BankReportValues, TheCheckNotesTheValuersMissingData)
         std::vector<std::string> notes;
         for (unsigned i = 0; i < list.Count(); ++i) {
             const TKaConsistItem& item = list.GetItem(i);
-            const std::string text = U(item.Message.c_str());
-            if (text.find(U("V nastavení programu")) == std::string::npos)
+            const std::string text = Utf8(item.Message.c_str());
+            if (text.find(Utf8("V nastavení programu")) == std::string::npos)
                 continue;
             EXPECT_EQ(item.Type, ciInfo) << text;
             notes.push_back(text);
         }
         std::vector<std::string> expected;
         for (const char* n : c.Notes)
-            expected.push_back(U(n));
+            expected.push_back(Utf8(n));
         EXPECT_EQ(notes, expected) << (c.External ? "valuer, " : "technician, ") << "cleared: " << label;
     }
 }

@@ -11,6 +11,7 @@
 #include "BankReportSupport.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "reports/OfficeCheck.h"
+#include "support/ScopedHook.h"
 
 using namespace bankreport;
 using officecheck::Capture;
@@ -42,12 +43,11 @@ protected:
         user->SetString("e-mail", "jana.mala@example.cz");
         qzviewtest::Options().bank->SetBool("External", true);
         qzviewtest::Options().bank->SetString("Technik", "Ing. Karel Veselý");
-        previous = SetQZOptionGroupProvider(qzviewtest::ProvideGroup);
+        hook = vestora_test::ScopedHook(SetQZOptionGroupProvider, qzviewtest::ProvideGroup);
     }
     void TearDown() override
     {
         ReleaseReportRunObjects();
-        SetQZOptionGroupProvider(previous);
         qzviewtest::Options().user.reset();
         qzviewtest::Options().bank.reset();
     }
@@ -64,7 +64,7 @@ protected:
     }
 
     BankReporter reporter;
-    TQZOptionGroupProvider previous = nullptr;
+    vestora_test::ScopedHook hook;
 };
 
 // ---------------------------------------------------------------------------
@@ -75,7 +75,7 @@ TEST_F(BankTemplates, LintOfEveryBodyWithTheBankStacks)
     templatelint::Linter lint(reporter.profiles);
     lint.Decode();
     for (const char* name : {"QZ Odhad", "QZ Quorvia", "QZ Protokol", "Vecna", "QZ Porovnávací metoda"})
-        EXPECT_TRUE(lint.commands.count(name)) << U(TKaString(name));
+        EXPECT_TRUE(lint.commands.count(name)) << Utf8(TKaString(name));
     templatelint::LintRoots roots;
     roots["QZ Odhad"] = {"DC_QZ_ODHAD", "DC_STATIC_DATA_QZ", "DC_QZ_ODHAD_V"};
     roots["QZ Quorvia"] = roots["QZ Odhad"];

@@ -19,6 +19,7 @@
 #include "tests/bank/services/FakeDorvena.h"
 #include "tests/bank/services/SignerPki.h"
 #include "tests/starter/TestSystemConfig.h"
+#include "support/ScopedHook.h"
 
 struct FakeDorvenaProgram {
     explicit FakeDorvenaProgram(const std::filesystem::path& folder)
@@ -32,18 +33,18 @@ struct FakeDorvenaProgram {
         q->SetString("Host", TKaString(("127.0.0.1:" + std::to_string(service->Port())).c_str()));
         q->SetString("Certificate", TKaString(Utf8ToCp1250(signer->p12).c_str()));
         GetOptionGroup(OG_PROGRAM)->SetBool("Enable ELOG", false);
-        TFEFilingPassphrase::ModalRunner = [this](TFEFilingPassphrase* w) {
+        modalRunner = vestora_test::ScopedHook(TFEFilingPassphrase::ModalRunner, [this](TFEFilingPassphrase* w) {
             ++asked;
             w->Heslo->Type("heslo");
             return static_cast<int>(mrOk);
-        };
+        });
         std::filesystem::create_directories(folder / "data");
         efiling::Podatelna().SetFolders((folder / "data").string() + "/", "");
         efiling::Podatelna().LoadRegisterAtStart();
     }
     ~FakeDorvenaProgram()
     {
-        TFEFilingPassphrase::ModalRunner = nullptr;
+        modalRunner.Restore();
         std::string error;
         efiling::Podatelna().LoadRegisterBytes({}, error);
         config.reset();
@@ -74,4 +75,5 @@ struct FakeDorvenaProgram {
     std::unique_ptr<fakedorvena::FakeDorvena> service;
     std::unique_ptr<TestSystemConfig> config;
     int asked = 0;
+    vestora_test::ScopedHook modalRunner;
 };

@@ -29,6 +29,10 @@
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/win/Codepage.h"
 #include "platform/lexicon/Lexikon.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -40,7 +44,6 @@ public:
 [[maybe_unused]] ::testing::Environment* const gLexicon = ::testing::AddGlobalTestEnvironment(new LexiconEnvironment);
 
 namespace fs = std::filesystem;
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 const std::string kNs = "http://katastr.vestora.invalid/vyhledat/";
 
 // A reply as the relay sends it: UTF-8 (the test's literals are the
@@ -108,13 +111,13 @@ protected:
 TEST_F(Cadastre, TheViewerPageOfAVerifiedItemOpensOnTheConfiguredHost)
 {
     EXPECT_FALSE(LVViewerAvailable());
-    EXPECT_EQ(S(LVViewerAddress(kLVViewerParcel, "2450101")), "");
+    EXPECT_EQ(Raw(LVViewerAddress(kLVViewerParcel, "2450101")), "");
     EXPECT_FALSE(OpenLVViewer(kLVViewerParcel, "2450101"));
 
     Configure("URL=" + relay->Url() + "\r\nNahlizeni=nahlizeni.example.cz\r\n");
     EXPECT_TRUE(LVViewerAvailable());
-    EXPECT_EQ(S(LVViewerAddress(kLVViewerBuilding, "")), "");
-    EXPECT_EQ(S(LVViewerAddress(kLVViewerUnit, "77")), "https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=jednotka&id=77");
+    EXPECT_EQ(Raw(LVViewerAddress(kLVViewerBuilding, "")), "");
+    EXPECT_EQ(Raw(LVViewerAddress(kLVViewerUnit, "77")), "https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=jednotka&id=77");
 
     const fs::path bin = base / "bin", out = base / "opened.txt";
     WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + out.string() + ".tmp\"\nmv \"" +
@@ -141,12 +144,12 @@ TEST_F(Cadastre, AParcelSearchGoesThroughTheRelayAsItExpects)
     std::vector<ISKNParcelaDef> records;
     int count = 0;
     TKaString message;
-    ASSERT_TRUE(client.FindParcels(" 727181 ", "120", "", records, count, message)) << S(message);
+    ASSERT_TRUE(client.FindParcels(" 727181 ", "120", "", records, count, message)) << Raw(message);
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(S(records[0].idPARC), "1");
+    EXPECT_EQ(Raw(records[0].idPARC), "1");
     EXPECT_EQ(records[0].vymeraParcely, 812);
-    EXPECT_EQ(S(records[1].idPARC), "2");
-    EXPECT_EQ(S(records[2].idPARC), "3");
+    EXPECT_EQ(Raw(records[1].idPARC), "2");
+    EXPECT_EQ(Raw(records[2].idPARC), "3");
     EXPECT_EQ(records[2].katuzePuv, -1);
     const auto x = relay->Exchanges();
     ASSERT_EQ(x.size(), 1u);
@@ -164,7 +167,7 @@ TEST_F(Cadastre, ValuesTravelEscapedAndUnchanged)
     int count = -5;
     TKaString message = "kept";
     EXPECT_FALSE(client.FindSubjects("m:12/34/56&lt", 0, records, count, message));
-    EXPECT_EQ(S(message), "kept") << "an empty list leaves the message";
+    EXPECT_EQ(Raw(message), "kept") << "an empty list leaves the message";
     EXPECT_EQ(count, 0) << "an empty list counts no records";
     const auto x = relay->Exchanges();
     ASSERT_EQ(x.size(), 1u);
@@ -187,7 +190,7 @@ TEST_F(Cadastre, FailuresGiveTheirTexts)
         int count = 0;
         TKaString message = "replaced";
         EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-        EXPECT_EQ(S(message), c.expected);
+        EXPECT_EQ(Raw(message), c.expected);
     }
     // An entity declaration is refused, not expanded.
     relay->SetReply("najdiParcelu", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>");
@@ -195,14 +198,14 @@ TEST_F(Cadastre, FailuresGiveTheirTexts)
     int count = 0;
     TKaString message;
     EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-    EXPECT_EQ(S(message).rfind("Volání funkce dálkového přístupu do katastru skončilo s chybou: ", 0), 0u);
+    EXPECT_EQ(Raw(message).rfind("Volání funkce dálkového přístupu do katastru skončilo s chybou: ", 0), 0u);
     // The relay down: the transport's text.
     const std::string url = relay->Url();
     relay->Stop();
     message = "";
     EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-    EXPECT_EQ(S(message).rfind("Volání funkce dálkového přístupu do katastru skončilo s chybou: ", 0), 0u);
-    EXPECT_NE(S(message).find("Služba katastru nemovitostí může být dočasně nedostupná"), std::string::npos);
+    EXPECT_EQ(Raw(message).rfind("Volání funkce dálkového přístupu do katastru skončilo s chybou: ", 0), 0u);
+    EXPECT_NE(Raw(message).find("Služba katastru nemovitostí může být dočasně nedostupná"), std::string::npos);
 }
 
 TEST_F(Cadastre, UntrustedOrPlainRelaysAndMissingSettingsAreRefused)
@@ -212,15 +215,15 @@ TEST_F(Cadastre, UntrustedOrPlainRelaysAndMissingSettingsAreRefused)
     TKaString message;
     Configure("URL=" + relay->Url() + "\r\n");  // without the test CA
     EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-    EXPECT_NE(S(message).find("skončilo s chybou"), std::string::npos);
+    EXPECT_NE(Raw(message).find("skončilo s chybou"), std::string::npos);
     Configure("URL=http://127.0.0.1:" + std::to_string(relay->Port()) + "/isknws/vyhledavani\r\n");
     message = "";
     EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-    EXPECT_NE(S(message).find("https://"), std::string::npos);
+    EXPECT_NE(Raw(message).find("https://"), std::string::npos);
     Configure("");
     message = "";
     EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-    EXPECT_EQ(S(message), "Ověření v katastru nemovitostí není nastaveno: v systémové konfiguraci chybí adresa služby.");
+    EXPECT_EQ(Raw(message), "Ověření v katastru nemovitostí není nastaveno: v systémové konfiguraci chybí adresa služby.");
     for (const auto& x : relay->Exchanges())
         EXPECT_NE(x.status, 200) << "nothing reached the relay as a request";
     EXPECT_TRUE(relay->Exchanges().empty());
@@ -229,8 +232,8 @@ TEST_F(Cadastre, UntrustedOrPlainRelaysAndMissingSettingsAreRefused)
     fs::permissions(account, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     message = "";
     EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
-    EXPECT_EQ(S(message).rfind("Soubor s účtem pro katastr nemovitostí smí číst a měnit jen jeho vlastník", 0), 0u);
-    EXPECT_EQ(S(message).find("s3cret"), std::string::npos);
+    EXPECT_EQ(Raw(message).rfind("Soubor s účtem pro katastr nemovitostí smí číst a měnit jen jeho vlastník", 0), 0u);
+    EXPECT_EQ(Raw(message).find("s3cret"), std::string::npos);
     EXPECT_TRUE(relay->Exchanges().empty());
 }
 
@@ -241,8 +244,8 @@ TEST(CadastreRequest, UnitNumbersAndBirthNumbers)
     TKatastrReply r = ReadKatastrReply(Reply("najdiJednotku", "<JEDNList><J><idJEDN>7</idJEDN></J></JEDNList>"),
                                        "najdiJednotku", "JEDNList", {"idJEDN", "staId"});
     ASSERT_EQ(r.status, TKatastrReply::Records);
-    EXPECT_EQ(S(r.rows[0][0]), "7");
-    EXPECT_EQ(S(r.rows[0][1]), "");
+    EXPECT_EQ(Raw(r.rows[0][0]), "7");
+    EXPECT_EQ(Raw(r.rows[0][1]), "");
 }
 
 // ---------------------------------------------------------------- verification
@@ -290,10 +293,10 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     owner.SetString("Vlastnik.ICO", "800101/1234");
     relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("9", "OPO") + Person("10", "OFO") + "</OSList>"));
     TKaString message;
-    ASSERT_TRUE(VerifyLVOwner(&owner, message, true)) << S(message);
-    EXPECT_EQ(S(owner.GetString("Id")), "10");
-    EXPECT_EQ(S(owner.GetString("Nazev")), "Jan Novák");
-    EXPECT_EQ(S(owner.GetString("Adresa")), "Lipová 15, 14000 Praha");
+    ASSERT_TRUE(VerifyLVOwner(&owner, message, true)) << Raw(message);
+    EXPECT_EQ(Raw(owner.GetString("Id")), "10");
+    EXPECT_EQ(Raw(owner.GetString("Nazev")), "Jan Novák");
+    EXPECT_EQ(Raw(owner.GetString("Adresa")), "Lipová 15, 14000 Praha");
     EXPECT_EQ(owner.GetDword("Vlastnik.TypBudovy"), 2u);
     EXPECT_TRUE(owner.GetBool("IsValidated"));
     EXPECT_EQ(window.calls, (std::vector<std::string>{"start 1", "end"}));
@@ -307,7 +310,7 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
                                                     "</OSList>"));
     message = "";
     EXPECT_TRUE(VerifyLVOwner(&spouses, message, false));  // both lead to S1
-    EXPECT_EQ(S(spouses.GetString("Nazev")), "SJM A");
+    EXPECT_EQ(Raw(spouses.GetString("Nazev")), "SJM A");
     spouses.SetBool("IsValidated", false);
     // A second spouse whose joint record differs: the window offers the two
     // joint properties; the valuer picks the second.
@@ -317,14 +320,14 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     message = "";
     EXPECT_FALSE(VerifyLVOwner(&spouses, message, false));
     EXPECT_FALSE(spouses.GetBool("IsValidated"));
-    EXPECT_EQ(S(spouses.GetString("Id Vlastnik 2")), "11") << "the second spouse is filled in";
+    EXPECT_EQ(Raw(spouses.GetString("Id Vlastnik 2")), "11") << "the second spouse is filled in";
     EXPECT_TRUE(message.IsEmpty());
     EXPECT_EQ(window.calls.back(), "subject 2");
     // Leaving the choice refuses with the cancel text.
     window.choices = {};
     message = "";
     EXPECT_FALSE(VerifyLVOwner(&spouses, message, false));
-    EXPECT_EQ(S(message), "Nebyl vybrán oprávněný subjekt - výběr zrušen uživatelem.");
+    EXPECT_EQ(Raw(message), "Nebyl vybrán oprávněný subjekt - výběr zrušen uživatelem.");
     KatastrEvalWindow() = nullptr;
 }
 
@@ -342,17 +345,17 @@ TEST_F(Cadastre, ParcelsTakeTheCadastresCodes)
                                           "<druhCislovaniPar>1</druhCislovaniPar><idLV>LV1</idLV><staId>S9</staId>"
                                           "</P></PARCList>"));
     TKaString message;
-    ASSERT_TRUE(VerifyLVParcel(&parcel, &deed, message, false)) << S(message);
-    EXPECT_EQ(S(parcel.GetString("Id")), "77");
+    ASSERT_TRUE(VerifyLVParcel(&parcel, &deed, message, false)) << Raw(message);
+    EXPECT_EQ(Raw(parcel.GetString("Id")), "77");
     EXPECT_EQ(parcel.GetDword("Vymera"), 812u);
-    EXPECT_EQ(S(parcel.GetString("TypParcely")), "Parcela KN");
-    EXPECT_EQ(S(parcel.GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
+    EXPECT_EQ(Raw(parcel.GetString("TypParcely")), "Parcela KN");
+    EXPECT_EQ(Raw(parcel.GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
     EXPECT_EQ(parcel.GetDword("DruhPozemkuCode"), 0u);
-    EXPECT_EQ(S(parcel.GetString("ZpusobVyuziti")), "") << "an unknown code";
+    EXPECT_EQ(Raw(parcel.GetString("ZpusobVyuziti")), "") << "an unknown code";
     EXPECT_EQ(parcel.GetDword("ZpusobVyuzitiCode"), 0xFFFFFFFFu);
     EXPECT_EQ(parcel.GetDword("Původ"), 0xFFFFFFFFu);
     EXPECT_EQ(parcel.GetDword("StavbaIdx"), 0xFFFFFFFFu) << "the building changed";
-    EXPECT_EQ(S(parcel.GetString("IdStavba")), "S9");
+    EXPECT_EQ(Raw(parcel.GetString("IdStavba")), "S9");
     EXPECT_NE(relay->Exchanges().back().body.find("<katastrUzemiKod>727181<"), std::string::npos);
 }
 
@@ -370,7 +373,7 @@ TEST(CadastreBuildings, WithoutANumberThroughTheirParcels)
     building->SetDword("TypStavbyCode", 0);
     TKaString message;
     EXPECT_FALSE(VerifyLVBuildingByParcels(review.get(), building, message));
-    EXPECT_EQ(S(message), " Nebyli zadány žádne parcely.");
+    EXPECT_EQ(Raw(message), " Nebyli zadány žádne parcely.");
     const char* numbers[] = {"120/4", "121", "122"};
     const char* ids[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
@@ -385,15 +388,15 @@ TEST(CadastreBuildings, WithoutANumberThroughTheirParcels)
     }
     message = "";
     EXPECT_FALSE(VerifyLVBuildingByParcels(review.get(), building, message));
-    EXPECT_EQ(S(message), " podle katastru nemovitostí nestojí na všech uvedených parcelách. Rozdílne budovy u "
+    EXPECT_EQ(Raw(message), " podle katastru nemovitostí nestojí na všech uvedených parcelách. Rozdílne budovy u "
                           "parcel:120/4 a 121.");
     for (int i = 0; i < 3; ++i)
         FindLVParcel(review.get(), 10 + i)->SetString("IdStavba", "A");
     building->SetString("IdLV", "x");
     message = "";
     EXPECT_TRUE(VerifyLVBuildingByParcels(review.get(), building, message));
-    EXPECT_EQ(S(building->GetString("Id")), "A");
-    EXPECT_EQ(S(building->GetString("IdLV")), "");
+    EXPECT_EQ(Raw(building->GetString("Id")), "A");
+    EXPECT_EQ(Raw(building->GetString("IdLV")), "");
 }
 
 // ---------------------------------------------------------------- checks
@@ -419,7 +422,7 @@ TEST(CadastreChecks, AreaMissingAndUnlinkedBuildings)
     EXPECT_FALSE(CheckLVDeeds(review.get(), messages));
     std::vector<std::string> got;
     for (const TKaString& m : messages)
-        got.push_back(S(m));
+        got.push_back(Raw(m));
     const std::vector<std::string> expected = {
         "123: Na listě vlastnictví musí být vybráno katastrální území.",
         "LV bez čísla: Na listu vlastnictví musí být vyplněno číslo LV.",
@@ -499,14 +502,14 @@ TEST(CadastreAsANewUser, TheRelayProgramAnswersAVerification)
     setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
     fs::remove_all(base);
 
-    ASSERT_TRUE(verified) << S(message);
+    ASSERT_TRUE(verified) << Raw(message);
     EXPECT_TRUE(parcel->GetBool("IsValidated"));
-    EXPECT_EQ(S(parcel->GetString("Id")), "2450101");
+    EXPECT_EQ(Raw(parcel->GetString("Id")), "2450101");
     EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
-    EXPECT_EQ(S(parcel->GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
-    EXPECT_EQ(S(parcel->GetString("ZpusobVyuziti")), "společný dvůr");
-    EXPECT_EQ(S(parcel->GetString("Cislovani")), "Stavební parcela");
-    EXPECT_EQ(S(parcel->GetString("IdLV")), "88001");
+    EXPECT_EQ(Raw(parcel->GetString("DruhPozemku")), "zastavěná plocha a nádvoří");
+    EXPECT_EQ(Raw(parcel->GetString("ZpusobVyuziti")), "společný dvůr");
+    EXPECT_EQ(Raw(parcel->GetString("Cislovani")), "Stavební parcela");
+    EXPECT_EQ(Raw(parcel->GetString("IdLV")), "88001");
 }
 
 }  // namespace
@@ -549,9 +552,9 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
     TKaDataObject* deed = DeedWithParcels(review.get(), 3);
     Clock::time_point pressed;
     int waits = 0;
-    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
         ++waits;
-        EXPECT_EQ(S(TKaString(w.Form()->Zprava1->Text().c_str())), "Probíhá ověření v katastru nemovitostí ...");
+        EXPECT_EQ(Raw(TKaString(w.Form()->Zprava1->Text().c_str())), "Probíhá ověření v katastru nemovitostí ...");
         const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
         while (relay->Exchanges().empty() && Clock::now() < until) {
             Application->ProcessMessages();
@@ -564,12 +567,12 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
         }
         pressed = Clock::now();
         VclTest::Click(w.Form()->BPrerusit, 10, 10);
-    };
+    });
     int counter = 1;
     std::vector<TKaString> messages;
     const bool verified = CheckLVDeed(review.get(), deed, counter, messages, false, 2, false);
     const Clock::time_point ended = Clock::now();
-    MessageWindow::OnWaiting = nullptr;
+    onWaiting.Restore();
 
     EXPECT_FALSE(verified);
     EXPECT_EQ(waits, 1);
@@ -599,7 +602,7 @@ TEST_F(Cadastre, AVerificationEndsAtItsDeadline)
     EXPECT_FALSE(VerifyLVParcel(parcel, deed, message, false));
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(S(message), "Ověření v katastru nemovitostí nebylo dokončeno do 2 s, a proto bylo ukončeno. Služba "
+    EXPECT_EQ(Raw(message), "Ověření v katastru nemovitostí nebylo dokončeno do 2 s, a proto bylo ukončeno. Služba "
                           "katastru nemovitostí může být přetížená nebo nedostupná.");
     EXPECT_LT(seconds, 10) << "the reply would have taken much longer";
     EXPECT_FALSE(parcel->GetBool("IsValidated"));

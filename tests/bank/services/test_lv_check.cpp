@@ -15,11 +15,11 @@
 #include "bank/services/QZLVCheck.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
-
-std::string Text(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 // A review under construction: deeds and their items.
 class Deeds {
 public:
@@ -142,7 +142,7 @@ TEST_P(WholeDeedCheck, GivesTheMessagesOfThePart)
     EXPECT_EQ(CheckLVDeeds(deeds.review.get(), messages), c.result);
     std::vector<std::string> got;
     for (const TKaString& m : messages)
-        got.push_back(Text(m));
+        got.push_back(Raw(m));
     EXPECT_EQ(got, c.messages);
     EXPECT_EQ(deeds.Data()->GetBool("IsValidated"), c.reviewValidated);
 }
@@ -414,11 +414,11 @@ TEST_P(LVNumbers, AgainstTheNumbersEntered)
     CheckLVDeeds(d.review.get(), messages);
     std::vector<std::string> got;
     for (const TKaString& m : messages)
-        got.push_back(Text(m));
+        got.push_back(Raw(m));
     EXPECT_EQ(got, c.messages);
-    EXPECT_EQ(Text(deed->GetString("IdLVStavba")), c.buildingLV);
-    EXPECT_EQ(Text(deed->GetString("IdLVPozemek")), c.parcelLV);
-    EXPECT_EQ(Text(deed->GetString("IdKN")), c.unitLV) << "the units' LV comes last";
+    EXPECT_EQ(Raw(deed->GetString("IdLVStavba")), c.buildingLV);
+    EXPECT_EQ(Raw(deed->GetString("IdLVPozemek")), c.parcelLV);
+    EXPECT_EQ(Raw(deed->GetString("IdKN")), c.unitLV) << "the units' LV comes last";
     EXPECT_EQ(unit->GetDword("StavbaIdx"), house->GetDword("Index"));
 }
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "bank/model/CodeBooks.h"
@@ -24,12 +27,17 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
+#include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
+#include "shell/FPosudek.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellOptions.h"
 #include "shell/StartupMainWindow.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
+#include "platform/vcl/MenuBar.h"
 
 namespace bankwalk {
 
@@ -47,14 +55,17 @@ protected:
         QuorviaServices().GetPorovnavaciMethodology = GetPorovnavaciMethodology;
         RegisterReviewTypes();
         ShellMemoryOptions().Reset();
-        SetShellOptions(nullptr);
-        SetQZOptionGroupProvider([](int group) { return GetOptionGroup(static_cast<unsigned char>(group)); });
+        shellOptions = vestora_test::ScopedHook(SetShellOptions, nullptr);
+        optionGroups = vestora_test::ScopedHook(SetQZOptionGroupProvider, [](int group) {
+            return GetOptionGroup(static_cast<unsigned char>(group));
+        });
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, nullptr);
         Application->ClearTerminated();
         dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / folder;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         main = CreateComponent<TFMainWindow>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(main);
+        mainForm = vestora_test::ScopedMainForm(main);
         main->Timer->SetEnabled(false);
         TKaReporter* r = main->KaReporter1;
         r->ProgramDir = TKaString(program.c_str());
@@ -79,7 +90,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
                 d->Saved = true;
@@ -89,21 +100,41 @@ protected:
             VclTest::ProcessMessages();
             delete main;
         }
-        Application->SetMainForm(nullptr);
+        mainForm.Restore();
         VclTest::ProcessMessages();
-        SetQZOptionGroupProvider(nullptr);
+        optionGroups.Restore();
         std::filesystem::remove_all(dir);
+    }
+    static TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
+    // "Nový odhad QZ" chosen in the menu "Soubor" (enabled there), the file
+    // named in its dialog: the new bank estimate in its window, or null.
+    TKaReview* NewEstimate(const char* name)
+    {
+        vestora_test::ScopedHook dialog(TFCreateFileDialog::ModalRunner, [this, name](TFCreateFileDialog* d) {
+            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
+            d->KaStringEdit2->SetText(name);
+            d->OKButtonClick(d->OKButton);
+            return d->ModalResult();
+        });
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
+        main->BNewQZ->Click();
+        VclTest::ProcessMessages();
+        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+        if (!review || !Window(review) || std::string(review->GetReviewType()->Name) != "REV_QUORVIA")
+            return nullptr;
+        return review;
     }
     TKaReview* Open(const std::string& path)
     {
-        SetFileDialogHandler([path](TOpenDialog* d) {
+        vestora_test::ScopedHook answer(SetFileDialogHandler, [path](TOpenDialog* d) {
             d->FileName = AnsiString(Utf8ToCp1250(path).c_str());
             d->FilterIndex = 1;
             return true;
         });
         main->BOpen->Click();
         VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        answer.Restore();
         // The review opened last.
         const std::vector<TKaDocument*>& docs = KalixBasedApplication->GetDocuments();
         for (auto d = docs.rbegin(); d != docs.rend(); ++d)
@@ -113,6 +144,7 @@ protected:
     }
 
     shelltest::ScriptedBoxes boxes;
+    vestora_test::ScopedHook shellOptions, optionGroups, fileDialogs, mainForm;
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;
 

@@ -60,11 +60,12 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Pictures.h"
 #include "platform/vcl/ShellOpen.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
-
-std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
-
 std::string DocumentText(const richedit::TRichDocument& doc)
 {
     return Cp1250ToUtf8(doc.PlainText({false, true, "|"}));
@@ -119,6 +120,7 @@ protected:
     {
         eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
         TFXSDEval* window = eval.get();
+        xmlOutput = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
         XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
             return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
         };
@@ -132,7 +134,7 @@ protected:
             if (!eval->Visible())
                 return;
             for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += U(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
+                evalShown += Utf8(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
             eval->SetModalResult(2);
         };
         closer->SetEnabled(true);
@@ -144,7 +146,7 @@ protected:
     {
         if (closer)
             closer->SetEnabled(false);
-        XmlOutputServices() = TXmlOutputServices();
+        xmlOutput.Restore();
         closer.reset();
         eval.reset();
     }
@@ -160,15 +162,15 @@ protected:
         VclTest::ProcessMessages();
         boxes.boxes.clear();
         evalShown.clear();
-        SetFileDialogHandler([&](TOpenDialog* d) {
-            dialogTitle = U(d->Title.c_str());
+        vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+            dialogTitle = Utf8(d->Title.c_str());
             d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
             return true;
         });
         EXPECT_TRUE(main->VstupdoXML1->Enabled);
         main->VstupdoXML1->Click();
         VclTest::ProcessMessages();
-        SetFileDialogHandler(nullptr);
+        fileDialogs.Restore();
         std::ifstream in(xml, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
@@ -182,6 +184,7 @@ protected:
 
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
+    vestora_test::ScopedHook xmlOutput;
     std::string evalShown;
 };
 
@@ -200,9 +203,9 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
     for (const char* part : {"ODHAD OBVYKLÉ CENY NEMOVITOSTI", "1. Identifikace nemovitosti", "2. Místopis a rizika",
                              "3. Ocenění", "4. Závěr", "Věcná hodnota – stávající stav", "Porovnávací hodnota",
                              "Fotodokumentace – Rodinný dům"})
-        EXPECT_NE(text.find(U(part)), std::string::npos) << U(part);
+        EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part);
     // Money with the print options' symbols (the currency suffix ",-").
-    EXPECT_NE(text.find(U("Obvyklá cena – stávající stav:\t5 900 000,- Kč")), std::string::npos);
+    EXPECT_NE(text.find(Utf8("Obvyklá cena – stávající stav:\t5 900 000,- Kč")), std::string::npos);
     EXPECT_EQ(Pictures(doc), 4);
     shelltest::Screenshot(preview, "bank_report_preview");
     EXPECT_GT(preview->FTextEditorFrame1->KaRichText1->Editor()->PageCount(), 3);
@@ -217,11 +220,11 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
     ClickPage(window, supervision);
     preview = Preview(review);
     ASSERT_NE(preview, nullptr);
-    EXPECT_NE(DocumentText(preview->FTextEditorFrame1->KaRichText1->Document()).find(U("SUPERVIZE ODHADU")), std::string::npos);
+    EXPECT_NE(DocumentText(preview->FTextEditorFrame1->KaRichText1->Document()).find(Utf8("SUPERVIZE ODHADU")), std::string::npos);
     ClickPage(window, recapitulation);
     preview = Preview(review);
     ASSERT_NE(preview, nullptr);
-    EXPECT_NE(DocumentText(preview->FTextEditorFrame1->KaRichText1->Document()).find(U("ODHAD OBVYKLÉ CENY")), std::string::npos);
+    EXPECT_NE(DocumentText(preview->FTextEditorFrame1->KaRichText1->Document()).find(Utf8("ODHAD OBVYKLÉ CENY")), std::string::npos);
 
     // "Výstup do PDF": the PDF beside the file, with the photographs.
     KalixBasedApplication->ChangeActiveWnd(review->Window);
@@ -232,8 +235,8 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
     const std::filesystem::path pdf = dir / "dum.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string pdfText = officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
-    EXPECT_NE(pdfText.find(U("ODHAD OBVYKLÉ CENY NEMOVITOSTI")), std::string::npos);
-    EXPECT_NE(pdfText.find(U("5 900 000,- Kč")), std::string::npos);
+    EXPECT_NE(pdfText.find(Utf8("ODHAD OBVYKLÉ CENY NEMOVITOSTI")), std::string::npos);
+    EXPECT_NE(pdfText.find(Utf8("5 900 000,- Kč")), std::string::npos);
     // The title page's count of pages: the PDF's pages and the two pages of
     // the extract among the attachments (the photo sheet is one of the PDF's).
     const std::string info = officecheck::Capture("pdfinfo '" + pdf.string() + "' 2>/dev/null");
@@ -283,7 +286,7 @@ TEST_F(BankReportWalk, F9InTheObjectWindowsShowsTheMethodsReports)
         ASSERT_NE(shown, nullptr) << c.section;
         const std::string text = DocumentText(shown->FTextEditorFrame1->KaRichText1->Document());
         for (const char* line : c.lines)
-            EXPECT_NE(text.find(U(line)), std::string::npos) << U(line) << "\n" << text.substr(text.size() > 400 ? text.size() - 400 : 0);
+            EXPECT_NE(text.find(Utf8(line)), std::string::npos) << Utf8(line) << "\n" << text.substr(text.size() > 400 ? text.size() - 400 : 0);
     }
 }
 
@@ -315,11 +318,11 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         std::string dialogTitle;
         const std::string written = ExportXml(review, xml, dialogTitle);
 
-        EXPECT_EQ(dialogTitle, U("Výstup do XML"));
+        EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
         EXPECT_EQ(evalShown, "");
         ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), U("Výstup do XML byl úspěšně dokončen"));
-        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), U("Upozornění"));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Caption), Utf8("Upozornění"));
         ASSERT_TRUE(std::filesystem::exists(xml));
         std::string lint;
         EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
@@ -375,7 +378,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     const std::filesystem::path scan = dir / "scan.tif";
     std::ofstream(scan, std::ios::binary)
         << imaging::WriteTiff({imaging::TRaster(300, 420, 0xFFFFFFFFu), imaging::TRaster(300, 420, 0xFFE0E0E0u)});
-    SetPictureDialogHandler([&](TPictureFileDialog* d) {
+    vestora_test::ScopedHook pictureDialogs(SetPictureDialogHandler, [&](TPictureFileDialog* d) {
         if (d->Title == AnsiString("Rychlé vkládání obrázků"))
             d->Files = photos;
         else
@@ -388,7 +391,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
         return true;
     });
     std::vector<std::string> opened;
-    SetShellOpenHandler([&](const AnsiString& a) {
+    vestora_test::ScopedHook shellOpen(SetShellOpenHandler, [&](const AnsiString& a) {
         opened.push_back(a.c_str());
         return true;
     });
@@ -420,7 +423,7 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
             shelltest::Screenshot(d, "bank_walk_prilohy_item");
         } else {
             for (int i = 0; i < d->KaPageControl1->PageCount(); ++i)
-                reopenedTabs.push_back(U(d->KaPageControl1->Pages(i)->Caption().c_str()));
+                reopenedTabs.push_back(Utf8(d->KaPageControl1->Pages(i)->Caption().c_str()));
             d->KaPageControl1->SetActivePageIndex(1);
             if (auto* f = dynamic_cast<TFQZPDFFrame*>(TFQZPrilohyItem::FrameOf(d->KaPageControl1->Pages(1))))
                 f->KaButton1->Click();  // "Otevřít externě (Adobe)"
@@ -455,14 +458,14 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     EXPECT_EQ(docs->GetDword("Podklady size"), sizeBefore + added);
     TListItem* line = page->KaDataSeq1->Items()->Item(before);
     EXPECT_EQ(std::string(line->Caption.c_str()), std::to_string(before + 1) + ".");
-    EXPECT_EQ(U(line->SubItems()->Strings(0).c_str()), U("Fotodokumentace nemovitosti."));
+    EXPECT_EQ(Utf8(line->SubItems()->Strings(0).c_str()), Utf8("Fotodokumentace nemovitosti."));
     EXPECT_EQ(std::string(line->SubItems()->Strings(1).c_str()), "4");
     EXPECT_EQ(std::string(line->SubItems()->Strings(2).c_str()), "ano");
 
     openLine(before);  // reopened
     ASSERT_EQ(step, 2);
-    EXPECT_EQ(reopenedTabs, (std::vector<std::string>{U("Fotodokumentace"), U("Dokument PDF"), U("Dokument"),
-                                                      U("Dokument")}));
+    EXPECT_EQ(reopenedTabs, (std::vector<std::string>{Utf8("Fotodokumentace"), Utf8("Dokument PDF"), Utf8("Dokument"),
+                                                      Utf8("Dokument")}));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::string(PrivateTempFolder().c_str()) + "Posudek banky.pdf");
     EXPECT_EQ(sheets->GetSize(), 3u);
@@ -474,8 +477,8 @@ TEST_F(BankReportWalk, AttachmentsOfPageSixFromTheMainWindow)
     shelltest::Screenshot(window, "bank_walk_page6");
 
     // The bank's XML lists the new attachment's files by their bare names.
-    SetShellOpenHandler(nullptr);
-    SetPictureDialogHandler(nullptr);
+    shellOpen.Restore();
+    pictureDialogs.Restore();
     std::string dialogTitle;
     const std::filesystem::path xml = dir / "dum.xml";
     const std::string written = ExportXml(review, xml, dialogTitle);

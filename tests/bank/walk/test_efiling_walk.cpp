@@ -36,6 +36,10 @@
 #include "shell/OptionGroupGuard.h"
 #include "shell/XmlOutput.h"
 #include "tests/bank/services/FakeDorvenaProgram.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace fs = std::filesystem;
 
@@ -44,9 +48,6 @@ namespace {
 const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
-std::string U(const AnsiString& s) { return s.c_str(); }
-std::string U(const TKaString& s) { return s.c_str(); }
-
 class EFilingWalk : public bankwalk::MainWindowWalk {
 protected:
     EFilingWalk() : MainWindowWalk("vestora_bank_walk", 1000, 700) {}
@@ -60,6 +61,7 @@ protected:
         GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
         eval = CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr));
         FXSDEval = eval;
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
         XmlOutputServices().Finish = [](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
             return FinishXmlExport(exporter, exported, checkText, *FXSDEval, true).Kept;
         };
@@ -82,8 +84,8 @@ protected:
     void TearDown() override
     {
         closer.SetEnabled(false);
-        XmlOutputServices() = TXmlOutputServices();
-        QuorviaServices().FileQZProtocol = nullptr;
+        xmlOutputServices.Restore();
+        fileQZProtocol.Restore();
         FXSDEval = nullptr;
         delete eval;
         fake.reset();
@@ -169,6 +171,8 @@ protected:
     TFXSDEval* eval = nullptr;
     TTimer closer{nullptr};
     std::string evaluation;
+    vestora_test::ScopedHook fileQZProtocol;
+    vestora_test::ScopedHook xmlOutputServices;
 };
 
 // The whole filing of the stored house estimate with its supervision: the
@@ -255,8 +259,8 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     // The refused attachment's box, the confirmation, the success.
     std::vector<std::string> texts;
     for (const auto& b : platformBoxes.Boxes) {
-        EXPECT_EQ(U(b.Caption), "Dorvena");
-        texts.push_back(U(b.Text));
+        EXPECT_EQ(Raw(b.Caption), "Dorvena");
+        texts.push_back(Raw(b.Text));
     }
     ASSERT_EQ(texts.size(), 3u) << Boxes();
     EXPECT_EQ(texts[0].rfind("Nepodařilo se odeslat přílohu č. [vadny.pdf].\n\n", 0), 0u) << texts[0];
@@ -269,8 +273,8 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
 
     ASSERT_EQ(RegisterSize(), 1);
     TKaDataObject* entry = efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData();
-    EXPECT_EQ(U(entry->GetString("Číslo posudku")), "15/02/2026");
-    EXPECT_EQ(U(entry->GetString("Stav podání")), "Prijato");
+    EXPECT_EQ(Raw(entry->GetString("Číslo posudku")), "15/02/2026");
+    EXPECT_EQ(Raw(entry->GetString("Stav podání")), "Prijato");
     EXPECT_TRUE(fs::exists(dir / "data" / "Podatelna.dat"));
     EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
 
@@ -283,7 +287,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     const std::string supervize =
         officecheck::Capture("pdftotext -layout '" + (dir / "dumS.pdf").string() + "' - 2>/dev/null");
     EXPECT_NE(supervize.find("SUPERVIZE ODHADU"), std::string::npos) << supervize.substr(0, 400);
-    EXPECT_EQ(U(review->GetReviewData()->GetString("Odhad filename")), "dum.pdf");
+    EXPECT_EQ(Raw(review->GetReviewData()->GetString("Odhad filename")), "dum.pdf");
     EXPECT_EQ(review->GetReviewData()->GetString("Supervize hash").Length(), 40);
 
     // Under "&Dorvena" the filed estimate, refreshed once the bank took it.
@@ -291,16 +295,16 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
                                                                      "\"><ID_PodaniStav>Prevzato</ID_PodaniStav>"
                                                                      "</Podani_View_StavResponse>")});
     std::vector<std::string> rows;
-    TFQZPodatelna::ModalRunner = [&rows](TFQZPodatelna* w) {
+    vestora_test::ScopedHook modalRunner(TFQZPodatelna::ModalRunner, [&rows](TFQZPodatelna* w) {
         TListItems* items = w->KaListView1->Items();
         for (int i = 0; i < items->Count(); ++i)
-            rows.push_back(U(items->Item(i)->SubItems()->Strings(0)) + "|" + U(items->Item(i)->SubItems()->Strings(3)));
+            rows.push_back(Raw(items->Item(i)->SubItems()->Strings(0)) + "|" + Raw(items->Item(i)->SubItems()->Strings(3)));
         w->KaButton2->Click();
         return static_cast<int>(mrOk);
-    };
+    });
     ASSERT_TRUE(main->Dorvena->Enabled);
     main->Dorvena->Click();
-    TFQZPodatelna::ModalRunner = nullptr;
+    modalRunner.Restore();
     delete FQZPodatelna;
     EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
     EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
@@ -329,7 +333,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
     Clock::time_point pressed;
     bool modal = false;
     int waits = 0;
-    MessageWindow::OnWaiting = [&](MessageWindow& w) {
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
         if (++waits != 3)
             return;
         const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
@@ -345,10 +349,10 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
         modal = IsShownModal(w.Form()) && w.Form()->Visible();
         pressed = Clock::now();
         VclTest::Click(w.Form()->BPrerusit, 10, 10);
-    };
+    });
     File();
     const Clock::time_point ended = Clock::now();
-    MessageWindow::OnWaiting = nullptr;
+    onWaiting.Restore();
 
     EXPECT_EQ(waits, 3) << Boxes();
     EXPECT_TRUE(modal);
@@ -357,7 +361,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
     const std::vector<std::string> ops = fake->Operations();
     EXPECT_EQ(ops, (std::vector<std::string>{"PodaniTyp_Filter", "Podani_New", "Dokument_New_Podani"}));
     ASSERT_FALSE(platformBoxes.Boxes.empty()) << Boxes();
-    EXPECT_EQ(U(platformBoxes.Boxes.back().Text),
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text),
               "Odhad nebyl odeslán na Vuvivir: odesílání bylo přerušeno uživatelem. Podání nebylo dokončeno.");
     EXPECT_EQ(RegisterSize(), 0);
     EXPECT_EQ(service->GoodSignatures(), 0);
@@ -384,7 +388,7 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(log));
     EXPECT_TRUE(service->Exchanges().empty());
     ASSERT_EQ(platformBoxes.Boxes.size(), 1u) << Boxes();
-    EXPECT_EQ(U(platformBoxes.Boxes[0].Text)
+    EXPECT_EQ(Raw(platformBoxes.Boxes[0].Text)
                   .rfind("Odhad se nepodařilo odeslat na Vuvivir, protože se nepodařilo založit podání.\n\n"
                          "Prověřte vaše připojení k internetu a platnost vašeho digitálního certifikátu.\n\n",
                          0),
@@ -406,8 +410,8 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     File();
     EXPECT_TRUE(fs::exists(log));
     ASSERT_EQ(boxes.boxes.size(), 1u) << Boxes();
-    EXPECT_EQ(U(boxes.boxes[0].Text), "Odhad musí být před odesláním na Vuvivir uložen.");
-    EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace programu Vestora");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Odhad musí být před odesláním na Vuvivir uložen.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Informace programu Vestora");
     EXPECT_TRUE(platformBoxes.Boxes.empty());
     EXPECT_FALSE(fs::exists(dir / "dum.pdf"));
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
@@ -452,18 +456,18 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     const fs::path xml = dir / "dum.xml";
     std::ofstream(xml, std::ios::binary) << "<?xml version=\"1.0\"?><protokol/>";
 
-    net::SetOnlineCheck([] { return false; });
+    vestora_test::ScopedHook online(net::SetOnlineCheck, [] { return false; });
     QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
-    net::SetOnlineCheck(nullptr);
+    online.Restore();
 
     ASSERT_GE(service->Exchanges().size(), 3u) << Boxes();
     EXPECT_NE(service->Exchanges()[1].body.find("<Predmet>Protokol programu Vestora</Predmet>"), std::string::npos);
     EXPECT_EQ(Attachments(), (std::vector<std::string>{"dumP.pdf"}));
     ASSERT_GE(platformBoxes.Boxes.size(), 3u) << Boxes();
-    EXPECT_EQ(U(platformBoxes.Boxes[0].Caption), U(AnsiString("Upozornění programu Vestora")));
-    EXPECT_EQ(U(platformBoxes.Boxes.back().Text), "Protokol byl úspěšně odeslán na Vuvivir.\n\n");
+    EXPECT_EQ(Raw(platformBoxes.Boxes[0].Caption), Raw(AnsiString("Upozornění programu Vestora")));
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text), "Protokol byl úspěšně odeslán na Vuvivir.\n\n");
     ASSERT_EQ(RegisterSize(), 1);
-    EXPECT_EQ(U(efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData()->GetString(
+    EXPECT_EQ(Raw(efiling::Podatelna().Register()->GetList("Podání")->GetItem(0)->GetInternalData()->GetString(
                   "Číslo posudku")),
               "015/02/2026 - 015/02/2026-P1");
 
@@ -472,7 +476,7 @@ TEST_F(EFilingWalk, ProtocolIsFiledThroughTheSlot)
     GetOptionGroup(OG_QUORVIA)->SetString("Certificate", "");
     QuorviaServices().FileQZProtocol(review, data.get(), TKaString(xml.c_str()));
     ASSERT_FALSE(platformBoxes.Boxes.empty());
-    EXPECT_EQ(U(platformBoxes.Boxes.back().Text)
+    EXPECT_EQ(Raw(platformBoxes.Boxes.back().Text)
                   .rfind("Protokol se nepodařilo odeslat na Vuvivir kvůli problémům s elektronickým podpisem.\n\n", 0),
               0u)
         << Boxes();

@@ -46,14 +46,14 @@
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
 
 using vestora_test::Choose;
-
-std::string U(const TKaString& s) { return Cp1250ToUtf8(s.c_str()); }
-std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
-
 class NewFlatWalk : public bankwalk::MainWindowWalk {
 protected:
     NewFlatWalk() : MainWindowWalk("vestora_new_flat_walk", 1200, 900) {}
@@ -70,29 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        TFQZJednotky::RunDialog() = [](TFQZJednotkyItem* d) { return d->ShowModal(); };
-        TFCreateFileDialog::ModalRunner = nullptr;
+        runDialog.Restore();
         MainWindowWalk::TearDown();
-    }
-    TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
-    // "Nový odhad QZ" chosen in the menu, the file named in its dialog: the
-    // new estimate in its window.
-    TKaReview* NewEstimate(const char* name)
-    {
-        TFCreateFileDialog::ModalRunner = [this, name](TFCreateFileDialog* d) {
-            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
-            d->KaStringEdit2->SetText(name);
-            d->OKButtonClick(d->OKButton);
-            return d->ModalResult();
-        };
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
-        main->BNewQZ->Click();
-        VclTest::ProcessMessages();
-        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
-        if (!review || !Window(review) || std::string(review->GetReviewType()->Name) != "REV_QUORVIA")
-            return nullptr;
-        return review;
     }
     // A page chosen on the side bar as the user clicks it: the page shown.
     TControl* ShowPage(TKaReview* review, const char* caption)
@@ -112,8 +91,8 @@ protected:
             }
         std::string shown;
         for (int i = 0; i < g->ItemCount(); ++i)
-            shown += U(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << U(AnsiString(caption)) << " among " << shown;
+            shown += Utf8(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << Utf8(AnsiString(caption)) << " among " << shown;
         return nullptr;
     }
     void Shot(TKaReview* review, const char* name)
@@ -151,6 +130,7 @@ protected:
         ASSERT_NE(sel, nullptr) << row;
         Choose(sel, name);
     }
+    vestora_test::ScopedHook runDialog;
 };
 
 struct Room {
@@ -181,9 +161,9 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     EXPECT_TRUE(e->GetBool("Is Přehled jednotek"));
     EXPECT_TRUE(e->GetBool("Is Výnosová metoda"));
     Type(title->KaStringEdit16, "12/34/5678");
-    EXPECT_EQ(U(e->GetString("Číslo odhadu")), "12/34/5678");
+    EXPECT_EQ(Utf8(e->GetString("Číslo odhadu")), "12/34/5678");
     Type(title->KaStringEdit6, "5.2.2024");
-    EXPECT_EQ(U(e->GetString("Datum prohlídky")), "5.2.2024");
+    EXPECT_EQ(Utf8(e->GetString("Datum prohlídky")), "5.2.2024");
     EXPECT_TRUE(boxes.boxes.empty());
     Shot(review, "bank_new_flat_title");
 
@@ -217,11 +197,11 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     };
     int dialogs = 0;
     ASSERT_EQ(units->KaSheet1->BoundList()->GetSize(), 2u);
-    EXPECT_EQ(U(units->KaSheet1->BoundList()->GetItem(0)->GetInternalData()->GetString("Číslo")), "1520/1");
-    EXPECT_EQ(U(units->KaSheet1->BoundList()->GetItem(1)->GetInternalData()->GetString("Číslo")), "1520/2");
+    EXPECT_EQ(Utf8(units->KaSheet1->BoundList()->GetItem(0)->GetInternalData()->GetString("Číslo")), "1520/1");
+    EXPECT_EQ(Utf8(units->KaSheet1->BoundList()->GetItem(1)->GetInternalData()->GetString("Číslo")), "1520/2");
     for (int u = 0; u < 2; ++u) {
         const Unit& unit = entered[u];
-        TFQZJednotky::RunDialog() = [&, u](TFQZJednotkyItem* d) {
+        runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&, u](TFQZJednotkyItem* d) {
             TThread::Queue([&, d, u] {
                 ++dialogs;
                 VclTest::ProcessMessages();
@@ -243,7 +223,7 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
                 });
             });
             return d->ShowModal();
-        };
+        });
         units->SheetButtonClick(units->KaSheet1, u);
         VclTest::ProcessMessages();
     }
@@ -255,10 +235,10 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     // First: 60 m2 of rooms and a terrace of 8 m2 (within 20 % of 60 = 12)
     // counted at half, 4: 64 m2 x 50 000 = 3 200 000. Second: 30 m2 x
     // 40 000 = 1 200 000. Together 4 400 000.
-    EXPECT_EQ(U(first->GetString("Typ")), "3+kk");
+    EXPECT_EQ(Utf8(first->GetString("Typ")), "3+kk");
     EXPECT_DOUBLE_EQ(first->GetDouble("Zapocitatelna plocha"), 64.0);
     EXPECT_DOUBLE_EQ(first->GetDouble("Cena jednotky"), 3200000.0);
-    EXPECT_EQ(U(second->GetString("Typ")), "1+kk");
+    EXPECT_EQ(Utf8(second->GetString("Typ")), "1+kk");
     EXPECT_DOUBLE_EQ(second->GetDouble("Zapocitatelna plocha"), 30.0);
     EXPECT_DOUBLE_EQ(second->GetDouble("Cena jednotky"), 1200000.0);
     EXPECT_DOUBLE_EQ(e->GetDouble("Tabulka jednotek.Cena celkem stávající"), 4400000.0);
@@ -318,8 +298,8 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     ASSERT_NE(again, nullptr);
     TKaDataObject* r = again->GetReviewData();
     EXPECT_EQ(r->GetWord("Typ nemovitosti"), 102);
-    EXPECT_EQ(U(r->GetString("Číslo odhadu")), "12/34/5678");
-    EXPECT_EQ(U(r->GetString("Datum prohlídky")), "5.2.2024");
+    EXPECT_EQ(Utf8(r->GetString("Číslo odhadu")), "12/34/5678");
+    EXPECT_EQ(Utf8(r->GetString("Datum prohlídky")), "5.2.2024");
     EXPECT_DOUBLE_EQ(r->GetDouble("Tabulka jednotek.Cena celkem stávající"), 4400000.0);
     EXPECT_DOUBLE_EQ(r->GetDouble("Výnosová metoda.Hrubý výnos"), 153600.0);
     EXPECT_DOUBLE_EQ(r->GetDouble("Rekapitulace.Obvyklá cena stávající"), 4400000.0);

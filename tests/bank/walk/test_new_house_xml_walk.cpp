@@ -51,13 +51,12 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 #include "shell/XmlOutput.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
-
-std::string U(const TKaString& s) { return Cp1250ToUtf8(s.c_str()); }
-std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
-std::string U(const char* s) { return Cp1250ToUtf8(s); }
-
 // The bound control of the item among the components of the owner (and of
 // the frames it owns).
 TKaWinControl* Bound(TComponent* owner, const char* reference)
@@ -96,6 +95,8 @@ protected:
         main->InstallConfigHooks();
         eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
         TFXSDEval* window = eval.get();
+        // The export's services as they were are put back after the test.
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
         XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
             return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
         };
@@ -110,7 +111,7 @@ protected:
             if (!eval->Visible())
                 return;
             for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += U(eval->Memo1->Lines()->Strings(i)) + "\n";
+                evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
             shelltest::Screenshot(eval.get(), "bank_new_house_xml_errors");
             eval->SetModalResult(2);
         };
@@ -128,29 +129,10 @@ protected:
     {
         if (closer)
             closer->SetEnabled(false);
-        XmlOutputServices() = TXmlOutputServices();
+        xmlOutputServices.Restore();
         closer.reset();
         eval.reset();
-        TFCreateFileDialog::ModalRunner = nullptr;
         MainWindowWalk::TearDown();
-    }
-    TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
-    TKaReview* NewEstimate(const char* name)
-    {
-        TFCreateFileDialog::ModalRunner = [this, name](TFCreateFileDialog* d) {
-            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
-            d->KaStringEdit2->SetText(name);
-            d->OKButtonClick(d->OKButton);
-            return d->ModalResult();
-        };
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
-        main->BNewQZ->Click();
-        VclTest::ProcessMessages();
-        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
-        if (!review || !Window(review) || std::string(review->GetReviewType()->Name) != "REV_QUORVIA")
-            return nullptr;
-        return review;
     }
     TControl* ShowPage(TKaReview* review, const char* caption)
     {
@@ -169,8 +151,8 @@ protected:
             }
         std::string shown;
         for (int i = 0; i < g->ItemCount(); ++i)
-            shown += U(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << U(caption) << " among " << shown;
+            shown += Utf8(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
         return nullptr;
     }
     // An entry of a choice field chosen in its menu as the user clicks it;
@@ -178,7 +160,7 @@ protected:
     static bool Choose(TKaSelection* field, const char* caption)
     {
         bool found = false;
-        SetPopupTracker([caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
             for (int i = 0; i < menu->Items()->Count(); ++i)
                 if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
                     found = true;
@@ -187,7 +169,7 @@ protected:
             return nullptr;
         });
         field->Launch();
-        SetPopupTracker(nullptr);
+        popups.Restore();
         VclTest::ProcessMessages();
         return found;
     }
@@ -195,7 +177,7 @@ protected:
     static void TypeItem(TComponent* page, const char* reference, const char* text)
     {
         TKaWinControl* field = Bound(page, reference);
-        ASSERT_NE(field, nullptr) << U(reference);
+        ASSERT_NE(field, nullptr) << Utf8(reference);
         Type(field, text);
     }
     static TKaSelection* Selection(TComponent* page, const char* reference)
@@ -214,6 +196,7 @@ protected:
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
     std::string evalShown;
+    vestora_test::ScopedHook xmlOutputServices;
 };
 
 void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
@@ -237,16 +220,16 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     EXPECT_TRUE(Choose(title->KaSelection2, "stávající stav"));
     EXPECT_EQ(e->GetDword("Typ stavby"), 1u);
     Type(title->KaStringEdit16, "15/02/2026");
-    EXPECT_EQ(U(e->GetString("Číslo odhadu")), "15/02/2026");
+    EXPECT_EQ(Utf8(e->GetString("Číslo odhadu")), "15/02/2026");
     Type(title->KaStringEdit27, "1234567890ABCDE");
     Type(title->KaStringEdit6, "10.2.2026");
     Type(title->KaStringEdit13, "10.2.2026");
     // The first branch of the bank's list.
     EXPECT_TRUE(Choose(title->KaSelection11, BranchTable()->Name));
-    EXPECT_EQ(U(e->GetString("Pobočka")), U(BranchTable()->P1));
+    EXPECT_EQ(Utf8(e->GetString("Pobočka")), Utf8(BranchTable()->P1));
     TypeItem(title, "Objednatel.Jmeno", "Petr");
     TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
-    EXPECT_EQ(U(e->GetString("Objednatel.Prijmeni")), "Svoboda");
+    EXPECT_EQ(Utf8(e->GetString("Objednatel.Prijmeni")), "Svoboda");
     shelltest::Screenshot(main, "bank_new_house_title");
 
     // The title deed with the house and its parcel, as the cadastre's check
@@ -292,7 +275,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     TKaSelection* position = Selection(dynamic_cast<TComponent*>(site), "Poloha v obci kód");
     ASSERT_NE(position, nullptr);
     EXPECT_TRUE(Choose(position, "okrajová část obce"));
-    EXPECT_EQ(U(e->GetString("Místopis a rizika.Poloha v obci kód")), "03");
+    EXPECT_EQ(Utf8(e->GetString("Místopis a rizika.Poloha v obci kód")), "03");
     e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
     e->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
     e->SetByte("Místopis a rizika.Vznikla věc", 1);
@@ -319,9 +302,9 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
                                            std::pair{"Vytápění kód", "ústřední plynové"}}) {
         TKaSelection* s = Selection(cost, reference);
         ASSERT_NE(s, nullptr) << reference;
-        EXPECT_TRUE(Choose(s, entry)) << U(entry);
+        EXPECT_TRUE(Choose(s, entry)) << Utf8(entry);
     }
-    EXPECT_EQ(U(in->GetString("AdditionalQZ.Stav stavby")), "02");
+    EXPECT_EQ(Utf8(in->GetString("AdditionalQZ.Stav stavby")), "02");
     in->SetWord("AdditionalQZ.Počet PP podlaží", 1);
     in->SetWord("AdditionalQZ.Počet NP podlaží", 2);
     in->SetDouble("AdditionalQZ.OP celkem", 600.0);
@@ -343,7 +326,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     for (unsigned short i = 0; i < others->GetSize(); ++i) {
         TKaDataObject* other = others->GetItem(i)->GetInternalData();
         EXPECT_FALSE(other->GetBool("IsKN") && other->GetDword("StavbaIdx") == 1u)
-            << U(other->GetString("Identifikace"));
+            << Utf8(other->GetString("Identifikace"));
     }
     TKaDataObject* parcel = Row(e->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
     parcel->SetString("Parcelní číslo.Kmen", "245");
@@ -364,7 +347,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     auto* sup = dynamic_cast<TFQZSupervize*>(ShowPage(review, "Supervize"));
     ASSERT_NE(sup, nullptr);
     EXPECT_TRUE(Choose(sup->KaSelection1, "hypoteční úvěr"));
-    EXPECT_EQ(U(e->GetString("Supervize.Typ úvěru")), "01");
+    EXPECT_EQ(Utf8(e->GetString("Supervize.Typ úvěru")), "01");
     Type(sup->KaDoubleEdit1, "2500000");
     e->SetDword("Supervize.Účel úvěru code", 0x2);
     Type(sup->KaDoubleEdit2, "0.85");
@@ -381,7 +364,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     VclTest::ProcessMessages();
     EXPECT_EQ(e->GetByte("Supervize.Supervizi schválí"), 1);
     EXPECT_TRUE(Choose(sup->KaSelection4, "Ing. Berta Příkladná"));
-    EXPECT_EQ(U(e->GetString("Supervize.Supervizi schválí ID")), "102");
+    EXPECT_EQ(Utf8(e->GetString("Supervize.Supervizi schválí ID")), "102");
     shelltest::Screenshot(main, "bank_new_house_supervision");
 
     // "Výstup do XML": enabled, chosen, the file named in its dialog.
@@ -390,8 +373,8 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     VclTest::ProcessMessages();
     boxes.boxes.clear();
     std::string dialogTitle;
-    SetFileDialogHandler([&](TOpenDialog* d) {
-        dialogTitle = U(d->Title);
+    vestora_test::ScopedHook fileDialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+        dialogTitle = Utf8(d->Title);
         d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
         return true;
     });
@@ -399,7 +382,7 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     ASSERT_TRUE(main->VstupdoXML1->Enabled);
     main->VstupdoXML1->Click();
     VclTest::ProcessMessages();
-    SetFileDialogHandler(nullptr);
+    fileDialogs.Restore();
 
     std::string shown;
     for (const auto& box : boxes.boxes)
@@ -407,15 +390,15 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     // The house type's shares come from its kind's first row: a note shown
     // first, then the file is asked for and written.
     ASSERT_EQ(boxes.boxes.size(), 2u) << shown << evalShown;
-    std::string notes = U("Info: Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní "
+    std::string notes = Utf8("Info: Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní "
                           "řádek; podíly jsou převzaty z prvního řádku druhu stavby.");
     // The technician's missing name is a note too: the file is still made.
     if (!way.TechnicianNamed)
-        notes += U("\nInfo: V nastavení programu chybí jméno technika banky.");
+        notes += Utf8("\nInfo: V nastavení programu chybí jméno technika banky.");
     EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), notes);
-    EXPECT_EQ(dialogTitle, U("Výstup do XML"));
+    EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
     EXPECT_EQ(evalShown, "");
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), U("Výstup do XML byl úspěšně dokončen"));
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
     ASSERT_TRUE(std::filesystem::exists(xml));
     std::string lint;
     EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;

@@ -21,8 +21,8 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
-#include "shell/CodeBookProvider.h"
-#include "photo/FFotoEditorMDI.h"
+#include "bank/model/CodeBookProvider.h"
+#include "bank/pages/FFotoEditorMDI.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZJednotky.h"
@@ -53,13 +53,14 @@
 #include "shell/ToolCommands.h"
 #include "support/LayoutCheck.h"
 #include "tools/ToolsInstall.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
 
 using vestora_test::Choose;
-
-std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
-
 // A file name of a caption: ASCII letters and digits, the rest '_'.
 std::string FileNameOf(const AnsiString& caption)
 {
@@ -113,26 +114,8 @@ protected:
     }
     void TearDown() override
     {
-        TFCreateFileDialog::ModalRunner = nullptr;
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
         MainWindowWalk::TearDown();
-    }
-    TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
-    // "Nový odhad QZ" chosen in the menu, the file named in its dialog.
-    TKaReview* NewEstimate(const char* name)
-    {
-        TFCreateFileDialog::ModalRunner = [this, name](TFCreateFileDialog* d) {
-            d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
-            d->KaStringEdit2->SetText(name);
-            d->OKButtonClick(d->OKButton);
-            return d->ModalResult();
-        };
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        EXPECT_TRUE(main->BNewQZ->Visible && main->BNewQZ->Enabled);
-        main->BNewQZ->Click();
-        VclTest::ProcessMessages();
-        auto* review = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
-        return review && Window(review) ? review : nullptr;
     }
     // The side bar item clicked as the user clicks it: the page shown.
     TControl* ShowPage(TFPosudekBar* w, TSideBarItem* item)
@@ -150,7 +133,7 @@ protected:
         for (int i = 0; i < g->ItemCount(); ++i)
             if (g->Items(i)->Caption == AnsiString(caption))
                 return ShowPage(w, g->Items(i));
-        ADD_FAILURE() << "no page " << U(AnsiString(caption));
+        ADD_FAILURE() << "no page " << Utf8(AnsiString(caption));
         return nullptr;
     }
     // The page of the side bar with the page id (its caption follows the
@@ -179,8 +162,8 @@ protected:
                 const TRect tab = pc->TabRect(sheet->TabIndex());
                 VclTest::Click(pc, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
                 VclTest::ProcessMessages();
-                EXPECT_EQ(pc->ActivePage(), sheet) << where << ": the tab " << U(sheet->Caption()) << " did not open";
-                check(where + " / " + U(sheet->Caption()));
+                EXPECT_EQ(pc->ActivePage(), sheet) << where << ": the tab " << Utf8(sheet->Caption()) << " did not open";
+                check(where + " / " + Utf8(sheet->Caption()));
                 shelltest::Screenshot(main, (FileNameOf(AnsiString(where.c_str())) + "_" +
                                              FileNameOf(sheet->Caption()))
                                                 .c_str());
@@ -221,7 +204,7 @@ protected:
         for (int i = 0; i < g->ItemCount(); ++i)
             captions.push_back(g->Items(i)->Caption);
         for (const AnsiString& caption : captions) {
-            const std::string where = prefix + " " + U(caption);
+            const std::string where = prefix + " " + Utf8(caption);
             TControl* page = ShowPage(w, caption.c_str());
             ASSERT_NE(page, nullptr) << where;
             shelltest::Screenshot(main, (FileNameOf(AnsiString(prefix.c_str())) + "_" + FileNameOf(caption)).c_str());
@@ -239,6 +222,7 @@ protected:
     }
 
     TEditorVybaveni store;
+    vestora_test::ScopedHook toolModalRunner;
 };
 
 TEST_F(PageLayoutWalk, EveryPageOfANewEstimateAndOfTheReopenedFileLiesInThePageArea)
@@ -395,7 +379,8 @@ TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
         // The modal ones are checked where they would wait for the user.
         std::string current;
         bool opened = false;
-        SetToolModalRunner([&](TCustomForm* form) {
+        toolModalRunner.Restore();
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* form) {
             form->Show();
             VclTest::ProcessMessages();
             CheckWindow(form, current + inMain);
@@ -413,7 +398,7 @@ TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
                      {main->Editorzsobnkutext1, true}, {main->Editorstandard1, true}, {main->DUrs, false},
                      {main->DRts, false}};
         for (const auto& tool : tools) {
-            current = U(tool.item->Caption);
+            current = Utf8(tool.item->Caption);
             main->MenuBar1->OpenMenu(main->Nstroje1);
             const bool offered = tool.item->Visible && tool.item->Enabled;
             EXPECT_TRUE(offered || !tool.always) << current << " is not offered";
@@ -437,7 +422,7 @@ TEST_F(PageLayoutWalk, EveryToolWindowOfTheToolsMenuShowsAllItsControls)
             }
             EXPECT_TRUE(opened) << current << " opened no window" << inMain;
         }
-        SetToolModalRunner(nullptr);
+        toolModalRunner.Restore();
     }
 }
 

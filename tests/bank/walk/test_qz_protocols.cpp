@@ -67,14 +67,12 @@
 #include "shell/ShellOptions.h"
 #include "shell/SideBar.h"
 #include "shell/StartupMainWindow.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
 
 namespace {
-
-std::string U(const char* cp1250) { return Cp1250ToUtf8(cp1250); }
-std::string U(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
-std::string U(const AnsiString& s) { return Cp1250ToUtf8(s.c_str()); }
-
-
 TKaDataObject* Item(TKaList* list, unsigned short i) { return dynamic_cast<TKaDataObject*>(list->GetItem(i)); }
 
 // A photograph of w x h pixels in two colours, as a PNG.
@@ -174,7 +172,7 @@ protected:
                 return;
             evalShown += "#";
             for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += U(eval->Memo1->Lines()->Strings(i)) + "\n";
+                evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
             eval->SetModalResult(evalAnswer);
         };
         closer->SetEnabled(true);
@@ -258,9 +256,9 @@ protected:
         TListItems* items = page->KaDataSeq1->Items();
         for (int i = 0; i < items->Count(); ++i) {
             TListItem* l = items->Item(i);
-            std::string s = U(l->Caption);
+            std::string s = Utf8(l->Caption);
             for (int k = 0; k < l->SubItems()->Count(); ++k)
-                s += "|" + U(l->SubItems()->Strings(k));
+                s += "|" + Utf8(l->SubItems()->Strings(k));
             out.push_back(s);
         }
         return out;
@@ -285,7 +283,7 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     ASSERT_NE(review, nullptr);
     TFQZProtokoly* page = ProtocolsPage(review);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(Captions(page), std::vector<std::string>{U("1.|Vložte další protokol ...")});
+    EXPECT_EQ(Captions(page), std::vector<std::string>{Utf8("1.|Vložte další protokol ...")});
 
     TFQZProtokolyItem* first = Enter(page, -1);
     ASSERT_NE(first, nullptr);
@@ -293,17 +291,17 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     ASSERT_EQ(list->GetSize(), 1u);
     TKaDataObject* p = Item(list, 0);
     EXPECT_EQ(first->Protocol(), p);
-    EXPECT_EQ(U(p->GetString("Email")), "odhad@banka.cz;kopie@banka.cz");
-    EXPECT_EQ(U(p->GetBookCode("Pobočka")), "P003");
-    EXPECT_EQ(U(p->GetString("Pobočka P1")), "P003");
+    EXPECT_EQ(Utf8(p->GetString("Email")), "odhad@banka.cz;kopie@banka.cz");
+    EXPECT_EQ(Utf8(p->GetBookCode("Pobočka")), "P003");
+    EXPECT_EQ(Utf8(p->GetString("Pobočka P1")), "P003");
     EXPECT_TRUE(p->GetBool("INEX"));
-    EXPECT_EQ(U(p->GetString("Parcelní číslo.Kmen")), "245");
-    EXPECT_EQ(U(p->GetString("Parcelní číslo.PozDíl")), "3");
+    EXPECT_EQ(Utf8(p->GetString("Parcelní číslo.Kmen")), "245");
+    EXPECT_EQ(Utf8(p->GetString("Parcelní číslo.PozDíl")), "3");
     TKaList* rows = p->GetList("Konstrukce");
     ASSERT_EQ(rows->GetSize(), 3u);
     const Construction expected[] = {{"Základy", 10.0, 100.0}, {"Svislé konstrukce", 25.0, 80.0}, {"Střecha", 7.5, 0.0}};
     for (unsigned short i = 0; i < 3; ++i) {
-        EXPECT_EQ(U(Item(rows, i)->GetString("Název")), U(expected[i].name));
+        EXPECT_EQ(Utf8(Item(rows, i)->GetString("Název")), Utf8(expected[i].name));
         EXPECT_DOUBLE_EQ(Item(rows, i)->GetDouble("Podíl"), expected[i].share);
         EXPECT_DOUBLE_EQ(Item(rows, i)->GetDouble("Rozestavěnost"), expected[i].done);
     }
@@ -321,8 +319,8 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     first->KaButton2->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(page->LastEditor(), nullptr);
-    EXPECT_EQ(Captions(page), (std::vector<std::string>{U("1.|3.3.2026|6400000 Kč|hrubá stavba"),
-                                                        U("2.|Vložte další protokol ...")}));
+    EXPECT_EQ(Captions(page), (std::vector<std::string>{Utf8("1.|3.3.2026|6400000 Kč|hrubá stavba"),
+                                                        Utf8("2.|Vložte další protokol ...")}));
     shelltest::Screenshot(review->Window, "qz_protokoly_page");
 }
 
@@ -367,7 +365,7 @@ TEST_F(ProtocolWalk, ADoubleClickedProtocolOpensInFrontAndHasOneEditor)
     for (int i = 0; i < main->Okno1->Count(); ++i) {
         TMenuItem* item = main->Okno1->Items(i);
         if (item->Tag == WINDOW_LIST_TAG && !item->IsLine() &&
-            U(item->Caption).find(U(review->Window->Caption())) != std::string::npos)
+            Utf8(item->Caption).find(Utf8(review->Window->Caption())) != std::string::npos)
             estimateItem = item;
     }
     ASSERT_NE(estimateItem, nullptr);
@@ -443,10 +441,10 @@ TEST_F(ProtocolWalk, TheProgressGridKeepsTheNamesInViewAndTypedValuesLandInTheir
 
     TKaList* list = f->Protocol()->GetList("Konstrukce");
     EXPECT_DOUBLE_EQ(Item(list, 0)->GetDouble("Rozestavěnost"), 50.0);
-    EXPECT_EQ(U(Item(list, 0)->GetString("Popis")), "hruba stavba");
+    EXPECT_EQ(Utf8(Item(list, 0)->GetString("Popis")), "hruba stavba");
     EXPECT_DOUBLE_EQ(Item(list, 1)->GetDouble("Rozestavěnost"), 60.0);
-    EXPECT_EQ(U(Item(list, 1)->GetString("Popis")), "");
-    EXPECT_EQ(U(grid->Cells(0, 1)), U("Svislé konstrukce"));
+    EXPECT_EQ(Utf8(Item(list, 1)->GetString("Popis")), "");
+    EXPECT_EQ(Utf8(grid->Cells(0, 1)), Utf8("Svislé konstrukce"));
     shelltest::Screenshot(f, "qz_protocol_progress_grid");
 }
 
@@ -472,9 +470,9 @@ TEST_F(ProtocolWalk, ASingleConstructionRefusesTheProtocolAndAPastedCopyKeepsIts
     boxes.boxes.clear();
     EXPECT_EQ(Enter(page, -1), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(U(boxes.boxes[0].Caption), "Informace");
-    EXPECT_EQ(U(boxes.boxes[0].Text),
-              U("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), "Informace");
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Protokol nelze otevřít, protože dosud nejsou nastaveny konstrukce. Klikněte prosím na záložku "
                 "stavba/jednotka a nastavte položku typ stavby."));
     EXPECT_EQ(list->GetSize(), 1u);
     EXPECT_EQ(page->KaDataSeq1->Items()->Count(), 2);
@@ -492,9 +490,9 @@ TEST_F(ProtocolWalk, ASingleConstructionRefusesTheProtocolAndAPastedCopyKeepsIts
     EXPECT_TRUE(boxes.boxes.empty());
     ASSERT_EQ(list->GetSize(), 2u);
     TKaDataObject* copy = Item(list, 1);
-    EXPECT_EQ(U(copy->GetString("Číslo protokolu")), "12/34/56-P1");
+    EXPECT_EQ(Utf8(copy->GetString("Číslo protokolu")), "12/34/56-P1");
     ASSERT_EQ(copy->GetList("Konstrukce")->GetSize(), 2u);
-    EXPECT_EQ(U(Item(copy->GetList("Konstrukce"), 1)->GetString("Název")), U("Hrubá stavba"));
+    EXPECT_EQ(Utf8(Item(copy->GetList("Konstrukce"), 1)->GetString("Název")), Utf8("Hrubá stavba"));
 }
 
 TEST_F(ProtocolWalk, TheSecondProtocolTakesOverEveryItemOfTheFirst)
@@ -523,16 +521,16 @@ TEST_F(ProtocolWalk, TheSecondProtocolTakesOverEveryItemOfTheFirst)
     second->KaButton3->Click();
     VclTest::ProcessMessages();
     TKaDataObject* p = second->Protocol();
-    EXPECT_EQ(U(p->GetString("Číslo protokolu")), "12/34/56-P1");
-    EXPECT_EQ(U(p->GetString("Datum prohlídky")), "3.3.2026");
+    EXPECT_EQ(Utf8(p->GetString("Číslo protokolu")), "12/34/56-P1");
+    EXPECT_EQ(Utf8(p->GetString("Datum prohlídky")), "3.3.2026");
     EXPECT_DOUBLE_EQ(p->GetDouble("Náklady"), 1500000.0);
     EXPECT_EQ(p->GetByte("Stavba pokračuje"), 1);
-    EXPECT_EQ(U(p->GetString("PPopis1")), "Pohled z ulice");
+    EXPECT_EQ(Utf8(p->GetString("PPopis1")), "Pohled z ulice");
     ASSERT_NE(p->GetFile("Foto 1"), nullptr);
     EXPECT_EQ(p->GetFile("Foto 1")->GetSHA1Hash(), first->GetFile("Foto 1")->GetSHA1Hash());
     EXPECT_DOUBLE_EQ(Item(p->GetList("Konstrukce"), 1)->GetDouble("Rozestavěnost"), 70.0);
     // The controls show what was taken over.
-    EXPECT_EQ(U(second->KaStringEdit7->Text()), "12/34/56-P1");
+    EXPECT_EQ(Utf8(second->KaStringEdit7->Text()), "12/34/56-P1");
     EXPECT_EQ(second->KaGroupBox1->GetCurSel(), 1);
 
     // Another page of the estimate's window while the editor is open; the
@@ -559,7 +557,7 @@ TEST_F(ProtocolWalk, LayoutFollowsTheMethodologyAndTheEstimateType)
     TFQZProtokolyItem* f = Enter(page, -1);
     ASSERT_NE(f, nullptr);
     // 1025, the bank's own technician.
-    EXPECT_EQ(U(f->KaLabel37->Caption()), "Hash ID Workflow:");
+    EXPECT_EQ(Utf8(f->KaLabel37->Caption()), "Hash ID Workflow:");
     for (TControl* c : std::initializer_list<TControl*>{f->KaSelection1, f->KaLabel31, f->KaStringEdit16, f->INEX})
         EXPECT_FALSE(c->Visible()) << c->Name().c_str();
     EXPECT_TRUE(f->KaStringEdit12->Visible());
@@ -568,7 +566,7 @@ TEST_F(ProtocolWalk, LayoutFollowsTheMethodologyAndTheEstimateType)
 
     // 1025 of an outside valuer.
     SetupProtocolLayout(f, 1025, 1);
-    EXPECT_EQ(U(f->KaLabel37->Caption()), U("Identifikátor zakázky:"));
+    EXPECT_EQ(Utf8(f->KaLabel37->Caption()), Utf8("Identifikátor zakázky:"));
     for (TControl* c : std::initializer_list<TControl*>{f->KaSelection1, f->KaLabel31, f->KaStringEdit16, f->INEX})
         EXPECT_TRUE(c->Visible()) << c->Name().c_str();
     f->PageControl1->SetActivePage(f->TabSheet1);
@@ -578,8 +576,8 @@ TEST_F(ProtocolWalk, LayoutFollowsTheMethodologyAndTheEstimateType)
     f->Protocol()->SetString("ID Workflow", "1234567890ABCDE");
     SetupProtocolLayout(f, 1030, 0);
     EXPECT_FALSE(f->KaStringEdit13->Enabled());
-    EXPECT_EQ(U(f->Protocol()->GetString("ID Workflow")), "");
-    EXPECT_EQ(U(f->KaStringEdit13->Text()), "");
+    EXPECT_EQ(Utf8(f->Protocol()->GetString("ID Workflow")), "");
+    EXPECT_EQ(Utf8(f->KaStringEdit13->Text()), "");
     EXPECT_FALSE(f->INEX->Visible());
     EXPECT_FALSE(f->KaButton7->Enabled());
     SetupProtocolLayout(f, 1030, 1);
@@ -590,10 +588,10 @@ TEST_F(ProtocolWalk, LayoutFollowsTheMethodologyAndTheEstimateType)
     EXPECT_FALSE(f->KaSelection1->Visible());
     EXPECT_FALSE(f->KaStringEdit13->Visible());
     EXPECT_TRUE(f->KaStringEdit12->Visible());
-    EXPECT_EQ(U(f->KaLabel32->Caption()), U("E-mail pro předání ocenění:"));
+    EXPECT_EQ(Utf8(f->KaLabel32->Caption()), Utf8("E-mail pro předání ocenění:"));
     SetupProtocolLayout(f, 1027, 1);
     EXPECT_FALSE(f->KaStringEdit12->Visible());
-    EXPECT_EQ(U(f->Protocol()->GetString("Email")), "");
+    EXPECT_EQ(Utf8(f->Protocol()->GetString("Email")), "");
 
     // Other tabs rendered.
     f->PageControl1->SetActivePage(f->TabSheet2);
@@ -619,13 +617,13 @@ TEST(QZProtocolValidators, NumbersDatesAndIdentifiers)
         msg = "";
         EXPECT_EQ(TFQZProtokolyItem::ValidateProtocolNumber(n.text, 1025, n.type, msg), n.ok) << n.text;
         if (!n.ok) {
-            EXPECT_EQ(U(msg).rfind(U("Číslo protokolu není v platném tvaru. \r\n\r\n"), 0), 0u) << n.text;
+            EXPECT_EQ(Utf8(msg).rfind(Utf8("Číslo protokolu není v platném tvaru. \r\n\r\n"), 0), 0u) << n.text;
         }
     }
     EXPECT_TRUE(TFQZProtokolyItem::ValidateProtocolNumber("cokoli", 1027, 0, msg));
     msg = "";
     TFQZProtokolyItem::ValidateProtocolNumber("123/45/67-P1", 1025, 0, msg);
-    EXPECT_NE(U(msg).find(U("První číslo může být 2 místné")), std::string::npos);
+    EXPECT_NE(Utf8(msg).find(Utf8("První číslo může být 2 místné")), std::string::npos);
 
     const struct {
         const char* text;
@@ -640,7 +638,7 @@ TEST(QZProtocolValidators, NumbersDatesAndIdentifiers)
     for (const auto& i : ids) {
         msg = "";
         EXPECT_EQ(TFQZProtokolyItem::ValidateOrderId(i.text, msg), *i.message == 0) << i.text;
-        EXPECT_EQ(U(msg), U(i.message)) << i.text;
+        EXPECT_EQ(Utf8(msg), Utf8(i.message)) << i.text;
     }
 
     TKaDateTime today = TKaDateTime::Today();
@@ -660,8 +658,8 @@ TEST(QZProtocolValidators, NumbersDatesAndIdentifiers)
                  {"1.1.2000", ""}};
     for (const auto& d : dates) {
         msg = "";
-        EXPECT_EQ(TFQZProtokolyItem::ValidateDatum(d.text, msg), *d.message == 0) << U(d.text);
-        EXPECT_EQ(U(msg), U(d.message)) << U(d.text);
+        EXPECT_EQ(TFQZProtokolyItem::ValidateDatum(d.text, msg), *d.message == 0) << Utf8(d.text);
+        EXPECT_EQ(Utf8(msg), Utf8(d.message)) << Utf8(d.text);
     }
     msg = "";
     EXPECT_FALSE(TFQZProtokolyItem::ValidateDatum("32.1.2026", msg));
@@ -671,14 +669,14 @@ TEST(QZProtocolValidators, NumbersDatesAndIdentifiers)
     EXPECT_TRUE(TFQZProtokolyItem::ValidateClientNumber("", msg));
     msg = "";
     EXPECT_FALSE(TFQZProtokolyItem::ValidateClientNumber("123-45", msg));
-    EXPECT_EQ(U(msg), U("Klientské číslo není v platném tvaru. Může obsahovat pouze číslice a znak lomítko. \r\n\r\n"));
+    EXPECT_EQ(Utf8(msg), Utf8("Klientské číslo není v platném tvaru. Může obsahovat pouze číslice a znak lomítko. \r\n\r\n"));
     msg = "";
     EXPECT_FALSE(TFQZProtokolyItem::CenaValidate(-1.0, msg));
     EXPECT_FALSE(msg.IsEmpty());
     EXPECT_TRUE(TFQZProtokolyItem::CenaValidate(0.0, msg));
     msg = "";
     EXPECT_FALSE(TFQZProtokolyItem::ValidateEmailList("a@b.cz; x", msg));
-    EXPECT_NE(U(msg).find(U("2. emailová adresa je v nesprávném tvaru.")), std::string::npos) << U(msg);
+    EXPECT_NE(Utf8(msg).find(Utf8("2. emailová adresa je v nesprávném tvaru.")), std::string::npos) << Utf8(msg);
     EXPECT_TRUE(TFQZProtokolyItem::ValidateEmailList("a@b.cz; c@d.cz", msg));
 }
 
@@ -707,10 +705,10 @@ TEST_F(ProtocolWalk, TheControlsRefuseWhatTheChecksFail)
         EXPECT_EQ(taken, c.taken) << c.text;
         EXPECT_EQ(refusals.Boxes.size(), c.taken ? 0u : 1u) << c.text;
         if (!c.taken) {
-            EXPECT_EQ(U(p->GetString(c.item)), U(before)) << c.text;
+            EXPECT_EQ(Utf8(p->GetString(c.item)), Utf8(before)) << c.text;
         }
     }
-    EXPECT_EQ(U(p->GetString("ID Workflow")), "1234567890ABCDE");
+    EXPECT_EQ(Utf8(p->GetString("ID Workflow")), "1234567890ABCDE");
     refusals.Boxes.clear();
     double negative = -5.0;
     EXPECT_FALSE(f->KaDoubleEdit1->SetData(&negative, sopWrite));
@@ -732,13 +730,13 @@ TEST_F(ProtocolWalk, ProgressEditsRecomputeTheTotalAndPicturesBecomeJpeg)
     f->KaGroupBox9->SetData(&one, sopWrite);
     EXPECT_EQ(p->GetByte("Rozestavěnost typ"), 1);
     EXPECT_TRUE(f->KaDoubleEdit4->Enabled());
-    EXPECT_EQ(U(f->KaLabel29->Caption()), U("Odhadnutá rozestavěnost:"));
+    EXPECT_EQ(Utf8(f->KaLabel29->Caption()), Utf8("Odhadnutá rozestavěnost:"));
     double estimated = 33.5;
     ASSERT_TRUE(f->KaDoubleEdit4->SetData(&estimated, sopWrite));
     f->PageControl1->SetActivePage(f->TabSheet2);
     VclTest::ProcessMessages();
-    EXPECT_EQ(U(f->KaGrid1->Cells(0, 1)), U("Hrubá stavba"));
-    EXPECT_EQ(U(f->KaGrid1->Cells(1, 1)), "50");
+    EXPECT_EQ(Utf8(f->KaGrid1->Cells(0, 1)), Utf8("Hrubá stavba"));
+    EXPECT_EQ(Utf8(f->KaGrid1->Cells(1, 1)), "50");
     f->KaGrid1->SetFocus();
     ASSERT_TRUE(f->KaGrid1->NewSelection(1, 1));
     VclTest::ProcessMessages();
@@ -789,13 +787,10 @@ TEST_F(ProtocolWalk, EditingAPhotoGoesThroughThePhotoEditor)
     TKaDataObject* p = f->Protocol();
     // The editor's cursors come from the program's Graphics folder.
     SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
-    struct ResetRunner {
-        ~ResetRunner()
-        {
-            TFFotoEditor::ModalRunner = nullptr;
-            SetFotoEditorGraphicsFolder("");
-        }
+    struct ResetFolder {
+        ~ResetFolder() { SetFotoEditorGraphicsFolder(""); }
     } reset;
+    vestora_test::ScopedHook editorRunner(TFFotoEditor::ModalRunner, TFFotoEditor::ModalRunner);
 
     const std::filesystem::path photo = dir / "dvur.png";
     WriteBytes(photo, Photo(120, 90, 0xFF2060C0u));
@@ -861,20 +856,20 @@ void RecordFiling(TKaReview* review, TKaDataClassObject* e, const TKaString& xml
 {
     ++g_filed.calls;
     g_filed.review = review;
-    g_filed.xml = U(xml);
+    g_filed.xml = Utf8(xml);
     if (TKaFile* f = e->GetFile("PDF Protokol")) {
         g_filed.pdfBytes.assign(f->GetSize(), '\0');
         f->GetFile()->SetPosition(0);
         f->GetFile()->ReadBuffer(g_filed.pdfBytes.data(), static_cast<int>(g_filed.pdfBytes.size()));
         g_filed.pdfName = f->GetFileName().c_str();
     }
-    g_filed.hash = U(e->GetString("Protokol hash"));
+    g_filed.hash = Utf8(e->GetString("Protokol hash"));
     g_filed.typVystupu = e->GetByte("TypVystupu");
     g_filed.typDokladu = e->GetDword("TypDokladu");
     g_filed.emails.clear();
     TKaList* mails = e->GetList("Emaily");
     for (unsigned short i = 0; mails && i < mails->GetSize(); ++i)
-        g_filed.emails += U(Item(mails, i)->GetString("Email")) + ";";
+        g_filed.emails += Utf8(Item(mails, i)->GetString("Email")) + ";";
 }
 
 class ProtocolOutputs : public ProtocolWalk {
@@ -923,7 +918,7 @@ protected:
     {
         std::string all;
         for (const auto& b : boxes.boxes)
-            all += U(b.Caption) + ": " + U(b.Text) + "\n";
+            all += Utf8(b.Caption) + ": " + Utf8(b.Text) + "\n";
         return all;
     }
 
@@ -941,7 +936,7 @@ TEST_F(ProtocolOutputs, TheProtocolTextOpensInATextWindow)
     ASSERT_NE(window, nullptr);
     const std::string text = Cp1250ToUtf8(window->FTextEditorFrame1->KaRichText1->Document().PlainText({false, true, "|"}));
     for (const char* part : {"123/45/2026-P1", "3. 3. 2026", "4. 3. 2026", "63 %", "6 400 000"})
-        EXPECT_NE(text.find(U(part)), std::string::npos) << U(part) << "\n" << text.substr(0, 1500);
+        EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << text.substr(0, 1500);
     // Editable, on A4.
     EXPECT_FALSE(window->FTextEditorFrame1->KaRichText1->ReadOnly());
     EXPECT_EQ(window->FTextEditorFrame1->KaRichText1->Editor()->Header().pageWidth, 11906);
@@ -965,7 +960,7 @@ TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
     EXPECT_EQ(g_filed.pdfName, "protokolP.pdf");
     TKaFile copy;
     copy.LoadFile(TKaString(pdf.string().c_str()));
-    EXPECT_EQ(g_filed.hash, U(copy.GetSHA1Hash()));
+    EXPECT_EQ(g_filed.hash, Utf8(copy.GetSHA1Hash()));
     ASSERT_EQ(g_filed.hash.size(), 40u);
     EXPECT_EQ(g_filed.hash.find_first_not_of("0123456789ABCDEF"), std::string::npos);
     EXPECT_EQ(g_filed.typVystupu, 3);
@@ -976,7 +971,7 @@ TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
     const std::string pdfText =
         officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
     for (const char* part : {"123/45/2026-P1", "3. 3. 2026", "63 %", "6 400 000"})
-        EXPECT_NE(pdfText.find(U(part)), std::string::npos) << U(part) << "\n" << pdfText.substr(0, 1500);
+        EXPECT_NE(pdfText.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << pdfText.substr(0, 1500);
     const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
     std::string lint;
     EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
@@ -993,7 +988,7 @@ TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
     p->SetString("Číslo protokolu", "12/45/2026-P1");
     Send();
     ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-    const std::string text = U(boxes.boxes[0].Text);
+    const std::string text = Utf8(boxes.boxes[0].Text);
     EXPECT_NE(text.find(pdf.string()), std::string::npos) << text;
     EXPECT_NE(text.find(xml.string()), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(pdf));
@@ -1052,7 +1047,7 @@ TEST_F(ProtocolOutputs, ChecksBeforeAnyFileIsWritten)
         Send();
         if (*c.message) {
             ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-            EXPECT_EQ(U(boxes.boxes[0].Text), U(c.message));
+            EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(c.message));
             EXPECT_FALSE(std::filesystem::exists(pdf));
             EXPECT_FALSE(std::filesystem::exists(xml));
             EXPECT_EQ(g_filed.calls, 0);
@@ -1070,7 +1065,7 @@ TEST_F(ProtocolOutputs, ALandEstimateNeedsNoBuilding)
     review->GetReviewData()->GetBundle("Objects")->Clear();
     Send();
     for (const auto& b : boxes.boxes)
-        EXPECT_EQ(U(b.Text).find(U("věcná hodnota v hlavním odhadu")), std::string::npos);
+        EXPECT_EQ(Utf8(b.Text).find(Utf8("věcná hodnota v hlavním odhadu")), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(pdf)) << AllBoxes() << evalShown;
 }
 
@@ -1079,7 +1074,7 @@ TEST_F(ProtocolOutputs, AnXmlTheSchemaRefusesIsDeletedAndNothingIsFiled)
     QuorviaServices().FileQZProtocol = &RecordFiling;
     p->SetByte("Stavba zapsána v KN", 0);
     Send();
-    EXPECT_NE(evalShown.find(U("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
+    EXPECT_NE(evalShown.find(Utf8("Stavba je již zapsána v KN -  Chybí vyplněna povinná položka")), std::string::npos)
         << evalShown;
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(xml));
@@ -1093,7 +1088,7 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
     p->SetDouble("Náklady", -1.0);
     boxes.answers = {KaBox::IdNo};  // not raised to 0
     Send();
-    EXPECT_NE(evalShown.find(U("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 0);
@@ -1102,7 +1097,7 @@ TEST_F(ProtocolOutputs, XmlWarningsAnsweredNoDeleteTheXml)
     evalShown.clear();
     boxes.answers = {KaBox::IdNo};
     Send();
-    EXPECT_NE(evalShown.find(U("Předpokládané náklady stavby")), std::string::npos) << evalShown;
+    EXPECT_NE(evalShown.find(Utf8("Předpokládané náklady stavby")), std::string::npos) << evalShown;
     EXPECT_TRUE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 1) << AllBoxes();
 }
@@ -1114,9 +1109,9 @@ TEST_F(ProtocolOutputs, APdfThatCannotBeWrittenStopsBeforeTheXml)
     std::filesystem::create_directories(pdf);
     Send();
     ASSERT_EQ(boxes.boxes.size(), 1u) << AllBoxes();
-    EXPECT_EQ(U(boxes.boxes[0].Caption), "Chyba");
-    EXPECT_EQ(U(boxes.boxes[0].Text),
-              U("Do souboru ") + pdf.string() + U(" nelze zapsat. Pravděpodobně je soubor používán jiným programem."));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(Utf8(boxes.boxes[0].Text),
+              Utf8("Do souboru ") + pdf.string() + Utf8(" nelze zapsat. Pravděpodobně je soubor používán jiným programem."));
     EXPECT_FALSE(std::filesystem::exists(xml));
     EXPECT_EQ(g_filed.calls, 0);
 }

@@ -31,14 +31,15 @@
 #include "tools/CatalogueFixtures.h"
 #include "tools/FURS.h"
 #include "tools/URS.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
 using namespace catalogue_fixture;
 
 // The program's text as it stands (code page 1250, as the literals here).
-std::string T(const char* s) { return s ? s : ""; }
-
 void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -183,10 +184,10 @@ TEST_F(UrsComparablesWalk, TheBrowserShowsThePreselectedRecordAddsItAndClosesThr
     boxes.answers = {KaBox::IdNo};
     AddFromDatabase(frame, [&](TFURS* w) {
         shelltest::Screenshot(w, "urs_browser_from_cost_page");
-        EXPECT_EQ(T(w->DataObject()->GetString("NAZEV").c_str()), "Dům C");
-        EXPECT_EQ(T(w->KaStringEditNazev->Text().c_str()), "Dům C");
+        EXPECT_EQ(Raw(w->DataObject()->GetString("NAZEV").c_str()), "Dům C");
+        EXPECT_EQ(Raw(w->KaStringEditNazev->Text().c_str()), "Dům C");
         ASSERT_NE(w->KaTreeViewObjekty->Selected(), nullptr);
-        EXPECT_EQ(T(w->KaTreeViewObjekty->Selected()->Text.c_str()), "Dům C");
+        EXPECT_EQ(Raw(w->KaTreeViewObjekty->Selected()->Text.c_str()), "Dům C");
         EXPECT_DOUBLE_EQ(w->DataObject()->GetDouble("U CENA"), 6000.0);
         ASSERT_TRUE(w->KaButton1->Visible());
         w->KaButton1->Click();
@@ -195,7 +196,7 @@ TEST_F(UrsComparablesWalk, TheBrowserShowsThePreselectedRecordAddsItAndClosesThr
     ASSERT_EQ(comparables->GetSize(), before + 1);
     auto* added = dynamic_cast<TKaDataObject*>(comparables->GetItem(before));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(T(added->GetString("NAZEV").c_str()), "Dům C");
+    EXPECT_EQ(Raw(added->GetString("NAZEV").c_str()), "Dům C");
     EXPECT_DOUBLE_EQ(added->GetDouble("U CENA"), 6000.0);
     if (before == 0) {
         EXPECT_DOUBLE_EQ(input->GetDouble("Prum_jcena"), 6000.0);

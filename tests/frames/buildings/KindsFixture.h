@@ -13,6 +13,8 @@
 #include "model/ReviewTypes.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace kindstest {
 
@@ -20,9 +22,7 @@ using namespace shelltest;
 
 // Texts are compared as the system keeps them (literals are compiled to the
 // same 8-bit text).
-inline std::string Text(const AnsiString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string Text(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 class KindFrameTest : public ShellFixture {
 protected:
     void SetUp() override
@@ -32,7 +32,7 @@ protected:
         RegisterBuildingMethodUnits();
         InstallObjectWindow();
         InstallBuildingFrames(nullptr);
-        previousLexikon = SetReviewLexikonFactory([](std::shared_ptr<ILexikon>& out) {
+        lexikonHook = vestora_test::ScopedHook(SetReviewLexikonFactory, [](std::shared_ptr<ILexikon>& out) {
             out = std::make_shared<FakeLexikon>();
             return LEX_OK;
         });
@@ -51,7 +51,6 @@ protected:
     {
         CloseWindow();
         review.reset();
-        SetReviewLexikonFactory(previousLexikon);
         ShellFixture::TearDown();
     }
     // Opens an object window on a new object of the decree's review valued
@@ -89,7 +88,7 @@ protected:
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;
     TFObjekt* window = nullptr;
-    TKaLexikonFactory previousLexikon;
+    vestora_test::ScopedHook lexikonHook;
 };
 
 }  // namespace kindstest

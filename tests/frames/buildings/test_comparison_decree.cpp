@@ -32,6 +32,10 @@
 #include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/Testing.h"
 #include "shell/FPosudek.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -48,14 +52,11 @@ std::string ScreensDir()
     std::filesystem::create_directories(dir);
     return dir;
 }
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 class DecreeComparison : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
         Globals->UndoStack = stack;
@@ -66,8 +67,7 @@ protected:
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         delete stack;
-        TFPorovAdminItem::ModalRunner = nullptr;
-        SetMessageBoxUI(previousUi);
+        modalRunner.Restore();
     }
     // A method of the variant in a new review of the decree.
     TKaMethod* NewMethod(const std::string& variantId, unsigned char decree)
@@ -113,13 +113,14 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
     TKaUndoStack* stack = nullptr;
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;
     TKaMethod* method = nullptr;
     TKaForm* form = nullptr;
     TFPorovAdminFrame* frame = nullptr;
+    vestora_test::ScopedHook modalRunner;
 };
 
 }  // namespace
@@ -157,7 +158,7 @@ TEST_F(DecreeComparison, LayoutAndCriteriaByDecreeAndKind)
             EXPECT_EQ(Row(i)->GetByte("Vaha"), ComparisonCriterionWeight(method, i)) << i;
             const char* middle = ComparisonCriterionOption(method, i, 2);
             if (middle && *middle)
-                EXPECT_EQ(S(Row(i)->GetString("Popis")), middle) << i;
+                EXPECT_EQ(Raw(Row(i)->GetString("Popis")), middle) << i;
         }
         // The criteria sheet's cells: name, button, class, weight, correction.
         Row(0)->SetInt8("Korekce", 5);
@@ -218,7 +219,7 @@ TEST_F(DecreeComparison, ShareValidationsRefuse)
         bool ok = true;
         c.edit->OnValidate(c.edit, c.value, message, ok);
         EXPECT_EQ(ok, c.ok) << c.value;
-        EXPECT_EQ(S(message), c.message) << c.value;
+        EXPECT_EQ(Raw(message), c.message) << c.value;
     }
 }
 
@@ -246,7 +247,7 @@ TEST_F(DecreeComparison, StoredOptionWithoutTextFallsBackToTheFirst)
     Row(row)->SetByte("Hodnota", static_cast<unsigned char>(step));
     frame->RefreshCriteria();
     EXPECT_EQ(Row(row)->GetByte("Hodnota"), 0);
-    EXPECT_EQ(S(Row(row)->GetString("Popis")), ComparisonCriterionOption(method, row, 0));
+    EXPECT_EQ(Raw(Row(row)->GetString("Popis")), ComparisonCriterionOption(method, row, 0));
 }
 
 TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
@@ -256,7 +257,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
     const int c = FirstCorrectable();
     ASSERT_GE(c, 0);
     bool checked = false;
-    TFPorovAdminItem::ModalRunner = [&](TFPorovAdminItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFPorovAdminItem::ModalRunner, [&](TFPorovAdminItem* d) {
         checked = true;
         EXPECT_EQ(d->Index(), c);
         EXPECT_EQ(std::string(d->Caption().c_str()), ComparisonCriterionName(method, c));
@@ -275,7 +276,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_EQ(row->GetInt8("Korekce"), 0);
         EXPECT_EQ(std::string(d->KaLabel1->Caption().c_str()), "Úprava hodnocení znaku až -10 %:");
         const char* low = ComparisonCriterionOption(method, c, 0);
-        EXPECT_EQ(S(row->GetString("Popis")), low ? low : "");
+        EXPECT_EQ(Raw(row->GetString("Popis")), low ? low : "");
         Shot(d, "porov_admin_item");
         // Option 4: up to +10 %; a negative correction becomes 0.
         row->SetInt8("Korekce", -7);
@@ -299,7 +300,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_FALSE(row->GetBool("Default popis"));
         option = 1;
         d->KaGroupBox1->SetData(&option, sopWrite);
-        EXPECT_EQ(S(row->GetString("Popis")), "vlastní popis");
+        EXPECT_EQ(Raw(row->GetString("Popis")), "vlastní popis");
         // Stepping.
         d->Previous();
         EXPECT_EQ(d->Index(), c > 0 ? c - 1 : 0);
@@ -311,7 +312,7 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         EXPECT_EQ(d->Index(), last) << "nothing after the last";
         EXPECT_EQ(d->DataObject(), Row(last));
         return mrOk;
-    };
+    });
     frame->OpenCriterion(c);
     EXPECT_TRUE(checked);
     frame->OpenCriterion(99);  // no such row: nothing
@@ -328,12 +329,12 @@ TEST_F(DecreeComparison, NoCorrectionForACriterionThatTakesNone)
             break;
         }
     ASSERT_GE(plain, 0);
-    TFPorovAdminItem::ModalRunner = [&](TFPorovAdminItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFPorovAdminItem::ModalRunner, [&](TFPorovAdminItem* d) {
         std::int32_t option = 0;
         d->KaGroupBox1->SetData(&option, sopWrite);
         EXPECT_FALSE(d->CorrectionShown());
         return mrOk;
-    };
+    });
     frame->OpenCriterion(plain);
 }
 
@@ -362,7 +363,7 @@ TEST_F(DecreeComparison, MethodFoundInTheOpenReviewWindow)
     Open(false);
     EXPECT_EQ(frame->Method(), method);
     EXPECT_EQ(Rows()->GetSize(), 10);
-    EXPECT_EQ(S(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
+    EXPECT_EQ(Raw(Row(0)->GetString("Text znak")), ComparisonCriterionName(method, 0)) << "criteria of the method";
     delete form;
     form = nullptr;
     delete window;
@@ -386,11 +387,11 @@ TEST_F(DecreeComparison, VolumePartsReadAsSentences)
         parts->Insert(row);
     }
     // A valuer's Czech number format.
-    const TNumberFormatSettings previous = SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString("\xA0")});
+    vestora_test::ScopedHook hook(SetNumberFormatSettings, TNumberFormatSettings{',', AnsiString("\xA0")});
     Open();
     TKaGrid* grid = frame->KaGrid3;
     grid->GetData();
-    SetNumberFormatSettings(previous);
+    hook.Restore();
     ASSERT_EQ(grid->RowCount(), 3);
     ASSERT_EQ(grid->ColCount(), 4);
     const char* expected[3][4] = {{"název", "garáž", "výměra:", "6*3*2,5;= 45,00 m3"},

@@ -36,6 +36,10 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "platform/vcl/ComCtrls.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 namespace {
 
@@ -64,9 +68,6 @@ std::string ScreensDir()
     std::filesystem::create_directories(dir);
     return dir;
 }
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TKaObject* AddObject(TKaReview* review, const char* section, bool future = false)
 {
     auto* object = new TKaObject();
@@ -80,7 +81,7 @@ class ComparisonFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousUi = SetMessageBoxUI(&boxes);
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
         Globals->UndoStack = stack;
@@ -92,8 +93,7 @@ protected:
         VclTest::ProcessMessages();
         Globals->SetDefaults();
         delete stack;
-        TFPorovTrhFrame::ExternalOption() = nullptr;
-        SetMessageBoxUI(previousUi);
+        externalOption.Restore();
     }
     TKaDataClassObject* Estimate() { return review->GetReviewData(); }
     // An estimate of the property type; the comparison object is added
@@ -137,7 +137,7 @@ protected:
         TKaList* list = owner->GetList("Koeficienty");
         for (unsigned short i = 0; i < list->GetSize(); ++i) {
             auto* d = dynamic_cast<TKaDataObject*>(list->GetItem(i));
-            out.push_back(S(d->GetString("Id")) + " " + S(d->GetString("Nazev")));
+            out.push_back(Raw(d->GetString("Id")) + " " + Raw(d->GetString("Nazev")));
         }
         return out;
     }
@@ -202,7 +202,7 @@ protected:
     }
 
     TRecordingMessageBoxUI boxes;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook, externalOption;
     TKaUndoStack* stack = nullptr;
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;
@@ -349,10 +349,10 @@ TEST_F(ComparisonFrame, JustificationIsSpellChecked)
     Comparison()->SetByte("Typ srovnani", POROV_SLOVNE);
     Open();
     EXPECT_EQ(frame->KaRichText1->GetContext(), 504);
-    TFPorovTrhFrame::SpellCheckWord() = [](const std::string& word) { return word == "cnea" ? 1 : 0; };
+    vestora_test::ScopedHook spellCheckWord(TFPorovTrhFrame::SpellCheckWord(), [](const std::string& word) { return word == "cnea" ? 1 : 0; });
     frame->KaRichText2->Editor()->InsertTextAtCP("obvykla cnea bytu");
     frame->KaRichText2->Editor()->SpellCheckAll();
-    TFPorovTrhFrame::SpellCheckWord() = nullptr;
+    spellCheckWord.Restore();
     EXPECT_TRUE(frame->KaRichText2->Editor()->IsMisspelled("cnea"));
     EXPECT_FALSE(frame->KaRichText2->Editor()->IsMisspelled("bytu"));
 }
@@ -369,7 +369,7 @@ TEST_F(ComparisonFrame, ExternalOffersOnlyTheUsableArea)
     const SelItem* fromOptions = frame->KindChoices();
     GetOptionGroup(OG_QUORVIA)->SetBool("External", false);
     EXPECT_EQ(fromOptions[1].key, SEL_END) << "the shell's option";
-    TFPorovTrhFrame::ExternalOption() = [] { return true; };
+    externalOption = vestora_test::ScopedHook(TFPorovTrhFrame::ExternalOption(), [] { return true; });
     const SelItem* only = frame->KindChoices();
     EXPECT_EQ(only[0].key, 0u);
     EXPECT_STREQ(only[0].text, "na základě užitné plochy");
@@ -451,7 +451,7 @@ TEST_F(ComparisonFrame, ComparablesAddDeleteAndRecalculate)
     Comparison()->SetDouble("Plocha", 55.5);
     Open();
     TKaDataObject* opened = nullptr;
-    TFPorovTrhFrame::ComparableDialogOpener() = [&](TKaDataObject* row, unsigned char group, unsigned char kind,
+    vestora_test::ScopedHook comparableDialogOpener(TFPorovTrhFrame::ComparableDialogOpener(), [&](TKaDataObject* row, unsigned char group, unsigned char kind,
                                                      TFPorovTrhFrame*) {
         opened = row;
         EXPECT_EQ(group, 10);
@@ -459,10 +459,10 @@ TEST_F(ComparisonFrame, ComparablesAddDeleteAndRecalculate)
         row->SetDouble("Cena", 2500000);
         row->SetDouble("Plocha", 50);
         row->SetDouble("KC", 0.9);
-    };
+    });
     VclTest::Click(frame->AddButton, 5, 5);
     VclTest::ProcessMessages();
-    TFPorovTrhFrame::ComparableDialogOpener() = nullptr;
+    comparableDialogOpener.Restore();
     TKaList* rows = Comparison()->GetList("Seznam");
     ASSERT_EQ(rows->GetSize(), 2);
     EXPECT_EQ(opened, rows->GetItem(1));
@@ -515,10 +515,10 @@ TEST_F(ComparisonFrame, ClassificationPageAndTheHiddenDescriptionPage)
     Estimate(101);
     Open();
     ASSERT_EQ(frame->PageControl1->PageCount(), 2);
-    EXPECT_EQ(S(TKaString(frame->TabSheet1->Caption().c_str())), "Zatřídění");
+    EXPECT_EQ(Raw(TKaString(frame->TabSheet1->Caption().c_str())), "Zatřídění");
     EXPECT_TRUE(frame->TabSheet1->TabVisible());
     EXPECT_EQ(frame->PageControl1->ActivePage(), frame->TabSheet1);
-    EXPECT_EQ(S(TKaString(frame->TabSheet2->Caption().c_str())), "Popis");
+    EXPECT_EQ(Raw(TKaString(frame->TabSheet2->Caption().c_str())), "Popis");
     EXPECT_FALSE(frame->TabSheet2->TabVisible()) << "the description is not offered";
     // The panels scroll on the classification page.
     for (TKaPanel* p : {frame->KaPanel9, frame->KaPanel2, frame->KaPanel5, frame->KaPanel6, frame->KaPanel12})

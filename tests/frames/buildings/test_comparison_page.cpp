@@ -42,13 +42,14 @@
 #include "shell/FPosudek.h"
 #include "shell/ShellFixture.h"
 #include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Raw;
 
 using namespace shelltest;
 
 namespace {
-
-std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 TKaDataObject* At(TKaList* list, int i) { return dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(i))); }
 
 void Type(TWinControl* edit, const char* text)
@@ -72,10 +73,10 @@ protected:
     {
         for (TFPorovTrhItem* d : std::vector<TFPorovTrhItem*>(TFPorovTrhItem::OpenDialogs()))
             delete d;
-        TFPorovTrhDetail::ModalRunner() = nullptr;
+        modalRunner.Restore();
         ShellFixture::TearDown();
-        TFPorovTrhFrame::ComparableDialogOpener() = nullptr;
-        QuorviaServices().CreatePorovTrhPage = nullptr;
+        comparableDialogOpener.Restore();
+        createPorovTrhPage.Restore();
     }
     // A new estimate of the property type in its window.
     TFPosudekBar* OpenEstimate(unsigned short type = 101)
@@ -94,7 +95,7 @@ protected:
     {
         TSideBarGroup* g = window->dxSideBar1->Groups(0);
         for (int i = 0; i < g->ItemCount(); ++i) {
-            if (S(TKaString(g->Items(i)->Caption.c_str())) != caption)
+            if (Raw(TKaString(g->Items(i)->Caption.c_str())) != caption)
                 continue;
             window->dxSideBar1->ScrollIntoView(g->Items(i));
             TRect r = window->dxSideBar1->ItemRect(g->Items(i));
@@ -112,13 +113,16 @@ protected:
         TKaList* objects = review->GetReviewData()->GetBundle("Objects");
         for (unsigned short i = 0; i < objects->GetSize(); ++i)
             if (auto* o = dynamic_cast<TKaObject*>(objects->GetItem(i));
-                o && o->GetSection() && S(TKaString(o->GetSection()->GroupId)) == "SG_POROVNANI")
+                o && o->GetSection() && Raw(TKaString(o->GetSection()->GroupId)) == "SG_POROVNANI")
                 ++n;
         return n;
     }
 
     TKaReview* review = nullptr;
     TFPosudekBar* window = nullptr;
+    vestora_test::ScopedHook createPorovTrhPage;
+    vestora_test::ScopedHook modalRunner;
+    vestora_test::ScopedHook comparableDialogOpener;
 };
 
 TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBelowTheHeader)
@@ -158,7 +162,7 @@ TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBel
     ShowPage("Porovnávací metoda");
     EXPECT_EQ(ComparisonObjects(), 1);
     EXPECT_EQ(Page()->Method()->GetObject(), object);
-    EXPECT_TRUE(bytes() == before) << "a second visit changes nothing";
+    EXPECT_EQ(bytes(), before) << "a second visit changes nothing";
 
     // Unticking "used" takes the method out of the valuation.
     VclTest::Click(Page()->FHeaderFrame1->UsedCheckBox, 6, 8);
@@ -175,7 +179,7 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     ShowPage("Porovnávací metoda");
     ASSERT_NE(Page(), nullptr);
     EXPECT_FALSE(Page()->KaPanel1->Visible());
-    EXPECT_EQ(S(TKaString(Page()->KaButton1->Caption().c_str())), "Ocenit objekt");
+    EXPECT_EQ(Raw(TKaString(Page()->KaButton1->Caption().c_str())), "Ocenit objekt");
     TKaMVariant* variant = Page()->Method()->GetVariant();
     ASSERT_NE(variant, nullptr);
     EXPECT_STREQ(variant->TemplateName, "QZ Porovnávací metoda");
@@ -191,8 +195,8 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     VclTest::ProcessMessages();
     variant->Check = check;
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Caption), "Chyba");
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Nelze zobrazit výpočet objektu. Chyba: Chybí porovnávané nemovitosti.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Chyba");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Nelze zobrazit výpočet objektu. Chyba: Chybí porovnávané nemovitosti.");
     EXPECT_EQ(DocumentCount(), before);
 
     // Without an error the report is a new text document, the active one:
@@ -206,7 +210,7 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
     Page()->KaButton1->Click();
     VclTest::ProcessMessages();
-    EXPECT_EQ(boxes.boxes.size(), 1u) << S(boxes.boxes.back().Text);
+    EXPECT_EQ(boxes.boxes.size(), 1u) << Raw(boxes.boxes.back().Text);
     ASSERT_EQ(DocumentCount(), before + 1);
     auto* text = dynamic_cast<TKaTextDocument*>(KalixBasedApplication->GetActiveDocument());
     ASSERT_NE(text, nullptr);
@@ -233,7 +237,7 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     ASSERT_EQ(rows->GetSize(), 1);
     TKaDataObject* row = At(rows, 0);
     EXPECT_EQ(dialog->Comparable(), row);
-    EXPECT_EQ(S(dialog->Caption()), "Zadání porovnatelné nemovitosti");
+    EXPECT_EQ(Raw(dialog->Caption()), "Zadání porovnatelné nemovitosti");
     EXPECT_EQ(dialog->Frame(), Frame());
     EXPECT_TRUE(dialog->KaSheet1->Visible()) << "the flat's seven coefficients";
     EXPECT_EQ(dialog->AreaMode(), TFPorovTrhItem::amFloorArea);
@@ -275,7 +279,7 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     VclTest::ProcessMessages();
     EXPECT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
     EXPECT_DOUBLE_EQ(in->GetDouble("Porovnavaci hodnota"), 2475000.0);
-    EXPECT_EQ(S(row->GetString("Nazev")), "RD Lhota");
+    EXPECT_EQ(Raw(row->GetString("Nazev")), "RD Lhota");
 
     // "Upravit nemovitost" opens the selected comparable again; deleting the
     // comparable takes its open dialog with it.
@@ -349,7 +353,7 @@ TEST(ComparableDialog, UnitPricesByAreaModeAndTheirThresholds)
         TFPorovTrhItem* dialog = TFPorovTrhItem::Open(&row, c.group, c.kind, nullptr);
         ASSERT_NE(dialog, nullptr);
         VclTest::ShowAndActivate(dialog);
-        EXPECT_EQ(S(dialog->KaLabel13->Caption()), c.unit);
+        EXPECT_EQ(Raw(dialog->KaLabel13->Caption()), c.unit);
         row.SetDouble("Cena", c.price);
         dialog->Recalculate();
         EXPECT_DOUBLE_EQ(row.GetDouble("JCena"), std::isnan(c.jcena) ? 111 : c.jcena);
@@ -377,7 +381,7 @@ TEST(ComparableDialog, LabelsAndGreyedRowsFollowTheGroup)
         SCOPED_TRACE(int(c.group));
         TFPorovTrhItem* dialog = TFPorovTrhItem::Open(&row, c.group, 0, nullptr);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(S(dialog->KaLabel7->Caption()), c.floorLabel);
+        EXPECT_EQ(Raw(dialog->KaLabel7->Caption()), c.floorLabel);
         EXPECT_EQ(dialog->KaDoubleEdit1->Enabled(), c.floorArea);
         EXPECT_EQ(dialog->KaDoubleEdit2->Enabled(), c.builtUp);
         EXPECT_EQ(dialog->KaDoubleEdit3->Enabled(), c.land);
@@ -471,7 +475,7 @@ protected:
 
 TEST_F(ComparableCard, PagesOpenOnTheDescriptionAndRender)
 {
-    EXPECT_EQ(S(card->Caption()), "FPorovTrhDetail");
+    EXPECT_EQ(Raw(card->Caption()), "FPorovTrhDetail");
     EXPECT_EQ(card->PageControl1->ActivePage(), card->TabPopis);
     const struct {
         TTabSheet* page;
@@ -517,7 +521,7 @@ TEST_F(ComparableCard, LexiconPickersNarrowEachOtherDown)
     // The cadastral list offers "Nezařazeno" first; choosing it changes nothing.
     card->KUSelection->UpdateParams();
     ASSERT_EQ(Keys(card->KUSelection), (std::vector<std::uint32_t>{0xFFFFFFFFu, 600100}));
-    EXPECT_EQ(S(TKaString(card->KUSelection->Params()[0].text)), "Nezařazeno");
+    EXPECT_EQ(Raw(TKaString(card->KUSelection->Params()[0].text)), "Nezařazeno");
     const int selections = lexikon->Selections;
     v = -1;
     card->KUSelection->SetData(&v, sopWrite);
@@ -529,8 +533,8 @@ TEST_F(ComparableCard, TypedCadastralCodeFillsTheAddressOrShowsTheLexiconsMessag
     // An unknown code: the lexicon's message, nothing else filled.
     card->SelectCadastralArea(123, false);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(S(boxes.boxes[0].Text), "Neznámý kód katastrálního území.");
-    EXPECT_EQ(S(boxes.boxes[0].Caption), "Upozornění");
+    EXPECT_EQ(Raw(boxes.boxes[0].Text), "Neznámý kód katastrálního území.");
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
     EXPECT_EQ(row->GetByte("Region"), 0);
     EXPECT_EQ(row->GetDword("Kód KU"), 0u);
     // From the list an unknown code is ignored silently.
@@ -545,8 +549,8 @@ TEST_F(ComparableCard, TypedCadastralCodeFillsTheAddressOrShowsTheLexiconsMessag
     EXPECT_EQ(row->GetDword("Obec"), 531057u);
     EXPECT_EQ(row->GetDword("KU"), 600001u);
     EXPECT_EQ(row->GetDword("Kód KU"), 600001u);
-    EXPECT_EQ(S(row->GetString("Nemovitost.Mesto")), "Beroun");
-    EXPECT_EQ(S(row->GetString("Nemovitost.PSC")), "266 01");
+    EXPECT_EQ(Raw(row->GetString("Nemovitost.Mesto")), "Beroun");
+    EXPECT_EQ(Raw(row->GetString("Nemovitost.PSC")), "266 01");
     EXPECT_EQ(Keys(card->KUSelection), (std::vector<std::uint32_t>{600001, 600002}));
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }

@@ -22,6 +22,7 @@
 #include "methods/PorovnavaciMetoda.h"
 #include "platform/vcl/ComCtrls.h"
 #include "shell/MTextEditorFrame.h"
+#include "support/ScopedHook.h"
 
 using namespace kindstest;
 
@@ -31,9 +32,10 @@ class ComparisonWindowTest : public KindFrameTest {
 protected:
     void TearDown() override
     {
-        TFPorovAdminItem::ModalRunner = nullptr;
+        modalRunner.Restore();
         KindFrameTest::TearDown();
     }
+    vestora_test::ScopedHook modalRunner;
 };
 
 TEST_F(ComparisonWindowTest, PagesAndSubFramesFollowTheDecreeAndKind)
@@ -54,9 +56,9 @@ TEST_F(ComparisonWindowTest, PagesAndSubFramesFollowTheDecreeAndKind)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Method(), object->GetMethod(0)) << "the window's method";
         ASSERT_EQ(f->PageControl1->PageCount(), 3);
-        EXPECT_EQ(Text(f->TabSheet1->Caption()), "Zatřídění");
-        EXPECT_EQ(Text(f->TabSheet2->Caption()), "Porovnání");
-        EXPECT_EQ(Text(f->TabSheet3->Caption()), "Popis");
+        EXPECT_EQ(Raw(f->TabSheet1->Caption()), "Zatřídění");
+        EXPECT_EQ(Raw(f->TabSheet2->Caption()), "Porovnání");
+        EXPECT_EQ(Raw(f->TabSheet3->Caption()), "Popis");
         EXPECT_EQ(f->KaGrid1->Parent(), f->TabSheet2);
         EXPECT_EQ(f->FBytPodlaziFrame1->Visible(), c.floors);
         EXPECT_EQ(f->FNedostavbaFrame1->Visible(), c.unfinished);
@@ -132,17 +134,17 @@ TEST_F(ComparisonWindowTest, FlatValuedInItsObjectWindow)
     f->PageControl1->SetActivePage(f->TabSheet2);
     VclTest::ProcessMessages();
     Screenshot(window, "porov_admin_window_criteria");
-    TFPorovAdminItem::ModalRunner = [](TFPorovAdminItem* d) {
+    modalRunner = vestora_test::ScopedHook(TFPorovAdminItem::ModalRunner, [](TFPorovAdminItem* d) {
         std::int32_t option = 4;
         d->KaGroupBox1->SetData(&option, sopWrite);
         return mrOk;
-    };
+    });
     f->KaGrid1->OnButtonClick(f->KaGrid1, 0, 1, "");
     TKaDataObject* first = Input()->GetList("Porovnani")->GetItem(0)->GetInternalData();
     EXPECT_EQ(first->GetByte("Hodnota"), 4);
     AnsiString shown;
     f->KaGrid1->OnCellSetText(f->KaGrid1, 0, 2, "", shown);
-    EXPECT_EQ(Text(shown), "V");
+    EXPECT_EQ(Raw(shown), "V");
 
     // The object's price is the method's, and the method prices the typed
     // area.

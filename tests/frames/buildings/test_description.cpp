@@ -47,7 +47,7 @@ TEST_F(DescriptionTest, EditorOfTheObjectsDescriptionWithTheKindsContext)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->KaRichText1->GetContext(), c.context);
         EXPECT_EQ(editor->ExtraDataObject(), object->GetData());
-        EXPECT_EQ(Text(editor->KaRichText1->Reference()), "Description");
+        EXPECT_EQ(Raw(editor->KaRichText1->Reference()), "Description");
         if (std::string(c.stem) == "Domek ") {
             auto* h = dynamic_cast<TFDomekKindFrame*>(f);
             h->PageControl1->SetActivePage(h->TabSheet5);

@@ -70,10 +70,10 @@ TEST_F(KindFrameTest, PurposeListsFollowTheDecreeAndKind)
     f->KaSelection1->UpdateParams();
     TKaString t;
     EXPECT_TRUE(f->KaSelection1->CreateText(&t, 18));
-    EXPECT_EQ(Text(t), "Z. skladování a úprava zemědělských produktů");
+    EXPECT_EQ(Raw(t), "Z. skladování a úprava zemědělských produktů");
     f->KaSelection2->UpdateParams();
     EXPECT_TRUE(f->KaSelection2->CreateText(&t, 7));
-    EXPECT_EQ(Text(t), "dřevěná na bázi dřevní hmoty");
+    EXPECT_EQ(Raw(t), "dřevěná na bázi dřevní hmoty");
     CloseWindow();
 
     auto* h = Open<TFHalaFrame>("Hala ", 1);
@@ -81,7 +81,7 @@ TEST_F(KindFrameTest, PurposeListsFollowTheDecreeAndKind)
     EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 25);
     h->KaSelection1->UpdateParams();
     EXPECT_TRUE(h->KaSelection1->CreateText(&t, 0));
-    EXPECT_EQ(Text(t), "A. věda, osvěta a kultura");
+    EXPECT_EQ(Raw(t), "A. věda, osvěta a kultura");
     EXPECT_FALSE(h->KaSelection1->CreateText(&t, 13));
     Screenshot(window, "kind_hala_178");
 }
@@ -116,7 +116,7 @@ TEST_F(KindFrameTest, FlatFloorAreaCaptionsFollowTheDecree)
         ASSERT_NE(f, nullptr);
         ASSERT_NE(f->FBytPodlaziFrame1, nullptr);
         EXPECT_EQ(f->FPodlaziFrame1, nullptr);
-        EXPECT_EQ(Text(f->FBytPodlaziFrame1->KaLabel3->Caption()), c.label);
+        EXPECT_EQ(Raw(f->FBytPodlaziFrame1->KaLabel3->Caption()), c.label);
         EXPECT_EQ(f->FKorekceKPFrame1->Mode(), c.d == 10 ? 3 : 2);
         if (c.d == 10 && std::string(c.stem) == "Byt v budově ")
             Screenshot(window, "kind_byt_budova_640");
@@ -150,16 +150,16 @@ TEST_F(KindFrameTest, FlatAreasShowTheirFormulas)
     ASSERT_NE(f, nullptr);
     TKaGrid* g = f->FBytPodlaziFrame1->KaGrid1;
     ASSERT_EQ(g->RowCount(), 1);
-    EXPECT_EQ(Text(g->Cells(3, 0)), ";= ??? m2");
+    EXPECT_EQ(Raw(g->Cells(3, 0)), ";= ??? m2");
     auto* row = new TKaDataClassObject(&DC_PLOCHA);
     row->SetString("Nazev", "pokoj");
     row->SetExpression("Plocha", TKaExpression("4*5,5"));
     Input()->GetList("Plocha")->Insert(row);
     g->GetData();
     ASSERT_EQ(g->RowCount(), 2);
-    EXPECT_EQ(Text(g->Cells(1, 0)), "pokoj");
-    EXPECT_EQ(Text(g->Cells(3, 0)).substr(0, 8), "4*5,5;= ");
-    EXPECT_NE(Text(g->Cells(3, 0)).find("22"), std::string::npos);
+    EXPECT_EQ(Raw(g->Cells(1, 0)), "pokoj");
+    EXPECT_EQ(Raw(g->Cells(3, 0)).substr(0, 8), "4*5,5;= ");
+    EXPECT_NE(Raw(g->Cells(3, 0)).find("22"), std::string::npos);
 }
 
 TEST_F(KindFrameTest, GarageUpTo173ShowsTheStandardElements)
@@ -169,14 +169,14 @@ TEST_F(KindFrameTest, GarageUpTo173ShowsTheStandardElements)
     EXPECT_EQ(Input()->GetList("Vybaveni")->GetSize(), 12);
     EXPECT_TRUE(g->VybaveniPanel->Visible());
     // The walls' standard description of a brick garage without roof space.
-    EXPECT_EQ(Text(g->VybaveniLabel[1]->Caption()), "Zděné, betonové tl. 15 - 30 cm");
+    EXPECT_EQ(Raw(g->VybaveniLabel[1]->Caption()), "Zděné, betonové tl. 15 - 30 cm");
     // Every one of the twelve elements shows a caption: the elements whose
     // standard the tables do not describe say so instead of standing empty.
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(g->VybaveniLabel[i]->Visible());
         if (i != 1) {
-            EXPECT_EQ(Text(g->VybaveniLabel[i]->Caption()),
+            EXPECT_EQ(Raw(g->VybaveniLabel[i]->Caption()),
                       "popis standardu není v tabulkách programu, viz příloha vyhlášky");
         }
     }
@@ -184,7 +184,7 @@ TEST_F(KindFrameTest, GarageUpTo173ShowsTheStandardElements)
     int metal = 1;
     g->KaSelection1->SetData(&metal, sopWrite);
     VclTest::ProcessMessages();
-    EXPECT_EQ(Text(g->VybaveniLabel[1]->Caption()), "Kovová kostra opláštěná plechem");
+    EXPECT_EQ(Raw(g->VybaveniLabel[1]->Caption()), "Kovová kostra opláštěná plechem");
     metal = 0;
     g->KaSelection1->SetData(&metal, sopWrite);
     VclTest::ProcessMessages();
@@ -236,7 +236,7 @@ TEST_F(KindFrameTest, FamilyHouseRoofHidesTheAttic)
     h->KaSelection1->UpdateParams();
     TKaString t;
     ASSERT_TRUE(h->KaSelection1->CreateText(&t, 0));
-    EXPECT_EQ(Text(t), "se šikmou nebo strmou střechou");
+    EXPECT_EQ(Raw(t), "se šikmou nebo strmou střechou");
     int flat = 1;
     h->KaSelection1->SetData(&flat, sopWrite);
     EXPECT_FALSE(h->KaSelection6->Visible());
@@ -251,7 +251,7 @@ TEST_F(KindFrameTest, FamilyHouseRoofHidesTheAttic)
     ASSERT_NE(old, nullptr);
     old->KaSelection1->UpdateParams();
     ASSERT_TRUE(old->KaSelection1->CreateText(&t, 0));
-    EXPECT_EQ(Text(t), "se sklonitou střechou");
+    EXPECT_EQ(Raw(t), "se sklonitou střechou");
     EXPECT_EQ(old->FKPamatkaFrame1->Mode(), 2);
 }
 
@@ -262,7 +262,7 @@ TEST_F(KindFrameTest, FlatInAHouseTakesKpByDecree)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->FKPFrame1->Mode(), d < 3 ? 0 : d < 5 ? 1 : 2) << int(d);
         ASSERT_NE(f->KaGrid1, nullptr);
-        EXPECT_EQ(Text(f->KaGrid1->Cells(3, 0)), ";= ??? m2");
+        EXPECT_EQ(Raw(f->KaGrid1->Cells(3, 0)), ";= ??? m2");
         if (d == 10)
             Screenshot(window, "kind_byt_domek_640");
         CloseWindow();

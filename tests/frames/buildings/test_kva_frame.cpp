@@ -17,6 +17,7 @@
 #include "frames/buildings/FKVAMainFrame.h"
 #include "frames/buildings/FVlozKonstr.h"
 #include "methods/BudovyHalyTabulky.h"
+#include "support/ScopedHook.h"
 
 using namespace framestest;
 
@@ -291,11 +292,11 @@ TEST_F(KvaFrameTest, SharesFollowK4OrAreManual)
 
 TEST_F(KvaFrameTest, AddedConstructionThroughItsDialog)
 {
-    TFKVAMainFrame::RunDialog() = [](TFVlozKonstr* d) {
+    vestora_test::ScopedHook runDialog(TFKVAMainFrame::RunDialog(), [](TFVlozKonstr* d) {
         d->DataObject()->SetString("Název konstrukce", "Pergola");
         d->DataObject()->SetDouble("ZP", 1.5);
         return static_cast<int>(mrOk);
-    };
+    });
     frame->AddConstButtonClick(frame->AddConstButton);
     ASSERT_EQ(Equipment()->GetSize(), 27);
     EXPECT_EQ(Raw(Eq(26)->GetString("Název konstrukce")), "27. Pergola");
@@ -312,13 +313,13 @@ TEST_F(KvaFrameTest, AddedConstructionThroughItsDialog)
     frame->DelConstButtonClick(frame->DelConstButton);
     EXPECT_EQ(Equipment()->GetSize(), 26);
     EXPECT_EQ(Analytic()->GetSize(), 26);
-    TFKVAMainFrame::RunDialog() = [](TFVlozKonstr* d) { return d->ShowModal(); };
+    runDialog.Restore();
 }
 
 TEST_F(KvaFrameTest, DescriptionsFromTheEquipmentStore)
 {
     TEditorVybaveni store;
-    TFKVAMainFrame::EquipmentStore() = &store;
+    vestora_test::ScopedHook equipmentStore(TFKVAMainFrame::EquipmentStore(), &store);
     auto* text = new TKaDataClassObject(&DC_EDITOR_ITEM);
     text->SetString("Nazev", "Kamenné základy");
     text->SetByte("Konstrukce", 1);
@@ -344,7 +345,7 @@ TEST_F(KvaFrameTest, DescriptionsFromTheEquipmentStore)
     EXPECT_TRUE(Eq(0)->GetBool("S1"));
     EXPECT_FALSE(Eq(0)->GetBool("S2"));
     EXPECT_EQ(Amo(0)->GetByte("Typ"), 0);
-    TFKVAMainFrame::EquipmentStore() = nullptr;
+    equipmentStore.Restore();
 }
 
 }  // namespace

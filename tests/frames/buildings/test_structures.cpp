@@ -37,14 +37,14 @@ TEST_F(StructureFrameTest, WellLayoutFollowsTheKind)
     EXPECT_FALSE(w->HloubkaPanel->Visible());
     EXPECT_TRUE(w->KombiPanel->Visible());
     EXPECT_TRUE(w->ProfilPanel->Visible());
-    EXPECT_EQ(Text(w->ProfilLabel->Caption()), "Profil vrtané části:");
+    EXPECT_EQ(Raw(w->ProfilLabel->Caption()), "Profil vrtané části:");
     EXPECT_TRUE(w->VrtOpotPanel->Visible());
     Screenshot(window, "structure_studna_kombinovana");
 
     kind = 1;
     w->KaSelection1->SetData(&kind, sopWrite);
     EXPECT_TRUE(w->ProfilPanel->Visible());
-    EXPECT_EQ(Text(w->ProfilLabel->Caption()), "Profil studny:");
+    EXPECT_EQ(Raw(w->ProfilLabel->Caption()), "Profil studny:");
     EXPECT_FALSE(w->VrtOpotPanel->Visible());
 }
 
@@ -84,7 +84,7 @@ TEST_F(StructureFrameTest, WellAgeAndLifeTriples)
             EXPECT_DOUBLE_EQ(d->GetDouble(W), c.wear);
             if (c.writes) {
                 TKaLabel* label = pumps ? w->OpotrebeniPumpLabel : w->OpotrebeniKombiLabel;
-                EXPECT_EQ(Text(label->Caption()), Text(AnsiString("Opotřebení: ") + FormatNumber(c.wear, 2, 0, false) +
+                EXPECT_EQ(Raw(label->Caption()), Raw(AnsiString("Opotřebení: ") + FormatNumber(c.wear, 2, 0, false) +
                                                        " %"));
             }
         }
@@ -162,17 +162,17 @@ TEST_F(OutdoorFrameTest, ItemTakesUnitPriceAndLifeFromTheTable)
     int key = length->code;
     f->KaSelection1->SetData(&key, sopWrite);
     VclTest::ProcessMessages();
-    EXPECT_EQ(Text(f->VymeraLabel->Caption()), "Délka:");
-    EXPECT_EQ(Text(f->JCLabel->Caption()), "Kč/m");
+    EXPECT_EQ(Raw(f->VymeraLabel->Caption()), "Délka:");
+    EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/m");
     EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), length->price);
-    EXPECT_EQ(Text(f->StariLabel->Caption()), Text(AnsiString(int(length->lifeFrom)) + " až " +
+    EXPECT_EQ(Raw(f->StariLabel->Caption()), Raw(AnsiString(int(length->lifeFrom)) + " až " +
                                                    AnsiString(int(length->lifeTo)) + " let"));
     EXPECT_FALSE(f->JednotkaPanel->Visible());
 
     key = OUTDOOR_OTHER_COUNT;
     f->KaSelection1->SetData(&key, sopWrite);
-    EXPECT_EQ(Text(f->VymeraLabel->Caption()), "Počet:");
-    EXPECT_EQ(Text(f->JCLabel->Caption()), "Kč/jedn.");
+    EXPECT_EQ(Raw(f->VymeraLabel->Caption()), "Počet:");
+    EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/jedn.");
     EXPECT_TRUE(f->JednotkaPanel->Visible());
     Screenshot(window, "structure_uprava_178");
 

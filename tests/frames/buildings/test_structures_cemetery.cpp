@@ -57,7 +57,7 @@ TEST_F(CemeteryFrameTest, EmptyGridShowsTheTrailingRow)
     const char* expected[11] = {"konstrukce:", "", "materiál:", "", "popis:", "", "množství:", ";= ??? m",
                                 "j. cena:",    "", "Kč/m"};
     for (int c = 0; c < 11; ++c)
-        EXPECT_EQ(Text(f->KaGrid1->Cells(c, 0)), expected[c]) << c;
+        EXPECT_EQ(Raw(f->KaGrid1->Cells(c, 0)), expected[c]) << c;
     for (int c = 0; c < 11; ++c) {
         eEnableCell e = ecEditable;
         f->KaGrid1->OnEnableCell(f->KaGrid1, c, 0, e);
@@ -79,20 +79,20 @@ TEST_F(CemeteryFrameTest, RowsFollowTheirKindAndMaterial)
     EXPECT_EQ(Row(0)->GetByte("Material"), 0);
     EXPECT_DOUBLE_EQ(Row(0)->GetDouble("Jed cena"), 1019.0);
     f->KaGrid1->GetData();
-    EXPECT_EQ(Text(f->KaGrid1->Cells(1, 0)), "rámy 25/25 hrobové");
-    EXPECT_EQ(Text(f->KaGrid1->Cells(10, 0)), "Kč/m");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(1, 0)), "rámy 25/25 hrobové");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(10, 0)), "Kč/m");
 
     // A cover slab of artificial stone turned into an urn becomes marble.
     Choose(f, 1, 0, 2);
     Choose(f, 3, 0, 4);
     EXPECT_EQ(Row(0)->GetByte("Material"), 4);
     EXPECT_DOUBLE_EQ(Row(0)->GetDouble("Jed cena"), CemeteryUnitPrice(2, 4));
-    EXPECT_EQ(Text(f->KaGrid1->Cells(10, 0)), "Kč/m2");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(10, 0)), "Kč/m2");
     Choose(f, 1, 0, 4);
     EXPECT_EQ(Row(0)->GetByte("Material"), 0);
-    EXPECT_EQ(Text(f->KaGrid1->Cells(3, 0)), "mramory, travertiny");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(3, 0)), "mramory, travertiny");
     EXPECT_DOUBLE_EQ(Row(0)->GetDouble("Jed cena"), CemeteryUnitPrice(4, 0));
-    EXPECT_EQ(Text(f->KaGrid1->Cells(10, 0)), "Kč/ks");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(10, 0)), "Kč/ks");
     // The material editor of an urn offers the four stones only.
     ASSERT_TRUE(f->KaGrid1->NewSelection(3, 0));
     auto* material = dynamic_cast<TKaSelection*>(f->KaGrid1->Editor());
@@ -101,9 +101,9 @@ TEST_F(CemeteryFrameTest, RowsFollowTheirKindAndMaterial)
     EXPECT_EQ(material->Params(), CemeteryMaterials4());
     // A tomb: every material, 1800 Kč.
     Choose(f, 1, 0, 7);
-    EXPECT_EQ(Text(f->KaGrid1->Cells(3, 0)), "všechny typy");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(3, 0)), "všechny typy");
     EXPECT_DOUBLE_EQ(Row(0)->GetDouble("Jed cena"), 1800.0);
-    EXPECT_EQ(Text(f->KaGrid1->Cells(10, 0)), "Kč/m3");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(10, 0)), "Kč/m3");
     const char* pattern = nullptr;
     f->KaGrid1->OnGetExprLabelText(f->KaGrid1, 7, 0, pattern);
     EXPECT_STREQ(pattern, "= % m3");
@@ -144,8 +144,8 @@ TEST_F(CemeteryFrameTest, TheMethodPricesTheEditedRows)
     Byte on = 1;
     f->KaCheckBox1->SetData(&on, sopWrite);
     EXPECT_TRUE(Input()->GetBool("Pripocist montaz"));
-    EXPECT_EQ(Text(f->KaGrid1->Cells(9, 0)), Text(FormatNumber(1800.0, 2, 0, false)));
-    EXPECT_EQ(Text(f->KaGrid1->Cells(7, 0)), Text(AnsiString("2.5;= ") + FormatNumber(2.5, 1, 0, false) + " m3"));
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(9, 0)), Raw(FormatNumber(1800.0, 2, 0, false)));
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(7, 0)), Raw(AnsiString("2.5;= ") + FormatNumber(2.5, 1, 0, false) + " m3"));
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(EasementFrameTest, RowsKeepAreaPriceAndTotalConsistent)
     }
     // An empty value shows an empty cell.
     f->KaGrid1->GetData();
-    EXPECT_EQ(kindstest::Text(f->KaGrid1->Cells(5, 4)), "");
-    EXPECT_EQ(kindstest::Text(f->KaGrid1->Cells(0, 6)), "Název:");
+    EXPECT_EQ(kindstest::Raw(f->KaGrid1->Cells(5, 4)), "");
+    EXPECT_EQ(kindstest::Raw(f->KaGrid1->Cells(0, 6)), "Název:");
 }
 
 TEST_F(EasementFrameTest, VariantShowsItsLists)

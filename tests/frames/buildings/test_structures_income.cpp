@@ -100,14 +100,14 @@ TEST_F(IncomeFrameTest, RowsKeepAreaRentAndIncomeConsistent)
         EXPECT_TRUE(same(row->GetDouble("Hodnota"), c.h2)) << row->GetDouble("Hodnota");
     }
     f->KaGrid1->GetData();
-    EXPECT_EQ(Text(f->KaGrid1->Cells(8, 0)), Text(FormatNumber(100000, 0, 12, true)));
-    EXPECT_EQ(Text(f->KaGrid1->Cells(3, 1)), Text(FormatNumber(40, 3, 5, false)));
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), Raw(FormatNumber(100000, 0, 12, true)));
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(3, 1)), Raw(FormatNumber(40, 3, 5, false)));
     // An empty value shows an empty cell; the trailing row only the texts.
-    EXPECT_EQ(Text(f->KaGrid1->Cells(5, 5)), "");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(5, 5)), "");
     const int last = f->KaGrid1->RowCount() - 1;
-    EXPECT_EQ(Text(f->KaGrid1->Cells(0, last)), "Název:");
-    EXPECT_EQ(Text(f->KaGrid1->Cells(8, last)), "");
-    EXPECT_EQ(Text(f->KaGrid1->Cells(9, last)), "Kč");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(0, last)), "Název:");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, last)), "");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(9, last)), "Kč");
 }
 
 TEST_F(IncomeFrameTest, TypedIncomeRowIsDerived)
@@ -130,7 +130,7 @@ TEST_F(IncomeFrameTest, TypedIncomeRowIsDerived)
     EXPECT_DOUBLE_EQ(row->GetDouble("Vymera"), 80.0);
     EXPECT_DOUBLE_EQ(row->GetDouble("JCena"), 1250.0);
     EXPECT_DOUBLE_EQ(row->GetDouble("Hodnota"), 100000.0);
-    EXPECT_EQ(Text(f->KaGrid1->Cells(8, 0)), Text(FormatNumber(100000, 0, 12, true)));
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), Raw(FormatNumber(100000, 0, 12, true)));
 }
 
 TEST_F(IncomeFrameTest, LandPanelsFollowOwnerAndValuation)

@@ -37,8 +37,8 @@ TEST_F(IngFrameTest, KindTakesCaptionsListsAndTheFirstPrice)
     f->IngSelection1->SetData(&kind, sopWrite);
     VclTest::ProcessMessages();
     EXPECT_TRUE(f->HloubkaPanel->Visible());
-    EXPECT_EQ(Text(f->IngLabel1->Caption()), "Profil potrubí DN v mm:");
-    EXPECT_EQ(Text(f->IngLabel2->Caption()), "Konstrukční charakteristika (materiál potrubí):");
+    EXPECT_EQ(Raw(f->IngLabel1->Caption()), "Profil potrubí DN v mm:");
+    EXPECT_EQ(Raw(f->IngLabel2->Caption()), "Konstrukční charakteristika (materiál potrubí):");
     EXPECT_EQ(Input()->GetByte("Objekt"), 0);
     EXPECT_EQ(Input()->GetByte("Konstrukce"), 0);
     // The first pipe profile in the first material.
@@ -47,7 +47,7 @@ TEST_F(IngFrameTest, KindTakesCaptionsListsAndTheFirstPrice)
     EXPECT_EQ(f->IngSelection2->Left(), f->IngLabel1->Left() + f->IngLabel1->Width() + 10);
     EXPECT_EQ(f->IngSelection3->Left(), f->IngLabel2->Left() + f->IngLabel2->Width() + 10);
     // The unit shows no rich-text codes.
-    const std::string unit = Text(f->IngLabel->Caption());
+    const std::string unit = Raw(f->IngLabel->Caption());
     EXPECT_EQ(unit.find('\\'), std::string::npos) << unit;
     EXPECT_EQ(unit.find('{'), std::string::npos) << unit;
     Screenshot(window, "structure_ing_640_vodovod");
@@ -62,10 +62,10 @@ TEST_F(IngFrameTest, ObjectOffersOnlyItsPricedConstructions)
     ASSERT_NE(f, nullptr);
     int kind = 1;
     f->IngSelection1->SetData(&kind, sopWrite);
-    EXPECT_EQ(Text(f->IngLabel1->Caption()), "Objekt:");
-    EXPECT_EQ(Text(f->IngLabel2->Caption()), "Konstrukční charakteristika (druh svislé nosné konstrukce):");
+    EXPECT_EQ(Raw(f->IngLabel1->Caption()), "Objekt:");
+    EXPECT_EQ(Raw(f->IngLabel2->Caption()), "Konstrukční charakteristika (druh svislé nosné konstrukce):");
     EXPECT_FALSE(f->HloubkaPanel->Visible());
-    EXPECT_EQ(Text(f->IngLabel->PlainText()), "m3 obestavěného prostoru");
+    EXPECT_EQ(Raw(f->IngLabel->PlainText()), "m3 obestavěného prostoru");
     struct Case {
         int object;
         std::vector<unsigned> constructions;
@@ -164,7 +164,7 @@ TEST_F(IngFrameTest, TheMethodPricesWhatWasEdited)
     TKaConsistList findings;
     object->GetMethod(0)->CheckConsistency(findings);
     for (const TKaConsistItem& i : findings.Items)
-        ADD_FAILURE() << Text(i.Message) << " " << Text(i.Reference);
+        ADD_FAILURE() << Raw(i.Message) << " " << Raw(i.Reference);
     MethodPriceResult r;
     EXPECT_DOUBLE_EQ(object->GetMethod(0)->Calculate(r), 100000.0);
 }
@@ -173,17 +173,17 @@ TEST(UnitLabelText, SuperscriptsAreRaisedNotShownAsCodes)
 {
     auto segs = TUnitLabel::Parse("m{\\super 3} obestavěného prostoru");
     ASSERT_EQ(segs.size(), 3u);
-    EXPECT_EQ(Text(segs[0].text), "m");
+    EXPECT_EQ(Raw(segs[0].text), "m");
     EXPECT_FALSE(segs[0].raised);
-    EXPECT_EQ(Text(segs[1].text), "3");
+    EXPECT_EQ(Raw(segs[1].text), "3");
     EXPECT_TRUE(segs[1].raised);
-    EXPECT_EQ(Text(segs[2].text), " obestavěného prostoru");
+    EXPECT_EQ(Raw(segs[2].text), " obestavěného prostoru");
     EXPECT_TRUE(TUnitLabel::Parse(nullptr).empty());
     // Unbalanced or unknown codes never show.
     auto odd = TUnitLabel::Parse("}m{\\b{\\super 2}}x\\{");
     std::string all;
     for (auto& s : odd)
-        all += Text(s.text);
+        all += Raw(s.text);
     EXPECT_EQ(all, "m2x{");
 }
 

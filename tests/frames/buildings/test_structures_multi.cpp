@@ -78,7 +78,7 @@ TEST_F(NestedListTest, NewPartOpensOnItsDecreesMethod)
     EXPECT_EQ(dialog->Object(), part);
     part->GetData()->SetString("Name", "Sklad");
     CloseDialog(dialog);
-    EXPECT_EQ(Text(row->GetString("Nazev")), "Sklad");
+    EXPECT_EQ(Raw(row->GetString("Nazev")), "Sklad");
 }
 
 TEST_F(NestedListTest, KpCorrectionOfTheMultiBuildingByDecree)
@@ -96,7 +96,7 @@ TEST_F(NestedListTest, FlatAccessoryRowIsAValuedObject)
     auto* f = Open<TFBytBudovaFrame>("Byt v budově ", 9);
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->TabSheet6, nullptr);
-    EXPECT_EQ(Text(f->TabSheet6->Caption()), "Příslušenství bytu");
+    EXPECT_EQ(Raw(f->TabSheet6->Caption()), "Příslušenství bytu");
     f->PageControl1->SetActivePage(f->TabSheet6);
     VclTest::ProcessMessages();
     Screenshot(window, "kind_byt_prislusenstvi");

@@ -26,6 +26,7 @@
 #include "methods/MonumentAdjustment.h"
 #include "methods/UnfinishedConstruction.h"
 #include "platform/vcl/NumberFormat.h"
+#include "support/ScopedHook.h"
 
 using namespace framestest;
 
@@ -279,7 +280,7 @@ TEST_F(SubFrameTest, AnnexesAreEditedThroughTheirDialog)
     struct Seen { int mode = -1; std::vector<std::uint32_t> keys; };
     static Seen seen;
     seen = Seen();
-    TFPristavbyFrame::RunDialog() = [](TFPristavbaItem* d) {
+    vestora_test::ScopedHook runDialog(TFPristavbyFrame::RunDialog(), [](TFPristavbaItem* d) {
         seen.mode = d->FOpotrebeniFrame1->Mode();
         d->FOpotrebeniFrame1->KaSelection1->UpdateParams();
         for (SelItem* i = d->FOpotrebeniFrame1->KaSelection1->Params(); i && i->key != SEL_END; ++i)
@@ -288,7 +289,7 @@ TEST_F(SubFrameTest, AnnexesAreEditedThroughTheirDialog)
         d->KaStringEdit1->SetData(nullptr, sopWrite);
         Screenshot(d, "pristavba_item");
         return static_cast<int>(mrOk);
-    };
+    });
     data->SetBool("Is pristavba", true);
     TFPristavbyFrame* f = Make<TFPristavbyFrame>();
     EXPECT_TRUE(f->KaGrid1->Visible());
@@ -301,7 +302,7 @@ TEST_F(SubFrameTest, AnnexesAreEditedThroughTheirDialog)
     EXPECT_EQ(Raw(f->KaGrid1->Cells(1, 0)), "Garáž");
     f->KaCheckBox1->SetChecked(false);
     EXPECT_FALSE(f->KaGrid1->Visible());
-    TFPristavbyFrame::RunDialog() = [](TFPristavbaItem* d) { return d->ShowModal(); };
+    runDialog.Restore();
 }
 
 }  // namespace

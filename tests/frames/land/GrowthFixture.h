@@ -22,14 +22,14 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace growthtest {
 
 using namespace shelltest;
 
-inline std::string Text(const AnsiString& s) { return std::string(s.c_str(), s.Length()); }
-inline std::string Text(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
+using vestora_test::Raw;
 class GrowthFrameTest : public ShellFixture {
 protected:
     void SetUp() override
@@ -38,11 +38,11 @@ protected:
         // Numbers read as a Czech user sees them.
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
-        previousNumbers = SetNumberFormatSettings(czech);
+        numbersHook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
         RegisterReviewTypes();
         InstallObjectWindow();
         InstallGrowthFrames();
-        previousLexikon = SetReviewLexikonFactory([](std::shared_ptr<ILexikon>& out) {
+        lexikonHook = vestora_test::ScopedHook(SetReviewLexikonFactory, [](std::shared_ptr<ILexikon>& out) {
             out = std::make_shared<FakeLexikon>();
             return LEX_OK;
         });
@@ -59,8 +59,6 @@ protected:
     {
         CloseWindow();
         review.reset();
-        SetReviewLexikonFactory(previousLexikon);
-        SetNumberFormatSettings(previousNumbers);
         ShellFixture::TearDown();
     }
     // Opens an object window on a new object of the decree's review valued
@@ -139,14 +137,14 @@ protected:
             return false;
         const AnsiString caption(entry->text);
         bool picked = false;
-        TPopupTracker previous = SetPopupTracker([&](TPopupMenu* m, int, int) -> TMenuItem* {
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
             TMenuItem* item = FindItem(m->Items(), caption);
             picked = item != nullptr;
             return item;
         });
         VclTest::Click(sel, 5, 5);
         VclTest::ProcessMessages();
-        SetPopupTracker(previous);
+        hook.Restore();
         if (!picked || g->Editor() != sel)
             return false;
         return g->SetData(col, row);
@@ -172,7 +170,7 @@ protected:
         }
         return nullptr;
     }
-    std::string Cell(TKaGrid* g, int col, int row) { return Text(g->Cells(col, row)); }
+    std::string Cell(TKaGrid* g, int col, int row) { return Raw(g->Cells(col, row)); }
 
     // The refusals of the edits (range messages) are recorded, not shown.
     TRecordingMessageBoxUI refusals;
@@ -180,8 +178,8 @@ protected:
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;
     TFObjekt* window = nullptr;
-    TKaLexikonFactory previousLexikon;
-    TNumberFormatSettings previousNumbers;
+    vestora_test::ScopedHook lexikonHook;
+    vestora_test::ScopedHook numbersHook;
 };
 
 }  // namespace growthtest

@@ -19,19 +19,20 @@
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FObjekt.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
 
 namespace landtest {
 
-inline std::string Text(const AnsiString& s) { return std::string(s.c_str()); }
-
+using vestora_test::Raw;
 class LandFixture : public shelltest::ShellFixture {
 protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        previousUi = SetMessageBoxUI(&refusals);
-        previousLexikon = SetReviewLexikonFactory(land_testing::MakeFakeLexikon);
-        previousFormat = SetNumberFormatSettings(TNumberFormatSettings{',', AnsiString("\xA0")});
+        uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &refusals);
+        lexikonHook = vestora_test::ScopedHook(SetReviewLexikonFactory, land_testing::MakeFakeLexikon);
+        formatHook = vestora_test::ScopedHook(SetNumberFormatSettings, TNumberFormatSettings{',', AnsiString("\xA0")});
         InstallObjectWindow();
         InstallLandFrames();
     }
@@ -43,9 +44,6 @@ protected:
             VclTest::ProcessMessages();
         }
         review.reset();
-        SetNumberFormatSettings(previousFormat);
-        SetReviewLexikonFactory(previousLexikon);
-        SetMessageBoxUI(previousUi);
         ShellFixture::TearDown();
     }
 
@@ -145,14 +143,12 @@ protected:
     std::unique_ptr<TKaReview> review;
     TKaMethod* method = nullptr;
     TFObjekt* window = nullptr;
-    TKaLexikonFactory previousLexikon = nullptr;
-    TNumberFormatSettings previousFormat;
+    vestora_test::ScopedHook lexikonHook;
+    vestora_test::ScopedHook formatHook;
     // The edits' refusals ("Zadaná hodnota je mimo povolené meze!").
     TRecordingMessageBoxUI refusals;
-    TMessageBoxUI* previousUi = nullptr;
+    vestora_test::ScopedHook uiHook;
 };
 
 // The recorded box's text as the code's literals are.
-inline std::string Raw(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
-
 }  // namespace landtest

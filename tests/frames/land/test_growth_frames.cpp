@@ -26,6 +26,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "shell/MTextEditorFrame.h"
 #include "platform/vcl/Streams.h"
+#include "support/ScopedHook.h"
 
 using namespace growthtest;
 
@@ -61,8 +62,8 @@ TEST_F(GrowthFrameTest, EachFrameOpensForEveryDecreeOfItsGroup)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Decree(), d);
         EXPECT_EQ(f->KaPageControl1->PageCount(), 8);
-        EXPECT_EQ(Text(f->KaPageControl1->ActivePage()->Caption()), "Zatřídění");
-        EXPECT_EQ(Text(f->KaPageControl1->Pages(7)->Caption()), "Popis");
+        EXPECT_EQ(Raw(f->KaPageControl1->ActivePage()->Caption()), "Zatřídění");
+        EXPECT_EQ(Raw(f->KaPageControl1->Pages(7)->Caption()), "Popis");
         EXPECT_EQ(f->DataObject(), Input());
         EXPECT_EQ(f->ExtraDataObject(), object->GetData());
         const std::string name = "growth_frame_" + std::to_string(int(d));
@@ -218,11 +219,11 @@ TEST_F(GrowthFrameTest, PassingThroughTheKindCellKeepsATypedMinimumAndName)
     ASSERT_NE(f3, nullptr);
     f3->KaPageControl1->SetActivePage(f3->TabSheet3);
     ASSERT_TRUE(Choose(f3->KaGrid5, 0, 0, 20));
-    EXPECT_EQ(Text(Row("Lesni", 0)->GetString("Jmeno")), "modřín evropský");
+    EXPECT_EQ(Raw(Row("Lesni", 0)->GetString("Jmeno")), "modřín evropský");
     ASSERT_TRUE(Type(f3->KaGrid5, 1, 0, "modříny u cesty"));
     ASSERT_TRUE(f3->KaGrid5->NewSelection(0, 0));
     ASSERT_TRUE(f3->KaGrid5->NewSelection(3, 0));
-    EXPECT_EQ(Text(Row("Lesni", 0)->GetString("Jmeno")), "modříny u cesty");
+    EXPECT_EQ(Raw(Row("Lesni", 0)->GetString("Jmeno")), "modříny u cesty");
 }
 
 TEST_F(GrowthFrameTest, OrnamentalLabelsFollowTheKindAndADescriptionLeavesThem)
@@ -266,7 +267,7 @@ TEST_F(GrowthFrameTest, ForestPanelsAndLimitsFollowTheOlderDecrees)
         EXPECT_EQ(f->KaPanel9->Visible(), c.other);
         EXPECT_EQ(f->KaPanel10->Visible(), c.position);
         EXPECT_TRUE(f->KaPanel8->Visible());
-        EXPECT_EQ(Text(f->KaLabel11->Caption()), c.title);
+        EXPECT_EQ(Raw(f->KaLabel11->Caption()), c.title);
         if (!c.other)
             continue;
         f->KaPageControl1->SetActivePage(f->TabSheet3);
@@ -283,13 +284,13 @@ TEST_F(GrowthFrameTest, ForestPanelsAndLimitsFollowTheOlderDecrees)
     auto* f = Open<TFPorosty1Frame>(4);
     auto* e8 = dynamic_cast<TKaIntEdit*>(f->FindComponent("KaIntEditS8"));
     ASSERT_NE(e8, nullptr);
-    EXPECT_EQ(Text(e8->Reference()), "Srazky.#8");
+    EXPECT_EQ(Raw(e8->Reference()), "Srazky.#8");
     e8->SetText("21");
     EXPECT_FALSE(e8->SetData(nullptr, sopWrite));
     e8->SetText("20");
     EXPECT_TRUE(e8->SetData(nullptr, sopWrite));
     EXPECT_EQ(Input()->GetByte("Srazky.%", 8), 20);
-    EXPECT_EQ(Text(f->KaLabel7->Caption()),
+    EXPECT_EQ(Raw(f->KaLabel7->Caption()),
               "Ocenění lesních porostů dle § 28 až 31 se provádí na kartě:  Lesní porosty");
 }
 
@@ -332,7 +333,7 @@ TEST_F(GrowthFrameTest, OneVineyardGridAndOnePlantingGroupByDecree)
             auto* fifth = dynamic_cast<TKaRadioButton*>(f->FindComponent("KaGroupBox2R4"));
             ASSERT_NE(fifth, nullptr);
             EXPECT_EQ(fifth->Index, 6);
-            EXPECT_EQ(Text(fifth->Caption()),
+            EXPECT_EQ(Raw(fifth->Caption()),
                       "Stromořadí a doprovodná zeleň vodních toků, komunikací apod. ve volné krajině");
         }
         Screenshot(window, ("growth_frame_" + std::to_string(int(d)) + "_okrasne").c_str());
@@ -374,14 +375,14 @@ TEST_F(GrowthFrameTest, NewestFrameNamesTheSpeciesAndWantsAnAgeOfOneYear)
         f->KaPageControl1->SetActivePage(f->TabSheet3);
         VclTest::ProcessMessages();
         ASSERT_TRUE(Type(f->KaGrid5, 1, 0, "můj les"));
-        EXPECT_EQ(Text(Row("Lesni", 0)->GetString("Jmeno")), "můj les");
+        EXPECT_EQ(Raw(Row("Lesni", 0)->GetString("Jmeno")), "můj les");
         ASSERT_TRUE(Choose(f->KaGrid5, 0, 0, 13));
-        EXPECT_EQ(Text(Row("Lesni", 0)->GetString("Jmeno")), "borovice lesní");
+        EXPECT_EQ(Raw(Row("Lesni", 0)->GetString("Jmeno")), "borovice lesní");
         EXPECT_EQ(Cell(f->KaGrid5, 1, 0), "borovice lesní");
         EXPECT_EQ(Cell(f->KaGrid5, 0, 0), "borovice lesní");
         // The small stands too.
         ASSERT_TRUE(Choose(f->KaGrid6, 0, 0, 66));
-        EXPECT_EQ(Text(Row("Male lesni", 0)->GetString("Jmeno")), "akát trnovník");
+        EXPECT_EQ(Raw(Row("Male lesni", 0)->GetString("Jmeno")), "akát trnovník");
 
         f->KaPageControl1->SetActivePage(f->TabSheet2);
         VclTest::ProcessMessages();
@@ -473,30 +474,29 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
     EXPECT_EQ(g->ColCount(), 11);
     EXPECT_EQ(Cell(g, 0, 0), "");
     PickerScript script;
-    TFPorosty3Frame::RunPlantPicker() = [&script](TFOkrasne* d) { return RunScript(d, script); };
+    vestora_test::ScopedHook runPlantPicker(TFPorosty3Frame::RunPlantPicker(), [&script](TFOkrasne* d) { return RunScript(d, script); });
     int changed = 0;
     static int* changedCounter = nullptr;
     changedCounter = &changed;
-    TKaControlHook previousHook = Globals->OnControlDataChanged;
-    Globals->OnControlDataChanged = [](TWinControl*) { ++*changedCounter; };
+    vestora_test::ScopedHook dataChanged(Globals->OnControlDataChanged, [](TWinControl*) { ++*changedCounter; });
 
     // Cancelling on the empty row adds a row with its defaults only.
     script.line = -1;
     PressNameButton(g, 0);
     auto* button = dynamic_cast<TKaButton*>(g->Editor());
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(Text(button->Caption()), "Název");
+    EXPECT_EQ(Raw(button->Caption()), "Název");
     EXPECT_TRUE(script.shown);
     ASSERT_EQ(Count("Okrasne"), 1);
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 0);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "");
 
     // Sorted by the Latin names, the chosen line gives its Latin name and group.
     script = PickerScript{1, 2};
     changed = 0;
     PressNameButton(g, 0);
     EXPECT_EQ(TFOkrasne::SortMode(), 1);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "Thujopsis dolabrata cv.");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "Thujopsis dolabrata cv.");
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 21);
     EXPECT_EQ(Cell(g, 1, 0), "Jehličnaté keře 2.");
     EXPECT_EQ(Cell(g, 2, 0), "Thujopsis dolabrata cv.");
@@ -506,18 +506,18 @@ TEST_F(GrowthFrameTest, NameButtonFillsTheRowFromThePlantPicker)
     // Sorted by the Czech names: the Czech name.
     script = PickerScript{0, 0};
     PressNameButton(g, 0);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
     EXPECT_EQ(Row("Okrasne", 0)->GetByte("Typ"), 0);
     EXPECT_EQ(Cell(g, 1, 0), "Listnaté stromy 1.");
 
     // Cancelling leaves the row as it is.
     script = PickerScript{-1, -1};
     PressNameButton(g, 0);
-    EXPECT_EQ(Text(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
+    EXPECT_EQ(Raw(Row("Okrasne", 0)->GetString("Jiny popis")), "javor jasanolistý");
     EXPECT_EQ(Count("Okrasne"), 1);
 
-    Globals->OnControlDataChanged = previousHook;
-    TFPorosty3Frame::RunPlantPicker() = [](TFOkrasne* d) { return d->ShowModal(); };
+    dataChanged.Restore();
+    runPlantPicker.Restore();
     TFOkrasne::SetSortMode(0);
     Screenshot(window, "growth_frame_10_okrasne");
 }
@@ -545,7 +545,7 @@ TEST_F(GrowthFrameTest, ClassificationButtonsOpenTheirTabs)
         bool inGrid = false;
         for (TWinControl* w = focused; w; w = w->Parent())
             inGrid = inGrid || w == c.grid;
-        EXPECT_TRUE(inGrid) << Text(c.grid->Name());
+        EXPECT_TRUE(inGrid) << Raw(c.grid->Name());
     }
 }
 
@@ -555,7 +555,7 @@ TEST_F(GrowthFrameTest, DescriptionTabEditsTheObjectsDescriptionInTheGrowthsCont
     ASSERT_NE(f, nullptr);
     TKaRichText* text = f->FTextEditorFrame1->KaRichText1;
     EXPECT_EQ(text->DataObjectType, dotExtra);
-    EXPECT_EQ(Text(text->Reference()), "Description");
+    EXPECT_EQ(Raw(text->Reference()), "Description");
     EXPECT_EQ(text->GetContext(), 19);
     f->KaPageControl1->SetActivePage(f->TabSheet4);
     Screenshot(window, "growth_frame_2_popis");

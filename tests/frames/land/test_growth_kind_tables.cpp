@@ -12,6 +12,7 @@
 #include "methods/LesyTables.h"
 #include "methods/PorostyTables.h"
 #include "platform/vcl/NumberFormat.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -174,10 +175,9 @@ protected:
     {
         TNumberFormatSettings czech;
         czech.DecimalSeparator = ',';
-        previous = SetNumberFormatSettings(czech);
+        hook = vestora_test::ScopedHook(SetNumberFormatSettings, czech);
     }
-    void TearDown() override { SetNumberFormatSettings(previous); }
-    TNumberFormatSettings previous;
+    vestora_test::ScopedHook hook;
 };
 
 TEST_F(GrowthFormat, QuantitiesHaveFiveSignificantDigits)

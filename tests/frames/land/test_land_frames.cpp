@@ -74,7 +74,7 @@ TEST_F(LandFrameTest, EveryDecreeOpensItsFrameWithTheTabsAndButtonsThatOpenThem)
         EXPECT_EQ(typeid(*f), frameOf(d));
         ASSERT_EQ(f->KaPageControl1->PageCount(), 8);
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(Text(f->TabSheet[i]->Caption()), captions[i]);
+            EXPECT_EQ(Raw(f->TabSheet[i]->Caption()), captions[i]);
         EXPECT_EQ(f->KaPageControl1->TopControlsNames()->Count(), 9);
         const std::string shot = "land_frame_decree_" + std::to_string(d);
         Screenshot(window, shot.c_str());
@@ -82,13 +82,13 @@ TEST_F(LandFrameTest, EveryDecreeOpensItsFrameWithTheTabsAndButtonsThatOpenThem)
         // Every empty list shows exactly one row holding only the labels.
         for (TKaGrid* g : {f->KaGrid2, f->KaGrid4, f->KaGrid3, f->KaGrid1, f->KaGrid15, f->KaGrid5, f->KaGrid6}) {
             ASSERT_NE(g, nullptr);
-            EXPECT_EQ(g->RowCount(), 1) << Text(g->Name());
+            EXPECT_EQ(g->RowCount(), 1) << Raw(g->Name());
         }
-        EXPECT_EQ(Text(f->KaGrid2->Cells(0, 0)), "Typ:");
-        EXPECT_EQ(Text(f->KaGrid2->Cells(1, 0)), "");
-        EXPECT_EQ(Text(f->KaGrid2->Cells(11, 0)), "Kč/m2");
-        EXPECT_EQ(Text(f->KaGrid1->Cells(7, 0)), "BPEJ:");
-        EXPECT_EQ(Text(f->KaGrid15->Cells(7, 0)), "SLT:");
+        EXPECT_EQ(Raw(f->KaGrid2->Cells(0, 0)), "Typ:");
+        EXPECT_EQ(Raw(f->KaGrid2->Cells(1, 0)), "");
+        EXPECT_EQ(Raw(f->KaGrid2->Cells(11, 0)), "Kč/m2");
+        EXPECT_EQ(Raw(f->KaGrid1->Cells(7, 0)), "BPEJ:");
+        EXPECT_EQ(Raw(f->KaGrid15->Cells(7, 0)), "SLT:");
         EXPECT_EQ(Count("Stav1"), 0);
 
         // The classification buttons show their tab and focus its grid.
@@ -113,7 +113,7 @@ TEST_F(LandFrameTest, EveryDecreeOpensItsFrameWithTheTabsAndButtonsThatOpenThem)
         // The location coefficient from 279/1997 on, with Kp and Ki.
         if (d >= 3) {
             ASSERT_NE(f->FKPFrame1, nullptr);
-            EXPECT_EQ(Text(f->FKPFrame1->KaCheckBox1->Caption()), "Nestanovovat koeficient Kp a Ki automaticky");
+            EXPECT_EQ(Raw(f->FKPFrame1->KaCheckBox1->Caption()), "Nestanovovat koeficient Kp a Ki automaticky");
         } else {
             EXPECT_EQ(f->FKPFrame1, nullptr);
         }
@@ -134,7 +134,7 @@ TEST_F(LandFrameTest, DescriptionTabEditsTheObjectsDescriptionInItsContext)
         ASSERT_NE(f, nullptr);
         ASSERT_NE(f->FTextEditorFrame1, nullptr);
         TKaRichText* rt = f->FTextEditorFrame1->KaRichText1;
-        EXPECT_EQ(Text(rt->Reference()), "Description");
+        EXPECT_EQ(Raw(rt->Reference()), "Description");
         EXPECT_EQ(rt->DataObjectType, dotExtra);
         EXPECT_EQ(f->ExtraDataObject(), window->Object()->GetData());
         EXPECT_EQ(f->DataObject(), Input());
@@ -153,13 +153,13 @@ TEST_F(LandFrameTest, DescriptionTabEditsTheObjectsDescriptionInItsContext)
 
 TEST_F(LandFrameTest, NumbersShowFiveSignificantDigitsWithTwoDecimals)
 {
-    EXPECT_EQ(Text(GridNumberText(1234.567, 2)), "1234,60");
-    EXPECT_EQ(Text(GridNumberText(12.5, 2)), "12,50");
-    EXPECT_EQ(Text(GridNumberText(0.123456, 2)), "0,12");
-    EXPECT_EQ(Text(GridNumberText(99999.4, 2)), "99999,00");
-    EXPECT_EQ(Text(GridNumberText(125000.0, 2)), "1,2500E+05");
-    EXPECT_EQ(Text(GridNumberText(99999.9, 2)), "1,0000E+05");
-    EXPECT_EQ(Text(GridNumberText(NAN, 2)), "");
+    EXPECT_EQ(Raw(GridNumberText(1234.567, 2)), "1234,60");
+    EXPECT_EQ(Raw(GridNumberText(12.5, 2)), "12,50");
+    EXPECT_EQ(Raw(GridNumberText(0.123456, 2)), "0,12");
+    EXPECT_EQ(Raw(GridNumberText(99999.4, 2)), "99999,00");
+    EXPECT_EQ(Raw(GridNumberText(125000.0, 2)), "1,2500E+05");
+    EXPECT_EQ(Raw(GridNumberText(99999.9, 2)), "1,0000E+05");
+    EXPECT_EQ(Raw(GridNumberText(NAN, 2)), "");
 }
 
 TEST_F(LandFrameTest, TypedRowsReadAsSentencesAndLargeAreasUseTheExponentOnlyInTheGrid)
@@ -171,25 +171,25 @@ TEST_F(LandFrameTest, TypedRowsReadAsSentencesAndLargeAreasUseTheExponentOnlyInT
     TypeIntoCell(g, 3, 0, "Zahrada");
     ASSERT_EQ(Count("Stav1"), 1);
     EXPECT_EQ(g->RowCount(), 2);
-    EXPECT_EQ(Text(Row("Stav1", 0)->GetString("Jmeno").c_str()), "Zahrada");
+    EXPECT_EQ(Raw(Row("Stav1", 0)->GetString("Jmeno").c_str()), "Zahrada");
     TypeIntoCell(g, 7, 0, "125000");
     EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Rozloha"), 125000.0);
-    EXPECT_EQ(Text(g->Cells(7, 0)), "1,2500E+05");
-    EXPECT_EQ(Text(g->Cells(1, 0)), "§ 28 odst. 1 a 2");
-    EXPECT_EQ(Text(g->Cells(6, 0)), "Výměra:");
+    EXPECT_EQ(Raw(g->Cells(7, 0)), "1,2500E+05");
+    EXPECT_EQ(Raw(g->Cells(1, 0)), "§ 28 odst. 1 a 2");
+    EXPECT_EQ(Raw(g->Cells(6, 0)), "Výměra:");
     // The edit on the cell shows the number itself.
     ASSERT_TRUE(g->NewSelection(7, 0));
     VclTest::ProcessMessages();
     ASSERT_NE(g->Editor(), nullptr);
-    EXPECT_EQ(Text(g->Editor()->Text()).find('E'), std::string::npos) << Text(g->Editor()->Text());
-    EXPECT_NE(Text(g->Editor()->Text()).find("125"), std::string::npos);
+    EXPECT_EQ(Raw(g->Editor()->Text()).find('E'), std::string::npos) << Raw(g->Editor()->Text());
+    EXPECT_NE(Raw(g->Editor()->Text()).find("125"), std::string::npos);
     g->NewSelection(3, 0);
     VclTest::ProcessMessages();
-    EXPECT_EQ(Text(g->Cells(7, 0)), "1,2500E+05");
+    EXPECT_EQ(Raw(g->Cells(7, 0)), "1,2500E+05");
     EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Rozloha"), 125000.0);
     // The empty row keeps only the labels.
-    EXPECT_EQ(Text(g->Cells(0, 1)), "Typ:");
-    EXPECT_EQ(Text(g->Cells(3, 1)), "");
+    EXPECT_EQ(Raw(g->Cells(0, 1)), "Typ:");
+    EXPECT_EQ(Raw(g->Cells(3, 1)), "");
     Screenshot(window, "land_frame_stav1_rows");
 }
 
@@ -203,7 +203,7 @@ TEST_F(LandFrameTest, AKindMissingFromTheTableShowsAnEmptyCellAndStaysStored)
     ASSERT_EQ(Count("Stav1"), 1);
     Row("Stav1", 0)->SetByte("Typ", 9);
     g->GetData();
-    EXPECT_EQ(Text(g->Cells(1, 0)), "");
+    EXPECT_EQ(Raw(g->Cells(1, 0)), "");
     // Opening and leaving the choice cell keeps the stored key.
     ASSERT_TRUE(g->NewSelection(1, 0));
     VclTest::ProcessMessages();
@@ -213,7 +213,7 @@ TEST_F(LandFrameTest, AKindMissingFromTheTableShowsAnEmptyCellAndStaysStored)
     // A kind of the table shows its short text.
     ChooseKind(g, 0, 2);
     EXPECT_EQ(Row("Stav1", 0)->GetByte("Typ"), 2);
-    EXPECT_EQ(Text(g->Cells(1, 0)), "§ 23 odstavec 3");
+    EXPECT_EQ(Raw(g->Cells(1, 0)), "§ 23 odstavec 3");
 }
 
 TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
@@ -234,8 +234,8 @@ TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
         if (d == 10) {
             EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 12.52);
         }
-        EXPECT_EQ(Text(g->Cells(8, 0)), "100");
-        EXPECT_EQ(Text(g->Cells(10, 0)), Text(GridNumberText(expected, 2)));
+        EXPECT_EQ(Raw(g->Cells(8, 0)), "100");
+        EXPECT_EQ(Raw(g->Cells(10, 0)), Raw(GridNumberText(expected, 2)));
 
         // Cleared: the look-up's message, the price stays.
         boxes.boxes.clear();
@@ -246,12 +246,12 @@ TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
         EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
         EXPECT_EQ(boxes.boxes[0].Flags & 0xF0u, unsigned(KaBox::IconWarning));
         EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), expected);
-        EXPECT_EQ(Text(g->Cells(8, 0)), "");
+        EXPECT_EQ(Raw(g->Cells(8, 0)), "");
 
         // Leading zeros do not show in the grid.
         TypeIntoCell(g, 8, 0, "01234");
         EXPECT_EQ(row->GetDword("Kod BPEJ"), 1234u);
-        EXPECT_EQ(Text(g->Cells(8, 0)), "1234");
+        EXPECT_EQ(Raw(g->Cells(8, 0)), "1234");
     }
     Screenshot(window, "land_frame_bpej");
 }
@@ -265,9 +265,9 @@ TEST_F(LandFrameTest, SltCodeIsPricedByItsFirstTwoCharacters)
     TypeIntoCell(g, 8, 0, "8S12");
     ASSERT_EQ(Count("Les"), 1);
     TKaDataObject* row = Row("Les", 0);
-    EXPECT_EQ(Text(row->GetString("Kod SLT").c_str()), "8S12");
+    EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "8S12");
     EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 1.93);
-    EXPECT_EQ(Text(g->Cells(10, 0)), "1,93");
+    EXPECT_EQ(Raw(g->Cells(10, 0)), "1,93");
     // An unknown code: the message, the price kept, the code stored.
     boxes.boxes.clear();
     TypeIntoCell(g, 8, 0, "QQ");
@@ -275,7 +275,7 @@ TEST_F(LandFrameTest, SltCodeIsPricedByItsFirstTwoCharacters)
     EXPECT_EQ(Raw(boxes.boxes[0].Text), "kód SLT nenalezen");
     EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
     EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 1.93);
-    EXPECT_EQ(Text(row->GetString("Kod SLT").c_str()), "QQ");
+    EXPECT_EQ(Raw(row->GetString("Kod SLT").c_str()), "QQ");
     // The forest price can be typed over.
     EXPECT_EQ(Rule(g, 10, 0), ecEditable);
     TypeIntoCell(g, 10, 0, "2,5");
@@ -291,7 +291,7 @@ TEST_F(LandFrameTest, WaterPlotsGoToTheirOwnList)
     EXPECT_EQ(Count("Vodni"), 1);
     EXPECT_EQ(Count("Jine"), 0);
     EXPECT_EQ(f->KaGrid5->RowCount(), 1);
-    EXPECT_EQ(Text(f->KaGrid6->Cells(1, 0)), "§ 28 odstavec 4");
+    EXPECT_EQ(Raw(f->KaGrid6->Cells(1, 0)), "§ 28 odstavec 4");
     // The typed grids' price is never typed on this frame, not even on a
     // price-map plot.
     EXPECT_EQ(Rule(f->KaGrid6, 10, 0), ecReadOnly);
@@ -299,7 +299,7 @@ TEST_F(LandFrameTest, WaterPlotsGoToTheirOwnList)
     f->ShowTab(3);
     TypeIntoCell(f->KaGrid3, 3, 0, "Mapa");
     ChooseKind(f->KaGrid3, 0, 3);
-    EXPECT_EQ(Text(f->KaGrid3->Cells(1, 0)), "Cenová mapa");
+    EXPECT_EQ(Raw(f->KaGrid3->Cells(1, 0)), "Cenová mapa");
     EXPECT_EQ(Rule(f->KaGrid3, 10, 0), ecReadOnly);
 }
 
@@ -332,10 +332,10 @@ TEST_F(LandFrameTest, WhatTheFrameStoredIsSavedAndShownAgain)
     f = dynamic_cast<TFPozemkyFrameBase*>(window->MethodFrame());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->KaGrid2->RowCount(), 2);
-    EXPECT_EQ(Text(f->KaGrid2->Cells(3, 0)), "Zahrada");
-    EXPECT_EQ(Text(f->KaGrid2->Cells(7, 0)), "321,50");
-    EXPECT_EQ(Text(f->KaGrid1->Cells(8, 0)), "100");
-    EXPECT_EQ(Text(f->AdjustmentEdit("Stav1 srazky.#21")->Text()), "15");
+    EXPECT_EQ(Raw(f->KaGrid2->Cells(3, 0)), "Zahrada");
+    EXPECT_EQ(Raw(f->KaGrid2->Cells(7, 0)), "321,50");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "100");
+    EXPECT_EQ(Raw(f->AdjustmentEdit("Stav1 srazky.#21")->Text()), "15");
 }
 
 // ---------------------------------------------------------------------------
@@ -391,7 +391,7 @@ TEST_F(LandFrameTest, DeductionsAboveTheirMaximumAreRefused)
         EXPECT_FALSE(Enter(f, c.ref, std::to_string(c.max + 1).c_str()));
         EXPECT_EQ(Input()->GetByte(c.ref), c.max);
         ASSERT_EQ(refusals.Boxes.size(), 1u);
-        EXPECT_NE(Text(refusals.Boxes[0].Text).find("mimo povolené meze"), std::string::npos);
+        EXPECT_NE(Raw(refusals.Boxes[0].Text).find("mimo povolené meze"), std::string::npos);
     }
     // Rows the decree does not show have no edit.
     TFPozemkyFrameBase* f = Open(10);
@@ -437,13 +437,13 @@ TEST_F(LandFrameTest, BuildingBanAndCorrectionFollowTheDecreesOf173To325)
         EXPECT_EQ(f->FKPFrame1->Mode(), 6);
         TStringList* lines = f->KaMemo34->Lines();
         ASSERT_EQ(lines->Count(), 7);
-        EXPECT_EQ(Text(lines->Strings(0)), "Pozemek v okrajovém území obce nebo v jiných nevýhodně položených částech obce s");
-        EXPECT_EQ(Text(lines->Strings(3)),
+        EXPECT_EQ(Raw(lines->Strings(0)), "Pozemek v okrajovém území obce nebo v jiných nevýhodně položených částech obce s");
+        EXPECT_EQ(Raw(lines->Strings(3)),
                   d == 5 ? "   - ve statutárních městech, Františkových Lázních a Mariánských Lázních: až do - 40 %"
                          : "   - V ostatních krajských městech, Františkových a Mariánských Lázních a Opavě: až do - 40%");
-        EXPECT_EQ(Text(lines->Strings(5)), d == 5 ? "     a Teplicích: až do - 30 %"
+        EXPECT_EQ(Raw(lines->Strings(5)), d == 5 ? "     a Teplicích: až do - 30 %"
                                                   : "     a v ostatních okresních městech a Havířově: až do - 30 %");
-        EXPECT_EQ(Text(lines->Strings(6)), "   - v ostatních obcích srážka až do 20 %");
+        EXPECT_EQ(Raw(lines->Strings(6)), "   - v ostatních obcích srážka až do 20 %");
         if (d == 5)
             Screenshot(window, "land_frame_173_first_tab");
     }
@@ -457,28 +457,28 @@ TEST_F(LandFrameTest, WaterKindsOf338AndPriceMapRowsOfOtherBuildingLand)
     TypeIntoCell(f->KaGrid6, 3, 0, "Rybník");
     ChooseKind(f->KaGrid6, 0, 1);
     EXPECT_EQ(Row("Vodni", 0)->GetByte("Typ"), 1);
-    EXPECT_EQ(Text(f->KaGrid6->Cells(1, 0)), "§ 27 odst. 6 (nad 200 m)");
+    EXPECT_EQ(Raw(f->KaGrid6->Cells(1, 0)), "§ 27 odst. 6 (nad 200 m)");
 
     // Other building land: the price and the 40 Kč box depend on the kind.
     f->ShowTab(3);
     TKaGrid* g = f->KaGrid3;
     TypeIntoCell(g, 3, 0, "Mapa");
     ChooseKind(g, 0, 3);
-    EXPECT_EQ(Text(g->Cells(1, 0)), "Cenová mapa");
+    EXPECT_EQ(Raw(g->Cells(1, 0)), "Cenová mapa");
     EXPECT_EQ(Rule(g, 10, 0), ecEditable);
     EXPECT_EQ(Rule(g, 12, 0), ecHidden);
     ChooseKind(g, 0, 0);
     EXPECT_EQ(Rule(g, 10, 0), ecReadOnly);
     EXPECT_EQ(Rule(g, 12, 0), ecEditable);
-    EXPECT_EQ(Text(g->Cells(12, 0)), "0");
-    EXPECT_EQ(Text(g->Cells(11, 0)), "Kč/m2");
+    EXPECT_EQ(Raw(g->Cells(12, 0)), "0");
+    EXPECT_EQ(Raw(g->Cells(11, 0)), "Kč/m2");
     Row("Stav3", 0)->SetBool("Min", true);
     ChooseKind(g, 0, 1);
     EXPECT_EQ(Rule(g, 12, 0), ecHidden);
     EXPECT_TRUE(Row("Stav3", 0)->GetBool("Min"));
-    EXPECT_EQ(Text(g->Cells(12, 0)), "1");
+    EXPECT_EQ(Raw(g->Cells(12, 0)), "1");
     EXPECT_EQ(Rule(g, 12, 1), ecHidden);
-    EXPECT_EQ(Text(g->Cells(12, 1)), "0");
+    EXPECT_EQ(Raw(g->Cells(12, 1)), "0");
 }
 
 TEST_F(LandFrameTest, OtherLandDeductionOnlyOnParagraph31Subsection4KindsUnder540)
@@ -496,21 +496,21 @@ TEST_F(LandFrameTest, OtherLandDeductionOnlyOnParagraph31Subsection4KindsUnder54
         EXPECT_EQ(Rule(g, 13, 0), d == 8 ? ecHidden : ecEditable);
         EXPECT_EQ(Rule(g, 13, 1), ecHidden);
         ChooseKind(g, 0, 2);
-        EXPECT_EQ(Text(g->Cells(1, 0)), "§ 31 odst. 4 (nad 200 m)");
+        EXPECT_EQ(Raw(g->Cells(1, 0)), "§ 31 odst. 4 (nad 200 m)");
         EXPECT_EQ(Rule(g, 12, 0), ecReadOnly);
         EXPECT_EQ(Rule(g, 13, 0), ecEditable);
-        EXPECT_EQ(Text(g->Cells(12, 0)), "Srážka:");
+        EXPECT_EQ(Raw(g->Cells(12, 0)), "Srážka:");
         // The deduction: up to 50, refused above, empty when cleared.
         TypeIntoCell(g, 13, 0, "50");
         EXPECT_EQ(Row("Jine", 0)->GetByte("Srazka"), 50);
-        EXPECT_EQ(Text(g->Cells(13, 0)), "50");
+        EXPECT_EQ(Raw(g->Cells(13, 0)), "50");
         refusals.Boxes.clear();
         TypeIntoCell(g, 13, 0, "51");
         EXPECT_EQ(Row("Jine", 0)->GetByte("Srazka"), 50);
         EXPECT_FALSE(refusals.Boxes.empty());
         ClearCell(g, 13, 0);
         EXPECT_EQ(Row("Jine", 0)->GetByte("Srazka"), 255);
-        EXPECT_EQ(Text(g->Cells(13, 0)), "");
+        EXPECT_EQ(Raw(g->Cells(13, 0)), "");
 
         // Building land I: built-up area and actual coverage on kind 1 only.
         f->ShowTab(1);
@@ -523,7 +523,7 @@ TEST_F(LandFrameTest, OtherLandDeductionOnlyOnParagraph31Subsection4KindsUnder54
         EXPECT_EQ(Rule(s1, 15, 0), ecEditable);
         TypeIntoCell(s1, 13, 0, "120");
         EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Zastavenost"), 120.0);
-        EXPECT_EQ(Text(s1->Cells(13, 0)), "120,00");
+        EXPECT_EQ(Raw(s1->Cells(13, 0)), "120,00");
         ChooseKind(s1, 0, 0);
         EXPECT_EQ(Rule(s1, 13, 0), ecHidden);
         if (d == 9)
@@ -546,11 +546,11 @@ TEST_F(LandFrameTest, Decree640StoresKey7AndAllowsACorrectionOfTwenty)
     TypeIntoCell(g, 3, 0, "Parcela");
     ChooseKind(g, 0, 7);
     EXPECT_EQ(Row("Stav1", 0)->GetByte("Typ"), 7);
-    EXPECT_EQ(Text(g->Cells(1, 0)), "§ 31 odst. 1 (dle §28 o. 5)");
+    EXPECT_EQ(Raw(g->Cells(1, 0)), "§ 31 odst. 1 (dle §28 o. 5)");
     // Kind 1 shows the built-up area but no coverage box.
     ChooseKind(g, 0, 1);
     EXPECT_EQ(Rule(g, 13, 0), ecEditable);
-    EXPECT_EQ(Text(g->Cells(14, 0)), "m2");
+    EXPECT_EQ(Raw(g->Cells(14, 0)), "m2");
     // Every other-land row carries the deduction under 640/2004.
     f->ShowTab(6);
     TypeIntoCell(f->KaGrid5, 3, 0, "Mez");
@@ -581,7 +581,7 @@ TEST_F(LandFrameTest, OutsideAReviewWindowTheFramesChangeNothing)
     VclTest::ShowAndActivate(form);
     for (TFPozemkyFrameBase* f : {static_cast<TFPozemkyFrameBase*>(f2), static_cast<TFPozemkyFrameBase*>(f3),
                                   static_cast<TFPozemkyFrameBase*>(f5), static_cast<TFPozemkyFrameBase*>(f6)})
-        EXPECT_EQ(f->FKPFrame1->Mode(), 0) << Text(f->Name());
+        EXPECT_EQ(f->FKPFrame1->Mode(), 0) << Raw(f->Name());
     EXPECT_EQ(f4->Decree(), 16);
     EXPECT_TRUE(f4->Panel32->Visible());
     EXPECT_EQ(f4->FKorekceKPFrame1->Mode(), 0);
@@ -594,7 +594,7 @@ TEST_F(LandFrameTest, OutsideAReviewWindowTheFramesChangeNothing)
     row->SetByte("Typ", 2);
     f4->KaGrid6->GetData();
     EXPECT_EQ(f4->KaGrid6->RowCount(), 2);
-    EXPECT_EQ(Text(f4->KaGrid6->Cells(1, 0)), "");
+    EXPECT_EQ(Raw(f4->KaGrid6->Cells(1, 0)), "");
     EXPECT_EQ(row->GetByte("Typ"), 2);
     // An agricultural code looked up without a decree: the newest table.
     TKaDataObject* zem = new TKaDataClassObject(data->GetListClass("Zem"));
@@ -603,7 +603,7 @@ TEST_F(LandFrameTest, OutsideAReviewWindowTheFramesChangeNothing)
     f4->KaGrid1->GetData();
     f4->GridDataChanged(f4->KaGrid1, 8, 0);
     EXPECT_DOUBLE_EQ(zem->GetDouble("Jedn cena"), 12.52);
-    EXPECT_EQ(Text(f4->KaGrid1->Cells(10, 0)), "12,52");
+    EXPECT_EQ(Raw(f4->KaGrid1->Cells(10, 0)), "12,52");
     delete form;
     VclTest::ProcessMessages();
 }

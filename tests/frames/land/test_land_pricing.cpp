@@ -69,7 +69,7 @@ TEST_F(LandPricingTest, FirstAdjustmentsAndBpejOf640)
     EXPECT_DOUBLE_EQ(Result()->GetDouble("Zem cena U"), 12520.0);
     // The frame shows the price the calculation wrote once it is read again.
     f->KaGrid1->GetData();
-    EXPECT_EQ(Text(f->KaGrid1->Cells(10, 0)), "12,52");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(10, 0)), "12,52");
 }
 
 TEST_F(LandPricingTest, MunicipalityClassOf127)

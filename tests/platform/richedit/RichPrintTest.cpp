@@ -18,6 +18,7 @@
 
 #include "platform/richedit/RichPrint.h"
 #include "platform/vcl/QtBridge.h"
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
@@ -86,15 +87,15 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     EnsureQtApplication();
-    SetFieldTextHook([](const std::string& name, const TFieldContext& ctx) -> std::string {
+    fields = vestora_test::ScopedHook(SetFieldTextHook, [](const std::string& name, const TFieldContext& ctx) -> std::string {
       if (name == "PAGE") return std::to_string(ctx.page);
       if (name == "NUMPAGES") return std::to_string(ctx.pageCount);
       if (name == "POSUDEK") return "Posudek 17/2026";
       return name;
     });
   }
-  void TearDown() override { SetFieldTextHook(nullptr); }
   QString File(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+  vestora_test::ScopedHook fields;
   QTemporaryDir dir;
 };
 
@@ -259,7 +260,7 @@ TEST_F(RichPrintTest, DocumentInformationOfAForeignFileIsRefused) {
 TEST_F(RichPrintTest, PrintDialogsRenderAndChooseThePdfPrinter) {
   QString pdf = File("dialog.pdf");
   int shown = 0;
-  SetPrintDialogShowHook([&](QDialog* d) {
+  vestora_test::ScopedHook dialogs(SetPrintDialogShowHook, [&](QDialog* d) {
     ++shown;
     d->adjustSize();
     edtest::SaveScreen(d, "print_dialog_" + std::to_string(shown));
@@ -283,7 +284,7 @@ TEST_F(RichPrintTest, PrintDialogsRenderAndChooseThePdfPrinter) {
   TPageSetupDialog pg(nullptr);
   EXPECT_TRUE(pg.Execute());
   EXPECT_EQ(pg.MarginLeftTw, 1440);
-  SetPrintDialogShowHook(nullptr);
+  dialogs.Restore();
   Printer()->SetOutputFile(AnsiString());
   EXPECT_EQ(shown, 3);
 }

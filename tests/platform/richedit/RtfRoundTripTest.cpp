@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include "support/ScopedHook.h"
 
 using namespace richedit;
 
@@ -266,13 +267,13 @@ TEST(RtfWriter, PictureConverterIsUsedForGif) {
 }
 
 TEST(RtfWriter, FieldHookGivesTheResultText) {
-  SetFieldTextHook([](const std::string& name, const TFieldContext&) {
+  vestora_test::ScopedHook fields(SetFieldTextHook, [](const std::string& name, const TFieldContext&) {
     return name == "VYHOTOVENI" ? std::string("15. 3. 2024") : std::string("?");
   });
   TRichDocument d;
   d.InsertTextField(0, "VYHOTOVENI", Plain());
   std::string rtf = TRtfWriter::Write(d);
-  SetFieldTextHook(nullptr);
+  fields.Restore();
   EXPECT_NE(rtf.find("{\\fldrslt 15. 3. 2024}"), std::string::npos);
   EXPECT_EQ(d.PlainText(), "VYHOTOVENI");   // without a hook the name
 }

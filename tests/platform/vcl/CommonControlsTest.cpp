@@ -10,6 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "VclTestUtil.h"
+#include "support/ScopedHook.h"
 
 namespace {
 
@@ -141,14 +142,14 @@ TEST_F(CommonControlsTest, ContextMenuShowsThePopupMenuAndRunsTheChosenItem) {
   p->SetPopupMenu(menu);
   TPoint where;
   TPopupMenu* shown = nullptr;
-  TPopupTracker prev = SetPopupTracker([&](TPopupMenu* m, int x, int y) -> TMenuItem* {
+  vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int x, int y) -> TMenuItem* {
     shown = m;
     where = TPoint(x, y);
     return m->Items()->Items(2);
   });
   VclTest::ShowAndActivate(f);
   VclTest::ContextMenu(p, 5, 6);
-  SetPopupTracker(prev);
+  hook.Restore();
   EXPECT_EQ(shown, menu);
   EXPECT_EQ(where, p->ClientToScreen(TPoint(5, 6)));
   EXPECT_EQ(clicked, 1);
@@ -208,7 +209,7 @@ TEST(PopupMenu, AnEmptyMenuOpensNothingAndAFilledOneOpens)
     // A running application (an earlier test may have ended it), the
     // toolkit's own pop-up, not a test's tracker, over a shown form.
     Application->ClearTerminated();
-    TPopupTracker previous = SetPopupTracker(nullptr);
+    vestora_test::ScopedHook noTracker(SetPopupTracker, nullptr);
     std::unique_ptr<TForm> form(CreateComponent<TForm>(static_cast<TComponent*>(nullptr)));
     form->SetBounds(0, 0, 300, 200);
     VclTest::ShowAndActivate(form.get());
@@ -227,7 +228,7 @@ TEST(PopupMenu, AnEmptyMenuOpensNothingAndAFilledOneOpens)
         }
         EXPECT_EQ(PopupShown(menu), c.shown) << c.items << " " << c.hidden;
     }
-    SetPopupTracker(previous);
+    noTracker.Restore();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/WorkArea.h"
 #include "support/LayoutCheck.h"
+#include "support/ScopedHook.h"
+#include "support/MainFormHook.h"
 
 namespace {
 
@@ -92,12 +94,11 @@ TEST_F(FormTest, WindowManagerCloseGoesThroughWmClose) {
 
 TEST_F(FormTest, ClosingTheMainFormTerminatesTheApplication) {
   TTestForm* f = NewForm();
-  TCustomForm* previous = Application->MainForm();
-  Application->SetMainForm(f);
+  vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(f);
   VclTest::ShowAndActivate(f);
   f->Close();
   EXPECT_TRUE(Application->Terminated());
-  Application->SetMainForm(previous);
+  mainForm.Restore();
 }
 
 TEST_F(FormTest, ShowModalRunsUntilModalResultAndTheQueryAgrees) {
@@ -156,7 +157,7 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkArea) {
       {"centred on a screen larger than the area", poScreenCenter, 0, 0, 1020, 744, 4, 70, 992, 666},
   };
   const TRect area(0, 40, 1000, 740);
-  SetWorkAreaOverride(&area);
+  vestora_test::ScopedHook workArea(SetWorkAreaOverride, &area);
   for (const Case& c : cases) {
     TTestForm* f = NewForm();
     f->Position = c.position;
@@ -168,7 +169,7 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkArea) {
     EXPECT_EQ(f->Height(), c.expectHeight) << c.what;
     f->Hide();
   }
-  SetWorkAreaOverride(nullptr);
+  workArea.Restore();
   TTestForm* f = NewForm();
   f->SetBounds(900, 600, 300, 200);
   f->Show();
@@ -250,8 +251,7 @@ namespace {
 
 TEST_F(FormTest, PlaceholderMainWindowRunsUntilItIsClosed)
 {
-    TCustomForm* previous = Application->MainForm();
-    Application->SetMainForm(nullptr);
+    vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(nullptr);
     AnsiString caption;
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -267,7 +267,7 @@ TEST_F(FormTest, PlaceholderMainWindowRunsUntilItIsClosed)
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "Vestora - Program pro oceňování nemovitostí");
     delete Application->MainForm();
-    Application->SetMainForm(previous);
+    mainForm.Restore();
     Application->ClearTerminated();
 }
 

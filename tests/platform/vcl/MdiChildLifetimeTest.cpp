@@ -15,6 +15,7 @@
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Testing.h"
+#include "support/MainFormHook.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ class MdiChildLifetimeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousMain = Application->MainForm();
         parent = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(parent);
+        mainForm = vestora_test::ScopedMainForm(parent);
         parent->SetBounds(0, 0, 600, 400);
         parent->SetFormStyle(fsMDIForm);
         client = new TMDIClient(parent);
@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         delete parent;
-        Application->SetMainForm(previousMain);
+        mainForm.Restore();
         VclTest::ProcessMessages();
     }
     TForm* NewChild(const char* caption)
@@ -49,7 +49,7 @@ protected:
     }
     int SubWindows() const { return static_cast<int>(area->subWindowList().size()); }
 
-    TCustomForm* previousMain = nullptr;
+    vestora_test::ScopedHook mainForm;
     TForm* parent = nullptr;
     TMDIClient* client = nullptr;
     QMdiArea* area = nullptr;

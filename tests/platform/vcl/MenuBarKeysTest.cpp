@@ -9,6 +9,7 @@
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
+#include "support/MainFormHook.h"
 
 namespace {
 
@@ -16,9 +17,8 @@ class MenuBarKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousMain = Application->MainForm();
         form = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
-        Application->SetMainForm(form);
+        mainForm = vestora_test::ScopedMainForm(form);
         form->SetBounds(0, 0, 600, 400);
         form->SetFormStyle(fsMDIForm);
         menu = new TMainMenu(form);
@@ -54,7 +54,7 @@ protected:
     {
         delete child;
         delete form;
-        Application->SetMainForm(previousMain);
+        mainForm.Restore();
         VclTest::ProcessMessages();
     }
     static TShiftState ctrl() { return TShiftState() << ssCtrl; }
@@ -76,7 +76,7 @@ protected:
         return clicked;
     }
 
-    TCustomForm* previousMain = nullptr;
+    vestora_test::ScopedHook mainForm;
     TForm* form = nullptr;
     TForm* child = nullptr;
     TProbe* field = nullptr;

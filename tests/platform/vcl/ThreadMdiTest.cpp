@@ -10,6 +10,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Testing.h"
 #include "platform/vcl/Threads.h"
+#include "support/MainFormHook.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ TEST(ThreadTest, SynchronizePassesExceptionsBackAndQueueRunsLater)
 TEST(MdiTest, ChildWindowsLiveInTheClientAndActivate)
 {
     TForm* parent = CreateComponent<TForm>(static_cast<TComponent*>(nullptr));
-    TCustomForm* previousMain = Application->MainForm();
-    Application->SetMainForm(parent);
+    vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(parent);
     parent->SetBounds(0, 0, 600, 400);
     parent->SetFormStyle(fsMDIForm);
     auto* client = new TMDIClient(parent);
@@ -152,7 +152,7 @@ TEST(MdiTest, ChildWindowsLiveInTheClientAndActivate)
     EXPECT_EQ(client->ChildCount(), 1);
     delete a;
     delete parent;
-    Application->SetMainForm(previousMain);
+    mainForm.Restore();
     VclTest::ProcessMessages();
 }
 

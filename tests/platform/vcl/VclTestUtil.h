@@ -11,6 +11,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
+#include "support/ScopedHook.h"
 
 // A focusable custom control that logs the messages it is given.
 class TProbe : public TCustomControl {
@@ -64,14 +65,13 @@ class TTestForm : public TForm {
 class VclFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousUi = SetMessageBoxUI(&boxes);
+    uiHook = vestora_test::ScopedHook(SetMessageBoxUI, &boxes);
     Application->ClearTerminated();
   }
   void TearDown() override {
     for (TCustomForm* f : forms) delete f;
     forms.clear();
     VclTest::ProcessMessages();
-    SetMessageBoxUI(previousUi);
     Application->OnException = nullptr;
     Application->ClearTerminated();
     Screen->SetCursor(crDefault);
@@ -91,6 +91,6 @@ class VclFixture : public ::testing::Test {
   void Forget(TCustomForm* f) { forms.erase(std::remove(forms.begin(), forms.end(), f), forms.end()); }
 
   TRecordingMessageBoxUI boxes;
-  TMessageBoxUI* previousUi = nullptr;
+  vestora_test::ScopedHook uiHook;
   std::vector<TCustomForm*> forms;
 };
