@@ -56,8 +56,35 @@ function(vestora_link_whole target)
   endforeach()
 endfunction()
 
+# vestora_links_target(out target wanted): whether target is wanted or links
+# it, directly or through the libraries it links.
+function(vestora_links_target out target wanted)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL wanted)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # vestora_tests(folder lib [DEPS extra...]): one GoogleTest executable of every
-# .cpp in tests/<folder>, registered with CTest.
+# .cpp in tests/<folder>, registered with CTest. Its main is the tests' own
+# (support/TestMain.cpp): GoogleTest's, and in a program with the data objects
+# the check that fails a test on a typed access to an item its class lacks.
 function(vestora_tests folder lib)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -70,8 +97,19 @@ function(vestora_tests folder lib)
   # (support/TestPaths.h), not from compile definitions: an object file then
   # does not depend on where the build lies, and a clone elsewhere hits the
   # compiler cache.
-  add_executable(${tname} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp)
+  add_executable(${tname} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   vestora_target_flags(${tname})
+  set(with_data_objects FALSE)
+  foreach(dep ${lib} ${ARG_DEPS})
+    vestora_links_target(links ${dep} kalix_core)
+    if(links)
+      set(with_data_objects TRUE)
+    endif()
+  endforeach()
+  if(with_data_objects)
+    target_sources(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemMissCheck.cpp)
+  endif()
   target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The tests' own code needs line tables, not full debug information or
   # full optimisation (the code under test keeps the build type's flags), and
@@ -86,7 +124,7 @@ function(vestora_tests folder lib)
   # Units register their classes and variants from static initialisers, so the
   # library under test is linked whole.
   vestora_link_whole(${tname} ${lib})
-  target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   set_target_properties(${tname} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     AUTOMOC ON)
