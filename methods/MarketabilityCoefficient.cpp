@@ -310,7 +310,7 @@ double AutomaticKP(TKaMethod* method, double* ki)
             continue;
         double candidate = MunicipalityKPOfCategory(method, c.category);
         TKaDataObject* input = structure->GetInputData();
-        if (d >= 6 && input->GetBool("KP.Is korekce KP"))
+        if (d >= 6 && MayBeAbsent(input)->GetBool("KP.Is korekce KP"))  // the comparisons have no KP record
             candidate = Corrected(candidate, input->GetDouble("KP.Korekce KP"));
         const bool weak = c.category == KP_CATEGORY_GARAGES || c.category == KP_CATEGORY_FAMILY_HOUSES;
         bool take;
