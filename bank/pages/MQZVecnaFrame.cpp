@@ -847,7 +847,7 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
     const bool units = group == 10 || group == 11;
     if (review)
         for (TKaDataObject* deed : CountedTitleDeeds(review)) {
-            const std::string lv = deed->GetString("LV").c_str();
+            const std::string lv = deed->GetString("Název").c_str();
             EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
                 if (!item->GetBool("IsUsed"))
                     return;
