@@ -56,6 +56,31 @@ function(vestora_link_whole target)
   endforeach()
 endfunction()
 
+# vestora_links_target(out target wanted): whether target is wanted or links
+# it, directly or through the libraries it links.
+function(vestora_links_target out target wanted)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL wanted)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # The compile options of the tests' own code: line tables, not full debug
 # information or full optimisation (the code under test keeps the build
 # type's flags).  Most of a test file's compile time went into these two and
@@ -80,7 +105,10 @@ function(vestora_test_support)
   if(TARGET vestora_test_support)
     return()
   endif()
+  # The test main comes from here as GoogleTest's own main would; the
+  # data-item check is compiled into the programs that have data objects.
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/tests/support/ItemMissCheck.cpp)
   add_library(vestora_test_support STATIC ${srcs})
   vestora_test_flags(vestora_test_support)
   target_link_libraries(vestora_test_support PUBLIC GTest::gtest)
@@ -90,7 +118,9 @@ function(vestora_test_support)
 endfunction()
 
 # vestora_tests(folder lib [DEPS extra...]): one GoogleTest executable of every
-# .cpp in tests/<folder>, registered with CTest.
+# .cpp in tests/<folder>, registered with CTest. Its main is the tests' own
+# (support/TestMain.cpp): GoogleTest's, and in a program with the data objects
+# the check that fails a test on a typed access to an item its class lacks.
 function(vestora_tests folder lib)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -110,10 +140,23 @@ function(vestora_tests folder lib)
   # and every test program reuses it.
   target_precompile_headers(${tname} REUSE_FROM vestora_test_support)
   target_link_libraries(${tname} PRIVATE vestora_test_support)
+  # Programs with data objects fail a test on a data-item miss; the check
+  # registers itself, so it is compiled into the program, not taken from the
+  # support library.
+  set(with_data_objects FALSE)
+  foreach(dep ${lib} ${ARG_DEPS})
+    vestora_links_target(links ${dep} kalix_core)
+    if(links)
+      set(with_data_objects TRUE)
+    endif()
+  endforeach()
+  if(with_data_objects)
+    target_sources(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemMissCheck.cpp)
+  endif()
   # Units register their classes and variants from static initialisers, so the
   # library under test is linked whole.
   vestora_link_whole(${tname} ${lib})
-  target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   set_target_properties(${tname} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     AUTOMOC ON)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Kalix/core/KaItemMiss.h"
 #include "methods/MethodData.h"
 #include "methods/PriceIndex.h"
 #include "methods/Rounding.h"
@@ -92,7 +93,7 @@ Contribution contributionOf(TKaMethod* structure, unsigned char decreeCode)
     if (!variant)
         return c;
     TKaDataObject* input = structure->GetInputData();
-    const unsigned type = input->GetByte("Typ");
+    const unsigned type = MayBeAbsent(input)->GetByte("Typ");  // only the kinds that use it have it
     unsigned mapKind;
     unsigned mapKey = 0;
     switch (variant->Kind) {
@@ -309,7 +310,7 @@ double AutomaticKP(TKaMethod* method, double* ki)
             continue;
         double candidate = MunicipalityKPOfCategory(method, c.category);
         TKaDataObject* input = structure->GetInputData();
-        if (d >= 6 && input->GetBool("KP.Is korekce KP"))
+        if (d >= 6 && MayBeAbsent(input)->GetBool("KP.Is korekce KP"))  // the comparisons have no KP record
             candidate = Corrected(candidate, input->GetDouble("KP.Korekce KP"));
         const bool weak = c.category == KP_CATEGORY_GARAGES || c.category == KP_CATEGORY_FAMILY_HOUSES;
         bool take;

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "Kalix/core/KaItemMiss.h"
 #include "Kalix/core/Kadataobject.h"
 #include "methods/Depreciation.h"
 #include "methods/IncomeAdminAdjustment.h"
@@ -38,12 +39,12 @@ inline void WriteAdjustmentUse(TKaDataObject* result, const TAdjustmentUse& use)
 {
     if (!result)
         return;
-    result->SetBool("USED PAMATKA", use.monument);
-    result->SetBool("USED NEDOSTAVBA", use.unfinished);
-    result->SetBool("USED OPOTREBENI", use.depreciation);
-    result->SetBool("USED RADON", use.radon);
-    result->SetBool("USED VYNOS", use.income);
-    result->SetBool("USED VPODIL", use.share);
+    MayBeAbsent(result)->SetBool("USED PAMATKA", use.monument);
+    MayBeAbsent(result)->SetBool("USED NEDOSTAVBA", use.unfinished);
+    MayBeAbsent(result)->SetBool("USED OPOTREBENI", use.depreciation);
+    MayBeAbsent(result)->SetBool("USED RADON", use.radon);
+    MayBeAbsent(result)->SetBool("USED VYNOS", use.income);
+    MayBeAbsent(result)->SetBool("USED VPODIL", use.share);
 }
 
 // x / d, 0 when d is 0 or not a number.

@@ -4,6 +4,7 @@
 
 #include "Kalix/controls/KaUiServices.h"
 #include "Kalix/controls/KaWinControl.h"
+#include "Kalix/core/KaItemMiss.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 
@@ -109,7 +110,7 @@ void TKaForm::RefreshControls(TKaForm* Form, TComponent* Container)
                 // A frame's path is relative to its container's object (the
                 // form's for a frame on the form), as when it loaded.
                 if (!frame->FSavedPath.IsEmpty() && base) {
-                    TKaDataObject* sub = base->GetDataObject(frame->FSavedPath.c_str());
+                    TKaDataObject* sub = MayBeAbsent(base)->GetDataObject(frame->FSavedPath.c_str());
                     if (sub) frame->FDataObject = sub;
                 }
                 RefreshControls(Form, frame);

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "Kalix/core/KaItemMiss.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
@@ -1614,7 +1615,7 @@ void TKaDataClassObject::CreateDataObject(const char* path, unsigned short)
 
 struct TKaDataClassObject::Resolved {
     enum Kind { None, Value, Element, ElementData, Class, Foreign };
-    enum Fail { NoFail, NoClass, NoName, OutOfRange, ArrayNoIndex, Other };
+    enum Fail { NoFail, NoClass, NoName, OutOfRange, ArrayNoIndex, BadIndex, AtElement, Other };
     Kind kind = None;
     Fail fail = NoFail;
     void* ptr = nullptr;
@@ -1625,6 +1626,10 @@ struct TKaDataClassObject::Resolved {
     TKaDataObject* foreign = nullptr;  // continue there with rest and index
     const char* rest = nullptr;
     unsigned short index = 0xFFFF;
+    // Where the walk stopped on a NoName or BadIndex: the class and the
+    // component it could not use.
+    const TKaDataClass* missClass = nullptr;
+    std::string_view missComponent;
 };
 
 bool TKaDataClassObject::resolve(const char* path, unsigned char request, unsigned short index, Resolved& r)
@@ -1664,6 +1669,8 @@ bool TKaDataClassObject::resolve(const char* path, unsigned char request, unsign
         const TKaItemSlot* s = obj->m_class->FindSlot(c.begin, static_cast<std::size_t>(c.end - c.begin));
         if (!s) {
             r.fail = Resolved::NoName;
+            r.missClass = obj->m_class;
+            r.missComponent = std::string_view(c.begin, static_cast<std::size_t>(c.end - c.begin));
             return false;
         }
         unsigned char* b = obj->m_buffer;
@@ -1679,7 +1686,9 @@ bool TKaDataClassObject::resolve(const char* path, unsigned char request, unsign
             ++components;
             unsigned i;
             if (!parseIndex(ic, index, i)) {
-                r.fail = Resolved::Other;
+                r.fail = Resolved::BadIndex;
+                r.missClass = obj->m_class;
+                r.missComponent = std::string_view(ic.begin, static_cast<std::size_t>(ic.end - ic.begin));
                 return false;
             }
             if (i >= s->count) {
@@ -1720,7 +1729,9 @@ bool TKaDataClassObject::resolve(const char* path, unsigned char request, unsign
             ++components;
             unsigned i;
             if (!parseIndex(ic, index, i)) {
-                r.fail = Resolved::Other;
+                r.fail = Resolved::BadIndex;
+                r.missClass = obj->m_class;
+                r.missComponent = std::string_view(ic.begin, static_cast<std::size_t>(ic.end - ic.begin));
                 return false;
             }
             TKaList* list = at<TKaList*>(b, s->valueOffset);
@@ -1757,7 +1768,7 @@ bool TKaDataClassObject::resolve(const char* path, unsigned char request, unsign
                 return true;
             }
             if (ic.last) {
-                r.fail = Resolved::Other;
+                r.fail = Resolved::AtElement;
                 return false;
             }
             // The index argument is used up once an index component is passed.
@@ -1873,6 +1884,133 @@ unsigned short TKaDataClassObject::GetRichTextDefaultEC(const char* path, unsign
     }
 }
 
+// ---------------------------------------------------------------------------
+// Diagnostic of item misses
+
+namespace {
+
+TKaItemMissHandler g_missHandler = nullptr;
+// Open MayBeAbsent() scopes of this thread.
+thread_local int t_missesMuted = 0;
+
+// The misses a failed walk can show.
+enum PathMiss { NotAMiss, MissNoName, MissBadIndex, MissArrayNoIndex, MissAtElement };
+
+const char* typeName(unsigned char t)
+{
+    switch (t) {
+    case DT_BOOL: return "Bool";
+    case DT_BYTE: return "Byte";
+    case DT_WORD: return "Word";
+    case DT_DWORD: return "Dword";
+    case DT_INT8: return "Int8";
+    case DT_INT16: return "Int16";
+    case DT_INT32: return "Int32";
+    case DT_DOUBLE: return "Double";
+    case DT_STRING: return "String";
+    case DT_RICH_STRING: return "RichString";
+    case DT_RICH_TEXT: return "RichText";
+    case DT_EXPRESSION: return "Expression";
+    case DT_TEMPLATE: return "Template";
+    case DT_POINTER: return "Pointer";
+    case DT_ARRAY: return "Array";
+    case DT_RECORDS: return "Records";
+    case DT_LIST: return "List";
+    case DT_DATA_OBJECT: return "DataObject";
+    case DT_LIST_CLASS: return "ListClass";
+    case DT_BASIC: return "Basic";
+    case DT_FILE: return "File";
+    case DT_BUNDLE: return "Bundle";
+    case DT_DATA_OBJECT_REF: return "DataObjectRef";
+    case DT_BOOK_CODE: return "BookCode";
+    case DT_INT64: return "Int64";
+    case DT_QWORD: return "Qword";
+    default: return "?";
+    }
+}
+
+void reportMiss(const TKaDataClass* cls, const char* path, unsigned char accessor, bool forWrite,
+                const std::string& reason)
+{
+    if (t_missesMuted > 0 || !g_missHandler)
+        return;
+    const std::string name = std::string(forWrite ? "Set" : "Get") + typeName(accessor);
+    const TKaItemMiss miss{cls && cls->GetName() ? cls->GetName() : "", path ? path : "", name.c_str(),
+                           reason.c_str()};
+    g_missHandler(miss);
+}
+
+// A numeric accessor that reads a Double's bytes as an integer or an
+// integer's as a Double: it fits by width, but the value is nonsense.
+bool mixesDouble(unsigned char accessor, unsigned char actual)
+{
+    return isNumeric(accessor) && isNumeric(actual) && (accessor == DT_DOUBLE) != (actual == DT_DOUBLE);
+}
+
+void reportFailedPath(const TKaDataClass* cls, const char* path, unsigned char accessor, bool forWrite, int fail,
+                      const TKaItemSlot* slot, const TKaDataClass* missClass, std::string_view component)
+{
+    if (t_missesMuted > 0)
+        return;
+    std::string reason;
+    switch (fail) {
+    case MissNoName:
+        reason = "no item \"" + std::string(component) + "\" in class " +
+                 (missClass && missClass->GetName() && *missClass->GetName() ? missClass->GetName() : "(nameless)");
+        break;
+    case MissBadIndex:
+        reason = "\"" + std::string(component) + "\" is no index (\"%\" or \"#N\") after \"" +
+                 (slot && slot->item ? slot->item->name : "") + "\"";
+        break;
+    case MissArrayNoIndex:
+        reason = "array \"" + std::string(slot && slot->item ? slot->item->name : "") + "\" without an index";
+        break;
+    case MissAtElement:
+        reason = "the path ends at a list element";
+        break;
+    default:
+        return;  // what the object holds, not the path: no miss
+    }
+    reportMiss(cls, path, accessor, forWrite, reason);
+}
+
+void reportWrongType(const TKaDataClass* cls, const char* path, unsigned char accessor, bool forWrite,
+                     const TKaItemSlot* slot, unsigned char actual)
+{
+    if (t_missesMuted > 0)
+        return;
+    std::string reason;
+    if (!slot)
+        reason = "the path ends at a list element";
+    else
+        reason = std::string("item \"") + (slot->item ? slot->item->name : "") + "\" is " +
+                 (slot->type == DT_ARRAY ? std::string("an array of ") : std::string()) + typeName(actual);
+    reportMiss(cls, path, accessor, forWrite, reason);
+}
+
+}  // namespace
+
+TKaItemMissHandler KaSetItemMissHandler(TKaItemMissHandler handler)
+{
+    TKaItemMissHandler previous = g_missHandler;
+    g_missHandler = handler;
+    return previous;
+}
+
+TKaItemMissHandler KaGetItemMissHandler() { return g_missHandler; }
+
+TKaMayBeAbsent::TKaMayBeAbsent(TKaDataObject* object, bool absentExpected) : m_object(object), m_muted(absentExpected)
+{
+    if (m_muted)
+        ++t_missesMuted;
+}
+
+TKaMayBeAbsent::~TKaMayBeAbsent()
+{
+    if (m_muted)
+        --t_missesMuted;
+}
+
 namespace {
 
 // Whether a typed accessor may use what the path reached. Numeric accessors
@@ -1918,28 +2056,46 @@ bool accessorFits(unsigned char accessor, unsigned char actual, bool forWrite)
 void* TKaDataClassObject::GetTypedData(const char* path, unsigned char accessor, unsigned short index, bool forWrite)
 {
     Resolved r;
-    if (!resolve(path, accessor, index, r))
+    if (!resolve(path, accessor, index, r)) {
+        if (g_missHandler)
+            reportFailedPath(m_class, path, accessor, forWrite,
+                             r.fail == Resolved::NoName         ? MissNoName
+                             : r.fail == Resolved::BadIndex     ? MissBadIndex
+                             : r.fail == Resolved::ArrayNoIndex ? MissArrayNoIndex
+                             : r.fail == Resolved::AtElement    ? MissAtElement
+                                                                : NotAMiss,
+                             r.slot, r.missClass, r.missComponent);
         return nullptr;
+    }
     switch (r.kind) {
     case Resolved::Foreign:
         return r.foreign->GetTypedData(r.rest, accessor, r.index, forWrite);
     case Resolved::Value:
-        return accessorFits(accessor, r.type, forWrite) ? r.ptr : nullptr;
+        if (!accessorFits(accessor, r.type, forWrite)) {
+            if (g_missHandler)
+                reportWrongType(m_class, path, accessor, forWrite, r.slot, r.type);
+            return nullptr;
+        }
+        if (g_missHandler && mixesDouble(accessor, r.type))
+            reportWrongType(m_class, path, accessor, forWrite, r.slot, r.type);
+        return r.ptr;
     case Resolved::Element:
     case Resolved::ElementData:
         // An element is reached through a shared holder; writing to it
         // changes no list.
-        if (forWrite)
-            return nullptr;
-        if (accessor == DT_BASIC) {
-            g_basicHolder = r.element;
-            return &g_basicHolder;
+        if (!forWrite) {
+            if (accessor == DT_BASIC) {
+                g_basicHolder = r.element;
+                return &g_basicHolder;
+            }
+            if (accessor == DT_DATA_OBJECT || accessor == DT_DATA_OBJECT_REF) {
+                g_dataHolder = r.kind == Resolved::ElementData ? static_cast<TKaDataObject*>(r.ptr)
+                                                                : r.element->GetInternalData();
+                return g_dataHolder ? &g_dataHolder : nullptr;
+            }
         }
-        if (accessor == DT_DATA_OBJECT || accessor == DT_DATA_OBJECT_REF) {
-            g_dataHolder = r.kind == Resolved::ElementData ? static_cast<TKaDataObject*>(r.ptr)
-                                                            : r.element->GetInternalData();
-            return g_dataHolder ? &g_dataHolder : nullptr;
-        }
+        if (g_missHandler)
+            reportWrongType(m_class, path, accessor, forWrite, nullptr, DT_BASIC);
         return nullptr;
     case Resolved::Class:
         return accessor == DT_LIST_CLASS ? r.ptr : nullptr;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Kalix/core/Base64.h"
+#include "Kalix/core/KaItemMiss.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kaexpression.h"
@@ -654,6 +655,7 @@ bool TKaXSDExporter::GetIntegerData(Element* e, TKaDataObject* data, double& val
     if (!OnEditValue)
         raise("Neni definovan handler TKaXSDExporter::OnEditValue");
     const char* key = e->DataKey ? e->DataKey : "";
+    const TKaMayBeAbsent keyless(data, !e->DataKey);  // an element without a data item reads the no-value
     bool none = false;
     bool textItem = false;
     std::string text;
@@ -717,6 +719,7 @@ bool TKaXSDExporter::GetStringData(Element* e, TKaDataObject* data, std::string&
     if (!OnEditValue)
         raise("Neni definovan handler TKaXSDExporter::OnEditValue");
     const char* key = e->DataKey ? e->DataKey : "";
+    const TKaMayBeAbsent keyless(data, !e->DataKey);  // an element without a data item reads the no-value
     double v = 0;
     text.clear();
     auto whole = [&](double x, bool missing) {
@@ -763,6 +766,7 @@ std::int64_t TKaXSDExporter::GetBookCodeData(Element* e, TKaDataObject* data, st
     if (!data)
         raise(nameOf(e) + "TKaXSDExporter::GetIntegerData - data = NULL");
     const char* key = e->DataKey ? e->DataKey : "";
+    const TKaMayBeAbsent keyless(data, !e->DataKey);  // an element without a data item reads the no-value
     code.clear();
     switch (e->ItemType) {
     case DT_BYTE: { const unsigned char b = data->GetByte(key); return b == 255 ? std::int64_t(-1) : std::int64_t(b); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StructureFixture.h"
+#include "support/ItemMissCheck.h"
 
 namespace {
 
@@ -330,6 +331,7 @@ TEST_F(Adjustments, Radon)
 
 TEST(AdjustmentsWithoutSubObjects, LeaveThePrice)
 {
+    vestora_test::ItemMissCheckOff off;  // a class without the sub-objects, on purpose
     TKaDataClassObject bare(&DC_RADON_V);
     bool used = false;
     bool dep = false;

@@ -5,6 +5,7 @@
 
 #include "Kalix/core/Kalist.h"
 #include "methods/Depreciation.h"
+#include "support/ItemMissCheck.h"
 
 namespace {
 
@@ -566,6 +567,7 @@ TEST(DepreciationReport, CubicAgeAboveRemainingLife)
     EXPECT_TRUE(report->GetBool("Is vetsi"));
     // An owner without a record gives an empty report.
     TKaDataClassObject bare(&DC_OPOTREBENI_ITEM_V);
+    vestora_test::ItemMissCheckOff off;  // an owner class without the record, on purpose
     report.reset(DepreciationReportData(&bare));
     EXPECT_FALSE(report->GetBool("Is linearni"));
 }
@@ -601,6 +603,7 @@ TEST(ApplyDepreciation, DepreciatesByTheChosenMethod)
 
     // No record: the price stays.
     TKaDataClassObject bare(&DC_OPOTREBENI_ITEM_V);
+    vestora_test::ItemMissCheckOff off;  // an owner class without the record, on purpose
     EXPECT_DOUBLE_EQ(ApplyDepreciation(&bare, 10, 1000.0, 0, percent), 1000.0);
 }
 

@@ -14,7 +14,7 @@ namespace {
 using namespace building_test;
 
 // A stand-in land method: its "Cena" is its price, its parcels are rows of
-// "Stav1" and "Zem" with their "Rozloha".
+// its lists ("Stav1" and "Zem" are filled) with their "Rozloha".
 TKaDataClass& LandRowClass()
 {
     static DataItem items[] = {
@@ -30,6 +30,11 @@ TKaDataClass& LandClass()
     static DataItem items[] = {
         {"Stav1", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
         {"Zem", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
+        {"Stav2", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
+        {"Stav3", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
+        {"Les", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
+        {"Jine", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
+        {"Vodni", DT_LIST, &LandRowClass(), 0, 0, 1, nullptr},
         {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
         {"Chyba", DT_BOOL, 0, 0, 0, 1, nullptr},
         {nullptr, 0, 0, 0, 0, 0, nullptr},

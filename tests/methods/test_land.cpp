@@ -6,6 +6,7 @@
 
 #include "methods/Pozemky.h"
 #include "model/DecreeIndex.h"
+#include "support/ItemMissCheck.h"
 #include "test_land_fixture.h"
 
 namespace {
@@ -137,6 +138,7 @@ TEST_F(LandTest, NewRowsTakeThePricesOfTheirOwnReview)
     // A row made without a method keeps the class defaults.
     TKaDataClassObject plain(&DC_ZEM);
     EXPECT_DOUBLE_EQ(plain.GetDouble("Jedn cena"), 0.0);
+    vestora_test::ItemMissCheckOff off;  // a list the class lacks, on purpose
     EXPECT_EQ(AddLandRow(method, "Nothing"), nullptr);
 }
 

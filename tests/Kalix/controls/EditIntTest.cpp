@@ -5,18 +5,19 @@
 
 #include "EditFixture.h"
 #include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaStringEdit.h"
 
 namespace {
 
 struct IntEditTest : EditFixture {
     TKaIntEdit* field = nullptr;
-    TKaIntEdit* next = nullptr;
+    TKaStringEdit* next = nullptr;
 
     void Make(eIntType type, const char* reference)
     {
         field = Field<TKaIntEdit>(reference);
         field->SetIntType(type);
-        next = Field<TKaIntEdit>("Text2", 200);
+        next = Field<TKaStringEdit>("Text2", 200);
         Show();
     }
     // Types the text into the field and leaves it with Tab; answers whether

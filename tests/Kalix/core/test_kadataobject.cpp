@@ -9,6 +9,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
+#include "support/ItemMissCheck.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST(KaDataObject, InitialValues)
     EXPECT_EQ(o.GetPointer("Ptr"), nullptr);
     ASSERT_NE(o.GetDataObject("Sub"), nullptr);  // made by the init hook
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(std::isnan(o.GetDouble("Arr", static_cast<unsigned short>(i)))) << i;
+        EXPECT_TRUE(std::isnan(o.GetDouble("Arr.%", static_cast<unsigned short>(i)))) << i;
     EXPECT_TRUE(o.GetString("SArr.#2").IsEmpty());
     for (const char* p : {"Flag", "B", "Cena", "I32", "Název", "Vybaveni", "Arr.#7"})
         EXPECT_TRUE(o.IsDefault(p)) << p;
@@ -293,6 +294,7 @@ TEST(KaDataObject, SettersStoreAndGettersReturnReferences)
 
 TEST(KaDataObject, BadPathsGiveSentinelsAndChangeNothing)
 {
+    vestora_test::ItemMissCheckOff off;  // the answers to paths that miss, as the program has them
     TKaDataClassObject o(&DC_T_MAIN);
     EXPECT_TRUE(std::isnan(o.GetDouble("Nic")));
     o.SetDouble("Nic", 5.0);
@@ -328,6 +330,7 @@ TEST(KaDataObject, BadPathsGiveSentinelsAndChangeNothing)
 // low-order bytes, wider ones never touch what lies beyond the item.
 TEST(KaDataObject, TypedAccessorsStayInsideTheirItem)
 {
+    vestora_test::ItemMissCheckOff off;  // the answers to paths that miss, as the program has them
     TKaDataClassObject o(&DC_T_MAIN);
     o.SetWord("W", 0x1234);
     EXPECT_EQ(o.GetByte("W"), 0x34);
@@ -372,6 +375,7 @@ TEST(KaDataObject, TypedAccessorsStayInsideTheirItem)
 // or 1 there.
 TEST(KaDataObject, BoolAccessorsReachAByteItem)
 {
+    vestora_test::ItemMissCheckOff off;  // the answers to paths that miss, as the program has them
     TKaDataClassObject o(&DC_T_MAIN);
     struct Case {
         unsigned char stored;
@@ -435,6 +439,7 @@ TEST(KaDataObject, IndexArgumentServesTheFirstIndexComponent)
 
 TEST(KaDataObject, TestDataAndElementResults)
 {
+    vestora_test::ItemMissCheckOff off;  // the answers to paths that miss, as the program has them
     auto o = makeWithList();
     EXPECT_EQ(o->TestData("Vybaveni.%", 1), DT_BASIC);
     EXPECT_EQ(o->TestData("Vybaveni"), DT_LIST);

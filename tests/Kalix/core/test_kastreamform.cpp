@@ -214,8 +214,8 @@ void expectAllEqual(TKaDataClassObject& a, TKaDataClassObject& b)
     EXPECT_EQ(a.GetExpression("Expr"), b.GetExpression("Expr"));
     EXPECT_EQ(a.GetExpression("Expr").DataBlock(), b.GetExpression("Expr").DataBlock());
     for (int i = 0; i < 3; ++i) {
-        const double x = a.GetDouble("Arr", static_cast<unsigned short>(i));
-        const double y = b.GetDouble("Arr", static_cast<unsigned short>(i));
+        const double x = a.GetDouble("Arr.%", static_cast<unsigned short>(i));
+        const double y = b.GetDouble("Arr.%", static_cast<unsigned short>(i));
         EXPECT_TRUE(x == y || (std::isnan(x) && std::isnan(y))) << i;
     }
     EXPECT_EQ(a.GetString("SArr.#1"), b.GetString("SArr.#1"));

@@ -8,6 +8,7 @@
 #include "Kalix/lists/KaGridDraw.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "support/ItemMissCheck.h"
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaExpEdit.h"
@@ -175,6 +176,9 @@ TEST_F(GridTest, AppendingOnAnEditorGridPutsAFreshElementAtTheEnd)
 
 TEST_F(GridTest, VectorGridsNeitherInsertNorDelete)
 {
+    // The fixture's class has no arrays for a vector grid's columns: their
+    // cells read nothing, and only inserting and deleting are tested here.
+    vestora_test::ItemMissCheckOff off;
     TKaGrid* g = MakeGrid(rtVector);
     EXPECT_FALSE(g->InsertLine(0));
     EXPECT_FALSE(g->DeleteLine(0));

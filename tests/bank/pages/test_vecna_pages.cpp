@@ -894,6 +894,25 @@ TEST_F(VecnaPages, ARecordOfTheCatalogueFillsTheUnitPrice)
     Screenshot(window, "vecna_rts_panel");
 }
 
+// The title-deed identities of the buildings end with the deed's number.
+TEST_F(VecnaPages, TitleDeedBuildingChoicesNameTheDeedsNumber)
+{
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "123");
+    auto* b = new TKaDataClassObject(&DC_LV_STAVBA);
+    b->SetDword("Index", 4);
+    b->SetBool("IsUsed", true);
+    b->SetBool("IsValidated", true);
+    b->SetString("CastObce", "Nusle");
+    deed->GetList("Stavby")->Insert(b);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    const std::vector<std::string> captions = Captions(f->KaSelection11);
+    ASSERT_EQ(captions.size(), 1u);
+    ASSERT_GE(captions[0].size(), 8u);
+    EXPECT_EQ(captions[0].substr(captions[0].size() - 8), ", LV 123") << captions[0];
+}
+
 TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 {
     rebuildObjectsFromLV = vestora_test::ScopedHook(QuorviaServices().RebuildObjectsFromLV, [](TKaReview*) { ++rebuildCalls; });
