@@ -16,13 +16,7 @@ namespace {
 // until then; the list only shrinks. "*" stands for any class.
 const char* const kNotYetSorted[][2] = {
     {"DC_QZ_ODHAD", "Name"}, {"DC_QZ_ODHAD", "Part index"}, {"DC_QZ_ODHAD", "Method index"},
-    {"DC_QZ_ODHAD", "Variant index"}, {"DC_QZ_ODHAD", "Is used"}, {"DC_QZ_ODHAD", "Typ nemovitosti"},
-    {"DC_QZ_ODHAD", "Rekapitulace"}, {"DC_QZ_ODHAD", "Typ stavby"}, {"DC_QZ_ODHAD", "Multi LV"},
-    {"*", "Pumpy stari"}, {"*", "Pumpy celk ziv"}, {"*", "Jed cena"},
-    {"DC_ZEM", "Typ"},
-    {"DC_XMLOUT_VIEW", "Version.Major"}, {"DC_XMLOUT_VIEW", "Version.Minor"}, {"DC_XMLOUT_VIEW", "Version.Revision"},
-    {"DC_XMLOUT_VIEW", "Version.Build"}, {"DC_XMLOUT_VIEW", "TypDokladu"},
-    {"DC_CALC_TARGET_TEST", "B"},
+    {"DC_QZ_ODHAD", "Variant index"}, {"DC_QZ_ODHAD", "Is used"},
 };
 
 bool notYetSorted(const TKaItemMiss& miss)
