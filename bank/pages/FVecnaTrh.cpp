@@ -1,6 +1,7 @@
 #include "bank/pages/FVecnaTrh.h"
 
 #include "Kalix/controls/KaOwnerDocument.h"
+#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/pages/FOceneniVecnaFrame.h"
@@ -37,6 +38,10 @@ TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
         return CreateOceneniVecnaFrame(Owner, Parent);
     TKaObject* object = review ? VecnaPageObject(review, future) : nullptr;
     TKaMethod* method = object ? VecnaPageMethod(object, future) : nullptr;
+    // The page and its header belong to the valued object, not to the
+    // estimate the window prepared for its pages.
+    if (auto* form = dynamic_cast<TKaForm*>(Owner); form && object)
+        TKaForm::PrepareFrame(form, Parent, object->GetData(), nullptr);
     TFVecnaTrh* page = future ? CreateComponent<TFVecnaFTrh>(Owner) : CreateComponent<TFVecnaTrh>(Owner, false);
     page->SetParent(Parent);
     page->SetMethod(method);

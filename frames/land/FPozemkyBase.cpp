@@ -572,8 +572,11 @@ TKaSelection* TFPozemkyFrameBase::AddPositionChoice()
 
 bool TFPozemkyFrameBase::LaterCellRule(TKaGrid* grid, int col, TKaDataObject* element, eEnableCell& enabled) const
 {
-    const unsigned kind = element ? element->GetByte("Typ") : 0xFFFF;
+    // The kind ("Typ") is an item of the building-land rows only; the
+    // agricultural and forest grids never ask for it.
+    const auto kindOf = [element]() -> unsigned { return element ? element->GetByte("Typ") : 0xFFFF; };
     if ((grid == KaGrid2 || grid == KaGrid4) && col >= 12) {
+        const unsigned kind = kindOf();
         if (kind != 1)
             enabled = ecHidden;
         else
@@ -581,13 +584,13 @@ bool TFPozemkyFrameBase::LaterCellRule(TKaGrid* grid, int col, TKaDataObject* el
         return true;
     }
     if (grid == KaGrid3 && col == 10) {
-        enabled = kind == 3 ? ecEditable : ecReadOnly;
+        enabled = kindOf() == 3 ? ecEditable : ecReadOnly;
         return true;
     }
     if (grid == KaGrid5 && col >= 12) {
         // Under 540/2002 the deduction belongs to the kinds of § 31 odst. 4
         // only; from 452/2003 on to every kind.
-        const bool shown = element && (kind != 0 || IsDecreeAtLeast(Decree(), 9));
+        const bool shown = element && (kindOf() != 0 || IsDecreeAtLeast(Decree(), 9));
         if (!shown)
             enabled = ecHidden;
         else

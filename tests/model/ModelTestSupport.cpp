@@ -51,6 +51,12 @@ DataItem kQzOdhadItems[] = {
     {"Výnosová metoda F", DT_DATA_OBJECT, &DC_TEST_RESULT, 0, 0, 1, nullptr},
     {"Podklady", DT_DATA_OBJECT, &DC_TEST_RESULT, 0, 0, 1, nullptr},
     {"Supervize", DT_DATA_OBJECT, &DC_TEST_RESULT, 0, 0, 1, nullptr},
+    // Read by the market comparison and the cost pages as on the bank's
+    // estimate; the recapitulation is left uncreated.
+    {"Typ nemovitosti", DT_WORD, 0, 0, 0, 1, nullptr},
+    {"Typ stavby", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Multi LV", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Rekapitulace", DT_DATA_OBJECT, &DC_TEST_RESULT, 0, 0, 1, nullptr},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 

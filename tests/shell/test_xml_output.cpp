@@ -11,10 +11,23 @@
 
 namespace {
 
+// The program version the export writes, as on the bank's estimate (left
+// uncreated here).
+DataItem DC_XMLOUT_VERSION_items[] = {
+    {"Major", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Minor", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Revision", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Build", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_XMLOUT_VERSION("DC_XMLOUT_VERSION", 0, DC_XMLOUT_VERSION_items, 0, nullptr, nullptr, false);
+
 // An output view whose kind of output chooses nothing.
 DataItem DC_XMLOUT_VIEW_items[] = {
     {"TypVystupu", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Metodika", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"TypDokladu", DT_DWORD, 0, 0, 0, 1, nullptr},
+    {"Version", DT_DATA_OBJECT, &DC_XMLOUT_VERSION, 0, 0, 1, nullptr},
     {nullptr},
 };
 TKaDataClass DC_XMLOUT_VIEW("DC_XMLOUT_VIEW", 0, DC_XMLOUT_VIEW_items, 0, nullptr, nullptr, false);

@@ -3,6 +3,7 @@
 
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaExpEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaexpression.h"
@@ -257,7 +258,7 @@ TEST_F(Calculator, RefusedTransfersLeaveTheFieldAndTheWindow)
     data.SetByte("B", 7);
     SetPendingFormData(&data, nullptr);
     auto* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
-    auto* byteField = new TKaStringEdit(form);
+    auto* byteField = new TKaIntEdit(form);  // a Byte, as it reads it
     byteField->SetParent(form);
     byteField->SetReference("B");
     calc->SetTarget(byteField);

@@ -334,7 +334,7 @@ TEST_F(QZPages, APopulationTheLexiconDoesNotGiveIsNotStated)
         ASSERT_TRUE(ClickPage(w, "Místopis a rizika"));
         auto* page = dynamic_cast<TFQZNalez*>(w->CurrentPage());
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(S(page->KaLabelObyvatel->Caption()), c.shown) << c.population << "/" << int(c.known);
+        EXPECT_EQ(Raw(page->KaLabelObyvatel->Caption()), c.shown) << c.population << "/" << int(c.known);
     }
 }
 

@@ -52,6 +52,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/pages/FQZOceneni3.h"
 #include "bank/pages/FVecnaTrh.h"
+#include "shell/FHeaderFrame.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
@@ -232,6 +233,22 @@ protected:
     vestora_test::ScopedHook runConstructionDialog;
     vestora_test::ScopedHook runRoomsDialog;
 };
+
+// The page and its (hidden) method header edit the valued object, not the
+// estimate: the header's name, variant and used check box are the object's.
+TEST_F(VecnaPages, ThePageAndItsHeaderAreBoundToTheValuedObject)
+{
+    for (bool future : {false, true}) {
+        SCOPED_TRACE(future ? "page 16" : "page 15");
+        auto* page = dynamic_cast<TFVecnaTrh*>(OpenPage(future ? QZ_PAGE_VECNA_F : QZ_PAGE_VECNA));
+        ASSERT_NE(page, nullptr);
+        auto* object = dynamic_cast<TKaObject*>(Objects(future ? "ObjectsF" : "Objects")->GetItem(0));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(page->DataObject(), object->GetData());
+        EXPECT_EQ(page->FHeaderFrame1->DataObject(), object->GetData());
+        EXPECT_NE(page->FHeaderFrame1->DataObject(), estimate);
+    }
+}
 
 TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShowsTheFrame)
 {

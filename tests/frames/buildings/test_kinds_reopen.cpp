@@ -1,6 +1,7 @@
 // A stored object opened again without edits leaves its data as stored:
 // the frames' loading runs no rule that writes.
 #include "KindsFixture.h"
+#include "Kalix/core/KaItemMiss.h"
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FDomekFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
@@ -33,10 +34,11 @@ TEST_F(ReopenTest, OpeningAgainWritesNothing)
         SCOPED_TRACE(std::string(c.stem) + DecreeShortNumber(c.d));
         TFrame* first = Open<TFrame>(c.stem, c.d);
         ASSERT_NE(first, nullptr);
-        // Stored values a rule could rewrite on loading.
-        Input()->SetWord("Pumpy stari", 30);
-        Input()->SetWord("Pumpy celk ziv", 20);
-        Input()->SetDouble("Jed cena", 123.0);
+        // Stored values a rule could rewrite on loading; a kind whose class
+        // lacks one of them keeps nothing of it.
+        MayBeAbsent(Input())->SetWord("Pumpy stari", 30);
+        MayBeAbsent(Input())->SetWord("Pumpy celk ziv", 20);
+        MayBeAbsent(Input())->SetDouble("Jed cena", 123.0);
         CloseWindow();
         const std::string before = Snapshot(review.get());
         window = OpenObjectWindow(object, nullptr, nullptr);
