@@ -377,8 +377,11 @@ void TRtfEmitter::ParProps(const Ctx& c, const TParFormat& f, bool withStyle) {
     std::vector<TTabStop> stops;
     for (int i = 0; i < h.tabCount; ++i)
       if (f.tabs.test(static_cast<size_t>(i))) stops.push_back(h.tabs[static_cast<size_t>(i)]);
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const TTabStop& a, const TTabStop& b) { return a.pos < b.pos; });
+    // By position, then kind: two stops at one position (a left and a right
+    // one) come out in the same order however the tab table was filled.
+    std::sort(stops.begin(), stops.end(), [](const TTabStop& a, const TTabStop& b) {
+      return a.pos != b.pos ? a.pos < b.pos : a.kind < b.kind;
+    });
     for (const TTabStop& t : stops) {
       if (t.kind == tkRight) Word("tqr");
       else if (t.kind == tkCenter) Word("tqc");
