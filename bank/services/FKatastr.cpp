@@ -144,6 +144,10 @@ struct TKatastrSession::TState {
     long Seconds = 0;
     bool Cancelled = false;
     bool Expired = false;
+    // The verification's wait window: made by its first search on the main
+    // thread, it then stands (modal, with "Přerušit") through every later
+    // search, until the verification ends or asks the user a question.
+    std::unique_ptr<MessageWindow> Wait;
 };
 
 namespace {
@@ -168,7 +172,23 @@ TKatastrSession::~TKatastrSession()
     if (!FOwner)
         return;
     g_session = nullptr;
+    FState->Wait.reset();
     delete FState;
+}
+
+MessageWindow& TKatastrSession::WaitWindow()
+{
+    if (!FState->Wait) {
+        FState->Wait = std::make_unique<MessageWindow>("Probíhá ověření v katastru nemovitostí ...", crHourGlass, false);
+        FState->Wait->BeginWaiting();
+    }
+    return *FState->Wait;
+}
+
+void TKatastrSession::EndWaiting()
+{
+    if (g_session)
+        g_session->FState->Wait.reset();
 }
 
 TKatastrSession* TKatastrSession::Current() { return g_session; }
@@ -381,7 +401,7 @@ bool TFKatastr::Search(const char* operation, const char* list,
                                                                                           params.end()));
     // The search belongs to the verification under way, or is one of its
     // own; the exchange and the reading of the reply run on a worker while
-    // the wait window offers "Přerušit".
+    // the verification's wait window offers "Přerušit".
     TKatastrSession session;
     TKatastrSession* current = TKatastrSession::Current();
     TKaString stopped;
@@ -403,8 +423,7 @@ bool TFKatastr::Search(const char* operation, const char* list,
             reply = ReadKatastrReply(body, operation, list, fields);
     };
     if (Application && TThread::IsMainThread()) {
-        MessageWindow wait("Probíhá ověření v katastru nemovitostí ...", crHourGlass, false);
-        if (!wait.RunWork([&](TWaitWork& work) { exchange(&work.Cancel()); }))
+        if (!current->WaitWindow().RunWork([&](TWaitWork& work) { exchange(&work.Cancel()); }))
             current->Cancel();
     } else {
         exchange(nullptr);

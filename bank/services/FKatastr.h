@@ -14,6 +14,8 @@
 #include "Kalix/core/Kastring.h"
 #include "platform/vcl/Component.h"
 
+class MessageWindow;
+
 // One parcel of a reply.
 struct ISKNParcelaDef {
     std::int32_t vymeraParcely = 0;
@@ -107,6 +109,12 @@ public:
     void Expire();
     // Seconds left (at least 1 while not stopped).
     long SecondsLeft() const;
+    // The wait window of the verification's searches, shown at the first
+    // and standing until the verification ends (main thread only).
+    MessageWindow& WaitWindow();
+    // Closes the current verification's wait window before the user is
+    // asked something; the next search shows it again.
+    static void EndWaiting();
 
 private:
     struct TState;

@@ -50,7 +50,10 @@ std::uint32_t BuildingTypeCode(const TKaString& cadastreCode)
 int ChooseSubject(const std::vector<ISKNSubjektDef>& records, const TKaString& firstColumn, int kind)
 {
     IKatastrEval* window = KatastrEvalWindow();
-    return window ? window->ChooseSubject(records, firstColumn, kind) : -1;
+    if (!window)
+        return -1;
+    TKatastrSession::EndWaiting();
+    return window->ChooseSubject(records, firstColumn, kind);
 }
 
 // Table W1.
@@ -247,7 +250,12 @@ bool VerifyLVParcel(TKaDataObject* parcel, TKaDataObject* deed, TKaString& messa
         return false;
     int chosen = 0;
     if (records.size() > 1) {
-        chosen = KatastrEvalWindow() ? KatastrEvalWindow()->ChooseParcel(records) : -1;
+        if (KatastrEvalWindow()) {
+            TKatastrSession::EndWaiting();
+            chosen = KatastrEvalWindow()->ChooseParcel(records);
+        } else {
+            chosen = -1;
+        }
         if (chosen < 0 || chosen >= static_cast<int>(records.size())) {
             message = kCancelledParcel;
             return false;

@@ -17,6 +17,7 @@
 #include "FakeRelay.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
+#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/Testing.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
@@ -584,6 +585,91 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
     TKaList* parcels = deed->GetList("Pozemky");
     for (unsigned short i = 0; i < parcels->GetSize(); ++i)
         EXPECT_FALSE(parcels->GetItem(i)->GetInternalData()->GetBool("IsValidated"));
+}
+
+namespace {
+
+// Whether a wait window is on the screen.
+bool WaitWindowShown()
+{
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (dynamic_cast<TFMessage*>(Screen->Forms(i)) && Screen->Forms(i)->Visible())
+            return true;
+    return false;
+}
+
+// Records whether a wait window stood over each choice.
+struct ChoiceWatch : ScriptedWindow {
+    std::vector<bool> waitShown;
+    int ChooseParcel(const std::vector<ISKNParcelaDef>& records) override
+    {
+        waitShown.push_back(WaitWindowShown());
+        return ScriptedWindow::ChooseParcel(records);
+    }
+};
+
+}  // namespace
+
+// The searches of one verification wait in one wait window: it is shown at
+// the first, stands modal through the others, and goes once at the end; it
+// does not flicker between parcels. A choice asked of the user is not
+// hidden under it: it goes before, and the next search shows it again.
+TEST_F(Cadastre, OneWaitWindowStandsThroughAVerification)
+{
+    struct Case {
+        const char* name;
+        std::string list;
+        int parcels;
+        int windows;  // wait windows made
+        int choices;
+    } cases[] = {
+        {"one record each", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely></P></PARCList>", 3,
+         1, 0},
+        {"a choice each",
+         "<PARCList><P><idPARC>77</idPARC></P><P><idPARC>78</idPARC></P></PARCList>", 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay->SetReply("najdiParcelu", Reply("najdiParcelu", c.list));
+        // Slow enough for every search to be seen waiting.
+        relay->SetDrip(1);
+        ChoiceWatch window;
+        window.choices = {1, 0};
+        vestora_test::ScopedHook evalWindow(KatastrEvalWindow(), static_cast<IKatastrEval*>(&window));
+        auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+        TKaDataObject* deed = DeedWithParcels(review.get(), c.parcels);
+        const std::size_t sent = relay->Exchanges().size();
+        int windows = 0, waits = 0, shows = 0, hides = 0;
+        bool shownAndModal = true;
+        vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
+            ++waits;
+            shownAndModal = shownAndModal && w.Form() && w.Form()->Visible() && IsShownModal(w.Form());
+            if (!w.Form() || w.Form()->OnHide)
+                return;
+            ++windows;
+            w.Form()->OnShow = [&shows](TObject*) { ++shows; };
+            w.Form()->OnHide = [&hides](TObject*) { ++hides; };
+        });
+        int counter = 1;
+        std::vector<TKaString> messages;
+        const bool verified = CheckLVDeed(review.get(), deed, counter, messages, false, 2, false);
+        onWaiting.Restore();
+
+        EXPECT_TRUE(verified);
+        EXPECT_EQ(waits, c.parcels);
+        EXPECT_EQ(relay->Exchanges().size() - sent, static_cast<std::size_t>(c.parcels));
+        EXPECT_TRUE(shownAndModal);
+        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(shows, 0) << "shown again between searches";
+        EXPECT_EQ(hides, c.windows);
+        EXPECT_FALSE(WaitWindowShown()) << "left standing after the verification";
+        EXPECT_EQ(window.waitShown, std::vector<bool>(c.choices, false))
+            << "a choice under the wait window";
+        TKaList* parcels = deed->GetList("Pozemky");
+        for (unsigned short i = 0; i < parcels->GetSize(); ++i)
+            EXPECT_TRUE(parcels->GetItem(i)->GetInternalData()->GetBool("IsValidated")) << i;
+        EXPECT_EQ(Raw(parcels->GetItem(0)->GetInternalData()->GetString("Id")), c.windows == 1 ? "77" : "78");
+    }
 }
 
 // One deadline for the whole verification ("Casovy limit" of the system
