@@ -1,6 +1,8 @@
 // The program options store and its groups.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -75,6 +77,12 @@ class OptionsStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The data folder stays where it is when a test points HOME
+        // elsewhere (ctest sets XDG_DATA_HOME, a hand run may not).
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        m_dataHome.emplace("XDG_DATA_HOME", data && *data ? std::string(data)
+                                                          : std::string(home ? home : "") + "/.local/share");
         FreeOptions();
         CreateProgramDataDir();
         m_data = Native(GetProgramDataDir());
@@ -92,6 +100,7 @@ protected:
             unlink((m_program + f).c_str());
         DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     }
+    std::optional<vestora_test::ScopedEnv> m_dataHome;
     std::string m_data, m_program;
     TRecordingMessageBoxUI m_boxes;
     TScopedMessageBoxUI m_scope{&m_boxes};
