@@ -203,6 +203,7 @@ struct FieldCtx {
   uint32_t startRef = 0;
   TAttr attr;                 // attribute at the \field
   const char* open = nullptr; // the field group's '{'
+  const char* word = nullptr; // its "\field"
   int32_t keptId = 0;         // another program's field kept: the pair id of its two pieces
   int results = 0;            // results seen (\fldrslt)
   // where the kept start piece stands
@@ -530,18 +531,22 @@ bool TRtfParser::KeepGroup(std::string_view name, const char* wordStart) {
   const State& st = S();
   if (st.dest != dNormal || !st.open) return false;
   // Only a destination that opens its group is taken whole.
+  bool starred = false;
   for (const char* q = st.open + 1; q < wordStart; ++q) {
     if (*q == ' ' || *q == '\r' || *q == '\n') continue;
     if (*q == '\\' && q + 1 < wordStart && q[1] == '*') {
       ++q;
+      starred = true;
       continue;
     }
     return false;
   }
   if (kind == kkListTables && sinks_.size() != 1) return false;
-  const char* open = st.open;
   const bool whole = SkipGroup();
-  std::string raw(open, static_cast<size_t>(p_ - open));
+  // Kept from the word on: blanks between the brace and the word were read
+  // as text already, and kept too they would grow with every write and read.
+  std::string raw = starred ? "{\\*" : "{";
+  raw.append(wordStart, static_cast<size_t>(p_ - wordStart));
   stack_.pop_back();
   ucSkip_ = 0;
   // A group cut short by the end of the data, or one that would not read
@@ -1178,7 +1183,10 @@ void TRtfParser::FieldResultStart() {
   if (f.kind == fkOther && firstResult && k.fields.size() == 1 && f.open && f.open < p_) {
     // Another program's field (a hyperlink, a reference): its instruction
     // is kept as read, never acted on; its result is the text shown.
-    std::string raw(f.open, static_cast<size_t>(p_ - f.open));
+    // From "{\field" on: blanks before the word were read as text, and
+    // kept in the group too they would come back once more each time the
+    // document is written and read.
+    std::string raw = "{" + std::string(f.word, static_cast<size_t>(p_ - f.word));
     size_t inst = raw.find("fldinst");
     if (KeptRtfWellFormed(raw, 2) && inst != std::string::npos && raw.find("fldinst", inst + 1) == std::string::npos &&
         raw.find("fldrslt") == raw.rfind("fldrslt")) {
@@ -1646,7 +1654,10 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
         bool opens = st.open && st.open < w && stack_.size() >= 2;
         for (const char* q = st.open ? st.open + 1 : w; opens && q < w; ++q)
           if (*q != ' ' && *q != '\r' && *q != '\n') opens = false;
-        if (opens) f.open = st.open;
+        if (opens) {
+          f.open = st.open;
+          f.word = w;
+        }
         k.fields.push_back(f);
       }
       return;

@@ -148,6 +148,30 @@ TEST(RtfMalformed, StrayBracesAndBadEscapes) {
   }
 }
 
+// Blanks between a group's brace and the field or destination kept whole
+// are text; they are read once, not kept inside the group as well (where
+// each write and read added them again).
+TEST(RtfMalformed, BlanksBeforeAKeptGroupAreReadOnce) {
+  const char* cases[] = {
+      "{\\rtf1\\ansi A{ \\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt odkaz}}}",
+      "{\\rtf1\\ansi A{\r\n \\field{\\*\\fldinst REF x}{\\fldrslt y}}}",
+      "{\\rtf1\\ansi A{ \\*\\bkmkstart kotva}B{ \\*\\bkmkend kotva}}",
+  };
+  for (const char* c : cases) {
+    TRichDocument d;
+    TRtfReader::Read(c, d);
+    const std::string once = TRtfWriter::Write(d);
+    std::string again = once;
+    for (int round = 0; round < 3; ++round) {
+      TRichDocument back;
+      TRtfReader::Read(again, back);
+      again = TRtfWriter::Write(back);
+    }
+    EXPECT_EQ(again, once) << c;
+    EXPECT_EQ(once.find("A  "), std::string::npos) << once;
+  }
+}
+
 // Inputs that once broke the reader or the write-read-write stability.
 TEST(RtfMalformed, RegressionInputsStayStable) {
   namespace fs = std::filesystem;
