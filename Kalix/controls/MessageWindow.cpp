@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "Kalix/controls/KaButton.h"
-#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Threads.h"
 
@@ -292,7 +291,7 @@ void MessageWindow::BeginWaiting()
         return;
     if (FForm->Visible())
         FForm->SetVisible(false);
-    ShowAsModal(FForm);
+    FForm->ShowAsModal();
     FForm->Update();
 }
 

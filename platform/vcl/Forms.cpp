@@ -1,5 +1,4 @@
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/MDI.h"
 
 #include <QApplication>
@@ -20,7 +19,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <unordered_map>
 #include <clocale>
 #include <cstdlib>
 
@@ -81,23 +79,6 @@ bool UseCzechLanguage() {
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
 
-namespace {
-
-// The content sizes kept by KeepContentSize, by control (few: the windows
-// that were shrunk); a control's entry goes with it.
-std::unordered_map<const TScrollingWinControl*, TSize>& KeptContentSizes() {
-  static std::unordered_map<const TScrollingWinControl*, TSize> sizes;
-  return sizes;
-}
-
-TSize KeptContentSize(const TScrollingWinControl* control) {
-  auto& sizes = KeptContentSizes();
-  if (sizes.empty()) return TSize{0, 0};
-  auto it = sizes.find(control);
-  return it == sizes.end() ? TSize{0, 0} : it->second;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TControlScrollBar
@@ -191,7 +172,7 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
       FHorzScrollBar(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
       FVertScrollBar(std::make_unique<TControlScrollBar>(this, sbVertical)) {}
 
-TScrollingWinControl::~TScrollingWinControl() { KeptContentSizes().erase(this); }
+TScrollingWinControl::~TScrollingWinControl() = default;
 
 void TScrollingWinControl::SetAutoScroll(bool v) {
   if (FAutoScroll == v) return;
@@ -240,32 +221,28 @@ void TScrollingWinControl::CalcAutoRange() {
       default: break;
     }
   }
-  const TSize kept = KeptContentSize(this);
-  FHorzScrollBar->FRange = std::max<int>(hr + hAlign, kept.cx) + FHorzScrollBar->FMargin;
-  FVertScrollBar->FRange = std::max<int>(vr + vAlign, kept.cy) + FVertScrollBar->FMargin;
+  FHorzScrollBar->FRange = std::max<int>(hr + hAlign, FKeptWidth) + FHorzScrollBar->FMargin;
+  FVertScrollBar->FRange = std::max<int>(vr + vAlign, FKeptHeight) + FVertScrollBar->FMargin;
 }
 
-void KeepContentSize(TScrollingWinControl* control) {
-  if (!control) return;
-  const TRect r = control->TWinControl::ClientRect();
-  TSize& kept = KeptContentSizes()[control];
-  kept.cx = std::max<int>(kept.cx, r.Width());
-  kept.cy = std::max<int>(kept.cy, r.Height());
+void TScrollingWinControl::KeepContentSize() {
+  const TRect r = TWinControl::ClientRect();
+  FKeptWidth = std::max<int>(FKeptWidth, r.Width());
+  FKeptHeight = std::max<int>(FKeptHeight, r.Height());
 }
 
-void ShowAsModal(TCustomForm* form) {
-  if (!form || form->Visible() || !form->Enabled() || form->FormState.Contains(fsModal) ||
-      form->FormStyle() == fsMDIChild)
+void TCustomForm::ShowAsModal() {
+  if (Visible() || !Enabled() || FormState.Contains(fsModal) || FormStyle() == fsMDIChild)
     throw EInvalidOperation("Cannot make a visible window modal");
-  form->HandleNeeded();
-  if (QWidget* w = PeerWidget(form)) w->setWindowModality(Qt::ApplicationModal);
-  form->Show();
+  HandleNeeded();
+  if (QWidget* w = PeerWidget(this)) w->setWindowModality(Qt::ApplicationModal);
+  Show();
 }
 
-bool IsShownModal(TCustomForm* form) {
-  if (!form || !form->Visible()) return false;
-  if (form->FormState.Contains(fsModal)) return true;
-  QWidget* w = PeerWidget(form);
+bool TCustomForm::IsShownModal() {
+  if (!Visible()) return false;
+  if (FormState.Contains(fsModal)) return true;
+  QWidget* w = PeerWidget(this);
   return w && w->windowModality() != Qt::NonModal;
 }
 
@@ -339,9 +316,8 @@ void TScrollingWinControl::DestroyWindowHandle() {
 void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   // Aligned children keep their place in the scrolled content, which is
   // never smaller than the size kept for it.
-  const TSize kept = KeptContentSize(this);
-  Rect.right = std::max<int>(Rect.right, Rect.left + kept.cx);
-  Rect.bottom = std::max<int>(Rect.bottom, Rect.top + kept.cy);
+  Rect.right = std::max<int>(Rect.right, Rect.left + FKeptWidth);
+  Rect.bottom = std::max<int>(Rect.bottom, Rect.top + FKeptHeight);
   Rect.left -= FHorzScrollBar->FPosition;
   Rect.right -= FHorzScrollBar->FPosition;
   Rect.top -= FVertScrollBar->FPosition;
@@ -616,7 +592,7 @@ void FitIntoWorkArea(TCustomForm* form, QWidget* w) {
   if (roomWidth <= 0 || roomHeight <= 0) return;
   const int width = std::min(form->Width(), roomWidth), height = std::min(form->Height(), roomHeight);
   // Shrunk, the window scrolls over the size it was laid out for.
-  if (width < form->Width() || height < form->Height()) KeepContentSize(form);
+  if (width < form->Width() || height < form->Height()) form->KeepContentSize();
   const int left = std::clamp(form->Left(), area.left + frame.left(), area.right - frame.right() - width);
   const int top = std::clamp(form->Top(), area.top + frame.top(), area.bottom - frame.bottom() - height);
   if (left != form->Left() || top != form->Top() || width != form->Width() || height != form->Height())

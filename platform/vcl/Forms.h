@@ -71,6 +71,11 @@ class TScrollingWinControl : public TWinControl {
   TRect ClientRect() override;
   // Recomputes the ranges from the children and updates the bars.
   void UpdateScrollBars();
+  // Keeps the client size the control has now as the least its aligned
+  // children are laid out in: made smaller (a window shrunk into a small
+  // screen or main window), the control scrolls over that size instead of
+  // squeezing its panels and cutting what they hold.
+  void KeepContentSize();
 
  protected:
   void AlignControls(TControl* AControl, TRect& Rect) override;
@@ -90,6 +95,9 @@ class TScrollingWinControl : public TWinControl {
   std::unique_ptr<TControlScrollBar> FVertScrollBar;
   bool FAutoScroll = true;
   bool FUpdatingBars = false;
+  // The least content size KeepContentSize kept (none: 0 x 0).
+  int FKeptWidth = 0;
+  int FKeptHeight = 0;
   QWidget* FHBar = nullptr;
   QWidget* FVBar = nullptr;
 };
@@ -190,6 +198,13 @@ class TCustomForm : public TScrollingWinControl {
   // Shows the form modally and runs messages until ModalResult is set and
   // the close query agrees; answers the modal result.
   virtual int ShowModal();
+  // Shows the form, not yet shown, as a modal window without a loop of its
+  // own: until it is hidden it alone takes input (a window shown modally
+  // later still goes above it); the caller serves the messages meanwhile, as
+  // a wait window over a sequence of steps does.
+  void ShowAsModal();
+  // Whether the shown form takes the input alone (ShowModal or ShowAsModal).
+  bool IsShownModal();
   // While on, the shown form takes the application's input alone (other
   // windows get no keyboard or mouse input), as a modal form does, without
   // a modal loop of its own: for forms that wait in a loop of their caller.

@@ -1,7 +1,6 @@
 // Multiple-document windows over QMdiArea.
 #include "platform/vcl/MDI.h"
 
-#include "platform/vcl/FormHelpers.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -235,7 +234,7 @@ void TMDIClient::FitChild(TCustomForm* child) {
   QRect g = frame->geometry();
   // Shrunk, the child scrolls over the size it was laid out for: its
   // panels keep their size and every control stays in reach.
-  if (g.width() > domain.width() || g.height() > domain.height()) KeepContentSize(child);
+  if (g.width() > domain.width() || g.height() > domain.height()) child->KeepContentSize();
   g.setWidth(std::min(g.width(), domain.width()));
   g.setHeight(std::min(g.height(), domain.height()));
   g.moveLeft(std::clamp(g.left(), 0, domain.width() - g.width()));

@@ -9,7 +9,6 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/Testing.h"
 #include "support/ScopedHook.h"
 
@@ -204,11 +203,11 @@ TEST_F(WaitWindowTest, ASequenceOfWorksWaitsInOneStandingWindow)
     f->OnHide = [&hides](TObject*) { ++hides; };
     w.BeginWaiting();
     EXPECT_TRUE(f->Visible());
-    EXPECT_TRUE(IsShownModal(f));
+    EXPECT_TRUE(f->IsShownModal());
     EXPECT_TRUE(f->PanelPrerusit->Visible());
     int standing = 0;
     MessageWindow::OnWaiting = [&](MessageWindow& waiting) {
-        standing += waiting.Form() == f && f->Visible() && IsShownModal(f) && f->BPrerusit->Enabled();
+        standing += waiting.Form() == f && f->Visible() && f->IsShownModal() && f->BPrerusit->Enabled();
     };
     for (int step = 1; step <= 3; ++step) {
         w.ExtendedMessage(AnsiString(("   krok " + std::to_string(step)).c_str()));

@@ -17,7 +17,6 @@
 #include "FakeRelay.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
-#include "platform/vcl/FormHelpers.h"
 #include "platform/vcl/Testing.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
@@ -643,7 +642,7 @@ TEST_F(Cadastre, OneWaitWindowStandsThroughAVerification)
         bool shownAndModal = true;
         vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
             ++waits;
-            shownAndModal = shownAndModal && w.Form() && w.Form()->Visible() && IsShownModal(w.Form());
+            shownAndModal = shownAndModal && w.Form() && w.Form()->Visible() && w.Form()->IsShownModal();
             if (!w.Form() || w.Form()->OnHide)
                 return;
             ++windows;

@@ -17,7 +17,6 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/MessageWindow.h"
-#include "platform/vcl/FormHelpers.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
 #include "bank/model/QZDataClasses.h"
@@ -215,7 +214,7 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     bool sameAndModal = true;
     MessageWindow::OnWaiting = [&](MessageWindow& w) {
         ++waits;
-        sameAndModal = sameAndModal && w.Form() && w.Form()->Visible() && IsShownModal(w.Form()) &&
+        sameAndModal = sameAndModal && w.Form() && w.Form()->Visible() && w.Form()->IsShownModal() &&
                        (!waitForm || w.Form() == waitForm);
         if (waitForm)
             return;
@@ -346,7 +345,7 @@ TEST_F(EFilingWalk, PrerusitInTheWaitWindowEndsAFilingAtOnce)
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        modal = IsShownModal(w.Form()) && w.Form()->Visible();
+        modal = w.Form()->IsShownModal() && w.Form()->Visible();
         pressed = Clock::now();
         VclTest::Click(w.Form()->BPrerusit, 10, 10);
     });
