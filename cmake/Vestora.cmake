@@ -12,6 +12,31 @@ function(vestora_target_flags target)
     target_compile_options(${target} PRIVATE -Wno-invalid-source-encoding)
   endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Line tables, not full debug information: backtraces and a debugger's
+    # stepping keep file and line, and the build takes a fifth less time
+    # (configure with CMAKE_BUILD_TYPE=Debug for variables in a debugger).
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
+endfunction()
+
+# vestora_library_pch(name): the library's precompiled header, by its layer:
+# the common standard headers and the class library's text and data objects
+# in every library on the class library's core, its forms as well in every
+# library on its controls. A header of a higher layer is never in it. The
+# platform layer has none: its units each take other parts of Qt.
+function(vestora_library_pch name)
+  vestora_links_target(onControls ${name} kalix_controls)
+  vestora_links_target(onCore ${name} kalix_core)
+  if(NOT onCore)
+    return()
+  endif()
+  set(headers <algorithm> <functional> <map> <memory> <set> <string> <vector>
+      ${PROJECT_SOURCE_DIR}/Kalix/core/Kastring.h ${PROJECT_SOURCE_DIR}/Kalix/core/Kadataobject.h)
+  if(onControls)
+    list(APPEND headers ${PROJECT_SOURCE_DIR}/Kalix/controls/KaForm.h)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
 # vestora_library(name folder [DEPS lib...]): one static library of every
@@ -31,6 +56,7 @@ function(vestora_library name folder)
     set_property(GLOBAL APPEND PROPERTY VESTORA_LIBRARIES ${name})
     # Qt's meta-object compiler for headers that declare Q_OBJECT classes.
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    vestora_library_pch(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

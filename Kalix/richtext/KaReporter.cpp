@@ -284,9 +284,9 @@ void TKaReporter::GetIndexResult(TKaString& out, const char* list)
 
 namespace {
 
-class TCursor {
+class TDecodeCursor {
 public:
-    explicit TCursor(const std::string& s) : m_s(s) {}
+    explicit TDecodeCursor(const std::string& s) : m_s(s) {}
     bool End() const { return m_i >= m_s.size(); }
     char Peek() const { return End() ? '\0' : m_s[m_i]; }
     void Skip() { if (!End()) ++m_i; }
@@ -324,7 +324,7 @@ private:
     std::size_t m_i = 0;
 };
 
-void DecodeFlags(TCursor& c, TBookMarkItem& item)
+void DecodeFlags(TDecodeCursor& c, TBookMarkItem& item)
 {
     static const char kFlagChars[] = "lL-cCwWasnjztR";
     static const std::uint32_t kBits[] = {QVF_LOWER, QVF_UPPER, QVF_MONEY, QVF_CAP,  QVF_CAPS,
@@ -362,7 +362,7 @@ void DecodeFlags(TCursor& c, TBookMarkItem& item)
 char* TKaReporter::_GetString(const char*& cursor)
 {
     std::string rest(cursor ? cursor : "");
-    TCursor c(rest);
+    TDecodeCursor c(rest);
     std::string arg = c.Arg();
     if (cursor)
         cursor += c.Pos();
@@ -374,7 +374,7 @@ void TKaReporter::_DecodeFieldFlag(const char*& cursor, TBookMarkItem* item)
     if (!cursor || !item)
         return;
     std::string rest(cursor);
-    TCursor c(rest);
+    TDecodeCursor c(rest);
     DecodeFlags(c, *item);
     cursor += c.Pos();
 }
@@ -391,7 +391,7 @@ std::unique_ptr<TBookMarkItem> TKaReporter::DecodeCommand(TKaString& text, unsig
     std::string s(text.c_str(), text.Length());
     if (s.empty())
         return nullptr;
-    TCursor c(s);
+    TDecodeCursor c(s);
     auto item = std::make_unique<TBookMarkItem>();
     c.Blanks();
     if (c.End())
