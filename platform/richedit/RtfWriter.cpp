@@ -69,6 +69,10 @@ private:
   void Body(const Ctx& c);
   void ParProps(const Ctx& c, const TParFormat& f, bool withStyle);
   void CharProps(const Ctx& c, const TAttr& a);
+  // Whether two characters' attributes are written alike: a run is not cut
+  // where only what the file does not carry differs (read back, it would be
+  // one run, and written again one group).
+  bool WrittenAlike(const Ctx& c, const TAttr& x, const TAttr& y) const;
   void CharDiff(const Ctx& c, const TAttr& base, const TAttr& a);
   void BorderProps(const Ctx& c, const TBorder& b, bool cell);
   void RowDef(const Ctx& c, size_t firstPar);
@@ -413,6 +417,16 @@ void TRtfEmitter::CharProps(const Ctx& c, const TAttr& a) {
   if (a.style & kExtStyleBits) Word("vsattr", a.style & kExtStyleBits);
 }
 
+bool TRtfEmitter::WrittenAlike(const Ctx& c, const TAttr& x, const TAttr& y) const {
+  // \super wins over \sub when both are set.
+  auto supSub = [](uint32_t s) { return (s & afsSuper) ? 1 : (s & afsSub) ? 2 : 0; };
+  constexpr uint32_t kFlags = (kRtfStyleBits & ~(afsSuper | afsSub)) | kExtStyleBits;
+  return x.object == y.object && Font(c, x.font) == Font(c, y.font) &&
+         std::clamp<int>(x.size, 1, 3276) == std::clamp<int>(y.size, 1, 3276) &&
+         (x.style & kFlags) == (y.style & kFlags) && supSub(x.style) == supSub(y.style) &&
+         Color(c, x.color) == Color(c, y.color) && Color(c, x.bgColor) == Color(c, y.bgColor);
+}
+
 void TRtfEmitter::CharDiff(const Ctx& c, const TAttr& base, const TAttr& a) {
   if (Font(c, a.font) != Font(c, base.font)) Word("f", Font(c, a.font));
   if (a.size != base.size) Word("fs", std::clamp<int>(a.size, 1, 3276));
@@ -648,8 +662,10 @@ void TRtfEmitter::Runs(const Ctx& c, const TParagraph& p, uint32_t from, uint32_
     }
     const bool fieldStartAsText = isObject && startAsText && i == from;
     uint32_t j = i + 1;
-    if (!isObject || fieldStartAsText) {
+    if (fieldStartAsText) {
       while (j < to && p.attrs_[j] == a) ++j;
+    } else if (!isObject) {
+      while (j < to && WrittenAlike(c, p.attrs_[j], a)) ++j;
     }
     TAttr cmp = a;
     cmp.object = 0;

@@ -444,3 +444,31 @@ TEST(RtfWriter, ParagraphTagKeepsAllBits) {
     EXPECT_EQ(old.Par(0).fmt.parID, tag);
   }
 }
+
+// Characters whose attributes differ only in what the file does not carry
+// (both sub- and superscript, a marker bit) are one run: read back they are
+// one, so written in two groups the second write would differ from the first.
+TEST(RtfWriter, RunsDifferingOnlyInWhatIsNotWrittenAreOne) {
+  struct Case {
+    const char* name;
+    std::function<void(TAttr&)> change;
+  } cases[] = {
+      {"marker bit", [](TAttr& a) { a.style |= afsIsFootnote; }},
+      {"sub under super", [](TAttr& a) { a.style |= afsSub; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichDocument d;
+    TAttr first = Plain();
+    first.style |= afsSuper;
+    TAttr second = first;
+    c.change(second);
+    d.InsertText(0, "ab", first);
+    d.InsertText(2, "cd", second);
+    const std::string rtf = TRtfWriter::Write(d);
+    EXPECT_NE(rtf.find("{\\fs20\\super abcd}"), std::string::npos) << rtf;
+    TRichDocument back;
+    TRtfReader::Read(rtf, back);
+    EXPECT_EQ(TRtfWriter::Write(back), rtf);
+  }
+}
