@@ -247,6 +247,10 @@ bool KeptRtfWellFormed(std::string_view r, int openAtEnd = 0) {
       if (++depth > 64) return false;
     } else if (c == '}') {
       if (--depth < 0) return false;
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t') {
+      // Control bytes are no part of a file another program wrote: a group
+      // holding them is damaged and is read as usual, not kept as it stands.
+      return false;
     } else if (c == '\\') {
       if (++i >= r.size()) return false;
       char d = r[i];

@@ -172,6 +172,23 @@ TEST(RtfMalformed, BlanksBeforeAKeptGroupAreReadOnce) {
   }
 }
 
+// A field of another program with control bytes inside is damaged: it is
+// read as its result text, not kept as it stands (kept, the bytes changed
+// what the text around it read as, and a second write differed).
+TEST(RtfMalformed, AKeptFieldWithControlBytesIsReadAsText) {
+  const std::string in = std::string("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}x{\\field\\f") +
+                         std::string("\x01\0\x02", 3) +
+                         " k{\\*\\fldinst SEQ}{\\fldrslt {\\f0 12}}}}";
+  TRichDocument d;
+  TRtfReader::Read(in, d);
+  const std::string out = TRtfWriter::Write(d);
+  EXPECT_EQ(out.find("SEQ"), std::string::npos) << out;
+  EXPECT_NE(d.PlainText().find("12"), std::string::npos);
+  TRichDocument back;
+  TRtfReader::Read(out, back);
+  EXPECT_EQ(TRtfWriter::Write(back), out);
+}
+
 // Inputs that once broke the reader or the write-read-write stability.
 TEST(RtfMalformed, RegressionInputsStayStable) {
   namespace fs = std::filesystem;
