@@ -282,6 +282,28 @@ bool KeptRtfWellFormed(std::string_view r, int openAtEnd = 0) {
   return depth == openAtEnd;
 }
 
+// Whether a kept field's group holds between "{\\field" and its first
+// inner group only the field's own flags (\\fldlock and the like) and
+// blanks: anything else there (a font word, stray text) would apply to the
+// field's result when the kept group is read again, but not the first time.
+bool FieldHeadPlain(std::string_view raw) {
+  size_t i = std::string_view("{\\field").size();
+  while (i < raw.size() && raw[i] != '{') {
+    const char c = raw[i];
+    if (c == ' ' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c != '\\') return false;
+    size_t w = ++i;
+    while (i < raw.size() && raw[i] >= 'a' && raw[i] <= 'z') ++i;
+    const std::string_view word = raw.substr(w, i - w);
+    if (word != "fldlock" && word != "flddirty" && word != "fldedit" && word != "fldpriv") return false;
+    if (i < raw.size() && raw[i] == ' ') ++i;
+  }
+  return i < raw.size();
+}
+
 inline int16_t Clamp16(int32_t v) {
   return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
 }
@@ -1192,8 +1214,8 @@ void TRtfParser::FieldResultStart() {
     // document is written and read.
     std::string raw = "{" + std::string(f.word, static_cast<size_t>(p_ - f.word));
     size_t inst = raw.find("fldinst");
-    if (KeptRtfWellFormed(raw, 2) && inst != std::string::npos && raw.find("fldinst", inst + 1) == std::string::npos &&
-        raw.find("fldrslt") == raw.rfind("fldrslt")) {
+    if (KeptRtfWellFormed(raw, 2) && FieldHeadPlain(raw) && inst != std::string::npos &&
+        raw.find("fldinst", inst + 1) == std::string::npos && raw.find("fldrslt") == raw.rfind("fldrslt")) {
       f.keptId = ++keptFields_;
       TRichObject o;
       o.kind = TObjectKind::RtfGroup;

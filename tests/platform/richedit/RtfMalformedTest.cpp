@@ -172,21 +172,33 @@ TEST(RtfMalformed, BlanksBeforeAKeptGroupAreReadOnce) {
   }
 }
 
-// A field of another program with control bytes inside is damaged: it is
-// read as its result text, not kept as it stands (kept, the bytes changed
-// what the text around it read as, and a second write differed).
-TEST(RtfMalformed, AKeptFieldWithControlBytesIsReadAsText) {
-  const std::string in = std::string("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}x{\\field\\f") +
-                         std::string("\x01\0\x02", 3) +
-                         " k{\\*\\fldinst SEQ}{\\fldrslt {\\f0 12}}}}";
-  TRichDocument d;
-  TRtfReader::Read(in, d);
-  const std::string out = TRtfWriter::Write(d);
-  EXPECT_EQ(out.find("SEQ"), std::string::npos) << out;
-  EXPECT_NE(d.PlainText().find("12"), std::string::npos);
-  TRichDocument back;
-  TRtfReader::Read(out, back);
-  EXPECT_EQ(TRtfWriter::Write(back), out);
+// A field of another program that is damaged (control bytes inside, words
+// or text before its instruction other than the field's own flags) is read
+// as its result text, not kept as it stands: kept, what stood there changed
+// how the text read back, and a second write differed.
+TEST(RtfMalformed, ADamagedKeptFieldIsReadAsText) {
+  const std::string head = "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}x";
+  const std::string tail = "{\\*\\fldinst SEQ}{\\fldrslt {\\f0 12}}}}";
+  const std::string cases[] = {
+      head + "{\\field\\f" + std::string("\x01\0\x02", 3) + " k" + tail,
+      head + "{\\field\\f\x82ldlock" + tail,
+      head + "{\\field text " + tail,
+  };
+  for (const std::string& in : cases) {
+    TRichDocument d;
+    TRtfReader::Read(in, d);
+    const std::string out = TRtfWriter::Write(d);
+    EXPECT_EQ(out.find("SEQ"), std::string::npos) << out;
+    EXPECT_NE(d.PlainText().find("12"), std::string::npos) << out;
+    TRichDocument back;
+    TRtfReader::Read(out, back);
+    EXPECT_EQ(TRtfWriter::Write(back), out);
+  }
+  // The field's own flags keep it.
+  TRichDocument kept;
+  TRtfReader::Read(head + "{\\field\\fldlock " + tail, kept);
+  EXPECT_NE(TRtfWriter::Write(kept).find("{\\field\\fldlock {\\*\\fldinst SEQ}"), std::string::npos)
+      << TRtfWriter::Write(kept);
 }
 
 // Inputs that once broke the reader or the write-read-write stability.
