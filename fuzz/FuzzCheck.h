@@ -1,8 +1,8 @@
 // Invariants a fuzz target checks beyond memory safety, such as "what was
-// read writes back to the same bytes". With VESTORA_FUZZ_STRICT=1 a broken
-// invariant aborts, so the input is kept as a crash; otherwise it is reported
-// once on stderr and the run goes on, and the short run of the test command
-// fails only on crashes, memory errors, leaks and hangs.
+// read writes back to the same bytes". With VESTORA_FUZZ_STRICT=1 (what
+// scripts/run-fuzz.sh sets unless told otherwise) a broken invariant aborts,
+// so the input is kept as a crash; otherwise it is reported once on stderr
+// and the run goes on.
 #pragma once
 
 #include <cstdio>

@@ -2,7 +2,9 @@
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
 # them within one total time budget (VESTORA_FUZZ_SECONDS, default 180),
 # shared evenly between however many targets fuzz/fuzz_*.cpp defines, each at
-# least 15 s: a new target takes its time from the others, not from CI. clang
+# least 15 s: a new target takes its time from the others, not from CI. A
+# broken invariant of a target (what was read writes back to the same bytes)
+# fails the run like a crash; VESTORA_FUZZ_STRICT=0 only reports it. clang
 # writes only UTF-8 literals, so it compiles a copy of the sources whose
 # literals are turned into code page 1250 escapes (scripts/cp1250-literals.py).
 set -euo pipefail
@@ -10,6 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
 build="${VESTORA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 total="${VESTORA_FUZZ_SECONDS:-180}"
+export VESTORA_FUZZ_STRICT="${VESTORA_FUZZ_STRICT:-1}"
 min_seconds=15
 case "$total" in
   ''|*[!0-9]*) echo "VESTORA_FUZZ_SECONDS must be a whole number of seconds" >&2; exit 2 ;;
