@@ -202,8 +202,7 @@ struct FieldCtx {
   bool awaitStart = false;    // next character of the result is the merge start
   uint32_t startRef = 0;
   TAttr attr;                 // attribute at the \field
-  const char* open = nullptr; // the field group's '{'
-  const char* word = nullptr; // its "\field"
+  const char* word = nullptr; // "\field" when it opens its group (then the field may be kept)
   int32_t keptId = 0;         // another program's field kept: the pair id of its two pieces
   int results = 0;            // results seen (\fldrslt)
   // where the kept start piece stands
@@ -1206,7 +1205,7 @@ void TRtfParser::FieldResultStart() {
   FieldCtx& f = k.fields.back();
   f.inResult = true;
   const bool firstResult = ++f.results == 1;
-  if (f.kind == fkOther && firstResult && k.fields.size() == 1 && f.open && f.open < p_) {
+  if (f.kind == fkOther && firstResult && k.fields.size() == 1 && f.word && f.word < p_) {
     // Another program's field (a hyperlink, a reference): its instruction
     // is kept as read, never acted on; its result is the text shown.
     // From "{\field" on: blanks before the word were read as text, and
@@ -1680,10 +1679,7 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
         bool opens = st.open && st.open < w && stack_.size() >= 2;
         for (const char* q = st.open ? st.open + 1 : w; opens && q < w; ++q)
           if (*q != ' ' && *q != '\r' && *q != '\n') opens = false;
-        if (opens) {
-          f.open = st.open;
-          f.word = w;
-        }
+        if (opens) f.word = w;
         k.fields.push_back(f);
       }
       return;
