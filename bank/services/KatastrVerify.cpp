@@ -56,6 +56,15 @@ int ChooseSubject(const std::vector<ISKNSubjektDef>& records, const TKaString& f
     return window->ChooseSubject(records, firstColumn, kind);
 }
 
+int ChooseParcel(const std::vector<ISKNParcelaDef>& records)
+{
+    IKatastrEval* window = KatastrEvalWindow();
+    if (!window)
+        return -1;
+    TKatastrSession::EndWaiting();
+    return window->ChooseParcel(records);
+}
+
 // Table W1.
 void WriteOwner(TKaDataObject* owner, const ISKNSubjektDef& r, int kind)
 {
@@ -250,12 +259,7 @@ bool VerifyLVParcel(TKaDataObject* parcel, TKaDataObject* deed, TKaString& messa
         return false;
     int chosen = 0;
     if (records.size() > 1) {
-        if (KatastrEvalWindow()) {
-            TKatastrSession::EndWaiting();
-            chosen = KatastrEvalWindow()->ChooseParcel(records);
-        } else {
-            chosen = -1;
-        }
+        chosen = ChooseParcel(records);
         if (chosen < 0 || chosen >= static_cast<int>(records.size())) {
             message = kCancelledParcel;
             return false;
