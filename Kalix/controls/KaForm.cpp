@@ -190,6 +190,10 @@ void TKaForm::CloseForm()
     } else if (action == caMinimize) {
         SetWindowState(wsMinimized);
     } else {
+        // Off the screen at once, though freed only by a later event: what
+        // comes next (a question to the user) is not covered by it.
+        Hide();
+        if (alive.expired()) return;
         Release();
     }
 }

@@ -341,9 +341,5 @@ void MessageWindow::Hide()
     TFMessage* form = FForm;
     FForm = nullptr;
     FWaiting = false;
-    // Off the screen at once, whatever the window's closing leaves for later:
-    // what comes next (a question to the user) is not covered by it.
-    if (!form->FormState.Contains(fsModal) && form->Visible())
-        form->SetVisible(false);
     form->CloseForm();
 }
