@@ -1756,12 +1756,28 @@ bool namesReviewType(TStream* stream)
     return known;
 }
 
+// Whether the three bytes after a first "P" are the rest of a ZIP entry's
+// signature. The position is kept.
+bool startsAZipArchive(TStream* stream)
+{
+    const Int64 at = stream->Position();
+    unsigned char rest[3];
+    const bool zip = stream->Read(rest, 3) == 3 && rest[0] == 'K' && rest[1] == 3 && rest[2] == 4;
+    stream->SetPosition(at);
+    return zip;
+}
+
 }  // namespace
 
 void TKaReview::Read(TStream* stream)
 {
     ReadNest nest;
     const std::uint8_t version = readU8(stream);
+    if (version == 0x50 && startsAZipArchive(stream)) {
+        // "PK\3\4": a ZIP archive (an office document, a packed folder)
+        // given the documents' extension.
+        KA_THROW("soubor " + FileName + " není dokumentem programu Vestora");
+    }
     if (version == 0x50) {
         // A file of the older valuation program. Its converter library is
         // not part of this system and no library is loaded in its place.

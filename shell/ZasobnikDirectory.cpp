@@ -109,18 +109,26 @@ void ReadZasobnikDirectory(TStream& file, std::uint64_t fileSize, std::uint32_t&
     file.SetPosition(0);
     file.ReadBuffer(head, 1);
     const std::uint8_t version = head[0];
-    if (version > kZasobnikVersion)
-        throw EZasobnikNewerVersion(kNewerFile);
-    if (version < 1)
-        throw EKaException(kBadFile);
-    if (fileSize < 5)
-        throw EKaException(kBadLength);
-    file.ReadBuffer(head + 1, 4);
-    const std::uint32_t offset =
-        head[1] | head[2] << 8 | head[3] << 16 | static_cast<std::uint32_t>(head[4]) << 24;
+    std::uint32_t offset = 0;
+    if (fileSize >= 5) {
+        file.ReadBuffer(head + 1, 4);
+        offset = head[1] | head[2] << 8 | head[3] << 16 | static_cast<std::uint32_t>(head[4]) << 24;
+    }
     // The directory's count must lie inside the file; 0 is the mark of a
     // save that never finished.
-    if (offset < kZasobnikBodiesStart || static_cast<std::uint64_t>(offset) + 4 > fileSize)
+    const bool directoryInside =
+        fileSize >= 5 && offset >= kZasobnikBodiesStart && static_cast<std::uint64_t>(offset) + 4 <= fileSize;
+    if (version > kZasobnikVersion) {
+        // Only a header a newer program could have written is taken for
+        // one: a version a little above ours and a directory inside the
+        // file. Any other first byte is damage, and the backup is read.
+        if (version <= kZasobnikNewestPlausibleVersion && directoryInside)
+            throw EZasobnikNewerVersion(kNewerFile);
+        throw EKaException(kBadFile);
+    }
+    if (version < 1)
+        throw EKaException(kBadFile);
+    if (!directoryInside)
         throw EKaException(kBadLength);
     const std::uint64_t rest = fileSize - offset;
     if (rest > 0x7FFFFFFFu)

@@ -26,6 +26,9 @@ public:
 
 // The version every save writes.
 constexpr std::uint8_t kZasobnikVersion = 4;
+// The highest version byte a newer program's file is taken to carry; a
+// higher one is damage.
+constexpr std::uint8_t kZasobnikNewestPlausibleVersion = kZasobnikVersion + 16;
 // Offset of the first body (and the directory offset of an empty file).
 constexpr std::uint32_t kZasobnikBodiesStart = 5;
 
@@ -48,7 +51,7 @@ bool ConvertV1Kind(std::uint16_t stored, std::uint16_t& kind);
 // Reads the directory of a file of fileSize bytes from the stream (at its
 // beginning), converting older versions; now is the time stamp given to
 // the entries of version 2. Raises EZasobnikNewerVersion for a version
-// above 4, EKaException with the store's Czech message for version 0 and
+// above 4 whose header is otherwise plausible, EKaException with the store's Czech message for version 0 and
 // with the stream layer's message for a count, length or offset the file
 // cannot hold, a body outside the file among them.
 void ReadZasobnikDirectory(TStream& file, std::uint64_t fileSize, std::uint32_t& directoryOffset,

@@ -243,10 +243,107 @@ bool TZasobnikTextu::ReadFile(const TKaString& path, TKaString& error)
 
 void TZasobnikTextu::Load()
 {
+    const TKaString programDir = ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir;
+    LoadOwnFile(programDir);
+    if (!m_newerFile && !m_fileDamaged)
+        TakeOverProgramFolderStore(programDir);
+}
+
+bool TZasobnikTextu::HoldsTheSameText(const ZasobnikItem& other)
+{
+    for (int i = 0; i < Count(); ++i) {
+        const ZasobnikItem& item = *m_items[static_cast<size_t>(i)];
+        if (item.Kind != other.Kind || std::strcmp(item.Name.c_str(), other.Name.c_str()) != 0 ||
+            std::strcmp(item.Shortcut.c_str(), other.Shortcut.c_str()) != 0)
+            continue;
+        if (!LoadBody(i))
+            continue;
+        const TMemoryStream& a = *item.Body;
+        const TMemoryStream& b = *other.Body;
+        if (a.Size() == b.Size() && std::memcmp(a.Memory(), b.Memory(), static_cast<std::size_t>(a.Size())) == 0)
+            return true;
+    }
+    return false;
+}
+
+void TZasobnikTextu::TakeOverProgramFolderStore(const TKaString& programDir)
+{
+    // A store an older program left in its own folder beside the data
+    // folder's one: its texts that the store lacks are taken over, saved,
+    // and the file is renamed so that it is not taken over again. It is
+    // never deleted, and the user is told where it is.
+    const TKaString p = programDir + kFileName;
+    if (!Exists(p) || p == FilePath())
+        return;
+    std::vector<ZasobnikDirectoryEntry> entries;
+    try {
+        TFileStream file(AnsiString(p.c_str()), fmOpenRead | fmShareDenyWrite);
+        std::uint32_t offset = kZasobnikBodiesStart;
+        ReadZasobnikDirectory(file, static_cast<std::uint64_t>(file.Size()), offset, entries, GetTimeStamp());
+    } catch (const std::exception& e) {
+        ShowMessageBox(AnsiString("V programové složce zůstal soubor se zásobníkem textů ") + p.c_str() +
+                           ", který nelze načíst:\r\n" + MessageOf(e).c_str() +
+                           "\r\nProgram Vestora používá zásobník textů " + FilePath().c_str() +
+                           "; soubor v programové složce zůstává beze změny.",
+                       "Upozornění", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    int added = 0;
+    for (const auto& e : entries) {
+        auto item = std::make_unique<ZasobnikItem>();
+        item->Name = TKaString(e.Name.c_str());
+        item->Shortcut = TKaString(e.Shortcut.c_str());
+        item->Kind = e.Kind;
+        item->TimeStamp = e.TimeStamp;
+        item->Position = e.Position;
+        item->Size = e.Size;
+        TKaString error;
+        if (!ReadBodyFrom(p, *item, error, false) || HoldsTheSameText(*item))
+            continue;
+        // The store's own default of the kind stays the default.
+        item->Default = false;
+        item->Dirty = true;
+        m_items.push_back(std::move(item));
+        ++added;
+    }
+    bool saved = true;
+    if (added > 0) {
+        Save();
+        for (const auto& item : m_items)
+            saved = saved && !item->Dirty;
+    }
+    if (!saved)
+        return;  // Save told why; the file stays and is taken over next time.
+    // An earlier kept file is never replaced.
+    TKaString kept = programDir + "Zasobnik-prevzaty.dat";
+    for (int n = 2; Exists(kept) && n < 100; ++n)
+        kept = programDir + "Zasobnik-prevzaty-" + std::to_string(n).c_str() + ".dat";
+    bool renamed = false;
+    try {
+        if (!Exists(kept)) {
+            Move(p, kept);
+            renamed = true;
+        }
+    } catch (const std::exception&) {
+        // A read-only program folder: the file stays, and the texts it
+        // holds are found in the store next time.
+    }
+    ShowMessageBox(AnsiString("V programové složce zůstal soubor se zásobníkem textů ") + p.c_str() + ". " +
+                       (added > 0 ? "Texty, které v zásobníku textů chyběly (" + std::to_string(added) +
+                                        "), byly převzaty do zásobníku " + FilePath().c_str() + "."
+                                  : std::string("Všechny jeho texty už zásobník textů ") + FilePath().c_str() +
+                                        " obsahuje.") +
+                       (renamed ? std::string("\r\nSoubor byl ponechán pod názvem ") + kept.c_str() + "."
+                                : std::string("\r\nSoubor zůstává na svém místě.")),
+                   "Upozornění", MB_OK | MB_ICONINFORMATION);
+}
+
+void TZasobnikTextu::LoadOwnFile(const TKaString& programDir)
+{
     try {
         const TKaString d = FilePath();
         const TKaString dataDir = DataDir.IsEmpty() ? GetProgramDataDir() : DataDir;
-        MoveFromProgramFolder(ProgramDir.IsEmpty() ? GetExeDir() : ProgramDir, dataDir, "Zasobnik");
+        MoveFromProgramFolder(programDir, dataDir, "Zasobnik");
         const TKaString bak = WithoutExtension(d) + ".bak";
         if (!Exists(d)) {
             if (!Exists(bak))

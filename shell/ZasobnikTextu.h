@@ -66,7 +66,9 @@ public:
     void SetDefault(int index);
 
     // Start-up: moves a store left in the program folder, reads the file
-    // and recovers a damaged one from its backup, with the messages.
+    // and recovers a damaged one from its backup, with the messages; a
+    // store left in the program folder beside the data folder's one gives
+    // the texts the store lacks and is then kept under another name.
     void Load();
     // Reads the file's directory into the store; on failure the store keeps
     // nothing of the file and error holds the message.
@@ -89,6 +91,13 @@ public:
     bool (*ReadBody)(TZasobnikTextu& store, ZasobnikItem& item) = nullptr;
 
 private:
+    // Load's steps: the data folder's file with its recovery, then what an
+    // older program left in the program folder beside it.
+    void LoadOwnFile(const TKaString& programDir);
+    void TakeOverProgramFolderStore(const TKaString& programDir);
+    // An entry of the kind, name and shortcut of other with the same text.
+    bool HoldsTheSameText(const ZasobnikItem& other);
+
     std::vector<std::unique_ptr<ZasobnikItem>> m_items;
     std::uint32_t m_directoryOffset = 5;
     // The last read of the file failed: its bytes are not kept by a save.

@@ -289,6 +289,10 @@ void TKaDocument::ReadFromFile(const TKaString& name)
     WaitWindow wait("Probíhá načítání souboru ...");
     KaProtect(
         [&] {
+            // A folder that carries the documents' extension is no document:
+            // said at once, not after an offer to open it for reading.
+            if (platform::IsFolder(native(FileName)))
+                KA_THROW("soubor " + FileName + " není dokumentem programu Vestora");
             if (fileExists(FileName)) {
                 try {
                     LockStream = std::make_unique<TFileStream>(AnsiString(FileName), LockMode);

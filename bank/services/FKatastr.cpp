@@ -144,6 +144,9 @@ struct TKatastrSession::TState {
     long Seconds = 0;
     bool Cancelled = false;
     bool Expired = false;
+    // The service could not be reached: the text the verification gives
+    // once; its later searches stop with it instead of waiting again.
+    TKaString Failure;
     // The verification's wait window: made by its first search on the main
     // thread, it then stands (modal, with "Přerušit") through every later
     // search, until the verification ends or asks the user a question.
@@ -207,9 +210,16 @@ bool TKatastrSession::Stopped(TKaString* text) const
     if (!FState->Cancelled && !FState->Expired && std::chrono::steady_clock::now() >= FState->Deadline)
         FState->Expired = true;
     if (text)
-        *text = FState->Cancelled ? TKaString(kKatastrCancelledText)
-                                  : FState->Expired ? KatastrOverdueText(FState->Seconds) : TKaString();
-    return FState->Cancelled || FState->Expired;
+        *text = FState->Cancelled  ? TKaString(kKatastrCancelledText)
+                : FState->Expired ? KatastrOverdueText(FState->Seconds)
+                                  : FState->Failure;
+    return FState->Cancelled || FState->Expired || !FState->Failure.IsEmpty();
+}
+
+void TKatastrSession::Fail(const TKaString& text)
+{
+    if (FState->Failure.IsEmpty())
+        FState->Failure = text;
 }
 
 void TKatastrSession::Cancel() { FState->Cancelled = true; }
@@ -273,6 +283,7 @@ bool ReadKatastrAccount(TKatastrAccount& account, TKaString& message)
 }
 
 // ---------------------------------------------------------------- replies
+
 
 TKatastrReply ReadKatastrReply(const std::string& body, const char* operation, const char* list,
                                const std::vector<const char*>& fields)
@@ -435,15 +446,20 @@ bool TFKatastr::Search(const char* operation, const char* list,
         return false;
     }
     if (!result.ok)
-        failure = result.error;
+        failure = net::TransferFailureText(result);
     else if (reply.status == TKatastrReply::Unreadable)
-        failure = reply.error;
+        failure = "odpověď služby není platný dokument XML";
     if (!failure.empty() || request.body.empty()) {
-        message += "Volání funkce dálkového přístupu do katastru skončilo s chybou: ";
-        message += Native(failure.empty() ? "request" : failure);
-        message += ". \r\n\r\n";
-        message += "Služba katastru nemovitostí může být dočasně nedostupná nebo může být problém s Vaším "
-                   "internetovým připojením.";
+        TKaString text = "Volání funkce dálkového přístupu do katastru skončilo s chybou: ";
+        text += failure.empty() ? "požadavek nelze sestavit" : failure.c_str();
+        text += ". \r\n\r\n";
+        text += "Služba katastru nemovitostí může být dočasně nedostupná nebo může být problém s Vaším "
+                "internetovým připojením.";
+        // Unreachable now, unreachable for the rest of the verification: it
+        // is told once, and the later searches do not wait for it again.
+        if (!result.ok && result.code != 0)
+            current->Fail(text);
+        message += text;
         return false;
     }
     if (reply.status == TKatastrReply::NoList) {

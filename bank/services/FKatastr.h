@@ -107,6 +107,9 @@ public:
     bool Stopped(TKaString* text = nullptr) const;
     void Cancel();
     void Expire();
+    // The service could not be reached: the verification stops with text
+    // (the first such text stays).
+    void Fail(const TKaString& text);
     // Seconds left (at least 1 while not stopped).
     long SecondsLeft() const;
     // The wait window of the verification's searches, shown at the first

@@ -448,20 +448,20 @@ std::string WinInetErrorText(int code)
         const char* text;
     };
     static const Row rows[] = {
-        {12002, "The request has timed out."},
-        {12007, "The server name could not be resolved."},
-        {12029, "The attempt to connect to the server failed."},
-        {12030, "The connection with the server has been terminated."},
-        {12031, "The connection with the server has been reset."},
-        {12037, "SSL certificate date that was received from the server is bad. The certificate is expired."},
-        {12044, "The server is requesting client authentication."},
-        {12045, "The function is unfamiliar with the Certificate Authority that generated the server's certificate."},
-        {12055, "The SSL certificate contains errors."},
+        {12002, "Časový limit požadavku vypršel."},
+        {12007, "Název serveru nelze přeložit na adresu."},
+        {12029, "K serveru se nepodařilo připojit."},
+        {12030, "Server ukončil spojení bez úplné odpovědi."},
+        {12031, "Spojení se serverem bylo přerušeno."},
+        {12037, "Platnost certifikátu SSL, který poslal server, vypršela."},
+        {12044, "Server požaduje ověření klienta certifikátem."},
+        {12045, "Certifikát serveru nevydala důvěryhodná certifikační autorita."},
+        {12055, "Certifikát SSL obsahuje chyby."},
         {12056, ""},
         {12057, ""},
-        {12150, "The requested header could not be located."},
-        {12169, "SSL certificate is invalid."},
-        {12170, "SSL certificate was revoked."},
+        {12150, "Požadovanou hlavičku odpovědi se nepodařilo najít."},
+        {12169, "Certifikát SSL je neplatný."},
+        {12170, "Certifikát SSL byl odvolán."},
     };
     for (const Row& r : rows)
         if (r.code == code)
@@ -581,6 +581,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
 {
     error.clear();
     cancelled_ = false;
+    unanswered_ = false;
     if (busy_) {
         error = "Na Vuvivir se právě odesílá jiné podání. Počkejte, až skončí.";
         return std::string();
@@ -625,6 +626,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
     // The exchange and the reading of its reply: no window is touched here.
     const TEFilingSettings settings = settings_;
     std::string reply;
+    bool unanswered = false;
     auto exchange = [&](const std::atomic<bool>* cancel, const std::function<void(int)>& progress) {
         Log(settings.ZLogEnabled, settings.ZLogFile, RequestLogEntry(headerText, request.body), settings.ZLogLimit);
         net::TransferEvents events;
@@ -634,6 +636,11 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         // Whatever timer ended the transfer, past the deadline it is the
         // deadline the user is told of.
         const bool overdue = result.deadlinePassed;
+        // Ended after the request may have reached the service, before its
+        // answer was read: the service may have acted on it.
+        const int transportCode = result.code != 0 ? net::InternetErrorCode(result) : 0;
+        unanswered = result.cancelled || overdue || transportCode == 12002 || transportCode == 12030 ||
+                     transportCode == 12031;
         auto fail = [&](std::string text) {
             error = std::move(text);
             reply.clear();
@@ -679,6 +686,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
     // window.
     if (!Application || !TThread::IsMainThread()) {
         exchange(nullptr, nullptr);
+        unanswered_ = unanswered;
         return reply;
     }
     std::unique_ptr<MessageWindow> own;
@@ -690,6 +698,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
     const bool finished = wait->RunWork([&](TWaitWork& work) {
         exchange(&work.Cancel(), [&work](int percent) { work.Progress(percent); });
     });
+    unanswered_ = unanswered || !finished;
     if (!finished) {
         cancelled_ = true;
         error = kCancelledText;
@@ -1056,8 +1065,14 @@ bool TPodatelna::HasUnfinishedSubmissions() const
 
 void TPodatelna::AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer)
 {
+    AddRegisterEntry(podaniId, number, orderer, true, "");
+}
+
+std::string TPodatelna::AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer,
+                                         bool askState, const std::string& unknownState)
+{
     if (!register_)
-        return;
+        return unknownState;
     TKaList* list = register_->GetList("Podání");
     auto* entry = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
     entry->SetDword("Pořadové číslo", NextRegisterNumber(list));
@@ -1065,12 +1080,15 @@ void TPodatelna::AddRegisterEntry(int podaniId, const std::string& number, const
     entry->SetString("Číslo posudku", TKaString(number.c_str()));
     entry->SetString("Objednatel", TKaString(orderer.c_str()));
     std::string error;
-    const std::string state = PodaniViewStav(podaniId, error);
+    std::string state = askState ? PodaniViewStav(podaniId, error) : std::string();
+    if (state.empty())
+        state = unknownState;
     entry->SetString("Stav podání", TKaString(state.c_str()));
     entry->SetDword("Ikona", StateIcon(state));
     entry->SetString("Datum podání", TKaString(FormatRegisterDate(Today()).c_str()));
     list->Insert(entry);
     SaveRegister();
+    return state;
 }
 
 void TPodatelna::RebuildFilteredView(int today)
@@ -1438,6 +1456,24 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         return false;
     }
     if (!client.PodaniEditPodepsano(id, signPart, error)) {
+        if (client.LastExchangeUnanswered()) {
+            // The signature left, but its answer never came (cancelled,
+            // past the deadline, the connection broken): the service may
+            // hold the signed submission. It is registered as unverified,
+            // its state asked for unless the user stopped the filing, and
+            // the user is told not to file it again before checking.
+            const bool stopped = client.Cancelled();
+            const std::string state =
+                client.AddRegisterEntry(id, request.Number, request.Orderer, !stopped, kUnverifiedState);
+            if (events.BeforeOutcome)
+                events.BeforeOutcome();
+            const std::string subject = protocol ? std::string("Protokol") : "Odhad číslo " + request.Number;
+            Box(subject + " možná byl odeslán na Vuvivir: elektronický podpis byl odeslán, ale služba Dorvena jeho "
+                          "přijetí nepotvrdila.\n\n" +
+                error + "\n\nPodání č. " + std::to_string(id) + " je zapsáno v podatelně se stavem \"" + state +
+                "\". Než jej odešlete znovu, ověřte jeho stav v podatelně (Aktualizovat).");
+            return false;
+        }
         if (cancelled())
             return false;
         Box(what + " se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat elektronický podpis.\n\n" +

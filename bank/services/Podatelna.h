@@ -172,6 +172,10 @@ public:
                                 const std::function<void(const std::string& reply, std::string& error)>& read = {});
     // Whether the user cancelled the last exchange.
     bool Cancelled() const { return cancelled_; }
+    // Whether the last exchange ended after its request may have reached
+    // the service and before its answer was read (cancelled, past the
+    // deadline, the connection broken).
+    bool LastExchangeUnanswered() const { return unanswered_; }
 
     // The operations; on failure 0, an empty text, an empty list or false,
     // with the error text.
@@ -213,6 +217,11 @@ public:
     // A new entry for a signed submission, its state asked of the service,
     // dated today; the register is saved.
     void AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer);
+    // The same with the state asked for only when askState is set; where it
+    // is not asked or not had, the entry gets unknownState. Answers the
+    // state registered.
+    std::string AddRegisterEntry(int podaniId, const std::string& number, const std::string& orderer, bool askState,
+                                 const std::string& unknownState);
     static unsigned char StateIcon(const std::string& state);
     // The register (none before the start-up load).
     TKaDataClassObject* Register() const { return register_.get(); }
@@ -224,9 +233,14 @@ private:
     MessageWindow* wait_ = nullptr;
     bool busy_ = false;
     bool cancelled_ = false;
+    bool unanswered_ = false;
     std::string dataDir_, programDir_;
     std::shared_ptr<TKaDataClassObject> register_;
 };
+
+// The state of a register entry whose signature was sent without an answer:
+// not final, so every refresh of the register asks the service for it.
+constexpr const char* kUnverifiedState = "neověřeno";
 
 // The one e-filing client of the run.
 TPodatelna& Podatelna();

@@ -76,9 +76,14 @@ bool CheckLVDeed(TKaReview* review, TKaDataObject* deed, int& counter, std::vect
         ok = false;
         TKaString stopped;
         if (session.Stopped(&stopped) && text == stopped) {
-            for (const TKaString& m : messages)
-                if (m == pre + text)
+            // Whatever deed it was listed under first.
+            const std::string reason(stopped.c_str(), stopped.Length());
+            for (const TKaString& m : messages) {
+                const std::string listed(m.c_str(), m.Length());
+                if (listed.size() >= reason.size() &&
+                    listed.compare(listed.size() - reason.size(), reason.size(), reason) == 0)
                     return;
+            }
         }
         TKaString m = pre;
         m += text;

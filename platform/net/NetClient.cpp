@@ -660,6 +660,25 @@ int InternetErrorCode(const TransferResult& result)
     }
 }
 
+std::string TransferFailureText(const TransferResult& result)
+{
+    if (result.code == 0 && result.status != 0)
+        return "server odpověděl chybou HTTP " + std::to_string(result.status);
+    switch (InternetErrorCode(result)) {
+    case 12002: return "vypršel časový limit spojení";
+    case 12007: return "název serveru nelze přeložit na adresu";
+    case 12029: return "k serveru se nepodařilo připojit";
+    case 12030: return "server ukončil spojení bez úplné odpovědi";
+    case 12031: return "spojení se serverem bylo přerušeno";
+    case 12037: return "platnost certifikátu serveru vypršela";
+    case 12044: return "server požaduje ověření klienta certifikátem";
+    case 12045: return "certifikát serveru nevydala důvěryhodná certifikační autorita";
+    case 12169: return "certifikát serveru nelze ověřit";
+    case 12150: return "odpověď nelze přečíst";
+    default: return "chyba přenosu dat";
+    }
+}
+
 bool IsSafeRelativePath(const std::string& path)
 {
     if (path.empty() || path.size() > 200 || path[0] == '/')

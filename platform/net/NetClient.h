@@ -146,6 +146,10 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
 // of a failed transfer, for callers whose messages are worded by those
 // codes; 0 for a transfer that did not fail in the transport.
 int InternetErrorCode(const TransferResult& result);
+// What went wrong with a transfer that failed, as a short Czech phrase for
+// a message box (no reply, a broken connection, an HTTP error status); the
+// transfer library's own English text is never shown to the user.
+std::string TransferFailureText(const TransferResult& result);
 
 // Whether a path received from a server may be requested and used to name
 // a file: relative, of letters, digits and "._-/" only, no "..", no empty

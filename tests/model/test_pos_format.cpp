@@ -2,6 +2,8 @@
 // error of the reader with its Czech message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -308,6 +310,10 @@ TEST(PosFormat, ReaderErrorsReachTheUserChainedUnderTheOpenFailure)
         {"\x89PNG\r\n\x1a\n", "Soubor nelze načíst - soubor " + std::string(dir.File("chyba.pos").c_str()) +
                                       " není dokumentem programu Vestora"},
         {"Posudek o ceně nemovitosti", "Soubor nelze načíst - chyba OrbastReader.dll"},
+        // A ZIP archive (an office document) named as a document.
+        {std::string("PK\x03\x04\x14\0\0\0\x08\0", 10),
+         "Soubor nelze načíst - soubor " + std::string(dir.File("chyba.pos").c_str()) +
+             " není dokumentem programu Vestora"},
         {Head640("REV_NIC") + EmptyList() + EmptyList(), "Soubor nelze načíst - neexistující identifikátor metodiky"},
         {BodyWithObject(OneMethod(MethodRecord("Vyhl640Ob", "Budova 999", 1.0))),
          "Soubor nelze načíst - neexistující identifikátor varianty metody [Budova 999]"},
@@ -321,6 +327,16 @@ TEST(PosFormat, ReaderErrorsReachTheUserChainedUnderTheOpenFailure)
         EXPECT_EQ(boxes.LastCaption(), "Nastala výjimka");
         EXPECT_EQ(status.GetDocumentCount(), 0);
     }
+    // A folder with the documents' extension: one box, no offer to open it
+    // for reading.
+    boxes.boxes.clear();
+    const TKaString folder = dir.File("složka.pos");
+    ASSERT_EQ(mkdir(dir.Native("složka.pos").c_str(), 0700), 0);
+    status.OpenDocument(folder);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.LastText(),
+              "Soubor nelze načíst - soubor " + std::string(folder.c_str()) + " není dokumentem programu Vestora");
+    EXPECT_EQ(status.GetDocumentCount(), 0);
 }
 
 }  // namespace

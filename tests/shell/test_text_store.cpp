@@ -294,6 +294,14 @@ TEST_F(TextStoreFile, ADamagedFileIsRecoveredFromTheBackup)
         {"unfinished save", unfinished.Bytes, "Špatná délka načítaných dat"},
         {"count beyond the file", std::string("\x04\x05\0\0\0\xFF\xFF\xFF\xFF", 9), "Špatná délka načítaných dat"},
         {"empty", std::string(), "Špatná délka načítaných dat"},
+        // A first byte above our version is taken for a newer program's
+        // file only with the rest of the header plausible.
+        {"first byte damaged", "\xBE" + Version4File().substr(1),
+         "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
+        {"version 5 with its directory outside the file", std::string("\x05\xFF\x00\x00\x00\0\0\0\0", 9),
+         "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
+        {"version 5 cut in its header", std::string("\x05\x05\x00", 3),
+         "Soubor se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,15 +351,66 @@ TEST_F(TextStoreFile, AStoreInTheProgramFolderMovesToTheDataFolder)
     EXPECT_FALSE(fs::exists(m_root / "program" / "Zasobnik.dat"));
     EXPECT_EQ(Slurp(Data("Zasobnik.bak")), "program backup");
 
-    // With a store in both folders the data folder's one is read and the
-    // program folder's copy is left as it is.
+    // With an unreadable store in the program folder beside the data
+    // folder's one, the data folder's one is read, the other is left as it
+    // is, and the user is told where it is.
     Spill(m_root / "program" / "Zasobnik.dat", "other");
+    m_boxes.Boxes.clear();
     TZasobnikTextu second;
     second.DataDir = m_store.DataDir;
     second.ProgramDir = m_store.ProgramDir;
     second.Load();
     EXPECT_EQ(second.Count(), 2);
     EXPECT_EQ(Slurp(m_root / "program" / "Zasobnik.dat"), "other");
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    const std::string text = m_boxes.Boxes[0].Text.c_str();
+    EXPECT_EQ(text.rfind("V programové složce zůstal soubor se zásobníkem textů " + (m_root / "program").string() +
+                             "/Zasobnik.dat, který nelze načíst:",
+                         0),
+              0u)
+        << text;
+}
+
+// A store left in the program folder beside the data folder's one gives the
+// texts the store lacks; it is then kept under another name, so it is taken
+// over once, and the next start says nothing.
+TEST_F(TextStoreFile, AStoreLeftInTheProgramFolderBesideTheDataFoldersOneIsTakenOverOnce)
+{
+    Spill(Data("Zasobnik.dat"), Version4File());
+    TFileBuilder left(4);
+    const auto same = left.Body("{\\rtf1 A}");
+    const auto other = left.Body("{\\rtf1 Jiný}");
+    const auto renamed = left.Body("{\\rtf1 Bee}");
+    left.Directory(3);
+    left.Text("Alfa").Text("al").U16(0).U32(same).U32(9).U32(86400).U8(0);        // the same text
+    left.Text("Alfa").Text("al").U16(0).U32(other).U32(12).U32(86400).U8(0);      // another text, same name
+    left.Text("Béta").Text("").U16(500).U32(renamed).U32(11).U32(90000).U8(1);    // a default of kind 500
+    Spill(m_root / "program" / "Zasobnik.dat", left.Bytes);
+
+    m_store.Load();
+    ASSERT_EQ(m_store.Count(), 4);
+    EXPECT_EQ(BodyOf(2), "{\\rtf1 Jiný}");
+    EXPECT_STREQ(m_store.ItemAt(3).Name.c_str(), "Béta");
+    EXPECT_FALSE(m_store.ItemAt(3).Default) << "the store's own default of the kind stays";
+    EXPECT_TRUE(m_store.ItemAt(1).Default);
+    EXPECT_FALSE(fs::exists(m_root / "program" / "Zasobnik.dat"));
+    EXPECT_EQ(Slurp(m_root / "program" / "Zasobnik-prevzaty.dat"), left.Bytes);
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    const std::string program = (m_root / "program").string() + "/";
+    EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()),
+              "V programové složce zůstal soubor se zásobníkem textů " + program +
+                  "Zasobnik.dat. Texty, které v zásobníku textů chyběly (2), byly převzaty do zásobníku " +
+                  Data("Zasobnik.dat").string() + ".\r\nSoubor byl ponechán pod názvem " + program +
+                  "Zasobnik-prevzaty.dat.");
+
+    // Saved at once: the next start reads all four and says nothing.
+    m_boxes.Boxes.clear();
+    TZasobnikTextu again;
+    again.DataDir = m_store.DataDir;
+    again.ProgramDir = m_store.ProgramDir;
+    again.Load();
+    EXPECT_EQ(again.Count(), 4);
+    EXPECT_TRUE(m_boxes.Boxes.empty());
 }
 
 TEST_F(TextStoreFile, AMissingFileIsRestoredFromItsBackupAndTheBackupSurvivesTheNextSave)

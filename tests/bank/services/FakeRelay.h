@@ -40,6 +40,8 @@ public:
     }
     // Replies trickle in one byte at a time with this pause (0: at once).
     void SetDrip(int ms) { dripMs_ = ms; }
+    // Each request is read and the connection closed without a reply.
+    void SetHangUp(bool on) { hangUp_ = on; }
 
     // The parameters of each operation, in their order.
     static const std::map<std::string, std::vector<std::string>>& Parameters()
@@ -73,6 +75,8 @@ protected:
             std::lock_guard<std::mutex> l(mutex_);
             exchanges_.push_back(x);
         }
+        if (hangUp_)
+            return;
         const std::string head = "HTTP/1.1 " + std::to_string(x.status) + (x.status == 200 ? " OK" : " Error") +
                                  "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
                                  std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n";
@@ -123,6 +127,7 @@ private:
     std::map<std::string, std::string> replies_;
     std::vector<Exchange> exchanges_;
     std::atomic<int> dripMs_{0};
+    std::atomic<bool> hangUp_{false};
 };
 
 }  // namespace fakerelay

@@ -586,6 +586,48 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
         EXPECT_FALSE(parcels->GetItem(i)->GetInternalData()->GetBool("IsValidated"));
 }
 
+// A relay that cannot be reached is told once for the whole verification,
+// in Czech (not the transfer library's "Empty reply from server" or the
+// like), and the other parcels do not wait for it again.
+TEST_F(Cadastre, AnUnreachableRelayIsToldOncePerVerificationInCzech)
+{
+    struct Case {
+        const char* what;
+        bool stop;  // nobody listening; otherwise the relay closes without a reply
+        const char* reason;
+    } cases[] = {
+        {"closed without a reply", false, "server ukončil spojení bez úplné odpovědi"},
+        {"nobody listening", true, "k serveru se nepodařilo připojit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stop)
+            relay->Stop();
+        else
+            relay->SetHangUp(true);
+        auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+        TKaDataObject* deed = DeedWithParcels(review.get(), 4);
+        const std::size_t before = c.stop ? 0 : relay->Exchanges().size();
+        int counter = 1;
+        std::vector<TKaString> messages;
+        EXPECT_FALSE(CheckLVDeed(review.get(), deed, counter, messages, false, 2, false));
+        const std::string expected = std::string("Volání funkce dálkového přístupu do katastru skončilo s chybou: ") +
+                                     c.reason +
+                                     ". \r\n\r\nSlužba katastru nemovitostí může být dočasně nedostupná nebo může "
+                                     "být problém s Vaším internetovým připojením.";
+        int told = 0;
+        for (const TKaString& m : messages) {
+            const std::string text = Raw(m);
+            told += text == expected ? 1 : 0;
+            for (const char* english : {"Empty reply", "Couldn't connect", "Failed to connect", "from server"})
+                EXPECT_EQ(text.find(english), std::string::npos) << text;
+        }
+        EXPECT_EQ(told, 1);
+        if (!c.stop)
+            EXPECT_EQ(relay->Exchanges().size() - before, 1u) << "the other parcels did not try again";
+    }
+}
+
 namespace {
 
 // Whether a wait window is on the screen.

@@ -248,7 +248,10 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
     EXPECT_EQ(CallErrorText("HttpSendRequest", 12007),
               "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[The server name could not be resolved.]");
     EXPECT_EQ(WinInetErrorText(12056), "");
-    EXPECT_EQ(WinInetErrorText(12170), "SSL certificate was revoked.");
+    // Czech texts in the Czech boxes.
+    EXPECT_EQ(WinInetErrorText(12170), "Certifikát SSL byl odvolán.");
+    EXPECT_EQ(WinInetErrorText(12002), "Časový limit požadavku vypršel.");
+    EXPECT_EQ(WinInetErrorText(12030), "Server ukončil spojení bez úplné odpovědi.");
 }
 
 // ------------------------------------------------------------- exchanges
@@ -328,8 +331,8 @@ TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
     client.SetSettings(settings);
     std::string error;
     EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
-    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12045\n\n[The function is unfamiliar with the "
-                     "Certificate Authority that generated the server's certificate.]");
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12045\n\n[Certifikát serveru nevydala "
+                     "důvěryhodná certifikační autorita.]");
     EXPECT_TRUE(service->Exchanges().empty());
 
     // Nobody listening.
@@ -339,8 +342,7 @@ TEST_F(EFiling, TransportFailuresAreMappedAndNeverRetriedWeaker)
     settings.Port = port;
     client.SetSettings(settings);
     EXPECT_EQ(client.PodaniNew("x", "Obecne", error), 0);
-    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[The attempt to connect to the server "
-                     "failed.]");
+    EXPECT_EQ(error, "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[K serveru se nepodařilo připojit.]");
 
     // A host that would change the address is refused before any request.
     settings.Host = "127.0.0.1/evil?";
@@ -878,6 +880,107 @@ TEST_F(EFiling, PrerusitEndsATricklingFilingAtOnceAndLeavesNoEntry)
                                                  "uživatelem. Podání nebylo dokončeno."));
     EXPECT_EQ(service->GoodSignatures(), 0);
     EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 0);
+}
+
+// The signature was sent but its answer never came: the service may hold
+// the signed submission. It is registered with its identifier as
+// "neověřeno" (or the state the service then gives), and the box says so,
+// instead of "not filed", which made valuers file it again.
+TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
+{
+    struct Case {
+        const char* what;
+        fakedorvena::Reply signature;  // the answer to the signed step
+        bool stateAnswered;            // the state query after it is answered
+        bool pressPrerusit;            // the user stops the filing at the signed step
+        const char* state;
+        std::vector<std::string> operations;
+    } cases[] = {
+        {"past the deadline", {200, fakedorvena::Envelope("<R/>"), false, -1, 1000}, true, false, "Prijato",
+         {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"the connection broken, the state query too",
+         {200, fakedorvena::Envelope("<R/>"), false, 100000}, false, false, "neověřeno",
+         {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"Přerušit", {200, fakedorvena::Envelope("<R/>"), false, -1, 1000}, true, true, "neověřeno",
+         {"Podani_Edit_Podepsano"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boxes boxes;
+        fs::remove_all(base / "data");
+        LoadRegister();
+        settings.TimeoutSeconds = c.pressPrerusit ? 30 : 2;
+        client.SetSettings(settings);
+        service->SetReply("Podani_Edit_Podepsano", c.signature);
+        if (c.stateAnswered)
+            service->SetReply("Podani_View_Stav",
+                              {200, fakedorvena::Envelope("<R><ID_PodaniStav>Prijato</ID_PodaniStav></R>")});
+        else
+            service->SetReply("Podani_View_Stav", {200, fakedorvena::Envelope("<R/>"), false, 100000});
+        const std::size_t before = service->Exchanges().size();
+        TFilingRequest r;
+        r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
+        r.Number = "12/2026";
+        r.Orderer = "Jan Novák";
+        std::unique_ptr<MessageWindow> wait;
+        if (c.pressPrerusit) {
+            wait = std::make_unique<MessageWindow>("Probíhá odesílání odhadu na Vuvivir ...", crHourGlass);
+            client.SetWaitWindow(wait.get());
+            int waits = 0;
+            MessageWindow::OnWaiting = [&, waits](MessageWindow& w) mutable {
+                // The fifth exchange is the signed step (type list, new
+                // submission, main document, hand-in, signature): once it
+                // is under way, the user presses "Přerušit".
+                if (++waits != 5)
+                    return;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (std::chrono::steady_clock::now() < until) {
+                    const auto x = service->Exchanges();
+                    if (!x.empty() && x.back().operation == "Podani_Edit_Podepsano")
+                        break;
+                    Application->ProcessMessages();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                const auto x = service->Exchanges();
+                if (!x.empty() && x.back().operation == "Podani_Edit_Podepsano")
+                    VclTest::Click(w.Form()->BPrerusit, 10, 10);
+            };
+        }
+        EXPECT_FALSE(FileSubmission(client, r, {}));
+        MessageWindow::OnWaiting = nullptr;
+        client.ClearProgressWindow();
+
+        const auto x = service->Exchanges();
+        std::vector<std::string> after;
+        for (std::size_t i = before; i < x.size(); ++i)
+            if (x[i].operation == "Podani_Edit_Podepsano" || x[i].operation == "Podani_View_Stav")
+                after.push_back(x[i].operation);
+        EXPECT_EQ(after, c.operations);
+        ASSERT_EQ(client.Register()->GetList("Podání")->GetSize(), 1);
+        TKaDataObject* entry = Entry(client, 0);
+        // The submission the signature was sent for.
+        const auto signedStep = std::find_if(x.begin() + static_cast<long>(before), x.end(),
+                                             [](const auto& e) { return e.operation == "Podani_Edit_Podepsano"; });
+        ASSERT_NE(signedStep, x.end());
+        const std::size_t from = signedStep->body.find("<ID>") + 4;
+        const std::string id = signedStep->body.substr(from, signedStep->body.find("</ID>") - from);
+        EXPECT_EQ(std::to_string(entry->GetDword("Id podání")), id);
+        EXPECT_EQ(entry->GetString("Číslo posudku"), TKaString("12/2026"));
+        EXPECT_EQ(entry->GetString("Stav podání"), TKaString(c.state));
+        // Not final: the register's refresh asks the service for it.
+        EXPECT_TRUE(client.HasUnfinishedSubmissions());
+        ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+        const std::string text = boxes.ui.Boxes[0].Text.c_str();
+        EXPECT_EQ(text.rfind("Odhad číslo 12/2026 možná byl odeslán na Vuvivir: elektronický podpis byl odeslán, ale "
+                             "služba Dorvena jeho přijetí nepotvrdila.\n\n",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(std::string("je zapsáno v podatelně se stavem \"") + c.state + "\"."), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("nebyl odeslán"), std::string::npos) << text;
+        service->SetReply("Podani_Edit_Podepsano", {200, fakedorvena::Envelope("<R/>")});
+    }
 }
 
 // The whole exchange has a deadline: a reply that trickles in faster than
