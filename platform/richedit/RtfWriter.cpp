@@ -648,24 +648,38 @@ void TRtfEmitter::Object(const Ctx& c, const TParagraph& p, uint32_t& i, uint32_
 void TRtfEmitter::Runs(const Ctx& c, const TParagraph& p, uint32_t from, uint32_t to,
                        bool startAsText) {
   const TAttr& base = p.parAttr;
+  // Objects that write nothing (an end of a merge field without its start).
+  auto writesNothing = [&](uint32_t k) {
+    if (!p.attrs_[k].object) return false;
+    const TRichObject* ob = c.doc->Object(p.attrs_[k].object);
+    return !ob || ob->kind == TObjectKind::MergeFieldEnd;
+  };
   uint32_t i = from;
   while (i < to) {
     TAttr a = p.attrs_[i];
     const bool isObject = a.object != 0;
-    if (isObject && !(startAsText && i == from)) {
-      // Objects that write nothing get no group either.
-      const TRichObject* ob = c.doc->Object(a.object);
-      if (!ob || ob->kind == TObjectKind::MergeFieldEnd) {
-        ++i;
-        continue;
-      }
+    // Objects that write nothing get no group either.
+    if (isObject && !(startAsText && i == from) && writesNothing(i)) {
+      ++i;
+      continue;
     }
     const bool fieldStartAsText = isObject && startAsText && i == from;
     uint32_t j = i + 1;
+    // Text runs alike in what is written are one run, also across an object
+    // that writes nothing: read back, they are one run.
+    bool skipsNothing = false;
     if (fieldStartAsText) {
       while (j < to && p.attrs_[j] == a) ++j;
     } else if (!isObject) {
-      while (j < to && WrittenAlike(c, p.attrs_[j], a)) ++j;
+      for (uint32_t k = j; k < to; ++k) {
+        if (WrittenAlike(c, p.attrs_[k], a)) {
+          j = k + 1;
+        } else if (writesNothing(k)) {
+          skipsNothing = true;
+        } else {
+          break;
+        }
+      }
     }
     TAttr cmp = a;
     cmp.object = 0;
@@ -695,6 +709,11 @@ void TRtfEmitter::Runs(const Ctx& c, const TParagraph& p, uint32_t from, uint32_
       uint32_t k = i;
       Object(c, p, k, to);
       j = k;
+    } else if (skipsNothing) {
+      std::string text;
+      for (uint32_t k = i; k < j; ++k)
+        if (!writesNothing(k)) text += p.text_[k];
+      EscapedText(text);
     } else {
       EscapedText(std::string_view(p.text_.data() + i, j - i));
     }

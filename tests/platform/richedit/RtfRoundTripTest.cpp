@@ -472,3 +472,50 @@ TEST(RtfWriter, RunsDifferingOnlyInWhatIsNotWrittenAreOne) {
     EXPECT_EQ(TRtfWriter::Write(back), rtf);
   }
 }
+
+// The end of a merge field whose start is gone writes nothing; the runs on
+// either side of it, alike in what is written, are one run, as they read
+// back. Before, they were written as two groups and the second write
+// differed from the first.
+TEST(RtfWriter, AMergeFieldEndWithoutItsStartDoesNotCutARun) {
+  struct Case {
+    const char* name;
+    bool hidden;
+    const char* expected;  // the run as written
+  } cases[] = {
+      {"hidden", true, "{\\fs20\\v ker1NP}"},
+      {"plain", false, "{\\fs20 ker1NP}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichDocument d;
+    TAttr a = Plain();
+    if (c.hidden) a.style |= afsHidden;
+    d.InsertText(0, "ker1NP", a);
+    TRichObject end;
+    end.kind = TObjectKind::MergeFieldEnd;
+    d.InsertObject(4, std::move(end), a);
+    const std::string rtf = TRtfWriter::Write(d);
+    EXPECT_NE(rtf.find(c.expected), std::string::npos) << rtf;
+    TRichDocument back;
+    ASSERT_TRUE(TRtfReader::Read(rtf, back).ok);
+    EXPECT_EQ(TRtfWriter::Write(back), rtf);
+  }
+}
+
+// Inputs the fuzzing found: read, written, read and written again, the bytes
+// hold.
+TEST(RtfWriter, FuzzRegressionsWriteTheSameBytesTwice) {
+  for (int n = 1; n <= 11; ++n) {
+    SCOPED_TRACE(n);
+    const std::string in =
+        ReadFile(std::string(VESTORA_TEST_DATA_DIR) + "/richedit/fuzz/regression-" + std::to_string(n) + ".rtf");
+    ASSERT_FALSE(in.empty());
+    TRichDocument doc;
+    TRtfReader::Read(in, doc);
+    const std::string once = TRtfWriter::Write(doc);
+    TRichDocument back;
+    TRtfReader::Read(once, back);
+    EXPECT_EQ(TRtfWriter::Write(back), once);
+  }
+}
