@@ -51,7 +51,27 @@ for source in "$here"/fuzz/fuzz_*.cpp; do
 done
 seconds=$(( total / ${#targets[@]} ))
 [ "$seconds" -ge "$min_seconds" ] || seconds=$min_seconds
-echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s)"
+# The targets run side by side, one a core (each fuzzes on one): the same
+# fuzzing in a fraction of the time. Each one's output is kept and shown
+# when it ends; any failure fails the run after all have ended.
+jobs="${VESTORA_FUZZ_JOBS:-$(nproc)}"
+[ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s), ${jobs} at a time"
+logs="$build/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+failed=()
+declare -A running=()
+# Waits for one target to end and reports it.
+reap() {
+  local pid name status=0
+  wait -n -p pid || status=$?
+  name="${running[$pid]}"
+  unset "running[$pid]"
+  echo "fuzzing $name for ${seconds}s"
+  tail -n 40 "$logs/$name.log"
+  [ "$status" -eq 0 ] || failed+=("$name")
+}
 for f in "${targets[@]}"; do
   name="$(basename "$f")"
   corpus="$build/corpus/$name"
@@ -59,8 +79,14 @@ for f in "${targets[@]}"; do
   dirs=("$corpus")
   seeds="$here/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && dirs+=("$seeds")
-  echo "fuzzing $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 "${dirs[@]}" 2>&1 | tail -n 40
-  test "${PIPESTATUS[0]}" -eq 0
+  while [ "${#running[@]}" -ge "$jobs" ]; do reap; done
+  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 "${dirs[@]}" \
+    >"$logs/$name.log" 2>&1 &
+  running[$!]="$name"
 done
+while [ "${#running[@]}" -gt 0 ]; do reap; done
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "fuzzing failed: ${failed[*]}" >&2
+  exit 1
+fi
 echo "fuzzing done"

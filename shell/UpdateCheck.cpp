@@ -372,8 +372,9 @@ int TAktualizaceThread::DownloadFile()
             });
     };
     (void)window;
-    // Never more than the size announced before (nor than the ceiling).
-    const std::int64_t cap = FileSize > 0 && FileSize < net::kMaxDownloadBytes ? FileSize : net::kMaxDownloadBytes;
+    // Never more than the size announced before, nor than an installer's
+    // ceiling.
+    const std::int64_t cap = InstallerDownloadCap(FileSize);
     net::TransferResult r = net::HttpsDownload(t, remote, part, ev, cap);
     int code = FromTransfer(r.ok, r.cancelled, r.unresolved, r.unreachable);
     if (code != UPD_OK) {

@@ -144,8 +144,8 @@ void TStartUpdateThread::RunDownload()
               updatekey::VerifyBytes(text, infoSig) && !FCancel;
     const TUpdateInfo fetched = ParseUpdateInfo(text);
     ok = ok && !fetched.InstallerSha512.empty();
-    // Never more than the check announced (nor than the ceiling).
-    const std::int64_t cap = ExeSize > 0 && ExeSize < net::kMaxDownloadBytes ? ExeSize : net::kMaxDownloadBytes;
+    // Never more than the check announced, nor than an installer's ceiling.
+    const std::int64_t cap = InstallerDownloadCap(ExeSize);
     ok = ok && net::HttpsDownload(target, UpdateServerPath(FInstalled, "Update.exe"), exePart, events, cap).ok &&
          net::HttpsGet(target, UpdateServerPath(FInstalled, "Update.exe.sig"), exeSig, kMaxSignature, quiet).ok &&
          updatekey::VerifyFile(exePart, exeSig) && InstallerMatchesInfo(exePart, fetched) && !FCancel;

@@ -18,6 +18,11 @@ std::string PrintableText(const std::string& text)
     return out;
 }
 
+std::int64_t InstallerDownloadCap(std::int64_t announcedLength)
+{
+    return announcedLength > 0 && announcedLength < kMaxInstallerBytes ? announcedLength : kMaxInstallerBytes;
+}
+
 TUpdateInfo ParseUpdateInfo(const std::string& whole)
 {
     TUpdateInfo info;

@@ -6,12 +6,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "starter/common/VestoraVersion.h"
 
 constexpr std::size_t kMaxUpdateInfo = 64 * 1024;
+
+// The most an installer ("Update.exe") may take: a few times the size of a
+// real one. A download whose length the server does not announce stops
+// there instead of filling the disk before its signature is checked.
+constexpr std::int64_t kMaxInstallerBytes = std::int64_t(128) << 20;
+// The bytes an installer download may write: what the server announced
+// (length <= 0: nothing), never more than kMaxInstallerBytes.
+std::int64_t InstallerDownloadCap(std::int64_t announcedLength);
 
 struct TUpdateInfo {
     TVestoraVersion Version;           // major 0 when line 2 is no version

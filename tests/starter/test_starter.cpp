@@ -263,6 +263,22 @@ TEST(UpdateInfoText, SizesPathsAndLines)
     EXPECT_LT(big.Changes[0].size(), 64u * 1024);
 }
 
+// An installer download writes no more than the server announced and, when
+// it announced nothing, no more than a few times a real installer (128 MiB),
+// not the 512 MiB any download may take.
+TEST(UpdateInfoText, AnInstallerDownloadIsCappedNearAnInstallersSize)
+{
+    const std::pair<std::int64_t, std::int64_t> caps[] = {
+        {-1, 134217728},              // no length announced
+        {0, 134217728},               // a length of nothing
+        {48119000, 48119000},         // a real installer's announced length
+        {134217729, 134217728},       // just over the ceiling
+        {536870912, 134217728},       // the general download ceiling
+    };
+    for (const auto& [announced, cap] : caps)
+        EXPECT_EQ(InstallerDownloadCap(announced), cap) << announced;
+}
+
 TEST_F(StarterTest, CheckUpdateSetting)
 {
     struct Case {
