@@ -258,8 +258,8 @@ bool TZasobnikTextu::HoldsTheSameText(const ZasobnikItem& other)
             continue;
         if (!LoadBody(i))
             continue;
-        const TMemoryStream& a = *item.Body;
-        const TMemoryStream& b = *other.Body;
+        TMemoryStream& a = *item.Body;
+        TMemoryStream& b = *other.Body;
         if (a.Size() == b.Size() && std::memcmp(a.Memory(), b.Memory(), static_cast<std::size_t>(a.Size())) == 0)
             return true;
     }

@@ -246,7 +246,7 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
 
     EXPECT_EQ(CallErrorText("HttpSendRequest", 12099), "Při volání funkce HttpSendRequest nastala chyba : 12099\n\n[]");
     EXPECT_EQ(CallErrorText("HttpSendRequest", 12007),
-              "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[The server name could not be resolved.]");
+              "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[Název serveru nelze přeložit na adresu.]");
     EXPECT_EQ(WinInetErrorText(12056), "");
     // Czech texts in the Czech boxes.
     EXPECT_EQ(WinInetErrorText(12170), "Certifikát SSL byl odvolán.");
@@ -926,24 +926,29 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
         if (c.pressPrerusit) {
             wait = std::make_unique<MessageWindow>("Probíhá odesílání odhadu na Vuvivir ...", crHourGlass);
             client.SetWaitWindow(wait.get());
-            int waits = 0;
-            MessageWindow::OnWaiting = [&, waits](MessageWindow& w) mutable {
-                // The fifth exchange is the signed step (type list, new
-                // submission, main document, hand-in, signature): once it
-                // is under way, the user presses "Přerušit".
-                if (++waits != 5)
+            MessageWindow::OnWaiting = [&](MessageWindow& w) {
+                // Each exchange waits here: once the one under way has
+                // reached the service and is the signed step, the user
+                // presses "Přerušit".
+                auto last = [&] {
+                    const auto x = service->Exchanges();
+                    return x.empty() ? std::string() : x.back().operation;
+                };
+                if (last() != "Podani_Edit_Odeslano" && last() != "Podani_Edit_Podepsano")
                     return;
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (std::chrono::steady_clock::now() < until) {
-                    const auto x = service->Exchanges();
-                    if (!x.empty() && x.back().operation == "Podani_Edit_Podepsano")
-                        break;
+                while (last() != "Podani_Edit_Podepsano" && std::chrono::steady_clock::now() < until) {
                     Application->ProcessMessages();
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
-                const auto x = service->Exchanges();
-                if (!x.empty() && x.back().operation == "Podani_Edit_Podepsano")
-                    VclTest::Click(w.Form()->BPrerusit, 10, 10);
+                if (last() != "Podani_Edit_Podepsano")
+                    return;
+                const auto trickling = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                while (std::chrono::steady_clock::now() < trickling) {
+                    Application->ProcessMessages();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                VclTest::Click(w.Form()->BPrerusit, 10, 10);
             };
         }
         EXPECT_FALSE(FileSubmission(client, r, {}));
