@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
@@ -41,15 +43,8 @@
 #include "bank/pages/TypeInto.h"
 #include "bank/pages/QZValuePages.h"
 #include "bank/services/FakeRelay.h"
-#include "frames/buildings/BuildingFrames.h"
 #include "methods/BuildingElements.h"
-#include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/FPorovTrh.h"
-#include "frames/land/GrowthFrames.h"
-#include "frames/land/LandFrames.h"
-#include "photo/FFotoEditorMDI.h"
-#include "shell/FObjekt.h"
-#include "tools/ToolsInstall.h"
 #include "platform/richedit/RichDocument.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
@@ -86,9 +81,8 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        // The pages, frames and tools as the program's start wires them.
+        // The bank's pages as the program's start wires them.
         InstallCodeBookProvider();
-        InstallGrowthFrames();
         InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
@@ -97,17 +91,23 @@ protected:
         InstallQZJednotkyPages();
         InstallVecnaPages();
         InstallPorovTrhPage();
-        InstallObjectWindow();
-        InstallFotoEditorWindow();
-        InstallBuildingFrames(&store);
-        InstallLandFrames();
-        InstallTools();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        savedHooks = {Globals->OnControlActive,    Globals->OnControlEdited,      Globals->OnControlInactive,
+                      Globals->OnControlSelect,    Globals->OnControlUnselect,    Globals->OnControlDataChanged,
+                      Globals->OnFormActivated};
         main->InstallConfigHooks();
     }
     void TearDown() override
     {
         MainWindowWalk::TearDown();
+        // The main window's hooks go with it: later suites run without them.
+        Globals->OnControlActive = savedHooks[0];
+        Globals->OnControlEdited = savedHooks[1];
+        Globals->OnControlInactive = savedHooks[2];
+        Globals->OnControlSelect = savedHooks[3];
+        Globals->OnControlUnselect = savedHooks[4];
+        Globals->OnControlDataChanged = savedHooks[5];
+        Globals->OnFormActivated = savedHooks[6];
         relay.reset();
         pki.reset();
         if (!savedDirs.empty())
@@ -245,7 +245,7 @@ protected:
         return row;
     }
 
-    TEditorVybaveni store;
+    std::array<TKaControlHook, 7> savedHooks{};
     std::string savedDirs;
     fs::path account;
     std::unique_ptr<loopback::TestPki> pki;
