@@ -178,7 +178,28 @@ TFPosudekBar::TFPosudekBar(TComponent* AOwner) : TFPosudek(AOwner)
     KaScrollBox1->VertScrollBar()->Tracking = true;
 }
 
-TFPosudekBar::~TFPosudekBar() { FCurrentPage = nullptr; }
+TFPosudekBar::~TFPosudekBar()
+{
+    // The page goes first, while the window is whole and answers that it
+    // shows no document: the review may be freed already.
+    FClosing = true;
+    if (FCurrentPage) {
+        TControl* page = FCurrentPage;
+        FCurrentPage = nullptr;
+        delete page;
+    }
+}
+
+TKaDocument* TFPosudekBar::ShownDocument() const { return FClosing ? nullptr : TFPosudek::ShownDocument(); }
+
+void TFPosudekBar::DoClose(TCloseAction& Action)
+{
+    TFPosudek::DoClose(Action);
+    // Closed to be freed: the review goes with the window, and the window's
+    // pages leave it as it was saved or given up.
+    if (Action == caFree)
+        FClosing = true;
+}
 
 void TFPosudekBar::Notification(TComponent* AComponent, TOperation Operation)
 {
@@ -239,7 +260,7 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     if (!Item)
         return;
     auto* page = static_cast<TKaReviewInterfaceItem*>(Item->Tag);
-    if (!page)
+    if (!page || FClosing)
         return;
     if (Sender == dxSideBar1 && dxSideBar1->CanFocus()) {
         dxSideBar1->SetFocus();

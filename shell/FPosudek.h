@@ -77,9 +77,18 @@ public:
 
     void FillPages(bool selectFirst) override;
     void dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item);
+    // The review, until the window closes: a window that is closing (or
+    // being freed) shows no document, so that nothing on it (its page going
+    // away above all) works on the review any more.
+    TKaDocument* ShownDocument() const override;
+    bool Closing() const { return FClosing; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DoClose(TCloseAction& Action) override;
+
+private:
+    bool FClosing = false;
 };
 
 // Fills the review model's window services with the windows above.

@@ -159,8 +159,8 @@ namespace {
 
 // The deed items the main object may value: the used buildings (units on a
 // unit valuation) that were verified or entered by hand. The last one is
-// the one a new main object values; whether the given index is among them
-// is reported too.
+// the one a new main object values; whether the given index names a used
+// item (verified or not) is reported too.
 std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool& currentTaken)
 {
     const bool units = IsUnitValuation(TypeOf(review));
@@ -170,11 +170,15 @@ std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool&
         EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
             const bool ready = item->GetBool("IsValidated") || item->GetBool("IsManual") ||
                                (units && item->GetBool("IsStavbaRozestav"));
-            if (!item->GetBool("IsUsed") || !ready)
+            if (!item->GetBool("IsUsed"))
                 return;
-            last = item->GetDword("Index");
-            if (last == current)
+            // The used item the estimate already values stays its choice
+            // whatever its verification, which is not stored: a reopened
+            // estimate keeps the building it values.
+            if (current != NaN_DWORD && item->GetDword("Index") == current)
                 currentTaken = true;
+            if (ready)
+                last = item->GetDword("Index");
         });
     return last;
 }

@@ -346,8 +346,12 @@ void TFPodlaziFrameVecna::Refresh()
 void TFPodlaziFrameVecna::changed()
 {
     RecomputeTotals();
-    if (OnFloorsChanged)
+    // The cost frame calls the data-changed hook itself and then shows what
+    // it recalculated; a frame on its own calls the hook.
+    if (OnFloorsChanged) {
         OnFloorsChanged();
+        return;
+    }
     if (Globals && Globals->OnControlDataChanged)
         Globals->OnControlDataChanged(this);
 }

@@ -63,7 +63,8 @@ public:
     // Called when the frame's height changed with its sheets (set by the
     // cost frame, which stacks its panels again).
     std::function<void()> OnHeightChanged;
-    // Called after every change of the floors (set by the cost frame).
+    // Called after every change of the floors (set by the cost frame, which
+    // then calls the data-changed hook; without it the frame calls it).
     std::function<void()> OnFloorsChanged;
 
     // Shows the rooms dialog (modally; tests replace it).

@@ -301,6 +301,9 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
 
 TFQZLVFrame::~TFQZLVFrame()
 {
+    // Leaving the page (another page chosen) or the deed's dialog copies the
+    // deed into the valuation. A review window that is closing shows no
+    // review: the estimate stays as it was saved or given up.
     if (TKaReview* review = Review())
         RebuildAllFromLV(review);
 }
@@ -908,8 +911,9 @@ TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
     if (review && review->GetReviewData()->GetByte("Multi LV")) {
         if (form)
             TKaForm::PrepareFrame(form, parent, review->GetReviewData(), nullptr);
+        // The page asks its window for the review each time: a closing
+        // window has none to give.
         auto* multi = CreateComponent<TFQZLVMultiFrame>(owner);
-        multi->SetReview(review);
         if (!multi->Parent())
             multi->SetParent(parent);
         return multi;
@@ -921,7 +925,6 @@ TFrame* CreateQZLVPage(TComponent* owner, TWinControl* parent)
         TKaForm::PrepareFrame(form, parent, part->GetData(), nullptr);
     }
     auto* frame = CreateComponent<TFQZLVFrame>(owner);
-    frame->SetReview(review);
     if (!frame->Parent())
         frame->SetParent(parent);
     return frame;

@@ -99,6 +99,7 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
 
 TFQZLVMultiFrame::~TFQZLVMultiFrame()
 {
+    // As the single deed's page: nothing is copied once the window closes.
     if (TKaReview* review = Review())
         RebuildAllFromLV(review);
 }

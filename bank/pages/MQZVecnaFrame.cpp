@@ -338,10 +338,7 @@ void TFQZVecnaFrame::buildSubFrames(TWinControl* box)
 {
     FPodlaziFrameVecna1 = CreateComponent<TFPodlaziFrameVecna>(this);
     FPodlaziFrameVecna1->SetParent(box);
-    FPodlaziFrameVecna1->OnFloorsChanged = [this] {
-        if (TKaDataObject* d = DataObject())
-            (void)d;
-    };
+    FPodlaziFrameVecna1->OnFloorsChanged = [this] { FloorsChanged(); };
     FPodlaziFrameVecna1->KaButton1->OnClick = [this](TObject*) { TakeOverClick(); };
     FPodlaziFrameVecna1->OnHeightChanged = [this] { Stack(); };
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
@@ -875,6 +872,13 @@ void TFQZVecnaFrame::KaSelection8ChangeData(int Value, bool FromLoaded)
         callDataChanged(this);
 }
 
+void TFQZVecnaFrame::FloorsChanged()
+{
+    callDataChanged(FPodlaziFrameVecna1);
+    for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEdit6, KaDoubleEdit7, KaIntEdit4, KaIntEdit5})
+        e->GetData();
+}
+
 void TFQZVecnaFrame::fillTitleDeedChoices()
 {
     TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
@@ -882,15 +886,21 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
     std::vector<std::uint32_t> keys;
     const int group = FCode / 10;
     const bool units = group == 10 || group == 11;
+    // The item the estimate already values stays on the list whatever its
+    // verification: verification is not stored, and a reopened estimate
+    // keeps the building it values.
+    TKaDataObject* input = DataObject();
+    const std::uint32_t chosen = input ? input->GetDword("IdStavbaLV") : NaN_DWORD;
     if (review)
         for (TKaDataObject* deed : CountedTitleDeeds(review)) {
             const std::string lv = LVBuildingName(review, deed).c_str();
             EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
                 if (!item->GetBool("IsUsed"))
                     return;
+                const bool isChosen = chosen != NaN_DWORD && item->GetDword("Index") == chosen;
                 std::string text;
                 if (units) {
-                    if (!(item->GetBool("IsValidated") || item->GetBool("IsManual") ||
+                    if (!(isChosen || item->GetBool("IsValidated") || item->GetBool("IsManual") ||
                           (item->TestData("IsStavbaRozestav") == DT_BOOL && item->GetBool("IsStavbaRozestav"))))
                         return;
                     const bool unfinished =
@@ -900,7 +910,7 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
                                        : std::string(item->GetString("CisloStavby").c_str()) + "/" +
                                              item->GetString("CisloJednotky").c_str());
                 } else {
-                    if (!(item->GetBool("IsValidated") || item->GetBool("IsManual")))
+                    if (!(isChosen || item->GetBool("IsValidated") || item->GetBool("IsManual")))
                         return;
                     // A building without a number is known by the parcels
                     // it stands on.

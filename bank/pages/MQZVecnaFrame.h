@@ -169,6 +169,10 @@ public:
     int CurrentRow() const;
     // Refreshes the grid and calls the data-changed hook.
     void DataChanged();
+    // After a change of the floors: the data-changed hook recalculates, and
+    // the house data show the built-up volume, built-up area and floor
+    // counts it gives.
+    void FloorsChanged();
 
     // The program-wide database table ("RTS", "ÚRS", "žádná databáze").
     static SelItem* DatabaseTable();

@@ -699,9 +699,18 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     Press(frame->KaSheet3, 11, 0);
     EXPECT_EQ(Opened(out), "1|https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=parcela&id=245%26typ%3Dbudova%201");
 
-    // Leaving the page copies the used parcel into the land valuation.
+    // Leaving the page for another one copies the used parcel into the land
+    // valuation (a window that closes leaves its estimate alone).
     review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->Clear();
-    Close();
+    TSideBarGroup* pages = window->dxSideBar1->Groups(0);
+    TSideBarItem* other = nullptr;
+    for (int i = 0; i < pages->ItemCount() && !other; ++i)
+        if (pages->Items(i)->Caption != AnsiString("Identifikace nemovitosti"))
+            other = pages->Items(i);
+    ASSERT_NE(other, nullptr);
+    window->dxSideBar1ItemClick(window->dxSideBar1, other);
+    VclTest::ProcessMessages();
+    frame = nullptr;
     EXPECT_EQ(review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
 }
 
