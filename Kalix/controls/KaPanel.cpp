@@ -208,11 +208,10 @@ void TKaScrollBox::Dispatch(void* Message)
 {
     TMessage& m = *static_cast<TMessage*>(Message);
     if (m.Msg == WM_MOUSEWHEEL) {
-        // The wheel scrolls the box by notches of the bar's increment and
-        // goes no further.
+        // The wheel scrolls the box as far as the desktop scrolls its views
+        // (a few lines a notch, not one increment) and goes no further.
         auto& wheel = reinterpret_cast<TWMMouseWheel&>(m);
-        TControlScrollBar* bar = VertScrollBar();
-        if (bar->IsScrollBarVisible()) bar->SetPosition(bar->Position() - (wheel.WheelDelta() / WHEEL_DELTA) * bar->Increment());
+        VertScrollBar()->ScrollByWheel(wheel.WheelDelta());
         m.Result = 1;
         return;
     }
