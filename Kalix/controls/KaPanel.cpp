@@ -1,6 +1,7 @@
 #include "Kalix/controls/KaPanel.h"
 
 #include <algorithm>
+#include "platform/vcl/WheelScroll.h"
 
 TKaPanel::TKaPanel(TComponent* AOwner) : TKaWinControl(AOwner)
 {
@@ -211,7 +212,7 @@ void TKaScrollBox::Dispatch(void* Message)
         // The wheel scrolls the box as far as the desktop scrolls its views
         // (a few lines a notch, not one increment) and goes no further.
         auto& wheel = reinterpret_cast<TWMMouseWheel&>(m);
-        VertScrollBar()->ScrollByWheel(wheel.WheelDelta());
+        ScrollByWheel(VertScrollBar(), wheel.WheelDelta());
         m.Result = 1;
         return;
     }

@@ -136,16 +136,6 @@ void TControlScrollBar::SetPosition(int v) {
   FControl->PlaceScrollBars();
 }
 
-void TControlScrollBar::ScrollByWheel(int wheelDelta) {
-  if (wheelDelta == 0 || !IsScrollBarVisible()) return;
-  EnsureQtApplication();
-  const long long lines = std::max(1, QApplication::wheelScrollLines());
-  const long long line = std::max(FIncrement, kWheelLine);
-  const long long pixels = wheelDelta * lines * line / WHEEL_DELTA;
-  const long long target = std::clamp<long long>(FPosition - pixels, 0, MaxPosition());
-  SetPosition(static_cast<int>(target));
-}
-
 void TControlScrollBar::SetRange(int v) {
   if (v < 0) v = 0;
   FRange = v;

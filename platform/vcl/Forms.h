@@ -41,14 +41,6 @@ class TControlScrollBar : public TPersistent {
   bool IsScrollBarVisible() const;
   // The largest position.
   int MaxPosition() const;
-  // Scrolls for a turn of the mouse wheel (WHEEL_DELTA a notch, positive
-  // away from the user) as far as the desktop scrolls a view: its wheel
-  // lines a notch (three unless the desktop sets another number), a line
-  // being the increment but never less than a line of text. Parts of a
-  // notch (a touchpad's) scroll their part. Nothing while the bar is hidden.
-  void ScrollByWheel(int wheelDelta);
-  // The pixels of one wheel line.
-  static constexpr int kWheelLine = 20;
   void Assign(TPersistent* Source) override;
 
  private:
