@@ -73,6 +73,7 @@ void WidenColumns(QFileDialog& dialog) {
   header->resizeSection(1, std::max(header->sectionSize(1), metrics.horizontalAdvance(widestSize) + pad));
   header->resizeSection(3, std::max(header->sectionSize(3), metrics.horizontalAdvance(widestDate) + pad));
   header->resizeSection(0, std::max(header->sectionSize(0), 22 * metrics.horizontalAdvance(QLatin1Char('n'))));
+  header->resizeSection(2, std::max(header->sectionSize(2), 16 * metrics.horizontalAdvance(QLatin1Char('n'))));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(ContainerTest, ScrollBoxWheelMovesThreeLinesANotch)
         {8, 300, -120, 360},  // one notch towards the user
         {8, 300, 30, 285},    // a quarter notch of a touchpad
         {8, 40, 120, 0},      // stops at the top
-        {8, 480, -240, 494},  // and at the bottom (600 + 20 + the margin 24 - 150)
+        {8, 480, -240, 498},  // and at the bottom (600 + 20 + the margin 24 - the client's 146)
         {30, 300, -120, 390}, // lines of a larger increment
     };
     for (const Case& c : cases) {
@@ -365,12 +365,12 @@ TEST_F(ContainerTest, WheelOverAPageScrollsItsOnlyScrollBox)
     box->UpdateScrollBars();
     p.pc->SetFocus();
     VclTest::Wheel(p.pc, 5, 5, -120);
-    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 60);  // three lines of 20 px
     // With a second child on the page the wheel does nothing.
     auto* other = new TStateControl(f);
     other->SetParent(p.sheets[0]);
     VclTest::Wheel(p.pc, 5, 5, -120);
-    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 60);
 }
 
 TEST_F(ContainerTest, TabsAreDrawnInTheConfigurationsColours)

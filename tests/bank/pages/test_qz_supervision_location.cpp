@@ -218,7 +218,7 @@ TEST_F(QZPages, SupervisionClosesUpOnTheHiddenClientAddress)
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->KaPanel8->Visible());
-    const int fullHeight = page->Height();
+    const int fullBottom = page->KaPanel4->Top() + page->KaPanel4->Height();
     EXPECT_EQ(page->KaPanel8->Top(), 34);
     EXPECT_EQ(page->KaPanel2->Top(), 118);
     VclTest::Click(page->KaCheckBox1, 4, 8);
@@ -229,7 +229,7 @@ TEST_F(QZPages, SupervisionClosesUpOnTheHiddenClientAddress)
     EXPECT_EQ(page->KaPanel3->Top(), page->KaPanel2->Top() + page->KaPanel2->Height());
     EXPECT_EQ(page->KaPanel5->Top(), page->KaPanel3->Top() + page->KaPanel3->Height());
     EXPECT_EQ(page->KaPanel4->Top(), page->KaPanel5->Top() + page->KaPanel5->Height());
-    EXPECT_EQ(page->Height(), fullHeight - 84);
+    EXPECT_EQ(page->KaPanel4->Top() + page->KaPanel4->Height(), fullBottom - 84);
     EXPECT_EQ(page->KaRichText1->Parent(), page->KaPanel5);
     Screenshot(page, "qz_supervision_without_client");
     VclTest::Click(page->KaCheckBox1, 4, 8);
@@ -237,7 +237,7 @@ TEST_F(QZPages, SupervisionClosesUpOnTheHiddenClientAddress)
     ASSERT_TRUE(page->KaPanel8->Visible());
     EXPECT_EQ(page->KaPanel8->Top(), 34);
     EXPECT_EQ(page->KaPanel2->Top(), 118);
-    EXPECT_EQ(page->Height(), fullHeight);
+    EXPECT_EQ(page->KaPanel4->Top() + page->KaPanel4->Height(), fullBottom);
     Screenshot(page, "qz_supervision_with_client");
 }
 

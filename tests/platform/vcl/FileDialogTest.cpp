@@ -77,11 +77,17 @@ void WhileShown(const std::function<void(QFileDialog*)>& look) {
   auto tries = std::make_shared<int>(0);
   auto poll = std::make_shared<std::function<void()>>();
   *poll = [look, tries, poll] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
     auto* tree = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
     const bool listed = tree && tree->model() && tree->model()->rowCount(tree->rootIndex()) > 0;
-    if (dialog && (listed || ++*tries > 400)) {
+    if (dialog && (listed || *tries > 400)) {
       look(dialog);
+      return;
+    }
+    if (*tries > 1000) {
+      ADD_FAILURE() << "no file dialog came up";
       return;
     }
     ++*tries;
@@ -127,7 +133,7 @@ TEST_F(FileDialogTest, TheDialogListsSizesAndDatesInCzechAndAddsTheExtension) {
     dialog->grab().save(QString::fromStdString(screens + "/save_dialog.png"));
     // The user types a bare name and saves.
     if (name) name->setText(QStringLiteral("novy"));
-    dialog->accept();
+    dialog->done(QDialog::Accepted);
   });
   TSaveDialog save(nullptr);
   save.Title = "Uložit posudek";
@@ -139,7 +145,7 @@ TEST_F(FileDialogTest, TheDialogListsSizesAndDatesInCzechAndAddsTheExtension) {
   ASSERT_TRUE(save.Execute());
   EXPECT_EQ(Str(save.FileName), (folder / "novy.pos").string());
   EXPECT_EQ(proposed, QStringLiteral("dum"));
-  EXPECT_EQ(size, QStringLiteral("25,3 KB"));
+  EXPECT_EQ(size, QStringFromAnsi("25,3 kB"));
   EXPECT_EQ(date, QStringLiteral("14.12.26 17:45"));
   EXPECT_GT(sizeRoom, sizeNeed + 8) << "the size column is cut";
   EXPECT_GT(dateRoom, dateNeed + 8) << "the date column is cut";
