@@ -200,8 +200,9 @@ TEST_F(SmallWindows, ThePickerShowsLongNamesWhole)
         }
         total += list->Column(c)->Width;
     }
-    // The columns fit the window side by side.
-    EXPECT_LE(total, list->ClientWidth());
+    // The columns fit the window side by side, unless the screen is narrower.
+    EXPECT_TRUE(total <= list->ClientWidth() || picker->Width() >= Screen->Width() - 80)
+        << total << " px of columns in " << list->ClientWidth();
     EXPECT_EQ(captiontest::CutCaptions(picker), "");
     Screenshot(picker, "municipality_picker_long_names");
     delete picker;
