@@ -59,12 +59,14 @@ TFAbout::TFAbout(TComponent* AOwner) : TKaForm(AOwner)
     KaLabel16 = text(this, "", 16, 204, 380);
     KaLabel17 = text(this, "", 16, 222, 380);
     text(this, "Tarnel-KVD s.r.o., Praha", 16, 252, 380, true);
-    text(this, "tel. +420 222 000 000, info@tarnel-kvd.cz, www.tarnel-kvd.cz", 16, 270, 380);
-    text(this, "Autoři: vývojový tým Tarnel-KVD", 16, 288, 380);
+    // The contacts on two lines: on one the web address ran past the box.
+    text(this, "tel. +420 222 000 000, info@tarnel-kvd.cz", 16, 270, 380);
+    text(this, "www.tarnel-kvd.cz", 16, 288, 380);
+    text(this, "Autoři: vývojový tým Tarnel-KVD", 16, 306, 300);
 
     Image2 = new TPaintBox(this);
     Image2->SetParent(this);
-    Image2->SetBounds(330, 300, 64, 40);
+    Image2->SetBounds(330, 318, 64, 40);
     Image2->OnPaint = [this](TObject*) {
         TCanvas* c = Image2->Canvas();
         c->Brush()->SetColor(clMaroon);
@@ -78,7 +80,7 @@ TFAbout::TFAbout(TComponent* AOwner) : TKaForm(AOwner)
 
     KaButton1 = new TKaButton(this);
     KaButton1->SetParent(this);
-    KaButton1->SetBounds(16, 312, 90, 26);
+    KaButton1->SetBounds(16, 330, 90, 26);
     KaButton1->SetCaption("Ok");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
 

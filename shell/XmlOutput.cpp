@@ -5,6 +5,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kastream.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/FileDialogs.h"
@@ -124,7 +125,12 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
     TSaveDialog dialog(nullptr);
     dialog.Title = "Výstup do XML";
     dialog.DefaultExt = ".XML";
-    dialog.Filter = "XML file (*.xml)|*.xml|Všechny soubory (*.*)|*.*";
+    dialog.Filter = "Soubory XML (*.xml)|*.xml|Všechny soubory (*.*)|*.*";
+    // The estimate's own name is proposed, in the estimate's folder.
+    if (!review->FileName.IsEmpty()) {
+        dialog.InitialDir = AnsiString(GetDir(review->FileName).c_str());
+        dialog.FileName = AnsiString(TrimExtension(GetName(review->FileName)).c_str());
+    }
     dialog.Options << ofOverwritePrompt;
     if (!dialog.Execute())
         return;

@@ -8,15 +8,21 @@
 
 #include "Kalix/core/Kaappstatut.h"
 #include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ListView.h"
 #include "platform/lexicon/LexikonCollation.h"
 #include "shell/ToolCommands.h"
+
+namespace {
+constexpr int kClientWidth = 620;
+constexpr int kColumnWidths[5] = {150, 150, 120, 130, 60};
+}  // namespace
 
 TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
 {
     SetCaption("Seznam nalezených obcí");
     Position = poMainFormCenter;
-    SetClientWidth(620);
+    SetClientWidth(kClientWidth);
     SetClientHeight(260);
     ListView1 = new TListView(this);
     ListView1->SetParent(this);
@@ -24,12 +30,11 @@ TFObce::TFObce(TComponent* AOwner) : TKaForm(AOwner)
     ListView1->RowSelect = true;
     ListView1->ReadOnly = true;
     ListView1->HideSelection = false;
-    const std::pair<const char*, int> columns[] = {
-        {"Část obce", 150}, {"Název obce", 150}, {"Okres", 120}, {"Kraj", 130}, {"PSČ", 60}};
-    for (const auto& c : columns) {
+    const char* captions[] = {"Část obce", "Název obce", "Okres", "Kraj", "PSČ"};
+    for (int c = 0; c < 5; ++c) {
         TListColumn* col = ListView1->AddColumn();
-        col->Caption = c.first;
-        col->Width = c.second;
+        col->Caption = captions[c];
+        col->Width = kColumnWidths[c];
     }
     ListView1->OnDblClick = [this](TObject*) { Choose(); };
     ListView1->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
@@ -80,10 +85,41 @@ void TFObce::FillList(const TObceList* records)
         it->SubItems()->Add(psc);
         it->Data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(r->Value));
     }
+    FitColumns();
     if (ListView1->Items()->Count() > 0) {
         ListView1->Items()->Item(0)->SetSelected(true);
         ListView1->Items()->Item(0)->SetFocused(true);
     }
+}
+
+void TFObce::FitColumns()
+{
+    // Every column as wide as its longest text ("Žďár nad Sázavou 1 -
+    // Město"), never narrower than it was made; the window widens with them
+    // as far as the screen allows.
+    TBitmap measure;
+    measure.SetWidth(4);
+    measure.SetHeight(4);
+    measure.Canvas()->SetFont(ListView1->Font());
+    const int room = 16;
+    int total = 0;
+    for (int c = 0; c < ListView1->ColumnCount(); ++c) {
+        TListColumn* column = ListView1->Column(c);
+        int need = std::max(kColumnWidths[c], measure.Canvas()->TextWidth(column->Caption) + room);
+        for (int i = 0; i < ListView1->Items()->Count(); ++i) {
+            TListItem* it = ListView1->Items()->Item(i);
+            const AnsiString text = c == 0 ? it->Caption
+                                    : c - 1 < it->SubItems()->Count() ? it->SubItems()->Strings(c - 1)
+                                                                      : AnsiString();
+            need = std::max(need, measure.Canvas()->TextWidth(text) + room);
+        }
+        column->Width = need;
+        total += need;
+    }
+    ListView1->Invalidate();
+    const int wanted = total + 24;
+    const int most = Screen ? std::max(kClientWidth, Screen->Width() - 80) : wanted;
+    SetClientWidth(std::clamp(wanted, kClientWidth, most));
 }
 
 void TFObce::Choose()

@@ -19,6 +19,10 @@ public:
     void FillList(const TObceList* records);
     // Double click or Enter with a selected row.
     void Choose();
+
+private:
+    // Widens the columns to their texts and the window to the columns.
+    void FitColumns();
 };
 
 // The picker over the places: answers the modal result (value + 10000, or

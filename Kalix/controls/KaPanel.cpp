@@ -1,6 +1,7 @@
 #include "Kalix/controls/KaPanel.h"
 
 #include <algorithm>
+#include "platform/vcl/WheelScroll.h"
 
 TKaPanel::TKaPanel(TComponent* AOwner) : TKaWinControl(AOwner)
 {
@@ -208,11 +209,10 @@ void TKaScrollBox::Dispatch(void* Message)
 {
     TMessage& m = *static_cast<TMessage*>(Message);
     if (m.Msg == WM_MOUSEWHEEL) {
-        // The wheel scrolls the box by notches of the bar's increment and
-        // goes no further.
+        // The wheel scrolls the box as far as the desktop scrolls its views
+        // (a few lines a notch, not one increment) and goes no further.
         auto& wheel = reinterpret_cast<TWMMouseWheel&>(m);
-        TControlScrollBar* bar = VertScrollBar();
-        if (bar->IsScrollBarVisible()) bar->SetPosition(bar->Position() - (wheel.WheelDelta() / WHEEL_DELTA) * bar->Increment());
+        ScrollByWheel(VertScrollBar(), wheel.WheelDelta());
         m.Result = 1;
         return;
     }

@@ -14,6 +14,7 @@
 #include "bank/pages/FQZProtokolyItem.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "shell/StatusPanels.h"
 #include "Kalix/controls/KaOwnerDocument.h"
 
 namespace {
@@ -104,12 +105,11 @@ TQZProtocolLine QZProtocolLineOf(TKaDataObject* protocol, unsigned index)
     if (!protocol)
         return line;
     line.Date = protocol->GetString("Datum prohlídky");
+    // The price in whole crowns with its thousands grouped, as every other
+    // amount of the program reads.
     const double price = protocol->GetDouble("Obvyklá cena");
-    if (std::isfinite(price) && std::fabs(price) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f Kč", price);
-    else
-        std::snprintf(buf, sizeof buf, "0 Kč");
-    line.Price = buf;
+    line.Price = std::isfinite(price) && std::fabs(price) < 1e15 ? TKaString(CzechMoneyText(price).c_str())
+                                                                  : TKaString("0 Kč");
     line.Note = protocol->GetString("Poznámka");
     return line;
 }

@@ -17,6 +17,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/pages/QZPageControls.h"
 #include "bank/pages/QZPageSupport.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
@@ -306,11 +307,12 @@ void TFQZSupervize::Build()
     }
 
     // Notes.
-    PageLabel(this, this, "Přílohy:", 8, 552, 200);
-    KaRichText1 = Make<TKaRichText>(this, this, "KaRichText1", 8, 572, 920, 70);
+    KaPanel5 = PagePanel(this, this, "KaPanel5", 0, 548, 940, 196);
+    PageLabel(this, KaPanel5, "Přílohy:", 8, 4, 200);
+    KaRichText1 = Make<TKaRichText>(this, KaPanel5, "KaRichText1", 8, 24, 920, 70);
     KaRichText1->SetReference("Přílohy");
-    PageLabel(this, this, "Poznámky - doporučení:", 8, 648, 200);
-    KaRichText2 = Make<TKaRichText>(this, this, "KaRichText2", 8, 668, 920, 70);
+    PageLabel(this, KaPanel5, "Poznámky - doporučení:", 8, 100, 200);
+    KaRichText2 = Make<TKaRichText>(this, KaPanel5, "KaRichText2", 8, 120, 920, 70);
     KaRichText2->SetReference("Poznámky");
     for (TKaRichText* r : {KaRichText1, KaRichText2})
         r->OnGetContext = [](TObject*, unsigned short& context) { context = 503; };
@@ -341,7 +343,7 @@ void TFQZSupervize::Build()
     KaSelection2->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection2ChangeData(s, v, l); };
     KaStringEdit1->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
         r = ValidateQZClientNumber(v, m);
-    };
+    };    Stack();
 }
 
 TKaReview* TFQZSupervize::Review() const
@@ -358,12 +360,19 @@ TKaDataObject* TFQZSupervize::Estimate() const
 void TFQZSupervize::KaCheckBox1ChangeData(TObject*, bool Value, bool)
 {
     KaPanel8->SetVisible(!Value);
+    // The panels below close up on the hidden address, or make room for it
+    // again right below the client panel.
+    Stack();
     if (Value)
         return;
-    KaPanel8->SetTop(KaPanel1->Top() + KaPanel1->Height());
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* e = dynamic_cast<TKaStringEdit*>(Components(i)); e && e->Parent() == KaPanel8)
             e->GetData();
+}
+
+void TFQZSupervize::Stack()
+{
+    SetHeight(qzpage::StackPanels({KaPanel1, KaPanel8, KaPanel2, KaPanel3, KaPanel5, KaPanel4}) + 6);
 }
 
 void TFQZSupervize::KaCheckBox7ChangeData(TObject*, bool Value, bool)

@@ -48,6 +48,7 @@ public:
     TKaLabel* UsualPrice[3][2] = {};
     TKaLabel* RowLabels[2][3] = {};          // "stávající:", "budoucí:", "bud. minimální:" per column
     TKaLabel* VariantHeads[2] = {};          // "varianta:"
+    TKaPanel* KaPanel5 = nullptr;            // notes
     TKaRichText* KaRichText1 = nullptr;      // "Přílohy"
     TKaRichText* KaRichText2 = nullptr;      // "Poznámky"
     TKaPanel* KaPanel4 = nullptr;            // approval
@@ -55,6 +56,9 @@ public:
 
     // Fills the pledge-value columns from the recapitulation.
     void RefreshValues();
+    // Lays the shown panels one below the other, with no gap where a hidden
+    // one stands, and fits the page's height to them.
+    void Stack();
 
     void KaCheckBox1ChangeData(TObject* Sender, bool Value, bool FromLoaded);
     void KaCheckBox7ChangeData(TObject* Sender, bool Value, bool FromLoaded);

@@ -40,15 +40,15 @@ TFKPFrame::TFKPFrame(TComponent* AOwner) : TKaFrame(AOwner)
     }
     KaCheckBox14 = TypeBoxes[12];
     KiPanel = Panel(this, this, "KiPanel", 176, 640, 58);
-    KaLabel4 = Label(this, KiPanel, "KaLabel4", "Zatřídění objektu dle SKP:", 24, 6, 160);
+    KaLabel4 = Label(this, KiPanel, "KaLabel4", "Zatřídění objektu dle SKP:", 24, 6, 180);
     KaSelection1 = new TKaSelection(this);
     KaSelection1->SetName("KaSelection1");
     KaSelection1->SetParent(KiPanel);
     KaSelection1->SetReference("Sel Ki");
     KaSelection1->IntType = TKaSelection::itDWord;
-    KaSelection1->SetBounds(190, 3, 360, 21);
-    KaLabel5 = Label(this, KiPanel, "KaLabel5", "Hodnota koeficientu Ki:", 24, 34, 160);
-    KaDoubleEdit2 = DoubleEdit(this, KiPanel, "KaDoubleEdit2", "Val Ki", 3, 190, 31, 70);
+    KaSelection1->SetBounds(208, 3, 360, 21);
+    KaLabel5 = Label(this, KiPanel, "KaLabel5", "Hodnota koeficientu Ki:", 24, 34, 180);
+    KaDoubleEdit2 = DoubleEdit(this, KiPanel, "KaDoubleEdit2", "Val Ki", 3, 208, 31, 70);
     KaDoubleEdit2->SetEnabled(false);
     KaCheckBox1->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox1ChangeData(s, v, l); };
     KaSelection1->OnSetParams = [this](TObject* s) { KaSelection1SetParams(s); };

@@ -150,10 +150,10 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
                        const char* n1, const char* n2, const char* n3, const char* n4) {
         panel = Row(pname, 96);
         Label(this, panel, (AnsiString(pname) + "L").c_str(), caption, 8, 2, 400);
-        auto* s = StringEdit(this, panel, n1, "Nazev", 0, 0, 226);
-        auto* a = DoubleEdit(this, panel, n2, "Vymera", 2, 0, 0, 100);
-        auto* j = DoubleEdit(this, panel, n3, "JCena", 2, 0, 0, 92);
-        auto* h = DoubleEdit(this, panel, n4, "Hodnota", 2, 0, 0, 93);
+        auto* s = StringEdit(this, panel, n1, "Nazev", 0, 0, 200);
+        auto* a = DoubleEdit(this, panel, n2, "Vymera", 2, 0, 0, 96);
+        auto* j = DoubleEdit(this, panel, n3, "JCena", 2, 0, 0, 90);
+        auto* h = DoubleEdit(this, panel, n4, "Hodnota", 2, 0, 0, 90);
         for (TKaWinControl* c : {static_cast<TKaWinControl*>(s), static_cast<TKaWinControl*>(a),
                                  static_cast<TKaWinControl*>(j), static_cast<TKaWinControl*>(h)}) {
             c->SetControlFunction(cfGridPattern);
@@ -165,7 +165,8 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
         g->SetBounds(4, 22, 740, 66);
         g->SetGridLineWidth(0);
         g->SetColCount(10);
-        const int widths[10] = {34, 226, 42, 100, 33, 92, 23, 35, 93, 23};
+        // The captions' columns wide enough for "Výměra:" and the others.
+        const int widths[10] = {48, 200, 56, 96, 48, 90, 24, 48, 90, 24};
         for (int i = 0; i < 10; ++i)
             g->SetColWidths(i, widths[i]);
         g->SetDefaultRowHeight(22);

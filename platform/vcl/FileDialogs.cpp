@@ -1,8 +1,21 @@
 // File dialogs over QFileDialog.
 #include "platform/vcl/FileDialogs.h"
 
+#include <algorithm>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
+#include <QTreeView>
 
 #include "platform/vcl/QtBridge.h"
 #include "platform/win/Codepage.h"
@@ -30,7 +43,92 @@ QStringList qtFilters(const AnsiString& filter) {
 
 QString native(const AnsiString& text) { return QString::fromStdString(Cp1250ToUtf8(text.str())); }
 
+// The folder list of the toolkit's own dialog shows a file's size and date
+// in the program's language (Czech), not in the desktop's locale the file
+// system model takes ("14 Dec 2026", "25.30 KiB").
+class CzechFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == 3) return FileDialogDateText(info.lastModified());
+        if (!info.isDir()) return FileDialogSizeText(info.size());
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// Room for the size and date columns: the widest texts they show.
+void WidenColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!tree) return;
+  const QFontMetrics metrics(tree->font());
+  const int pad = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
+  QHeaderView* header = tree->header();
+  const QString widestSize = FileDialogSizeText(qint64(999) * 1024 * 1024 + 900 * 1024);
+  const QString widestDate = FileDialogDateText(QDateTime(QDate(2028, 12, 28), QTime(23, 58)));
+  header->resizeSection(1, std::max(header->sectionSize(1), metrics.horizontalAdvance(widestSize) + pad));
+  header->resizeSection(3, std::max(header->sectionSize(3), metrics.horizontalAdvance(widestDate) + pad));
+  header->resizeSection(0, std::max(header->sectionSize(0), 22 * metrics.horizontalAdvance(QLatin1Char('n'))));
+  header->resizeSection(2, std::max(header->sectionSize(2), 16 * metrics.horizontalAdvance(QLatin1Char('n'))));
+}
+
 }  // namespace
+
+QString FileDialogSizeText(long long bytes) {
+  return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString FileDialogDateText(const QDateTime& when) { return QLocale().toString(when, QLocale::ShortFormat); }
+
+AnsiString DefaultSuffixOf(const AnsiString& defaultExt) {
+  // Callers hand the extension as a pattern ("*.pos") or with its dot
+  // (".XML"): the suffix is the part after them.
+  std::string s = defaultExt.str();
+  size_t from = 0;
+  while (from < s.size() && (s[from] == '*' || s[from] == '.')) ++from;
+  s.erase(0, from);
+  if (s.find_first_of("*?;| /\\") != std::string::npos) return AnsiString();
+  return AnsiString(s.c_str());
+}
+
+AnsiString DefaultSuffixOf(const AnsiString& defaultExt, const AnsiString& filter, int filterIndex) {
+  const AnsiString suffix = DefaultSuffixOf(defaultExt);
+  if (suffix.IsEmpty()) return suffix;
+  // The extension is spelt as the filter row lists it (".XML" under
+  // "*.xml" writes ".xml"): the letter case of an extension means nothing
+  // to the user.
+  const std::string f = filter.str();
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    const size_t bar = f.find('|', at);
+    parts.push_back(f.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  const size_t row = static_cast<size_t>(std::max(filterIndex, 1) - 1);
+  if (2 * row + 1 >= parts.size()) return suffix;
+  const std::string patterns = parts[2 * row + 1];
+  const std::string first = patterns.substr(0, patterns.find(';'));
+  const AnsiString listed = DefaultSuffixOf(AnsiString(first.c_str()));
+  return listed.Length() == suffix.Length() && strcasecmp(listed.c_str(), suffix.c_str()) == 0 ? listed : suffix;
+}
+
+AnsiString WithDefaultSuffix(const AnsiString& fileName, const AnsiString& defaultExt) {
+  const AnsiString suffix = DefaultSuffixOf(defaultExt);
+  if (suffix.IsEmpty() || fileName.IsEmpty()) return fileName;
+  const std::string name = fileName.str();
+  const size_t slash = name.find_last_of("/\\");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = name.rfind('.');
+  // A name with an extension of its own keeps it; a trailing separator
+  // names a folder.
+  if (start >= name.size() || (dot != std::string::npos && dot > start)) return fileName;
+  return AnsiString((name + "." + suffix.str()).c_str());
+}
 
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler h) {
   TFileDialogHandler previous = std::move(handler());
@@ -39,19 +137,30 @@ TFileDialogHandler SetFileDialogHandler(TFileDialogHandler h) {
 }
 
 bool TOpenDialog::Execute() {
-  if (handler()) return handler()(this);
+  if (handler()) {
+    // The answer of a handler is a name as the user typed it: a save takes
+    // the default extension as the toolkit's dialog adds it.
+    if (!handler()(this)) return false;
+    if (FSave) FileName = WithDefaultSuffix(FileName, DefaultSuffixOf(DefaultExt, Filter, FilterIndex));
+    return true;
+  }
   EnsureQtApplication();
   QFileDialog dialog(nullptr, QStringFromAnsi(Title), native(InitialDir));
+  dialog.setProxyModel(new CzechFileColumns(&dialog));
+  dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
+  WidenColumns(dialog);
   dialog.setAcceptMode(FSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(FSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = qtFilters(Filter);
   dialog.setNameFilters(filters);
   if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
-  if (!DefaultExt.IsEmpty()) dialog.setDefaultSuffix(QStringFromAnsi(DefaultExt));
+  const AnsiString suffix = DefaultSuffixOf(DefaultExt, Filter, FilterIndex);
+  if (!suffix.IsEmpty()) dialog.setDefaultSuffix(QStringFromAnsi(suffix));
   if (!Options.Contains(ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!FileName.IsEmpty()) dialog.selectFile(native(FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FileName = AnsiString(Utf8ToCp1250(dialog.selectedFiles().first().toStdString()));
+  if (FSave) FileName = WithDefaultSuffix(FileName, suffix);
   const int row = filters.indexOf(dialog.selectedNameFilter());
   FilterIndex = row >= 0 ? row + 1 : 1;
   return true;

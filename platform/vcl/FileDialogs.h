@@ -7,6 +7,9 @@
 
 #include "platform/vcl/Component.h"
 
+class QDateTime;
+class QString;
+
 enum TOpenOption { ofOverwritePrompt, ofEnableSizing, ofFileMustExist, ofPathMustExist, ofHideReadOnly };
 typedef SetOf<TOpenOption> TOpenOptions;
 
@@ -22,8 +25,10 @@ class TOpenDialog : public TComponent {
   // The filter row, counted from 1; the row chosen after Execute.
   int FilterIndex = 1;
   TOpenOptions Options;
-  // Shows the dialog; true when the user chose a file (FileName holds it,
-  // with DefaultExt appended to a name without an extension).
+  // Shows the dialog; true when the user chose a file (FileName holds it;
+  // a save appends DefaultExt to a name without an extension). DefaultExt
+  // may be given bare ("pos"), with its dot (".XML") or as a pattern
+  // ("*.pos").
   virtual bool Execute();
   bool IsSave() const { return FSave; }
 
@@ -35,6 +40,22 @@ class TSaveDialog : public TOpenDialog {
  public:
   explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) { FSave = true; }
 };
+
+// The extension DefaultExt names, without pattern and dot ("*.pos" and
+// ".pos" give "pos"); empty for none or for a pattern that names no one
+// extension.
+AnsiString DefaultSuffixOf(const AnsiString& defaultExt);
+// The same, spelt as the first pattern of the filter row (from 1) spells it
+// when the two differ only in letter case.
+AnsiString DefaultSuffixOf(const AnsiString& defaultExt, const AnsiString& filter, int filterIndex);
+// The file name with the default extension appended when its last part has
+// no extension of its own.
+AnsiString WithDefaultSuffix(const AnsiString& fileName, const AnsiString& defaultExt);
+
+// A file's size and its time of change as the toolkit's dialog lists them:
+// in the program's language ("25,3 kB", "14.12.26 17:45").
+QString FileDialogSizeText(long long bytes);
+QString FileDialogDateText(const QDateTime& when);
 
 // Answers the dialogs (sets FileName and FilterIndex, returns whether a file
 // was chosen); an empty handler restores the Qt dialogs. Answers the

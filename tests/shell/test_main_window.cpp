@@ -224,6 +224,41 @@ TEST_F(MainWindowTest, NewEstimateUnnamedWithoutRequiredNameAndSaveAsksForOne)
     EXPECT_FALSE(TFMainWindow::SaveDocumentAs(Active()));
 }
 
+// "Uložit jako" with a name typed without an extension writes the
+// document's own kind: "dum.pos" for an estimate, "zprava.rtf" for a text,
+// never "dum.*.pos".
+TEST_F(MainWindowTest, SaveAsWithABareNameAddsTheDocumentsExtension)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    const struct {
+        const char* name;
+        const char* written;
+        bool estimate;
+    } cases[] = {{"dum", "dum.pos", true}, {"zprava", "zprava.rtf", false}};
+    for (const auto& c : cases) {
+        if (c.estimate)
+            main->BNewQZ->Click();
+        else
+            main->BNewDocClick(main->BNewDoc);
+        ASSERT_NE(Active(), nullptr) << c.name;
+        const TKaString typed = folder->File(c.name);
+        std::string offered;
+        SetFileDialogHandler([&](TOpenDialog* d) {
+            offered = d->DefaultExt.c_str();
+            d->FileName = AnsiString(typed.c_str());
+            return true;
+        });
+        ASSERT_TRUE(main->BSaveAs->Enabled) << c.name;
+        main->BSaveAs->Click();
+        const TKaString written = folder->File(c.written);
+        EXPECT_EQ(std::string(Active()->FileName.c_str()), std::string(written.c_str())) << offered;
+        EXPECT_TRUE(FileExist(written)) << c.written;
+        EXPECT_TRUE(Active()->Saved) << c.written;
+        for (const auto& entry : std::filesystem::directory_iterator(Native(folder->File(""))))
+            EXPECT_EQ(entry.path().filename().string().find('*'), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(MainWindowTest, NewTextDocumentIsNoBankEstimate)
 {
     ShellMemoryOptions().SetBool("Program", "Required name", false);

@@ -1,4 +1,5 @@
 // The new-document dialog, the about box and the wait window.
+#include "support/CaptionCheck.h"
 #include <filesystem>
 
 #include "shell/DirectoryDialog.h"
@@ -165,6 +166,17 @@ TEST_F(DialogTest, AboutBoxAndWaitWindow)
     EXPECT_EQ(about->ClientWidth(), about->Image2->Left() + about->Image2->Width() + 3);
     about->Show();
     Screenshot(about.get(), "about_box");
+    // Every line whole, the web address too; nothing past the box.
+    EXPECT_EQ(captiontest::CutCaptions(about.get()), "");
+    bool web = false;
+    for (int i = 0; i < about->ControlCount(); ++i) {
+        TControl* c = about->Controls(i);
+        EXPECT_LE(c->Left() + c->Width(), about->ClientWidth() + 1) << i;
+        EXPECT_LE(c->Top() + c->Height(), about->ClientHeight()) << i;
+        if (auto* l = dynamic_cast<TKaLabel*>(c); l && std::string(l->Caption().c_str()).find("www.") != std::string::npos)
+            web = true;
+    }
+    EXPECT_TRUE(web);
     std::unique_ptr<TFDBPorovTrhMsg> wait(CreateComponent<TFDBPorovTrhMsg>(static_cast<TComponent*>(nullptr)));
     EXPECT_FALSE(wait->Visible());
     wait->SetMessage("Probíhá automatické ukládání odhadu ...", "Upozornění programu Vestora");

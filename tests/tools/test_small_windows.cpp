@@ -174,3 +174,36 @@ TEST_F(SmallWindows, ThePickerScrollsThroughManyPlaces)
     Screenshot(picker, "municipality_picker_scrolled");
     delete picker;
 }
+
+// Long names of parts, municipalities and regions are shown whole: every
+// column takes its longest text and the window the columns.
+TEST_F(SmallWindows, ThePickerShowsLongNamesWhole)
+{
+    const TObceList places[] = {
+        {"Žďár nad Sázavou 1 - Město", "Žďár nad Sázavou", "Žďár nad Sázavou", 1, "Kraj Vysočina", 59101},
+        {"Žďár nad Sázavou 3 - Město", "Žďár nad Sázavou", "Žďár nad Sázavou", 3, "Kraj Vysočina", 59101},
+        {"Lhota", "Brandýs nad Labem-Stará Boleslav", "Praha-východ", 7, "Středočeský kraj", 25001},
+        {nullptr, nullptr, nullptr, 0, nullptr, 0},
+    };
+    auto* picker = CreateComponent<TFObce>(nullptr);
+    picker->FillList(places);
+    VclTest::ShowAndActivate(picker);
+    TListView* list = picker->ListView1;
+    TBitmap measure;
+    measure.Canvas()->SetFont(list->Font());
+    int total = 0;
+    for (int c = 0; c < list->ColumnCount(); ++c) {
+        for (int i = 0; i < list->Items()->Count(); ++i) {
+            TListItem* it = list->Items()->Item(i);
+            const AnsiString text = c == 0 ? it->Caption : it->SubItems()->Strings(c - 1);
+            EXPECT_GE(list->Column(c)->Width, measure.Canvas()->TextWidth(text) + 8) << Raw(text);
+        }
+        total += list->Column(c)->Width;
+    }
+    // The columns fit the window side by side, unless the screen is narrower.
+    EXPECT_TRUE(total <= list->ClientWidth() || picker->Width() >= Screen->Width() - 80)
+        << total << " px of columns in " << list->ClientWidth();
+    EXPECT_EQ(captiontest::CutCaptions(picker), "");
+    Screenshot(picker, "municipality_picker_long_names");
+    delete picker;
+}

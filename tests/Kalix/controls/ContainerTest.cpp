@@ -82,7 +82,10 @@ TEST_F(ContainerTest, TransparentPanelDrawsNothingAndAnOpaqueOneItsCaption)
     EXPECT_TRUE(dc2.Ops().empty());
 }
 
-TEST_F(ContainerTest, ScrollBoxWheelMovesByNotchesOfTheIncrement)
+// The wheel scrolls a page as the desktop scrolls its views: three lines of
+// 20 px a notch (the offscreen desktop's wheel lines), a larger increment
+// making the lines larger, and a touchpad's part of a notch its part.
+TEST_F(ContainerTest, ScrollBoxWheelMovesThreeLinesANotch)
 {
     TKaForm* f = NewForm();
     f->SetClientSize(300, 200);
@@ -99,14 +102,24 @@ TEST_F(ContainerTest, ScrollBoxWheelMovesByNotchesOfTheIncrement)
     deep->SetParent(box);
     deep->SetBounds(10, 600, 60, 20);
     VclTest::ShowAndActivate(f);
-    box->VertScrollBar()->SetIncrement(8);
-    box->VertScrollBar()->SetPosition(100);
     field->SetFocus();
-    // The wheel reaches the box through the focused field.
-    VclTest::Wheel(field, 5, 5, 240);
-    EXPECT_EQ(box->VertScrollBar()->Position(), 84);
-    VclTest::Wheel(field, 5, 5, -120);
-    EXPECT_EQ(box->VertScrollBar()->Position(), 92);
+    struct Case {
+        int increment, from, delta, to;
+    } cases[] = {
+        {8, 300, 240, 180},   // two notches away from the user: 2 x 3 x 20 px up
+        {8, 300, -120, 360},  // one notch towards the user
+        {8, 300, 30, 285},    // a quarter notch of a touchpad
+        {8, 40, 120, 0},      // stops at the top
+        {8, 480, -240, 498},  // and at the bottom (600 + 20 + the margin 24 - the client's 146)
+        {30, 300, -120, 390}, // lines of a larger increment
+    };
+    for (const Case& c : cases) {
+        box->VertScrollBar()->SetIncrement(c.increment);
+        box->VertScrollBar()->SetPosition(c.from);
+        // The wheel reaches the box through the focused field.
+        VclTest::Wheel(field, 5, 5, c.delta);
+        EXPECT_EQ(box->VertScrollBar()->Position(), c.to) << c.from << " by " << c.delta;
+    }
     // With the bar hidden nothing scrolls.
     deep->SetTop(deep->Top() - 500);
     box->VertScrollBar()->SetPosition(0);
@@ -352,12 +365,12 @@ TEST_F(ContainerTest, WheelOverAPageScrollsItsOnlyScrollBox)
     box->UpdateScrollBars();
     p.pc->SetFocus();
     VclTest::Wheel(p.pc, 5, 5, -120);
-    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 60);  // three lines of 20 px
     // With a second child on the page the wheel does nothing.
     auto* other = new TStateControl(f);
     other->SetParent(p.sheets[0]);
     VclTest::Wheel(p.pc, 5, 5, -120);
-    EXPECT_EQ(box->VertScrollBar()->Position(), 8);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 60);
 }
 
 TEST_F(ContainerTest, TabsAreDrawnInTheConfigurationsColours)

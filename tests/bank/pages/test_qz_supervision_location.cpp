@@ -207,6 +207,40 @@ TEST_F(QZPages, SupervisionOfTypeWithoutCoefficientInAListedCity)
     EXPECT_FALSE(page->KaPanel8->Visible());
 }
 
+// "Klient stejný objednatele" hides the client's address and the panels
+// below close up on it, leaving no empty band; unticked, the address comes
+// back right below the client panel.
+TEST_F(QZPages, SupervisionClosesUpOnTheHiddenClientAddress)
+{
+    TKaReview* review = NewEstimate(101);
+    TFPosudekBar* w = Show(review);
+    ASSERT_TRUE(ClickPage(w, "Supervize"));
+    auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->KaPanel8->Visible());
+    const int fullBottom = page->KaPanel4->Top() + page->KaPanel4->Height();
+    EXPECT_EQ(page->KaPanel8->Top(), 34);
+    EXPECT_EQ(page->KaPanel2->Top(), 118);
+    VclTest::Click(page->KaCheckBox1, 4, 8);
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(page->KaPanel8->Visible());
+    // Each panel starts where the one above it ends.
+    EXPECT_EQ(page->KaPanel2->Top(), 34);
+    EXPECT_EQ(page->KaPanel3->Top(), page->KaPanel2->Top() + page->KaPanel2->Height());
+    EXPECT_EQ(page->KaPanel5->Top(), page->KaPanel3->Top() + page->KaPanel3->Height());
+    EXPECT_EQ(page->KaPanel4->Top(), page->KaPanel5->Top() + page->KaPanel5->Height());
+    EXPECT_EQ(page->KaPanel4->Top() + page->KaPanel4->Height(), fullBottom - 84);
+    EXPECT_EQ(page->KaRichText1->Parent(), page->KaPanel5);
+    Screenshot(page, "qz_supervision_without_client");
+    VclTest::Click(page->KaCheckBox1, 4, 8);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(page->KaPanel8->Visible());
+    EXPECT_EQ(page->KaPanel8->Top(), 34);
+    EXPECT_EQ(page->KaPanel2->Top(), 118);
+    EXPECT_EQ(page->KaPanel4->Top() + page->KaPanel4->Height(), fullBottom);
+    Screenshot(page, "qz_supervision_with_client");
+}
+
 TEST_F(QZPages, LocationRisksShowTheirDescriptionsAndLandClearsTheFloodInsurance)
 {
     TKaReview* review = NewEstimate(101);

@@ -293,6 +293,30 @@ TEST_F(FlatRooms, ManyRoomsPushThePanelsBelowTheLastRow)
     EXPECT_EQ(frame->Height(), frame->KaPanel4->Top() + frame->KaPanel4->Height());
 }
 
+// A click on the trailing line adds a room; one more click on the new
+// row's type drops its list down at once.
+TEST_F(FlatRooms, TheNewRowsTypeListDropsDownAtTheFirstClick)
+{
+    AddRoom(unit.get(), 4, "20");
+    Open();
+    TKaSheet* sheet = frame->JednotkySheet;
+    ASSERT_EQ(sheet->GetLineCnt(), 2);
+    const TGridLine* extra = sheet->GetLine(1);
+    VclTest::Click(sheet, 30, extra->Top() + extra->Height() / 2);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(unit->GetList("Jednotky")->GetSize(), 2);
+    auto* type = dynamic_cast<TKaSelection*>(sheet->FocusedEditor());
+    ASSERT_NE(type, nullptr);
+    int menus = 0;
+    vestora_test::ScopedHook popups(SetPopupTracker, [&menus](TPopupMenu*, int, int) -> TMenuItem* {
+        ++menus;
+        return nullptr;
+    });
+    VclTest::Click(type, 10, type->Height() / 2);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(menus, 1);
+}
+
 TEST_F(FlatRooms, TheNameButtonOffersTheNamesOfTheRowsType)
 {
     AddRoom(unit.get(), 4, "20");

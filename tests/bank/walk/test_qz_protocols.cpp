@@ -319,9 +319,19 @@ TEST_F(ProtocolWalk, NewProtocolsTakeTheEstimatesDataAndTheCostValueConstruction
     first->KaButton2->Click();
     VclTest::ProcessMessages();
     EXPECT_EQ(page->LastEditor(), nullptr);
-    EXPECT_EQ(Captions(page), (std::vector<std::string>{Utf8("1.|3.3.2026|6400000 Kč|hrubá stavba"),
+    EXPECT_EQ(Captions(page), (std::vector<std::string>{Utf8("1.|3.3.2026|6 400 000 Kč|hrubá stavba"),
                                                         Utf8("2.|Vložte další protokol ...")}));
     shelltest::Screenshot(review->Window, "qz_protokoly_page");
+    // The price column groups the thousands as every amount of the program.
+    const struct {
+        double price;
+        const char* shown;
+    } prices[] = {{5800000.0, "5 800 000 Kč"}, {950.0, "950 Kč"},           {1234567.6, "1 234 568 Kč"},
+                  {1000.0, "1 000 Kč"},       {0.0, "0 Kč"},               {std::nan(""), "0 Kč"}};
+    for (const auto& c : prices) {
+        p->SetDouble("Obvyklá cena", c.price);
+        EXPECT_EQ(Utf8(QZProtocolLineOf(p, 0).Price), Utf8(c.shown)) << c.price;
+    }
 }
 
 // The estimate's window is maximised, as it opens. A double click on the

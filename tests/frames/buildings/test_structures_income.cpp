@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "KindsFixture.h"
+#include "support/CaptionCheck.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaLabel.h"
@@ -108,6 +109,27 @@ TEST_F(IncomeFrameTest, RowsKeepAreaRentAndIncomeConsistent)
     EXPECT_EQ(Raw(f->KaGrid1->Cells(0, last)), "Název:");
     EXPECT_EQ(Raw(f->KaGrid1->Cells(8, last)), "");
     EXPECT_EQ(Raw(f->KaGrid1->Cells(9, last)), "Kč");
+}
+
+// The captions between the income fields ("Název:", "Výměra:", "Nájem:",
+// "Výnos:", "Kč") are shown whole in their columns, and the grid shows all
+// its columns.
+TEST_F(IncomeFrameTest, TheIncomeGridsCaptionsAreWhole)
+{
+    auto* f = OpenIncome(10);
+    ASSERT_NE(f, nullptr);
+    for (TKaGrid* g : {f->KaGrid1, f->KaGrid2}) {
+        g->GetData();
+        const int last = g->RowCount() - 1;
+        int total = 0;
+        for (int c = 0; c < g->ColCount(); ++c) {
+            const AnsiString text = g->Cells(c, last);
+            EXPECT_GE(g->ColWidths(c), captiontest::TextWidthIn(g->Font(), text) + 4) << Raw(text);
+            total += g->ColWidths(c);
+        }
+        EXPECT_LE(total, g->ClientWidth());
+    }
+    Screenshot(window, "income_frame_640");
 }
 
 TEST_F(IncomeFrameTest, TypedIncomeRowIsDerived)

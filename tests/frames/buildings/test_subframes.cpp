@@ -26,6 +26,7 @@
 #include "methods/MonumentAdjustment.h"
 #include "methods/UnfinishedConstruction.h"
 #include "platform/vcl/NumberFormat.h"
+#include "support/CaptionCheck.h"
 #include "support/ScopedHook.h"
 
 using namespace framestest;
@@ -183,6 +184,8 @@ TEST_F(SubFrameTest, KpAndKiFollowModeAndCheckBox)
     EXPECT_TRUE(f->KiPanel->Visible());
     EXPECT_TRUE(f->KaCheckBox14->Visible());
     Screenshot(f, "kp_mode6");
+    // "Zatřídění objektu dle SKP:" and the other captions whole.
+    EXPECT_EQ(captiontest::CutCaptions(f), "");
     f->UpdateFrame(1, 0);
     EXPECT_EQ(Raw(f->KaCheckBox1->Caption()), "Nestanovovat koeficient Kp automaticky");
     EXPECT_FALSE(f->KiPanel->Visible());
