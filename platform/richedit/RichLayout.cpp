@@ -249,8 +249,7 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
   out.layout->setFormats(formats);
 
   size_t pic = 0;
-  int shortLine = -1;        // the line that leaves room for the last value
-  double shortBy = 0;
+  int rightLine = -1;        // the line that holds only the last value
   auto layOut = [&]() {
     opt.setTabs(tabs);
     out.layout->setTextOption(opt);
@@ -264,9 +263,9 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
       QTextLine line = out.layout->createLine();
       if (!line.isValid()) break;
       double lw = std::max(200.0, avail - (firstLine ? first : 0));
-      if (static_cast<int>(out.lines.size()) == shortLine) lw = std::max(200.0, lw - shortBy);
       line.setLineWidth(lw);
       double x = left + (firstLine ? first : 0);
+      if (static_cast<int>(out.lines.size()) == rightLine) x = left + std::max(0.0, lw - line.naturalTextWidth());
       int ds = line.textStart(), de = ds + line.textLength();
       double asc = line.ascent(), desc = line.descent();
       while (pic < pics.size() && pics[pic].disp < de) {
@@ -357,17 +356,20 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
     if (!moved) break;
     y = layOut();
   }
-  // A row too long for its line would leave its last value (the price after
-  // the last tab) alone at the start of the next line: the line before is
-  // ended that much earlier, so that the value follows its tab in its column.
-  if (const int last = disp.lastIndexOf(QChar('\t')); last > 0 && last + 1 < disp.size() && shortLine < 0) {
+  // A row too long for its line leaves its last value (the price after the
+  // last tab) alone on the next line: there it stands at the right edge, in
+  // the column its right-aligned stop gives it, not under the row's name.
+  if (const int last = disp.lastIndexOf(QChar('\t')); last > 0 && last + 1 < disp.size()) {
     const QTextLine tabLine = out.layout->lineForTextPosition(last);
     const QTextLine valueLine = out.layout->lineForTextPosition(last + 1);
     if (tabLine.isValid() && valueLine.isValid() && valueLine.lineNumber() > tabLine.lineNumber() &&
-        valueLine.lineNumber() == out.layout->lineCount() - 1) {
-      shortLine = tabLine.lineNumber();
-      shortBy = valueLine.cursorToX(disp.size()) - valueLine.cursorToX(last + 1) + gap;
-      y = layOut();
+        valueLine.lineNumber() == out.layout->lineCount() - 1 && valueLine.textStart() <= last + 1) {
+      bool rightAligned = false;
+      for (const QTextOption::Tab& t : tabs) rightAligned = rightAligned || t.type != QTextOption::LeftTab;
+      if (rightAligned) {
+        rightLine = valueLine.lineNumber();
+        y = layOut();
+      }
     }
   }
   if (out.lines.empty()) {

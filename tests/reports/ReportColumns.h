@@ -1,8 +1,9 @@
 // How a finished report lies on its pages, as a reader sees it: the report
 // is laid out as printed, and every place where a value leaves its column
 // or a word is broken is named, with the paragraph's text.
-//   - a value after a tab stands on the tab's line (it is never pushed
-//     alone onto the next line) and apart from the text before it;
+//   - a value after a tab stands on the tab's line and apart from the text
+//     before it (only the last value of a row too long for its line may
+//     take the next line, and then at its right edge);
 //   - a wrapped line of a paragraph laid out by tabs starts in the column of
 //     the value after the paragraph's last tab, never under its label (a
 //     tab that only indents a first line opens no column);
@@ -73,7 +74,13 @@ inline std::vector<std::string> Problems(const richedit::TRichDocument& doc)
                 continue;
             lastTab = o;
             if (line(o + 1).lineNumber() != line(o).lineNumber()) {
-                problems.push_back("a value is pushed onto the next line: " + shown);
+                // A row too long for its line: its last value alone on the
+                // last line, at the right edge, is still in its column.
+                const QTextLine own = line(o + 1);
+                const bool alone = own.lineNumber() == lines - 1 && own.textStart() == pl.toDisp[o + 1] &&
+                                   text.find('\t', o + 1) == std::string::npos;
+                if (!alone || own.x() + own.naturalTextWidth() < par.fmt.indentLeft + own.width() - 2.0)
+                    problems.push_back("a value is pushed onto the next line: " + shown);
                 continue;
             }
             if (o > 0 && text[o - 1] != '\t' && line(o - 1).lineNumber() == line(o).lineNumber() &&
