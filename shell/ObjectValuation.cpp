@@ -112,7 +112,7 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
 
     TKaReporter* reporter = main->KaReporter1;
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
-    reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
+    PrepareReporter(reporter);
 
     std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
     if (!rtf)
@@ -146,8 +146,7 @@ bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method)
         return false;
     TKaReporter* reporter = main->KaReporter1;
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
-    reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
-    TFMainWindow::SetReporterSymbols(reporter);
+    PrepareReporter(reporter);
     std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
     if (!rtf)
         return false;

@@ -199,7 +199,6 @@ void ShowReport(TFMainWindow* main, bool preview)
     if (any)
         KaMessageBox(check, kWarn, KaBox::Ok | KaBox::IconWarning);
     auto wait = std::make_unique<MessageWindow>("Probíhá výpočet posudku ...", crHourGlass);
-    TFMainWindow::SetReporterSymbols(main->KaReporter1);
     TKaRichText* text = BuildReportText(main, review);
     if (!text) {
         wait.reset();
@@ -381,7 +380,6 @@ void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
         if (list.IsWarning())
             KaMessageBox(list.AsText(), kWarn, KaBox::Ok | KaBox::IconInformation);
     }
-    TFMainWindow::SetReporterSymbols(main->KaReporter1);
     if (!v.BuildObjectReport(main, window))
         return;
     wait.reset();

@@ -117,6 +117,15 @@ void TFMainWindow::SetReporterSymbols(TKaReporter* reporter)
     }
 }
 
+void PrepareReporter(TKaReporter* reporter)
+{
+    if (!reporter)
+        return;
+    TKaDataObject* print = GetOptionGroup(OG_PRINT);
+    reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
+    TFMainWindow::SetReporterSymbols(reporter);
+}
+
 int CentimetresToTwips(double cm)
 {
     if (!std::isfinite(cm) || cm < 0)
@@ -188,7 +197,7 @@ TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
     // sheets with the report's own ("NPM2"); the view just built set them.
     AttachmentPageCount = std::strcmp(review->GetReviewType()->Name, "REV_QUORVIA") == 0 ? QZAttachmentPageCount() : 0;
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
-    reporter->SetIdProfilu(print ? print->GetInt32("Profil") : 0);
+    PrepareReporter(reporter);
 
     // "POSUDEK" in headers and footers is the number of this review.
     TKaDataObject* data = review->GetReviewData();

@@ -29,6 +29,12 @@ void ApplyReportPageSize(TKaRichText* text);
 // when there is no first-page header); the same for footers.
 void ApplyReportHeadersFooters(TKaRichText* text);
 
+// The report engine made ready for a run: the profile of the "Print" option
+// "Profil" and the number symbols of the print options. Every report of
+// the main window goes through it, whichever command asks, so that a PDF
+// made before any preview prints money as the preview does.
+void PrepareReporter(TKaReporter* reporter);
+
 // The report of the review in the main window's rich text KaRichText1, or
 // none when the engine produced nothing (the rich text is then untouched).
 TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review);

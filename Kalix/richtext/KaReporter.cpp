@@ -1279,6 +1279,7 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
             m_scratch.DeleteRange(base + o, base + e);
         }
     }
+    takeBodyFont(commandAttr(markerPos));
     prepareValue(markerPos);
     const std::size_t firstPar = m_chunk.ParCount() - 1;
     if (m_chunk.Par(firstPar).InTable()) {
@@ -1289,6 +1290,48 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
         m_chunk.AppendRange(m_scratch, 0, m_scratch.CharCount(true) - 1, st);
     }
     m_scratch.Clear();
+}
+
+// A rich value reads as the text around it: every character takes the font
+// and the size of the field in the template, as every other value does.
+// The valuer's bold, italics, colours and paragraph formats stay; a symbol
+// font (check boxes, bullets) keeps its own face, in the body's size.
+void TKaReporter::takeBodyFont(const TAttr& body)
+{
+    const TFontEntry& face = m_chunk.Font(body.font);
+    const int font = face.name.empty() ? -1 : m_scratch.GetFontNr(face.name, face.charset, face.family);
+    auto symbol = [this](int nr) {
+        const TFontEntry& f = m_scratch.Font(nr);
+        if (f.charset == 2)
+            return true;
+        std::string n = f.name;
+        for (char& c : n)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return n.rfind("wingdings", 0) == 0 || n == "symbol" || n == "webdings";
+    };
+    TAttr value;
+    value.size = body.size;
+    value.font = static_cast<std::uint16_t>(std::max(font, 0));
+    const std::uint32_t fields = font >= 0 ? (atfFont | atfSize) : atfSize;
+    for (std::size_t pi = 0; pi < m_scratch.ParCount(); ++pi) {
+        TParagraph& par = m_scratch.ParMutable(pi);
+        if (!symbol(par.parAttr.font) && font >= 0)
+            par.parAttr.font = value.font;
+        par.parAttr.size = value.size;
+        const std::uint32_t base = m_scratch.ParStart(pi);
+        const std::uint32_t length = par.Length();
+        std::uint32_t run = 0;
+        for (std::uint32_t o = 0; o <= length; ++o) {
+            const bool ends = o == length || symbol(m_scratch.Par(pi).AttrAt(o).font);
+            if (!ends)
+                continue;
+            if (o > run)
+                m_scratch.SetAttr(base + run, base + o, value, fields);
+            if (o < length)
+                m_scratch.SetAttr(base + o, base + o + 1, value, atfSize);
+            run = o + 1;
+        }
+    }
 }
 
 void TKaReporter::writePicture(const TKaFile* file, std::uint32_t markerPos)

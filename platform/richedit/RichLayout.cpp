@@ -205,6 +205,12 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
     haveLast = !picture;
   }
   out.toDisp[len] = static_cast<int>(disp.size());
+  // The short value after a paragraph's last tab (a price "21 250 Kč") is
+  // never parted at its blanks: it wraps whole. Shown only; the text keeps
+  // its blanks.
+  if (const int lastTab = disp.lastIndexOf(QChar('\t')); lastTab >= 0 && disp.size() - lastTab <= 25)
+    for (int k = lastTab + 1; k < disp.size(); ++k)
+      if (disp[k] == QChar(' ')) disp[k] = QChar(0xA0);
   out.toModel.push_back(len);
 
   const TParFormat& fmt = par.fmt;
@@ -220,6 +226,12 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
   opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   const TTextHeader& hd = doc.Header();
   opt.setTabStopDistance(hd.defaultTabstop > 0 ? hd.defaultTabstop : 720);
+  const double left = fmt.indentLeft, right = fmt.indentRight, first = fmt.indentFirst;
+  const double avail = std::max(200.0, width - left - right);
+  // A right-aligned (centred, decimal) stop beyond the text's right edge
+  // aligns at that edge: a column laid out for narrower margins keeps its
+  // values on their line instead of pushing them onto the next.
+  const double edge = std::max(200.0, avail - first);
   QList<QTextOption::Tab> tabs;
   for (const TTabStop& t : doc.ParTabs(pi)) {
     QTextOption::Tab tab;
@@ -229,51 +241,137 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
                : t.kind == tkDecimal ? QTextOption::DelimiterTab
                                       : QTextOption::LeftTab;
     if (t.kind == tkDecimal) tab.delimiter = QChar(hd.decimalTabChar ? hd.decimalTabChar : ',');
+    if (tab.type != QTextOption::LeftTab && tab.position > edge) tab.position = edge;
     tabs.push_back(tab);
   }
-  std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
-    return a.position < b.position;
-  });
-  opt.setTabs(tabs);
-  out.layout->setTextOption(opt);
+  auto byPosition = [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; };
+  std::sort(tabs.begin(), tabs.end(), byPosition);
   out.layout->setFormats(formats);
 
-  const double left = fmt.indentLeft, right = fmt.indentRight, first = fmt.indentFirst;
-  const double avail = std::max(200.0, width - left - right);
-  out.lines.clear();
-  out.textTop = std::max<int16_t>(0, fmt.spaceBefore);
-  double y = out.textTop;
   size_t pic = 0;
-  out.layout->beginLayout();
-  bool firstLine = true;
-  for (;;) {
-    QTextLine line = out.layout->createLine();
-    if (!line.isValid()) break;
-    double lw = std::max(200.0, avail - (firstLine ? first : 0));
-    line.setLineWidth(lw);
-    double x = left + (firstLine ? first : 0);
-    int ds = line.textStart(), de = ds + line.textLength();
-    double asc = line.ascent(), desc = line.descent();
-    while (pic < pics.size() && pics[pic].disp < de) {
-      if (pics[pic].disp >= ds) asc = std::max(asc, pics[pic].h);
-      ++pic;
+  int rightLine = -1;        // the line that holds only the last value
+  auto layOut = [&]() {
+    opt.setTabs(tabs);
+    out.layout->setTextOption(opt);
+    out.lines.clear();
+    out.textTop = std::max<int16_t>(0, fmt.spaceBefore);
+    double y = out.textTop;
+    pic = 0;
+    out.layout->beginLayout();
+    bool firstLine = true;
+    for (;;) {
+      QTextLine line = out.layout->createLine();
+      if (!line.isValid()) break;
+      double lw = std::max(200.0, avail - (firstLine ? first : 0));
+      line.setLineWidth(lw);
+      double x = left + (firstLine ? first : 0);
+      if (static_cast<int>(out.lines.size()) == rightLine) x = left + std::max(0.0, lw - line.naturalTextWidth());
+      int ds = line.textStart(), de = ds + line.textLength();
+      double asc = line.ascent(), desc = line.descent();
+      while (pic < pics.size() && pics[pic].disp < de) {
+        if (pics[pic].disp >= ds) asc = std::max(asc, pics[pic].h);
+        ++pic;
+      }
+      double h = asc + desc + line.leading();
+      if (fmt.Has(paprMultSpacing) && fmt.lineSpacing > 0) h = h * fmt.lineSpacing / 240.0;
+      else if (fmt.lineSpacing < 0) h = -fmt.lineSpacing;
+      else if (fmt.lineSpacing > 0) h = std::max(h, static_cast<double>(fmt.lineSpacing));
+      line.setPosition(QPointF(x, y + (asc - line.ascent())));
+      TLineInfo li;
+      li.start = out.toModel[static_cast<size_t>(ds)];
+      li.end = de >= static_cast<int>(disp.size()) ? len : out.toModel[static_cast<size_t>(de)];
+      li.y = y;
+      li.height = h;
+      li.ascent = asc;
+      out.lines.push_back(li);
+      y += h;
+      firstLine = false;
     }
-    double h = asc + desc + line.leading();
-    if (fmt.Has(paprMultSpacing) && fmt.lineSpacing > 0) h = h * fmt.lineSpacing / 240.0;
-    else if (fmt.lineSpacing < 0) h = -fmt.lineSpacing;
-    else if (fmt.lineSpacing > 0) h = std::max(h, static_cast<double>(fmt.lineSpacing));
-    line.setPosition(QPointF(x, y + (asc - line.ascent())));
-    TLineInfo li;
-    li.start = out.toModel[static_cast<size_t>(ds)];
-    li.end = de >= static_cast<int>(disp.size()) ? len : out.toModel[static_cast<size_t>(de)];
-    li.y = y;
-    li.height = h;
-    li.ascent = asc;
-    out.lines.push_back(li);
-    y += h;
-    firstLine = false;
+    out.layout->endLayout();
+    return y;
+  };
+  double y = layOut();
+  // A right-aligned text that does not fit before its stop would start
+  // right after the text before its tab ("cena3,00 ks"), and a name that
+  // passes its column sends its value to a stop further right, leaving the
+  // next value none but a line of its own. Such a tab gets a left stop a
+  // gap after the text before it (an aligned stop lying in that gap gives
+  // way) and the paragraph is laid out again.
+  const double gap = std::max(60.0, QFontMetricsF(QtFontFor(doc, par.parAttr)).horizontalAdvance(QChar(' ')) * 2);
+  auto nextTab = [&disp](int from) {
+    for (int k = from; k + 1 < disp.size(); ++k)
+      if (disp[k] == QChar('\t') && disp[k + 1] != QChar('\t')) return k;
+    return -1;
+  };
+  for (int round = 0; round < 32 && !tabs.isEmpty(); ++round) {
+    bool moved = false;
+    for (int d = 0; d < disp.size() && !moved; ++d) {
+      if (disp[d] != QChar('\t') || d == 0 || disp[d - 1] == QChar('\t')) continue;
+      QTextLine line = out.layout->lineForTextPosition(d);
+      if (!line.isValid() || line.textStart() == d || d + 1 >= disp.size()) continue;
+      const double before = line.cursorToX(d);
+      bool fix = false;
+      if (disp[d + 1] != QChar('\t')) {
+        fix = out.layout->lineForTextPosition(d + 1).lineNumber() == line.lineNumber() &&
+              line.cursorToX(d + 1) - before < 1.0;
+      }
+      if (!fix) {
+        const int next = nextTab(d + 1);
+        fix = next > d && out.layout->lineForTextPosition(next).lineNumber() == line.lineNumber() &&
+              out.layout->lineForTextPosition(next + 1).lineNumber() != line.lineNumber();
+      }
+      if (!fix) continue;
+      // Stops count from the line's own start.
+      const double from = before - line.x(), at = from + gap;
+      bool have = false;
+      for (const QTextOption::Tab& t : tabs)
+        have = have || (t.type == QTextOption::LeftTab && t.position > from && t.position <= at + 1.0);
+      if (have) continue;
+      tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
+                                [&](const QTextOption::Tab& t) {
+                                  return t.type != QTextOption::LeftTab && t.position > from && t.position <= at;
+                                }),
+                 tabs.end());
+      tabs.push_back(QTextOption::Tab(at, QTextOption::LeftTab));
+      std::sort(tabs.begin(), tabs.end(), byPosition);
+      moved = true;
+    }
+    // Tabs in a row skip an empty column; when the text before them already
+    // reaches past it, the row acts as one tab, so that the value after it
+    // stays on the line instead of following a tab beyond the last stop.
+    for (int d = 0; d + 1 < disp.size() && !moved; ++d) {
+      if (disp[d] != QChar('\t') || disp[d + 1] != QChar('\t')) continue;
+      int e = d + 1;
+      while (e < disp.size() && disp[e] == QChar('\t')) ++e;
+      if (e >= disp.size()) break;
+      if (out.layout->lineForTextPosition(d).lineNumber() == out.layout->lineForTextPosition(e).lineNumber()) {
+        d = e;
+        continue;
+      }
+      for (int k = d + 1; k < e; ++k) disp[k] = QChar(0x2060);   // a word joiner: no width, no break
+      out.layout->setText(disp);
+      out.layout->setFormats(formats);
+      moved = true;
+    }
+    if (!moved) break;
+    y = layOut();
   }
-  out.layout->endLayout();
+  // A row too long for its line leaves its last value (the price after the
+  // last tab) alone on the next line: there it stands at the right edge, in
+  // the column its right-aligned stop gives it, not under the row's name.
+  if (const int last = disp.lastIndexOf(QChar('\t')); last > 0 && last + 1 < disp.size()) {
+    const QTextLine tabLine = out.layout->lineForTextPosition(last);
+    const QTextLine valueLine = out.layout->lineForTextPosition(last + 1);
+    if (tabLine.isValid() && valueLine.isValid() && valueLine.lineNumber() > tabLine.lineNumber() &&
+        valueLine.lineNumber() == out.layout->lineCount() - 1 && valueLine.textStart() <= last + 1) {
+      bool rightAligned = false;
+      for (const QTextOption::Tab& t : tabs) rightAligned = rightAligned || t.type != QTextOption::LeftTab;
+      if (rightAligned) {
+        rightLine = valueLine.lineNumber();
+        y = layOut();
+      }
+    }
+  }
   if (out.lines.empty()) {
     TLineInfo li;
     li.y = y;

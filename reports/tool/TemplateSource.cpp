@@ -208,6 +208,7 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
     std::string pending;        // hidden commands of lines that hold nothing else
     std::string tabs;           // tab stops of the paragraphs
     std::string indent;         // left indent
+    std::string hang;           // hanging indent: the column wrapped lines keep
     bool newPage = false, keep = false;
     bool inTable = false;
     std::vector<int> cells;
@@ -221,7 +222,7 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
         if (keep)
             p += "\\keepn";
         newPage = keep = false;
-        body += p + tabs + indent + " " + pending + content + "\\par\r\n";
+        body += p + tabs + (hang.empty() ? indent : hang) + " " + pending + content + "\\par\r\n";
         pending.clear();
     };
 
@@ -308,6 +309,7 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                 paragraph("\\s0\\f0\\fs20", "");
             } else if (dir == "tabs") {
                 tabs.clear();
+                hang.clear();
                 std::istringstream ts(arg);
                 std::string stop;
                 while (ts >> stop) {
@@ -326,6 +328,10 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                         tabs += "\\tqc";
                     tabs += "\\tx" + stop;
                 }
+            } else if (dir == "hang") {
+                if (arg.find_first_not_of("0123456789") != std::string::npos)
+                    return error = "line " + std::to_string(t.lineNo) + ": bad hanging indent", false;
+                hang = arg.empty() || arg == "0" ? std::string() : "\\li" + arg + "\\fi-" + arg;
             } else if (dir == "indent") {
                 if (arg.find_first_not_of("0123456789") != std::string::npos)
                     return error = "line " + std::to_string(t.lineNo) + ": bad indent", false;
@@ -372,7 +378,8 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
             const std::string trimmed = Trim(line);
             const std::size_t inc = trimmed.rfind("{include(");
             if (inc != std::string::npos && trimmed.back() == '}' && trimmed.find('}', inc) == trimmed.size() - 1) {
-                body += "\\pard\\plain\\s0\\f0\\fs20" + tabs + indent + " " + pending + rtf + "\\par\r\n";
+                body += "\\pard\\plain\\s0\\f0\\fs20" + tabs + (hang.empty() ? indent : hang) + " " + pending + rtf +
+                        "\\par\r\n";
                 pending.clear();
                 continue;
             }

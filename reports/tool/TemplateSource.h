@@ -30,6 +30,10 @@
 //   @tabs 4000 7000r          tab stops in twips for the following paragraphs ("r" right-aligned,
 //                             "d" decimal); "@tabs" alone clears them
 //   @indent 400               left indent in twips for the following paragraphs
+//   @hang 6400                hanging indent for the following paragraphs: the first line starts
+//                             at the margin, every wrapped line at 6400, so that a long value
+//                             after the last tab stays in its column; cleared by "@hang" alone
+//                             and by every "@tabs"
 //   @page                     the next paragraph starts a new page
 //   @keep                     the next paragraph is kept with the one after it
 //   @table 3000 6000          a table with the given right cell edges in twips; each

@@ -11,6 +11,7 @@
 @endtable
 {endfor}
 @tabs 600 6400 9600r
+@hang 6400
 \tSoučet upravených podílů:\t[K4 table.Součet podílů|2] %
 {if(Is vetsi K4)}
 \tKoeficient K4 byl omezen na horní mez.

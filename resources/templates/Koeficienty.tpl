@@ -3,6 +3,7 @@
 ; which its calculation multiplies them into the adjusted unit price (items
 ; of its result). A Kp corrected by the valuer prints before and after.
 @tabs 600 6400 9600r
+@hang 6400
 \tKoeficient polohový K5:\t[K5|4]
 {if(Is KI)}
 \tKoeficient změny cen staveb Ki (příloha č. [PKI]):\t[KI|4]

@@ -11,6 +11,7 @@
 @tabs
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tCena před úpravou:\t[Nedostavba.Vychozi cena|-] Kč
 \tNedokončené konstrukce celkem:\t[Procento R|2] %
 \tKoeficient dokončenosti:\t[Koeficient R|4]

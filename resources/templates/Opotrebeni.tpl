@@ -20,6 +20,7 @@ Opotřebení je stanoveno analytickou metodou.
 Opotřebení je stanoveno odborným odhadem.
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 {if(not(Is odhad))}
 {if(IsNAN(Opotrebeni.Stari))}{else}
 \tStáří:\t[Opotrebeni.Stari] let

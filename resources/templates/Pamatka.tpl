@@ -2,6 +2,7 @@
 ; The adjustment of a cultural monument (PamatkaFce on the stack).
 @h3 Úprava ceny kulturní památky
 @tabs 600 6400 9600r
+@hang 6400
 \tCena před úpravou:\t[Pamatka.Vychozi cena|-] Kč
 {if(IS KOEF)}
 \tKoeficient K6:\t[K6|2]

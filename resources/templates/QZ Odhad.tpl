@@ -200,6 +200,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 @endtable
 {endfor}
 @tabs 600 6400 9600r
+@hang 6400
 {if(Ocenění pozemku.Výměra celkem)}
 	Výměra celkem:	[Ocenění pozemku.Výměra celkem|2] m2
 {endif}
@@ -211,7 +212,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 ; identification until the valuer names it; a value not entered prints nothing.
 {if(Ocenění pozemku.Příslušenství)}
 @h2 Příslušenství a ostatní stavby
-@table 3600 5200 7000 8100 9400
+@table 3400 4800 6600 8000 9400
 | **Stavba** | **Pozemek p.č.** | **Reprodukční hodnota** | **Opotřebení (%)** | **Věcná hodnota** |
 | {for(a, Ocenění pozemku.Příslušenství)}{if(Název)}[Název]{endif}{if(not(Název))}[Identifikace]{endif}{if(Popis)}, [Popis]{endif} | [Parcelní číslo] | [Reprodukční cena|-z] | {if(Reprodukční cena)}[Opotřebení|2]{endif} | {if(Reprodukční cena)}[Věcná hodnota|-]{endif} |
 @endtable
@@ -232,6 +233,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endif}
 ; The figures under the captions of the yield page.
 @tabs 600 6400 9600r
+@hang 6400
 	Hrubý výnos:	[Výnosová metoda.Hrubý výnos|-] Kč
 {if(Výnosová metoda.Ztráta nájemného)}
 	Ztráta nájemného:	[Výnosová metoda.Ztráta nájemného|2] %
@@ -256,6 +258,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endfor}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 	Hrubý výnos:	[Výnosová metoda F.Hrubý výnos|-] Kč
 {if(Výnosová metoda F.Ztráta nájemného)}
 	Ztráta nájemného:	[Výnosová metoda F.Ztráta nájemného|2] %
@@ -272,6 +275,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 ; ---- Recapitulation ----------------------------------------------------------
 @h2 Rekapitulace a obvyklá cena
 @tabs 600 6400 9600r
+@hang 6400
 {if(Rekapitulace.Věcná hodnota)}
 \tVěcná hodnota stávající:\t[Rekapitulace.Věcná hodnota|-] Kč
 {endif}
@@ -303,6 +307,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {if(Rekapitulace.JCZP Jednotkova cena)}
 @h3 Cenové ukazatele
 @tabs 600 6400 9600r
+@hang 6400
 {if(Rekapitulace.JCZP Plocha)}
 \tPlocha:\t[Rekapitulace.JCZP Plocha|2] m2
 {endif}

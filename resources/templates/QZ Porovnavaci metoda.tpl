@@ -33,6 +33,7 @@ Koeficienty srovnatelné nemovitosti [s] ([Nazev]):
 {endfor}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 {if(Vymera)}
 \tPlocha oceňované nemovitosti:\t[Vymera|2] m2
 {endif}

@@ -63,6 +63,8 @@ Datum pořízení fotografií:\t[Datum foto]
 Protokol vyhotoven dne:\t[Datum vyhotovení]
 {endif}
 @tabs
+; The total completion closes the table of the constructions, in its
+; columns; without constructions it stands on its own line.
 {if(Konstrukce)}
 @h2 Rozestavěnost konstrukcí
 @table 4400 7000 9400
@@ -70,13 +72,19 @@ Protokol vyhotoven dne:\t[Datum vyhotovení]
 | {for(k, Konstrukce)}[Název] | [Podíl|2] | [Rozestavěnost|2] |
 @endtable
 {endfor}
+@table 4400 7000 9400
+| **Celková rozestavěnost** | | **[Celková rozestavěnost|0] %** |
+@endtable
 {endif}
+{if(not(Konstrukce))}
 @tabs 600 6400 9600r
 @keep
 \t**Celková rozestavěnost:**\t**[Celková rozestavěnost|0] %**
 @tabs
+{endif}
 @h2 Náklady a cena
 @tabs 600 6400 9600r
+@hang 6400
 {if(Náklady)}
 \tNáklady stavby:\t[Náklady|-] Kč
 {endif}

@@ -40,6 +40,7 @@ Forma užívání:\t[Forma užívání txt]
 @tabs
 @h1 3. Zástavní hodnota
 @tabs 600 6400 9600r
+@hang 6400
 \tObvyklá cena – stávající stav:\t[Rekapitulace.Obvyklá cena stávající|-] Kč
 {if(Rekapitulace.Obvyklá cena budoucí)}
 \tObvyklá cena – budoucí stav:\t[Rekapitulace.Obvyklá cena budoucí|-] Kč

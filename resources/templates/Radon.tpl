@@ -5,6 +5,7 @@
 [Radon.Popis]
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tCena před srážkou:\t[Radon V cena|-] Kč
 \tSrážka:\t-[Radon srazka|-] Kč
 \tCena po srážce:\t[Radon U cena|-] Kč

@@ -8,6 +8,7 @@
 @h2 Věcná hodnota – [Name]
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 {if(LD_ZP)}
 \tZastavěná plocha:\t[LD_ZP|2] m2
 {endif}
@@ -20,9 +21,16 @@
 @tabs
 {if(Konstrukce tisk)}
 @h3 Provedení konstrukcí
-@table 2000 4700 6700 9400
-| {for(k, Konstrukce tisk)}**[Název1]** | [Popis1] | **[Název2]** | [Popis2] |
+; One construction a row: the print list pairs them, the second of a
+; pair has its own row when there is one.
+@table 3000 9400
+| {for(k, Konstrukce tisk)}**[Název1]** | [Popis1] |
 @endtable
+{if(Název2)}
+@table 3000 9400
+| **[Název2]** | [Popis2] |
+@endtable
+{endif}
 {endfor}
 {endif}
 {if(Metodika)}
@@ -44,6 +52,7 @@ Forma užívání: [SSAdd.Forma užívání txt]
 {endif}
 @h3 Výpočet věcné hodnoty
 @tabs 600 6400 9600r
+@hang 6400
 \tJednotková cena:\t[LD_JCena|2] Kč/[Jednotka]
 \tReprodukční cena:\t[LD_RCB|-] Kč
 {if(LD_Rozestavenost)}

@@ -2,6 +2,7 @@
 ; The ownership share (VPodilFce on the stack).
 @h3 Spoluvlastnický podíl
 @tabs 600 6400 9600r
+@hang 6400
 \tCena celé věci:\t[Podil V cena|-] Kč
 \tSpoluvlastnický podíl:\t[VPodil.Podil 1]/[VPodil.Podil 2]
 \tCena podílu:\t[Podil U cena|-] Kč

@@ -4,6 +4,7 @@
 ; income value.
 @h3 Ocenění výnosovým způsobem podle § [Paragraf]
 @tabs 600 6400 9600r
+@hang 6400
 \tRoční nájemné:\t[Vynos.Rocni najemne|-] Kč
 {if(Vynos.Dan z nemovitosti)}
 \tDaň z nemovitosti:\t-[Vynos.Dan z nemovitosti|-] Kč

@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tTyp stavby:\t[Nazev typu]
 \tKonstrukce:\t[Nazev konstr]
 {if(Kod SKP)}
@@ -20,6 +21,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {include(K4 tabulka)}
 @h3 Výpočet ceny
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena (ZC):\t[Jed cena|2jKč/m3]
 \tKoeficient konstrukce K1:\t[K1|4]
 \tKoeficient K2 = 0,92 + 6,6 / ZP:\t[K2|4]
@@ -28,6 +30,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {include(Koeficienty)}
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena upravená (ZCU):\t[Upravena cena|2jKč/m3]
 \tCena stavby (ZCU × OP{if(Stavba movita)} × 0,90{endif}):\t[Zakladni cena|-] Kč
 {if(Stavba movita)}
@@ -43,6 +46,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -7,6 +7,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tÚčel užití:\t[Nazev typu]
 \tKonstrukce:\t[Nazev konstr]
 {if(Kod SKP)}
@@ -24,12 +25,14 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {include(K4 tabulka)}
 @h3 Výpočet ceny
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena (ZC):\t[Jed cena|2jKč/m2]
 \tKoeficient konstrukce K1:\t[K1|4]
 \tKoeficient vybavení K4:\t[K4|4]
 @tabs
 {include(Koeficienty)}
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena upravená (ZCU):\t[Upravena cena|2jKč/m2]
 \tCena bytu (ZCU × PP):\t[Zakladni cena|-] Kč
 @tabs
@@ -40,6 +43,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(Is prislusenstvi)}
 @h3 Příslušenství
 @tabs 600 6400 9600r
+@hang 6400
 \tCena bytu bez příslušenství:\t[Puvodni cena|-] Kč
 {if(Prisl obj)}
 \tStavby:\t[Prisl obj|-] Kč
@@ -64,6 +68,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -6,12 +6,14 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tZbytková cena použitelného materiálu:\t[Zbyt cena materialu|-] Kč
 \tNáklady na odstranění stavby:\t{if(Naklady na odstraneni)}-{endif}[Naklady na odstraneni|-] Kč
 \tCena stavby určené k odstranění:\t[ZCena|-] Kč
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

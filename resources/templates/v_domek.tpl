@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tTyp:\t[Nazev typ]
 \tKonstrukce:\t[Nazev konstr]
 {if(Nazev sklep)}
@@ -28,6 +29,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {include(K4 tabulka)}
 @h3 Výpočet ceny
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena (ZC):\t[Jed cena|2jKč/m3]
 {if(K radovy)}
 \tKoeficient polohy v řadě:\t[K radovy|4]
@@ -43,6 +45,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {include(Koeficienty)}
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena upravená (ZCU):\t[Upravena cena|2jKč/m3]
 \tCena stavby (ZCU × OP):\t[Zakladni cena|-] Kč
 {if(Stavba movita)}
@@ -59,6 +62,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

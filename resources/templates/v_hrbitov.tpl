@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 {if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
 {endif}
@@ -21,6 +22,7 @@ Konstrukce a vybavení:
 @tabs
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tCena konstrukcí:\t[Zakladni cena|-] Kč
 {if(Pripocist montaz)}
 \tCena montáže:\t[Cena montaze|-] Kč
@@ -39,6 +41,7 @@ Konstrukce a vybavení:
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

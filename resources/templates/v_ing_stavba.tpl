@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tDruh stavby:\t[Nazev typu]
 {if(Nazev druhu)}
 \t[Nazev titulek1]:\t[Nazev druhu]
@@ -20,6 +21,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 @h3 Výpočet ceny
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena (ZC):\t[Jed cena|2] Kč/[Jednotka]
 {if(Is hloubka)}
 \tKoeficient přirážky za hloubku uložení ([Hloubka|2] m):\t[Prirazka|4]
@@ -27,6 +29,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {include(Koeficienty)}
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena upravená (ZCU):\t[Upravena cena|2] Kč/[Jednotka]
 \tCena stavby (ZCU × množství):\t[M cena|-] Kč
 {if(Stavba movita)}
@@ -41,6 +44,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

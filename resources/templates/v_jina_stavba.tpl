@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tVýchozí cena:\t[Vychozi cena|-] Kč
 {if(Is Ki)}
 \tKoeficient změny cen staveb Ki (příloha č. [PKI]):\t[Ki|4]
@@ -19,6 +20,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(USED VYNOS)}{func(VynosAdminFce)}{include(Vynos uprava)}{endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -11,6 +11,7 @@ Stavba je oceněna po částech podle {include(Vyhlaska predpis)}
 {endif}
 {endfor}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena stavby celkem (součet částí):**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -1,6 +1,8 @@
 @template Porosty
 ; Ocenění trvalých porostů (výsledek DC_POROSTY_V; paragrafy po druzích).
-; Every row prints its quantity × the unit price its rule used = its price;
+; Every row prints its quantity × the unit price its rule used = its price
+; (after the name and its adjustments, separated by a comma: a long name
+; then wraps before the price instead of running into the figures);
 ; every group its sum and the price that enters the total (with Kp, rounded
 ; to whole Kč where the calculation does it).
 {if(Metodika)}
@@ -15,9 +17,9 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 **Ovocné dřeviny** (§ [Par ovocne]):
 {for(oidx, Ovocne)}{func(OvocneItemFce)}
 {if(Is intenzivni)}
-\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}\t[Mnozstvi|2] ks × [JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}, [Mnozstvi|2] ks × [JCena|2] Kč\t\t[Cena|-] Kč
 {else}
-\t[Nazev]{if(Is uprava)}, srážka [Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}\t{if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, srážka [Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|0] ks{endif} × [ZCena|2] Kč\t\t[Cena|-] Kč
 {endif}
 {endfor}
 \tSoučet\t\t[Cena ovocne|-] Kč
@@ -30,7 +32,7 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 @keep
 **Extenzivní ovocné sady** (§ [Par ovocne]):
 {for(oidx, Ovocne2)}{func(OvocneExtItemFce)}
-\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}\t{if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|2] ks{endif} × [JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Sign][Uprava] %{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is vymera)}[Mnozstvi|2jm2]{else}[Mnozstvi|2] ks{endif} × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena ovocne2|-] Kč
 {if(Is KKP)}
@@ -42,7 +44,7 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 @keep
 **Vinice** (§ [Par vinice]):
 {for(vidx, Vinice)}{func(ViniceItemFce)}
-\t[Nazev]{if(Is uprava)}, úprava [Uprava|s][Uprava|a] %{endif}{if(Is min cena)}, minimální cena{endif}\t{if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is uprava)}, úprava [Uprava|s][Uprava|a] %{endif}{if(Is min cena)}, minimální cena{endif}, {if(Is kusy)}[Mnozstvi|0] ks{else}[Mnozstvi|0jm2]{endif} × [UCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena vinice|-] Kč
 {if(Is KKP)}
@@ -54,7 +56,7 @@ Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 @keep
 **Chmelnice** (§ [Par chmelnice]):
 {for(chidx, Chmelnice)}{func(ChmelniceItemFce)}
-\t[Nazev]{if(Is srazka)}, srážka [Uprava|a] %{endif}{if(Is mincena)}, minimální cena{endif}\t[Mnozstvi|2jm2] × [JCena|2] Kč\t[Cena|-] Kč
+\t[Nazev]{if(Is srazka)}, srážka [Uprava|a] %{endif}{if(Is mincena)}, minimální cena{endif}, [Mnozstvi|2jm2] × [JCena|2] Kč\t\t[Cena|-] Kč
 {endfor}
 \tSoučet\t\t[Cena chmelnice|-] Kč
 {if(Is KKP)}

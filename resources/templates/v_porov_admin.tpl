@@ -7,6 +7,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tDruh:\t[Nazev typ]
 {if(Nazev poloha)}
 \tPoloha:\t[Nazev poloha]
@@ -45,6 +46,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endfor}
 \tSoučet\t\t[SV|0]\t\t[SS|4]
 @tabs 600 6400 9600r
+@hang 6400
 {endif}
 \tKoeficient cenového porovnání Kcp (součet součinů / součet vah):\t[KCPR|4]
 {if(Is plocha)}
@@ -92,6 +94,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 @keep
 \t**Cena zjištěná porovnávacím způsobem**\t\t**[Cena|-] Kč**
 @tabs

@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tDruh plochy:\t[Typ plochy nazev]
 {if(Rozloha)}
 \tRozloha:\t[Rozloha|2jm2]
@@ -47,6 +48,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 @tabs 600 6400 9600r
+@hang 6400
 @keep
 \t**Cena rybníka celkem**\t**[Cena|-] Kč**
 @tabs

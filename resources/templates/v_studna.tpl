@@ -6,6 +6,7 @@
 Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tDruh studny:\t[NAZEV TYPU STUDNY]
 {if(KOD SKP)}
 \tKód klasifikace:\t[KOD SKP]
@@ -25,6 +26,7 @@ Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 @tabs
 @h3 Výpočet ceny
 @tabs 600 6400 9600r
+@hang 6400
 {if(IS KOPANA)}
 {if(not(IS GREAT FIVE))}
 \tKopaná část [ZBYT HLOUBKA|2] m × [JCENA|2] Kč/m:\t[ZBYT CENA|-] Kč
@@ -73,6 +75,7 @@ Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 {if(USED PAMATKA)}{func(PamatkaFce)}{include(Pamatka)}{endif}
 {if(IS SPECIAL OPOTREBENI)}
 @tabs 600 6400 9600r
+@hang 6400
 {if(IS OPOTREBENI PUMP)}
 \tCena čerpadel (opotřebení [Opotrebeni pump|2] %):\t[PUMPY CENA|-] Kč
 \tCena čerpadel po odpočtu opotřebení:\t[OPOTREBENI PUMP CENA|-] Kč
@@ -90,6 +93,7 @@ Ocenění podle § [PARAGRAF] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

@@ -6,6 +6,7 @@
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tDruh úpravy:\t[Nazev typ]
 {if(Kod SKP)}
 \tKód klasifikace:\t[Kod SKP]
@@ -18,6 +19,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {include(Koeficienty)}
 @tabs 600 6400 9600r
+@hang 6400
 \tZákladní cena upravená{if(Stavba movita)} (× 0,90){endif}:\t[MCena|-] Kč
 {if(Stavba movita)}
 \tStavba bez základů: cena snížena o 10 %.
@@ -32,6 +34,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 //[Upozorneni]//
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \t**Cena zjištěná:**\t**[Cena|-] Kč**
 @tabs
 {endtemplate}

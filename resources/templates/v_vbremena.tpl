@@ -3,6 +3,7 @@
 ; from the rents or prices it comes from, times the years, then the
 ; ownership share and the sign; the price is the result's "Cena".
 @tabs 600 6400 9600r
+@hang 6400
 \tDruh břemene:\t[Druh bremene text]
 {if(Is VB4)}
 \tObvyklé nájemné{if(Is VB2)} (úrok z obvyklé ceny){endif}:\t[SO cena|-] Kč
@@ -30,6 +31,7 @@
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 @tabs 600 6400 9600r
+@hang 6400
 {if(Is negative)}
 \tBřemeno snižuje cenu zatížené nemovitosti.
 {endif}

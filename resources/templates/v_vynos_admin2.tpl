@@ -6,6 +6,7 @@
 Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6400 9600r
+@hang 6400
 \tRoční výnosy:\t[Vynos1|-] Kč
 {if(Is vynosy obvykle)}
 \tVýnosy obvyklé v místě:\t[Vynos2|-] Kč
@@ -31,6 +32,7 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 @tabs
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
 @tabs 600 6400 9600r
+@hang 6400
 @keep
 \t**Výnosová hodnota**\t**[Vynosova hodnota|-] Kč**
 @tabs

@@ -20,6 +20,7 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "PricedMethodFixtures.h"
 #include "ReportsFixture.h"
+#include "ReportColumns.h"
 #include "OfficeCheck.h"
 #include "TemplateLint.h"
 #include "Kalix/core/Kaexpression.h"
@@ -171,6 +172,62 @@ TEST(TemplateSource, PicturePlaceholdersAndTheCountWithAttachments)
             if (o->kind == richedit::TObjectKind::TextField)
                 fields.push_back(o->name);
     EXPECT_EQ(fields, (std::vector<std::string>{"NPM2", "NP"}));
+}
+
+// Rows laid out by tab stops as the method templates write them, each as
+// the printed page shows it under the program's margins and under wider
+// ones: a long text value wraps in its own column ("@hang"), a right-aligned
+// figure that does not fit before its stop keeps its distance from the
+// name, a right column set for narrower margins stays on its line.
+TEST(TemplateSource, TabRowsKeepEveryValueInItsColumn)
+{
+    const struct {
+        const char* name;
+        const char* source;
+    } rows[] = {
+        {"text value", "@tabs 600 6400 9600r\n@hang 6400\n\\tPodsklepení:\\tnepodsklepená nebo podsklepená do "
+                       "poloviny 1.nadz. podlaží, s obytným podkrovím nad celou plochou\n"},
+        {"burden", "@tabs 600 6400 9600r\n@hang 6400\n\\tDruh břemene:\\tprávo chůze a jízdy přes pozemek "
+                   "parc. č. 120/4 ve prospěch vlastníka pozemku parc. č. 120/5\n"},
+        {"figures right-aligned before their stop",
+         "@tabs 600 6800r 9600r\n\\tJabloň – vysokokmen ve stáří plné plodnosti, úprava +10,00 %, minimální "
+         "cena\\t3,00 ks × 1 250,00 Kč\\t3 750,- Kč\n"},
+        {"growth with a long name", "@tabs 600 6800r 9600r\n\\tNeozdravená sadba na tradiční konstrukci s "
+                                    "tažným železným drátem, minimální cena, 500,00 m2 × 42,50 Kč\\t\\t21 250 Kč\n"},
+        {"name past the middle column", "@tabs 600 6800r 9600r\n\\tsmrk ztepilý: porost nelze ocenit, v lesních "
+                                        "tabulkách chybí řádek skupiny dřevin 0\\t\\t0 Kč\n"},
+        {"land name past its column", "@tabs 600 4600 9600r\n\\t§ 31 odst. 4 (do 200 m), srážka 20 %, minimální "
+                                      "cena\\t30,00 m2 × 7,00 Kč/m2\\t210 Kč\n"},
+        {"land row", "@tabs 600 4600 9600r\n\\tstavební pozemek, parc. č. 120/4\\t650,00 m2 × 1 200,00 "
+                     "Kč/m2\\t780 000,- Kč\n"},
+    };
+    const struct {
+        int left, right;
+    } margins[] = {{1134, 1134}, {1418, 1134}, {1418, 1418}};
+    for (const auto& row : rows) {
+        templates::TTemplateSource t;
+        std::string error;
+        ASSERT_TRUE(TranslateTemplateSource(std::string("@template T\n") + row.source, t, error))
+            << row.name << ": " << error;
+        richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(t.Rtf);
+        for (const auto& m : margins) {
+            reportcolumns::SetMargins(doc, m.left, m.right);
+            for (const std::string& p : reportcolumns::Problems(doc))
+                ADD_FAILURE() << row.name << ", margins " << m.left << "/" << m.right << ": " << p;
+        }
+    }
+    // The hanging indent reaches the paragraphs after it until the next
+    // "@tabs".
+    templates::TTemplateSource t;
+    std::string error;
+    ASSERT_TRUE(TranslateTemplateSource("@template T\n@tabs 600 6400\n@hang 6400\na\n@tabs\nb\n", t, error)) << error;
+    richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(t.Rtf);
+    ASSERT_EQ(doc.ParCount(), 2u);
+    EXPECT_EQ(doc.Par(0).fmt.indentLeft, 6400);
+    EXPECT_EQ(doc.Par(0).fmt.indentFirst, -6400);
+    EXPECT_EQ(doc.Par(1).fmt.indentLeft, 0);
+    EXPECT_EQ(doc.Par(1).fmt.indentFirst, 0);
+    EXPECT_FALSE(TranslateTemplateSource("@template T\n@hang x\n", t, error));
 }
 
 TEST(TemplateSource, DamagedSourcesAreRefusedWithTheirLine)
@@ -734,6 +791,26 @@ TEST_F(DecreeReportBase, TheK4TableHasOneRowForEachConstruction)
 
 // A dug well 7 m deep: its dug part is 7 m, priced 5 m at 1950 Kč and the
 // 2 m beyond at 3810 Kč (17 370 Kč under 295/1995, which has no Ki and Kp).
+// The court report of reviews with every kind of object, laid out as
+// printed under the program's margins: no value leaves
+// its column, none is pushed onto a line of its own or touches its name,
+// and no word in a table is broken.
+TEST_F(DecreeReportBase, EveryValueStaysInItsColumnOnThePrintedPage)
+{
+    for (unsigned char d : {1, 10}) {
+        ASSERT_GT(MakeReview(d), 5);
+        std::vector<std::string> diagnostics;
+        richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(Run(diagnostics));
+        ASSERT_GT(doc.ParCount(), 50u);
+        reportcolumns::SetMargins(doc, 1134, 1134);
+        for (const std::string& p : reportcolumns::Problems(doc))
+            ADD_FAILURE() << int(d) << ": " << p;
+        reportcolumns::SetMargins(doc, 1134, 1134);
+        reportcolumns::WritePages(doc, "report_decree_" + std::to_string(d));
+        review.reset();
+    }
+}
+
 TEST_F(DecreeReportBase, TheWellPrintsItsDugDepthAndItsBands)
 {
     ASSERT_GT(MakeReview(2), 5);

@@ -193,8 +193,8 @@ TEST_F(PricedTemplates, GrowthsPrintKindsQuantitiesAndTheirTotal)
         const OrnamentalRow* kind = FindOrnamentalRow(OrnamentalTable(d), 15);
         ASSERT_NE(kind, nullptr);
         EXPECT_PRINTS(text, std::string("\t") + kind->text + " – Skalka, 2,00 m");
-        // Three fruit trees.
-        EXPECT_PRINTS(text, std::string(d >= 5 ? "\t3,00 ks × " : "\t3 ks × "));
+        // Three fruit trees, after the kind and a comma.
+        EXPECT_PRINTS(text, std::string(d >= 5 ? ", 3,00 ks × " : ", 3 ks × "));
         // The forest stand the tables cannot price: said in its row and in the remark.
         EXPECT_PRINTS(text, std::string("smrk ztepilý: porost nelze ocenit, v lesních tabulkách chybí "));
         EXPECT_PRINTS(text, std::string("Upozornění: Porosty: lesní porost „smrk ztepilý“ nelze ocenit"));

@@ -105,8 +105,10 @@ protected:
     }
     void SetTemplate(const std::string& rtf)
     {
+        // A test's own template takes the place of the fixture's.
         TSouborProfilu* st = main->KaReporter1->Profiles();
-        std::int32_t tid = st->pridejSablonu("Vyhlaska");
+        const std::int32_t tid = st->Sablony.Existuje("Vyhlaska") ? st->Sablony.getIdForName("Vyhlaska")
+                                                                  : st->pridejSablonu("Vyhlaska");
         std::int32_t vid = st->pridejVariantu("v", tid, false);
         TVariantaSablony* v = st->Varianty[vid];
         v->Body->Clear();

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "Kalix/richtext/KaReportFormat.h"
 #include "ReportTestSupport.h"
+#include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/ShellOpen.h"
+#include "shell/FTisk.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
@@ -230,6 +234,63 @@ TEST_F(OutputCommandsTest, LibreOfficeReadsTheRtf)
     ASSERT_FALSE(text.empty()) << "LibreOffice did not read the RTF the program wrote";
     EXPECT_NE(text.find("Posudek 123/2026 konec"), std::string::npos) << text;
     EXPECT_NE(text.find("Strana posudku 3"), std::string::npos) << text;
+}
+
+// Every output path prints money as the print options ask ("Formát měny"
+// "-" gives ",-"), also as the first command of a new program, before any
+// preview set the report engine's symbols.
+TEST_F(OutputCommandsTest, EveryOutputBeforeAnyPreviewHasTheOptionsCurrencyFormat)
+{
+    SetTemplate("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\plain Cena " +
+                H("[Cena ZPoz|-]") + " K\\'e8\\par " + H("endtemplate") + "}");
+    GetOptionGroup(OG_PRINT)->SetByte("Symbol cur", 0);
+    GetOptionGroup(OG_PRINT)->SetByte("Symbol tis", 0);
+    const std::string dir = NamedReview();
+    review->GetReviewData()->SetDouble("Cena ZPoz", 120000.0);
+    // The printer writes its one copy to a PDF file.
+    DC_TISK_Defaults(PrintSettings());
+    PrintSettings()->SetString("VYBER", "");
+    TPrinter printer;
+    const std::string printed = dir + "tisk.pdf";
+    vestora_test::ScopedHook printerHook(SetReportPrinter, &printer);
+    vestora_test::ScopedHook copyHook(SetBeforeCopyHook,
+                                      [&](int) { printer.SetOutputFile(AnsiString(printed.c_str())); });
+    vestora_test::ScopedHook dialog(SetPrintDialogRunner, [](TFTisk*) { return static_cast<int>(mrOk); });
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, [](const AnsiString&) { return true; });
+    auto pdfText = [](const std::string& path) { return RunCommand("pdftotext '" + path + "' - 2>&1"); };
+    auto rtfText = [](const std::string& path) {
+        richedit::TRichDocument doc;
+        richedit::TRtfReader::Read(ReadFile(path), doc);
+        return Utf8(TKaString(richedit::DocumentToPlainText(doc, false).c_str()));
+    };
+    struct Case {
+        const char* name;
+        TMenuItem* menu;
+        TMenuItem* item;
+        std::string file;
+        std::function<std::string(const std::string&)> text;
+    } cases[] = {{"Výstup do PDF", main->Vstup1, main->MPDF, dir + U("dům.verze.pdf"), pdfText},
+                 {"Výstup do RTF", main->Vstup1, main->MRTF, dir + U("dům.verze.rtf"), rtfText},
+                 {"Otevřít externě", main->Vstup1, main->MWord, dir + U("dům.verze.rtf"), rtfText},
+                 {"Tisk", main->Vstup1, main->MPrint, printed, pdfText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The engine of a program just started: its own symbols, no
+        // currency ending.
+        main->KaReporter1->NumberChars = TKaRepNumberChars{};
+        std::filesystem::remove(c.file);
+        boxes.answers = {KaBox::IdYes};
+        // The review's window clicked, as after the previous command.
+        ActivateReview();
+        VclTest::ShowAndActivate(review->Window);
+        VclTest::ProcessMessages();
+        main->MenuBar1->OpenMenu(c.menu);
+        ASSERT_TRUE(c.item->Visible && c.item->Enabled);
+        c.item->Click();
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(std::filesystem::exists(c.file)) << LastText();
+        EXPECT_NE(c.text(c.file).find(U("Cena 120 000,- Kč")), std::string::npos) << c.text(c.file);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "BankReportSupport.h"
 #include "bank/model/PorovnavaciHodnota.h"
 #include "reports/OfficeCheck.h"
+#include "reports/ReportColumns.h"
 #include "support/ScopedHook.h"
 
 using namespace bankreport;
@@ -266,7 +267,10 @@ TEST_F(BankTemplates, ProtocolTextHasItsConstructionsCompletionAndPhotographs)
     const std::string dump = Dump(reporter.Protocol(estimate.get(), item));
     ExpectGolden("QZ_Protokol.txt", dump);
     // 100 x 0.2 + 80 x 0.5 + 10 x 0.3 (9.6 rounded first) = 63 %.
-    EXPECT_NE(Find(dump, "Celková rozestavěnost:\\t63 %"), std::string::npos);
+    // The total closes the table, under the completion of the constructions.
+    EXPECT_NE(Find(dump, "-T|Dokončovací práce\n--T|30,00\n--T|9,60\n--T|Celková rozestavěnost\n--T|\n--T|63 %"),
+              std::string::npos)
+        << dump;
     auto view = BuildProtocolOutputView(estimate.get(), item);
     EXPECT_DOUBLE_EQ(view->GetDouble("Celková rozestavěnost"), 63.0);
     for (const char* row : {"-T|Základy", "-T|Hrubá stavba", "-T|Dokončovací práce"})
@@ -276,6 +280,66 @@ TEST_F(BankTemplates, ProtocolTextHasItsConstructionsCompletionAndPhotographs)
     EXPECT_NE(Find(dump, "externí odhadce"), std::string::npos);
     EXPECT_EQ(Pictures(dump), 2);
     EXPECT_NE(Find(dump, "Pohled ze zahrady"), std::string::npos);
+}
+
+// Texts the valuer wrote in the pages' rich-text fields print in the
+// report's own font and size, whatever the editor stored (12 pt of an
+// empty field, a plain text); the valuer's bold and a symbol stay. The
+// house report, laid out as printed, keeps every value in its column and
+// breaks no word of a table heading.
+TEST_F(BankTemplates, RichTextsTakeTheReportsSizeAndTheHouseReportKeepsItsColumns)
+{
+    std::unique_ptr<TKaReview> house = Fixture("qz_dum.pos", MakeHouseEstimate);
+    TKaDataObject* data = house->GetReviewData();
+    auto setRich = [&](const char* path, const std::string& stored) {
+        TKaRichTextStorage text;
+        ASSERT_TRUE(text.SetStoredForm(stored)) << path;
+        data->SetRichText(path, &text);
+    };
+    setRich("Místopis a rizika.Popis",
+            "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Wingdings;}"
+            "{\\f2\\froman Times New Roman;}}\\pard\\plain\\f2\\fs24 Klidn\\'e1 lokalita u "
+            "{\\b lesa}{\\f1 \\'fd}\\par}");
+    setRich("Rekapitulace.Zdůvodnění obvyklé ceny", std::string("Cena odpovídá trhu v obci.") + '\0');
+    const std::string rtf = reporter.Estimate(house.get(), "QZ Odhad");
+    richedit::TRichDocument doc = richedit::TRichDocument::FromRtf(rtf);
+    const struct {
+        const char* text;
+        std::size_t offset;   // a character of it
+        const char* font;
+        bool bold;
+    } chars[] = {{"Klidná lokalita u lesa", 0, "Arial", false},
+                 {"Klidná lokalita u lesa", 19, "Arial", true},
+                 {"Klidná lokalita u lesa", 22, "Wingdings", false},
+                 {"Cena odpovídá trhu v obci.", 0, "Arial", false}};
+    for (const auto& c : chars) {
+        const std::string wanted = c.text;   // code page 1250, as the report
+        std::size_t at = std::string::npos;
+        std::size_t par = 0;
+        for (; par < doc.ParCount() && at == std::string::npos; ++par)
+            at = doc.Par(par).Text().find(wanted);
+        ASSERT_NE(at, std::string::npos) << Utf8(TKaString(c.text));
+        const richedit::TAttr a = doc.Par(par - 1).AttrAt(static_cast<std::uint32_t>(at + c.offset));
+        EXPECT_EQ(a.size, 20) << c.text << " " << c.offset;   // 10 pt, the body's
+        EXPECT_EQ(doc.FontName(a.font), c.font) << c.text << " " << c.offset;
+        EXPECT_EQ(a.Has(richedit::afsBold), c.bold) << c.text << " " << c.offset;
+    }
+    for (int left : {1134, 1418}) {
+        reportcolumns::SetMargins(doc, left, 1134);
+        for (const std::string& p : reportcolumns::Problems(doc))
+            ADD_FAILURE() << "left margin " << left << ": " << p;
+    }
+    reportcolumns::SetMargins(doc, 1134, 1134);
+    reportcolumns::WritePages(doc, "report_house");
+    // The protocol, with its total completion in the table's columns.
+    std::unique_ptr<TKaReview> protocol = Fixture("qz_protokol.pos", MakeProtocolEstimate);
+    auto* item = dynamic_cast<TKaDataObject*>(protocol->GetReviewData()->GetList("Protokoly")->GetItem(0));
+    ASSERT_NE(item, nullptr);
+    richedit::TRichDocument protocolDoc = richedit::TRichDocument::FromRtf(reporter.Protocol(protocol.get(), item));
+    reportcolumns::SetMargins(protocolDoc, 1134, 1134);
+    for (const std::string& p : reportcolumns::Problems(protocolDoc))
+        ADD_FAILURE() << "protocol: " << p;
+    reportcolumns::WritePages(protocolDoc, "report_protocol");
 }
 
 TEST_F(BankTemplates, MethodReportsPrintAloneAsF9ShowsThem)
@@ -291,8 +355,13 @@ TEST_F(BankTemplates, MethodReportsPrintAloneAsF9ShowsThem)
     ExpectGolden("QZ_Porovnavaci_metoda.txt", porov);
     EXPECT_NE(Find(vecna, "Věcná hodnota – Rodinný dům"), std::string::npos);
     EXPECT_NE(Find(vecna, "Věcná hodnota:\\t2 400 000 Kč"), std::string::npos);
-    // The constructions two to a row: the third alone in its row.
-    EXPECT_NE(Find(vecna, "--T|Základy\n--T|betonové pasy\n--T|Svislé konstrukce"), std::string::npos);
+    // One construction a row, each with its description: no column is
+    // left empty.
+    EXPECT_NE(Find(vecna, "--T|Základy\n--T|betonové pasy\n--T|Svislé konstrukce\n--T|zděné z keramických tvárnic\n"
+                          "--T|Střecha\n--T|sedlová, pálená krytina\n"),
+              std::string::npos)
+        << vecna;
+    EXPECT_EQ(vecna.find("--T|\n"), std::string::npos) << vecna;
     EXPECT_NE(Find(porov, "Porovnávací hodnota – Porovnání"), std::string::npos);
     EXPECT_NE(Find(porov, "Porovnávací hodnota:\\t5 981 640 Kč"), std::string::npos);
     EXPECT_NE(Find(porov, "RD Husova"), std::string::npos);
