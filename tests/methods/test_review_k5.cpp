@@ -24,6 +24,9 @@ protected:
         TKaMethod* m = AddMethod(std::string("Domek ") + DecreeShortNumber(d));
         AddSpace(m->GetInputData(), "500");
         StandardEquipment(m->GetInputData());
+        TKaDataObject* wear = m->GetInputData()->GetDataObject("Opotrebeni");
+        wear->SetByte("Opotrebeni typ", 1);
+        wear->SetDouble("Opotrebeni", 20.0);
         return m;
     }
     static bool Warns(const TKaConsistList& list, const std::string& text)
@@ -48,6 +51,7 @@ TEST_F(ReviewK5, ANewReviewPricesWithK5OfOneAndAZeroK5IsWarnedOf)
         TKaConsistList clean;
         CheckFamilyHouse(m, clean);
         EXPECT_FALSE(Warns(clean, "Koeficient K5"));
+        EXPECT_FALSE(clean.IsError()) << clean.AsText().c_str();
 
         review->GetReviewData()->SetDouble("Koeficient K5", 0.0);
         record = MethodPriceResult();

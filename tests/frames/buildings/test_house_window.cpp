@@ -159,8 +159,19 @@ TEST_F(HouseWindowTest, VolumeRowTypeButtonCyclesTheKindOfTheRow)
     Settle();
     EXPECT_EQ(row->GetByte("Typ"), 0);
     EXPECT_EQ(Raw(p->OPGrid->Cells(0, 0)), "nadzemní");
-    // A double click is two presses of the button.
-    VclTest::DoubleClick(p->OPGrid, cell.left + 5, cell.top + 5);
+    // The button itself under the mouse: a click, then a double click
+    // (two presses of the button).
+    ASSERT_NE(p->OPGrid->Editor(), nullptr);
+    VclTest::Click(p->OPGrid->Editor(), 5, 5);
+    Settle();
+    EXPECT_EQ(row->GetByte("Typ"), 1);
+    ASSERT_NE(p->OPGrid->Editor(), nullptr);
+    VclTest::DoubleClick(p->OPGrid->Editor(), 5, 5);
+    Settle();
+    EXPECT_EQ(row->GetByte("Typ"), 0);
+    EXPECT_EQ(Raw(p->OPGrid->Cells(0, 0)), "nadzemní");
+    VclTest::PressKey(VK_SPACE);
+    VclTest::PressKey(VK_SPACE);
     Settle();
     EXPECT_EQ(row->GetByte("Typ"), 2);
     EXPECT_EQ(Raw(p->OPGrid->Cells(0, 0)), "podzemní");
