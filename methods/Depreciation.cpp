@@ -104,6 +104,8 @@ DataItem DC_OPOTREBENI_ITEM_V_items[] = {
     {"OBP celkem", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Zaklad ceny", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Uprava ceny", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    // The deduction is a positive amount: the report writes its minus sign.
+    {"Is odpocet", DT_BOOL, 0, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
 };
 
@@ -702,7 +704,11 @@ TKaDataClassObject* DepreciationReportData(TKaDataObject* owner)
     // The deduction never exceeds the price; a percentage that has no value
     // deducts nothing.
     p = IsNoneDouble(p) ? 0.0 : LimitPercent(p);
-    report->SetDouble("Uprava ceny", RoundToStepHundredth(record->GetDouble("Vychozi cena") * p * 0.01));
+    const double deduction = RoundToStepHundredth(record->GetDouble("Vychozi cena") * p * 0.01);
+    report->SetDouble("Uprava ceny", deduction);
+    // A negative deduction (of a negative price in an older document)
+    // carries its own sign: no second minus in front of it.
+    report->SetBool("Is odpocet", deduction > 0.0);
     return report;
 }
 

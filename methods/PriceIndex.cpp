@@ -198,5 +198,13 @@ TKaDataObject* MethodLocalityData(TKaMethod* method)
 double ReviewCoefficientK5(TKaMethod* method)
 {
     TKaDataObject* data = MethodLocalityData(method);
-    return data ? data->GetDouble("Koeficient K5") : 1.0;
+    if (!data)
+        return 1.0;
+    const double k5 = data->GetDouble("Koeficient K5");
+    // K5 multiplies the price: a zero (a review written before it was
+    // given a value) prices the structure at nothing, and the valuer is told.
+    if (!(std::fabs(k5) > 0.0) && TTableNotes::Active())
+        TTableNotes::Note(TKaString("Koeficient K5 je ") + NoteNumber(std::isnan(k5) ? 0.0 : k5) +
+                          ", cena stavby je proto nulová; zadejte koeficient K5 lokality.");
+    return k5;
 }

@@ -63,5 +63,7 @@ inline double PriceIndexOfKind(TKaMethod* method, unsigned kind, unsigned key1, 
 // without a review.
 TKaDataObject* MethodLocalityData(TKaMethod* method);
 
-// "Koeficient K5" of the method's locality data; 1.0 without one.
+// "Koeficient K5" of the method's locality data; 1.0 without one. A K5 of
+// 0 is noted to the table-notes collector (the check warns, the report
+// says so).
 double ReviewCoefficientK5(TKaMethod* method);

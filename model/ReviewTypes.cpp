@@ -95,6 +95,9 @@ void ReviewDataDefaults(TKaDataClassObject* d)
     d->SetDword("Obec", 554782);
     d->SetDword("Last LV ID", 0);
     d->SetByte("Index K5", 0);
+    // K5 multiplies every building's price: a new review starts neutral, as
+    // a new part does.
+    d->SetDouble("Koeficient K5", 1.0);
     d->SetByte("Prirazka ZP", 0);
     d->SetDouble("Korekce KP", 0.0);
     d->SetDword("Kód obce", 110050);

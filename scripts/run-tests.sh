@@ -6,6 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The includes follow the README's layer order; a fault stops the run before
 # the build.
 python3 "$here/scripts/check-layers.py"
+# Every data key written as a literal names items a data class declares.
+python3 "$here/scripts/check-data-keys.py"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
 . "$here/scripts/ccache-env.sh"

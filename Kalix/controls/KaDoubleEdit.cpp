@@ -171,6 +171,7 @@ void TKaDoubleEdit::CopyFromPattern(TKaWinControl* Pattern, int Index, bool Clea
         FMaxValue = p->FMaxValue;
         FDecimalPlaces = p->FDecimalPlaces;
         OnChangeData = p->OnChangeData;
+        OnValidate = p->OnValidate;
     }
 }
 

@@ -54,6 +54,10 @@ public:
     void SetDecimalPlaces(int v) { FDecimalPlaces = v; }
     // After every store.
     TKaExpChangeDataEvent OnChangeData;
+    // Before a formula with a value is stored: false refuses it with the
+    // message, and the item keeps its formula. Grid copies take it from
+    // their pattern.
+    std::function<void(TObject* Sender, double Value, TKaString& Message, bool& Result)> OnValidateValue;
 
     TKaStringEditExp* Edit() const { return FEdit; }
     TKaLabel* ResultLabel() const { return FLabel; }

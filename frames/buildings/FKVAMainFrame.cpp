@@ -230,12 +230,29 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     DescriptionHost->SetAlign(alClient);
 
     // --- Equipment tab ---
-    const char* headers[] = {"Název konstrukce:", "K4", "Popis konstrukce:", "Podíl:", "P", "S", "N", "C",
-                             "Rozestav.:"};
-    const int headerX[] = {24, 236, 300, 560, 624, 644, 664, 684, 706};
-    for (int i = 0; i < 9; ++i)
-        Label(this, TabSheet3, (std::string("VSHeader") + std::to_string(i)).c_str(), headers[i], headerX[i], 4,
-              i == 2 || i == 0 ? 150 : i == 8 ? 100 : 60);
+    // Each header stands over its own column of the grid below.
+    const int vsWidths[14] = {20, 190, 50, 16, 250, 34, 16, 20, 20, 20, 20, 50, 16, 120};
+    const int gridLeft = 4;
+    auto columnLeft = [&](int col) {
+        int x = gridLeft;
+        for (int i = 0; i < col; ++i)
+            x += vsWidths[i];
+        return x;
+    };
+    struct Header {
+        const char* text;
+        int col;
+        int width;
+    };
+    const Header headers[] = {{"Název konstrukce:", 1, 150}, {"K4", 2, 40},      {"Popis konstrukce:", 4, 150},
+                              {"Podíl:", 5, 50},             {"P", 7, 16},       {"S", 8, 16},
+                              {"N", 9, 16},                  {"C", 10, 16},      {"Rozestav.:", 11, 100}};
+    for (int i = 0; i < 9; ++i) {
+        const Header& h = headers[i];
+        // The level letters sit in the middle of their 20-point columns.
+        const int x = columnLeft(h.col) + (h.col >= 7 && h.col <= 10 ? 5 : 2);
+        Label(this, TabSheet3, (std::string("VSHeader") + std::to_string(i)).c_str(), h.text, x, 4, h.width);
+    }
     VSDoubleEdit2 = pattern<TKaDoubleEdit>(this, TabSheet3, "VSDoubleEdit2", "K4");
     VSDoubleEdit2->SetDecimalPlaces(2);
     VSDoubleEdit2->SetMaxValue(100.005);
@@ -260,10 +277,9 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     VSGrid1 = new TKaGrid(this);
     VSGrid1->SetName("VSGrid1");
     VSGrid1->SetParent(TabSheet3);
-    VSGrid1->SetBounds(4, 24, 880, 330);
+    VSGrid1->SetBounds(gridLeft, 24, 880, 330);
     VSGrid1->SetGridLineWidth(0);
     VSGrid1->SetColCount(14);
-    const int vsWidths[14] = {20, 190, 50, 16, 250, 34, 16, 20, 20, 20, 20, 50, 16, 120};
     for (int i = 0; i < 14; ++i)
         VSGrid1->SetColWidths(i, vsWidths[i]);
     VSGrid1->SetDefaultRowHeight(22);
@@ -466,6 +482,12 @@ const std::uint16_t* TFKVAMainFrame::ShareRow(unsigned char kind)
                                       d->GetByte("Podkrovi") ? 1 : d->GetByte("Krov"), d->GetByte("Podsklepena"));
     default: return nullptr;
     }
+}
+
+bool TFKVAMainFrame::SharesTyped()
+{
+    const unsigned char kind = GetBuildingKind();
+    return kindGroup(kind) >= 0 && DataObject() && !ShareRow(kind);
 }
 
 const SelItem* TFKVAMainFrame::NamesTable(unsigned char kind)
@@ -705,7 +727,9 @@ void TFKVAMainFrame::UpdateBasicShares(bool quiet)
     if (equipment->GetSize() == 0)
         InitTables();
     const std::uint16_t* shares = ShareRow(kind);
-    for (int i = 0; i < equipment->GetSize(); ++i) {
+    // Without a share row in the decree's table the shares stay as they
+    // are: the valuer types them from the annex (and keeps what was typed).
+    for (int i = 0; shares && i < equipment->GetSize(); ++i) {
         TKaDataObject* r = EquipmentRow(i);
         const unsigned k = r ? r->GetByte("Konstrukce") : 255;
         if (r && k < FCount) {
@@ -788,9 +812,12 @@ void TFKVAMainFrame::VSGrid1EnableCell(TObject*, int Col, int Row, eEnableCell& 
         return;
     const unsigned char k = r->GetByte("Konstrukce");
     const bool added = k >= FCount;
-    if (added || std::fabs(r->GetDouble("ZP")) >= 0.005) {
+    // Without the decree's share row the valuer types the basic shares of
+    // the standard constructions from the annex.
+    const bool typed = !added && SharesTyped();
+    if (added || typed || std::fabs(r->GetDouble("ZP")) >= 0.005) {
         switch (Col) {
-        case 2: Enabled = added ? ecEditable : ecReadOnly; break;
+        case 2: Enabled = added || typed ? ecEditable : ecReadOnly; break;
         case 4: case 5: case 13: Enabled = ecEditable; break;
         case 7: case 8: case 9: case 10: Enabled = r->GetInt8("Image idx") == 4 ? ecReadOnly : ecEditable; break;
         case 11:
@@ -835,6 +862,22 @@ void TFKVAMainFrame::VSGrid1DataChanged(TObject*, int Col, int Row)
     const unsigned char k = r->GetByte("Konstrukce");
     // The store counts constructions from 1, as the description list asks it.
     const unsigned element = k + 1u;
+    if (Col == 2 && k < FCount && SharesTyped()) {
+        // A typed basic share holds for every part of the construction and
+        // is what the calculation and the analytic shares start from.
+        const double share = r->GetDouble("K4");
+        for (int i = 0; i < (Equipment() ? Equipment()->GetSize() : 0); ++i)
+            if (TKaDataObject* o = EquipmentRow(i); o && o->GetByte("Konstrukce") == k) {
+                o->SetDouble("K4", share);
+                o->SetDouble("ZP", share);
+                if (i != Row)
+                    ShowEquipmentRow(i);
+            }
+        if (FShareMode == 1)
+            UpdateAmoShares();
+        VSGrid1->Invalidate();
+        return;
+    }
     if (Col == 4) {
         const std::uint16_t select = r->GetWord("Select");
         TEditorVybaveni* store = EquipmentStore();
@@ -1565,18 +1608,25 @@ void TFKVAMainFrame::SplitByVolume(bool byVolume)
     const double p = a->GetDouble("Podil");
     if (!(p >= 0.1))
         return;
-    auto volumeOf = [byVolume](TKaDataObject* o) {
-        double v = 0.0;
-        TKaList* list = o ? o->GetList(byVolume ? "OP" : "Podlazi") : nullptr;
-        for (int i = 0; i < (list ? list->GetSize() : 0); ++i)
-            if (TKaDataObject* r = dataOf(list, i))
-                v += byVolume ? r->GetExpression("OP patra").Evaluate() : r->GetDouble("Zplocha");
-        return std::isnan(v) ? 0.0 : v;
-    };
-    std::vector<double> volumes{volumeOf(d)};
+    // The volume ("OP") or storey ("Podlazi") rows of the building name the
+    // part they belong to: 255 the original part, i the annex i of
+    // "Pristavba". V0 is the original part's sum, then one sum per annex.
     TKaList* annexes = d->GetList("Pristavba");
-    for (int i = 0; i < (annexes ? annexes->GetSize() : 0); ++i)
-        volumes.push_back(volumeOf(dataOf(annexes, i)));
+    const int annexCount = annexes ? annexes->GetSize() : 0;
+    std::vector<double> volumes(static_cast<std::size_t>(annexCount) + 1, 0.0);
+    TKaList* rows = d->GetList(byVolume ? "OP" : "Podlazi");
+    for (int i = 0; i < (rows ? rows->GetSize() : 0); ++i) {
+        TKaDataObject* r = dataOf(rows, i);
+        if (!r)
+            continue;
+        const unsigned char part = r->GetByte("Pristavba");
+        // A row naming an annex beyond the list counts with the original
+        // part.
+        const std::size_t slot = part < annexCount ? part + 1u : 0u;
+        const double v = r->GetExpression(byVolume ? "OP" : "Plocha").Evaluate();
+        if (!std::isnan(v))
+            volumes[slot] += v;
+    }
     double total = 0.0;
     for (double v : volumes)
         total += v;

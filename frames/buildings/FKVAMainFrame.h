@@ -140,6 +140,10 @@ public:
     void Odstranit_konstrClick(TObject* Sender);
 
     unsigned char StandardCount() const { return FCount; }
+    // Whether the decree's tables have no share row for the building's
+    // kind and features: the valuer then types the basic shares of the
+    // standard constructions (column K4) from the decree's annex.
+    bool SharesTyped();
     unsigned char ShareMode() const { return FShareMode; }
 
     // The equipment store the description lists come from (none: empty

@@ -118,6 +118,8 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     VyskaEdit->SetControlFunction(cfGridPattern);
     VyskaEdit->SetVisible(false);
     PlochaEdit = patternExp(this, KaPanel1, "PlochaEdit", "Plocha", "= % m2");
+    RefuseNegative(VyskaEdit);
+    RefuseNegative(PlochaEdit);
     SplitButton = patternButton(this, KaPanel1, "SplitButton", "Rozdělit podlaží");
     SplitButton->SetBounds(0, 0, 120, 22);   // the whole caption in its column
     PristavbaSelection = patternSelection(this, KaPanel1, "PristavbaSelection");
@@ -142,6 +144,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     OPNazevEdit->SetControlFunction(cfGridPattern);
     OPNazevEdit->SetVisible(false);
     OPEdit = patternExp(this, KaPanel2, "OPEdit", "OP", "= % m3");
+    RefuseNegative(OPEdit);
     OPSplitButton = patternButton(this, KaPanel2, "OPSplitButton", "Rozdělit podlaží");
     OPSplitButton->SetBounds(0, 0, 120, 22);
     OPPristavbaSelection = patternSelection(this, KaPanel2, "OPPristavbaSelection");

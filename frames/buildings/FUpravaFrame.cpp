@@ -77,6 +77,8 @@ TFUpravaFrame::TFUpravaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     VymeraExpEdit->SetBounds(130, 4, 520, 21);
     Label(this, q, "KaLabel3", "Jednotková cena:", 8, 32, 120);
     KaDoubleEdit1 = DoubleEdit(this, q, "KaDoubleEdit1", "Jed cena", 2, 130, 30, 100);
+    RefuseNegative(VymeraExpEdit);
+    RefuseNegative(KaDoubleEdit1);
     JCLabel = Label(this, q, "JCLabel", "Kč/jedn.", 234, 32, 80);
     Label(this, q, "KaLabel4", "Předpokládaná životnost:", 8, 58, 180);
     StariLabel = Label(this, q, "StariLabel", "", 190, 58, 200);

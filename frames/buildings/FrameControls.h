@@ -3,12 +3,32 @@
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaExpEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Validate.h"
 
 namespace framebuild {
+
+// Areas, volumes, heights, quantities and prices are never negative: such a
+// value is refused where it is typed, with the program's message ("Zadaná
+// hodnota musí být kladná."), before any price rests on it. Grid copies take
+// the check from their pattern.
+inline void RefuseNegative(TKaDoubleEdit* e)
+{
+    e->OnValidate = [](TObject*, double v, TKaString& message, bool& ok) {
+        ok = KaValidate::ValidatePositiveDouble(v, message);
+    };
+}
+
+inline void RefuseNegative(TKaExpEdit* e)
+{
+    e->OnValidateValue = [](TObject*, double v, TKaString& message, bool& ok) {
+        ok = KaValidate::ValidatePositiveDouble(v, message);
+    };
+}
 
 inline TKaPanel* Panel(TComponent* owner, TWinControl* parent, const char* name, int top, int width, int height)
 {

@@ -1,5 +1,7 @@
 // The land frames' common design.
 #include "frames/land/FPozemkyBase.h"
+
+#include "Kalix/core/Validate.h"
 #include "frames/land/GridNumbers.h"
 
 #include <cmath>
@@ -338,6 +340,10 @@ TKaGrid* TFPozemkyFrameBase::AddGrid(int tab, const char* name, const char* list
                 e->SetDecimalPlaces(2);
             if (col.kind == Col::Zastavenost)
                 e->allowedNaN = true;
+            // Areas and prices are never negative.
+            e->OnValidate = [](TObject*, double v, TKaString& message, bool& ok) {
+                ok = KaValidate::ValidatePositiveDouble(v, message);
+            };
             pattern = e;
             break;
         }

@@ -34,6 +34,6 @@ Opotřebení je stanoveno odborným odhadem.
 {endif}
 \tOpotřebení:\t[Opotrebeni.Opotrebeni|2] %
 \tCena před odpočtem opotřebení:\t[Opotrebeni.Vychozi cena|-] Kč
-\tOdpočet opotřebení:\t{if(Uprava ceny)}-{endif}[Uprava ceny|-] Kč
+\tOdpočet opotřebení:\t{if(Is odpocet)}-{endif}[Uprava ceny|-] Kč
 @tabs
 {endtemplate}

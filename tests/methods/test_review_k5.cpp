@@ -1,0 +1,65 @@
+// The location coefficient K5 of a decree review: a new review starts at
+// 1.0, so its structures are priced, and a K5 of 0 (a review written before
+// it had a value) is no silent price of nothing: the check warns.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "methods/RDDomky.h"
+#include "model/ReviewTypes.h"
+#include "test_building_support.h"
+
+namespace {
+
+using namespace building_test;
+
+class ReviewK5 : public DecreeReviewTest {
+protected:
+    // A house of 500 m3 with all-standard equipment in a review made as the
+    // main window makes a new one (nothing set by hand).
+    TKaMethod* House(unsigned char d)
+    {
+        NewReview(d);
+        review.reset(new TKaReview(GetDecreeReviewType(d)));
+        TKaMethod* m = AddMethod(std::string("Domek ") + DecreeShortNumber(d));
+        AddSpace(m->GetInputData(), "500");
+        StandardEquipment(m->GetInputData());
+        TKaDataObject* wear = m->GetInputData()->GetDataObject("Opotrebeni");
+        wear->SetByte("Opotrebeni typ", 1);
+        wear->SetDouble("Opotrebeni", 20.0);
+        return m;
+    }
+    static bool Warns(const TKaConsistList& list, const std::string& text)
+    {
+        for (unsigned i = 0; i < list.Count(); ++i)
+            if (std::string(list.GetItem(i).Message.c_str()).find(text) != std::string::npos)
+                return list.GetItem(i).Type == ciWarning;
+        return false;
+    }
+};
+
+TEST_F(ReviewK5, ANewReviewPricesWithK5OfOneAndAZeroK5IsWarnedOf)
+{
+    const std::string warning = "Koeficient K5 je 0,000, cena stavby je proto nulová";
+    for (unsigned char d : {2, 3, 8, 10}) {
+        SCOPED_TRACE(int(d));
+        TKaMethod* m = House(d);
+        EXPECT_DOUBLE_EQ(review->GetReviewData()->GetDouble("Koeficient K5"), 1.0);
+        MethodPriceResult record;
+        EXPECT_GT(m->Calculate(record), 0.0);
+        EXPECT_DOUBLE_EQ(record.K5, 1.0);
+        TKaConsistList clean;
+        CheckFamilyHouse(m, clean);
+        EXPECT_FALSE(Warns(clean, "Koeficient K5"));
+        EXPECT_FALSE(clean.IsError()) << clean.AsText().c_str();
+
+        review->GetReviewData()->SetDouble("Koeficient K5", 0.0);
+        record = MethodPriceResult();
+        EXPECT_DOUBLE_EQ(m->Calculate(record), 0.0);
+        TKaConsistList list;
+        CheckFamilyHouse(m, list);
+        EXPECT_TRUE(Warns(list, warning)) << list.AsText().c_str();
+    }
+}
+
+}  // namespace
