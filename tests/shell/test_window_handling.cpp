@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
+#include "platform/vcl/FormIcon.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
 #include "shell/FPosudek.h"
@@ -196,6 +197,46 @@ TEST_F(WindowHandlingTest, ClosingTheMaximisedWindowKeepsTheOthersMaximisedInsid
     EXPECT_FALSE(FrameOf(first)->isMaximized());
     EXPECT_TRUE(inside(first));
     Screenshot(main, "main_window_restored_after_closing");
+}
+
+// The title bar of every child window shows the program's icon (the house on
+// a coin of Graphics/Vestora.ico), not the toolkit's; a window whose kind has
+// an icon of its own keeps it.
+TEST_F(WindowHandlingTest, ChildWindowsShowTheProgramsIcon)
+{
+    ASSERT_TRUE(SetProgramIcon(AnsiString(VESTORA_PROGRAM_DIR "/Graphics/Vestora.ico")));
+    main->BNewQZ->Click();
+    TKaForm* estimate = KalixBasedApplication->GetActiveWindow();
+    AnswerFileDialog(folder->File("text.rtf"), 2);
+    main->BOpen->Click();
+    TKaForm* textWindow = KalixBasedApplication->GetActiveWindow();
+    auto* own = CreateComponent<TChildEditor>(static_cast<TComponent*>(Application));
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    SetFormIcon(own, red);
+    own->Show();
+    VclTest::ProcessMessages();
+    struct Case {
+        const char* window;
+        TCustomForm* form;
+        QColor door;
+    } cases[] = {{"estimate", estimate, QColor(60, 110, 190)},
+                 {"text document", textWindow, QColor(60, 110, 190)},
+                 {"a window with its own icon", own, QColor(255, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NE(c.form, nullptr);
+        QWidget* frame = FrameOf(c.form);
+        ASSERT_NE(frame, nullptr);
+        const QImage shown = frame->windowIcon().pixmap(QSize(32, 32)).toImage();
+        ASSERT_FALSE(shown.isNull());
+        // The door, at (16, 22) of the 32 x 32 picture.
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() * 11 / 16), c.door);
+    }
+    Screenshot(main, "main_window_child_icons");
+    delete own;
 }
 
 }  // namespace
