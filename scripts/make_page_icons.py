@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the 32 x 32 page icons of the review windows' side bar into
-resources/Graphics (Windows icon files, 32-bit colour with an AND mask)."""
+"""Draws the 32 x 32 page icons of the review windows' side bar and the
+program's own icon (Vestora.ico, the title bar of every window that has no
+icon of its kind) into resources/Graphics (Windows icon files, 32-bit colour
+with an AND mask)."""
 import math
 import os
 import struct
@@ -177,10 +179,22 @@ def supervize(c):
     c.circle(16, 15, 3, INK)
 
 
+def vestora(c):
+    # A house on a gold coin: the valued property and its price.
+    c.circle(16, 17, 14, GOLD, BROWN)
+    c.circle(16, 17, 11, (240, 200, 80, 255))
+    c.poly([(6, 16), (16, 6), (26, 16)], RED)
+    c.rect(9, 16, 23, 26, PAPER, INK)
+    c.rect(14, 19, 18, 26, BLUE)
+    c.line(6, 16, 16, 6, INK)
+    c.line(16, 6, 26, 16, INK)
+
+
 ICONS = {
     "TitulniStrana": titulni, "Identifikace": identifikace, "Mistopis": mistopis,
     "PrehledJednotek": jednotky, "Stavba": stavba, "PozPrisl": pozemky, "Porov": porov,
     "Vynos": vynos, "Cena": cena, "Podklady": podklady, "Protokoly": protokoly, "Supervize": supervize,
+    "Vestora": vestora,
 }
 
 

@@ -7,6 +7,7 @@
 #include "bank/model/PrepareDataVecna.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportFunctions.h"
+#include "platform/vcl/FormIcon.h"
 #include "platform/vcl/Forms.h"
 #include "shell/AutoSave.h"
 #include "shell/FDBPorovTrhMsg.h"
@@ -30,6 +31,9 @@ TFMainWindow* StartupMainWindow() { return g_main ? g_main : FMainWindow; }
 
 void CreateMainWindowForm()
 {
+    // The program's icon in the title bar of every window that has none of
+    // its own kind.
+    SetProgramIcon(AnsiString((GetExeDir() + "Graphics/Vestora.ico").c_str()));
     Application->CreateForm(g_main);
     // Auto-save starts only when start-up says so (step 18).
     if (g_main->Timer)

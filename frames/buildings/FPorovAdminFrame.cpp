@@ -497,7 +497,8 @@ void TFPorovAdminFrame::OpenCriterion(int row)
     if (!list || row < 0 || row >= list->GetSize())
         return;
     SetPendingFormData(dynamic_cast<TKaDataObject*>(list->GetItem(static_cast<unsigned short>(row))), nullptr);
-    auto* dialog = CreateComponent<TFPorovAdminItem>(static_cast<TComponent*>(nullptr));
+    // The dialog belongs to the object window it is opened from.
+    auto* dialog = CreateComponent<TFPorovAdminItem>(static_cast<TComponent*>(GetParentForm(this)));
     std::weak_ptr<int> alive = dialog->AliveToken();
     dialog->SetCriteria(FMethod, list);
     dialog->ShowCriterion(row);

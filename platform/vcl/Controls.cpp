@@ -440,6 +440,27 @@ bool TranslateKeyRelease(TWinControl* c, QWidget* w, QKeyEvent* ke) {
   return true;
 }
 
+// Activates the window a hidden window belongs to (its owner, else the main
+// form) once the current event is handled, unless something else became
+// the active window meanwhile.
+void ActivateInsteadOf(QWidget* hidden) {
+  QPointer<QWidget> gone(hidden);
+  QMetaObject::invokeMethod(
+      qApp,
+      [gone] {
+        if (!gone || gone->isVisible() || QApplication::activeWindow() != gone.data()) return;
+        QWidget* next = gone->parentWidget() ? gone->parentWidget()->window() : nullptr;
+        if (!next || !next->isVisible()) {
+          TCustomForm* main = Application ? Application->MainForm() : nullptr;
+          next = main ? main->Peer() : nullptr;
+        }
+        if (!next || !next->isVisible()) return;
+        next->activateWindow();
+        QApplication::setActiveWindow(next);
+      },
+      Qt::QueuedConnection);
+}
+
 bool TranslateFocus(TWinControl* c, QWidget* w, QFocusEvent* fe) {
   if (fe->type() == QEvent::FocusOut) {
     g_lastFocusLost = w;
@@ -558,6 +579,14 @@ class TPeerFilter : public QObject {
         }
         return false;
       case QEvent::WindowActivate:
+        if (w == c->Peer() && w->isWindow() && !w->isVisible()) {
+          // The window system's word of the activation of a window already
+          // gone from the screen came late: the window is not activated,
+          // the one it belongs to is.
+          ActivateInsteadOf(w);
+          return false;
+        }
+        [[fallthrough]];
       case QEvent::WindowDeactivate:
         if (w == c->Peer() && w->isWindow())
           RunGuarded([&] { c->Perform(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? 1 : 0, 0); });
@@ -1432,15 +1461,17 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     w->setFocusPolicy(Qt::NoFocus);
   }
   if (!parent) {
-    Qt::WindowFlags flags = Qt::Window;
+    TWinControl* owner = ControlOfHandle(Params.WndParent);
+    if (owner && !owner->FPeer) owner = nullptr;
+    // A window with an owner window stays above it: the window system keeps
+    // a window above the one it belongs to only for the kinds of a dialog
+    // or a tool window, not for a plain window with a parent.
+    Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
     if (Params.ExStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
     if (Params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
     w->setWindowFlags(flags);
     w->setWindowTitle(QStringFromAnsi(Params.Caption));
-    // A window with an owner window stays above it.
-    if (TWinControl* owner = ControlOfHandle(Params.WndParent); owner && owner->FPeer) {
-      w->setParent(owner->FPeer->window(), flags);
-    }
+    if (owner) w->setParent(owner->FPeer->window(), flags);
   }
   w->setMouseTracking(true);
   FPeer = w;

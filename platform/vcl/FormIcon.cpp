@@ -1,13 +1,16 @@
 #include "platform/vcl/FormIcon.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QWidget>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
 
 void SetFormIcon(TCustomForm* form, const TBitmap& picture)
 {
@@ -33,4 +36,20 @@ bool GetFormIcon(const TCustomForm* form, TBitmap* picture)
     picture->Image() = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
     picture->Transparent = false;
     return !picture->Image().isNull();
+}
+
+bool SetProgramIcon(const AnsiString& fileName)
+{
+    EnsureQtApplication();
+    const QIcon icon(QString::fromStdString(Cp1250ToUtf8(fileName.str())));
+    if (icon.isNull() || icon.availableSizes().isEmpty()) return false;
+    QApplication::setWindowIcon(icon);
+    // Frames made before take it too, unless their window has its own.
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(w);
+        if (!frame) continue;
+        QWidget* inner = frame->widget();
+        if (!inner || !inner->testAttribute(Qt::WA_SetWindowIcon)) frame->setWindowIcon(icon);
+    }
+    return true;
 }

@@ -13,3 +13,9 @@ void SetFormIcon(TCustomForm* form, const TBitmap& picture);
 // Copies the form's window icon into the picture at its own size; false
 // when the form has no icon.
 bool GetFormIcon(const TCustomForm* form, TBitmap* picture);
+
+// The program's icon, read from an icon file (every picture size it holds):
+// the title bar of every window without an icon of its own shows it, the
+// frames of MDI child windows among them. False when the file holds no
+// picture; the windows then keep what they show.
+bool SetProgramIcon(const AnsiString& fileName);

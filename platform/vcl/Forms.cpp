@@ -637,7 +637,10 @@ void TCustomForm::ApplyVisibility() {
       if (TMDIClient* client = TMDIClient::Current()) client->FitChild(this);
     BringToFront();
   } else {
-    if (QWidget* frame = MDIFrameOf(Peer())) frame->hide();
+    QWidget* frame = MDIFrameOf(Peer());
+    const bool frameShown = frame && frame->isVisible();
+    const bool maximized = frameShown && frame->isMaximized();
+    if (frame) frame->hide();
     if (Peer()) Peer()->hide();
     // A window shown as modal without a loop of its own (ShowAsModal) is
     // modal until it is hidden.
@@ -648,7 +651,12 @@ void TCustomForm::ApplyVisibility() {
       Deactivate();
     }
     if (Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+    std::weak_ptr<int> alive = AliveToken();
     DoHide();
+    // A child window that leaves the client hands the activation on at
+    // once, as the system's MDI does, to the window that stays on top.
+    if (frameShown && !alive.expired())
+      if (TMDIClient* client = TMDIClient::Current()) MDIChildGone(client, maximized);
   }
 }
 
@@ -751,12 +759,25 @@ void TCustomForm::ControlRemoving(TWinControl* Control) {
 int TCustomForm::ShowModal() {
   if (FVisible || !FEnabled || FormState.Contains(fsModal) || FFormStyle == fsMDIChild)
     throw EInvalidOperation("Cannot make a visible window modal");
+  // The window the dialog is opened from: it owns the dialog (the dialog
+  // stays above it) and is the active window again when the dialog ends.
+  TCustomForm* opener = Screen ? Screen->ActiveForm() : nullptr;
+  if (opener && opener->FormStyle() == fsMDIForm && opener->ActiveMDIChild()) opener = opener->ActiveMDIChild();
+  if (opener == this || (opener && !opener->Visible())) opener = nullptr;
+  std::weak_ptr<int> openerAlive = opener ? opener->AliveToken() : std::weak_ptr<int>();
   FormState << fsModal;
   FModalResult = mrNone;
   std::weak_ptr<int> alive = AliveToken();
   HandleNeeded();
-  if (Peer()) Peer()->setWindowModality(Qt::ApplicationModal);
+  if (QWidget* w = Peer()) {
+    QWidget* owner = opener && opener->Peer() ? opener->Peer()->window() : nullptr;
+    if (owner && owner != w && w->parentWidget() != owner) w->setParent(owner, w->windowFlags() | Qt::Dialog);
+    w->setWindowModality(Qt::ApplicationModal);
+  }
   TModalResult result = mrCancel;
+  auto backToOpener = [&] {
+    if (!openerAlive.expired() && opener->Visible()) opener->BringToFront();
+  };
   try {
     Show();
     while (!alive.expired()) {
@@ -771,13 +792,18 @@ int TCustomForm::ShowModal() {
       if (Peer()) Peer()->setWindowModality(Qt::NonModal);
       SetVisible(false);
     }
+    backToOpener();
     throw;
   }
-  if (alive.expired()) return result;
+  if (alive.expired()) {
+    backToOpener();
+    return result;
+  }
   result = FModalResult;
   FormState >> fsModal;
   SetVisible(false);
   if (Peer()) Peer()->setWindowModality(Qt::NonModal);
+  backToOpener();
   return result;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/vcl/MDI.h"
 
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +37,13 @@ TCustomForm* formOfFrame(QMdiSubWindow* sub) {
   return dynamic_cast<TCustomForm*>(ControlOfWidget(sub->widget()));
 }
 
+TMDIClient* clientOfArea(const QMdiArea* area) {
+  if (!area) return nullptr;
+  for (TMDIClient* c : clients())
+    if (areaOf(c) == area) return c;
+  return nullptr;
+}
+
 // Watches a child form's window inside its frame. The control takes its
 // window out of the frame when it destroys or recreates the window (the
 // window itself goes later, with Qt's deferred deletion): the frame goes at
@@ -52,9 +60,12 @@ class FrameKeeper : public QObject {
     QWidget* peer = peer_;
     peer->removeEventFilter(this);
     frames().erase(peer);
+    TMDIClient* client = clientOfArea(sub->mdiArea());
+    const bool maximized = sub->isVisible() && sub->isMaximized();
     // This keeper is the frame's child and goes with it: nothing of it is
     // used after this line.
     delete sub;
+    if (client) MDIChildGone(client, maximized);
     return false;
   }
 
@@ -105,6 +116,28 @@ void MDIChildActivated(TMDIClient* client, TCustomForm* child) {
 void MDIChildDestroying(TCustomForm* child) {
   for (TMDIClient* c : clients())
     if (c->FActive == child) c->FActive = nullptr;
+}
+
+void MDIChildGone(TMDIClient* client, bool wasMaximized) {
+  const auto& live = clients();
+  if (std::find(live.begin(), live.end(), client) == live.end()) return;
+  QMdiArea* area = areaOf(client);
+  if (!area) return;
+  // The child that follows: the one the client made active, else the top
+  // one of those still shown.
+  QMdiSubWindow* next = area->activeSubWindow();
+  if (!next || !next->isVisible() || !formOfFrame(next)) {
+    next = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+      if (sub->isVisible() && formOfFrame(sub)) next = sub;
+  }
+  if (!next) {
+    MDIChildActivated(client, nullptr);
+    return;
+  }
+  // The child windows stay maximised when the maximised one goes.
+  if (wasMaximized && !next->isMaximized() && !next->isMinimized()) next->showMaximized();
+  client->ActivateChild(formOfFrame(next));
 }
 
 TMDIClient::TMDIClient(TComponent* AOwner) : TWinControl(AOwner) {
@@ -178,6 +211,26 @@ std::vector<QMdiSubWindow*> arranged(QMdiArea* area) {
   return out;
 }
 
+// Gives a frame the place within the client's visible area: a child laid
+// out larger than that (its least size) scrolls over its content instead of
+// standing out of the client.
+void placeInside(QMdiSubWindow* sub, QRect place, const QRect& domain) {
+  place.setWidth(std::min(place.width(), domain.width()));
+  place.setHeight(std::min(place.height(), domain.height()));
+  if (TCustomForm* form = formOfFrame(sub))
+    if (sub->width() > place.width() || sub->height() > place.height()) form->KeepContentSize();
+  place.moveLeft(std::clamp(place.left(), 0, std::max(0, domain.width() - place.width())));
+  place.moveTop(std::clamp(place.top(), 0, std::max(0, domain.height() - place.height())));
+  sub->setGeometry(place);
+  // What the frame would not give up is moved in at least by its corner.
+  QRect g = sub->geometry();
+  if (g.right() > domain.right() || g.bottom() > domain.bottom()) {
+    g.moveLeft(std::max(0, std::min(g.left(), domain.right() + 1 - g.width())));
+    g.moveTop(std::max(0, std::min(g.top(), domain.bottom() + 1 - g.height())));
+    sub->move(g.topLeft());
+  }
+}
+
 // The height of a frame's title bar.
 int titleBarHeight(QMdiSubWindow* sub) {
   QStyleOptionTitleBar options;
@@ -208,13 +261,26 @@ void TMDIClient::Cascade() {
   int i = 0;
   for (QMdiSubWindow* sub : subs) {
     const int offset = step * (i++ % (steps + 1));
-    sub->setGeometry(QRect(QPoint(offset, offset), size));
+    placeInside(sub, QRect(QPoint(offset, offset), size), domain);
     sub->raise();
   }
   if (active) {
     active->raise();
     area->setActiveSubWindow(active);
   }
+  // A child that lays itself out again after the arrangement (and grows)
+  // is kept inside all the same.
+  QPointer<QMdiArea> guard(area);
+  TMDIClient* self = this;
+  QMetaObject::invokeMethod(
+      area,
+      [guard, self] {
+        const auto& live = clients();
+        if (!guard || std::find(live.begin(), live.end(), self) == live.end()) return;
+        for (QMdiSubWindow* sub : arranged(guard.data()))
+          if (TCustomForm* f = formOfFrame(sub)) RunGuarded([&] { self->FitChild(f); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TMDIClient::Tile() {
@@ -319,6 +385,21 @@ void MDIAttachChild(TCustomForm* child) {
   });
   QObject::connect(sub, &QObject::destroyed, [peer](QObject*) { frames().erase(peer); });
   QObject::connect(peer, &QWidget::windowTitleChanged, sub, [sub](const QString& t) { sub->setWindowTitle(t); });
+  // A child restored from maximised (by the user, or by the toolkit when
+  // another child is maximised in its place) comes back inside the client,
+  // its title bar and close box in reach.
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                   [guard](Qt::WindowStates before, Qt::WindowStates now) {
+                     if (!(before & Qt::WindowMaximized) || (now & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+                     QMetaObject::invokeMethod(
+                         guard.data(),
+                         [guard] {
+                           if (!guard || guard->isMaximized() || guard->isMinimized()) return;
+                           TMDIClient* c = clientOfArea(guard->mdiArea());
+                           if (TCustomForm* f = formOfFrame(guard.data()); c && f) RunGuarded([&] { c->FitChild(f); });
+                         },
+                         Qt::QueuedConnection);
+                   });
 }
 
 void UpdateWindowMenu(TCustomForm* mdiForm, TMenuItem* windowMenu) {

@@ -52,8 +52,7 @@ class TMDIClient : public TWinControl {
   friend void MDIAttachChild(TCustomForm* child);
   friend void MDIChildActivated(TMDIClient* client, TCustomForm* child);
   friend void MDIChildDestroying(TCustomForm* child);
-// A child form is going: it is no longer the active child of any client.
-void MDIChildDestroying(TCustomForm* child);
+  friend void MDIChildGone(TMDIClient* client, bool wasMaximized);
   TCustomForm* FActive = nullptr;
 };
 
@@ -74,4 +73,7 @@ void MDIAttachChild(TCustomForm* child);
 void MDIChildActivated(TMDIClient* client, TCustomForm* child);
 // A child form is going: it is no longer the active child of any client.
 void MDIChildDestroying(TCustomForm* child);
+// A child's frame was hidden or went: the child on top is activated (and
+// announced) at once, maximised when the one that went was.
+void MDIChildGone(TMDIClient* client, bool wasMaximized);
 QWidget* MDIFrameOf(const QWidget* peer);

@@ -78,3 +78,32 @@ TEST(Speller, WordListsSkipAndAdd)
 }
 
 }  // namespace
+
+namespace {
+
+// Misspelt Czech words go to hunspell in the dictionary's encoding and their
+// suggestions come back in code page 1250, the likeliest first.
+TEST(Speller, MisspeltCzechWordsGetTheirFirstSuggestion)
+{
+    spell::TSpeller s;
+    ASSERT_TRUE(s.Open("cs_CZ"));
+    const struct {
+        const char* word;
+        const char* first;
+    } cases[] = {
+        {"domm", "domem"},         {"strecha", "střecha"},     {"budovaa", "budova"}, {"nemovitst", "nemovitost"},
+        {"posudeek", "posudek"},   {"pozemeek", "pozemek"},    {"garaz", "garáž"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(s.CheckMain(c.word)) << c.word;
+        const std::vector<std::string> words = s.Suggest(c.word);
+        ASSERT_FALSE(words.empty()) << c.word;
+        EXPECT_EQ(words.front(), c.first) << c.word;
+        // Each suggestion is a word the dictionary knows, as it came back.
+        for (const std::string& w : words)
+            if (w.find(' ') == std::string::npos && w.find('-') == std::string::npos)
+                EXPECT_TRUE(s.CheckMain(w)) << c.word << " -> " << w;
+    }
+}
+
+}  // namespace
