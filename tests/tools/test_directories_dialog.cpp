@@ -157,10 +157,17 @@ TEST_F(DirectoriesDialog, TheChosenFolderIsOneUndoStepOfTheEdit)
     });
     ShowDirectoriesForEdit(edit);
     ASSERT_EQ(Raw(data->GetString("Adresar")), chosen);
-    ASSERT_EQ(stack.UndoList().size(), 1u);
-    EXPECT_STREQ(stack.UndoList()[0].Description, "Změna hodnoty editačního políčka");
+    // The field's change, inside the group of the button press that made it.
+    int fieldItems = 0;
+    for (const TKaUndoItem& i : stack.UndoList())
+        if (i.Control == edit->Handle()) {
+            ++fieldItems;
+            EXPECT_STREQ(i.Description, "Změna hodnoty editačního políčka");
+        }
+    ASSERT_EQ(fieldItems, 1);
     stack.Undo();
     VclTest::ProcessMessages();
+    EXPECT_FALSE(stack.IsUndo()) << "one step";
     EXPECT_EQ(Raw(data->GetString("Adresar")), before);
     EXPECT_EQ(Raw(edit->Text()), before);
     ASSERT_TRUE(stack.IsRedo());
