@@ -148,8 +148,12 @@ void TFCreateFileDialog::OKButtonClick(TObject*)
     }
     TKaString ext = GetExtension(name);
     ext.ToUpper();
-    if (!(ext == "POS"))
-        name += ".pos";
+    TKaString wanted(Extension.c_str());
+    wanted.ToUpper();
+    if (!(ext == wanted)) {
+        name += ".";
+        name += Extension.c_str();
+    }
     TKaString path(PathLabel->Caption().c_str());
     if (!path.IsEmpty() && path[path.Length() - 1] != '\\' && path[path.Length() - 1] != '/')
         path += "/";

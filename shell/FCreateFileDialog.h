@@ -33,6 +33,9 @@ public:
 
     // Receives the full path of the new file on OK (owned by the caller).
     AnsiString* ResultPath = nullptr;
+    // The extension of the new document's kind, without the dot: a name
+    // without it gets it ("pos" for an estimate, "rtf" for a text).
+    AnsiString Extension = "pos";
 
     void OKButtonClick(TObject* Sender);
     void CancelButtonClick(TObject* Sender);

@@ -446,6 +446,14 @@ void TFMail::KaListView1SelectItem(TObject*, TListItem* Item, bool Selected)
 
 void TFMail::FormCloseQuery(TObject*, bool& CanClose)
 {
+    if (Application && Application->Terminated()) {
+        // The program is being ended (by the desktop, or its main window
+        // closed): no question can be answered any more, and asking again
+        // each pass of the modal loop would keep the program from ending.
+        FCancel = true;
+        CanClose = true;
+        return;
+    }
     switch (FState) {
     case ssSending:
         // Never closes while the transfer runs; "Zrušit e-mail" stops it.
@@ -491,7 +499,10 @@ int OpenMailForm(const TKaString& to, const TKaString& cc, const TKaString& subj
         WMail->BringToFront();
         return mrCancel;
     }
-    TFMail* form = new TFMail(Application);
+    // Made as every form is (its construction completed), so that showing
+    // it shows it: a form only constructed stays hidden, and its modal loop
+    // would then hold the program with nothing on the screen.
+    TFMail* form = CreateComponent<TFMail>(static_cast<TComponent*>(Application));
     if (KalixBasedApplication) {
         KalixBasedApplication->InsertPopupWnd(form);
         KalixBasedApplication->ChangeActiveWnd(form);

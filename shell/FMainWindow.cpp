@@ -194,7 +194,8 @@ void TFMainWindow::BuildMenus()
         return [this, m](TObject* s) { (this->*m)(s); };
     };
     // "&Soubor"
-    BSoubor = AddItem(nullptr, "BSoubor", "&Soubor");
+    // Opening the menu lists the recently used files.
+    BSoubor = AddItem(nullptr, "BSoubor", "&Soubor", 0, on(&TFMainWindow::BSouborClick));
     BNew = AddItem(BSoubor, "BNew", "&Nový posudek", 0, on(&TFMainWindow::New), false);
     BNewQZ = AddItem(BSoubor, "BNewQZ", "Nový odhad QZ", 0, on(&TFMainWindow::BNewQZClick));
     BNewDoc = AddItem(BSoubor, "BNewDoc", "Nový &textový dokument", 0, on(&TFMainWindow::BNewDocClick));

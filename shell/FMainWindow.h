@@ -294,7 +294,9 @@ private:
     TShellToolButton* AddButton(TKaToolBar* bar, const char* name, const char* hint, const char* icon,
                                 TNotifyEvent handler = nullptr, bool visible = true, bool enabled = true);
     void NewEstimate(bool clearLog);
-    bool NameNewDocument(AnsiString& path, bool& named);
+    // The new document's name from the naming dialog, when auto-save asks
+    // for one first; the name gets the kind's extension (without the dot).
+    bool NameNewDocument(AnsiString& path, bool& named, const char* extension = "pos");
     void ShowNewDocument(TKaDocument* doc);
     void RefreshOutputCommands(TKaForm* active);
 };

@@ -105,9 +105,18 @@ TKaDocument* createKind(const char* className)
     return doc;
 }
 
+// A kind's extension without its "*." ("rtf" of "*.rtf").
+std::string bareExtension(TKaDocument* doc)
+{
+    const TKaString e = doc->GetExtension();
+    std::string s(e.c_str(), e.Length());
+    const std::size_t dot = s.find_last_of('.');
+    return dot == std::string::npos ? s : s.substr(dot + 1);
+}
+
 }  // namespace
 
-bool TFMainWindow::NameNewDocument(AnsiString& path, bool& named)
+bool TFMainWindow::NameNewDocument(AnsiString& path, bool& named, const char* extension)
 {
     named = false;
     IShellOptions& options = ShellOptions();
@@ -115,6 +124,8 @@ bool TFMainWindow::NameNewDocument(AnsiString& path, bool& named)
         return true;
     std::unique_ptr<TFCreateFileDialog> dialog(CreateComponent<TFCreateFileDialog>(static_cast<TComponent*>(nullptr)));
     dialog->ResultPath = &path;
+    if (extension && *extension)
+        dialog->Extension = extension;
     if (dialog->Execute() != mrOk)
         return false;
     dialog.reset();
@@ -176,12 +187,14 @@ void TFMainWindow::BNewDocClick(TObject*)
 {
     if (!kindAvailable("TKaTextDocument"))
         return;
-    AnsiString path;
-    bool named = false;
-    if (!NameNewDocument(path, named))
-        return;
     std::unique_ptr<TKaDocument> doc(createKind("TKaTextDocument"));
     if (!doc)
+        return;
+    // The file takes the text document's own extension: "Otevřít" reads a
+    // ".pos" as an estimate.
+    AnsiString path;
+    bool named = false;
+    if (!NameNewDocument(path, named, bareExtension(doc.get()).c_str()))
         return;
     doc->Window = doc->CreateWindow();
     if (!doc->Window)

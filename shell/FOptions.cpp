@@ -11,6 +11,7 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -136,6 +137,10 @@ void TFOptions::Refresh() { TKaForm::SetDataObjects(this, FCopy.get(), nullptr);
 
 void TFOptions::OkButtonClick(TObject*)
 {
+    // What the user typed last, in the field that still has the focus, is
+    // part of the change (the button takes no focus from it).
+    if (!CommitActiveControl(this))
+        return;
     Apply();
     FClosingByButton = true;
     CloseForm();
@@ -176,8 +181,10 @@ bool TFOptions::CloseQuery()
     if (FClosingByButton)
         return true;
     if (KaMessageBox("Provedené změny ve volbách nejsou uloženy!\nChcete tyto změny uložit?", "Upozornění:",
-                     KaBox::IconInformation | KaBox::YesNo) == KaBox::IdYes)
+                     KaBox::IconInformation | KaBox::YesNo) == KaBox::IdYes) {
+        CommitActiveControl(this);
         Apply();
+    }
     FClosingByButton = true;
     return true;
 }

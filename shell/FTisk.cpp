@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaIntEdit.h"
@@ -130,7 +131,10 @@ TPrinter* SetReportPrinter(TPrinter* printer)
 
 TPrinter* ReportPrinter() { return g_printer ? g_printer : Printer(); }
 
-void SetBeforeCopyHook(std::function<void(int)> hook) { g_beforeCopy = std::move(hook); }
+std::function<void(int)> SetBeforeCopyHook(std::function<void(int)> hook)
+{
+    return std::exchange(g_beforeCopy, std::move(hook));
+}
 
 // ---------------------------------------------------------------------------
 // The dialog
@@ -225,7 +229,9 @@ void TFMainWindow::Print(TObject*)
     } else if (auto* review = dynamic_cast<TKaReview*>(doc)) {
         TKaConsistList list;
         review->IsConsistent(list);
-        if (!list.IsEmpty())
+        // Notes alone print without a word; errors and warnings are shown,
+        // and the print goes on after them.
+        if (list.IsError() || list.IsWarning())
             KaMessageBox(list.AsText(), "Upozornění", KaBox::Ok | KaBox::IconWarning);
         MessageWindow wait("Probíhá tisk posudku ...", crHourGlass);
         text = BuildReportText(this, review);

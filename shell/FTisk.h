@@ -67,5 +67,5 @@ TPrintDialogRunner SetPrintDialogRunner(TPrintDialogRunner runner);
 TPrinter* SetReportPrinter(TPrinter* printer);
 TPrinter* ReportPrinter();
 // Called before every copy's job (tests point a PDF printer at a file per
-// copy); the copy number counts from 1.
-void SetBeforeCopyHook(std::function<void(int copy)> hook);
+// copy); the copy number counts from 1. Answers the previous hook.
+std::function<void(int copy)> SetBeforeCopyHook(std::function<void(int copy)> hook);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -14,10 +15,12 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/richtext/KaReporter.h"
+#include "Kalix/richtext/KaRichText.h"
 #include "bank/model/CodeBooks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/richedit/WPRuler.h"
 #include "platform/vcl/Windows.h"
 #include "shell/FMainWindow.h"
 #include "shell/OptionGroups.h"
@@ -311,10 +314,12 @@ TFProgramOptionsFrame::TFProgramOptionsFrame(TComponent* AOwner) : TOptionPageFr
                                          "Povolit logování chybových hlášení Dorveny"};
     static const char* const switches[] = {"Enable LOG", "Enable ZLOG", "Enable ELOG"};
     static const char* const files[] = {"LOG file", "ZLOG file", "ELOG file"};
+    // Each switch with its file name on the line below it.
     for (int i = 0; i < 3; ++i) {
-        LogChecks[i] = AddCheck(this, switches[i], checks[i], 16, y, 330);
-        LogLabels[i] = AddLabel(this, "Název logovacího souboru:", 350, y, 150);
-        LogEdits[i] = AddEdit(this, files[i], 500, y, 130);
+        LogChecks[i] = AddCheck(this, switches[i], checks[i], 16, y, 600);
+        y += kRow;
+        LogLabels[i] = AddLabel(this, "Název logovacího souboru:", 40, y, 200);
+        LogEdits[i] = AddEdit(this, files[i], 244, y, 386);
         LogChecks[i]->OnChangeData = [this, i](TObject*, bool value, bool) {
             LogLabels[i]->SetVisible(value);
             LogEdits[i]->SetVisible(value);
@@ -346,7 +351,10 @@ TFStrankaMarginsFrame::TFStrankaMarginsFrame(TComponent* AOwner) : TOptionPageFr
     }
 }
 
-void SetStrankaPageFactory(TStrankaPageFactory factory) { StrankaFactory() = std::move(factory); }
+TStrankaPageFactory SetStrankaPageFactory(TStrankaPageFactory factory)
+{
+    return std::exchange(StrankaFactory(), std::move(factory));
+}
 
 TKaFrame* CreateStrankaPage(TComponent* owner)
 {
@@ -385,8 +393,8 @@ TFUserOptionsFrame::TFUserOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AO
     AddEdit(this, "Znalec.PSC", 50, y, 60);
     AddLabel(this, "Město:", 118, y, 50);
     AddEdit(this, "Znalec.Mesto", 170, y, 180);
-    AddLabel(this, "Město v 6. pádě:", 358, y, 110);
-    AddEdit(this, "Město v 6 pádě", 470, y, 154);
+    AddLabel(this, "Město v 6. pádě:", 356, y, 120);
+    AddEdit(this, "Město v 6 pádě", 478, y, 146);
     y += kRow;
     AddLabel(this, "Pohlaví:", 8, y, 60);
     AddSelect(this, "Pohlaví", kPohlavi, 70, y, 100);
@@ -412,11 +420,37 @@ TFUserOptionsFrame::TFUserOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AO
     Vypracoval = AddEdit(this, "Vypracoval", 90, y, 300);
     v->SetVisible(false);
     Vypracoval->SetVisible(false);
+    // The two texts a report carries under the valuer's signature, each under
+    // its heading and ruler (the hidden row above takes no room).
+    ZnaleckaDolozka = AddRichText("Znalecká doložka:", "Znalecká doložka", "ZnaleckaDolozka", y);
+    KoncesniListina = AddRichText("Koncesní listina:", "Zivnostensky list", "KoncesniListina", y);
     OsCislo->SetEnabled(false);
     Jmeno->SetEnabled(false);
     Prijmeni->SetEnabled(false);
     Spolecnost->SetEnabled(false);
     Titul->OnChangeData = [this](TObject*, const TKaString&, bool) { TitulChange(); };
+}
+
+TKaRichText* TFUserOptionsFrame::AddRichText(const char* heading, const char* item, const char* name, int& y)
+{
+    TKaLabel* h = AddLabel(this, heading, 8, y, 300);
+    h->Font()->SetStyle(TFontStyles() << fsBold);
+    y += 20;
+    auto* ruler = new richedit::TWPRuler(this);
+    ruler->SetParent(this);
+    ruler->SetBounds(8, y, 616, 22);
+    y += 22;
+    auto* text = new TKaRichText(this);
+    text->SetParent(this);
+    text->SetName(name);
+    text->SetBounds(8, y, 616, 76);
+    // Arial 9 pt whatever the program's default font.
+    text->SetUseGlobalDefaultFont(false);
+    text->Editor()->SetDefaultFont("Arial", 9);
+    text->SetReference(item);
+    ruler->SetEditor(text->Editor());
+    y += 82;
+    return text;
 }
 
 void TFUserOptionsFrame::TitulChange()
@@ -450,6 +484,8 @@ TFTiskOptionsFrame::TFTiskOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AO
             OnDestroyProfiles = [table] { TKaReporter::DestroyProfilesSelItem(table); };
         }
     Profil = AddSelect(this, "Profil", profiles, 170, y, 300);
+    // The item holds the profile's whole 32-bit id.
+    Profil->IntType = TKaSelection::itInt32;
     y += 32;
     TKaLabel* h = AddLabel(this, "Matematické symboly:", 8, y, 200);
     h->Font()->SetStyle(TFontStyles() << fsBold);
@@ -478,12 +514,10 @@ TFTiskOptionsFrame::TFTiskOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AO
         "Uvádět při ocenění bytů a nebytových prostor součet v rekapitulaci"};
     for (int i = 0; i < 8; ++i) {
         Recap[i] = AddCheck(this, recap[i], recapText[i], 16, y, 600);
-        Recap[i]->SetVisible(false);
         y += 22;
     }
     UseCEFont = AddCheck(this, "Use CE font",
                          "Používat v programu \"CE\" fonty (pro starší verze systémů MS Windows)", 16, y, 600);
-    UseCEFont->SetVisible(false);
     y += 24;
     static const char* const kindLabels[] = {"V rekapitulaci uvádět:", "Objekty označovat:",
                                              "Při ocenění výnosovým způsobem uvádět u objektů:"};
@@ -492,8 +526,6 @@ TFTiskOptionsFrame::TFTiskOptionsFrame(TComponent* AOwner) : TOptionPageFrame(AO
     for (int i = 0; i < 3; ++i) {
         KindLabels[i] = AddLabel(this, kindLabels[i], 16, y, 320);
         Kinds[i] = AddSelect(this, kindItems[i], kindTables[i], 340, y, 280);
-        KindLabels[i]->SetVisible(false);
-        Kinds[i]->SetVisible(false);
         y += kRow;
     }
 }
@@ -572,8 +604,13 @@ TFVypocetOptionsFrame::TFVypocetOptionsFrame(TComponent* AOwner) : TOptionPageFr
     // Items the window keeps but does not offer.
     AddCheck(this, "Prepocitavat", "Průběžně přepočítávat objekt", 8, y, 400)->SetVisible(false);
     AddCheck(this, "Is vypocet K4", "Uvádět v posudku výpočet koeficientu K4", 8, y, 400)->SetVisible(false);
-    AddDouble(this, "Kapitalizace", 340, y, 100, 0, 0, 2)->SetVisible(false);
-    AddDouble(this, "Urok mira", 340, y, 100, 0, 0, 2)->SetVisible(false);
+    KapitalizaceLabel = AddLabel(this, "Míra kapitalizace:", 8, y, 330);
+    Kapitalizace = AddDouble(this, "Kapitalizace", 340, y, 100, 0, 0, 2);
+    UrokMiraLabel = AddLabel(this, "Úroková míra:", 8, y, 330);
+    UrokMira = AddDouble(this, "Urok mira", 340, y, 100, 0, 0, 2);
+    for (TControl* c : {static_cast<TControl*>(KapitalizaceLabel), static_cast<TControl*>(Kapitalizace),
+                        static_cast<TControl*>(UrokMiraLabel), static_cast<TControl*>(UrokMira)})
+        c->SetVisible(false);
     TKaCheckBox* fixed = AddCheck(this, "Is fixed KI", "Použít fixní hodnotu koeficientu Ki", 8, y, 400);
     fixed->SetVisible(false);
     InflaceLabel = AddLabel(this, "Koeficient inflace pro výpočet ceny dle vyhlášky:", 8, y, 330);
@@ -589,11 +626,15 @@ TFVypocetOptionsFrame::TFVypocetOptionsFrame(TComponent* AOwner) : TOptionPageFr
 
 TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, "Quorvia")
 {
+    // The labels' column is wide enough for the longest of them
+    // ("Konfigurační řetezec pro SOAP: ").
+    constexpr int kLabelW = 230;
+    constexpr int kFieldX = kLabelW + 10;
     Panel1 = AddPanel(0, 0, 640, 12 * kRow + 8);
     int y = 4;
     auto row = [&](TPanel* p, const char* label, const char* item) {
-        AddLabel(p, label, 8, y, 200);
-        TKaStringEdit* e = AddEdit(p, item, 210, y, 410);
+        AddLabel(p, label, 8, y, kLabelW);
+        TKaStringEdit* e = AddEdit(p, item, kFieldX, y, 620 - kFieldX);
         y += kRow;
         return e;
     };
@@ -604,38 +645,38 @@ TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, 
     AddCheck(Panel1, "UsedProxy", "Použít proxy server", 8, y, 300);
     y += kRow;
     row(Panel1, "Proxy server:", "ProxyServer");
-    AddLabel(Panel1, "Proxy port:", 8, y, 200);
-    AddInt(Panel1, "ProxyPort", itDWord, 210, y, 80, 0, 0);
+    AddLabel(Panel1, "Proxy port:", 8, y, kLabelW);
+    AddInt(Panel1, "ProxyPort", itDWord, kFieldX, y, 80, 0, 0);
     y += kRow;
-    AddLabel(Panel1, "Heslo proxy serveru:", 8, y, 200);
+    AddLabel(Panel1, "Heslo proxy serveru:", 8, y, kLabelW);
     ProxyPassword = NewPasswordEdit(this);
     ProxyPassword->SetParent(Panel1);
     ProxyPassword->SetReference("ProxyPassword");
-    ProxyPassword->SetBounds(210, y, 200, 21);
+    ProxyPassword->SetBounds(kFieldX, y, 200, 21);
     y += kRow;
-    VerzeLabel = AddLabel(Panel1, "Verze programu pro:", 8, y, 200);
-    InterniOdhad = AddSelect(Panel1, "Interní odhad", kInterniOdhad, 210, y, 200);
+    VerzeLabel = AddLabel(Panel1, "Verze programu pro:", 8, y, kLabelW);
+    InterniOdhad = AddSelect(Panel1, "Interní odhad", kInterniOdhad, kFieldX, y, 200);
     y += kRow;
-    TechnikBankyLabel = AddLabel(Panel1, "Technik banky:", 8, y, 200);
+    TechnikBankyLabel = AddLabel(Panel1, "Technik banky:", 8, y, kLabelW);
     // The bank's technicians: the estimators' table of the code books, in
     // columns of 20.
-    TechnikIco = AddSelect(Panel1, "Technik ičo", nullptr, 210, y, 300);
+    TechnikIco = AddSelect(Panel1, "Technik ičo", nullptr, kFieldX, y, 300);
     TechnikIco->IntType = TKaSelection::itBookCode;
     TechnikIco->MenuBreakCount = 20;
     TechnikIco->OnSetParams = [this](TObject*) {
         TechnikIco->SetSpecParams(const_cast<BookCodeItem*>(EstimatorsTable()));
     };
     y += kRow;
-    TechnikLabel = AddLabel(Panel1, "Jméno a příjmení technika:", 8, y, 200);
-    Technik = AddEdit(Panel1, "Technik", 210, y, 300);
+    TechnikLabel = AddLabel(Panel1, "Jméno a příjmení technika:", 8, y, kLabelW);
+    Technik = AddEdit(Panel1, "Technik", kFieldX, y, 300);
     Technik->SetEnabled(false);
     y += kRow;
     Panel1->SetHeight(y + 4);
 
     Panel2 = AddPanel(0, Panel1->Height(), 640, kRow + 8);
-    AddLabel(Panel2, "Identifikace odhadce:", 8, 4, 200);
+    AddLabel(Panel2, "Identifikace odhadce:", 8, 4, kLabelW);
     // The valuer's number at the bank: a double word, empty for none.
-    IdOdh = AddInt(Panel2, "IdOdh", itDWord, 210, 4, 100, 0, 0);
+    IdOdh = AddInt(Panel2, "IdOdh", itDWord, kFieldX, 4, 100, 0, 0);
     IdOdh->allowedNaN = true;
 
     Panel3 = AddPanel(0, 0, 640, 5 * kRow + 8);
@@ -716,19 +757,19 @@ TFKomunikaceOptionsFrame::TFKomunikaceOptionsFrame(TComponent* AOwner) : TOption
     Panel3 = AddPanel(0, 0, 640, 4 * kRow + 8);
     TKaLabel* h = AddLabel(Panel3, "Server odchozí pošty (SMTP)", 8, 4, 300);
     h->Font()->SetStyle(TFontStyles() << fsBold);
-    AddLabel(Panel3, "Adresa:", 16, 4 + kRow, 120);
-    AddEdit(Panel3, "SMTP server", 140, 4 + kRow, 300);
-    AddLabel(Panel3, "Port:", 16, 4 + 2 * kRow, 120);
-    AddInt(Panel3, "SMTP port", itWord, 140, 4 + 2 * kRow, 80, 0, 0);
+    AddLabel(Panel3, "Adresa:", 16, 4 + kRow, 150);
+    AddEdit(Panel3, "SMTP server", 170, 4 + kRow, 300);
+    AddLabel(Panel3, "Port:", 16, 4 + 2 * kRow, 150);
+    AddInt(Panel3, "SMTP port", itWord, 170, 4 + 2 * kRow, 80, 0, 0);
     Auth = AddCheck(Panel3, "SMTP pouzit auth", "Server vyžaduje ověření přístupu", 16, 4 + 3 * kRow, 400);
     Panel4 = AddPanel(0, 0, 640, 2 * kRow + 8);
-    AddLabel(Panel4, "Uživatelské jméno:", 16, 4, 120);
-    AddEdit(Panel4, "SMTP uzivatelske jmeno", 140, 4, 300);
-    AddLabel(Panel4, "Heslo:", 16, 4 + kRow, 120);
+    AddLabel(Panel4, "Uživatelské jméno:", 16, 4, 150);
+    AddEdit(Panel4, "SMTP uzivatelske jmeno", 170, 4, 300);
+    AddLabel(Panel4, "Heslo:", 16, 4 + kRow, 150);
     Heslo = NewPasswordEdit(this);
     Heslo->SetParent(Panel4);
     Heslo->SetReference("SMTP heslo");
-    Heslo->SetBounds(140, 4 + kRow, 300, 21);
+    Heslo->SetBounds(170, 4 + kRow, 300, 21);
     InterniEmail->OnChangeData = [this](TObject*, bool, bool) { Layout(); };
     Manual->OnChangeData = [this](TObject*, bool, bool) { Layout(); };
     Auth->OnChangeData = [this](TObject*, bool, bool) { Layout(); };

@@ -18,6 +18,7 @@ class TKaStringEdit;
 class TKaDoubleEdit;
 class TKaIntEdit;
 class TKaSelection;
+class TKaRichText;
 class TPanel;
 class TWinControl;
 
@@ -93,7 +94,12 @@ public:
     TKaStringEdit* Spolecnost = nullptr;
     TKaStringEdit* OsCislo = nullptr;
     TKaStringEdit* Vypracoval = nullptr;
+    TKaRichText* ZnaleckaDolozka = nullptr;  // "Znalecká doložka"
+    TKaRichText* KoncesniListina = nullptr;  // "Zivnostensky list"
     void TitulChange();
+
+private:
+    TKaRichText* AddRichText(const char* heading, const char* item, const char* name, int& y);
 };
 
 class TFTiskOptionsFrame : public TOptionPageFrame {
@@ -123,6 +129,11 @@ class TFVypocetOptionsFrame : public TOptionPageFrame {
 public:
     explicit TFVypocetOptionsFrame(TComponent* AOwner);
     std::array<TKaDoubleEdit*, 4> Rounding{};
+    // Kept but not offered (hidden), each with its label.
+    TKaLabel* KapitalizaceLabel = nullptr;
+    TKaDoubleEdit* Kapitalizace = nullptr;
+    TKaLabel* UrokMiraLabel = nullptr;
+    TKaDoubleEdit* UrokMira = nullptr;
     TKaLabel* InflaceLabel = nullptr;
     TKaDoubleEdit* Inflace = nullptr;
 };
@@ -169,7 +180,8 @@ TKaStringEdit* NewPasswordEdit(TComponent* owner);
 // footer texts and their field buttons); until then the margins page above
 // is used.
 typedef std::function<TKaFrame*(TComponent* owner)> TStrankaPageFactory;
-void SetStrankaPageFactory(TStrankaPageFactory factory);
+// Answers the factory it replaces.
+TStrankaPageFactory SetStrankaPageFactory(TStrankaPageFactory factory);
 TKaFrame* CreateStrankaPage(TComponent* owner);
 
 // The format dialogs module installs its colour pick button bound to an

@@ -181,10 +181,19 @@ void TFDirectories::KaButton1Click()
 {
     if (Edit) {
         const std::string text = Std(FDirectory);
-        Edit->SetData(const_cast<char*>(text.c_str()), sopWrite);
-        // An unbound edit shows the folder all the same.
-        if (!Edit->IsBound())
+        if (Edit->IsBound()) {
+            // One undo step, as if the user had typed the folder: the
+            // field's text before, then the folder written through the
+            // field's data.
+            std::weak_ptr<int> alive = Edit->AliveToken();
+            Edit->CreateUndo(uikGroupBegin);
+            Edit->SetData(const_cast<char*>(text.c_str()), sopWrite);
+            if (!alive.expired())
+                Edit->CreateUndo(uikGroupEnd);
+        } else {
+            // An unbound edit shows the folder all the same.
             Edit->SetText(AnsiString(text.c_str()));
+        }
     } else if (String) {
         *String = FDirectory;
     }

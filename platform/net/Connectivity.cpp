@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QNetworkInformation>
 
+#include <utility>
+
 namespace net {
 
 namespace {
@@ -15,7 +17,7 @@ std::function<bool()>& Override()
 
 }  // namespace
 
-void SetOnlineCheck(std::function<bool()> check) { Override() = std::move(check); }
+std::function<bool()> SetOnlineCheck(std::function<bool()> check) { return std::exchange(Override(), std::move(check)); }
 
 bool IsOnline()
 {

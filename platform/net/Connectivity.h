@@ -10,7 +10,8 @@ namespace net {
 
 bool IsOnline();
 
-// Replaces the system's answer (tests); none restores it.
-void SetOnlineCheck(std::function<bool()> check);
+// Replaces the system's answer (tests); none restores it. Answers the
+// check it replaces.
+std::function<bool()> SetOnlineCheck(std::function<bool()> check);
 
 }  // namespace net

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/vcl/QtBridge.h"
 
@@ -185,7 +186,9 @@ int RunDialog(QDialog& d) {
 }
 }  // namespace
 
-void SetPrintDialogShowHook(std::function<void(QDialog*)> hook) { g_showHook = std::move(hook); }
+std::function<void(QDialog*)> SetPrintDialogShowHook(std::function<void(QDialog*)> hook) {
+  return std::exchange(g_showHook, std::move(hook));
+}
 
 bool TPrintDialog::Execute() {
   TPrinter* pr = Printer();

@@ -85,8 +85,9 @@ class TPrinter : public TObject {
 TPrinter* Printer();
 
 // Called with each of the dialogs below just before it runs modally (tests
-// fill and close it from here; a queued accept() ends it).
-void SetPrintDialogShowHook(std::function<void(QDialog*)> hook);
+// fill and close it from here; a queued accept() ends it). Answers the hook
+// it replaces.
+std::function<void(QDialog*)> SetPrintDialogShowHook(std::function<void(QDialog*)> hook);
 
 // The print dialog: printer or PDF file, range, odd/even pages, copies and
 // collation. Controls: "printer", "file", "all", "range", "from", "to",

@@ -28,6 +28,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
+#include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -46,26 +47,9 @@ std::string ScreensDir()
     return dir;
 }
 
-// Answers message boxes from a script (then No) and records them.
-class Boxes : public IKaMessageSink {
-public:
-    Boxes() : sink_(SetKaMessageSink, this) {}
-    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
-    {
-        texts.push_back(Raw(AnsiString(text.c_str())));
-        captions.push_back(Raw(AnsiString(caption.c_str())));
-        this->flags.push_back(flags);
-        if (answers.empty()) return KaBox::IdNo;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<int> answers;
-    std::vector<std::string> texts, captions;
-    std::vector<unsigned> flags;
-
-private:
-    vestora_test::ScopedHook sink_;
+// Message boxes answered from a script, then No, and recorded.
+struct Boxes : vestora_test::Boxes {
+    Boxes() : vestora_test::Boxes(KaBox::IdNo) {}
 };
 
 // A white picture with a black vertical line down the middle column.

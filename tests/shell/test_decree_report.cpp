@@ -16,7 +16,11 @@
 #include "ReportTestSupport.h"
 #include "platform/richedit/RichObject.h"
 #include "platform/richedit/RtfReader.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "shell/FOptions.h"
 #include "shell/FTextEditor.h"
+#include "shell/OptionPages.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ReportBuild.h"
 #include "support/ScopedHook.h"
@@ -290,6 +294,42 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
     EXPECT_NE(tight.find("-2-"), std::string::npos);
     EXPECT_NE(tight.find("-" + std::to_string(pages) + "-"), std::string::npos);
     EXPECT_NE(pdfText.find(Utf8("Výsledná cena celkem")), std::string::npos);
+}
+
+// The clause the valuer types on the options page "Uživatel" closes the
+// report under its heading.
+TEST_F(DecreeReportTest, TheExpertsClauseTypedInTheOptionsClosesTheReport)
+{
+    ASSERT_TRUE(main->Options1->Enabled);
+    main->Options1->Click();
+    VclTest::ProcessMessages();
+    TFOptions* options = nullptr;
+    for (TKaForm* f : KalixBasedApplication->GetPopupWindows())
+        if (auto* o = dynamic_cast<TFOptions*>(f))
+            options = o;
+    ASSERT_NE(options, nullptr);
+    options->PageControl1->SetActivePageIndex(3);
+    VclTest::ProcessMessages();
+    ASSERT_NE(options->UserPage->ZnaleckaDolozka, nullptr);
+    options->UserPage->ZnaleckaDolozka->Editor()->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::TypeText("Znalecky posudek jsem podal jako znalec jmenovany soudem");
+    VclTest::Click(options->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+
+    TKaReview* review = Open(CopyFixture(10, "dolozka.pos"));
+    ASSERT_NE(review, nullptr);
+    Activate(review);
+    main->MPreview->Click();
+    VclTest::ProcessMessages();
+    auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_NE(preview, nullptr);
+    const std::string text = Dump(preview->FTextEditorFrame1->KaRichText1->Document());
+    const std::size_t heading = text.find(Utf8("Znalecká doložka"));
+    ASSERT_NE(heading, std::string::npos) << text;
+    const std::size_t clause = text.find("Znalecky posudek jsem podal jako znalec jmenovany soudem");
+    ASSERT_NE(clause, std::string::npos);
+    EXPECT_LT(heading, clause);
 }
 
 // LibreOffice reads the RTF the program writes: the text, and the page

@@ -1,5 +1,6 @@
 // The mail form, the mail entry points and the mail commands of the main
 // window, against an SMTP server on 127.0.0.1 and a fake "xdg-email".
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "model/ReviewTypes.h"
 #include "platform/net/LoopbackServers.h"
 #include "platform/net/NetClient.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListView.h"
 #include "shell/CrashReport.h"
 #include "shell/FMailForm.h"
@@ -87,6 +89,30 @@ protected:
         item->Click();
         VclTest::ProcessMessages();
         return true;
+    }
+
+    // Chooses "Odeslání logu e-mailem" and ends the program once the
+    // composer is up; tells on stderr whether the composer closed and how
+    // many questions came, and ends the process.
+    [[noreturn]] void EndTheProgramWhileComposing()
+    {
+        InstallMailCommands(main);
+        // Questions answered No, as a user keeping the mail would.
+        recorded.Answers = {IDNO, IDNO, IDNO};
+        TTimer timer(nullptr);
+        timer.SetInterval(20);
+        timer.OnTimer = [&timer](TObject*) {
+            if (!WMail)
+                return;
+            timer.SetEnabled(false);
+            Application->Terminate();
+        };
+        timer.SetEnabled(true);
+        main->Odeslnloguemailem1->Click();
+        std::fprintf(stderr, "closed=%d questions=%d\n", WMail == nullptr ? 1 : 0,
+                     static_cast<int>(recorded.Boxes.size()));
+        std::fflush(stderr);
+        std::_Exit(0);
     }
 
     std::unique_ptr<loopback::TestPki> pki;
@@ -382,4 +408,54 @@ TEST_F(MailTest, AReportFromAnEarlierRunIsOfferedOnceThroughTheMailProgram)
     OfferCrashReport();  // nothing left to offer
     EXPECT_EQ(recorded.Boxes.size(), 1u);
     SetCrashReportFileForTests("");
+}
+
+// "Odeslání logu e-mailem" as the user chooses it: the composer comes up
+// visible and in front, and "Zrušit e-mail" closes it after its one
+// question; the command then returns.
+TEST_F(MailTest, TheLogMailFormOpensInFrontAndClosesOnItsQuestion)
+{
+    std::string log = WriteFile("Vestora.log", 5);
+    ShellMemoryOptions().SetString("Program", "LOG file", TKaString(log.c_str()));
+    InstallMailCommands(main);
+    bool visible = false, inFront = false;
+    int ticks = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TObject*) {
+        if (!WMail || ++ticks < 3)
+            return;
+        timer.SetEnabled(false);
+        TFMail* f = WMail;
+        visible = f->HandleAllocated() && IsWindowVisible(f->Handle());
+        inFront = Screen->ActiveForm() == f;
+        if (!visible) {
+            // Ends the modal loop all the same, so that the test fails
+            // rather than waits for ever.
+            f->SetModalResult(mrCancel);
+            return;
+        }
+        Screenshot(f, "mail_form_log");
+        recorded.Answers = {IDYES};
+        VclTest::Click(f->CancelButton, 10, 10);
+    };
+    timer.SetEnabled(true);
+    ASSERT_TRUE(Choose(main->Nstroje1, main->Odeslnloguemailem1));
+    timer.SetEnabled(false);
+    EXPECT_TRUE(visible) << "the mail form never showed";
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(WMail, nullptr);
+    ASSERT_EQ(recorded.Boxes.size(), 1u);
+    EXPECT_STREQ(recorded.Boxes[0].Text.c_str(), "Zrušit psaní e-mailové zprávy?");
+    EXPECT_STREQ(recorded.Boxes[0].Caption.c_str(), "Dotaz");
+}
+
+// The program ended (by the desktop, or its main window closed) while the
+// composer is open: the composer closes without asking, as no answer can
+// come any more, and the program goes on to its end. Run in a process of
+// its own, as the program's end cannot be taken back.
+TEST_F(MailTest, EndingTheProgramClosesTheComposerWithoutAQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndTheProgramWhileComposing(), ::testing::ExitedWithCode(0), "closed=1 questions=0");
 }

@@ -341,14 +341,21 @@ TEST_F(MainWindowTest, RecentlyUsedItemsAtMostFourWithoutGaps)
                 out.push_back(main->BSoubor->Items(i)->Caption.c_str());
         return out;
     };
-    main->BSouborClick(main->BSoubor);
-    main->BSouborClick(main->BSoubor);
+    // Opening "Soubor" as the user does lists them, shown and enabled;
+    // opening it again does not list them twice.
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    main->MenuBar1->OpenMenu(main->BSoubor);
     std::vector<std::string> expected = {"1. f3.pos", "2. f5.pos", "3. f2.pos", "4. f1.pos"};
     EXPECT_EQ(mruItems(), expected);
+    for (int i = 0; i < main->BSoubor->Count(); ++i)
+        if (main->BSoubor->Items(i)->Tag == 125911879) {
+            EXPECT_TRUE(main->BSoubor->Items(i)->Visible);
+            EXPECT_TRUE(main->BSoubor->Items(i)->Enabled);
+        }
     // An open file is left out.
     AnswerFileDialog(files[5], 1);
     main->BOpen->Click();
-    main->BSouborClick(main->BSoubor);
+    main->MenuBar1->OpenMenu(main->BSoubor);
     expected = {"1. f3.pos", "2. f2.pos", "3. f1.pos", "4. f0.pos"};
     EXPECT_EQ(mruItems(), expected);
     // The items open their file.

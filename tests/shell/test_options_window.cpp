@@ -7,6 +7,7 @@
 #include "tools/FDirectories.h"
 #include "tools/ToolsInstall.h"
 #include "support/CaptionCheck.h"
+#include "support/LayoutCheck.h"
 #include <memory>
 
 #include "Kalix/controls/KaButton.h"
@@ -30,6 +31,9 @@
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
+#include "shell/StartupMainWindow.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "Kalix/richtext/KaReporter.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
 
@@ -470,4 +474,168 @@ TEST_F(OptionsWindowTest, MarginsAndNameReachTheLiveOptions)
     VclTest::ProcessMessages();
     EXPECT_DOUBLE_EQ(Live(OG_PAGE)->GetDouble("Stranka LO"), 3.25);
     EXPECT_EQ(Raw(Live(OG_USER)->GetString("Znalec.Jmeno")), "Jana");
+}
+
+// The page "Tisk" hides nothing of its own: the options window hides the
+// recapitulation boxes, "Use CE font" and the three kind selections.
+TEST_F(OptionsWindowTest, ThePrintPageAloneShowsWhatTheWindowHides)
+{
+    std::unique_ptr<TFTiskOptionsFrame> page(new TFTiskOptionsFrame(main));
+    for (TKaCheckBox* c : page->Recap)
+        EXPECT_TRUE(c->Visible()) << Raw(c->Caption());
+    EXPECT_TRUE(page->UseCEFont->Visible());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(page->Kinds[static_cast<size_t>(i)]->Visible()) << i;
+        EXPECT_TRUE(page->KindLabels[static_cast<size_t>(i)]->Visible()) << i;
+    }
+    EXPECT_EQ(page->Profil->IntType, TKaSelection::itInt32);
+}
+
+// "Profil" holds the profile's whole id: a user profile (ids from 1000001 on)
+// chosen on the page reaches the options and is shown again when the window
+// opens anew; a stored id that is no profile shows "Neuvedeno" and is kept.
+TEST_F(OptionsWindowTest, AUserProfileIsChosenAndKeptByItsWholeId)
+{
+    main->KaReporter1->ProgramDir = VESTORA_PROGRAM_DIR "/";
+    InitMainWindowReportProfiles(main);
+    ASSERT_TRUE(main->KaReporter1->Profiles());
+    ASSERT_TRUE(main->KaReporter1->Profiles()->pridejProfil("Můj profil", true));
+    std::int32_t userId = 0;
+    TSeznamProfilu& profiles = main->KaReporter1->Profiles()->Profily;
+    for (std::size_t i = 0; i < profiles.Count(); ++i)
+        if (profiles.At(i)->Nazev == TKaString("Můj profil"))
+            userId = profiles.At(i)->Id;
+    ASSERT_EQ(userId, 1000001);
+
+    ASSERT_TRUE(main->Options1->Enabled);
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(4);
+    VclTest::ProcessMessages();
+    vestora_test::Choose(w->TiskPage->Profil, " Můj profil");
+    EXPECT_EQ(w->WorkingCopy()->GetDataObject("Print")->GetInt32("Profil"), 1000001);
+    Screenshot(w, "options_tisk_user_profile");
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Live(OG_PRINT)->GetInt32("Profil"), 1000001);
+
+    w = Open();
+    w->PageControl1->SetActivePageIndex(4);
+    VclTest::ProcessMessages();
+    TKaString shown;
+    w->TiskPage->Profil->GetText(shown);
+    EXPECT_EQ(Raw(shown), " Můj profil");
+    w->CancelButtonClick(w);
+    VclTest::ProcessMessages();
+
+    // A stored id that no profile has.
+    Live(OG_PRINT)->SetInt32("Profil", 777777);
+    w = Open();
+    w->PageControl1->SetActivePageIndex(4);
+    VclTest::ProcessMessages();
+    w->TiskPage->Profil->GetText(shown);
+    EXPECT_EQ(Raw(shown), "Neuvedeno");
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Live(OG_PRINT)->GetInt32("Profil"), 777777);
+}
+
+// "Uživatel": the valuer's clause and the trade licence, each a rich text
+// under its own heading; what the user types there reaches the options.
+TEST_F(OptionsWindowTest, TheExpertsClauseAndTheLicenceAreTypedUnderTheirHeadings)
+{
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(3);
+    VclTest::ProcessMessages();
+    TFUserOptionsFrame* page = w->UserPage;
+    const struct {
+        TKaRichText* text;
+        const char* heading;
+        const char* item;
+        const char* typed;
+    } texts[] = {
+        {page->ZnaleckaDolozka, "Znalecká doložka:", "Znalecká doložka", "Posudek jsem podal jako znalec"},
+        {page->KoncesniListina, "Koncesní listina:", "Zivnostensky list", "Živnostenský list č. 123"},
+    };
+    for (const auto& t : texts) {
+        ASSERT_NE(t.text, nullptr) << t.item;
+        EXPECT_EQ(t.text->Reference(), AnsiString(t.item));
+        EXPECT_TRUE(t.text->Visible());
+        // Its heading stands above it.
+        TKaLabel* heading = nullptr;
+        for (int i = 0; i < page->ControlCount(); ++i)
+            if (auto* l = dynamic_cast<TKaLabel*>(page->Controls(i)); l && l->Caption() == AnsiString(t.heading))
+                heading = l;
+        ASSERT_NE(heading, nullptr) << t.heading;
+        EXPECT_TRUE(heading->Visible());
+        EXPECT_LT(heading->Top(), t.text->Top());
+        EXPECT_GE(heading->Top() + heading->Height(), t.text->Top() - 30);
+        EXPECT_LE(t.text->Top() + t.text->Height(), page->ClientHeight()) << t.item;
+        EXPECT_EQ(t.text->Editor()->DefaultFontSize(), 9);
+        t.text->Editor()->SetFocus();
+        VclTest::ProcessMessages();
+        VclTest::TypeText(t.typed);
+        VclTest::ProcessMessages();
+    }
+    Screenshot(w, "options_uzivatel_texts");
+    VclTest::Click(w->OkButton, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(IsOpen(w));
+    for (const auto& t : texts) {
+        TKaRichTextStorage* stored = Live(OG_USER)->GetRichText(t.item);
+        ASSERT_NE(stored, nullptr) << t.item;
+        EXPECT_NE(Raw(stored->GetPlainText()).find(t.typed), std::string::npos) << t.item;
+    }
+}
+
+// "Výpočet": the two rates the page keeps hidden have their labels beside
+// them.
+TEST_F(OptionsWindowTest, TheHiddenRatesHaveTheirLabels)
+{
+    TFOptions* w = Open();
+    TFVypocetOptionsFrame* p = w->VypocetPage;
+    const struct {
+        TKaLabel* label;
+        TKaDoubleEdit* edit;
+        const char* caption;
+        const char* item;
+    } rows[] = {{p->KapitalizaceLabel, p->Kapitalizace, "Míra kapitalizace:", "Kapitalizace"},
+                {p->UrokMiraLabel, p->UrokMira, "Úroková míra:", "Urok mira"}};
+    for (const auto& r : rows) {
+        ASSERT_NE(r.label, nullptr) << r.item;
+        ASSERT_NE(r.edit, nullptr) << r.item;
+        EXPECT_EQ(r.label->Caption(), AnsiString(r.caption));
+        EXPECT_EQ(r.edit->Reference(), AnsiString(r.item));
+        EXPECT_EQ(r.edit->DecimalPlaces(), 2);
+        EXPECT_EQ(r.label->Top(), r.edit->Top() + 2) << r.item;
+        EXPECT_LE(r.label->Left() + r.label->Width(), r.edit->Left()) << r.item;
+        EXPECT_FALSE(r.label->Visible());
+        EXPECT_FALSE(r.edit->Visible());
+    }
+}
+
+// Every page shows its captions whole, beside and not under its fields,
+// with the switched parts shown too (log file names, SMTP panels).
+TEST_F(OptionsWindowTest, EveryPageShowsItsCaptionsWhole)
+{
+    FreeOptions();
+    for (const char* item : {"Enable LOG", "Enable ZLOG", "Enable ELOG"})
+        Live(OG_PROGRAM)->SetBool(item, true);
+    Live(OG_KOMUNIKACE)->SetBool("Pouzit interni e-mail", true);
+    Live(OG_KOMUNIKACE)->SetBool("SMTP pouzit manual", true);
+    Live(OG_KOMUNIKACE)->SetBool("SMTP pouzit auth", true);
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 9; ++i) {
+        w->PageControl1->SetActivePageIndex(i);
+        VclTest::ProcessMessages();
+        TWinControl* page = w->Sheets[static_cast<size_t>(i)];
+        EXPECT_EQ(captiontest::CutCaptions(page), "") << "page " << i;
+        EXPECT_EQ(layoutcheck::Lines(layoutcheck::Unreachable(w)), "") << "page " << i;
+    }
+    w->PageControl1->SetActivePageIndex(1);
+    Screenshot(w, "options_program_logs");
+    w->PageControl1->SetActivePageIndex(7);
+    Screenshot(w, "options_quorvia_whole");
 }

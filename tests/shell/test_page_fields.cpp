@@ -12,7 +12,7 @@ struct PageFieldsTest : ::testing::Test {
     void SetUp() override
     {
         previousCalls.clear();
-        fieldTextHook = vestora_test::ScopedHook(richedit::SetFieldTextHook, [this](const std::string& name, const richedit::TFieldContext& ctx) {
+        fieldTextHook = vestora_test::ScopedHook(richedit::GetFieldTextHook, richedit::SetFieldTextHook, [this](const std::string& name, const richedit::TFieldContext& ctx) {
             previousCalls.push_back(name);
             if (name == "NUMPAGES")
                 return std::to_string(ctx.pageCount);
@@ -91,7 +91,7 @@ TEST_F(PageFieldsTest, WritingWithoutAPageCountLeavesTheCountEmpty)
 
 TEST(PageFieldsInstall, UninstallingRestoresThePreviousHook)
 {
-    vestora_test::ScopedHook fields(richedit::SetFieldTextHook, nullptr);
+    vestora_test::ScopedHook fields(richedit::GetFieldTextHook, richedit::SetFieldTextHook, nullptr);
     InstallPageFieldHook();
     InstallPageFieldHook();  // a second call keeps the first saved hook
     CopyNumberText = "7";

@@ -8,6 +8,8 @@
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "ReportTestSupport.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Printers.h"
 #include "shell/FTisk.h"
 #include "support/ScopedHook.h"
@@ -165,6 +167,41 @@ TEST_F(PrintTest, AnUnreadablePageListPrintsNothingAndSaysSo)
     EXPECT_TRUE(jobs.empty());
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_NE(Utf8(boxes.boxes.back().Text).find(U("nelze přečíst")), std::string::npos);
+}
+
+// The check's findings before the print: errors and warnings are shown
+// (and the print goes on), notes alone print without a box.
+EKaConsistItemType g_findingKind = ciInfo;
+
+TEST_F(PrintTest, OnlyErrorsAndWarningsOfTheCheckAreShown)
+{
+    OpenReview();
+    vestora_test::ScopedHook check(review->ReviewType->CheckCallback, [](TKaReview*, TKaConsistList& list) {
+        list.AddItem(g_findingKind, "Zkušební nález kontroly", "");
+        return 0;
+    });
+    const struct {
+        EKaConsistItemType kind;
+        bool shown;
+    } cases[] = {{ciInfo, false}, {ciWarning, true}, {ciError, true}};
+    for (const auto& c : cases) {
+        g_findingKind = c.kind;
+        boxes.Clear();
+        jobs.clear();
+        Answer(nullptr);
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(main->MPrint->Visible && main->MPrint->Enabled);
+        main->MPrint->Click();
+        VclTest::ProcessMessages();
+        EXPECT_EQ(boxes.Has("Zkušební nález kontroly"), c.shown) << int(c.kind);
+        if (c.shown) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_STREQ(boxes.boxes[0].Caption.c_str(), "Upozornění");
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty()) << int(c.kind);
+        }
+        EXPECT_EQ(jobs.size(), 1u) << int(c.kind);
+    }
 }
 
 TEST_F(PrintTest, StornoPrintsNothingAndKeepsTheValues)

@@ -49,15 +49,23 @@ TEST_F(DialogTest, NewFileNames)
     NewDialog();
     EXPECT_EQ(TKaString(dialog->PathLabel->Caption().c_str()), folder->Path());
     EXPECT_EQ(dialog->KaStringEdit2->Text(), "");
+    EXPECT_EQ(dialog->Extension, "pos");
+    // Each kind gets its own extension: a text document is no estimate.
     struct Case {
+        const char* kind;
         const char* typed;
         const char* file;
-    } cases[] = {{"posudek", "posudek.pos"}, {"x.POS", "x.POS"}, {"x.pos.txt", "x.pos.txt.pos"}};
+    } cases[] = {{"pos", "posudek", "posudek.pos"},  {"pos", "x.POS", "x.POS"},
+                 {"pos", "x.pos.txt", "x.pos.txt.pos"}, {"pos", "x.rtf", "x.rtf.pos"},
+                 {"rtf", "zprava", "zprava.rtf"},   {"rtf", "zprava.RTF", "zprava.RTF"},
+                 {"rtf", "zprava.pos", "zprava.pos.rtf"}};
     for (const Case& c : cases) {
         result = "";
+        dialog->Extension = c.kind;
         EXPECT_EQ(Confirm(c.typed), mrOk) << c.typed;
-        EXPECT_EQ(TKaString(result.c_str()), folder->Path() + c.file) << c.typed;
+        EXPECT_EQ(TKaString(result.c_str()), folder->Path() + c.file) << c.kind << " " << c.typed;
     }
+    dialog->Extension = "pos";
     // A folder without a trailing separator gets one.
     TKaString bare = folder->Path();
     bare.Cut(bare.Length() - 1);

@@ -2,6 +2,8 @@
 // plug-in list, the data folder, version.ini.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/Startup.h"
+#include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
 namespace {
@@ -153,16 +156,27 @@ TEST(StartupUnits, DataFolderThatCannotBeMadeIsReported)
 
 TEST(StartupUnits, VersionIniText) { EXPECT_EQ(VersionIniText(), "1.5.76."); }
 
-// The start-up sets the editor pack's language and measuring unit through the
-// program's own step.
-TEST(StartupUnits, TextPackGlobals)
+// Runs the start-up with the two settings cleared and its boxes answered,
+// tells the settings it left on stderr and ends the process.
+[[noreturn]] void StartAndTellTheTextPackSettings()
 {
+    vestora_test::Boxes boxes(vestora_test::Boxes::kYesToYesNo, true);
     GlobalLanguage = 0;
     GlobalValueUnit = 0;
-    ASSERT_TRUE(StartupServices().SetRichTextGlobals);
-    StartupServices().SetRichTextGlobals(1600, 2);
-    EXPECT_EQ(GlobalLanguage, 1600);
-    EXPECT_EQ(GlobalValueUnit, 2);
+    StartApplication("");
+    std::fprintf(stderr, "language=%d unit=%d\n", GlobalLanguage, GlobalValueUnit);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+// What the start-up leaves in the editor pack: its language 1600 and its
+// measuring unit 2. The whole start-up runs, in a process of its own (it
+// loads the options, registers the review types and writes the version
+// record), with the two settings cleared before; its boxes are answered.
+TEST(StartupUnits, TheStartUpLeavesTheTextPacksLanguageAndUnit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndTellTheTextPackSettings(), ::testing::ExitedWithCode(0), "language=1600 unit=2");
 }
 
 }  // namespace

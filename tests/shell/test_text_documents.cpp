@@ -2,13 +2,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/BarControls.h"
+#include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
+#include "shell/FCreateFileDialog.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
+#include "support/ScopedHook.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace shelltest;
@@ -74,6 +78,56 @@ TEST_F(TextDocumentTest, NewDocumentIsTypedSavedAndReopened)
     auto* again = dynamic_cast<TFTextEditor*>(Active()->Window);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(Plain(again).find("Posudek rodinneho domu"), std::string::npos);
+}
+
+// With auto-save asking for the name first, a new text document is written
+// as "<name>.rtf" and comes back as a text document from the recently used
+// files of "Soubor".
+TEST_F(TextDocumentTest, ANewTextNamedAtOnceIsAnRtfFileThatReopens)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    ShellMemoryOptions().SetBool("Program", "Required name", true);
+    vestora_test::ScopedHook naming(TFCreateFileDialog::ModalRunner, [](TFCreateFileDialog* d) {
+        VclTest::ShowAndActivate(d);
+        d->KaStringEdit2->SetFocus();
+        VclTest::TypeText("zprava");
+        VclTest::PressKey(VK_RETURN);
+        return d->ModalResult();
+    });
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    ASSERT_TRUE(main->BNewDoc->Visible && main->BNewDoc->Enabled);
+    main->BNewDoc->Click();
+    VclTest::ProcessMessages();
+    naming.Restore();
+    ASSERT_EQ(DocumentCount(), 1);
+    auto* w = dynamic_cast<TFTextEditor*>(Active()->Window);
+    ASSERT_NE(w, nullptr);
+    const TKaString file = folder->File("zprava.rtf");
+    EXPECT_EQ(Active()->FileName, file);
+    EXPECT_TRUE(FileExist(file));
+    EXPECT_FALSE(FileExist(folder->File("zprava.pos")));
+    Type(w, "Zprava o prohlidce");
+    main->BSave->Click();
+    EXPECT_EQ(ReadFile(file).rfind("{\\rtf", 0), 0u);
+    VclTest::CloseWindow(w);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 0);
+
+    boxes.Clear();
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    TMenuItem* recent = nullptr;
+    for (int i = 0; i < main->BSoubor->Count(); ++i)
+        if (main->BSoubor->Items(i)->Caption == AnsiString("1. zprava.rtf"))
+            recent = main->BSoubor->Items(i);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(recent->Visible && recent->Enabled);
+    recent->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+    ASSERT_EQ(DocumentCount(), 1);
+    auto* again = dynamic_cast<TFTextEditor*>(Active()->Window);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(Plain(again).find("Zprava o prohlidce"), std::string::npos);
 }
 
 TEST_F(TextDocumentTest, WriteAlwaysWritesTheTextAndReadReplacesIt)

@@ -5,16 +5,18 @@
 //
 //   vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) { ... });
 //
-// Four kinds of hook:
+// Three kinds of hook:
 //  - a setter that answers the hook it replaces (most of them): that one is
 //    put back;
-//  - a setter that answers nothing: the hook is switched off (set to its
-//    empty value) after the scope, as such hooks are off unless a test sets
-//    them;
 //  - a hook read and set by two calls: ScopedHook(get, set, value) puts back
 //    what `get` answered before;
 //  - a slot the program fills (a class's static hook, a service's function):
 //    ScopedHook(slot, value) puts back what the slot held.
+// A setter that answers nothing cannot say what to put back, so the guard
+// refuses it (it does not compile): the program may have set that hook
+// (the shell's page-field hook is set at start-up), and emptying it after
+// the scope would take it from every later test. Give such a setter its
+// getter, ScopedHook(get, set, value), or let it answer the hook it replaces.
 //
 // A fixture keeps a default-made guard as a member (declared before what
 // uses the hook, so it is put back last) and assigns it in SetUp.  A guard
@@ -42,12 +44,9 @@ public:
         m_restore = [set, previous = std::move(previous)]() mutable { set(std::move(previous)); };
     }
 
+    // Refused: see the class comment.
     template <class P>
-    ScopedHook(void (*set)(P), std::type_identity_t<std::remove_cvref_t<P>> value)
-    {
-        set(std::move(value));
-        m_restore = [set] { set(std::remove_cvref_t<P>{}); };
-    }
+    ScopedHook(void (*set)(P), std::type_identity_t<std::remove_cvref_t<P>> value) = delete;
 
     template <class T>
         requires(!std::is_function_v<T> && !std::is_const_v<T>)

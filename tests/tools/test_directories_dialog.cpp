@@ -12,6 +12,8 @@
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/core/Kacomdef.h"
 #include "ToolsFixture.h"
 #include "platform/vcl/ListView.h"
 #include "shell/DirectoryDialog.h"
@@ -132,6 +134,47 @@ TEST_F(DirectoriesDialog, TheChosenFolderIsWrittenThroughTheEdit)
     EXPECT_EQ(Raw(data->GetString("Adresar")), chosen);
     EXPECT_EQ(Raw(edit->Text()), chosen);
     EXPECT_EQ(changes, 1) << "written as the user's own change of the field";
+}
+
+// "Přenes" is one undo step of the field, as if the user had typed the
+// folder: undoing it puts the folder before back into the item and the
+// field, redoing it the chosen one.
+TEST_F(DirectoriesDialog, TheChosenFolderIsOneUndoStepOfTheEdit)
+{
+    TKaUndoStack stack(nullptr);
+    vestora_test::ScopedHook undo(Globals->UndoStack, &stack);
+    VclTest::ShowAndActivate(form);
+    const std::string before = Program(tree);
+    const std::string chosen = Program(tree / "Archiv");
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [&](TCustomForm* f) {
+        auto* d = dynamic_cast<TFDirectories*>(f);
+        if (!d)
+            return static_cast<int>(mrCancel);
+        Open(d, "Archiv");
+        VclTest::Click(d->KaButton1, 10, 10);
+        VclTest::ProcessMessages();
+        return d->ModalResult();
+    });
+    ShowDirectoriesForEdit(edit);
+    ASSERT_EQ(Raw(data->GetString("Adresar")), chosen);
+    // The field's change, inside the group of the button press that made it.
+    int fieldItems = 0;
+    for (const TKaUndoItem& i : stack.UndoList())
+        if (i.Control == edit->Handle()) {
+            ++fieldItems;
+            EXPECT_STREQ(i.Description, "Změna hodnoty editačního políčka");
+        }
+    ASSERT_EQ(fieldItems, 1);
+    stack.Undo();
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(stack.IsUndo()) << "one step";
+    EXPECT_EQ(Raw(data->GetString("Adresar")), before);
+    EXPECT_EQ(Raw(edit->Text()), before);
+    ASSERT_TRUE(stack.IsRedo());
+    stack.Redo();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Raw(data->GetString("Adresar")), chosen);
+    EXPECT_EQ(Raw(edit->Text()), chosen);
 }
 
 TEST_F(DirectoriesDialog, CancelLeavesTheEditAndTheStringAndNullOpensNothing)

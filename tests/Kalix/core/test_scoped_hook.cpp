@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Kalix/core/Kaexception.h"
@@ -36,9 +37,11 @@ void FailInsideTheScope()
     SetKaMessageSink(nullptr);  // a restore by hand here is never reached
 }
 
-// A hook whose setter answers nothing, and one read and set by two calls.
+// A hook whose setter answers nothing (with its getter), and one read and
+// set by two calls.
 std::string g_voidHook;
 void SetVoidHook(const std::string& value) { g_voidHook = value; }
+std::string VoidHook() { return g_voidHook; }
 int g_pairedHook = 7;
 std::function<int()> g_slot;
 int PairedHook() { return g_pairedHook; }
@@ -60,13 +63,21 @@ TEST(ScopedHook, TheTestAfterAFailedOneFindsTheProgramsSink)
     EXPECT_EQ(GetKaMessageSink(), &KaDefaultMessageSink());
 }
 
+// A setter that answers nothing cannot tell what to put back: the guard
+// takes it only with its getter, so a hook the program had set (the
+// shell's page-field hook) is never left empty behind a test.
+static_assert(!std::is_constructible_v<ScopedHook, void (*)(const std::string&), std::string>,
+              "a setter without a getter would leave its hook empty after the scope");
+static_assert(!std::is_constructible_v<ScopedHook, void (*)(std::function<int()>), std::function<int()>>);
+static_assert(std::is_constructible_v<ScopedHook, std::string (*)(), void (*)(const std::string&), const char*>);
+
 TEST(ScopedHook, EachKindOfSetterIsPutBackWhenTheScopeEnds)
 {
-    g_voidHook.clear();
+    g_voidHook = "program";
     g_pairedHook = 7;
     g_slot = [] { return 1; };
     {
-        ScopedHook voidHook(SetVoidHook, "zapnuto");
+        ScopedHook voidHook(VoidHook, SetVoidHook, "zapnuto");
         ScopedHook pairedHook(PairedHook, SetPairedHook, 12);
         ScopedHook slot(g_slot, [] { return 2; });
         EXPECT_EQ(g_voidHook, "zapnuto");
@@ -75,7 +86,7 @@ TEST(ScopedHook, EachKindOfSetterIsPutBackWhenTheScopeEnds)
         SetPairedHook(13);  // set again inside the scope
         g_slot = nullptr;
     }
-    EXPECT_EQ(g_voidHook, "");
+    EXPECT_EQ(g_voidHook, "program");  // put back, not emptied
     EXPECT_EQ(g_pairedHook, 7);
     ASSERT_TRUE(g_slot);
     EXPECT_EQ(g_slot(), 1);
@@ -107,7 +118,7 @@ TEST(ScopedHook, AGuardAssignedTwiceHoldsBothAndMovingHandsThemOn)
         guard = ScopedHook(PairedHook, SetPairedHook, 2);
         look();
         guard = ScopedHook(PairedHook, SetPairedHook, 3);
-        guard = ScopedHook(SetVoidHook, "x");
+        guard = ScopedHook(VoidHook, SetVoidHook, "x");
         look();
         ScopedHook moved(std::move(guard));
         guard.Restore();  // the moved-from guard holds nothing

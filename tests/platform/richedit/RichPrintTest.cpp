@@ -87,7 +87,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     EnsureQtApplication();
-    fields = vestora_test::ScopedHook(SetFieldTextHook, [](const std::string& name, const TFieldContext& ctx) -> std::string {
+    fields = vestora_test::ScopedHook(GetFieldTextHook, SetFieldTextHook, [](const std::string& name, const TFieldContext& ctx) -> std::string {
       if (name == "PAGE") return std::to_string(ctx.page);
       if (name == "NUMPAGES") return std::to_string(ctx.pageCount);
       if (name == "POSUDEK") return "Posudek 17/2026";

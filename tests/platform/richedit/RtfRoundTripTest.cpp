@@ -267,7 +267,7 @@ TEST(RtfWriter, PictureConverterIsUsedForGif) {
 }
 
 TEST(RtfWriter, FieldHookGivesTheResultText) {
-  vestora_test::ScopedHook fields(SetFieldTextHook, [](const std::string& name, const TFieldContext&) {
+  vestora_test::ScopedHook fields(GetFieldTextHook, SetFieldTextHook, [](const std::string& name, const TFieldContext&) {
     return name == "VYHOTOVENI" ? std::string("15. 3. 2024") : std::string("?");
   });
   TRichDocument d;

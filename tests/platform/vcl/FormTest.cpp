@@ -157,7 +157,8 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkArea) {
       {"centred on a screen larger than the area", poScreenCenter, 0, 0, 1020, 744, 4, 70, 992, 666},
   };
   const TRect area(0, 40, 1000, 740);
-  vestora_test::ScopedHook workArea(SetWorkAreaOverride, &area);
+  // The override is off unless a test sets it.
+  vestora_test::ScopedHook workArea([]() -> const TRect* { return nullptr; }, SetWorkAreaOverride, &area);
   for (const Case& c : cases) {
     TTestForm* f = NewForm();
     f->Position = c.position;
