@@ -700,7 +700,7 @@ void checkShareRow(EStructure kind, unsigned char code, TKaDataObject* input, TK
     }
     if (shares || row == 0xFFFF || row >= count)
         return;
-    list.AddWarning(TKaString("Podíly konstrukcí a vybavení: v tabulce vyhlášky ") + DecreeNumberText(code & 0x7F) +
+    list.AddTableGapWarning(TKaString("Podíly konstrukcí a vybavení: v tabulce vyhlášky ") + DecreeNumberText(code & 0x7F) +
                         " Sb. chybí řádek " + TKaString(std::to_string(row + 1).c_str()) + " podílů " + what +
                         ", standardní podíly nejsou k dispozici.",
                     TKaString("Vybaveni"));

@@ -53,7 +53,7 @@ void TTableNotes::AddWarnings(TKaConsistList& list) const
         for (const TKaConsistItem& item : list.Items)
             present = present || (item.Type == ciWarning && item.Message == list.PrefixM + note);
         if (!present)
-            list.AddWarning(note, TKaString());
+            list.AddTableGapWarning(note, TKaString());
     }
 }
 

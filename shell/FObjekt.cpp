@@ -385,7 +385,9 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
             return;
         }
     }
-    if (list.IsWarning()) {
+    // A table the valuer cannot mend alone (its gap is in the check and
+    // the report) is no reason to ask on every closing.
+    if (list.IsWarningToCorrect()) {
         text += "\r\n";
         text += "Chcete toto upravit?";
         if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes)

@@ -49,6 +49,20 @@ bool TKaConsistList::IsError() const
     return false;
 }
 
+void TKaConsistList::AddTableGapWarning(const TKaString& message, const TKaString& reference)
+{
+    Items.emplace_back(ciWarning, PrefixM + message, Prefixr + reference, kConsistTableGap);
+}
+
+bool TKaConsistList::IsWarningToCorrect() const
+{
+    for (const TKaConsistItem& i : Items) {
+        if (i.Type == ciWarning && i.Number != kConsistTableGap)
+            return true;
+    }
+    return false;
+}
+
 bool TKaConsistList::IsWarning() const
 {
     for (const TKaConsistItem& i : Items) {

@@ -14,6 +14,9 @@ enum EKaConsistItemType : std::uint8_t {
     ciInfo = 2,
 };
 
+// The number of a table-gap warning (AddTableGapWarning).
+constexpr std::uint32_t kConsistTableGap = 0x7AB1E6A9u;
+
 // One finding; a plain value.
 struct TKaConsistItem {
     TKaConsistItem(EKaConsistItemType type, const TKaString& message, const TKaString& reference,
@@ -41,6 +44,12 @@ public:
 
     bool IsError() const;
     bool IsWarning() const;
+    // A warning that a statutory table lacks the row a value needs (the
+    // valuer cannot mend it in the window): the check and the report carry
+    // it, and closing a window does not offer to correct it.
+    void AddTableGapWarning(const TKaString& message, const TKaString& reference);
+    // Whether a warning other than a table gap is listed.
+    bool IsWarningToCorrect() const;
     bool IsEmpty() const { return Items.empty(); }
     unsigned Count() const { return static_cast<unsigned>(Items.size()); }
     // A copy of the finding at index (below Count()).

@@ -2211,6 +2211,14 @@ void TWPRichText::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
   } else if (Button == mbRight) {
     uint32_t pos = PosAtClient(X, Y);
+    // As in any editor, the context menu acts where it was asked for: a
+    // right click outside the selection moves the caret there (the word
+    // the spelling suggestions are for), one inside keeps the selection.
+    const bool inSelection = !SelectionEmpty() && pos >= SelStart() && pos <= SelStart() + SelLength();
+    if (!inSelection) {
+      caretX_ = -1;
+      SetCaret(pos, false);
+    }
     if (OnMouseDownRight) OnMouseDownRight(this, Button, Shift, X, Y, pos);
   }
 }

@@ -32,6 +32,7 @@ namespace {
 struct Flags {
     bool error = false;
     bool warning = false;
+    bool tableGap = false;
     int liveFrames = 0;
     int createdFrames = 0;
     unsigned char lastDecree = 0;
@@ -65,7 +66,9 @@ int testCheck(TKaMethod*, TKaConsistList& list)
         list.AddError("Chybí zastavěná plocha.", "Plocha");
     if (g.warning)
         list.AddWarning("Neobvyklé stáří.", "Stari");
-    return g.error || g.warning;
+    if (g.tableGap)
+        list.AddTableGapWarning("Podíly konstrukcí a vybavení: v tabulce vyhlášky chybí řádek 3.", "Vybaveni");
+    return g.error || g.warning || g.tableGap;
 }
 
 double testPrice(TKaMethod* method, MethodPriceResult&, TKaDataObject*)
@@ -363,6 +366,33 @@ TEST_F(ObjectWindowTest, CloseQueryAsksAboutErrorsThenWarnings)
     VclTest::ProcessMessages();
     EXPECT_FALSE(alive.expired());
     EXPECT_TRUE(w->Visible());
+}
+
+// A warning that a statutory table lacks a row is in the check and the
+// report; the valuer cannot mend it in the window, so closing does not ask
+// about it. Any other warning beside it still asks.
+TEST_F(ObjectWindowTest, CloseQueryDoesNotAskAboutATableGapAlone)
+{
+    struct Case {
+        bool warning;
+        size_t boxes;
+    } cases[] = {{false, 0}, {true, 1}};
+    TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Mezera"));
+    for (const Case& c : cases) {
+        g.error = false;
+        g.warning = c.warning;
+        g.tableGap = true;
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdNo};
+        bool canClose = false;
+        w->FormCloseQuery(w, canClose);
+        EXPECT_TRUE(canClose);
+        ASSERT_EQ(boxes.boxes.size(), c.boxes) << c.warning;
+        if (c.boxes)
+            EXPECT_NE(Raw(boxes.boxes[0].Text).find("v tabulce vyhlášky chybí řádek 3."), std::string::npos);
+    }
+    g.tableGap = false;
+    g.warning = false;
 }
 
 TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)

@@ -275,6 +275,36 @@ TEST_F(TextEditorFrameTest, SpellingSuggestionsSkipAndAdd)
     EXPECT_EQ(res, 0);
 }
 
+// The menu of a right click offers the suggestions of the word clicked on,
+// wherever the caret stood before.
+TEST_F(TextEditorFrameTest, ARightClickOnAMisspeltWordOffersItsSuggestions)
+{
+    VclTest::ShowAndActivate(form);
+    VclTest::ProcessMessages();
+    Ed()->InsertTextAtCP("Máme domm a zahradu");
+    // Where "domm" stands: the caret's place inside it.
+    Ed()->SetCPPosition(7);
+    TRect r;
+    ASSERT_TRUE(Ed()->CaretClientRect(r));
+    Ed()->SetCPPosition(19);  // the caret after "zahradu", a correct word
+    const int x = r.left + 1, y = (r.top + r.bottom) / 2;
+    VclTest::MouseDown(Ed(), x, y, mbRight);
+    VclTest::MouseUp(Ed(), x, y, mbRight);
+    const auto items = Menu();
+    std::string all;
+    for (const auto& i : items)
+        all += Cp1250ToUtf8(i) + "|";
+    EXPECT_TRUE(Has(items, "domem")) << all;
+    EXPECT_TRUE(Has(items, "Přeskakovat")) << all;
+
+    // A right click inside a selection keeps it for the clipboard items.
+    Ed()->SetSelection(5, 4);
+    VclTest::MouseDown(Ed(), x, y, mbRight);
+    VclTest::MouseUp(Ed(), x, y, mbRight);
+    EXPECT_EQ(Ed()->SelStart(), 5u);
+    EXPECT_EQ(Ed()->SelLength(), 4u);
+}
+
 TEST_F(TextEditorFrameTest, WordListsAreKnownFromTheStart)
 {
     {
