@@ -32,7 +32,8 @@ bool g_endInTime = false;
 // The boxes of a program that is ending on a termination request: nobody is
 // there to answer them. Each goes to the error output and gets the answer
 // that ends without starting anything new (a box that would ask for a file
-// name is answered No); a box sink a test installed still sees them.
+// name is answered No); a box sink installed before (the message log) still
+// sees them.
 class TTerminationMessageUI : public TMessageBoxUI {
 public:
     TMessageBoxUI* previous = nullptr;
@@ -41,7 +42,7 @@ public:
         const std::string line = Cp1250ToUtf8(caption.str()) + ": " + Cp1250ToUtf8(text.str()) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         if (previous)
-            return previous->Show(text, caption, flags);
+            (void)previous->Show(text, caption, flags);
         switch (flags & 0x0F) {
         case MB_YESNO:
             return IDYES;

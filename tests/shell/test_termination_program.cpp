@@ -65,7 +65,7 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
         {
             TKaReview unnamed(GetReviewTypeVyhlaska640());
             unnamed.ReviewData.SetString("Číslo odhadu", "EDIT-BEFORE-TERM");
-            unnamed.WriteToFileWH(TKaString(Utf8ToCp1250(recovery + "/Nepojmenovaný[0000002A].pos").c_str()));
+            unnamed.WriteToFileWH(TKaString(Utf8ToCp1250(recovery).c_str()) + "/Nepojmenovaný[0000002A].pos");
         }
         platform::StatusReceiver receiver;
         ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
@@ -89,9 +89,9 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
         EXPECT_EQ(files[0].filename().string(), "Nepojmenovan\xC3\xBD[00000001].pos");
         EXPECT_GE(std::filesystem::last_write_time(files[0]), asked);
         EXPECT_NE(vestora_test::ReadText(files[0].string()).find("EDIT-BEFORE-TERM"), std::string::npos);
-        // No question was put to anybody.
+        // No question about saving was put to anybody (the log is UTF-8).
         for (const std::string& line : vestora_test::LogLines(world.boxes))
-            EXPECT_EQ(line.find("uložit"), std::string::npos) << line;
+            EXPECT_EQ(line.find("ulo\xC5\xBEit"), std::string::npos) << line;
     }
 }
 
