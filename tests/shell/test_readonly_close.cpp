@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ShellFixture.h"
+#include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/MDI.h"
 #include "shell/FPosudek.h"
 
@@ -13,6 +14,13 @@ namespace {
 
 class ReadOnlyCloseTest : public ShellFixture {
 protected:
+    void SetUp() override
+    {
+        // The estimates read the program's lexicon (another test may have
+        // pointed elsewhere).
+        SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+        ShellFixture::SetUp();
+    }
     TKaString WriteReviewFile(const char* name)
     {
         const TKaString path = folder->File(name);

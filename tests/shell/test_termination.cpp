@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ShellFixture.h"
+#include "platform/lexicon/Lexikon.h"
 #include "platform/win/UserChannels.h"
 #include "shell/FPosudek.h"
 #include "shell/SingleInstance.h"
@@ -28,6 +29,13 @@ std::string readBytes(const std::filesystem::path& path)
 
 class TerminationTest : public ShellFixture {
 protected:
+    void SetUp() override
+    {
+        // The estimates read the program's lexicon (another test may have
+        // pointed elsewhere).
+        SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+        ShellFixture::SetUp();
+    }
     TKaString WriteReviewFile(const char* name)
     {
         const TKaString path = folder->File(name);
