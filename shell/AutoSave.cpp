@@ -17,6 +17,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "shell/FDBPorovTrhMsg.h"
 #include "shell/FMainWindow.h"
 #include "shell/ShellOptions.h"
@@ -361,4 +362,76 @@ void RunAutoSave(TFMainWindow* main)
         finishRun();
         throw EKaException(TKaString("Nelze spustit automatické ukládání: ") + e.what());
     }
+}
+
+// ---------------------------------------------------------------------------
+// A termination request
+
+namespace {
+bool g_keptForRecovery = false;
+}  // namespace
+
+bool WorkKeptForRecovery() { return g_keptForRecovery; }
+
+bool SaveWorkForTermination()
+{
+    // A run going on finishes first: its snapshots are older than the
+    // documents.
+    WaitForAutoSave();
+    if (!KalixBasedApplication)
+        return false;
+    // The edit in the focused field goes into its document (a value that
+    // does not pass its check stays out, as on any other save).
+    try {
+        CommitActiveControl(KalixBasedApplication->GetActiveWindow());
+    } catch (...) {
+    }
+    const bool autoSave = ShellOptions().GetBool("Program", "Auto save");
+    TKaString dir(KalixBasedApplication->GetRecoveryDir().c_str());
+    if (!dir.IsEmpty())
+        AddBackslash(dir);
+    std::set<std::string> written;
+    const std::vector<TKaDocument*> docs = KalixBasedApplication->GetDocuments();
+    for (TKaDocument* doc : docs) {
+        if (!doc || doc->Saved)
+            continue;
+        bool kept = false;
+        // As the main window's question promises with auto-save on: saved
+        // over its own file.
+        if (autoSave && doc->CanAutoSaveOwnFile()) {
+            try {
+                doc->WriteToFile();
+            } catch (...) {
+            }
+            kept = doc->Saved;
+        }
+        // Otherwise (or when that failed) its recovery copy, which the next
+        // start reopens; a read-only or unnamed document included.
+        if (!kept && !dir.IsEmpty()) {
+            const TKaString path = RecoveryFileName(doc, dir);
+            try {
+                doc->WriteToFileWH(path);
+                kept = true;
+                written.insert(std::filesystem::path(native(path)).lexically_normal().string());
+            } catch (...) {
+            }
+        }
+        // Nothing more to ask about when its window closes.
+        if (kept)
+            doc->Saved = true;
+    }
+    if (written.empty())
+        return false;
+    // Copies of earlier runs for documents saved since would come back as
+    // duplicates.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(fs::path(native(dir)), ec), end; !ec && it != end; it.increment(ec))
+        if (!written.count(it->path().lexically_normal().string()) && !it->is_directory(ec))
+            stale.push_back(it->path());
+    for (const fs::path& p : stale)
+        fs::remove(p, ec);
+    g_keptForRecovery = true;
+    return true;
 }

@@ -42,3 +42,14 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir);
 bool AutoSaveShowsWaitWindow(bool applicationActive, std::uint32_t lastSaveTime, bool listDropped);
 // The text of the last failure that was reported (empty after a success).
 TKaString AutoSaveLastFailure();
+
+// A termination request (log-out, shut-down) asks nothing: with "Auto save"
+// on every changed document that can be saved over its own file is saved
+// there; every other changed document (auto-save off, unnamed, read-only, or
+// its save failed) gets its recovery copy, which the next start reopens.
+// A document kept so counts as saved for the closing that follows. Answers
+// whether some document is kept only in the recovery folder.
+bool SaveWorkForTermination();
+// Whether SaveWorkForTermination left work in the recovery folder (the
+// shut-down then keeps the folder as it is).
+bool WorkKeptForRecovery();

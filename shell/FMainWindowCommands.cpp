@@ -262,6 +262,8 @@ void TFMainWindow::Open(TObject*)
             if (row == 4) {
                 d->ReadOnly = true;
                 d->CloseStream();
+                if (d->Window)
+                    KaSetWindowCaption(d->Window, d->GetWindowCaption());
                 KaMessageBox("Otevíráte záložní kopii!\n\n U záložní kopie se neprovádí automatické ukládání "
                              "odhadu a nejde běžným způsobem uložit.\n\nPro korektní uložení souboru použijte "
                              "funkci \"Uložit jako\" z menu Soubor.",

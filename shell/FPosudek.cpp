@@ -95,8 +95,26 @@ void TFPosudek::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
 void TFPosudek::FormCloseQuery(TObject*, bool& CanClose)
 {
     CanClose = true;
-    if (!FReview || FReview->ReadOnly || FReview->Saved)
+    if (!FReview || FReview->Saved)
         return;
+    if (FReview->ReadOnly) {
+        // Edits of a copy that cannot be saved under its own name (another
+        // program holds it, a read-only folder, a backup) are not thrown away
+        // without a word: they can go to a file of another name.
+        const TKaString name = FReview->FileName.IsEmpty() ? TKaString(Caption().c_str()) : GetName(FReview->FileName);
+        int answer = KaMessageBox(TKaString("Odhad ") + name + " je otevřen pouze pro čtení a obsahuje neuložené změny.\r\n\r\n"
+                                      "Chcete jej uložit pod jiným názvem (Uložit jako)?\r\n\r\n"
+                                      "POZOR, pokud stisknete tlačítko Ne, budou provedené změny nenávratně ztraceny!\r\n",
+                                  "Varování", KaBox::YesNoCancel | KaBox::IconWarning);
+        if (answer == KaBox::IdYes) {
+            CommitActiveControl(this);
+            if (!TFMainWindow::SaveDocumentAs(FReview))
+                answer = KaBox::IdCancel;
+        }
+        if (answer == KaBox::IdCancel)
+            CanClose = false;
+        return;
+    }
     const bool autoSave = ShellOptions().GetBool("Program", "Auto save");
     const bool named = !FReview->FileName.IsEmpty();
     int answer;

@@ -1,5 +1,7 @@
 #include "shell/Shutdown.h"
 
+#include "shell/AutoSave.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -101,7 +103,8 @@ void ShutDownApplication()
     });
 
     Step("smazat soubory obnovy", [] {
-        if (KalixBasedApplication)
+        // Work a termination request kept there stays for the next start.
+        if (KalixBasedApplication && !WorkKeptForRecovery())
             EmptyFolderTree(TKaString(KalixBasedApplication->GetRecoveryDir()));
     });
 

@@ -1,15 +1,19 @@
 #include "shell/SingleInstance.h"
 
+#include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
 #include "platform/win/UserChannels.h"
+#include "shell/AutoSave.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -21,6 +25,38 @@ platform::InstanceChannel& Channel()
 }
 
 TTimer* g_openTimer = nullptr;
+bool g_noRuntimeFolder = false;
+bool g_ending = false;
+bool g_endInTime = false;
+
+// The boxes of a program that is ending on a termination request: nobody is
+// there to answer them. Each goes to the error output and gets the answer
+// that ends without starting anything new (a box that would ask for a file
+// name is answered No); a box sink installed before (the message log) still
+// sees them.
+class TTerminationMessageUI : public TMessageBoxUI {
+public:
+    TMessageBoxUI* previous = nullptr;
+    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
+    {
+        const std::string line = Cp1250ToUtf8(caption.str()) + ": " + Cp1250ToUtf8(text.str()) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        if (previous)
+            (void)previous->Show(text, caption, flags);
+        switch (flags & 0x0F) {
+        case MB_YESNO:
+            return IDYES;
+        case MB_YESNOCANCEL:
+            return IDNO;
+        case MB_RETRYCANCEL:
+            return IDCANCEL;
+        case MB_ABORTRETRYIGNORE:
+            return IDIGNORE;
+        default:
+            return IDOK;
+        }
+    }
+};
 std::function<void(const TKaString&)> g_target;
 
 std::string ProgramPath()
@@ -49,6 +85,14 @@ void BringMainWindowToFront()
 
 bool FindRunningInstance()
 {
+    g_noRuntimeFolder = false;
+    if (platform::UserRuntimeDir().empty()) {
+        // Every name of the private folder is taken by somebody else: this
+        // start runs on its own rather than not at all (the documents keep
+        // their own locks); ReportInstanceProblem says so once.
+        g_noRuntimeFolder = true;
+        return false;
+    }
     platform::InstanceChannel::Role role = platform::InstanceChannel::Role::None;
     int err = Channel().Acquire(ProgramPath(), role);
     if (err != 0)
@@ -93,8 +137,55 @@ void OpenMessageHandler(const TKaString& text)
     }
 }
 
+void HandleTerminationRequest()
+{
+    platform::ClearTerminationRequest();
+    // A second request while the first is handled: the work is kept already
+    // and the end is on its way.
+    if (g_ending)
+        return;
+    g_ending = true;
+    static TTerminationMessageUI ui;
+    ui.previous = SetMessageBoxUI(&ui);
+    try {
+        SaveWorkForTermination();
+    } catch (...) {
+        // what could be kept is kept; the program ends all the same
+    }
+    // The work is safe: should a window that was open (a box the user left
+    // on the screen) keep the orderly end from coming, the program ends
+    // anyway.
+    if (g_endInTime)
+        platform::EndProcessAfter(std::chrono::seconds(3), 0);
+    if (Application) {
+        if (TCustomForm* main = Application->MainForm())
+            main->Close();
+        else
+            Application->Terminate();
+    }
+}
+
+bool EndingOnTerminationRequest() { return g_ending; }
+
+void ReportInstanceProblem()
+{
+    if (!g_noRuntimeFolder)
+        return;
+    g_noRuntimeFolder = false;
+    const std::string folder = platform::RuntimeFolderFallback();
+    ShowMessageBox(AnsiString("Soukromou složku programu ") + AnsiString(Utf8ToCp1250(folder).c_str()) +
+                       " (ani žádnou z náhradních) nelze použít: patří jinému uživateli, nebo je na jejím místě "
+                       "soubor či odkaz.\r\n\r\nProgram poběží bez ní: další spuštění programu neotevřou své "
+                       "soubory v tomto okně, ale spustí program znovu.",
+                   "Upozornění", MB_OK | MB_ICONWARNING);
+}
+
 void ProcessOpenMessages()
 {
+    // A termination request is handled at once, also while a box of the
+    // program waits for its answer.
+    if (platform::TerminationRequested())
+        HandleTerminationRequest();
     // Opening a document may show a box whose own loop runs this timer
     // again: the next hand-overs wait on the socket until this one is done.
     static bool busy = false;
@@ -106,15 +197,6 @@ void ProcessOpenMessages()
     } guard;
     if (g_openTimer && g_openTimer->Interval() != 100)
         g_openTimer->SetInterval(100);
-    if (platform::TerminationRequested()) {
-        platform::ClearTerminationRequest();
-        if (Application) {
-            if (TCustomForm* main = Application->MainForm())
-                main->Close();
-            else
-                Application->Terminate();
-        }
-    }
     for (const std::string& text : Channel().Poll())
         OpenMessageHandler(TKaString(AnsiString(text)));
 }
@@ -144,4 +226,8 @@ void ReleaseInstanceBlock()
 
 bool TerminationRequested() { return platform::TerminationRequested(); }
 
-void InstallTerminationSignals() { platform::CatchTerminationRequests(); }
+void InstallTerminationSignals()
+{
+    platform::CatchTerminationRequests();
+    g_endInTime = true;
+}

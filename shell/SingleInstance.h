@@ -41,8 +41,23 @@ void SetOpenMessageTarget(std::function<void(const TKaString&)> target);
 // in every case.
 void ReleaseInstanceBlock();
 
-// Set by SIGTERM, SIGINT and SIGHUP: the program then ends as if the user
-// closed its main window (the shut-down runs).  The open-message timer
-// watches it.
+// Set by SIGTERM, SIGINT and SIGHUP (log-out, shut-down): the program then
+// ends without asking anything.  The open-message timer watches it and calls
+// HandleTerminationRequest, also while a box waits for its answer.
 bool TerminationRequested();
+// Catches those signals; the real program's entry only (it also lets a
+// termination request end the process a few seconds after the work is kept,
+// should a window left open hold the orderly end back).
 void InstallTerminationSignals();
+
+// Keeps the work (SaveWorkForTermination: saved with auto-save on, else in
+// recovery copies), answers every later box without showing it, and closes
+// the main window.  A second request while this runs does nothing more.
+void HandleTerminationRequest();
+// Whether the program is ending on a termination request (the shut-down
+// then asks nothing and keeps the recovery copies).
+bool EndingOnTerminationRequest();
+
+// When this start found no private runtime folder (FindRunningInstance then
+// answers false: it runs on its own), says so once in a box.
+void ReportInstanceProblem();

@@ -520,7 +520,40 @@ void AskAboutUnfinishedSubmissions()
 
 }  // namespace
 
-void AskAboutUnfinishedSubmissionsAtShutdown() { AskAboutUnfinishedSubmissions(); }
+void AskAboutUnfinishedSubmissionsAtShutdown()
+{
+    // Ending on a termination request, nobody is there to answer.
+    if (EndingOnTerminationRequest())
+        return;
+    AskAboutUnfinishedSubmissions();
+}
+
+TKaString RecoveryFolderBase()
+{
+    TKaString base = GetTmpDir();
+    base.PrintF(base.Length(), "Recovery-%lu/", platform::CurrentUserId());
+    return base;
+}
+
+void PrepareRecoveryFolder()
+{
+    if (!KalixBasedApplication)
+        return;
+    const TKaString base = RecoveryFolderBase();
+    KalixBasedApplication->SetRecoveryDir(AnsiString(base.c_str()));
+    if (!KalixBasedApplication->GetRecoveryDir().IsEmpty())
+        return;
+    // Every name of the sequence is held by somebody else (a file, a link,
+    // a folder of another user): work is not written where others could read
+    // or plant it, and the user learns that a crash would lose it.
+    TKaString folder(base);
+    folder.Cut(folder.Length() - 1);
+    ShowMessageBox(AnsiString("Složku pro obnovu rozpracovaných odhadů po havárii programu ") + folder.c_str() +
+                       " (ani žádnou z náhradních) nelze použít: patří jinému uživateli, nebo je na jejím místě "
+                       "soubor či odkaz.\r\n\r\nObnova odhadů po havárii programu je vypnuta; ukládejte "
+                       "rozpracované odhady častěji.",
+                   "Upozornění", MB_OK | MB_ICONWARNING);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -564,6 +597,8 @@ void StartApplication(const char* commandLine)
     // folders of the program's own files.
     platform::RemoveLeftSaveCopies(Native(ProgramDataFolder()));
     platform::RemoveLeftSaveCopies(Native(ProgramDir()));
+    // Private temporary folders of runs that were killed.
+    platform::RemoveLeftPrivateFolders(platform::TempDir());
 
     // 5. Options.
     SendStartupStatus(kStatusLoadingOptions);
@@ -572,8 +607,7 @@ void StartApplication(const char* commandLine)
     InstallOptionGroupProvider();
 
     // 6. Recovery folder (created in step 16).
-    if (KalixBasedApplication)
-        KalixBasedApplication->SetRecoveryDir(AnsiString((GetTmpDir() + "Recovery/").c_str()));
+    PrepareRecoveryFolder();
 
     // 7. Header and footer field texts.
     if (s.InstallPageFieldHook)
@@ -666,8 +700,28 @@ void InstallMessageLogFromEnvironment()
     SetMessageBoxUI(&ui);
 }
 
+bool DisplayAvailable()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
 int VestoraMain(int argc, char** argv)
 {
+    // Without a display nobody could see the program, yet it would hold the
+    // single-instance lock and take every later start's file: it ends at
+    // once, holding nothing.
+    if (!DisplayAvailable()) {
+        const std::string text = Cp1250ToUtf8(
+            "Vestora: není k dispozici grafické prostředí (proměnné DISPLAY ani WAYLAND_DISPLAY nejsou "
+            "nastaveny). Program spusťte v grafickém sezení.\n");
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return 2;
+    }
     InstallMessageLogFromEnvironment();
     // The shell reads its options through the store from the first form on.
     InstallOptionsForShell();
@@ -693,6 +747,7 @@ int VestoraMain(int argc, char** argv)
                 StartupServices().CreateSecondaryForms();
             CreateWaitMessageForm();
             InstallOpenMessageHandler();
+            ReportInstanceProblem();
             StartApplication(commandLine.c_str());
             // The dictionary loads on a worker thread once the window has
             // come up and settled, while the user starts work.

@@ -112,6 +112,17 @@ void InstallUnexpectedExceptionHandler();
 // Its text for the exception being handled (for tests).
 TKaString UnexpectedExceptionText();
 
+// The recovery folder's first name: "Recovery-<user id>/" in the temporary
+// folder.
+TKaString RecoveryFolderBase();
+// Start-up step 6: the application status takes the first name of the
+// sequence that is a private folder of this user; when every name is held by
+// somebody else, one box says that crash recovery is off.
+void PrepareRecoveryFolder();
+// Whether the program can show windows: a display (X11 or Wayland) or a
+// platform asked for explicitly (QT_QPA_PLATFORM, as the tests do).
+bool DisplayAvailable();
+
 // Reopens the document of one recovery file (failures are skipped).
 void RecoverDocumentFile(const TKaString& path);
 // Start-up step 16: every file of the recovery folder (no sub-folders) goes

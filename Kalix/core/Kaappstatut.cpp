@@ -80,30 +80,39 @@ void writeText(TStream* stream, const char* text)
     TKaString(text).Write(stream);
 }
 
+// The folder of a document (native), for the copies a killed save left.
+std::string nativeFolderOf(const TKaString& fileName)
+{
+    const std::string path = native(fileName);
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Copies "<name>.tmp<process>.<n>" that saves of a killed program left in
+// the folder of a document being opened or saved go; those of a writer
+// still running stay.
+void removeLeftSaveCopiesBeside(const TKaString& fileName)
+{
+    if (!fileName.IsEmpty())
+        platform::RemoveLeftSaveCopies(nativeFolderOf(fileName));
+}
+
 // Writes `bytes` to the document file `fileName` through a file beside it
-// that is renamed into place. With `keepBackup` the file being replaced is
-// first copied to the backup name (replacing an older backup); with
-// `backupOnlyWhenMissing` that happens only when no backup exists yet. A
-// failed backup copy is ignored and the save goes on. Raises EFCreateError
-// when the file cannot be written; the previous file is then untouched.
+// that is renamed into place. With `keepBackup` the file being replaced
+// becomes the backup (replacing an older backup) once the new file is
+// complete; with `backupOnlyWhenMissing` that happens only when no backup
+// exists yet. Raises EFCreateError when the file cannot be written; the
+// previous file and its backup are then untouched.
 void commitDocumentFile(const TKaString& fileName, const TMemoryStream& bytes, bool keepBackup,
                         bool backupOnlyWhenMissing)
 {
     const std::string path = native(fileName);
-    if (keepBackup && platform::PathExists(path)) {
-        const std::string bak = native(TKaDocument::BackupNameOf(fileName));
-        if (!backupOnlyWhenMissing || !platform::PathExists(bak)) {
-            // The file being replaced becomes the backup under a second name
-            // (no copy of its bytes); where the file system cannot do that,
-            // it is copied.
-            std::error_code ec;
-            std::filesystem::remove(bak, ec);
-            std::filesystem::create_hard_link(path, bak, ec);
-            if (ec)
-                platform::CopyFileTo(path, bak, true);
-        }
-    }
-    const int err = platform::WriteFileAtomic(path, bytes.Memory(), bytes.Bytes().size(), 0666, true);
+    removeLeftSaveCopiesBeside(fileName);
+    const std::string bak = keepBackup ? native(TKaDocument::BackupNameOf(fileName)) : std::string();
+    const int err = platform::WriteFileWithBackup(path, bytes.Memory(), bytes.Bytes().size(), bak,
+                                                  backupOnlyWhenMissing);
     if (err)
         throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(fileName) + ". " +
                             AnsiString(systemText(err)));
@@ -135,13 +144,28 @@ TKaDocumentUI& KaDocumentUI()
 
 void KaSetWindowCaption(TKaForm* window, const TKaString& caption)
 {
+    // The window of a document that cannot be saved under its own name says
+    // so in its caption.
+    TKaString shown(caption);
+    if (KalixBasedApplication && window) {
+        for (TKaDocument* doc : KalixBasedApplication->GetDocuments()) {
+            if (!doc || doc->Window != window || !doc->ReadOnly)
+                continue;
+            const TKaString mark(ReadOnlyCaptionMark);
+            const bool marked = shown.Length() >= mark.Length() &&
+                                std::strcmp(shown.c_str() + shown.Length() - mark.Length(), mark.c_str()) == 0;
+            if (!marked)
+                shown += mark;
+            break;
+        }
+    }
     if (KaDocumentUI().SetCaption) {
-        KaDocumentUI().SetCaption(window, caption);
+        KaDocumentUI().SetCaption(window, shown);
         return;
     }
     KeptCaptions& k = keptCaptions();
     std::lock_guard<std::mutex> guard(k.lock);
-    k.captions[window] = caption;
+    k.captions[window] = shown;
 }
 
 TKaString KaGetWindowCaption(TKaForm* window)
@@ -264,7 +288,7 @@ void TKaDocument::WriteToFile(const TKaString& name)
             guard.reset();
             TakeLock();
         },
-        [] { ShowExceptionReport(); });
+        [] { ShowExceptionMessage(); });
 }
 
 void TKaDocument::ReadFromFile(const TKaString& name)
@@ -287,6 +311,7 @@ void TKaDocument::ReadFromFile(const TKaString& name)
         }
     }
     WaitWindow wait("Probíhá načítání souboru ...");
+    removeLeftSaveCopiesBeside(FileName);
     KaProtect(
         [&] {
             // A folder that carries the documents' extension is no document:
@@ -387,7 +412,7 @@ void TKaDocument::FlushAutoSaveStream()
                 guard.reset();
                 TakeLock();
             },
-            [] { ShowExceptionReport(); });
+            [] { ShowExceptionMessage(); });
     } catch (...) {
         // the worker never sees a failure
     }
@@ -460,20 +485,7 @@ bool KaMakePrivateFolder(const TKaString& folder)
         path.pop_back();
     if (path.empty())
         return false;
-    platform::FileInfo info = platform::Examine(path, true);
-    if (!info.exists) {
-        if (platform::MakeFolders(path, 0700) != 0)
-            return false;
-        info = platform::Examine(path, true);
-    }
-    if (!info.exists || info.isLink || !info.isFolder)
-        return false;
-    // Only the owner may change the mode: success also proves the folder is
-    // this user's.
-    if (platform::SetMode(path, 0700) != 0)
-        return false;
-    info = platform::Examine(path, true);
-    return info.exists && !info.isLink && info.isFolder && (info.mode & 0777) == 0700;
+    return platform::MakePrivateFolder(path) == 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -56,7 +56,11 @@ struct TKaDocumentUI {
 
 TKaDocumentUI& KaDocumentUI();
 
-// Window caption through TKaDocumentUI (or the kept captions).
+// What the caption of a read-only document's window ends with.
+inline constexpr const char* ReadOnlyCaptionMark = " (pouze pro čtení)";
+
+// Window caption through TKaDocumentUI (or the kept captions); the window of
+// a read-only document gets ReadOnlyCaptionMark after the caption.
 void KaSetWindowCaption(TKaForm* window, const TKaString& caption);
 TKaString KaGetWindowCaption(TKaForm* window);
 void KaShowWindow(TKaForm* window);

@@ -286,8 +286,25 @@ void ShowExceptionReport(const TKaFailureRecord* record)
         if (!record)
             record = KaLastException();
         const TKaFailureRecord empty;
-        KaMessageBox(ExceptionReportText(record ? *record : empty), "Nastala vyjímka",
+        KaMessageBox(ExceptionReportText(record ? *record : empty), "Nastala výjimka",
                      KaBox::IconError | KaBox::TaskModal);
+    } catch (...) {
+        // a report is the end of the failure path and never raises
+    }
+}
+
+void ShowExceptionMessage(const TKaFailureRecord* record)
+{
+    if (!record)
+        record = KaLastException();
+    // The library's own exceptions carry the user's text; anything else
+    // (a standard exception, an unknown one) gets the technical report.
+    if (!record || !record->Object || record->Message.IsEmpty()) {
+        ShowExceptionReport(record);
+        return;
+    }
+    try {
+        KaMessageBox(record->Message, "Nastala výjimka", KaBox::IconError | KaBox::TaskModal);
     } catch (...) {
         // a report is the end of the failure path and never raises
     }

@@ -180,8 +180,12 @@ void ShowExceptionChain(const Exception& e);
 // The technical report of a failure: its class, message and throw site.
 TKaString ExceptionReportText(const TKaFailureRecord& record);
 // Shows the report of the given failure, or of this thread's last one when
-// none is given, in an error box captioned "Nastala vyjímka".
+// none is given, in an error box captioned "Nastala výjimka".
 void ShowExceptionReport(const TKaFailureRecord* record = nullptr);
+// For a failure the user can act on (a file that cannot be written): the
+// message of a library exception alone, in the same box; any other failure
+// gets the report.
+void ShowExceptionMessage(const TKaFailureRecord* record = nullptr);
 
 // The protected region: runs `body`; when anything is thrown out of it, the
 // failure is recorded in this thread's slot and `onFailure` runs inside the

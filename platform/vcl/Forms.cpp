@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Icons.h"
@@ -42,9 +44,18 @@ char** g_argv = g_argvDefault;
 
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
-  // Without a display the program still runs, offscreen.
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Without a display nothing the program does could be seen: it says so
+  // and ends (tests ask for the offscreen platform explicitly).
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    const std::string text = Cp1250ToUtf8(
+        "Není k dispozici grafické prostředí (proměnné DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n");
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::exit(2);
+  }
   auto* app = new QApplication(g_argc, g_argv);
   // Qt takes the user's locale for the C library; numbers the program
   // prints and reads keep the point as decimal separator.

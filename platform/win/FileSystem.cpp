@@ -15,6 +15,7 @@
 #include <csignal>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -416,6 +417,94 @@ int RemoveLeftSaveCopies(const std::string& folder)
   return RemoveStaleTemps(folder, std::string());
 }
 
+unsigned long CurrentUserId() { return static_cast<unsigned long>(::geteuid()); }
+
+int RemoveLeftPrivateFolders(const std::string& tempFolder)
+{
+  int dfd = ::open(tempFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return 0;
+  DIR* d = ::fdopendir(dfd);
+  if (!d) {
+    ::close(dfd);
+    return 0;
+  }
+  std::vector<std::string> candidates;
+  while (struct dirent* e = ::readdir(d)) {
+    // "vestora-<process>-" and the six characters mkdtemp chose.
+    const std::string name(e->d_name);
+    if (name.compare(0, 8, "vestora-") != 0) continue;
+    size_t i = 8;
+    long pid = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i < 18) pid = pid * 10 + (name[i++] - '0');
+    if (i == 8 || i >= name.size() || name[i] != '-' || name.size() - i - 1 != 6 || pid <= 0) continue;
+    if (pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to know
+    candidates.push_back(name);
+  }
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    struct stat st;
+    if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    int sub = ::openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (sub < 0) continue;
+    DIR* inner = ::fdopendir(sub);
+    if (!inner) {
+      ::close(sub);
+      continue;
+    }
+    // Only what such a run leaves: regular files of this user.
+    while (struct dirent* f = ::readdir(inner)) {
+      if (std::strcmp(f->d_name, ".") == 0 || std::strcmp(f->d_name, "..") == 0) continue;
+      struct stat fs;
+      if (::fstatat(sub, f->d_name, &fs, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(fs.st_mode) && fs.st_uid == ::geteuid())
+        ::unlinkat(sub, f->d_name, 0);
+    }
+    ::closedir(inner);
+    if (::unlinkat(dfd, name.c_str(), AT_REMOVEDIR) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
+
+int MakePrivateFolder(const std::string& path)
+{
+  if (path.empty()) return ENOENT;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return errno;
+    const std::string parent = FolderOf(path);
+    if (parent != path && parent != "." && parent != "/" && !IsFolder(parent)) {
+      if (int err = MakeFolders(parent, 0700)) return err;
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+  }
+  // Judged by the entry itself: a link is never followed, and the owner is
+  // compared (a change of mode proves nothing when run as root).
+  if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (st.st_uid != ::geteuid()) return EPERM;
+  if ((st.st_mode & 07777) != 0700) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? ENOTDIR : errno;
+    struct stat opened;
+    int err = 0;
+    if (::fstat(fd, &opened) != 0)
+      err = errno;
+    else if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino || opened.st_uid != ::geteuid())
+      err = EPERM;  // replaced meanwhile
+    else if (::fchmod(fd, 0700) != 0)
+      err = errno;
+    ::close(fd);
+    if (err) return err;
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (st.st_uid != ::geteuid()) return EPERM;
+    if ((st.st_mode & 07777) != 0700) return EACCES;
+  }
+  return 0;
+}
+
 int CopyFileTo(const std::string& source, const std::string& target, bool overwrite)
 {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -511,7 +600,32 @@ int SetMode(const std::string& path, mode_t mode)
   return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
-int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode)
+namespace {
+
+// Gives target the bytes of source under a second name (replacing what
+// target named), or a copy where the file system has no second names.  The
+// name is placed by a rename, so target is never missing or half-written.
+int SecondNameOver(const std::string& source, const std::string& target)
+{
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter++);
+    const std::string temp = target + suffix;
+    if (::link(source.c_str(), temp.c_str()) == 0) {
+      if (::rename(temp.c_str(), target.c_str()) == 0) return 0;
+      int err = errno;
+      ::unlink(temp.c_str());
+      return err;
+    }
+    if (errno == EEXIST) continue;
+    break;
+  }
+  return CopyFileTo(source, target, true);
+}
+
+int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
+                       const std::string& backupPath, bool backupOnlyWhenMissing)
 {
   mode_t finalMode = mode;
   bool setMode = !keepMode;
@@ -531,8 +645,16 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode
   if (!err && setMode && ::fchmod(fd, finalMode) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  // The new file is complete on disk: only now does the file it replaces
+  // become the backup.  A backup that cannot be made keeps the older one.
+  if (!backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)))
+    (void)SecondNameOver(path, backupPath);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    err = errno;
     ::unlink(temp.c_str());
     return err;
   }
@@ -543,6 +665,19 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode
     ::close(dfd);
   }
   return 0;
+}
+
+}  // namespace
+
+int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode)
+{
+  return WriteFileReplacing(path, data, size, mode, keepMode, std::string(), false);
+}
+
+int WriteFileWithBackup(const std::string& path, const void* data, size_t size, const std::string& backupPath,
+                        bool backupOnlyWhenMissing)
+{
+  return WriteFileReplacing(path, data, size, 0666, true, backupPath, backupOnlyWhenMissing);
 }
 
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t maxSize)

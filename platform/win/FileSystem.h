@@ -46,6 +46,10 @@ bool HasWildcards(std::string_view text);
 
 // --- Queries --------------------------------------------------------------
 
+// The user this process runs as (its effective user id), which private
+// folders carry in their names.
+unsigned long CurrentUserId();
+
 struct FileInfo {
   bool exists = false;
   bool isFolder = false;
@@ -108,11 +112,36 @@ int SetMode(const std::string& path, mode_t mode);
 // many were removed.  A save removes those of its own file by itself.
 int RemoveLeftSaveCopies(const std::string& folder);
 
+// Removes from the temporary folder the private folders
+// "vestora-<process>-XXXXXX" of runs that ended without removing them (a
+// killed run): folders of this user whose process has ended, with the
+// regular files of this user in them; a folder holding anything else stays.
+// Returns how many were removed.
+int RemoveLeftPrivateFolders(const std::string& tempFolder);
+
+// Makes sure path is a folder of this user alone: created 0700 (with any
+// missing parents) when nothing is there; otherwise the entry itself (never
+// a link's target) must be a real folder whose owner is this user, and
+// rights of group and others are taken away.  0, or ENOTDIR when a file or a
+// link stands there, EPERM when another user owns it, or the errno of the
+// failure.
+int MakePrivateFolder(const std::string& path);
+
 // Writes the whole file through a temporary file in the same folder that is
 // flushed and renamed over path.  The new file gets mode, or keeps the
 // permission bits of the file it replaces when keepMode is set.
 int WriteFileAtomic(const std::string& path, const void* data, size_t size,
                     mode_t mode = 0666, bool keepMode = true);
+
+// WriteFileAtomic for a document with a backup: once the new contents are
+// complete on disk, and only then, the file being replaced becomes
+// backupPath (a second name of the same bytes, or a copy where the file
+// system has none), replacing an older backup; with backupOnlyWhenMissing
+// only when there is no backup yet.  A failed write leaves both the file and
+// its backup as they were; a backup that cannot be made keeps the older one
+// and the save goes on.  The file keeps its permission bits.
+int WriteFileWithBackup(const std::string& path, const void* data, size_t size,
+                        const std::string& backupPath, bool backupOnlyWhenMissing);
 
 // Reads the whole file; EFBIG when it is larger than maxSize.
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data,

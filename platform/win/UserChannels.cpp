@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
 
 namespace platform {
@@ -24,15 +25,11 @@ constexpr char kHandoverMagic[4] = {'V', 'O', 'P', 'N'};
 
 // A folder that is ours alone: a real folder (no link), owned by this user,
 // without rights for group and others.
-bool IsPrivateFolder(const std::string& path, bool fixMode)
+bool IsPrivateFolder(const std::string& path)
 {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if ((st.st_mode & 077) != 0) {
-    if (!fixMode || ::chmod(path.c_str(), 0700) != 0) return false;
-  }
-  return true;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 bool MakeSocketAddress(const std::string& path, sockaddr_un& addr, socklen_t& len)
@@ -139,27 +136,32 @@ std::string UserRuntimeDir()
         std::string dir(v);
         while (dir.size() > 1 && dir.back() == '/')
             dir.pop_back();
-        if (dir.size() <= kMaxDir && IsPrivateFolder(dir, false))
+        if (dir.size() <= kMaxDir && IsPrivateFolder(dir))
             return dir + "/";
     }
     // A private folder in the temporary folder (or in /tmp when that name
-    // would be too long).  A name somebody else holds is passed over for the
-    // next one, so that nobody can keep the program from starting; the
-    // sequence is fixed, so every process of the user finds the same folder.
+    // would be too long).  A name somebody else holds (a file, a link, a
+    // folder of another user) is passed over for the next one; the sequence
+    // is fixed, so every process of the user finds the same folder.
+    const std::string first = RuntimeFolderFallback();
+    for (int n = 0; n <= 15; ++n) {
+        std::string dir = first;
+        if (n > 0)
+            dir += "-" + std::to_string(n);
+        if (MakePrivateFolder(dir) == 0)
+            return dir + "/";
+    }
+    return std::string();
+}
+
+std::string RuntimeFolderFallback()
+{
+    constexpr size_t kMaxDir = sizeof(sockaddr_un::sun_path) - 31;
     std::string base = TempDir();
     const std::string uid = std::to_string(static_cast<unsigned long>(::geteuid()));
     if (base.size() + std::strlen("vestora--15") + uid.size() > kMaxDir)
         base = "/tmp/";
-    for (int n = 0; n <= 15; ++n) {
-        std::string dir = base + "vestora-" + uid;
-        if (n > 0)
-            dir += "-" + std::to_string(n);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-            continue;
-        if (IsPrivateFolder(dir, true))
-            return dir + "/";
-    }
-    return std::string();
+    return base + "vestora-" + uid;
 }
 
 // ---------------------------------------------------------------------------
@@ -475,5 +477,13 @@ void CatchTerminationRequests()
 bool TerminationRequested() { return g_terminationRequested != 0; }
 
 void ClearTerminationRequest() { g_terminationRequested = 0; }
+
+void EndProcessAfter(std::chrono::milliseconds wait, int status)
+{
+    std::thread([wait, status] {
+        std::this_thread::sleep_for(wait);
+        ::_exit(status);
+    }).detach();
+}
 
 }  // namespace platform

@@ -21,6 +21,11 @@ namespace platform {
 // folder can be had.
 std::string UserRuntimeDir();
 
+// The first name of the runtime folder in the temporary folder
+// ("<tmp>/vestora-<uid>", no trailing '/'), for a message when none of the
+// names could be had.
+std::string RuntimeFolderFallback();
+
 // ---------------------------------------------------------------------------
 // Status channel: one Unix datagram socket name shared by the program (which
 // sends) and the starter (which binds and receives).  A datagram is the text
@@ -136,5 +141,9 @@ namespace platform {
 void CatchTerminationRequests();
 bool TerminationRequested();
 void ClearTerminationRequest();
+
+// Ends the process with the status after the wait, whatever it is doing
+// then (a thread of its own sleeps and calls _exit).
+void EndProcessAfter(std::chrono::milliseconds wait, int status);
 
 }  // namespace platform

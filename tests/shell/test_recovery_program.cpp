@@ -79,7 +79,7 @@ TEST(ProgramRecovery, AfterAKillTheNextStartReopensTheWork)
         vestora_test::WriteText(doc, std::string(static_cast<const char*>(ms.Memory()),
                                                  static_cast<size_t>(ms.Size())));
     }
-    const std::string recovery = world.temp + "/Recovery";
+    const std::string recovery = world.temp + "/Recovery-" + std::to_string(geteuid());
     mkdir(recovery.c_str(), 0700);
     {
         TKaReview unnamed(GetReviewTypeVyhlaska640());

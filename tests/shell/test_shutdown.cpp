@@ -63,7 +63,7 @@ struct ImmutableGuard {
 TEST(ShutDown, EveryStepRunsAfterAFailedDelete)
 {
     ProgramWorld world;
-    const std::string recovery = world.temp + "/Recovery";
+    const std::string recovery = world.temp + "/Recovery-" + std::to_string(geteuid());
     ASSERT_EQ(mkdir(recovery.c_str(), 0700), 0);
     ASSERT_EQ(mkdir((recovery + "/locked").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((recovery + "/sub").c_str(), 0700), 0);

@@ -446,7 +446,7 @@ TEST_F(WinControlTest, EscapingFailuresEndInTheLibrarysFailureBox)
     c->OnKeyDown = [](TObject*, Word&, TShiftState) { KA_THROW("Soubor nelze přečíst"); };
     VclTest::PressKey('R');
     ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Caption, "Nastala vyjímka");
+    EXPECT_EQ(boxes.Boxes[0].Caption, "Nastala výjimka");
     EXPECT_NE(boxes.Boxes[0].Text.Pos("Soubor nelze přečíst"), 0);
     EXPECT_NE(boxes.Boxes[0].Text.Pos("WinControlTest.cpp"), 0);
     // A chained failure shows its chain.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/Paths.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedHook.h"
 #include "support/RecordedBoxes.h"
 
@@ -173,7 +175,7 @@ TEST_F(DocumentTest, BodyWriterFailingHalfwayLeavesFileBackupAndLock)
     doc.FailHalfway = true;
     doc.WriteToFile();
     ASSERT_EQ(boxes.captions.size(), 1u);
-    EXPECT_EQ(boxes.captions[0], "Nastala vyjímka");
+    EXPECT_EQ(boxes.captions[0], "Nastala výjimka");
     EXPECT_EQ(readFile(N("Dum.pos")), "first version");
     EXPECT_EQ(readFile(N("Dum.bak")), "older");
     EXPECT_FALSE(doc.Saved);
@@ -212,7 +214,7 @@ TEST_F(DocumentTest, DiskWriteFailingHalfwayLeavesTheOldFileReadable)
     sigaction(SIGXFSZ, &previous, nullptr);
 
     ASSERT_FALSE(boxes.captions.empty());
-    EXPECT_EQ(boxes.captions.back(), "Nastala vyjímka");
+    EXPECT_EQ(boxes.captions.back(), "Nastala výjimka");
     EXPECT_EQ(readFile(N("Dum.pos")), old);
     EXPECT_FALSE(doc.Saved);
     ASSERT_TRUE(doc.LockStream);
@@ -513,6 +515,285 @@ TEST_F(DocumentTest, RecoveryFolderThatIsALinkIsNotUsed)
     EXPECT_STREQ(status.GetRecoveryDir().c_str(), P("Recovery-1/").c_str());
     EXPECT_TRUE(std::filesystem::is_directory(N("Recovery-1")));
     EXPECT_FALSE(std::filesystem::is_symlink(N("Recovery-1")));
+}
+
+// --- A save that fails: file and backup stay -------------------------------
+
+// A folder whose disk is full: a small tmpfs mounted over it, or, where
+// mounting is refused, a file-size limit on this process (a write beyond it
+// fails as on a full disk).
+class FullDisk {
+public:
+    FullDisk(const std::string& folder, bool tryMount) : m_folder(folder)
+    {
+        std::filesystem::create_directories(folder);
+        if (tryMount && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0)
+            m_mounted = true;
+    }
+    ~FullDisk()
+    {
+        m_limit.reset();
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    // From now on the disk has no room for the new file.
+    void Fill()
+    {
+        if (!m_mounted)
+            m_limit = std::make_unique<vestora_test::FileSizeLimit>(20000);
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+    std::unique_ptr<vestora_test::FileSizeLimit> m_limit;
+};
+
+TEST_F(DocumentTest, SaveOntoAFullDiskKeepsTheFileAndItsBackup)
+{
+    struct Case {
+        const char* name;
+        bool mount;
+        bool autoSave;
+    } cases[] = {
+        {"tmpfs, manual save", true, false},
+        {"tmpfs, auto-save", true, true},
+        {"file-size limit, manual save", false, false},
+        {"file-size limit, auto-save", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir + "full/";
+        FullDisk disk(folder, c.mount);
+        const std::string file = folder + "Dum.pos", bak = folder + "Dum.bak";
+        writeFile(bak, "generation 1");
+        writeFile(file, "generation 2");
+        boxes.texts.clear();
+        boxes.captions.clear();
+        {
+            TKaTestDocument doc;
+            doc.Backup = true;
+            doc.ReadFromFile(TKaString(Utf8ToCp1250(file).c_str()));
+            ASSERT_EQ(doc.Text, "generation 2");
+            doc.Text = std::string(200000, 'n');  // larger than the room left
+            doc.Saved = false;
+            disk.Fill();
+            if (c.autoSave) {
+                doc.WriteToAutoSaveStream();
+                doc.FlushAutoSaveStream();
+            } else {
+                doc.WriteToFile();
+            }
+            EXPECT_FALSE(doc.Saved);
+        }
+        EXPECT_EQ(readFile(file), "generation 2");
+        EXPECT_EQ(readFile(bak), "generation 1");
+        // One box: the Czech message alone, no technical report.
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.captions[0], "Nastala výjimka");
+        // (The folder's path is plain ASCII: the texts compare as bytes.)
+        const std::string expected = disk.Mounted()
+                                         ? "Nelze vytvořit soubor " + file + ". Na disku není dostatek místa."
+                                         : "Nelze vytvořit soubor " + file + ". Soubor je příliš velký.";
+        EXPECT_EQ(boxes.texts[0], expected);
+        // Nothing of the failed save is left beside them.
+        int files = 0;
+        for (auto& e : std::filesystem::directory_iterator(folder))
+            (void)e, ++files;
+        EXPECT_EQ(files, 2);
+    }
+}
+
+TEST_F(DocumentTest, BackupIsRotatedOnlyOnceTheNewFileIsComplete)
+{
+    // A successful save after a failed one: the backup is now the file the
+    // user had before, the file the new contents.
+    writeFile(N("Dum.bak"), "generation 1");
+    writeFile(N("Dum.pos"), "generation 2");
+    TKaTestDocument doc;
+    doc.Backup = true;
+    doc.ReadFromFile(P("Dum.pos"));
+    doc.Text = std::string(40000, 'x');
+    {
+        vestora_test::FileSizeLimit limit(10000);
+        ASSERT_TRUE(limit.Active());
+        doc.WriteToFile();
+    }
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 1");
+    doc.WriteToFile();
+    EXPECT_EQ(readFile(N("Dum.pos")), doc.Text);
+    EXPECT_EQ(readFile(N("Dum.bak")), "generation 2");
+}
+
+// --- Copies a killed save left ------------------------------------------------
+
+// A process that has ended: its number is free (for a while) and names
+// nobody.
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(DocumentTest, CopiesOfKilledSavesGoWhenAnyDocumentOfTheFolderIsSavedOrOpened)
+{
+    // A save killed in the middle of its write: a child writes a large
+    // document and is killed while the copy beside it grows.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Writes until killed: the copy is never renamed into place.
+        const std::string copy = N("Velky.pos") + ".tmp" + std::to_string(getpid()) + ".0";
+        std::ofstream out(copy, std::ios::binary);
+        const std::string block(65536, 'k');
+        out << block << std::flush;
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        for (;;)
+            out << block << std::flush;
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    const std::string killedCopy = N("Velky.pos") + ".tmp" + std::to_string(writer) + ".0";
+    ASSERT_TRUE(exists(killedCopy));
+
+    struct Case {
+        const char* name;      // a copy in the folder
+        bool stale;            // its writer has ended
+    };
+    const pid_t ended = endedProcess();
+    const std::string live = std::to_string(getppid());  // a process that runs
+    const Case cases[] = {
+        {"", true},  // the killed writer's copy (above)
+        {"Jiny.pos.tmp%E.3", true},
+        {"Treti.rtf.tmp%E.12", true},
+        {"Ziva.pos.tmp%L.0", false},   // a writer that still runs
+        {"Jiny.pos.tmpx.3", false},    // not a name of ours
+        {"Jiny.pos", false},
+    };
+    std::vector<std::string> paths;
+    for (const Case& k : cases) {
+        std::string name = k.name;
+        if (name.empty()) {
+            paths.push_back(killedCopy);
+            continue;
+        }
+        for (auto at = name.find("%E"); at != std::string::npos; at = name.find("%E"))
+            name.replace(at, 2, std::to_string(ended));
+        for (auto at = name.find("%L"); at != std::string::npos; at = name.find("%L"))
+            name.replace(at, 2, live);
+        paths.push_back(dir + name);
+        writeFile(paths.back(), "copy");
+    }
+    // Another document of the folder is saved.
+    TKaTestDocument other;
+    other.Text = "another";
+    other.WriteToFile(P("Druhy.pos"));
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(exists(paths[i]), !cases[i].stale) << paths[i];
+
+    // Opening a document of the folder does the same.
+    const std::string more = dir + "Dalsi.pos.tmp" + std::to_string(endedProcess()) + ".1";
+    writeFile(more, "copy");
+    TKaTestDocument reader;
+    reader.ReadFromFile(P("Druhy.pos"));
+    EXPECT_FALSE(exists(more));
+    EXPECT_TRUE(exists(dir + "Ziva.pos.tmp" + live + ".0"));
+}
+
+// --- Private folders that another user took -------------------------------------
+
+// The squats another local user can lay on a private folder's name.
+enum class Squat { File, LinkToOwnFolder, LinkToOthersFolder, OthersFolder, OthersOpenFolder };
+
+const char* squatName(Squat s)
+{
+    switch (s) {
+        case Squat::File: return "a file";
+        case Squat::LinkToOwnFolder: return "a link to a private folder of ours";
+        case Squat::LinkToOthersFolder: return "a link to another user's folder";
+        case Squat::OthersFolder: return "a folder of another user";
+        case Squat::OthersOpenFolder: return "a folder of another user, open to all";
+    }
+    return "";
+}
+
+// Lays the squat on path as user 4242 would.
+void laySquat(const std::string& path, Squat s)
+{
+    const std::string target = path + "-target";
+    switch (s) {
+        case Squat::File:
+            writeFile(path, "squat");
+            break;
+        case Squat::LinkToOwnFolder:
+            mkdir(target.c_str(), 0700);
+            symlink(target.c_str(), path.c_str());
+            break;
+        case Squat::LinkToOthersFolder:
+            mkdir(target.c_str(), 0777);
+            chmod(target.c_str(), 0777);
+            (void)!chown(target.c_str(), 4242, 4242);
+            symlink(target.c_str(), path.c_str());
+            break;
+        case Squat::OthersFolder:
+        case Squat::OthersOpenFolder:
+            mkdir(path.c_str(), 0700);
+            chmod(path.c_str(), s == Squat::OthersOpenFolder ? 0777 : 0700);
+            (void)!chown(path.c_str(), 4242, 4242);
+            break;
+    }
+}
+
+TEST_F(DocumentTest, SquattedRecoveryFolderIsNeverUsed)
+{
+    for (Squat s : {Squat::File, Squat::LinkToOwnFolder, Squat::LinkToOthersFolder, Squat::OthersFolder,
+                    Squat::OthersOpenFolder}) {
+        SCOPED_TRACE(squatName(s));
+        // A folder of another user is made with chown, which needs root (as
+        // the tests run in CI).
+        if ((s == Squat::OthersFolder || s == Squat::OthersOpenFolder) && geteuid() != 0)
+            continue;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        // The first name taken: the next one of the sequence is used, a
+        // real folder of ours, closed to others.
+        laySquat(N("Recovery"), s);
+        {
+            TKaAppStatus status;
+            status.SetRecoveryDir(AnsiString(P("Recovery/")));
+            EXPECT_STREQ(status.GetRecoveryDir().c_str(), P("Recovery-1/").c_str());
+            struct stat st;
+            ASSERT_EQ(lstat(N("Recovery-1").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_uid, geteuid());
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+        // Every name taken: no recovery folder at all, rather than one
+        // somebody else can read or fill.
+        for (int n = 1; n < 16; ++n)
+            laySquat(N(("Recovery-" + std::to_string(n)).c_str()), s);
+        std::filesystem::remove_all(N("Recovery-1"));
+        laySquat(N("Recovery-1"), s);
+        TKaAppStatus status;
+        status.SetRecoveryDir(AnsiString(P("Recovery/")));
+        EXPECT_STREQ(status.GetRecoveryDir().c_str(), "");
+        // What another user owns keeps its owner and mode.
+        if (s == Squat::OthersOpenFolder) {
+            struct stat st;
+            ASSERT_EQ(lstat(N("Recovery").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0777u);
+            EXPECT_EQ(st.st_uid, 4242u);
+        }
+    }
 }
 
 }  // namespace

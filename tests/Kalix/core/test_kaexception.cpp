@@ -138,7 +138,7 @@ TEST_F(KaExceptionTest, TechnicalReportOfALibraryException)
     EXPECT_THAT(report, HasSubstr("test_kaexception.cpp\n"));
     EXPECT_THAT(report, HasSubstr("  Source Line:            \t" + std::to_string(line) + "\n"));
 
-    EXPECT_CALL(sink_, ShowMessageBox(ExceptionReportText(*last), TKaString("Nastala vyjímka"),
+    EXPECT_CALL(sink_, ShowMessageBox(ExceptionReportText(*last), TKaString("Nastala výjimka"),
                                       KaBox::IconError | KaBox::TaskModal))
         .WillOnce(Return(1));
     ShowExceptionReport();

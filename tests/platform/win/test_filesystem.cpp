@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -364,4 +365,69 @@ TEST_F(FileSystemTest, LeftSaveCopiesAreRemovedOnlyWhereTheyAreOurs)
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Get("target"), "the link's target");
+}
+
+TEST_F(FileSystemTest, PrivateFoldersOfKilledRunsGoAtTheNextStart)
+{
+  const long ended = EndedProcess();
+  const long running = static_cast<long>(::getppid());
+  auto folder = [](long pid, const char* suffix) { return "vestora-" + std::to_string(pid) + "-" + suffix; };
+  // A killed run's folder, empty or with the files it made.
+  ASSERT_EQ(::mkdir(P(folder(ended, "aB3xYz")).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(P(folder(ended, "Q1w2E3")).c_str(), 0700), 0);
+  Put(folder(ended, "Q1w2E3") + "/cb_img.jpg", "picture");
+  // What stays: a run still going, this run's own, a folder holding a
+  // folder, a link, another user's, names not of that form (the runtime
+  // folder "vestora-<uid>-<n>" among them).
+  ASSERT_EQ(::mkdir(P(folder(running, "abcdef")).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(P(folder(::getpid(), "abcdef")).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(P(folder(ended, "nested")).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(P(folder(ended, "nested") + "/inner").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(P("target").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(P("target").c_str(), P(folder(ended, "linked")).c_str()), 0);
+  ASSERT_EQ(::mkdir(P(folder(ended, "others")).c_str(), 0700), 0);
+  const bool othersMade = ::geteuid() == 0 && ::chown(P(folder(ended, "others")).c_str(), 4242, 4242) == 0;
+  ASSERT_EQ(::mkdir(P(folder(ended, "1")).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(P("vestora-" + std::to_string(ended)).c_str(), 0700), 0);
+
+  EXPECT_EQ(platform::RemoveLeftPrivateFolders(dir_), othersMade ? 2 : 3);
+
+  std::vector<std::string> expected = {folder(ended, "1"),      folder(ended, "linked"), folder(ended, "nested"),
+                                       folder(running, "abcdef"), folder(::getpid(), "abcdef"),
+                                       "target",                  "vestora-" + std::to_string(ended)};
+  if (othersMade) expected.push_back(folder(ended, "others"));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_TRUE(std::filesystem::is_directory(P("target")));
+}
+
+TEST_F(FileSystemTest, FailedWriteKeepsTheFileAndItsBackup)
+{
+  Put("Dum.bak", "generation 1");
+  Put("Dum.pos", "generation 2");
+  {
+    // Writes beyond 1000 bytes fail, as on a full disk.
+    struct rlimit saved, limited;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string big(5000, 'n');
+    const int err = platform::WriteFileWithBackup(P("Dum.pos"), big.data(), big.size(), P("Dum.bak"), false);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(err, EFBIG);
+  }
+  EXPECT_EQ(Get("Dum.pos"), "generation 2");
+  EXPECT_EQ(Get("Dum.bak"), "generation 1");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+  // A save that succeeds rotates: the backup is the file it replaced.
+  ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false), 0);
+  EXPECT_EQ(Get("Dum.pos"), "generation 3");
+  EXPECT_EQ(Get("Dum.bak"), "generation 2");
+  // Only when missing: an existing backup stays.
+  ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 4", 12, P("Dum.bak"), true), 0);
+  EXPECT_EQ(Get("Dum.bak"), "generation 2");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
 }
