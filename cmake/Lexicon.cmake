@@ -32,7 +32,7 @@ add_custom_target(lexikon_db ALL DEPENDS ${VESTORA_LEXICON_DB})
 # targets are declared after this file, so the dependencies are added once the
 # whole project is read.
 function(vestora_lexicon_dependencies)
-  foreach(t Vestora test_platform_lexicon test_model test_methods)
+  foreach(t Vestora test_platform_lexicon test_model test_methods test_bank_pages)
     if(TARGET ${t})
       add_dependencies(${t} lexikon_db)
     endif()

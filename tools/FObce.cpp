@@ -77,7 +77,8 @@ void TFObce::FillList(const TObceList* records)
     for (const TObceList* r : rows) {
         TListItem* it = ListView1->Items()->Add();
         it->Caption = r->CastObce;
-        it->SubItems()->Add(r->Obec ? r->Obec : "");
+        // A place the lexicon ties to no municipality shows its own name.
+        it->SubItems()->Add(r->Obec && *r->Obec ? r->Obec : r->CastObce);
         it->SubItems()->Add(r->Okres ? r->Okres : "");
         it->SubItems()->Add(r->Kraj ? r->Kraj : "");
         char psc[16];

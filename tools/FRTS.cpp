@@ -74,7 +74,7 @@ TFRTS::TFRTS(TComponent* AOwner) : TThuBrowser(AOwner)
     Label(price, "%", 344, 96, 20);
     Label(price, "Váha:", 8, 124, 220);
     KaDoubleEdit6 = Number(price, "VAHA", 230, 122, 110, 2);
-    KaGrid1 = MakeSharesList(shares);
+    KaGrid1 = MakeSharesGrid(shares);
     Pages->SetActivePageIndex(0);
 
     TRTS* rts = GetRTSDatabase();

@@ -82,7 +82,7 @@ TFURS::TFURS(TComponent* AOwner) : TThuBrowser(AOwner)
             if (!fromLoaded)
                 RecalcAdjustedPrice();
         };
-    KaGrid1 = MakeSharesList(shares);
+    KaGrid1 = MakeSharesGrid(shares);
     Pages->SetActivePageIndex(0);
 
     FChoices.clear();

@@ -7,16 +7,19 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/lists/KaGrid.h"
 #include "Kalix/lists/KaTreeView.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/NumberFormat.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "platform/vcl/BarControls.h"
-#include "platform/vcl/ListView.h"
 #include "platform/vcl/TreeView.h"
 #include "bank/model/VecnaTHU.h"
 #include "tools/ThuTables.h"
@@ -133,48 +136,96 @@ TTabSheet* TThuBrowser::MakePage(TKaPageControl* pages, const char* caption)
     return sheet;
 }
 
-TListView* TThuBrowser::MakeSharesList(TWinControl* parent)
+TKaGrid* TThuBrowser::MakeSharesGrid(TWinControl* parent)
 {
-    auto* l = new TListView(this);
-    l->SetParent(parent);
-    l->SetAlign(alClient);
-    const std::pair<const char*, int> columns[] = {
-        {"Název konstrukce:", 240}, {"Obj. podíl:", 80}, {"", 24}, {"Cena:", 100}, {"", 30}};
-    for (const auto& c : columns) {
-        TListColumn* col = l->AddColumn();
-        col->Caption = c.first;
-        col->Width = c.second;
-    }
-    return l;
+    // Headings above the columns.
+    constexpr int kName = 240, kShare = 90, kPercent = 24, kPrice = 110, kCurrency = 30;
+    auto* headings = new TKaPanel(this);
+    headings->SetParent(parent);
+    headings->SetBevelOuter(bvNone);
+    headings->SetHeight(24);
+    headings->SetAlign(alTop);
+    Label(headings, "Název konstrukce:", 4, 4, kName - 4);
+    Label(headings, "Obj. podíl:", kName, 4, kShare);
+    Label(headings, "Cena:", kName + kShare + kPercent, 4, kPrice);
+    // The hidden patterns the grid copies into its cells.
+    SharePattern = new TKaDoubleEdit(this);
+    SharePattern->SetName("KaDoubleEditOP");
+    SharePattern->SetParent(parent);
+    SharePattern->SetReference("OP");
+    SharePattern->SetDecimalPlaces(4);
+    SharePattern->UseNrSeparator = false;
+    SharePattern->allowedNaN = true;
+    SharePattern->SetControlFunction(cfGridPattern);
+    SharePattern->SetBounds(0, 0, kShare - 4, 21);
+    SharePattern->SetVisible(false);
+    PricePattern = new TKaIntEdit(this);
+    PricePattern->SetName("KaIntEditPC");
+    PricePattern->SetParent(parent);
+    PricePattern->SetReference("PC");
+    PricePattern->SetIntType(itDWord);
+    PricePattern->UseNrSeparator = false;
+    PricePattern->SetControlFunction(cfGridPattern);
+    PricePattern->SetBounds(0, 0, kPrice - 4, 21);
+    PricePattern->SetVisible(false);
+
+    auto* g = new TKaGrid(this);
+    g->SetName("KaGrid1");
+    g->SetParent(parent);
+    g->SetAlign(alClient);
+    g->SetGridLineWidth(0);
+    g->SetColCount(5);
+    const int widths[5] = {kName, kShare, kPercent, kPrice, kCurrency};
+    for (int i = 0; i < 5; ++i)
+        g->SetColWidths(i, widths[i]);
+    g->SetDefaultRowHeight(22);
+    g->SetRowCount(kConstructionParts);
+    // Fixed items OP.i and PC.i, row i: the paths "OP.#i" and "PC.#i".
+    g->SetReferenceType(rtVector);
+    for (const char* column : {"*", "KaDoubleEditOP", "*%", "KaIntEditPC", "*Kč"})
+        g->ColControls()->Add(column);
+    g->SetColumnObjects();
+    g->OnGetData = [this](TObject*, bool& custom) {
+        custom = true;
+        FillShares();
+    };
+    // A stored cell shows its value as the grid shows it (an RTS price with
+    // its two decimals); nothing else follows from it.
+    g->OnDataChanged = [this](TObject*, int, int) { FillShares(); };
+    // The names and units are labels; the share and the price are edited.
+    g->OnEnableCell = [](TObject*, int col, int, eEnableCell& enabled) {
+        enabled = col == 1 || col == 3 ? ecEditable : ecReadOnly;
+    };
+    return g;
 }
 
-void TThuBrowser::KaGrid1GetData()
+void TThuBrowser::FillShares()
 {
     TKaDataObject* d = DataObject();
     if (!KaGrid1 || !d)
         return;
-    KaGrid1->Items()->BeginUpdate();
-    KaGrid1->Items()->Clear();
     for (unsigned short i = 0; i < kConstructionParts; ++i) {
-        TListItem* it = KaGrid1->Items()->Add();
-        it->Caption = ConstructionPartName(i);
-        char b[64];
+        const int row = i;
+        KaGrid1->SetCells(0, row, ConstructionPartName(i));
         // A record without shares shows empty cells.
         const double op = d->GetDouble("OP.%", i);
-        std::snprintf(b, sizeof b, "%.4f", op);
-        it->SubItems()->Add(std::isnan(op) ? "" : b);
-        it->SubItems()->Add("%");
         const std::uint32_t pc = d->GetDword("PC.%", i);
-        if (std::isnan(op))
-            b[0] = 0;
-        else if (WholePrices())
-            std::snprintf(b, sizeof b, "%u", static_cast<unsigned>(pc));
+        const bool none = std::isnan(op);
+        KaGrid1->SetCells(1, row, none ? AnsiString() : FormatNumber(op, 4, 8, false));
+        KaGrid1->SetCells(2, row, "%");
+        if (none || pc == NaN_DWORD)
+            KaGrid1->SetCells(3, row, AnsiString());
         else
-            std::snprintf(b, sizeof b, "%.2f", static_cast<double>(pc));
-        it->SubItems()->Add(b);
-        it->SubItems()->Add("Kč");
+            KaGrid1->SetCells(3, row,
+                              WholePrices() ? FormatInteger(pc, false) : FormatNumber(static_cast<double>(pc), 2, 0, false));
+        KaGrid1->SetCells(4, row, "Kč");
     }
-    KaGrid1->Items()->EndUpdate();
+}
+
+void TThuBrowser::KaGrid1GetData()
+{
+    if (KaGrid1)
+        KaGrid1->GetData();
 }
 
 void TThuBrowser::KaButton1Click()

@@ -1,6 +1,6 @@
-// What the two catalogue browsers share: the list of the 59 construction
-// parts with their shares and prices, adding the shown record to the
-// caller's list, and the reuse of the window.
+// What the two catalogue browsers share: the grid of the 59 construction
+// parts with their shares and prices (whose cells the valuer may edit),
+// adding the shown record to the caller's list, and the reuse of the window.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,14 @@
 #include <functional>
 
 class TKaDoubleEdit;
+class TKaGrid;
+class TKaIntEdit;
 class TKaLabel;
 class TKaList;
 class TKaPageControl;
 class TKaSelection;
 class TKaStringEdit;
 class TKaTreeView;
-class TListView;
 class TKaButton;
 class TStatusBar;
 class TTabSheet;
@@ -36,7 +37,11 @@ public:
     // Leaves the popup windows and frees the record it was handed.
     ~TThuBrowser() override;
 
-    TListView* KaGrid1 = nullptr;  // "Objemové podíly"
+    // "Objemové podíly": the vector grid of OP.i and PC.i, one row a
+    // construction part; the share and price cells edit their items.
+    TKaGrid* KaGrid1 = nullptr;
+    TKaDoubleEdit* SharePattern = nullptr;  // OP, four decimals
+    TKaIntEdit* PricePattern = nullptr;     // PC, a Dword
     TKaButton* KaButton1 = nullptr;
     TKaButton* KaButton2 = nullptr;
     TStatusBar* StatusBar = nullptr;
@@ -47,8 +52,10 @@ public:
     void KaButton1Click();
     // "Uzavřít databázi".
     void KaButton2Click();
-    // Re-reads the shares list from the record.
+    // Re-reads the shares grid from the record.
     void KaGrid1GetData();
+    // The texts of the grid's cells, as the grid shows them.
+    void FillShares();
 
 protected:
     void MakeCommon(int width, int height, int panelWidth);
@@ -60,7 +67,8 @@ protected:
     TKaSelection* MakeDatabaseChoice(int width, std::function<void()> change);
     TKaStringEdit* MakeTextField(const char* caption, const char* ref, int y, int width);
     TTabSheet* MakePage(TKaPageControl* pages, const char* caption);
-    TListView* MakeSharesList(TWinControl* parent);
+    // The shares grid on the page, with its headings and hidden patterns.
+    TKaGrid* MakeSharesGrid(TWinControl* parent);
     // The end of the constructor: the database choice gets its table (none:
     // no catalogue) and the fields read the record.
     void FinishCreation(TKaSelection* choice, std::vector<SelItem> choices);

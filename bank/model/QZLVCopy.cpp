@@ -5,6 +5,7 @@
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOutputViewSteps.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
 #include "model/Posudek.h"
@@ -220,9 +221,20 @@ void RebuildLandValuationFromLV(TKaReview* review)
     const bool units = IsUnitValuation(TypeOf(review));
     std::uint32_t total = 0;
     for (TKaDataObject* deed : CountedTitleDeeds(review)) {
+        // The area's name as the deed holds it; a deed stored without it
+        // (its area chosen where the name was not written) is named by the
+        // lexicon.
+        TKaString areaName;
+        bool areaNamed = false;
         EachLVItem(deed, "Pozemky", [&](TKaDataObject* parcel) {
             if (!parcel->GetBool("IsUsed"))
                 return;
+            if (!areaNamed) {
+                areaNamed = true;
+                areaName = deed->GetString("KU TXT");
+                if (areaName.IsEmpty())
+                    areaName = qzview::LexiconNamesOf(review, deed->GetDword("Kód KU")).CadastralArea;
+            }
             const std::uint32_t index = parcel->GetDword("Index");
             auto* entry = TKaDataClassObject::CreateDCO(&DC_QZ_POZEMEK);
             entry->SetDword("Index", index);
@@ -254,7 +266,7 @@ void RebuildLandValuationFromLV(TKaReview* review)
                 entry->SetDword("Podil 2", 1);
             }
             entry->SetDword("Katastrální území", deed->GetDword("KU"));
-            entry->SetString("Název kú", deed->GetString("KU TXT"));
+            entry->SetString("Název kú", areaName);
             if (TKaDataObject* old = aside.Find(index))
                 CopyItems(entry, old, {"Jednotková cena", "Jednotková cena B"});
             list->Insert(entry);

@@ -198,8 +198,13 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     Place->Data = [this] { return Deed(); };
     Place->Review = [this] { return Review(); };
     Place->AreaChosen = [this] {
-        if (TKaDataObject* deed = Deed())
+        if (TKaDataObject* deed = Deed()) {
+            // The reset clears the buildings' parts; each gets back its part
+            // of the municipality, or the default one, never none.
+            const auto kept = LVBuildingParts(deed);
             ResetDeedValidation(deed, true);
+            LVGiveBuildingsParts(deed, PartsOf(deed->GetDword("Obec")), kept);
+        }
         // Repainted once, when the cascade is over.
         for (TKaSheet* s : {KaSheet2, KaSheet3, KaSheet4})
             s->Invalidate();
@@ -601,8 +606,10 @@ const std::vector<TStrCode>& TFQZLVFrame::PartsOf(std::uint32_t municipality)
 SelItem* TFQZLVFrame::MunicipalityParts()
 {
     TKaDataObject* deed = Deed();
-    static const std::vector<TStrCode> none;
-    const std::vector<TStrCode>& parts = deed ? PartsOf(deed->GetDword("Obec")) : none;
+    std::vector<TKaDataObject*> buildings;
+    EachLVItem(deed, "Stavby", [&buildings](TKaDataObject* b) { buildings.push_back(b); });
+    const std::vector<TStrCode> parts =
+        deed ? LVPartsWithBuildings(PartsOf(deed->GetDword("Obec")), buildings) : std::vector<TStrCode>();
     FParts.reset(LVChoiceTable(parts));
     return LVChoiceTable(parts);
 }

@@ -160,10 +160,21 @@ void TFQZLVMultiFrame::PropagatePlace(TKaReview* review)
 {
     if (!review)
         return;
+    // The reset clears the buildings' parts; each gets back its part of the
+    // municipality, or the default one, never none.
+    std::vector<std::vector<TLVBuildingPart>> kept;
+    for (unsigned short i = 0; i < review->GetPartCount(); ++i)
+        kept.push_back(LVBuildingParts(review->GetPart(i)->GetData()));
     ResetLVValidation(review, 1);
     SetValidated(false);
-    for (unsigned short i = 0; i < review->GetPartCount(); ++i)
-        CopyPlace(review->GetPart(i)->GetData(), true);
+    for (unsigned short i = 0; i < review->GetPartCount(); ++i) {
+        TKaDataObject* deed = review->GetPart(i)->GetData();
+        CopyPlace(deed, true);
+        std::vector<TStrCode> parts;
+        if (review->GetLexikon().IsBound())
+            parts = LVMunicipalityParts(review->GetLexikon(), deed->GetDword("Obec"));
+        LVGiveBuildingsParts(deed, parts, kept[i]);
+    }
     RefreshLines();
 }
 

@@ -128,6 +128,9 @@ TFQZLVStavba::TFQZLVStavba(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVSta
         std::vector<TStrCode> parts;
         if (review && b && review->GetLexikon().IsBound())
             parts = LVMunicipalityParts(review->GetLexikon(), b->GetDword("Obec"));
+        // The building's own part stays offered (the cadastre's, say).
+        if (b)
+            parts = LVPartsWithBuildings(std::move(parts), {b});
         CastObce->SetParams(LVChoiceTable(parts));
     };
     CastObce->OnChangeData = [this](TObject*, std::int32_t key, bool loading) {

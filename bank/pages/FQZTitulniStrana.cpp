@@ -1057,6 +1057,10 @@ void TFQZTitulniStrana::FillDeedLocations()
     TCOMILexikonT& lex = review->GetLexikon();
     const TKaString region = QZRegionCode(lex.get_KodKraje());
     const TKaString district = QZDistrictCode(region, lex.get_KodOkresu());
+    // The names with the codes, as the title-deed page writes them: the
+    // land rows and the report print the area's name.
+    const TKaString areaName = lex.get_NazevKU().c_str();
+    const TKaString districtName = lex.get_NazevOkresu().c_str();
     for (unsigned short i = 0; i < review->GetPartCount(); ++i) {
         TKaDataObject* deed = review->GetPart(i)->GetData();
         SetByteIfDiffers(deed, "Region", lex.get_KodKraje());
@@ -1067,6 +1071,8 @@ void TFQZTitulniStrana::FillDeedLocations()
         SetStringIfDiffers(deed, "Kód okres", district);
         SetDwordIfDiffers(deed, "Kód obce", lex.get_KodObce());
         SetDwordIfDiffers(deed, "Kód KU", lex.get_KodKU());
+        SetStringIfDiffers(deed, "KU TXT", areaName);
+        SetStringIfDiffers(deed, "Okres txt", districtName);
     }
     // A municipality whose population the lexicon does not give has none
     // stated (shown empty), never 0 inhabitants.

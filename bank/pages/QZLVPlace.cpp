@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaIntEdit.h"
@@ -11,6 +13,7 @@
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
+#include "Kalix/core/Kalist.h"
 #include "bank/model/QZLVRules.h"
 #include "model/Posudek.h"
 #include "platform/lexicon/Lexikon.h"
@@ -85,6 +88,61 @@ std::vector<TStrCode> LVCadastralAreas(TCOMILexikonT& l, std::uint32_t municipal
 std::vector<TStrCode> LVMunicipalityParts(TCOMILexikonT& l, std::uint32_t municipality)
 {
     return Fetch([&l, municipality](TStrCode* b, int c) { return l.GetMunicipalityParts(municipality, b, c); });
+}
+
+const char* LVKeptText(const TKaString& text)
+{
+    static std::set<std::string>* kept = new std::set<std::string>();
+    return kept->insert(std::string(text.c_str(), text.Length())).first->c_str();
+}
+
+std::vector<TStrCode> LVPartsWithBuildings(std::vector<TStrCode> parts, const std::vector<TKaDataObject*>& buildings)
+{
+    for (TKaDataObject* b : buildings) {
+        const std::uint32_t code = b ? b->GetDword("CastObceCode") : NaN_DWORD;
+        if (code == NaN_DWORD || code == 0)
+            continue;
+        const bool listed =
+            std::any_of(parts.begin(), parts.end(), [code](const TStrCode& p) { return p.Code == code; });
+        if (!listed)
+            parts.push_back(TStrCode{LVKeptText(b->GetString("CastObce")), code});
+    }
+    return parts;
+}
+
+const TStrCode* LVDefaultPart(const std::vector<TStrCode>& parts, const TKaString& areaName)
+{
+    for (const TStrCode& p : parts)
+        if (p.Text && areaName == TKaString(p.Text))
+            return &p;
+    return parts.empty() ? nullptr : &parts.front();
+}
+
+std::vector<TLVBuildingPart> LVBuildingParts(TKaDataObject* deed)
+{
+    std::vector<TLVBuildingPart> kept;
+    TKaList* list = deed && deed->TestData("Stavby") == DT_LIST ? deed->GetList("Stavby") : nullptr;
+    for (unsigned short i = 0; list && i < list->GetSize(); ++i)
+        if (auto* b = dynamic_cast<TKaDataObject*>(list->GetItem(i)))
+            kept.push_back({b, b->GetDword("CastObceCode"), b->GetString("CastObce")});
+    return kept;
+}
+
+void LVGiveBuildingsParts(TKaDataObject* deed, const std::vector<TStrCode>& parts,
+                          const std::vector<TLVBuildingPart>& kept)
+{
+    if (!deed)
+        return;
+    const TStrCode* fallback = LVDefaultPart(parts, deed->GetString("KU TXT"));
+    for (const TLVBuildingPart& k : kept) {
+        const auto same =
+            std::find_if(parts.begin(), parts.end(), [&k](const TStrCode& p) { return p.Code == k.Code; });
+        const TStrCode* part = same != parts.end() ? &*same : fallback;
+        if (!part)
+            continue;
+        k.Building->SetDword("CastObceCode", part->Code);
+        k.Building->SetString("CastObce", part->Text ? part->Text : "");
+    }
 }
 
 TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int width, const char* kuTextItem)

@@ -79,3 +79,30 @@ std::vector<TStrCode> LVDistricts(TCOMILexikonT& lexicon, std::uint8_t region);
 std::vector<TStrCode> LVMunicipalities(TCOMILexikonT& lexicon, std::uint8_t region, std::uint8_t district);
 std::vector<TStrCode> LVCadastralAreas(TCOMILexikonT& lexicon, std::uint32_t municipality);
 std::vector<TStrCode> LVMunicipalityParts(TCOMILexikonT& lexicon, std::uint32_t municipality);
+
+// A text kept for the rest of the run, for choice tables that point at it.
+const char* LVKeptText(const TKaString& text);
+
+// The parts of a municipality a building's choice offers: the lexicon's
+// parts, then every part the buildings name that the lexicon does not list
+// (one the cadastre gave a verified building stays offered and chosen).
+std::vector<TStrCode> LVPartsWithBuildings(std::vector<TStrCode> parts, const std::vector<TKaDataObject*>& buildings);
+
+// The part a new building takes: the one named as the deed's cadastral
+// area, else the first; none when the municipality has none.
+const TStrCode* LVDefaultPart(const std::vector<TStrCode>& parts, const TKaString& areaName);
+
+// A building's part of the municipality, kept across a reset of its deed's
+// verification.
+struct TLVBuildingPart {
+    TKaDataObject* Building;
+    std::uint32_t Code;
+    TKaString Text;
+};
+std::vector<TLVBuildingPart> LVBuildingParts(TKaDataObject* deed);
+// After the deed's place changed (its verification reset with the
+// buildings' parts): a building whose part is still one of the
+// municipality's gets it back, any other takes the default part, so that
+// no building is left without a part it can be verified by.
+void LVGiveBuildingsParts(TKaDataObject* deed, const std::vector<TStrCode>& parts,
+                          const std::vector<TLVBuildingPart>& kept);

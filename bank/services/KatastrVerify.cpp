@@ -352,6 +352,15 @@ bool VerifyLVBuilding(TKaDataObject* building, TKaString& message, bool show, IS
     building->SetString("IdParcela", r.parId);
     building->SetBool("IsValidated", true);
     SetCode(building, "ZpusobVyuziti", "ZpusobVyuzitiCode", BuildingUseTable, r.zpuvystaKod);
+    // The cadastre's part of the municipality is the building's: its code is
+    // kept (the name the valuer chose stays beside it).
+    const std::string relayPart(r.caobceKod.c_str(), r.caobceKod.Length());
+    if (!relayPart.empty() && relayPart.size() <= 6 &&
+        relayPart.find_first_not_of("0123456789") == std::string::npos) {
+        const auto code = static_cast<std::uint32_t>(std::stoul(relayPart));
+        if (code != 0)
+            building->SetDword("CastObceCode", code);
+    }
     if (accepted)
         *accepted = r;
     return true;

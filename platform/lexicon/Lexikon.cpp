@@ -195,6 +195,10 @@ const char* const kMunicipalities =
 const char* const kAreasOfMunicipality =
     "SELECT n.text, a.code FROM area a JOIN name n ON n.kind = 4 AND n.code = a.code AND "
     VALID("n") " WHERE a.municipality = ?1 AND " VALID("a") " ORDER BY n.rank, a.code";
+// The parts of a municipality that exists at the date.
+const char* const kPartsOfMunicipality =
+    "SELECT p.name, p.code FROM part p WHERE p.municipality = ?1 AND EXISTS("
+    "SELECT 1 FROM municipality m WHERE m.code = ?1 AND " VALID("m") ") ORDER BY p.rank, p.code";
 const char* const kAreasOfDistrict =
     "SELECT n.text, a.code FROM region r JOIN district d ON d.region_id = r.id "
     "JOIN municipality m ON m.district_id = d.id AND " VALID("m")
@@ -337,11 +341,11 @@ class Lexikon final : public ILexikon {
   LexResult GetNameList(TStrCode* buffer, int capacity, int* count) override {
     return List(kNameList, 0, 0, buffer, capacity, count);
   }
-  // The register names no parts of municipalities; their cadastral areas,
-  // which mostly bear the parts' names, stand in for them.
+  // The register's parts of the municipality with their RÚIAN codes (the
+  // codes a building's part is searched and filed by).
   LexResult GetMunicipalityParts(std::uint32_t municipality, TStrCode* buffer, int capacity,
                                  int* count) override {
-    return List(kAreasOfMunicipality, municipality, 0, buffer, capacity, count);
+    return List(kPartsOfMunicipality, municipality, 0, buffer, capacity, count);
   }
 
   LexResult GetChangeDates(std::uint32_t municipality, TChangeDate* buffer, int capacity,

@@ -219,6 +219,12 @@ struct Area {
   std::int64_t workplace;
 };
 
+// A part of a municipality (RÚIAN) with the post codes used in it.
+struct Part {
+  std::string name;
+  std::int64_t municipality;
+};
+
 struct PostPlace {
   std::int64_t postCode;
   std::string place;
@@ -235,6 +241,7 @@ class Builder {
     ReadRegister();
     ReadNames();
     ReadValidity();
+    ReadParts();
     LinkPostPlaces();
   }
 
@@ -244,6 +251,7 @@ class Builder {
   void ReadRegister();
   void ReadNames();
   void ReadValidity();
+  void ReadParts();
   void LinkPostPlaces();
 
   void CheckMunicipality(const CsvTable& t, size_t row, std::int64_t code) const {
@@ -266,6 +274,10 @@ class Builder {
   std::map<std::int64_t, std::vector<Membership>> municipalityValidity_;
   std::map<std::int64_t, std::vector<Membership>> areaValidity_;
   std::set<std::int64_t> extraMunicipalities_, extraAreas_;       // only in validity.csv
+  std::map<std::int64_t, Part> parts_;                             // code -> part
+  // (post code, folded name) -> the municipalities with a part of that name
+  // and post code.
+  std::map<std::pair<std::int64_t, std::string>, std::set<std::int64_t>> partsByPost_;
 };
 
 int KindOf(const CsvTable& t, size_t row, const std::string& kind) {
@@ -418,6 +430,24 @@ void Builder::ReadValidity() {
   }
 }
 
+void Builder::ReadParts() {
+  CsvTable t(folder_, "municipality_parts.csv");
+  const size_t cCode = t.Column("part_code"), cName = t.Column("part_name"),
+               cPost = t.Column("post_code"), cMun = t.Column("municipality_code");
+  for (size_t r = 0; r < t.Size(); ++r) {
+    const std::int64_t code = t.Int(r, cCode, 1, 999999);
+    const std::string& name = t.Text(r, cName, true);
+    const std::int64_t post = t.Int(r, cPost, 10000, 99999);
+    const std::int64_t mun = t.Int(r, cMun, 1, 0xFFFFFFFE);
+    CheckMunicipality(t, r, mun);
+    const auto [it, added] = parts_.emplace(code, Part{name, mun});
+    // One part is one row per post code: every row names it alike.
+    if (!added && (it->second.name != name || it->second.municipality != mun))
+      t.Fail(r, "part " + std::to_string(code) + " has another name or municipality");
+    partsByPost_[{post, FoldCp1250Text(Utf8ToCp1250(name))}].insert(mun);
+  }
+}
+
 namespace {
 
 std::string Trimmed(std::string s) {
@@ -499,8 +529,37 @@ void Builder::LinkPostPlaces() {
     areasByName[{municipalities_[a.municipality].first, FoldCp1250Text(Utf8ToCp1250(a.name))}]
         .push_back(code);
 
+  // The area of a municipality that bears the name, if one does.
+  auto areaNamed = [&](std::int64_t municipality, const std::string& fold) -> std::int64_t {
+    const auto hits = areasByName.find({municipalities_[municipality].first, fold});
+    if (hits != areasByName.end())
+      for (std::int64_t a : hits->second)
+        if (areas_[a].municipality == municipality) return a;
+    return 0;
+  };
   for (PostPlace& p : places_) {
     const std::string fold = FoldCp1250Text(Utf8ToCp1250(p.place));
+    // The register's parts tie a post code and a name to their municipality
+    // by its code; of several, the one in the place's district.
+    const auto byPart = partsByPost_.find({p.postCode, fold});
+    if (byPart != partsByPost_.end()) {
+      std::int64_t tie = byPart->second.size() == 1 ? *byPart->second.begin() : 0;
+      if (!tie)
+        for (std::int64_t m : byPart->second)
+          if (municipalities_.count(m) && municipalities_[m].first == p.district) {
+            if (tie) {
+              tie = 0;
+              break;
+            }
+            tie = m;
+          }
+      if (tie && municipalities_.count(tie)) {
+        p.municipality = tie;
+        p.district = municipalities_[tie].first;
+        p.area = areaNamed(tie, fold);
+        continue;
+      }
+    }
     const auto areaHits = areasByName.find({p.district, fold});
     if (p.municipality) {
       if (areaHits != areasByName.end())
@@ -647,6 +706,9 @@ CREATE TABLE post_place(id INTEGER PRIMARY KEY, post_code INTEGER NOT NULL, plac
 CREATE INDEX post_place_code ON post_place(post_code);
 CREATE INDEX post_place_fold ON post_place(fold);
 CREATE INDEX post_place_municipality ON post_place(municipality);
+CREATE TABLE part(code INTEGER PRIMARY KEY, municipality INTEGER NOT NULL, name TEXT NOT NULL,
+  rank INTEGER NOT NULL);
+CREATE INDEX part_municipality ON part(municipality, rank);
 )SQL";
 
 // Splits [begin, open end) around the given periods: the register's value
@@ -702,6 +764,7 @@ void Builder::Write(sqlite3* db) {
   for (const auto& [code, a] : areas_) texts.insert(a.name);
   for (const NameRow& n : names_) texts.insert(n.text);
   for (const PostPlace& p : places_) texts.insert(p.place);
+  for (const auto& [code, part] : parts_) texts.insert(part.name);
   std::vector<std::pair<std::string, std::string>> ordered;   // cp1250, utf8
   ordered.reserve(texts.size());
   for (const std::string& t : texts) ordered.push_back({Utf8ToCp1250(t), t});
@@ -718,6 +781,7 @@ void Builder::Write(sqlite3* db) {
         {"format", std::to_string(kLexikonFormat)},
         // Literals are code page 1250 bytes; the database holds UTF-8.
         {"source", Cp1250ToUtf8("Zdroj: ČÚZK (RÚIAN, stav k lednu 2019), ČSÚ; "
+                                "části obcí: ČÚZK (RÚIAN); "
                                 "PSČ: GeoNames (www.geonames.org), CC BY")},
     };
     for (const auto& [k, v] : meta) {
@@ -866,6 +930,17 @@ void Builder::Write(sqlite3* db) {
       ins->Bind(6, p.district);
       ins->Bind(7, p.municipality);
       ins->Bind(8, p.area);
+      ins.Run();
+    }
+  }
+
+  {
+    Inserter ins(db, "INSERT INTO part(code, municipality, name, rank) VALUES(?1, ?2, ?3, ?4)");
+    for (const auto& [code, part] : parts_) {
+      ins->Bind(1, code);
+      ins->Bind(2, part.municipality);
+      ins->BindText(3, part.name);
+      ins->Bind(4, rank.at(part.name));
       ins.Run();
     }
   }

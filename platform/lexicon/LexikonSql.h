@@ -56,7 +56,7 @@ class SqlStatement {
 };
 
 // The database's layout version; the reader refuses any other.
-constexpr int kLexikonFormat = 1;
+constexpr int kLexikonFormat = 2;
 
 // Kinds of the name table.
 enum NameKind : int {

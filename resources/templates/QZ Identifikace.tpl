@@ -25,8 +25,10 @@ Okres:\t[Okres txt]
 Kraj:\t[Kraj txt]
 {endif}
 @tabs
-{for(p, PART, Casti)}
-@h3 List vlastnictví [PART_NAME]
+; The deeds as the output view copies them: their buildings carry the kind
+; and the parcel they stand on.
+{for(p, Listy vlastnictví)}
+@h3 List vlastnictví [Název]
 {if(Pozemky)}
 @keep
 Pozemky:

@@ -1,13 +1,18 @@
 // The ÚRS and RTS browsers over fixture catalogues.
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaMainEdit.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaUndoStack.h"
+#include "Kalix/lists/KaGrid.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaTreeView.h"
 #include "ToolsFixture.h"
 #include "bank/model/VecnaTHU.h"
-#include "platform/vcl/ListView.h"
+#include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/TreeView.h"
 #include "tools/FRTS.h"
 #include "tools/FURS.h"
@@ -92,6 +97,7 @@ TEST_F(Browsers, UrsOpensOnTheFirstRecordAndHidesAnEmptyQuantity)
 
 TEST_F(Browsers, UrsRecordIndicesAndStatus)
 {
+    const TNumberFormatSettings before = SetNumberFormatSettings({',', AnsiString("\xA0")});
     ShowUrsBrowser();
     TFURS* w = WURS;
     ASSERT_NE(w, nullptr);
@@ -119,11 +125,14 @@ TEST_F(Browsers, UrsRecordIndicesAndStatus)
     TTreeNode* group = w->KaTreeViewObjekty->Items()->Root(0);
     w->KaTreeViewObjektyChange(group);
     EXPECT_EQ(Raw(d->GetString("NAZEV")), "Rodinný dům");
-    ASSERT_EQ(w->KaGrid1->Items()->Count(), 59);
-    EXPECT_EQ(Raw(w->KaGrid1->Items()->Item(3)->SubItems()->Strings(0)), "75.0000");
-    EXPECT_EQ(Raw(w->KaGrid1->Items()->Item(3)->SubItems()->Strings(2)), "1500000");
+    ASSERT_EQ(w->KaGrid1->RowCount(), 59);
+    EXPECT_EQ(Raw(w->KaGrid1->Cells(0, 3)), "Vodorovné konstrukce");
+    EXPECT_EQ(Raw(w->KaGrid1->Cells(1, 3)), "75,0000");
+    EXPECT_EQ(Raw(w->KaGrid1->Cells(3, 3)), "1500000");
+    EXPECT_EQ(Raw(w->KaGrid1->Cells(4, 3)), "Kč");
     VclTest::ShowAndActivate(w);
     Screenshot(w, "urs_browser");
+    SetNumberFormatSettings(before);
 }
 
 TEST_F(Browsers, PickingComparablePropertiesIntoTheCallersList)
@@ -204,4 +213,112 @@ TEST_F(Browsers, RtsCharacteristicsPricesAndShares)
     EXPECT_DOUBLE_EQ(d->GetDouble("OP.#0"), 0.0);
     EXPECT_EQ(d->GetDword("PC.#0"), 0u);
     EXPECT_DOUBLE_EQ(d->GetDouble("JC.#0"), 500.0);
+}
+
+// The shares grid: the share and price cells edit OP.i and PC.i of the shown
+// record, and an edit writes only its item (the status, the adjusted price
+// and the other rows stay); a text the field cannot read is refused and the
+// item keeps its value. The names and units are not edited.
+TEST_F(Browsers, SharesGridCellsWriteTheirItems)
+{
+    // The Czech separators; a refused value's box is the platform's.
+    const TNumberFormatSettings before = SetNumberFormatSettings({',', AnsiString("\xA0")});
+    vestora_test::Boxes boxes(KaBox::IdOk, true);
+    for (bool urs : {true, false}) {
+        SCOPED_TRACE(urs ? "URS" : "RTS");
+        TThuBrowser* w = nullptr;
+        TKaPageControl* pages = nullptr;
+        if (urs) {
+            ShowUrsBrowser();
+            ASSERT_NE(WURS, nullptr);
+            WURS->KaTreeViewObjektyChange(Node(WURS->KaTreeViewObjekty, 1));
+            w = WURS;
+            pages = WURS->Pages;
+        } else {
+            ShowRtsBrowser();
+            ASSERT_NE(WRTS, nullptr);
+            WRTS->KaTVChange(Node(WRTS->KaTV, 1));
+            WRTS->DataObject()->SetByte("KMCH", 0);
+            WRTS->KaGroupBox1ChangeData();
+            w = WRTS;
+            pages = WRTS->Pages;
+        }
+        TKaDataObject* d = w->DataObject();
+        VclTest::ShowAndActivate(w);
+        pages->SetActivePageIndex(1);
+        VclTest::ProcessMessages();
+        TKaGrid* g = w->KaGrid1;
+        const double uCena = d->GetDouble("U CENA");
+        const std::uint32_t pc0 = d->GetDword("PC.#0");
+        const AnsiString status = urs ? WURS->StatusText(1) : AnsiString();
+        // Types into the cell as the user does: the cell's editor takes the
+        // text, and leaving the cell stores it.
+        const auto type = [&](int col, int row, const char* text) {
+            g->SetFocus();
+            ASSERT_TRUE(g->NewSelection(col, row));
+            VclTest::ProcessMessages();
+            ASSERT_NE(g->Editor(), nullptr);
+            g->Editor()->SetFocus();
+            if (auto* edit = dynamic_cast<TKaMainEdit*>(g->Editor()))
+                edit->SelectAll();
+            VclTest::TypeText(text);
+            VclTest::PressKey(VK_RETURN);
+            VclTest::ProcessMessages();
+            g->NewSelection(col == 1 ? 3 : 1, row == 0 ? 1 : 0);
+            VclTest::ProcessMessages();
+        };
+        const struct {
+            int col, row;
+            const char* typed;
+            const char* item;
+            double value;
+            const char* cell;
+        } cases[] = {
+            {1, 3, "60,5", "OP.#3", 60.5, "60,5000"},
+            {1, 10, "2.125", "OP.#10", 2.125, "2,1250"},
+            {3, 3, "1200000", "PC.#3", 1200000, urs ? "1200000" : "1200000,00"},
+            {3, 58, "12 345", "PC.#58", 12345, urs ? "12345" : "12345,00"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.item);
+            boxes.Clear();
+            type(c.col, c.row, c.typed);
+            if (c.col == 1) {
+                EXPECT_DOUBLE_EQ(d->GetDouble(c.item), c.value);
+            } else {
+                EXPECT_EQ(d->GetDword(c.item), static_cast<std::uint32_t>(c.value));
+            }
+            EXPECT_EQ(Raw(g->Cells(c.col, c.row)), c.cell);
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        }
+        // Only the items changed.
+        EXPECT_DOUBLE_EQ(d->GetDouble("U CENA"), uCena);
+        EXPECT_EQ(d->GetDword("PC.#0"), pc0);
+        if (urs) {
+            EXPECT_EQ(Raw(WURS->StatusText(1)), Raw(status));
+        }
+        // A text the field cannot read: refused, the item keeps its value.
+        boxes.Clear();
+        g->SetFocus();
+        ASSERT_TRUE(g->NewSelection(1, 3));
+        VclTest::ProcessMessages();
+        g->Editor()->SetFocus();
+        if (auto* edit = dynamic_cast<TKaMainEdit*>(g->Editor()))
+            edit->SelectAll();
+        VclTest::TypeText("6x");
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
+        EXPECT_FALSE(boxes.texts.empty());
+        EXPECT_DOUBLE_EQ(d->GetDouble("OP.#3"), 60.5);
+        VclTest::PressKey(VK_ESCAPE);
+        VclTest::ProcessMessages();
+        // The names and the units cannot be edited; the moves skip them.
+        EXPECT_FALSE(g->NewSelection(0, 3));
+        EXPECT_TRUE(g->GoRight(1, 5));
+        EXPECT_EQ(g->Col(), 3);
+        Screenshot(w, urs ? "urs_browser_shares" : "rts_browser_shares");
+        delete w;
+        VclTest::ProcessMessages();
+    }
+    SetNumberFormatSettings(before);
 }

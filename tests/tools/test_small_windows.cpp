@@ -145,6 +145,34 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
     EXPECT_EQ(PickMunicipality(places), int(mrCancel));
 }
 
+// "Název obce" is never empty: a place tied to no municipality shows the
+// name it has.
+TEST_F(SmallWindows, ThePickerNamesEveryRowsMunicipality)
+{
+    const TObceList places[] = {
+        {"Lhota", "Dolní Břežany", "Praha-západ", 1, "Středočeský kraj", 25241},
+        {"Samota", "", "Brno-venkov", 2, "Jihomoravský kraj", 66462},
+        {"Pustina", nullptr, "Brno-venkov", 3, "Jihomoravský kraj", 66462},
+        {nullptr, nullptr, nullptr, 0, nullptr, 0},
+    };
+    auto* picker = CreateComponent<TFObce>(nullptr);
+    picker->FillList(places);
+    ASSERT_EQ(picker->ListView1->Items()->Count(), 3);
+    const struct {
+        int row;
+        const char* place;
+        const char* municipality;
+    } rows[] = {{0, "Lhota", "Dolní Břežany"}, {1, "Pustina", "Pustina"}, {2, "Samota", "Samota"}};
+    for (const auto& r : rows) {
+        TListItem* item = picker->ListView1->Items()->Item(r.row);
+        EXPECT_EQ(Raw(item->Caption), r.place);
+        EXPECT_EQ(Raw(item->SubItems()->Strings(0)), r.municipality) << r.place;
+    }
+    VclTest::ShowAndActivate(picker);
+    Screenshot(picker, "municipality_picker_untied");
+    delete picker;
+}
+
 // Far more places than the picker shows: the list scrolls to the last one,
 // and the header shows its captions whole.
 TEST_F(SmallWindows, ThePickerScrollsThroughManyPlaces)

@@ -10,6 +10,7 @@
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
+#include "platform/lexicon/FixedLexikon.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Raw;
@@ -74,6 +75,26 @@ TEST_F(QZLVCopy, LandListKeepsTypedPricesAndSumsTheAreas)
     a->SetBool("IsUsed", true);
     RebuildLandValuationFromLV(review.get());
     EXPECT_TRUE(std::isnan(At(Land(), 0)->GetDouble("Jednotková cena"))) << "its price went with it";
+}
+
+// A deed whose area was chosen without its name (as the title page's town
+// did) still names the area in its land rows: the lexicon names the code.
+TEST_F(QZLVCopy, LandRowsNameTheAreaTheDeedLeftUnnamed)
+{
+    auto lexicon = std::make_shared<FixedLexikon>();
+    lexicon->NazevKU = "Nusle";
+    review->GetLexikon().Bind(lexicon);
+    deed->SetString("KU TXT", "");
+    deed->SetDword("Kód KU", 727181);
+    Add("Pozemky", &DC_LV_POZEMEK, 1)->SetString("PCKmen", "120");
+    RebuildLandValuationFromLV(review.get());
+    ASSERT_EQ(Land()->GetSize(), 1);
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Název kú")), "Nusle");
+    EXPECT_EQ(lexicon->SelectedCode, 727181u);
+    // A named deed keeps its own name.
+    deed->SetString("KU TXT", "Vinohrady");
+    RebuildLandValuationFromLV(review.get());
+    EXPECT_EQ(Raw(At(Land(), 0)->GetString("Název kú")), "Vinohrady");
 }
 
 TEST_F(QZLVCopy, OtherStructuresKeepHandMadeEntriesLast)

@@ -436,8 +436,16 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
     EXPECT_EQ(Raw(building->GetString("CP")), "15");
     EXPECT_EQ(Raw(building->GetString("CPAll")), "15");
     EXPECT_EQ(shownNumber(), "15") << "the sheet shows the verified number";
+    // The cadastre's part (400301) is kept, under the name chosen, and stays
+    // offered and shown though the lexicon does not list it.
+    EXPECT_EQ(building->GetDword("CastObceCode"), 400301u);
+    EXPECT_EQ(Raw(building->GetString("CastObce")), "Heřmanice v Lužických horách");
     Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
         EXPECT_EQ(Raw(d->CP->Text()), "15");
+        TKaString shown;
+        d->CastObce->GetText(shown);
+        EXPECT_EQ(Raw(shown), "Heřmanice v Lužických horách");
+        EXPECT_EQ(building->GetDword("CastObceCode"), 400301u);
         Click(d->OK);
     });
     Press(frame->KaSheet2, 5, 0);

@@ -1,7 +1,10 @@
 // The title-deed frame of the page "Identifikace nemovitosti": the place and
 // its cascade, the deed numbers, the four item sheets, what typing in them
 // checks and resets, and the page's factory.
+#include <functional>
+
 #include "LVPageFixture.h"
+#include "bank/model/QZLVCopy.h"
 #include "support/CaptionCheck.h"
 #include "Kalix/controls/KaBars.h"
 #include "platform/vcl/Graphics.h"
@@ -235,6 +238,111 @@ TEST_F(LVFrame, ChoosingARegionSelectsTheFirstDistrictMunicipalityAndArea)
     EXPECT_EQ(Raw(deed->GetString("Kód region")), "CZ020");
     EXPECT_EQ(Raw(deed->GetString("Kód okres")), "CZ020A");
     EXPECT_EQ(deed->GetDword("Kód KU"), 666000u);
+}
+
+// Choosing the deed's cadastral area resets the deed's verification, but no
+// building is left without a part of the municipality: a part the
+// municipality still has stays, any other gives way to the part named as
+// the area, else the first part. The sheet shows the part.
+TEST_F(LVFrame, ChangingTheAreaLeavesEveryBuildingAPart)
+{
+    const struct {
+        std::uint32_t code;
+        const char* text;
+        std::uint32_t area;
+        std::uint32_t expectedCode;
+        const char* expectedText;
+    } cases[] = {
+        {1002, "Horní Heřmanice", 640000, 1002, "Horní Heřmanice"},
+        {0xFFFFFFFFu, "", 640000, 1001, "Heřmanice v Lužických horách"},
+        {4711, "Jinde", 640001, 1002, "Horní Heřmanice"},
+    };
+    deed->SetByte("Region", 51);
+    deed->SetByte("Okres", 5);
+    deed->SetDword("Obec", 564001);
+    deed->SetDword("KU", 640001);
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        building->SetDword("CastObceCode", c.code);
+        building->SetString("CastObce", c.text);
+        building->SetBool("IsValidated", true);
+        // Another area first, so that the one of the case is a change.
+        Choose(frame->Place->KaSelection8, c.area == 640000 ? 640001 : 640000);
+        building->SetDword("CastObceCode", c.code);
+        building->SetString("CastObce", c.text);
+        Choose(frame->Place->KaSelection8, c.area);
+        EXPECT_FALSE(building->GetBool("IsValidated"));
+        EXPECT_EQ(building->GetDword("CastObceCode"), c.expectedCode);
+        EXPECT_EQ(Raw(building->GetString("CastObce")), c.expectedText);
+        frame->KaSheet2->GetData();
+        TGridLine* line = frame->KaSheet2->GetLine(0);
+        line->Cell(0)->SetTextComputeMinHeight(glmView);
+        EXPECT_EQ(Raw(line->Cell(0)->Text()), c.expectedText);
+    }
+}
+
+// Over the lexicon the program ships: every way the page chooses a place
+// (a region, a district or a municipality chosen, the first entries of the
+// rest chosen by the program; an area chosen; an area's code typed) writes
+// the area's name with its code, and the land rows name the area; the
+// buildings take a part of the municipality by its own code.
+TEST_F(LVFrame, EveryWayOfChoosingThePlaceNamesTheArea)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    std::shared_ptr<ILexikon> shipped;
+    ASSERT_EQ(CreateLexikon(shipped), LEX_OK);
+    review->GetLexikon().Bind(shipped);
+    parcel->SetBool("IsUsed", true);
+    Open();
+    TQZLVPlace* place = frame->Place.get();
+    const struct {
+        const char* how;
+        std::function<void()> choose;
+        std::uint32_t area;
+        const char* name;
+        std::uint32_t part;
+    } ways[] = {
+        {"region", [&] { Choose(place->KaSelection4, 61); }, 0, nullptr, 0},
+        {"district", [&] { Choose(place->KaSelection6, 5); }, 0, nullptr, 0},
+        // No part is named "Město Žďár": the first, Mělkovice.
+        {"municipality", [&] { Choose(place->KaSelection7, 595209); }, 795232, "Město Žďár", 195294},
+        // A part of the same municipality stays.
+        {"area", [&] { Choose(place->KaSelection8, 795453); }, 795453, "Zámek Žďár", 195294},
+        {"code", [&] { TypeInto(place->KaIntEdit3, "725528"); }, 725528, "Stržanov", 195294},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        deed->SetString("KU TXT", "");
+        w.choose();
+        const std::uint32_t area = deed->GetDword("KU");
+        if (w.area) {
+            EXPECT_EQ(area, w.area);
+        }
+        EXPECT_EQ(deed->GetDword("Kód KU"), area);
+        TCOMILexikonT& lexicon = review->GetLexikon();
+        lexicon.SelectCode(area);
+        ASSERT_EQ(lexicon.get_ValidData(), 1);
+        EXPECT_FALSE(deed->GetString("KU TXT").IsEmpty());
+        EXPECT_EQ(Raw(deed->GetString("KU TXT")), Raw(TKaString(lexicon.get_NazevKU().c_str())));
+        if (w.name) {
+            EXPECT_EQ(Raw(deed->GetString("KU TXT")), w.name);
+        }
+        EXPECT_EQ(Raw(deed->GetString("Okres txt")), Raw(TKaString(lexicon.get_NazevOkresu().c_str())));
+        // The building's part is one of the municipality's, by its own code.
+        const std::uint32_t part = building->GetDword("CastObceCode");
+        EXPECT_NE(part, 0xFFFFFFFFu);
+        EXPECT_LT(part, 500000u) << "a part's code, not an area's";
+        if (w.part) {
+            EXPECT_EQ(part, w.part);
+        }
+        RebuildLandValuationFromLV(review.get());
+        TKaList* land = review->GetReviewData()->GetList("Ocenění pozemku.Pozemky");
+        ASSERT_EQ(land->GetSize(), 1);
+        EXPECT_EQ(Raw(dynamic_cast<TKaDataObject*>(land->GetItem(0))->GetString("Název kú")),
+                  Raw(deed->GetString("KU TXT")));
+    }
+    SetLexikonDatabasePath(std::string());
 }
 
 TEST_F(LVFrame, ATypedAreaCodeFillsThePlaceAnUnknownOneIsRefused)

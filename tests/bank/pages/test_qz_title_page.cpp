@@ -406,6 +406,7 @@ TEST_F(QZPages, TheCustomersTownFillsThePostCodeAndTheDeedsLocation)
     e->SetString("Objednatel.PSC", "111 11");
     PlacesLexikon& lex = *CurrentLexikon();
     lex.KodKU = 666, lex.KodObce = 533165, lex.KodKraje = 21, lex.KodOkresu = 4, lex.PocetObyvatel = 31000;
+    lex.NazevKU = "Kolín", lex.NazevOkresu = "Kolín";
     TFQZTitulniStrana* page = Title(Show(review));
     ASSERT_NE(page, nullptr);
 
@@ -429,6 +430,9 @@ TEST_F(QZPages, TheCustomersTownFillsThePostCodeAndTheDeedsLocation)
         EXPECT_EQ(deed->GetDword("Kód obce"), 533165u) << i;
         EXPECT_EQ(deed->GetDword("Kód KU"), 666u) << i;
         EXPECT_EQ(deed->GetByte("Region"), 21) << i;
+        // The area's and the district's names come with their codes.
+        EXPECT_EQ(Raw(deed->GetString("KU TXT")), "Kolín") << i;
+        EXPECT_EQ(Raw(deed->GetString("Okres txt")), "Kolín") << i;
     }
     EXPECT_EQ(e->GetDword("Místopis a rizika.Počet obyvatel"), 31000u);
     // The post code was one edit of the undo stack: undone in one step.

@@ -196,6 +196,47 @@ TEST_F(BankReportValues, OtherStructuresPrintTheLandPagesColumns)
         << dump;
 }
 
+// The title deed's buildings in the identification: each row prints the
+// building's number, its kind with its use and the parcel it stands on, as
+// the deed links them.
+TEST_F(BankReportValues, TheDeedsBuildingsPrintTheirKindAndParcel)
+{
+    auto review = CurrentStateHouse();
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    TKaDataObject* house = deed->GetList("Stavby")->GetItem(0)->GetInternalData();
+    house->SetString("ZpusobVyuziti", "rodinný dům");
+    TKaDataObject* shed = AddRow(deed, "Stavby", &DC_LV_STAVBA);
+    shed->SetDword("Index", 2);
+    shed->SetDword("TypStavbyCode", 1);
+    shed->SetString("CPAll", "7");
+    TKaDataObject* under = AddRow(deed, "Pozemky", &DC_LV_POZEMEK);
+    under->SetDword("Index", 11);
+    under->SetDword("CislovaniCode", 2);
+    under->SetString("PCKmen", "120");
+    under->SetString("PCPoddeleni", "4");
+    under->SetDword("Vymera", 40);
+    LinkParcelToBuilding(review.get(), 2, 11, false);
+    TKaDataObject* unfinished = AddRow(deed, "Stavby", &DC_LV_STAVBA);
+    unfinished->SetDword("Index", 3);
+    unfinished->SetDword("TypStavbyCode", 3);
+    const std::string dump = Report(review.get());
+    const struct {
+        const char* number;
+        const char* kind;
+        const char* parcel;
+    } rows[] = {
+        {"č.p. 15", "Budova s číslem popisným, rodinný dům", "st. 245/3"},
+        {"7", "Budova s číslem evidenčním", "120/4"},
+        {"", "Rozestavěná budova", ""},
+    };
+    for (const auto& r : rows) {
+        const std::string row = std::string("--T|") + r.number + "\n--T|" + r.kind + "\n--T|" + r.parcel + "\n";
+        EXPECT_TRUE(Has(dump, row.c_str())) << Utf8(row.c_str()) << dump;
+    }
+    // The deed is headed by its number.
+    EXPECT_TRUE(Has(dump, "List vlastnictví 1234")) << dump;
+}
+
 // The orderer's identification number with its blank, on its own line.
 TEST_F(BankReportValues, TheOrderersIdentificationNumberHasItsBlank)
 {

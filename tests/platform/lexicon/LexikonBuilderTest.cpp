@@ -62,7 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"validity.csv", "cadastral_area,640000,,,\n", nullptr, "parent_code needed"},
         BadSource{"validity.csv", "municipality,500099,3703,,\n", nullptr, "municipality 500099 has no name"},
         BadSource{"cadastral_areas.csv", "727181,Znovu,554782,101\n", nullptr, "duplicate code 727181"},
-        BadSource{"post_codes.csv", "123,Nikde,3703,Brno-venkov,\n", nullptr, "\"post_code\" out of range"}));
+        BadSource{"post_codes.csv", "123,Nikde,3703,Brno-venkov,\n", nullptr, "\"post_code\" out of range"},
+        BadSource{"municipality_parts.csv", nullptr, nullptr, "municipality_parts.csv: cannot be read"},
+        BadSource{"municipality_parts.csv", "414913,Hruška,66461,500011,Hrušky,3703,116\n", nullptr,
+                  "municipality_parts.csv line 11: part 414913 has another name or municipality"},
+        BadSource{"municipality_parts.csv", "414999,Nikde,66461,123456,Nikde,3703,116\n", nullptr,
+                  "municipality_parts.csv line 11: unknown municipality 123456"},
+        BadSource{"municipality_parts.csv", "414999,Nikde,6646,500011,Hrušky,3703,116\n", nullptr,
+                  "municipality_parts.csv line 11: \"post_code\" out of range"}));
 
 TEST(LexikonBuilder, WritesATaggedReadOnlyDatabase) {
   TempFolder folder;
@@ -77,7 +84,7 @@ TEST(LexikonBuilder, WritesATaggedReadOnlyDatabase) {
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT value FROM meta WHERE key = 'format'", -1, &st, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "1");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "2");
   sqlite3_finalize(st);
   // Names are kept as UTF-8.
   ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT text FROM name WHERE kind = 3 AND code = 500011", -1, &st, nullptr),

@@ -60,7 +60,25 @@ inline std::map<std::string, std::string> FixtureFiles() {
        "63500,Bystrc,3702,Brno-město,\n"
        "66461,Hrušky,3703,Brno-venkov,500011\n"
        "66461,Dvorce,3703,Brno-venkov,\n"
-       "66462,Samota,3703,Brno-venkov,\n"},
+       "66462,Samota,3703,Brno-venkov,\n"
+       "66462,Lhota,3703,Brno-venkov,\n"
+       "66465,Zahrádky,3703,Brno-venkov,\n"
+       "66463,Kocourov,3703,Brno-venkov,\n"},
+      // Parts of municipalities: Lhota is a part of Hrušky and of Čáslavky
+      // under one post code (the place's district tells them apart);
+      // Vinohrady has two post codes; Kocourov lies in another district than
+      // the post places say.
+      {"municipality_parts.csv",
+       "part_code,part_name,post_code,municipality_code,municipality_name,district_code,region_code\n"
+       "400416,Vinohrady,12000,554782,Praha,3100,19\n"
+       "400416,Vinohrady,13000,554782,Praha,3100,19\n"
+       "730001,Nové Město,11000,554782,Praha,3100,19\n"
+       "414913,Hrušky,66461,500011,Hrušky,3703,116\n"
+       "414930,Zahrádky,66465,500011,Hrušky,3703,116\n"
+       "55247,Lhota,66462,500011,Hrušky,3703,116\n"
+       "411001,Lhota,66462,500054,Čáslavky,3209,27\n"
+       "601101,Kocourov,66463,500054,Čáslavky,3209,27\n"
+       "414950,Nová Obec,66464,500062,Nová Obec,3703,116\n"},
       {"names.csv",
        "kind,code,name,valid_from,valid_to\n"
        "municipality,500046,Stará Cvrčovice,,2003-12-31\n"

@@ -131,6 +131,72 @@ TEST_F(ShippedLexikon, AreasTheTitleDeedFramesName) {
   EXPECT_GT(lex_.get_PSC(), 10000u);
 }
 
+// The "Lhota" places of the post codes, most of which the name match left
+// without a municipality, name theirs from the register's parts; a place
+// tied by its part names the municipality's district ("Lhota", 301 00, is a
+// part of Plzeň, district Plzeň-město, though the post code's district is
+// Plzeň-jih).
+TEST_F(ShippedLexikon, LhotaPlacesNameTheirMunicipality) {
+  const struct {
+    const char* postCode;
+    const char* municipality;
+    const char* district;
+  } cases[] = {
+      {"25241", "Dolní Břežany", "Praha-západ"},
+      {"25744", "Netvořice", "Benešov"},
+      {"27034", "Čistá", "Rakovník"},
+      {"30100", "Plzeň", "Plzeň-město"},
+      {"37312", "Mladošovice", "České Budějovice"},
+      {"53501", "Přelouč", "Pardubice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.postCode);
+    const int n = lex_.FindObceByPSC(c.postCode, nullptr);
+    ASSERT_GT(n, 1);
+    std::vector<TObceList> found(static_cast<size_t>(n));
+    lex_.FindObceByPSC(c.postCode, found.data());
+    const TObceList* row = nullptr;
+    for (int i = 0; i + 1 < n; ++i)
+      if (std::string(found[static_cast<size_t>(i)].CastObce) == "Lhota") row = &found[static_cast<size_t>(i)];
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->Obec, c.municipality);
+    EXPECT_STREQ(row->Okres, c.district);
+    // The municipality's area is selected for it.
+    lex_.SelectCode(lex_.GetKodKUForObec(row->Value));
+    ASSERT_EQ(lex_.get_ValidData(), 1);
+    EXPECT_EQ(lex_.get_NazevObce(), c.municipality);
+  }
+}
+
+// A building's part of a municipality is one of the register's parts with the
+// code the cadastre and the bank's schema take (six digits, the first 0, 1,
+// 3 or 4, written with leading zeros), never a cadastral area's code.
+TEST_F(ShippedLexikon, PartsOfAMunicipalityHaveTheirOwnCodes) {
+  const auto parts = List(lex_.GetMunicipalityParts(595209, nullptr),
+                          [&](TStrCode* b) { return lex_.GetMunicipalityParts(595209, b); });
+  std::vector<std::pair<std::string, std::uint32_t>> some;
+  for (const TStrCode& p : parts)
+    if (std::string(p.Text).rfind("Žďár nad Sázavou ", 0) == 0 || std::string(p.Text) == "Stržanov")
+      some.emplace_back(p.Text, p.Code);
+  EXPECT_EQ(some, (std::vector<std::pair<std::string, std::uint32_t>>{{"Stržanov", 125521},
+                                                                        {"Žďár nad Sázavou 1", 412805},
+                                                                        {"Žďár nad Sázavou 2", 412813},
+                                                                        {"Žďár nad Sázavou 3", 412821},
+                                                                        {"Žďár nad Sázavou 4", 412830},
+                                                                        {"Žďár nad Sázavou 5", 412848},
+                                                                        {"Žďár nad Sázavou 6", 412864},
+                                                                        {"Žďár nad Sázavou 7", 412856},
+                                                                        {"Žďár nad Sázavou 8", 331198}}));
+  for (const TStrCode& p : parts) {
+    SCOPED_TRACE(p.Text);
+    EXPECT_LT(p.Code, 500000u);
+    EXPECT_NE(p.Code, 795232u);  // the cadastral area Žďár nad Sázavou
+  }
+  // Every municipality has parts.
+  for (std::uint32_t municipality : {554782u, 582786u, 500011u, 544965u})
+    EXPECT_GT(lex_.GetMunicipalityParts(municipality, nullptr), 1) << municipality;
+}
+
 TEST_F(ShippedLexikon, NameListIsSortedAndComplete) {
   const auto names = List(lex_.GetNameList(nullptr), [&](TStrCode* b) { return lex_.GetNameList(b); });
   EXPECT_GT(names.size(), 13000u);

@@ -199,9 +199,15 @@ TEST_F(LexikonFixture, ListsUseTheTwoCallProtocol) {
   EXPECT_EQ(Pairs(Fetch(lex_.GetCadastralAreas(554782, nullptr),
                         [&](TStrCode* b) { return lex_.GetCadastralAreas(554782, b); })),
             (PairList{{"Nové Město", 727181}, {"Vinohrady", 728001}}));
-  EXPECT_EQ(Pairs(Fetch(lex_.GetMunicipalityParts(500011, nullptr),
-                        [&](TStrCode* b) { return lex_.GetMunicipalityParts(500011, b); })),
-            (PairList{{"Hrušky", 620001}}));
+  // The parts of a municipality are the register's parts with their own
+  // codes, not its cadastral areas; a part with two post codes is listed once.
+  const auto parts = [&](std::uint32_t municipality) {
+    return Pairs(Fetch(lex_.GetMunicipalityParts(municipality, nullptr),
+                       [&](TStrCode* b) { return lex_.GetMunicipalityParts(municipality, b); }));
+  };
+  EXPECT_EQ(parts(500011), (PairList{{"Hrušky", 414913}, {"Lhota", 55247}, {"Zahrádky", 414930}}));
+  EXPECT_EQ(parts(554782), (PairList{{"Nové Město", 730001}, {"Vinohrady", 400416}}));
+  EXPECT_EQ(parts(500020), PairList{});
   EXPECT_EQ(Pairs(Fetch(lex_.GetDistrictCadastralAreas(62, 3, nullptr),
                         [&](TStrCode* b) { return lex_.GetDistrictCadastralAreas(62, 3, b); })),
             (PairList{{"Cvrčovice", 620030}, {"Dvorce", 620010}, {"Hrušky", 620001}, {"Chrlice", 620020}}));
@@ -216,6 +222,12 @@ TEST_F(LexikonFixture, ListsFollowTheDate) {
                         [&](TStrCode* b) { return lex_.GetCadastralAreas(500011, b); })),
             (PairList{{"Dvorce", 620010}, {"Hrušky", 620001}}));
   EXPECT_EQ(lex_.GetMunicipalities(62, 3, nullptr), 4);   // no Nová Obec yet
+  // Nor its parts.
+  EXPECT_EQ(lex_.GetMunicipalityParts(500062, nullptr), 1);
+  lex_.put_Datum(Date(2005, 1, 1));
+  EXPECT_EQ(Pairs(Fetch(lex_.GetMunicipalityParts(500062, nullptr),
+                        [&](TStrCode* b) { return lex_.GetMunicipalityParts(500062, b); })),
+            (PairList{{"Nová Obec", 414950}}));
   lex_.put_Datum(Date(1995, 1, 1));
   EXPECT_EQ(lex_.GetCadastralAreas(500011, nullptr), 4);  // with Zaniklé
   lex_.put_Datum(Date(2001, 1, 1));
@@ -327,6 +339,35 @@ TEST_F(LexikonFixture, FindObceByPostCodeAndByName) {
   ASSERT_EQ(lonely.size(), 1u);
   EXPECT_STREQ(lonely[0].Obec, "");
   EXPECT_EQ(lex_.GetKodKUForObec(lonely[0].Value), 0u);
+  // Places the name match leaves untied are tied by the parts of
+  // municipalities with their post code and name: to the municipality of
+  // the part (of two, the one in the place's district), whose district they
+  // then name, and to its main area.
+  const struct {
+    const char* postCode;
+    const char* place;
+    const char* municipality;
+    const char* district;
+    const char* region;
+    std::uint32_t area;
+  } tied[] = {
+      {"66462", "Lhota", "Hrušky", "Brno-venkov", "Jihomoravský kraj", 620001},
+      {"66465", "Zahrádky", "Hrušky", "Brno-venkov", "Jihomoravský kraj", 620001},
+      {"66463", "Kocourov", "Čáslavky", "Praha-východ", "Středočeský kraj", 630001},
+      {"66462", "Samota", "", "Brno-venkov", "Jihomoravský kraj", 0},
+  };
+  for (const auto& c : tied) {
+    SCOPED_TRACE(c.place);
+    const TObceList* row = nullptr;
+    const auto places = find(c.postCode);
+    for (const TObceList& p : places)
+      if (std::string(p.CastObce) == c.place) row = &p;
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->Obec, c.municipality);
+    EXPECT_STREQ(row->Okres, c.district);
+    EXPECT_STREQ(row->Kraj, c.region);
+    EXPECT_EQ(lex_.GetKodKUForObec(row->Value), c.area);
+  }
   // Brno by its name: the place of that name.
   auto brno = find("Brno");
   ASSERT_EQ(brno.size(), 1u);
