@@ -289,7 +289,8 @@ TEST_F(LVFrame, ChangingTheAreaLeavesEveryBuildingAPart)
 // buildings take a part of the municipality by its own code.
 TEST_F(LVFrame, EveryWayOfChoosingThePlaceNamesTheArea)
 {
-    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    vestora_test::ScopedHook database(LexikonDatabasePath, SetLexikonDatabasePath,
+                                      std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     std::shared_ptr<ILexikon> shipped;
     ASSERT_EQ(CreateLexikon(shipped), LEX_OK);
     review->GetLexikon().Bind(shipped);
@@ -342,7 +343,6 @@ TEST_F(LVFrame, EveryWayOfChoosingThePlaceNamesTheArea)
         EXPECT_EQ(Raw(dynamic_cast<TKaDataObject*>(land->GetItem(0))->GetString("Název kú")),
                   Raw(deed->GetString("KU TXT")));
     }
-    SetLexikonDatabasePath(std::string());
 }
 
 TEST_F(LVFrame, ATypedAreaCodeFillsThePlaceAnUnknownOneIsRefused)
