@@ -95,7 +95,7 @@ TEST_F(ValueGrowthTest, FruitAndOrnamentalTreesOf127)
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : U(BoxText(0)));
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 852.0 + 282.0);
     EXPECT_EQ(PricePanel(main), "CC = 1 134 Kč");
-    EXPECT_NE(text.find("jabloň vysokokmen\t3 ks × 284,00 Kč\t852,- Kč"), std::string::npos) << U(text);
+    EXPECT_NE(text.find("jabloň vysokokmen, 3 ks × 284,00 Kč\t\t852,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Listnaté stromy - kmenné, keřové a pyramidální tvary, 2,00 ks"), std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Cena porostů celkem\t\t1 134,- Kč"), std::string::npos) << U(text);
@@ -180,7 +180,7 @@ TEST_F(ValueGrowthTest, FruitHedgeHopGardenAndForestOf640)
 
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 3 * 1726.0 + 6100.0 + 312.0);
     EXPECT_EQ(PricePanel(main), "CC = 11 590 Kč");
-    EXPECT_NE(text.find("jabloň - vysokokmen nebo polokmen\t3,00 ks × 1 726,00 Kč\t5 178,- Kč"), std::string::npos)
+    EXPECT_NE(text.find("jabloň - vysokokmen nebo polokmen, 3,00 ks × 1 726,00 Kč\t\t5 178,- Kč"), std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Celkem chmelnice\t\t6 100,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Živé ploty jehličnaté (zeravinec japonský kultivary), 12,00 m × 0,00 Kč\t\t0,- Kč"),

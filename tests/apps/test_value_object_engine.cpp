@@ -204,6 +204,10 @@ TEST_F(ValueObjectEngineTest, ATemplateTheEngineCannotRunShowsNothingAndKeepsThe
     ASSERT_NE(last.find("Zahrada"), std::string::npos);
     const int documents = DocumentCount();
 
+    // The user brings the object window forward again (the report's window
+    // came up over it).
+    VclTest::ShowAndActivate(window);
+    VclTest::ProcessMessages();
     KalixBasedApplication->ChangeActiveWnd(window);
     std::int32_t position = 1;
     window->FHeaderFrame1->VarSelection->SetData(&position, sopWrite);

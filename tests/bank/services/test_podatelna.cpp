@@ -896,14 +896,17 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
         const char* state;
         std::vector<std::string> operations;
     } cases[] = {
-        {"past the deadline", {200, fakedorvena::Envelope("<R/>"), false, -1, 1000}, true, false, "Prijato",
+        {"past the deadline", {200, fakedorvena::Envelope("<R/>"), false, -1, 100}, true, false, "Prijato",
          {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
         {"the connection broken, the state query too",
          {200, fakedorvena::Envelope("<R/>"), false, 100000}, false, false, "neověřeno",
          {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
-        {"Přerušit", {200, fakedorvena::Envelope("<R/>"), false, -1, 1000}, true, true, "neověřeno",
+        {"Přerušit", {200, fakedorvena::Envelope("<R/>"), false, -1, 100}, true, true, "neověřeno",
          {"Podani_Edit_Podepsano"}},
     };
+    // The service answers one connection at a time: a reply dripping a
+    // byte every 100 ms lasts far past the deadline, and the service notices
+    // the closed connection at its next byte, in time for the state query.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Boxes boxes;
