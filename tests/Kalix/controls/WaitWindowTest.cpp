@@ -1,6 +1,7 @@
 // The wait window.
 #include "ControlsFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -206,12 +207,22 @@ TEST_F(WaitWindowTest, ASequenceOfWorksWaitsInOneStandingWindow)
     EXPECT_TRUE(f->IsShownModal());
     EXPECT_TRUE(f->PanelPrerusit->Visible());
     int standing = 0;
+    std::atomic<int> looked{0};
     MessageWindow::OnWaiting = [&](MessageWindow& waiting) {
         standing += waiting.Form() == f && f->Visible() && f->IsShownModal() && f->BPrerusit->Enabled();
+        ++looked;
     };
     for (int step = 1; step <= 3; ++step) {
         w.ExtendedMessage(AnsiString(("   krok " + std::to_string(step)).c_str()));
-        EXPECT_TRUE(w.RunWork([](TWaitWork& work) { work.Progress(50); }));
+        // Each work lasts until the window has been looked at while it
+        // waits (a work that ended at once would be waited for by nobody).
+        const int before = looked;
+        EXPECT_TRUE(w.RunWork([&looked, before](TWaitWork& work) {
+            work.Progress(50);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (looked == before && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
         EXPECT_EQ(f->Zprava2->Text(), AnsiString(("   krok " + std::to_string(step)).c_str()));
     }
     EXPECT_EQ(standing, 3);
