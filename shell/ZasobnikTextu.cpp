@@ -141,6 +141,20 @@ bool ReadBodyFrom(const TKaString& path, ZasobnikItem& item, TKaString& error, b
     }
 }
 
+// The entry of a directory as the store holds it, its body not read.
+std::unique_ptr<ZasobnikItem> ItemOf(const ZasobnikDirectoryEntry& e)
+{
+    auto item = std::make_unique<ZasobnikItem>();
+    item->Name = TKaString(e.Name.c_str());
+    item->Shortcut = TKaString(e.Shortcut.c_str());
+    item->Kind = e.Kind;
+    item->TimeStamp = e.TimeStamp;
+    item->Position = e.Position;
+    item->Size = e.Size;
+    item->Default = e.Default;
+    return item;
+}
+
 bool ReadBodyOfStore(TZasobnikTextu& store, ZasobnikItem& item)
 {
     const TKaString path = store.FilePath();
@@ -214,17 +228,8 @@ bool TZasobnikTextu::ReadFile(const TKaString& path, TKaString& error)
         std::uint32_t offset = kZasobnikBodiesStart;
         ReadZasobnikDirectory(file, static_cast<std::uint64_t>(file.Size()), offset, entries, GetTimeStamp());
         // Nothing of the file reaches the store before all of it was read.
-        for (auto& e : entries) {
-            auto item = std::make_unique<ZasobnikItem>();
-            item->Name = TKaString(e.Name.c_str());
-            item->Shortcut = TKaString(e.Shortcut.c_str());
-            item->Kind = e.Kind;
-            item->TimeStamp = e.TimeStamp;
-            item->Position = e.Position;
-            item->Size = e.Size;
-            item->Default = e.Default;
-            m_items.push_back(std::move(item));
-        }
+        for (const auto& e : entries)
+            m_items.push_back(ItemOf(e));
         m_directoryOffset = offset;
         m_fileDamaged = false;
         return true;
@@ -290,13 +295,7 @@ void TZasobnikTextu::TakeOverProgramFolderStore(const TKaString& programDir)
     }
     int added = 0;
     for (const auto& e : entries) {
-        auto item = std::make_unique<ZasobnikItem>();
-        item->Name = TKaString(e.Name.c_str());
-        item->Shortcut = TKaString(e.Shortcut.c_str());
-        item->Kind = e.Kind;
-        item->TimeStamp = e.TimeStamp;
-        item->Position = e.Position;
-        item->Size = e.Size;
+        std::unique_ptr<ZasobnikItem> item = ItemOf(e);
         TKaString error;
         if (!ReadBodyFrom(p, *item, error, false) || HoldsTheSameText(*item))
             continue;
