@@ -541,8 +541,14 @@ void PrepareRecoveryFolder()
         return;
     const TKaString base = RecoveryFolderBase();
     KalixBasedApplication->SetRecoveryDir(AnsiString(base.c_str()));
-    if (!KalixBasedApplication->GetRecoveryDir().IsEmpty())
+    const AnsiString recovery = KalixBasedApplication->GetRecoveryDir();
+    if (!recovery.IsEmpty()) {
+        // Work an earlier version kept in its folder without the user's id
+        // is offered with the rest.
+        const TKaString legacy = GetTmpDir() + "Recovery";
+        platform::AdoptPrivateFolderFiles(Native(legacy), Native(TKaString(recovery.c_str())));
         return;
+    }
     // Every name of the sequence is held by somebody else (a file, a link,
     // a folder of another user): work is not written where others could read
     // or plant it, and the user learns that a crash would lose it.

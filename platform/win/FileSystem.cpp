@@ -505,6 +505,36 @@ int MakePrivateFolder(const std::string& path)
   return 0;
 }
 
+int AdoptPrivateFolderFiles(const std::string& from, const std::string& to)
+{
+  // Only a real folder of this user (never through a link), and only its
+  // regular files of this user: nothing somebody else planted moves along.
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return 0;
+  DIR* d = ::opendir(from.c_str());
+  if (!d) return 0;
+  const std::string src = from.empty() || from.back() == '/' ? from : from + "/";
+  const std::string dst = to.empty() || to.back() == '/' ? to : to + "/";
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(d);
+  int moved = 0;
+  for (const std::string& name : names) {
+    struct stat f;
+    if (::lstat((src + name).c_str(), &f) != 0 || !S_ISREG(f.st_mode) || f.st_uid != ::geteuid()) continue;
+    struct stat there;
+    if (::lstat((dst + name).c_str(), &there) == 0) continue;  // never over a file of the new folder
+    if (::rename((src + name).c_str(), (dst + name).c_str()) == 0) ++moved;
+  }
+  ::rmdir(from.c_str());  // only when nothing is left in it
+  return moved;
+}
+
 int CopyFileTo(const std::string& source, const std::string& target, bool overwrite)
 {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);

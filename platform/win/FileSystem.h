@@ -127,6 +127,12 @@ int RemoveLeftPrivateFolders(const std::string& tempFolder);
 // failure.
 int MakePrivateFolder(const std::string& path);
 
+// Moves the regular files of this user out of the folder from (a real
+// folder of this user, never a link; otherwise nothing happens) into the
+// folder to, never over a file there, and removes from when it is left
+// empty. Answers the number of files moved.
+int AdoptPrivateFolderFiles(const std::string& from, const std::string& to);
+
 // Writes the whole file through a temporary file in the same folder that is
 // flushed and renamed over path.  The new file gets mode, or keeps the
 // permission bits of the file it replaces when keepMode is set.

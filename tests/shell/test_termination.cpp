@@ -209,6 +209,26 @@ protected:
 
 const Squat kSquats[] = {Squat::File, Squat::Link, Squat::OthersFolder, Squat::OthersOpenFolder};
 
+// What an earlier version left in its recovery folder without the user's id
+// comes over to the new one at the start, so the start-up offers it.
+TEST_F(SquatTest, AnEarlierVersionsRecoveryCopiesAreOfferedFromTheNewFolder)
+{
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/Recovery");
+    ::chmod((base + "/Recovery").c_str(), 0700);
+    std::ofstream(base + "/Recovery/dum.pos", std::ios::binary) << "rozpracovaný dům";
+    TKaAppStatus status;
+    vestora_test::Boxes boxes(KaBox::IdOk, true);
+    PrepareRecoveryFolder();
+    EXPECT_EQ(std::string(status.GetRecoveryDir().c_str()), base + "/Recovery-" + uid + "/");
+    std::ifstream moved(base + "/Recovery-" + uid + "/dum.pos", std::ios::binary);
+    std::stringstream text;
+    text << moved.rdbuf();
+    EXPECT_EQ(text.str(), "rozpracovaný dům");
+    EXPECT_FALSE(std::filesystem::exists(base + "/Recovery"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(SquatTest, RecoveryFolderCarriesTheUserAndASquatIsReportedOnce)
 {
     for (Squat s : kSquats) {

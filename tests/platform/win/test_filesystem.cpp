@@ -272,6 +272,50 @@ TEST_F(FileSystemTest, ExamineDescribesEntries)
   EXPECT_FALSE(platform::IsFolder(P("f")));
 }
 
+// The recovery copies an earlier version kept in a folder without the user's
+// id come over to the new folder: only the user's own regular files out of
+// the user's own real folder, never over a file there.
+TEST_F(FileSystemTest, FilesOfAnEarlierPrivateFolderAreAdoptedOnlyWhenTheyAreOurs)
+{
+  ASSERT_EQ(::mkdir(P("new").c_str(), 0700), 0);
+  // Our folder: two copies, one of whose names the new folder has already.
+  ASSERT_EQ(::mkdir(P("old").c_str(), 0700), 0);
+  Put("old/dum.pos", "dům");
+  Put("old/byt.pos", "byt starý");
+  Put("new/byt.pos", "byt nový");
+  EXPECT_EQ(platform::AdoptPrivateFolderFiles(P("old"), P("new")), 1);
+  EXPECT_EQ(Get("new/dum.pos"), "dům");
+  EXPECT_EQ(Get("new/byt.pos"), "byt nový");
+  EXPECT_EQ(Get("old/byt.pos"), "byt starý") << "left where it was, with its folder";
+  // Emptied, the earlier folder goes.
+  ::unlink(P("old/byt.pos").c_str());
+  Put("old/chata.pos", "chata");
+  EXPECT_EQ(platform::AdoptPrivateFolderFiles(P("old"), P("new")), 1);
+  EXPECT_FALSE(std::filesystem::exists(P("old")));
+
+  // A link standing for the folder is never followed.
+  ASSERT_EQ(::mkdir(P("elsewhere").c_str(), 0700), 0);
+  Put("elsewhere/cizi.pos", "cizí");
+  ASSERT_EQ(::symlink(P("elsewhere").c_str(), P("link").c_str()), 0);
+  EXPECT_EQ(platform::AdoptPrivateFolderFiles(P("link"), P("new")), 0);
+  EXPECT_EQ(Get("elsewhere/cizi.pos"), "cizí");
+  // Nothing there: nothing to do.
+  EXPECT_EQ(platform::AdoptPrivateFolderFiles(P("none"), P("new")), 0);
+  // Another user's folder, and another user's file in ours (as root, which
+  // may hand them over; elsewhere the check cannot be staged).
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mkdir(P("theirs").c_str(), 0777), 0);
+    Put("theirs/podstrceny.pos", "x");
+    ASSERT_EQ(::chown(P("theirs").c_str(), 4242, 4242), 0);
+    EXPECT_EQ(platform::AdoptPrivateFolderFiles(P("theirs"), P("new")), 0);
+    ASSERT_EQ(::mkdir(P("ours").c_str(), 0777), 0);
+    Put("ours/podstrceny.pos", "x");
+    ASSERT_EQ(::chown(P("ours/podstrceny.pos").c_str(), 4242, 4242), 0);
+    EXPECT_EQ(platform::AdoptPrivateFolderFiles(P("ours"), P("new")), 0);
+    EXPECT_FALSE(std::filesystem::exists(P("new/podstrceny.pos")));
+  }
+}
+
 TEST(DiskSpace, DriveCIsTheRootFileSystem)
 {
   EXPECT_EQ(platform::DriveRoot('C'), "/");
