@@ -182,16 +182,7 @@ bool TKaExpEdit::SetData(void* Value, eSetOperation Operation)
         if (!alive.expired() && FEdit) FEdit->SetCursorPos(static_cast<unsigned>(std::min(offset + 1, formula.Length())));
         return false;
     }
-    if (OnValidateValue && Operation != sopRestore && !std::isnan(value)) {
-        TKaString message;
-        bool ok = true;
-        OnValidateValue(this, value, message, ok);
-        if (alive.expired()) return false;
-        if (!ok) {
-            KaShowRefusal(AnsiString(message.c_str()));
-            return false;
-        }
-    }
+    if (Operation != sopRestore && KaValueRefused(this, OnValidateValue, value, alive)) return false;
     // The stored expression keeps whatever it holds beside its formula.
     TKaExpression expression = data->GetExpression(FReference.c_str());
     expression = formula.c_str();

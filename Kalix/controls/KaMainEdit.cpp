@@ -1,5 +1,8 @@
 #include "Kalix/controls/KaMainEdit.h"
 
+#include <cmath>
+#include <memory>
+
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadataobject.h"
 #include "platform/vcl/EditPeer.h"
@@ -34,6 +37,18 @@ void KaShowRefusal(const AnsiString& Text)
 }
 
 unsigned KaRefusalCount() { return g_refusals; }
+
+bool KaValueRefused(TObject* Sender, const std::function<void(TObject*, double, TKaString&, bool&)>& Check,
+                    double Value, const std::weak_ptr<int>& Alive)
+{
+    if (!Check || std::isnan(Value)) return false;
+    TKaString message;
+    bool ok = true;
+    Check(Sender, Value, message, ok);
+    if (Alive.expired()) return true;
+    if (!ok) KaShowRefusal(AnsiString(message.c_str()));
+    return !ok;
+}
 
 AnsiString KaNotNumberText(const char* ErrorText, int Position)
 {

@@ -37,6 +37,11 @@ unsigned KaRefusalCount();
 // The text of the refusal of a malformed number: "Zapsaný údaj není platné
 // číslo\n - <error text> na pozici <position>.".
 AnsiString KaNotNumberText(const char* ErrorText, int Position);
+// The value check of a formula field: asks Check (when set) about the
+// value and shows its refusal. True when the value is refused or the field
+// went while it was asked (nothing is stored then).
+bool KaValueRefused(TObject* Sender, const std::function<void(TObject*, double, TKaString&, bool&)>& Check,
+                    double Value, const std::weak_ptr<int>& Alive);
 
 class TKaMainEdit : public TKaWinControl {
 public:

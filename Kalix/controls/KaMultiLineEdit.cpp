@@ -536,16 +536,7 @@ bool TKaMultiLineEdit::SetData(void* Value, eSetOperation Operation)
             return false;
         }
         // A formula whose value is refused stays unstored.
-        if (OnValidateValue && Operation != sopRestore && !std::isnan(value)) {
-            TKaString message;
-            bool ok = true;
-            OnValidateValue(this, value, message, ok);
-            if (alive.expired()) return false;
-            if (!ok) {
-                KaShowRefusal(AnsiString(message.c_str()));
-                return false;
-            }
-        }
+        if (Operation != sopRestore && KaValueRefused(this, OnValidateValue, value, alive)) return false;
         TKaExpression expression = data->GetExpression(path);
         expression = text.c_str();
         data->SetExpression(path, expression);
