@@ -284,7 +284,6 @@ bool ReadKatastrAccount(TKatastrAccount& account, TKaString& message)
 
 // ---------------------------------------------------------------- replies
 
-
 TKatastrReply ReadKatastrReply(const std::string& body, const char* operation, const char* list,
                                const std::vector<const char*>& fields)
 {
