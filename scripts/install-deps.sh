@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3 ccache
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n libxcb1-dev
   libsqlite3-dev sqlite3
   libssl-dev libcurl4-openssl-dev libxml2-dev
   zlib1g-dev libminizip-dev libjpeg-dev libtiff-dev libpng-dev

@@ -1,10 +1,12 @@
 // The main window's hooks into the class library, its rich-text tools,
 // status bar events and closing.
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/core/Kacomdef.h"
+#include "Kalix/lists/KaActiveControl.h"
 #include "Kalix/core/Kaexception.h"
 #include "model/Posudek.h"
 #include "platform/vcl/MDI.h"
@@ -269,6 +271,21 @@ void TFMainWindow::FormClose(TObject*, TCloseAction& Action)
         if (!closed.insert(window).second)
             break;
         window->CloseForm();
+        if (Application)
+            Application->ProcessMessages();
+    }
+    // The tool windows close too, each keeping what it holds (the text
+    // typed in a store's editor goes into its store) before the stores are
+    // written at the end.
+    if (KalixBasedApplication) {
+        const std::vector<TKaForm*> tools = KalixBasedApplication->GetPopupWindows();
+        for (TKaForm* tool : tools) {
+            const std::vector<TKaForm*>& open = KalixBasedApplication->GetPopupWindows();
+            if (std::find(open.begin(), open.end(), tool) == open.end())
+                continue;
+            CommitActiveControl(tool);
+            tool->CloseForm();
+        }
         if (Application)
             Application->ProcessMessages();
     }

@@ -4,11 +4,13 @@
 #include <memory>
 #include <thread>
 
+#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Loops.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
@@ -27,6 +29,8 @@ platform::InstanceChannel& Channel()
 TTimer* g_openTimer = nullptr;
 bool g_noRuntimeFolder = false;
 bool g_ending = false;
+bool g_workKept = false;
+bool g_closing = false;
 bool g_endInTime = false;
 
 // The boxes of a program that is ending on a termination request: nobody is
@@ -140,28 +144,54 @@ void OpenMessageHandler(const TKaString& text)
 void HandleTerminationRequest()
 {
     platform::ClearTerminationRequest();
-    // A second request while the first is handled: the work is kept already
-    // and the end is on its way.
-    if (g_ending)
-        return;
-    g_ending = true;
     static TTerminationMessageUI ui;
-    ui.previous = SetMessageBoxUI(&ui);
-    try {
-        SaveWorkForTermination();
-    } catch (...) {
-        // what could be kept is kept; the program ends all the same
+    if (!g_ending) {
+        g_ending = true;
+        ui.previous = SetMessageBoxUI(&ui);
+        // Should the work below never give the way back to the message
+        // loop, the program still ends.
+        if (g_endInTime)
+            platform::EndProcessAfter(std::chrono::seconds(20), 0);
     }
-    // The work is safe: should a window that was open (a box the user left
-    // on the screen) keep the orderly end from coming, the program ends
-    // anyway.
+    // A second request while the first is handled: the end is on its way.
+    if (g_closing)
+        return;
+    // Work that handles messages as it goes on (a save under its wait
+    // window, a report being built) finishes first: nothing is written or
+    // freed under it. The timer comes back.
+    if (vcl::InWork())
+        return;
+    if (!g_workKept) {
+        g_workKept = true;
+        try {
+            SaveWorkForTermination();
+        } catch (...) {
+            // what could be kept is kept; the program ends all the same
+        }
+    }
+    // Inside a box or a dialog the windows stay: the code that opened it is
+    // still on the stack. The box gets its answer and returns; the windows
+    // close from the message loop itself, at the next pass of the timer.
+    if (!vcl::InOutermostLoop()) {
+        vcl::EndModalLoops(&ui);
+        return;
+    }
+    g_closing = true;
+    // The work is safe: should anything keep the orderly end from coming,
+    // the program ends anyway.
     if (g_endInTime)
         platform::EndProcessAfter(std::chrono::seconds(3), 0);
     if (Application) {
-        if (TCustomForm* main = Application->MainForm())
-            main->Close();
-        else
+        // Every window closes: no question of a window keeps the program
+        // (the work was kept above; a question would go to nobody).
+        if (TCustomForm* main = Application->MainForm()) {
+            if (auto* form = dynamic_cast<TKaForm*>(main))
+                form->CloseForm();
+            else
+                main->Close();
+        } else {
             Application->Terminate();
+        }
     }
 }
 
@@ -184,7 +214,7 @@ void ProcessOpenMessages()
 {
     // A termination request is handled at once, also while a box of the
     // program waits for its answer.
-    if (platform::TerminationRequested())
+    if (platform::TerminationRequested() || (g_ending && !g_closing))
         HandleTerminationRequest();
     // Opening a document may show a box whose own loop runs this timer
     // again: the next hand-overs wait on the socket until this one is done.

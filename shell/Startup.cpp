@@ -26,6 +26,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Threads.h"
@@ -113,6 +114,11 @@ public:
             std::fwrite(line.data(), 1, line.size(), f);
             std::fclose(f);
         }
+        // VESTORA_MESSAGE_LOG_SHOW: the box is put on the screen as well and
+        // waits for its answer there (not the boxes of the end on a
+        // termination request, which are answered without anybody).
+        if (shown && !EndingOnTerminationRequest())
+            return shown->Show(text, caption, flags);
         switch (flags & 0x0F) {
         case MB_YESNO:
         case MB_YESNOCANCEL:
@@ -127,6 +133,8 @@ public:
             return IDOK;
         }
     }
+
+    TMessageBoxUI* shown = nullptr;
 
 private:
     std::string m_path;
@@ -703,28 +711,21 @@ void InstallMessageLogFromEnvironment()
     if (!path || !*path)
         return;
     static TMessageLogUI ui{std::string(path)};
+    const char* show = std::getenv("VESTORA_MESSAGE_LOG_SHOW");
+    ui.shown = show && *show == '1' ? GetMessageBoxUI() : nullptr;
     SetMessageBoxUI(&ui);
 }
 
-bool DisplayAvailable()
-{
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
+bool DisplayAvailable() { return NoDisplayMessage().empty(); }
 
 int VestoraMain(int argc, char** argv)
 {
     // Without a display nobody could see the program, yet it would hold the
     // single-instance lock and take every later start's file: it ends at
     // once, holding nothing.
-    if (!DisplayAvailable()) {
-        const std::string text = Cp1250ToUtf8(
-            "Vestora: není k dispozici grafické prostředí (proměnné DISPLAY ani WAYLAND_DISPLAY nejsou "
-            "nastaveny). Program spusťte v grafickém sezení.\n");
+    const std::string noDisplay = NoDisplayMessage();
+    if (!noDisplay.empty()) {
+        const std::string text = Cp1250ToUtf8("Vestora: " + noDisplay + "\n");
         std::fwrite(text.data(), 1, text.size(), stderr);
         return 2;
     }

@@ -4,6 +4,7 @@
 
 #include "Kalix/controls/KaButton.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/Threads.h"
 
 std::function<void(MessageWindow&)> MessageWindow::OnWaiting;
@@ -175,6 +176,8 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
         state->Cancel = true;
         FCancelled = true;
     }
+    // The messages handled while the work goes on are work's too.
+    vcl::TWorkScope busy;
     std::exception_ptr failure;
     std::thread worker([state, &Work, &work, &failure] {
         try {

@@ -1,13 +1,29 @@
 #include "platform/vcl/Dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
+
+// The Qt boxes on the screen, the innermost last; an answer given from
+// outside ends a box's loop.
+struct TOpenBox {
+  QMessageBox* Box;
+  AnsiString Text;
+  AnsiString Caption;
+  UINT Flags;
+  bool Answered;
+  int Answer;
+};
+std::vector<TOpenBox*> g_openBoxes;
 
 // The Qt box with the system's Czech buttons.
 class TQtMessageBoxUI : public TMessageBoxUI {
@@ -15,6 +31,12 @@ class TQtMessageBoxUI : public TMessageBoxUI {
   int Show(const AnsiString& Text, const AnsiString& Caption, UINT Flags) override {
     EnsureQtApplication();
     QMessageBox box;
+    TOpenBox open{&box, Text, Caption, Flags, false, 0};
+    g_openBoxes.push_back(&open);
+    struct Leave {
+      TOpenBox* open;
+      ~Leave() { g_openBoxes.erase(std::find(g_openBoxes.begin(), g_openBoxes.end(), open)); }
+    } leave{&open};
     box.setText(QStringFromAnsi(Text));
     box.setWindowTitle(QStringFromAnsi(Caption));
     switch (Flags & MB_ICONMASK) {
@@ -52,6 +74,7 @@ class TQtMessageBoxUI : public TMessageBoxUI {
         (Flags & MB_TYPEMASK) == MB_RETRYCANCEL)
       box.setEscapeButton(pushed.back());
     box.exec();
+    if (open.Answered) return open.Answer;
     for (size_t i = 0; i < pushed.size(); ++i)
       if (box.clickedButton() == pushed[i]) return buttons[i].id;
     return (Flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
@@ -84,6 +107,43 @@ TMessageBoxUI* GetMessageBoxUI() { return g_ui ? g_ui : &g_qtUI; }
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   return GetMessageBoxUI()->Show(Text, Caption, Flags);
 }
+
+namespace vcl {
+
+void EndModalLoops(TMessageBoxUI* answerer) {
+  if (!QCoreApplication::instance()) return;
+  // The boxes, the innermost first: each gets its answer and leaves its
+  // loop once the code above it has returned.
+  std::vector<QWidget*> boxes;
+  for (auto it = g_openBoxes.rbegin(); it != g_openBoxes.rend(); ++it) {
+    TOpenBox* open = *it;
+    boxes.push_back(open->Box);
+    if (open->Answered) continue;
+    open->Answer = answerer ? answerer->Show(open->Text, open->Caption, open->Flags) : IDCANCEL;
+    open->Answered = true;
+    open->Box->done(0);
+  }
+  // The modal windows of the program: cancelled.
+  std::vector<QWidget*> forms;
+  if (Screen)
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+      TCustomForm* form = Screen->Forms(i);
+      if (!form) continue;
+      if (form->Peer()) forms.push_back(form->Peer());
+      if (form->FormState.Contains(fsModal) && form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
+    }
+  // Any other dialog of the toolkit that waits (a file or print dialog):
+  // rejected.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (!dialog || !dialog->isVisible() || dialog->windowModality() == Qt::NonModal) continue;
+    if (std::find(boxes.begin(), boxes.end(), w) != boxes.end()) continue;
+    if (std::find(forms.begin(), forms.end(), w) != forms.end()) continue;
+    dialog->reject();
+  }
+}
+
+}  // namespace vcl
 
 int TRecordingMessageBoxUI::Show(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   TBox box{Text, Caption, Flags};

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLibraryInfo>
@@ -11,21 +12,29 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QPointer>
 #include <QWidget>
 
 #include <cxxabi.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Icons.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WorkArea.h"
 #include "platform/win/Codepage.h"
@@ -42,17 +51,101 @@ char** g_argv = g_argvDefault;
 
 }  // namespace
 
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// An X server answers on the display named (its authorisation included).
+bool XDisplayAnswers(const std::string& display) {
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
+  const bool ok = c && xcb_connection_has_error(c) == 0;
+  if (c) xcb_disconnect(c);
+  return ok;
+}
+
+// A Wayland compositor listens on the socket named (relative names are in
+// the runtime folder).
+bool WaylandDisplayAnswers(const std::string& display) {
+  std::string path = display;
+  if (path.empty() || path[0] != '/') {
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    if (runtime.empty()) return false;
+    path = runtime + "/" + path;
+  }
+  sockaddr_un addr{};
+  if (path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Whether a platform plug-in of the toolkit by that name is installed.
+bool HavePlatformPlugin(const char* part) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+  for (const QString& name : QDir(folder).entryList(QDir::Files))
+    if (name.contains(QLatin1String(part))) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string NoDisplayMessage() {
+  const std::string platform = Env("QT_QPA_PLATFORM");
+  const std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+  if (platform.empty() && x.empty() && wayland.empty())
+    return "není k dispozici grafické prostředí (proměnné DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny). "
+           "Program spusťte v grafickém sezení.";
+  // The platforms the toolkit tries, in its order: the one named, else
+  // Wayland where its display is named and X where DISPLAY is.
+  std::vector<std::string> tried;
+  if (!platform.empty()) {
+    size_t from = 0;
+    while (from <= platform.size()) {
+      size_t to = platform.find(';', from);
+      if (to == std::string::npos) to = platform.size();
+      std::string name = platform.substr(from, to - from);
+      name = name.substr(0, name.find(':'));
+      if (!name.empty()) tried.push_back(name);
+      from = to + 1;
+    }
+  } else {
+    if (!wayland.empty() || Env("XDG_SESSION_TYPE") == "wayland") tried.push_back("wayland");
+    tried.push_back("xcb");
+  }
+  for (const std::string& name : tried) {
+    if (name == "xcb") {
+      if (!x.empty() && XDisplayAnswers(x)) return std::string();
+    } else if (name.rfind("wayland", 0) == 0) {
+      if (!wayland.empty() && HavePlatformPlugin("wayland") && WaylandDisplayAnswers(wayland)) return std::string();
+    } else {
+      // Offscreen, a frame buffer and the like need no server.
+      return std::string();
+    }
+  }
+  std::string named;
+  if (!x.empty()) named = "DISPLAY=" + Utf8ToCp1250(x);
+  if (!wayland.empty()) named += std::string(named.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + Utf8ToCp1250(wayland);
+  if (named.empty()) named = "QT_QPA_PLATFORM=" + Utf8ToCp1250(platform);
+  return "grafické prostředí není dostupné (k displeji " + named +
+         " se nelze připojit). Program spusťte v grafickém sezení.";
+}
+
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
-  // Without a display nothing the program does could be seen: it says so
-  // and ends (tests ask for the offscreen platform explicitly).
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    const std::string text = Cp1250ToUtf8(
-        "Není k dispozici grafické prostředí (proměnné DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n");
+  // Without a display nothing the program does could be seen (and the
+  // toolkit would abort): it says so and ends. Tests ask for the offscreen
+  // platform explicitly.
+  const std::string problem = NoDisplayMessage();
+  if (!problem.empty()) {
+    const std::string text = Cp1250ToUtf8("Vestora: " + problem + "\n");
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::exit(2);
   }
@@ -1130,8 +1223,10 @@ void TApplication::Initialize(int argc, char** argv) {
 void TApplication::Run() {
   EnsureQtApplication();
   ++FRunLevel;
+  ++g_runLevel;
   if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
   while (!FTerminated) HandleMessage();
+  --g_runLevel;
   --FRunLevel;
 }
 
@@ -1140,22 +1235,49 @@ void TApplication::Terminate() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->exit(0);
 }
 
+namespace {
+int g_runLevel = 0;
+int g_handleDepth = 0;
+int g_workDepth = 0;
+}  // namespace
+
 void TApplication::ProcessMessages() {
   EnsureQtApplication();
+  vcl::TWorkScope work;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TApplication::ProcessMessagesWithoutInput() {
   EnsureQtApplication();
+  vcl::TWorkScope work;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TApplication::HandleMessage() {
   EnsureQtApplication();
+  struct Depth {
+    Depth() { ++g_handleDepth; }
+    ~Depth() { --g_handleDepth; }
+  } depth;
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   if (OnIdle) OnIdle(this);
 }
+
+namespace vcl {
+
+bool InOutermostLoop() {
+  // A box or dialog of the toolkit runs a loop of its own; a modal window
+  // and a wait window handle messages one level deeper than Run.
+  return g_runLevel > 0 && g_handleDepth == 1 && g_workDepth == 0 && QThread::currentThread()->loopLevel() == 0;
+}
+
+bool InWork() { return g_workDepth > 0; }
+
+TWorkScope::TWorkScope() { ++g_workDepth; }
+TWorkScope::~TWorkScope() { --g_workDepth; }
+
+}  // namespace vcl
 
 void TApplication::HandleException(TObject* Sender) {
   std::exception_ptr p = std::current_exception();

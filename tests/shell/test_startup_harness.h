@@ -134,6 +134,8 @@ public:
         env.push_back("TMPDIR=" + temp);
         env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("VESTORA_MESSAGE_LOG=" + boxes);
+        for (const std::string& e : extraEnv)
+            env.push_back(e);
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -222,6 +224,8 @@ public:
     };
 
     std::string root, program, data, config, temp, runtime, boxes;
+    // More of the environment of the next starts ("NAME=value").
+    std::vector<std::string> extraEnv;
 
 private:
     void forget(pid_t pid)

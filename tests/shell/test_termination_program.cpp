@@ -95,6 +95,52 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
     }
 }
 
+// Waits until the message-box log has a line with the text.
+bool BoxShown(const ProgramWorld& world, const std::string& text, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (vestora_test::ReadText(world.boxes).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    WriteOptions(world, false);
+    // The boxes are on the screen and wait for an answer.
+    world.extraEnv = {"VESTORA_MESSAGE_LOG_SHOW=1"};
+    const std::string doc = world.root + "odhad.pos";
+    {
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.WriteToFileWH(TKaString(Utf8ToCp1250(doc).c_str()));
+    }
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    // The document handed over twice: the second time the program says it
+    // is open already, in a box that waits.
+    for (int i = 0; i < 2; ++i) {
+        const pid_t second = world.Start({"\"" + doc + "\""});
+        ASSERT_EQ(world.Wait(second, 30s), 0);
+    }
+    ASSERT_TRUE(BoxShown(world, "je ji\xC5\xBE otev\xC5\x99" "en", 60s)) << vestora_test::ReadText(world.boxes);
+
+    const auto asked = std::filesystem::file_time_type::clock::now();
+    kill(pid, SIGTERM);
+    // The box is answered, the document window closes from the message
+    // loop, and the shut-down runs: no crash, no end by the watchdog (which
+    // would leave the options unwritten).
+    EXPECT_EQ(world.Wait(pid, 15s), 0);
+    EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+}
+
 // Starts the program with the environment given, its error output into a
 // file.
 pid_t StartWithEnvironment(const ProgramWorld& world, std::vector<std::string> env, const std::string& errors)
@@ -140,6 +186,38 @@ TEST(ProgramDisplay, WithoutADisplayTheProgramSaysSoAndEndsHoldingNothing)
     EXPECT_EQ(role, platform::InstanceChannel::Role::First);
     // Nor was anything written for a run that never began.
     EXPECT_FALSE(vestora_test::Exists(world.DataFolder()));
+}
+
+TEST(ProgramDisplay, ADisplayThatDoesNotAnswerIsSaidSoAndNothingCrashes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> display;
+    } cases[] = {
+        // An X server that is not there (a start before the server, a stale
+        // forwarded display).
+        {"no X server", {"DISPLAY=:87"}},
+        {"no X server over the network", {"DISPLAY=127.0.0.1:87"}},
+        {"a Wayland display that is not there", {"WAYLAND_DISPLAY=wayland-87"}},
+        {"a Wayland session without its display", {"WAYLAND_DISPLAY=wayland-87", "XDG_SESSION_TYPE=wayland"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        const std::string errors = world.root + "stderr.txt";
+        std::vector<std::string> env = {"HOME=" + world.root,          "PATH=/usr/bin:/bin",
+                                        "XDG_DATA_HOME=" + world.data,  "XDG_CONFIG_HOME=" + world.config,
+                                        "XDG_RUNTIME_DIR=" + world.runtime, "TMPDIR=" + world.temp};
+        env.insert(env.end(), c.display.begin(), c.display.end());
+        const pid_t pid = StartWithEnvironment(world, env, errors);
+        ASSERT_GT(pid, 0);
+        // Status 2, as without any display: no abort, no crash report.
+        EXPECT_EQ(world.Wait(pid, 20s), 2);
+        const std::string said = vestora_test::ReadText(errors);
+        EXPECT_NE(said.find("grafick\xC3\xA9 prost\xC5\x99" "ed\xC3\xAD"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.display[0]), std::string::npos) << said;
+        EXPECT_FALSE(vestora_test::Exists(world.DataFolder()));
+    }
 }
 
 }  // namespace
