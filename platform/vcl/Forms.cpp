@@ -49,6 +49,11 @@ char g_arg0[] = "vestora";
 char* g_argvDefault[] = {g_arg0, nullptr};
 char** g_argv = g_argvDefault;
 
+// How deep the messages being handled are (see Loops.h).
+int g_runLevel = 0;
+int g_handleDepth = 0;
+int g_workDepth = 0;
+
 }  // namespace
 
 namespace {
@@ -1234,12 +1239,6 @@ void TApplication::Terminate() {
   FTerminated = true;
   if (QCoreApplication::instance()) QCoreApplication::instance()->exit(0);
 }
-
-namespace {
-int g_runLevel = 0;
-int g_handleDepth = 0;
-int g_workDepth = 0;
-}  // namespace
 
 void TApplication::ProcessMessages() {
   EnsureQtApplication();

@@ -5,11 +5,16 @@
 #include <filesystem>
 
 #include "Kalix/core/Kadataobject.h"
+#include "methods/BudovyAHaly.h"
+#include "model/DecreeIndex.h"
+#include "model/Posudek.h"
 #include "model/ReviewTypes.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "Kalix/core/Kaappstatut.h"
 #include "test_startup_harness.h"
 
 namespace {
@@ -139,6 +144,189 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
     // would leave the options unwritten).
     EXPECT_EQ(world.Wait(pid, 15s), 0);
     EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+}
+
+// The driven program (the program itself, which takes a user's steps from
+// inside) in the world's program folder, in place of the program.
+void UseDrivenProgram(const ProgramWorld& world)
+{
+    std::filesystem::remove(world.Executable());
+    std::filesystem::copy_file(VESTORA_DRIVEN_PROGRAM, world.Executable());
+}
+
+bool Noted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (vestora_test::ReadText(notes).find(line + "\n") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Whether a file under the folder holds the text.
+bool AnyFileHolds(const std::string& folder, const std::string& text)
+{
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && vestora_test::ReadText(it->path().string()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    struct Case {
+        const char* name;
+        const char* step;
+        bool heldByAnother;  // another program holds the file: opened read-only
+        const char* box;     // the question the termination comes under
+    } cases[] = {
+        {"the save question of a closing estimate", "close", false, "chcete jej ulo\xC5\xBEit"},
+        {"the read-only close question", "close", true, "pouze pro \xC4\x8Dten\xC3\xAD a obsahuje neulo\xC5\xBEen\xC3\xA9"},
+        {"a save with F2", "save", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        WriteOptions(world, false);
+        UseDrivenProgram(world);
+        const std::string doc = world.root + "odhad.pos";
+        {
+            TKaReview review(GetReviewTypeVyhlaska640());
+            if (!c.box)  // a large estimate: its save takes a while
+                review.ReviewData.SetString("Číslo dokladu", std::string(40 << 20, 'x').c_str());
+            review.WriteToFileWH(TKaString(Utf8ToCp1250(doc).c_str()));
+        }
+        std::unique_ptr<TFileStream> held;
+        if (c.heldByAnother)
+            held = std::make_unique<TFileStream>(AnsiString(Utf8ToCp1250(doc).c_str()), TKaDocument::LockMode);
+        const std::string notes = world.root + "notes.txt";
+        world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_FILE=" + doc,
+                          "VESTORA_DRIVE_NOTES=" + notes};
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        const pid_t pid = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        if (c.box) {
+            ASSERT_TRUE(BoxShown(world, c.box, 60s)) << vestora_test::ReadText(world.boxes);
+            kill(pid, SIGTERM);
+        }
+        // (The driven save asks for the end itself as soon as it begins.)
+        // No crash, and no end by the watchdog, which comes before the
+        // options (with the recent files) are written.
+        EXPECT_EQ(world.Wait(pid, 30s), 0) << vestora_test::ReadText(notes);
+        EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+        if (c.box) {
+            // The edit is kept for the next start.
+            EXPECT_TRUE(AnyFileHolds(world.temp, "EDIT-DRIVEN"));
+        } else {
+            // The save ran to its end (messages were handled while it went
+            // on, the termination request among them).
+            EXPECT_NE(vestora_test::ReadText(notes).find("messages handled during the save\n"), std::string::npos)
+                << vestora_test::ReadText(notes);
+            EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+        }
+    }
+}
+
+TEST(ProgramTermination, AWindowThatWouldKeepItselfOpenDoesNotKeepTheProgram)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    RegisterBuildingMethodUnits();
+    ProgramWorld world;
+    WriteOptions(world, false);
+    UseDrivenProgram(world);
+    // An estimate with a building that has no storey yet: its window asks
+    // "Chcete chybu hned napravit?" when it closes.
+    const std::string doc = world.root + "odhad.pos";
+    {
+        const unsigned char decree = 10;
+        TKaReview review(GetDecreeReviewType(decree));
+        TKaMSection* section = nullptr;
+        TKaMethodDesc* descriptor = nullptr;
+        TKaMVariant* variant = nullptr;
+        for (TKaMSection* s : review.GetReviewType()->Sections)
+            for (TKaMethodDesc* d : s->Descriptors)
+                for (TKaMVariant* v : d->Variants)
+                    if (!variant && std::string(v->Id) == std::string("Budova ") + DecreeShortNumber(decree)) {
+                        section = s;
+                        descriptor = d;
+                        variant = v;
+                    }
+        ASSERT_NE(variant, nullptr);
+        TKaObject* object = review.GetAlternative(0)->AddObject(section);
+        object->GetMethod(0)->SetDescriptor(descriptor);
+        object->GetMethod(0)->SetVariant(variant);
+        TKaConsistList list;
+        object->IsConsistent(list);
+        ASSERT_TRUE(list.IsError());
+        review.WriteToFileWH(TKaString(Utf8ToCp1250(doc).c_str()));
+    }
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=object", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    ASSERT_TRUE(Noted(notes, "object window", 60s)) << vestora_test::ReadText(notes);
+    kill(pid, SIGTERM);
+    // Every window closes and the shut-down runs (the watchdog would end
+    // the program before the options with the recent files are written).
+    EXPECT_EQ(world.Wait(pid, 30s), 0);
+    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+    // Nobody was asked to mend the error.
+    EXPECT_EQ(vestora_test::ReadText(world.boxes).find("napravit"), std::string::npos)
+        << vestora_test::ReadText(world.boxes);
+}
+
+// A version-4 text store of one global entry "Alfa" whose text is "A".
+std::string TextStoreFile()
+{
+    std::string f("\x04\0\0\0\0", 5);
+    f += "{\\rtf1 A}";
+    const std::uint32_t offset = static_cast<std::uint32_t>(f.size());
+    f[1] = static_cast<char>(offset);
+    f += std::string("\x01\0\0\0", 4);
+    f += "\x04" "Alfa" "\x02" "al";
+    f += std::string("\0\0\x05\0\0\0\x09\0\0\0\x80\x51\x01\0\0", 15);
+    return f;
+}
+
+TEST(ProgramTermination, TextTypedInTheStoreEditorIsKeptWhenTheProgramEnds)
+{
+    struct Case {
+        const char* name;
+        const char* step;
+        bool termination;
+    } cases[] = {
+        {"a termination", "store", true},
+        {"the main window's close box", "store-end", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        WriteOptions(world, false);
+        UseDrivenProgram(world);
+        vestora_test::WriteText(world.DataFolder() + "Zasobnik.dat", TextStoreFile());
+        const std::string notes = world.root + "notes.txt";
+        world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_NOTES=" + notes};
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        const pid_t pid = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        ASSERT_TRUE(Noted(notes, "typed", 60s)) << vestora_test::ReadText(notes);
+        if (c.termination)
+            kill(pid, SIGTERM);
+        EXPECT_EQ(world.Wait(pid, 30s), 0);
+        const std::string store = vestora_test::ReadText(world.DataFolder() + "Zasobnik.dat");
+        EXPECT_NE(store.find("NAPSANO-PRED-KONCEM A"), std::string::npos) << store;
+    }
 }
 
 // Starts the program with the environment given, its error output into a

@@ -1,0 +1,193 @@
+// The program itself, driven from inside: once its message loop runs it does
+// as a user would what VESTORA_DRIVE names, on the estimate VESTORA_DRIVE_FILE
+// (handed over as a later start hands a file over):
+//   close      edits the estimate and closes its window by the close box;
+//   object     opens the window of the estimate's first object;
+//   save       edits the estimate and saves it with F2;
+//   store      opens the text store's editor, chooses the first entry and
+//              types into it;
+//   store-end  the same, then closes the main window by its close box.
+// Every box still goes to the message log first; from the moment the step
+// starts, the boxes stay on the screen and wait for an answer, so that a test
+// can end the program while one waits. What happened is noted, one line each,
+// in VESTORA_DRIVE_NOTES.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#define main VestoraProgramMain
+#include "apps/Vestora.cpp"
+#undef main
+
+#include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kacomdef.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "model/Posudek.h"
+#include "platform/richedit/WPRichText.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/SingleInstance.h"
+#include "tools/FZasobnikEdit.h"
+
+namespace driven {
+
+std::string Env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+void Note(const std::string& line)
+{
+    const std::string path = Env("VESTORA_DRIVE_NOTES");
+    if (path.empty())
+        return;
+    if (FILE* f = std::fopen(path.c_str(), "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+// The boxes: logged; on the screen once the step has started.
+class TDriverUI : public TMessageBoxUI {
+public:
+    TMessageBoxUI* log = nullptr;
+    TMessageBoxUI* screen = nullptr;
+    bool armed = false;
+    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
+    {
+        const int answer = log ? log->Show(text, caption, flags) : IDOK;
+        if (armed && screen && !EndingOnTerminationRequest())
+            return screen->Show(text, caption, flags);
+        return answer;
+    }
+};
+TDriverUI g_ui;
+
+void (*g_ready)() = nullptr;
+std::function<void(const TKaString&)> g_beginWait;
+std::function<void()> g_endWait;
+bool g_saving = false;
+bool g_eventDuringSave = false;
+
+TKaReview* ActiveReview()
+{
+    return KalixBasedApplication ? dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument()) : nullptr;
+}
+
+// An edit of the active estimate, as a page's field makes it.
+bool EditActive()
+{
+    TKaReview* review = ActiveReview();
+    if (!review)
+        return false;
+    review->ReviewData.SetString("Číslo odhadu", "EDIT-DRIVEN");
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(FMainWindow);
+    return !review->Saved;
+}
+
+void Step()
+{
+    const std::string what = Env("VESTORA_DRIVE");
+    const std::string file = Env("VESTORA_DRIVE_FILE");
+    if (!file.empty()) {
+        OpenMessageHandler(TKaString(Utf8ToCp1250(file).c_str()));
+        Note(ActiveReview() ? "opened" : "not opened");
+    }
+    g_ui.armed = true;
+    if (what == "close") {
+        if (!EditActive())
+            return Note("no edit");
+        TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+        Note("closing");
+        doc->Window->Perform(WM_CLOSE, 0, 0);
+        Note("closed");
+    } else if (what == "save") {
+        if (!EditActive())
+            return Note("no edit");
+        // The desktop asks the program to end as soon as the save has begun;
+        // the note says whether messages were handled while it went on.
+        KaDocumentUI().BeginWait = [](const TKaString& text) {
+            if (g_beginWait)
+                g_beginWait(text);
+            if (!g_saving) {
+                g_saving = true;
+                Note("save begins");
+                std::raise(SIGTERM);
+            }
+        };
+        KaDocumentUI().EndWait = [] {
+            if (g_saving && g_eventDuringSave)
+                Note("messages handled during the save");
+            g_saving = false;
+            if (g_endWait)
+                g_endWait();
+        };
+        TTimer* watch = new TTimer(Application);
+        watch->SetInterval(1);
+        watch->OnTimer = [](TObject*) {
+            if (g_saving)
+                g_eventDuringSave = true;
+        };
+        watch->SetEnabled(true);
+        FMainWindow->BSave->Click();
+        Note("saved");
+    } else if (what == "object") {
+        TKaReview* review = ActiveReview();
+        TKaObject* object = review && review->GetAlternative(0) ? review->GetAlternative(0)->GetObject(0) : nullptr;
+        if (!object)
+            return Note("no object");
+        Note(OpenObjectWindow(object, review->Window, nullptr) ? "object window" : "no object window");
+    } else if (what == "store" || what == "store-end") {
+        TFZasobnikEdit* editor = ShowTextStoreEditor();
+        TTreeNodes* items = editor->KaTreeView1->Items();
+        TTreeNode* entry = nullptr;
+        for (int r = 0; r < items->RootCount() && !entry; ++r)
+            if (items->Root(r)->Count() > 0)
+                entry = items->Root(r)->Item(0);
+        if (!entry)
+            return Note("no entry");
+        items->Root(0)->Expand(false);
+        editor->KaTreeView1->SetSelected(entry);
+        TKaRichText* rich = editor->FTextEditorFrame1->KaRichText1;
+        rich->SetFocus();
+        rich->Editor()->InsertTextAtCP("NAPSANO-PRED-KONCEM ");
+        Note("typed");
+        if (what == "store-end")
+            FMainWindow->Perform(WM_CLOSE, 0, 0);
+    }
+}
+
+void Ready()
+{
+    if (g_ready)
+        g_ready();
+    g_ui.log = SetMessageBoxUI(nullptr);
+    g_ui.screen = GetMessageBoxUI();
+    SetMessageBoxUI(&g_ui);
+    g_beginWait = KaDocumentUI().BeginWait;
+    g_endWait = KaDocumentUI().EndWait;
+    // The step comes once the message loop runs.
+    TTimer* start = new TTimer(Application);
+    start->SetInterval(10);
+    start->OnTimer = [start](TObject*) {
+        start->SetEnabled(false);
+        Note("ready");
+        Step();
+    };
+    start->SetEnabled(true);
+}
+
+}  // namespace driven
+
+int main(int argc, char** argv)
+{
+    WireProgram();
+    driven::g_ready = StartupServices().ProgramReady;
+    StartupServices().ProgramReady = &driven::Ready;
+    return VestoraMain(argc, argv);
+}
