@@ -27,6 +27,7 @@ platform::InstanceChannel& Channel()
 }
 
 TTimer* g_openTimer = nullptr;
+TTimer* g_endTimer = nullptr;
 bool g_noRuntimeFolder = false;
 bool g_ending = false;
 bool g_workKept = false;
@@ -242,6 +243,16 @@ void InstallOpenMessageHandler()
     g_openTimer->SetInterval(1);
     g_openTimer->OnTimer = [](TObject*) { ProcessOpenMessages(); };
     g_openTimer->SetEnabled(true);
+    // A termination request has a timer of its own: a box that a hand-over
+    // opened runs inside the hand-over's timer, which does not come again
+    // until the box is answered.
+    g_endTimer = new TTimer(Application);
+    g_endTimer->SetInterval(100);
+    g_endTimer->OnTimer = [](TObject*) {
+        if (platform::TerminationRequested() || (g_ending && !g_closing))
+            HandleTerminationRequest();
+    };
+    g_endTimer->SetEnabled(true);
 }
 
 void ReleaseInstanceBlock()
@@ -250,6 +261,11 @@ void ReleaseInstanceBlock()
         g_openTimer->SetEnabled(false);
         delete g_openTimer;
         g_openTimer = nullptr;
+    }
+    if (g_endTimer) {
+        g_endTimer->SetEnabled(false);
+        delete g_endTimer;
+        g_endTimer = nullptr;
     }
     Channel().Release();
 }

@@ -37,6 +37,15 @@ void WriteOptions(const ProgramWorld& world, bool autoSave)
     FreeOptions();
 }
 
+// Now, by the clock the file system stamps files with (coarser than the
+// program's own): a file written after this has a time no earlier.
+std::filesystem::file_time_type FileClockNow(const ProgramWorld& world)
+{
+    const std::string mark = world.root + "now.mark";
+    vestora_test::WriteText(mark, "now");
+    return std::filesystem::last_write_time(mark);
+}
+
 std::vector<std::filesystem::path> FilesOf(const std::string& dir)
 {
     std::vector<std::filesystem::path> files;
@@ -78,7 +87,7 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
         ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
         std::this_thread::sleep_for(300ms);
 
-        const auto asked = std::filesystem::file_time_type::clock::now();
+        const auto asked = FileClockNow(world);
         kill(pid, SIGTERM);
         if (c.twice) {
             std::this_thread::sleep_for(50ms);
@@ -123,7 +132,8 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
     const std::string doc = world.root + "odhad.pos";
     {
         TKaReview review(GetReviewTypeVyhlaska640());
-        review.WriteToFileWH(TKaString(Utf8ToCp1250(doc).c_str()));
+        review.WriteToFile(TKaString(Utf8ToCp1250(doc).c_str()));
+        review.CloseStream();
     }
     platform::StatusReceiver receiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
@@ -137,7 +147,7 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
     }
     ASSERT_TRUE(BoxShown(world, "je ji\xC5\xBE otev\xC5\x99" "en", 60s)) << vestora_test::ReadText(world.boxes);
 
-    const auto asked = std::filesystem::file_time_type::clock::now();
+    const auto asked = FileClockNow(world);
     kill(pid, SIGTERM);
     // The box is answered, the document window closes from the message
     // loop, and the shut-down runs: no crash, no end by the watchdog (which
@@ -187,7 +197,7 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
         const char* box;     // the question the termination comes under
     } cases[] = {
         {"the save question of a closing estimate", "close", false, "chcete jej ulo\xC5\xBEit"},
-        {"the read-only close question", "close", true, "pouze pro \xC4\x8Dten\xC3\xAD a obsahuje neulo\xC5\xBEen\xC3\xA9"},
+        {"the read-only close question", "close", true, "pouze pro \xC4\x8Dten\xC3\xAD a obsahuje neulo\xC5\xBE" "en\xC3\xA9"},
         {"a save with F2", "save", false, nullptr},
     };
     for (const Case& c : cases) {
@@ -200,7 +210,8 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
             TKaReview review(GetReviewTypeVyhlaska640());
             if (!c.box)  // a large estimate: its save takes a while
                 review.ReviewData.SetString("Číslo dokladu", std::string(40 << 20, 'x').c_str());
-            review.WriteToFileWH(TKaString(Utf8ToCp1250(doc).c_str()));
+            review.WriteToFile(TKaString(Utf8ToCp1250(doc).c_str()));
+            review.CloseStream();
         }
         std::unique_ptr<TFileStream> held;
         if (c.heldByAnother)
@@ -266,7 +277,8 @@ TEST(ProgramTermination, AWindowThatWouldKeepItselfOpenDoesNotKeepTheProgram)
         TKaConsistList list;
         object->IsConsistent(list);
         ASSERT_TRUE(list.IsError());
-        review.WriteToFileWH(TKaString(Utf8ToCp1250(doc).c_str()));
+        review.WriteToFile(TKaString(Utf8ToCp1250(doc).c_str()));
+        review.CloseStream();
     }
     const std::string notes = world.root + "notes.txt";
     world.extraEnv = {"VESTORA_DRIVE=object", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes};

@@ -22,12 +22,15 @@
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kacomdef.h"
+#include "Kalix/lists/KaTreeView.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "model/Posudek.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/TreeView.h"
+#include "platform/win/Codepage.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/SingleInstance.h"
 #include "tools/FZasobnikEdit.h"
@@ -121,11 +124,12 @@ void Step()
             }
         };
         KaDocumentUI().EndWait = [] {
+            // The wait window's end handles the messages that came meanwhile.
+            if (g_endWait)
+                g_endWait();
             if (g_saving && g_eventDuringSave)
                 Note("messages handled during the save");
             g_saving = false;
-            if (g_endWait)
-                g_endWait();
         };
         TTimer* watch = new TTimer(Application);
         watch->SetInterval(1);
