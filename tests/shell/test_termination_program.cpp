@@ -233,6 +233,11 @@ TEST(ProgramTermination, ATerminationUnderAQuestionOrDuringASaveEndsInOrder)
         EXPECT_EQ(world.Wait(pid, 30s), 0) << vestora_test::ReadText(notes);
         EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
         if (c.box) {
+            // The question's window was still there when the question
+            // returned to the code that asked it.
+            EXPECT_NE(vestora_test::ReadText(notes).find("window alive after its box\n"), std::string::npos)
+                << vestora_test::ReadText(notes);
+            EXPECT_EQ(vestora_test::ReadText(notes).find("window freed"), std::string::npos);
             // The edit is kept for the next start.
             EXPECT_TRUE(AnyFileHolds(world.temp, "EDIT-DRIVEN"));
         } else {

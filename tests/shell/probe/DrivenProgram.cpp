@@ -60,11 +60,19 @@ public:
     TMessageBoxUI* log = nullptr;
     TMessageBoxUI* screen = nullptr;
     bool armed = false;
+    bool watching = false;
+    std::weak_ptr<int> window;
     int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
     {
         const int answer = log ? log->Show(text, caption, flags) : IDOK;
-        if (armed && screen && !EndingOnTerminationRequest())
-            return screen->Show(text, caption, flags);
+        if (armed && screen && !EndingOnTerminationRequest()) {
+            const int shown = screen->Show(text, caption, flags);
+            // The code that asked goes on with its window: it must still be
+            // there.
+            if (watching)
+                Note(window.expired() ? "window freed under its box" : "window alive after its box");
+            return shown;
+        }
         return answer;
     }
 };
@@ -106,6 +114,8 @@ void Step()
         if (!EditActive())
             return Note("no edit");
         TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+        g_ui.window = doc->Window->AliveToken();
+        g_ui.watching = true;
         Note("closing");
         doc->Window->Perform(WM_CLOSE, 0, 0);
         Note("closed");
