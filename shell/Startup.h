@@ -119,8 +119,9 @@ TKaString RecoveryFolderBase();
 // sequence that is a private folder of this user; when every name is held by
 // somebody else, one box says that crash recovery is off.
 void PrepareRecoveryFolder();
-// Whether the program can show windows: a display (X11 or Wayland) or a
-// platform asked for explicitly (QT_QPA_PLATFORM, as the tests do).
+// Whether the program can show windows: a display (X11 or Wayland) that
+// answers, or a platform asked for explicitly that needs none (QT_QPA_PLATFORM,
+// as the tests do).
 bool DisplayAvailable();
 
 // Reopens the document of one recovery file (failures are skipped).
@@ -175,5 +176,7 @@ int VestoraMain(int argc, char** argv);
 
 // Tests and headless runs: when the environment names a file in
 // VESTORA_MESSAGE_LOG, every message box is appended to it (caption, a tab
-// and the text, UTF-8, one line) and answered with its default button.
+// and the text, UTF-8, one line) and answered with its default button; with
+// VESTORA_MESSAGE_LOG_SHOW=1 as well, the box is then shown and waits for
+// its answer (a test ends the program while a box waits).
 void InstallMessageLogFromEnvironment();
