@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "BankWalkFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaPageControl.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZJednotky.h"
@@ -36,6 +39,9 @@
 #include "platform/vcl/MenuBar.h"
 #include "shell/CodeBookProvider.h"
 #include "shell/FObjekt.h"
+#include "shell/FOptions.h"
+#include "shell/OptionPages.h"
+#include "shell/OptionsShellAccess.h"
 #include "shell/FTextEditor.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ObjectValuation.h"
@@ -257,6 +263,48 @@ TEST_F(ViewingWalk, TheHouseWindowShowsItsStoredConstructionRows)
     VclTest::CloseWindow(window);
     VclTest::ProcessMessages();
     EXPECT_EQ(ObjectWindows(), 0);
+}
+
+// Auto-save switched off in "Nastavení" while a review is shown: the
+// options are no edit of the review, and "Konec" asks nothing.
+TEST_F(ViewingWalk, SwitchingAnOptionLeavesTheShownReviewSaved)
+{
+    // The shell reads the program's options, as in the program.
+    vestora_test::ScopedHook store(SetShellOptions, &OptionsStoreShellOptions());
+    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
+    const bool wasOn = program->GetBool("Auto save");
+    program->SetBool("Auto save", true);
+    const fs::path file = dir / "report640.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report640.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(review->Saved);
+    main->MenuBar1->OpenMenu(main->Volby1);
+    ASSERT_TRUE(main->Options1->Visible && main->Options1->Enabled);
+    main->Options1->Click();
+    VclTest::ProcessMessages();
+    TFOptions* options = nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto* o = dynamic_cast<TFOptions*>(Screen->Forms(i)))
+            options = o;
+    ASSERT_NE(options, nullptr);
+    options->PageControl1->SetActivePageIndex(1);
+    VclTest::ProcessMessages();
+    TKaCheckBox* autoSave = options->ProgramPage->AutoSave;
+    ASSERT_TRUE(autoSave->GetChecked());
+    VclTest::Click(autoSave, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(autoSave->GetChecked());
+    options->OkButton->Click();
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(ShellOptions().GetBool("Program", "Auto save"));
+    EXPECT_TRUE(review->Saved);
+    boxes.boxes.clear();
+    End();
+    EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);
+    EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+    EXPECT_TRUE(FileBytes(file) == FileBytes(VESTORA_TEST_DATA_DIR "/pos/report640.pos"));
+    program->SetBool("Auto save", wasOn);
 }
 
 // "Ocenit objekt" in the object window of the estimate's building: its
