@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "Kalix/controls/KaBars.h"
 #include "Kalix/core/Kacomdef.h"
@@ -87,11 +88,16 @@ void dataChanged(TWinControl*)
     TFMainWindow* main = FMainWindow;
     if (!main || !KalixBasedApplication)
         return;
+    TKaForm* active = KalixBasedApplication->GetActiveWindow();
+    // A tool window or the options edit data of their own: the document
+    // shown before them stays as it was.
+    const std::vector<TKaForm*>& popups = KalixBasedApplication->GetPopupWindows();
+    if (active && std::find(popups.begin(), popups.end(), active) != popups.end())
+        return;
     if (TKaDocument* doc = KalixBasedApplication->GetActiveDocument()) {
         doc->Saved = false;
         TFMainWindow::UpdateStatusBar(main, StatusRecord);
     }
-    TKaForm* active = KalixBasedApplication->GetActiveWindow();
     const TShellServices& s = ShellServices();
     if (auto* review = dynamic_cast<TFPosudek*>(active)) {
         if (s.RecalculateRecapitulation && review->Review())

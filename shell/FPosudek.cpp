@@ -2,6 +2,7 @@
 #include "shell/FPosudek.h"
 
 #include <cstring>
+#include <memory>
 
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
@@ -286,6 +287,11 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
             return;
     }
     CommitActiveControl(this);
+    // Showing a page is no edit: what its controls report while they load
+    // leaves the review's saved state as it was.
+    TKaReview* shown = FReview;
+    const bool saved = shown && shown->Saved;
+    std::weak_ptr<int> alive = AliveToken();
     if (Sender && FMainWindow)
         TFMainWindow::DisableRichTextTools(FMainWindow, nullptr);
     if (FCurrentPage) {
@@ -321,6 +327,10 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
                 frame->SetFocus();
         }
     }
+    if (alive.expired())
+        return;
+    if (saved && FReview == shown)
+        shown->Saved = true;
     // The bank's report templates: the supervision page has its own.  The
     // choice is this window's; the review type is shared by every open
     // estimate and keeps its own name.

@@ -50,6 +50,13 @@ TFTextEditor::TFTextEditor(TComponent* AOwner) : TKaForm(AOwner)
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    // The text is the document's data and no bound control reports its
+    // edits: the first edit since the text was loaded or written makes the
+    // document unsaved.
+    FTextEditorFrame1->KaRichText1->SetOnChangeModified([this](TObject*) {
+        if (Document && FTextEditorFrame1->KaRichText1->Editor()->Modified())
+            Document->Saved = false;
+    });
     FormCreate(this);
     SetVisible(true);
 }

@@ -76,9 +76,14 @@ bool TKaTextDocument::IsConsistent(TKaConsistList&) { return false; }
 void TKaTextDocument::Write(TStream* stream)
 {
     // The window holds the user's latest edits; the hidden text follows it.
-    if (TKaRichText* shown = GetEditorRichText())
+    TKaRichText* shown = GetEditorRichText();
+    if (shown)
         FRichText->Editor()->SetDocument(shown->Document());
     FRichText->Editor()->SaveToStream(stream);
+    // What the window shows is written: its next edit makes the document
+    // unsaved again.
+    if (shown)
+        shown->Editor()->SetModified(false);
 }
 
 void TKaTextDocument::Read(TStream* stream)

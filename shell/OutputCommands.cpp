@@ -18,6 +18,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
+#include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
@@ -181,6 +182,11 @@ void OpenTextWindow(TKaRichText* text, bool preview)
     KaShowWindow(window);
     if (window->CanFocus())
         window->SetFocus();
+    // A result nobody has edited yet is built again at will: closing it
+    // loses nothing and asks nothing. An edit makes it unsaved.
+    if (auto* editor = dynamic_cast<TFTextEditor*>(window))
+        editor->FTextEditorFrame1->KaRichText1->Editor()->SetModified(false);
+    doc->Saved = true;
 }
 
 void ShowReport(TFMainWindow* main, bool preview)
@@ -194,6 +200,8 @@ void ShowReport(TFMainWindow* main, bool preview)
                      KaBox::Ok | KaBox::IconWarning);
         return;
     }
+    // The check and the report only view the review.
+    TReviewValuesKept kept(review);
     bool any = false;
     const TKaString check = ConsistencyText(review, any);
     if (any)

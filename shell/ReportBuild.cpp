@@ -2,10 +2,12 @@
 
 #include "shell/FPosudek.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "Kalix/core/Kalist.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/QZOutputView.h"
@@ -187,10 +189,154 @@ void ApplyReportHeadersFooters(TKaRichText* text)
     }
 }
 
+namespace {
+
+template <class T>
+void putBack(void* live, const void* kept)
+{
+    T& value = *static_cast<T*>(live);
+    const T& was = *static_cast<const T*>(kept);
+    if (std::memcmp(&value, &was, sizeof(T)) != 0)
+        value = was;
+}
+
+void restoreValues(TKaDataObject* live, TKaDataObject* kept);
+
+// The elements of two lists of one length, in pairs; an object of the list
+// (a bank estimate's objects) with its methods' inputs.
+void restoreList(TKaList* live, TKaList* kept)
+{
+    if (!live || !kept || live->GetSize() != kept->GetSize())
+        return;
+    for (unsigned short i = 0; i < live->GetSize(); ++i) {
+        TKaBasic* a = live->GetItem(i);
+        TKaBasic* b = kept->GetItem(i);
+        if (!a || !b)
+            continue;
+        auto* objectA = dynamic_cast<TKaObject*>(a);
+        auto* objectB = dynamic_cast<TKaObject*>(b);
+        if (objectA && objectB) {
+            restoreValues(objectA->GetData(), objectB->GetData());
+            const unsigned short methods = std::min(objectA->GetMethodCount(), objectB->GetMethodCount());
+            for (unsigned short m = 0; m < methods; ++m) {
+                TKaMethod* ma = objectA->GetMethod(m);
+                TKaMethod* mb = objectB->GetMethod(m);
+                if (ma && mb)
+                    restoreValues(ma->GetInputData(), mb->GetInputData());
+            }
+            continue;
+        }
+        restoreValues(a->GetInternalData(), b->GetInternalData());
+    }
+}
+
+void restoreValues(TKaDataObject* live, TKaDataObject* kept)
+{
+    auto* a = dynamic_cast<TKaDataClassObject*>(live);
+    auto* b = dynamic_cast<TKaDataClassObject*>(kept);
+    if (!a || !b || a == b || !a->GetDataClass() || a->GetDataClass() != b->GetDataClass())
+        return;
+    TKaDataClass* cls = a->GetDataClass();
+    for (unsigned long i = 0; i < cls->GetCount(); ++i) {
+        const DataItem* item = cls->GetItem(i);
+        if (!item || !item->name || !item->stored)
+            continue;
+        unsigned char typeA = 0, typeB = 0;
+        void* va = a->GetData(item->name, typeA);
+        void* vb = b->GetData(item->name, typeB);
+        if (!va || !vb || typeA != typeB)
+            continue;
+        bool value = true;
+        switch (typeA) {
+        case DT_BOOL: putBack<bool>(va, vb); break;
+        case DT_BYTE: putBack<unsigned char>(va, vb); break;
+        case DT_WORD: putBack<unsigned short>(va, vb); break;
+        case DT_DWORD: putBack<std::uint32_t>(va, vb); break;
+        case DT_INT8: putBack<signed char>(va, vb); break;
+        case DT_INT16: putBack<short>(va, vb); break;
+        case DT_INT32: putBack<std::int32_t>(va, vb); break;
+        case DT_INT64: putBack<std::int64_t>(va, vb); break;
+        case DT_QWORD: putBack<std::uint64_t>(va, vb); break;
+        case DT_DOUBLE: putBack<double>(va, vb); break;
+        case DT_STRING:
+        case DT_BOOK_CODE: {
+            TKaString& text = *static_cast<TKaString*>(va);
+            const TKaString& was = *static_cast<const TKaString*>(vb);
+            if (text != was)
+                text = was;
+            break;
+        }
+        case DT_DATA_OBJECT:
+            value = false;
+            restoreValues(*static_cast<TKaDataObject**>(va), *static_cast<TKaDataObject**>(vb));
+            break;
+        case DT_LIST:
+        case DT_BUNDLE:
+            value = false;
+            restoreList(*static_cast<TKaList**>(va), *static_cast<TKaList**>(vb));
+            break;
+        default: value = false; break;
+        }
+        if (!value)
+            continue;
+        unsigned char stateTypeA = 0, stateTypeB = 0;
+        unsigned char* stateA = a->GetFlagData(item->name, stateTypeA);
+        unsigned char* stateB = b->GetFlagData(item->name, stateTypeB);
+        if (stateA && stateB)
+            *stateA = *stateB;
+    }
+}
+
+}  // namespace
+
+TReviewValuesKept::TReviewValuesKept(TKaReview* review)
+{
+    if (!review)
+        return;
+    keep(review->GetReviewData());
+    keep(review->GetStaticData());
+    for (unsigned short p = 0; p < review->GetPartCount(); ++p)
+        if (TKaPart* part = review->GetPart(p))
+            keep(&part->Data);
+    for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a) {
+        TKaAlternative* alternative = review->GetAlternative(a);
+        if (!alternative)
+            continue;
+        keep(alternative->GetData());
+        for (unsigned short o = 0; o < alternative->GetObjectCount(); ++o)
+            keepObject(alternative->GetObject(o));
+        keepObject(alternative->GetSummary());
+    }
+}
+
+TReviewValuesKept::~TReviewValuesKept()
+{
+    for (auto& [live, kept] : m_kept)
+        restoreValues(live, kept.get());
+}
+
+void TReviewValuesKept::keep(TKaDataClassObject* data)
+{
+    if (data && !data->IsEmpty())
+        m_kept.emplace_back(data, std::make_unique<TKaDataClassObject>(static_cast<const TKaDataClassObject*>(data)));
+}
+
+void TReviewValuesKept::keepObject(TKaObject* object)
+{
+    if (!object)
+        return;
+    keep(object->GetData());
+    for (unsigned short m = 0; m < object->GetMethodCount(); ++m)
+        if (TKaMethod* method = object->GetMethod(m))
+            keep(method->GetInputData());
+}
+
 TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
 {
     if (!main || !main->KaReporter1 || !main->KaRichText1 || !review || !review->GetReviewType())
         return nullptr;
+    // Building the report views the review: its document stays as it was.
+    TReviewValuesKept kept(review);
     TKaReporter* reporter = main->KaReporter1;
     TKaDataObject* result = review->GetResultData();
     // The bank's title page counts the attachment pages that are no photo

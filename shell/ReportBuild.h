@@ -4,12 +4,36 @@
 // headers and footers of the options group "Page".
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "Kalix/core/Kadataobject.h"
 
 class TFMainWindow;
 class TKaReporter;
+class TKaObject;
 class TKaReview;
 class TKaRichText;
+
+// The stored values of a review as they were when it was made, put back in
+// place when it ends. The calculations leave intermediate results in stored
+// items (a base price, a depreciation) for the report to read; building a
+// report only views the review and leaves its document as it was. Lists and
+// nested objects keep their identity (open windows hold them): only values
+// and their state bytes return.
+class TReviewValuesKept {
+public:
+    explicit TReviewValuesKept(TKaReview* review);
+    ~TReviewValuesKept();
+    TReviewValuesKept(const TReviewValuesKept&) = delete;
+    TReviewValuesKept& operator=(const TReviewValuesKept&) = delete;
+
+private:
+    void keep(TKaDataClassObject* data);
+    void keepObject(TKaObject* object);
+    std::vector<std::pair<TKaDataClassObject*, std::unique_ptr<TKaDataClassObject>>> m_kept;
+};
 
 // "Posudek" (Pointer, not streamed): the review whose report is built.
 extern TKaDataClass DC_POSUDEK;

@@ -183,7 +183,12 @@ void TFBudovaKindFrame::KaSelection2SetParams(TObject*)
     KaSelection2->SetParams(const_cast<SelItem*>(BuildingConstructionKinds()));
 }
 
-void TFBudovaKindFrame::KaSelection1ChangeData(TObject*, int, bool FromLoaded) { UpdateBasicShares(FromLoaded); }
+void TFBudovaKindFrame::KaSelection1ChangeData(TObject*, int, bool FromLoaded)
+{
+    // Loading shows the stored shares; a type chosen gives new ones.
+    if (!FromLoaded)
+        UpdateBasicShares(false);
+}
 
 void TFBudovaKindFrame::FOpotrebeniFrame1KaSelection1ChangeData(TObject* Sender, int Value, bool FromLoaded)
 {

@@ -364,15 +364,18 @@ void TFDomekKindFrame::KaSelection1ChangeData(TObject*, int Value, bool)
 
 void TFDomekKindFrame::KaSelectionChangeData(TObject*, int, bool FromLoaded)
 {
+    // Loading shows the stored shares: only a changed attribute gives the
+    // constructions new ones.
     if (!IsSmall()) {
-        UpdateBasicShares(FromLoaded);
+        if (!FromLoaded)
+            UpdateBasicShares(false);
         return;
     }
     const unsigned char d = GetDecreeIndexOfControl(this);
     if (d >= 1 && d <= 5)
         FillEquipmentLabels();
-    else if (d >= 6 && d <= DECREE_COUNT)
-        UpdateBasicShares(FromLoaded);
+    else if (d >= 6 && d <= DECREE_COUNT && !FromLoaded)
+        UpdateBasicShares(false);
 }
 
 void TFDomekKindFrame::KaSelection3ChangeData(TObject*, int Value, bool FromLoaded)

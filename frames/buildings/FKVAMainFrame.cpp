@@ -586,8 +586,11 @@ void TFKVAMainFrame::InitTables()
     const unsigned char kind = GetBuildingKind();
     FCount = countOfKind(kind);
     const unsigned char built = d->GetByte("Typ stavby");
-    // Empty lists count as never built, whatever the byte says.
-    if (built == 255 || equipment->GetSize() == 0) {
+    // Empty lists count as never built, whatever the byte says. Stored rows
+    // are kept as stored, also without the kind they were built for (255):
+    // the standard rows appended after them would count every construction
+    // twice, and showing the object would change its document.
+    if (equipment->GetSize() == 0) {
         d->SetByte("Typ stavby", kind);
         const SelItem* names = NamesTable(kind);
         const std::uint16_t* shares = ShareRow(kind);
@@ -604,7 +607,7 @@ void TFKVAMainFrame::InitTables()
             a->SetDouble("OP", shareAt(shares, k, FCount));
             analytic->Insert(a);
         }
-    } else if (built != kind) {
+    } else if (built != 255 && built != kind) {
         ConvertTables(built, kind);
     }
     VSGrid1->GetData();

@@ -1,0 +1,366 @@
+// Viewing a document changes nothing. Every document of the test data
+// (decree reviews and bank estimates) is opened with "Otevřít" in the
+// program's windows, wired as its start-up wires them; every page of its
+// side bar is shown, every object's window opened as the lists open it and
+// closed with its close box, and the report shown with "Prohlédnout odhad".
+// The document is still saved afterwards: "Konec" with auto-save off asks
+// nothing and leaves its file as it was, and "Uložit" writes the bytes the
+// program writes for the file when nothing was viewed (the file's own bytes
+// unless it is of an older format). A result window of "Ocenit objekt" that
+// nobody edited closes without a question as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZProtokoly.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/QZValuePages.h"
+#include "frames/buildings/BuildingFrames.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/land/GrowthFrames.h"
+#include "frames/land/LandFrames.h"
+#include "photo/FFotoEditorMDI.h"
+#include "platform/richedit/WPRichText.h"
+#include "platform/vcl/MenuBar.h"
+#include "shell/CodeBookProvider.h"
+#include "shell/FObjekt.h"
+#include "shell/FOptions.h"
+#include "shell/OptionPages.h"
+#include "shell/OptionsShellAccess.h"
+#include "shell/FTextEditor.h"
+#include "shell/MTextEditorFrame.h"
+#include "shell/ObjectValuation.h"
+#include "shell/SideBar.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ViewingWalk : public bankwalk::MainWindowWalk {
+protected:
+    ViewingWalk() : MainWindowWalk("vestora_viewing_walk", 1200, 900) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallCodeBookProvider();
+        InstallGrowthFrames();
+        InstallLVCopyServices();
+        InstallQZLVPage();
+        InstallQZValuePages();
+        InstallQZTitlePages();
+        InstallQZProtokolyPage();
+        InstallQZJednotkyPages();
+        InstallVecnaPages();
+        InstallPorovTrhPage();
+        InstallObjectWindow();
+        InstallFotoEditorWindow();
+        InstallBuildingFrames(&store);
+        InstallLandFrames();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        main->InstallConfigHooks();
+        ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    }
+    void TearDown() override
+    {
+        MainWindowWalk::TearDown();
+        Application->ClearTerminated();
+    }
+
+    // The objects whose windows the review's lists open: the alternatives'
+    // objects of a decree review, the estimate's objects of a bank estimate.
+    static std::vector<TKaObject*> Objects(TKaReview* review)
+    {
+        std::vector<TKaObject*> objects;
+        for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a)
+            if (TKaAlternative* alternative = review->GetAlternative(a))
+                for (unsigned short o = 0; o < alternative->GetObjectCount(); ++o)
+                    if (TKaObject* object = alternative->GetObject(o))
+                        objects.push_back(object);
+        for (const char* bundle : {"Objects", "ObjectsF"}) {
+            if (review->GetReviewData()->TestData(bundle) != DT_BUNDLE)
+                continue;
+            TKaList* list = review->GetReviewData()->GetBundle(bundle);
+            for (unsigned short i = 0; list && i < list->GetSize(); ++i)
+                if (auto* object = dynamic_cast<TKaObject*>(list->GetItem(i)))
+                    objects.push_back(object);
+        }
+        return objects;
+    }
+    static int ObjectWindows()
+    {
+        int n = 0;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            n += dynamic_cast<TFObjekt*>(Screen->Forms(i)) != nullptr;
+        return n;
+    }
+    TFTextEditor* ActiveTextWindow() const
+    {
+        return dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    }
+
+    // Every page, every object's window and the preview, as a valuer looks
+    // through the document without typing anything.
+    void ViewEverything(TKaReview* review, const std::string& name)
+    {
+        TFPosudekBar* w = Window(review);
+        ASSERT_NE(w, nullptr) << name;
+        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < pages->ItemCount(); ++i) {
+            VclTest::ShowAndActivate(main);
+            KalixBasedApplication->ChangeActiveWnd(w);
+            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
+            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+            VclTest::ProcessMessages();
+            EXPECT_NE(w->CurrentPage(), nullptr) << name << ": page " << Utf8(AnsiString(pages->Items(i)->Caption));
+        }
+        for (TKaObject* object : Objects(review)) {
+            TFObjekt* window = OpenObjectWindow(object, w, nullptr);
+            ASSERT_NE(window, nullptr) << name;
+            VclTest::ProcessMessages();
+            EXPECT_NE(window->MethodFrame(), nullptr) << name << ": " << Utf8(object->GetData()->GetString("Name"));
+            // The close box; a finding of the check is left for later.
+            vestora_test::Boxes no(KaBox::IdNo);
+            VclTest::CloseWindow(window);
+            VclTest::ProcessMessages();
+            ASSERT_EQ(ObjectWindows(), 0) << name << ": " << Utf8(object->GetData()->GetString("Name"));
+        }
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(w);
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(main->MPreview->Visible && main->MPreview->Enabled) << name;
+        main->MPreview->Click();
+        VclTest::ProcessMessages();
+        TFTextEditor* preview = ActiveTextWindow();
+        ASSERT_NE(preview, nullptr) << name;
+        VclTest::CloseWindow(preview);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(ActiveTextWindow(), nullptr) << name;
+    }
+    // "Konec" of the menu "Soubor".
+    void End()
+    {
+        VclTest::ShowAndActivate(main);
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        ASSERT_TRUE(main->KOnec1->Enabled);
+        main->KOnec1->Click();
+        VclTest::ProcessMessages();
+        Application->ClearTerminated();
+    }
+    // "Uložit" of the menu "Soubor" for the review's window.
+    void Save(TKaReview* review)
+    {
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        ASSERT_TRUE(main->BSave->Enabled);
+        main->BSave->Click();
+        VclTest::ProcessMessages();
+    }
+
+    TEditorVybaveni store;
+};
+
+TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
+        if (entry.path().extension() == ".pos")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 15u);
+    for (const fs::path& source : files) {
+        const std::string name = source.filename().string();
+        SCOPED_TRACE(name);
+        const std::string original = FileBytes(source);
+        ASSERT_FALSE(original.empty());
+
+        // What the program writes for the file when nothing is viewed.
+        const fs::path plain = dir / ("plain_" + name);
+        fs::copy_file(source, plain);
+        TKaReview* review = Open(plain.string());
+        ASSERT_NE(review, nullptr);
+        Save(review);
+        const std::string written = FileBytes(plain);
+        End();
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+
+        // Viewed, then "Konec" with auto-save off: no question, the file as
+        // it was.
+        const fs::path viewed = dir / name;
+        fs::copy_file(source, viewed);
+        review = Open(viewed.string());
+        ASSERT_NE(review, nullptr);
+        ASSERT_TRUE(review->Saved);
+        ViewEverything(review, name);
+        EXPECT_TRUE(review->Saved);
+        boxes.boxes.clear();
+        End();
+        EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        EXPECT_TRUE(FileBytes(viewed) == original) << "the viewed file was written";
+
+        // Viewed, then saved: the bytes written for it unviewed.
+        review = Open(viewed.string());
+        ASSERT_NE(review, nullptr);
+        ViewEverything(review, name);
+        Save(review);
+        const std::string saved = FileBytes(viewed);
+        EXPECT_EQ(saved.size(), written.size());
+        EXPECT_TRUE(saved == written) << "saving the viewed document gives other bytes";
+        End();
+        fs::remove(plain);
+        fs::remove(viewed);
+    }
+}
+
+// The object window of report640's house shows its two stored construction
+// rows, as stored.
+TEST_F(ViewingWalk, TheHouseWindowShowsItsStoredConstructionRows)
+{
+    const fs::path file = dir / "report640.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report640.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TKaObject* house = nullptr;
+    for (TKaObject* object : Objects(review))
+        if (std::string(object->GetMethod(0)->Variant->Id) == "Domek 640")
+            house = object;
+    ASSERT_NE(house, nullptr);
+    TKaList* rows = house->GetMethod(0)->GetInputData()->GetList("Vybaveni");
+    ASSERT_EQ(rows->GetSize(), 2);
+    TFObjekt* window = OpenObjectWindow(house, Window(review), nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(rows->GetSize(), 2);
+    EXPECT_EQ(house->GetMethod(0)->GetInputData()->GetList("Opotrebeni.Items")->GetSize(), 0);
+    EXPECT_EQ(house->GetMethod(0)->GetInputData()->GetByte("Typ stavby"), 255);
+    EXPECT_TRUE(review->Saved);
+    vestora_test::Boxes no(KaBox::IdNo);
+    VclTest::CloseWindow(window);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(ObjectWindows(), 0);
+}
+
+// Auto-save switched off in "Nastavení" while a review is shown: the
+// options are no edit of the review, and "Konec" asks nothing.
+TEST_F(ViewingWalk, SwitchingAnOptionLeavesTheShownReviewSaved)
+{
+    // The shell reads the program's options, as in the program.
+    vestora_test::ScopedHook store(SetShellOptions, &OptionsStoreShellOptions());
+    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
+    const bool wasOn = program->GetBool("Auto save");
+    program->SetBool("Auto save", true);
+    const fs::path file = dir / "report640.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report640.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(review->Saved);
+    main->MenuBar1->OpenMenu(main->Volby1);
+    ASSERT_TRUE(main->Options1->Visible && main->Options1->Enabled);
+    main->Options1->Click();
+    VclTest::ProcessMessages();
+    TFOptions* options = nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto* o = dynamic_cast<TFOptions*>(Screen->Forms(i)))
+            options = o;
+    ASSERT_NE(options, nullptr);
+    options->PageControl1->SetActivePageIndex(1);
+    VclTest::ProcessMessages();
+    TKaCheckBox* autoSave = options->ProgramPage->AutoSave;
+    ASSERT_TRUE(autoSave->GetChecked());
+    VclTest::Click(autoSave, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(autoSave->GetChecked());
+    options->OkButton->Click();
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(ShellOptions().GetBool("Program", "Auto save"));
+    EXPECT_TRUE(review->Saved);
+    boxes.boxes.clear();
+    End();
+    EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);
+    EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+    EXPECT_TRUE(FileBytes(file) == FileBytes(VESTORA_TEST_DATA_DIR "/pos/report640.pos"));
+    program->SetBool("Auto save", wasOn);
+}
+
+// "Ocenit objekt" in the object window of the estimate's building: its
+// result closes untouched without a question; once typed into, it asks.
+TEST_F(ViewingWalk, AnUneditedResultOfOcenitObjektClosesWithoutAQuestion)
+{
+    const fs::path file = dir / "dum.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TKaObject* building = nullptr;
+    for (TKaObject* object : Objects(review))
+        if (object->GetData()->GetString("Section id") == TKaString("ObjektyQZ"))
+            building = object;
+    ASSERT_NE(building, nullptr);
+    TFObjekt* window = OpenObjectWindow(building, Window(review), nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    const std::string unnamed = "Textový dokument - Nepojmenovaný ";
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed into" : "untouched");
+        KalixBasedApplication->ChangeActiveWnd(window);
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(main->MObject->Visible && main->MObject->Enabled);
+        main->MObject->Click();
+        VclTest::ProcessMessages();
+        TFTextEditor* result = ActiveTextWindow();
+        ASSERT_NE(result, nullptr);
+        ASSERT_FALSE(result->FTextEditorFrame1->KaRichText1->ReadOnly());
+        const std::string caption = result->Caption().c_str();
+        ASSERT_EQ(caption.rfind(unnamed, 0), 0u) << Utf8(caption);
+        const int documents = KalixBasedApplication->GetDocumentCount();
+        if (typed) {
+            result->FTextEditorFrame1->KaRichText1->SetFocus();
+            VclTest::ProcessMessages();
+            VclTest::TypeText("Doplneno");
+            VclTest::ProcessMessages();
+        }
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdCancel};
+        VclTest::CloseWindow(result);
+        VclTest::ProcessMessages();
+        if (!typed) {
+            EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);
+            EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), documents - 1);
+            boxes.answers.clear();
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()),
+                  caption + "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n");
+        EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Upozornění");
+        // Cancel keeps the window and the typed text.
+        EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), documents);
+        EXPECT_EQ(ActiveTextWindow(), result);
+    }
+}
+
+}  // namespace
