@@ -63,7 +63,7 @@ public:
 TFrame* createTestFrame(TKaForm* owner) { return CreateComponent<TTestMethodFrame>(owner); }
 TFrame* testFactory(TKaMethod* m, TKaForm* o) { return CreateValuationFrame(m, o, createTestFrame); }
 
-int testCheck(TKaMethod*, TKaConsistList& list)
+int testCheck(TKaMethod* method, TKaConsistList& list)
 {
     if (g.error)
         list.AddError("Chybí zastavěná plocha.", "Plocha");
