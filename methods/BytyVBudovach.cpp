@@ -110,7 +110,7 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             if (scratch.IsError())
                 continue;
             MethodPriceResult record;
-            std::vector<TKaString> accessoryNotes;
+            std::vector<TTableNote> accessoryNotes;
             {
                 TTableNotes notes(false);
                 method->Calculate(record);
@@ -118,8 +118,8 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             }
             // The accessory's table fall-backs count for the flat, named as
             // its accessory's as the check names them.
-            for (const TKaString& note : accessoryNotes)
-                TTableNotes::Note(TKaString(kAccessoryPrefixes[l]) + note);
+            for (const TTableNote& note : accessoryNotes)
+                TTableNotes::Note(TKaString(kAccessoryPrefixes[l]) + note.Text, note.Kind);
             if (!std::isfinite(record.TotalPrice))
                 continue;
             sums.list[l] += record.TotalPrice;

@@ -67,7 +67,7 @@ struct Contribution {
     double ki = 1.0;
     // What the KI look-up of the structure noted; it counts only for the
     // structure that decides.
-    std::vector<TKaString> kiNotes;
+    std::vector<TTableNote> kiNotes;
 };
 
 double KIOf(unsigned char decreeCode, unsigned kind, unsigned key1, unsigned key2)
@@ -215,11 +215,13 @@ double MunicipalityKPOfCategory(TKaMethod* method, unsigned category)
         const TKaString used = NoteNumber(kp);
         if (code == 0)
             TTableNotes::Note(TKaString("Koeficient prodejnosti KP: není zadán kód obce, použito KP = ") + used +
-                              ".");
+                                  ".",
+                              cikOrdinary);
         else
             TTableNotes::Note(TKaString("Koeficient prodejnosti KP: obec s kódem ") +
                               TKaString(std::to_string(code).c_str()) + " chybí v tabulce vyhlášky " +
-                              DecreeNumberText(d) + " Sb., použito KP = " + used + ".");
+                              DecreeNumberText(d) + " Sb., použito KP = " + used + ".",
+                              cikTableGap);
     }
     return kp;
 }
@@ -292,7 +294,7 @@ double AutomaticKP(TKaMethod* method, double* ki)
 
     double kp = 100.0;
     double chosenKI = 1.0;
-    std::vector<TKaString> chosenKINotes;
+    std::vector<TTableNote> chosenKINotes;
     EChoice state = EChoice::none;
     TKaAlternative* alternative = own ? own->GetAlternative() : nullptr;
     const TKaMethodDesc* descriptor = method->GetDescriptor();
@@ -340,7 +342,7 @@ double AutomaticKP(TKaMethod* method, double* ki)
     }
     if (ki) {
         *ki = chosenKI;
-        for (const TKaString& note : chosenKINotes)
+        for (const TTableNote& note : chosenKINotes)
             TTableNotes::Note(note);
     }
     return kp;

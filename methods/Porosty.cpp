@@ -567,7 +567,8 @@ double CalcGrowths(TKaMethod* method, MethodPriceResult& record, TKaDataObject* 
     if (RowCount(ornamental) > 0 && input->GetByte("Druh okr") > 6 && input->GetByte("Druh okr") != 255)
         TTableNotes::Note(TKaString("Porosty: koeficient polohy pro druh výsadby okrasných rostlin ") +
                           NoteNumber(input->GetByte("Druh okr"), 0) + " není v tabulkách programu, použit koeficient " +
-                          NoteNumber(OrnamentalLocationCoefficient(d, location), 2) + ".");
+                          NoteNumber(OrnamentalLocationCoefficient(d, location), 2) + ".",
+                          cikTableGap);
     const double kPoloh = OrnamentalLocationCoefficient(d, location);
     result->SetDouble("KPoloh", kPoloh);
     s = RoundHundredths(s * kPoloh);

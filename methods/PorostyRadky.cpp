@@ -79,7 +79,7 @@ void NoteMissingGrowthValue(const char* table, const char* what, const char* kin
     else
         text += " pro stáří " + std::to_string(age) + (age == 1 ? " rok" : age < 5 ? " roky" : " let");
     text += std::string(", použita ") + usedWhat + " " + NoteNumber(used, 2).c_str() + " Kč.";
-    TTableNotes::Note(TKaString(text.c_str()));
+    TTableNotes::Note(TKaString(text.c_str()), cikTableGap);
 }
 
 const char* RowText(const GrowthCurveRow* table, unsigned key)
@@ -419,7 +419,8 @@ void NoteUnpricedStand(TKaDataObject* row, TKaDataObject* report, const std::str
     if (TTableNotes::Active())
         TTableNotes::Note(TKaString((std::string("Porosty: ") + kind.what + " „" + name + "“ nelze ocenit, " +
                                      kind.tables + " chybí " + missing + "; porost je oceněn 0 Kč.")
-                                        .c_str()));
+                                        .c_str()),
+                          cikTableGap);
 }
 
 }  // namespace

@@ -383,7 +383,8 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
     // 0 Kč: never without a word in the check and the report.
     if (!(zc > 0.0) && TTableNotes::Active())
         TTableNotes::Note(TKaString("Porovnávací metoda: pro zatřídění obce ") + NoteNumber(z, 0) +
-                          " není v tabulkách vyhlášky základní cena, objekt je oceněn 0 Kč.");
+                          " není v tabulkách vyhlášky základní cena, objekt je oceněn 0 Kč.",
+                          cikTableGap);
 
     // 4: the measure.
     double pp = 0.0, ppB = 0.0, ppBU = 0.0, ppT = 0.0, ppTU = 0.0, ppC = 0.0, v = 0.0;

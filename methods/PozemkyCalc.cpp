@@ -455,7 +455,8 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
                 std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(code));
                 TTableNotes::Note(TKaString("Zemědělské pozemky: kód BPEJ ") + text +
                                   " není v tabulce vyhlášky, použita cena zemědělských pozemků objektu " +
-                                  NoteNumber(pz, 2) + " Kč/m2.");
+                                  NoteNumber(pz, 2) + " Kč/m2.",
+                                  cikOrdinary);
             }
         }
         row->SetDouble("Jedn cena", price);

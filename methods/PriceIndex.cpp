@@ -81,10 +81,11 @@ double notedPriceIndexForCode(unsigned char d, std::uint32_t code)
         const TKaString where = TKaString(" v tabulce vyhlášky ") + DecreeNumberText(d) + " Sb., použito KI = " +
                                 NoteNumber(ki) + ".";
         if (code == 0)
-            TTableNotes::Note(TKaString("Index ceny KI: není zadáno zatřídění SKP") + where);
+            TTableNotes::Note(TKaString("Index ceny KI: není zadáno zatřídění SKP") + where, cikOrdinary);
         else
             TTableNotes::Note(TKaString("Index ceny KI: zatřídění ") + ClassificationCodeToText(code) + " chybí" +
-                              where);
+                                  where,
+                              cikTableGap);
     }
     return ki;
 }
@@ -98,7 +99,8 @@ double notedPriceIndexForKind(unsigned char d, unsigned kind, unsigned key1, uns
         if (TTableNotes::Active() && hasKITable(d))
             TTableNotes::Note(TKaString("Index ceny KI: pro ") + kindText(kind, key1, key2) +
                               " chybí zatřídění SKP v tabulkách vyhlášky " + DecreeNumberText(d) +
-                              " Sb., použito KI = " + NoteNumber(ki) + ".");
+                              " Sb., použito KI = " + NoteNumber(ki) + ".",
+                              cikTableGap);
         return ki;
     }
     return notedPriceIndexForCode(d, code);
@@ -205,6 +207,10 @@ double ReviewCoefficientK5(TKaMethod* method)
     // given a value) prices the structure at nothing, and the valuer is told.
     if (!(std::fabs(k5) > 0.0) && TTableNotes::Active())
         TTableNotes::Note(TKaString("Koeficient K5 je ") + NoteNumber(std::isnan(k5) ? 0.0 : k5) +
-                          ", cena stavby je proto nulová; zadejte koeficient K5 lokality.");
+                              ", cena stavby je proto nulová. K5 přebírá výpočet z údajů posudku (u objektu "
+                              "části z údajů části); posudek uložený starší verzí programu jej může mít nulový "
+                              "a v tomto vydání jej nelze zadat. Nový posudek začíná s K5 = 1,000: objekt "
+                              "oceňte v novém posudku.",
+                          cikOrdinary);
     return k5;
 }

@@ -22,7 +22,7 @@ TTableNotes::~TTableNotes()
 {
     g_innermost = m_outer;
     if (m_passOn && m_outer)
-        for (const TKaString& note : m_notes)
+        for (const TTableNote& note : m_notes)
             m_outer->Add(note);
 }
 
@@ -31,39 +31,39 @@ bool TTableNotes::Active()
     return g_innermost != nullptr;
 }
 
-void TTableNotes::Note(const TKaString& text)
+void TTableNotes::Note(const TKaString& text, EKaConsistItemKind kind)
 {
     if (g_innermost)
-        g_innermost->Add(text);
+        g_innermost->Add(TTableNote{text, kind});
 }
 
-void TTableNotes::Add(const TKaString& text)
+void TTableNotes::Add(const TTableNote& note)
 {
-    for (const TKaString& note : m_notes)
-        if (note == text)
+    for (const TTableNote& n : m_notes)
+        if (n.Text == note.Text)
             return;
-    m_notes.push_back(text);
+    m_notes.push_back(note);
 }
 
 void TTableNotes::AddWarnings(TKaConsistList& list) const
 {
-    for (const TKaString& note : m_notes) {
+    for (const TTableNote& note : m_notes) {
         // A finding the check made already (an accessory's, say) stays single.
         bool present = false;
         for (const TKaConsistItem& item : list.Items)
-            present = present || (item.Type == ciWarning && item.Message == list.PrefixM + note);
+            present = present || (item.Type == ciWarning && item.Message == list.PrefixM + note.Text);
         if (!present)
-            list.AddTableGapWarning(note, TKaString());
+            list.AddWarning(note.Text, TKaString(), note.Kind);
     }
 }
 
 TKaString TTableNotes::ReportText() const
 {
     TKaString text;
-    for (const TKaString& note : m_notes) {
+    for (const TTableNote& note : m_notes) {
         if (!text.IsEmpty())
             text += "\n";
-        text += TKaString("Upozornění: ") + note;
+        text += TKaString("Upozornění: ") + note.Text;
     }
     return text;
 }

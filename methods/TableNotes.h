@@ -18,6 +18,15 @@
 
 class TKaMethod;
 
+// One note and its kind: a table gap (a row the decree's annex has and the
+// program's tables lack) or an ordinary warning the valuer can mend (an
+// input not given).
+struct TTableNote {
+    TKaString Text;
+    EKaConsistItemKind Kind;
+    bool operator==(const TTableNote&) const = default;
+};
+
 class TTableNotes {
 public:
     // `passOn`: when this collector ends, its notes go on to the enclosing
@@ -30,14 +39,15 @@ public:
     // Whether any collector is listening (look-ups skip their texts otherwise).
     static bool Active();
     // Notes the text to the innermost collector; a text already noted there
-    // is not repeated.
-    static void Note(const TKaString& text);
+    // is not repeated. The kind is chosen where the note is made.
+    static void Note(const TKaString& text, EKaConsistItemKind kind);
+    static void Note(const TTableNote& note) { Note(note.Text, note.Kind); }
 
-    void Add(const TKaString& text);
-    const std::vector<TKaString>& Notes() const { return m_notes; }
+    void Add(const TTableNote& note);
+    const std::vector<TTableNote>& Notes() const { return m_notes; }
     bool IsEmpty() const { return m_notes.empty(); }
     void Clear() { m_notes.clear(); }
-    // One warning per note.
+    // One warning per note, of the note's kind.
     void AddWarnings(TKaConsistList& list) const;
     // The remark a report prints: "Upozornění: " and the note, one per line.
     TKaString ReportText() const;
@@ -46,7 +56,7 @@ public:
     void WriteTo(TKaDataObject* result) const;
 
 private:
-    std::vector<TKaString> m_notes;
+    std::vector<TTableNote> m_notes;
     TTableNotes* m_outer;
     bool m_passOn;
 };

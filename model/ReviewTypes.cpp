@@ -280,8 +280,23 @@ std::vector<std::string> buildingStems(unsigned char decreeIndex)
 // (CheckReviewTypeVariants).
 void appendVariants(TKaMethodDesc* desc, const std::vector<std::string>& ids)
 {
-    for (const std::string& id : ids)
-        desc->AddVariantById(id.c_str());
+    // The comparison method's garage and chalet share their captions with
+    // the cost method's: in the list of a new object they are told apart.
+    static const struct {
+        const char* stem;
+        const char* caption;
+    } kOwnCaptions[] = {
+        {"PorovAdminByt ", "Byt - porovnávací metoda"},
+        {"PorovAdminGaraz ", "Garáž - porovnávací metoda"},
+        {"PorovAdminChata ", "Chata - porovnávací metoda"},
+    };
+    for (const std::string& id : ids) {
+        const char* caption = nullptr;
+        for (const auto& own : kOwnCaptions)
+            if (id.rfind(own.stem, 0) == 0)
+                caption = own.caption;
+        desc->AddVariantById(id.c_str(), caption);
+    }
 }
 
 TKaMReview* buildDecreeType(unsigned char d)

@@ -80,7 +80,7 @@ TFCreateFileDialog::TFCreateFileDialog(TComponent* AOwner) : TKaForm(AOwner)
         return l;
     };
     KaLabel1 = note("KaLabel1",
-                    "V režimu automatického ukládádní je nutné vždy zadat název pro nově vytvářený soubor !", 8);
+                    "V režimu automatického ukládání je nutné vždy zadat název pro nově vytvářený soubor !", 8);
     KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
     KaLabel2 = note("KaLabel2",
                     "Výchozí cestu a název souboru je možné změnit v menu Volby / Nastavení - na kartě Adresáře", 44);

@@ -13,6 +13,7 @@
 #include "platform/vcl/MDI.h"
 #include "shell/FMainWindow.h"
 #include "shell/FPosudek.h"
+#include "shell/OutputCommands.h"
 #include "shell/ShellComboBox.h"
 #include "shell/ShellOptions.h"
 #include "shell/ShellServices.h"
@@ -109,10 +110,36 @@ void dataChanged(TWinControl*)
     }
 }
 
+// The summary of the status bar belongs to the object window calculated
+// last (and the result windows it opened): another object window or a
+// review window taking the place clears it.
+void forgetOtherWindowsSummary(TFMainWindow* main)
+{
+    TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
+    if (!main || !main->KaStatusBar1 || !active || IsStatusRecordWindow(active) || StatusRecord.Mask == 0)
+        return;
+    const TShellServices& s = ShellServices();
+    const bool review = dynamic_cast<TFPosudek*>(active) != nullptr;
+    const bool object = (s.IsObjectWindow && s.IsObjectWindow(active)) ||
+                        (s.IsBankObjectWindow && s.IsBankObjectWindow(active));
+    if (!review && !object)
+        return;
+    StatusRecord = MethodPriceResult();
+    SetStatusRecordWindow(nullptr);
+    main->KaStatusBar1->Panels()->Clear();
+}
+
 void formActivated(TWinControl* form)
 {
     (void)form;
-    TFMainWindow* main = FMainWindow;
+    UpdateOutputCommands(FMainWindow);
+    forgetOtherWindowsSummary(FMainWindow);
+}
+
+}  // namespace
+
+void UpdateOutputCommands(TFMainWindow* main)
+{
     if (!main)
         return;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
@@ -133,9 +160,13 @@ void formActivated(TWinControl* form)
     main->MObject->Visible = object;
     main->BObject->SetEnabled(object && main->BObject->OnClick);
     main->MObject->Enabled = object && main->MObject->OnClick;
+    // Printing needs a document: a review (from any of its windows) or a
+    // text document.
+    const bool document = KalixBasedApplication && KalixBasedApplication->GetActiveDocument();
+    main->BPrint->SetEnabled(document && main->BPrint->OnClick);
+    main->MPrint->Enabled = document && main->MPrint->OnClick;
+    main->Tisk1->Enabled = document && main->Tisk1->OnClick;
 }
-
-}  // namespace
 
 void TFMainWindow::InstallConfigHooks()
 {

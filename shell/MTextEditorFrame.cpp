@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Kalix/controls/KaBars.h"
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "platform/richedit/WPRichText.h"
@@ -137,7 +138,9 @@ TFTextEditorFrame::TFTextEditorFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaRichText1->SetPopupMenu(KaPopupMenu1);
 
     TWPRichText* ed = KaRichText1->Editor();
-    ed->SetDefaultFont("Arial", 9);
+    // New text in the report's body font (the frame's text goes into the
+    // report).
+    ed->SetDefaultFont(Globals->DefaultFontName.c_str(), Globals->DefaultFontSize);
     ed->SetXOffset(20);
     ed->SetYOffset(200);
     ed->SetZooming(100);

@@ -105,6 +105,7 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
                                                                      : nullptr);
     if (variant->Calculation) {
         variant->Calculation(method, StatusRecord, result.get());
+        SetStatusRecordWindow(window);
         TFMainWindow::UpdateStatusBar(main, StatusRecord);
     }
     if (!variant->TemplateName || !*variant->TemplateName)
@@ -140,8 +141,10 @@ bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method)
     }
     std::unique_ptr<TKaDataClassObject> result(variant->ResultClass ? new TKaDataClassObject(variant->ResultClass)
                                                                      : nullptr);
-    if (variant->Calculation)
+    if (variant->Calculation) {
         variant->Calculation(method, StatusRecord, result.get());
+        SetStatusRecordWindow(nullptr);
+    }
     if (!variant->TemplateName || !*variant->TemplateName)
         return false;
     TKaReporter* reporter = main->KaReporter1;

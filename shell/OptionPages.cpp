@@ -8,6 +8,7 @@
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
@@ -444,9 +445,12 @@ TKaRichText* TFUserOptionsFrame::AddRichText(const char* heading, const char* it
     text->SetParent(this);
     text->SetName(name);
     text->SetBounds(8, y, 616, 76);
-    // Arial 9 pt whatever the program's default font.
-    text->SetUseGlobalDefaultFont(false);
-    text->Editor()->SetDefaultFont("Arial", 9);
+    // New text in the report's body font, as in every field the report
+    // prints.
+    text->Editor()->SetDefaultFont(Globals->DefaultFontName.c_str(), Globals->DefaultFontSize);
+    // The page's text width fits the field: a paragraph wraps where the
+    // field ends instead of running on sideways.
+    text->Editor()->SetAutoZoom(richedit::wpAutoZoomWidth);
     text->SetReference(item);
     ruler->SetEditor(text->Editor());
     y += 82;

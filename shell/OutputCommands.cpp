@@ -311,7 +311,7 @@ void TFMainWindow::MRTFClick(TObject*)
         KaMessageBox(Cannotwrite(target), kError, KaBox::Ok | KaBox::IconError);
         return;
     }
-    KaMessageBox("Výstup do RTF byl úspěšně dokončen.", kWarn, KaBox::Ok | KaBox::IconInformation);
+    KaMessageBox("Výstup do RTF byl úspěšně dokončen.", "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +350,7 @@ void TFMainWindow::MPDFClick(TObject*)
     const bool done = PDFCreate(review, false, TKaString());
     wait.reset();
     if (done)
-        KaMessageBox("Výstup do PDF byl úspěšně dokončen", kWarn, KaBox::Ok | KaBox::IconInformation);
+        KaMessageBox("Výstup do PDF byl úspěšně dokončen", "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // ---------------------------------------------------------------------------
@@ -413,4 +413,6 @@ void InstallOutputCommands(TFMainWindow* main)
     main->InstallCommand(main->MObject, main->BObject, [main](TObject* s) { main->MObjectClick(s); });
     main->InstallCommand(main->MPrint, main->BPrint, [main](TObject* s) { main->Print(s); });
     main->InstallCommand(main->Tisk1, nullptr, [main](TObject* s) { main->Print(s); });
+    // Wired, but enabled only while a document is active.
+    UpdateOutputCommands(main);
 }

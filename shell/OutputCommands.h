@@ -33,6 +33,10 @@ void OpenTextDocumentWindow(TKaRichText* text, bool preview);
 // Wires "&Prohlédnout odhad", "&Upravit odhad", "Otevřít &externě",
 // "Výstup do &RTF ...", "Výstup do P&DF ...", "&Ocenit objekt" and "&Tisk ...".
 void InstallOutputCommands(TFMainWindow* main);
+// Enables the output and print commands (menu items and tool buttons) by the
+// active window and document: none of them without an active document.
+// Called whenever the active window changes or a window closes.
+void UpdateOutputCommands(TFMainWindow* main);
 
 // The value-object command works on an object window; the object window's
 // module installs how it is valued (method check, calculation and report

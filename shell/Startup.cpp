@@ -489,7 +489,7 @@ void RecoverDocumentFile(const TKaString& path)
     if (!doc)
         return;
     if (doc->Window)
-        KaSetWindowCaption(doc->Window, KaGetWindowCaption(doc->Window) + "(obnovený)");
+        KaSetWindowCaption(doc->Window, KaGetWindowCaption(doc->Window) + " (obnovený)");
     // A reopened document does not lock its file.
     doc->LockStream.reset();
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Kalix/controls/KaBars.h"
@@ -12,6 +13,22 @@
 #include "shell/ShellOptions.h"
 
 MethodPriceResult StatusRecord;
+
+namespace {
+const TWinControl* g_statusWindow = nullptr;
+std::weak_ptr<int> g_statusWindowAlive;
+}  // namespace
+
+void SetStatusRecordWindow(TWinControl* window)
+{
+    g_statusWindow = window;
+    g_statusWindowAlive = window ? window->AliveToken() : std::weak_ptr<int>();
+}
+
+bool IsStatusRecordWindow(const TWinControl* window)
+{
+    return window && window == g_statusWindow && !g_statusWindowAlive.expired();
+}
 
 TStatusRichTextOps& StatusRichTextOps()
 {

@@ -23,6 +23,13 @@ class TWinControl;
 
 extern MethodPriceResult StatusRecord;
 
+// The window whose calculation StatusRecord holds (none after a calculation
+// of no window). When another object window or a review window becomes
+// active, the main window clears the summary: the bar never shows one
+// object's figures beside another's window.
+void SetStatusRecordWindow(TWinControl* window);
+bool IsStatusRecordWindow(const TWinControl* window);
+
 // The operations on the rich text that the status bar's pictures switch.
 // The rich-text module fills them; empty slots do nothing (mode 0).
 struct TStatusRichTextOps {

@@ -6,6 +6,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/NumberFormat.h"
 
 TKaString FormatExprResult(const char* Formula, const char* Pattern, int Decimals)
 {
@@ -17,7 +18,7 @@ TKaString FormatExprResult(const char* Formula, const char* Pattern, int Decimal
     double value = Evaluate(Formula ? Formula : "", nullptr, &error);
     AnsiString shown = (error || std::isnan(value))
                            ? AnsiString("???")
-                           : AnsiString::Format("%.*f", Decimals < 0 ? 0 : (Decimals > 20 ? 20 : Decimals), value);
+                           : FormatNumber(value, Decimals < 0 ? 0 : (Decimals > 20 ? 20 : Decimals), 0, false);
     AnsiString out = pattern.SubString(1, at - 1) + shown + pattern.SubString(at + 1, pattern.Length() - at);
     return TKaString(out.c_str());
 }

@@ -181,6 +181,11 @@ void TKaForm::CloseForm()
         Application->ProcessMessages();
         if (alive.expired()) return;
         if (KalixBasedApplication) KalixBasedApplication->DeleteWnd(this);
+        // The last window gone leaves no active one: the main window's
+        // commands follow as on any change of the active window.
+        if (Globals && Globals->OnFormActivated && KalixBasedApplication &&
+            !KalixBasedApplication->GetActiveWindow())
+            Globals->OnFormActivated(nullptr);
     }
     if (action == caNone) return;
     if (Application->MainForm() == this) {

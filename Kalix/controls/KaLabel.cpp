@@ -4,6 +4,7 @@
 
 #include "Kalix/core/Kadataobject.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/NumberFormat.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -67,7 +68,7 @@ void TKaLabel::GetData()
         case DT_WORD: text = AnsiString(static_cast<unsigned>(data->GetWord(path))); break;
         case DT_DWORD: text = AnsiString(static_cast<unsigned>(data->GetDword(path))); break;
         case DT_DOUBLE:
-            text = AnsiString::Format("%.2f", RoundDecimalsHalfUp(data->GetDouble(path), RefDoubleDecPlaces));
+            text = FormatNumber(RoundDecimalsHalfUp(data->GetDouble(path), RefDoubleDecPlaces), 2, 0, false);
             break;
         case DT_STRING: text = AnsiString(data->GetString(path).c_str()); break;
         default: return;

@@ -1,13 +1,33 @@
 #include "Kalix/controls/MessageWindow.h"
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/core/Kaexception.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/Threads.h"
 
 std::function<void(MessageWindow&)> MessageWindow::OnWaiting;
+
+namespace {
+// The forms of the wait windows that live, with their life tokens.
+std::vector<std::pair<TFMessage*, std::weak_ptr<int>>> g_waitForms;
+}  // namespace
+
+void MessageWindow::PutAsideForABox()
+{
+    if (!TThread::IsMainThread())
+        return;
+    for (auto& [form, alive] : g_waitForms) {
+        // A modal wait (a work under "Přerušit") keeps its window.
+        if (alive.expired() || !form->Visible() || form->FormState.Contains(fsModal))
+            continue;
+        form->SetVisible(false);
+    }
+}
 
 struct TWaitWork::TState {
     std::atomic<bool> Cancel{false};
@@ -152,6 +172,9 @@ void MessageWindow::Create(const AnsiString& Text, bool Shown)
     // Owned by the application, shown as soon as it exists; it is never the
     // main form.
     FForm = CreateComponent<TFMessage>(Application, Shown);
+    std::erase_if(g_waitForms, [](const auto& f) { return f.second.expired(); });
+    g_waitForms.emplace_back(FForm, FForm->AliveToken());
+    SetKaBeforeBoxHook(&MessageWindow::PutAsideForABox);
     FForm->Zprava1->SetText(Text);
     if (Shown)
         FForm->Update();
@@ -344,5 +367,6 @@ void MessageWindow::Hide()
     TFMessage* form = FForm;
     FForm = nullptr;
     FWaiting = false;
+    std::erase_if(g_waitForms, [form](const auto& f) { return f.first == form || f.second.expired(); });
     form->CloseForm();
 }

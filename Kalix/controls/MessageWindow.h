@@ -101,6 +101,11 @@ public:
     // (tests press "Přerušit" through it).
     static std::function<void(MessageWindow&)> OnWaiting;
 
+    // A box is about to be shown: every wait window shown without a modal
+    // wait goes out of sight for the rest of its work (on the main thread;
+    // a box never stands before an empty wait window).
+    static void PutAsideForABox();
+
 private:
     void Create(const AnsiString& Text, bool Shown = true);
     // RunWork's wait inside the window BeginWaiting showed.

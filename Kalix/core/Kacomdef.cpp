@@ -109,7 +109,9 @@ void TKaConfig::SetDefaults()
     KeepRtfFonts = true;
     OSVERSIONINFO info;
     WindowsVersion = GetVersionEx(&info) ? WindowsVersionOf(info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion) : 0;
-    DefaultFontSize = 9;
+    // The report's body font (the templates' "Normal" style): what the
+    // valuer types into a rich-text field prints as the text around it.
+    DefaultFontSize = 10;
     DefaultFontName = "Arial";
     GridLineMode = 0;
     SelectionOpen = false;

@@ -2,14 +2,14 @@
 #include "Kalix/core/Kaconsistlist.h"
 
 TKaConsistItem::TKaConsistItem(EKaConsistItemType type, const TKaString& message, const TKaString& reference,
-                               std::uint32_t number)
-    : Type(type), Message(message), Reference(reference), Number(number)
+                               std::uint32_t number, EKaConsistItemKind kind)
+    : Type(type), Message(message), Reference(reference), Number(number), Kind(kind)
 {
 }
 
 TKaConsistItem::TKaConsistItem(EKaConsistItemType type, const char* message, const char* reference,
-                               std::uint32_t number)
-    : Type(type), Message(message), Reference(reference), Number(number)
+                               std::uint32_t number, EKaConsistItemKind kind)
+    : Type(type), Message(message), Reference(reference), Number(number), Kind(kind)
 {
 }
 
@@ -51,13 +51,18 @@ bool TKaConsistList::IsError() const
 
 void TKaConsistList::AddTableGapWarning(const TKaString& message, const TKaString& reference)
 {
-    Items.emplace_back(ciWarning, PrefixM + message, Prefixr + reference, kConsistTableGap);
+    AddWarning(message, reference, cikTableGap);
+}
+
+void TKaConsistList::AddWarning(const TKaString& message, const TKaString& reference, EKaConsistItemKind kind)
+{
+    Items.emplace_back(ciWarning, PrefixM + message, Prefixr + reference, 0, kind);
 }
 
 bool TKaConsistList::IsWarningToCorrect() const
 {
     for (const TKaConsistItem& i : Items) {
-        if (i.Type == ciWarning && i.Number != kConsistTableGap)
+        if (i.Type == ciWarning && i.Kind != cikTableGap)
             return true;
     }
     return false;

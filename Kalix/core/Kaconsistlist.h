@@ -14,20 +14,26 @@ enum EKaConsistItemType : std::uint8_t {
     ciInfo = 2,
 };
 
-// The number of a table-gap warning (AddTableGapWarning).
-constexpr std::uint32_t kConsistTableGap = 0x7AB1E6A9u;
+// What a finding is about, chosen where it is made. A table gap: a row the
+// decree's annex has and the program's tables lack (the valuer cannot mend
+// it in the window). Everything else is ordinary.
+enum EKaConsistItemKind : std::uint8_t {
+    cikOrdinary = 0,
+    cikTableGap = 1,
+};
 
 // One finding; a plain value.
 struct TKaConsistItem {
     TKaConsistItem(EKaConsistItemType type, const TKaString& message, const TKaString& reference,
-                   std::uint32_t number = 0);
+                   std::uint32_t number = 0, EKaConsistItemKind kind = cikOrdinary);
     TKaConsistItem(EKaConsistItemType type, const char* message, const char* reference,
-                   std::uint32_t number = 0);
+                   std::uint32_t number = 0, EKaConsistItemKind kind = cikOrdinary);
 
     EKaConsistItemType Type;
     TKaString Message;    // the Czech text shown to the user
     TKaString Reference;  // item path or name of the value concerned; may be empty
     std::uint32_t Number;
+    EKaConsistItemKind Kind;
 };
 
 class TKaConsistList {
@@ -48,6 +54,8 @@ public:
     // valuer cannot mend it in the window): the check and the report carry
     // it, and closing a window does not offer to correct it.
     void AddTableGapWarning(const TKaString& message, const TKaString& reference);
+    // A warning of the given kind.
+    void AddWarning(const TKaString& message, const TKaString& reference, EKaConsistItemKind kind);
     // Whether a warning other than a table gap is listed.
     bool IsWarningToCorrect() const;
     bool IsEmpty() const { return Items.empty(); }

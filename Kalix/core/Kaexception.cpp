@@ -111,8 +111,19 @@ IKaMessageSink* GetKaMessageSink()
     return sink ? sink : &KaDefaultMessageSink();
 }
 
+namespace {
+std::atomic<TKaBeforeBoxHook> gBeforeBox{nullptr};
+}  // namespace
+
+TKaBeforeBoxHook SetKaBeforeBoxHook(TKaBeforeBoxHook hook)
+{
+    return gBeforeBox.exchange(hook);
+}
+
 int KaMessageBox(const TKaString& text, const TKaString& caption, unsigned flags)
 {
+    if (TKaBeforeBoxHook before = gBeforeBox.load())
+        before();
     return GetKaMessageSink()->ShowMessageBox(text, caption, flags);
 }
 

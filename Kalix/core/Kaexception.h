@@ -88,6 +88,11 @@ TKaDefaultMessageSink& KaDefaultMessageSink();
 
 // Shows a box through the installed sink.
 int KaMessageBox(const TKaString& text, const TKaString& caption, unsigned flags);
+// Called before every box KaMessageBox shows, whatever the sink: the
+// controls put away a wait window that would otherwise stand empty behind
+// the box (a slot they fill; empty, nothing is done).
+using TKaBeforeBoxHook = void (*)();
+TKaBeforeBoxHook SetKaBeforeBoxHook(TKaBeforeBoxHook hook);
 
 // ---------------------------------------------------------------------------
 // Exceptions

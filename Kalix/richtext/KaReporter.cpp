@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kaexpression.h"
@@ -180,6 +181,9 @@ void A4(TRichDocument& d)
     h.pageHeight = 16838;
     h.marginLeft = h.marginRight = h.marginTop = h.marginBottom = 567;
     h.pageSize = h.defaultPageSize = wp_DinA4;
+    // What the engine writes is a report: its tab rows keep their columns
+    // wherever it is laid out.
+    h.reportColumns = true;
 }
 }  // namespace
 
@@ -1259,7 +1263,20 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
         return;
     m_scratch.Reset();
     A4(m_scratch);
-    TRtfReader::ReadStored(value->GetStoredForm(), m_scratch);
+    const std::string stored = value->GetStoredForm();
+    TRtfReader::ReadStored(stored, m_scratch);
+    // A plain text has no font of its own: it takes the engine's default
+    // font, the report's body font. A rich text keeps its own.
+    if (!TRtfReader::LooksLikeRtf(stored) && Globals && !Globals->DefaultFontName.IsEmpty()) {
+        TAttr body;
+        body.font = static_cast<std::uint16_t>(m_scratch.GetFontNr(Globals->DefaultFontName.c_str()));
+        body.SetSizePt(Globals->DefaultFontSize);
+        m_scratch.SetAttr(0, m_scratch.CharCount(true), body, atfFont | atfSize);
+        for (std::size_t pi = 0; pi < m_scratch.ParCount(); ++pi) {
+            m_scratch.ParMutable(pi).parAttr.font = body.font;
+            m_scratch.ParMutable(pi).parAttr.size = body.size;
+        }
+    }
     if (MailMergeEvent) {
         m_scratch.FastMergeText([this](const std::string& name, TMergeContents& contents) {
             MailMergeFce(this, TKaString(name.c_str()), contents);
@@ -1279,7 +1296,8 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
             m_scratch.DeleteRange(base + o, base + e);
         }
     }
-    takeBodyFont(commandAttr(markerPos));
+    // The valuer's text keeps its own fonts, sizes and formats: the
+    // scratch's tables come along with its text.
     prepareValue(markerPos);
     const std::size_t firstPar = m_chunk.ParCount() - 1;
     if (m_chunk.Par(firstPar).InTable()) {
@@ -1290,48 +1308,6 @@ void TKaReporter::writeRich(const TKaRichTextStorage* value, std::uint32_t marke
         m_chunk.AppendRange(m_scratch, 0, m_scratch.CharCount(true) - 1, st);
     }
     m_scratch.Clear();
-}
-
-// A rich value reads as the text around it: every character takes the font
-// and the size of the field in the template, as every other value does.
-// The valuer's bold, italics, colours and paragraph formats stay; a symbol
-// font (check boxes, bullets) keeps its own face, in the body's size.
-void TKaReporter::takeBodyFont(const TAttr& body)
-{
-    const TFontEntry& face = m_chunk.Font(body.font);
-    const int font = face.name.empty() ? -1 : m_scratch.GetFontNr(face.name, face.charset, face.family);
-    auto symbol = [this](int nr) {
-        const TFontEntry& f = m_scratch.Font(nr);
-        if (f.charset == 2)
-            return true;
-        std::string n = f.name;
-        for (char& c : n)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return n.rfind("wingdings", 0) == 0 || n == "symbol" || n == "webdings";
-    };
-    TAttr value;
-    value.size = body.size;
-    value.font = static_cast<std::uint16_t>(std::max(font, 0));
-    const std::uint32_t fields = font >= 0 ? (atfFont | atfSize) : atfSize;
-    for (std::size_t pi = 0; pi < m_scratch.ParCount(); ++pi) {
-        TParagraph& par = m_scratch.ParMutable(pi);
-        if (!symbol(par.parAttr.font) && font >= 0)
-            par.parAttr.font = value.font;
-        par.parAttr.size = value.size;
-        const std::uint32_t base = m_scratch.ParStart(pi);
-        const std::uint32_t length = par.Length();
-        std::uint32_t run = 0;
-        for (std::uint32_t o = 0; o <= length; ++o) {
-            const bool ends = o == length || symbol(m_scratch.Par(pi).AttrAt(o).font);
-            if (!ends)
-                continue;
-            if (o > run)
-                m_scratch.SetAttr(base + run, base + o, value, fields);
-            if (o < length)
-                m_scratch.SetAttr(base + o, base + o + 1, value, atfSize);
-            run = o + 1;
-        }
-    }
 }
 
 void TKaReporter::writePicture(const TKaFile* file, std::uint32_t markerPos)

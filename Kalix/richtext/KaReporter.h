@@ -223,7 +223,6 @@ private:
     void writePlural(const TBookMarkItem& c, std::uint32_t markerPos);
     void writeCheck(const TBookMarkItem& c, std::uint32_t markerPos);
     void writeRich(const TKaRichTextStorage* value, std::uint32_t markerPos);
-    void takeBodyFont(const richedit::TAttr& body);
     void writePicture(const class TKaFile* file, std::uint32_t markerPos);
     bool evaluate(const TBookMarkItem& c);
     void replacePlaceholders(std::uint32_t fromPar);

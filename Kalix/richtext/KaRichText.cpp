@@ -127,6 +127,10 @@ TKaRichText::TKaRichText(TComponent* AOwner) : TKaWinControl(AOwner)
     FEditor->OnChange = [this](TObject*) {
         if (OnChange) OnChange(this);
     };
+    // New text takes the configuration's default font (the report's body
+    // font) from the start, also in a control no form loading reaches.
+    if (Globals && !Globals->DefaultFontName.IsEmpty())
+        FEditor->SetDefaultFont(Globals->DefaultFontName.c_str(), Globals->DefaultFontSize);
     ExistingRichTexts.insert(this);
 }
 

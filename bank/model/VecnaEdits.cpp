@@ -554,6 +554,10 @@ void VolumeFromFloors(TKaDataObject* input)
         char height[64];
         const double h = f->GetDouble("Vyska");
         std::snprintf(height, sizeof height, "%.2f", std::isnan(h) ? 0.0 : h);
+        // The formula is the valuer's to read: a decimal comma, as typed.
+        for (char* c = height; *c; ++c)
+            if (*c == '.')
+                *c = ',';
         const std::string text = std::string("(") + f->GetExpression("Plocha").c_str() + ")*(" + height + ")";
         v->SetExpression("OP", TKaExpression(text.c_str()));
         volume->Insert(v);

@@ -86,8 +86,8 @@ AnsiString priceText(double v) { return std::isnan(v) ? AnsiString() : FormatNum
 TFHrbitovFrame::TFHrbitovFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
 {
     SetName("FHrbitovFrame");
-    TabSheet1->SetCaption("Zatřídění:");
-    TabSheet2->SetCaption("Popis:");
+    TabSheet1->SetCaption("Zatřídění");
+    TabSheet2->SetCaption("Popis");
     TKaPanel* p = Row("KaPanel1", 100);
     Label(this, p, "KaLabel1", "Seznam hřbitovních staveb:", 8, 2, 300);
     KaSelection1 = new TKaSelection(this);

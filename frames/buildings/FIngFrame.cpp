@@ -51,8 +51,8 @@ TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name
 TFIngFrame::TFIngFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
 {
     SetName("FIngFrame");
-    TabSheet1->SetCaption("Zatřídění:");
-    TabSheet2->SetCaption("Popis:");
+    TabSheet1->SetCaption("Zatřídění");
+    TabSheet2->SetCaption("Popis");
     TKaPanel* p = Row("KaPanel1", 110);
     Label(this, p, "KaLabel1", "Inženýrská stavba:", 8, 6, 140);
     IngMainSelection = selection(this, p, "IngMainSelection", "MainTyp", 150, 4, 260);

@@ -51,8 +51,8 @@ constexpr int kModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 
 TFUpravaFrame::TFUpravaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
 {
     SetName("FUpravaFrame");
-    TabSheet1->SetCaption("Zatřídění:");
-    TabSheet2->SetCaption("Popis:");
+    TabSheet1->SetCaption("Zatřídění");
+    TabSheet2->SetCaption("Popis");
     TKaPanel* p = Row("KaPanel1", 28);
     Label(this, p, "KaLabel1", "Typ:", 8, 6, 120);
     KaSelection1 = new TKaSelection(this);
@@ -93,6 +93,7 @@ TFUpravaFrame::TFUpravaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
 
     KaSelection1->OnSetParams = [this](TObject* s) { KaSelection1SetParams(s); };
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
+    KaStringEdit1->OnChangeData = [this](TObject*, const TKaString&, bool) { ShowUnit(); };
 }
 
 TFUpravaFrame::~TFUpravaFrame()
@@ -115,10 +116,10 @@ void TFUpravaFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
     const unsigned char d = GetDecreeIndexOfControl(this);
     const unsigned unit = OutdoorItemUnit(d, Value);
     if (unit >= 1 && unit <= 9) {
+        FUnit = unit;
         VymeraLabel->SetCaption(kUnits[unit].caption);
-        VymeraExpEdit->SetResultText(kUnits[unit].result);
-        JCLabel->SetCaption(kUnits[unit].price);
         JednotkaPanel->SetVisible(unit == 8 || unit == 9);
+        ShowUnit();
         Restack();
     }
     if (!FromLoaded && DataObject()) {
@@ -128,7 +129,31 @@ void TFUpravaFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
     VymeraExpEdit->GetData();
     unsigned from = 0, to = 100;
     OutdoorItemByteParams(d, Value, from, to);
-    StariLabel->SetCaption(AnsiString(static_cast<int>(from)) + " až " + AnsiString(static_cast<int>(to)) + " let");
+    // The items "other" have no life in the decree's table.
+    if (from == 0 && to == 0)
+        StariLabel->SetCaption("vyhláška ji pro tento druh neuvádí");
+    else
+        StariLabel->SetCaption(AnsiString(static_cast<int>(from)) + " až " + AnsiString(static_cast<int>(to)) +
+                               " let");
+}
+
+void TFUpravaFrame::ShowUnit()
+{
+    if (FUnit < 1 || FUnit > 9)
+        return;
+    AnsiString result = kUnits[FUnit].result, price = kUnits[FUnit].price;
+    if ((FUnit == 8 || FUnit == 9) && DataObject()) {
+        std::string own = DataObject()->GetString("Jednotka").c_str();
+        own.erase(0, own.find_first_not_of(' '));
+        own.erase(own.find_last_not_of(' ') + 1);
+        if (!own.empty()) {
+            result = AnsiString("= % ") + own.c_str();
+            price = AnsiString("Kč/") + own.c_str();
+        }
+    }
+    VymeraExpEdit->SetResultText(result);
+    JCLabel->SetCaption(price);
+    VymeraExpEdit->WriteLabelResult();
 }
 
 void TFUpravaFrame::UpdateFrame(Byte)

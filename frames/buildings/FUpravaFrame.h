@@ -42,5 +42,10 @@ public:
     int FTextEditorFrame1KaRichText1GetContext() const override { return 15; }
 
 private:
+    // The quantity's and the price's unit: the table's, or for the items
+    // "other" the unit the valuer typed under "Jednotka:".
+    void ShowUnit();
+
     std::unique_ptr<SelItem[]> FChoices;
+    unsigned FUnit = 0;
 };

@@ -273,7 +273,7 @@ std::vector<ClassRow> ClassRows4()
 std::vector<ClassRow> ClassRows6()
 {
     return {
-        {"Ocenění stavebních pozemků dle § 28 odst. 1 a 2se provádí na kartě Stavební pozemky I.", "KaB1",
+        {"Ocenění stavebních pozemků dle § 28 odst. 1 a 2 se provádí na kartě Stavební pozemky I.", "KaB1",
          "Zobrazit § 28 odst. 1 a 2", 1},
         {"Ocenění nezastavěných pozemků určených k zastavění rozhodnutím o umístění stavby nebo stavebním povolením nebo pozemků uvedených v katastru nemovitostí jako ostatní plocha - staveniště se provádí na kartě Stavební pozemky I.",
          "KaB2", "Zobrazit § 28 odst. 3", 1},
@@ -360,7 +360,7 @@ std::vector<AdjRow> Stav1Rows5()
     std::vector<AdjRow> rows = {
         {nullptr, 'h', 0, kStav1Heading},
         {"Stav1 srazky.#21", '-', 20,
-         "Pozemek v obci uvedené v odstavci1 písmeno b), d), f), h), j), vzhledem k její\n"
+         "Pozemek v obci uvedené v odstavci 1 písmeno b), d), f), h), j), vzhledem k její\n"
          "nevýznamnosti z hlediska geografického, hospodářského či kulturního: až do 20 %"},
         kOutskirts5,
     };
@@ -368,7 +368,7 @@ std::vector<AdjRow> Stav1Rows5()
     rows.push_back({"Stav1 srazky.#14", '-', 10, "Zátopové území obce stanovené vodohospodářským orgánem: až do -10%"});
     rows.push_back({"Stav1 srazky.#20", '-', 5, kBan});
     rows.push_back({"Stav1 srazky.#22", '+', 10,
-                    "Pozemek v obci uvedené v odstavci1 písmeno b), d), f), h), j), vzhledem k jejímu\n"
+                    "Pozemek v obci uvedené v odstavci 1 písmeno b), d), f), h), j), vzhledem k jejímu\n"
                     "významu z hlediska geografického, hospodářského či kulturního: až do  + 80 %"});
     rows.push_back({"Stav1 srazky.#15", '+', 10, "Možnost napojení na plynovod: až do +10%"});
     rows.push_back({"Stav1 srazky.#16", '+', 100,

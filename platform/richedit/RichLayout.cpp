@@ -205,10 +205,13 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
     haveLast = !picture;
   }
   out.toDisp[len] = static_cast<int>(disp.size());
+  // The rules of a report's tab rows below apply only to the report
+  // engine's output; any other text is laid out as it stands.
+  const bool report = doc.Header().reportColumns;
   // The short value after a paragraph's last tab (a price "21 250 Kč") is
   // never parted at its blanks: it wraps whole. Shown only; the text keeps
   // its blanks.
-  if (const int lastTab = disp.lastIndexOf(QChar('\t')); lastTab >= 0 && disp.size() - lastTab <= 25)
+  if (const int lastTab = disp.lastIndexOf(QChar('\t')); report && lastTab >= 0 && disp.size() - lastTab <= 25)
     for (int k = lastTab + 1; k < disp.size(); ++k)
       if (disp[k] == QChar(' ')) disp[k] = QChar(0xA0);
   out.toModel.push_back(len);
@@ -241,7 +244,7 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
                : t.kind == tkDecimal ? QTextOption::DelimiterTab
                                       : QTextOption::LeftTab;
     if (t.kind == tkDecimal) tab.delimiter = QChar(hd.decimalTabChar ? hd.decimalTabChar : ',');
-    if (tab.type != QTextOption::LeftTab && tab.position > edge) tab.position = edge;
+    if (report && tab.type != QTextOption::LeftTab && tab.position > edge) tab.position = edge;
     tabs.push_back(tab);
   }
   auto byPosition = [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; };
@@ -303,7 +306,7 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
       if (disp[k] == QChar('\t') && disp[k + 1] != QChar('\t')) return k;
     return -1;
   };
-  for (int round = 0; round < 32 && !tabs.isEmpty(); ++round) {
+  for (int round = 0; report && round < 32 && !tabs.isEmpty(); ++round) {
     bool moved = false;
     for (int d = 0; d < disp.size() && !moved; ++d) {
       if (disp[d] != QChar('\t') || d == 0 || disp[d - 1] == QChar('\t')) continue;
@@ -359,7 +362,7 @@ void LayoutParagraph(const TRichDocument& doc, size_t pi, double width, const TF
   // A row too long for its line leaves its last value (the price after the
   // last tab) alone on the next line: there it stands at the right edge, in
   // the column its right-aligned stop gives it, not under the row's name.
-  if (const int last = disp.lastIndexOf(QChar('\t')); last > 0 && last + 1 < disp.size()) {
+  if (const int last = disp.lastIndexOf(QChar('\t')); report && last > 0 && last + 1 < disp.size()) {
     const QTextLine tabLine = out.layout->lineForTextPosition(last);
     const QTextLine valueLine = out.layout->lineForTextPosition(last + 1);
     if (tabLine.isValid() && valueLine.isValid() && valueLine.lineNumber() > tabLine.lineNumber() &&

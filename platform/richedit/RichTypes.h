@@ -231,6 +231,10 @@ struct TTextHeader {
   char decimalTabChar = ',';
   int tabCount = 0;
   std::array<TTabStop, kMaxTabs> tabs{};
+  // A report's text: the report engine marks its output, whose rows laid
+  // out by tabs keep every value in its column on any page width (RTF
+  // "\vsreport"). The valuer's own texts are laid out as they stand.
+  bool reportColumns = false;
   // The document's list definitions ({\*\listtable ...} and
   // {\*\listoverridetable ...}) as read, written back unchanged.
   std::string rtfListTables;

@@ -56,7 +56,7 @@ enum Kw : uint16_t {
   kwPicwgoal, kwPichgoal, kwPicscalex, kwPicscaley, kwVsobjtag, kwVsobjname, kwVswritemode,
   kwVspict, kwVsfmt,
   // our fields and markers
-  kwVsmfstart, kwVstextfield, kwVsmarker, kwVsmtype,
+  kwVsmfstart, kwVstextfield, kwVsmarker, kwVsmtype, kwVsreport,
   // kept as read: list numbering, footnote and comment marks, nesting
   kwLs, kwIlvl, kwChftn, kwChatn, kwItap,
   // destinations skipped without \*
@@ -125,7 +125,7 @@ const std::unordered_map<std::string_view, Kw>& KeywordTable() {
         {"vsobjtag", kwVsobjtag}, {"vsobjname", kwVsobjname}, {"vswritemode", kwVswritemode},
         {"vspict", kwVspict}, {"vsfmt", kwVsfmt},
         {"vsmfstart", kwVsmfstart}, {"vstextfield", kwVstextfield}, {"vsmarker", kwVsmarker},
-        {"vsmtype", kwVsmtype},
+        {"vsmtype", kwVsmtype}, {"vsreport", kwVsreport},
         {"ls", kwLs}, {"ilvl", kwIlvl}, {"chftn", kwChftn}, {"chatn", kwChatn}, {"itap", kwItap},
     };
     // Destinations whose contents are not text of the document.
@@ -464,6 +464,7 @@ TRtfReadResult TRtfParser::Run() {
   }
   stack_.reserve(64);
   d.header_.rtfListTables.clear();
+  d.header_.reportColumns = false;
   stack_.push_back(State{});
   S().attr = PlainAttr();
   // Skip to the first '{'.
@@ -1634,6 +1635,7 @@ void TRtfParser::Keyword(Kw kw, std::string_view name, bool hasParam, int32_t pa
     case kwLandscape: doc_.header_.landscape = true; return;
     case kwDeftab: doc_.header_.defaultTabstop = std::clamp(n, 1, 31680); return;
     case kwTitlepg: return;
+    case kwVsreport: doc_.header_.reportColumns = true; return;
 
     case kwFonttbl:
     case kwColortbl:

@@ -321,6 +321,7 @@ void TRtfEmitter::PageSetup() {
   Word("footery", h.footerDistance);
   Word("deftab", h.defaultTabstop);
   if (h.landscape) Word("landscape");
+  if (h.reportColumns) Word("vsreport");
   Eol();
 }
 

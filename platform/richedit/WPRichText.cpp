@@ -239,6 +239,15 @@ void TWPRichText::SetDocument(const TRichDocument& doc) { SetDocument(TRichDocum
 
 void TWPRichText::SetDocument(TRichDocument&& doc) {
   doc_ = std::move(doc);
+  // An empty text (an empty field read from its item) takes the editor's
+  // default font for what is typed into it, not the model's 12 pt.
+  if (doc_.IsEmpty() && doc_.ParCount() == 1 && !defaultName_.empty()) {
+    const int nr = doc_.GetFontNr(defaultName_);
+    doc_.SetDefaultFont(nr);
+    TParagraph& p = doc_.ParMutable(0);
+    p.parAttr.font = static_cast<uint16_t>(nr);
+    p.parAttr.SetSizePt(defaultSize_);
+  }
   layout_.SetDocument(&doc_);
   layoutDirty_ = true;
   caret_ = anchor_ = 0;
@@ -1629,6 +1638,7 @@ void TWPRichText::SetDefaultFont(const std::string& name, double sizePt) {
   int nr = doc_.GetFontNr(name);
   doc_.SetDefaultFont(nr);
   defaultSize_ = sizePt;
+  defaultName_ = name;
   if (doc_.IsEmpty()) {
     TParagraph& p = doc_.ParMutable(0);
     p.parAttr.font = static_cast<uint16_t>(nr);

@@ -462,6 +462,7 @@ private:
   double caretX_ = -1;   // remembered x of up/down moves (twips on the page)
   TAttr typingAttr_;
   double defaultSize_ = 12;
+  std::string defaultName_ = "Arial";
   bool modified_ = false;
   bool readOnly_ = false;
   bool inserting_ = true;

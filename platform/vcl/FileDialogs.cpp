@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTreeView>
 
@@ -48,17 +50,22 @@ QString native(const AnsiString& text) { return QString::fromStdString(Cp1250ToU
 // system model takes ("14 Dec 2026", "25.30 KiB").
 class CzechFileColumns : public QIdentityProxyModel {
  public:
-  using QIdentityProxyModel::QIdentityProxyModel;
+  CzechFileColumns(QObject* parent, const AnsiString& filter) : QIdentityProxyModel(parent), filter_(filter) {}
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+    if (role == Qt::DisplayRole && index.column() >= 1 && index.column() <= 3) {
       if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
         const QFileInfo info = files->fileInfo(mapToSource(index));
         if (index.column() == 3) return FileDialogDateText(info.lastModified());
+        if (index.column() == 2)
+          return FileDialogTypeText(info, filter_, QIdentityProxyModel::data(index, role).toString());
         if (!info.isDir()) return FileDialogSizeText(info.size());
       }
     }
     return QIdentityProxyModel::data(index, role);
   }
+
+ private:
+  AnsiString filter_;
 };
 
 // Room for the size and date columns: the widest texts they show.
@@ -83,6 +90,28 @@ QString FileDialogSizeText(long long bytes) {
 }
 
 QString FileDialogDateText(const QDateTime& when) { return QLocale().toString(when, QLocale::ShortFormat); }
+
+QString FileDialogTypeText(const QFileInfo& info, const AnsiString& filter, const QString& desktop) {
+  if (info.isDir()) return QStringFromAnsi(AnsiString("Složka"));
+  for (const QString& row : qtFilters(filter)) {
+    const int open = row.lastIndexOf(QLatin1Char('('));
+    const int close = row.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) continue;
+    const QString name = row.left(open).trimmed();
+    const QStringList patterns = row.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& p : patterns) {
+      if (p == QStringLiteral("*") || p == QStringLiteral("*.*")) continue;
+      const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(p),
+                                     QRegularExpression::CaseInsensitiveOption);
+      if (!name.isEmpty() && match.match(info.fileName()).hasMatch()) return name;
+    }
+  }
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+  if (type.isValid() && !type.isDefault() && !desktop.isEmpty()) return desktop;
+  const QString suffix = info.suffix().toUpper();
+  const QString file = QStringFromAnsi(AnsiString("Soubor"));
+  return suffix.isEmpty() ? file : file + QLatin1Char(' ') + suffix;
+}
 
 AnsiString DefaultSuffixOf(const AnsiString& defaultExt) {
   // Callers hand the extension as a pattern ("*.pos") or with its dot
@@ -146,12 +175,12 @@ bool TOpenDialog::Execute() {
   }
   EnsureQtApplication();
   QFileDialog dialog(nullptr, QStringFromAnsi(Title), native(InitialDir));
-  dialog.setProxyModel(new CzechFileColumns(&dialog));
+  dialog.setProxyModel(new CzechFileColumns(&dialog, Filter));
   dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
   WidenColumns(dialog);
+  const QStringList filters = qtFilters(Filter);
   dialog.setAcceptMode(FSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(FSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  const QStringList filters = qtFilters(Filter);
   dialog.setNameFilters(filters);
   if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
   const AnsiString suffix = DefaultSuffixOf(DefaultExt, Filter, FilterIndex);

@@ -9,6 +9,7 @@
 
 class QDateTime;
 class QString;
+class QFileInfo;
 
 enum TOpenOption { ofOverwritePrompt, ofEnableSizing, ofFileMustExist, ofPathMustExist, ofHideReadOnly };
 typedef SetOf<TOpenOption> TOpenOptions;
@@ -56,6 +57,12 @@ AnsiString WithDefaultSuffix(const AnsiString& fileName, const AnsiString& defau
 // in the program's language ("25,3 kB", "14.12.26 17:45").
 QString FileDialogSizeText(long long bytes);
 QString FileDialogDateText(const QDateTime& when);
+// The type column of the dialog's folder list: "Složka" for a folder; for a
+// file the name of the first row of the dialog's filter ("Name|*.x;*.y|...",
+// the patterns "*" and "*.*" left out) whose patterns match its name; else
+// the desktop's text `desktop` when the desktop knows the type, or "Soubor"
+// and the extension in capitals.
+QString FileDialogTypeText(const QFileInfo& info, const AnsiString& filter, const QString& desktop);
 
 // Answers the dialogs (sets FileName and FilterIndex, returns whether a file
 // was chosen); an empty handler restores the Qt dialogs. Answers the

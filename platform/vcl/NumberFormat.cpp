@@ -26,7 +26,9 @@ TNumberFormatSettings MadeSafe(TNumberFormatSettings s) {
 
 TNumberFormatSettings FromLocale() {
   TNumberFormatSettings s;
-  QLocale locale = QLocale::system();
+  // The program's language, not the desktop's: a valuer on an English
+  // desktop still reads "2,80".
+  const QLocale locale(QLocale::Czech, QLocale::CzechRepublic);
   QString point = locale.decimalPoint();
   s.DecimalSeparator = point == QStringLiteral(".") ? '.' : ',';
   QString group = locale.groupSeparator();

@@ -1,7 +1,8 @@
 // The user's regional number format: the decimal and thousands separators
 // with which numbers are shown (what GetNumberFormat applies on Windows).
 //
-// The separators come from the user's locale on first use. Numbers the
+// The program speaks Czech whatever the desktop's locale: its numbers show
+// the decimal comma and the Czech thousands separator. Numbers the
 // program shows are read back by its arithmetic evaluator, which takes "."
 // or "," as the decimal separator and skips blanks and non-breaking spaces
 // between digits; a locale whose separators the evaluator would misread (a
@@ -24,7 +25,7 @@ const TNumberFormatSettings& NumberFormatSettings();
 // Replaces the settings (made safe for reading back as above); answers the
 // previous ones.
 TNumberFormatSettings SetNumberFormatSettings(const TNumberFormatSettings& Settings);
-// Goes back to the settings of the user's locale.
+// Goes back to the program's own (Czech) settings.
 void ResetNumberFormatSettings();
 
 // The value with the given number of decimals (0 to 20), first rounded to

@@ -19,7 +19,8 @@ const char* const kHead =
     "{\\s1\\sb360\\sa120\\keepn\\b\\f0\\fs28 Nadpis 1;}"
     "{\\s2\\sb240\\sa80\\keepn\\b\\f0\\fs24 Nadpis 2;}"
     "{\\s3\\sb160\\sa60\\keepn\\b\\f0\\fs20 Nadpis 3;}}"
-    "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1134\r\n";
+    // A template is a report's text: laid out with the report's columns.
+    "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1134\\vsreport\r\n";
 
 // Ten characters before the item path of a picture placeholder's name, and
 // the grey pixel it shows in the template itself.

@@ -19,6 +19,8 @@
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FPodlaziFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
+#include "frames/buildings/FUpravaFrame.h"
+#include "methods/VenkovniUpravyTabulky.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "frames/buildings/KindsFixture.h"
 #include "platform/richedit/RtfReader.h"
@@ -32,6 +34,7 @@
 #include "shell/SideBar.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/StatusPanels.h"
+#include "support/ScopedHook.h"
 
 using namespace kindstest;
 
@@ -292,6 +295,91 @@ TEST_F(ValueObjectTest, F9PricesAWaterMainFromTheDecreesTable)
 }  // namespace
 
 namespace {
+
+// A box F9 shows (the warnings of the check) stands alone: the wait window
+// "Oceňuje se objekt ..." is out of sight, not empty behind it.
+TEST_F(ValueObjectTest, NoWaitWindowStandsBehindTheWarningsOfF9)
+{
+    auto* f = Open<TFIngFrame>("Ing stavba ", 10);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    int kind = 11, first = 1;
+    f->IngSelection1->SetData(&kind, sopWrite);
+    f->IngSelection2->SetData(&first, sopWrite);
+    f->IngSelection3->SetData(&first, sopWrite);
+    VclTest::ProcessMessages();
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "80");
+    TypeInto(f->KaExpEdit9, "10");
+    // Counts the wait windows in sight when a box comes.
+    struct TWatch : IKaMessageSink {
+        std::vector<int> waitWindows;
+        int ShowMessageBox(const TKaString&, const TKaString&, unsigned) override
+        {
+            int shown = 0;
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (Screen->Forms(i)->Caption() == "Zpráva programu Vestora" && Screen->Forms(i)->Visible())
+                    ++shown;
+            waitWindows.push_back(shown);
+            return KaBox::IdOk;
+        }
+    } watch;
+    vestora_test::ScopedHook sink(SetKaMessageSink, &watch);
+    VclTest::PressKey(VK_F9);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(watch.waitWindows.size(), 1u);
+    EXPECT_EQ(watch.waitWindows[0], 0);
+    EXPECT_NE(ActiveTextWindow(), nullptr);
+}
+
+// The status bar sums up the object valued last: a fence's unit price and
+// quantity stay while its report is read, and go when another object's
+// window takes the place.
+TEST_F(ValueObjectTest, TheStatusBarForgetsTheFenceWhenAnotherObjectWindowIsActive)
+{
+    auto* f = Open<TFUpravaFrame>("Uprava ", 10);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    VclTest::ShowAndActivate(window);
+    int key = OUTDOOR_OTHER_AREA;
+    f->KaSelection1->SetData(&key, sopWrite);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(f->KaStringEdit1->SetData(const_cast<char*>("m"), sopWrite));
+    ASSERT_TRUE(f->VymeraExpEdit->SetData(const_cast<char*>("40"), sopWrite));
+    TypeInto(f->KaDoubleEdit1, "250");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit1, "0");
+    TypeInto(f->FOpotrebeniFrame1->KaIntEdit2, "50");
+    boxes.answers = {KaBox::IdOk, KaBox::IdOk};
+    VclTest::PressKey(VK_F9);
+    VclTest::ProcessMessages();
+    auto panel = [&](const char* label) {
+        TStatusPanels* panels = main->KaStatusBar1->Panels();
+        for (int i = 0; i < panels->Count(); ++i) {
+            const std::string t(panels->Items(i)->Text().c_str());
+            if (t.rfind(label, 0) == 0)
+                return t;
+        }
+        return std::string();
+    };
+    ASSERT_NE(ActiveTextWindow(), nullptr) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
+    EXPECT_EQ(panel("JC = "), "JC = 250 Kč");
+    EXPECT_EQ(panel("JM = "), "JM = 40,000000");
+    // The valuer opens the next object of the review.
+    TKaObject* other = review->GetAlternative(0)->AddObject(object->GetSection());
+    other->GetMethod(0)->SetDescriptor(object->GetMethod(0)->GetDescriptor());
+    other->GetMethod(0)->SetVariant(object->GetMethod(0)->GetVariant());
+    TFObjekt* next = OpenObjectWindow(other, nullptr, nullptr);
+    ASSERT_NE(next, nullptr);
+    VclTest::ShowAndActivate(next);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(panel("JC = "), "");
+    EXPECT_EQ(panel("JM = "), "");
+    shelltest::Screenshot(main, "status_bar_after_another_object");
+    KalixBasedApplication->DeleteWnd(next);
+    delete next;
+    VclTest::ProcessMessages();
+}
 
 // An edit the window cannot store (a year that is no number) stops the
 // command before anything is checked or calculated.

@@ -633,7 +633,7 @@ TEST_F(ForestStandTest, AStandTheTablesLackIsMarkedInItsReportRow)
         TTableNotes notes;
         EXPECT_DOUBLE_EQ(Price(10), 0.0);
         ASSERT_EQ(notes.Notes().size(), 1u);
-        EXPECT_NE(std::string(notes.Notes()[0].c_str()).find("nelze ocenit"), std::string::npos);
+        EXPECT_NE(std::string(notes.Notes()[0].Text.c_str()).find("nelze ocenit"), std::string::npos);
     }
     EXPECT_TRUE(report.GetBool("Is neoceneno"));
     EXPECT_NE(std::string(report.GetString("Duvod").c_str()).find("skupiny dřevin"), std::string::npos);
@@ -718,7 +718,7 @@ TEST(SmallForestStand, AStandTheTablesCannotPriceIsNoted)
         EXPECT_DOUBLE_EQ(price, 0.0) << c.missing;
         EXPECT_DOUBLE_EQ(row.GetDouble("Nakladova cena"), 0.0);
         ASSERT_EQ(notes.Notes().size(), 1u);
-        EXPECT_EQ(std::string(notes.Notes()[0].c_str()),
+        EXPECT_EQ(std::string(notes.Notes()[0].Text.c_str()),
                   std::string("Porosty: porost mimo les „smrky u plotu“ nelze ocenit, v tabulkách chybí ") + c.missing +
                       "; porost je oceněn 0 Kč.");
         EXPECT_TRUE(report.GetBool("Is neoceneno"));

@@ -1,11 +1,15 @@
 // The location coefficient K5 of a decree review: a new review starts at
 // 1.0, so its structures are priced, and a K5 of 0 (a review written before
 // it had a value) is no silent price of nothing: the check warns.
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "methods/KPTables.h"
+#include "methods/MarketabilityCoefficient.h"
 #include "methods/RDDomky.h"
+#include "methods/TableNotes.h"
 #include "model/ReviewTypes.h"
 #include "test_building_support.h"
 
@@ -36,6 +40,15 @@ protected:
                 return list.GetItem(i).Type == ciWarning;
         return false;
     }
+    // Whether the warning is one the valuer is asked to correct (not a gap
+    // of the program's tables).
+    static bool ToCorrect(const TKaConsistList& list, const std::string& text)
+    {
+        for (unsigned i = 0; i < list.Count(); ++i)
+            if (std::string(list.GetItem(i).Message.c_str()).find(text) != std::string::npos)
+                return list.GetItem(i).Type == ciWarning && list.GetItem(i).Kind == cikOrdinary;
+        return false;
+    }
 };
 
 TEST_F(ReviewK5, ANewReviewPricesWithK5OfOneAndAZeroK5IsWarnedOf)
@@ -59,6 +72,29 @@ TEST_F(ReviewK5, ANewReviewPricesWithK5OfOneAndAZeroK5IsWarnedOf)
         TKaConsistList list;
         CheckFamilyHouse(m, list);
         EXPECT_TRUE(Warns(list, warning)) << list.AsText().c_str();
+        EXPECT_TRUE(ToCorrect(list, warning));
+        EXPECT_TRUE(list.IsWarningToCorrect());
+    }
+}
+
+// A municipality not given is the valuer's to mend, not a gap of the table;
+// a municipality the program's table lacks is one.
+TEST_F(ReviewK5, AMissingMunicipalityCodeIsAWarningToCorrect)
+{
+    TKaMethod* m = House(10);
+    const struct {
+        std::uint32_t code;
+        const char* note;
+        EKaConsistItemKind kind;
+    } cases[] = {{0, "Koeficient prodejnosti KP: není zadán kód obce", cikOrdinary},
+                 {999999, "Koeficient prodejnosti KP: obec s kódem 999999 chybí v tabulce vyhlášky", cikTableGap}};
+    for (const auto& c : cases) {
+        review->GetReviewData()->SetDword("Kód obce", c.code);
+        TTableNotes notes(false);
+        MunicipalityKPOfCategory(m, KP_CATEGORY_FAMILY_HOUSES);
+        ASSERT_EQ(notes.Notes().size(), 1u) << c.code;
+        EXPECT_EQ(std::string(notes.Notes()[0].Text.c_str()).rfind(c.note, 0), 0u) << notes.Notes()[0].Text.c_str();
+        EXPECT_EQ(notes.Notes()[0].Kind, c.kind) << c.code;
     }
 }
 

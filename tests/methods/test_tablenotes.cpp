@@ -27,33 +27,33 @@ TKaDataClass DC_TEST_NOTES_OTHER("DC_TEST_NOTES_OTHER", 0, kOtherItems, 0, nullp
 TEST(TableNotes, CollectorsNestAndPassTheirNotesOn)
 {
     EXPECT_FALSE(TTableNotes::Active());
-    TTableNotes::Note("nikdo neposlouchá");
+    TTableNotes::Note("nikdo neposlouchá", cikTableGap);
     TTableNotes outer;
     EXPECT_TRUE(TTableNotes::Active());
-    TTableNotes::Note("a");
+    TTableNotes::Note("a", cikTableGap);
     {
         TTableNotes inner;
-        TTableNotes::Note("b");
-        TTableNotes::Note("a");
-        TTableNotes::Note("b");
+        TTableNotes::Note("b", cikTableGap);
+        TTableNotes::Note("a", cikTableGap);
+        TTableNotes::Note("b", cikTableGap);
         EXPECT_EQ(inner.Notes().size(), 2u);
     }
     {
         TTableNotes kept(false);
-        TTableNotes::Note("c");
+        TTableNotes::Note("c", cikTableGap);
         EXPECT_EQ(kept.Notes().size(), 1u);
     }
     ASSERT_EQ(outer.Notes().size(), 2u);
-    EXPECT_STREQ(outer.Notes()[0].c_str(), "a");
-    EXPECT_STREQ(outer.Notes()[1].c_str(), "b");
+    EXPECT_STREQ(outer.Notes()[0].Text.c_str(), "a");
+    EXPECT_STREQ(outer.Notes()[1].Text.c_str(), "b");
     EXPECT_STREQ(outer.ReportText().c_str(), "Upozornění: a\nUpozornění: b");
 }
 
 TEST(TableNotes, WarningsAndReportData)
 {
     TTableNotes notes;
-    TTableNotes::Note("KP 1,000");
-    TTableNotes::Note("KI 1,000");
+    TTableNotes::Note("KP 1,000", cikTableGap);
+    TTableNotes::Note("KI 1,000", cikOrdinary);
     TKaConsistList list;
     list.AddWarning("KI 1,000", "");
     notes.AddWarnings(list);
@@ -61,6 +61,7 @@ TEST(TableNotes, WarningsAndReportData)
     ASSERT_EQ(list.Count(), 2u);
     EXPECT_STREQ(list.GetItem(1).Message.c_str(), "KP 1,000");
     EXPECT_EQ(list.GetItem(1).Type, ciWarning);
+    EXPECT_EQ(list.GetItem(1).Kind, cikTableGap);
     EXPECT_STREQ(list.AsText().c_str(), "Upozornění: KI 1,000\nUpozornění: KP 1,000");
 
     TKaDataClassObject report(&DC_TEST_NOTES_V);

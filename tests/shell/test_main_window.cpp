@@ -96,8 +96,9 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
     EXPECT_TRUE(main->BOpen->Enabled);
     EXPECT_FALSE(main->MRTF->Enabled);
     EXPECT_TRUE(main->Options1->Enabled);  // the options window is wired with the tool commands
-    // Printing is wired: without a document it says so itself.
-    EXPECT_TRUE(main->BPrint->Enabled());
+    // Printing is wired, and off while no document is open.
+    EXPECT_TRUE(static_cast<bool>(main->BPrint->OnClick));
+    EXPECT_FALSE(main->BPrint->Enabled());
     // The clipboard commands start disabled.
     EXPECT_FALSE(main->MCut->Enabled);
     EXPECT_FALSE(main->BPastez->Enabled());

@@ -13,6 +13,8 @@
 #include "ShellFixture.h"
 #include "methods/BudovyRamce.h"
 #include "methods/BuildingElements.h"
+#include "methods/PriceIndex.h"
+#include "methods/TableNotes.h"
 #include "model/DecreeIndex.h"
 #include "platform/vcl/MDI.h"
 #include "shell/FHeaderFrame.h"
@@ -32,7 +34,8 @@ namespace {
 struct Flags {
     bool error = false;
     bool warning = false;
-    bool tableGap = false;
+    bool tableGap = false;   // the calculation meets a row the program's table lacks
+    bool zeroK5 = false;     // the calculation reads the review's K5 of 0
     int liveFrames = 0;
     int createdFrames = 0;
     unsigned char lastDecree = 0;
@@ -60,19 +63,23 @@ public:
 TFrame* createTestFrame(TKaForm* owner) { return CreateComponent<TTestMethodFrame>(owner); }
 TFrame* testFactory(TKaMethod* m, TKaForm* o) { return CreateValuationFrame(m, o, createTestFrame); }
 
-int testCheck(TKaMethod*, TKaConsistList& list)
+int testCheck(TKaMethod* method, TKaConsistList& list)
 {
     if (g.error)
         list.AddError("Chybí zastavěná plocha.", "Plocha");
     if (g.warning)
         list.AddWarning("Neobvyklé stáří.", "Stari");
-    if (g.tableGap)
-        list.AddTableGapWarning("Podíly konstrukcí a vybavení: v tabulce vyhlášky chybí řádek 3.", "Vybaveni");
-    return g.error || g.warning || g.tableGap;
+    // The notes of the calculation's look-ups, as a method's check adds them.
+    AddTableFallbackWarnings(method, list, CountErrors(list));
+    return !list.IsEmpty();
 }
 
 double testPrice(TKaMethod* method, MethodPriceResult&, TKaDataObject*)
 {
+    if (g.tableGap)
+        TTableNotes::Note("Podíly konstrukcí a vybavení: v tabulce vyhlášky chybí řádek 3.", cikTableGap);
+    if (g.zeroK5)
+        ReviewCoefficientK5(method);
     return method->GetInputData()->GetDouble("Spolecne");
 }
 
@@ -92,6 +99,7 @@ TKaDataClass DC_TEST_OBJ_A("DC_TEST_OBJ_A", 0, itemsA, 0, nullptr, nullptr, true
 TKaDataClass DC_TEST_OBJ_B("DC_TEST_OBJ_B", 0, itemsB, 0, nullptr, nullptr, true);
 DataItem reviewItems[] = {
     {"Multi LV", DT_BYTE, 0, 0, 0, 1, nullptr},
+    {"Koeficient K5", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {nullptr, 0, 0, 0, 0, 0, nullptr},
 };
 TKaDataClass DC_TEST_OBJ_REVIEW("DC_TEST_OBJ_REVIEW", 0, reviewItems, 0, nullptr, nullptr, true);
@@ -393,6 +401,30 @@ TEST_F(ObjectWindowTest, CloseQueryDoesNotAskAboutATableGapAlone)
     }
     g.tableGap = false;
     g.warning = false;
+}
+
+// A K5 of 0 is no gap of a table: the valuer is asked about it when the
+// window closes through "OK-Zavřít", told where K5 comes from and what to do.
+TEST_F(ObjectWindowTest, CloseAsksAboutAZeroK5)
+{
+    TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Nulové K5"));
+    g.zeroK5 = true;
+    boxes.boxes.clear();
+    boxes.answers = {KaBox::IdYes};
+    std::weak_ptr<int> alive = w->AliveToken();
+    w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(0));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
+    const std::string text = Raw(boxes.boxes[0].Text);
+    EXPECT_NE(text.find("Koeficient K5 je 0,000, cena stavby je proto nulová."), std::string::npos) << text;
+    EXPECT_NE(text.find("K5 přebírá výpočet z údajů posudku"), std::string::npos) << text;
+    EXPECT_NE(text.find("v tomto vydání jej nelze zadat"), std::string::npos) << text;
+    EXPECT_EQ(text.find("zadejte koeficient K5"), std::string::npos) << text;
+    // "Ano" (correct it) keeps the window open.
+    EXPECT_FALSE(alive.expired());
+    EXPECT_TRUE(w->Visible());
+    g.zeroK5 = false;
 }
 
 TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)

@@ -2,6 +2,8 @@
 // the close question, the page resets and the pages' own rules.
 #include <filesystem>
 
+#include <QScrollBar>
+
 #include "shell/DirectoryDialog.h"
 #include "shell/ToolCommands.h"
 #include "tools/FDirectories.h"
@@ -572,11 +574,16 @@ TEST_F(OptionsWindowTest, TheExpertsClauseAndTheLicenceAreTypedUnderTheirHeading
         EXPECT_LT(heading->Top(), t.text->Top());
         EXPECT_GE(heading->Top() + heading->Height(), t.text->Top() - 30);
         EXPECT_LE(t.text->Top() + t.text->Height(), page->ClientHeight()) << t.item;
-        EXPECT_EQ(t.text->Editor()->DefaultFontSize(), 9);
+        // New text in the report's body size, as it prints.
+        EXPECT_EQ(t.text->Editor()->DefaultFontSize(), 10);
         t.text->Editor()->SetFocus();
         VclTest::ProcessMessages();
         VclTest::TypeText(t.typed);
         VclTest::ProcessMessages();
+        // The paragraph wraps in the field: no sideways scrolling.
+        QScrollBar* sideways = t.text->Editor()->Peer()->findChild<QScrollBar*>(QStringLiteral("hscroll"));
+        ASSERT_NE(sideways, nullptr);
+        EXPECT_FALSE(sideways->isVisible()) << t.item;
     }
     Screenshot(w, "options_uzivatel_texts");
     VclTest::Click(w->OkButton, 5, 5);

@@ -3,6 +3,8 @@
 // without an active review.
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <thread>
 
 #include "Kalix/richtext/KaReportFormat.h"
@@ -78,6 +80,42 @@ TEST_F(OutputCommandsTest, WithoutAReviewEachCommandWarns)
         EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Upozornění"));
     }
     EXPECT_EQ(DocumentCount(), 0);
+}
+
+// Without a document the output commands are off, in the menus and on the
+// tool bar; a review's window turns them on, and closing it off again.
+TEST_F(OutputCommandsTest, WithoutADocumentTheOutputCommandsAreDisabled)
+{
+    struct Command {
+        const char* name;
+        std::function<bool()> enabled;
+    };
+    const std::vector<Command> commands = {
+        {"Výstup do RTF", [&] { return main->MRTF->Enabled; }},
+        {"Výstup do PDF", [&] { return main->MPDF->Enabled; }},
+        {"Otevřít externě", [&] { return main->MWord->Enabled; }},
+        {"Prohlédnout odhad", [&] { return main->MPreview->Enabled; }},
+        {"Upravit odhad", [&] { return main->MEdit->Enabled; }},
+        {"Výstup: Tisk", [&] { return main->MPrint->Enabled; }},
+        {"Soubor: Tisk", [&] { return main->Tisk1->Enabled; }},
+        {"tlačítko Tisk", [&] { return main->BPrint->Enabled(); }},
+        {"tlačítko Prohlédnout odhad", [&] { return main->BPreview->Enabled(); }},
+        {"tlačítko Upravit odhad", [&] { return main->BEdit->Enabled(); }},
+        {"tlačítko Otevřít externě", [&] { return main->BWord->Enabled(); }},
+    };
+    ASSERT_EQ(DocumentCount(), 0);
+    for (const Command& c : commands)
+        EXPECT_FALSE(c.enabled()) << U(c.name) << " without a document";
+    OpenReview();
+    for (const Command& c : commands)
+        EXPECT_TRUE(c.enabled()) << U(c.name) << " with the review's window active";
+    review->Saved = true;
+    review->Window->QueryCloseForm();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 0);
+    for (const Command& c : commands)
+        EXPECT_FALSE(c.enabled()) << U(c.name) << " after the review was closed";
+    review = nullptr;
 }
 
 TEST_F(OutputCommandsTest, PreviewIsReadOnlyAndEditIsEditableEachACopy)
@@ -161,6 +199,8 @@ TEST_F(OutputCommandsTest, PdfCarriesTheDocumentInformation)
     const std::string target = dir + U("dům.verze.pdf");
     ASSERT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
+    // A success is news, not a warning.
+    EXPECT_EQ(Utf8(boxes.boxes.back().Caption), U("Informace"));
     const std::string info = RunCommand("pdfinfo '" + target + "' 2>&1");
     EXPECT_NE(info.find("Created by Vestora"), std::string::npos) << info;
     EXPECT_NE(info.find("Posudek"), std::string::npos) << info;

@@ -41,7 +41,7 @@ TEST_F(StartupRecovery, RecoveryFilesReopenTheirDocuments)
         EXPECT_EQ(doc->LockStream, nullptr);
         ASSERT_NE(doc->Window, nullptr);
         const std::string caption = KaGetWindowCaption(doc->Window).c_str();
-        const std::string mark = "(obnovený)";
+        const std::string mark = " (obnovený)";  // apart from the name
         if (caption.size() >= mark.size() && caption.compare(caption.size() - mark.size(), mark.size(), mark) == 0)
             ++marked;
     }

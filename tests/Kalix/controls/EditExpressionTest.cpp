@@ -39,19 +39,19 @@ TEST_F(ExpressionEditTest, TheLabelFollowsTheFormulaAsItIsTyped)
     EXPECT_EQ(VclTest::FocusedControl(), field->Edit());
     EXPECT_EQ(field->Edit()->Status(), msEdited);
     Type("12,5*4");
-    EXPECT_EQ(Label(), "= 50.00 m2");
+    EXPECT_EQ(Label(), "= 50,00 m2");
     Press(VK_END);
     Press(VK_BACK);
     Type("(4");
     EXPECT_EQ(Label(), "= ??? m2");
     Type(")");
-    EXPECT_EQ(Label(), "= 50.00 m2");
+    EXPECT_EQ(Label(), "= 50,00 m2");
     Press(VK_DELETE);  // nothing after the caret: unchanged
-    EXPECT_EQ(Label(), "= 50.00 m2");
+    EXPECT_EQ(Label(), "= 50,00 m2");
     Press(VK_HOME);
     Press(VK_DELETE);
     EXPECT_EQ(field->Edit()->Text(), "2,5*(4)");
-    EXPECT_EQ(Label(), "= 10.00 m2");
+    EXPECT_EQ(Label(), "= 10,00 m2");
 }
 
 TEST_F(ExpressionEditTest, TheFormulaIsStoredAsTypedAndAnnounced)
@@ -67,7 +67,7 @@ TEST_F(ExpressionEditTest, TheFormulaIsStoredAsTypedAndAnnounced)
     EXPECT_DOUBLE_EQ(data->GetExpression("Expr").Evaluate(), 56.4);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_DOUBLE_EQ(announced[0], 56.4);
-    EXPECT_EQ(Label(), "= 56.40 m2");
+    EXPECT_EQ(Label(), "= 56,40 m2");
     // An unchanged formula is written and announced all the same.
     EXPECT_TRUE(field->SetData(nullptr, sopWrite));
     EXPECT_EQ(announced.size(), 2u);
@@ -85,7 +85,7 @@ TEST_F(ExpressionEditTest, AnInvalidFormulaIsRefusedAndKeepsTheFocus)
     Make();
     field->GetData();
     EXPECT_EQ(field->Edit()->Text(), "2*3");
-    EXPECT_EQ(Label(), "= 6.00 m2");
+    EXPECT_EQ(Label(), "= 6,00 m2");
     Focus(field);
     Press(VK_END);
     Type("+x");
@@ -104,7 +104,7 @@ TEST_F(ExpressionEditTest, APastedFormulaIsStoredAtOnce)
     Press('V', TShiftState{ssCtrl});
     EXPECT_EQ(field->Edit()->Text(), "3*[2+1]");
     EXPECT_EQ(data->GetExpression("Expr"), "3*[2+1]");
-    EXPECT_EQ(Label(), "= 9.00 m2");
+    EXPECT_EQ(Label(), "= 9,00 m2");
 }
 
 TEST_F(ExpressionEditTest, APatternWithoutPercentLeavesTheLabel)
@@ -116,7 +116,7 @@ TEST_F(ExpressionEditTest, APatternWithoutPercentLeavesTheLabel)
     EXPECT_EQ(Label(), "před");
     EXPECT_EQ(FormatExprResult("1+1", "Výsledek", 2), "");
     EXPECT_EQ(FormatExprResult("1+1", nullptr, 2), "");
-    EXPECT_EQ(FormatExprResult("10/4", "% ks", 0), "2 ks");
+    EXPECT_EQ(FormatExprResult("10/4", "% ks", 0), "3 ks");  // half away from zero, as the fields round
     EXPECT_EQ(FormatExprResult("1/0", "(%)", 1), "(\?\?\?)");
 }
 
@@ -148,7 +148,7 @@ TEST_F(ExpressionEditTest, AStoredFormulaCanBeUndone)
     stack->Undo();
     EXPECT_EQ(data->GetExpression("Expr"), "2*3");
     EXPECT_EQ(field->Edit()->Text(), "2*3");
-    EXPECT_EQ(Label(), "= 6.00 m2");
+    EXPECT_EQ(Label(), "= 6,00 m2");
     EXPECT_EQ(announced, 0);  // a value put back is announced to nobody
     stack->Redo();
     EXPECT_EQ(data->GetExpression("Expr"), "2*3+4");

@@ -220,7 +220,7 @@ TEST_F(MultiLineEditTest, TheResultLabelShowsTheFormulasValue)
     field->ResultText = "= % m3";
     field->SetResultLabel(label);
     field->SetResultDecPlaces(1);
-    EXPECT_EQ(label->Text(), "= 3.0 m3");
+    EXPECT_EQ(label->Text(), "= 3,0 m3");
     field->SetText("1,5*(2");
     EXPECT_EQ(label->Text(), "= ??? m3");
 }

@@ -2,6 +2,7 @@
 // half away from zero after 15 significant digits, and separators that the
 // evaluator reads back.
 #include "EditFixture.h"
+#include "Kalix/controls/KaExpEdit.h"
 #include "Kalix/core/Kaexpression.h"
 
 namespace {
@@ -54,6 +55,25 @@ TEST_F(EditNumberFormatTest, SeparatorsTheEvaluatorWouldMisreadAreReplaced)
     EXPECT_EQ(NumberFormatSettings().DecimalSeparator, ',');
     EXPECT_EQ(FormatNumber(-1234.25, 1, 15, true), "-1 234,3");
     EXPECT_DOUBLE_EQ(Evaluate(FormatNumber(-1234.25, 1, 15, true).c_str(), nullptr, nullptr), -1234.3);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own format is Czech whatever the desktop's locale (the
+// tests run under C.UTF-8): a decimal comma in a field, in a formula's
+// result and in a bound label.
+TEST_F(EditNumberFormatTest, TheProgramShowsTheDecimalCommaWhateverTheDesktop)
+{
+    const TNumberFormatSettings before = NumberFormatSettings();
+    ResetNumberFormatSettings();
+    EXPECT_EQ(NumberFormatSettings().DecimalSeparator, ',');
+    EXPECT_EQ(FormatNumber(2.8, 2, 15, false), "2,80");
+    EXPECT_EQ(FormatNumber(0.01, 2, 15, false), "0,01");
+    EXPECT_EQ(FormatExprResult("10*12", "= % m2", 2), "= 120,00 m2");
+    EXPECT_EQ(FormatExprResult("40", "= % jednotek", 2), "= 40,00 jednotek");
+    SetNumberFormatSettings(before);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ConfigTest, DefaultsAreTheLibrarysOwn)
     EXPECT_EQ(Globals->SelectedTabColor, clBtnShadow);
     EXPECT_EQ(Globals->FocusedTabColor, 0xFF0000);
     EXPECT_EQ(Globals->DefaultFontName, "Arial");
-    EXPECT_EQ(Globals->DefaultFontSize, 9);
+    EXPECT_EQ(Globals->DefaultFontSize, 10);  // the report's body size
     EXPECT_EQ(Globals->Zoom, 100);
     EXPECT_TRUE(Globals->UseNumberSeparators);
     EXPECT_TRUE(Globals->ClearOnType);

@@ -21,9 +21,9 @@ TEST_F(StaticControlsTest, LabelShowsItsItemByType)
         Word places;
         const char* want;
     } cases[] = {
-        {"Cena", [&] { data->SetDouble("Cena", 12.375); }, 2, "12.38"},
-        {"Cena", [&] { data->SetDouble("Cena", 12.375); }, 0, "12.00"},
-        {"Cena", [&] { data->SetDouble("Cena", 12.3456); }, 3, "12.35"},
+        {"Cena", [&] { data->SetDouble("Cena", 12.375); }, 2, "12,38"},
+        {"Cena", [&] { data->SetDouble("Cena", 12.375); }, 0, "12,00"},
+        {"Cena", [&] { data->SetDouble("Cena", 12.3456); }, 3, "12,35"},
         {"Pocet", [&] { data->SetWord("Pocet", 65535); }, 2, "65535"},
         {"Velky", [&] { data->SetDword("Velky", 4294967295u); }, 2, "4294967295"},
         {"Stav", [&] { data->SetByte("Stav", 7); }, 2, "7"},

@@ -791,15 +791,15 @@ TEST_F(SheetTest, AStoredFormulaRefreshesTheOtherCellsOfItsItem)
     auto* editor = dynamic_cast<TKaMultiLineEdit*>(formula->EditControl());
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(s->FocusedEditor(), editor);
-    EXPECT_EQ(s->GetLine(0)->Cell(1)->Text(), "= 6.00 m2");
+    EXPECT_EQ(s->GetLine(0)->Cell(1)->Text(), "= 6,00 m2");
 
     // The editor stores a new formula: the result cells follow at once.
     s->paints = 0;
     ASSERT_TRUE(editor->SetData(const_cast<char*>("4*5"), sopWrite));
-    EXPECT_EQ(s->GetLine(0)->Cell(1)->Text(), "= 20.00 m2");
-    EXPECT_EQ(s->GetLine(0)->Cell(2)->Text(), "20.00");
+    EXPECT_EQ(s->GetLine(0)->Cell(1)->Text(), "= 20,00 m2");
+    EXPECT_EQ(s->GetLine(0)->Cell(2)->Text(), "20,00");
     EXPECT_GE(s->paints, 1);
-    EXPECT_EQ(s->painted, "20.00");
+    EXPECT_EQ(s->painted, "20,00");
 }
 
 TEST_F(SheetTest, TabAndShiftTabMoveBetweenTheEditorsAndLeaveTheSheet)
@@ -1906,7 +1906,7 @@ TEST_F(SheetTest, AnExpressionResultShowsQuestionMarksForAFailingFormula)
     Show(s);
     TGridCell* cell = s->GetLine(0)->Cell(0);
     cell->SetTextComputeMinHeight(glmView);
-    EXPECT_EQ(cell->Text(), "= 12.50 m2");
+    EXPECT_EQ(cell->Text(), "= 12,50 m2");
     e = "12,5*(";
     data->SetExpression("Vymery.#0.Vzorec", e);
     cell->SetTextComputeMinHeight(glmView);

@@ -266,6 +266,25 @@ TEST_F(RichTextFixture, APasteResetsTheWholeTextToTheDefaultFontAndJustifies)
     EXPECT_EQ(rt->Document().GetAttr(0).size, 40);
 }
 
+// What the valuer types into an empty field is stored in the report's body
+// font (Arial 10 pt), so that it prints as the text around it.
+TEST_F(RichTextFixture, TextTypedIntoAnEmptyFieldTakesTheReportsBodyFont)
+{
+    Show();
+    ASSERT_EQ(rttest::PlainOf(data->GetRichText("Druhy")), "");
+    Focus(rt2);
+    Type("Nový text");
+    Focus(field);
+    TKaRichTextStorage* stored = data->GetRichText("Druhy");
+    ASSERT_EQ(rttest::PlainOf(stored), "Nový text");
+    TRichDocument d;
+    TRtfReader::ReadStored(stored->GetStoredForm(), d);
+    for (uint32_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(d.FontName(d.GetAttr(i).font), "Arial") << i;
+        EXPECT_EQ(d.GetAttr(i).size, 20) << i;   // half points
+    }
+}
+
 TEST_F(RichTextFixture, EnterAtTheEndOfATaggedParagraphLeavesTheTagBehind)
 {
     Show();

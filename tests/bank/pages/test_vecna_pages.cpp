@@ -759,7 +759,7 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
     // Volume from the floors.
     VclTest::Click(floors->KaButton3, 10, 10);
     ASSERT_EQ(in->GetList("OP")->GetSize(), 1);
-    EXPECT_EQ(Raw(Row(in, "OP", 0)->GetExpression("OP")), "(10*12)*(2.80)");
+    EXPECT_EQ(Raw(Row(in, "OP", 0)->GetExpression("OP")), "(10*12)*(2,80)");
     EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.OP celkem"), 336.0);
 
     // One floor split into 60 + 40: the built-up area 100, one floor.
@@ -823,7 +823,7 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
     EXPECT_EQ(shown, second);
     // The valuer sees the areas entered: the formula and its value.
     EXPECT_EQ(areas, (std::vector<std::string>{"100", "30", "30", "30"}));
-    EXPECT_EQ(values, (std::vector<std::string>{"= 100.00", "= 30.00", "= 30.00", "= 30.00"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"= 100,00", "= 30,00", "= 30,00", "= 30,00"}));
     floors->RoomsClick(30);  // no such floor: nothing opens
 }
 
@@ -876,8 +876,8 @@ TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
     floors->RoomsClick(0);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
-                         {"obytná/hlavní místnost", "obývací pokoj", "4.5*5", "= 22.50"},
-                         {"balkon, lodžie, terasa", "balkon", "6", "= 6.00"}}));
+                         {"obytná/hlavní místnost", "obývací pokoj", "4.5*5", "= 22,50"},
+                         {"balkon, lodžie, terasa", "balkon", "6", "= 6,00"}}));
 }
 
 TEST_F(VecnaPages, WithoutCataloguesOnlyNoDatabaseAndNoAddFromDatabase)

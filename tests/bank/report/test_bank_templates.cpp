@@ -283,11 +283,11 @@ TEST_F(BankTemplates, ProtocolTextHasItsConstructionsCompletionAndPhotographs)
 }
 
 // Texts the valuer wrote in the pages' rich-text fields print in the
-// report's own font and size, whatever the editor stored (12 pt of an
-// empty field, a plain text); the valuer's bold and a symbol stay. The
-// house report, laid out as printed, keeps every value in its column and
-// breaks no word of a table heading.
-TEST_F(BankTemplates, RichTextsTakeTheReportsSizeAndTheHouseReportKeepsItsColumns)
+// valuer's own fonts and sizes (a Times New Roman of 12 pt stays one, with
+// its bold and its symbol); a plain text, which has no font, takes the
+// report's body font. The house report, laid out as printed, keeps every
+// value in its column and breaks no word of a table heading.
+TEST_F(BankTemplates, RichTextsKeepTheValuersFontsAndTheHouseReportKeepsItsColumns)
 {
     std::unique_ptr<TKaReview> house = Fixture("qz_dum.pos", MakeHouseEstimate);
     TKaDataObject* data = house->GetReviewData();
@@ -307,11 +307,12 @@ TEST_F(BankTemplates, RichTextsTakeTheReportsSizeAndTheHouseReportKeepsItsColumn
         const char* text;
         std::size_t offset;   // a character of it
         const char* font;
+        int size;             // half points
         bool bold;
-    } chars[] = {{"Klidná lokalita u lesa", 0, "Arial", false},
-                 {"Klidná lokalita u lesa", 19, "Arial", true},
-                 {"Klidná lokalita u lesa", 22, "Wingdings", false},
-                 {"Cena odpovídá trhu v obci.", 0, "Arial", false}};
+    } chars[] = {{"Klidná lokalita u lesa", 0, "Times New Roman", 24, false},
+                 {"Klidná lokalita u lesa", 19, "Times New Roman", 24, true},
+                 {"Klidná lokalita u lesa", 22, "Wingdings", 24, false},
+                 {"Cena odpovídá trhu v obci.", 0, "Arial", 20, false}};
     for (const auto& c : chars) {
         const std::string wanted = c.text;   // code page 1250, as the report
         std::size_t at = std::string::npos;
@@ -320,7 +321,7 @@ TEST_F(BankTemplates, RichTextsTakeTheReportsSizeAndTheHouseReportKeepsItsColumn
             at = doc.Par(par).Text().find(wanted);
         ASSERT_NE(at, std::string::npos) << Utf8(TKaString(c.text));
         const richedit::TAttr a = doc.Par(par - 1).AttrAt(static_cast<std::uint32_t>(at + c.offset));
-        EXPECT_EQ(a.size, 20) << c.text << " " << c.offset;   // 10 pt, the body's
+        EXPECT_EQ(a.size, c.size) << c.text << " " << c.offset;
         EXPECT_EQ(doc.FontName(a.font), c.font) << c.text << " " << c.offset;
         EXPECT_EQ(a.Has(richedit::afsBold), c.bold) << c.text << " " << c.offset;
     }

@@ -1,6 +1,8 @@
 // The well, the other building and the demolition frames in real object
 // windows: the well's layouts by kind, the age/life triples, the sub-frames
 // by decree, and a stored document that opens without being rewritten.
+#include <algorithm>
+
 #include "KindsFixture.h"
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaLabel.h"
@@ -137,6 +139,7 @@ TEST_F(StructureFrameTest, SubFramesByDecree)
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaExpEdit.h"
 #include "frames/buildings/FUpravaFrame.h"
+#include "shell/FHeaderFrame.h"
 #include "methods/VenkovniUpravyTabulky.h"
 
 namespace {
@@ -184,6 +187,50 @@ TEST_F(OutdoorFrameTest, ItemTakesUnitPriceAndLifeFromTheTable)
     ASSERT_NE(window, nullptr);
     VclTest::ProcessMessages();
     EXPECT_DOUBLE_EQ(Input()->GetDouble("Jed cena"), 123.0);
+}
+
+// The list of kinds a new object is given names each kind once: the
+// comparison method's garage and chalet beside the cost method's.
+TEST_F(OutdoorFrameTest, TheKindsOfANewObjectAreNamedOnce)
+{
+    for (unsigned char d : {9, 10}) {
+        SCOPED_TRACE(int(d));
+        ASSERT_NE(Open<TFUpravaFrame>("Uprava ", d), nullptr);
+        TKaSelection* kinds = window->FHeaderFrame1->VarSelection;
+        kinds->UpdateParams();
+        ASSERT_NE(kinds->Params(), nullptr);
+        std::vector<std::string> texts;
+        for (const SelItem* i = kinds->Params(); i->key != SEL_END; ++i)
+            if (i->text)
+                texts.push_back(Raw(AnsiString(i->text)));
+        for (const char* name : {"Garáž", "Chata", "Garáž - porovnávací metoda", "Chata - porovnávací metoda"})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(name)), 1) << name;
+        CloseWindow();
+    }
+}
+
+// "Jiné - výměra" of a fence: the quantity and its price follow the unit the
+// valuer types, the value shows a decimal comma, and the life the decree
+// does not give is said so, not "0 až 0 let".
+TEST_F(OutdoorFrameTest, AnOtherItemShowsTheValuersUnitAndNoLifeOfZero)
+{
+    auto* f = Open<TFUpravaFrame>("Uprava ", 10);
+    ASSERT_NE(f, nullptr);
+    int key = OUTDOOR_OTHER_AREA;
+    f->KaSelection1->SetData(&key, sopWrite);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(f->JednotkaPanel->Visible());
+    ASSERT_TRUE(f->KaStringEdit1->SetData(const_cast<char*>("m"), sopWrite));
+    ASSERT_TRUE(f->VymeraExpEdit->SetData(const_cast<char*>("4*10"), sopWrite));
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Raw(f->VymeraExpEdit->ResultLabel()->Text()), "= 40,00 m");
+    EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/m");
+    EXPECT_EQ(Raw(f->StariLabel->Caption()), "vyhláška ji pro tento druh neuvádí");
+    Screenshot(window, "structure_uprava_jine_vymera");
+    // Without a unit of its own the item counts in units.
+    ASSERT_TRUE(f->KaStringEdit1->SetData(const_cast<char*>(""), sopWrite));
+    EXPECT_EQ(Raw(f->VymeraExpEdit->ResultLabel()->Text()), "= 40,00 jednotek");
+    EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/jedn.");
 }
 
 }  // namespace

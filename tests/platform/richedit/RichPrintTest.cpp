@@ -546,3 +546,34 @@ TEST_F(RichPrintTest, DocumentInformationIsWrittenWithoutFollowingALinkPlantedBe
   EXPECT_EQ(v.readAll(), QByteArray("keep"));
   EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Odhad")));
 }
+
+#include <QTextLayout>
+
+#include "platform/richedit/RichLayout.h"
+#include "platform/richedit/RtfWriter.h"
+
+namespace {
+
+// A right-aligned stop beyond the text's right edge: a report (the report
+// engine's output, marked "\vsreport") keeps the value on its row, aligned
+// at the edge; any other text, a valuer's own in the editor, is laid out as
+// it stands, the value following its stop onto the next line.
+TEST(ReportColumnsLayout, OnlyAReportPullsAStopBeyondTheEdgeBack) {
+  EnsureQtApplication();
+  for (bool report : {false, true}) {
+    const std::string rtf = std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                                        "\\paperw11906\\paperh16838\\margl1134\\margr1134") +
+                            (report ? "\\vsreport" : "") + "\\pard\\tqr\\tx12000\\f0\\fs20 Cena\\tab 100 K\\'e8\\par}";
+    TRichDocument doc = TRichDocument::FromRtf(rtf);
+    ASSERT_EQ(doc.Header().reportColumns, report);
+    TRichLayout layout(&doc);
+    layout.Update();
+    const TParLayout& pl = layout.ParLayout(0);
+    ASSERT_TRUE(pl.layout);
+    EXPECT_EQ(pl.layout->lineCount(), report ? 1 : 2) << (report ? "report" : "editor");
+    // Written again, a report stays a report.
+    EXPECT_EQ(TRichDocument::FromRtf(TRtfWriter::Write(doc)).Header().reportColumns, report);
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
@@ -96,11 +97,22 @@ void WhileShown(const std::function<void(QFileDialog*)>& look) {
   QTimer::singleShot(0, *poll);
 }
 
+TEST(FileDialogType, AFileOfATypeNobodyNamesIsAFileWithItsExtension) {
+  EnsureQtApplication();
+  const AnsiString filter = "Posudky a odhady (*.pos)|*.pos|Všechny soubory (*.*)|*.*";
+  EXPECT_EQ(FileDialogTypeText(QFileInfo(QStringLiteral("/tmp/nikde/Dum.POS")), filter, QStringLiteral("x")),
+            QStringLiteral("Posudky a odhady"));
+  EXPECT_EQ(FileDialogTypeText(QFileInfo(QStringLiteral("/tmp/nikde/data.qqzx")), filter, QStringFromAnsi("neznámý")),
+            QStringLiteral("Soubor QQZX"));
+  EXPECT_EQ(FileDialogTypeText(QFileInfo(QStringLiteral("/tmp/nikde/bez")), filter, QString()), QStringLiteral("Soubor"));
+}
+
 TEST_F(FileDialogTest, TheDialogListsSizesAndDatesInCzechAndAddsTheExtension) {
   EnsureQtApplication();
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vestora_dialog";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(folder / "archiv");
   const std::filesystem::path file = folder / "dum.pos";
   {
     std::ofstream out(file, std::ios::binary);
@@ -111,13 +123,16 @@ TEST_F(FileDialogTest, TheDialogListsSizesAndDatesInCzechAndAddsTheExtension) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(17, 45)), QFileDevice::FileModificationTime));
   }
-  QString size, date, proposed;
+  QString size, date, proposed, type, folderType;
   int sizeRoom = 0, sizeNeed = 0, dateRoom = 0, dateNeed = 0;
   WhileShown([&](QFileDialog* dialog) {
     auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     QAbstractItemModel* model = tree->model();
     for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+      if (model->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("archiv"))
+        folderType = model->index(r, 2, tree->rootIndex()).data().toString();
       if (model->index(r, 0, tree->rootIndex()).data().toString() != QStringLiteral("dum.pos")) continue;
+      type = model->index(r, 2, tree->rootIndex()).data().toString();
       size = model->index(r, 1, tree->rootIndex()).data().toString();
       date = model->index(r, 3, tree->rootIndex()).data().toString();
     }
@@ -146,6 +161,9 @@ TEST_F(FileDialogTest, TheDialogListsSizesAndDatesInCzechAndAddsTheExtension) {
   EXPECT_EQ(proposed, QStringLiteral("novy"));
   EXPECT_EQ(size, QStringFromAnsi("25,3 kB"));
   EXPECT_EQ(date, QStringLiteral("14.12.26 17:45"));
+  // The types in Czech: a review by its filter row's name, a folder a folder.
+  EXPECT_EQ(type, QStringLiteral("Posudky"));
+  EXPECT_EQ(folderType, QStringFromAnsi("Složka"));
   EXPECT_GT(sizeRoom, sizeNeed + 8) << "the size column is cut";
   EXPECT_GT(dateRoom, dateNeed + 8) << "the date column is cut";
   std::filesystem::remove_all(folder);
