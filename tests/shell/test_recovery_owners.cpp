@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ShellFixture.h"
+#include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/win/InstanceLock.h"
 #include "shell/FPosudek.h"
