@@ -20,6 +20,7 @@
 #include "Kalix/lists/KaActiveControl.h"
 #include "shell/FDBPorovTrhMsg.h"
 #include "shell/FMainWindow.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/ShellOptions.h"
 
 std::atomic<bool> AutoSaveBusy{false};
@@ -87,6 +88,8 @@ struct TAutoSaveRun {
     std::vector<std::shared_ptr<TAutoSaveJob>> jobs;
     TKaString recoveryDir;
     std::set<std::string> recoveryFiles;  // native names written by this run
+    std::vector<std::string> takenOver;   // copies of ended runs, deleted once this run has written
+    bool takenOverRemoved = false;
     TKaString failure;
 };
 
@@ -130,22 +133,24 @@ protected:
     }
 
 private:
+    // This run's own copies of documents closed or saved since go, and the
+    // copies taken over from ended runs once every document has its new
+    // copy; the copies of other runs stay.
     void removeStaleRecoveryFiles()
     {
         if (m_run->recoveryDir.IsEmpty())
             return;
-        namespace fs = std::filesystem;
         std::error_code ec;
-        const fs::path dir(Cp1250ToUtf8(std::string_view(m_run->recoveryDir.c_str(), m_run->recoveryDir.Length())));
-        std::vector<fs::path> stale;
-        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->is_symlink(ec) || !it->is_directory(ec)) {
-                if (!m_run->recoveryFiles.count(it->path().lexically_normal().string()))
-                    stale.push_back(it->path());
-            }
-        }
-        for (const fs::path& p : stale)
-            fs::remove(p, ec);
+        for (const std::string& p : OwnRecoveryCopiesExcept(m_run->recoveryDir, m_run->recoveryFiles))
+            std::filesystem::remove(std::filesystem::path(p), ec);
+        if (!m_run->failure.IsEmpty())
+            return;
+        for (const auto& job : m_run->jobs)
+            if (!job->written)
+                return;
+        for (const std::string& p : m_run->takenOver)
+            std::filesystem::remove(std::filesystem::path(p), ec);
+        m_run->takenOverRemoved = true;
     }
 
     std::shared_ptr<TAutoSaveRun> m_run;
@@ -189,6 +194,8 @@ void finishRun()
         return;
     std::shared_ptr<TAutoSaveRun> run = std::move(g_run);
     g_run.reset();
+    if (run->takenOverRemoved)
+        ForgetTakenOverCopies(run->takenOver);
     for (auto& job : run->jobs) {
         if (!job->ownFile || !job->carrier)
             continue;
@@ -227,6 +234,7 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
         std::snprintf(hash, sizeof hash, "[%08X]", fnv1a(doc->FileName));
         name += TrimExtension(file);
         name += hash;
+        name += RecoveryMark(dir);
         if (!ext.IsEmpty()) {
             name += ".";
             name += ext;
@@ -237,8 +245,10 @@ TKaString RecoveryFileName(TKaDocument* doc, const TKaString& dir)
     if (it == g_unnamedNumbers.end())
         it = g_unnamedNumbers.emplace(doc, ++g_nextUnnamed).first;
     char text[64];
-    std::snprintf(text, sizeof text, "Nepojmenovaný[%08X].pos", it->second);
+    std::snprintf(text, sizeof text, "Nepojmenovaný[%08X]", it->second);
     name += text;
+    name += RecoveryMark(dir);
+    name += ".pos";
     return name;
 }
 
@@ -290,6 +300,8 @@ void RunAutoSave(TFMainWindow* main)
         if (!dir.IsEmpty())
             AddBackslash(dir);
         run->recoveryDir = dir;
+        if (!dir.IsEmpty())
+            run->takenOver = TakenOverRecoveryCopies();
         // Numbers of documents that are no longer open are forgotten.
         for (auto it = g_unnamedNumbers.begin(); it != g_unnamedNumbers.end();)
             it = isOpenDocument(it->first) ? std::next(it) : g_unnamedNumbers.erase(it);
@@ -391,6 +403,7 @@ bool SaveWorkForTermination()
     if (!dir.IsEmpty())
         AddBackslash(dir);
     std::set<std::string> written;
+    bool allKept = true;
     const std::vector<TKaDocument*> docs = KalixBasedApplication->GetDocuments();
     for (TKaDocument* doc : docs) {
         if (!doc || doc->Saved)
@@ -419,19 +432,22 @@ bool SaveWorkForTermination()
         // Nothing more to ask about when its window closes.
         if (kept)
             doc->Saved = true;
+        allKept = allKept && kept;
     }
     if (written.empty())
         return false;
-    // Copies of earlier runs for documents saved since would come back as
-    // duplicates.
-    namespace fs = std::filesystem;
+    // This run's copies of documents saved since, and the copies it took
+    // over at its start (their documents have new ones), would come back as
+    // duplicates; the copies of other runs stay.
     std::error_code ec;
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(fs::path(native(dir)), ec), end; !ec && it != end; it.increment(ec))
-        if (!written.count(it->path().lexically_normal().string()) && !it->is_directory(ec))
-            stale.push_back(it->path());
-    for (const fs::path& p : stale)
-        fs::remove(p, ec);
+    for (const std::string& p : OwnRecoveryCopiesExcept(dir, written))
+        std::filesystem::remove(std::filesystem::path(p), ec);
+    std::vector<std::string> removed;
+    if (allKept)
+        for (const std::string& p : TakenOverRecoveryCopies())
+            if (std::filesystem::remove(std::filesystem::path(p), ec) || !ec)
+                removed.push_back(p);
+    ForgetTakenOverCopies(removed);
     g_keptForRecovery = true;
     return true;
 }

@@ -13,6 +13,7 @@
 #include "shell/AutoSave.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/ShellOptions.h"
 #include "Kalix/lists/KaActiveControl.h"
 
@@ -88,6 +89,9 @@ void writeDocument(TKaDocument* doc, const TKaString& name)
     doc->WriteToFile(name);
     if (doc->Saved && KalixBasedApplication)
         KalixBasedApplication->AddMRUItem(doc->FileName);
+    // A saved document's recovery copies would bring an older state back.
+    if (doc->Saved)
+        DropRecoveryCopies(doc);
 }
 
 bool kindAvailable(const char* className)

@@ -125,7 +125,9 @@ void TFPosudek::FormCloseQuery(TObject*, bool& CanClose)
                                           "POZOR, pokud stisknete tlačítko Ne budou všechna data tohoto odhadu "
                                           "nenávratně ztracena!\r\n",
                               "Varování", KaBox::YesNoCancel | KaBox::IconWarning);
-    } else if (autoSave) {
+    } else if (autoSave && FReview->IsFileNameConfirmed()) {
+        // A reopened copy whose name the valuer has not chosen yet is asked
+        // about: it may be dropped.
         answer = KaBox::IdYes;
     } else {
         TKaString text = named ? TKaString("Odhad ") + GetName(FReview->FileName) + "\r\n"

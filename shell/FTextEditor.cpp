@@ -106,7 +106,9 @@ void TFTextEditor::FormCloseQuery(TObject*, bool& CanClose)
         return;
     int answer;
     const bool named = !doc->FileName.IsEmpty();
-    if (ShellOptions().GetBool("Program", "Auto save") && named) {
+    // A reopened copy whose name the valuer has not chosen yet is asked
+    // about: it may be dropped.
+    if (ShellOptions().GetBool("Program", "Auto save") && named && doc->IsFileNameConfirmed()) {
         answer = KaBox::IdYes;
     } else {
         // An unnamed document is named by its window caption, which already

@@ -18,6 +18,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/FolderCleanup.h"
 #include "shell/Options.h"
+#include "shell/RecoveryCopies.h"
 #include "reports/ReportFunctions.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
@@ -103,9 +104,11 @@ void ShutDownApplication()
     });
 
     Step("smazat soubory obnovy", [] {
-        // Work a termination request kept there stays for the next start.
+        // Work a termination request kept there stays for the next start;
+        // the copies of another run of the user stay in any case.
         if (KalixBasedApplication && !WorkKeptForRecovery())
-            EmptyFolderTree(TKaString(KalixBasedApplication->GetRecoveryDir()));
+            if (const int err = RemoveRecoveryCopiesAtEnd())
+                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
     });
 
     Step("nahradit program VestoraStart novou verzí", [] { InstallDeliveredStarter(GetExeDir()); });

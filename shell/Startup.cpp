@@ -41,6 +41,7 @@
 #include "shell/CrashReport.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/Options.h"
+#include "shell/RecoveryCopies.h"
 #include "starter/common/UpdateLocation.h"
 #include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
@@ -492,6 +493,7 @@ void RecoverDocumentFile(const TKaString& path)
         KaSetWindowCaption(doc->Window, KaGetWindowCaption(doc->Window) + " (obnovený)");
     // A reopened document does not lock its file.
     doc->LockStream.reset();
+    NoteRecoveredFrom(doc, path);
 }
 
 void RecoverDocuments()
@@ -501,15 +503,12 @@ void RecoverDocuments()
     TKaString dir(KalixBasedApplication->GetRecoveryDir());
     if (dir.IsEmpty())
         return;
-    if (DirExist(dir)) {
-        try {
-            DirIterator walk(dir, "*.*", false, RecoverDocumentFile, nullptr, 0x3F);
-            walk.Run();
-        } catch (...) {
-            // An empty or unreadable folder reopens nothing.
-        }
-    }
+    // This run's copies are its own from the start; it reopens only the
+    // copies of runs that have ended (another run of the user may be alive).
     KaMakePrivateFolder(dir);
+    BeginRecoveryOwnership(dir);
+    for (const TKaString& path : TakeOverEndedRecoveryCopies())
+        RecoverDocumentFile(path);
 }
 
 namespace {

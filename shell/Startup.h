@@ -126,8 +126,10 @@ bool DisplayAvailable();
 
 // Reopens the document of one recovery file (failures are skipped).
 void RecoverDocumentFile(const TKaString& path);
-// Start-up step 16: every file of the recovery folder (no sub-folders) goes
-// to RecoverDocumentFile; then the folder is made (private to the user).
+// Start-up step 16: the folder is made (private to the user), this run's
+// ownership of its copies there begins, and every copy at the folder's top
+// that a run which has ended left (RecoveryCopies.h) goes to
+// RecoverDocumentFile.
 void RecoverDocuments();
 
 // Writes the version record into the registry (silent on failure).

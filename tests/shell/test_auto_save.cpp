@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "model/ReviewTypes.h"
+#include "shell/RecoveryCopies.h"
 
 using namespace shelltest;
 
@@ -32,8 +33,10 @@ protected:
     std::vector<std::string> RecoveryFiles() const
     {
         std::vector<std::string> out;
+        // (Not the run's lock file, ".XXXXXXXXXXXXXXXX.lock".)
         for (auto& e : std::filesystem::directory_iterator(RecoveryDir()))
-            out.push_back(e.path().filename().string());
+            if (e.path().filename().string()[0] != '.')
+                out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -63,7 +66,7 @@ TEST_F(AutoSaveTest, WithAutoSaveOnNamedDocumentsGoToTheirOwnFiles)
     EXPECT_EQ(bytesOf(Native(backup->FileName)), backupBefore);
     auto files = RecoveryFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0], std::regex("Nepojmenovan\xC3\xBD\\[[0-9A-F]{8}\\]\\.pos"))) << files[0];
+    EXPECT_TRUE(std::regex_match(files[0], std::regex("Nepojmenovan\xC3\xBD\\[[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"))) << files[0];
     // The same name at the next run; its content follows the document.
     unnamed->GetReviewData()->SetString("Datum započtení", "7.7.2007");
     Run();
@@ -87,16 +90,19 @@ TEST_F(AutoSaveTest, WithAutoSaveOffEveryDocumentGetsARecoveryFile)
     AddReview(nullptr, "4.4.2004");
     const std::string own = bytesOf(Native(a->FileName));
     a->GetReviewData()->SetString("Datum započtení", "9.9.2009");
-    // A stale recovery file of an earlier run goes, once the new ones are there.
-    std::ofstream(RecoveryDir() + "/stary.pos") << "x";
+    // A stale copy this run wrote for a document closed since goes, once the
+    // new ones are there.
+    const TKaString mark = RecoveryMark(TKaString(KalixBasedApplication->GetRecoveryDir().c_str()));
+    ASSERT_EQ(mark.Length(), 18u);
+    std::ofstream(RecoveryDir() + "/stary[00000000]" + mark.c_str() + ".pos") << "x";
     Run();
     EXPECT_EQ(bytesOf(Native(a->FileName)), own);
     auto files = RecoveryFiles();
     ASSERT_EQ(files.size(), 4u) << files.size();
     int named = 0, unnamed = 0;
     for (const std::string& f : files) {
-        named += std::regex_match(f, std::regex("posudek\\[[0-9A-F]{8}\\]\\.pos"));
-        unnamed += std::regex_match(f, std::regex("Nepojmenovan\xC3\xBD\\[[0-9A-F]{8}\\]\\.pos"));
+        named += std::regex_match(f, std::regex("posudek\\[[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"));
+        unnamed += std::regex_match(f, std::regex("Nepojmenovan\xC3\xBD\\[[0-9A-F]{8}\\]\\{[0-9A-F]{16}\\}\\.pos"));
     }
     EXPECT_EQ(named, 2);  // two "posudek.pos" from two folders do not collide
     EXPECT_EQ(unnamed, 2);

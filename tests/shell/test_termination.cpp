@@ -11,6 +11,7 @@
 #include "platform/lexicon/Lexikon.h"
 #include "platform/win/UserChannels.h"
 #include "shell/FPosudek.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 #include "support/ScopedEnv.h"
@@ -83,8 +84,9 @@ TEST_F(TerminationTest, WorkIsSavedOrKeptForRecoveryWithoutAQuestion)
         const TKaString bak = folder->File("named.bak");
         std::filesystem::remove(Native(bak));
         std::filesystem::copy_file(Native(named), Native(bak));
-        // A copy an earlier run left for a document saved since.
-        const std::string stale = Native(KalixBasedApplication->GetRecoveryDir().c_str()) + "old[00000000].pos";
+        // A copy this run wrote earlier for a document saved since.
+        const TKaString dir(KalixBasedApplication->GetRecoveryDir().c_str());
+        const std::string stale = Native(dir) + "old[00000000]" + RecoveryMark(dir).c_str() + ".pos";
         std::ofstream(stale) << "stale";
 
         // A named estimate, an unnamed one and a read-only backup, each edited.

@@ -2,7 +2,9 @@
 // unsaved work open, and started where there is no display.
 #include <sys/file.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "Kalix/core/Kadataobject.h"
 #include "methods/BudovyAHaly.h"
@@ -46,12 +48,16 @@ std::filesystem::file_time_type FileClockNow(const ProgramWorld& world)
     return std::filesystem::last_write_time(mark);
 }
 
-std::vector<std::filesystem::path> FilesOf(const std::string& dir)
+// The recovery copies of the folder (not the runs' lock files,
+// ".XXXXXXXXXXXXXXXX.lock"), by name.
+std::vector<std::filesystem::path> CopiesOf(const std::string& dir)
 {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        files.push_back(e.path());
+        if (e.path().filename().string()[0] != '.')
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -98,9 +104,11 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
         EXPECT_EQ(world.Wait(pid, 5s), 0);
         // The work is in the recovery folder, written on the request (the
         // copy the run started from is gone), for the next start.
-        const std::vector<std::filesystem::path> files = FilesOf(recovery);
+        const std::vector<std::filesystem::path> files = CopiesOf(recovery);
         ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0].filename().string(), "Nepojmenovan\xC3\xBD[00000001].pos");
+        EXPECT_TRUE(std::regex_match(files[0].filename().string(),
+                                     std::regex("Nepojmenovan\xC3\xBD\\[00000001\\]\\{[0-9A-F]{16}\\}\\.pos")))
+            << files[0];
         EXPECT_GE(std::filesystem::last_write_time(files[0]), asked);
         EXPECT_NE(vestora_test::ReadText(files[0].string()).find("EDIT-BEFORE-TERM"), std::string::npos);
         // No question about saving was put to anybody (the log is UTF-8).
@@ -343,6 +351,89 @@ TEST(ProgramTermination, TextTypedInTheStoreEditorIsKeptWhenTheProgramEnds)
         EXPECT_EQ(world.Wait(pid, 30s), 0);
         const std::string store = vestora_test::ReadText(world.DataFolder() + "Zasobnik.dat");
         EXPECT_NE(store.find("NAPSANO-PRED-KONCEM A"), std::string::npos) << store;
+    }
+}
+
+// The copies of the folder that hold the text.
+int CopiesWith(const std::string& dir, const std::string& text)
+{
+    int n = 0;
+    for (const std::filesystem::path& p : CopiesOf(dir))
+        n += vestora_test::ReadText(p.string()).find(text) != std::string::npos;
+    return n;
+}
+
+// Two runs of one user (two program folders) share the recovery folder. Both
+// have an unsaved estimate and are ended by the desktop, as at log-out:
+// every estimate is kept, and the next start offers each copy once.
+TEST(ProgramTermination, TwoRunsOfOneUserKeepEachOthersWork)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    const struct {
+        const char* name;
+        bool together;  // else the run of the first folder ends first
+    } cases[] = {
+        {"ended together", true},
+        {"one after the other", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        WriteOptions(world, false);
+        const std::string first = world.program;
+        const std::string second = world.root + "program2/";
+        mkdir(second.c_str(), 0700);
+        for (const char* f : {"Vestora", "Lexikon.db", "Evyb_own.dat"})
+            ASSERT_EQ(link((first + f).c_str(), (second + f).c_str()), 0) << f;
+        const std::string recovery = world.temp + "/Recovery-" + std::to_string(geteuid());
+        mkdir(recovery.c_str(), 0700);
+        auto writeCopy = [&](const std::string& name, const char* number) {
+            TKaReview unnamed(GetReviewTypeVyhlaska640());
+            unnamed.ReviewData.SetString("Číslo odhadu", number);
+            unnamed.WriteToFileWH(TKaString(Utf8ToCp1250(recovery + "/" + name).c_str()));
+        };
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+
+        // The second folder's program reopens what an earlier version left.
+        writeCopy("Nepojmenovan\xC3\xBD[0000002B].pos", "EDIT-B");
+        world.program = second;
+        const pid_t b = world.Start({});
+        world.program = first;
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        // The first folder's program reopens what a killed run left.
+        writeCopy("Nepojmenovan\xC3\xBD[0000002A]{1111111111111111}.pos", "EDIT-A");
+        const pid_t a = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+
+        if (c.together) {
+            kill(a, SIGTERM);
+            kill(b, SIGTERM);
+            EXPECT_EQ(world.Wait(a, 30s), 0);
+            EXPECT_EQ(world.Wait(b, 30s), 0);
+        } else {
+            EXPECT_EQ(world.Stop(a), 0);
+            EXPECT_EQ(world.Stop(b), 0);
+        }
+        EXPECT_EQ(CopiesOf(recovery).size(), 2u);
+        EXPECT_EQ(CopiesWith(recovery, "EDIT-A"), 1);
+        EXPECT_EQ(CopiesWith(recovery, "EDIT-B"), 1);
+
+        // The next start offers both, once each: ended in turn, it has
+        // written each again, and the copies it came from are gone.
+        const auto asked = FileClockNow(world);
+        const pid_t next = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        EXPECT_EQ(world.Stop(next), 0);
+        const std::vector<std::filesystem::path> copies = CopiesOf(recovery);
+        EXPECT_EQ(copies.size(), 2u);
+        EXPECT_EQ(CopiesWith(recovery, "EDIT-A"), 1);
+        EXPECT_EQ(CopiesWith(recovery, "EDIT-B"), 1);
+        for (const std::filesystem::path& p : copies)
+            EXPECT_GE(std::filesystem::last_write_time(p), asked) << p;
+        for (const std::string& line : vestora_test::LogLines(world.boxes))
+            EXPECT_EQ(line.find("ulo\xC5\xBEit"), std::string::npos) << line;
     }
 }
 

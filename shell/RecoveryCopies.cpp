@@ -1,0 +1,324 @@
+#include "shell/RecoveryCopies.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <cctype>
+#include <cerrno>
+
+#include "Kalix/core/Kaappstatut.h"
+#include "platform/win/Codepage.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/InstanceLock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The mark of copies named without one (an earlier version's): they belong
+// to no run alive.
+const char* const kUnmarked = "0000000000000000";
+
+std::mutex g_lock;         // guards g_dir and g_mark, read by the worker
+std::string g_dir;         // native, ending in '/'
+std::string g_mark;        // 16 upper-case hexadecimal digits
+platform::HeldLock g_own;  // this run's lock
+
+// Runs whose copies this run took over: their marks and locks.
+std::map<std::string, platform::HeldLock> g_takenRuns;
+// The copies taken over and not yet deleted, with their runs' marks.
+std::map<std::string, std::string> g_takenCopies;
+std::map<TKaDocument*, std::string> g_recoveredFrom;
+
+std::string native(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
+TKaString ansi(const std::string& s) { return TKaString(platform::AnsiPath(s).c_str()); }
+std::string normal(const fs::path& p) { return p.lexically_normal().string(); }
+
+bool isHex16(const std::string& s, std::size_t at)
+{
+    if (s.size() < at + 16)
+        return false;
+    for (std::size_t i = at; i < at + 16; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(s[i])) || std::islower(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+// ".0123456789ABCDEF.lock": a run's lock file; the mark, or empty.
+std::string lockFileMark(const std::string& name)
+{
+    if (name.size() == 22 && name[0] == '.' && name.compare(17, 5, ".lock") == 0 && isHex16(name, 1))
+        return name.substr(1, 16);
+    return std::string();
+}
+
+std::string lockFileName(const std::string& mark) { return "." + mark + ".lock"; }
+
+// The mark in a copy's name (before its extension, or at its end), or the
+// mark of unmarked copies.
+std::string copyMark(const std::string& name)
+{
+    auto markAt = [&](std::size_t end) -> std::string {
+        if (end >= 18 && name[end - 1] == '}' && name[end - 18] == '{' && isHex16(name, end - 17))
+            return name.substr(end - 17, 16);
+        return std::string();
+    };
+    const std::size_t dot = name.rfind('.');
+    std::string mark = dot == std::string::npos ? std::string() : markAt(dot);
+    if (mark.empty())
+        mark = markAt(name.size());
+    return mark.empty() ? std::string(kUnmarked) : mark;
+}
+
+struct Entry {
+    std::string path;  // native, normal
+    std::string name;
+    bool file = false;  // a regular file (a link counts as a file: it is deleted, never followed)
+};
+
+std::vector<Entry> listTop(const std::string& dir)
+{
+    std::vector<Entry> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        Entry e;
+        e.path = normal(it->path());
+        e.name = it->path().filename().string();
+        std::error_code ec2;
+        e.file = it->is_symlink(ec2) || !it->is_directory(ec2);
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return out;
+}
+
+std::string newMark()
+{
+    std::random_device device;
+    std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    value ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (value == 0)
+        value = 1;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+int removeFile(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove(fs::path(path), ec);
+    return ec ? ec.value() : 0;
+}
+
+}  // namespace
+
+namespace {
+
+std::string folderOf(const TKaString& dir)
+{
+    std::string d = native(dir);
+    if (!d.empty() && d.back() != '/')
+        d += '/';
+    return normal(fs::path(d));
+}
+
+// g_lock held.
+void beginLocked(const std::string& dir)
+{
+    g_own.Release(false);
+    // What was taken over in another folder is let go as it is.
+    g_takenRuns.clear();
+    g_takenCopies.clear();
+    g_recoveredFrom.clear();
+    g_dir = dir;
+    g_mark.clear();
+    if (dir.empty())
+        return;
+    // A mark nobody has: its lock file is made new.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        g_mark = newMark();
+        if (g_own.Create(g_dir + lockFileName(g_mark)) == 0)
+            break;
+    }
+}
+
+}  // namespace
+
+void BeginRecoveryOwnership(const TKaString& dir)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    beginLocked(folderOf(dir));
+}
+
+TKaString RecoveryMark(const TKaString& dir)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const std::string d = folderOf(dir);
+    if (d.empty())
+        return TKaString();
+    if (d != g_dir)
+        beginLocked(d);
+    else if (!g_own.Held())
+        g_own.Create(g_dir + lockFileName(g_mark));  // the folder may have come since
+    return TKaString(("{" + g_mark + "}").c_str());
+}
+
+bool IsOwnRecoveryCopyName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return !g_mark.empty() && lockFileMark(name).empty() && copyMark(name) == g_mark;
+}
+
+std::vector<TKaString> TakeOverEndedRecoveryCopies()
+{
+    std::string dir, own;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        dir = g_dir;
+        own = g_mark;
+    }
+    std::vector<TKaString> offered;
+    if (dir.empty())
+        return offered;
+    // The runs that left something: a lock file or a copy.
+    std::set<std::string> runs;
+    for (const Entry& e : listTop(dir)) {
+        if (!e.file)
+            continue;
+        const std::string lock = lockFileMark(e.name);
+        runs.insert(lock.empty() ? copyMark(e.name) : lock);
+    }
+    // Unmarked leftovers of every kind (sub-folders too) belong to no run.
+    for (const Entry& e : listTop(dir))
+        if (!e.file)
+            runs.insert(kUnmarked);
+    runs.erase(own);
+    for (const std::string& run : runs) {
+        if (g_takenRuns.count(run))
+            continue;
+        platform::HeldLock lock;
+        // A run alive holds its lock; so does another start that took its
+        // copies over.
+        if (lock.Take(dir + lockFileName(run)) == 0)
+            g_takenRuns.emplace(run, std::move(lock));
+    }
+    for (const Entry& e : listTop(dir)) {
+        if (!e.file) {
+            if (!g_takenRuns.count(kUnmarked))
+                continue;
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(fs::path(e.path), ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code ec2;
+                if (it->is_symlink(ec2) || !it->is_directory(ec2))
+                    g_takenCopies.emplace(normal(it->path()), kUnmarked);
+            }
+            continue;
+        }
+        if (!lockFileMark(e.name).empty())
+            continue;
+        const std::string run = copyMark(e.name);
+        if (!g_takenRuns.count(run))
+            continue;
+        g_takenCopies.emplace(e.path, run);
+        offered.push_back(ansi(e.path));
+    }
+    // Runs that left no copy have nothing more to give.
+    ForgetTakenOverCopies({});
+    return offered;
+}
+
+void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
+{
+    if (doc)
+        g_recoveredFrom[doc] = normal(fs::path(native(path)));
+}
+
+std::vector<std::string> TakenOverRecoveryCopies()
+{
+    std::vector<std::string> out;
+    for (const auto& [path, run] : g_takenCopies)
+        out.push_back(path);
+    return out;
+}
+
+std::vector<std::string> OwnRecoveryCopiesExcept(const TKaString& folder, const std::set<std::string>& keep)
+{
+    const std::string dir = folderOf(folder);
+    std::vector<std::string> out;
+    if (dir.empty())
+        return out;
+    for (const Entry& e : listTop(dir))
+        if (e.file && IsOwnRecoveryCopyName(e.name) && !keep.count(e.path))
+            out.push_back(e.path);
+    return out;
+}
+
+void ForgetTakenOverCopies(const std::vector<std::string>& removed)
+{
+    for (const std::string& path : removed)
+        g_takenCopies.erase(path);
+    for (auto it = g_recoveredFrom.begin(); it != g_recoveredFrom.end();)
+        it = g_takenCopies.count(it->second) ? std::next(it) : g_recoveredFrom.erase(it);
+    // A run none of whose copies is left is let go, its lock file removed.
+    for (auto it = g_takenRuns.begin(); it != g_takenRuns.end();) {
+        bool left = false;
+        for (const auto& [path, run] : g_takenCopies)
+            left = left || run == it->first;
+        if (left) {
+            ++it;
+            continue;
+        }
+        it->second.Release(true);
+        it = g_takenRuns.erase(it);
+    }
+}
+
+void DropRecoveryCopies(TKaDocument* doc)
+{
+    if (!doc)
+        return;
+    std::vector<std::string> removed;
+    if (!doc->RecoveryName.IsEmpty()) {
+        const fs::path own(native(doc->RecoveryName));
+        if (IsOwnRecoveryCopyName(own.filename().string()) && removeFile(own.string()) == 0)
+            doc->RecoveryName.Clear();
+    }
+    auto from = g_recoveredFrom.find(doc);
+    if (from != g_recoveredFrom.end()) {
+        if (removeFile(from->second) == 0)
+            removed.push_back(from->second);
+        g_recoveredFrom.erase(from);
+    }
+    ForgetTakenOverCopies(removed);
+}
+
+int RemoveRecoveryCopiesAtEnd()
+{
+    int first = 0;
+    std::vector<std::string> removed;
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        dir = g_dir;
+    }
+    for (const std::string& path : OwnRecoveryCopiesExcept(ansi(dir), {})) {
+        const int err = removeFile(path);
+        first = first ? first : err;
+    }
+    for (const std::string& path : TakenOverRecoveryCopies()) {
+        const int err = removeFile(path);
+        if (!err)
+            removed.push_back(path);
+        first = first ? first : err;
+    }
+    ForgetTakenOverCopies(removed);
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_own.Release(true);
+    return first;
+}

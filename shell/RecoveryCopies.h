@@ -1,0 +1,50 @@
+// Recovery copies belong to the run of the program that wrote them. Two runs
+// of one user (two program folders, or no shared runtime folder) share one
+// recovery folder, so each run marks the names of its copies with a mark of
+// its own, "posudek[1A2B3C4D]{0123456789ABCDEF}.pos", and holds a lock on
+// the file ".0123456789ABCDEF.lock" of the folder while it lives. A run
+// deletes only its own copies and those it took over at its start from runs
+// that have ended; a start takes over and offers only the copies of ended
+// runs. A copy named without a mark (an earlier version's) counts as a copy
+// of an ended run.
+//
+// Main thread, except where said.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kalix/core/Kastring.h"
+
+class TKaDocument;
+
+// Starts this run's ownership in the recovery folder (a folder path; empty:
+// no recovery folder): a new mark and its lock.
+void BeginRecoveryOwnership(const TKaString& dir);
+// "{XXXXXXXXXXXXXXXX}", the mark of this run's copies in the folder (its
+// ownership there begins when it has none yet; empty without a folder).
+TKaString RecoveryMark(const TKaString& dir);
+// Whether the native file name (without its folder) carries this run's mark.
+bool IsOwnRecoveryCopyName(const std::string& name);
+// Takes over the copies of the runs that have ended (their locks are held
+// from now on, so no other start offers them) and answers the paths of
+// those at the folder's top, by name.
+std::vector<TKaString> TakeOverEndedRecoveryCopies();
+// The document came back from the copy at the path: the copy goes when the
+// document is saved.
+void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path);
+// The copies taken over at the start that are not yet deleted (native).
+std::vector<std::string> TakenOverRecoveryCopies();
+// Any thread: this run's own copies in the folder, except `keep` (native,
+// lexically normal paths).
+std::vector<std::string> OwnRecoveryCopiesExcept(const TKaString& dir, const std::set<std::string>& keep);
+// The copies taken over are gone: the runs they came from are let go.
+void ForgetTakenOverCopies(const std::vector<std::string>& removed);
+// A saved document needs no recovery copy: its own and the one it came back
+// from are deleted.
+void DropRecoveryCopies(TKaDocument* doc);
+// A normal end: this run's copies and those taken over are deleted, the
+// locks let go. Answers the system's error of the first delete that failed
+// (0: none); the rest are deleted all the same.
+int RemoveRecoveryCopiesAtEnd();
