@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
-# Idempotent and non-interactive; does nothing when all are present.
+# Idempotent and non-interactive; does nothing when all are present (the
+# packages and the Czech locale).
 set -euo pipefail
 
 PACKAGES=(
@@ -18,7 +19,30 @@ PACKAGES=(
   xvfb xauth
   valgrind
   xdg-utils cups-client
+  locales
 )
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# The Czech locale (its decimal comma is what the number-format tests run
+# under); generated once, kept in /etc/locale.gen for later regenerations.
+ensure_czech_locale() {
+  if locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then return 0; fi
+  echo "Generating the locale cs_CZ.UTF-8"
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+    if ! grep -q '^cs_CZ\.UTF-8 UTF-8' /etc/locale.gen; then
+      if grep -q '^# *cs_CZ\.UTF-8 UTF-8' /etc/locale.gen; then
+        $SUDO sed -i 's/^# *\(cs_CZ\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+      else
+        echo 'cs_CZ.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+      fi
+    fi
+    $SUDO locale-gen
+  else
+    $SUDO localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
+  fi
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -27,13 +51,10 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq "${missing[@]}"
 fi
-
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq "${missing[@]}"
+ensure_czech_locale

@@ -441,33 +441,7 @@ bool SoapFaultText(const std::string& reply, std::string& text)
     return true;
 }
 
-std::string WinInetErrorText(int code)
-{
-    struct Row {
-        int code;
-        const char* text;
-    };
-    static const Row rows[] = {
-        {12002, "Časový limit požadavku vypršel."},
-        {12007, "Název serveru nelze přeložit na adresu."},
-        {12029, "K serveru se nepodařilo připojit."},
-        {12030, "Server ukončil spojení bez úplné odpovědi."},
-        {12031, "Spojení se serverem bylo přerušeno."},
-        {12037, "Platnost certifikátu SSL, který poslal server, vypršela."},
-        {12044, "Server požaduje ověření klienta certifikátem."},
-        {12045, "Certifikát serveru nevydala důvěryhodná certifikační autorita."},
-        {12055, "Certifikát SSL obsahuje chyby."},
-        {12056, ""},
-        {12057, ""},
-        {12150, "Požadovanou hlavičku odpovědi se nepodařilo najít."},
-        {12169, "Certifikát SSL je neplatný."},
-        {12170, "Certifikát SSL byl odvolán."},
-    };
-    for (const Row& r : rows)
-        if (r.code == code)
-            return r.text;
-    return std::string();
-}
+std::string WinInetErrorText(int code) { return net::InternetErrorText(code); }
 
 std::string CallErrorText(const std::string& call, int code)
 {
@@ -636,11 +610,11 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         // Whatever timer ended the transfer, past the deadline it is the
         // deadline the user is told of.
         const bool overdue = result.deadlinePassed;
-        // Ended after the request may have reached the service, before its
-        // answer was read: the service may have acted on it.
-        const int transportCode = result.code != 0 ? net::InternetErrorCode(result) : 0;
-        unanswered = result.cancelled || overdue || transportCode == 12002 || transportCode == 12030 ||
-                     transportCode == 12031;
+        // The request may have reached the service, and the service's own
+        // answer was not read (no whole reply, a gateway's error page, a
+        // reply that is no SOAP message): the service may have acted on it.
+        // Only its own fault, or a request that never left, says it did not.
+        unanswered = net::DeliveryOf(result) != net::Delivery::NotSent;
         auto fail = [&](std::string text) {
             error = std::move(text);
             reply.clear();
@@ -666,6 +640,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
             return fail("Požadavek na Vuvivir nelze sestavit.");
         Log(settings.ZLogEnabled, settings.ZLogFile, ResponseLogEntry(reply), settings.ZLogLimit);
         if (SoapFaultText(reply, error)) {
+            unanswered = false;
             Log(settings.ELogEnabled, settings.ELogFile, ErrorLogEntry(reply));
             reply.clear();
             return;
@@ -680,6 +655,8 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
             read(reply, error);
         if (!error.empty())
             reply.clear();
+        else
+            unanswered = false;
     };
     // Off the main thread, or without an application, the exchange simply
     // runs here; on the main thread it runs on a worker under the wait

@@ -157,6 +157,13 @@ TransferResult Finish(Easy& e, const Performed& done, const TransferEvents& even
     const CURLcode code = done.code;
     TransferResult r;
     curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &r.status);
+    // The request goes out once the connection (and its secure channel)
+    // stands: from then on the peer may have it.
+    curl_off_t pretransfer = 0;
+    long requestBytes = 0;
+    curl_easy_getinfo(e.h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    curl_easy_getinfo(e.h, CURLINFO_REQUEST_SIZE, &requestBytes);
+    r.requestSent = pretransfer > 0 || requestBytes > 0 || r.status != 0;
     if (code == CURLE_OK) {
         r.ok = true;
         return r;
@@ -660,23 +667,71 @@ int InternetErrorCode(const TransferResult& result)
     }
 }
 
+namespace {
+
+// The one table of the transfer texts.
+struct InternetErrorRow {
+    int code;
+    const char* text;
+};
+const InternetErrorRow kInternetErrors[] = {
+    {12002, "Časový limit požadavku vypršel."},
+    {12007, "Název serveru nelze přeložit na adresu."},
+    {12029, "K serveru se nepodařilo připojit."},
+    {12030, "Server ukončil spojení bez úplné odpovědi."},
+    {12031, "Spojení se serverem bylo přerušeno."},
+    {12037, "Platnost certifikátu SSL, který poslal server, vypršela."},
+    {12044, "Server požaduje ověření klienta certifikátem."},
+    {12045, "Certifikát serveru nevydala důvěryhodná certifikační autorita."},
+    {12055, "Certifikát SSL obsahuje chyby."},
+    {12056, ""},
+    {12057, ""},
+    {12150, "Požadovanou hlavičku odpovědi se nepodařilo najít."},
+    {12169, "Certifikát SSL je neplatný."},
+    {12170, "Certifikát SSL byl odvolán."},
+};
+
+// The small letter of a code page 1250 capital (the others as they are).
+char SmallLetter(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z')
+        return static_cast<char>(u + 0x20);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
+        return static_cast<char>(u + 0x20);
+    if (u == 0x8A || (u >= 0x8C && u <= 0x8F))
+        return static_cast<char>(u + 0x10);
+    return c;
+}
+
+}  // namespace
+
+std::string InternetErrorText(int code)
+{
+    for (const InternetErrorRow& row : kInternetErrors)
+        if (row.code == code)
+            return row.text;
+    return std::string();
+}
+
 std::string TransferFailureText(const TransferResult& result)
 {
     if (result.code == 0 && result.status != 0)
         return "server odpověděl chybou HTTP " + std::to_string(result.status);
-    switch (InternetErrorCode(result)) {
-    case 12002: return "vypršel časový limit spojení";
-    case 12007: return "název serveru nelze přeložit na adresu";
-    case 12029: return "k serveru se nepodařilo připojit";
-    case 12030: return "server ukončil spojení bez úplné odpovědi";
-    case 12031: return "spojení se serverem bylo přerušeno";
-    case 12037: return "platnost certifikátu serveru vypršela";
-    case 12044: return "server požaduje ověření klienta certifikátem";
-    case 12045: return "certifikát serveru nevydala důvěryhodná certifikační autorita";
-    case 12169: return "certifikát serveru nelze ověřit";
-    case 12150: return "odpověď nelze přečíst";
-    default: return "chyba přenosu dat";
-    }
+    std::string text = InternetErrorText(InternetErrorCode(result));
+    if (text.empty())
+        return "chyba přenosu dat";
+    text[0] = SmallLetter(text[0]);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+Delivery DeliveryOf(const TransferResult& result)
+{
+    if (!result.cancelled && !result.tooLong && result.code == 0 && result.status != 0)
+        return Delivery::Answered;
+    return result.requestSent ? Delivery::Unanswered : Delivery::NotSent;
 }
 
 bool IsSafeRelativePath(const std::string& path)

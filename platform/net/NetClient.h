@@ -70,6 +70,9 @@ struct TransferResult {
     bool tooLong = false;     // the reply passed its cap
     bool timedOut = false;    // a time-out ended it: the deadline, a stalled peer or connection
     bool deadlinePassed = false;  // the transfer's overall deadline had passed when it ended
+    // The connection stood and the sending of the request had begun: the
+    // peer may have some or all of it.
+    bool requestSent = false;
 };
 
 // Builds the "Name <address>" form of the sender, quoting as needed.
@@ -146,10 +149,29 @@ TransferResult HttpPost(const HttpPostRequest& request, std::string& reply, cons
 // of a failed transfer, for callers whose messages are worded by those
 // codes; 0 for a transfer that did not fail in the transport.
 int InternetErrorCode(const TransferResult& result);
+// The Czech sentence for a classic Windows Internet error code (those
+// InternetErrorCode gives, and a few more), for messages worded by those
+// codes; empty for a code it has no sentence for.
+std::string InternetErrorText(int code);
 // What went wrong with a transfer that failed, as a short Czech phrase for
-// a message box (no reply, a broken connection, an HTTP error status); the
-// transfer library's own English text is never shown to the user.
+// a message box (no reply, a broken connection, an HTTP error status): the
+// sentence of its code without its capital and its full stop; the transfer
+// library's own English text is never shown to the user.
 std::string TransferFailureText(const TransferResult& result);
+
+// How far an exchange got, for a request the peer acts on (a filing): what
+// decides whether it may hold the request though no answer said so.
+enum class Delivery {
+    NotSent,     // nothing of the request left: no name, no connection, no
+                 // secure channel, refused or stopped before it was sent
+    Unanswered,  // the request may have reached the peer, and no whole reply
+                 // was read (cut short, broken, past a deadline, stopped,
+                 // longer than allowed)
+    Answered,    // a whole reply with its HTTP status was read; whose it is
+                 // (the peer's, or a gateway's error page) is the caller's
+                 // to tell
+};
+Delivery DeliveryOf(const TransferResult& result);
 
 // Whether a path received from a server may be requested and used to name
 // a file: relative, of letters, digits and "._-/" only, no "..", no empty

@@ -208,7 +208,15 @@ FileInfo Examine(const std::string& path, bool noFollow)
   info.size = static_cast<uint64_t>(st.st_size);
   info.mode = st.st_mode;
   info.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  info.device = static_cast<uint64_t>(st.st_dev);
+  info.inode = static_cast<uint64_t>(st.st_ino);
   return info;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+  const FileInfo x = Examine(a), y = Examine(b);
+  return x.exists && y.exists && x.device == y.device && x.inode == y.inode;
 }
 
 bool PathExists(const std::string& path)
@@ -297,10 +305,40 @@ long TempOwner(const std::string& name, const std::string& target)
   return pid;
 }
 
-// Whether the copy in folder fd was left behind: a regular file of this
-// user (a link is never followed) whose writer has ended, or that carries
-// our own number but is older than this process.
-bool IsStaleTemp(int dirFd, const char* name, long pid)
+// Takes an OFD lock of the type on the whole open file without waiting: 0,
+// EAGAIN while another holds a lock that conflicts, or the errno of a file
+// system that keeps no locks.
+int LockWhole(int fd, short type)
+{
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+  return errno == EACCES || errno == EAGAIN ? EAGAIN : errno;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b)
+{
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name in folder fd still names the open file fd.
+bool StillNamed(int dirFd, const char* name, int fd)
+{
+  struct stat open, named;
+  return ::fstat(fd, &open) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameInode(open, named);
+}
+
+// Removes the copy in folder fd when it was left behind: a regular file of
+// this user (a link is never followed) whose writer has ended.  The writer
+// of a copy holds a lock on it from its first byte until the copy is in
+// place, which a network file system keeps for every computer that uses
+// the folder; a number in the name that no process here has may be of
+// another computer's program, so only a copy that nobody holds is removed,
+// and it is held while it is removed.
+bool RemoveIfLeft(int dirFd, const char* name, long pid)
 {
   struct stat st;
   if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -308,10 +346,30 @@ bool IsStaleTemp(int dirFd, const char* name, long pid)
   if (pid <= 0) return false;
   if (pid == static_cast<long>(::getpid())) {
     struct timespec start = ProcessStart();
-    return st.st_mtim.tv_sec < start.tv_sec - 1;
+    if (st.st_mtim.tv_sec >= start.tv_sec - 1) return false;  // this run's own save
+  } else if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+    return false;  // still running here
   }
-  if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return false;  // still running
-  return errno == ESRCH;
+  int fd = ::openat(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    const bool taken = LockWhole(fd, F_WRLCK) == 0 && StillNamed(dirFd, name, fd) &&
+                       ::unlinkat(dirFd, name, 0) == 0;
+    ::close(fd);
+    return taken;
+  }
+  if (errno != EACCES) return false;
+  // A copy its writer already gave read-only permission (that comes after
+  // its lock): asked whether anybody holds it.
+  fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  const bool taken = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK && StillNamed(dirFd, name, fd) &&
+                     ::unlinkat(dirFd, name, 0) == 0;
+  ::close(fd);
+  return taken;
 }
 
 // Removes the copies of one name (or of every name when base is empty) that
@@ -337,30 +395,67 @@ int RemoveStaleTemps(const std::string& folder, const std::string& base)
       pid = TempOwner(name, name.substr(0, at));
     }
     if (pid < 0) continue;
-    if (IsStaleTemp(dfd, e->d_name, pid) && ::unlinkat(dfd, e->d_name, 0) == 0) ++removed;
+    if (RemoveIfLeft(dfd, e->d_name, pid)) ++removed;
   }
   ::closedir(d);
   return removed;
 }
 
-// A new, empty temporary file beside path; fd >= 0 on success.  Copies of
-// the same file that an interrupted save left behind go first.
+std::atomic<unsigned> g_copyCounter{0};
+
+// A new, empty temporary file "<path>.tmp<pid>.<n>" beside path; fd >= 0 on
+// success, open for writing and locked (see RemoveIfLeft) until it is closed.
+int NewCopyName(const std::string& path, mode_t mode, std::string& tempPath, int& fd)
+{
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), g_copyCounter++);
+    tempPath = path + suffix;
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno != EEXIST) return errno;
+      continue;
+    }
+    const int locked = LockWhole(fd, F_WRLCK);
+    // A clean-up that took the new file before its lock (it removes it):
+    // another name.  A file system without locks: the copy stays unlocked.
+    if (locked == EAGAIN || (locked == 0 && !StillNamed(AT_FDCWD, tempPath.c_str(), fd))) {
+      ::close(fd);
+      fd = -1;
+      continue;
+    }
+    return 0;
+  }
+  return EEXIST;
+}
+
+// NewCopyName; the copies of the same file that an interrupted save left
+// behind go first.
 int CreateTempBeside(const std::string& path, mode_t mode, std::string& tempPath, int& fd)
 {
-  static std::atomic<unsigned> counter{0};
   {
     size_t slash = path.rfind('/');
     RemoveStaleTemps(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter++);
-    tempPath = path + suffix;
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return 0;
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
+  return NewCopyName(path, mode, tempPath, fd);
+}
+
+// Closes a copy that is about to be put in place, keeping its lock: the
+// close reports what the file system could not write (a network file
+// system writes on close), and the duplicate in held keeps the copy locked.
+int CloseKeepingLock(int& fd, int& held)
+{
+  held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  int err = held < 0 ? errno : 0;
+  if (::close(fd) != 0 && !err) err = errno;
+  fd = -1;
+  return err;
+}
+
+void CloseFd(int& fd)
+{
+  if (fd >= 0) ::close(fd);
+  fd = -1;
 }
 
 int WriteAll(int fd, const void* data, size_t size)
@@ -568,9 +663,11 @@ int CopyFileTo(const std::string& source, const std::string& target, bool overwr
     ::futimens(out, times);
   }
   if (!err && ::fsync(out) != 0) err = errno;
-  if (::close(out) != 0 && !err) err = errno;
+  int held = -1;
+  if (int closeErr = CloseKeepingLock(out, held); !err) err = closeErr;
   if (!err) err = PlaceFile(temp, target, overwrite);
   if (err) ::unlink(temp.c_str());
+  CloseFd(held);
   return err;
 }
 
@@ -632,63 +729,108 @@ int SetMode(const std::string& path, mode_t mode)
 
 namespace {
 
-// Gives target the bytes of source under a second name (replacing what
-// target named), or a copy where the file system has no second names.  The
-// name is placed by a rename, so target is never missing or half-written.
-int SecondNameOver(const std::string& source, const std::string& target)
+// Makes the backup-to-be of path beside backupPath: a second name of the
+// same bytes "<backupPath>.tmp<pid>.<n>", or a copy where the file system
+// has no second names.  held keeps it from the clean-ups of others until it
+// is renamed to backupPath or removed.  False when none could be made.
+bool MakeBackupCopy(const std::string& path, const std::string& backupPath, std::string& name, int& held)
 {
-  static std::atomic<unsigned> counter{0};
+  held = -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter++);
-    const std::string temp = target + suffix;
-    if (::link(source.c_str(), temp.c_str()) == 0) {
-      if (::rename(temp.c_str(), target.c_str()) == 0) return 0;
-      int err = errno;
-      ::unlink(temp.c_str());
-      return err;
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), g_copyCounter++);
+    name = backupPath + suffix;
+    if (::link(path.c_str(), name.c_str()) == 0) {
+      // A read lock: the document's own lock on these bytes may be a read
+      // lock, and a clean-up asks for a write lock, which either refuses.
+      held = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (held >= 0) (void)LockWhole(held, F_RDLCK);
+      return true;
     }
-    if (errno == EEXIST) continue;
-    break;
+    if (errno != EEXIST) break;
   }
-  return CopyFileTo(source, target, true);
+  // No second names here: a copy.
+  int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  int err = ::fstat(in, &st) != 0 ? errno : 0;
+  int out = -1;
+  if (!err) err = NewCopyName(backupPath, 0600, name, out);
+  const bool created = out >= 0;
+  if (!err) err = CopyContents(in, out);
+  ::close(in);
+  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  if (!err) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+  }
+  if (!err && ::fsync(out) != 0) err = errno;
+  if (out >= 0) {
+    if (int closeErr = CloseKeepingLock(out, held); !err) err = closeErr;
+  }
+  if (err) {
+    CloseFd(out);
+    if (created) ::unlink(name.c_str());
+    CloseFd(held);
+    name.clear();
+    return false;
+  }
+  return true;
 }
 
 int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
                        const std::string& backupPath, bool backupOnlyWhenMissing)
 {
-  mode_t finalMode = mode;
-  bool setMode = !keepMode;
+  // The file being replaced keeps its permission bits; a new file gets
+  // mode as the umask allows (what the folder's creation rights give), never
+  // more.
+  mode_t createMode = mode;
+  mode_t finalMode = 0;
+  bool setMode = false;
   if (keepMode) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       finalMode = st.st_mode & 07777;
       setMode = true;
+      // Private while it is written; the bits are set before the rename.
+      createMode = 0600;
     }
   }
   std::string temp;
   int fd = -1;
-  // Created private; the final permission bits are set before the rename.
-  int err = CreateTempBeside(path, setMode ? 0600 : mode, temp, fd);
+  int err = CreateTempBeside(path, createMode, temp, fd);
   if (err) return err;
   err = WriteAll(fd, data, size);
   if (!err && setMode && ::fchmod(fd, finalMode) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
+  int held = -1;
+  if (int closeErr = CloseKeepingLock(fd, held); !err) err = closeErr;
   if (err) {
     ::unlink(temp.c_str());
+    CloseFd(held);
     return err;
   }
-  // The new file is complete on disk: only now does the file it replaces
-  // become the backup.  A backup that cannot be made keeps the older one.
-  if (!backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)))
-    (void)SecondNameOver(path, backupPath);
+  // The new file is complete on disk.  The file it replaces becomes the
+  // backup only once the new one is in its place: a save that fails at any
+  // step leaves the file and its backup as they were, and a backup that
+  // cannot be made keeps the older one.
+  std::string backup;
+  int backupHeld = -1;
+  if (!backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)) &&
+      !MakeBackupCopy(path, backupPath, backup, backupHeld))
+    backup.clear();
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     err = errno;
     ::unlink(temp.c_str());
+    CloseFd(held);
+    if (!backup.empty()) ::unlink(backup.c_str());
+    CloseFd(backupHeld);
     return err;
   }
-  // Make the rename itself durable.
+  CloseFd(held);
+  if (!backup.empty() && ::rename(backup.c_str(), backupPath.c_str()) != 0) ::unlink(backup.c_str());
+  CloseFd(backupHeld);
+  // Make the renames themselves durable.
   int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

@@ -58,11 +58,17 @@ struct FileInfo {
   uint64_t size = 0;
   mode_t mode = 0;
   int64_t modifiedNs = 0;  // last change of the contents, nanoseconds since 1970
+  uint64_t device = 0;     // the file system and the file's number in it:
+  uint64_t inode = 0;      // one file under two paths has the same pair
 };
 
 // Facts about the entry at path; a symbolic link is described by its target
 // unless noFollow is set.  exists is false when it cannot be examined.
 FileInfo Examine(const std::string& path, bool noFollow = false);
+
+// Whether both paths name one existing file (the same device and inode):
+// one folder reached through a link, or a second name of a file.
+bool SameFile(const std::string& a, const std::string& b);
 
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
@@ -108,8 +114,12 @@ int SetMode(const std::string& path, mode_t mode);
 // Removes from folder the copies "<name>.tmp<process>.<n>" that a save
 // interrupted by a crash left behind: regular files of this user only,
 // never through a link, and only where the process that wrote them has
-// ended (or carried our number before this process started).  Returns how
-// many were removed.  A save removes those of its own file by itself.
+// ended (or carried our number before this process started).  A save holds
+// a lock on its copy until the copy is in place, which a network file
+// system keeps for every computer of the folder: a copy somebody holds (the
+// save of another computer's program, whose number means nothing here)
+// stays.  Returns how many were removed.  A save removes those of its own
+// file by itself.
 int RemoveLeftSaveCopies(const std::string& folder);
 
 // Removes from the temporary folder the private folders
@@ -134,18 +144,20 @@ int MakePrivateFolder(const std::string& path);
 int AdoptPrivateFolderFiles(const std::string& from, const std::string& to);
 
 // Writes the whole file through a temporary file in the same folder that is
-// flushed and renamed over path.  The new file gets mode, or keeps the
-// permission bits of the file it replaces when keepMode is set.
+// flushed and renamed over path.  The new file gets mode as the umask allows
+// (0644 for 0666 under umask 022), or keeps the permission bits of the file
+// it replaces when keepMode is set.
 int WriteFileAtomic(const std::string& path, const void* data, size_t size,
                     mode_t mode = 0666, bool keepMode = true);
 
 // WriteFileAtomic for a document with a backup: once the new contents are
-// complete on disk, and only then, the file being replaced becomes
+// in the file's place, and only then, the file they replaced becomes
 // backupPath (a second name of the same bytes, or a copy where the file
 // system has none), replacing an older backup; with backupOnlyWhenMissing
-// only when there is no backup yet.  A failed write leaves both the file and
-// its backup as they were; a backup that cannot be made keeps the older one
-// and the save goes on.  The file keeps its permission bits.
+// only when there is no backup yet.  A save that fails at any step leaves
+// both the file and its backup as they were; a backup that cannot be made
+// keeps the older one and the save goes on.  The file keeps its permission
+// bits.
 int WriteFileWithBackup(const std::string& path, const void* data, size_t size,
                         const std::string& backupPath, bool backupOnlyWhenMissing);
 

@@ -2,7 +2,10 @@
 // words, letters and Roman numerals, UTF-8 and the stream forms.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -166,12 +169,38 @@ TEST(KaString, PrintFTakesTextsOfAnyLength)
     EXPECT_EQ(Raw(self), longText + "!");
 }
 
+namespace {
+
+// Sets a number format with a decimal comma: the Czech locale that
+// scripts/install-deps.sh generates, or, where it was not run, one built
+// here from the system's locale sources into a folder of the test.
+bool UseDecimalCommaLocale()
+{
+    if (setlocale(LC_NUMERIC, "cs_CZ.UTF-8") || setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        return true;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kastring-locale-XXXXXX";
+    if (!mkdtemp(dir.data()))
+        return false;
+    const std::string build = "localedef -i cs_CZ -f UTF-8 '" + dir + "/cs_CZ.UTF-8' >/dev/null 2>&1";
+    bool set = false;
+    if (std::system(build.c_str()) == 0) {
+        setenv("LOCPATH", dir.c_str(), 1);
+        set = setlocale(LC_NUMERIC, "cs_CZ.UTF-8") != nullptr;
+        unsetenv("LOCPATH");
+    }
+    std::filesystem::remove_all(dir);
+    return set;
+}
+
+}  // namespace
+
 TEST(KaString, PrintFUsesADecimalPointWhateverTheLocale)
 {
     const char* old = setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    if (!setlocale(LC_NUMERIC, "cs_CZ.UTF-8") && !setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_TRUE(UseDecimalCommaLocale()) << "no locale with a decimal comma (scripts/install-deps.sh makes one)";
+    ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
     TKaString s;
     s.PrintF("%.*f", 2, 1.5);
     setlocale(LC_NUMERIC, saved.c_str());

@@ -6,6 +6,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZRecapitulation.h"
 #include "methods/Rounding.h"
+#include "model/ReviewTypes.h"
 #include "platform/vcl/Streams.h"
 #include "test_vecna_fixture.h"
 
@@ -291,9 +292,20 @@ TEST_F(Recap, ARentChangedInASavedEstimateMovesTheIncomeValue)
 TEST(RecapOther, AReviewOfAnotherTypeIsLeftAlone)
 {
     RecalculateRecapitulation(nullptr);
-    TKaReview other;
+    RegisterReviewTypes();
+    // A court expert's review with its number: its data are the same bytes
+    // after the bank's recalculation as before.
+    TKaReview other(GetReviewTypeVyhlaska640());
+    other.ReviewData.SetString("Číslo odhadu", "7/2026");
+    auto bytes = [&other] {
+        TMemoryStream s;
+        other.Write(&s);
+        return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    };
+    const std::string before = bytes();
+    ASSERT_NE(before.find("7/2026"), std::string::npos);
     RecalculateRecapitulation(&other);
-    SUCCEED();
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST(RecapWear, WearPercentFollowsTheWearKind)

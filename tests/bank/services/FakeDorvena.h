@@ -57,6 +57,13 @@ public:
         std::lock_guard<std::mutex> l(mutex_);
         return exchanges_;
     }
+    // The operation whose reply was last begun to be trickled (its head is
+    // out, its body goes a byte at a time); empty before any.
+    std::string Trickling()
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return trickling_;
+    }
     // The signatures that verified over the issued bytes.
     int GoodSignatures()
     {
@@ -102,8 +109,13 @@ protected:
             out += "Content-Length: " +
                    std::to_string(r.declaredLength == -1 ? (long long)r.body.size() : r.declaredLength) + "\r\n\r\n";
             if (r.dripMs > 0) {
-                if (c.Write(out))
+                if (c.Write(out)) {
+                    {
+                        std::lock_guard<std::mutex> l(mutex_);
+                        trickling_ = x.operation;
+                    }
                     Drip(c, r.body, r.dripMs);
+                }
                 return;
             }
             out += r.body;
@@ -156,6 +168,7 @@ private:
     std::string signerCa_;
     std::map<std::string, Reply> replies_;
     std::vector<Exchange> exchanges_;
+    std::string trickling_;
     int lastId_ = 100;
     int goodSignatures_ = 0;
 };

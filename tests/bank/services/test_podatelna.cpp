@@ -855,8 +855,7 @@ TEST_F(EFiling, PrerusitEndsATricklingFilingAtOnceAndLeavesNoEntry)
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        const Clock::time_point trickling = Clock::now() + std::chrono::milliseconds(700);
-        while (Clock::now() < trickling) {
+        while (service->Trickling() != "Dokument_New_Podani" && Clock::now() < until) {
             Application->ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -903,6 +902,19 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
          {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
         {"Přerušit", {200, fakedorvena::Envelope("<R/>"), false, -1, 100}, true, true, "neověřeno",
          {"Podani_Edit_Podepsano"}},
+        // No answer of the service's own: a gateway's error page, a page
+        // that is no SOAP message, an empty reply.
+        {"a gateway's 502", {502, "<html><body><h1>502 Bad Gateway</h1></body></html>"}, true, false, "Prijato",
+         {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a gateway's 503", {503, "<html><body>Service Unavailable</body></html>"}, true, false, "Prijato",
+         {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a gateway's 504, the state query broken", {504, "<html><body>Gateway Timeout</body></html>"}, false,
+         false, "neověřeno", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"an HTML page with 200", {200, "<html><body>Přihlášení</body></html>"}, true, false, "Prijato",
+         {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"an empty reply", {200, ""}, true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a reply cut short", {200, fakedorvena::Envelope("<R/>").substr(0, 40), false, 400}, true, false,
+         "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
     };
     // The service answers one connection at a time: a reply dripping a
     // byte every 100 ms lasts far past the deadline, and the service notices
@@ -946,8 +958,8 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
                 }
                 if (last() != "Podani_Edit_Podepsano")
                     return;
-                const auto trickling = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-                while (std::chrono::steady_clock::now() < trickling) {
+                // The press comes while the answer trickles.
+                while (service->Trickling() != "Podani_Edit_Podepsano" && std::chrono::steady_clock::now() < until) {
                     Application->ProcessMessages();
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
@@ -988,6 +1000,49 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
             << text;
         EXPECT_EQ(text.find("nebyl odeslán"), std::string::npos) << text;
         service->SetReply("Podani_Edit_Podepsano", {200, fakedorvena::Envelope("<R/>")});
+    }
+}
+
+// The service's own answer that it refused the signature (its SOAP fault),
+// or a connection refused before the signature left: the submission is not
+// filed, and the box says so; nothing is registered.
+TEST_F(EFiling, ASignatureTheServiceRefusedOrThatNeverLeftIsNotFiled)
+{
+    struct Case {
+        const char* what;
+        bool serviceGone;  // nobody listens any more when the signature is sent
+        const char* reason;
+    } cases[] = {
+        {"the service's fault", false,
+         "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:CLIENT\r\n\r\nPopis chyby:\r\n"
+         "PODPIS ODMITNUT"},
+        {"the connection refused", true,
+         "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[K serveru se nepodařilo připojit.]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boxes boxes;
+        fs::remove_all(base / "data");
+        LoadRegister();
+        service->SetReply("Podani_Edit_Podepsano",
+                          {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>"
+                                                      "Podpis odmitnut</faultstring></soap:Fault>")});
+        TFilingRequest r;
+        r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
+        r.Number = "12/2026";
+        TFilingEvents ev;
+        ev.Confirm = [&](const std::string&) {
+            if (c.serviceGone)
+                service->Stop();
+            return true;
+        };
+        EXPECT_FALSE(FileSubmission(client, r, ev));
+        EXPECT_EQ(client.Register()->GetList("Podání")->GetSize(), 0);
+        ASSERT_EQ(boxes.ui.Boxes.size(), 1u);
+        EXPECT_EQ(std::string(boxes.ui.Boxes[0].Text.c_str()),
+                  std::string("Odhad se nepodařilo odeslat na Vuvivir, protože se nepodařilo odeslat elektronický "
+                              "podpis.\n\n") +
+                      c.reason);
     }
 }
 

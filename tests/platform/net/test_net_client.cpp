@@ -354,3 +354,110 @@ TEST_F(NetTest, DownloadsAreCappedByTheAnnouncedSizeAndTheCeiling)
         EXPECT_EQ(fs::exists(dest) ? fs::file_size(dest) : 0u, c.size) << c.path;
     }
 }
+
+// How far an exchange got decides whether the peer may hold the request: a
+// request that never left (no connection, no trusted peer, refused before
+// sending), one that may have arrived without a whole reply (cut short,
+// longer than allowed, stopped while the answer came), and a whole reply of
+// any status (a gateway's error page among them).
+TEST_F(NetTest, AnExchangeIsToldByHowFarItGot)
+{
+    loopback::HttpsServer web(*pki);
+    web.Put("/svc", {200, "<ok/>"});
+    web.Put("/gateway", {502, "<html><body>Bad Gateway</body></html>"});
+    web.Put("/cut", {200, "<soap:Envel", 400});
+    web.Put("/long", {200, std::string(4000, 'l')});
+    web.Put("/slow", {200, std::string(300, 's'), -1, 0, 100});
+    const std::string at = "https://127.0.0.1:" + std::to_string(web.Port());
+    struct Case {
+        const char* what;
+        std::string url;
+        net::Delivery expected;
+    } cases[] = {
+        {"a whole reply", at + "/svc", net::Delivery::Answered},
+        {"a gateway's error page", at + "/gateway", net::Delivery::Answered},
+        {"a reply cut short", at + "/cut", net::Delivery::Unanswered},
+        {"a reply longer than allowed", at + "/long", net::Delivery::Unanswered},
+        {"stopped once the request arrived", at + "/slow", net::Delivery::Unanswered},
+        {"plain http refused before sending", "http://127.0.0.1:" + std::to_string(web.Port()) + "/svc",
+         net::Delivery::NotSent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net::HttpPostRequest request;
+        request.url = c.url;
+        request.contentType = "text/xml";
+        request.body = "<a/>";
+        request.maxReply = 1000;
+        std::atomic<bool> cancel{false};
+        net::TransferEvents ev;
+        ev.cancel = &cancel;
+        std::thread user;
+        if (c.url == at + "/slow") {
+            // The user stops it once the request has arrived.
+            request.timeoutSeconds = 600;
+            user = std::thread([&] {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (web.Requests().empty() || web.Requests().back() != "POST /slow") {
+                    if (std::chrono::steady_clock::now() > until)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                cancel = true;
+            });
+        }
+        std::string reply;
+        const net::TransferResult r = net::HttpPost(request, reply, ev);
+        if (user.joinable())
+            user.join();
+        EXPECT_EQ(net::DeliveryOf(r), c.expected);
+    }
+
+    // Nobody listening, and a peer nobody trusts: nothing left.
+    net::HttpPostRequest request;
+    request.contentType = "text/xml";
+    std::string reply;
+    request.url = at + "/svc";
+    net::SetTrustedCaFile("");
+    EXPECT_EQ(net::DeliveryOf(net::HttpPost(request, reply)), net::Delivery::NotSent) << "untrusted";
+    net::SetTrustedCaFile(pki->CaFile());
+    const std::size_t requests = web.Requests().size();
+    web.Stop();
+    EXPECT_EQ(net::DeliveryOf(net::HttpPost(request, reply)), net::Delivery::NotSent) << "nobody listening";
+    EXPECT_EQ(requests, 5u) << "the untrusted exchange reached no request";
+}
+
+// The transfer texts are one table: the sentences of the e-filing, and the
+// short phrases of the other messages made from them.
+TEST(NetTexts, OneTableOfTransferTexts)
+{
+    struct Case {
+        int curlCode;
+        int internetCode;
+        const char* sentence;
+        const char* phrase;
+    } cases[] = {
+        {28, 12002, "Časový limit požadavku vypršel.", "časový limit požadavku vypršel"},
+        {6, 12007, "Název serveru nelze přeložit na adresu.", "název serveru nelze přeložit na adresu"},
+        {7, 12029, "K serveru se nepodařilo připojit.", "k serveru se nepodařilo připojit"},
+        {52, 12030, "Server ukončil spojení bez úplné odpovědi.", "server ukončil spojení bez úplné odpovědi"},
+        {56, 12031, "Spojení se serverem bylo přerušeno.", "spojení se serverem bylo přerušeno"},
+        {58, 12044, "Server požaduje ověření klienta certifikátem.", "server požaduje ověření klienta certifikátem"},
+        {60, 12045, "Certifikát serveru nevydala důvěryhodná certifikační autorita.",
+         "certifikát serveru nevydala důvěryhodná certifikační autorita"},
+        {35, 12169, "Certifikát SSL je neplatný.", "certifikát SSL je neplatný"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.internetCode);
+        net::TransferResult r;
+        r.code = c.curlCode;
+        EXPECT_EQ(net::InternetErrorCode(r), c.internetCode);
+        EXPECT_EQ(net::InternetErrorText(c.internetCode), c.sentence);
+        EXPECT_EQ(net::TransferFailureText(r), c.phrase);
+    }
+    EXPECT_EQ(net::InternetErrorText(12056), "");
+    EXPECT_EQ(net::InternetErrorText(12170), "Certifikát SSL byl odvolán.");
+    net::TransferResult status;
+    status.status = 503;
+    EXPECT_EQ(net::TransferFailureText(status), "server odpověděl chybou HTTP 503");
+}

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -474,4 +479,180 @@ TEST_F(FileSystemTest, FailedWriteKeepsTheFileAndItsBackup)
   ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 4", 12, P("Dum.bak"), true), 0);
   EXPECT_EQ(Get("Dum.bak"), "generation 2");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+}
+
+namespace {
+
+// A child process that plays another computer's save of name in the
+// folder: it makes the copy "<name>.tmp<pid>.0" under a number that is no
+// process here and holds it as a writer does, until told to end.
+class ForeignSave {
+ public:
+  ForeignSave(const std::string& folder, const std::string& name, long pid)
+      : copy_(folder + "/" + name + ".tmp" + std::to_string(pid) + ".0")
+  {
+    int ready[2], end[2];
+    if (::pipe(ready) != 0 || ::pipe(end) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(end[1]);
+      int fd = ::open(copy_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && ::write(fd, "half a save", 11) == 11 ? 'y' : 'n';
+      (void)!::write(ready[1], &ok, 1);
+      char c;
+      (void)!::read(end[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(end[0]);
+    end_ = end[1];
+    char ok = 'n';
+    started_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+  }
+  ~ForeignSave() { End(); }
+  bool Started() const { return started_; }
+  const std::string& Copy() const { return copy_; }
+  // The writer ends (killed, or its computer went down).
+  void End()
+  {
+    if (end_ >= 0) ::close(end_);
+    end_ = -1;
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  std::string copy_;
+  pid_t child_ = -1;
+  int end_ = -1;
+  bool started_ = false;
+};
+
+}  // namespace
+
+// On a shared folder the copy of a save that another computer's program is
+// writing carries a number no process here has: it stays as long as its
+// writer holds it, through the clean-ups of every open and save of this
+// computer, and goes once its writer has ended.
+TEST_F(FileSystemTest, ACopyItsWriterStillHoldsStaysThoughItsNumberIsNoProcessHere)
+{
+  const long ended = EndedProcess();
+  Put("Dum.pos", "generation 2");
+  ForeignSave other(dir_, "Dum.pos", ended);
+  ASSERT_TRUE(other.Started());
+
+  EXPECT_EQ(platform::RemoveLeftSaveCopies(dir_), 0);
+  ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false), 0);
+  EXPECT_EQ(Get(TempName("Dum.pos", ended, 0)), "half a save");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos", TempName("Dum.pos", ended, 0)}));
+
+  other.End();
+  EXPECT_EQ(platform::RemoveLeftSaveCopies(dir_), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+  EXPECT_EQ(Get("Dum.pos"), "generation 3");
+  EXPECT_EQ(Get("Dum.bak"), "generation 2");
+}
+
+// What the clean-ups of other computers rely on: from its first byte until
+// it is in place, the copy of a save is held by its writer.
+TEST_F(FileSystemTest, ASaveHoldsItsCopyUntilTheCopyIsInPlace)
+{
+  const std::string big(48 << 20, 'x');
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (;;) platform::WriteFileAtomic(P("odhad.pos"), big.data(), big.size());
+  }
+  const std::string prefix = "odhad.pos.tmp" + std::to_string(child) + ".";
+  int looked = 0, unheld = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (looked < 5 && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& n : Names()) {
+      if (n.rfind(prefix, 0) != 0) continue;
+      int fd = ::open(P(n).c_str(), O_RDONLY | O_NOFOLLOW);
+      if (fd < 0) continue;
+      struct stat before, after;
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      // Counted only while the name still is the copy, with bytes in it.
+      if (::fstat(fd, &before) == 0 && before.st_size > 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 &&
+          ::stat(P(n).c_str(), &after) == 0 && after.st_ino == before.st_ino) {
+        ++looked;
+        unheld += fl.l_type == F_UNLCK ? 1 : 0;
+      }
+      ::close(fd);
+    }
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(looked, 5);
+  EXPECT_EQ(unheld, 0);
+}
+
+// A save that fails at its last step (the file's name cannot be replaced:
+// here a mount holds it) leaves the file and its backup as they were, and no
+// copy behind.
+TEST_F(FileSystemTest, ASaveThatFailsAtItsLastStepKeepsTheBackup)
+{
+  Put("Dum.bak", "generation 1");
+  Put("Dum.pos", "generation 2");
+  Put("elsewhere", "generation 2");
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // In a mount namespace of its own, the document's name becomes a mount
+    // point.
+    int err = -1;
+    if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount(P("elsewhere").c_str(), P("Dum.pos").c_str(), nullptr, MS_BIND, nullptr) == 0)
+      err = platform::WriteFileWithBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
+    (void)!::write(report[1], &err, sizeof err);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  int err = 0;
+  ASSERT_EQ(::read(report[0], &err, sizeof err), static_cast<ssize_t>(sizeof err));
+  ::close(report[0]);
+  ::waitpid(child, nullptr, 0);
+  if (err == -1) GTEST_SKIP() << "no mount namespace here (needs root)";
+  EXPECT_EQ(err, EBUSY);
+  EXPECT_EQ(Get("Dum.pos"), "generation 2");
+  EXPECT_EQ(Get("Dum.bak"), "generation 1");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos", "elsewhere"}));
+}
+
+// A new file gets the mode asked for as the umask allows, never more: a
+// report written for everybody to read is not everybody's to change.
+TEST_F(FileSystemTest, ANewFileGetsItsModeAsTheUmaskAllows)
+{
+  struct Case {
+    mode_t umask;
+    mode_t asked;
+    bool keepMode;
+    mode_t expected;
+  } cases[] = {
+      {022, 0666, false, 0644}, {077, 0666, false, 0600}, {002, 0666, false, 0664},
+      {022, 0600, false, 0600}, {022, 0666, true, 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.asked));
+    ::unlink(P("zprava.rtf").c_str());
+    const mode_t saved = ::umask(c.umask);
+    const int err = platform::WriteFileAtomic(P("zprava.rtf"), "{\\rtf1}", 7, c.asked, c.keepMode);
+    ::umask(saved);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(Mode("zprava.rtf"), c.expected);
+    // Written again over itself: a file that is there keeps its bits.
+    ASSERT_EQ(::chmod(P("zprava.rtf").c_str(), 0640), 0);
+    ASSERT_EQ(platform::WriteFileAtomic(P("zprava.rtf"), "{\\rtf1}", 7, c.asked, true), 0);
+    EXPECT_EQ(Mode("zprava.rtf"), 0640u);
+  }
 }
