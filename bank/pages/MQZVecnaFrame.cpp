@@ -344,6 +344,8 @@ void TFQZVecnaFrame::buildSubFrames(TWinControl* box)
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
     FJednotkyFrame1->SetParent(box);
     FJednotkyFrame1->SetVisible(false);
+    // A unit's list of floor areas grows with its rows: the panels below move.
+    FJednotkyFrame1->OnHeightChanged = [this] { Stack(); };
     // The bank's additional data; the update shows the pair of the property
     // type.
     FQZAdditional1Stavba1 = CreateComponent<TFQZAdditional1Stavba>(this);

@@ -1264,6 +1264,50 @@ TEST_F(VecnaPages, AFlatsTypeIsWrittenAndAnUneditedFlatStaysUnchanged)
     EXPECT_NE(Stored(in), before);
 }
 
+// A flat's list of floor areas grows with every row added; the panels under
+// it move down with it, none is covered.
+TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFJednotkyFrame* areas = f->FJednotkyFrame1;
+    ASSERT_TRUE(areas->Visible());
+    ASSERT_TRUE(f->FQZAdditional1Jednotka1->Visible());
+    TKaSheet* sheet = areas->JednotkySheet;
+    const int heightBefore = areas->Height();
+    for (int i = 0; i < 6; ++i) {
+        const int before = sheet->GetLineCnt();
+        TGridLine* extra = sheet->GetLine(before - 1);
+        ASSERT_TRUE(extra && extra->IsExtraLine());
+        f->KaScrollBox1->ScrollInView(sheet);
+        VclTest::ProcessMessages();
+        // A click focuses the sheet, one on its extra line adds a row (or a
+        // double click, as its text asks).
+        VclTest::Click(sheet, 40, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        if (sheet->GetLineCnt() == before) {
+            VclTest::DoubleClick(sheet, 40, extra->Top() + extra->Height() / 2);
+            VclTest::ProcessMessages();
+        }
+        ASSERT_EQ(sheet->GetLineCnt(), before + 1) << i;
+    }
+    EXPECT_GT(areas->Height(), heightBefore);
+    // The sheet lies within its frame, and what follows starts below it.
+    EXPECT_LE(areas->KaPanel1->Top() + areas->KaPanel1->Height(), areas->Height());
+    EXPECT_EQ(f->FQZAdditional1Jednotka1->Top(), areas->Top() + areas->Height());
+    int bottom = areas->Top() + areas->Height();
+    for (TControl* c : std::initializer_list<TControl*>{f->FQZAdditional1Jednotka1, f->FQZAdditional2Jednotka1,
+                                                        f->FOpotrebeniFrame1})
+        if (c->Visible()) {
+            EXPECT_GE(c->Top(), bottom) << c->Name().c_str();
+            bottom = c->Top() + c->Height();
+        }
+    f->KaScrollBox1->ScrollInView(f->FQZAdditional1Jednotka1);
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_page15_flat_areas_grown");
+}
+
 TEST_F(VecnaPages, TheDescriptionPageEditsTheObjectsDescription)
 {
     TFQZVecnaFrame* f = OpenCostFrame();
