@@ -623,7 +623,9 @@ void TFQZVecnaFrame::setColumnWidth(int col, int width) { setSheetColumnWidth(VS
 
 void TFQZVecnaFrame::Stack()
 {
-    int top = 0;
+    // The panels lie in the box's scrolled content: a box scrolled down keeps
+    // its place and its bar tells where the view is.
+    int top = -KaScrollBox1->VertScrollBar()->Position();
     for (TControl* c : std::initializer_list<TControl*>{KaPanel12, KaPanel11, KaPanel1, KaPanel2, KaPanel3, KaPanel7,
                                                         FPodlaziFrameVecna1, FJednotkyFrame1, FQZAdditional1Stavba1,
                                                         FQZAdditional2Stavba1, FQZAdditional1Jednotka1,

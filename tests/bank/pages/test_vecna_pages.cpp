@@ -1308,6 +1308,39 @@ TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
     Screenshot(window, "vecna_page15_flat_areas_grown");
 }
 
+// The flat's page "Jednotka": its box shows the top when opened, with its bar
+// at the top; the wheel over the page scrolls it down and back, and the bar
+// follows what is shown.
+TEST_F(VecnaPages, TheWheelScrollsAFlatsPageAndItsBarFollowsTheView)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    EnsureWindow();
+    window->SetBounds(0, 0, 1180, 700);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TKaScrollBox* box = f->KaScrollBox1;
+    TControlScrollBar* bar = box->VertScrollBar();
+    ASSERT_TRUE(f->KaPanel12->Visible());
+    std::fprintf(stderr, "DIAG inner pos=%d range=%d vis=%d top=%d h=%d outer pos=%d range=%d vis=%d\n", bar->Position(),
+                 bar->Range(), bar->IsScrollBarVisible(), f->KaPanel12->Top(), box->ClientHeight(),
+                 window->KaScrollBox1->VertScrollBar()->Position(), window->KaScrollBox1->VertScrollBar()->Range(),
+                 window->KaScrollBox1->VertScrollBar()->IsScrollBarVisible());
+    ASSERT_TRUE(bar->IsScrollBarVisible());
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(f->KaPanel12->Top(), 0);
+    Screenshot(window, "vecna_page15_flat_top");
+    // The wheel over a panel of the page, with the focus on the side bar.
+    VclTest::Wheel(f->FOpotrebeniFrame1, 20, 10, -120);
+    VclTest::ProcessMessages();
+    const int scrolled = bar->Position();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(f->KaPanel12->Top(), -scrolled);
+    VclTest::Wheel(f->FOpotrebeniFrame1, 20, 10, 120);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(f->KaPanel12->Top(), 0);
+}
+
 TEST_F(VecnaPages, TheDescriptionPageEditsTheObjectsDescription)
 {
     TFQZVecnaFrame* f = OpenCostFrame();

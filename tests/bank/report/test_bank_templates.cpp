@@ -277,8 +277,8 @@ TEST_F(BankTemplates, AFlatsReportPrintsItsShareAndNoCostValueItDoesNotUse)
         const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
         // The unit's row: its number, and the share of the common parts.
         EXPECT_NE(Find(dump, "Podíl na společných částech"), std::string::npos) << dump;
-        EXPECT_NE(Find(dump, "|7|"), std::string::npos) << dump;
-        EXPECT_NE(dump.find("6543/100000"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("--T|7\n"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("--T|6543/100000\n"), std::string::npos) << dump;
         EXPECT_EQ(Find(dump, "Věcná hodnota – stávající stav") != std::string::npos, c.costPrinted) << dump;
         EXPECT_EQ(Find(dump, "Kč/m3") != std::string::npos, c.costPrinted) << dump;
         // The land is listed; its price, which nobody entered, is not.
