@@ -96,7 +96,12 @@ void TFPosudek::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
 void TFPosudek::FormCloseQuery(TObject*, bool& CanClose)
 {
     CanClose = true;
-    if (!FReview || FReview->Saved)
+    if (!FReview)
+        return;
+    // A value still being typed is the review's before it counts as saved
+    // or not, as it is for Konec.
+    CommitActiveControl(this);
+    if (FReview->Saved)
         return;
     if (FReview->ReadOnly) {
         // Edits of a copy that cannot be saved under its own name (another

@@ -7,6 +7,10 @@ TShellToolButton::TShellToolButton(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 23, 22);
     ShowHint = true;
+    // The button clicks itself when the mouse is released over it (MouseUp),
+    // drawn up again before its command runs; the control's own click on the
+    // release would run the command a second time.
+    ControlStyle >> csClickEvents;
 }
 
 void TShellToolButton::CreateParams(TCreateParams& Params)

@@ -208,9 +208,11 @@ void TKaScrollBox::CreateWindowHandle(const TCreateParams& Params)
 void TKaScrollBox::Dispatch(void* Message)
 {
     TMessage& m = *static_cast<TMessage*>(Message);
-    if (m.Msg == WM_MOUSEWHEEL) {
+    if (m.Msg == WM_MOUSEWHEEL && VertScrollBar()->IsScrollBarVisible()) {
         // The wheel scrolls the box as far as the desktop scrolls its views
-        // (a few lines a notch, not one increment) and goes no further.
+        // (a few lines a notch, not one increment) and goes no further. A box
+        // without its bar shown has nothing to scroll: the wheel goes on to
+        // the box around it.
         auto& wheel = reinterpret_cast<TWMMouseWheel&>(m);
         ScrollByWheel(VertScrollBar(), wheel.WheelDelta());
         m.Result = 1;

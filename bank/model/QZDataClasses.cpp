@@ -1061,6 +1061,8 @@ DataItem DC_QZ_ODHAD_V_items[] = {
     {"IsBS", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a flat building
     {"IsFullBS", DT_BOOL, 0, 0, 0, 0, nullptr},  // full flat-building output
     {"IsNovostavba", DT_BOOL, 0, 0, 0, 0, nullptr},  // new building
+    {"Is věcná hodnota", DT_BOOL, 0, 0, 0, 0, nullptr},  // the current state's cost value is printed
+    {"Is věcná hodnota budoucí", DT_BOOL, 0, 0, 0, 0, nullptr},  // the future state's cost value is printed
     {"IsPlochyPrehled", DT_BOOL, 0, 0, 0, 0, nullptr},  // areas overview
     {"IsDum", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a family house
     {"IsDomek", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a recreation house

@@ -31,6 +31,11 @@ namespace qzview {
 
 double NaN() { return std::numeric_limits<double>::quiet_NaN(); }
 
+namespace {
+// The kind of the bank's cost-value variant ("Vecna THU").
+constexpr unsigned short kCostMethodKind = 210;
+}  // namespace
+
 TKaDataObject* Sub(TKaDataObject* o, const char* path)
 {
     return o && o->TestData(path) == DT_DATA_OBJECT ? o->GetDataObject(path) : nullptr;
@@ -951,6 +956,36 @@ void recapNoValues(TKaDataObject* recap, bool unit)
         zeroToNone(item);
 }
 
+// Whether the cost value of the state is printed: a used object of the
+// buildings whose cost method has a unit price. A method without one (a flat
+// valued by comparison and yield alone) gives no value to print.
+bool costValuePrinted(Context& c, const char* bundleName)
+{
+    TKaList* bundle = c.est->TestData(bundleName) == DT_BUNDLE ? c.est->GetBundle(bundleName) : nullptr;
+    for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i) {
+        auto* object = dynamic_cast<TKaObject*>(bundle->GetItem(i));
+        if (!object || !object->GetData() || !object->GetData()->GetBool("Is used") || !object->GetSection() ||
+            !object->GetSection()->GroupId || std::strcmp(object->GetSection()->GroupId, "SG_OBJEKTY") != 0)
+            continue;
+        for (unsigned short m = 0; m < object->GetMethodCount(); ++m) {
+            TKaMethod* method = object->GetMethod(m);
+            if (!method || !method->GetVariant() || method->GetVariant()->Kind != kCostMethodKind ||
+                !method->GetInputData())
+                continue;
+            const double price = method->GetInputData()->GetDouble("Jedn_cena");
+            if (!std::isnan(price) && price != 0.0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void costValueFlags(Context& c)
+{
+    c.view->SetBool("Is věcná hodnota", costValuePrinted(c, "Objects"));
+    c.view->SetBool("Is věcná hodnota budoucí", costValuePrinted(c, "ObjectsF"));
+}
+
 void recapCleanUp(Context& c)
 {
     TKaDataObject* recap = Sub(c.est, "Rekapitulace");
@@ -1303,6 +1338,7 @@ void fill(TKaReview* review, TKaDataObject* view)
     futureState(c);
     attachmentCounts(c);
     recapCleanUp(c);
+    costValueFlags(c);
     photoFlags(c);
     Spares().clear();
 }

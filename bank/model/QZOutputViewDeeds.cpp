@@ -194,6 +194,11 @@ void DeedTexts(Context& c)
             building->SetString("NaPozemkuPC", onParcel);
         }
         for (TKaDataObject* unit : Rows(copy, "Jednotky")) {
+            // The unit's share of the common parts, as the deed states it.
+            const std::uint32_t share = unit->GetDword("SPodil 1"), whole = unit->GetDword("SPodil 2");
+            unit->SetString("Podil", share != kDwordNone && share != 0 && whole != kDwordNone && whole != 0
+                                         ? Decimal(share) + "/" + Decimal(whole)
+                                         : TKaString());
             int at = -1;
             TKaDataObject* building = findBuilding(c, unit->GetDword("StavbaIdx"), &at);
             if (!building)

@@ -764,6 +764,15 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
     }
 }
 
+void TFQZLVFrame::SetReview(TKaReview* review)
+{
+    FReview = review;
+    // The deed was read before the review was known: without its lexicon the
+    // place's choices had no tables and named nothing.
+    if (Place)
+        Place->ReadAgain();
+}
+
 TKaReview* TFQZLVFrame::Review() const
 {
     return FReview ? FReview : FindOwnerDocument<TKaReview>(const_cast<TFQZLVFrame*>(this));

@@ -55,8 +55,9 @@ public:
     // Sets the deed verified or not and shows it on the verify button; not
     // verified clears the review's verified state as well.
     void SetValidated(bool validated);
-    // The review the frame edits (the enclosing review window's by default).
-    void SetReview(TKaReview* review) { FReview = review; }
+    // The review the frame edits (the enclosing review window's by default);
+    // the place shows its names again from that review's lexicon.
+    void SetReview(TKaReview* review);
     TKaReview* Review() const;
     TKaDataObject* Deed() const;
     // The deed before this one in the review (the owner copy's source).

@@ -294,12 +294,12 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
     // The PDF: a PDF that cannot be written stops the sending, so nothing
     // goes out with a missing or stale PDF.
     wait.Stage("   vytváří se PDF soubor");
+    // The protocol's files are its own beside the estimate's: "…P.pdf" and
+    // "…P.xml", never the estimate's PDF or XML.
+    const TKaString base = ReportTargetName(review->FileName, "");
     TKaString pdf;
-    {
-        const TKaString base = ReportTargetName(review->FileName, "");
-        if (!WritePdf(this, review, true, base + "P.pdf", &pdf))
-            return;
-    }
+    if (!WritePdf(this, review, true, base + "P.pdf", &pdf))
+        return;
     TKaFile contents;
     try {
         contents.LoadFile(pdf);
@@ -322,7 +322,7 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
 
     // The XML, checked against the bank's schema.
     wait.Stage("  vytváří se XML soubor");
-    const TKaString xml = ReportTargetName(review->FileName, ".xml");
+    const TKaString xml = base + "P.xml";
     TXmlOutput& output = XmlOutput();
     TKaXSDExporter& exporter = output.Exporter();
     TQZExportEvents& events = output.Events();

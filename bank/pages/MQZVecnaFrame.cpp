@@ -344,6 +344,8 @@ void TFQZVecnaFrame::buildSubFrames(TWinControl* box)
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
     FJednotkyFrame1->SetParent(box);
     FJednotkyFrame1->SetVisible(false);
+    // A unit's list of floor areas grows with its rows: the panels below move.
+    FJednotkyFrame1->OnHeightChanged = [this] { Stack(); };
     // The bank's additional data; the update shows the pair of the property
     // type.
     FQZAdditional1Stavba1 = CreateComponent<TFQZAdditional1Stavba>(this);
@@ -621,7 +623,9 @@ void TFQZVecnaFrame::setColumnWidth(int col, int width) { setSheetColumnWidth(VS
 
 void TFQZVecnaFrame::Stack()
 {
-    int top = 0;
+    // The panels lie in the box's scrolled content: a box scrolled down keeps
+    // its place and its bar tells where the view is.
+    int top = -KaScrollBox1->VertScrollBar()->Position();
     for (TControl* c : std::initializer_list<TControl*>{KaPanel12, KaPanel11, KaPanel1, KaPanel2, KaPanel3, KaPanel7,
                                                         FPodlaziFrameVecna1, FJednotkyFrame1, FQZAdditional1Stavba1,
                                                         FQZAdditional2Stavba1, FQZAdditional1Jednotka1,

@@ -275,6 +275,14 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
     KaStringEdit9->OnChangeData = street;
 }
 
+void TQZLVPlace::ReadAgain()
+{
+    for (TKaSelection* s : {KaSelection4, KaSelection6, KaSelection7, KaSelection8}) {
+        s->UpdateParams();
+        s->GetData();
+    }
+}
+
 TCOMILexikonT* TQZLVPlace::Lexicon()
 {
     TKaReview* review = Review ? Review() : nullptr;

@@ -53,6 +53,10 @@ public:
     // The title-deed frame's municipality 536032 offers only its one area.
     bool SingleAreaOf536032 = false;
 
+    // Takes the choices' tables from the review's lexicon again and shows the
+    // stored place with them (after the review became known).
+    void ReadAgain();
+
 private:
     TCOMILexikonT* Lexicon();
     // A choice table of a lexicon list (renaming the cadastral areas when

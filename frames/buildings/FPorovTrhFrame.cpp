@@ -642,7 +642,9 @@ void TFPorovTrhFrame::ApplyComparisonKind(unsigned char kind)
 
 void TFPorovTrhFrame::Relayout()
 {
-    int top = 0;
+    // The panels lie in the box's scrolled content: a box scrolled down keeps
+    // its place and its bar tells where the view is.
+    int top = -KaScrollBox1->VertScrollBar()->Position();
     for (TKaPanel* p : {KaPanel9, KaPanel2, KaPanel4})
         if (p->Visible()) {
             p->SetTop(top);

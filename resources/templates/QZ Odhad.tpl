@@ -174,6 +174,9 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endif}
 {endif}
 {func(PrepareDataVecna)}
+; The cost value of a state only where its method is used (has a unit
+; price): a flat valued by comparison and yield alone prints none.
+{if(Is věcná hodnota)}
 {for(o, OBJECTAREAL, Objekty)}
 {if(IS_FIRST)}
 @h2 Věcná hodnota – stávající stav
@@ -183,6 +186,8 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {func(PrepareData)}{func(InitTemplate)}{include([template])}
 {endfor}
 {endfor}
+{endif}
+{if(Is věcná hodnota budoucí)}
 {for(o, OBJECTFAREAL, ObjektyF)}
 {if(IS_FIRST)}
 @h2 Věcná hodnota – budoucí stav
@@ -192,6 +197,7 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {func(PrepareData)}{func(InitTemplate)}{include([template])}
 {endfor}
 {endfor}
+{endif}
 {if(Ocenění pozemku.Pozemky)}
 @h2 Pozemky
 @table 2600 5600 7400 9400
@@ -204,8 +210,10 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {if(Ocenění pozemku.Výměra celkem)}
 	Výměra celkem:	[Ocenění pozemku.Výměra celkem|2] m2
 {endif}
+{if(Ocenění pozemku.Celková cena)}
 @keep
 	**Cena pozemků:**	**[Ocenění pozemku.Celková cena|-] Kč**
+{endif}
 @tabs
 {endif}
 ; The columns of the page: a structure of the title deed is named by its

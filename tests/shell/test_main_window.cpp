@@ -225,6 +225,48 @@ TEST_F(MainWindowTest, NewEstimateUnnamedWithoutRequiredNameAndSaveAsksForOne)
     EXPECT_FALSE(TFMainWindow::SaveDocumentAs(Active()));
 }
 
+// A tool-bar button clicked once runs its command once: "Otevřít odhad" shows
+// the open dialog once, "Nový odhad QZ" the naming dialog once, cancelled or
+// answered.
+TEST_F(MainWindowTest, AToolBarButtonClickedOnceActsOnce)
+{
+    int openDialogs = 0;
+    SetFileDialogHandler([&](TOpenDialog*) {
+        ++openDialogs;
+        return false;
+    });
+    ASSERT_TRUE(main->TOpen->Visible() && main->TOpen->Enabled());
+    VclTest::Click(main->TOpen, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(openDialogs, 1);
+    EXPECT_FALSE(main->TOpen->Down());
+
+    const struct {
+        const char* name;
+        bool named;
+        int documents;
+    } cases[] = {{"cancelled", false, 0}, {"named", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int namings = 0;
+        modalRunner = vestora_test::ScopedHook(TFCreateFileDialog::ModalRunner, [&](TFCreateFileDialog* d) {
+            ++namings;
+            if (c.named) {
+                d->KaStringEdit2->SetText("dum");
+                d->OKButtonClick(d->OKButton);
+            } else {
+                d->CancelButtonClick(d->CancelButton);
+            }
+            return d->ModalResult();
+        });
+        ASSERT_TRUE(main->TNewQZ->Visible() && main->TNewQZ->Enabled());
+        VclTest::Click(main->TNewQZ, 5, 5);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(namings, 1);
+        EXPECT_EQ(DocumentCount(), c.documents);
+    }
+}
+
 // "Uložit jako" with a name typed without an extension writes the
 // document's own kind: "dum.pos" for an estimate, "zprava.rtf" for a text,
 // never "dum.*.pos".

@@ -758,4 +758,40 @@ TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
     EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
 }
 
+// A deed opened again from the list names its stored place in the dialog's
+// choices, from the estimate's lexicon.
+TEST_F(LVDialogs, AReopenedDeedNamesItsPlace)
+{
+    review->GetReviewData()->SetByte("Multi LV", 1);
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Název", "456");
+    second->SetByte("Region", 51);
+    second->SetByte("Okres", 5);
+    second->SetDword("Obec", 564001);
+    second->SetDword("KU", 640001);
+    second->SetDword("Kód KU", 640001);
+    second->SetDword("Kód obce", 564001);
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    Answer<TFQZLV>([&](TFQZLV* d) {
+        TQZLVPlace* place = d->FQZLVFrame1->Place.get();
+        EXPECT_EQ(Raw(place->KaSelection4->Text()), "Liberecký kraj");
+        EXPECT_EQ(Raw(place->KaSelection6->Text()), "Liberec");
+        EXPECT_EQ(Raw(place->KaSelection7->Text()), "Heřmanice");
+        EXPECT_EQ(Raw(place->KaSelection8->Text()), "Horní Heřmanice");
+        // The choices offer the estimate's places.
+        EXPECT_EQ(Texts(place->KaSelection7), (std::vector<std::string>{"564001 Heřmanice", "563889 Liberec"}));
+        Shot(d, "qz_lv_deed_dialog_place");
+    });
+    TListView* list = multi->KaDataSeq2;
+    VclTest::DoubleClick(list, 40, list->ItemRect(1).top + 4);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(answered, 1);
+    // Looking changed nothing of the place.
+    EXPECT_EQ(second->GetByte("Region"), 51);
+    EXPECT_EQ(second->GetByte("Okres"), 5);
+    EXPECT_EQ(second->GetDword("Obec"), 564001u);
+    EXPECT_EQ(second->GetDword("KU"), 640001u);
+}
+
 }  // namespace

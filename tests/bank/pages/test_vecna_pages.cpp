@@ -1264,6 +1264,83 @@ TEST_F(VecnaPages, AFlatsTypeIsWrittenAndAnUneditedFlatStaysUnchanged)
     EXPECT_NE(Stored(in), before);
 }
 
+// A flat's list of floor areas grows with every row added; the panels under
+// it move down with it, none is covered.
+TEST_F(VecnaPages, AFlatsGrowingListOfAreasMovesThePanelsBelowIt)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFJednotkyFrame* areas = f->FJednotkyFrame1;
+    ASSERT_TRUE(areas->Visible());
+    ASSERT_TRUE(f->FQZAdditional1Jednotka1->Visible());
+    TKaSheet* sheet = areas->JednotkySheet;
+    const int heightBefore = areas->Height();
+    for (int i = 0; i < 6; ++i) {
+        const int before = sheet->GetLineCnt();
+        TGridLine* extra = sheet->GetLine(before - 1);
+        ASSERT_TRUE(extra && extra->IsExtraLine());
+        f->KaScrollBox1->ScrollInView(sheet);
+        VclTest::ProcessMessages();
+        // A click focuses the sheet, one on its extra line adds a row (or a
+        // double click, as its text asks).
+        VclTest::Click(sheet, 40, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        if (sheet->GetLineCnt() == before) {
+            VclTest::DoubleClick(sheet, 40, extra->Top() + extra->Height() / 2);
+            VclTest::ProcessMessages();
+        }
+        ASSERT_EQ(sheet->GetLineCnt(), before + 1) << i;
+    }
+    EXPECT_GT(areas->Height(), heightBefore);
+    // The sheet lies within its frame, and what follows starts below it.
+    EXPECT_LE(areas->KaPanel1->Top() + areas->KaPanel1->Height(), areas->Height());
+    EXPECT_EQ(f->FQZAdditional1Jednotka1->Top(), areas->Top() + areas->Height());
+    int bottom = areas->Top() + areas->Height();
+    for (TControl* c : std::initializer_list<TControl*>{f->FQZAdditional1Jednotka1, f->FQZAdditional2Jednotka1,
+                                                        f->FOpotrebeniFrame1})
+        if (c->Visible()) {
+            EXPECT_GE(c->Top(), bottom) << c->Name().c_str();
+            bottom = c->Top() + c->Height();
+        }
+    f->KaScrollBox1->ScrollInView(f->FQZAdditional1Jednotka1);
+    VclTest::ProcessMessages();
+    Screenshot(window, "vecna_page15_flat_areas_grown");
+}
+
+// The flat's page "Jednotka": its box shows the top when opened, with its bar
+// at the top; the wheel over the page scrolls it down and back, and the bar
+// follows what is shown.
+TEST_F(VecnaPages, TheWheelScrollsAFlatsPageAndItsBarFollowsTheView)
+{
+    estimate->SetWord("Typ nemovitosti", 101);
+    EnsureWindow();
+    window->SetBounds(0, 0, 1180, 700);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TKaScrollBox* box = f->KaScrollBox1;
+    TControlScrollBar* bar = box->VertScrollBar();
+    ASSERT_TRUE(f->KaPanel12->Visible());
+    std::fprintf(stderr, "DIAG inner pos=%d range=%d vis=%d top=%d h=%d outer pos=%d range=%d vis=%d\n", bar->Position(),
+                 bar->Range(), bar->IsScrollBarVisible(), f->KaPanel12->Top(), box->ClientHeight(),
+                 window->KaScrollBox1->VertScrollBar()->Position(), window->KaScrollBox1->VertScrollBar()->Range(),
+                 window->KaScrollBox1->VertScrollBar()->IsScrollBarVisible());
+    ASSERT_TRUE(bar->IsScrollBarVisible());
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(f->KaPanel12->Top(), 0);
+    Screenshot(window, "vecna_page15_flat_top");
+    // The wheel over a panel of the page, with the focus on the side bar.
+    VclTest::Wheel(f->FOpotrebeniFrame1, 20, 10, -120);
+    VclTest::ProcessMessages();
+    const int scrolled = bar->Position();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(f->KaPanel12->Top(), -scrolled);
+    VclTest::Wheel(f->FOpotrebeniFrame1, 20, 10, 120);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(f->KaPanel12->Top(), 0);
+}
+
 TEST_F(VecnaPages, TheDescriptionPageEditsTheObjectsDescription)
 {
     TFQZVecnaFrame* f = OpenCostFrame();

@@ -245,6 +245,48 @@ TEST_F(BankTemplates, FlatReportHasItsUnitsYieldAndTwoPhotographs)
     EXPECT_EQ(Find(dump, "Porovnávací hodnota"), std::string::npos);
 }
 
+// A flat on its deed with its share of the common parts, valued by comparison
+// and yield: the unit's row prints the share; the cost object its page made
+// prints only when its method is used (a unit price entered); the flat's land,
+// listed without a price, prints no "Cena pozemků" without a value.
+TEST_F(BankTemplates, AFlatsReportPrintsItsShareAndNoCostValueItDoesNotUse)
+{
+    const struct {
+        const char* name;
+        double unitPrice;
+        bool costPrinted;
+    } cases[] = {{"comparison and yield alone", 0.0, false}, {"with a cost value", 60000.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TKaReview> flat = MakeFlatEstimate();
+        TKaDataObject* deed = flat->GetPart(0)->GetData();
+        TKaDataObject* unit = AddRow(deed, "Jednotky", &DC_LV_JEDNOTKA);
+        unit->SetDword("Index", 2);
+        unit->SetByte("IsPomocnaIdent", 1);
+        unit->SetString("CisloStavby", "15");
+        unit->SetString("CisloJednotky", "7");
+        unit->SetDword("StavbaIdx", 1);
+        unit->SetDword("SPodil 1", 6543);
+        unit->SetDword("SPodil 2", 100000);
+        AddCostObject(flat.get(), false, "Jednotka", "", c.unitPrice, 0.0);
+        TKaDataObject* parcel = AddRow(flat->GetReviewData()->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
+        parcel->SetString("Parcelní číslo.PC", "245/3");
+        parcel->SetString("Název kú", "Radošovice u Českých Budějovic");
+        parcel->SetDouble("Rozloha", 650.0);
+        RecalculateRecapitulation(flat.get());
+        const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
+        // The unit's row: its number, and the share of the common parts.
+        EXPECT_NE(Find(dump, "Podíl na společných částech"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("--T|7\n"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("--T|6543/100000\n"), std::string::npos) << dump;
+        EXPECT_EQ(Find(dump, "Věcná hodnota – stávající stav") != std::string::npos, c.costPrinted) << dump;
+        EXPECT_EQ(Find(dump, "Kč/m3") != std::string::npos, c.costPrinted) << dump;
+        // The land is listed; its price, which nobody entered, is not.
+        EXPECT_NE(Find(dump, "Radošovice u Českých Budějovic"), std::string::npos);
+        EXPECT_EQ(Find(dump, "Cena pozemků"), std::string::npos) << dump;
+    }
+}
+
 TEST_F(BankTemplates, SupervisionReportHasTheCoefficientAndThePledgeValue)
 {
     std::unique_ptr<TKaReview> estimate = Fixture("qz_supervize.pos", MakeSupervisedEstimate);

@@ -45,6 +45,9 @@
 #include "bank/services/FakeRelay.h"
 #include "methods/BuildingElements.h"
 #include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhFrame.h"
+#include "shell/ShellToolButton.h"
+#include "Kalix/controls/KaPanel.h"
 #include "platform/richedit/RichDocument.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
@@ -326,6 +329,137 @@ TEST_F(DeedPageWalk, ClosingTheEstimateOnTheDeedPageKeepsTheProgramRunning)
         fs::remove(dir / "dum.pos");
     }
     Application->ClearTerminated();
+}
+
+// A value typed into a field and not yet left (no Tab) when the estimate's
+// close box is clicked goes into the file: saved at once with automatic
+// saving on, after "Ano" to the question with it off.
+TEST_F(DeedPageWalk, TheCloseBoxSavesAValueStillBeingTyped)
+{
+    const struct {
+        const char* name;
+        bool autoSave;
+    } cases[] = {{"automatic saving", true}, {"asked", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellMemoryOptions().SetBool("Program", "Auto save", c.autoSave);
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdYes};
+        TKaReview* review = NewEstimate("dum");
+        ASSERT_NE(review, nullptr);
+        TFPosudekBar* w = Window(review);
+        auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(review->Saved);
+        // The orientation number typed; the field keeps the focus.
+        TKaStringEdit* field = page->Place->KaStringEdit9;
+        field->SetFocus();
+        VclTest::ProcessMessages();
+        VclTest::TypeText("17");
+        VclTest::ProcessMessages();
+        ASSERT_EQ(VclTest::FocusedControl(), field);
+        VclTest::CloseWindow(w);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        if (c.autoSave) {
+            EXPECT_EQ(Shown(), "");
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+            EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8("Odhad dum.pos\r\nnení uložen, chcete jej uložit.\r\n"));
+        }
+        // Opened again: the typed number is there.
+        TKaReview* reopened = Open((dir / "dum.pos").string());
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(Utf8(reopened->GetPart(0)->GetData()->GetString("ČO")), "17");
+        reopened->Saved = true;
+        VclTest::CloseWindow(Window(reopened));
+        VclTest::ProcessMessages();
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        fs::remove(dir / "dum.pos");
+    }
+}
+
+// A tool-bar button clicked once runs its command once: "Nový odhad QZ"
+// shows its naming dialog once, cancelled or answered; "Otevřít odhad" its
+// open dialog once.
+TEST_F(DeedPageWalk, AToolBarButtonClickedOnceActsOnce)
+{
+    const struct {
+        const char* name;
+        bool named;
+        int documents;
+    } cases[] = {{"cancelled", false, 0}, {"named", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int namings = 0;
+        vestora_test::ScopedHook naming(TFCreateFileDialog::ModalRunner, [&](TFCreateFileDialog* d) {
+            ++namings;
+            if (c.named) {
+                d->PathLabel->SetCaption(Utf8ToCp1250(dir.string()).c_str());
+                d->KaStringEdit2->SetText("dum");
+                d->OKButtonClick(d->OKButton);
+            } else {
+                d->CancelButtonClick(d->CancelButton);
+            }
+            return d->ModalResult();
+        });
+        ASSERT_TRUE(main->TNewQZ->Visible() && main->TNewQZ->Enabled());
+        VclTest::Click(main->TNewQZ, 5, 5);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(namings, 1);
+        EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), c.documents);
+    }
+    int openDialogs = 0;
+    vestora_test::ScopedHook opening(SetFileDialogHandler, [&](TOpenDialog*) {
+        ++openDialogs;
+        return false;
+    });
+    ASSERT_TRUE(main->TOpen->Visible() && main->TOpen->Enabled());
+    VclTest::Click(main->TOpen, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(openDialogs, 1);
+    EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), 1);
+}
+
+// "Porovnávací metoda" in a window lower than its content: the top is shown
+// with the bar at the top; the wheel over the page scrolls down and back, and
+// the bar follows what is shown.
+TEST_F(DeedPageWalk, TheWheelScrollsTheComparisonPageAndItsBarFollowsTheView)
+{
+    TKaReview* review = NewEstimate("dum");
+    ASSERT_NE(review, nullptr);
+    TFPosudekBar* w = Window(review);
+    main->SetBounds(0, 0, 1200, 650);
+    VclTest::ProcessMessages();
+    auto* page = dynamic_cast<TFPorovTrh*>(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(page, nullptr);
+    auto* frame = dynamic_cast<TFPorovTrhFrame*>(page->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    TKaScrollBox* pageBox = w->KaScrollBox1;
+    TKaScrollBox* inner = frame->KaScrollBox1;
+    std::fprintf(stderr, "DIAG page pos=%d range=%d vis=%d inner pos=%d range=%d vis=%d top=%d p9=%d\n",
+                 pageBox->VertScrollBar()->Position(), pageBox->VertScrollBar()->Range(),
+                 pageBox->VertScrollBar()->IsScrollBarVisible(), inner->VertScrollBar()->Position(),
+                 inner->VertScrollBar()->Range(), inner->VertScrollBar()->IsScrollBarVisible(), page->Top(),
+                 frame->KaPanel9->Top());
+    const auto scrolled = [&] { return pageBox->VertScrollBar()->Position() + inner->VertScrollBar()->Position(); };
+    // What is shown is where the bars say: the page and the first panel of
+    // its box lie at minus their positions.
+    const auto agree = [&] {
+        EXPECT_EQ(page->Top(), -pageBox->VertScrollBar()->Position());
+        EXPECT_EQ(frame->KaPanel9->Top(), -inner->VertScrollBar()->Position());
+    };
+    EXPECT_EQ(scrolled(), 0);
+    agree();
+    shelltest::Screenshot(main, "bank_comparison_page_top");
+    VclTest::Wheel(frame->KaSheet2, 20, 10, -120);
+    VclTest::ProcessMessages();
+    EXPECT_GT(scrolled(), 0);
+    agree();
+    VclTest::Wheel(frame->KaSheet2, 20, 10, 120);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(scrolled(), 0);
+    agree();
 }
 
 // The house verified against the relay stays the building the estimate

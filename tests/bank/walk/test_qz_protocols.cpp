@@ -890,7 +890,8 @@ protected:
         g_filed = Filed();
         pos = dir / "protokol.pos";
         pdf = dir / "protokolP.pdf";
-        xml = dir / "protokol.xml";
+        xml = dir / "protokolP.xml";
+        estimateXml = dir / "protokol.xml";
         std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_protokol.pos", pos);
         review = Open(pos.string());
         ASSERT_NE(review, nullptr);
@@ -932,7 +933,7 @@ protected:
         return all;
     }
 
-    std::filesystem::path pos, pdf, xml;
+    std::filesystem::path pos, pdf, xml, estimateXml;
     TKaReview* review = nullptr;
     TFQZProtokolyItem* editor = nullptr;
     TKaDataObject* p = nullptr;
@@ -989,6 +990,50 @@ TEST_F(ProtocolOutputs, SendingWritesThePdfAndTheXmlAndHandsThemToTheFilingSlot)
     const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
     EXPECT_NE(xmlText.find("<od:ExterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
     EXPECT_NE(xmlText.find("123/45/2026-P1"), std::string::npos);
+}
+
+// The estimate's own XML, written before the protocol is sent, stays as it
+// was whether the protocol's XML is kept, refused by the schema or incomplete.
+TEST_F(ProtocolOutputs, TheProtocolsXmlHasItsOwnNameBesideTheEstimatesXml)
+{
+    const std::string estimate = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<od:ExterniOdhad>odhad</od:ExterniOdhad>\r\n";
+    const auto writeEstimateXml = [&] { std::ofstream(estimateXml, std::ios::binary) << estimate; };
+    const auto estimateXmlNow = [&] {
+        std::ifstream in(estimateXml, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool protocolXmlKept;
+    };
+    const Case cases[] = {
+        {"sent", [] {}, true},
+        {"refused by the schema", [&] { p->SetByte("Stavba zapsána v KN", 0); }, false},
+        {"without the protocol's answers", [&] {
+             for (const char* item : {"Stavba na vlastním pozemku", "Stavba zapsána v KN", "Stavba umožňuje zápis do KN"})
+                 p->SetByte(item, 0);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QuorviaServices().FileQZProtocol = &RecordFiling;
+        writeEstimateXml();
+        c.set();
+        Send();
+        EXPECT_EQ(estimateXmlNow(), estimate);
+        EXPECT_TRUE(std::filesystem::exists(dir / "protokolP.pdf"));
+        EXPECT_EQ(std::filesystem::exists(dir / "protokolP.xml"), c.protocolXmlKept) << AllBoxes() << evalShown;
+        EXPECT_EQ(g_filed.calls, c.protocolXmlKept ? 1 : 0);
+        if (c.protocolXmlKept) {
+            EXPECT_EQ(g_filed.xml, (dir / "protokolP.xml").string());
+            std::ifstream x(dir / "protokolP.xml", std::ios::binary);
+            const std::string xmlText((std::istreambuf_iterator<char>(x)), {});
+            EXPECT_NE(xmlText.find("<od:ExterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
+        }
+    }
 }
 
 TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)
