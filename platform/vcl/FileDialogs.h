@@ -8,6 +8,7 @@
 #include "platform/vcl/Component.h"
 
 class QDateTime;
+class QFileDialog;
 class QString;
 
 enum TOpenOption { ofOverwritePrompt, ofEnableSizing, ofFileMustExist, ofPathMustExist, ofHideReadOnly };
@@ -56,6 +57,10 @@ AnsiString WithDefaultSuffix(const AnsiString& fileName, const AnsiString& defau
 // in the program's language ("25,3 kB", "14.12.26 17:45").
 QString FileDialogSizeText(long long bytes);
 QString FileDialogDateText(const QDateTime& when);
+// Makes the toolkit's own dialog of a filter ("Name|*.x|...") list its
+// files as the documents' dialog lists them: sizes and dates so, in columns
+// wide enough for them (the pictures' dialogs go through it).
+void PrepareToolkitFileDialog(QFileDialog& dialog, const AnsiString& filter);
 
 // Answers the dialogs (sets FileName and FilterIndex, returns whether a file
 // was chosen); an empty handler restores the Qt dialogs. Answers the

@@ -4,7 +4,21 @@
 #include "ControlsFixture.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 
 #include "Kalix/controls/KaPicture.h"
 #include "Kalix/core/Kafile.h"
@@ -476,3 +490,97 @@ TEST_F(PictureTest, WithoutAnItemTheCommandsChangeOnlyThePicture)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `look` on the toolkit's file dialog once it is shown and has listed
+// its folder (or after a generous while), then the dialog is cancelled.
+void WhileTheFileDialogShows(const std::function<void(QFileDialog*)>& look)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [look, tries, poll] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                dialog = d;
+        auto* tree = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        const bool listed = tree && tree->model() && tree->model()->rowCount(tree->rootIndex()) > 0;
+        if (dialog && (listed || *tries > 400)) {
+            look(dialog);
+            dialog->reject();
+            return;
+        }
+        if (*tries > 1000) {
+            ADD_FAILURE() << "no file dialog came up";
+            return;
+        }
+        ++*tries;
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+}  // namespace
+
+// "Otevřít ze souboru" shows the toolkit's file dialog as the documents'
+// dialogs show it: a file's size and time of change in Czech and whole.
+TEST_F(PictureTest, TheOpenDialogListsSizesAndDatesInCzechAndWhole)
+{
+    dialogsHook.Restore();  // the real dialog
+    const std::string photos = std::string(folder.c_str()) + "fotky";
+    std::filesystem::remove_all(photos);
+    std::filesystem::create_directories(photos);
+    const std::string photo = photos + "/dum.jpg";
+    {
+        std::ofstream out(photo, std::ios::binary);
+        out << std::string(25 * 1024 + 300, 'x');
+    }
+    {
+        QFile f(QString::fromStdString(photo));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(17, 45)), QFileDevice::FileModificationTime));
+    }
+    QString size, date, cancel;
+    int sizeRoom = 0, sizeNeed = 0, dateRoom = 0, dateNeed = 0;
+    WhileTheFileDialogShows([&](QFileDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        QAbstractItemModel* model = tree->model();
+        for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+            if (model->index(r, 0, tree->rootIndex()).data().toString() != QStringLiteral("dum.jpg"))
+                continue;
+            size = model->index(r, 1, tree->rootIndex()).data().toString();
+            date = model->index(r, 3, tree->rootIndex()).data().toString();
+        }
+        const QFontMetrics metrics(tree->font());
+        sizeRoom = tree->header()->sectionSize(1);
+        dateRoom = tree->header()->sectionSize(3);
+        sizeNeed = metrics.horizontalAdvance(size);
+        dateNeed = metrics.horizontalAdvance(date);
+        if (auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            if (QPushButton* b = box->button(QDialogButtonBox::Cancel))
+                cancel = b->text();
+        const std::string screens = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+        std::filesystem::create_directories(screens);
+        dialog->grab().save(QString::fromStdString(screens + "/picture_open_dialog.png"));
+    });
+    // The user starts in the photos' folder, as a page names it.
+    field->SetFocus();
+    TKaButton* open = field->CommandButton(0);
+    VclTest::ShowAndActivate(form);
+    // The dialog starts in the folder of the name it is given: the field
+    // gives none, so the folder is the one the test works in.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(photos);
+    VclTest::Click(open, 5, 5);
+    std::filesystem::current_path(was);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(size, QStringLiteral("25,3 kB"));
+    EXPECT_EQ(date, QStringLiteral("14.12.26 17:45"));
+    EXPECT_GT(sizeRoom, sizeNeed + 8) << "the size column is cut";
+    EXPECT_GT(dateRoom, dateNeed + 8) << "the date column is cut";
+    EXPECT_EQ(cancel, QStringLiteral("Zrušit"));
+    EXPECT_TRUE(StoredBytes().empty()) << "a cancelled dialog stores nothing";
+    std::filesystem::remove_all(photos);
+}
