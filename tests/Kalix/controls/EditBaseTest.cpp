@@ -478,3 +478,34 @@ TEST_F(EditBaseTest, TypingIntoAGridPatternStartsEditingInTheGrid)
 }
 
 }  // namespace
+
+namespace {
+
+// An empty field reached with Tab shows where the typing goes: the edited
+// field's colours and its caret, not a solid bar of the active colour; a
+// field with a text shows it chosen in the active colour.
+TEST_F(EditBaseTest, AnEmptyFieldReachedWithTabShowsItsCaretNotABar)
+{
+    data->SetString("Text2", "Brno");
+    auto* a = Field<TKaStringEdit>("Text");
+    auto* b = Field<TKaStringEdit>("Text2", 200);
+    auto* c = Field<TKaStringEdit>("Text", 400);
+    Show();
+    Focus(c);
+    Press(VK_TAB);
+    ASSERT_EQ(VclTest::FocusedControl(), a);
+    ASSERT_EQ(a->Text(), "");
+    EXPECT_EQ(a->Status(), msActive);
+    EXPECT_NE(ColorToRGB(a->Color()), ColorToRGB(Globals->ActiveColor)) << "a solid bar";
+    EXPECT_EQ(a->Color(), Globals->EditedColor);
+    EXPECT_TRUE(IsEditCaretShown(a->Handle()));
+    Type("x");
+    EXPECT_EQ(a->Status(), msEdited);
+    EXPECT_EQ(a->Text(), "x");
+    Press(VK_TAB);
+    ASSERT_EQ(VclTest::FocusedControl(), b);
+    EXPECT_EQ(b->Color(), Globals->ActiveColor);
+    EXPECT_FALSE(IsEditCaretShown(b->Handle()));
+}
+
+}  // namespace
