@@ -654,7 +654,7 @@ const SchemaRow kT86[] = {
 
 // 87: attributes of `od:Jednotka` (in `od:Jednotky`)
 const SchemaRow kT87[] = {
-    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Jednotka musí být vyplněna položka Evidována na LV jako", nullptr, 0, 0, nullptr, kBookNone},
+    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Jednotka musí být vyplněna položka Evidována na LV jako|Jednotka", nullptr, 0, 0, nullptr, kBookNone},
 };
 
 // 88: choice when "TypBudovy" = 1 (in `od:Budova`)
@@ -735,7 +735,7 @@ const SchemaRow kT99[] = {
 
 // 100: attributes of `od:Budova` (in `od:Budovy`)
 const SchemaRow kT100[] = {
-    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Stavba musí být vyplněna položka Evidována na LV jako", nullptr, 0, 0, nullptr, kBookNone},
+    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Stavba musí být vyplněna položka Evidována na LV jako|Stavba", nullptr, 0, 0, nullptr, kBookNone},
 };
 
 // 101: content of `od:OstatniStavby` (in `od:Nemovitosti`)

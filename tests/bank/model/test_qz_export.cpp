@@ -713,7 +713,7 @@ std::map<std::string, std::string> HeadingsOfItems(const std::string& errors)
 
 // The list of what is missing names every item under the heading of the page
 // on which the valuer fills it: the parcels' type under the title deeds'
-// page, a flat's orientation and heating under the flat's own page.
+// page, a flat's own items under the flat's page.
 TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
 {
     estimate->SetByte("TypVystupu", 0);
@@ -729,8 +729,7 @@ TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
                           {"Pozemky.#1.IdxLV", "1"},
                           {"Budovy.#0.TypBudovy", "0"},
                           {"Budovy.#0.Jednotky.#0.IsPomocnaIdent", "0"},
-                          {"Budovy.#0.Jednotky.#0.PomocnaIdent", "byt 7"},
-                          {"Budovy.#0.Jednotky.#0.Vytapeni", "ZZ"}});
+                          {"Budovy.#0.Jednotky.#0.PomocnaIdent", "byt 7"}});
     // Two parcels without a valid type, a flat without its orientation.
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Pozemky.#0.TypParcelyCode", "4000"));
     ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Pozemky.#1.TypParcelyCode", "4000"));
@@ -745,5 +744,8 @@ TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
     };
     EXPECT_EQ(headingOf("Typ parcely (KN/ZE)"), Utf8("***Identifikace nemovitostí***")) << errors;
     EXPECT_EQ(headingOf("Orientace hlavních místností"), Utf8("***Jednotka***")) << errors;
-    EXPECT_EQ(headingOf("Vytápění"), Utf8("***Jednotka***")) << errors;
+    EXPECT_EQ(headingOf("Stav jednotky"), Utf8("***Jednotka***")) << errors;
+    EXPECT_EQ(headingOf("Na záložce Jednotka musí být vyplněna položka Evidována na LV jako"),
+              Utf8("***Jednotka***"))
+        << errors;
 }
