@@ -568,7 +568,8 @@ bool TPictureFileDialog::Execute()
     // dates in Czech, in columns wide enough for them.
     const QString name = NativeName(FileName);
     const bool folderOnly = !name.isEmpty() && QFileInfo(name).isDir();
-    QFileDialog dialog(nullptr, QStringFromAnsi(Title), folderOnly ? name : QFileInfo(name).path());
+    const QString folder = name.isEmpty() ? QString() : folderOnly ? name : QFileInfo(name).path();
+    QFileDialog dialog(nullptr, QStringFromAnsi(Title), folder);
     PrepareToolkitFileDialog(dialog, Filter);
     dialog.setAcceptMode(FSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(FSave ? QFileDialog::AnyFile

@@ -487,25 +487,22 @@ namespace {
 TEST_F(EditBaseTest, AnEmptyFieldReachedWithTabShowsItsCaretNotABar)
 {
     data->SetString("Text2", "Brno");
-    auto* a = Field<TKaStringEdit>("Text");
-    auto* b = Field<TKaStringEdit>("Text2", 200);
-    auto* c = Field<TKaStringEdit>("Text", 400);
+    auto* filled = Field<TKaStringEdit>("Text2");
+    auto* empty = Field<TKaStringEdit>("Text", 200);
     Show();
-    Focus(c);
+    Focus(filled);
+    EXPECT_EQ(filled->Color(), Globals->ActiveColor) << "a text is shown chosen";
+    EXPECT_FALSE(IsEditCaretShown(filled->Handle()));
     Press(VK_TAB);
-    ASSERT_EQ(VclTest::FocusedControl(), a);
-    ASSERT_EQ(a->Text(), "");
-    EXPECT_EQ(a->Status(), msActive);
-    EXPECT_NE(ColorToRGB(a->Color()), ColorToRGB(Globals->ActiveColor)) << "a solid bar";
-    EXPECT_EQ(a->Color(), Globals->EditedColor);
-    EXPECT_TRUE(IsEditCaretShown(a->Handle()));
+    ASSERT_EQ(VclTest::FocusedControl(), empty);
+    ASSERT_EQ(empty->Text(), "");
+    EXPECT_EQ(empty->Status(), msActive);
+    EXPECT_NE(ColorToRGB(empty->Color()), ColorToRGB(Globals->ActiveColor)) << "a solid bar";
+    EXPECT_EQ(empty->Color(), Globals->EditedColor);
+    EXPECT_TRUE(IsEditCaretShown(empty->Handle()));
     Type("x");
-    EXPECT_EQ(a->Status(), msEdited);
-    EXPECT_EQ(a->Text(), "x");
-    Press(VK_TAB);
-    ASSERT_EQ(VclTest::FocusedControl(), b);
-    EXPECT_EQ(b->Color(), Globals->ActiveColor);
-    EXPECT_FALSE(IsEditCaretShown(b->Handle()));
+    EXPECT_EQ(empty->Status(), msEdited);
+    EXPECT_EQ(empty->Text(), "x");
 }
 
 }  // namespace

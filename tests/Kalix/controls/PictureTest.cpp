@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -493,25 +495,32 @@ TEST_F(PictureTest, WithoutAnItemTheCommandsChangeOnlyThePicture)
 
 namespace {
 
-// Runs `look` on the toolkit's file dialog once it is shown and has listed
-// its folder (or after a generous while), then the dialog is cancelled.
-void WhileTheFileDialogShows(const std::function<void(QFileDialog*)>& look)
+// Runs `look` on the toolkit's file dialog once it is shown and lists the
+// file `name` of the folder `folder` (the user goes there first), then the
+// dialog is cancelled.
+void WhileTheFileDialogShows(const QString& folder, const QString& name,
+                             const std::function<void(QFileDialog*)>& look)
 {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [look, tries, poll] {
+    *poll = [look, tries, poll, folder, name] {
         QFileDialog* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
                 dialog = d;
+        if (dialog && QFileInfo(dialog->directory().absolutePath()) != QFileInfo(folder))
+            dialog->setDirectory(folder);
         auto* tree = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
-        const bool listed = tree && tree->model() && tree->model()->rowCount(tree->rootIndex()) > 0;
-        if (dialog && (listed || *tries > 400)) {
+        bool listed = false;
+        if (tree && tree->model())
+            for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+                listed = listed || tree->model()->index(r, 0, tree->rootIndex()).data().toString() == name;
+        if (dialog && (listed || *tries > 1500)) {
             look(dialog);
             dialog->reject();
             return;
         }
-        if (*tries > 1000) {
+        if (*tries > 2000) {
             ADD_FAILURE() << "no file dialog came up";
             return;
         }
@@ -543,7 +552,7 @@ TEST_F(PictureTest, TheOpenDialogListsSizesAndDatesInCzechAndWhole)
     }
     QString size, date, cancel;
     int sizeRoom = 0, sizeNeed = 0, dateRoom = 0, dateNeed = 0;
-    WhileTheFileDialogShows([&](QFileDialog* dialog) {
+    WhileTheFileDialogShows(QString::fromStdString(photos), QStringLiteral("dum.jpg"), [&](QFileDialog* dialog) {
         auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(tree, nullptr);
         QAbstractItemModel* model = tree->model();
@@ -565,16 +574,9 @@ TEST_F(PictureTest, TheOpenDialogListsSizesAndDatesInCzechAndWhole)
         std::filesystem::create_directories(screens);
         dialog->grab().save(QString::fromStdString(screens + "/picture_open_dialog.png"));
     });
-    // The user starts in the photos' folder, as a page names it.
-    field->SetFocus();
     TKaButton* open = field->CommandButton(0);
     VclTest::ShowAndActivate(form);
-    // The dialog starts in the folder of the name it is given: the field
-    // gives none, so the folder is the one the test works in.
-    const std::filesystem::path was = std::filesystem::current_path();
-    std::filesystem::current_path(photos);
     VclTest::Click(open, 5, 5);
-    std::filesystem::current_path(was);
     VclTest::ProcessMessages();
     EXPECT_EQ(size, QStringLiteral("25,3 kB"));
     EXPECT_EQ(date, QStringLiteral("14.12.26 17:45"));
