@@ -110,6 +110,8 @@ TKaRichText::TKaRichText(TComponent* AOwner) : TKaWinControl(AOwner)
     FEditor->SetParent(this);
     SetBounds(Left(), Top(), 121, 161);
     FEditor->SetBounds(0, 0, Width(), Height());
+    // A field's text wraps at the field's width.
+    FEditor->SetWordWrap(true);
     // The editor's hooks run through the control.
     FEditor->OnMailMergeGetText = [this](const std::string& name, TMergeContents& contents) {
         return MergeCallback(name, contents, FFieldViewMode == vmValues);

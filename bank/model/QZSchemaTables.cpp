@@ -447,7 +447,7 @@ const SchemaRow kT61[] = {
     {"od:IdParKN", XSD::kInteger, "Id", DT_STRING, XSD::occOptional, "PosLong(); totalDgts 15", "Identifikátor parcely z KN", nullptr, 0, 0, nullptr, kBookNone},
     {"od:IdBudKN", XSD::kInteger, "IdStavba", DT_STRING, XSD::occOptional, "PosLong(); totalDgts 15", "Identifikátor budovy z KN", nullptr, 0, 0, nullptr, kBookNone},
     {"od:IdKatUzemi", XSD::kText, "Kód KU", DT_DWORD, XSD::occRequired, "pattern @CadastralArea", "Kód kú|Identifikace nemovitostí", nullptr, 0, 0, nullptr, kBookNone},
-    {"od:Typ", XSD::kCodeBook, "TypParcelyCode", DT_DWORD, XSD::occRequired, "", "Typ parcely (KN/ZE)", nullptr, 0, 0, nullptr, cbTypParc1},
+    {"od:Typ", XSD::kCodeBook, "TypParcelyCode", DT_DWORD, XSD::occRequired, "", "Typ parcely (KN/ZE)|Identifikace nemovitostí", nullptr, 0, 0, nullptr, cbTypParc1},
     {"od:Vymera", XSD::kNumber, "Vymera", DT_DWORD, XSD::occRequired, "fracDigits 2; totalDgts 12; minIncl 0", "Výměra pozemku|Identifikace nemovitostí", nullptr, 0, 0, nullptr, kBookNone},
     {"od:Cena", XSD::kNumber, "CenaS", DT_DOUBLE, XSD::occOptional, "fracDigits 2; totalDgts 15; minIncl 0", "Stávající jednotková cena za m2(SJC)|Pozemky, příslušenství", nullptr, 0, 0, nullptr, kBookNone},
     {"od:CenaBud", XSD::kNumber, "CenaB", DT_DOUBLE, XSD::occEvent, "fracDigits 2; totalDgts 15; minIncl 0", "Budoucí jednotková cena za m2|Pozemky, příslušenství", nullptr, 0, 0, nullptr, kBookNone},
@@ -560,7 +560,7 @@ const SchemaRow kT74[] = {
     {"od:PodilBudova", XSD::kAttributesOnly, nullptr, 0, XSD::occOptional, "", "PodilBudova|Identifikace nemovitostí", nullptr, 0, 78, nullptr, kBookNone},
     {"od:PodilParcely", XSD::kAttributesOnly, nullptr, 0, XSD::occOptional, "", "PodilParcela|Identifikace nemovitostí", nullptr, 0, 79, nullptr, kBookNone},
     {"od:Vyuziti", XSD::kCodeBook, "ZpusobVyuzitiCode", DT_DWORD, XSD::occOptional, "", nullptr, nullptr, 0, 0, nullptr, cbLvzpVyuziti},
-    {"od:Orientace", XSD::kCodeBook, "Orientace", DT_DWORD, XSD::occRequired, "", "Orientace hlavních místností|Stavba", nullptr, 0, 0, nullptr, cbOrientaceB},
+    {"od:Orientace", XSD::kCodeBook, "Orientace", DT_DWORD, XSD::occRequired, "", "Orientace hlavních místností|Jednotka", nullptr, 0, 0, nullptr, cbOrientaceB},
     {"od:ObvCenaStav", XSD::kNumber, "ObvCenaStav", DT_DOUBLE, XSD::occOptional, "fracDigits 2; totalDgts 15; minIncl 0", "Obvykla cena stavajici stav jednotky", nullptr, 0, 0, nullptr, kBookNone},
     {"od:ObvCenaBud", XSD::kNumber, "ObvCenaBud", DT_DOUBLE, XSD::occOptional, "fracDigits 2; totalDgts 15; minIncl 0", "Obvykla cena budouci stav jednotky", nullptr, 0, 0, nullptr, kBookNone},
     {"od:NabyvCena", XSD::kNumber, "NabyvCena", DT_DOUBLE, XSD::occOptional, "fracDigits 2; totalDgts 15; minIncl 0", "Nabyvaci cena jednotky", nullptr, 0, 0, nullptr, kBookNone},
@@ -571,7 +571,7 @@ const SchemaRow kT74[] = {
     {"od:RokDilciRekon", XSD::kYear, "RokDilciRekon", DT_DWORD, XSD::occOptional, "minExcl 1900; maxExcl 2100", "Rok dílčí rekonstrukce", nullptr, 0, 0, nullptr, kBookNone},
     {"od:RokCelkRekon", XSD::kYear, "RokCelkRekon", DT_DWORD, XSD::occOptional, "minExcl 1900; maxExcl 2100", "Rok celkové rekonstrukce", nullptr, 0, 0, nullptr, kBookNone},
     {"od:TechnickyStav", XSD::kCodeBook, "TechnickyStav", DT_BOOK_CODE, XSD::occRequired, "", "Stav jednotky|Jednotka", nullptr, 0, 0, nullptr, cbTechStavN},
-    {"od:Vytapeni", XSD::kCodeBook, "Vytapeni", DT_BOOK_CODE, XSD::occOptional, "", "Vytápění|Stavba", nullptr, 0, 0, nullptr, cbVytapeniNem},
+    {"od:Vytapeni", XSD::kCodeBook, "Vytapeni", DT_BOOK_CODE, XSD::occOptional, "", "Vytápění|Jednotka", nullptr, 0, 0, nullptr, cbVytapeniNem},
     {"od:PopisTypJed", XSD::kText, "PopisTypJed", DT_STRING, XSD::occOptional, "maxTextLen 255; minLen 1", "Popis typ", nullptr, 0, 0, nullptr, kBookNone},
     {"od:Dispozice", XSD::kComplex, nullptr, 0, XSD::occRequired, "", nullptr, nullptr, 83, 0, nullptr, kBookNone},
     {"od:PopisDispozice", XSD::kText, "PopisDispozice", DT_STRING, XSD::occOptional, "maxTextLen 1000; minLen 1", "Popis dispozice jednotky|Jednotka", nullptr, 0, 0, nullptr, kBookNone},
@@ -654,7 +654,7 @@ const SchemaRow kT86[] = {
 
 // 87: attributes of `od:Jednotka` (in `od:Jednotky`)
 const SchemaRow kT87[] = {
-    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Jednotka musí být vyplněna položka Evidována na LV jako", nullptr, 0, 0, nullptr, kBookNone},
+    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Jednotka musí být vyplněna položka Evidována na LV jako|Jednotka", nullptr, 0, 0, nullptr, kBookNone},
 };
 
 // 88: choice when "TypBudovy" = 1 (in `od:Budova`)
@@ -735,7 +735,7 @@ const SchemaRow kT99[] = {
 
 // 100: attributes of `od:Budova` (in `od:Budovy`)
 const SchemaRow kT100[] = {
-    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Stavba musí být vyplněna položka Evidována na LV jako", nullptr, 0, 0, nullptr, kBookNone},
+    {"IdLVRef", XSD::kInteger, "IdxLV", DT_DWORD, XSD::occRequired, "PosLong(); totalDgts 15", "Na záložce Stavba musí být vyplněna položka Evidována na LV jako|Stavba", nullptr, 0, 0, nullptr, kBookNone},
 };
 
 // 101: content of `od:OstatniStavby` (in `od:Nemovitosti`)

@@ -1,5 +1,6 @@
 #include "bank/pages/FQZLVMultiFrame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Kalix/controls/KaBars.h"
@@ -63,6 +64,10 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
             KaDataSeq2->AddColumn("Okres", 150, true);
         }
         KaDataSeq2->AddColumn("Ověřeno v KN", 150, true);
+        // The list is as wide as its columns, with room for its frame and a
+        // vertical scroll bar: the last column is never cut.
+        const int columns = FLayout == 2 ? 50 + 200 + 150 + 150 + 150 : 50 + 200 + 150;
+        KaDataSeq2->SetWidth(std::max(560, columns + 24));
     };
     const auto show = [this](TListItem* line) {
         TKaBasic* part = TKaDataSeq::ObjectOf(line);
@@ -135,7 +140,7 @@ void TFQZLVMultiFrame::SetValidated(bool validated)
     if (TKaReview* review = Review())
         review->GetReviewData()->SetBool("IsValidated", validated);
     KaButton2->SetImageIndex(validated ? kLVImageVerified : kLVImageToVerify);
-    KaButton2->SetCaption(validated ? kLVVerifiedCaption : "Ověřit v katastru nemovitostí.");
+    KaButton2->SetCaption(validated ? kLVVerifiedCaption : kLVVerifyCaption);
     KaButton2->Invalidate();
 }
 

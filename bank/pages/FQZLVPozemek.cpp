@@ -93,6 +93,7 @@ TFQZLVPozemek::TFQZLVPozemek(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVP
         registerKind(s, key, loading);
         for (TControl* c : std::initializer_list<TControl*>{KaLabelPuvod, KaLabelPuvodKU, PuvodParcely, Puvod})
             c->SetVisible(key == 1);
+        LayOutRows();
     };
     PCKmen->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) { r = ValidateStringPNUM5(v.c_str(), m); };
     PCPoddeleni->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) { r = ValidateStringPNUM3(v.c_str(), m); };
@@ -125,7 +126,38 @@ void TFQZLVPozemek::Prepare()
         for (TControl* c2 : std::initializer_list<TControl*>{KaLabelPuvod, KaLabelPuvodKU, PuvodParcely, Puvod})
             c2->SetVisible(pze);
     }
+    LayOutRows();
     SetVerifyCaption();
+}
+
+void TFQZLVPozemek::LayOutRows()
+{
+    const auto named = [this](const char* name) { return dynamic_cast<TControl*>(FindComponent(name)); };
+    int y = 8;
+    const auto row = [&y](std::initializer_list<TControl*> controls) {
+        for (TControl* c : controls)
+            if (c)
+                c->SetTop(y);
+        y += 26;
+    };
+    row({KaLabel1, KaLabelSt, PCKmen, named("KaLabel3"), PCPoddeleni, named("KaLabel4"), PCDil, Zapsan});
+    y += 2;
+    if (PomocnaIdent->Visible())
+        row({KaLabelPomocna, PomocnaIdent});
+    y += 8;
+    row({named("KaLabel6"), TypParcely});
+    if (PuvodParcely->Visible()) {
+        row({KaLabelPuvod, PuvodParcely});
+        row({KaLabelPuvodKU, Puvod});
+    }
+    y += 8;
+    row({named("KaLabel9"), Stavba});
+    row({named("KaLabel10"), Cislovani});
+    row({named("KaLabel11"), DruhPozemku});
+    row({named("KaLabel12"), Vymera, named("KaLabel13")});
+    row({named("KaLabel14"), ZpusobVyuziti});
+    row({named("KaLabel15"), UrceniVymery});
+    PlaceButtons(y + 10);
 }
 
 SelItem* TFQZLVPozemek::Buildings()
@@ -165,6 +197,7 @@ void TFQZLVPozemek::Registered(bool v, bool loading)
 {
     KaLabelPomocna->SetVisible(!v);
     PomocnaIdent->SetVisible(!v);
+    LayOutRows();
     for (TControl* c : std::initializer_list<TControl*>{KaLabel1, KaLabelSt, PCKmen, PCPoddeleni, PCDil})
         c->SetEnabled(v);
     KaLabelSt->Repaint();

@@ -49,6 +49,8 @@ protected:
 private:
     void Registered(bool v, bool loading);
     void ManualChanged(bool m, bool loading);
+    // The rows shown stand one below the other: a hidden row leaves no gap.
+    void LayOutRows();
     SelItem* Buildings();
     std::set<std::string> FTexts;
 };

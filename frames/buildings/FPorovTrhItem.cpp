@@ -172,8 +172,9 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
     stringRow(KaLabel5, KaStringEdit4, "KaLabel5", "KaStringEdit4", "Typ stavby:", "Typ stavby");
     stringRow(KaLabel6, KaStringEdit5, "KaLabel6", "KaStringEdit5", "Dispozice:", "Dispozice");
 
-    // The main photo at the right of the names.
-    KaImage1 = Make<TKaImage>(this, p, "KaImage1", 516, 32, 232, 154);
+    // The main photo at the right of the names, tall enough for the box's
+    // seven buttons.
+    KaImage1 = Make<TKaImage>(this, p, "KaImage1", 516, 10, 232, 170);
     KaImage1->SetReference("Main foto");
     KaImage1->OnConvert = [](TImage* image, AnsiString& name, TObject*) { porovtrh::ConvertPhoto(image, name); };
     KaImage1->OnGetPictureMatrix = [](TObject*, TPictureMatrix& m) { m.Resolution = porovtrh::PhotoDpi(); };
@@ -315,6 +316,7 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
         if (frame) {
             frame->RemoveFreeNotification(this);
             frame->Recalculate();
+            frame->ComparableStored();
         }
     };
     OnResize = [this](TObject*) { Center(); };

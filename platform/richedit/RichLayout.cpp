@@ -532,7 +532,15 @@ double TRichLayout::PageWidth() const { return doc_ ? doc_->Header().pageWidth :
 double TRichLayout::PageHeight() const { return doc_ ? doc_->Header().pageHeight : 16838; }
 double TRichLayout::BodyLeft() const { return doc_ ? doc_->Header().marginLeft : 1440; }
 double TRichLayout::BodyTop() const { return doc_ ? doc_->Header().marginTop : 1440; }
+void TRichLayout::SetWrapWidth(double twips) {
+  twips = twips > 0 ? std::max(720.0, twips) : 0;
+  if (twips == wrapWidth_) return;
+  wrapWidth_ = twips;
+  InvalidateAll();
+}
+
 double TRichLayout::BodyWidth() const {
+  if (wrapWidth_ > 0) return wrapWidth_;
   if (!doc_) return 9026;
   const TTextHeader& h = doc_->Header();
   return std::max(1440, h.pageWidth - h.marginLeft - h.marginRight);

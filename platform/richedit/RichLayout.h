@@ -168,6 +168,10 @@ public:
   double BodyTop() const;
   double BodyWidth() const;
   double BodyHeight() const;
+  // Lines wrap at this width (twips) in place of the page's text width;
+  // 0 goes back to the page's. Everything is laid out anew on a change.
+  void SetWrapWidth(double twips);
+  double WrapWidth() const { return wrapWidth_; }
   uint32_t PageStart(int page) const;
   uint32_t PageLength(int page) const;
   // The page that shows a position.
@@ -206,6 +210,7 @@ private:
   const TPlacedPar* FindPlaced(int par, int line, int* page) const;
 
   const TRichDocument* doc_ = nullptr;
+  double wrapWidth_ = 0;
   TViewFlags view_;
   std::vector<TParLayout> pars_;
   std::vector<double> parWidth_;

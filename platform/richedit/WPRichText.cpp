@@ -1677,8 +1677,22 @@ int TWPRichText::FastMergeText() {
 
 // ---- pages --------------------------------------------------------------------------------
 
+void TWPRichText::SetWordWrap(bool v) {
+  if (v == wordWrap_) return;
+  wordWrap_ = v;
+  layoutDirty_ = true;
+  Invalidate();
+}
+
 void TWPRichText::EnsureLayout() {
   if (!layoutDirty_) return;
+  // The view of continuous text is the text's width and 144 twips either
+  // side, from 2 pixels in, with 12 pixels to spare at the right.
+  const bool continuous = layoutMode_ == wplayNormal || layoutMode_ == wplayShowManualPageBreaks;
+  if (wordWrap_ && continuous && !ruler_ && autoZoom_ == wpAutoZoomOff && FWidth > 0)
+    layout_.SetWrapWidth((TextAreaWidth() - 14) / Scale() - 288);
+  else
+    layout_.SetWrapWidth(0);
   layout_.Update();
   layoutDirty_ = false;
   BuildView();
@@ -1813,6 +1827,7 @@ void TWPRichText::SetRuler(TWPRuler* r) {
   if (ruler_) ruler_->SetEditor(nullptr);
   ruler_ = r;
   if (r) r->SetEditor(this, false);
+  layoutDirty_ = true;  // a ruler shows the page's width: the text wraps there
 }
 
 void TWPRichText::SetVRuler(TWPRuler* r) {

@@ -299,6 +299,10 @@ public:
   void SetShowInvisibleText(bool v);
   TWPLayoutMode LayoutMode() const { return layoutMode_; }
   void SetLayoutMode(TWPLayoutMode m);
+  // Continuous text without a ruler wraps at the editor's own width, not at
+  // the page's (a field of a form is narrower or wider than a page).
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
   int Zooming() const { return zoom_; }
   void SetZooming(int percent);
   TWPAutoZoom AutoZoom() const { return autoZoom_; }
@@ -468,6 +472,7 @@ private:
   bool inserting_ = true;
   TWPViewOptions viewOptions_;
   TWPLayoutMode layoutMode_ = wplayNormal;
+  bool wordWrap_ = false;
   int zoom_ = 100;
   TWPAutoZoom autoZoom_ = wpAutoZoomOff;
   int xOffset_ = 0, yOffset_ = 0;

@@ -85,6 +85,13 @@ void WidenColumns(QFileDialog& dialog) {
 
 }  // namespace
 
+void PrepareToolkitFileDialog(QFileDialog& dialog, const AnsiString& filter) {
+  (void)filter;
+  dialog.setProxyModel(new CzechFileColumns(&dialog));
+  dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
+  WidenColumns(dialog);
+}
+
 QString FileDialogSizeText(long long bytes) {
   return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }

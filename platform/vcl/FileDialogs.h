@@ -8,6 +8,7 @@
 #include "platform/vcl/Component.h"
 
 class QDateTime;
+class QFileDialog;
 class QString;
 class QFileInfo;
 
@@ -63,6 +64,10 @@ QString FileDialogDateText(const QDateTime& when);
 // the desktop's text `desktop` when the desktop knows the type, or "Soubor"
 // and the extension in capitals.
 QString FileDialogTypeText(const QFileInfo& info, const AnsiString& filter, const QString& desktop);
+// Makes the toolkit's own dialog of a filter ("Name|*.x|...") list its
+// files as the documents' dialog lists them: sizes and dates so, in columns
+// wide enough for them (the pictures' dialogs go through it).
+void PrepareToolkitFileDialog(QFileDialog& dialog, const AnsiString& filter);
 
 // Answers the dialogs (sets FileName and FilterIndex, returns whether a file
 // was chosen); an empty handler restores the Qt dialogs. Answers the

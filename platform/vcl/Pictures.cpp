@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QInputDialog>
@@ -22,6 +23,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/Resample.h"
 #include "platform/win/Codepage.h"
@@ -562,24 +564,31 @@ bool TPictureFileDialog::Execute()
 {
     if (DialogHandler()) return DialogHandler()(this);
     EnsureQtApplication();
+    // The toolkit's own dialog, as the documents' dialogs show it: sizes and
+    // dates in Czech, in columns wide enough for them.
+    const QString name = NativeName(FileName);
+    const bool folderOnly = !name.isEmpty() && QFileInfo(name).isDir();
+    const QString folder = name.isEmpty() ? QString() : folderOnly ? name : QFileInfo(name).path();
+    QFileDialog dialog(nullptr, QStringFromAnsi(Title), folder);
+    PrepareToolkitFileDialog(dialog, Filter);
+    dialog.setAcceptMode(FSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(FSave ? QFileDialog::AnyFile
+                             : MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QtFilter(Filter));
+    if (!name.isEmpty() && !folderOnly) dialog.selectFile(QFileInfo(name).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const QStringList names = dialog.selectedFiles();
     if (MultiSelect && !FSave) {
-        const QStringList names = QFileDialog::getOpenFileNames(nullptr, QStringFromAnsi(Title), NativeName(FileName),
-                                                                QtFilter(Filter));
         Files.clear();
         for (const QString& n : names)
             Files.push_back(AnsiString(Utf8ToCp1250(n.toStdString())));
-        if (Files.empty()) return false;
         FileName = Files.front();
         return true;
     }
-    QString name = FSave ? QFileDialog::getSaveFileName(nullptr, QStringFromAnsi(Title), NativeName(FileName),
-                                                        QtFilter(Filter))
-                         : QFileDialog::getOpenFileName(nullptr, QStringFromAnsi(Title), NativeName(FileName),
-                                                        QtFilter(Filter));
-    if (name.isEmpty()) return false;
-    if (FSave && !DefaultExt.IsEmpty() && !name.contains(QLatin1Char('.')))
-        name += QLatin1Char('.') + QStringFromAnsi(DefaultExt);
-    FileName = AnsiString(Utf8ToCp1250(name.toStdString()));
+    QString chosen = names.first();
+    if (FSave && !DefaultExt.IsEmpty() && !QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+        chosen += QLatin1Char('.') + QStringFromAnsi(DefaultExt);
+    FileName = AnsiString(Utf8ToCp1250(chosen.toStdString()));
     return true;
 }
 

@@ -4,7 +4,23 @@
 #include "ControlsFixture.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 
 #include "Kalix/controls/KaPicture.h"
 #include "Kalix/core/Kafile.h"
@@ -476,3 +492,97 @@ TEST_F(PictureTest, WithoutAnItemTheCommandsChangeOnlyThePicture)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `look` on the toolkit's file dialog once it is shown and lists the
+// file `name` of the folder `folder` (the user goes there first), then the
+// dialog is cancelled.
+void WhileTheFileDialogShows(const QString& folder, const QString& name,
+                             const std::function<void(QFileDialog*)>& look)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [look, tries, poll, folder, name] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                dialog = d;
+        if (dialog && QFileInfo(dialog->directory().absolutePath()) != QFileInfo(folder))
+            dialog->setDirectory(folder);
+        auto* tree = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        bool listed = false;
+        if (tree && tree->model())
+            for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+                listed = listed || tree->model()->index(r, 0, tree->rootIndex()).data().toString() == name;
+        if (dialog && (listed || *tries > 1500)) {
+            look(dialog);
+            dialog->reject();
+            return;
+        }
+        if (*tries > 2000) {
+            ADD_FAILURE() << "no file dialog came up";
+            return;
+        }
+        ++*tries;
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+}  // namespace
+
+// "Otevřít ze souboru" shows the toolkit's file dialog as the documents'
+// dialogs show it: a file's size and time of change in Czech and whole.
+TEST_F(PictureTest, TheOpenDialogListsSizesAndDatesInCzechAndWhole)
+{
+    dialogsHook.Restore();  // the real dialog
+    const std::string photos = std::string(folder.c_str()) + "fotky";
+    std::filesystem::remove_all(photos);
+    std::filesystem::create_directories(photos);
+    const std::string photo = photos + "/dum.jpg";
+    {
+        std::ofstream out(photo, std::ios::binary);
+        out << std::string(25 * 1024 + 300, 'x');
+    }
+    {
+        QFile f(QString::fromStdString(photo));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(17, 45)), QFileDevice::FileModificationTime));
+    }
+    QString size, date, cancel;
+    int sizeRoom = 0, sizeNeed = 0, dateRoom = 0, dateNeed = 0;
+    WhileTheFileDialogShows(QString::fromStdString(photos), QStringLiteral("dum.jpg"), [&](QFileDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        QAbstractItemModel* model = tree->model();
+        for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+            if (model->index(r, 0, tree->rootIndex()).data().toString() != QStringLiteral("dum.jpg"))
+                continue;
+            size = model->index(r, 1, tree->rootIndex()).data().toString();
+            date = model->index(r, 3, tree->rootIndex()).data().toString();
+        }
+        const QFontMetrics metrics(tree->font());
+        sizeRoom = tree->header()->sectionSize(1);
+        dateRoom = tree->header()->sectionSize(3);
+        sizeNeed = metrics.horizontalAdvance(size);
+        dateNeed = metrics.horizontalAdvance(date);
+        if (auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            if (QPushButton* b = box->button(QDialogButtonBox::Cancel))
+                cancel = b->text();
+        const std::string screens = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+        std::filesystem::create_directories(screens);
+        dialog->grab().save(QString::fromStdString(screens + "/picture_open_dialog.png"));
+    });
+    TKaButton* open = field->CommandButton(0);
+    VclTest::ShowAndActivate(form);
+    VclTest::Click(open, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(size, QStringLiteral("25,3 kB"));
+    EXPECT_EQ(date, QStringLiteral("14.12.26 17:45"));
+    EXPECT_GT(sizeRoom, sizeNeed + 8) << "the size column is cut";
+    EXPECT_GT(dateRoom, dateNeed + 8) << "the date column is cut";
+    EXPECT_EQ(cancel, QStringLiteral("Zrušit"));
+    EXPECT_TRUE(StoredBytes().empty()) << "a cancelled dialog stores nothing";
+    std::filesystem::remove_all(photos);
+}

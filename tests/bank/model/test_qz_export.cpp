@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "QZTestSupport.h"
 #include "bank/model/CodeBooks.h"
@@ -685,3 +687,65 @@ TEST_F(QZOutputKindTest, NamedChoiceWithoutEntryWritesNothingAndReportsWhenRequi
     EXPECT_NE(Errors().find(Utf8("Typ identifikace budovy volba")), std::string::npos) << Errors();
 }
 }  // namespace
+
+namespace {
+
+// The heading each item of the list of what is missing stands under; an
+// item before any heading stands under "".
+std::map<std::string, std::string> HeadingsOfItems(const std::string& errors)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream lines(errors);
+    std::string line, heading;
+    while (std::getline(lines, line)) {
+        if (line.rfind("***", 0) == 0) {
+            heading = line;
+        } else if (line.rfind("  #", 0) == 0) {
+            const std::string item = line.substr(3, line.find(" - ") == std::string::npos ? std::string::npos
+                                                                                          : line.find(" - ") - 3);
+            out.emplace(item, heading);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The list of what is missing names every item under the heading of the page
+// on which the valuer fills it: the parcels' type under the title deeds'
+// page, a flat's own items under the flat's page.
+TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
+{
+    estimate->SetByte("TypVystupu", 0);
+    Fill(estimate.get(), kHeader);
+    Fill(estimate.get(), kEstimate);
+    Fill(estimate.get(), {{"Pozemky.#1.IsPomocnaIdent", "1"},
+                          {"Pozemky.#1.PCKmen", "246"},
+                          {"Pozemky.#1.Kód KU", "610186"},
+                          {"Pozemky.#1.Vymera", "120"},
+                          {"Pozemky.#1.CislovaniCode", "0"},
+                          {"Pozemky.#1.IsUsed", "1"},
+                          {"Pozemky.#1.Idx", "2"},
+                          {"Pozemky.#1.IdxLV", "1"},
+                          {"Budovy.#0.TypBudovy", "0"},
+                          {"Budovy.#0.Jednotky.#0.IsPomocnaIdent", "0"},
+                          {"Budovy.#0.Jednotky.#0.PomocnaIdent", "byt 7"}});
+    // Two parcels without a valid type, a flat without its orientation.
+    ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Pozemky.#0.TypParcelyCode", "4000"));
+    ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Pozemky.#1.TypParcelyCode", "4000"));
+    EXPECT_FALSE(Export("headings"));
+    const std::string errors = Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.rfind("***", 0), 0u) << "the list begins with a heading:\n" << errors;
+    const auto headings = HeadingsOfItems(errors);
+    const auto headingOf = [&](const char* item) {
+        const auto at = headings.find(Utf8(item));
+        return at == headings.end() ? std::string("(not listed)") : at->second;
+    };
+    EXPECT_EQ(headingOf("Typ parcely (KN/ZE)"), Utf8("***Identifikace nemovitostí***")) << errors;
+    EXPECT_EQ(headingOf("Orientace hlavních místností"), Utf8("***Jednotka***")) << errors;
+    EXPECT_EQ(headingOf("Stav jednotky"), Utf8("***Jednotka***")) << errors;
+    EXPECT_EQ(headingOf("Na záložce Jednotka musí být vyplněna položka Evidována na LV jako"),
+              Utf8("***Jednotka***"))
+        << errors;
+}

@@ -454,6 +454,42 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
 
 // In the deed's item dialogs each check box stands before its own caption:
 // the box is drawn at the left edge of its control, the caption after it.
+// The parcel's dialog shows its rows one below the other: the rows a
+// registered parcel of the cadastre does not have (the auxiliary
+// identification, the origin of a simplified-register parcel) leave no
+// empty band, and come back in their place when they apply.
+TEST_F(LVDialogs, TheParcelDialogLeavesNoEmptyBandForItsHiddenRows)
+{
+    parcel->SetByte("IsPomocnaIdent", 1);
+    parcel->SetDword("TypParcelyCode", 0);
+    parcel->SetBool("IsManual", true);
+    Open();
+    // The gap between two rows shown one below the other.
+    const auto gap = [](TControl* upper, TControl* lower) { return lower->Top() - (upper->Top() + upper->Height()); };
+    Answer<TFQZLVPozemek>([&](TFQZLVPozemek* d) {
+        Shot(d, "qz_lv_parcel_rows");
+        EXPECT_FALSE(d->PomocnaIdent->Visible());
+        EXPECT_FALSE(d->PuvodParcely->Visible());
+        EXPECT_LE(gap(d->PCKmen, d->TypParcely), 15) << "an empty band above \"Typ parcely\"";
+        EXPECT_LE(gap(d->TypParcely, d->Stavba), 15) << "an empty band above \"Na pozemku budova\"";
+        EXPECT_LE(gap(d->UrceniVymery, d->OK), 15) << "an empty band above the buttons";
+        const int heightRegistered = d->ClientHeight();
+        // Not registered: the auxiliary identification takes its row under
+        // the number and the rows below move down.
+        Click(d->Zapsan, 6, 10);
+        ASSERT_TRUE(d->PomocnaIdent->Visible());
+        EXPECT_GT(d->PomocnaIdent->Top(), d->PCKmen->Top() + d->PCKmen->Height() - 1);
+        EXPECT_GT(d->TypParcely->Top(), d->PomocnaIdent->Top() + d->PomocnaIdent->Height() - 1);
+        EXPECT_GT(d->ClientHeight(), heightRegistered);
+        EXPECT_LE(d->UrceniVymery->Top() + d->UrceniVymery->Height(), d->OK->Top());
+        EXPECT_LE(d->OK->Top() + d->OK->Height(), d->ClientHeight());
+        Shot(d, "qz_lv_parcel_rows_unregistered");
+        Click(d->OK);
+    });
+    Press(frame->KaSheet3, 10, 0);
+    EXPECT_EQ(answered, 1);
+}
+
 TEST_F(LVDialogs, TheItemDialogsShowEachBoxBeforeItsCaption)
 {
     Open();
@@ -753,9 +789,10 @@ TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
     VclTest::DoubleClick(list, 40, list->ItemRect(1).top + 4);
     VclTest::ProcessMessages();
     EXPECT_EQ(answered, 1);
-    // Closing the dialog leaves the estimate to verify again.
+    // Closing the dialog leaves the estimate to verify again; the button
+    // reads as on the single deed's page.
     EXPECT_FALSE(review->GetReviewData()->GetBool("IsValidated"));
-    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
 }
 
 // A deed opened again from the list names its stored place in the dialog's

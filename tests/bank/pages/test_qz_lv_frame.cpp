@@ -481,6 +481,34 @@ TEST_F(LVFrame, WithMultiLVThePageListsTheDeeds)
     EXPECT_GT(DrawnPixels(multi->KaButton2, kLVImageToVerify), 20);
 }
 
+// Deeds in different cadastral areas (as the title page's third choice sets
+// the page): the list adds the area and the district, and every column,
+// the last one too, shows whole within the list.
+TEST_F(LVFrame, TheDeedListOfSeveralCadastralAreasShowsEveryColumnWhole)
+{
+    review->GetReviewData()->SetByte("Multi LV", 2);
+    deed->SetString("KU TXT", "Staré Brno");
+    deed->SetString("Okres txt", "Brno-město");
+    TKaDataObject* second = review->AddPart()->GetData();
+    second->SetString("Název", "456");
+    second->SetString("KU TXT", "Veveří");
+    second->SetString("Okres txt", "Brno-město");
+    review->SetPageParams(QZ_PAGE_IDENTIFIKACE, 1, 2);
+    auto* multi = dynamic_cast<TFQZLVMultiFrame*>(OpenPage());
+    ASSERT_NE(multi, nullptr);
+    TListView* list = multi->KaDataSeq2;
+    ASSERT_EQ(list->ColumnCount(), 5);
+    EXPECT_EQ(Raw(list->Column(4)->Caption), "Ověřeno v KN");
+    EXPECT_EQ(Raw(list->Items()->Item(1)->SubItems()->Strings(1)), "Veveří");
+    int right = 0;
+    for (int i = 0; i < list->ColumnCount(); ++i)
+        right += list->Column(i)->Width;
+    EXPECT_LE(right, list->ClientRect().Width()) << "the last column is cut";
+    // The list stays within the page.
+    EXPECT_LE(list->Left() + list->Width(), multi->Width());
+    Shot(form, "qz_lv_multi_areas");
+}
+
 TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
 {
     review->GetReviewData()->SetByte("Multi LV", 1);
@@ -511,7 +539,7 @@ TEST_F(LVFrame, WithLayout1ThePlaceGoesToEveryDeedAndAllDeedsAreVerified)
         EXPECT_FALSE(d->GetBool("IsValidated"));
     }
     EXPECT_EQ(Raw(review->GetReviewData()->GetString("Katastrální území txt")), "Heřmanice v Lužických horách");
-    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí.");
+    EXPECT_EQ(Raw(multi->KaButton2->Caption()), "Ověřit v katastru nemovitostí");
     Shot(form, "qz_lv_multi_place");
 
     // Every item entered by hand: the deeds check without the cadastre.

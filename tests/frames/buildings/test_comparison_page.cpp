@@ -24,6 +24,7 @@
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaPicture.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
@@ -295,6 +296,85 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     VclTest::ProcessMessages();
     EXPECT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
     EXPECT_EQ(rows->GetSize(), 0);
+}
+
+// The comparable's dialog shows its photo box whole, with all seven of its
+// buttons; once "Uložit údaje" stores the comparable, the estimate's window
+// comes back with the focus on "Upravit nemovitost": never on "Odebrat
+// nemovitost", where Enter would remove a comparable.
+TEST_F(ComparisonPage, AStoredComparableShowsItsPhotoBoxWholeAndLeavesTheFocusSafe)
+{
+    ASSERT_NE(OpenEstimate(101), nullptr);
+    ShowPage("Porovnávací metoda");
+    ASSERT_NE(Frame(), nullptr);
+    TKaDataObject* in = Page()->Method()->GetInputData();
+    in->SetBool("Plochy automaticky", false);
+    in->SetDouble("Plocha", 60);
+    Frame()->UpdateFrame(0);
+    VclTest::Click(Frame()->AddButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(TFPorovTrhItem::OpenDialogs().size(), 1u);
+    TFPorovTrhItem* dialog = TFPorovTrhItem::OpenDialogs()[0];
+    TKaImage* photo = dialog->KaImage1;
+    ASSERT_TRUE(photo->Visible());
+    for (int i = 0; i < 7; ++i) {
+        TKaButton* button = photo->CommandButton(i);
+        ASSERT_NE(button, nullptr);
+        EXPECT_LE(button->Top() + button->Height(), photo->ClientHeight() - 2) << "button " << i << " is cut";
+    }
+    // The box stays clear of the description below it.
+    EXPECT_LE(photo->Top() + photo->Height(), dialog->KaRichText1->Top());
+    Screenshot(dialog, "porov_trh_item_photo");
+
+    Type(dialog->KaStringEdit1, "Byt Veveří");
+    Type(dialog->KaDoubleEdit1, "47,48");
+    Type(dialog->KaDoubleEdit4, "4200000");
+    VclTest::Click(dialog->KaButton1, 5, 5);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
+    TWinControl* focused = VclTest::FocusedControl();
+    EXPECT_NE(focused, static_cast<TWinControl*>(Frame()->DelButton)) << "Enter would remove a comparable";
+    EXPECT_EQ(focused, static_cast<TWinControl*>(Frame()->EditButton))
+        << (focused ? Raw(TKaString(focused->Name().c_str())) : std::string("nothing"));
+}
+
+// A rich-text box wraps its text at its own width, as wide as the box is,
+// not at the width of a printed page.
+TEST_F(ComparisonPage, TheDescriptionWrapsAtTheWidthOfItsBox)
+{
+    ASSERT_NE(OpenEstimate(101), nullptr);
+    ShowPage("Porovnávací metoda");
+    ASSERT_NE(Frame(), nullptr);
+    VclTest::Click(Frame()->AddButton, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(TFPorovTrhItem::OpenDialogs().size(), 1u);
+    TFPorovTrhItem* dialog = TFPorovTrhItem::OpenDialogs()[0];
+    TKaRichText* box = dialog->KaRichText1;
+    ASSERT_GE(box->Width(), 700);
+    box->Editor()->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::TypeText("Byt 3+1 ve druhém podlaží cihlového domu v klidné ulici, po celkové rekonstrukci v roce 2019, "
+                      "s balkonem do dvora, sklepem a podílem na společné zahradě za domem.");
+    VclTest::ProcessMessages();
+    // The right end of the first line and the top of the second.
+    richedit::TWPRichText* editor = box->Editor();
+    const std::string text = editor->PlainText();
+    int firstTop = -1, rightEnd = 0, lines = 1;
+    for (std::uint32_t pos = 0; pos <= text.size(); ++pos) {
+        editor->SetCPPosition(pos);
+        TRect r;
+        ASSERT_TRUE(editor->CaretClientRect(r));
+        if (firstTop < 0)
+            firstTop = r.top;
+        if (r.top == firstTop)
+            rightEnd = std::max(rightEnd, static_cast<int>(r.left));
+        else
+            lines = 2;
+    }
+    EXPECT_EQ(lines, 2) << "the text is longer than one line of the box";
+    EXPECT_GE(rightEnd, box->Width() - 90) << "the first line ends at " << rightEnd << " px of " << box->Width();
+    EXPECT_LE(rightEnd, box->ClientWidth());
+    Screenshot(dialog, "porov_trh_item_description");
 }
 
 TEST_F(ComparisonPage, AClosedEstimateTakesItsDialogsAlong)
