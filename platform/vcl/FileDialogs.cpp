@@ -86,8 +86,7 @@ void WidenColumns(QFileDialog& dialog) {
 }  // namespace
 
 void PrepareToolkitFileDialog(QFileDialog& dialog, const AnsiString& filter) {
-  (void)filter;
-  dialog.setProxyModel(new CzechFileColumns(&dialog));
+  dialog.setProxyModel(new CzechFileColumns(&dialog, filter));
   dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
   WidenColumns(dialog);
 }
