@@ -151,6 +151,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaButton3->SetCaption("zastavěná plocha X výška => obestavěný prostor");
     KaButton3->SetBounds(220, 0, 330, 24);
     TypButton = patternButton(this, KaPanel2, "TypButton", "nadzemní");
+    TypButton->SetBounds(0, 0, 68, 22);   // within its column
     OPNazevEdit = StringEdit(this, KaPanel2, "OPNazevEdit", "Nazev", 0, 0, 150);
     OPNazevEdit->SetControlFunction(cfGridPattern);
     OPNazevEdit->SetVisible(false);
