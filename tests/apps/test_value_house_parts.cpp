@@ -163,9 +163,10 @@ TEST_F(ValueHousePartsTest, DividedByVolumeAndByAreaTheHouseIsValued)
         const char* command;
         int row;
         double kept, added;
+        const char* name;
     };
-    for (const Case& c : {Case{"Rozdělit podle obest. prostoru", 0, 84.85, 15.15},
-                          Case{"Rozdělit podle zastavěné plochy", 3, 83.33, 16.67}}) {
+    for (const Case& c : {Case{"Rozdělit podle obest. prostoru", 0, 84.85, 15.15, "1. Základy"},
+                          Case{"Rozdělit podle zastavěné plochy", 3, 83.33, 16.67, "3. Stropy"}}) {
         SCOPED_TRACE(c.command);
         const int size = amo->GetSize();
         TKaDataObject* current = amo->GetItem(static_cast<unsigned short>(c.row))->GetInternalData();
@@ -185,10 +186,8 @@ TEST_F(ValueHousePartsTest, DividedByVolumeAndByAreaTheHouseIsValued)
         EXPECT_DOUBLE_EQ(kept->GetDouble("OP"), share);
         EXPECT_EQ(added->GetByte("Konstrukce"), kept->GetByte("Konstrukce"));
         // The grid names the part of the building each row stands for.
-        const std::string name = Raw(f->AMOGrid1->Cells(1, c.row)).substr(0, Raw(f->AMOGrid1->Cells(1, c.row)).find(" – "));
-        EXPECT_FALSE(name.empty());
-        EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, c.row)), name + " – Původní část");
-        EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, c.row + 1)), name + " – Přístavba garáže");
+        EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, c.row)), std::string(c.name) + " – Původní část");
+        EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, c.row + 1)), std::string(c.name) + " – Přístavba garáže");
         ValueWithoutError();
         f->PageControl1->SetActivePageIndex(2);
         Settle();
