@@ -690,7 +690,11 @@ void TKaGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
                     }
                 }
             }
-            DrawButtonCell(dc, 0, pattern->Caption(), icon.get(), enabled,
+            // A plain button shows the text its cell holds (a row's own
+            // state, as a kind the button moves on); without one, or on a
+            // data button whose cell holds its icon's number, the caption.
+            const AnsiString caption = !b->DataButton && !text.IsEmpty() ? text : pattern->Caption();
+            DrawButtonCell(dc, 0, caption, icon.get(), enabled,
                            enabled ? Globals->ButtonColor : Globals->ButtonDisabledColor, L, T, L + W, T + H);
             return;
         }

@@ -156,8 +156,13 @@ void TKaGrid::GetData(int col, int row)
         if (OnComboDropDown) OnComboDropDown(this, Col(), Row(), dynamic_cast<TKaComboBox*>(FEditor));
         break;
     case KIND_BUTTON: {
-        // A data button shows the image whose number the cell holds.
+        // A plain button shows the text of its cell as the grid draws it;
+        // a data button the image whose number the cell holds.
         auto* b = static_cast<TKaButton*>(FEditor);
+        if (!b->DataButton && !text.IsEmpty() && b->Caption() != text) {
+            b->SetCaption(text);
+            RepaintCell(col, row);
+        }
         if (!b->Images() || !b->DataButton) break;
         char* end = nullptr;
         long v = std::strtol(text.c_str(), &end, 10);

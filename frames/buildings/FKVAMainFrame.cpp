@@ -343,7 +343,7 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     K4RadioButton2->SetBounds(200, 18, 180, 20);
     const char* amoHeaders[] = {"Název konstrukce:", "Obj. podíl:", "Podíl:", "Stáří:", "Další ž.:", "Celk. ž.:",
                                 "Opotř.:", "Dop. životnost:"};
-    const int amoX[] = {24, 220, 290, 360, 410, 460, 510, 590};
+    const int amoX[] = {24, 330, 400, 470, 520, 570, 620, 700};
     for (int i = 0; i < 8; ++i)
         Label(this, TabSheet4, (std::string("AMOHeader") + std::to_string(i)).c_str(), amoHeaders[i], amoX[i], 84,
               i == 0 ? 150 : i == 7 ? 120 : 80);
@@ -370,7 +370,7 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
     AMOGrid1->SetBounds(4, 104, 880, 330);
     AMOGrid1->SetGridLineWidth(0);
     AMOGrid1->SetColCount(13);
-    const int amoWidths[13] = {20, 190, 56, 16, 56, 16, 46, 46, 46, 56, 16, 100, 80};
+    const int amoWidths[13] = {20, 300, 56, 16, 56, 16, 46, 46, 46, 56, 16, 100, 80};
     for (int i = 0; i < 13; ++i)
         AMOGrid1->SetColWidths(i, amoWidths[i]);
     AMOGrid1->SetDefaultRowHeight(20);
@@ -1296,7 +1296,7 @@ void TFKVAMainFrame::ShowAnalyticRow(int row)
     char life[32];
     std::snprintf(life, sizeof life, "%*u - %*u let", from < 100 ? 4 : 3, from, to < 100 ? 4 : 3, to);
     AMOGrid1->SetCell(0, row, pictureLetter(image));
-    AMOGrid1->SetCell(1, row, GetConstructionName(k));
+    AMOGrid1->SetCell(1, row, AnalyticRowName(a));
     AMOGrid1->SetCell(2, row, numberText(a->GetDouble("OP")));
     AMOGrid1->SetCell(3, row, "%");
     AMOGrid1->SetCell(4, row, numberText(a->GetDouble("Podil")));
@@ -1308,6 +1308,18 @@ void TFKVAMainFrame::ShowAnalyticRow(int row)
     AMOGrid1->SetCell(10, row, "%");
     AMOGrid1->SetCell(11, row, life);
     AMOGrid1->SetCell(12, row, "Rozdělit");
+}
+
+AnsiString TFKVAMainFrame::AnalyticRowName(TKaDataObject* a)
+{
+    const AnsiString name = GetConstructionName(a->GetByte("Konstrukce"));
+    // A row of a construction divided by the parts of the building carries
+    // the name of its part ("Původní část" or the annex); an added
+    // construction's row carries the construction's own name.
+    const AnsiString own(a->GetString("Nazev konstrukce").c_str());
+    if (own.IsEmpty() || own == name)
+        return name;
+    return name + " – " + own;
 }
 
 void TFKVAMainFrame::AMOGrid1GetData(TObject*, bool& Custom)
@@ -1430,6 +1442,8 @@ namespace {
 void copyAnalytic(TKaDataObject* to, TKaDataObject* from, bool withShare)
 {
     to->SetByte("Konstrukce", from->GetByte("Konstrukce"));
+    // The part of the building a row of a divided construction stands for.
+    to->SetString("Nazev konstrukce", from->GetString("Nazev konstrukce"));
     to->SetByte("Index", from->GetByte("Index"));
     to->SetByte("Typ", from->GetByte("Typ"));
     to->SetInt8("Image idx", from->GetInt8("Image idx"));
@@ -1636,18 +1650,24 @@ void TFKVAMainFrame::SplitByVolume(bool byVolume)
     // Nothing to divide by: the row stays as it is.
     if (!(std::fabs(total) > 0.0))
         return;
+    // Each part is named after its part of the building; every new row
+    // carries the construction's volume share as the kept row does, so the
+    // parts together hold the row's former share of the construction.
     const double first = RoundToStepHundredth(p * volumes[0] / total);
     a->SetDouble("Podil", first);
+    a->SetString("Nazev konstrukce", "Původní část");
     double sum = first;
     TKaBasic* anchor = analytic->GetItem(static_cast<unsigned short>(row));
     const bool last = row == analytic->GetSize() - 1;
     TKaBasic* after = anchor;
     for (std::size_t i = 1; i < volumes.size(); ++i) {
         TKaDataClassObject* n = newAnalyticRow();
-        copyAnalytic(n, a, false);
+        copyAnalytic(n, a, true);
         const double share = i + 1 == volumes.size() ? p - sum : RoundToStepHundredth(p * volumes[i] / total);
         sum += share;
         n->SetDouble("Podil", share);
+        TKaDataObject* annex = dataOf(annexes, static_cast<int>(i - 1));
+        n->SetString("Nazev konstrukce", annex ? annex->GetString("Nazev") : TKaString());
         if (last)
             analytic->InsertBefore(n, anchor);
         else

@@ -171,6 +171,9 @@ private:
     AnsiString StandardText(unsigned char k);
     unsigned BuildingCode();
     void ShowAnalyticRow(int row);
+    // The text of an analytic row's construction: its name, and the part of
+    // the building the row stands for when the construction is divided.
+    AnsiString AnalyticRowName(TKaDataObject* a);
     void LifeButton(int which);
     void SplitByVolume(bool byVolume);
     void ShowEquipmentRow(int row);

@@ -1,6 +1,7 @@
 // The storeys and built-up volume sub-frame.
 #include "frames/buildings/FPodlaziFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -51,6 +52,15 @@ TKaGrid* makeGrid(TComponent* owner, TWinControl* parent, const char* name, cons
     g->SetReference(ref);
     g->SetReferenceType(rtSeqEditor);
     return g;
+}
+
+// The list as wide as its columns and its frame.
+void fitColumns(TKaGrid* g)
+{
+    int width = 0;
+    for (int i = 0; i < g->ColCount(); ++i)
+        width += g->ColWidths(i);
+    g->SetWidth(width + 4);
 }
 
 TKaButton* patternButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption)
@@ -131,6 +141,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     for (const char* s : {"*Název:", "NazevEdit", "*Výška:", "VyskaEdit", "*m", "*Plocha:", "PlochaEdit",
                           "SplitButton", "*Příst. a nást.:", "PristavbaSelection"})
         PodlaziGrid->ColControls()->Add(s);
+    fitColumns(PodlaziGrid);
 
     KaPanel2 = Panel(this, this, "KaPanel2", 140, 780, 160);
     KaLabel2 = Label(this, KaPanel2, "KaLabel2", "Obestavěný prostor:", 4, 4, 200);
@@ -140,6 +151,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaButton3->SetCaption("zastavěná plocha X výška => obestavěný prostor");
     KaButton3->SetBounds(220, 0, 330, 24);
     TypButton = patternButton(this, KaPanel2, "TypButton", "nadzemní");
+    TypButton->SetBounds(0, 0, 68, 22);   // within its column
     OPNazevEdit = StringEdit(this, KaPanel2, "OPNazevEdit", "Nazev", 0, 0, 150);
     OPNazevEdit->SetControlFunction(cfGridPattern);
     OPNazevEdit->SetVisible(false);
@@ -156,13 +168,24 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     for (const char* s : {"TypButton", "*Název:", "OPNazevEdit", "*Obestavěný prostor:", "OPEdit", "OPSplitButton",
                           "*Příst. a nást.:", "OPPristavbaSelection"})
         OPGrid->ColControls()->Add(s);
+    fitColumns(OPGrid);
+    // Both lists show every column: the panels and the frame are as wide as
+    // the wider list, and a window narrower than that scrolls sideways.
+    const int width = std::max(PodlaziGrid->Left() + PodlaziGrid->Width(), OPGrid->Left() + OPGrid->Width()) + 4;
+    KaPanel1->SetWidth(width);
+    KaPanel2->SetWidth(width);
+    Constraints()->MinWidth = width;
+    SetWidth(width);
 
-    PristavbaSelection->OnSetParams = [this](TObject*) {
-        PristavbaSelection->SetParams(const_cast<SelItem*>(ExtensionTable()));
+    // A field asking for the table (the pattern or a grid's copy of it)
+    // takes the current one.
+    auto setParams = [this](TObject* sender) {
+        const SelItem* table = ExtensionTable();
+        if (auto* s = dynamic_cast<TKaSelection*>(sender))
+            s->SetParams(const_cast<SelItem*>(table));
     };
-    OPPristavbaSelection->OnSetParams = [this](TObject*) {
-        OPPristavbaSelection->SetParams(const_cast<SelItem*>(ExtensionTable()));
-    };
+    PristavbaSelection->OnSetParams = setParams;
+    OPPristavbaSelection->OnSetParams = setParams;
     PodlaziGrid->OnGetData = [this](TObject* s, bool& c) { PodlaziGridGetData(s, c); };
     PodlaziGrid->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { PodlaziGridEnableCell(s, c, r, e); };
     PodlaziGrid->OnButtonClicked = [this](TObject* s, int c, int r) { PodlaziGridButtonClicked(s, c, r); };
@@ -200,19 +223,35 @@ bool TFPodlaziFrame::IsFirstOfStorey(TKaList* list, int row)
 
 const SelItem* TFPodlaziFrame::ExtensionTable()
 {
-    FExtensions.clear();
-    FExtensionTexts.clear();
     TKaList* annexes = ListOf("Pristavba");
     const int count = annexes ? std::min<int>(annexes->GetSize(), 254) : 0;
-    FExtensionTexts.reserve(count + 1);
-    FExtensionTexts.push_back("Původní část");
+    std::vector<AnsiString> texts;
+    texts.reserve(count + 1);
+    texts.push_back("Původní část");
     for (int i = 0; i < count; ++i)
-        FExtensionTexts.push_back(AnsiString(rowOf(annexes, i)->GetString("Nazev").c_str()));
-    FExtensions.push_back({ORIGINAL_PART, FExtensionTexts[0].c_str(), nullptr, 0});
+        texts.push_back(AnsiString(rowOf(annexes, i)->GetString("Nazev").c_str()));
+    if (!FExtensionTables.empty() && FExtensionTables.back()->texts == texts)
+        return FExtensionTables.back()->items.data();
+    auto choices = std::make_unique<TExtensionChoices>();
+    choices->texts = std::move(texts);
+    choices->items.push_back({ORIGINAL_PART, choices->texts[0].c_str(), nullptr, 0});
     for (int i = 0; i < count; ++i)
-        FExtensions.push_back({static_cast<std::uint32_t>(i), FExtensionTexts[i + 1].c_str(), nullptr, 0});
-    FExtensions.push_back({SEL_END, nullptr, nullptr, 0});
-    return FExtensions.data();
+        choices->items.push_back({static_cast<std::uint32_t>(i), choices->texts[i + 1].c_str(), nullptr, 0});
+    choices->items.push_back({SEL_END, nullptr, nullptr, 0});
+    SelItem* table = choices->items.data();
+    FExtensionTables.push_back(std::move(choices));
+    ShareExtensionTable(table);
+    return table;
+}
+
+void TFPodlaziFrame::ShareExtensionTable(SelItem* table)
+{
+    for (TKaSelection* s : {PristavbaSelection, OPPristavbaSelection})
+        if (s)
+            s->SetParams(table);
+    for (TKaGrid* g : {PodlaziGrid, OPGrid})
+        if (auto* editor = g ? dynamic_cast<TKaSelection*>(g->Editor()) : nullptr)
+            editor->SetParams(table);
 }
 
 AnsiString TFPodlaziFrame::ExtensionName(unsigned key)
@@ -279,7 +318,9 @@ void TFPodlaziFrame::PodlaziGridEnableCell(TObject*, int Col, int Row, eEnableCe
 {
     switch (Col) {
     case 1: Enabled = IsFirstOfStorey(ListOf("Podlazi"), Row) ? ecEditable : ecReadOnly; break;
-    case 3: case 6: case 7: Enabled = ecEditable; break;
+    case 3: case 6: Enabled = ecEditable; break;
+    // The empty last line has nothing to divide.
+    case 7: Enabled = rowOf(ListOf("Podlazi"), Row) ? ecEditable : ecHidden; break;
     case 8: Enabled = ShowAnnexes() ? ecReadOnly : ecHidden; break;
     case 9: Enabled = ShowAnnexes() ? ecEditable : ecHidden; break;
     default: Enabled = ecReadOnly;
@@ -290,7 +331,8 @@ void TFPodlaziFrame::OPGridEnableCell(TObject*, int Col, int Row, eEnableCell& E
 {
     switch (Col) {
     case 2: Enabled = IsFirstOfStorey(ListOf("OP"), Row) ? ecEditable : ecReadOnly; break;
-    case 0: case 4: case 5: Enabled = ecEditable; break;
+    case 0: case 4: Enabled = ecEditable; break;
+    case 5: Enabled = rowOf(ListOf("OP"), Row) ? ecEditable : ecHidden; break;
     case 6: Enabled = ShowAnnexes() ? ecReadOnly : ecHidden; break;
     case 7: Enabled = ShowAnnexes() ? ecEditable : ecHidden; break;
     default: Enabled = ecReadOnly;

@@ -4,6 +4,7 @@
 // Works on the owner's own data object (no Hint).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Kalix/controls/KaForm.h"
@@ -62,6 +63,9 @@ public:
     // Inserts a copy of line `row` of the list directly below it.
     void SplitLine(const char* listName, int row);
     // The extension choice table: 255 "Původní část", then the annexes.
+    // The table stays the same while the annexes keep their names; a
+    // changed list gets a new table, which the annex fields (patterns and
+    // the grids' live editors) take at once.
     const SelItem* ExtensionTable();
     // The text of an extension key ("Původní část", the annex name, or
     // empty for a key out of range).
@@ -74,8 +78,17 @@ private:
     void FillGrid(TKaGrid* grid, const char* listName, bool volume);
     // The panels end below their lists and the frame below the panels.
     void FitPanels();
-    std::vector<SelItem> FExtensions;
-    std::vector<AnsiString> FExtensionTexts;
+    // Hands the table to the annex fields that hold one.
+    void ShareExtensionTable(SelItem* table);
+    // One build of the choice table; its entries point into its texts.
+    struct TExtensionChoices {
+        std::vector<AnsiString> texts;
+        std::vector<SelItem> items;
+    };
+    // Every table handed out, the current one last. A field (or a copy of
+    // one a grid made) keeps the table it was given: no table is freed
+    // before the frame, so none of them ever points into freed texts.
+    std::vector<std::unique_ptr<TExtensionChoices>> FExtensionTables;
 };
 
 // The text of a formula cell: the formula, ";= ", the value with two
