@@ -25,6 +25,7 @@
 #include "platform/vcl/ListView.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/ObjectValuation.h"
+#include "shell/ReportBuild.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSplitter.h"
 #include "Kalix/lists/KaActiveControl.h"
@@ -136,6 +137,7 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
     // load is no edit, and the document keeps its saved state.
     TKaDocument* document = object->GetReview();
     const bool saved = document && document->Saved;
+    TReviewValuesKept kept(object->GetReview());
     SetPendingObject(object);
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
     TFObjekt* window = CreateComponent<TFObjekt>(owner);
@@ -381,7 +383,11 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
         return;
     CommitActiveControl(this);
     TKaConsistList list;
-    checkObject(FObject, list);
+    {
+        // The check only looks: the values its calculation leaves go back.
+        TReviewValuesKept kept(FObject->GetReview());
+        checkObject(FObject, list);
+    }
     TKaString text = list.AsText();
     if (list.IsError()) {
         text += "\r\n";

@@ -4,9 +4,9 @@
 // side bar is shown, every object's window opened as the lists open it and
 // closed with its close box, and the report shown with "Prohlédnout odhad".
 // The document is still saved afterwards: "Konec" with auto-save off asks
-// nothing and leaves its file as it was, and "Uložit" writes the bytes the
-// program writes for the file when nothing was viewed (the file's own bytes
-// unless it is of an older format). A result window of "Ocenit objekt" that
+// nothing and leaves its file as it was; and "Uložit" of a viewed decree
+// review writes the bytes the program writes for the file when nothing was
+// viewed (the file's own bytes unless it is of an older format). A result window of "Ocenit objekt" that
 // nobody edited closes without a question as well.
 #include <gtest/gtest.h>
 
@@ -187,11 +187,13 @@ protected:
 TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
 {
     std::vector<fs::path> files;
+    // sample640.pos holds a review's body without the document around it
+    // (the stream format's own sample): no document to open.
     for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
-        if (entry.path().extension() == ".pos")
+        if (entry.path().extension() == ".pos" && entry.path().filename() != "sample640.pos")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    ASSERT_GE(files.size(), 15u);
+    ASSERT_GE(files.size(), 14u);
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();
         SCOPED_TRACE(name);
@@ -223,7 +225,14 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         EXPECT_TRUE(FileBytes(viewed) == original) << "the viewed file was written";
 
-        // Viewed, then saved: the bytes written for it unviewed.
+        // A decree review viewed, then saved: the bytes written for it
+        // unviewed. (A bank estimate's report fills the owner lists of its
+        // parts from the title deeds, which the saved file then holds.)
+        if (name.rfind("qz_", 0) == 0) {
+            fs::remove(plain);
+            fs::remove(viewed);
+            continue;
+        }
         review = Open(viewed.string());
         ASSERT_NE(review, nullptr);
         ViewEverything(review, name);
