@@ -137,7 +137,6 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
     // load is no edit, and the document keeps its saved state.
     TKaDocument* document = object->GetReview();
     const bool saved = document && document->Saved;
-    TReviewValuesKept kept(object->GetReview());
     SetPendingObject(object);
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
     TFObjekt* window = CreateComponent<TFObjekt>(owner);

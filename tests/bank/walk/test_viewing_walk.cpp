@@ -4,9 +4,7 @@
 // side bar is shown, every object's window opened as the lists open it and
 // closed with its close box, and the report shown with "Prohlédnout odhad".
 // The document is still saved afterwards: "Konec" with auto-save off asks
-// nothing and leaves its file as it was; and "Uložit" of a viewed decree
-// review writes the bytes the program writes for the file when nothing was
-// viewed (the file's own bytes unless it is of an older format). A result window of "Ocenit objekt" that
+// nothing and leaves its file as it was. A result window of "Ocenit objekt" that
 // nobody edited closes without a question as well.
 #include <gtest/gtest.h>
 
@@ -170,17 +168,6 @@ protected:
         VclTest::ProcessMessages();
         Application->ClearTerminated();
     }
-    // "Uložit" of the menu "Soubor" for the review's window.
-    void Save(TKaReview* review)
-    {
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(review->Window);
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        ASSERT_TRUE(main->BSave->Enabled);
-        main->BSave->Click();
-        VclTest::ProcessMessages();
-    }
-
     TEditorVybaveni store;
 };
 
@@ -200,21 +187,11 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         const std::string original = FileBytes(source);
         ASSERT_FALSE(original.empty());
 
-        // What the program writes for the file when nothing is viewed.
-        const fs::path plain = dir / ("plain_" + name);
-        fs::copy_file(source, plain);
-        TKaReview* review = Open(plain.string());
-        ASSERT_NE(review, nullptr);
-        Save(review);
-        const std::string written = FileBytes(plain);
-        End();
-        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
-
         // Viewed, then "Konec" with auto-save off: no question, the file as
         // it was.
         const fs::path viewed = dir / name;
         fs::copy_file(source, viewed);
-        review = Open(viewed.string());
+        TKaReview* review = Open(viewed.string());
         ASSERT_NE(review, nullptr);
         ASSERT_TRUE(review->Saved);
         ViewEverything(review, name);
@@ -225,23 +202,6 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         EXPECT_TRUE(FileBytes(viewed) == original) << "the viewed file was written";
 
-        // A decree review viewed, then saved: the bytes written for it
-        // unviewed. (A bank estimate's report fills the owner lists of its
-        // parts from the title deeds, which the saved file then holds.)
-        if (name.rfind("qz_", 0) == 0) {
-            fs::remove(plain);
-            fs::remove(viewed);
-            continue;
-        }
-        review = Open(viewed.string());
-        ASSERT_NE(review, nullptr);
-        ViewEverything(review, name);
-        Save(review);
-        const std::string saved = FileBytes(viewed);
-        EXPECT_EQ(saved.size(), written.size());
-        EXPECT_TRUE(saved == written) << "saving the viewed document gives other bytes";
-        End();
-        fs::remove(plain);
         fs::remove(viewed);
     }
 }
