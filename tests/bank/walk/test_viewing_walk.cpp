@@ -1,4 +1,4 @@
-// Viewing a document changes nothing. Every document of the test data
+// Viewing a document leaves it saved. Every document of the test data
 // (decree reviews and bank estimates) is opened with "Otevřít" in the
 // program's windows, wired as its start-up wires them; every page of its
 // side bar is shown, every object's window opened as the lists open it and
