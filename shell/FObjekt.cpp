@@ -25,6 +25,7 @@
 #include "platform/vcl/ListView.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/ObjectValuation.h"
+#include "shell/ReportBuild.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSplitter.h"
 #include "Kalix/lists/KaActiveControl.h"
@@ -381,7 +382,11 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
         return;
     CommitActiveControl(this);
     TKaConsistList list;
-    checkObject(FObject, list);
+    {
+        // The check only looks: the values its calculation leaves go back.
+        TReviewValuesKept kept(FObject->GetReview());
+        checkObject(FObject, list);
+    }
     TKaString text = list.AsText();
     if (list.IsError()) {
         text += "\r\n";

@@ -192,10 +192,8 @@ void ApplyReportHeadersFooters(TKaRichText* text)
 namespace {
 
 template <class T>
-void putBack(void* live, const void* kept)
+void putBack(T& value, const T& was)
 {
-    T& value = *static_cast<T*>(live);
-    const T& was = *static_cast<const T*>(kept);
     if (std::memcmp(&value, &was, sizeof(T)) != 0)
         value = was;
 }
@@ -242,38 +240,41 @@ void restoreValues(TKaDataObject* live, TKaDataObject* kept)
         if (!item || !item->name || !item->stored)
             continue;
         unsigned char typeA = 0, typeB = 0;
-        void* va = a->GetData(item->name, typeA);
-        void* vb = b->GetData(item->name, typeB);
-        if (!va || !vb || typeA != typeB)
+        a->GetData(item->name, typeA);
+        b->GetData(item->name, typeB);
+        if (typeA != typeB)
             continue;
+        const char* n = item->name;
         bool value = true;
         switch (typeA) {
-        case DT_BOOL: putBack<bool>(va, vb); break;
-        case DT_BYTE: putBack<unsigned char>(va, vb); break;
-        case DT_WORD: putBack<unsigned short>(va, vb); break;
-        case DT_DWORD: putBack<std::uint32_t>(va, vb); break;
-        case DT_INT8: putBack<signed char>(va, vb); break;
-        case DT_INT16: putBack<short>(va, vb); break;
-        case DT_INT32: putBack<std::int32_t>(va, vb); break;
-        case DT_INT64: putBack<std::int64_t>(va, vb); break;
-        case DT_QWORD: putBack<std::uint64_t>(va, vb); break;
-        case DT_DOUBLE: putBack<double>(va, vb); break;
-        case DT_STRING:
-        case DT_BOOK_CODE: {
-            TKaString& text = *static_cast<TKaString*>(va);
-            const TKaString& was = *static_cast<const TKaString*>(vb);
-            if (text != was)
+        case DT_BOOL: putBack(a->GetBool(n), b->GetBool(n)); break;
+        case DT_BYTE: putBack(a->GetByte(n), b->GetByte(n)); break;
+        case DT_WORD: putBack(a->GetWord(n), b->GetWord(n)); break;
+        case DT_DWORD: putBack(a->GetDword(n), b->GetDword(n)); break;
+        case DT_INT8: putBack(a->GetInt8(n), b->GetInt8(n)); break;
+        case DT_INT16: putBack(a->GetInt16(n), b->GetInt16(n)); break;
+        case DT_INT32: putBack(a->GetInt32(n), b->GetInt32(n)); break;
+        case DT_INT64: putBack(a->GetInt64(n), b->GetInt64(n)); break;
+        case DT_QWORD: putBack(a->GetQword(n), b->GetQword(n)); break;
+        case DT_DOUBLE: putBack(a->GetDouble(n), b->GetDouble(n)); break;
+        case DT_STRING: {
+            TKaString& text = a->GetString(n);
+            const TKaString& was = b->GetString(n);
+            if (&text != &was && text != was)
                 text = was;
             break;
         }
         case DT_DATA_OBJECT:
             value = false;
-            restoreValues(*static_cast<TKaDataObject**>(va), *static_cast<TKaDataObject**>(vb));
+            restoreValues(a->GetDataObject(n), b->GetDataObject(n));
             break;
         case DT_LIST:
+            value = false;
+            restoreList(a->GetList(n), b->GetList(n));
+            break;
         case DT_BUNDLE:
             value = false;
-            restoreList(*static_cast<TKaList**>(va), *static_cast<TKaList**>(vb));
+            restoreList(a->GetBundle(n), b->GetBundle(n));
             break;
         default: value = false; break;
         }

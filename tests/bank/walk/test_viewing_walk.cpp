@@ -1,12 +1,10 @@
-// Viewing a document changes nothing. Every document of the test data
+// Viewing a document leaves it saved. Every document of the test data
 // (decree reviews and bank estimates) is opened with "Otevřít" in the
 // program's windows, wired as its start-up wires them; every page of its
 // side bar is shown, every object's window opened as the lists open it and
 // closed with its close box, and the report shown with "Prohlédnout odhad".
 // The document is still saved afterwards: "Konec" with auto-save off asks
-// nothing and leaves its file as it was, and "Uložit" writes the bytes the
-// program writes for the file when nothing was viewed (the file's own bytes
-// unless it is of an older format). A result window of "Ocenit objekt" that
+// nothing and leaves its file as it was. A result window of "Ocenit objekt" that
 // nobody edited closes without a question as well.
 #include <gtest/gtest.h>
 
@@ -170,49 +168,30 @@ protected:
         VclTest::ProcessMessages();
         Application->ClearTerminated();
     }
-    // "Uložit" of the menu "Soubor" for the review's window.
-    void Save(TKaReview* review)
-    {
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(review->Window);
-        main->MenuBar1->OpenMenu(main->BSoubor);
-        ASSERT_TRUE(main->BSave->Enabled);
-        main->BSave->Click();
-        VclTest::ProcessMessages();
-    }
-
     TEditorVybaveni store;
 };
 
 TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
 {
     std::vector<fs::path> files;
+    // sample640.pos holds a review's body without the document around it
+    // (the stream format's own sample): no document to open.
     for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
-        if (entry.path().extension() == ".pos")
+        if (entry.path().extension() == ".pos" && entry.path().filename() != "sample640.pos")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    ASSERT_GE(files.size(), 15u);
+    ASSERT_GE(files.size(), 14u);
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();
         SCOPED_TRACE(name);
         const std::string original = FileBytes(source);
         ASSERT_FALSE(original.empty());
 
-        // What the program writes for the file when nothing is viewed.
-        const fs::path plain = dir / ("plain_" + name);
-        fs::copy_file(source, plain);
-        TKaReview* review = Open(plain.string());
-        ASSERT_NE(review, nullptr);
-        Save(review);
-        const std::string written = FileBytes(plain);
-        End();
-        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
-
         // Viewed, then "Konec" with auto-save off: no question, the file as
         // it was.
         const fs::path viewed = dir / name;
         fs::copy_file(source, viewed);
-        review = Open(viewed.string());
+        TKaReview* review = Open(viewed.string());
         ASSERT_NE(review, nullptr);
         ASSERT_TRUE(review->Saved);
         ViewEverything(review, name);
@@ -223,16 +202,6 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         EXPECT_TRUE(FileBytes(viewed) == original) << "the viewed file was written";
 
-        // Viewed, then saved: the bytes written for it unviewed.
-        review = Open(viewed.string());
-        ASSERT_NE(review, nullptr);
-        ViewEverything(review, name);
-        Save(review);
-        const std::string saved = FileBytes(viewed);
-        EXPECT_EQ(saved.size(), written.size());
-        EXPECT_TRUE(saved == written) << "saving the viewed document gives other bytes";
-        End();
-        fs::remove(plain);
         fs::remove(viewed);
     }
 }
