@@ -634,7 +634,7 @@ TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, 
     // ("Konfigurační řetezec pro SOAP: ").
     constexpr int kLabelW = 230;
     constexpr int kFieldX = kLabelW + 10;
-    Panel1 = AddPanel(0, 0, 640, 12 * kRow + 8);
+    Panel1 = AddPanel(0, 0, 640, 11 * kRow + 8);
     int y = 4;
     auto row = [&](TPanel* p, const char* label, const char* item) {
         AddLabel(p, label, 8, y, kLabelW);
@@ -651,12 +651,6 @@ TFQZOptionFrame::TFQZOptionFrame(TComponent* AOwner) : TOptionPageFrame(AOwner, 
     row(Panel1, "Proxy server:", "ProxyServer");
     AddLabel(Panel1, "Proxy port:", 8, y, kLabelW);
     AddInt(Panel1, "ProxyPort", itDWord, kFieldX, y, 80, 0, 0);
-    y += kRow;
-    AddLabel(Panel1, "Heslo proxy serveru:", 8, y, kLabelW);
-    ProxyPassword = NewPasswordEdit(this);
-    ProxyPassword->SetParent(Panel1);
-    ProxyPassword->SetReference("ProxyPassword");
-    ProxyPassword->SetBounds(kFieldX, y, 200, 21);
     y += kRow;
     VerzeLabel = AddLabel(Panel1, "Verze programu pro:", 8, y, kLabelW);
     InterniOdhad = AddSelect(Panel1, "Interní odhad", kInterniOdhad, kFieldX, y, 200);

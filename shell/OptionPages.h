@@ -144,7 +144,6 @@ public:
     TPanel* Panel1 = nullptr;
     TPanel* Panel2 = nullptr;
     TPanel* Panel3 = nullptr;
-    TKaStringEdit* ProxyPassword = nullptr;
     TKaLabel* VerzeLabel = nullptr;
     TKaSelection* InterniOdhad = nullptr;
     TKaLabel* TechnikBankyLabel = nullptr;

@@ -126,6 +126,9 @@ void ApplyLoadFixups()
         if (folders->GetString(key) == oldDefault && !DirExist(oldDefault))
             folders->SetString(key, DefaultDocumentFolder());
     GetOptionGroup(OG_PROGRAM)->SetByte("Format stranky", 2);
+    // No window asks for a proxy password and nothing uses one: one that an
+    // earlier version stored goes, and the item stays empty.
+    GetOptionGroup(OG_QUORVIA)->SetString("ProxyPassword", "");
     TKaDataObject* page = GetOptionGroup(OG_PAGE);
     static const struct {
         const char* key;

@@ -199,7 +199,12 @@ void CreateProgramDataDir()
 
 void OpenStartupStatusChannel()
 {
-    int err = StatusChannel().Open(platform::StatusChannelPath());
+    const std::string path = platform::StatusChannelPath();
+    // No private runtime folder (every name of it taken by somebody else):
+    // no status channel either, which the start has told in its own box.
+    if (path.empty())
+        return;
+    int err = StatusChannel().Open(path);
     if (err != 0)
         ShowMessageBox(AnsiString(platform::SystemErrorText(err)), "Write Mailslot error", MB_OK | MB_ICONSTOP);
 }

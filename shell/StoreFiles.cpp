@@ -71,6 +71,76 @@ void SetAsideForBackup(const TKaString& dataDir, const char* stem)
         Move(dBak, d);
 }
 
+bool SameFile(const TKaString& a, const TKaString& b) { return platform::SameFile(Native(a), Native(b)); }
+
+namespace {
+
+// "<device> <inode> <size> <modified>", empty when the file is not there.
+std::string IdentityOf(const TKaString& path)
+{
+    const platform::FileInfo info = platform::Examine(Native(path));
+    if (!info.exists || info.isFolder)
+        return std::string();
+    return std::to_string(info.device) + " " + std::to_string(info.inode) + " " + std::to_string(info.size) + " " +
+           std::to_string(info.modifiedNs);
+}
+
+TKaString NoteOf(const TKaString& dataDir, const char* stem) { return dataDir + stem + "-prevzaty.txt"; }
+
+// The noted identities; none when the note is missing, unreadable or not
+// ours (more than a few lines).
+std::vector<std::string> NotedIdentities(const TKaString& note)
+{
+    std::vector<std::string> lines;
+    std::vector<unsigned char> bytes;
+    if (platform::ReadWholeFile(Native(note), bytes, 4096) != 0)
+        return lines;
+    std::string line;
+    for (unsigned char c : bytes) {
+        if (c == '\n') {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+bool TakenOverBefore(const TKaString& dataDir, const char* stem, const TKaString& programFile)
+{
+    const std::string identity = IdentityOf(programFile);
+    if (identity.empty())
+        return false;
+    for (const std::string& line : NotedIdentities(NoteOf(dataDir, stem)))
+        if (line == identity)
+            return true;
+    return false;
+}
+
+void NoteTakenOver(const TKaString& dataDir, const char* stem, const TKaString& programFile)
+{
+    const std::string identity = IdentityOf(programFile);
+    if (identity.empty())
+        return;
+    const TKaString note = NoteOf(dataDir, stem);
+    std::vector<std::string> lines = NotedIdentities(note);
+    // A few program folders at most: the oldest notes give way.
+    while (lines.size() >= 8)
+        lines.erase(lines.begin());
+    lines.push_back(identity);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    // Not noted: the file is taken over again at the next start, no worse.
+    (void)platform::WriteFileAtomic(Native(note), text.data(), text.size(), 0600, false);
+}
+
 TKaString MessageOf(const std::exception& e)
 {
     if (const auto* ve = dynamic_cast<const Exception*>(&e))

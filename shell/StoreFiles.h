@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
@@ -28,6 +29,15 @@ void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir
 // (replacing an older one) and puts "<stem>.bak" in its place when there
 // is one.
 void SetAsideForBackup(const TKaString& dataDir, const char* stem);
+// Whether both paths name one file: the program folder and the data folder
+// may be one folder reached under two paths (a link).
+bool SameFile(const TKaString& a, const TKaString& b);
+// A store left in the program folder that was taken over (or found
+// unreadable) once but had to stay where it is: noted in the data folder's
+// "<stem>-prevzaty.txt" by the file's identity (device, inode, size, time of
+// its last change), so that later starts leave it alone until it changes.
+bool TakenOverBefore(const TKaString& dataDir, const char* stem, const TKaString& programFile);
+void NoteTakenOver(const TKaString& dataDir, const char* stem, const TKaString& programFile);
 // The message of a caught exception.
 TKaString MessageOf(const std::exception& e);
 

@@ -276,9 +276,16 @@ void TZasobnikTextu::TakeOverProgramFolderStore(const TKaString& programDir)
     // A store an older program left in its own folder beside the data
     // folder's one: its texts that the store lacks are taken over, saved,
     // and the file is renamed so that it is not taken over again. It is
-    // never deleted, and the user is told where it is.
+    // never deleted, and the user is told where it is.  One that has to stay
+    // where it is (it cannot be read, or the program folder cannot be
+    // written) is taken over, and told of, once.
     const TKaString p = programDir + kFileName;
-    if (!Exists(p) || p == FilePath())
+    // The program folder and the data folder may be one folder under two
+    // paths: the store is then the store itself.
+    if (!Exists(p) || p == FilePath() || SameFile(p, FilePath()))
+        return;
+    const TKaString dataDir = DataDir.IsEmpty() ? GetProgramDataDir() : DataDir;
+    if (TakenOverBefore(dataDir, "Zasobnik", p))
         return;
     std::vector<ZasobnikDirectoryEntry> entries;
     try {
@@ -291,6 +298,7 @@ void TZasobnikTextu::TakeOverProgramFolderStore(const TKaString& programDir)
                            "\r\nProgram Vestora používá zásobník textů " + FilePath().c_str() +
                            "; soubor v programové složce zůstává beze změny.",
                        "Upozornění", MB_OK | MB_ICONWARNING);
+        NoteTakenOver(dataDir, "Zasobnik", p);
         return;
     }
     int added = 0;
@@ -324,9 +332,11 @@ void TZasobnikTextu::TakeOverProgramFolderStore(const TKaString& programDir)
             renamed = true;
         }
     } catch (const std::exception&) {
-        // A read-only program folder: the file stays, and the texts it
-        // holds are found in the store next time.
+        // A read-only program folder: the file stays, noted as taken over,
+        // so that texts deleted from the store later do not come back.
     }
+    if (!renamed)
+        NoteTakenOver(dataDir, "Zasobnik", p);
     ShowMessageBox(AnsiString("V programové složce zůstal soubor se zásobníkem textů ") + p.c_str() + ". " +
                        (added > 0 ? "Texty, které v zásobníku textů chyběly (" + std::to_string(added) +
                                         "), byly převzaty do zásobníku " + FilePath().c_str() + "."

@@ -274,6 +274,24 @@ TEST_F(OptionsStore, LoadFixups)
     Globals->SetDefaults();
 }
 
+// No window asks for a proxy password and nothing uses one: a password an
+// earlier version stored in the options is gone once they are read, and the
+// file written next holds the item empty.
+TEST_F(OptionsStore, AProxyPasswordStoredEarlierIsDropped)
+{
+    GetOptionGroup(OG_QUORVIA)->SetString("ProxyServer", "proxy.local");
+    GetOptionGroup(OG_QUORVIA)->SetString("ProxyPassword", "tajne-heslo-proxy");
+    SaveOptions();
+    ASSERT_NE(ReadFile(m_data + "Options.dat").find("tajne-heslo-proxy"), std::string::npos);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+    EXPECT_STREQ(GetOptionGroup(OG_QUORVIA)->GetString("ProxyPassword").c_str(), "");
+    EXPECT_STREQ(GetOptionGroup(OG_QUORVIA)->GetString("ProxyServer").c_str(), "proxy.local");
+    SaveOptions();
+    EXPECT_EQ(ReadFile(m_data + "Options.dat").find("tajne-heslo-proxy"), std::string::npos);
+}
+
 TEST_F(OptionsStore, DamagedFileWithGoodBackup)
 {
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "ze zálohy");

@@ -1,5 +1,6 @@
 // The options window: a working copy applied by "Ok", dropped by "Zrušit",
 // the close question, the page resets and the pages' own rules.
+#include <algorithm>
 #include <filesystem>
 
 #include <QScrollBar>
@@ -240,6 +241,47 @@ TEST_F(OptionsWindowTest, TabCaptionsAndTheUserTab)
     EXPECT_TRUE(w->QZPage->IdOdh->Enabled());
     w->PageControl1->SetActivePageIndex(7);
     Screenshot(w, "options_quorvia");
+}
+
+namespace {
+
+// The labels' captions and the data references of the edits on a panel.
+void CollectRows(TWinControl* panel, std::vector<std::string>& labels, std::vector<std::string>& references)
+{
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        TControl* c = panel->Controls(i);
+        if (auto* label = dynamic_cast<TKaLabel*>(c))
+            labels.push_back(Raw(label->Caption()));
+        if (auto* edit = dynamic_cast<TKaStringEdit*>(c))
+            references.push_back(edit->Reference().c_str());
+        if (auto* inner = dynamic_cast<TWinControl*>(c))
+            CollectRows(inner, labels, references);
+    }
+}
+
+}  // namespace
+
+// The bank's page asks for no proxy password, which nothing would use and
+// which would lie in the options file: the proxy's rows are its switch, its
+// server and its port.
+TEST_F(OptionsWindowTest, TheBankPageAsksForNoProxyPassword)
+{
+    FreeOptions();
+    Live(OG_QUORVIA)->SetByte("Interní odhad", 0);
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(7);
+    VclTest::ProcessMessages();
+    std::vector<std::string> labels, references;
+    CollectRows(w->QZPage, labels, references);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Proxy server:"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Proxy port:"), labels.end());
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "Heslo proxy serveru:"), labels.end());
+    EXPECT_NE(std::find(references.begin(), references.end(), "ProxyServer"), references.end());
+    EXPECT_EQ(std::find(references.begin(), references.end(), "ProxyPassword"), references.end());
+    Screenshot(w, "options_quorvia_proxy");
+    w->CancelButtonClick(w);
+    VclTest::ProcessMessages();
 }
 
 // The bank's technician is chosen from the technicians of the code books

@@ -1,6 +1,8 @@
 // The output commands from the main window: preview and edit windows, RTF
 // and PDF beside the review's file, the external program, the warnings
 // without an active review.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -234,6 +236,24 @@ TEST_F(OutputCommandsTest, TheExternalProgramGetsTheRtfFile)
     boxes.answers = {KaBox::IdYes};
     main->MWord->OnClick(main->MWord);
     EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+}
+
+// The report the valuer writes is the valuer's: it gets the mode the
+// umask gives, never write permission for everybody.
+TEST_F(OutputCommandsTest, TheRtfReportGetsTheModeTheUmaskGives)
+{
+    const std::string dir = NamedReview();
+    for (mode_t mask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove(dir + U("dům.verze.rtf"));
+        const mode_t saved = ::umask(mask);
+        main->MRTF->OnClick(main->MRTF);
+        ::umask(saved);
+        EXPECT_EQ(LastText(), U("Výstup do RTF byl úspěšně dokončen."));
+        struct stat st;
+        ASSERT_EQ(::stat((dir + U("dům.verze.rtf")).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mask == 022 ? 0644u : 0600u);
+    }
 }
 
 TEST_F(OutputCommandsTest, XdgOpenIsStartedWithTheFileAsOneArgument)

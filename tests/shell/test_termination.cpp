@@ -313,4 +313,29 @@ TEST_F(SquatTest, RuntimeFolderSquattedRunsAloneAndSaysSoOnce)
     }
 }
 
+// With every name of the runtime folder squatted the start tells it in one
+// Czech box; the status channel, which would live in that folder, adds no
+// second box about it.
+TEST_F(SquatTest, ASquattedRuntimeFolderIsToldInOneBoxAtTheStart)
+{
+    for (Squat s : kSquats) {
+        SCOPED_TRACE(squatName(s));
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base);
+        const std::string first = base + "/vestora-" + uid;
+        ASSERT_TRUE(laySquat(first, s));
+        SquatAll(first, s);
+        vestora_test::Boxes boxes(KaBox::IdOk, true);
+        // The start's steps in their order.
+        EXPECT_FALSE(FindRunningInstance());
+        ReportInstanceProblem();
+        OpenStartupStatusChannel();
+        SendStartupStatus("Načítají se data voleb ...");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(std::string(boxes.boxes[0].Text.c_str()).rfind("Soukromou složku programu " + first, 0), 0u);
+        EXPECT_EQ(std::string(boxes.boxes[0].Caption.c_str()), "Upozornění");
+        ReleaseInstanceBlock();
+    }
+}
+
 }  // namespace

@@ -91,7 +91,16 @@ TEST(ProgramTermination, ATerminationRequestKeepsTheWorkAndEnds)
         ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
         const pid_t pid = world.Start({});
         ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-        std::this_thread::sleep_for(300ms);
+        {
+            // Up and in its message loop: it answers the hand-over of a
+            // later start ("come to the front").
+            ProgramWorld::RuntimeScope scope(world.runtime);
+            platform::InstanceChannel later;
+            platform::InstanceChannel::Role role;
+            ASSERT_EQ(later.Acquire(world.Executable(), role), 0);
+            ASSERT_EQ(role, platform::InstanceChannel::Role::Second);
+            ASSERT_EQ(later.Send("", 60s), 0);
+        }
 
         const auto asked = FileClockNow(world);
         kill(pid, SIGTERM);

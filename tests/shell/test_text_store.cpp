@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "Kalix/core/Kadefs.h"
 #include "platform/vcl/Dialogs.h"
@@ -411,6 +412,85 @@ TEST_F(TextStoreFile, AStoreLeftInTheProgramFolderBesideTheDataFoldersOneIsTaken
     again.Load();
     EXPECT_EQ(again.Count(), 4);
     EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+// The program folder and the data folder one folder under two paths (the
+// program folder a link to it): the store is never taken over from itself.
+// It stays in its place, holds what it held, and no box is shown, at every
+// start.
+TEST_F(TextStoreFile, TheDataFolderUnderASecondPathIsNotTakenOverFromItself)
+{
+    Spill(Data("Zasobnik.dat"), Version4File());
+    fs::remove_all(m_root / "program");
+    fs::create_directory_symlink(m_root / "data", m_root / "program");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        TZasobnikTextu store;
+        store.DataDir = m_store.DataDir;
+        store.ProgramDir = m_store.ProgramDir;
+        store.Load();
+        EXPECT_EQ(store.Count(), 2);
+        EXPECT_EQ(Slurp(Data("Zasobnik.dat")), Version4File());
+        EXPECT_FALSE(fs::exists(Data("Zasobnik-prevzaty.dat")));
+        EXPECT_TRUE(m_boxes.Boxes.empty());
+    }
+}
+
+// A store left in the program folder that has to stay there is taken over,
+// and told of, once: a store that cannot be read, and one whose folder
+// cannot be written (its texts come over, the file cannot be renamed).
+// Texts the user then deletes from the store do not come back.
+TEST_F(TextStoreFile, AStoreThatHasToStayInTheProgramFolderIsTakenOverOnce)
+{
+    struct Case {
+        const char* what;
+        bool readable;
+    } cases[] = {{"unreadable", false}, {"in a folder that cannot be written", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_root / "data");
+        fs::create_directories(m_root / "data");
+        Spill(Data("Zasobnik.dat"), Version4File());
+        TFileBuilder left(4);
+        const auto other = left.Body("{\\rtf1 Jiný}");
+        left.Directory(1);
+        left.Text("Gama").Text("").U16(0).U32(other).U32(12).U32(86400).U8(0);
+        const fs::path program = m_root / "program" / "Zasobnik.dat";
+        std::filesystem::permissions(m_root / "program", fs::perms::owner_all);
+        Spill(program, c.readable ? left.Bytes : std::string("not a store"));
+        if (c.readable) {
+            // A folder the program cannot write: read-only, and for root
+            // immutable as well.
+            std::filesystem::permissions(m_root / "program", fs::perms::owner_read | fs::perms::owner_exec);
+            if (::geteuid() == 0 &&
+                std::system(("chattr +i '" + (m_root / "program").string() + "' 2>/dev/null").c_str()) != 0) {
+                std::filesystem::permissions(m_root / "program", fs::perms::owner_all);
+                GTEST_SKIP() << "no read-only folder can be made here";
+            }
+        }
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start);
+            m_boxes.Boxes.clear();
+            TZasobnikTextu store;
+            store.DataDir = m_store.DataDir;
+            store.ProgramDir = m_store.ProgramDir;
+            store.Load();
+            EXPECT_EQ(store.Count(), start == 0 && c.readable ? 3 : 2);
+            EXPECT_EQ(m_boxes.Boxes.size(), start == 0 ? 1u : 0u);
+            if (start == 0 && c.readable) {
+                // The valuer deletes the text that came over; it stays deleted.
+                ASSERT_EQ(store.Count(), 3);
+                EXPECT_STREQ(store.ItemAt(2).Name.c_str(), "Gama");
+                store.DeleteItem(2);
+                store.FullRewrite = true;
+                store.Save();
+            }
+        }
+        EXPECT_TRUE(fs::exists(program));
+        if (c.readable)
+            (void)!std::system(("chattr -i '" + (m_root / "program").string() + "' 2>/dev/null").c_str());
+        std::filesystem::permissions(m_root / "program", fs::perms::owner_all);
+    }
 }
 
 TEST_F(TextStoreFile, AMissingFileIsRestoredFromItsBackupAndTheBackupSurvivesTheNextSave)
