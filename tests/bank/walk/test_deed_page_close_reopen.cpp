@@ -350,6 +350,9 @@ TEST_F(DeedPageWalk, TheCloseBoxSavesAValueStillBeingTyped)
         TFPosudekBar* w = Window(review);
         auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
         ASSERT_NE(page, nullptr);
+        // Saved as it stands ("Uložit" of the tool bar).
+        VclTest::Click(main->TSave, 5, 5);
+        VclTest::ProcessMessages();
         ASSERT_TRUE(review->Saved);
         // The orientation number typed; the field keeps the focus.
         TKaStringEdit* field = page->Place->KaStringEdit9;
@@ -437,11 +440,6 @@ TEST_F(DeedPageWalk, TheWheelScrollsTheComparisonPageAndItsBarFollowsTheView)
     ASSERT_NE(frame, nullptr);
     TKaScrollBox* pageBox = w->KaScrollBox1;
     TKaScrollBox* inner = frame->KaScrollBox1;
-    std::fprintf(stderr, "DIAG page pos=%d range=%d vis=%d inner pos=%d range=%d vis=%d top=%d p9=%d\n",
-                 pageBox->VertScrollBar()->Position(), pageBox->VertScrollBar()->Range(),
-                 pageBox->VertScrollBar()->IsScrollBarVisible(), inner->VertScrollBar()->Position(),
-                 inner->VertScrollBar()->Range(), inner->VertScrollBar()->IsScrollBarVisible(), page->Top(),
-                 frame->KaPanel9->Top());
     const auto scrolled = [&] { return pageBox->VertScrollBar()->Position() + inner->VertScrollBar()->Position(); };
     // What is shown is where the bars say: the page and the first panel of
     // its box lie at minus their positions.
