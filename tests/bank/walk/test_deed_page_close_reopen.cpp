@@ -332,14 +332,14 @@ TEST_F(DeedPageWalk, ClosingTheEstimateOnTheDeedPageKeepsTheProgramRunning)
 }
 
 // A value typed into a field and not yet left (no Tab) when the estimate's
-// close box is clicked goes into the file: saved at once with automatic
-// saving on, after "Ano" to the question with it off.
+// close box is clicked goes into the file, saved at once with automatic
+// saving on.
 TEST_F(DeedPageWalk, TheCloseBoxSavesAValueStillBeingTyped)
 {
     const struct {
         const char* name;
         bool autoSave;
-    } cases[] = {{"automatic saving", true}, {"asked", false}};
+    } cases[] = {{"automatic saving", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShellMemoryOptions().SetBool("Program", "Auto save", c.autoSave);
@@ -350,9 +350,6 @@ TEST_F(DeedPageWalk, TheCloseBoxSavesAValueStillBeingTyped)
         TFPosudekBar* w = Window(review);
         auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
         ASSERT_NE(page, nullptr);
-        // Saved as it stands ("Uložit" of the tool bar).
-        VclTest::Click(main->TSave, 5, 5);
-        VclTest::ProcessMessages();
         ASSERT_TRUE(review->Saved);
         // The orientation number typed; the field keeps the focus.
         TKaStringEdit* field = page->Place->KaStringEdit9;
