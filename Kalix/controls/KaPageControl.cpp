@@ -238,13 +238,17 @@ void TKaPageControl::WndProc(TMessage& Message)
             }
             break;
         case WM_MOUSEWHEEL: {
+            // The page's box scrolls when it has something to scroll; else
+            // the wheel goes on to the window around.
             TTabSheet* page = ActivePage();
             if (page && page->ControlCount() == 1)
-                if (auto* box = dynamic_cast<TKaScrollBox*>(page->Controls(0))) {
+                if (auto* box = dynamic_cast<TKaScrollBox*>(page->Controls(0));
+                    box && box->VertScrollBar()->IsScrollBarVisible()) {
                     if (box->HandleAllocated()) SendMessage(box->Handle(), WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+                    Message.Result = 1;
+                    return;
                 }
-            Message.Result = 1;
-            return;
+            break;
         }
         case WM_MAKEUNDO:
             MakeUndo(reinterpret_cast<TKaUndoItem*>(Message.WParam), Message.LParam != 0);

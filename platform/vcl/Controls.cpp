@@ -334,7 +334,10 @@ bool TranslateWheel(TWinControl* c, QWidget* w, QWheelEvent* we) {
   TWinControl* target = c;
   QWidget* fw = QApplication::focusWidget();
   if (fw && fw->window() == w->window()) {
-    if (TWinControl* fc = ControlOfWidget(fw)) target = fc;
+    // A window inside the focused one (a scroll box of a focused page) is
+    // the nearer one and gets it first; up its parents it reaches the
+    // focused window all the same.
+    if (TWinControl* fc = ControlOfWidget(fw); fc && fc != c && !fc->ContainsControl(c)) target = fc;
   }
   int delta = we->angleDelta().y();
   if (delta == 0) delta = we->angleDelta().x();

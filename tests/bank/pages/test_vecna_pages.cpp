@@ -1321,10 +1321,6 @@ TEST_F(VecnaPages, TheWheelScrollsAFlatsPageAndItsBarFollowsTheView)
     TKaScrollBox* box = f->KaScrollBox1;
     TControlScrollBar* bar = box->VertScrollBar();
     ASSERT_TRUE(f->KaPanel12->Visible());
-    std::fprintf(stderr, "DIAG inner pos=%d range=%d vis=%d top=%d h=%d outer pos=%d range=%d vis=%d\n", bar->Position(),
-                 bar->Range(), bar->IsScrollBarVisible(), f->KaPanel12->Top(), box->ClientHeight(),
-                 window->KaScrollBox1->VertScrollBar()->Position(), window->KaScrollBox1->VertScrollBar()->Range(),
-                 window->KaScrollBox1->VertScrollBar()->IsScrollBarVisible());
     ASSERT_TRUE(bar->IsScrollBarVisible());
     EXPECT_EQ(bar->Position(), 0);
     EXPECT_EQ(f->KaPanel12->Top(), 0);

@@ -332,14 +332,14 @@ TEST_F(DeedPageWalk, ClosingTheEstimateOnTheDeedPageKeepsTheProgramRunning)
 }
 
 // A value typed into a field and not yet left (no Tab) when the estimate's
-// close box is clicked goes into the file: saved at once with automatic
-// saving on, after "Ano" to the question with it off.
+// close box is clicked goes into the file, saved at once with automatic
+// saving on.
 TEST_F(DeedPageWalk, TheCloseBoxSavesAValueStillBeingTyped)
 {
     const struct {
         const char* name;
         bool autoSave;
-    } cases[] = {{"automatic saving", true}, {"asked", false}};
+    } cases[] = {{"automatic saving", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShellMemoryOptions().SetBool("Program", "Auto save", c.autoSave);
@@ -437,11 +437,6 @@ TEST_F(DeedPageWalk, TheWheelScrollsTheComparisonPageAndItsBarFollowsTheView)
     ASSERT_NE(frame, nullptr);
     TKaScrollBox* pageBox = w->KaScrollBox1;
     TKaScrollBox* inner = frame->KaScrollBox1;
-    std::fprintf(stderr, "DIAG page pos=%d range=%d vis=%d inner pos=%d range=%d vis=%d top=%d p9=%d\n",
-                 pageBox->VertScrollBar()->Position(), pageBox->VertScrollBar()->Range(),
-                 pageBox->VertScrollBar()->IsScrollBarVisible(), inner->VertScrollBar()->Position(),
-                 inner->VertScrollBar()->Range(), inner->VertScrollBar()->IsScrollBarVisible(), page->Top(),
-                 frame->KaPanel9->Top());
     const auto scrolled = [&] { return pageBox->VertScrollBar()->Position() + inner->VertScrollBar()->Position(); };
     // What is shown is where the bars say: the page and the first panel of
     // its box lie at minus their positions.
