@@ -332,6 +332,8 @@ TEST_F(ComparisonPage, AStoredComparableShowsItsPhotoBoxWholeAndLeavesTheFocusSa
     VclTest::Click(dialog->KaButton1, 5, 5);
     VclTest::ProcessMessages();
     EXPECT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
+    VclTest::ShowAndActivate(window);  // the estimate's window comes back
+    VclTest::ProcessMessages();
     TWinControl* focused = VclTest::FocusedControl();
     EXPECT_NE(focused, static_cast<TWinControl*>(Frame()->DelButton)) << "Enter would remove a comparable";
     EXPECT_EQ(focused, static_cast<TWinControl*>(Frame()->EditButton))
