@@ -164,16 +164,8 @@ void TKaMainEdit::ShowCaretIf(bool shown)
 void TKaMainEdit::SetActive()
 {
     FStatus = msActive;
-    // An empty field has no text to show chosen: it shows where the typing
-    // goes, as a field being edited does, and not a bar of the active colour.
-    const bool empty = Text().IsEmpty();
-    if (Globals) {
-        if (empty)
-            StatusColors(Globals->EditedColor, Globals->EditedFontColor);
-        else
-            StatusColors(Globals->ActiveColor, ReadableTextColor(Globals->ActiveColor, Globals->ActiveFontColor));
-    }
-    ShowCaretIf(empty);
+    if (Globals) StatusColors(Globals->ActiveColor, ReadableTextColor(Globals->ActiveColor, Globals->ActiveFontColor));
+    ShowCaretIf(false);
     TKaWinControl::SetActive();
 }
 

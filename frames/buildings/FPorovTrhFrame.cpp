@@ -742,13 +742,6 @@ void TFPorovTrhFrame::DeleteComparable(int line)
     Recalculate();
 }
 
-void TFPorovTrhFrame::ComparableStored()
-{
-    TCustomForm* form = GetParentForm(this);
-    if (form && EditButton->CanFocus())
-        form->SetActiveControl(EditButton);
-}
-
 namespace {
 
 TFrame* createPorovTrhFrame(TKaMethod* method, TKaForm* owner)

@@ -138,10 +138,6 @@ public:
     void AddComparable();
     void EditComparable(int line);
     void DeleteComparable(int line);
-    // A comparable's dialog stored it and closes: the estimate's window
-    // comes back with "Upravit nemovitost" focused (never "Odebrat
-    // nemovitost", on which Enter would remove a comparable).
-    void ComparableStored();
 
     // The method the next frame edits (the factory sets it).
     static void SetPendingMethod(TKaMethod* method);

@@ -316,7 +316,6 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
         if (frame) {
             frame->RemoveFreeNotification(this);
             frame->Recalculate();
-            frame->ComparableStored();
         }
     };
     OnResize = [this](TObject*) { Center(); };

@@ -478,31 +478,3 @@ TEST_F(EditBaseTest, TypingIntoAGridPatternStartsEditingInTheGrid)
 }
 
 }  // namespace
-
-namespace {
-
-// An empty field reached with Tab shows where the typing goes: the edited
-// field's colours and its caret, not a solid bar of the active colour; a
-// field with a text shows it chosen in the active colour.
-TEST_F(EditBaseTest, AnEmptyFieldReachedWithTabShowsItsCaretNotABar)
-{
-    data->SetString("Text2", "Brno");
-    auto* filled = Field<TKaStringEdit>("Text2");
-    auto* empty = Field<TKaStringEdit>("Text", 200);
-    Show();
-    Focus(filled);
-    EXPECT_EQ(filled->Color(), Globals->ActiveColor) << "a text is shown chosen";
-    EXPECT_FALSE(IsEditCaretShown(filled->Handle()));
-    Press(VK_TAB);
-    ASSERT_EQ(VclTest::FocusedControl(), empty);
-    ASSERT_EQ(empty->Text(), "");
-    EXPECT_EQ(empty->Status(), msActive);
-    EXPECT_NE(ColorToRGB(empty->Color()), ColorToRGB(Globals->ActiveColor)) << "a solid bar";
-    EXPECT_EQ(empty->Color(), Globals->EditedColor);
-    EXPECT_TRUE(IsEditCaretShown(empty->Handle()));
-    Type("x");
-    EXPECT_EQ(empty->Status(), msEdited);
-    EXPECT_EQ(empty->Text(), "x");
-}
-
-}  // namespace
