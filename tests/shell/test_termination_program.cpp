@@ -212,6 +212,11 @@ TEST(ProgramTermination, ANormalEndLeavesTheCopiesOfARunAlive)
     EXPECT_EQ(world.Stop(pid), 0);
     // Nothing was reopened, so nothing unsaved: an ordinary end.
     EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty());
+    // The live run's copy stays as it is, under its name, and nobody else
+    // has one of that estimate.
+    EXPECT_NE(vestora_test::ReadText(recovery + "/Nepojmenovan\xC3\xBD[00000001]{2222222222222222}.pos")
+                  .find("EDIT-OF-A-RUN-ALIVE"),
+              std::string::npos);
     EXPECT_EQ(CopiesWith(recovery, "EDIT-OF-A-RUN-ALIVE"), 1);
     EXPECT_TRUE(vestora_test::Exists(recovery + "/.2222222222222222.lock"));
 }
