@@ -163,30 +163,48 @@ TEST_F(RecoveryOwnersTest, ATerminationLeavesAnotherRunsCopiesAlone)
 }
 
 // A copy reopened at the start, then the estimate saved by hand: the copy
-// is gone at once, so a run killed later brings no older state back.
+// is gone at once (and this run's own copy of it, when an auto-save run has
+// written one), so a run killed later brings no older state back.
 TEST_F(RecoveryOwnersTest, SavingAReopenedEstimateRemovesItsCopies)
 {
     ShellMemoryOptions().SetBool("Program", "Auto save", false);
-    WriteCopy("dum[0A0B0C0D]{3333333333333333}.pos", "KEPT-BY-TERMINATION", "dum.pos");
-    RecoverDocuments();
-    VclTest::ProcessMessages();
-    ASSERT_EQ(DocumentCount(), 1);
-    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
-    // An auto-save run in between writes this run's copy of it.
-    RunAutoSave(main);
-    WaitForAutoSave();
-    ASSERT_GE(CopiesWith("KEPT-BY-TERMINATION"), 1);
+    const struct {
+        const char* name;
+        const char* mark;
+        bool autoSaveRun;  // an auto-save run between the start and the save
+    } cases[] = {
+        {"saved before any auto-save run", "3333333333333333", false},
+        {"saved after an auto-save run", "5555555555555555", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCopy((std::string("dum[0A0B0C0D]{") + c.mark + "}.pos").c_str(), "KEPT-BY-TERMINATION", "dum.pos");
+        RecoverDocuments();
+        VclTest::ProcessMessages();
+        ASSERT_EQ(DocumentCount(), 1);
+        TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+        if (c.autoSaveRun) {
+            RunAutoSave(main);
+            WaitForAutoSave();
+        }
+        ASSERT_EQ(CopiesWith("KEPT-BY-TERMINATION"), 1);
 
-    // Saved by hand: its name is chosen in the dialog.
-    AnswerFileDialog(folder->File("dum.pos"));
-    main->BSave->Click();
-    VclTest::ProcessMessages();
-    ASSERT_TRUE(doc->Saved);
-    ASSERT_TRUE(FileExist(folder->File("dum.pos")));
+        // Saved by hand: its name is chosen in the dialog.
+        AnswerFileDialog(folder->File("dum.pos"));
+        main->BSave->Click();
+        VclTest::ProcessMessages();
+        ASSERT_TRUE(doc->Saved);
+        ASSERT_TRUE(FileExist(folder->File("dum.pos")));
 
-    EXPECT_EQ(CopiesWith("KEPT-BY-TERMINATION"), 0);
-    for (const std::string& f : Files())
-        EXPECT_TRUE(f[0] == '.') << f;
+        EXPECT_EQ(CopiesWith("KEPT-BY-TERMINATION"), 0);
+        for (const std::string& f : Files())
+            EXPECT_EQ(f[0], '.') << f;
+        VclTest::CloseWindow(doc->Window);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(DocumentCount(), 0);
+        std::filesystem::remove(Native(folder->File("dum.pos")));
+        std::filesystem::remove(Native(folder->File("dum.bak")));
+    }
 }
 
 // A reopened estimate with auto-save on: its close box asks, and the valuer

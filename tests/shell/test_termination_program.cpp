@@ -14,6 +14,7 @@
 #include "Kalix/core/Kaconsistlist.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/Streams.h"
+#include "platform/win/InstanceLock.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
 #include "Kalix/core/Kaappstatut.h"
@@ -444,6 +445,40 @@ TEST(ProgramTermination, TwoRunsOfOneUserKeepEachOthersWork)
         for (const std::string& line : vestora_test::LogLines(world.boxes))
             EXPECT_EQ(line.find("ulo\xC5\xBEit"), std::string::npos) << line;
     }
+}
+
+// A run of the user that is still alive (its lock held) keeps its copies
+// when another run ends normally.
+TEST(ProgramTermination, ANormalEndLeavesTheCopiesOfARunAlive)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    WriteOptions(world, false);
+    const std::string recovery = world.temp + "/Recovery-" + std::to_string(geteuid());
+    mkdir(recovery.c_str(), 0700);
+    platform::HeldLock live;
+    ASSERT_EQ(live.Create(recovery + "/.2222222222222222.lock"), 0);
+    {
+        TKaReview unnamed(GetReviewTypeVyhlaska640());
+        unnamed.ReviewData.SetString("Číslo odhadu", "EDIT-OF-A-RUN-ALIVE");
+        unnamed.WriteToFileWH(
+            TKaString(Utf8ToCp1250(recovery + "/Nepojmenovan\xC3\xBD[00000001]{2222222222222222}.pos").c_str()));
+    }
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Stop(pid), 0);
+    // Nothing was reopened, so nothing unsaved: an ordinary end.
+    EXPECT_TRUE(vestora_test::UnexpectedBoxes(world.boxes).empty());
+    // The live run's copy stays as it is, under its name, and nobody else
+    // has one of that estimate.
+    EXPECT_NE(vestora_test::ReadText(recovery + "/Nepojmenovan\xC3\xBD[00000001]{2222222222222222}.pos")
+                  .find("EDIT-OF-A-RUN-ALIVE"),
+              std::string::npos);
+    EXPECT_EQ(CopiesWith(recovery, "EDIT-OF-A-RUN-ALIVE"), 1);
+    EXPECT_TRUE(vestora_test::Exists(recovery + "/.2222222222222222.lock"));
 }
 
 // Starts the program with the environment given, its error output into a
