@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
