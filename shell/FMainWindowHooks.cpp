@@ -162,7 +162,8 @@ void UpdateOutputCommands(TFMainWindow* main)
     main->MObject->Enabled = object && main->MObject->OnClick;
     // Printing needs a document: a review (from any of its windows) or a
     // text document.
-    const bool document = KalixBasedApplication && KalixBasedApplication->GetActiveDocument();
+    const bool document =
+        review || object || (KalixBasedApplication && KalixBasedApplication->GetActiveDocument());
     main->BPrint->SetEnabled(document && main->BPrint->OnClick);
     main->MPrint->Enabled = document && main->MPrint->OnClick;
     main->Tisk1->Enabled = document && main->Tisk1->OnClick;

@@ -131,7 +131,7 @@ void TFUpravaFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
     OutdoorItemByteParams(d, Value, from, to);
     // The items "other" have no life in the decree's table.
     if (from == 0 && to == 0)
-        StariLabel->SetCaption("vyhláška ji pro tento druh neuvádí");
+        StariLabel->SetCaption("vyhláškou neurčena");
     else
         StariLabel->SetCaption(AnsiString(static_cast<int>(from)) + " až " + AnsiString(static_cast<int>(to)) +
                                " let");
@@ -153,7 +153,7 @@ void TFUpravaFrame::ShowUnit()
     }
     VymeraExpEdit->SetResultText(result);
     JCLabel->SetCaption(price);
-    VymeraExpEdit->WriteLabelResult();
+    VymeraExpEdit->GetData();
 }
 
 void TFUpravaFrame::UpdateFrame(Byte)

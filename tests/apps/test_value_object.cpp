@@ -364,7 +364,7 @@ TEST_F(ValueObjectTest, TheStatusBarForgetsTheFenceWhenAnotherObjectWindowIsActi
     };
     ASSERT_NE(ActiveTextWindow(), nullptr) << (boxes.boxes.empty() ? "" : Utf8(boxes.boxes[0].Text));
     EXPECT_EQ(panel("JC = "), "JC = 250 Kč");
-    EXPECT_EQ(panel("JM = "), "JM = 40,000000");
+    EXPECT_EQ(panel("JM = "), "JM = 40");
     // The valuer opens the next object of the review.
     TKaObject* other = review->GetAlternative(0)->AddObject(object->GetSection());
     other->GetMethod(0)->SetDescriptor(object->GetMethod(0)->GetDescriptor());

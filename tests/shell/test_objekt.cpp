@@ -100,6 +100,7 @@ TKaDataClass DC_TEST_OBJ_B("DC_TEST_OBJ_B", 0, itemsB, 0, nullptr, nullptr, true
 DataItem reviewItems[] = {
     {"Multi LV", DT_BYTE, 0, 0, 0, 1, nullptr},
     {"Koeficient K5", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {"Druh casti", DT_BYTE, 0, 0, 0, 1, nullptr},
     {nullptr, 0, 0, 0, 0, 0, nullptr},
 };
 TKaDataClass DC_TEST_OBJ_REVIEW("DC_TEST_OBJ_REVIEW", 0, reviewItems, 0, nullptr, nullptr, true);

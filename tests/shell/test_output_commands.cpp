@@ -19,6 +19,7 @@
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/OutputCommands.h"
+#include "shell/ShellToolButton.h"
 #include "support/ScopedHook.h"
 
 using namespace reporttest;

@@ -227,7 +227,7 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "Výstup do PDF did not run";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
-    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Upozornění"));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Informace"));  // a success is news, not a warning
     const std::string info = RunCommand("pdfinfo " + Quoted(pdf) + " 2>&1");
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(RunCommand("pdftotext " + Quoted(pdf) + " - 2>&1").find("Posudek 123/2026 konec"), std::string::npos);

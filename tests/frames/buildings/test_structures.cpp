@@ -9,6 +9,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
 #include "frames/buildings/FKPFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FStudnaFrame.h"
@@ -221,11 +222,16 @@ TEST_F(OutdoorFrameTest, AnOtherItemShowsTheValuersUnitAndNoLifeOfZero)
     VclTest::ProcessMessages();
     ASSERT_TRUE(f->JednotkaPanel->Visible());
     ASSERT_TRUE(f->KaStringEdit1->SetData(const_cast<char*>("m"), sopWrite));
-    ASSERT_TRUE(f->VymeraExpEdit->SetData(const_cast<char*>("4*10"), sopWrite));
+    // The valuer types the quantity's formula.
+    f->VymeraExpEdit->Edit()->SetFocus();
     VclTest::ProcessMessages();
+    VclTest::TypeText("4*10");
+    VclTest::PressKey(VK_RETURN);
+    VclTest::ProcessMessages();
+    ASSERT_DOUBLE_EQ(Input()->GetExpression("Mnozstvi").Evaluate(), 40.0);
     EXPECT_EQ(Raw(f->VymeraExpEdit->ResultLabel()->Text()), "= 40,00 m");
     EXPECT_EQ(Raw(f->JCLabel->Caption()), "Kč/m");
-    EXPECT_EQ(Raw(f->StariLabel->Caption()), "vyhláška ji pro tento druh neuvádí");
+    EXPECT_EQ(Raw(f->StariLabel->Caption()), "vyhláškou neurčena");
     Screenshot(window, "structure_uprava_jine_vymera");
     // Without a unit of its own the item counts in units.
     ASSERT_TRUE(f->KaStringEdit1->SetData(const_cast<char*>(""), sopWrite));
