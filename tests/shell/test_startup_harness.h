@@ -72,8 +72,14 @@ class ProgramWorld {
 public:
     ProgramWorld()
     {
+        // The world's sockets live under its root: a temporary folder too
+        // deep for a socket's name (a build in a deep folder) gives way to
+        // /tmp.
         const char* tmp = std::getenv("TMPDIR");
-        std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/world-XXXXXX";
+        std::string parent = tmp && *tmp ? tmp : "/tmp";
+        if (parent.size() > 48)
+            parent = "/tmp";
+        std::string base = parent + "/world-XXXXXX";
         if (!mkdtemp(base.data()))
             return;
         root = base + "/";
