@@ -126,6 +126,9 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaRichText1->SetName("KaRichText1");
     KaRichText1->SetVisible(false);
     KaRichText1->SetParent(this);
+    // The report engine's text is laid out on its pages, never at the
+    // hidden control's width: its page count is printed in the report.
+    KaRichText1->Editor()->SetWordWrap(false);
 
     VexaApplication = new TKaAppStatus(this);
     InstallOutputCommands(this);

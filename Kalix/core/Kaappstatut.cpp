@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
@@ -528,18 +529,24 @@ void TKaAppStatus::InsertPopupWnd(TKaForm* window) { PopupWindows.push_back(wind
 void TKaAppStatus::ChangeActiveWnd(TKaForm* window)
 {
     ActiveWindow = window;
-    for (const WindowRecord& r : DocWindows) {
-        if (r.window == window) {
-            ActiveDocument = r.doc;
-            return;
+    [&] {
+        for (const WindowRecord& r : DocWindows) {
+            if (r.window == window) {
+                ActiveDocument = r.doc;
+                return;
+            }
         }
-    }
-    for (const WindowRecord& r : ChildWindows) {
-        if (r.window == window) {
-            ActiveDocument = r.doc;
-            return;
+        for (const WindowRecord& r : ChildWindows) {
+            if (r.window == window) {
+                ActiveDocument = r.doc;
+                return;
+            }
         }
-    }
+    }();
+    // What the program offers follows the active document, however the
+    // window became the active one.
+    if (Globals && Globals->OnFormActivated)
+        Globals->OnFormActivated(nullptr);
 }
 
 bool TKaAppStatus::DeleteDocWnd(TKaForm* window)

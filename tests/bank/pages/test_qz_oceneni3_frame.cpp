@@ -109,10 +109,10 @@ TEST_F(CompoundFrame, ObjectsArePricedFromVolumeUnitPriceWearAndProgress)
     ASSERT_EQ(items->Count(), 3) << "two valued objects and the add line";
     EXPECT_EQ(Cell(0, -1), "1.");
     EXPECT_EQ(Cell(0, 0), "hala");
-    EXPECT_EQ(Cell(0, 1), "500.000");
+    EXPECT_EQ(Cell(0, 1), "500,000");
     EXPECT_EQ(Cell(0, 2), "5\xA0" "000");
-    EXPECT_EQ(Cell(0, 3), "20.000");
-    EXPECT_EQ(Cell(0, 4), "100.000");
+    EXPECT_EQ(Cell(0, 3), "20,000");
+    EXPECT_EQ(Cell(0, 4), "100,000");
     EXPECT_EQ(Cell(0, 5), "2\xA0" "000\xA0" "000");
     // The object without a cost method keeps its number.
     EXPECT_EQ(Cell(1, -1), "3.");
@@ -122,10 +122,10 @@ TEST_F(CompoundFrame, ObjectsArePricedFromVolumeUnitPriceWearAndProgress)
 
     // A refreshed line shows percentages.
     frame->KaDataSeq1->UpdateLine(items->Item(0));
-    EXPECT_EQ(Cell(0, 3), "20.00%");
-    EXPECT_EQ(Cell(0, 4), "100.00%");
+    EXPECT_EQ(Cell(0, 3), "20,00%");
+    EXPECT_EQ(Cell(0, 4), "100,00%");
     frame->KaDataSeq1->UpdateLine(items->Item(1));
-    EXPECT_EQ(Cell(1, 4), "0.00%");
+    EXPECT_EQ(Cell(1, 4), "0,00%");
 }
 
 TEST_F(CompoundFrame, TheFutureStateTakesTheCurrentObjects)

@@ -122,7 +122,7 @@ TEST_F(LandPage, TheDetailDialogComputesAnOtherStructure)
         Type(d->KaDoubleEdit2, "25.5");
         // 25.5 m3 x 3 000 Kč/m3 = 76 500.00 Kč.
         EXPECT_DOUBLE_EQ(garage->GetDouble("Reprodukční cena"), 76500.0);
-        EXPECT_EQ(Shown(d->KaDoubleEdit3), "76\xA0" "500.00");
+        EXPECT_EQ(Shown(d->KaDoubleEdit3), "76\xA0" "500,00");
         EXPECT_DOUBLE_EQ(garage->GetDouble("Věcná hodnota"), 76500.0) << "no wear entered yet";
         Type(d->KaDoubleEdit4, "40");
         // (100 - 40) x 76 500 x 0.01 = 45 900 Kč.

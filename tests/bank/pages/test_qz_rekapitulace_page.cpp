@@ -161,7 +161,7 @@ TEST_F(RecapPage, PriceIndicatorsOfAFamilyHouse)
     EXPECT_DOUBLE_EQ(recap->GetDouble("JCZP Plocha"), 123.4);
     EXPECT_DOUBLE_EQ(recap->GetDouble("JCZP Jednotkova cena"), 11782.82);
     EXPECT_NE(Shown(pi->KaDoubleEdit7).find("11"), std::string::npos) << Shown(pi->KaDoubleEdit7);
-    EXPECT_NE(Shown(pi->KaDoubleEdit7).find(".82"), std::string::npos) << Shown(pi->KaDoubleEdit7);
+    EXPECT_NE(Shown(pi->KaDoubleEdit7).find(",82"), std::string::npos) << Shown(pi->KaDoubleEdit7);
     Shot("qz_rekapitulace_house");
 
     // Without a counted area the unit price stays empty.

@@ -195,7 +195,7 @@ TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGallerySta
     EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 100.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 77.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Cena plochy jednotky"), 3850000.0);
-    EXPECT_EQ(Raw(frame->KaDoubleEdit2->Text()), "77.00");
+    EXPECT_EQ(Raw(frame->KaDoubleEdit2->Text()), "77,00");
     Screenshot(form, "qz_jednotky_frame_allowance");
     EXPECT_TRUE(boxes.texts.empty());
 }
