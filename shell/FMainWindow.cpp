@@ -131,6 +131,7 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaRichText1->Editor()->SetWordWrap(false);
 
     VexaApplication = new TKaAppStatus(this);
+    VexaApplication->OnActiveWndChanged = [] { UpdateOutputCommands(FMainWindow); };
     InstallOutputCommands(this);
     VexaApplication->SetName("VexaApplication");
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
@@ -543,10 +542,8 @@ void TKaAppStatus::ChangeActiveWnd(TKaForm* window)
             }
         }
     }();
-    // What the program offers follows the active document, however the
-    // window became the active one.
-    if (Globals && Globals->OnFormActivated)
-        Globals->OnFormActivated(nullptr);
+    if (OnActiveWndChanged)
+        OnActiveWndChanged();
 }
 
 bool TKaAppStatus::DeleteDocWnd(TKaForm* window)

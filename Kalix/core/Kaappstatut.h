@@ -199,6 +199,9 @@ public:
     void InsertChildWnd(TKaForm* window, TKaForm* parent);
     void InsertPopupWnd(TKaForm* window);
     void ChangeActiveWnd(TKaForm* window);
+    // Called after ChangeActiveWnd: the program's commands follow the active
+    // document however its window became the active one.
+    void (*OnActiveWndChanged)() = nullptr;
     bool DeleteDocWnd(TKaForm* window);
     bool DeleteChildWnd(TKaForm* window);
     bool DeletePopupWnd(TKaForm* window);

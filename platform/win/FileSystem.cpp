@@ -630,6 +630,19 @@ int AdoptPrivateFolderFiles(const std::string& from, const std::string& to)
   return moved;
 }
 
+// Copies the open file `in` into `out` with the mode and times of `st`
+// (the file's own) and flushes it to the disk.
+static int WriteCopyOf(int in, int out, const struct stat& st) {
+  int err = CopyContents(in, out);
+  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  if (!err) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+  }
+  if (!err && ::fsync(out) != 0) err = errno;
+  return err;
+}
+
 int CopyFileTo(const std::string& source, const std::string& target, bool overwrite)
 {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -655,14 +668,8 @@ int CopyFileTo(const std::string& source, const std::string& target, bool overwr
     ::close(in);
     return err;
   }
-  err = CopyContents(in, out);
+  err = WriteCopyOf(in, out, st);
   ::close(in);
-  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
-  if (!err) {
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-  }
-  if (!err && ::fsync(out) != 0) err = errno;
   int held = -1;
   if (int closeErr = CloseKeepingLock(out, held); !err) err = closeErr;
   if (!err) err = PlaceFile(temp, target, overwrite);
@@ -757,14 +764,8 @@ bool MakeBackupCopy(const std::string& path, const std::string& backupPath, std:
   int out = -1;
   if (!err) err = NewCopyName(backupPath, 0600, name, out);
   const bool created = out >= 0;
-  if (!err) err = CopyContents(in, out);
+  if (!err) err = WriteCopyOf(in, out, st);
   ::close(in);
-  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
-  if (!err) {
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-  }
-  if (!err && ::fsync(out) != 0) err = errno;
   if (out >= 0) {
     if (int closeErr = CloseKeepingLock(out, held); !err) err = closeErr;
   }

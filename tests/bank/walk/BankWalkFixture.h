@@ -5,6 +5,7 @@
 // files, message boxes recorded, and "Otevřít" of a file.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -102,9 +103,33 @@ protected:
         }
         mainForm.Restore();
         VclTest::ProcessMessages();
+        if (hooksInstalled) {
+            // The main window's hooks go with it: later suites run without them.
+            Globals->OnControlActive = savedHooks[0];
+            Globals->OnControlEdited = savedHooks[1];
+            Globals->OnControlInactive = savedHooks[2];
+            Globals->OnControlSelect = savedHooks[3];
+            Globals->OnControlUnselect = savedHooks[4];
+            Globals->OnControlDataChanged = savedHooks[5];
+            Globals->OnFormActivated = savedHooks[6];
+            hooksInstalled = false;
+        }
         optionGroups.Restore();
         std::filesystem::remove_all(dir);
     }
+    // The main window's hooks, as the program installs them at its start
+    // (what the menus offer follows the active window); put back when the
+    // test ends.
+    void InstallMainWindowHooks()
+    {
+        savedHooks = {Globals->OnControlActive,    Globals->OnControlEdited,      Globals->OnControlInactive,
+                      Globals->OnControlSelect,    Globals->OnControlUnselect,    Globals->OnControlDataChanged,
+                      Globals->OnFormActivated};
+        hooksInstalled = true;
+        main->InstallConfigHooks();
+    }
+    std::array<TKaControlHook, 7> savedHooks{};
+    bool hooksInstalled = false;
     static TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
     // "Nový odhad QZ" chosen in the menu "Soubor" (enabled there), the file
     // named in its dialog: the new bank estimate in its window, or null.

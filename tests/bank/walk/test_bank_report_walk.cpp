@@ -5,7 +5,6 @@
 // "Výstup do PDF" writing the PDF beside the estimate's file; "Výstup do XML"
 // writing the bank's XML file, which the bank's schema accepts. The program's
 // modules are all linked, with the bank's real model, as in the program.
-#include <array>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,26 +87,13 @@ protected:
     void SetUp() override
     {
         MainWindowWalk::SetUp();
-        // The main window's hooks, as the program installs them: what the
-        // menus offer follows the active window.
-        savedHooks = {Globals->OnControlActive,    Globals->OnControlEdited,      Globals->OnControlInactive,
-                      Globals->OnControlSelect,    Globals->OnControlUnselect,    Globals->OnControlDataChanged,
-                      Globals->OnFormActivated};
-        main->InstallConfigHooks();
+        InstallMainWindowHooks();
     }
     void TearDown() override
     {
         UnwireXmlOutput();
         MainWindowWalk::TearDown();
-        Globals->OnControlActive = savedHooks[0];
-        Globals->OnControlEdited = savedHooks[1];
-        Globals->OnControlInactive = savedHooks[2];
-        Globals->OnControlSelect = savedHooks[3];
-        Globals->OnControlUnselect = savedHooks[4];
-        Globals->OnControlDataChanged = savedHooks[5];
-        Globals->OnFormActivated = savedHooks[6];
     }
-    std::array<TKaControlHook, 7> savedHooks{};
     // "Prohlédnout odhad": the preview window it opens, or none.
     TFTextEditor* Preview(TKaReview* review)
     {

@@ -95,22 +95,11 @@ protected:
         InstallVecnaPages();
         InstallPorovTrhPage();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
-        savedHooks = {Globals->OnControlActive,    Globals->OnControlEdited,      Globals->OnControlInactive,
-                      Globals->OnControlSelect,    Globals->OnControlUnselect,    Globals->OnControlDataChanged,
-                      Globals->OnFormActivated};
-        main->InstallConfigHooks();
+        InstallMainWindowHooks();
     }
     void TearDown() override
     {
         MainWindowWalk::TearDown();
-        // The main window's hooks go with it: later suites run without them.
-        Globals->OnControlActive = savedHooks[0];
-        Globals->OnControlEdited = savedHooks[1];
-        Globals->OnControlInactive = savedHooks[2];
-        Globals->OnControlSelect = savedHooks[3];
-        Globals->OnControlUnselect = savedHooks[4];
-        Globals->OnControlDataChanged = savedHooks[5];
-        Globals->OnFormActivated = savedHooks[6];
         relay.reset();
         pki.reset();
         if (!savedDirs.empty())
@@ -248,7 +237,6 @@ protected:
         return row;
     }
 
-    std::array<TKaControlHook, 7> savedHooks{};
     std::string savedDirs;
     fs::path account;
     std::unique_ptr<loopback::TestPki> pki;
