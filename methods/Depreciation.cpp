@@ -1,6 +1,9 @@
 #include "methods/Depreciation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -597,11 +600,15 @@ void CheckAnalyticShares(TKaDataObject* record, TKaConsistList& list)
             continue;
         TKaString text;
         const unsigned number = unsigned(std::get<0>(order[g])) + 1;
+        // The sum as the valuer reads numbers: with a decimal comma.
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f", sum);
+        std::replace(shown, shown + std::strlen(shown), '.', ',');
         if (g + 1 < order.size())
-            text.PrintF("Součet objemových podílů konstrukce č. %u %s je %.2f %% a musí být 100.00 %%", number,
-                        LevelText(std::get<1>(order[g])), sum);
+            text.PrintF("Součet objemových podílů konstrukce č. %u %s je %s %% a musí být 100,00 %%", number,
+                        LevelText(std::get<1>(order[g])), shown);
         else
-            text.PrintF("Součet objemových podílů konstrukce č. %u je %.2f %% a musí být 100.00 %%", number, sum);
+            text.PrintF("Součet objemových podílů konstrukce č. %u je %s %% a musí být 100,00 %%", number, shown);
         list.AddError(text, TKaString("Items"));
     }
 }

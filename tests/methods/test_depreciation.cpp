@@ -337,7 +337,7 @@ TEST_F(DepreciationRecord, AnalyticSharesOfOneConstructionMustMakeAHundred)
     AddItem(0, 1, 0, 50, 30);
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 1u);
-    EXPECT_EQ(list.GetItem(0).Message, "Součet objemových podílů konstrukce č. 1 je 90.00 % a musí být 100.00 %");
+    EXPECT_EQ(list.GetItem(0).Message, "Součet objemových podílů konstrukce č. 1 je 90,00 % a musí být 100,00 %");
     EXPECT_EQ(list.GetItem(0).Reference, "Items");
 }
 
@@ -367,8 +367,8 @@ TEST_F(DepreciationRecord, AnalyticGroupsByConstructionNotByAdjacency)
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 2u);
     EXPECT_EQ(list.GetItem(0).Message,
-              "Součet objemových podílů konstrukce č. 1 nadstandard je 50.00 % a musí být 100.00 %");
-    EXPECT_EQ(list.GetItem(1).Message, "Součet objemových podílů konstrukce č. 3 je 70.00 % a musí být 100.00 %");
+              "Součet objemových podílů konstrukce č. 1 nadstandard je 50,00 % a musí být 100,00 %");
+    EXPECT_EQ(list.GetItem(1).Message, "Součet objemových podílů konstrukce č. 3 je 70,00 % a musí být 100,00 %");
 }
 
 TEST_F(DepreciationRecord, AnalyticEmptyListReportsConstructionOne)
@@ -379,7 +379,7 @@ TEST_F(DepreciationRecord, AnalyticEmptyListReportsConstructionOne)
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 1u);
-    EXPECT_EQ(list.GetItem(0).Message, "Součet objemových podílů konstrukce č. 1 je 0.00 % a musí být 100.00 %");
+    EXPECT_EQ(list.GetItem(0).Message, "Součet objemových podílů konstrukce č. 1 je 0,00 % a musí být 100,00 %");
 }
 
 TEST_F(DepreciationRecord, AnalyticItemWithoutPercentage)
