@@ -19,6 +19,16 @@
 
 namespace platform {
 
+int LockWholeFile(int fd, short type)
+{
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+  return errno == EACCES || errno == EAGAIN ? EAGAIN : errno;
+}
+
 // --- Texts ----------------------------------------------------------------
 
 std::string SystemErrorText(int err)
@@ -305,19 +315,6 @@ long TempOwner(const std::string& name, const std::string& target)
   return pid;
 }
 
-// Takes an OFD lock of the type on the whole open file without waiting: 0,
-// EAGAIN while another holds a lock that conflicts, or the errno of a file
-// system that keeps no locks.
-int LockWhole(int fd, short type)
-{
-  struct flock fl;
-  std::memset(&fl, 0, sizeof fl);
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
-  return errno == EACCES || errno == EAGAIN ? EAGAIN : errno;
-}
-
 bool SameInode(const struct stat& a, const struct stat& b)
 {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -352,7 +349,7 @@ bool RemoveIfLeft(int dirFd, const char* name, long pid)
   }
   int fd = ::openat(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
-    const bool taken = LockWhole(fd, F_WRLCK) == 0 && StillNamed(dirFd, name, fd) &&
+    const bool taken = LockWholeFile(fd, F_WRLCK) == 0 && StillNamed(dirFd, name, fd) &&
                        ::unlinkat(dirFd, name, 0) == 0;
     ::close(fd);
     return taken;
@@ -416,7 +413,7 @@ int NewCopyName(const std::string& path, mode_t mode, std::string& tempPath, int
       if (errno != EEXIST) return errno;
       continue;
     }
-    const int locked = LockWhole(fd, F_WRLCK);
+    const int locked = LockWholeFile(fd, F_WRLCK);
     // A clean-up that took the new file before its lock (it removes it):
     // another name.  A file system without locks: the copy stays unlocked.
     if (locked == EAGAIN || (locked == 0 && !StillNamed(AT_FDCWD, tempPath.c_str(), fd))) {
@@ -751,7 +748,7 @@ bool MakeBackupCopy(const std::string& path, const std::string& backupPath, std:
       // A read lock: the document's own lock on these bytes may be a read
       // lock, and a clean-up asks for a write lock, which either refuses.
       held = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      if (held >= 0) (void)LockWhole(held, F_RDLCK);
+      if (held >= 0) (void)LockWholeFile(held, F_RDLCK);
       return true;
     }
     if (errno != EEXIST) break;
@@ -923,14 +920,9 @@ int ReadWholeFileLocked(const std::string& path, std::string& data, size_t maxSi
   data.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  struct flock fl;
-  std::memset(&fl, 0, sizeof fl);
-  fl.l_type = F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
-    int err = errno;
+  if (int err = LockWholeFile(fd, F_RDLCK)) {
     ::close(fd);
-    return err == EACCES ? EAGAIN : err;
+    return err;
   }
   char buf[65536];
   int err = 0;

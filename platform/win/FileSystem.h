@@ -170,6 +170,11 @@ int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data,
 // holds a write lock.
 int ReadWholeFileLocked(const std::string& path, std::string& data, size_t maxSize);
 
+// Takes an open-file-description lock of the type (F_RDLCK, F_WRLCK) on the
+// whole open file without waiting: 0, EAGAIN while another holds a lock
+// that conflicts, or the errno of a file system that keeps no locks.
+int LockWholeFile(int fd, short type);
+
 // Whether this user may write the file or folder (for a folder: create and
 // delete files in it).
 bool CanWrite(const std::string& path);

@@ -8,22 +8,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win/FileSystem.h"
+
 namespace platform {
 
 namespace {
-
-// 0 when the whole file is locked for writing by this description.
-int lockWhole(int fd)
-{
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
-        return 0;
-    const int err = errno;
-    return err == EACCES || err == EAGAIN ? EAGAIN : err;
-}
 
 // Whether the open file still is the one the path names.
 bool stillNamed(int fd, const std::string& path)
@@ -55,7 +44,7 @@ int HeldLock::Create(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    const int err = lockWhole(fd);
+    const int err = LockWholeFile(fd, F_WRLCK);
     if (err) {
         ::close(fd);
         ::unlink(path.c_str());
@@ -78,7 +67,7 @@ int HeldLock::Take(const std::string& path)
             ::close(fd);
             return EINVAL;
         }
-        const int err = lockWhole(fd);
+        const int err = LockWholeFile(fd, F_WRLCK);
         if (err) {
             ::close(fd);
             return err;
