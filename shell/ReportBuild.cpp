@@ -204,8 +204,13 @@ void restoreValues(TKaDataObject* live, TKaDataObject* kept);
 // (a bank estimate's objects) with its methods' inputs.
 void restoreList(TKaList* live, TKaList* kept)
 {
-    if (!live || !kept || live->GetSize() != kept->GetSize())
+    if (!live || !kept || live->GetSize() < kept->GetSize())
         return;
+    // Rows the report appended (the owners a report takes from the deeds,
+    // the comparables it lists) go again; the rows that were there keep
+    // their identity, as open windows show them.
+    while (live->GetSize() > kept->GetSize())
+        live->Remove(live->GetItem(live->GetSize() - 1));
     for (unsigned short i = 0; i < live->GetSize(); ++i) {
         TKaBasic* a = live->GetItem(i);
         TKaBasic* b = kept->GetItem(i);

@@ -641,7 +641,11 @@ void TFQZTitulniStrana::KaSelection2ChangeData(TObject*, std::int32_t, bool From
         return;
     TKaReview* review = Review();
     const std::uint32_t v = BuildingType();
-    if (const BookCodeItem* entry = FindBookCodeByCode(static_cast<std::int32_t>(v), CodeBookTable(cbTypOceneni))) {
+    // The type's code-book entry follows the valuer's choice; showing the
+    // page leaves the stored one as it is.
+    const BookCodeItem* entry =
+        FromLoaded ? nullptr : FindBookCodeByCode(static_cast<std::int32_t>(v), CodeBookTable(cbTypOceneni));
+    if (entry) {
         SetDwordIfDiffers(e, "Typ stavby Key", static_cast<std::uint32_t>(entry->Key));
         SetStringIfDiffers(e, "Typ stavby P1", entry->P1 ? entry->P1 : "");
     }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -172,7 +173,8 @@ void TFOpotrebeniFrame::UpdateFrame(int Mode, int Decree)
         return;
     }
     KaSelection1->GetData();
-    KaSelection1->ChangeData(false);
+    // Setting the frame up shows the stored choice; it is not an edit.
+    KaSelection1->ChangeData(true);
 }
 
 void TFOpotrebeniFrame::KaSelection1SetParams(TObject*)
@@ -208,9 +210,18 @@ AnsiString TFOpotrebeniFrame::ResultText(double value)
 
 void TFOpotrebeniFrame::ShowResult(double value) { ResultLabel->SetCaption(ResultText(value)); }
 
-void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool)
+void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
 {
     TKaDataObject* data = DataObject();
+    // Shown, not chosen: the percentage is worked out on a copy, so that
+    // looking at a building leaves its stored record as it was (the price
+    // works out its own method and percentage from the choice).
+    std::unique_ptr<TKaDataClassObject> shown;
+    if (FromLoaded)
+        if (auto* record = dynamic_cast<TKaDataClassObject*>(data)) {
+            shown = std::make_unique<TKaDataClassObject>(static_cast<const TKaDataClassObject*>(record));
+            data = shown.get();
+        }
     double result = 0.0;
     auto complete = [&](unsigned char code) {
         if (data)

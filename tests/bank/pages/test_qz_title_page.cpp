@@ -176,10 +176,16 @@ TEST_F(QZPages, FutureStateOfAHouseShowsItsSecondCostPage)
 {
     TKaReview* review = NewEstimate(11);
     review->GetReviewData()->SetBool("Is Výnosová metoda", true);
+    ASSERT_NE(CodeBookTable(cbTypOceneni), nullptr) << "the valuation kinds' code book";
+    // Showing the page writes nothing of its own: the building type's
+    // code-book entry stays as stored until the valuer chooses a type.
+    review->GetReviewData()->SetDword("Typ stavby Key", 0xFFFFFFFFu);
+    review->GetReviewData()->SetString("Typ stavby P1", "");
     TFPosudekBar* w = Show(review);
     TFQZTitulniStrana* page = Title(w);
     ASSERT_NE(page, nullptr);
-    ASSERT_NE(CodeBookTable(cbTypOceneni), nullptr) << "the valuation kinds' code book";
+    EXPECT_EQ(review->GetReviewData()->GetDword("Typ stavby Key"), 0xFFFFFFFFu);
+    EXPECT_EQ(Raw(review->GetReviewData()->GetString("Typ stavby P1")), "");
     EXPECT_EQ(review->FindPage(QZ_PAGE_VECNA_F)->Visible, 0);
     std::int32_t future = 4;
     page->KaSelection2->SetData(&future, sopWrite);
@@ -196,6 +202,7 @@ TEST_F(QZPages, FutureStateOfAHouseShowsItsSecondCostPage)
     const BookCodeItem* entry = FindBookCodeByCode(4, CodeBookTable(cbTypOceneni));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(review->GetReviewData()->GetDword("Typ stavby Key"), static_cast<std::uint32_t>(entry->Key));
+    EXPECT_EQ(Raw(review->GetReviewData()->GetString("Typ stavby P1")), "4");
 }
 
 TEST_F(QZPages, OneTitleDeedKeepsOnlyTheFirst)

@@ -29,11 +29,15 @@
 #include "bank/pages/QZValuePages.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "Kalix/controls/KaLabel.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "photo/FFotoEditorMDI.h"
 #include "platform/richedit/WPRichText.h"
+#include "platform/win/Codepage.h"
 #include "platform/vcl/MenuBar.h"
 #include "shell/CodeBookProvider.h"
 #include "shell/FObjekt.h"
@@ -158,6 +162,16 @@ protected:
         VclTest::ProcessMessages();
         EXPECT_EQ(ActiveTextWindow(), nullptr) << name;
     }
+    // "Uložit" of the menu "Soubor", with the review's window active.
+    void Save(TKaReview* review)
+    {
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(Window(review));
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        ASSERT_TRUE(main->BSave->Visible && main->BSave->Enabled);
+        main->BSave->Click();
+        VclTest::ProcessMessages();
+    }
     // "Konec" of the menu "Soubor".
     void End()
     {
@@ -202,6 +216,30 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         EXPECT_TRUE(FileBytes(viewed) == original) << "the viewed file was written";
 
+        // Viewed again, then "Uložit": the file keeps its bytes. The decree
+        // reviews were saved by the program. The bank estimates were written
+        // by the tests' own model, without the pages that derive what they
+        // show (the building type's code-book entry, the land rows taken
+        // from the deeds, the totals): the program's own copy of each is
+        // made first, by viewing and saving it once.
+        const bool savedByTheProgram = name.rfind("report", 0) == 0;
+        std::string expected = original;
+        for (int round = savedByTheProgram ? 1 : 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "the program's own copy" : "viewed and saved");
+            review = Open(viewed.string());
+            ASSERT_NE(review, nullptr);
+            ViewEverything(review, name);
+            ASSERT_TRUE(review->Saved);
+            Save(review);
+            EXPECT_TRUE(review->Saved);
+            if (round == 0)
+                expected = FileBytes(viewed);
+            else
+                EXPECT_TRUE(FileBytes(viewed) == expected) << "saving the viewed document changed its file";
+            End();
+            ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        }
+
         fs::remove(viewed);
     }
 }
@@ -221,10 +259,19 @@ TEST_F(ViewingWalk, TheHouseWindowShowsItsStoredConstructionRows)
     ASSERT_NE(house, nullptr);
     TKaList* rows = house->GetMethod(0)->GetInputData()->GetList("Vybaveni");
     ASSERT_EQ(rows->GetSize(), 2);
+    // The file stores the house's age and lives (20 of 100 years) with no
+    // percentage worked out.
+    TKaDataObject* wear = house->GetMethod(0)->GetInputData()->GetDataObject("Opotrebeni");
+    ASSERT_EQ(wear->GetDouble("Opotrebeni"), 0.0);
     TFObjekt* window = OpenObjectWindow(house, Window(review), nullptr);
     ASSERT_NE(window, nullptr);
     VclTest::ProcessMessages();
     EXPECT_EQ(rows->GetSize(), 2);
+    // The depreciation is shown, and stays as stored until the valuer edits it.
+    auto* frame = dynamic_cast<TFDomekKindFrame*>(window->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Utf8(frame->FOpotrebeniFrame1->ResultLabel->Caption()), "20,00 %");
+    EXPECT_EQ(wear->GetDouble("Opotrebeni"), 0.0);
     EXPECT_EQ(house->GetMethod(0)->GetInputData()->GetList("Opotrebeni.Items")->GetSize(), 0);
     EXPECT_EQ(house->GetMethod(0)->GetInputData()->GetByte("Typ stavby"), 255);
     EXPECT_TRUE(review->Saved);
@@ -232,6 +279,40 @@ TEST_F(ViewingWalk, TheHouseWindowShowsItsStoredConstructionRows)
     VclTest::CloseWindow(window);
     VclTest::ProcessMessages();
     EXPECT_EQ(ObjectWindows(), 0);
+}
+
+// The bank report lists the deeds' owners and the comparables in the
+// estimate while it is built; the preview leaves the estimate's own lists as
+// stored.
+TEST_F(ViewingWalk, ThePreviewLeavesTheListsTheReportFillsAsStored)
+{
+    const fs::path file = dir / "dum.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* estimate = review->GetReviewData();
+    const char* const lists[] = {"Vlastníci stavby", "Vlastníci pozemku", "Rekapitulace.Srovnatelné nemovitosti"};
+    // As the test's estimate stores them: no owner lines, no comparables.
+    for (const char* path : lists)
+        ASSERT_EQ(estimate->GetList(path)->GetSize(), 0) << path;
+    ASSERT_GT(review->GetPartCount(), 0);
+    VclTest::ShowAndActivate(main);
+    KalixBasedApplication->ChangeActiveWnd(Window(review));
+    main->MenuBar1->OpenMenu(main->Vstup1);
+    ASSERT_TRUE(main->MPreview->Visible && main->MPreview->Enabled);
+    main->MPreview->Click();
+    VclTest::ProcessMessages();
+    TFTextEditor* preview = ActiveTextWindow();
+    ASSERT_NE(preview, nullptr);
+    // The report did list them.
+    const std::string text =
+        Cp1250ToUtf8(preview->FTextEditorFrame1->KaRichText1->Document().PlainText({false, true, "|"}));
+    EXPECT_NE(text.find(Utf8("Dvořák")), std::string::npos);
+    for (const char* path : lists)
+        EXPECT_EQ(estimate->GetList(path)->GetSize(), 0) << path;
+    EXPECT_TRUE(review->Saved);
+    VclTest::CloseWindow(preview);
+    VclTest::ProcessMessages();
 }
 
 // Auto-save switched off in "Nastavení" while a review is shown: the
@@ -333,3 +414,4 @@ TEST_F(ViewingWalk, AnUneditedResultOfOcenitObjektClosesWithoutAQuestion)
 }
 
 }  // namespace
+

@@ -70,15 +70,21 @@ TEST_F(SubFrameTest, DepreciationLinearCodeByModeAndDecree)
 {
     TKaDataObject* d = Sub("Opotrebeni");
     TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>();
+    auto choose = [&](std::int32_t key) { f->KaSelection1->SetData(&key, sopWrite); };
     struct Case { int mode, decree, code; };
     for (const Case& c : {Case{2, 1, 1}, Case{2, 2, 2}, Case{1, 2, 1}, Case{1, 3, 2}}) {
         d->SetByte("Opotrebeni typ", 0);
+        d->SetByte("Opotrebeni met", 9);
+        // Setting the frame up shows the stored choice and writes nothing.
         f->UpdateFrame(c.mode, c.decree);
+        EXPECT_EQ(d->GetByte("Opotrebeni met"), 9) << c.mode << "/" << c.decree;
+        // Chosen by the valuer, the linear key gets its method's code.
+        choose(0);
         EXPECT_EQ(d->GetByte("Opotrebeni met"), c.code) << c.mode << "/" << c.decree;
     }
     // The analytic key in mode 4 leaves only the method row; in mode 2 the result stays.
-    d->SetByte("Opotrebeni typ", 2);
     f->UpdateFrame(4, 10);
+    choose(2);
     EXPECT_EQ(d->GetByte("Opotrebeni met"), 4);
     EXPECT_FALSE(f->KaPanel2->Visible());
     EXPECT_FALSE(f->KaPanel6->Visible());
@@ -86,11 +92,32 @@ TEST_F(SubFrameTest, DepreciationLinearCodeByModeAndDecree)
     EXPECT_TRUE(f->KaPanel6->Visible());
     EXPECT_EQ(Raw(f->ResultLabel->Caption()), Raw(TFOpotrebeniFrame::ResultText(0.0)));
     // Cubic: the further life and the estimate hidden, the basic life shown.
-    d->SetByte("Opotrebeni typ", 5);
     f->UpdateFrame(4, 10);
+    choose(5);
     EXPECT_EQ(d->GetByte("Opotrebeni met"), 7);
     EXPECT_FALSE(f->KaPanel3->Visible());
     EXPECT_TRUE(f->KaPanel5->Visible());
+}
+
+// A stored age and lives are shown with their percentage; the stored record
+// keeps what the file holds until the valuer edits it.
+TEST_F(SubFrameTest, DepreciationShownFromTheStoredLivesWritesNothing)
+{
+    TKaDataObject* d = Sub("Opotrebeni");
+    d->SetByte("Opotrebeni typ", 0);
+    d->SetByte("Opotrebeni met", 2);
+    d->SetWord("Stari", 30);
+    d->SetWord("Dalsi zivotnost", 50);
+    d->SetWord("Celkova zivotnost", 80);
+    d->SetDouble("Opotrebeni", 0.0);
+    TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>();
+    f->UpdateFrame(2, 10);
+    EXPECT_EQ(Raw(f->ResultLabel->Caption()), "37,50 %");
+    EXPECT_EQ(d->GetDouble("Opotrebeni"), 0.0);
+    // Chosen again by the valuer, the percentage is stored.
+    std::int32_t linear = 0;
+    f->KaSelection1->SetData(&linear, sopWrite);
+    EXPECT_EQ(d->GetDouble("Opotrebeni"), 37.5);
 }
 
 TEST_F(SubFrameTest, DepreciationKeepsAgeAndLivesConsistent)
