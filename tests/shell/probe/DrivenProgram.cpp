@@ -3,6 +3,9 @@
 // (handed over as a later start hands a file over):
 //   close      edits the estimate and closes its window by the close box;
 //   object     opens the window of the estimate's first object;
+//   newhouse   a new review under the 2004 decree (K5 1.0) with a family
+//              house valued as a family house, KP entered by hand, shown
+//              in its window, and the house's window opened;
 //   save       edits the estimate and saves it with F2;
 //   store      opens the text store's editor, chooses the first entry and
 //              types into it;
@@ -25,6 +28,7 @@
 #include "Kalix/lists/KaTreeView.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "model/Posudek.h"
+#include "model/ReviewTypes.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -156,6 +160,33 @@ void Step()
         if (!object)
             return Note("no object");
         Note(OpenObjectWindow(object, review->Window, nullptr) ? "object window" : "no object window");
+    } else if (what == "newhouse") {
+        auto* review = new TKaReview(GetDecreeReviewType(10));
+        review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+        TKaMSection* section = review->GetReviewType()->FindSectionByGroup("SG_OBJEKTY");
+        TKaObject* house = section && review->GetAlternative(0) ? review->GetAlternative(0)->AddObject(section) : nullptr;
+        TKaMVariant* variant = nullptr;
+        if (section)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (!variant && v->Id && std::string(v->Id) == "Domek 640")
+                        variant = v;
+        if (!house || !variant || house->GetMethodCount() == 0)
+            return Note("no house");
+        house->GetData()->SetString("Name", "Rodinný dům");
+        house->GetMethod(0)->SetVariant(variant);
+        TKaDataObject* in = house->GetMethod(0)->GetInputData();
+        in->SetBool("KP.No automaticky KP", true);
+        in->SetDouble("KP.Val Ki", 1.0);
+        review->Window = review->CreateWindow();
+        if (!review->Window)
+            return Note("no review window");
+        // As a new document is shown.
+        KalixBasedApplication->InsertDocWnd(review->Window, review);
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        KaSetWindowCaption(review->Window, review->GetWindowCaption());
+        KaShowWindow(review->Window);
+        Note(OpenObjectWindow(house, review->Window, nullptr) ? "object window" : "no object window");
     } else if (what == "store" || what == "store-end") {
         TFZasobnikEdit* editor = ShowTextStoreEditor();
         TTreeNodes* items = editor->KaTreeView1->Items();
