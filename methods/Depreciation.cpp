@@ -284,9 +284,15 @@ double AnalyticPercent(TKaDataObject* record)
     }
     TKaList* items = ListOf(record, "Items");
     const unsigned short n = RowCount(items);
+    // A construction divided into parts (of the original building and of
+    // its annexes) weighs each part by its share of the construction: every
+    // part carries the whole construction's volume share.
     for (unsigned short i = 0; i < n; ++i)
-        if (TKaDataObject* item = Row(items, i))
-            item->SetDouble("PP", item->GetDouble("OP"));
+        if (TKaDataObject* item = Row(items, i)) {
+            const double part = item->GetDouble("Podil");
+            const double share = std::isnan(part) || part < 0.0 ? 100.0 : part;
+            item->SetDouble("PP", item->GetDouble("OP") * share * 0.01);
+        }
     NormalizeShares(items, "PP", 2);
     double sum = 0.0;
     for (unsigned short i = 0; i < n; ++i) {

@@ -240,6 +240,30 @@ TEST_F(DepreciationRecord, AnalyticSumsTheWeightedConstructions)
     EXPECT_DOUBLE_EQ(p, 38.0);
 }
 
+// A construction divided into the original building's part (75 %) and an
+// annex's (25 %): both parts carry the construction's volume share of 40 %,
+// and each weighs by its part of it, 30 % and 10 %, as the undivided
+// construction would have weighed 40 %.
+TEST_F(DepreciationRecord, AnalyticWeighsThePartsOfADividedConstructionByTheirShare)
+{
+    Lives(20, 80, 100);
+    TKaDataObject* house = AddItem(0, 1, 0, 40, 75);
+    house->SetWord("Stari", 20);
+    house->SetWord("Celk ziv", 100);
+    TKaDataObject* annex = AddItem(0, 1, 1, 40, 25);
+    annex->SetWord("Stari", 5);
+    annex->SetWord("Celk ziv", 100);
+    TKaDataObject* walls = AddItem(1, 1, 0, 60, 100);
+    walls->SetWord("Stari", 50);
+    walls->SetWord("Celk ziv", 100);
+    const double p = DepreciationPercent(record.get(), dmAnalytic);
+    EXPECT_DOUBLE_EQ(house->GetDouble("PP"), 30.0);
+    EXPECT_DOUBLE_EQ(annex->GetDouble("PP"), 10.0);
+    EXPECT_DOUBLE_EQ(walls->GetDouble("PP"), 60.0);
+    // 20 % of 30 + 5 % of 10 + 50 % of 60.
+    EXPECT_DOUBLE_EQ(p, 36.5);
+}
+
 TEST_F(DepreciationRecord, AnalyticWithoutOwnLivesIsNoneAndFailsTheCheck)
 {
     record->SetByte("Opotrebeni met", dmAnalytic);
