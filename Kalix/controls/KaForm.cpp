@@ -133,6 +133,13 @@ void TKaForm::RefreshControls(TKaForm* Form, TComponent* Container)
 
 bool TKaForm::CloseQuery()
 {
+    // The field being typed into stores what it holds, as leaving it would:
+    // a window closed by its close box loses nothing that was typed (a
+    // value the field refuses is dropped, as before).
+    if (auto* control = dynamic_cast<TKaWinControl*>(ActiveControl()))
+        if (control->ControlFunction() == cfNormal && control->Status() == msEdited &&
+            !control->Reference().IsEmpty())
+            control->SetData(nullptr, sopWrite);
     if (KalixBasedApplication) {
         unsigned n = KalixBasedApplication->GetNumChildWnd4Parent(this);
         for (unsigned i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 // split buttons of the rows, and every column of both lists within reach.
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "methods/BuildingElements.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Testing.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "support/ScopedHook.h"
 #include "support/TestPaths.h"
 
@@ -190,6 +192,53 @@ TEST_F(HouseStoreysTest, AnnexesAddedOneByOneWhileStoreysAreTyped)
     EXPECT_EQ(At("Podlazi", 0)->GetByte("Pristavba"), 255);
     EXPECT_TRUE(refusals.texts.empty()) << refusals.texts.front();
     vestora_test::Screenshot(p, "house_storeys_annexes");
+}
+
+// The annex dialog shown as the button shows it, the total life typed and
+// the dialog closed at once by its close box: what was typed is kept, as
+// when the field had been left first.
+TEST_F(HouseStoreysTest, TheAnnexDialogClosedByItsCloseBoxKeepsWhatWasTyped)
+{
+    TFDomekFrame* f = OpenHouse();
+    ASSERT_NE(f, nullptr);
+    TFPristavbyFrame* annexes = f->FPristavbyFrame1;
+    f->KaScrollBox1->ScrollInView(annexes->KaCheckBox1);
+    Settle();
+    VclTest::Click(annexes->KaCheckBox1, 5, 5);
+    Settle();
+    ASSERT_TRUE(Input()->GetBool("Is pristavba"));
+    bool typed = false;
+    // Acts once the dialog is on the screen, from the dialog's own loop.
+    TTimer* watch = new TTimer(nullptr);
+    watch->SetInterval(10);
+    watch->OnTimer = [&](TObject*) {
+        TFPristavbaItem* d = nullptr;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* shown = dynamic_cast<TFPristavbaItem*>(Screen->Forms(i)))
+                if (shown->Visible())
+                    d = shown;
+        if (!d)
+            return;
+        watch->SetEnabled(false);
+        TKaIntEdit* life = d->FOpotrebeniFrame1->KaIntEdit3;
+        VclTest::Click(life, 5, 5);
+        life->SetFocus();
+        VclTest::ProcessMessages();
+        VclTest::TypeText("90");
+        VclTest::ProcessMessages();
+        typed = life->Text() == AnsiString("90");
+        VclTest::CloseWindow(d);
+        VclTest::ProcessMessages();
+        // Never left waiting.
+        if (d->Visible() && d->ModalResult() == mrNone)
+            d->SetModalResult(mrAbort);
+    };
+    watch->SetEnabled(true);
+    ClickCell(f, annexes->KaGrid1, 2, annexes->KaGrid1->RowCount() - 1);
+    delete watch;
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(List("Pristavba")->GetSize(), 1);
+    EXPECT_EQ(At("Pristavba", 0)->GetWord("Opotrebeni.Celkova zivotnost"), 90);
 }
 
 // The type button of a volume line shows the kind of its line: after a
