@@ -150,17 +150,24 @@ protected:
             VclTest::ProcessMessages();
             ASSERT_EQ(ObjectWindows(), 0) << name << ": " << Utf8(object->GetData()->GetString("Name"));
         }
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(w);
-        main->MenuBar1->OpenMenu(main->Vstup1);
-        ASSERT_TRUE(main->MPreview->Visible && main->MPreview->Enabled) << name;
-        main->MPreview->Click();
-        VclTest::ProcessMessages();
-        TFTextEditor* preview = ActiveTextWindow();
+        TFTextEditor* preview = Preview(review);
         ASSERT_NE(preview, nullptr) << name;
         VclTest::CloseWindow(preview);
         VclTest::ProcessMessages();
         EXPECT_EQ(ActiveTextWindow(), nullptr) << name;
+    }
+    // "Prohlédnout odhad" of the menu "Výstup" (enabled there), with the
+    // review's window active: the preview's window, or null.
+    TFTextEditor* Preview(TKaReview* review)
+    {
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(Window(review));
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        if (!(main->MPreview->Visible && main->MPreview->Enabled))
+            return nullptr;
+        main->MPreview->Click();
+        VclTest::ProcessMessages();
+        return ActiveTextWindow();
     }
     // "Uložit" of the menu "Soubor", with the review's window active.
     void Save(TKaReview* review)
@@ -296,13 +303,7 @@ TEST_F(ViewingWalk, ThePreviewLeavesTheListsTheReportFillsAsStored)
     for (const char* path : lists)
         ASSERT_EQ(estimate->GetList(path)->GetSize(), 0) << path;
     ASSERT_GT(review->GetPartCount(), 0);
-    VclTest::ShowAndActivate(main);
-    KalixBasedApplication->ChangeActiveWnd(Window(review));
-    main->MenuBar1->OpenMenu(main->Vstup1);
-    ASSERT_TRUE(main->MPreview->Visible && main->MPreview->Enabled);
-    main->MPreview->Click();
-    VclTest::ProcessMessages();
-    TFTextEditor* preview = ActiveTextWindow();
+    TFTextEditor* preview = Preview(review);
     ASSERT_NE(preview, nullptr);
     // The report did list them.
     const std::string text =
