@@ -226,9 +226,9 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         // Viewed again, then "Uložit": the file keeps its bytes. The decree
         // reviews were saved by the program. The bank estimates were written
         // by the tests' own model, without the pages that derive what they
-        // show (the building type's code-book entry, the land rows taken
-        // from the deeds, the totals): the program's own copy of each is
-        // made first, by viewing and saving it once.
+        // show (the land rows taken from the deeds, the totals, the
+        // recapitulation's prices): the program's own copy of each is made
+        // first, by viewing and saving it once.
         const bool savedByTheProgram = name.rfind("report", 0) == 0;
         std::string expected = original;
         for (int round = savedByTheProgram ? 1 : 0; round < 2; ++round) {
