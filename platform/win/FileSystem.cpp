@@ -29,6 +29,13 @@ int LockWholeFile(int fd, short type)
   return errno == EACCES || errno == EAGAIN ? EAGAIN : errno;
 }
 
+bool StillNamed(int dirFd, const char* name, int fd)
+{
+  struct stat open, named;
+  return ::fstat(fd, &open) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 // --- Texts ----------------------------------------------------------------
 
 std::string SystemErrorText(int err)
@@ -313,19 +320,6 @@ long TempOwner(const std::string& name, const std::string& target)
   while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - n < 10) ++i;
   if (i == n || i != name.size()) return -1;
   return pid;
-}
-
-bool SameInode(const struct stat& a, const struct stat& b)
-{
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the name in folder fd still names the open file fd.
-bool StillNamed(int dirFd, const char* name, int fd)
-{
-  struct stat open, named;
-  return ::fstat(fd, &open) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         SameInode(open, named);
 }
 
 // Removes the copy in folder fd when it was left behind: a regular file of

@@ -175,6 +175,11 @@ int ReadWholeFileLocked(const std::string& path, std::string& data, size_t maxSi
 // that conflicts, or the errno of a file system that keeps no locks.
 int LockWholeFile(int fd, short type);
 
+// Whether the name in the folder open as dirFd (AT_FDCWD: a path as it
+// stands) still names the open file fd; a link is not followed.  A file
+// removed, or replaced under its name, after it was opened is not.
+bool StillNamed(int dirFd, const char* name, int fd);
+
 // Whether this user may write the file or folder (for a folder: create and
 // delete files in it).
 bool CanWrite(const std::string& path);

@@ -12,18 +12,6 @@
 
 namespace platform {
 
-namespace {
-
-// Whether the open file still is the one the path names.
-bool stillNamed(int fd, const std::string& path)
-{
-    struct stat open, named;
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
-}
-
-}  // namespace
-
 HeldLock::~HeldLock() { Release(false); }
 
 HeldLock::HeldLock(HeldLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
@@ -74,7 +62,7 @@ int HeldLock::Take(const std::string& path)
         }
         // The holder before may have removed the file between the open and
         // the lock: a lock on a file nobody finds any more says nothing.
-        if (stillNamed(fd, path)) {
+        if (StillNamed(AT_FDCWD, path.c_str(), fd)) {
             m_fd = fd;
             m_path = path;
             return 0;
