@@ -186,18 +186,18 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies()
     std::vector<TKaString> offered;
     if (dir.empty())
         return offered;
-    // The runs that left something: a lock file or a copy.
+    const std::vector<Entry> entries = listTop(dir);
+    // The runs that left something: a lock file or a copy. Unmarked
+    // leftovers of every kind (sub-folders too) belong to no run.
     std::set<std::string> runs;
-    for (const Entry& e : listTop(dir)) {
-        if (!e.file)
+    for (const Entry& e : entries) {
+        if (!e.file) {
+            runs.insert(kUnmarked);
             continue;
+        }
         const std::string lock = lockFileMark(e.name);
         runs.insert(lock.empty() ? copyMark(e.name) : lock);
     }
-    // Unmarked leftovers of every kind (sub-folders too) belong to no run.
-    for (const Entry& e : listTop(dir))
-        if (!e.file)
-            runs.insert(kUnmarked);
     runs.erase(own);
     for (const std::string& run : runs) {
         if (g_takenRuns.count(run))
@@ -208,7 +208,7 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies()
         if (lock.Take(dir + lockFileName(run)) == 0)
             g_takenRuns.emplace(run, std::move(lock));
     }
-    for (const Entry& e : listTop(dir)) {
+    for (const Entry& e : entries) {
         if (!e.file) {
             if (!g_takenRuns.count(kUnmarked))
                 continue;
