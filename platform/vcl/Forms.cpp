@@ -1227,12 +1227,10 @@ void TApplication::Initialize(int argc, char** argv) {
 
 void TApplication::Run() {
   EnsureQtApplication();
-  ++FRunLevel;
   ++g_runLevel;
   if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
   while (!FTerminated) HandleMessage();
   --g_runLevel;
-  --FRunLevel;
 }
 
 void TApplication::Terminate() {

@@ -380,7 +380,6 @@ class TApplication : public TComponent {
 
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
-  int FRunLevel = 0;
 };
 
 extern TApplication* Application;
