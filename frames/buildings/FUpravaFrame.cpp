@@ -143,10 +143,9 @@ void TFUpravaFrame::ShowUnit()
         return;
     AnsiString result = kUnits[FUnit].result, price = kUnits[FUnit].price;
     if ((FUnit == 8 || FUnit == 9) && DataObject()) {
-        std::string own = DataObject()->GetString("Jednotka").c_str();
-        own.erase(0, own.find_first_not_of(' '));
-        own.erase(own.find_last_not_of(' ') + 1);
-        if (!own.empty()) {
+        TKaString own = DataObject()->GetString("Jednotka");
+        own.Trim();
+        if (!own.IsEmpty()) {
             result = AnsiString("= % ") + own.c_str();
             price = AnsiString("Kč/") + own.c_str();
         }
