@@ -720,8 +720,6 @@ void InstallMessageLogFromEnvironment()
     SetMessageBoxUI(&ui);
 }
 
-bool DisplayAvailable() { return NoDisplayMessage().empty(); }
-
 int VestoraMain(int argc, char** argv)
 {
     // Without a display nobody could see the program, yet it would hold the

@@ -119,10 +119,6 @@ TKaString RecoveryFolderBase();
 // sequence that is a private folder of this user; when every name is held by
 // somebody else, one box says that crash recovery is off.
 void PrepareRecoveryFolder();
-// Whether the program can show windows: a display (X11 or Wayland) that
-// answers, or a platform asked for explicitly that needs none (QT_QPA_PLATFORM,
-// as the tests do).
-bool DisplayAvailable();
 
 // Reopens the document of one recovery file (failures are skipped).
 void RecoverDocumentFile(const TKaString& path);
