@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "Kalix/core/Kaexpression.h"
@@ -107,6 +108,9 @@ DataItem DC_OPOTREBENI_ITEM_V_items[] = {
     {"OBP celkem", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Zaklad ceny", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Uprava ceny", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    // The percentage the price was depreciated by (the analytic method's
+    // from its constructions), none when there is none.
+    {"Procento", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     // The deduction is a positive amount: the report writes its minus sign.
     {"Is odpocet", DT_BOOL, 0, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
@@ -276,34 +280,81 @@ TDepreciationFigures ItemFigures(TKaDataObject* item)
     return f;
 }
 
+// A construction of the analytic method: its rows (the construction's
+// parts, of the original building and of its annexes, or the halves of a
+// split) share the construction, the level and the part number.
+typedef std::tuple<unsigned char, unsigned char, unsigned char> ConstructionKey;
+
+ConstructionKey KeyOf(TKaDataObject* item)
+{
+    return ConstructionKey(item->GetByte("Konstrukce"), item->GetByte("Typ"), item->GetByte("Index"));
+}
+
+// The share of a row in its construction, per cent; a row without a valid
+// share stands for the whole construction.
+double PartShare(TKaDataObject* item)
+{
+    const double part = item->GetDouble("Podil");
+    return std::isnan(part) || part < 0.0 ? 100.0 : part;
+}
+
+// The analytic percentage: the constructions' volume shares normalised to
+// 100, each construction's wear weighted by its share, summed. The parts of
+// a divided construction weigh together exactly what the construction
+// weighs: the construction's share is normalised once, as a whole, and
+// split among its parts by their shares afterwards; parts of one age and
+// life therefore leave the percentage as the undivided construction gave
+// it. The record's own age and lives are not read.
 double AnalyticPercent(TKaDataObject* record)
 {
-    if (IsNoneWord(record->GetWord("Stari")) || IsNoneWord(record->GetWord("Celkova zivotnost"))) {
-        record->SetDouble("Opotrebeni", NoneDouble());
-        return NoneDouble();
-    }
     TKaList* items = ListOf(record, "Items");
     const unsigned short n = RowCount(items);
-    // A construction divided into parts (of the original building and of
-    // its annexes) weighs each part by its share of the construction: every
-    // part carries the whole construction's volume share.
-    for (unsigned short i = 0; i < n; ++i)
-        if (TKaDataObject* item = Row(items, i)) {
-            const double part = item->GetDouble("Podil");
-            const double share = std::isnan(part) || part < 0.0 ? 100.0 : part;
-            item->SetDouble("PP", item->GetDouble("OP") * share * 0.01);
-        }
-    NormalizeShares(items, "PP", 2);
-    double sum = 0.0;
+    std::map<ConstructionKey, std::size_t> groupOf;
+    std::vector<std::vector<TKaDataObject*>> groups;
+    std::vector<double> weights;
     for (unsigned short i = 0; i < n; ++i) {
         TKaDataObject* item = Row(items, i);
         if (!item)
             continue;
-        const double p = RoundHundredths(DepreciationPercent(item, dmAnalyticItem));
-        item->SetDouble("Opot", p);
-        const double w = RoundDecimals(p * item->GetDouble("PP") * 0.01, 4);
-        item->SetDouble("Item opot", w);
-        sum += w;
+        const auto found = groupOf.emplace(KeyOf(item), groups.size());
+        if (found.second) {
+            groups.emplace_back();
+            weights.push_back(0.0);
+        }
+        const std::size_t g = found.first->second;
+        groups[g].push_back(item);
+        weights[g] += item->GetDouble("OP") * PartShare(item) * 0.01;
+    }
+    NormalizeShares(weights, 2);
+    double sum = 0.0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<TKaDataObject*>& parts = groups[g];
+        double shares = 0.0;
+        for (TKaDataObject* item : parts)
+            shares += PartShare(item);
+        bool same = true;
+        double first = 0.0;
+        double weighted = 0.0;
+        for (std::size_t j = 0; j < parts.size(); ++j) {
+            TKaDataObject* item = parts[j];
+            const double p = RoundHundredths(DepreciationPercent(item, dmAnalyticItem));
+            item->SetDouble("Opot", p);
+            const double fraction = parts.size() == 1 ? 1.0 : (shares > 0.0 ? PartShare(item) / shares : 0.0);
+            const double pp = parts.size() == 1 ? weights[g] : weights[g] * fraction;
+            item->SetDouble("PP", pp);
+            item->SetDouble("Item opot", RoundDecimals(p * pp * 0.01, 4));
+            if (j == 0)
+                first = p;
+            else
+                same = same && p == first;
+            weighted += p * fraction;
+        }
+        if (parts.empty())
+            continue;
+        // One wear for the whole construction: its parts' wear weighted by
+        // their shares (exactly the common wear when the parts agree).
+        const double wear = same ? first : weighted;
+        sum += RoundDecimals(wear * weights[g] * 0.01, 4);
     }
     return sum;
 }
@@ -510,6 +561,11 @@ bool CompleteDepreciationInputs(TKaDataObject* record, unsigned char method, uns
             return false;
         year = IsNoneWord(valuationYear) || valuationYear < v.s ? 0xFFFF : valuationYear - v.s;
         record->SetWord("Rok v", year);
+        // The year of construction the valuer sees follows the age: a year
+        // left from before (or none) would contradict it, and the next edit
+        // would read the age back from it.
+        if (!IsNoneWord(valuationYear))
+            record->SetString("Rok", IsNoneWord(year) ? TKaString() : TKaString(std::to_string(year).c_str()));
         complete = CompleteLives(v, deAge);
         break;
     case deYear:
@@ -564,6 +620,40 @@ void CheckAnalyticItem(TKaDataObject* item, TKaConsistList& list)
         list.AddError(kNoItemPercent, "Opot");
 }
 
+// A construction row of the analytic method that has neither its age and
+// total life nor a wear typed in. Typing a wear clears the row's lives, so
+// a row that keeps its total life without an age was never given a wear;
+// a row without lives keeps the wear 0 it was made with until the valuer
+// gives it an age and lives (a typed wear of 0 is told apart by an age of
+// 0 and any total life instead).
+bool LacksItsWear(TKaDataObject* item)
+{
+    if (!IsNoneWord(item->GetWord("Stari")) && !IsNoneWord(item->GetWord("Celk ziv")))
+        return false;
+    const double wear = item->GetDouble("Opot");
+    if (IsNoneDouble(wear))
+        return false;  // reported as a construction without its wear
+    return !IsNoneWord(item->GetWord("Celk ziv")) || wear == 0.0;
+}
+
+// Names a construction row that lacks its age and lives: its number and,
+// for a construction added by the valuer, its name.
+void CheckAnalyticItemLives(TKaDataObject* item, TKaConsistList& list, std::vector<TKaString>& named)
+{
+    if (!LacksItsWear(item))
+        return;
+    TKaString text;
+    text.PrintF("Není uvedeno stáří a životnost konstrukce č. %u", unsigned(item->GetByte("Konstrukce")) + 1);
+    const TKaString& name = item->GetString("Nazev konstrukce");
+    if (!name.IsEmpty())
+        text += TKaString(" (") + name + ")";
+    for (const TKaString& t : named)
+        if (t == text)
+            return;
+    named.push_back(text);
+    list.AddError(text, TKaString("Items"));
+}
+
 void CheckRemainingLifeAndAge(TKaDataObject* record, TKaConsistList& list)
 {
     if (IsNoneWord(record->GetWord("Dalsi zivotnost")))
@@ -580,6 +670,7 @@ void CheckAnalyticShares(TKaDataObject* record, TKaConsistList& list)
     typedef std::tuple<unsigned char, unsigned char, unsigned char> Key;
     std::vector<Key> order;
     std::map<Key, double> sums;
+    std::vector<TKaString> named;
     TKaList* items = ListOf(record, "Items");
     const unsigned short n = RowCount(items);
     for (unsigned short i = 0; i < n; ++i) {
@@ -587,6 +678,7 @@ void CheckAnalyticShares(TKaDataObject* record, TKaConsistList& list)
         if (!item || item->GetByte("Typ") == 3 || !(std::fabs(item->GetDouble("OP")) >= 0.005))
             continue;
         CheckAnalyticItem(item, list);
+        CheckAnalyticItemLives(item, list, named);
         const Key key(item->GetByte("Konstrukce"), item->GetByte("Typ"), item->GetByte("Index"));
         auto found = sums.find(key);
         if (found == sums.end()) {
@@ -646,11 +738,9 @@ int CheckDepreciation(TKaDataObject* record, TKaConsistList& list)
         break;
     case dmAnalyticItem: CheckAnalyticItem(record, list); break;
     case dmAnalytic:
-        // The analytic percentage needs the structure's own age and total life.
-        if (IsNoneWord(record->GetWord("Celkova zivotnost")))
-            list.AddError(kNoTotalLife, "Celkova zivotnost");
-        if (IsNoneWord(record->GetWord("Stari")))
-            list.AddError(kNoAge, "Stari");
+        // The analytic percentage comes from the constructions' own ages and
+        // lives; the structure's linear age and lives (hidden while the
+        // analytic method is chosen) are not asked for.
         CheckAnalyticShares(record, list);
         break;
     default: break;
@@ -687,10 +777,26 @@ TKaDataClassObject* DepreciationReportData(TKaDataObject* owner)
         break;
     }
     case dmNone:
-    case dmAnalytic:
         report->SetBool("Is analyticka", true);
         p = record->GetDouble("Opotrebeni");
         break;
+    case dmAnalytic: {
+        // The percentage the price used: from the constructions, worked out
+        // on a copy so that the report leaves the record as it is (the
+        // record's own "Opotrebeni" is the linear method's, left from
+        // before the method was switched).
+        report->SetBool("Is analyticka", true);
+        // A record that fails its check leaves the price as it was.
+        TKaConsistList findings;
+        CheckDepreciation(record, findings);
+        if (findings.IsError())
+            break;
+        if (auto* stored = dynamic_cast<TKaDataClassObject*>(record)) {
+            TKaDataClassObject copy(static_cast<const TKaDataClassObject*>(stored));
+            p = AnalyticPercent(&copy);
+        }
+        break;
+    }
     case dmSemiQuadratic:
         report->SetBool("Is semikvadraticka", true);
         p = record->GetDouble("Opotrebeni");
@@ -717,7 +823,12 @@ TKaDataClassObject* DepreciationReportData(TKaDataObject* owner)
     // The deduction never exceeds the price; a percentage that has no value
     // deducts nothing.
     p = IsNoneDouble(p) ? 0.0 : LimitPercent(p);
-    const double deduction = RoundToStepHundredth(record->GetDouble("Vychozi cena") * p * 0.01);
+    report->SetDouble("Procento", p);
+    // The deduction is what the depreciation took from the price: the price
+    // before it less the price after it, rounded as the calculation rounds
+    // it, so that the two printed amounts give the printed price.
+    const double before = record->GetDouble("Vychozi cena");
+    const double deduction = RoundToStepHundredth(before - RoundToStepHundredth((1.0 - p * 0.01) * before));
     report->SetDouble("Uprava ceny", deduction);
     // A negative deduction (of a negative price in an older document)
     // carries its own sign: no second minus in front of it.

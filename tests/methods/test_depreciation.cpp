@@ -183,6 +183,15 @@ protected:
         return item;
     }
 
+    // A construction row with its age and lives (10 of 100 years).
+    static TKaDataObject* Rated(TKaDataObject* item)
+    {
+        item->SetWord("Stari", 10);
+        item->SetWord("Ziv", 90);
+        item->SetWord("Celk ziv", 100);
+        return item;
+    }
+
     void Lives(std::uint16_t age, std::uint16_t remaining, std::uint16_t total)
     {
         record->SetWord("Stari", age);
@@ -264,25 +273,24 @@ TEST_F(DepreciationRecord, AnalyticWeighsThePartsOfADividedConstructionByTheirSh
     EXPECT_DOUBLE_EQ(p, 36.5);
 }
 
-TEST_F(DepreciationRecord, AnalyticWithoutOwnLivesIsNoneAndFailsTheCheck)
+// The analytic method works from its constructions: the record's own
+// (linear) age and lives, hidden while the analytic method is chosen, are
+// neither needed nor read.
+TEST_F(DepreciationRecord, AnalyticWithoutOwnLivesIsValuedFromItsConstructions)
 {
     record->SetByte("Opotrebeni met", dmAnalytic);
     AddItem(0, 1, 0, 100, 100)->SetDouble("Opot", 20.0);
-    EXPECT_TRUE(std::isnan(DepreciationPercent(record.get(), dmAnalytic)));
+    EXPECT_DOUBLE_EQ(DepreciationPercent(record.get(), dmAnalytic), 20.0);
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
-    ASSERT_TRUE(list.IsError());
-    EXPECT_EQ(list.GetItem(0).Message, "Chybí uvedena celková předpokládaná životnost objektu");
-    EXPECT_EQ(list.GetItem(0).Reference, "Celkova zivotnost");
-    EXPECT_EQ(list.GetItem(1).Message, "Chybí uvedeno stáří objektu");
-    EXPECT_EQ(list.Count(), 2u);
-    // The price of such a structure is left as it was.
+    EXPECT_FALSE(list.IsError());
+    EXPECT_EQ(list.Count(), 0u);
     TKaDataClassObject owner(&DC_TEST_STRUCTURE);
     owner.GetDataObject("Opotrebeni")->Assign(record.get());
     owner.SetByte("Opotrebeni.Opotrebeni typ", 2);  // analytic
     double percent = -1;
-    EXPECT_DOUBLE_EQ(ApplyDepreciation(&owner, 10, 1000.0, 0, percent), 1000.0);
-    EXPECT_DOUBLE_EQ(percent, 0.0);
+    EXPECT_DOUBLE_EQ(ApplyDepreciation(&owner, 10, 1000.0, 0, percent), 800.0);
+    EXPECT_DOUBLE_EQ(percent, 20.0);
 }
 
 struct CheckCase {
@@ -350,15 +358,15 @@ TEST_F(DepreciationRecord, AnalyticSharesOfOneConstructionMustMakeAHundred)
 {
     record->SetByte("Opotrebeni met", dmAnalytic);
     Lives(10, 90, 100);
-    AddItem(0, 1, 0, 50, 60);
-    AddItem(0, 1, 0, 50, 40);
+    Rated(AddItem(0, 1, 0, 50, 60));
+    Rated(AddItem(0, 1, 0, 50, 40));
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
     EXPECT_TRUE(list.IsEmpty()) << list.AsTextFull();
 
     record->GetList("Items")->Clear();
-    AddItem(0, 1, 0, 50, 60);
-    AddItem(0, 1, 0, 50, 30);
+    Rated(AddItem(0, 1, 0, 50, 60));
+    Rated(AddItem(0, 1, 0, 50, 30));
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.GetItem(0).Message, "Součet objemových podílů konstrukce č. 1 je 90,00 % a musí být 100,00 %");
@@ -369,25 +377,25 @@ TEST_F(DepreciationRecord, AnalyticGroupsByConstructionNotByAdjacency)
 {
     record->SetByte("Opotrebeni met", dmAnalytic);
     Lives(10, 90, 100);
-    AddItem(0, 1, 0, 30, 60);
-    AddItem(1, 2, 0, 40, 100);
-    AddItem(0, 1, 0, 30, 40);  // the rest of construction 1, after another one
+    Rated(AddItem(0, 1, 0, 30, 60));
+    Rated(AddItem(1, 2, 0, 40, 100));
+    Rated(AddItem(0, 1, 0, 30, 40));  // the rest of construction 1, after another one
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
     EXPECT_TRUE(list.IsEmpty()) << list.AsTextFull();
 
     // A skipped first item does not open an empty group of construction 1.
     record->GetList("Items")->Clear();
-    AddItem(0, 3, 0, 30, 100);  // missing construction: skipped
-    AddItem(2, 1, 0, 30, 100);
+    Rated(AddItem(0, 3, 0, 30, 100));  // missing construction: skipped
+    Rated(AddItem(2, 1, 0, 30, 100));
     CheckDepreciation(record.get(), list);
     EXPECT_TRUE(list.IsEmpty()) << list.AsTextFull();
 
     // Every group that fails is named; all but the last with its level.
     record->GetList("Items")->Clear();
-    AddItem(0, 2, 0, 30, 50);
-    AddItem(1, 1, 0, 30, 100);
-    AddItem(2, 0, 0, 30, 70);
+    Rated(AddItem(0, 2, 0, 30, 50));
+    Rated(AddItem(1, 1, 0, 30, 100));
+    Rated(AddItem(2, 0, 0, 30, 70));
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 2u);
     EXPECT_EQ(list.GetItem(0).Message,
@@ -399,7 +407,7 @@ TEST_F(DepreciationRecord, AnalyticEmptyListReportsConstructionOne)
 {
     record->SetByte("Opotrebeni met", dmAnalytic);
     Lives(10, 90, 100);
-    AddItem(0, 1, 0, 0.001, 100);  // no volume share: skipped
+    Rated(AddItem(0, 1, 0, 0.001, 100));  // no volume share: skipped
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 1u);
@@ -411,7 +419,7 @@ TEST_F(DepreciationRecord, AnalyticItemWithoutPercentage)
     record->SetByte("Opotrebeni met", dmAnalytic);
     Lives(10, 90, 100);
     AddItem(0, 1, 0, 50, 100)->SetDouble("Opot", kNone);
-    AddItem(1, 1, 0, 50, 100);
+    Rated(AddItem(1, 1, 0, 50, 100));
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
     ASSERT_EQ(list.Count(), 1u);
@@ -532,7 +540,11 @@ TEST(DepreciationReport, ReportsTheMethodAndTheDeduction)
         double stored;
         double deduction;
     } cases[] = {
-        {dmLinear, "Is linearni", 25.0, 250.0},      {dmAnalytic, "Is analyticka", 30.0, 300.0},
+        {dmLinear, "Is linearni", 25.0, 250.0},
+        // The analytic percentage comes from the constructions (none here,
+        // so the record fails its check), never from the linear percentage
+        // the record keeps.
+        {dmAnalytic, "Is analyticka", 30.0, 0.0},
         {dmNone, "Is analyticka", 30.0, 300.0},      {dmSemiQuadratic, "Is semikvadraticka", 10.0, 100.0},
         {dmQuadratic, "Is kvadraticka", 5.0, 50.0},  {dmEstimate, "Is odhad", 12.5, 125.0},
         {dmLinear, "Is linearni", 130.0, 1000.0},  // never more than the price
