@@ -12,6 +12,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Validate.h"
 #include "methods/Depreciation.h"
@@ -210,6 +211,44 @@ AnsiString TFOpotrebeniFrame::ResultText(double value)
 
 void TFOpotrebeniFrame::ShowResult(double value) { ResultLabel->SetCaption(ResultText(value)); }
 
+AnsiString TFOpotrebeniFrame::AnalyticResultText(double value)
+{
+    if (std::isnan(value))
+        return "??? %";
+    return FormatNumber(value, 3, 7, false) + " %";
+}
+
+double TFOpotrebeniFrame::AnalyticPercentOf(TKaDataObject* record)
+{
+    auto* stored = dynamic_cast<TKaDataClassObject*>(record);
+    if (!stored || !stored->TestData("Items"))
+        return std::nan("");
+    TKaDataClassObject copy(static_cast<const TKaDataClassObject*>(stored));
+    copy.SetByte("Opotrebeni met", dmAnalytic);
+    TKaConsistList findings;
+    CheckDepreciation(&copy, findings);
+    if (findings.IsError())
+        return std::nan("");
+    return DepreciationPercent(&copy, dmAnalytic);
+}
+
+void TFOpotrebeniFrame::ShowAnalyticResult()
+{
+    TKaDataObject* data = DataObject();
+    if (!data || data->GetByte("Opotrebeni typ") != 2 || FMode != 2)
+        return;
+    const AnsiString text = AnalyticResultText(AnalyticPercentOf(data));
+    if (ResultLabel->Caption() != text)
+        ResultLabel->SetCaption(text);
+}
+
+void TFOpotrebeniFrame::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_PAINT)
+        ShowAnalyticResult();
+    TKaFrame::WndProc(Message);
+}
+
 void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoaded)
 {
     TKaDataObject* data = DataObject();
@@ -254,6 +293,10 @@ void TFOpotrebeniFrame::KaSelection1ChangeData(TObject*, int Value, bool FromLoa
             KaPanel4->SetVisible(false);
             KaPanel5->SetVisible(false);
             Stack({KaPanel6});
+            // The result shows the percentage the price uses: the
+            // constructions' (the linear figures are hidden and not used).
+            ResultLabel->SetCaption(AnalyticResultText(AnalyticPercentOf(data)));
+            return;
         } else if (Value == 2 && FMode == 4) {
             setMethod(4);
             KaPanel2->SetVisible(false);
@@ -312,6 +355,9 @@ void TFOpotrebeniFrame::LifeEdited(int Value, bool FromLoaded, unsigned char fie
         CompleteDepreciationInputs(data, DepreciationMethodFromChoice(FDecree, key, 0), field, result, year);
     }
     if (FMode >= 1 && FMode <= 4) {
+        // The age gives the year of construction from the valuation date.
+        if (field == deAge)
+            KaStringEdit1->GetData();
         if (field != deAge)
             KaIntEdit1->GetData();
         if (field != deRemainingLife)

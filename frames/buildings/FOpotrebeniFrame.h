@@ -64,6 +64,20 @@ public:
 
     // The text the result label shows for a percentage.
     static AnsiString ResultText(double value);
+    // The text the result label shows for the analytic method's percentage
+    // (three decimals, as it is summed).
+    static AnsiString AnalyticResultText(double value);
+    // The analytic method's percentage of the record as the price uses it,
+    // worked out on a copy (the record stays as it is); NaN when the record
+    // fails its check or has no constructions to weigh.
+    static double AnalyticPercentOf(TKaDataObject* record);
+    // Shows the analytic percentage of the constructions in the result
+    // label while the analytic method is chosen; the constructions change
+    // on another tab, so the label is refreshed when the frame is drawn too.
+    void ShowAnalyticResult();
+
+protected:
+    void WndProc(TMessage& Message) override;
 
 private:
     void Stack(std::initializer_list<TKaPanel*> panels);

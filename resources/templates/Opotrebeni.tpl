@@ -21,7 +21,10 @@ Opotřebení je stanoveno odborným odhadem.
 {endif}
 @tabs 600 6400 9600r
 @hang 6400
+; The analytic method works from the constructions' own ages and lives:
+; the structure's linear age and lives are not its figures.
 {if(not(Is odhad))}
+{if(not(Is analyticka))}
 {if(IsNAN(Opotrebeni.Stari))}{else}
 \tStáří:\t[Opotrebeni.Stari] let
 {endif}
@@ -32,7 +35,12 @@ Opotřebení je stanoveno odborným odhadem.
 \tCelková životnost:\t[Opotrebeni.Celkova zivotnost] let
 {endif}
 {endif}
+{endif}
+{if(Is analyticka)}
+\tOpotřebení:\t[Procento|3] %
+{else}
 \tOpotřebení:\t[Opotrebeni.Opotrebeni|2] %
+{endif}
 \tCena před odpočtem opotřebení:\t[Opotrebeni.Vychozi cena|-] Kč
 \tOdpočet opotřebení:\t{if(Is odpocet)}-{endif}[Uprava ceny|-] Kč
 @tabs

@@ -153,6 +153,16 @@ TEST_F(ValueHousePartsTest, DividedByVolumeAndByAreaTheHouseIsValued)
     wear->SetWord("Stari", 10);
     wear->SetWord("Celkova zivotnost", 100);
     wear->SetWord("Dalsi zivotnost", 90);
+    // The analytic method values the constructions by their own ages and
+    // lives: every row 10 of 100 years.
+    TKaList* rows = List("Opotrebeni.Items");
+    ASSERT_GT(rows->GetSize(), 0);
+    for (unsigned short i = 0; i < rows->GetSize(); ++i) {
+        TKaDataObject* row = rows->GetItem(i)->GetInternalData();
+        row->SetWord("Stari", 10);
+        row->SetWord("Ziv", 90);
+        row->SetWord("Celk ziv", 100);
+    }
     ValueWithoutError();
 
     f->PageControl1->SetActivePageIndex(2);

@@ -90,7 +90,9 @@ TEST_F(SubFrameTest, DepreciationLinearCodeByModeAndDecree)
     EXPECT_FALSE(f->KaPanel6->Visible());
     f->UpdateFrame(2, 10);
     EXPECT_TRUE(f->KaPanel6->Visible());
-    EXPECT_EQ(Raw(f->ResultLabel->Caption()), Raw(TFOpotrebeniFrame::ResultText(0.0)));
+    // The result shows the constructions' percentage; with no construction
+    // to weigh there is none.
+    EXPECT_EQ(Raw(f->ResultLabel->Caption()), "??? %");
     // Cubic: the further life and the estimate hidden, the basic life shown.
     f->UpdateFrame(4, 10);
     choose(5);

@@ -1,0 +1,340 @@
+// A new family house valued by the analytic method alone, in its window as
+// the valuer works: "Analytická metoda" chosen with the mouse (the linear
+// age and lives disappear), the default age set and the average lives given
+// by the analytic tab's buttons, F9. The price comes without an error box,
+// the report prints the analytic percentage and a deduction that gives the
+// price (and no linear age or lives), the depreciation frame shows the same
+// percentage, closing asks nothing, and splitting constructions between the
+// house and its annex leaves the percentage and the price as they were.
+// Also: the age typed without a year of construction gives the year.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaGrid.h"
+#include "ValueSupport.h"
+#include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "frames/buildings/FPodlaziFrame.h"
+#include "frames/buildings/KindsFixture.h"
+#include "methods/BuildingElements.h"
+#include "platform/vcl/Menus.h"
+
+using namespace kindstest;
+using namespace valuetest;
+
+namespace {
+
+// The figures of a report's depreciation: the lines after "Odpočet
+// opotřebení" up to the price found.
+struct Printed {
+    std::string text;
+    bool Has(const std::string& line) const { return text.find(line) != std::string::npos; }
+    // The amount of a line "label:\t1 234,56 Kč" (blanks of the grouping
+    // taken out); NaN when the line is missing.
+    double Amount(const std::string& label) const
+    {
+        const std::size_t at = text.find(label + ":\t");
+        if (at == std::string::npos)
+            return std::nan("");
+        std::string digits;
+        for (std::size_t i = at + label.size() + 2; i < text.size() && text[i] != '\n' && text[i] != 'K'; ++i) {
+            const char c = text[i];
+            if (c == ',')
+                digits += '.';
+            else if ((c >= '0' && c <= '9') || c == '-')
+                digits += c;
+        }
+        return std::strtod(digits.c_str(), nullptr);
+    }
+};
+
+class ValueHouseAnalyticTest : public KindFrameTest {
+protected:
+    void SetUp() override
+    {
+        KindFrameTest::SetUp();
+        FreeOptions();
+        SetUpReporter(main);
+    }
+    void TearDown() override
+    {
+        KindFrameTest::TearDown();
+        FreeOptions();
+    }
+    // The object window opened from its review's window, as the valuer
+    // opens it: the review's valuation date reaches the window.
+    void OpenFromTheReviewWindow()
+    {
+        CloseWindow();
+        TKaReview* shown = review.get();
+        shown->Window = shown->CreateWindow();
+        // The application keeps the review with its window from here on.
+        KalixBasedApplication->InsertDocWnd(shown->Window, review.release());
+        KaShowWindow(shown->Window);
+        KalixBasedApplication->ChangeActiveWnd(shown->Window);
+        VclTest::ProcessMessages();
+        window = OpenObjectWindow(object, shown->Window, nullptr);
+        ASSERT_NE(window, nullptr);
+        window->SetBounds(0, 0, 1000, 700);
+        VclTest::ShowAndActivate(window);
+        VclTest::ProcessMessages();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            VclTest::ProcessMessages();
+    }
+    TKaList* List(const char* name) { return Input()->GetList(name); }
+    void AddRow(TKaDataClass* cls, const char* list, const char* name, const char* item, const char* formula,
+                unsigned char part, double height = 0.0)
+    {
+        auto* row = new TKaDataClassObject(cls);
+        row->SetString("Nazev", name);
+        row->SetExpression(item, TKaExpression(formula));
+        row->SetByte("Pristavba", part);
+        if (height > 0.0)
+            row->SetDouble("Vyska", height);
+        List(list)->Insert(row);
+    }
+    // A new family house valued by the decree 540/2020 (index 10), with a
+    // storey of 12 × 10 m, 2,8 m high, and, when asked, a garage annex of
+    // 4 × 6 m, 2,5 m high.
+    TFDomekFrame* NewHouse(bool annex)
+    {
+        if (!Open<TFDomekFrame>("Domek ", 10))
+            return nullptr;
+        review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+        review->GetReviewData()->SetString("Datum započtení", "30.6.2024");
+        OpenFromTheReviewWindow();
+        auto* f = window ? dynamic_cast<TFDomekFrame*>(window->MethodFrame()) : nullptr;
+        if (!f)
+            return nullptr;
+        AddRow(&DC_OP, "OP", "1.NP", "OP", "12*10*2,8", 255);
+        AddRow(&DC_PODLAZI, "Podlazi", "1.NP", "Plocha", "12*10", 255, 2.8);
+        if (annex) {
+            Input()->SetBool("Is pristavba", true);
+            auto* a = new TKaDataClassObject(&DC_PRISTAVBA);
+            a->SetString("Nazev", "Přístavba garáže");
+            List("Pristavba")->Insert(a);
+            AddRow(&DC_OP, "OP", "Garáž", "OP", "4*6*2,5", 0);
+            AddRow(&DC_PODLAZI, "Podlazi", "Garáž", "Plocha", "4*6", 0, 2.5);
+        }
+        f->FPodlaziFrame1->PodlaziGrid->GetData();
+        f->FPodlaziFrame1->OPGrid->GetData();
+        f->PageControl1->SetActivePageIndex(0);
+        Settle();
+        return f;
+    }
+    // Picks an entry of a selection's menu with the mouse.
+    void Choose(TFDomekFrame* f, TKaSelection* selection, const char* caption)
+    {
+        f->KaScrollBox1->ScrollInView(selection);
+        Settle();
+        bool found = false;
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            for (int i = 0; i < m->Items()->Count(); ++i)
+                if (Raw(m->Items()->Items(i)->Caption) == caption) {
+                    found = true;
+                    return m->Items()->Items(i);
+                }
+            return nullptr;
+        });
+        selection->SetFocus();
+        Settle();
+        VclTest::Click(selection, 5, 5);
+        Settle();
+        ASSERT_TRUE(found) << caption;
+    }
+    // A field entered, the text typed, Tab.
+    void TypeInto(TWinControl* edit, const char* text)
+    {
+        edit->SetFocus();
+        Settle();
+        VclTest::TypeText(text);
+        VclTest::PressKey(VK_TAB);
+        Settle();
+    }
+    // "Analytická metoda" chosen, then on the analytic tab the default age
+    // set to `age` with "Nastavit" and the average lives with "Průměrnou".
+    void AnalyticWithAges(TFDomekFrame* f, const char* age)
+    {
+        Choose(f, f->FOpotrebeniFrame1->KaSelection1, "Analytická metoda");
+        // The linear age and lives disappear.
+        EXPECT_FALSE(f->FOpotrebeniFrame1->KaPanel2->Visible());
+        EXPECT_FALSE(f->FOpotrebeniFrame1->KaPanel3->Visible());
+        f->PageControl1->SetActivePageIndex(2);
+        f->AMOGrid1->GetData();
+        Settle();
+        if (age) {
+            TypeInto(f->KaIntEdit1, age);
+            VclTest::Click(f->SetStariButton, 5, 5);
+            Settle();
+            VclTest::Click(f->PrumerButton, 5, 5);
+            Settle();
+        }
+    }
+    // F9 in the object window: the report it shows (a box fails the test
+    // unless `boxesAllowed`).
+    Printed Value(bool boxesAllowed = false)
+    {
+        boxes.Clear();
+        PressF9(window);
+        if (!boxesAllowed)
+            for (const std::string& t : boxes.texts)
+                ADD_FAILURE() << U(t);
+        Printed out;
+        if (TFTextEditor* shown = ActiveTextWindow())
+            out.text = TextOf(shown);
+        KalixBasedApplication->ChangeActiveWnd(window);
+        Settle();
+        return out;
+    }
+    // The command of the analytic grid's context menu on a row clicked
+    // first; false when the menu did not offer it.
+    bool SplitFromMenu(TFDomekFrame* f, int row, const char* command)
+    {
+        const TRect cell = f->AMOGrid1->CellRect(6, row);
+        VclTest::Click(f->AMOGrid1, cell.left + 5, cell.top + 5);
+        Settle();
+        if (f->AMOGrid1->Row() != row)
+            return false;
+        TMenuItem* chosen = nullptr;
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            for (int i = 0; i < m->Items()->Count(); ++i) {
+                TMenuItem* item = m->Items()->Items(i);
+                if (Raw(item->Caption) == command && item->Enabled && item->Visible)
+                    chosen = item;
+            }
+            return chosen;
+        });
+        VclTest::ContextMenu(f->AMOGrid1, cell.left + 5, cell.top + 5);
+        Settle();
+        return chosen != nullptr;
+    }
+    // The printed depreciation agrees with itself: the deduction gives the
+    // price found, and the linear figures are not printed.
+    void ExpectAnalyticReport(const Printed& p, const std::string& percent)
+    {
+        EXPECT_TRUE(p.Has("Opotřebení je stanoveno analytickou metodou.")) << U(p.text);
+        EXPECT_TRUE(p.Has("\tOpotřebení:\t" + percent + " %")) << U(p.text);
+        EXPECT_FALSE(p.Has("Stáří:")) << U(p.text);
+        EXPECT_FALSE(p.Has("Celková životnost:")) << U(p.text);
+        EXPECT_FALSE(p.Has("Předpokládaná další životnost:")) << U(p.text);
+        const double before = p.Amount("Cena před odpočtem opotřebení");
+        const double deduction = p.Amount("Odpočet opotřebení");
+        const double price = p.Amount("Cena zjištěná");
+        EXPECT_NEAR(before + deduction, price, 0.004) << U(p.text);
+        EXPECT_LT(deduction, 0.0);
+    }
+};
+
+TEST_F(ValueHouseAnalyticTest, ANewHouseIsValuedByTheAnalyticMethodAlone)
+{
+    TFDomekFrame* f = NewHouse(false);
+    ASSERT_NE(f, nullptr);
+    AnalyticWithAges(f, "30");
+    const Printed p = Value();
+    // 26 constructions of the standard shares, 30 years old, of the average
+    // lives of the house's table: 45,420 % of 336 m3 × 12 637,90 Kč/m3.
+    ExpectAnalyticReport(p, "45,420");
+    EXPECT_NEAR(p.Amount("Cena před odpočtem opotřebení"), 4246334.40, 0.001);
+    EXPECT_NEAR(p.Amount("Odpočet opotřebení"), -1928685.08, 0.001);
+    EXPECT_NEAR(p.Amount("Cena zjištěná"), 2317649.32, 0.001);
+    // The status bar shows the same percentage.
+    {
+        bool shown = false;
+        TStatusPanels* panels = main->KaStatusBar1->Panels();
+        for (int i = 0; i < panels->Count(); ++i) {
+            const std::string t(panels->Items(i)->Text().c_str());
+            const std::string tail = "= 45,42 %";
+            shown = shown || (t.size() > tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0);
+        }
+        EXPECT_TRUE(shown);
+    }
+    // The depreciation frame shows the percentage the price used.
+    f->PageControl1->SetActivePageIndex(0);
+    f->KaScrollBox1->ScrollInView(f->FOpotrebeniFrame1->ResultLabel);
+    Settle();
+    EXPECT_EQ(Raw(f->FOpotrebeniFrame1->ResultLabel->Caption()), "45,420 %");
+    // Closing asks nothing: there is nothing to mend.
+    boxes.Clear();
+    bool canClose = false;
+    window->FormCloseQuery(window, canClose);
+    EXPECT_TRUE(canClose);
+    for (const std::string& t : boxes.texts)
+        ADD_FAILURE() << U(t);
+    shelltest::Screenshot(f, "house_analytic_alone");
+}
+
+TEST_F(ValueHouseAnalyticTest, ARowWithoutItsAgeIsNamed)
+{
+    TFDomekFrame* f = NewHouse(false);
+    ASSERT_NE(f, nullptr);
+    AnalyticWithAges(f, nullptr);
+    Value(true);
+    ASSERT_FALSE(boxes.texts.empty());
+    const std::string& box = boxes.texts.front();
+    EXPECT_NE(box.find("Není uvedeno stáří a životnost konstrukce č. 1"), std::string::npos) << U(box);
+    EXPECT_EQ(box.find("Chybí uvedena celková předpokládaná životnost objektu"), std::string::npos) << U(box);
+    EXPECT_EQ(box.find("Chybí uvedeno stáří objektu"), std::string::npos) << U(box);
+}
+
+TEST_F(ValueHouseAnalyticTest, SplitsLeaveThePercentageAndThePrice)
+{
+    TFDomekFrame* f = NewHouse(true);
+    ASSERT_NE(f, nullptr);
+    AnalyticWithAges(f, "30");
+    const Printed whole = Value();
+    ExpectAnalyticReport(whole, "45,420");
+    const double price = whole.Amount("Cena zjištěná");
+    // 45,420 % of 396 m3 × 12 637,90 Kč/m3; normalising each part on its
+    // own made it 45,4199 % and 2 731 520,27 Kč after the splits.
+    EXPECT_NEAR(price, 2731515.26, 0.001);
+    EXPECT_NEAR(whole.Amount("Odpočet opotřebení"), -2273093.14, 0.001);
+    f->PageControl1->SetActivePageIndex(2);
+    Settle();
+    struct Case {
+        const char* command;
+        int row;
+    };
+    for (const Case& c : {Case{"Rozdělit podle obest. prostoru", 0}, Case{"Rozdělit podle zastavěné plochy", 2}}) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(SplitFromMenu(f, c.row, c.command));
+        const Printed split = Value();
+        ExpectAnalyticReport(split, "45,420");
+        EXPECT_DOUBLE_EQ(split.Amount("Cena zjištěná"), price);
+        f->PageControl1->SetActivePageIndex(2);
+        Settle();
+    }
+}
+
+TEST_F(ValueHouseAnalyticTest, TheAgeTypedGivesTheYearOfConstruction)
+{
+    TFDomekFrame* f = NewHouse(false);
+    ASSERT_NE(f, nullptr);
+    Choose(f, f->FOpotrebeniFrame1->KaSelection1, "Lineární metoda");
+    TFOpotrebeniFrame* d = f->FOpotrebeniFrame1;
+    ASSERT_TRUE(d->KaPanel2->Visible());
+    f->KaScrollBox1->ScrollInView(d->KaIntEdit1);
+    Settle();
+    ASSERT_TRUE(d->KaIntEdit1->Showing());
+    TypeInto(d->KaIntEdit1, "30");
+    EXPECT_EQ(Raw(d->KaIntEdit1->Text()), "30");
+    EXPECT_EQ(Raw(d->KaStringEdit1->Text()), "1994");
+    TKaDataObject* wear = Input()->GetDataObject("Opotrebeni");
+    EXPECT_EQ(wear->GetWord("Stari"), 30);
+    EXPECT_EQ(std::string(wear->GetString("Rok").c_str()), "1994");
+    EXPECT_EQ(wear->GetWord("Rok v"), 1994);
+}
+
+}  // namespace
