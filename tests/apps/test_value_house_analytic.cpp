@@ -243,6 +243,12 @@ TEST_F(ValueHouseAnalyticTest, ANewHouseIsValuedByTheAnalyticMethodAlone)
     TFDomekFrame* f = NewHouse(false);
     ASSERT_NE(f, nullptr);
     AnalyticWithAges(f, "30");
+    // Back on the first tab the depreciation frame shows the percentage of
+    // the ages and lives just given.
+    f->PageControl1->SetActivePageIndex(0);
+    f->KaScrollBox1->ScrollInView(f->FOpotrebeniFrame1->ResultLabel);
+    Settle();
+    EXPECT_EQ(Raw(f->FOpotrebeniFrame1->ResultLabel->Caption()), "45,420 %");
     const Printed p = Value();
     // 26 constructions of the standard shares, 30 years old, of the average
     // lives of the house's table: 45,420 % of 336 m3 × 12 637,90 Kč/m3.
