@@ -141,6 +141,7 @@ private:
     int FirstEditableCol(int row);
     void CellAtOffset(int col, int row, int dy, int& c, int& r);
     void HandOverPress(TMouseButton Button, int X, int Y);
+    void SelectRowOfPress(int row);
     void HandleSetFocus(HWND lost);
     void HandleCommand(TMessage& Message);
     void GridCommand(WPARAM command, LPARAM lParam);

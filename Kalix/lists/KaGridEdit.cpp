@@ -82,6 +82,11 @@ bool TKaGrid::NewSelection(int col, int row)
     }
     e->SetEditCommitMode(0);
     e->CopyFromPattern(pattern, 0, true);
+    // The editor shows its cell in the font the grid paints every other
+    // cell in, so the focused cell does not grow (a button's caption would
+    // no longer fit its cell).
+    e->SetParentFont(false);
+    e->SetFont(Font());
     if (kind == KIND_BUTTON || kind == KIND_CHECK_BOX || kind == KIND_RADIO_TOGGLE) e->SetCaption(pattern->Caption());
     TRect r = CellRect(Col(), Row());
     e->SetaaDown(pattern->aaDown());
@@ -471,7 +476,13 @@ void TKaGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     int c, r;
     MouseToCell(X, Y, c, r);
     if (c < 0 || r < 0) return;
-    if (AllowedCell(c, r) != 0) return;
+    if (AllowedCell(c, r) != 0) {
+        // A right press on a cell that takes no input still makes its row
+        // the current one, so that the context menu it opens acts on the
+        // row under the mouse.
+        if (Button == mbRight && (r != Row() || !FEditor)) SelectRowOfPress(r);
+        return;
+    }
     if (!FEditor) FMouseFocus = 1;
     else if (!SetData(Col(), Row())) return;
     // The press always acts as a left press: it makes the cell current.
@@ -482,6 +493,31 @@ void TKaGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     std::weak_ptr<int> alive = AliveToken();
     if (!NewSelection(Col(), Row()) || alive.expired()) return;
     HandOverPress(Button, X, Y);
+}
+
+// The row of a right press becomes current and shows it: the editor moves
+// to the row's cell in the current column, else to the row's first field;
+// a row without a field is made current without an editor.
+void TKaGrid::SelectRowOfPress(int row)
+{
+    if (row < 0 || row >= RowCount()) return;
+    if (FEditor && !SetData(Col(), Row())) return;
+    int col = AllowedCell(Col(), row) == 0 ? Col() : FirstEditableCol(row);
+    FBusy = 1;
+    SetCurrent(col >= 0 ? col : Col(), row);
+    FBusy = 0;
+    if (col >= 0) {
+        NewSelection(Col(), Row());
+        return;
+    }
+    const bool focused = HoldsFocus(FEditor);
+    DestroyEditor();
+    // The focus stays in the grid, on the row.
+    if (focused && CanFocus()) {
+        FMouseFocus = 1;
+        SetFocus();
+    }
+    Invalidate();
 }
 
 void TKaGrid::MouseUp(TMouseButton, TShiftState Shift, int X, int Y) { TStringGrid::MouseUp(mbLeft, Shift, X, Y); }

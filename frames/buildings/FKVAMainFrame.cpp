@@ -397,10 +397,23 @@ TFKVAMainFrame::TFKVAMainFrame(TComponent* AOwner) : TKaMainFrame(AOwner)
         KaPopupMenu1->Items()->Add(m);
         return m;
     };
-    item("Rozdělit konstrukci", [this](TObject* s) { RozdelitAMOClicked(s, 12, AMOGrid1->Row()); });
+    // The menu's commands act on the grid's current row, which a right
+    // click makes the row under the mouse; a split is asked first, as it
+    // cannot be taken back (a removal asks in AMOGrid1CanDelete).
+    item("Rozdělit konstrukci", [this](TObject* s) {
+        const int row = AMOGrid1->Row();
+        if (ConfirmAnalyticRow("Rozdělit konstrukci „%s“ na dvě části?", row))
+            RozdelitAMOClicked(s, 12, row);
+    });
     item("-", nullptr);
-    item("Rozdělit podle obest. prostoru", [this](TObject* s) { Rozdelit_OPClick(s); });
-    item("Rozdělit podle zastavěné plochy", [this](TObject* s) { Rozdelit_ZPClick(s); });
+    item("Rozdělit podle obest. prostoru", [this](TObject* s) {
+        if (ConfirmAnalyticRow("Rozdělit konstrukci „%s“ podle obestavěného prostoru?", AMOGrid1->Row()))
+            Rozdelit_OPClick(s);
+    });
+    item("Rozdělit podle zastavěné plochy", [this](TObject* s) {
+        if (ConfirmAnalyticRow("Rozdělit konstrukci „%s“ podle zastavěné plochy?", AMOGrid1->Row()))
+            Rozdelit_ZPClick(s);
+    });
     item("-", nullptr);
     item("Odstranit konstrukci", [this](TObject* s) { Odstranit_konstrClick(s); });
     AMOGrid1->SetPopupMenu(KaPopupMenu1);
@@ -1399,7 +1412,20 @@ void TFKVAMainFrame::AMOGrid1SelectCell(TObject*, int, int Row)
         }
 }
 
-void TFKVAMainFrame::AMOGrid1CanDelete(TObject*, TKaDataObject* Item, int, bool& Result)
+bool TFKVAMainFrame::ConfirmAnalyticRow(const char* question, int row)
+{
+    TKaDataObject* a = AnalyticRow(row);
+    if (!a)
+        return false;
+    const AnsiString name = AnalyticRowName(a);
+    std::string text(question);
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name.c_str());
+    return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
+void TFKVAMainFrame::AMOGrid1CanDelete(TObject*, TKaDataObject* Item, int Row, bool& Result)
 {
     Result = false;
     if (!Item)
@@ -1414,7 +1440,9 @@ void TFKVAMainFrame::AMOGrid1CanDelete(TObject*, TKaDataObject* Item, int, bool&
             ++same;
     }
     if (same > 0) {
-        Result = true;
+        // The row's share goes to another row of its construction; the
+        // removal cannot be taken back, so it is asked first.
+        Result = ConfirmAnalyticRow("Odstranit konstrukci „%s“?", Row);
         return;
     }
     KaMessageBox(FShareMode == 1 ? "Poslední položku dané konstrukce a typu nelze odstranit."

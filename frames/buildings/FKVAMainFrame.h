@@ -176,5 +176,8 @@ private:
     AnsiString AnalyticRowName(TKaDataObject* a);
     void LifeButton(int which);
     void SplitByVolume(bool byVolume);
+    // Asks the question (its %s the row's name) about analytic row `row`;
+    // false without such a row or when the valuer says no.
+    bool ConfirmAnalyticRow(const char* question, int row);
     void ShowEquipmentRow(int row);
 };

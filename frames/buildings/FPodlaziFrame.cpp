@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
@@ -99,6 +100,17 @@ TKaExpEdit* patternExp(TComponent* owner, TWinControl* parent, const char* name,
     return e;
 }
 
+// The question before a line goes, the line named; true for Yes.
+bool ConfirmLineRemoval(const char* question, TKaDataObject* item)
+{
+    if (!item)
+        return false;
+    std::string text = question;
+    text += item->GetString("Nazev").c_str();
+    text += "“?";
+    return KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
 }  // namespace
 
 AnsiString FormulaCellText(const AnsiString& formula, double value, const char* unit, int precision)
@@ -169,13 +181,7 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
                           "*Příst. a nást.:", "OPPristavbaSelection"})
         OPGrid->ColControls()->Add(s);
     fitColumns(OPGrid);
-    // Both lists show every column: the panels and the frame are as wide as
-    // the wider list, and a window narrower than that scrolls sideways.
-    const int width = std::max(PodlaziGrid->Left() + PodlaziGrid->Width(), OPGrid->Left() + OPGrid->Width()) + 4;
-    KaPanel1->SetWidth(width);
-    KaPanel2->SetWidth(width);
-    Constraints()->MinWidth = width;
-    SetWidth(width);
+    FitWidth();
 
     // A field asking for the table (the pattern or a grid's copy of it)
     // takes the current one.
@@ -194,10 +200,56 @@ TFPodlaziFrame::TFPodlaziFrame(TComponent* AOwner) : TKaFrame(AOwner)
     OPGrid->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { OPGridEnableCell(s, c, r, e); };
     OPGrid->OnButtonClicked = [this](TObject* s, int c, int r) { OPGridButtonClicked(s, c, r); };
     OPGrid->OnInsertLine = [this](TObject*, TKaDataObject* s, TKaDataObject*& d) { GridInsertLine(OPGrid, s, d); };
+    // Ctrl+Delete on a line asks before the line goes.
+    PodlaziGrid->OnCanDelete = [](TObject*, TKaDataObject* item, int, bool& ok) {
+        ok = ConfirmLineRemoval("Odstranit podlaží „", item);
+    };
+    OPGrid->OnCanDelete = [](TObject*, TKaDataObject* item, int, bool& ok) {
+        ok = ConfirmLineRemoval("Odstranit řádek obestavěného prostoru „", item);
+    };
     KaButton3->OnClick = [this](TObject* s) { KaButton3Click(s); };
     // The two lists grow and shrink with their rows; the frame follows.
     PodlaziGrid->OnResize = [this](TObject*) { FitPanels(); };
     OPGrid->OnResize = [this](TObject*) { FitPanels(); };
+}
+
+void TFPodlaziFrame::FitWidth()
+{
+    // Both lists show every column: the panels and the frame are as wide as
+    // the wider list, and a window narrower than that scrolls sideways.
+    const int width = std::max(PodlaziGrid->Left() + PodlaziGrid->Width(), OPGrid->Left() + OPGrid->Width()) + 4;
+    KaPanel1->SetWidth(width);
+    KaPanel2->SetWidth(width);
+    Constraints()->MinWidth = width;
+    SetWidth(width);
+}
+
+void TFPodlaziFrame::FitExtensionColumns(const std::vector<AnsiString>& names)
+{
+    // The annex column shows the longest name whole, in the field's own
+    // font, with the field's arrow beside it.
+    TKaSelection* pattern = PristavbaSelection;
+    TCanvas* c = pattern ? pattern->Canvas() : nullptr;
+    if (!c)
+        return;
+    c->SetFont(pattern->Font());
+    int text = 0;
+    for (const AnsiString& name : names)
+        text = std::max(text, c->TextWidth(name));
+    const int field = std::max(ExtensionFieldWidth, text + pattern->Height() + 12);
+    for (TKaSelection* s : {PristavbaSelection, OPPristavbaSelection})
+        s->SetWidth(field);
+    const int column = field + ExtensionColumnWidth - ExtensionFieldWidth;
+    bool changed = false;
+    for (auto [grid, col] : {std::pair<TKaGrid*, int>{PodlaziGrid, 9}, {OPGrid, 7}}) {
+        if (grid->ColWidths(col) == column)
+            continue;
+        grid->SetColWidths(col, column);
+        fitColumns(grid);
+        changed = true;
+    }
+    if (changed)
+        FitWidth();
 }
 
 void TFPodlaziFrame::FitPanels()
@@ -239,6 +291,7 @@ const SelItem* TFPodlaziFrame::ExtensionTable()
         choices->items.push_back({static_cast<std::uint32_t>(i), choices->texts[i + 1].c_str(), nullptr, 0});
     choices->items.push_back({SEL_END, nullptr, nullptr, 0});
     SelItem* table = choices->items.data();
+    FitExtensionColumns(choices->texts);
     FExtensionTables.push_back(std::move(choices));
     ShareExtensionTable(table);
     return table;

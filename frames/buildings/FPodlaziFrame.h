@@ -78,6 +78,12 @@ private:
     void FillGrid(TKaGrid* grid, const char* listName, bool volume);
     // The panels end below their lists and the frame below the panels.
     void FitPanels();
+    // The frame as wide as the wider list.
+    void FitWidth();
+    // The annex columns (and their fields) as wide as the longest choice.
+    void FitExtensionColumns(const std::vector<AnsiString>& names);
+    static constexpr int ExtensionFieldWidth = 120;
+    static constexpr int ExtensionColumnWidth = 130;
     // Hands the table to the annex fields that hold one.
     void ShareExtensionTable(SelItem* table);
     // One build of the choice table; its entries point into its texts.

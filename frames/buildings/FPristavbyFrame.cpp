@@ -2,15 +2,19 @@
 #include "frames/buildings/FPristavbyFrame.h"
 
 #include <memory>
+#include <string>
 
+#include "Kalix/controls/KaBars.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
 #include "frames/buildings/FPristavbaItem.h"
 #include "frames/buildings/FrameControls.h"
 #include "model/DecreeIndex.h"
+#include "platform/vcl/Menus.h"
 
 using namespace framebuild;
 
@@ -51,6 +55,20 @@ TFPristavbyFrame::TFPristavbyFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaGrid1->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGrid1EnableCell(s, c, r, e); };
     KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };
     KaGrid1->OnDeleteLine = [this](TObject* s, TKaDataObject* i, int r) { KaGrid1DeleteLine(s, i, r); };
+    KaGrid1->OnCanDelete = [this](TObject* s, TKaDataObject* i, int r, bool& ok) { KaGrid1CanDelete(s, i, r, ok); };
+    KaPopupMenu1 = new TKaPopupMenu(this);
+    KaPopupMenu1->SetName("KaPopupMenu1");
+    OdstranitItem = new TMenuItem(KaPopupMenu1);
+    OdstranitItem->Caption = "Odstranit přístavbu";
+    OdstranitItem->OnClick = [this](TObject* s) { OdstranitClick(s); };
+    KaPopupMenu1->Items()->Add(OdstranitItem);
+    // Offered on an annex's row, not on the empty last row.
+    KaPopupMenu1->OnPopup = [this](TObject*) {
+        TKaDataObject* data = DataObject();
+        TKaList* list = data ? data->GetList("Pristavba") : nullptr;
+        OdstranitItem->Enabled = list && KaGrid1->Row() >= 0 && KaGrid1->Row() < list->GetSize();
+    };
+    KaGrid1->SetPopupMenu(KaPopupMenu1);
     KaGrid1->OnButtonClicked = [this](TObject* s, int c, int r) { KaGrid1ButtonClicked(s, c, r); };
     KaGrid1->OnResize = [this](TObject*) { Fit(); };
 }
@@ -119,3 +137,41 @@ void TFPristavbyFrame::KaGrid1ButtonClicked(TObject*, int, int Row)
     if (TComponent* form = GetOwnerForm(this))
         NotifyFrames(form, this, 2, 0);
 }
+
+void TFPristavbyFrame::KaGrid1CanDelete(TObject*, TKaDataObject* Item, int, bool& Result)
+{
+    Result = false;
+    TKaDataObject* data = DataObject();
+    TKaList* annexes = data ? data->GetList("Pristavba") : nullptr;
+    if (!Item || !annexes)
+        return;
+    int index = -1;
+    for (int i = 0; i < annexes->GetSize() && index < 0; ++i)
+        if (annexes->GetItem(static_cast<unsigned short>(i))->GetInternalData() == Item)
+            index = i;
+    if (index < 0)
+        return;
+    // The storey and volume rows that name this annex.
+    int counts[2] = {0, 0};
+    const char* lists[2] = {"Podlazi", "OP"};
+    for (int k = 0; k < 2; ++k) {
+        TKaList* rows = data->GetList(lists[k]);
+        for (int i = 0; rows && i < rows->GetSize(); ++i) {
+            TKaDataObject* r = rows->GetItem(static_cast<unsigned short>(i))->GetInternalData();
+            if (r && r->GetByte("Pristavba") == index)
+                ++counts[k];
+        }
+    }
+    std::string text = "Odstranit přístavbu „";
+    text += Item->GetString("Nazev").c_str();
+    text += "“?";
+    if (counts[0] + counts[1] > 0) {
+        text += "\nPřístavbu uvádějí řádky podlaží: " + std::to_string(counts[0]) +
+                ", řádky obestavěného prostoru: " + std::to_string(counts[1]) +
+                ". Budou uvedeny jako „Původní část“.";
+    }
+    Result = KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
+}
+
+// The storeys and volume rows hear of the removal from KaGrid1DeleteLine.
+void TFPristavbyFrame::OdstranitClick(TObject*) { KaGrid1->DeleteLine(KaGrid1->Row()); }
