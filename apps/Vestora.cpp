@@ -32,6 +32,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
 #include "shell/FStrankaOptionsFrame.h"
+#include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
 #include "shell/VestoraVersion.h"
@@ -114,6 +115,7 @@ void WireUserStores(TStartupServices& s)
 void WireProgram()
 {
     WireOptionPages();
+    InstallEditOptionSwitches();
     InstallGrowthFrames();
     InstallLVCopyServices();
     InstallQZLVPage();

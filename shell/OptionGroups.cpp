@@ -1,6 +1,8 @@
 #include "shell/OptionGroups.h"
+#include "shell/Options.h"
 #include "shell/ShellOptions.h"
 
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kastream.h"
 #include "model/Posudek.h"
 #include "platform/richedit/RichDocument.h"
@@ -437,4 +439,22 @@ void UnregisterOptionClasses()
     for (int i = static_cast<int>(std::size(kOptionClasses)) - 1; i >= 0; --i)
         if (TKaDataClass::IsRegistredDC(kOptionClasses[i]))
             TKaDataClass::UnRegisterDataClass(kOptionClasses[i]);
+}
+
+namespace {
+
+// "Begin overwrite" of the live options, read at each use: a change made in
+// the options window holds from its confirmation on.
+bool BeginOverwriteOption()
+{
+    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
+    return program ? program->GetBool("Begin overwrite") : true;
+}
+
+}  // namespace
+
+void InstallEditOptionSwitches()
+{
+    if (Globals)
+        Globals->ClearOnTypeSource = &BeginOverwriteOption;
 }

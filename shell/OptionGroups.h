@@ -44,3 +44,9 @@ int ColorItemSystemColor(int index);  // a COLOR_... index
 // reverse order.
 void RegisterOptionClasses();
 void UnregisterOptionClasses();
+
+// The edit fields of the library follow "Begin overwrite" of group 2 ("Smazat
+// obsah jednořádkových editorů před začátkem editace"): while it is on, the
+// first character typed into a field that is not being edited replaces its
+// text, and a click into a number field selects the number.
+void InstallEditOptionSwitches();

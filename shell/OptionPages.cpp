@@ -278,7 +278,7 @@ TFProgramOptionsFrame::TFProgramOptionsFrame(TComponent* AOwner) : TOptionPageFr
     heading("Editory");
     AddCheck(this, "Edit tis space", "Používat oddělovač tisíců v editorech čísel", 16, y, 600);
     y += 22;
-    AddCheck(this, "Begin overwrite", "Smazat obsah jednořádkových editorů před začátkem editace", 16, y, 600);
+    BeginOverwrite = AddCheck(this, "Begin overwrite", "Smazat obsah jednořádkových editorů před začátkem editace", 16, y, 600);
     y += 22;
     AddCheck(this, "Auto corr m23", "Automatický horní index za metry", 16, y, 600);
     y += 22;

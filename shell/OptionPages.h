@@ -66,6 +66,8 @@ public:
 class TFProgramOptionsFrame : public TOptionPageFrame {
 public:
     explicit TFProgramOptionsFrame(TComponent* AOwner);
+    // Read by the edit fields as soon as the options are confirmed.
+    TKaCheckBox* BeginOverwrite = nullptr;
     TKaCheckBox* AutoSave = nullptr;
     TKaCheckBox* RequiredName = nullptr;
     TKaLabel* IntervalLabel = nullptr;

@@ -61,6 +61,7 @@ protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void Change() override;
     void RestoreEditUndo(const TKaUndoItem& Item, const TKaEditUndoValue& Value) override;
+    bool ClickSelectsAll() const override { return true; }
 
 private:
     int FDecimalPlaces = 0;

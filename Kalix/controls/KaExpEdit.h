@@ -34,6 +34,8 @@ protected:
     void Change() override;
     // A recorded formula goes back through the expression edit.
     void RestoreEditUndo(const TKaUndoItem& Item, const TKaEditUndoValue& Value) override;
+    // A formula stands for a number: a click selects it as in a number field.
+    bool ClickSelectsAll() const override { return true; }
     TKaExpEdit* ExpParent() const;
 };
 

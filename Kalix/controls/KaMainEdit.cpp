@@ -636,6 +636,7 @@ void TKaMainEdit::WndProc(TMessage& Message)
             return;
         case WM_KILLFOCUS: KillFocus(Message); return;
         case WM_LBUTTONDOWN:
+            FClickSelected = false;
             if (InspectSelection() && CursorOnSelection()) {
                 BeginDrag(true, 5);
                 return;
@@ -651,13 +652,28 @@ void TKaMainEdit::WndProc(TMessage& Message)
                     ShowCaretIf(false);
                 } else if (FStatus != msEdited) {
                     SetEdited();
+                    if (alive.expired()) return;
+                    // A number is typed anew more often than mended: the
+                    // click selects it, and the first key replaces it.
+                    if (ClickSelectsAll() && Globals && Globals->ClearsOnType() && FStatus == msEdited)
+                        FClickSelected = SelectAll();
                 }
             } else {
                 Perform(WM_LBUTTONUP, Message.WParam, Message.LParam);
             }
             return;
+        case WM_MOUSEMOVE:
+            // The button still down after the click that selected the
+            // number: the selection stays whole.
+            if (FClickSelected && (Message.WParam & MK_LBUTTON)) return;
+            break;
         case WM_LBUTTONUP:
             TKaWinControl::WndProc(Message);
+            if (alive.expired()) return;
+            if (FClickSelected) {
+                FClickSelected = false;
+                if (FStatus == msEdited) SelectAll();
+            }
             if (!alive.expired()) InspectSelection();
             return;
         case WM_LBUTTONDBLCLK:

@@ -13,6 +13,12 @@
 // GetData, SetData and ChangeData for its item type, and the integer,
 // decimal and text fields record their edits in the undo stack through the
 // edit undo record of this class.
+//
+// A click into a field that is not being edited makes it edited. A number
+// field (integer, decimal, formula) then selects its whole text while the
+// configuration clears on typing, so that the first character typed
+// replaces the number as after Tab; the next click or a caret key places
+// the caret within it. A text field keeps the caret where the mouse fell.
 #pragma once
 
 #include <functional>
@@ -134,6 +140,8 @@ protected:
     virtual void Change();
     // The window's update notification (multi-line field).
     virtual void EditUpdate() {}
+    // A number field: a click that starts its edit selects the whole text.
+    virtual bool ClickSelectsAll() const { return false; }
     // The kinds the edit undo record drops while no group is open.
     virtual bool UndoKindSkipped(eUndoItemKind Kind) const;
     // The text the edit undo record holds.
@@ -161,6 +169,10 @@ protected:
     DWORD FLastSelEnd = 0;
 
 private:
+    // A click that started the edit selected the whole text: until the
+    // button goes up, the pointer does not select and the window's own
+    // handling of the release does not undo the selection.
+    bool FClickSelected = false;
     void StatusColors(TColor back, TColor font);
     void ShowCaretIf(bool shown);
     void AddEditUndo(TKaUndoStack* stack, eUndoItemKind Kind, const AnsiString& Text);

@@ -163,6 +163,12 @@ struct TKaConfig {
     TKaControlHook OnControlUnselect = nullptr;
     TKaControlHook OnControlDataChanged = nullptr;
     TKaControlHook OnFormActivated = nullptr;
+    // Where the program keeps the switch ClearOnType follows (its options,
+    // read at each use so that a change holds at once); none: ClearOnType.
+    bool (*ClearOnTypeSource)() = nullptr;
+    // Whether the first character typed into a field that is not being
+    // edited replaces its text (and a click into a number field selects it).
+    bool ClearsOnType() const { return ClearOnTypeSource ? ClearOnTypeSource() : ClearOnType; }
 
     // The same fields under the names the control chapters use.
     TColor& NormalColor = InactiveColor;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QProxyStyle>
@@ -142,6 +143,17 @@ class TEditLine : public QLineEdit {
       return;
     }
     QLineEdit::keyPressEvent(e);
+  }
+  // As the system's edit window, a press takes the focus first (the window
+  // system's input has it given before it arrives; input sent straight to
+  // the window, as the tests send it, has not).
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && !hasFocus() && isEnabled() && (focusPolicy() & Qt::ClickFocus)) {
+      QPointer<TEditLine> self(this);
+      setFocus(Qt::MouseFocusReason);
+      if (!self) return;
+    }
+    QLineEdit::mousePressEvent(e);
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
     e->accept();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -72,6 +73,61 @@ class FrameKeeper : public QObject {
  private:
   QWidget* peer_;
   QPointer<QMdiSubWindow> sub_;
+};
+
+// The clicks of a child's title bar. The frame acts on a press by the part
+// of the title bar it last saw the pointer over, and it learns that only
+// from a movement: a frame that came up under a resting pointer (the one
+// left when the window above it closed) took its first click on the close
+// box for nothing. Before each press the frame sees the pointer where the
+// press is. The second press of a double click acts on no button of the
+// title bar, as on Windows: a quick second click after closing a window
+// does not close the one that came up under it.
+class TitleBarClicks : public QObject {
+ public:
+  explicit TitleBarClicks(QMdiSubWindow* sub) : QObject(sub), sub_(sub) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != sub_ || resending_) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton) return false;
+        releaseOff_ = false;
+        // Twice: a frame that thought itself in a move or resize takes the
+        // first only to leave it.
+        for (int i = 0; i < 2 && sub_; ++i) resend(QEvent::MouseMove, me->position(), me->globalPosition(), Qt::NoButton, Qt::NoButton, me->modifiers());
+        return false;
+      }
+      case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) releaseOff_ = true;
+        return false;
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (!releaseOff_ || me->button() != Qt::LeftButton) return false;
+        releaseOff_ = false;
+        // The frame sees the button go up away from its buttons.
+        resend(QEvent::MouseButtonRelease, QPointF(-1, -1), me->globalPosition(), Qt::LeftButton, me->buttons(), me->modifiers());
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  void resend(QEvent::Type type, const QPointF& local, const QPointF& global, Qt::MouseButton button,
+              Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    if (!sub_) return;
+    QMouseEvent e(type, local, global, button, buttons, mods);
+    resending_ = true;
+    QPointer<TitleBarClicks> self(this);
+    QApplication::sendEvent(sub_, &e);
+    if (self) resending_ = false;
+  }
+
+  QPointer<QMdiSubWindow> sub_;
+  bool resending_ = false;
+  bool releaseOff_ = false;
 };
 
 bool registered = false;
@@ -378,6 +434,7 @@ void MDIAttachChild(TCustomForm* child) {
   // or is destroyed; a frame that goes first (with the client) takes its
   // entry along.
   peer->installEventFilter(new FrameKeeper(peer, sub));
+  sub->installEventFilter(new TitleBarClicks(sub));
   QPointer<QMdiSubWindow> guard(sub);
   QObject::connect(peer, &QObject::destroyed, [guard, peer](QObject*) {
     frames().erase(peer);
