@@ -1437,6 +1437,10 @@ void Init_DC_QZ_PROTOKOLY_ITEM(TKaDataClassObject* o)
     o->SetByte("Stavba umožňuje zápis do KN", 0);
     o->SetByte("Rozestavěnost typ", 0);
     o->SetByte("Vyhotovil", 0);
+    // The amount built so far starts unset: the protocol's XML leaves its
+    // optional element out until a value is entered, never sends a zero
+    // nobody entered.
+    o->SetDouble("Prostavěno", kNaN);
     FillDefaultConstructions(o, "Konstrukce", true);
     o->CreateDataObject("Parcelní číslo");
     o->SetByte("Stavba na vlastním pozemku", 0);

@@ -323,4 +323,48 @@ TEST_F(OutputPipeline, ProtocolsOfBothKindsGoThroughToValidXml)
     }
 }
 
+// No field of the protocol's page sets "Prostavěno": a protocol made
+// without it sends no Prostaveno element (the bank would read a zero as
+// nothing of the credit built); an amount entered is sent, a zero too.
+TEST_F(OutputPipeline, TheProtocolSendsTheAmountBuiltOnlyWhenOneIsEntered)
+{
+    Options().bank->SetBool("External", false);
+    Est()->SetByte("Typ odhadu", 0);
+    Est()->SetString("Číslo odhadu", "12/45/2024");
+    const struct {
+        const char* entered;
+        const char* element;
+    } cases[] = {
+        {nullptr, nullptr},
+        {"1500000.25", "<od:Prostaveno>1500000.25</od:Prostaveno>"},
+        {"0", "<od:Prostaveno>0.00</od:Prostaveno>"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entered ? c.entered : "nothing entered");
+        TKaDataClassObject protocol(&DC_QZ_PROTOKOLY_ITEM);
+        Values input;
+        for (const auto& v : kProtocolInput)
+            if (v.first != "Prostavěno")
+                input.push_back(v);
+        if (c.entered)
+            input.push_back({"Prostavěno", c.entered});
+        Fill(&protocol, input);
+        protocol.SetBookCode("Pobočka", "P003");
+        protocol.SetString("Číslo protokolu", "12/45/2024-P1");
+        Run();
+        auto data = BuildProtocolExportData(review.get(), &protocol, false);
+        ASSERT_NE(data, nullptr);
+        std::string report;
+        EXPECT_TRUE(ExportAndLint(data.get(), "built" + std::to_string(n++), report)) << report;
+        const std::string written = Written();
+        EXPECT_NE(written.find("<od:InterniProtokol>"), std::string::npos);
+        EXPECT_NE(written.find("<od:PredpNaklady>3200000.00</od:PredpNaklady>"), std::string::npos);
+        if (c.element)
+            EXPECT_NE(written.find(c.element), std::string::npos) << written;
+        else
+            EXPECT_EQ(written.find("Prostaveno"), std::string::npos) << written;
+    }
+}
+
 }  // namespace
