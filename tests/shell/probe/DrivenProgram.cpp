@@ -7,9 +7,20 @@
 //              house valued as a family house, KP entered by hand, shown
 //              in its window, and the house's window opened;
 //   save       edits the estimate and saves it with F2;
-//   store      opens the text store's editor, chooses the first entry and
-//              types into it;
-//   store-end  the same, then closes the main window by its close box.
+//   store      (edits the estimate when one is named,) opens the text
+//              store's editor, chooses the first entry and types into it;
+//   store-end  the same, then closes the main window by its close box;
+//   katastr    edits the estimate; the cadastre verification window lists
+//              a problem and waits for its OK;
+//   relay      edits the estimate; a cadastre search waits for the relay of
+//              the system configuration;
+//   efiling    edits the estimate; an exchange with the e-filing service on
+//              127.0.0.1, port VESTORA_DRIVE_PORT, waits for its answer;
+//   mail       edits the estimate; the mail form sends through the SMTP
+//              server on 127.0.0.1, port VESTORA_DRIVE_PORT;
+//   rtf        edits the estimate and chooses "Výstup do RTF" (whose file
+//              may exist already: the question waits);
+//   edit       (a start with the estimate on its command line) edits it.
 // Every box still goes to the message log first; from the moment the step
 // starts, the boxes stay on the screen and wait for an answer, so that a test
 // can end the program while one waits. What happened is noted, one line each,
@@ -26,6 +37,8 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/lists/KaTreeView.h"
+#include "Kalix/richtext/KaProfile.h"
+#include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
@@ -35,7 +48,12 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Codepage.h"
+#include "bank/services/FKatastr.h"
+#include "bank/services/KatastrVerify.h"
+#include "bank/services/Podatelna.h"
+#include "shell/FMailForm.h"
 #include "shell/MTextEditorFrame.h"
+#include "shell/ShellOptions.h"
 #include "shell/SingleInstance.h"
 #include "tools/FZasobnikEdit.h"
 
@@ -187,7 +205,85 @@ void Step()
         KaSetWindowCaption(review->Window, review->GetWindowCaption());
         KaShowWindow(review->Window);
         Note(OpenObjectWindow(house, review->Window, nullptr) ? "object window" : "no object window");
+    } else if (what == "katastr") {
+        if (!EditActive() || !KatastrEvalWindow())
+            return Note("no edit");
+        KatastrEvalWindow()->StartVerification(1);
+        Note("verification waits");
+        KatastrEvalWindow()->ShowProblems({TKaString("Parcela 12/3 nebyla nalezena.")});
+        Note("verification ended");
+    } else if (what == "relay") {
+        if (!EditActive())
+            return Note("no edit");
+        TKatastrSession session;
+        std::vector<ISKNSubjektDef> records;
+        int count = 0;
+        TKaString message;
+        Note("search waits");
+        KatastrClient().FindSubjects("7801011234", 0, records, count, message);
+        Note("search ended");
+    } else if (what == "efiling") {
+        if (!EditActive())
+            return Note("no edit");
+        efiling::TEFilingSettings settings;
+        settings.Host = "127.0.0.1";
+        settings.Port = static_cast<unsigned>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str()));
+        settings.ELogEnabled = false;
+        efiling::Podatelna().SetSettings(settings);
+        efiling::TSeznamTypuPodani types;
+        std::string error;
+        Note("exchange waits");
+        efiling::Podatelna().PodaniTypFilter(types, error);
+        Note("exchange ended");
+    } else if (what == "mail") {
+        if (!EditActive())
+            return Note("no edit");
+        ShellOptions().SetBool("Komunikace", "SMTP pouzit manual", true);
+        ShellOptions().SetString("Komunikace", "SMTP server", "127.0.0.1");
+        ShellOptions().SetDword("Komunikace", "SMTP port",
+                                static_cast<std::uint32_t>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str())));
+        ShellOptions().SetBool("Komunikace", "SMTP pouzit auth", false);
+        // "Odeslat" is pressed once the form is up.
+        TTimer* send = new TTimer(Application);
+        send->SetInterval(50);
+        send->OnTimer = [send](TObject*) {
+            if (!WMail)
+                return;
+            send->SetEnabled(false);
+            Note("mail sends");
+            WMail->SendButton->Click();
+            Note("mail send ended");
+        };
+        send->SetEnabled(true);
+        OpenMailForm("prijemce@example.cz", "", "Posudek", std::vector<TKaString>(), "Dobrý den");
+        Note("mail form closed");
+    } else if (what == "rtf") {
+        if (!EditActive())
+            return Note("no edit");
+        // A print profile whose template is one paragraph, as a valuer's.
+        TKaReporter* reporter = FMainWindow->KaReporter1;
+        reporter->InitProfiles(true, false);
+        TSouborProfilu* profiles = reporter->Profiles();
+        if (profiles->Profily.Count() == 0)
+            profiles->pridejProfil("Základní", false);
+        GetOptionGroup(OG_PRINT)->SetInt32("Profil", profiles->Profily.At(0)->Id);
+        const std::int32_t kind = profiles->Sablony.Existuje("Vyhlaska") ? profiles->Sablony.getIdForName("Vyhlaska")
+                                                                         : profiles->pridejSablonu("Vyhlaska");
+        const std::int32_t variant = profiles->pridejVariantu("v", kind, false);
+        const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                                "\\f0 REPORT-OF-THE-PROGRAM\\par}";
+        profiles->Varianty[variant]->Body->Clear();
+        profiles->Varianty[variant]->Body->WriteBuffer(rtf.data(), static_cast<int>(rtf.size()));
+        for (std::size_t i = 0; i < profiles->Profily.Count(); ++i)
+            profiles->Profily.At(i)->Volby[kind] = variant;
+        reporter->Clear();
+        Note("rtf output");
+        FMainWindow->MRTF->Click();
+        Note("rtf output ended");
     } else if (what == "store" || what == "store-end") {
+        // An estimate named too is edited first.
+        if (!file.empty() && !EditActive())
+            return Note("no edit");
         TFZasobnikEdit* editor = ShowTextStoreEditor();
         TTreeNodes* items = editor->KaTreeView1->Items();
         TTreeNode* entry = nullptr;
@@ -229,10 +325,36 @@ void Ready()
 
 }  // namespace driven
 
+namespace driven {
+
+void (*g_registerReportFunctions)(TFMainWindow*) = nullptr;
+
+// A start with the estimate on its command line never calls ProgramReady:
+// the step comes with the last step of start-up before the document opens,
+// and edits it once the message loop runs.
+void EditOnceRunning(TFMainWindow* main)
+{
+    if (g_registerReportFunctions)
+        g_registerReportFunctions(main);
+    TTimer* edit = new TTimer(Application);
+    edit->SetInterval(10);
+    edit->OnTimer = [edit](TObject*) {
+        edit->SetEnabled(false);
+        Note(EditActive() ? "edited" : "no edit");
+    };
+    edit->SetEnabled(true);
+}
+
+}  // namespace driven
+
 int main(int argc, char** argv)
 {
     WireProgram();
     driven::g_ready = StartupServices().ProgramReady;
     StartupServices().ProgramReady = &driven::Ready;
+    if (driven::Env("VESTORA_DRIVE") == "edit") {
+        driven::g_registerReportFunctions = StartupServices().RegisterReportFunctions;
+        StartupServices().RegisterReportFunctions = &driven::EditOnceRunning;
+    }
     return VestoraMain(argc, argv);
 }
