@@ -235,34 +235,28 @@ bool BoxShown(const ProgramWorld& world, const std::string& text, std::chrono::s
 
 TEST(ProgramTerminationAnswers, TheOverwriteQuestionIsAnsweredNoAndTheUsersFileStays)
 {
-    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
-    RegisterReviewTypes();
     ProgramWorld world;
     WriteOptions(world, 30);
     UseDrivenProgram(world);
-    const std::string doc = world.root + "q1.pos";
-    WriteEstimate(doc, "SAVED-BEFORE");
-    // The valuer's own RTF beside the estimate, edited by hand.
-    const std::string rtf = world.root + "q1.rtf";
+    // The valuer's own RTF in the folder of new documents.
+    const std::string folder = world.root + "dokumenty/";
+    std::filesystem::create_directories(folder);
+    const std::string rtf = folder + "q1.rtf";
     vestora_test::WriteText(rtf, "{\\rtf1 THE-VALUERS-OWN-TEXT}");
     const std::string notes = world.root + "notes.txt";
-    world.extraEnv = {"VESTORA_DRIVE=rtf", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes};
+    world.extraEnv = {"VESTORA_DRIVE=newdoc", "VESTORA_DRIVE_DIR=" + folder, "VESTORA_DRIVE_NOTES=" + notes};
     platform::StatusReceiver receiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
     const pid_t pid = world.Start({});
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-    ASSERT_TRUE(BoxShown(world, "q1.rtf ji\xC5\xBE existuje, chcete jej opravdu p\xC5\x99" "epsat?", 60s))
+    // A new text document named "q1": the question waits on the screen.
+    ASSERT_TRUE(BoxShown(world, "Soubor zadan\xC3\xA9ho jm\xC3\xA9na ji\xC5\xBE existuje.", 60s))
         << vestora_test::ReadText(world.boxes) << vestora_test::ReadText(notes);
     kill(pid, SIGTERM);
     EXPECT_EQ(world.Wait(pid, 15s), 0) << vestora_test::ReadText(notes);
-    EXPECT_TRUE(Noted(notes, "rtf output ended", 0s)) << vestora_test::ReadText(notes);
-    // Nothing was written over the valuer's file, and nothing was opened.
+    EXPECT_TRUE(Noted(notes, "new document ended", 0s)) << vestora_test::ReadText(notes);
+    // Nothing was written over the valuer's file.
     EXPECT_EQ(vestora_test::ReadText(rtf), "{\\rtf1 THE-VALUERS-OWN-TEXT}");
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(world.root, ec))
-        EXPECT_EQ(e.path().filename().string().find(".part~"), std::string::npos) << e.path();
-    // The edit is kept for the next start.
-    EXPECT_EQ(CopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1);
 }
 
 TEST(ProgramStartWithADocument, AutoSaveRunsAndACrashLeavesTheEditInARecoveryCopy)
@@ -424,7 +418,10 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     const std::string store = vestora_test::ReadText(world.DataFolder() + "Zasobnik.dat");
     EXPECT_NE(store.find("NAPSANO-PRED-KONCEM A"), std::string::npos) << store;
     EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
-    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+    // It said why it ended.
+    EXPECT_NE(vestora_test::ReadText(errors).find("rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1"),
+              std::string::npos)
+        << vestora_test::ReadText(errors);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 //              127.0.0.1, port VESTORA_DRIVE_PORT, waits for its answer;
 //   mail       edits the estimate; the mail form sends through the SMTP
 //              server on 127.0.0.1, port VESTORA_DRIVE_PORT;
-//   rtf        edits the estimate and chooses "Výstup do RTF" (whose file
-//              may exist already: the question waits);
+//   newdoc     a new text document with auto-save and names required: the
+//              name typed is that of a file in VESTORA_DRIVE_DIR;
 //   edit       (a start with the estimate on its command line) edits it.
 // Every box still goes to the message log first; from the moment the step
 // starts, the boxes stay on the screen and wait for an answer, so that a test
@@ -37,8 +37,6 @@
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/lists/KaTreeView.h"
-#include "Kalix/richtext/KaProfile.h"
-#include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypes.h"
@@ -51,6 +49,9 @@
 #include "bank/services/FKatastr.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/Podatelna.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "shell/FCreateFileDialog.h"
 #include "shell/FMailForm.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellOptions.h"
@@ -257,29 +258,31 @@ void Step()
         send->SetEnabled(true);
         OpenMailForm("prijemce@example.cz", "", "Posudek", std::vector<TKaString>(), "Dobrý den");
         Note("mail form closed");
-    } else if (what == "rtf") {
-        if (!EditActive())
-            return Note("no edit");
-        // A print profile whose template is one paragraph, as a valuer's.
-        TKaReporter* reporter = FMainWindow->KaReporter1;
-        reporter->InitProfiles(true, false);
-        TSouborProfilu* profiles = reporter->Profiles();
-        if (profiles->Profily.Count() == 0)
-            profiles->pridejProfil("Základní", false);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", profiles->Profily.At(0)->Id);
-        const std::int32_t kind = profiles->Sablony.Existuje("Vyhlaska") ? profiles->Sablony.getIdForName("Vyhlaska")
-                                                                         : profiles->pridejSablonu("Vyhlaska");
-        const std::int32_t variant = profiles->pridejVariantu("v", kind, false);
-        const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-                                "\\f0 REPORT-OF-THE-PROGRAM\\par}";
-        profiles->Varianty[variant]->Body->Clear();
-        profiles->Varianty[variant]->Body->WriteBuffer(rtf.data(), static_cast<int>(rtf.size()));
-        for (std::size_t i = 0; i < profiles->Profily.Count(); ++i)
-            profiles->Profily.At(i)->Volby[kind] = variant;
-        reporter->Clear();
-        Note("rtf output");
-        FMainWindow->MRTF->Click();
-        Note("rtf output ended");
+    } else if (what == "newdoc") {
+        // Auto-save with names required: a new document is named first, in
+        // the folder VESTORA_DRIVE_DIR; the name typed is that of a file
+        // there ("q1"), so the dialog asks whether to overwrite it.
+        ShellOptions().SetBool("Program", "Auto save", true);
+        ShellOptions().SetBool("Program", "Required name", true);
+        ShellOptions().SetString("Adresar", "Adresar", TKaString(Utf8ToCp1250(Env("VESTORA_DRIVE_DIR")).c_str()));
+        TTimer* name = new TTimer(Application);
+        name->SetInterval(50);
+        name->OnTimer = [name](TObject*) {
+            for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+                if (auto* dialog = dynamic_cast<TFCreateFileDialog*>(Screen->Forms(i)))
+                    if (dialog->Visible()) {
+                        name->SetEnabled(false);
+                        dialog->KaStringEdit2->SetFocus();
+                        dialog->KaStringEdit2->SetText("q1");
+                        Note("name typed");
+                        dialog->OKButton->Click();
+                        return;
+                    }
+        };
+        name->SetEnabled(true);
+        Note("new document");
+        FMainWindow->BNewDoc->Click();
+        Note("new document ended");
     } else if (what == "store" || what == "store-end") {
         // An estimate named too is edited first.
         if (!file.empty() && !EditActive())
