@@ -41,6 +41,7 @@
 #include "shell/Startup.h"
 #include "shell/UpdateCheck.h"
 #include "shell/XmlOutput.h"
+#include "tools/FZasobnikEdit.h"
 #include "tools/ToolsInstall.h"
 #include "shell/FZasobnik.h"
 #include "shell/ZasobnikTextu.h"
@@ -107,6 +108,11 @@ void WireUserStores(TStartupServices& s)
             ZasobnikTextu->Load();
     };
     s.SaveTextStore = [] {
+        // The text typed into the editor's entry goes in first: the store
+        // may be written while the editor is still open (at a termination,
+        // when the display went away).
+        if (WZasobnikEdit)
+            WZasobnikEdit->CommitText();
         if (ZasobnikTextu)
             ZasobnikTextu->Save();
     };

@@ -18,6 +18,7 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Codepage.h"
@@ -26,6 +27,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/ToolCommands.h"
 #include "shell/ShellToolButton.h"
+#include "shell/SingleInstance.h"
 
 TFMail* FMail = nullptr;
 TFMail* WMail = nullptr;
@@ -355,9 +357,15 @@ void TFMail::SendEmailClick(TObject*)
         result = net::SendMail(account, m, events);
         done = true;
     });
+    // The form only waits for the transfer: the program's end keeps the
+    // work meanwhile and then stops the transfer as "Zrušit e-mail" does.
+    vcl::TWaitScope waiting([this] {
+        FCancel = true;
+        FCloseAfterSend = true;
+    });
     int shown = -1;
     while (!done) {
-        Application->ProcessMessages();
+        waiting.Serve();
         int p = percent;
         if (p != shown) {
             shown = p;
@@ -446,7 +454,7 @@ void TFMail::KaListView1SelectItem(TObject*, TListItem* Item, bool Selected)
 
 void TFMail::FormCloseQuery(TObject*, bool& CanClose)
 {
-    if (Application && Application->Terminated()) {
+    if ((Application && Application->Terminated()) || EndingOnTerminationRequest()) {
         // The program is being ended (by the desktop, or its main window
         // closed): no question can be answered any more, and asking again
         // each pass of the modal loop would keep the program from ending.

@@ -11,6 +11,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "model/Posudek.h"
 #include "platform/vcl/MDI.h"
+#include "shell/SingleInstance.h"
 #include "shell/FMainWindow.h"
 #include "shell/FPosudek.h"
 #include "shell/OutputCommands.h"
@@ -277,7 +278,9 @@ void TFMainWindow::FormCloseQuery(TObject*, bool& CanClose)
 {
     CanClose = true;
     const bool any = KalixBasedApplication && KalixBasedApplication->GetDocumentCount() > 0;
-    if (ShellOptions().GetBool("Program", "Auto save") && any) {
+    // The desktop's termination request is the answer to this question (the
+    // work was kept before the windows began to close).
+    if (ShellOptions().GetBool("Program", "Auto save") && any && !EndingOnTerminationRequest()) {
         if (KaMessageBox("Chcete opravdu zavřít aplikaci Vestora a s ní všechny rozpracované odhady?\r\n\r\n"
                          "Data všech odhadů budou automaticky uložena.\r\n",
                          "Upozornění", KaBox::YesNo | KaBox::IconQuestion) != KaBox::IdYes) {

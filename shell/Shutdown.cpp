@@ -19,6 +19,7 @@
 #include "platform/win/FolderCleanup.h"
 #include "shell/Options.h"
 #include "shell/RecoveryCopies.h"
+#include "shell/SingleInstance.h"
 #include "reports/ReportFunctions.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
@@ -87,6 +88,26 @@ void StoreRecentlyUsedList()
                            static_cast<unsigned short>(n));
 }
 
+void SaveStoresForTermination()
+{
+    TStartupServices& s = StartupServices();
+    Step("uložit seznam naposledy otevřených souborů", [] { StoreRecentlyUsedList(); });
+    // SaveOptions reports its own failure.
+    SaveOptions();
+    Step("uložit data editoru vybavení", [&] {
+        if (s.SaveEquipmentStores)
+            s.SaveEquipmentStores();
+    });
+    Step("uložit zásobník textů", [&] {
+        if (s.SaveTextStore)
+            s.SaveTextStore();
+    });
+    Step("uložit data Dorveny", [&] {
+        if (s.SaveEFilingRegister)
+            s.SaveEFilingRegister();
+    });
+}
+
 void ShutDownApplication()
 {
     TStartupServices& s = StartupServices();
@@ -131,6 +152,9 @@ void ShutDownApplication()
             s.SaveEFilingRegister();
     });
 
+    // The stores are written: from here on the end of the process keeps
+    // nothing more.
+    StopKeepingWorkAtAbruptEnd();
     FreeOptions();
 
     Step("uložit styly odstavců do souboru kastyles.ini", [&] {

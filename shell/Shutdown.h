@@ -23,5 +23,14 @@ void InstallDeliveredStarter(const TKaString& programDir);
 // MaxMRUItems - 1, at most 10).
 void StoreRecentlyUsedList();
 
+// What a termination keeps before it closes anything, and what is kept when
+// the display goes away (after which nothing can be shown): the recently used
+// list, the options, the equipment and text stores (a text typed into the
+// store's editor included) and the e-filing register, each written as the
+// shut-down writes it. Shows no window; a failure goes to the boxes' answerer
+// of the moment and the next store is still written. The shut-down writes
+// them again with what changed since.
+void SaveStoresForTermination();
+
 // The start-up's e-filing question, asked again (Startup.cpp).
 void AskAboutUnfinishedSubmissionsAtShutdown();

@@ -11,11 +11,13 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Loops.h"
+#include "platform/vcl/Threads.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
 #include "platform/win/UserChannels.h"
 #include "shell/AutoSave.h"
+#include "shell/Shutdown.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -36,9 +38,10 @@ bool g_endInTime = false;
 
 // The boxes of a program that is ending on a termination request: nobody is
 // there to answer them. Each goes to the error output and gets the answer
-// that ends without starting anything new (a box that would ask for a file
-// name is answered No); a box sink installed before (the message log) still
-// sees them.
+// that overwrites nothing and starts nothing: No to a question ("Soubor …
+// již existuje, chcete jej opravdu přepsat?", "Otevřít externě"), No to a
+// save question (the document has its recovery copy), Cancel or Ignore to a
+// failure; a box sink installed before (the message log) still sees them.
 class TTerminationMessageUI : public TMessageBoxUI {
 public:
     TMessageBoxUI* previous = nullptr;
@@ -50,18 +53,22 @@ public:
             (void)previous->Show(text, caption, flags);
         switch (flags & 0x0F) {
         case MB_YESNO:
-            return IDYES;
         case MB_YESNOCANCEL:
             return IDNO;
         case MB_RETRYCANCEL:
             return IDCANCEL;
         case MB_ABORTRETRYIGNORE:
             return IDIGNORE;
+        case MB_OKCANCEL:
+            return IDCANCEL;
         default:
             return IDOK;
         }
     }
 };
+// Made before the program runs, so that it is still there when the work is
+// kept on the way out of exit.
+TTerminationMessageUI g_terminationUI;
 std::function<void(const TKaString&)> g_target;
 
 std::string ProgramPath()
@@ -142,10 +149,32 @@ void OpenMessageHandler(const TKaString& text)
     }
 }
 
+namespace {
+
+// The documents (saved, or their recovery copies), then the stores and the
+// options: once per run, before anything is closed or cancelled.
+void KeepWorkForTermination()
+{
+    if (g_workKept)
+        return;
+    g_workKept = true;
+    try {
+        SaveWorkForTermination();
+    } catch (...) {
+        // what could be kept is kept; the program ends all the same
+    }
+    try {
+        SaveStoresForTermination();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 void HandleTerminationRequest()
 {
     platform::ClearTerminationRequest();
-    static TTerminationMessageUI ui;
+    TTerminationMessageUI& ui = g_terminationUI;
     if (!g_ending) {
         g_ending = true;
         ui.previous = SetMessageBoxUI(&ui);
@@ -159,22 +188,19 @@ void HandleTerminationRequest()
         return;
     // Work that handles messages as it goes on (a save under its wait
     // window, a report being built) finishes first: nothing is written or
-    // freed under it. The timer comes back.
+    // freed under it. The timer comes back. A wait for the user or for the
+    // network is no such work: the work is kept under it, then it ends.
     if (vcl::InWork())
         return;
-    if (!g_workKept) {
-        g_workKept = true;
-        try {
-            SaveWorkForTermination();
-        } catch (...) {
-            // what could be kept is kept; the program ends all the same
-        }
-    }
-    // Inside a box or a dialog the windows stay: the code that opened it is
-    // still on the stack. The box gets its answer and returns; the windows
-    // close from the message loop itself, at the next pass of the timer.
+    KeepWorkForTermination();
+    // Inside a box, a dialog or a wait the windows stay: the code that
+    // opened it is still on the stack. The box gets its answer, the wait is
+    // cancelled (an exchange stops as with "Přerušit"), and each returns; the
+    // windows close from the message loop itself, at a later pass of the
+    // timer (which cancels any wait begun meanwhile too).
     if (!vcl::InOutermostLoop()) {
         vcl::EndModalLoops(&ui);
+        vcl::CancelWaits();
         return;
     }
     g_closing = true;
@@ -197,6 +223,36 @@ void HandleTerminationRequest()
 }
 
 bool EndingOnTerminationRequest() { return g_ending; }
+
+namespace {
+
+// On the way out of exit (the display has gone): the work is kept as on a
+// termination request, with no window and no message handled any more.
+void KeepWorkOnTheWayOut()
+{
+    // Called on another thread, the main thread still runs: nothing of it
+    // is touched.
+    if (!TThread::IsMainThread())
+        return;
+    vcl::ServeNoMoreMessages();
+    if (!g_ending) {
+        g_ending = true;
+        g_terminationUI.previous = SetMessageBoxUI(&g_terminationUI);
+    }
+    const std::string said = Cp1250ToUtf8("Vestora: grafické prostředí se odpojilo, rozpracovaná práce se ukládá.\n");
+    std::fwrite(said.data(), 1, said.size(), stderr);
+    KeepWorkForTermination();
+}
+
+}  // namespace
+
+void KeepWorkAtAbruptEnd()
+{
+    if (g_endInTime)
+        platform::KeepAtExit(&KeepWorkOnTheWayOut);
+}
+
+void StopKeepingWorkAtAbruptEnd() { platform::StopKeepingAtExit(); }
 
 void ReportInstanceProblem()
 {

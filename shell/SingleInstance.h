@@ -58,6 +58,16 @@ void HandleTerminationRequest();
 // then asks nothing and keeps the recovery copies).
 bool EndingOnTerminationRequest();
 
+// From the call (start-up done, the options and stores loaded) until the
+// shut-down has written the stores: should the process be ended from inside
+// (the toolkit ends it when the display's connection breaks, at a log-out or
+// a dropped remote session that closes the display first), the work is kept
+// as on a termination request, on the way out, without a window: recovery
+// copies, stores, options. The real program's entry only (after
+// InstallTerminationSignals).
+void KeepWorkAtAbruptEnd();
+void StopKeepingWorkAtAbruptEnd();
+
 // When this start found no private runtime folder (FindRunningInstance then
 // answers false: it runs on its own), says so once in a box.
 void ReportInstanceProblem();

@@ -690,15 +690,18 @@ void StartApplication(const char* commandLine)
         s.RegisterReportFunctions(main);
     RecoverDocuments();
 
+    // Auto-save runs on every start that opens the main window: a valuer who
+    // opens an estimate from the file manager has recovery copies too.
+    if (main)
+        StartAutoSaveTimer(main);
+
     // 17. A document named on the command line.
     if (commandLine && *commandLine) {
         OpenDocumentFromCommandLine(TKaString(commandLine));
         return;
     }
 
-    // 18. Auto-save, the last status texts, the e-filing question.
-    if (main)
-        StartAutoSaveTimer(main);
+    // 18. The last status texts, the e-filing question.
     SendStartupStatus(kStatusUserInterface);
     SendStartupStatus(kStatusEnd);
     AskAboutUnfinishedSubmissions();
@@ -758,6 +761,9 @@ int VestoraMain(int argc, char** argv)
             InstallOpenMessageHandler();
             ReportInstanceProblem();
             StartApplication(commandLine.c_str());
+            // Should the display go away from now on, the work is kept on
+            // the way out.
+            KeepWorkAtAbruptEnd();
             // The dictionary loads on a worker thread once the window has
             // come up and settled, while the user starts work.
             TTimer* spelling = new TTimer(Application);

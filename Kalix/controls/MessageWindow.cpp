@@ -32,6 +32,9 @@ void MessageWindow::PutAsideForABox()
 struct TWaitWork::TState {
     std::atomic<bool> Cancel{false};
     std::atomic<bool> Done{false};
+    // The wait was ended from outside (the program is ending): the window
+    // stops serving messages and waits for the work to stop.
+    bool Ended = false;
     // The window's form while the wait runs; reset (on the main thread)
     // when it ends, so a late queued call finds none.
     TFMessage* Form = nullptr;
@@ -199,8 +202,15 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
         state->Cancel = true;
         FCancelled = true;
     }
-    // The messages handled while the work goes on are work's too.
-    vcl::TWorkScope busy;
+    // The window only waits: the program's end may keep the work meanwhile
+    // and then stop the work as "Přerušit" does.
+    vcl::TWaitScope waiting([this, state] {
+        state->Cancel = true;
+        state->Ended = true;
+        FCancelled = true;
+        if (state->Form && !state->Alive.expired() && state->Form->FormState.Contains(fsModal))
+            state->Form->SetModalResult(mrCancel);
+    });
     std::exception_ptr failure;
     std::thread worker([state, &Work, &work, &failure] {
         try {
@@ -326,7 +336,7 @@ bool MessageWindow::WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& 
     // The messages are served until the work has ended; the application's
     // end, or the window's, stops the work.
     while (!State->Done) {
-        if (Application->Terminated() || State->Alive.expired())
+        if (Application->Terminated() || State->Alive.expired() || State->Ended)
             return false;
         Application->HandleMessage();
     }

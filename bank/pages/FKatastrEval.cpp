@@ -9,9 +9,11 @@
 #include "bank/model/QZLVCopy.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FXSDEval.h"
+#include "bank/services/FKatastr.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/StdCtrls.h"
 
 TFKatastrEval* FKatastrEval = nullptr;
@@ -218,8 +220,16 @@ int TFKatastrEval::Wait()
     FResult = 0;
     FWaiting = true;
     SetInputModal(true);
+    // The window only waits for the user: the program's end keeps the work
+    // meanwhile and then answers as "Zrušit" does, and the rest of the
+    // verification is not run.
+    vcl::TWaitScope waiting([this] {
+        FResult = 2;
+        if (TKatastrSession* session = TKatastrSession::Current())
+            session->Cancel();
+    });
     while (FResult == 0) {
-        Application->ProcessMessages();
+        waiting.Serve();
         KaListView1SelectItem();
         if (Chooser())
             Chooser()->Waiting(*this);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
@@ -38,6 +39,7 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WorkArea.h"
 #include "platform/win/Codepage.h"
+#include "platform/win/UserChannels.h"
 
 // ---------------------------------------------------------------------------
 // The toolkit
@@ -53,6 +55,10 @@ char** g_argv = g_argvDefault;
 int g_runLevel = 0;
 int g_handleDepth = 0;
 int g_workDepth = 0;
+// The waits on the stack, the innermost last.
+std::vector<vcl::TWaitScope*> g_waits;
+// No message is handled any more (the display is gone).
+bool g_noMoreMessages = false;
 
 }  // namespace
 
@@ -159,6 +165,13 @@ void EnsureQtApplication() {
   // prints and reads keep the point as decimal separator.
   setlocale(LC_NUMERIC, "C");
   app->setQuitOnLastWindowClosed(false);
+#ifndef QT_NO_SESSIONMANAGER
+  // The desktop's log-out through its session manager is a termination
+  // request as SIGTERM is: the program keeps its work and ends, asking
+  // nothing.
+  QObject::connect(app, &QGuiApplication::commitDataRequest, app,
+                   [](QSessionManager&) { platform::RequestTermination(); }, Qt::DirectConnection);
+#endif
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
   UseCzechLanguage();
 }
@@ -1240,6 +1253,7 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
   EnsureQtApplication();
+  if (g_noMoreMessages) return;
   vcl::TWorkScope work;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1247,12 +1261,14 @@ void TApplication::ProcessMessages() {
 
 void TApplication::ProcessMessagesWithoutInput() {
   EnsureQtApplication();
+  if (g_noMoreMessages) return;
   vcl::TWorkScope work;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TApplication::HandleMessage() {
   EnsureQtApplication();
+  if (g_noMoreMessages) return;
   struct Depth {
     Depth() { ++g_handleDepth; }
     ~Depth() { --g_handleDepth; }
@@ -1266,13 +1282,48 @@ namespace vcl {
 bool InOutermostLoop() {
   // A box or dialog of the toolkit runs a loop of its own; a modal window
   // and a wait window handle messages one level deeper than Run.
-  return g_runLevel > 0 && g_handleDepth == 1 && g_workDepth == 0 && QThread::currentThread()->loopLevel() == 0;
+  return g_runLevel > 0 && g_handleDepth == 1 && g_workDepth == 0 && g_waits.empty() &&
+         QThread::currentThread()->loopLevel() == 0;
 }
 
 bool InWork() { return g_workDepth > 0; }
 
 TWorkScope::TWorkScope() { ++g_workDepth; }
 TWorkScope::~TWorkScope() { --g_workDepth; }
+
+TWaitScope::TWaitScope(std::function<void()> cancel) : FCancel(std::move(cancel)) { g_waits.push_back(this); }
+
+TWaitScope::~TWaitScope() {
+  auto it = std::find(g_waits.begin(), g_waits.end(), this);
+  if (it != g_waits.end()) g_waits.erase(it);
+}
+
+void TWaitScope::Serve(bool input) {
+  EnsureQtApplication();
+  if (g_noMoreMessages) return;
+  QCoreApplication::processEvents(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  if (input) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool InWait() { return !g_waits.empty(); }
+
+void ServeNoMoreMessages() { g_noMoreMessages = true; }
+
+void CancelWaits() {
+  // A cancel may end other waits (their scopes go while it runs): the list
+  // is read again after each.
+  for (;;) {
+    TWaitScope* next = nullptr;
+    for (auto it = g_waits.rbegin(); it != g_waits.rend(); ++it)
+      if (!(*it)->FCancelled) {
+        next = *it;
+        break;
+      }
+    if (!next) return;
+    next->FCancelled = true;
+    if (next->FCancel) next->FCancel();
+  }
+}
 
 }  // namespace vcl
 

@@ -2,6 +2,7 @@
 // wait for the user; whether a display can be reached at all.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class TMessageBoxUI;
@@ -24,6 +25,44 @@ class TWorkScope {
   TWorkScope(const TWorkScope&) = delete;
   TWorkScope& operator=(const TWorkScope&) = delete;
 };
+
+// Marks code that only waits, for its lifetime: for the user (a window's
+// own loop) or for a worker (an exchange over the network). Nothing of the
+// program is half done under a wait, so the work may be kept while it
+// lasts; `cancel` (main thread) ends it as the user's "Zrušit" or
+// "Přerušit" would, and the wait returns soon after. The messages of the
+// wait are served through Serve, which is not work (ProcessMessages is).
+class TWaitScope {
+ public:
+  explicit TWaitScope(std::function<void()> cancel);
+  ~TWaitScope();
+  TWaitScope(const TWaitScope&) = delete;
+  TWaitScope& operator=(const TWaitScope&) = delete;
+  // The messages waiting now are handled (user input too unless told not).
+  void Serve(bool input = true);
+  // Whether CancelWaits has ended this wait.
+  bool Cancelled() const { return FCancelled; }
+
+ private:
+  friend void CancelWaits();
+
+// From now on no message is handled (ProcessMessages, HandleMessage and the
+// waits' Serve return at once): the display has gone, and what the program
+// still does on its way out must not wait on it.
+void ServeNoMoreMessages();
+  std::function<void()> FCancel;
+  bool FCancelled = false;
+};
+// Whether a wait is on the stack.
+bool InWait();
+// Ends every wait on the stack, the innermost first (each wait's cancel is
+// called once); the waits return as their code unwinds.
+void CancelWaits();
+
+// From now on no message is handled (ProcessMessages, HandleMessage and the
+// waits' Serve return at once): the display has gone, and what the program
+// still does on its way out must not wait on it.
+void ServeNoMoreMessages();
 
 // Ends every loop that waits for the user: each message box on the screen
 // takes the answer `answerer` gives it (Cancel without one), each modal

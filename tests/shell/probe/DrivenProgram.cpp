@@ -7,9 +7,20 @@
 //              house valued as a family house, KP entered by hand, shown
 //              in its window, and the house's window opened;
 //   save       edits the estimate and saves it with F2;
-//   store      opens the text store's editor, chooses the first entry and
-//              types into it;
-//   store-end  the same, then closes the main window by its close box.
+//   store      (edits the estimate when one is named,) opens the text
+//              store's editor, chooses the first entry and types into it;
+//   store-end  the same, then closes the main window by its close box;
+//   katastr    edits the estimate; the cadastre verification window lists
+//              a problem and waits for its OK;
+//   relay      edits the estimate; a cadastre search waits for the relay of
+//              the system configuration;
+//   efiling    edits the estimate; an exchange with the e-filing service on
+//              127.0.0.1, port VESTORA_DRIVE_PORT, waits for its answer;
+//   mail       edits the estimate; the mail form sends through the SMTP
+//              server on 127.0.0.1, port VESTORA_DRIVE_PORT;
+//   newdoc     a new text document with auto-save and names required: the
+//              name typed is that of a file in VESTORA_DRIVE_DIR;
+//   edit       (a start with the estimate on its command line) edits it.
 // Every box still goes to the message log first; from the moment the step
 // starts, the boxes stay on the screen and wait for an answer, so that a test
 // can end the program while one waits. What happened is noted, one line each,
@@ -35,7 +46,15 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Codepage.h"
+#include "bank/services/FKatastr.h"
+#include "bank/services/KatastrVerify.h"
+#include "bank/services/Podatelna.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "shell/FCreateFileDialog.h"
+#include "shell/FMailForm.h"
 #include "shell/MTextEditorFrame.h"
+#include "shell/ShellOptions.h"
 #include "shell/SingleInstance.h"
 #include "tools/FZasobnikEdit.h"
 
@@ -187,7 +206,87 @@ void Step()
         KaSetWindowCaption(review->Window, review->GetWindowCaption());
         KaShowWindow(review->Window);
         Note(OpenObjectWindow(house, review->Window, nullptr) ? "object window" : "no object window");
+    } else if (what == "katastr") {
+        if (!EditActive() || !KatastrEvalWindow())
+            return Note("no edit");
+        KatastrEvalWindow()->StartVerification(1);
+        Note("verification waits");
+        KatastrEvalWindow()->ShowProblems({TKaString("Parcela 12/3 nebyla nalezena.")});
+        Note("verification ended");
+    } else if (what == "relay") {
+        if (!EditActive())
+            return Note("no edit");
+        TKatastrSession session;
+        std::vector<ISKNSubjektDef> records;
+        int count = 0;
+        TKaString message;
+        Note("search waits");
+        KatastrClient().FindSubjects("7801011234", 0, records, count, message);
+        Note("search ended");
+    } else if (what == "efiling") {
+        if (!EditActive())
+            return Note("no edit");
+        efiling::TEFilingSettings settings;
+        settings.Host = "127.0.0.1";
+        settings.Port = static_cast<unsigned>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str()));
+        settings.ELogEnabled = false;
+        efiling::Podatelna().SetSettings(settings);
+        efiling::TSeznamTypuPodani types;
+        std::string error;
+        Note("exchange waits");
+        efiling::Podatelna().PodaniTypFilter(types, error);
+        Note("exchange ended");
+    } else if (what == "mail") {
+        if (!EditActive())
+            return Note("no edit");
+        ShellOptions().SetBool("Komunikace", "SMTP pouzit manual", true);
+        ShellOptions().SetString("Komunikace", "SMTP server", "127.0.0.1");
+        ShellOptions().SetDword("Komunikace", "SMTP port",
+                                static_cast<std::uint32_t>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str())));
+        ShellOptions().SetBool("Komunikace", "SMTP pouzit auth", false);
+        // "Odeslat" is pressed once the form is up.
+        TTimer* send = new TTimer(Application);
+        send->SetInterval(50);
+        send->OnTimer = [send](TObject*) {
+            if (!WMail)
+                return;
+            send->SetEnabled(false);
+            Note("mail sends");
+            WMail->SendButton->Click();
+            Note("mail send ended");
+        };
+        send->SetEnabled(true);
+        OpenMailForm("prijemce@example.cz", "", "Posudek", std::vector<TKaString>(), "Dobrý den");
+        Note("mail form closed");
+    } else if (what == "newdoc") {
+        // Auto-save with names required: a new document is named first, in
+        // the folder VESTORA_DRIVE_DIR; the name typed is that of a file
+        // there ("q1"), so the dialog asks whether to overwrite it.
+        ShellOptions().SetBool("Program", "Auto save", true);
+        ShellOptions().SetBool("Program", "Required name", true);
+        ShellOptions().SetString("Adresar", "Adresar", TKaString(Utf8ToCp1250(Env("VESTORA_DRIVE_DIR")).c_str()));
+        TTimer* name = new TTimer(Application);
+        name->SetInterval(50);
+        name->OnTimer = [name](TObject*) {
+            for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+                if (auto* dialog = dynamic_cast<TFCreateFileDialog*>(Screen->Forms(i)))
+                    if (dialog->Visible()) {
+                        name->SetEnabled(false);
+                        dialog->KaStringEdit2->SetFocus();
+                        dialog->KaStringEdit2->SetText("q1");
+                        Note("name typed");
+                        dialog->OKButton->Click();
+                        return;
+                    }
+        };
+        name->SetEnabled(true);
+        Note("new document");
+        FMainWindow->BNewDoc->Click();
+        Note("new document ended");
     } else if (what == "store" || what == "store-end") {
+        // An estimate named too is edited first.
+        if (!file.empty() && !EditActive())
+            return Note("no edit");
         TFZasobnikEdit* editor = ShowTextStoreEditor();
         TTreeNodes* items = editor->KaTreeView1->Items();
         TTreeNode* entry = nullptr;
@@ -229,10 +328,36 @@ void Ready()
 
 }  // namespace driven
 
+namespace driven {
+
+void (*g_registerReportFunctions)(TFMainWindow*) = nullptr;
+
+// A start with the estimate on its command line never calls ProgramReady:
+// the step comes with the last step of start-up before the document opens,
+// and edits it once the message loop runs.
+void EditOnceRunning(TFMainWindow* main)
+{
+    if (g_registerReportFunctions)
+        g_registerReportFunctions(main);
+    TTimer* edit = new TTimer(Application);
+    edit->SetInterval(10);
+    edit->OnTimer = [edit](TObject*) {
+        edit->SetEnabled(false);
+        Note(EditActive() ? "edited" : "no edit");
+    };
+    edit->SetEnabled(true);
+}
+
+}  // namespace driven
+
 int main(int argc, char** argv)
 {
     WireProgram();
     driven::g_ready = StartupServices().ProgramReady;
     StartupServices().ProgramReady = &driven::Ready;
+    if (driven::Env("VESTORA_DRIVE") == "edit") {
+        driven::g_registerReportFunctions = StartupServices().RegisterReportFunctions;
+        StartupServices().RegisterReportFunctions = &driven::EditOnceRunning;
+    }
     return VestoraMain(argc, argv);
 }

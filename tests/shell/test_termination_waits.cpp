@@ -1,0 +1,427 @@
+// The end of a session that comes while the program waits (for the user in
+// a window's own loop, for the network under a wait window), when the
+// display goes away, and the recovery copies of a start with a document on
+// its command line: the program itself, driven from inside, in a child
+// process.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "Kalix/core/Kadataobject.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/Codepage.h"
+#include "shell/Options.h"
+#include "test_startup_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vestora_test::ProgramWorld;
+
+void WriteOptions(const ProgramWorld& world, double intervalMinutes)
+{
+    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
+    program->SetBool("Auto save", false);
+    program->SetDouble("Interval AS", intervalMinutes);
+    TMemoryStream ms;
+    GetOptionGroup(OG_ROOT)->Write(&ms);
+    std::filesystem::create_directories(world.DataFolder());
+    vestora_test::WriteText(world.DataFolder() + "Options.dat",
+                            std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
+    FreeOptions();
+}
+
+// The driven program (the program itself, which takes a user's steps from
+// inside) in the world's program folder, in place of the program.
+void UseDrivenProgram(const ProgramWorld& world)
+{
+    std::filesystem::remove(world.Executable());
+    std::filesystem::copy_file(std::string(VESTORA_TEST_PLUGIN_DIR) + "/vestora_driven", world.Executable());
+}
+
+bool Noted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (vestora_test::ReadText(notes).find(line + "\n") != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+std::filesystem::file_time_type FileClockNow(const ProgramWorld& world)
+{
+    const std::string mark = world.root + "now.mark";
+    vestora_test::WriteText(mark, "now");
+    return std::filesystem::last_write_time(mark);
+}
+
+std::string RecoveryFolder(const ProgramWorld& world) { return world.temp + "/Recovery-" + std::to_string(geteuid()); }
+
+// The recovery copies of the folder (not the runs' lock files) that hold the
+// text.
+int CopiesWith(const std::string& dir, const std::string& text)
+{
+    int n = 0;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().filename().string()[0] != '.' && e.is_regular_file(ec))
+            n += vestora_test::ReadText(e.path().string()).find(text) != std::string::npos;
+    return n;
+}
+
+// An estimate saved at the path, its number given.
+void WriteEstimate(const std::string& path, const char* number)
+{
+    TKaReview review(GetReviewTypeVyhlaska640());
+    review.ReviewData.SetString("Číslo odhadu", number);
+    review.WriteToFile(TKaString(Utf8ToCp1250(path).c_str()));
+    review.CloseStream();
+}
+
+// A server on 127.0.0.1 that takes connections and never says a word.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 16) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    unsigned Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    unsigned port_ = 0;
+};
+
+// An environment variable of this process (copied into the program's) for
+// the life of the object.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// The system configuration with a cadastre relay on the port (plain http
+// allowed), and the user's account for it.
+std::string WriteCadastreConfiguration(const ProgramWorld& world, unsigned port)
+{
+    const std::string machine = world.root + "xdg/";
+    std::filesystem::create_directories(machine + "Tarnel-KVD");
+    vestora_test::WriteText(machine + "Tarnel-KVD/machine.ini",
+                            "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=http://127.0.0.1:" + std::to_string(port) +
+                                "/isknws/vyhledavani\r\nPovolit http=1\r\n");
+    std::filesystem::create_directories(world.config + "/Tarnel-KVD");
+    const std::string account = world.config + "/Tarnel-KVD/katastr-ucet";
+    vestora_test::WriteText(account, "username=znalec\npassword=heslo\n");
+    chmod(account.c_str(), 0600);
+    return machine;
+}
+
+TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTheProgram)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    struct Case {
+        const char* name;
+        const char* step;
+        const char* waiting;  // the note once the wait has begun
+        const char* ended;    // the note once it has returned
+    } cases[] = {
+        {"the cadastre verification window waits for its OK", "katastr", "verification waits", "verification ended"},
+        {"a cadastre relay that never answers", "relay", "search waits", "search ended"},
+        {"an e-filing exchange that never answers", "efiling", "exchange waits", "exchange ended"},
+        {"the mail form sending to a server that never answers", "mail", "mail sends", "mail send ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramWorld world;
+        WriteOptions(world, 30);
+        UseDrivenProgram(world);
+        // Two estimates with edits: an unnamed one a crashed run left (it
+        // comes back unsaved) and a named one edited by the step.
+        const std::string recovery = RecoveryFolder(world);
+        mkdir(recovery.c_str(), 0700);
+        {
+            TKaReview unnamed(GetReviewTypeVyhlaska640());
+            unnamed.ReviewData.SetString("Číslo odhadu", "EDIT-OF-THE-FIRST");
+            unnamed.WriteToFileWH(TKaString(Utf8ToCp1250(recovery).c_str()) + "/Nepojmenovaný[0000002A].pos");
+        }
+        const std::string doc = world.root + "odhad.pos";
+        WriteEstimate(doc, "SAVED-BEFORE");
+        SilentServer silent;
+        ASSERT_NE(silent.Port(), 0u);
+        const std::string machine = WriteCadastreConfiguration(world, silent.Port());
+        EnvScope dirs("XDG_CONFIG_DIRS", machine);
+        const std::string notes = world.root + "notes.txt";
+        world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_FILE=" + doc,
+                          "VESTORA_DRIVE_NOTES=" + notes, "VESTORA_DRIVE_PORT=" + std::to_string(silent.Port())};
+        platform::StatusReceiver receiver;
+        ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+        const pid_t pid = world.Start({});
+        ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+        ASSERT_TRUE(Noted(notes, c.waiting, 60s)) << vestora_test::ReadText(notes);
+        std::this_thread::sleep_for(300ms);
+        ASSERT_EQ(vestora_test::ReadText(notes).find(c.ended), std::string::npos) << vestora_test::ReadText(notes);
+
+        const auto asked = FileClockNow(world);
+        kill(pid, SIGTERM);
+        // It ends by itself in order, long before the watchdog of a
+        // termination (20 s) would end it.
+        EXPECT_EQ(world.Wait(pid, 10s), 0) << vestora_test::ReadText(notes);
+        // The wait returned to the code that began it (the process was not
+        // ended under it).
+        EXPECT_TRUE(Noted(notes, c.ended, 0s)) << vestora_test::ReadText(notes);
+        // Both edits are in recovery copies for the next start; the file
+        // itself is as it was saved.
+        EXPECT_EQ(CopiesWith(recovery, "EDIT-OF-THE-FIRST"), 1);
+        EXPECT_EQ(CopiesWith(recovery, "EDIT-DRIVEN"), 1);
+        EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+        // The options (with the recent files) were written on the way.
+        EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+        EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+    }
+}
+
+// Waits until the message-box log has a line with the text.
+bool BoxShown(const ProgramWorld& world, const std::string& text, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (vestora_test::ReadText(world.boxes).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST(ProgramTerminationAnswers, TheOverwriteQuestionIsAnsweredNoAndTheUsersFileStays)
+{
+    ProgramWorld world;
+    WriteOptions(world, 30);
+    UseDrivenProgram(world);
+    // The valuer's own RTF in the folder of new documents.
+    const std::string folder = world.root + "dokumenty/";
+    std::filesystem::create_directories(folder);
+    const std::string rtf = folder + "q1.rtf";
+    vestora_test::WriteText(rtf, "{\\rtf1 THE-VALUERS-OWN-TEXT}");
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=newdoc", "VESTORA_DRIVE_DIR=" + folder, "VESTORA_DRIVE_NOTES=" + notes};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    // A new text document named "q1": the question waits on the screen.
+    ASSERT_TRUE(BoxShown(world, "Soubor zadan\xC3\xA9ho jm\xC3\xA9na ji\xC5\xBE existuje.", 60s))
+        << vestora_test::ReadText(world.boxes) << vestora_test::ReadText(notes);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(world.Wait(pid, 15s), 0) << vestora_test::ReadText(notes);
+    EXPECT_TRUE(Noted(notes, "new document ended", 0s)) << vestora_test::ReadText(notes);
+    // Nothing was written over the valuer's file.
+    EXPECT_EQ(vestora_test::ReadText(rtf), "{\\rtf1 THE-VALUERS-OWN-TEXT}");
+}
+
+TEST(ProgramStartWithADocument, AutoSaveRunsAndACrashLeavesTheEditInARecoveryCopy)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    // Auto-save every 1,2 s, recovery copies only.
+    WriteOptions(world, 0.02);
+    UseDrivenProgram(world);
+    const std::string doc = world.root + "z file manageru.pos";
+    WriteEstimate(doc, "SAVED-BEFORE");
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=edit", "VESTORA_DRIVE_NOTES=" + notes};
+    // Opened from the file manager: the path on the command line.
+    const pid_t pid = world.Start({doc});
+    ASSERT_TRUE(Noted(notes, "edited", 60s)) << vestora_test::ReadText(notes);
+    const std::string recovery = RecoveryFolder(world);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (CopiesWith(recovery, "EDIT-DRIVEN") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    // A crash: the copy auto-save wrote is there for the next start.
+    world.Kill(pid);
+    EXPECT_EQ(CopiesWith(recovery, "EDIT-DRIVEN"), 1);
+    EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+}
+
+// A version-4 text store of one global entry "Alfa" whose text is "A".
+std::string TextStoreFile()
+{
+    std::string f("\x04\0\0\0\0", 5);
+    f += "{\\rtf1 A}";
+    const std::uint32_t offset = static_cast<std::uint32_t>(f.size());
+    f[1] = static_cast<char>(offset);
+    f += std::string("\x01\0\0\0", 4);
+    f += "\x04" "Alfa" "\x02" "al";
+    f += std::string("\0\0\x05\0\0\0\x09\0\0\0\x80\x51\x01\0\0", 15);
+    return f;
+}
+
+// An X server of its own (Xvfb), on the display it chose.
+class XServer {
+public:
+    XServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                  "1280x1024x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n')
+            number += ch;
+        close(fds[0]);
+        if (!number.empty())
+            display_ = ":" + number;
+    }
+    ~XServer() { Kill(); }
+    const std::string& Display() const { return display_; }
+    // The display goes away at once, as when a remote session drops.
+    void Kill()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Starts the program of the world on the X display with the toolkit's own
+// platform for it, its error output into a file.
+pid_t StartOnDisplay(const ProgramWorld& world, const std::string& display, const std::string& errors)
+{
+    std::vector<std::string> env;
+    const char* overridden[] = {"XDG_DATA_HOME=",  "XDG_CONFIG_HOME=",     "XDG_RUNTIME_DIR=", "TMPDIR=",
+                                "QT_QPA_PLATFORM=", "VESTORA_MESSAGE_LOG=", "DISPLAY=",         "WAYLAND_DISPLAY="};
+    for (char** e = environ; e && *e; ++e) {
+        bool skip = false;
+        for (const char* o : overridden)
+            skip = skip || std::strncmp(*e, o, std::strlen(o)) == 0;
+        if (!skip)
+            env.push_back(*e);
+    }
+    for (const std::string& e :
+         {"XDG_DATA_HOME=" + world.data, "XDG_CONFIG_HOME=" + world.config, "XDG_RUNTIME_DIR=" + world.runtime,
+          "TMPDIR=" + world.temp, std::string("QT_QPA_PLATFORM=xcb"), "DISPLAY=" + display,
+          "VESTORA_MESSAGE_LOG=" + world.boxes})
+        env.push_back(e);
+    env.insert(env.end(), world.extraEnv.begin(), world.extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = world.Executable();
+    char* argv[] = {exe.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    WriteOptions(world, 30);
+    UseDrivenProgram(world);
+    vestora_test::WriteText(world.DataFolder() + "Zasobnik.dat", TextStoreFile());
+    const std::string doc = world.root + "odhad.pos";
+    WriteEstimate(doc, "SAVED-BEFORE");
+    XServer x;
+    ASSERT_FALSE(x.Display().empty());
+    const std::string notes = world.root + "notes.txt";
+    const std::string errors = world.root + "stderr.txt";
+    // An estimate edited, and a text typed into the text store's editor.
+    world.extraEnv = {"VESTORA_DRIVE=store", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = StartOnDisplay(world, x.Display(), errors);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << vestora_test::ReadText(errors);
+    ASSERT_TRUE(Noted(notes, "typed", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
+    std::this_thread::sleep_for(300ms);
+
+    const auto asked = FileClockNow(world);
+    x.Kill();
+    const int status = world.Wait(pid, 20s);
+    EXPECT_NE(status, -1) << "still running";
+    EXPECT_LT(status, 128) << "ended by a signal\n" << vestora_test::ReadText(errors);
+    // The estimate's edit in its recovery copy, the typed text in the store,
+    // the options written.
+    EXPECT_EQ(CopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1) << vestora_test::ReadText(errors);
+    const std::string store = vestora_test::ReadText(world.DataFolder() + "Zasobnik.dat");
+    EXPECT_NE(store.find("NAPSANO-PRED-KONCEM A"), std::string::npos) << store;
+    EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+    // It said why it ended.
+    EXPECT_NE(vestora_test::ReadText(errors).find("rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1"),
+              std::string::npos)
+        << vestora_test::ReadText(errors);
+}
+
+}  // namespace
