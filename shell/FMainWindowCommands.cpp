@@ -394,9 +394,21 @@ bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
     }
     dialog->Filter = AnsiString(doc->GetFilter().c_str());
     dialog->FilterIndex = 1;
-    dialog->Options = TOpenOptions() << ofOverwritePrompt << ofEnableSizing;
-    if (!dialog->Execute())
-        return false;
+    // Saving a document over its own file is no overwriting: only another
+    // file that exists is asked about (the dialog is shown again on No).
+    const bool ownFile = !doc->FileName.IsEmpty() && FileExist(doc->FileName);
+    dialog->Options = ownFile ? TOpenOptions() << ofEnableSizing : TOpenOptions() << ofOverwritePrompt << ofEnableSizing;
+    for (;;) {
+        if (!dialog->Execute())
+            return false;
+        const TKaString chosen(dialog->FileName.c_str());
+        if (!ownFile || chosen == doc->FileName || !FileExist(chosen))
+            break;
+        TKaString question;
+        question.PrintF("Soubor %s již existuje, chcete jej opravdu přepsat?", chosen.c_str());
+        if (KaMessageBox(question, "Upozornění", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes)
+            break;
+    }
     const bool wasReadOnly = doc->ReadOnly;
     const TKaString previousName = doc->FileName;
     {

@@ -183,10 +183,12 @@ TEST_F(RecoveryCopiesTest, ARecoveredEstimateIsSavedWhereItCameFrom)
     // offers, in the folder it starts in.
     std::string shownFolder, shownName;
     int dialogs = 0;
+    bool asksToOverwrite = true;
     fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
         ++dialogs;
         shownFolder = Utf8(TKaString(d->InitialDir.c_str()));
         shownName = Utf8(TKaString(d->FileName.c_str()));
+        asksToOverwrite = d->Options.Contains(ofOverwritePrompt);
         if (!d->FileName.IsEmpty() && d->FileName.c_str()[0] != '/')
             d->FileName = d->InitialDir + "/" + d->FileName;
         return true;
@@ -198,6 +200,9 @@ TEST_F(RecoveryCopiesTest, ARecoveredEstimateIsSavedWhereItCameFrom)
     VclTest::ProcessMessages();
 
     ASSERT_EQ(dialogs, 1);
+    // Its own file is not "overwritten": only the save question was asked.
+    EXPECT_FALSE(asksToOverwrite);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(DocumentCount(), 0);
     EXPECT_EQ(fs::path(shownFolder).lexically_normal(), fs::path(Native(sub)).parent_path().lexically_normal());
     EXPECT_EQ(fs::path(shownName).filename().string(), "RD Ostrava");
@@ -248,6 +253,38 @@ TEST_F(RecoveryCopiesTest, SaveAsStartsInTheDocumentsFolder)
     EXPECT_EQ(fs::path(shown[0].second).filename().string(), "RD Ostrava");
     EXPECT_EQ(fs::path(shown[1].first).lexically_normal(), fs::path(Native(posudky)).lexically_normal());
     EXPECT_EQ(shown[1].second, "");
+}
+
+// "Uložit jako" onto another file that exists asks first; No shows the
+// dialog again.
+TEST_F(RecoveryCopiesTest, SaveAsOntoAnotherFileAsksFirst)
+{
+    const TKaString a = folder->File("prvni.pos");
+    const TKaString b = folder->File("druhy.pos");
+    WriteEstimate(a, "FIRST");
+    WriteEstimate(b, "SECOND");
+    KalixBasedApplication->OpenDocument(a);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1);
+    int dialogs = 0;
+    fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+        if (++dialogs > 1)
+            return false;
+        d->FileName = AnsiString(b.c_str());
+        return true;
+    });
+    boxes.boxes.clear();
+    boxes.answers.clear();
+    boxes.answers.push_back(KaBox::IdNo);
+
+    main->BSaveAs->Click();
+    VclTest::ProcessMessages();
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Text),
+              "Soubor " + vestora_test::Raw(b) + " již existuje, chcete jej opravdu přepsat?");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_NE(readBytes(Native(b)).find("SECOND"), std::string::npos);
 }
 
 // Recent files of one name in two folders are told apart by the folder.
