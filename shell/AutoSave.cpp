@@ -82,6 +82,9 @@ struct TAutoSaveJob {
     bool ownFile = false;
     std::unique_ptr<TSnapshotCarrier> carrier;
     bool written = false;
+    // The copy the document had before this run (native, normal; empty for
+    // none): it stays while the new one is not in place.
+    std::string previousCopy;
 };
 
 struct TAutoSaveRun {
@@ -135,13 +138,19 @@ protected:
 private:
     // This run's own copies of documents closed or saved since go, and the
     // copies taken over from ended runs once every document has its new
-    // copy; the copies of other runs stay.
+    // copy; the copies of other runs stay. A copy is removed only when its
+    // replacement is in place: a document whose new copy or own file could
+    // not be written (a full disk) keeps the copy it had.
     void removeStaleRecoveryFiles()
     {
         if (m_run->recoveryDir.IsEmpty())
             return;
         std::error_code ec;
-        for (const std::string& p : OwnRecoveryCopiesExcept(m_run->recoveryDir, m_run->recoveryFiles))
+        std::set<std::string> keep = m_run->recoveryFiles;
+        for (const auto& job : m_run->jobs)
+            if (!job->written && !job->previousCopy.empty())
+                keep.insert(job->previousCopy);
+        for (const std::string& p : OwnRecoveryCopiesExcept(m_run->recoveryDir, keep))
             std::filesystem::remove(std::filesystem::path(p), ec);
         if (!m_run->failure.IsEmpty())
             return;
@@ -197,6 +206,11 @@ void finishRun()
     if (run->takenOverRemoved)
         ForgetTakenOverCopies(run->takenOver);
     for (auto& job : run->jobs) {
+        // A document whose own file could not be written still has the
+        // copy it had before: a later run keeps it while it fails again.
+        if (job->ownFile && !job->written && !job->previousCopy.empty() && isOpenDocument(job->document) &&
+            job->document->RecoveryName.IsEmpty())
+            job->document->RecoveryName = TKaString(Utf8ToCp1250(job->previousCopy).c_str());
         if (!job->ownFile || !job->carrier)
             continue;
         if (isOpenDocument(job->document) && job->document->FileName == job->fileName && !job->document->LockStream &&
@@ -300,8 +314,10 @@ void RunAutoSave(TFMainWindow* main)
         if (!dir.IsEmpty())
             AddBackslash(dir);
         run->recoveryDir = dir;
-        if (!dir.IsEmpty())
+        if (!dir.IsEmpty()) {
+            KeepRecoveryOwnership();
             run->takenOver = TakenOverRecoveryCopies();
+        }
         // Numbers of documents that are no longer open are forgotten.
         for (auto it = g_unnamedNumbers.begin(); it != g_unnamedNumbers.end();)
             it = isOpenDocument(it->first) ? std::next(it) : g_unnamedNumbers.erase(it);
@@ -319,6 +335,8 @@ void RunAutoSave(TFMainWindow* main)
             job->document = doc;
             job->fileName = doc->FileName;
             job->carrier = std::make_unique<TSnapshotCarrier>();
+            if (!doc->RecoveryName.IsEmpty())
+                job->previousCopy = std::filesystem::path(native(doc->RecoveryName)).lexically_normal().string();
             if (autoSave && doc->CanAutoSaveOwnFile()) {
                 doc->WriteToAutoSaveStream();
                 job->ownFile = true;
@@ -402,7 +420,10 @@ bool SaveWorkForTermination()
     TKaString dir(KalixBasedApplication->GetRecoveryDir().c_str());
     if (!dir.IsEmpty())
         AddBackslash(dir);
+    if (!dir.IsEmpty())
+        KeepRecoveryOwnership();
     std::set<std::string> written;
+    std::set<std::string> keptCopies;
     bool allKept = true;
     const std::vector<TKaDocument*> docs = KalixBasedApplication->GetDocuments();
     for (TKaDocument* doc : docs) {
@@ -433,6 +454,13 @@ bool SaveWorkForTermination()
         if (kept)
             doc->Saved = true;
         allKept = allKept && kept;
+        // A document whose work could not be kept (a full disk) keeps the
+        // copy it has: a copy goes only when its replacement is in place.
+        if (!kept && !dir.IsEmpty()) {
+            keptCopies.insert(std::filesystem::path(native(RecoveryFileName(doc, dir))).lexically_normal().string());
+            if (!doc->RecoveryName.IsEmpty())
+                keptCopies.insert(std::filesystem::path(native(doc->RecoveryName)).lexically_normal().string());
+        }
     }
     if (written.empty())
         return false;
@@ -440,7 +468,9 @@ bool SaveWorkForTermination()
     // over at its start (their documents have new ones), would come back as
     // duplicates; the copies of other runs stay.
     std::error_code ec;
-    for (const std::string& p : OwnRecoveryCopiesExcept(dir, written))
+    std::set<std::string> keep = written;
+    keep.insert(keptCopies.begin(), keptCopies.end());
+    for (const std::string& p : OwnRecoveryCopiesExcept(dir, keep))
         std::filesystem::remove(std::filesystem::path(p), ec);
     std::vector<std::string> removed;
     if (allKept)

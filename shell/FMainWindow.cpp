@@ -131,8 +131,13 @@ TFMainWindow::TFMainWindow(TComponent* AOwner) : TKaForm(AOwner)
     KaRichText1->Editor()->SetWordWrap(false);
 
     VexaApplication = new TKaAppStatus(this);
-    VexaApplication->OnActiveWndChanged = [] { UpdateOutputCommands(FMainWindow); };
+    VexaApplication->OnActiveWndChanged = [] {
+        UpdateOutputCommands(FMainWindow);
+        if (FMainWindow)
+            FMainWindow->UpdateSaveCommands();
+    };
     InstallOutputCommands(this);
+    UpdateSaveCommands();
     VexaApplication->SetName("VexaApplication");
 
     if (Globals) {

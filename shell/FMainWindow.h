@@ -229,6 +229,9 @@ public:
     static bool SaveDocumentAs(TKaDocument* doc);
     void BSouborClick(TObject* Sender);
     void MRUItemClick(TObject* Sender);
+    // "Uložit" (menu, F2 and the tool bar) is on only while a document is
+    // active: without one there is nothing to save.
+    void UpdateSaveCommands();
     void EndClick(TObject* Sender);
 
     // --- Window commands ---

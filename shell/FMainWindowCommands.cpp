@@ -1,6 +1,7 @@
 // The main window's document and window commands.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaexception.h"
@@ -14,6 +15,7 @@
 #include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
 #include "shell/RecoveryCopies.h"
+#include "shell/ShellToolButton.h"
 #include "shell/ShellOptions.h"
 #include "Kalix/lists/KaActiveControl.h"
 
@@ -116,6 +118,38 @@ std::string bareExtension(TKaDocument* doc)
     std::string s(e.c_str(), e.Length());
     const std::size_t dot = s.find_last_of('.');
     return dot == std::string::npos ? s : s.substr(dot + 1);
+}
+
+// A menu caption shows "&" as it is.
+TKaString menuText(const TKaString& text)
+{
+    TKaString out;
+    for (std::uint32_t i = 0; i < text.Length(); ++i) {
+        out += text[i];
+        if (text[i] == '&')
+            out += '&';
+    }
+    return out;
+}
+
+// The caption of a recently used file: its name, and where another entry
+// has the same name, the folder that tells them apart (the folder's own
+// name, or its whole path when that is the same too).
+TKaString mruCaption(const TKaString& path, const std::vector<TKaString>& all)
+{
+    const TKaString name = GetName(path);
+    const TKaString folder = folderOf(path);
+    bool sameName = false, sameFolderName = false;
+    for (const TKaString& other : all) {
+        if (other == path || GetName(other) != name)
+            continue;
+        sameName = true;
+        sameFolderName = sameFolderName || GetName(folderOf(other)) == GetName(folder);
+    }
+    if (!sameName)
+        return menuText(name);
+    const TKaString where = sameFolderName || GetName(folder).IsEmpty() ? folder : GetName(folder);
+    return menuText(name + " (" + where + ")");
 }
 
 }  // namespace
@@ -339,16 +373,42 @@ bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
     TSaveDialog own(nullptr);
     TSaveDialog* dialog = FMainWindow ? FMainWindow->SaveDialog1 : &own;
     dialog->Title = AnsiString("Uložit ") + AnsiString(doc->GetTitle().c_str());
-    const TKaString saveFolder = ShellOptions().GetString("Adresar", "Adresar");
-    PrepareDocumentFolder(saveFolder);
-    dialog->InitialDir = AnsiString(saveFolder.c_str());
-    dialog->FileName = AnsiString(TrimExtension(GetName(doc->FileName)).c_str());
     dialog->DefaultExt = AnsiString(doc->GetExtension().c_str());
+    // A document that has a file (an estimate reopened after a crash too)
+    // is offered where it lies, under its own name: Enter saves it over
+    // the file it came from, not beside the options' folder. An unnamed
+    // one starts in the options' folder.
+    const TKaString ownFolder = folderOf(doc->FileName);
+    if (!doc->FileName.IsEmpty() && !ownFolder.IsEmpty() && DirExist(ownFolder)) {
+        dialog->InitialDir = AnsiString(ownFolder.c_str());
+        // The extension goes only where the dialog puts the same one back.
+        const TKaString ext = GetExtension(GetName(doc->FileName));
+        const bool own = !ext.IsEmpty() && std::string(ext.c_str(), ext.Length()) ==
+                                               DefaultSuffixOf(dialog->DefaultExt, AnsiString(doc->GetFilter().c_str()), 1).str();
+        dialog->FileName = AnsiString((own ? TrimExtension(doc->FileName) : doc->FileName).c_str());
+    } else {
+        const TKaString saveFolder = ShellOptions().GetString("Adresar", "Adresar");
+        PrepareDocumentFolder(saveFolder);
+        dialog->InitialDir = AnsiString(saveFolder.c_str());
+        dialog->FileName = AnsiString(TrimExtension(GetName(doc->FileName)).c_str());
+    }
     dialog->Filter = AnsiString(doc->GetFilter().c_str());
     dialog->FilterIndex = 1;
-    dialog->Options = TOpenOptions() << ofOverwritePrompt << ofEnableSizing;
-    if (!dialog->Execute())
-        return false;
+    // Saving a document over its own file is no overwriting: only another
+    // file that exists is asked about (the dialog is shown again on No).
+    const bool ownFile = !doc->FileName.IsEmpty() && FileExist(doc->FileName);
+    dialog->Options = ownFile ? TOpenOptions() << ofEnableSizing : TOpenOptions() << ofOverwritePrompt << ofEnableSizing;
+    for (;;) {
+        if (!dialog->Execute())
+            return false;
+        const TKaString chosen(dialog->FileName.c_str());
+        if (!ownFile || chosen == doc->FileName || !FileExist(chosen))
+            break;
+        TKaString question;
+        question.PrintF("Soubor %s již existuje, chcete jej opravdu přepsat?", chosen.c_str());
+        if (KaMessageBox(question, "Upozornění", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes)
+            break;
+    }
     const bool wasReadOnly = doc->ReadOnly;
     const TKaString previousName = doc->FileName;
     {
@@ -381,15 +441,19 @@ void TFMainWindow::BSouborClick(TObject*)
         BSoubor->Delete(at);
         delete item;
     }
+    UpdateSaveCommands();
     if (!KalixBasedApplication)
         return;
-    int number = 0;
+    std::vector<TKaString> paths;
     for (int n = 0; n < KalixBasedApplication->MaxMRUItems; ++n) {
         const TKaString path = KalixBasedApplication->GetMRUItem(static_cast<unsigned>(n));
-        if (path.IsEmpty())
-            continue;
+        if (!path.IsEmpty())
+            paths.push_back(path);
+    }
+    int number = 0;
+    for (const TKaString& path : paths) {
         auto* item = new TMenuItem(this);
-        item->Caption = AnsiString(std::to_string(++number).c_str()) + ". " + AnsiString(GetName(path).c_str());
+        item->Caption = AnsiString(std::to_string(++number).c_str()) + ". " + AnsiString(mruCaption(path, paths).c_str());
         item->Hint = AnsiString(path.c_str());
         item->Visible = true;
         item->Enabled = true;
@@ -397,6 +461,15 @@ void TFMainWindow::BSouborClick(TObject*)
         item->OnClick = [this](TObject* s) { MRUItemClick(s); };
         BSoubor->Insert(at++, item);
     }
+}
+
+void TFMainWindow::UpdateSaveCommands()
+{
+    const bool document = KalixBasedApplication && KalixBasedApplication->GetActiveDocument();
+    if (BSave)
+        BSave->Enabled = document;
+    if (TSave)
+        TSave->SetEnabled(document);
 }
 
 void TFMainWindow::MRUItemClick(TObject* Sender)

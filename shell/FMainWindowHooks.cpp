@@ -168,6 +168,7 @@ void UpdateOutputCommands(TFMainWindow* main)
     main->BPrint->SetEnabled(document && main->BPrint->OnClick);
     main->MPrint->Enabled = document && main->MPrint->OnClick;
     main->Tisk1->Enabled = document && main->Tisk1->OnClick;
+    main->UpdateSaveCommands();
 }
 
 void TFMainWindow::InstallConfigHooks()

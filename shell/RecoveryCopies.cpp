@@ -10,8 +10,10 @@
 #include <random>
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 
 #include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kaexception.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/InstanceLock.h"
@@ -58,6 +60,26 @@ std::string lockFileMark(const std::string& name)
 }
 
 std::string lockFileName(const std::string& mark) { return "." + mark + ".lock"; }
+
+// "<name>.tmp<process>.<n>": the file a save writes before it is renamed
+// into place. One that a crash cut short is a left save copy, never a
+// document.
+bool isSaveCopyName(const std::string& name)
+{
+    std::size_t i = name.size();
+    auto digits = [&] {
+        const std::size_t end = i;
+        while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1])))
+            --i;
+        return end - i;
+    };
+    if (digits() == 0 || i == 0 || name[i - 1] != '.')
+        return false;
+    --i;
+    if (digits() == 0 || i < 4)
+        return false;
+    return name.compare(i - 4, 4, ".tmp") == 0;
+}
 
 // The mark in a copy's name (before its extension, or at its end), or the
 // mark of unmarked copies.
@@ -107,6 +129,19 @@ std::string newMark()
     char text[17];
     std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
     return text;
+}
+
+// "14.12.2026 10:05", local time.
+TKaString dateText(fs::file_time_type when)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
+    std::tm local{};
+    if (const std::tm* p = std::localtime(&t))
+        local = *p;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min);
+    return TKaString(text);
 }
 
 int removeFile(const std::string& path)
@@ -186,7 +221,13 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies()
     std::vector<TKaString> offered;
     if (dir.empty())
         return offered;
-    const std::vector<Entry> entries = listTop(dir);
+    // The copies that saves of ended runs left half written go; those a
+    // live run is writing stay. Neither is a run's copy.
+    platform::RemoveLeftSaveCopies(dir);
+    std::vector<Entry> entries = listTop(dir);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const Entry& e) { return e.file && isSaveCopyName(e.name); }),
+                  entries.end());
     // The runs that left something: a lock file or a copy. Unmarked
     // leftovers of every kind (sub-folders too) belong to no run.
     std::set<std::string> runs;
@@ -235,8 +276,42 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies()
 
 void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
 {
-    if (doc)
-        g_recoveredFrom[doc] = normal(fs::path(native(path)));
+    if (!doc)
+        return;
+    g_recoveredFrom[doc] = normal(fs::path(native(path)));
+    // A copy older than the file it names is no newer work: the valuer is
+    // told so, with both dates, before taking it for the latest state.
+    if (doc->FileName.IsEmpty())
+        return;
+    std::error_code ec1, ec2;
+    const fs::file_time_type copyTime = fs::last_write_time(fs::path(native(path)), ec1);
+    const fs::file_time_type fileTime = fs::last_write_time(fs::path(native(doc->FileName)), ec2);
+    if (ec1 || ec2 || fileTime <= copyTime)
+        return;
+    KaMessageBox(TKaString("Kopie dokumentu ") + doc->FileName + " obnovená po havárii programu pochází z " +
+                     dateText(copyTime) + ", soubor dokumentu však byl uložen později, " + dateText(fileTime) +
+                     ".\r\nKopie proto nemusí obsahovat novější práci než soubor. Uložením kopie soubor přepíšete.",
+                 "Upozornění", KaBox::IconWarning);
+}
+
+void KeepRecoveryOwnership()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (g_dir.empty() || g_mark.empty() || g_own.StillNamed())
+        return;
+    // The lock file was removed or replaced (cleaners of the temporary
+    // folder remove old untouched files): it is made again, so that no
+    // start takes this run's copies for those of an ended one. A file
+    // another holds under the name means the copies went to another start:
+    // this run goes on under a new mark.
+    g_own.Release(false);
+    if (g_own.Take(g_dir + lockFileName(g_mark)) == 0)
+        return;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        g_mark = newMark();
+        if (g_own.Create(g_dir + lockFileName(g_mark)) == 0)
+            break;
+    }
 }
 
 std::vector<std::string> TakenOverRecoveryCopies()

@@ -32,8 +32,13 @@ bool IsOwnRecoveryCopyName(const std::string& name);
 // those at the folder's top, by name.
 std::vector<TKaString> TakeOverEndedRecoveryCopies();
 // The document came back from the copy at the path: the copy goes when the
-// document is saved.
+// document is saved. A copy older than the document's file is said to be
+// so, with both dates (it may hold no newer work).
 void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path);
+// Each auto-save and a termination: this run's lock file is still its own,
+// or made again (a removed or replaced lock file would let the next start
+// take this run's copies as those of an ended run).
+void KeepRecoveryOwnership();
 // The copies taken over at the start that are not yet deleted (native).
 std::vector<std::string> TakenOverRecoveryCopies();
 // Any thread: this run's own copies in the folder, except `keep` (native,

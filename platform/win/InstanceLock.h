@@ -3,6 +3,11 @@
 // waiting and kept while the object lives. The system releases it when the
 // process ends, however it ends; a program started from this one does not
 // inherit it.
+//
+// Where the file system keeps no record locks (ENOLCK, as on a network
+// share without its lock service), the file holds the number of the
+// holder's process instead, and a holder counts as alive while a process of
+// that number runs here. The run says so once on its error output.
 #pragma once
 
 #include <string>
@@ -27,14 +32,28 @@ public:
     // system's error. A file removed or replaced meanwhile is opened again.
     int Take(const std::string& path);
     bool Held() const { return m_fd >= 0; }
+    // Whether the lock is held and its path still names the file locked
+    // (a cleaner of the temporary folder may have removed or replaced it).
+    bool StillNamed() const;
+    // Whether the holder is known by its process number, the file system
+    // keeping no record locks.
+    bool ByProcess() const { return m_byProcess; }
     const std::string& Path() const { return m_path; }
     // Lets the lock go; with `removeFile` the file is removed first, while
     // the lock still keeps others off.
     void Release(bool removeFile);
 
 private:
+    int holdByProcess(int fd, const std::string& path, bool created);
+
     int m_fd = -1;
+    bool m_byProcess = false;
     std::string m_path;
 };
+
+// Tests: the record lock taken on an open file (0, EAGAIN, or the
+// system's error); null restores the system's. Answers the previous one.
+using RecordLockFunction = int (*)(int fd, short type);
+RecordLockFunction SetRecordLockFunction(RecordLockFunction lock);
 
 }  // namespace platform

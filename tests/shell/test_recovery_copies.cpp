@@ -1,0 +1,437 @@
+// Recovery copies and the save commands around them: a recovered estimate
+// is saved where it came from, the recent files tell equal names apart,
+// "Uložit" needs a document, a save cut short is no document, a copy older
+// than its file says so, and a run keeps its lock file (by its process
+// where the file system keeps no record locks).
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "ShellFixture.h"
+#include "model/ReviewTypes.h"
+#include "platform/lexicon/Lexikon.h"
+#include "platform/win/InstanceLock.h"
+#include "shell/FPosudek.h"
+#include "shell/RecoveryCopies.h"
+#include "shell/ShellToolButton.h"
+#include "shell/Startup.h"
+
+using namespace shelltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A process number no process has any more: a child that has ended.
+pid_t EndedProcess()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+void SetTime(const fs::path& path, int year, int month, int day, int hour, int minute)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    const std::time_t when = std::mktime(&t);
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)));
+}
+
+class RecoveryCopiesTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+        ShellFixture::SetUp();
+        RegisterReviewTypes();
+        static int n = 0;
+        dir = folder->Path() + ("Copies" + std::to_string(++n) + "/").c_str();
+        KalixBasedApplication->SetRecoveryDir(AnsiString(dir.c_str()));
+        fs::create_directories(Native(dir));
+        ::chmod(Native(dir).c_str(), 0700);
+    }
+    void TearDown() override
+    {
+        platform::SetRecordLockFunction(nullptr);
+        ShellFixture::TearDown();
+    }
+    // A recovery copy of an estimate with the text in its number, naming
+    // the file (a full path) it belongs to.
+    void WriteCopy(const std::string& name, const char* number, const TKaString& file = TKaString())
+    {
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.ReviewData.SetString("Číslo odhadu", number);
+        review.FileName = file;
+        review.WriteToFileWH(dir + name.c_str());
+    }
+    // An estimate's file with the text in its number.
+    void WriteEstimate(const TKaString& file, const char* number)
+    {
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.ReviewData.SetString("Číslo odhadu", number);
+        TMemoryStream ms;
+        review.Write(&ms);
+        std::ofstream(Native(file), std::ios::binary)
+            .write(static_cast<const char*>(ms.Memory()), static_cast<std::streamsize>(ms.Size()));
+    }
+    std::vector<std::string> OpenNumbers() const
+    {
+        std::vector<std::string> out;
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            if (auto* r = dynamic_cast<TKaReview*>(d))
+                out.push_back(r->ReviewData.GetString("Číslo odhadu").c_str());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::string> FilesOf(const TKaString& folderPath) const
+    {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(Native(folderPath)))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::string> LockFiles() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& f : FilesOf(dir))
+            if (std::regex_match(f, std::regex("\\.[0-9A-F]{16}\\.lock")))
+                out.push_back(f);
+        return out;
+    }
+
+    TKaString dir;
+};
+
+// The Soubor menu as the user opens it: "Uložit" (and F2, and the tool
+// bar's button) is on only with a document to save.
+TEST_F(RecoveryCopiesTest, SaveIsDisabledWithoutADocument)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    ASSERT_EQ(DocumentCount(), 0);
+    main->BSoubor->Click();
+    EXPECT_FALSE(main->BSave->Enabled);
+    EXPECT_FALSE(main->TSave->Enabled());
+    // "Uložit jako" says itself why it cannot save.
+    EXPECT_TRUE(main->BSaveAs->Enabled);
+
+    main->BNewQZ->Click();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1);
+    main->BSoubor->Click();
+    EXPECT_TRUE(main->BSave->Enabled);
+    EXPECT_TRUE(main->TSave->Enabled());
+
+    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+    doc->Saved = true;
+    VclTest::CloseWindow(doc->Window);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 0);
+    main->BSoubor->Click();
+    EXPECT_FALSE(main->BSave->Enabled);
+    EXPECT_FALSE(main->TSave->Enabled());
+}
+
+// An estimate in a sub-folder with a Czech name, its edit kept in a copy
+// by a run that ended; the next start reopens it and its window closes
+// with "Ano": the save dialog offers its own folder and name, Enter saves
+// the edit into the original file and no second file is made.
+TEST_F(RecoveryCopiesTest, ARecoveredEstimateIsSavedWhereItCameFrom)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    const TKaString posudky = folder->File("POSUDKY/");
+    const TKaString sub = posudky + "Zakázky 2026 – Ostrava/";
+    fs::create_directories(Native(sub));
+    ShellMemoryOptions().SetString("Adresar", "Adresar", posudky);
+    const TKaString original = sub + "RD Ostrava.pos";
+    WriteEstimate(original, "OLD-TEXT");
+    WriteCopy("RD Ostrava[0A0B0C0D]{3333333333333333}.pos", "EDIT-IN-COPY", original);
+
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(OpenNumbers(), (std::vector<std::string>{"EDIT-IN-COPY"}));
+    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(vestora_test::Raw(KaGetWindowCaption(doc->Window)).find("(obnovený)"), std::string::npos);
+
+    // The dialog as the user sees it, answered with Enter: the name it
+    // offers, in the folder it starts in.
+    std::string shownFolder, shownName;
+    int dialogs = 0;
+    bool asksToOverwrite = true;
+    fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+        ++dialogs;
+        shownFolder = Utf8(TKaString(d->InitialDir.c_str()));
+        shownName = Utf8(TKaString(d->FileName.c_str()));
+        asksToOverwrite = d->Options.Contains(ofOverwritePrompt);
+        if (!d->FileName.IsEmpty() && d->FileName.c_str()[0] != '/')
+            d->FileName = d->InitialDir + "/" + d->FileName;
+        return true;
+    });
+    boxes.boxes.clear();
+    boxes.answers.clear();
+    boxes.answers.push_back(KaBox::IdYes);
+    VclTest::CloseWindow(doc->Window);
+    VclTest::ProcessMessages();
+
+    ASSERT_EQ(dialogs, 1);
+    // Its own file is not "overwritten": only the save question was asked.
+    EXPECT_FALSE(asksToOverwrite);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_EQ(fs::path(shownFolder).lexically_normal(), fs::path(Native(sub)).parent_path().lexically_normal());
+    EXPECT_EQ(fs::path(shownName).filename().string(), "RD Ostrava");
+    // The edit is in the original file; nothing new beside it or in the
+    // options' folder.
+    const std::string bytes = readBytes(Native(original));
+    EXPECT_NE(bytes.find("EDIT-IN-COPY"), std::string::npos);
+    EXPECT_EQ(bytes.find("OLD-TEXT"), std::string::npos);
+    EXPECT_EQ(FilesOf(posudky), (std::vector<std::string>{Utf8("Zakázky 2026 – Ostrava")}));
+    std::vector<std::string> estimates;
+    for (const std::string& f : FilesOf(sub))
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pos") == 0)
+            estimates.push_back(f);
+    EXPECT_EQ(estimates, (std::vector<std::string>{"RD Ostrava.pos"}));
+    // Its copy is gone.
+    for (const std::string& f : FilesOf(dir))
+        EXPECT_EQ(f[0], '.') << f;
+}
+
+// "Uložit jako" of a document with a file starts in its folder too; an
+// unnamed document starts in the options' folder.
+TEST_F(RecoveryCopiesTest, SaveAsStartsInTheDocumentsFolder)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    const TKaString posudky = folder->File("POSUDKY/");
+    const TKaString sub = posudky + "Zakázky 2026 – Ostrava/";
+    fs::create_directories(Native(sub));
+    ShellMemoryOptions().SetString("Adresar", "Adresar", posudky);
+    const TKaString original = sub + "RD Ostrava.pos";
+    WriteEstimate(original, "OLD-TEXT");
+    KalixBasedApplication->OpenDocument(original);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1);
+
+    std::vector<std::pair<std::string, std::string>> shown;
+    fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+        shown.emplace_back(Utf8(TKaString(d->InitialDir.c_str())), Utf8(TKaString(d->FileName.c_str())));
+        return false;
+    });
+    main->BSaveAs->Click();
+    main->BNewQZ->Click();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 2);
+    main->BSaveAs->Click();
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(fs::path(shown[0].first).lexically_normal(), fs::path(Native(sub)).parent_path().lexically_normal());
+    EXPECT_EQ(fs::path(shown[0].second).filename().string(), "RD Ostrava");
+    EXPECT_EQ(fs::path(shown[1].first).lexically_normal(), fs::path(Native(posudky)).lexically_normal());
+    EXPECT_EQ(shown[1].second, "");
+}
+
+// "Uložit jako" onto another file that exists asks first; No shows the
+// dialog again.
+TEST_F(RecoveryCopiesTest, SaveAsOntoAnotherFileAsksFirst)
+{
+    const TKaString a = folder->File("prvni.pos");
+    const TKaString b = folder->File("druhy.pos");
+    WriteEstimate(a, "FIRST");
+    WriteEstimate(b, "SECOND");
+    KalixBasedApplication->OpenDocument(a);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1);
+    int dialogs = 0;
+    fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+        if (++dialogs > 1)
+            return false;
+        d->FileName = AnsiString(b.c_str());
+        return true;
+    });
+    boxes.boxes.clear();
+    boxes.answers.clear();
+    boxes.answers.push_back(KaBox::IdNo);
+
+    main->BSaveAs->Click();
+    VclTest::ProcessMessages();
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Text),
+              "Soubor " + vestora_test::Raw(b) + " již existuje, chcete jej opravdu přepsat?");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_NE(readBytes(Native(b)).find("SECOND"), std::string::npos);
+}
+
+// Recent files of one name in two folders are told apart by the folder.
+TEST_F(RecoveryCopiesTest, RecentFilesOfOneNameShowTheirFolders)
+{
+    const TKaString posudky = folder->File("POSUDKY/");
+    const TKaString sub = posudky + "Zakázky 2026 – Ostrava/";
+    fs::create_directories(Native(sub));
+    WriteEstimate(posudky + "RD 12.pos", "A");
+    WriteEstimate(sub + "RD 12.pos", "B");
+    WriteEstimate(posudky + "Chata.pos", "C");
+    KalixBasedApplication->AddMRUItem(posudky + "Chata.pos");
+    KalixBasedApplication->AddMRUItem(posudky + "RD 12.pos");
+    KalixBasedApplication->AddMRUItem(sub + "RD 12.pos");
+
+    main->BSoubor->Click();
+
+    std::vector<std::string> captions;
+    for (int i = 0; i < main->BSoubor->Count(); ++i) {
+        TMenuItem* item = main->BSoubor->Items(i);
+        if (item->Tag == 125911879)
+            captions.push_back(vestora_test::Raw(item->Caption));
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"1. RD 12.pos (Zakázky 2026 – Ostrava)", "2. RD 12.pos (POSUDKY)",
+                                                  "3. Chata.pos"}));
+}
+
+// A copy a crash cut short while it was being written
+// ("….pos.tmp<process>.<n>") is no document: one whose writer has ended is
+// removed, one being written stays; neither opens a window.
+TEST_F(RecoveryCopiesTest, ASaveCopyCutShortIsNoDocument)
+{
+    const std::string copy = "Nepojmenovaný[00000001]{3333333333333333}.pos";
+    WriteCopy(copy, "WHOLE");
+    const std::string left = copy + ".tmp" + std::to_string(EndedProcess()) + ".0";
+    const std::string going = copy + ".tmp" + std::to_string(getpid()) + ".7";
+    WriteCopy(left, "CUT-SHORT");
+    WriteCopy(going, "BEING-WRITTEN");
+
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(OpenNumbers(), (std::vector<std::string>{"WHOLE"}));
+    EXPECT_FALSE(fs::exists(Native(dir + left.c_str())));
+    EXPECT_TRUE(fs::exists(Native(dir + going.c_str())));
+}
+
+// A copy older than the saved file of its document is reopened with a word
+// naming both dates; a newer one without.
+TEST_F(RecoveryCopiesTest, ACopyOlderThanItsFileSaysSo)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const TKaString older = folder->File("starsi.pos");
+    const TKaString newer = folder->File("novejsi.pos");
+    WriteEstimate(older, "FILE");
+    WriteEstimate(newer, "FILE");
+    WriteCopy("starsi[01010101]{3333333333333333}.pos", "OLD-COPY", older);
+    WriteCopy("novejsi[02020202]{3333333333333333}.pos", "NEW-COPY", newer);
+    SetTime(Native(dir) + "starsi[01010101]{3333333333333333}.pos", 2026, 12, 14, 10, 5);
+    SetTime(Native(older), 2026, 12, 14, 11, 30);
+    SetTime(Native(dir) + "novejsi[02020202]{3333333333333333}.pos", 2026, 12, 14, 12, 0);
+    SetTime(Native(newer), 2026, 12, 14, 9, 0);
+    boxes.boxes.clear();
+
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(OpenNumbers(), (std::vector<std::string>{"NEW-COPY", "OLD-COPY"}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Text),
+              "Kopie dokumentu " + vestora_test::Raw(older) +
+                  " obnovená po havárii programu pochází z 14.12.2026 10:05, soubor dokumentu však byl uložen "
+                  "později, 14.12.2026 11:30.\r\nKopie proto nemusí obsahovat novější práci než soubor. Uložením "
+                  "kopie soubor přepíšete.");
+    EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Caption), "Upozornění");
+    unsetenv("TZ");
+    tzset();
+}
+
+// The lock file of a run removed or replaced by a cleaner of the temporary
+// folder: the next auto-save makes it again, so that another start cannot
+// take the copies of this live run.
+TEST_F(RecoveryCopiesTest, ARunKeepsItsLockFileAtEachAutoSave)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    main->BNewQZ->Click();
+    VclTest::ProcessMessages();
+    auto* own = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(own, nullptr);
+    own->ReviewData.SetString("Číslo odhadu", "OWN");
+    RunAutoSave(main);
+    WaitForAutoSave();
+    std::vector<std::string> locks = LockFiles();
+    ASSERT_EQ(locks.size(), 1u);
+    const std::string lock = Native(dir) + locks[0];
+
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        fs::remove(lock);
+        if (replaced)
+            std::ofstream(lock) << "";
+        RunAutoSave(main);
+        WaitForAutoSave();
+        // Another start finds the run alive.
+        platform::HeldLock other;
+        EXPECT_EQ(other.Take(lock), EAGAIN);
+    }
+}
+
+int NoRecordLocks(int, short) { return ENOLCK; }
+
+// Where the file system keeps no record locks: a run is known by its
+// process. Copies of an ended run are reopened, a live run's stay, the run
+// says so on its error output, and a normal end leaves no lock file.
+TEST_F(RecoveryCopiesTest, WithoutRecordLocksARunIsKnownByItsProcess)
+{
+    platform::SetRecordLockFunction(&NoRecordLocks);
+    std::ofstream(Native(dir) + ".3333333333333333.lock") << EndedProcess() << "\n";
+    WriteCopy("Nepojmenovaný[00000001]{3333333333333333}.pos", "ENDED");
+    std::ofstream(Native(dir) + ".2222222222222222.lock") << getppid() << "\n";
+    WriteCopy("Nepojmenovaný[00000001]{2222222222222222}.pos", "LIVE");
+    WriteCopy("Nepojmenovaný[00000009].pos", "EARLIER");
+
+    testing::internal::CaptureStderr();
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(OpenNumbers(), (std::vector<std::string>{"EARLIER", "ENDED"}));
+    EXPECT_NE(said.find("ENOLCK"), std::string::npos) << said;
+    // This run's own lock file holds its process.
+    const std::string mark = Utf8(RecoveryMark(dir)).substr(1, 16);
+    EXPECT_EQ(readBytes(Native(dir) + "." + mark + ".lock"), std::to_string(getpid()) + "\n");
+    // The live run's lock and copy stay; an ended run is the start's now.
+    EXPECT_TRUE(fs::exists(Native(dir) + ".2222222222222222.lock"));
+    platform::HeldLock again;
+    EXPECT_EQ(again.Take(Native(dir) + ".3333333333333333.lock"), EAGAIN);
+
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        d->Saved = true;
+    while (DocumentCount() > 0) {
+        VclTest::CloseWindow(KalixBasedApplication->GetDocument(0)->Window);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_EQ(RemoveRecoveryCopiesAtEnd(), 0);
+    EXPECT_EQ(LockFiles(), (std::vector<std::string>{".2222222222222222.lock"}));
+}
+
+}  // namespace
