@@ -103,7 +103,7 @@ void land(Entries& out)
             ++n;
         const int annex = d < 6 ? 1818 : 2199;
         add(out, "BPEJ prices", d < 6 ? "178/1994 to 173/2000" : "338/2001 to 640/2004", n, annex, "codes",
-            number(annex - static_cast<long>(n)) + " codes: \"BPEJ nenalezena.\", price 0");
+            number(annex - static_cast<long>(n)) + " codes: the object's own agricultural land price, with a note");
     }
     struct Site {
         unsigned char d;

@@ -350,7 +350,7 @@ void TFMainWindow::MPDFClick(TObject*)
     const bool done = PDFCreate(review, false, TKaString());
     wait.reset();
     if (done)
-        KaMessageBox("Výstup do PDF byl úspěšně dokončen", "Informace", KaBox::Ok | KaBox::IconInformation);
+        KaMessageBox("Výstup do PDF byl úspěšně dokončen.", "Informace", KaBox::Ok | KaBox::IconInformation);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // File steps of the user stores.
 #include "shell/StoreFiles.h"
 
+#include <cstring>
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
@@ -42,6 +43,24 @@ void ReadWhole(const TKaString& path, std::vector<unsigned char>& data)
     Check(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
 }
 
+bool WriteWithBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
+                     bool& backedUp)
+{
+    if (Exists(path)) {
+        std::vector<unsigned char> old;
+        ReadWhole(path, old);
+        if (old.size() == size && (size == 0 || std::memcmp(old.data(), data, size) == 0))
+            return false;
+        if (!backedUp) {
+            DeleteIfPresent(backup);
+            Copy(path, backup);
+            backedUp = true;
+        }
+    }
+    WriteWhole(path, data, size);
+    return true;
+}
+
 void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir, const char* stem)
 {
     const TKaString p = programDir + stem + ".dat";
@@ -54,10 +73,17 @@ void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir
     // is left where it is: it is never deleted without a word.
     if (Exists(d))
         return;
-    Move(p, d);
+    if (platform::MovePath(Native(p), Native(d)) != 0) {
+        // A program folder this user cannot change (read-only, immutable):
+        // its file stays where it is and the data folder gets a copy.
+        Copy(p, d);
+        if (Exists(pBak) && !Exists(dBak))
+            (void)platform::CopyFileTo(Native(pBak), Native(dBak), false);
+        return;
+    }
     DeleteIfPresent(dBak);
-    if (Exists(pBak))
-        Move(pBak, dBak);
+    if (Exists(pBak) && platform::MovePath(Native(pBak), Native(dBak)) != 0)
+        (void)platform::CopyFileTo(Native(pBak), Native(dBak), true);
 }
 
 void SetAsideForBackup(const TKaString& dataDir, const char* stem)
@@ -67,8 +93,10 @@ void SetAsideForBackup(const TKaString& dataDir, const char* stem)
     const TKaString dErr = dataDir + stem + ".err";
     DeleteIfPresent(dErr);
     Move(d, dErr);
+    // The backup stays as well: a run that changes nothing writes nothing,
+    // and the good texts are kept twice.
     if (Exists(dBak))
-        Move(dBak, d);
+        Copy(dBak, d);
 }
 
 bool SameFile(const TKaString& a, const TKaString& b) { return platform::SameFile(Native(a), Native(b)); }

@@ -21,13 +21,22 @@ void Copy(const TKaString& from, const TKaString& to);
 void WriteWhole(const TKaString& path, const void* data, std::size_t size);
 // Reads the whole file (at most 4 GB).
 void ReadWhole(const TKaString& path, std::vector<unsigned char>& data);
+// Writes a store's file as WriteWhole does, when it does not hold these
+// bytes already (false: nothing written). The first write of a run that
+// changes the file copies it to backup first and sets backedUp; later
+// writes of the run leave the backup as it is, so that it keeps the file as
+// it was before the run changed it.
+bool WriteWithBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
+                     bool& backedUp);
 // A store file left in the program folder by an older installation
 // ("<stem>.dat" and "<stem>.bak") moves to the data folder; when the data
 // folder has its own file, the program folder's copies stay where they are.
+// One that cannot be moved (a program folder this user cannot change) is
+// copied, and stays.
 void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir, const char* stem);
 // Sets a damaged "<stem>.dat" of the data folder aside as "<stem>.err"
-// (replacing an older one) and puts "<stem>.bak" in its place when there
-// is one.
+// (replacing an older one) and puts a copy of "<stem>.bak" in its place
+// when there is one.
 void SetAsideForBackup(const TKaString& dataDir, const char* stem);
 // Whether both paths name one file: the program folder and the data folder
 // may be one folder reached under two paths (a link).

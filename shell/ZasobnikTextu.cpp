@@ -416,9 +416,6 @@ void TZasobnikTextu::Save()
         const TKaString d = FilePath();
         const TKaString b = WithoutExtension(d) + ".bak";
         const bool exists = Exists(d);
-        DeleteIfPresent(b);
-        if (exists)
-            Copy(d, b);
         bool dirty = false;
         for (const auto& item : m_items)
             dirty = dirty || item->Dirty;
@@ -489,8 +486,9 @@ void TZasobnikTextu::Save()
         WriteZasobnikDirectory(directory, out);
         PutU32At(out, 1, offset);
         // Written beside the old file and renamed in: a failed save leaves
-        // the old file (and its backup) whole.
-        WriteWhole(d, out.data(), out.size());
+        // the old file (and its backup) whole. A file that holds these very
+        // bytes is not written, and its backup stays the one from before.
+        WriteWithBackup(d, b, out.data(), out.size(), m_backedUp);
         for (auto& item : m_items)
             item->Dirty = false;
         m_directoryOffset = offset;

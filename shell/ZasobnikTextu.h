@@ -74,7 +74,9 @@ public:
     // nothing of the file and error holds the message.
     bool ReadFile(const TKaString& path, TKaString& error);
     // Writes the store to its file (see above); errors are shown. Nothing
-    // is written when the file was of a newer version.
+    // is written when the file was of a newer version or already holds
+    // these bytes. The first write of a run that changes the file keeps the
+    // file as it was in "Zasobnik.bak"; later writes leave the backup.
     void Save();
     bool NewerFile() const { return m_newerFile; }
 
@@ -104,6 +106,8 @@ private:
     bool m_fileDamaged = false;
     // The file is of a newer version: it is left as it is, never saved over.
     bool m_newerFile = false;
+    // This run has copied the file to its backup before its first change.
+    bool m_backedUp = false;
 };
 
 // Builds the store of the run and registers DC_ZT_ITEM (start-up); the

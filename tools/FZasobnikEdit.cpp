@@ -276,6 +276,9 @@ void TFZasobnikEdit::CommitText()
 
 void TFZasobnikEdit::ClearView()
 {
+    // What was typed into the entry shown goes into it first: "Přidat",
+    // "Odstranit" answered "Ne", import and export clear the view too.
+    CommitText();
     FShown = false;
     NazevLabel->SetCaption("");
     ShortcutLabel->SetCaption("");

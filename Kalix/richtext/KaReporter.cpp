@@ -109,6 +109,23 @@ void FinishPairCommit(const std::string& pn, const std::string& vn)
     std::rename(pt.c_str(), pn.c_str());
 }
 
+// Whether the file holds exactly these bytes.
+bool Holds(const std::string& path, const std::string& bytes)
+{
+    std::vector<unsigned char> now;
+    if (platform::ReadWholeFile(path, now, bytes.size() + 1) != 0)
+        return false;
+    return now.size() == bytes.size() && (bytes.empty() || std::memcmp(now.data(), bytes.data(), bytes.size()) == 0);
+}
+
+// The profile files this run has kept as ".bak": the backup holds a file as
+// it was before the run's first change to it, whichever reporter saves.
+std::vector<std::string>& BackedUpThisRun()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
 bool WritePair(const TKaString& profPath, const std::string& prof, const TKaString& varPath, const std::string& var)
 {
     const std::string pn = platform::NativePath(profPath.c_str());
@@ -116,6 +133,10 @@ bool WritePair(const TKaString& profPath, const std::string& prof, const TKaStri
     const std::string pt = pn + ".new", vt = vn + ".new";
     // The backups below are of a matching pair.
     FinishPairCommit(pn, vn);
+    // A pair that holds these bytes already is not written again, and its
+    // backup stays as it is.
+    if (Holds(pn, prof) && Holds(vn, var))
+        return true;
     if (platform::WriteFileAtomic(vt, var.data(), var.size()) != 0)
         return false;
     if (platform::WriteFileAtomic(pt, prof.data(), prof.size()) != 0) {
@@ -123,22 +144,38 @@ bool WritePair(const TKaString& profPath, const std::string& prof, const TKaStri
         return false;
     }
     const bool hadBodies = platform::PathExists(vn);
-    if (platform::PathExists(pn))
-        platform::CopyFileTo(pn, pn + ".bak", true);
-    if (hadBodies)
-        platform::CopyFileTo(vn, vn + ".bak", true);
+    std::vector<std::string>& backedUp = BackedUpThisRun();
+    const bool firstChange = std::find(backedUp.begin(), backedUp.end(), pn) == backedUp.end();
+    // The old body file for going back to when the profile file cannot be
+    // renamed in: the backup on the run's first change, else a copy of its own.
+    const std::string previous = firstChange ? vn + ".bak" : vn + ".prev";
+    if (firstChange) {
+        if (platform::PathExists(pn))
+            platform::CopyFileTo(pn, pn + ".bak", true);
+        if (hadBodies)
+            platform::CopyFileTo(vn, vn + ".bak", true);
+        backedUp.push_back(pn);
+    } else if (hadBodies) {
+        platform::CopyFileTo(vn, previous, true);
+    }
     if (std::rename(vt.c_str(), vn.c_str()) != 0) {
         platform::DeleteFileAt(pt);
         platform::DeleteFileAt(vt);
+        if (!firstChange && hadBodies)
+            platform::DeleteFileAt(previous);
         return false;
     }
     if (std::rename(pt.c_str(), pn.c_str()) != 0) {
         // The old body file goes back beside the old profile file; when it
         // cannot, the commit stays marked and the next reader finishes it.
-        if (hadBodies && platform::CopyFileTo(vn + ".bak", vn, true) == 0)
+        if (hadBodies && platform::CopyFileTo(previous, vn, true) == 0)
             platform::DeleteFileAt(pt);
+        if (!firstChange && hadBodies)
+            platform::DeleteFileAt(previous);
         return false;
     }
+    if (!firstChange && hadBodies)
+        platform::DeleteFileAt(previous);
     return true;
 }
 

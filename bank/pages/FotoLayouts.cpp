@@ -137,6 +137,17 @@ bool OpenEmbeddedDocument(const TKaFile* file, unsigned char kind)
 {
     if (!file || file->GetSize() == 0 || !qzpodklady::MayOpenExternally(kind))
         return false;
+    // The name comes with the document, and the desktop picks the program
+    // by its extension: only the types a document sheet takes are handed
+    // on (a ".desktop", a script or a program never is).
+    const TKaString bare = qzpodklady::SafeBareName(TKaString(file->GetFileName()));
+    bool accepted = false;
+    for (unsigned char k : {qzpodklady::kWord, qzpodklady::kExcel, qzpodklady::kPdf, qzpodklady::kHtml})
+        accepted = accepted || qzpodklady::AcceptsExtension(k, bare);
+    if (!accepted)
+        throw Exception(AnsiString("Přílohu ") + bare.c_str() +
+                        " nelze otevřít v jiném programu: otevírat lze jen dokumenty typu DOC, DOCX, XLS, XLSX, "
+                        "PDF, HTM, HTML a MHT.");
     const AnsiString path = PrivateCopyPath(file);
     file->SaveFile(TKaString(path));
     return ShellOpen(path);

@@ -48,7 +48,9 @@ AnsiString PrivateCopyPath(const TKaFile* file);
 bool EditEmbeddedPicture(TKaFile* file);
 // Writes a private copy of an embedded document of the kind and hands it to
 // the desktop's opener (kinds 20, 21, 22, 24 only); the copy stays for the
-// viewer until the program ends.  False when nothing was opened.
+// viewer until the program ends.  False when nothing was opened.  A stored
+// name whose extension is not one of the document types the sheets take
+// raises Exception with the Czech message, and nothing is written.
 bool OpenEmbeddedDocument(const TKaFile* file, unsigned char kind);
 
 }  // namespace fotolayout

@@ -84,6 +84,9 @@ std::optional<std::size_t> Utf16Length(const std::string& s)
     return units;
 }
 
+// The most of a fault's code or description that is shown.
+constexpr std::size_t kMaxFaultBytes = 64 * 1024;
+
 std::string AsciiUpper(std::string s)
 {
     for (char& c : s)
@@ -441,6 +444,31 @@ bool SoapFaultText(const std::string& reply, std::string& text)
     return true;
 }
 
+bool ServiceFaultText(int status, const std::string& reply, std::string& text)
+{
+    text.clear();
+    // A SOAP 1.1 service answers a refusal with HTTP 500 and a fault in its
+    // envelope's body; a gateway's error page, or any page that merely
+    // carries such text, is no answer of the service.
+    if (status != 500)
+        return false;
+    net::XmlReply xml;
+    std::string parseError;
+    if (!xml.Parse(reply, parseError) || xml.Root().LocalName() != "Envelope")
+        return false;
+    const net::XmlElement fault = xml.Path({"Envelope", "Body", "Fault"});
+    if (!fault)
+        return false;
+    auto item = [&](const char* name) {
+        const net::XmlElement e = fault.Child(name);
+        const std::string value = e ? AsciiUpper(e.Text(kMaxFaultBytes)) : std::string();
+        return PrintableText(Utf16Length(value) ? ::Utf8ToCp1250(value) : value);
+    };
+    text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + item("faultcode") +
+           "\r\n\r\nPopis chyby:\r\n" + item("faultstring");
+    return true;
+}
+
 std::string WinInetErrorText(int code) { return net::InternetErrorText(code); }
 
 std::string CallErrorText(const std::string& call, int code)
@@ -639,7 +667,7 @@ std::string TPodatelna::SendSoapRequest(TLines body, const TLines& header, std::
         if (!result.ok && result.status == 0)
             return fail("Požadavek na Vuvivir nelze sestavit.");
         Log(settings.ZLogEnabled, settings.ZLogFile, ResponseLogEntry(reply), settings.ZLogLimit);
-        if (SoapFaultText(reply, error)) {
+        if (ServiceFaultText(result.status, reply, error)) {
             unanswered = false;
             Log(settings.ELogEnabled, settings.ELogFile, ErrorLogEntry(reply));
             reply.clear();

@@ -106,6 +106,11 @@ bool ParseFilterPodani(const std::string& reply, TSeznamFilterPodani& list, std:
 // the user's message with its code and description then (control
 // characters of the service's texts shown as "?").
 bool SoapFaultText(const std::string& reply, std::string& text);
+// Whether the reply is the service's own refusal: HTTP 500 with a SOAP
+// envelope whose body holds a fault; text as SoapFaultText gives it.
+// Anything else (a gateway's 502/503/504, a page that merely contains a
+// fault's text) is no answer of the service.
+bool ServiceFaultText(int status, const std::string& reply, std::string& text);
 
 // The English text of a Windows Internet error code, empty for one not in
 // the table.

@@ -245,9 +245,6 @@ void TEditorVybaveni::Save()
     try {
         const TKaString d = DataFolder() + "Evyb_usr.dat";
         const TKaString b = DataFolder() + "Evyb_usr.bak";
-        DeleteIfPresent(b);
-        if (Exists(d))
-            Copy(d, b);
         std::vector<TKaDataClassObject*> groups[kEquipmentGroups];
         for (int g = 0; g < kEquipmentGroups; ++g)
             for (unsigned short i = 0; i < FLists[g]->GetSize(); ++i)
@@ -255,8 +252,9 @@ void TEditorVybaveni::Save()
                     groups[g].push_back(text);
         TMemoryStream ms;
         WriteEquipmentFile(ms, groups);
-        // Written beside the old file and renamed in.
-        WriteWhole(d, ms.Memory(), static_cast<size_t>(ms.Size()));
+        // Written beside the old file and renamed in, only when it changes;
+        // the backup keeps the file as it was before this run changed it.
+        WriteWithBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), m_backedUp);
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString("Při ukládání dat editoru vybavení došlo k následující chybě:\r\n") +
                            MessageOf(e).c_str() +

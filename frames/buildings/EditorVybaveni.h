@@ -55,8 +55,9 @@ public:
     // Appends a file's texts; on failure nothing of the file is kept and
     // error holds the message. With standard every text becomes standard.
     bool ReadFile(const TKaString& path, TKaString& error, bool standard);
-    // Writes the user's and temporary texts to "Evyb_usr.dat" (the old file
-    // kept as "Evyb_usr.bak"); nothing when the user's file was not read.
+    // Writes the user's and temporary texts to "Evyb_usr.dat" when they
+    // changed (the file as it was before the run's first change kept as
+    // "Evyb_usr.bak"); nothing when the user's file was not read.
     void Save();
 
     // The folders of the files; the data folder and the program's folder
@@ -68,6 +69,8 @@ private:
     TKaString DataFolder() const;
     TKaString ProgramFolder() const;
     bool m_userFileRead = true;
+    // This run has kept the file as it was in "Evyb_usr.bak".
+    bool m_backedUp = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<TKaList> FLists[6];
 };

@@ -5,7 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -42,13 +48,52 @@ bool SpawnDetached(const char* program, const std::string& argument)
     return true;
 }
 
+// How long the opener's answer is waited for. xdg-open hands the file to
+// the desktop's program and ends at once; where it runs the program itself
+// and stays until it ends, the opening counts as done.
+constexpr auto kOpenerAnswerWait = std::chrono::seconds(5);
+
+// Starts the opener with its one argument and waits (the windows repainted,
+// no input taken) for its exit status: xdg-open ends with 3 when no program
+// opens the type and with 4 when the opening failed. True when it ended
+// with 0 or is still running at the end of the wait; it is reaped on a
+// thread of its own whenever it ends.
+bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
+{
+    pid_t pid = 0;
+    const char* argv[] = {program, argument.c_str(), nullptr};
+    if (posix_spawnp(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    // -1 while running, then the exit status (128 + signal for a signal).
+    auto answer = std::make_shared<std::atomic<int>>(-1);
+    std::thread([pid, answer] {
+        int status = 0;
+        pid_t r;
+        while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (r != pid)
+            answer->store(0);
+        else if (WIFEXITED(status))
+            answer->store(WEXITSTATUS(status));
+        else
+            answer->store(128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
+    }).detach();
+    const auto until = std::chrono::steady_clock::now() + kOpenerAnswerWait;
+    while (answer->load() < 0 && std::chrono::steady_clock::now() < until) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const int code = answer->load();
+    return code <= 0;
+}
+
 }  // namespace
 
 bool ShellOpen(const AnsiString& Address)
 {
     if (Address.IsEmpty()) return false;
     if (Handler()) return Handler()(Address);
-    return SpawnDetached("xdg-open", Cp1250ToUtf8(Address.str()));
+    return SpawnAndWaitForAnswer("xdg-open", Cp1250ToUtf8(Address.str()));
 }
 
 TShellOpenHandler SetShellOpenHandler(TShellOpenHandler handler)

@@ -8,8 +8,10 @@
 
 #include "platform/vcl/System.h"
 
-// Starts the desktop's opener for the address (code page 1250) and returns
-// at once; false when it could not be started.
+// Starts the desktop's opener for the address (code page 1250) and waits a
+// few seconds at most for its answer, the windows repainted meanwhile;
+// false when it could not be started or answered that the address cannot
+// be opened (no program for the type, a failed opening).
 bool ShellOpen(const AnsiString& Address);
 
 // Tests (and headless runs) install a handler that receives the address in

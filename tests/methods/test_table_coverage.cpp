@@ -95,6 +95,22 @@ TEST(TableCoverage, AnnexSizesAndWhatIsHeld)
     EXPECT_FALSE(TableCoverageComplete(*relative));
 }
 
+// A BPEJ code the table lacks is no price of 0: the land takes the object's
+// own agricultural land price, and a note says so.
+TEST(TableCoverage, MissingBpejCodesTakeTheObjectsOwnPrice)
+{
+    const auto all = StatutoryTableCoverage();
+    for (const char* group : {"178/1994 to 173/2000", "338/2001 to 640/2004"}) {
+        SCOPED_TRACE(group);
+        const TableCoverageEntry* e = find(all, "BPEJ prices", group);
+        ASSERT_NE(e, nullptr);
+        const std::string tail = " codes: the object's own agricultural land price, with a note";
+        ASSERT_GT(e->missing.size(), tail.size());
+        EXPECT_EQ(e->missing.substr(e->missing.size() - tail.size()), tail);
+        EXPECT_EQ(e->missing.find("price 0"), std::string::npos);
+    }
+}
+
 TEST(TableCoverage, MarkdownLines)
 {
     TableCoverageEntry full{"Hall unit prices (Kc/m3)", "all decrees", 13, 13, "kinds", ""};

@@ -201,7 +201,7 @@ TEST_F(OutputCommandsTest, PdfCarriesTheDocumentInformation)
     main->MPDF->OnClick(main->MPDF);
     const std::string target = dir + U("dům.verze.pdf");
     ASSERT_TRUE(std::filesystem::exists(target));
-    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
+    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen."));
     // A success is news, not a warning.
     EXPECT_EQ(Utf8(boxes.boxes.back().Caption), U("Informace"));
     const std::string info = RunCommand("pdfinfo '" + target + "' 2>&1");
@@ -276,6 +276,46 @@ TEST_F(OutputCommandsTest, XdgOpenIsStartedWithTheFileAsOneArgument)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(ReadFile(log), "1\n" + dir + U("dům.verze.rtf") + "\n");
+}
+
+// xdg-open ends with 3 when no program opens the type and with 4 when the
+// opening failed: "Otevřít externě" then says so, as for an opener that
+// cannot be started; with 0 it says nothing.
+TEST_F(OutputCommandsTest, AnOpenerThatAnswersItCannotOpenTheFileIsReported)
+{
+    const std::string dir = NamedReview();
+    const std::string bin = dir + "bin";
+    std::filesystem::create_directories(bin);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, nullptr);
+    struct Case {
+        int exitCode;
+        bool reported;
+    } cases[] = {{3, true}, {4, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        {
+            std::ofstream s(bin + "/xdg-open");
+            s << "#!/bin/sh\nexit " << c.exitCode << "\n";
+        }
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        boxes.boxes.clear();
+        // The RTF written before is written over.
+        boxes.answers = {KaBox::IdYes};
+        ActivateReview();
+        ASSERT_TRUE(main->MWord->Enabled);
+        main->MWord->Click();
+        if (c.reported) {
+            EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
+            EXPECT_EQ(Utf8(boxes.boxes.back().Caption), U("Chyba"));
+        } else {
+            for (const auto& box : boxes.boxes)
+                EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
+        }
+        EXPECT_TRUE(std::filesystem::exists(dir + U("dům.verze.rtf")));
+    }
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(OutputCommandsTest, LibreOfficeReadsTheRtf)

@@ -226,7 +226,7 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ChooseByKeys('D');
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "Výstup do PDF did not run";
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
+    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen."));
     EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Informace"));  // a success is news, not a warning
     const std::string info = RunCommand("pdfinfo " + Quoted(pdf) + " 2>&1");
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
@@ -241,7 +241,7 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(Utf8(boxes.boxes[0].Text),
               U("Soubor ") + Utf8(folder->Path()) + U("dům 'U Lípy' $HOME;1.pdf již existuje, chcete jej opravdu přepsat?"));
-    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen"));
+    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen."));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     shelltest::Screenshot(main, "walk_after_pdf");
 

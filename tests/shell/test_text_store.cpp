@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Kalix/core/Kadefs.h"
@@ -169,9 +170,14 @@ TEST_F(TextStoreFile, Version4RoundTripsByteForByte)
     EXPECT_EQ(BodyOf(1), "{\\rtf1 Bee}");
     EXPECT_TRUE(m_store.ItemAt(1).Default);
     m_store.FullRewrite = true;
+    // Unchanged, the file is not written again: no backup either.
     m_store.Save();
     EXPECT_EQ(Slurp(Data("Zasobnik.dat")), original);
-    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), original);
+    EXPECT_FALSE(fs::exists(Data("Zasobnik.bak")));
+    // Written anew (the file gone), the whole rewrite gives the same bytes.
+    fs::rename(Data("Zasobnik.dat"), Data("elsewhere.dat"));
+    m_store.Save();
+    EXPECT_EQ(Slurp(Data("Zasobnik.dat")), original);
     EXPECT_TRUE(m_boxes.Boxes.empty());
 }
 
@@ -192,7 +198,7 @@ TEST_F(TextStoreFile, NoFileGivesAnEmptyStoreAndTheFirstChangeCreatesIt)
     EXPECT_TRUE(m_boxes.Boxes.empty());
 }
 
-TEST_F(TextStoreFile, ASaveWithNothingChangedRefreshesOnlyTheBackup)
+TEST_F(TextStoreFile, ASaveWithNothingChangedWritesNothing)
 {
     const std::string original = Version4File();
     Spill(Data("Zasobnik.dat"), original);
@@ -200,7 +206,7 @@ TEST_F(TextStoreFile, ASaveWithNothingChangedRefreshesOnlyTheBackup)
     m_store.Load();
     m_store.Save();
     EXPECT_EQ(Slurp(Data("Zasobnik.dat")), original);
-    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), original);
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), "old backup");
 }
 
 TEST_F(TextStoreFile, AnIncrementalSaveKeepsTheBodiesOfUnchangedEntries)
@@ -548,6 +554,126 @@ TEST_F(TextStoreFile, SetDefaultKeepsOneDefaultPerKindAndNoneForTheGlobalKind)
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_STREQ(m_boxes.Boxes[0].Text.c_str(), "Globální zásobník nemůže mít výchozí text!");
     EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+}
+
+// The backup holds the file as it was before the run's first change: the
+// editor's close and the end of the run both save, and neither copies the
+// file just written over it. A run that changes nothing writes nothing.
+TEST_F(TextStoreFile, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
+{
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+    };
+    auto startRun = [&](TZasobnikTextu& store) {
+        store.DataDir = m_store.DataDir;
+        store.ProgramDir = m_store.ProgramDir;
+        store.Load();
+    };
+    // The file as an earlier run left it, with that run's backup.
+    AddText("Alfa", 0, "{\\rtf1 A}");
+    AddText("Beta", 500, "{\\rtf1 B}");
+    m_store.Save();
+    const std::string before = Slurp(Data("Zasobnik.dat"));
+    ASSERT_FALSE(before.empty());
+    Spill(Data("Zasobnik.bak"), "an older backup");
+
+    {
+        SCOPED_TRACE("a run that changes nothing");
+        TZasobnikTextu store;
+        startRun(store);
+        ASSERT_EQ(store.Count(), 2);
+        const long long was = inode(Data("Zasobnik.dat"));
+        // The editor opened and closed: every entry marked, the whole file
+        // written; then the end of the run.
+        store.FullRewrite = true;
+        for (int i = 0; i < store.Count(); ++i) {
+            ASSERT_TRUE(store.LoadBody(i));
+            store.ItemAt(i).Dirty = true;
+        }
+        store.Save();
+        store.Save();
+        EXPECT_EQ(inode(Data("Zasobnik.dat")), was) << "the file was written again";
+        EXPECT_EQ(Slurp(Data("Zasobnik.dat")), before);
+        EXPECT_EQ(Slurp(Data("Zasobnik.bak")), "an older backup");
+    }
+    {
+        SCOPED_TRACE("a run that changes a text, then adds one");
+        TZasobnikTextu store;
+        startRun(store);
+        ASSERT_EQ(store.Count(), 2);
+        store.FullRewrite = true;
+        ASSERT_TRUE(store.LoadBody(1));
+        ZasobnikItem& beta = store.ItemAt(1);
+        const std::string changed = "{\\rtf1 Bee changed}";
+        beta.Body = std::make_unique<TMemoryStream>();
+        beta.Body->Write(changed.data(), static_cast<int>(changed.size()));
+        beta.Dirty = true;
+        store.Save();  // the editor closed
+        EXPECT_EQ(Slurp(Data("Zasobnik.bak")), before);
+        auto item = std::make_unique<ZasobnikItem>();
+        item->Name = "Gama";
+        item->Kind = 0;
+        item->Body = std::make_unique<TMemoryStream>();
+        item->Body->Write("{\\rtf1 G}", 9);
+        item->Dirty = true;
+        store.AddItem(std::move(item));
+        store.Save();  // the end of the run
+        EXPECT_EQ(Slurp(Data("Zasobnik.bak")), before);
+        const std::string after = Slurp(Data("Zasobnik.dat"));
+        EXPECT_NE(after, before);
+        EXPECT_NE(after.find("Bee changed"), std::string::npos);
+        EXPECT_NE(after.find("Gama"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("the next run's first change");
+        const std::string last = Slurp(Data("Zasobnik.dat"));
+        TZasobnikTextu store;
+        startRun(store);
+        ASSERT_EQ(store.Count(), 3);
+        store.DeleteItem(2);
+        store.FullRewrite = true;
+        store.Save();
+        EXPECT_EQ(Slurp(Data("Zasobnik.bak")), last);
+    }
+    EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+// The first start with the store left in a program folder whose file cannot
+// be moved (immutable): the data folder gets its texts, and the one box says
+// that the file stayed where it is; no box of an unexpected error.
+TEST_F(TextStoreFile, AStoreThatCannotLeaveTheProgramFolderGivesOneTrueBox)
+{
+    const fs::path program = m_root / "program" / "Zasobnik.dat";
+    Spill(program, Version4File());
+    struct Unlock {
+        fs::path path;
+        ~Unlock() { (void)!std::system(("chattr -i '" + path.string() + "' 2>/dev/null").c_str()); }
+    } unlock{program};
+    if (std::system(("chattr +i '" + program.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no immutable file can be made here";
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        m_boxes.Boxes.clear();
+        TZasobnikTextu store;
+        store.DataDir = m_store.DataDir;
+        store.ProgramDir = m_store.ProgramDir;
+        store.Load();
+        ASSERT_EQ(store.Count(), 2);
+        EXPECT_STREQ(store.ItemAt(0).Name.c_str(), "Alfa");
+        EXPECT_EQ(Slurp(Data("Zasobnik.dat")), Version4File());
+        EXPECT_EQ(Slurp(program), Version4File());
+        if (start == 0) {
+            ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+            EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+            EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()),
+                      "V programové složce zůstal soubor se zásobníkem textů " + program.string() +
+                          ". Všechny jeho texty už zásobník textů " + Data("Zasobnik.dat").string() +
+                          " obsahuje.\r\nSoubor zůstává na svém místě.");
+        } else {
+            EXPECT_TRUE(m_boxes.Boxes.empty()) << m_boxes.Boxes[0].Text.c_str();
+        }
+    }
 }
 
 TEST(TextStoreTimeStamp, CountsFromTheDayBefore2000)

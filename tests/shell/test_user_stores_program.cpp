@@ -49,8 +49,8 @@ TEST(UserStoresProgramRun, ADamagedTextStoreComesBackAndBothStoresAreSaved)
     EXPECT_NE(boxes[0].find(Cp1250ToUtf8("Data zásobníku textů se podařilo obnovit, ze záložního souboru.")),
               std::string::npos)
         << boxes[0];
-    // The backup's store is in place, and the shut-down's save refreshed
-    // the backup from it.
+    // A copy of the backup's store is in place, and the backup stays (the
+    // shut-down's save of the unchanged store writes nothing).
     EXPECT_EQ(vestora_test::ReadText(dataDir + "Zasobnik.dat"), TextStoreFile());
     EXPECT_EQ(vestora_test::ReadText(dataDir + "Zasobnik.bak"), TextStoreFile());
     // The equipment store was saved: the header and six empty groups.

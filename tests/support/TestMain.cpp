@@ -2,7 +2,12 @@
 // program's support files registered (support/TestMain.h).
 #include "support/TestMain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +24,83 @@ std::vector<void (*)()>& startSteps()
 }  // namespace
 
 AtTestStart::AtTestStart(void (*run)()) { startSteps().push_back(run); }
+
+namespace {
+
+// The environment CTest gives the test program (its ENVIRONMENT property in
+// the build's CTestTestfile.cmake): "NAME=value" items; none when the file
+// or the test is not there.
+std::vector<std::string> CTestEnvironment(const std::string& build, const std::string& test)
+{
+    std::vector<std::string> items;
+    std::ifstream file(build + "/CTestTestfile.cmake");
+    // The name as CMake writes it: bare, or in brackets ([=[name]=]).
+    const std::string heads[] = {"set_tests_properties(" + test + " PROPERTIES ",
+                                 "set_tests_properties([=[" + test + "]=] PROPERTIES "};
+    const std::string key = "ENVIRONMENT \"";
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(heads[0], 0) != 0 && line.rfind(heads[1], 0) != 0)
+            continue;
+        const std::size_t from = line.find(key);
+        if (from == std::string::npos)
+            return items;
+        const std::size_t start = from + key.size();
+        const std::size_t end = line.find('"', start);
+        if (end == std::string::npos)
+            return items;
+        const std::string list = line.substr(start, end - start);
+        std::size_t pos = 0;
+        while (pos <= list.size()) {
+            const std::size_t semi = list.find(';', pos);
+            const std::string item = list.substr(pos, semi == std::string::npos ? std::string::npos : semi - pos);
+            if (item.find('=') != std::string::npos)
+                items.push_back(item);
+            if (semi == std::string::npos)
+                break;
+            pos = semi + 1;
+        }
+        return items;
+    }
+    return items;
+}
+
+// A test program started by hand (not by CTest, which always sets
+// VESTORA_TEST_DATA_DIR) takes the environment CTest would give it: the
+// offscreen display and the build's private data, configuration and
+// temporary folders (build/testenv/<program>/), never the developer's own.
+// The program lies in build/tests/. Runs before any static initialiser of
+// the program reads the environment.
+__attribute__((constructor(101))) void TakeCTestEnvironment()
+{
+    if (std::getenv("VESTORA_TEST_DATA_DIR"))
+        return;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    const std::string path(exe, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return;
+    const std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
+    const std::size_t up = dir.rfind('/');
+    if (up == std::string::npos || dir.substr(up + 1) != "tests")
+        return;
+    const std::vector<std::string> items = CTestEnvironment(dir.substr(0, up), name);
+    if (items.empty()) {
+        std::fprintf(stderr, "%s: started outside CTest and its environment was not found in the build; run it "
+                             "with ctest -R '^%s$' (see README.md)\n",
+                     name.c_str(), name.c_str());
+        return;
+    }
+    for (const std::string& item : items) {
+        const std::size_t eq = item.find('=');
+        ::setenv(item.substr(0, eq).c_str(), item.substr(eq + 1).c_str(), 1);
+    }
+}
+
+}  // namespace
 
 }  // namespace vestora_test
 

@@ -438,4 +438,78 @@ TEST_F(TextStoreEditor, DefaultPopupAndDataCommands)
     EXPECT_EQ(e->ShownEntry(), -1) << "the view is cleared first";
 }
 
+// The valuer adds an entry, types its text, and then leaves it by a command
+// that clears the view ("Přidat" for the next entry, "Odstranit" answered
+// "Ne", "Export"): the typed text stays with its entry and reaches the file
+// when the editor closes.
+TEST_F(TextStoreEditor, TheTextTypedIntoAnEntryIsKeptByTheCommandsThatClearTheView)
+{
+    struct Case {
+        const char* how;
+    } cases[] = {{"Přidat"}, {"Odstranit, Ne"}, {"Export"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TFZasobnikEdit* e = Open();
+        ASSERT_NE(e, nullptr);
+        VclTest::ShowAndActivate(e);
+        e->KaTreeView1->SetSelected(e->KaTreeView1->Items()->Root(1));
+        // The name typed into the entry dialog, "Ok".
+        toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
+            auto* d = dynamic_cast<TFZasobnikItem*>(f);
+            if (!d)
+                return int(mrCancel);
+            VclTest::ShowAndActivate(d);
+            d->KaStringEdit1->SetFocus();
+            VclTest::TypeText("Louka");
+            VclTest::PressKey(VK_TAB);
+            VclTest::ProcessMessages();
+            VclTest::Click(d->OKButton, 4, 4);
+            return d->ModalResult();
+        });
+        ASSERT_TRUE(e->AddButton->Enabled());
+        VclTest::Click(e->AddButton, 4, 4);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(Text(e->KaTreeView1->Selected()), "Louka");
+        const int added = TFZasobnikEdit::EntryOf(e->KaTreeView1->Selected());
+        ASSERT_EQ(added, 5);
+        // The text typed into the editor.
+        TKaRichText* rich = e->FTextEditorFrame1->KaRichText1;
+        VclTest::ShowAndActivate(e);
+        rich->SetFocus();
+        VclTest::ProcessMessages();
+        VclTest::TypeText("Louka je kosená.");
+        VclTest::ProcessMessages();
+        ASSERT_EQ(rich->Editor()->PlainText(), "Louka je kosená.");
+        if (std::string(c.how) == "Přidat") {
+            toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm*) { return int(mrCancel); });
+            VclTest::Click(e->AddButton, 4, 4);
+        } else if (std::string(c.how) == "Export") {
+            toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm*) { return int(mrCancel); });
+            ASSERT_TRUE(e->ExportButton->Enabled());
+            VclTest::Click(e->ExportButton, 4, 4);
+        } else {
+            boxes.answers = {KaBox::IdNo};
+            ASSERT_TRUE(e->DelButton->Enabled());
+            VclTest::Click(e->DelButton, 4, 4);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(Raw(boxes.boxes[0].Text), "Chystáte se odstranit položku - Louka");
+            boxes.boxes.clear();
+        }
+        VclTest::ProcessMessages();
+        EXPECT_EQ(PlainBody(store->ItemAt(added)), "Louka je kosená.");
+        VclTest::CloseWindow(e);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(WZasobnikEdit, nullptr);
+        auto saved = Reread();
+        ASSERT_EQ(saved->Count(), 6);
+        EXPECT_EQ(std::string(saved->ItemAt(5).Name.c_str()), "Louka");
+        EXPECT_EQ(PlainBody(saved->ItemAt(5)), "Louka je kosená.");
+        // The next case starts from the five entries again.
+        store->DeleteItem(5);
+        store->FullRewrite = true;
+        store->Save();
+    }
+}
+
 }  // namespace
+

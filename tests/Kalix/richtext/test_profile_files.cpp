@@ -398,9 +398,11 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
         s->pridejProfil("P", false);
         s->Profily.getProfilByName("P")->Volby[t] = v;
         ASSERT_TRUE(a.r.SaveProfiles(true));
-        ASSERT_TRUE(a.r.SaveProfiles(true));  // the first pair becomes the .bak
     }
     const std::string goodProf = ReadFile(d + "sysprof.dat"), goodVar = ReadFile(d + "sysvar.rtf");
+    // An earlier run's backup of the same pair.
+    WriteFile(d + "sysprof.dat.bak", goodProf);
+    WriteFile(d + "sysvar.rtf.bak", goodVar);
     ASSERT_EQ(goodVar, "{\\rtf1 A}");
     ASSERT_EQ(ReadFile(d + "sysprof.dat.bak"), goodProf);
 
@@ -460,6 +462,63 @@ TEST(ProfileFiles, DamagedPairIsReportedAndNeverSavedOver)
     EXPECT_EQ(r.r.ProfileLoadError(), "");
     EXPECT_TRUE(r.r.ProfilesReadWhole(true));
     EXPECT_TRUE(r.r.SaveProfiles(true));
+}
+
+// The backup of the pair holds it as it was before the run's first change,
+// whichever reporter saves; a save of an unchanged pair writes nothing.
+TEST(ProfileFiles, TheBackupKeepsThePairFromBeforeTheRunsFirstChange)
+{
+    std::string d = Dir("backup_once");
+    auto inode = [](const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+    };
+    {
+        // An earlier run's pair (made in another folder), and its backup.
+        const std::string src = Dir("backup_once_earlier");
+        Reporter a(src);
+        a.r.InitProfiles(true, false);
+        TSouborProfilu* s = a.r.Profiles();
+        const std::int32_t t = s->pridejSablonu("T");
+        SetBody(s, s->pridejVariantu("a", t, false), "{\\rtf1 A}");
+        s->pridejProfil("P", false);
+        ASSERT_TRUE(a.r.SaveProfiles(true));
+        WriteFile(d + "sysprof.dat", ReadFile(src + "sysprof.dat"));
+        WriteFile(d + "sysvar.rtf", ReadFile(src + "sysvar.rtf"));
+    }
+    const std::string prof = ReadFile(d + "sysprof.dat"), var = ReadFile(d + "sysvar.rtf");
+    ASSERT_EQ(var, "{\\rtf1 A}");
+    WriteFile(d + "sysprof.dat.bak", "older profiles");
+    WriteFile(d + "sysvar.rtf.bak", "older bodies");
+
+    // Unchanged: nothing is written.
+    Reporter b(d);
+    b.r.InitProfiles(true, false);
+    const long long p0 = inode(d + "sysprof.dat"), v0 = inode(d + "sysvar.rtf");
+    ASSERT_TRUE(b.r.SaveProfiles(true));
+    EXPECT_EQ(inode(d + "sysprof.dat"), p0);
+    EXPECT_EQ(inode(d + "sysvar.rtf"), v0);
+    EXPECT_EQ(ReadFile(d + "sysprof.dat.bak"), "older profiles");
+    EXPECT_EQ(ReadFile(d + "sysvar.rtf.bak"), "older bodies");
+
+    // The first change keeps the pair as it was; the next ones, by this
+    // reporter or another, leave that backup.
+    b.r.Profiles()->pridejSablonu("U");
+    ASSERT_TRUE(b.r.SaveProfiles(true));
+    EXPECT_NE(ReadFile(d + "sysprof.dat"), prof);
+    EXPECT_EQ(ReadFile(d + "sysprof.dat.bak"), prof);
+    EXPECT_EQ(ReadFile(d + "sysvar.rtf.bak"), var);
+    Reporter c(d);
+    c.r.InitProfiles(true, false);
+    c.r.Profiles()->pridejSablonu("V");
+    ASSERT_TRUE(c.r.SaveProfiles(true));
+    EXPECT_EQ(ReadFile(d + "sysprof.dat.bak"), prof);
+    EXPECT_EQ(ReadFile(d + "sysvar.rtf.bak"), var);
+    EXPECT_FALSE(Exists(d + "sysvar.rtf.prev"));
+    Reporter e(d);
+    e.r.InitProfiles(true, false);
+    EXPECT_NE(e.r.Profiles()->Profily.Count(), 0u);
+    EXPECT_EQ(e.r.ProfileLoadError(), "");
 }
 
 }  // namespace

@@ -244,6 +244,43 @@ TEST(EFilingReplies, FaultTextAndErrorCodes)
     EXPECT_FALSE(SoapFaultText("<s:Envelope><s:Body><s:Fault><faultcode>x</faultcode></s:Fault></s:Body></s:Envelope>",
                                text));
 
+    // The service's own refusal: HTTP 500 and the fault in the envelope's
+    // body, whatever prefix the envelope uses.
+    const std::string fault = fakedorvena::Envelope("<soap:Fault><faultcode>soap:Client</faultcode>"
+                                                    "<faultstring>Podpis odmitnut</faultstring></soap:Fault>");
+    struct Case {
+        const char* what;
+        int status;
+        std::string reply;
+        const char* code;  // the refusal's code as shown; none: no refusal
+    } cases[] = {
+        {"the service's fault", 500, fault, "SOAP:CLIENT"},
+        {"another prefix", 500,
+         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Client"
+         "</faultcode><faultstring>Podpis odmitnut</faultstring></s:Fault></s:Body></s:Envelope>",
+         "S:CLIENT"},
+        {"a gateway's 502", 502, fault, nullptr},
+        {"a gateway's 503", 503, fault, nullptr},
+        {"a gateway's 504", 504, fault, nullptr},
+        {"status 200", 200, fault, nullptr},
+        {"a page with the fault's text", 500, "<html><body><soap:Fault>x</soap:Fault></body></html>", nullptr},
+        {"not XML", 500, "Internal error <soap:Fault>", nullptr},
+        {"a fault beside the body", 500,
+         "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Fault/><soap:Body/>"
+         "</soap:Envelope>",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text = "stale";
+        EXPECT_EQ(ServiceFaultText(c.status, c.reply, text), c.code != nullptr);
+        if (c.code)
+            EXPECT_EQ(text, std::string("Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: ") + c.code +
+                                "\r\n\r\nPopis chyby:\r\nPODPIS ODMITNUT");
+        else
+            EXPECT_EQ(text, "");
+    }
+
     EXPECT_EQ(CallErrorText("HttpSendRequest", 12099), "Při volání funkce HttpSendRequest nastala chyba : 12099\n\n[]");
     EXPECT_EQ(CallErrorText("HttpSendRequest", 12007),
               "Při volání funkce HttpSendRequest nastala chyba : 12007\n\n[Název serveru nelze přeložit na adresu.]");
@@ -915,6 +952,31 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
         {"an empty reply", {200, ""}, true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
         {"a reply cut short", {200, fakedorvena::Envelope("<R/>").substr(0, 40), false, 400}, true, false,
          "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        // A SOAP fault that is not the service's own answer: a gateway's
+        // status carrying one, a page that merely contains its text.
+        {"a gateway's 502 with a SOAP fault",
+         {502, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Bad gateway"
+                                     "</faultstring></soap:Fault>")},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a gateway's 503 with a SOAP fault",
+         {503, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Busy"
+                                     "</faultstring></soap:Fault>")},
+         false, false, "neověřeno", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a gateway's 504 with a SOAP fault",
+         {504, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>Timeout"
+                                     "</faultstring></soap:Fault>")},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"an HTML page with 500 containing <soap:Fault>",
+         {500, "<html><body><pre>&lt;soap:Fault&gt;</pre><soap:Fault><faultcode>x</faultcode></soap:Fault>"
+               "</body></html>"},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a text with 200 containing <soap:Fault>", {200, "Proxy error: <soap:Fault> not forwarded"}, true, false,
+         "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a 500 envelope with the fault outside its body",
+         {500, "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Header>"
+               "<soap:Fault><faultcode>soap:Client</faultcode></soap:Fault></soap:Header><soap:Body/>"
+               "</soap:Envelope>"},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
     };
     // The service answers one connection at a time: a reply dripping a
     // byte every 100 ms lasts far past the deadline, and the service notices

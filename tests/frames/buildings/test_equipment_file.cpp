@@ -2,6 +2,8 @@
 // recovery of a damaged user file, and what a save keeps.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,7 +208,53 @@ TEST_F(EquipmentFile, ADamagedStandardFileStillReadsTheUsersFile)
     EXPECT_EQ(store.CountOf(0), 3u);
     store.Save();
     EXPECT_EQ(Slurp(Data("Evyb_usr.dat")), user);
+    // Unchanged, the file is not written and no backup is made; the first
+    // change writes it, keeping the file as it was.
+    EXPECT_FALSE(fs::exists(Data("Evyb_usr.bak")));
+    store.AddRecentItem("Nový", 0, 3);
+    store.Save();
+    EXPECT_NE(Slurp(Data("Evyb_usr.dat")), user);
     EXPECT_EQ(Slurp(Data("Evyb_usr.bak")), user);
+}
+
+// The backup holds the file as it was before the run's first change; a run
+// that changes nothing writes nothing, and later saves of a run leave the
+// backup alone.
+TEST_F(EquipmentFile, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
+{
+    const std::string user = UserFile();
+    Spill(Data("Evyb_usr.bak"), "an older backup");
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+    };
+    {
+        SCOPED_TRACE("a run that changes nothing");
+        TEditorVybaveni store;
+        Place(store);
+        store.Load();
+        const long long was = inode(Data("Evyb_usr.dat"));
+        store.Save();
+        store.Save();
+        EXPECT_EQ(inode(Data("Evyb_usr.dat")), was) << "the file was written again";
+        EXPECT_EQ(Slurp(Data("Evyb_usr.dat")), user);
+        EXPECT_EQ(Slurp(Data("Evyb_usr.bak")), "an older backup");
+    }
+    {
+        SCOPED_TRACE("a run with two changes, each saved");
+        TEditorVybaveni store;
+        Place(store);
+        store.Load();
+        store.AddRecentItem("Omítka vápenná", 0, 3);
+        store.Save();
+        EXPECT_EQ(Slurp(Data("Evyb_usr.bak")), user);
+        store.AddRecentItem("Omítka štuková", 0, 3);
+        store.Save();
+        EXPECT_EQ(Slurp(Data("Evyb_usr.bak")), user);
+        const std::string after = Slurp(Data("Evyb_usr.dat"));
+        EXPECT_NE(after.find(std::string(TKaString("Omítka štuková").c_str())), std::string::npos);
+    }
+    EXPECT_TRUE(m_boxes.Boxes.empty());
 }
 
 // A description typed into a building grid is a temporary text; after the
