@@ -163,6 +163,9 @@ TKaString KaRepFormatReal(double v, std::uint32_t flags, int digit, const TKaRep
     if ((flags & QVF_ABS) && v < 0)
         v = -v;
     if (flags & QVF_MONEY) {
+        // "-0": an amount in whole crowns, the half away from zero.
+        if ((flags & QVF_DIGIT) && digit == 0 && std::isfinite(v))
+            v = std::round(v);
         // Rounded to hundredths just below the half, as the system always did.
         volatile double product = static_cast<double>(static_cast<long double>(v) * (100.0L - 2.1e-15L));
         volatile double hundredths = product * 0.01;

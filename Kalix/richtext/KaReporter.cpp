@@ -1359,6 +1359,12 @@ void TKaReporter::writePicture(const TKaFile* file, std::uint32_t markerPos)
 
 void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
 {
+    // A placeholder names an item by its name without the first ten
+    // characters. One that resolves to an embedded picture shows it; one
+    // whose item is missing, holds no file or no readable picture prints
+    // nothing: its character goes. A placeholder without a name is an
+    // ordinary picture of the template.
+    std::vector<std::uint32_t> unresolved;
     for (std::size_t pi = fromPar; pi < m_chunk.ParCount(); ++pi) {
         const TParagraph& par = m_chunk.Par(pi);
         for (std::uint32_t o = 0; o < par.Length(); ++o) {
@@ -1366,7 +1372,7 @@ void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
             if (!a.object || !(a.style & afsIsObject))
                 continue;
             TRichObject* obj = m_chunk.ObjectMutable(a.object);
-            if (!obj || obj->kind != TObjectKind::Picture || obj->tag != 999)
+            if (!obj || obj->kind != TObjectKind::Picture || obj->tag != 999 || obj->name.empty())
                 continue;
             bool done = false;
             if (obj->name.size() > 10) {
@@ -1384,35 +1390,11 @@ void TKaReporter::replacePlaceholders(std::uint32_t fromPar)
                 }
             }
             if (!done)
-                showEmptyPicture(*obj);
+                unresolved.push_back(m_chunk.ParStart(pi) + o);
         }
     }
-}
-
-void TKaReporter::showEmptyPicture(TRichObject& placeholder)
-{
-    // A reference too short to name an item, or naming no picture file,
-    // prints the program's empty picture in the placeholder's box; where
-    // that picture is missing, the placeholder's own picture stays.
-    std::vector<unsigned char> bytes;
-    TKaString dir = ProgramDir;
-    AddBackslash(dir);
-    const std::string path = platform::NativePath((dir + "Graphics/emptyimg.bmp").c_str());
-    TRichObject pic;
-    if (platform::ReadWholeFile(path, bytes, KA_REP_MAX_PICTURE_BYTES) == 0 && !bytes.empty()) {
-        pic = MakePicture(std::string(bytes.begin(), bytes.end()), "bmp");
-        if (pic.widthTw > 0 && pic.heightTw > 0) {
-            std::int32_t w = pic.widthTw, h = pic.heightTw;
-            KaRepFitPicture(w, h, placeholder.widthTw, placeholder.heightTw);
-            pic.widthTw = w;
-            pic.heightTw = h;
-            pic.writeMode = 2;
-            placeholder = std::move(pic);
-            return;
-        }
-    }
-    placeholder.tag = 0;
-    placeholder.name.clear();
+    for (auto at = unresolved.rbegin(); at != unresolved.rend(); ++at)
+        m_chunk.DeleteRange(*at, *at + 1);
 }
 
 void TKaReporter::resetCopyState()

@@ -411,7 +411,7 @@ void HouseNumber(Context& c)
     c.est->SetString("ČP", "");
     TKaString error;
     if (TKaDataObject* building = FindLVBuilding(c.review, index, error)) {
-        c.est->SetString("ČP", LVBuildingIdentText(c.review, building));
+        c.est->SetString("ČP", LVBuildingHouseNumberText(c.review, building));
         const std::uint32_t code = building->GetDword("TypStavbyCode");
         if (code == 1)
             c.est->SetByte("Typ ČPČE", 1);

@@ -206,10 +206,13 @@ std::unique_ptr<TKaDataClassObject> BuildProtocolExportData(TKaReview* review, T
                 index = unit ? unit->GetDword("StavbaIdx") : kDwordNone;
             }
             if (TKaDataObject* b = FindLVBuilding(review, index, error))
-                e->SetString("ČP", LVBuildingIdentText(review, b));
+                e->SetString("ČP", LVBuildingHouseNumberText(review, b));
         }
     } else {
-        e->SetString("ČP", Str(est, "ČP"));
+        // An estimate stored by an earlier version may hold the kind of a
+        // building under construction where its number goes.
+        const TKaString number = Str(est, "ČP");
+        e->SetString("ČP", IsLVUnfinishedBuildingText(number) ? TKaString() : number);
     }
     e->SetString("Ulice", Str(est, "Ulice"));
     if (TKaDataObject* pc = Sub(e.get(), "Parcelní číslo"))

@@ -108,28 +108,42 @@ TKaString LVBuildingIdentText(TKaReview*, TKaDataObject* building)
     return building->GetString("CPAll");
 }
 
+TKaString LVBuildingHouseNumberText(TKaReview* review, TKaDataObject* building)
+{
+    if (building && building->GetByte("IsPomocnaIdent") != 0 && building->GetDword("TypStavbyCode") == 3)
+        return TKaString();
+    return LVBuildingIdentText(review, building);
+}
+
+bool IsLVUnfinishedBuildingText(const TKaString& text) { return text == TKaString("rozestavěná stavba"); }
+
 TKaString LVBuildingAddressText(TKaReview*, TKaDataObject* building)
 {
     if (!building)
         return TKaString();
-    TKaString text = building->GetString("CastObce");
-    if (!text.IsEmpty())
-        text += ", ";
+    TKaString number;
     switch (building->GetDword("TypStavbyCode")) {
     case 0:
-        text += "bez čísla";
+        number = "bez čísla";
         break;
     case 1:
-        text += "č.e. ";
-        text += building->GetString("CP");
+        number = "č.e. ";
+        number += building->GetString("CP");
         break;
     case 2:
-        text += "č.p. ";
-        text += building->GetString("CP");
+        number = "č.p. ";
+        number += building->GetString("CP");
         break;
-    default:  // a building under construction has no number
+    case 3:  // a building under construction has no number, only its kind
+        number = "rozestavěná stavba";
+        break;
+    default:
         break;
     }
+    TKaString text = building->GetString("CastObce");
+    if (!text.IsEmpty() && !number.IsEmpty())
+        text += ", ";
+    text += number;
     return text;
 }
 

@@ -62,8 +62,16 @@ int CountLVItemsWithId(TKaReview* review, const TKaString& id, TKaString& messag
 // "PomocnaIdent" when "IsPomocnaIdent" is 0, "rozestavěná stavba" for the
 // building kind 3, else "CPAll".
 TKaString LVBuildingIdentText(TKaReview* review, TKaDataObject* building);
+// What an address prints where the house number goes: the identification
+// text, but nothing for a building under construction, which has no number
+// (its kind is no number).
+TKaString LVBuildingHouseNumberText(TKaReview* review, TKaDataObject* building);
+// True when the text is the identification a building under construction
+// gets instead of a number (an address stored by an earlier version).
+bool IsLVUnfinishedBuildingText(const TKaString& text);
 // The part of the municipality, then "č.p." or "č.ev." and the number by the
-// building kind, or "bez čísla".
+// building kind, "bez čísla", or "rozestavěná stavba"; the items joined by a
+// comma, none of them empty.
 TKaString LVBuildingAddressText(TKaReview* review, TKaDataObject* building);
 // The display text of a title deed: its "Název"; for a unit estimate on a
 // single title deed its "LVStavba".

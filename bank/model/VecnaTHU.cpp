@@ -210,6 +210,8 @@ DataItem DC_VECNA_THU_V_items[] = {
     {"LD_VHO", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"LD_RCOB", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"LD_VHOB", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"LD_Budouci", DT_BOOL, 0, 0, 0, 0, nullptr},      // an object of the future state
+    {"LD_Nedokonceno", DT_BOOL, 0, 0, 0, 0, nullptr},  // a completion below 100 %
     {"Typ domku", DT_STRING, 0, 0, 0, 0, nullptr},
     {"PP obytna", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"PP nebytova", DT_DOUBLE, 0, 0, 0, 0, nullptr},
@@ -884,6 +886,20 @@ TKaDataObject* reviewDataOf(TKaMethod* method)
     return review ? review->GetReviewData() : nullptr;
 }
 
+// Whether the method's object is one of the future state's objects.
+bool isFutureObject(TKaMethod* method)
+{
+    TKaObject* object = method->GetObject();
+    TKaReview* review = method->GetReview();
+    if (!review && object)
+        review = object->GetReview();
+    TKaDataObject* data = review ? review->GetReviewData() : nullptr;
+    if (!object || !data || data->TestData("ObjectsF") != DT_BUNDLE)
+        return false;
+    TKaList* future = data->GetBundle("ObjectsF");
+    return future && future->IndexOf(object) != 0xFFFF;
+}
+
 // The print lines: described constructions two by two; an odd last one keeps
 // its half line.
 void buildPrintLines(TKaDataObject* input, TKaDataObject* result)
@@ -1099,6 +1115,10 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
         completion = input->GetDouble("Rozestavenost");
     input->SetDouble("Rozestavenost", completion);
     result->SetDouble("LD_Rozestavenost", completion);
+    // The report speaks of a completion only below 100 %, and of the state
+    // the object belongs to.
+    result->SetBool("LD_Nedokonceno", completion < 100.0 - 0.005);
+    result->SetBool("LD_Budouci", isFutureObject(method));
 
     // 10. Unit price and reproduction cost.
     double unitPrice = input->GetDouble("Jedn_cena");

@@ -47,6 +47,13 @@ using namespace qzpage;
 
 namespace {
 
+// The captions of the two cost pages of a valuation with a future state: two
+// lines in the side bar, one line with a single blank as the page's title.
+constexpr const char* kCaptionBuildingNow = "Stavba -\nstávající stav";
+constexpr const char* kCaptionBuildingFuture = "Stavba -\nbudoucí stav";
+constexpr const char* kCaptionUnitNow = "Jednotka -\nstávající stav";
+constexpr const char* kCaptionUnitFuture = "Jednotka -\nbudoucí stav";
+
 struct DetailRow {
     unsigned code;
     const char* detail;
@@ -607,8 +614,8 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
     SetPageParams(review, QZ_PAGE_MISTOPIS, land ? 2 : 0, -1);
     const bool unitWord = isUnitGroup(g) && c != 102 && c != 117;
     if (future) {
-        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? "Jednotka - \n\rstávající stav" : "Stavba - \n\rstávající stav");
-        SetPageCaption(review, QZ_PAGE_VECNA_F, unitWord ? "Jednotka - \n\rbudoucí stav" : "Stavba - \n\rbudoucí stav");
+        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? kCaptionUnitNow : kCaptionBuildingNow);
+        SetPageCaption(review, QZ_PAGE_VECNA_F, unitWord ? kCaptionUnitFuture : kCaptionBuildingFuture);
         SetPageParams(review, QZ_PAGE_VECNA, static_cast<std::int32_t>(c), 1);
         SetPageParams(review, QZ_PAGE_VECNA_F, static_cast<std::int32_t>(c), 3);
     } else {
@@ -661,8 +668,8 @@ void TFQZTitulniStrana::KaSelection2ChangeData(TObject*, std::int32_t, bool From
     TKaReviewInterfaceItem* p15 = review ? review->FindPage(QZ_PAGE_VECNA) : nullptr;
     TKaReviewInterfaceItem* p16 = review ? review->FindPage(QZ_PAGE_VECNA_F) : nullptr;
     if (future) {
-        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? "Jednotka - \n\rstávající stav" : "Stavba - \n\rstávající stav");
-        SetPageCaption(review, QZ_PAGE_VECNA_F, unitWord ? "Jednotka - \n\rbudoucí stav" : "Stavba - \n\rbudoucí stav");
+        SetPageCaption(review, QZ_PAGE_VECNA, unitWord ? kCaptionUnitNow : kCaptionBuildingNow);
+        SetPageCaption(review, QZ_PAGE_VECNA_F, unitWord ? kCaptionUnitFuture : kCaptionBuildingFuture);
         if (p15)
             p15->Param2 = 1;
         if (p16 && p15) {

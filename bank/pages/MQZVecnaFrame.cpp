@@ -585,7 +585,7 @@ void TFQZVecnaFrame::buildDescriptionTab()
     FTextEditorFrame1 = PlaceDescriptionEditor(this, TabSheet3, [] { return kTextContext; });
     PageControl1->OnChange = [this](TObject*) {
         if (PageControl1->ActivePage() == TabSheet2)
-            VSGrid1->GetData();
+            refreshDerivedFields();
     };
 }
 
@@ -1004,6 +1004,16 @@ void TFQZVecnaFrame::DataChanged()
     VSGrid1->GetData();
     VSGrid1->Invalidate();
     callDataChanged(this);
+    refreshDerivedFields();
+}
+
+void TFQZVecnaFrame::refreshDerivedFields()
+{
+    // The recalculation a change starts derives the completion and the
+    // rows' shares from the rows: the fields show them at once.
+    VSGrid1->GetData();
+    VSGrid1->Invalidate();
+    KaDoubleEdit9->GetData();
 }
 
 void TFQZVecnaFrame::SplitClick(int Row)

@@ -183,6 +183,7 @@ private:
     void fillTitleDeedChoices();
     void refreshCatalogueFlags();
     void showConstructionButtons();
+    void refreshDerivedFields();
     void setColumnWidth(int col, int width);
     TKaDataObject* constructionRow(int Row);
     TKaComboBox* FDescriptionBox = nullptr;

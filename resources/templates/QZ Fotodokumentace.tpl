@@ -1,8 +1,8 @@
 @template QZ Fotodokumentace
 ; One sheet of an estimate's documents (DC_QZ_SOUBOR on top): its title and
 ; its photographs in the arrangement of its layout ("Druh podkladu", whose
-; flags the output view sets), each with its caption. A photograph that
-; cannot be read leaves its box empty.
+; flags the output view sets), each with its caption. A slot without a
+; photograph, or with one that cannot be read, prints nothing.
 @page
 @h2 Fotodokumentace{if(Titulek)} – [Titulek]{endif}
 {if(IsDruhFoto1)}

@@ -10,7 +10,7 @@ Předmět ocenění:\t[Předmět ocenění txt]
 Typ ocenění:\t[Typ ocenění txt]
 {endif}
 {if(Ulice)}
-Adresa:\t[Ulice]{if(ČP)} [ČP]{endif}{if(ČO)}/[ČO]{endif}{if(Obec txt)}, [Obec txt]{endif}
+Adresa:\t[Ulice]{if(ČP)} [ČP]{if(ČO)}/[ČO]{endif}{endif}{if(not(ČP))}{if(ČO)} [ČO]{endif}{endif}{if(Obec txt)}, [Obec txt]{endif}
 {endif}
 {if(Obec txt)}
 Obec:\t[Obec txt]{if(Typ obce txt)} ([Typ obce txt]){endif}

@@ -26,7 +26,7 @@ Předmět ocenění:\t**[Předmět ocenění txt]**
 Typ ocenění:\t[Typ ocenění txt]
 {endif}
 {if(Obec txt)}
-Adresa:\t{if(Ulice)}[Ulice]{if(ČP)} [ČP]{endif}{if(ČO)}/[ČO]{endif}, {endif}[Obec txt]
+Adresa:\t{if(Ulice)}[Ulice]{if(ČP)} [ČP]{if(ČO)}/[ČO]{endif}{endif}{if(not(ČP))}{if(ČO)} [ČO]{endif}{endif}, {endif}[Obec txt]
 {endif}
 {if(Pobočka txt)}
 \t[Pobočka txt]
@@ -200,24 +200,47 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endif}
 {if(Ocenění pozemku.Pozemky)}
 @h2 Pozemky
+; With a future state the land has the unit prices and totals of both
+; states (the future one counts in the future cost value).
+{if(IsBS)}
+@table 2200 4800 6400 7900 9400
+| **Parcela** | **Katastrální území** | **Výměra (m2)** | **Kč/m2 stávající stav** | **Kč/m2 budoucí stav** |
+| {for(z, Ocenění pozemku.Pozemky)}[Parcelní číslo.PC] | [Název kú] | [Rozloha|2] | [Jednotková cena|2] | [Jednotková cena B|2] |
+@endtable
+{endfor}
+{endif}
+{if(not(IsBS))}
 @table 2600 5600 7400 9400
 | **Parcela** | **Katastrální území** | **Výměra (m2)** | **Kč/m2** |
 | {for(z, Ocenění pozemku.Pozemky)}[Parcelní číslo.PC] | [Název kú] | [Rozloha|2] | [Jednotková cena|2] |
 @endtable
 {endfor}
+{endif}
 @tabs 600 6400 9600r
 @hang 6400
 {if(Ocenění pozemku.Výměra celkem)}
 	Výměra celkem:	[Ocenění pozemku.Výměra celkem|2] m2
 {endif}
+{if(IsBS)}
+{if(Ocenění pozemku.Celková cena)}
+	**Cena pozemků – stávající stav:**	**[Ocenění pozemku.Celková cena|-0] Kč**
+{endif}
+{if(Ocenění pozemku.Celková cena B)}
+@keep
+	**Cena pozemků – budoucí stav:**	**[Ocenění pozemku.Celková cena B|-0] Kč**
+{endif}
+{endif}
+{if(not(IsBS))}
 {if(Ocenění pozemku.Celková cena)}
 @keep
-	**Cena pozemků:**	**[Ocenění pozemku.Celková cena|-] Kč**
+	**Cena pozemků:**	**[Ocenění pozemku.Celková cena|-0] Kč**
+{endif}
 {endif}
 @tabs
 {endif}
 ; The columns of the page: a structure of the title deed is named by its
 ; identification until the valuer names it; a value not entered prints nothing.
+; With a future state the structures count only in the future cost value.
 {if(Ocenění pozemku.Příslušenství)}
 @h2 Příslušenství a ostatní stavby
 @table 3400 4800 6600 8000 9400
@@ -225,6 +248,9 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 | {for(a, Ocenění pozemku.Příslušenství)}{if(Název)}[Název]{endif}{if(not(Název))}[Identifikace]{endif}{if(Popis)}, [Popis]{endif} | [Parcelní číslo] | [Reprodukční cena|-z] | {if(Reprodukční cena)}[Opotřebení|2]{endif} | {if(Reprodukční cena)}[Věcná hodnota|-]{endif} |
 @endtable
 {endfor}
+{if(IsBS)}
+Příslušenství a ostatní stavby se započítávají pouze do věcné hodnoty budoucího stavu.
+{endif}
 {endif}
 {if(IsPorovPresent(Posudek))}
 @h2 Porovnávací hodnota
@@ -284,12 +310,35 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 @h2 Rekapitulace a obvyklá cena
 @tabs 600 6400 9600r
 @hang 6400
+; Each cost value with the parts it is the sum of, in whole crowns; the
+; sum is rounded to tens of crowns.
 {if(Rekapitulace.Věcná hodnota)}
 \tVěcná hodnota stávající:\t[Rekapitulace.Věcná hodnota|-] Kč
+{if(Rekapitulace.VH stavby)}
+\t– stavba:\t[Rekapitulace.VH stavby|-0] Kč
+{endif}
+{if(Rekapitulace.VH ostatní)}
+\t– příslušenství a ostatní stavby:\t[Rekapitulace.VH ostatní|-0] Kč
+{endif}
+{if(Rekapitulace.VH pozemku)}
+\t– pozemky:\t[Rekapitulace.VH pozemku|-0] Kč
+{endif}
 {endif}
 {if(IsBS)}{if(Rekapitulace.Věcná hodnota budoucí)}
 \tVěcná hodnota budoucí:\t[Rekapitulace.Věcná hodnota budoucí|-] Kč
+{if(Rekapitulace.VH stavby budoucí)}
+\t– stavba:\t[Rekapitulace.VH stavby budoucí|-0] Kč
+{endif}
+{if(Rekapitulace.VH ostatní budoucí)}
+\t– příslušenství a ostatní stavby:\t[Rekapitulace.VH ostatní budoucí|-0] Kč
+{endif}
+{if(Rekapitulace.VH pozemku budoucí)}
+\t– pozemky:\t[Rekapitulace.VH pozemku budoucí|-0] Kč
+{endif}
 {endif}{endif}
+{if(Rekapitulace.Věcná hodnota)}
+\tVěcná hodnota je součet uvedených částí zaokrouhlený na desítky Kč.
+{endif}
 {if(Rekapitulace.Porovnávací hodnota)}
 \tPorovnávací hodnota:\t[Rekapitulace.Porovnávací hodnota|-] Kč
 {endif}

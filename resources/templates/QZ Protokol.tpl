@@ -30,7 +30,7 @@ Typ ocenění:\t[Typ ocenění txt]
 Obec:\t[Obec txt]{if(Typ obce txt)} ([Typ obce txt]){endif}
 {endif}
 {if(Ulice)}
-Ulice:\t[Ulice]{if(ČP)} [ČP]{endif}{if(ČO)}/[ČO]{endif}
+Ulice:\t[Ulice]{if(ČP)} [ČP]{if(ČO)}/[ČO]{endif}{endif}{if(not(ČP))}{if(ČO)} [ČO]{endif}{endif}
 {endif}
 {if(Katastrální území txt)}
 Katastrální území:\t[Katastrální území txt]

@@ -55,13 +55,21 @@ Forma užívání: [SSAdd.Forma užívání txt]
 @hang 6400
 \tJednotková cena:\t[LD_JCena|2] Kč/[Jednotka]
 \tReprodukční cena:\t[LD_RCB|-] Kč
-{if(LD_Rozestavenost)}
+; A completion of 100 % is no completion to speak of; the reproduction
+; cost it gives is that of the object's own state.
+{if(LD_Nedokonceno)}
 \tRozestavěnost:\t[LD_Rozestavenost|2] %
+{if(LD_Budouci)}
+\tReprodukční cena budoucího stavu:\t[LD_RCS|-] Kč
+{endif}
+{if(not(LD_Budouci))}
 \tReprodukční cena stávajícího stavu:\t[LD_RCS|-] Kč
 {endif}
+{endif}
 \tOpotřebení:\t[LD_Opotrebeni|2] %
+; In whole crowns, as the recapitulation and the bank's file take it.
 @keep
-\t**Věcná hodnota:**\t**[LD_VHS|-] Kč**
+\t**Věcná hodnota:**\t**[LD_VHS|-0] Kč**
 {if(Zduvodneni)}
 @tabs
 [Zduvodneni]

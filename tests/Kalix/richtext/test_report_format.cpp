@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumCase{"money whole", 2, 1234, QVF_MONEY, 0, "1 234,-"},
                       NumCase{"money cents", 2, 1234.56, QVF_MONEY, 0, "1 234,56"},
                       NumCase{"money just below half", 2, 0.125, QVF_MONEY, 0, "0,12"},
+                      NumCase{"money in whole crowns", 2, 2919156.57, QVF_MONEY | D, 0, "2 919 157,-"},
+                      NumCase{"money in whole crowns, half", 2, 1234.5, QVF_MONEY | D, 0, "1 235,-"},
+                      NumCase{"money in whole crowns, below half", 2, 1234.49, QVF_MONEY | D, 0, "1 234,-"},
                       NumCase{"integer money", 1, 1234, QVF_MONEY, 0, "1 234,- Kč"},
                       NumCase{"unsigned money", 0, 1234567, QVF_MONEY, 0, "1 234 567,- Kč"},
                       NumCase{"sign of 5", 1, 5, QVF_SIGN, 0, "+"},
@@ -304,17 +307,6 @@ std::string PlaceholderTemplate(const std::vector<std::string>& names)
     return t.ToRtf();
 }
 
-// The program folder's empty picture is 32 x 32 px.
-void ExpectEmptyPicture(const richedit::TRichObject* pic, const char* what)
-{
-    ASSERT_NE(pic, nullptr) << what;
-    EXPECT_EQ(pic->contentsWidth, 32) << what;
-    EXPECT_EQ(pic->contentsHeight, 32) << what;
-    EXPECT_EQ(pic->widthTw, 1000) << what;  // fitted into the 2000 x 1000 box
-    EXPECT_EQ(pic->heightTw, 1000) << what;
-    EXPECT_NE(pic->tag, 999) << what;
-}
-
 TEST(ReportPictures, PlaceholdersTakeTheFilesTheyName)
 {
     Engine e;
@@ -327,45 +319,46 @@ TEST(ReportPictures, PlaceholdersTakeTheFilesTheyName)
     richedit::TRichDocument d;
     richedit::TRtfReader::Read(e.RunRtf("A"), d);
     const auto& p = d.Par(0);
-    ASSERT_EQ(p.Length(), 4u);
-    ExpectEmptyPicture(d.Object(p.AttrAt(1).object), "a text item");
-    const richedit::TRichObject* pic = d.Object(p.AttrAt(2).object);
+    // The text item names no picture: its placeholder prints nothing.
+    ASSERT_EQ(p.Length(), 3u);
+    EXPECT_EQ(p.Text()[0], 'a');
+    const richedit::TRichObject* pic = d.Object(p.AttrAt(1).object);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->contentsWidth, 40);
     EXPECT_EQ(pic->widthTw, 2000);
     EXPECT_EQ(pic->heightTw, 1000);
-    EXPECT_EQ(p.Text()[3], 'b');
+    EXPECT_EQ(p.Text()[2], 'b');
 }
 
-TEST(ReportPictures, ReferencesThatNameNoPictureShowTheEmptyPicture)
+TEST(ReportPictures, PlaceholdersThatNameNoPicturePrintNothing)
 {
-    // The empty picture is found without regard to case.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vestora-emptyimg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "GRAPHICS");
-    std::filesystem::copy_file(VESTORA_PROGRAM_DIR "/Graphics/emptyimg.bmp", dir / "GRAPHICS" / "EmptyImg.BMP",
-                               std::filesystem::copy_options::overwrite_existing);
-    const std::vector<std::string> refs = {"",           "abc",           "012345678",       "0123456789",
-                                           "0123456789Chybi", "0123456789Text", "0123456789Druhe"};
-    Engine e;
-    e.r.ProgramDir = (dir.string() + "/").c_str();
-    e.Add("A", PlaceholderTemplate(refs));
-    TKaDataClassObject o(&DC_R_PIC);
-    o.SetString("Text", "neni obrazek");
-    SetFile(o, "Druhe", "prazdny.png", "");  // a file item holding nothing
-    e.r.InsertDataObj(&o);
-    richedit::TRichDocument d;
-    richedit::TRtfReader::Read(e.RunRtf("A"), d);
-    const auto& p = d.Par(0);
-    ASSERT_EQ(p.Length(), refs.size() + 2);
-    for (std::size_t i = 0; i < refs.size(); ++i)
-        ExpectEmptyPicture(d.Object(p.AttrAt(static_cast<std::uint32_t>(1 + i)).object), refs[i].c_str());
-    EXPECT_EQ(p.Text().back(), 'b');
+    // A reference too short to name an item, an item that is missing, a
+    // text, a file item without a file (an empty slot of a photo sheet) and
+    // one holding nothing: no picture, the placeholder's character goes,
+    // whether or not the program folder has its empty picture.
+    const std::vector<std::string> refs = {"abc",        "012345678",      "0123456789",     "0123456789Chybi",
+                                           "0123456789Text", "0123456789Foto", "0123456789Druhe"};
+    const std::string programDirs[] = {std::string(VESTORA_PROGRAM_DIR "/"), "/nonexistent-vestora-folder/"};
+    for (const std::string& programDir : programDirs) {
+        Engine e;
+        e.r.ProgramDir = programDir.c_str();
+        e.Add("A", PlaceholderTemplate(refs));
+        TKaDataClassObject o(&DC_R_PIC);
+        o.SetString("Text", "neni obrazek");
+        SetFile(o, "Druhe", "prazdny.png", "");  // a file item holding nothing
+        e.r.InsertDataObj(&o);
+        richedit::TRichDocument d;
+        richedit::TRtfReader::Read(e.RunRtf("A"), d);
+        const auto& p = d.Par(0);
+        EXPECT_EQ(p.Length(), 2u) << programDir;
+        EXPECT_EQ(p.Text().substr(0, 2), "ab") << programDir;
+        for (std::uint32_t i = 0; i < p.Length(); ++i)
+            EXPECT_EQ(p.AttrAt(i).object, 0u) << programDir << " " << i;
+    }
 
-    // Without the empty picture the placeholder's own picture stays.
-    std::filesystem::remove_all(dir);
+    // A picture of the template without a reference is the template's own.
     Engine bare;
-    bare.Add("A", PlaceholderTemplate({"abc"}));
+    bare.Add("A", PlaceholderTemplate({""}));
     richedit::TRichDocument d2;
     richedit::TRtfReader::Read(bare.RunRtf("A"), d2);
     ASSERT_EQ(d2.Par(0).Length(), 3u);

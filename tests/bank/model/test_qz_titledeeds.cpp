@@ -77,7 +77,8 @@ TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
     parcel11->SetString("PCDil", "5");
     EXPECT_EQ(Raw(LVParcelNumberText(review.get(), parcel11)), "13/2/5");
     // The building's text: the part of the municipality, a comma, and the
-    // number by the kind of the building.
+    // number by the kind of the building; a building under construction has
+    // its kind instead of a number, and no item is empty between commas.
     struct AddressCase {
         const char* castObce;
         std::uint32_t kind;
@@ -86,9 +87,11 @@ TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
         {"Nusle", 2, "Nusle, č.p. 15"},
         {"Nusle", 1, "Nusle, č.e. 15"},
         {"Nusle", 0, "Nusle, bez čísla"},
-        {"Nusle", 3, "Nusle, "},
+        {"Nusle", 3, "Nusle, rozestavěná stavba"},
         {"", 2, "č.p. 15"},
         {"", 0, "bez čísla"},
+        {"", 3, "rozestavěná stavba"},
+        {"Poruba", 4, "Poruba"},
     };
     for (const AddressCase& c : addresses) {
         building1->SetString("CastObce", c.castObce);
@@ -106,6 +109,20 @@ TEST_F(QZTitleDeeds, TextsOfParcelsBuildingsAndDeeds)
     EXPECT_EQ(Raw(LVBuildingIdentText(review.get(), building1)), "rozestavěná stavba");
     building1->SetDword("TypStavbyCode", 2);
     EXPECT_EQ(Raw(LVBuildingIdentText(review.get(), building1)), "č.p. 15");
+    // Where an address prints the house number: the number, the auxiliary
+    // identification, but never the kind of a building under construction.
+    struct NumberCase {
+        unsigned char auxiliary;
+        std::uint32_t kind;
+        const char* expected;
+    } numbers[] = {{1, 2, "č.p. 15"}, {1, 3, ""}, {0, 3, "stavba na p.č. 12"}};
+    for (const NumberCase& c : numbers) {
+        building1->SetByte("IsPomocnaIdent", c.auxiliary);
+        building1->SetDword("TypStavbyCode", c.kind);
+        EXPECT_EQ(Raw(LVBuildingHouseNumberText(review.get(), building1)), c.expected) << c.kind;
+    }
+    building1->SetByte("IsPomocnaIdent", 1);
+    building1->SetDword("TypStavbyCode", 2);
     // A unit estimate on one deed shows the deed of the building.
     first->SetString("LVStavba", "789");
     EXPECT_EQ(Raw(LVBuildingName(review.get(), first)), "123");

@@ -191,18 +191,59 @@ TEST_F(QZPages, FutureStateOfAHouseShowsItsSecondCostPage)
     page->KaSelection2->SetData(&future, sopWrite);
     VclTest::ProcessMessages();
     EXPECT_EQ(review->FindPage(QZ_PAGE_VECNA_F)->Visible, 1);
-    EXPECT_STREQ(review->FindPage(QZ_PAGE_VECNA)->Caption, "Stavba - \n\rstávající stav");
-    EXPECT_STREQ(review->FindPage(QZ_PAGE_VECNA_F)->Caption, "Stavba - \n\rbudoucí stav");
+    EXPECT_STREQ(review->FindPage(QZ_PAGE_VECNA)->Caption, "Stavba -\nstávající stav");
+    EXPECT_STREQ(review->FindPage(QZ_PAGE_VECNA_F)->Caption, "Stavba -\nbudoucí stav");
     EXPECT_EQ(review->FindPage(QZ_PAGE_VYNOSOVA_F)->Visible, 1);
     EXPECT_STREQ(review->FindPage(QZ_PAGE_VYNOSOVA)->Caption, "Výnosová metoda -\r\nstávající stav");
     EXPECT_EQ(review->FindPage(QZ_PAGE_POZEMKY)->Param2, 1);
     const std::vector<std::string> bar = SideBar(w);
-    EXPECT_NE(std::find(bar.begin(), bar.end(), "Stavba - \n\rbudoucí stav"), bar.end());
+    EXPECT_NE(std::find(bar.begin(), bar.end(), "Stavba -\nbudoucí stav"), bar.end());
     // The code book's entry is what the XML sends.
     const BookCodeItem* entry = FindBookCodeByCode(4, CodeBookTable(cbTypOceneni));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(review->GetReviewData()->GetDword("Typ stavby Key"), static_cast<std::uint32_t>(entry->Key));
     EXPECT_EQ(Raw(review->GetReviewData()->GetString("Typ stavby P1")), "4");
+}
+
+// The two cost pages of a valuation with a future state, chosen as the
+// valuer chooses it: in the side bar each caption lays out as two whole
+// lines within its item (no empty line, nothing cut off at the bottom);
+// over the page the title reads with single blanks.
+TEST_F(QZPages, TheCostPagesOfBothStatesHaveTwoWholeLinesAndOneCleanTitle)
+{
+    TKaReview* review = NewEstimate(11);
+    TFPosudekBar* w = Show(review);
+    TFQZTitulniStrana* page = Title(w);
+    ASSERT_NE(page, nullptr);
+    vestora_test::Choose(page->KaSelection2, "výstavba - stávající a budoucí stav");
+    ASSERT_EQ(review->GetReviewData()->GetDword("Typ stavby"), 4u);
+    const struct {
+        const char* caption;
+        const char* title;
+    } pages[] = {{"Stavba -\nstávající stav", "Stavba - stávající stav"},
+                 {"Stavba -\nbudoucí stav", "Stavba - budoucí stav"}};
+    TShellSideBar* bar = w->dxSideBar1;
+    TSideBarGroup* g = bar->Groups(0);
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.title);
+        TSideBarItem* item = nullptr;
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(c.caption))
+                item = g->Items(i);
+        ASSERT_NE(item, nullptr);
+        // The caption's text as the side bar lays it out below the picture
+        // (38 pixels from the item's top).
+        const TRect r = bar->ItemRect(item);
+        TCanvas* canvas = bar->Canvas();
+        canvas->Font()->Assign(bar->Font());
+        const int line = canvas->TextHeight("Stavba");
+        TRect text(r.left + 2, r.top + 38, r.right - 2, r.bottom);
+        const int height = canvas->DrawText(item->Caption, text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        EXPECT_EQ(height, 2 * line);
+        EXPECT_LE(r.top + 38 + height, r.bottom);
+        ASSERT_TRUE(ClickPage(w, c.caption));
+        EXPECT_EQ(Raw(TKaString(w->KaLabel1->Caption().c_str())), c.title);
+    }
 }
 
 TEST_F(QZPages, OneTitleDeedKeepsOnlyTheFirst)

@@ -945,7 +945,8 @@ TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
 // The title-deed building of the cost page is named as the valuer knows it:
 // the part of the municipality, its number by the building's type, a
 // building without a number by the parcels it stands on (in the deed's
-// order), and the deed's number.
+// order), one under construction by its kind (no empty item between the
+// commas), and the deed's number.
 TEST_F(VecnaPages, TheTitleDeedBuildingsAreNamedByTheirTypeAndTheirDeed)
 {
     TKaDataObject* deed = review->AddPart()->GetData();
@@ -996,7 +997,7 @@ TEST_F(VecnaPages, TheTitleDeedBuildingsAreNamedByTheirTypeAndTheirDeed)
                                               "Nusle, bez čísla na poz. 120/4, 121, LV 123",
                                               "Nusle, č.e. 15, LV 123",
                                               "Nusle, č.p. 7, LV 123",
-                                              "Nusle, , LV 123",
+                                              "Nusle, rozestavěná stavba, LV 123",
                                               "č.p. 9, LV 123",
                                               "bez čísla na poz. 55/1, LV 123",
                                           }));

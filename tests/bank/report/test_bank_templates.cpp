@@ -324,6 +324,59 @@ TEST_F(BankTemplates, ProtocolTextHasItsConstructionsCompletionAndPhotographs)
     EXPECT_NE(Find(dump, "Pohled ze zahrady"), std::string::npos);
 }
 
+// The address prints the building's number where a house number goes; a
+// building under construction has none, and its kind ("rozestavěná stavba")
+// never stands in for it: the orientation number alone, or the street
+// alone. The cover, section 1 and the protocol print it alike.
+TEST_F(BankTemplates, AnAddressPrintsTheHouseNumberAndNeverTheKindOfTheBuilding)
+{
+    const struct {
+        std::uint32_t kind;
+        const char* orientation;
+        const char* street;  // as the report prints it
+    } cases[] = {{2, "", "Dlouhá č.p. 15"},
+                 {2, "7", "Dlouhá č.p. 15/7"},
+                 {3, "12", "Dlouhá 12"},
+                 {3, "", "Dlouhá"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.street);
+        std::unique_ptr<TKaReview> estimate = Fixture("qz_protokol.pos", MakeProtocolEstimate);
+        TKaDataObject* deed = estimate->GetPart(0)->GetData();
+        deed->SetString("ČO", c.orientation);
+        auto* building = dynamic_cast<TKaDataObject*>(deed->GetList("Stavby")->GetItem(0));
+        ASSERT_NE(building, nullptr);
+        building->SetDword("TypStavbyCode", c.kind);
+        building->SetByte("IsPomocnaIdent", 1);
+        const std::string report = Dump(reporter.Estimate(estimate.get(), "QZ Odhad"));
+        const std::string address = std::string("Adresa:\\t") + c.street + ", Radošovice\n";
+        // The cover and section 1.
+        const std::size_t first = Find(report, address);
+        ASSERT_NE(first, std::string::npos) << report.substr(0, 1200);
+        EXPECT_NE(report.find(Cp1250ToUtf8(address), first + 1), std::string::npos);
+        EXPECT_EQ(Find(report, "rozestavěná stavba/"), std::string::npos);
+        auto* item = dynamic_cast<TKaDataObject*>(estimate->GetReviewData()->GetList("Protokoly")->GetItem(0));
+        ASSERT_NE(item, nullptr);
+        const std::string protocol = Dump(reporter.Protocol(estimate.get(), item));
+        EXPECT_NE(Find(protocol, std::string("Ulice:\\t") + c.street + "\n"), std::string::npos) << protocol;
+    }
+    // The protocol's record for the bank: the house number the building
+    // has (none under construction), also from an estimate stored with the
+    // kind where the number goes (as the earlier version stored it).
+    std::unique_ptr<TKaReview> stored = Fixture("qz_protokol.pos", MakeProtocolEstimate);
+    auto* building = dynamic_cast<TKaDataObject*>(stored->GetPart(0)->GetData()->GetList("Stavby")->GetItem(0));
+    ASSERT_NE(building, nullptr);
+    building->SetDword("TypStavbyCode", 3);
+    building->SetByte("IsPomocnaIdent", 1);
+    stored->GetReviewData()->SetString("ČP", "rozestavěná stavba");
+    auto* item = dynamic_cast<TKaDataObject*>(stored->GetReviewData()->GetList("Protokoly")->GetItem(0));
+    ASSERT_NE(item, nullptr);
+    for (bool forSending : {false, true}) {
+        std::unique_ptr<TKaDataClassObject> record = BuildProtocolExportData(stored.get(), item, forSending);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(Utf8(record->GetString("ČP")), "") << forSending;
+    }
+}
+
 // Texts the valuer wrote in the pages' rich-text fields print in the
 // valuer's own fonts and sizes (a Times New Roman of 12 pt stays one, with
 // its bold and its symbol); a plain text, which has no font, takes the
@@ -445,7 +498,22 @@ TEST_F(BankTemplates, AnUnknownMunicipalityPrintsNoLocationNames)
     EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav"), std::string::npos);
 }
 
-TEST_F(BankTemplates, APhotoThatCannotBeReadShowsTheEmptyPicture)
+// An eight-photo sheet with three photographs: three pictures with their
+// captions; the five empty slots print nothing.
+TEST_F(BankTemplates, AnEightPhotoSheetWithThreePhotographsPrintsThreePictures)
+{
+    std::unique_ptr<TKaReview> estimate = MakeProtocolEstimate();
+    AddPhotoSheet(estimate->GetReviewData(), "Fotodokumentace stavby", 9, 3, "Rozestavěný dům");
+    const std::string dump = Dump(reporter.Estimate(estimate.get(), "QZ Odhad"));
+    EXPECT_NE(Find(dump, "Fotodokumentace – Rozestavěný dům"), std::string::npos) << dump;
+    EXPECT_EQ(Pictures(dump), 3) << dump;
+    for (const char* caption : {"Pohled 1", "Pohled 2", "Pohled 3"})
+        EXPECT_NE(Find(dump, caption), std::string::npos) << caption;
+}
+
+// A slot whose photograph is missing or cannot be read prints nothing: no
+// grey box of an empty picture, only the readable photograph.
+TEST_F(BankTemplates, APhotoThatCannotBeReadPrintsNothing)
 {
     struct Case {
         const char* name;
@@ -460,9 +528,9 @@ TEST_F(BankTemplates, APhotoThatCannotBeReadShowsTheEmptyPicture)
         sheet->GetFile("Soubor2") = nullptr;
         SetFile(sheet, "Soubor2", c.name, c.bytes);
         const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
-        // The readable photo and, in the box of the other, the empty picture.
-        EXPECT_EQ(Pictures(dump), 2) << c.name;
-        // The caption of the empty box stays.
+        // The readable photo alone.
+        EXPECT_EQ(Pictures(dump), 1) << c.name;
+        // The caption the valuer wrote stays.
         EXPECT_NE(Find(dump, "Pohled 2"), std::string::npos) << c.name;
         EXPECT_NE(Find(dump, "Obvyklá cena – stávající stav"), std::string::npos) << c.name;
     }

@@ -1,0 +1,478 @@
+// A bank estimate of a family house under construction in Ostrava-Poruba,
+// valued in its present and its future state, made on the program's pages
+// from the main window and saved with "Uložit": the test document
+// tests/data/pos/qz_rozestavba.pos (VESTORA_UPDATE_FIXTURES=1 stores the
+// document made now in its place). While the completions of the
+// constructions are typed, "Celková rozestavěnost" follows each row. The
+// stored document then goes to "Výstup do PDF", and the PDF's text is
+// compared with the figures of the estimate worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZVazby.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZRekapitulace.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "bank/pages/MenuChoice.h"
+#include "bank/pages/QZValuePages.h"
+#include "bank/pages/TypeInto.h"
+#include "methods/BuildingElements.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Menus.h"
+#include "reports/OfficeCheck.h"
+#include "shell/CodeBookProvider.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDocument = "qz_rozestavba.pos";
+
+TKaWinControl* Bound(TComponent* owner, const char* reference)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
+            return w;
+        if (TKaWinControl* inner = Bound(c, reference))
+            return inner;
+    }
+    return nullptr;
+}
+
+// A photograph: a PNG of two colours.
+std::string Photo(std::uint32_t colour)
+{
+    imaging::TRaster r(160, 120, 0xFFFFFFFFu);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            r.At(x, y) = (x < 80) == (y < 60) ? colour : 0xFF404040u;
+    return imaging::WritePng(r);
+}
+
+class UnfinishedHouseWalk : public bankwalk::MainWindowWalk {
+protected:
+    UnfinishedHouseWalk() : MainWindowWalk("vestora_unfinished_house_walk", 1200, 900) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallCodeBookProvider();
+        InstallQZTitlePages();
+        InstallQZValuePages();
+        InstallQZLVPage();
+        InstallVecnaPages();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallMainWindowHooks();
+    }
+    TControl* ShowPage(TKaReview* review, const char* caption)
+    {
+        TFPosudekBar* w = Window(review);
+        if (!w)
+            return nullptr;
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(w);
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(caption)) {
+                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return w->CurrentPage();
+            }
+        std::string shown;
+        for (int i = 0; i < g->ItemCount(); ++i)
+            shown += Utf8(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
+        return nullptr;
+    }
+    static bool Choose(TKaSelection* field, const char* caption)
+    {
+        bool found = false;
+        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+            for (int i = 0; i < menu->Items()->Count(); ++i)
+                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
+                    found = true;
+                    return item;
+                }
+            return nullptr;
+        });
+        field->Launch();
+        popups.Restore();
+        VclTest::ProcessMessages();
+        return found;
+    }
+    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
+    static void TypeItem(TComponent* page, const char* reference, const char* text)
+    {
+        TKaWinControl* field = Bound(page, reference);
+        ASSERT_NE(field, nullptr) << Utf8(reference);
+        Type(field, text);
+    }
+    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
+    {
+        auto* row = new TKaDataClassObject(cls);
+        owner->GetList(list)->Insert(row);
+        return row;
+    }
+    // A value typed into a cell of the sheet and confirmed with Enter.
+    static void EnterCell(TKaSheet* sheet, int col, int row, const char* text)
+    {
+        sheet->FocusOnColRow(col, row);
+        VclTest::ProcessMessages();
+        ASSERT_NE(sheet->FocusedEditor(), nullptr) << col << "," << row;
+        VclTest::PressKey(VK_END);
+        for (int i = 0; i < 16; ++i)
+            VclTest::PressKey(VK_BACK);
+        VclTest::TypeText(text);
+        VclTest::PressKey(VK_RETURN);
+        VclTest::ProcessMessages();
+    }
+    static std::string Shown(TKaDoubleEdit* edit) { return Utf8(TKaString(edit->Text().c_str())); }
+
+    TKaReview* MakeUnfinishedHouse();
+};
+
+// The column of the constructions' completion on the cost page.
+constexpr int kCompletionColumn = 16;
+// The constructions of the house's kind ("Rodinný dům - podsklepený s 2 NP")
+// whose completion is typed, row by row: the row, the completion typed, the
+// total completion after it and "Celková rozestavěnost" as shown. Every
+// other row stays finished (100 %), so each row takes its share of the
+// house (%, the kind's table) x (100 - completion) / 100 off the total:
+//   row  6 Vnitřní omítky      5,8 x 100 % = 5,80 -> 94,20 %, shown "94"
+//   row  7 Fasádní omítky      2,8 x 100 % = 2,80 -> 91,40 %        "91"
+//   row  9 Vnitřní obklady     2,3 x 100 % = 2,30 -> 89,10 %        "89"
+//   row 11 Dveře               3,2 x 100 % = 3,20 -> 85,90 %        "86"
+//   row 12 Okna                5,2 x  50 % = 2,60 -> 83,30 %        "83"
+//   row 13 Podlahy obytných    2,2 x 100 % = 2,20 -> 81,10 %        "81"
+//   row 14 Podlahy ostatních   1,0 x 100 % = 1,00 -> 80,10 %        "80"
+//   row 15 Vytápění            5,2 x  60 % = 3,12 -> 76,98 %        "77"
+//   row 16 Elektroinstalace    4,3 x  40 % = 1,72 -> 75,26 %        "75"
+//   row 22 Vybavení kuchyně    0,5 x 100 % = 0,50 -> 74,76 %        "75"
+//   row 23 Vnitřní vybavení    4,1 x 100 % = 4,10 -> 70,66 %        "71"
+//   row 24 Záchod              0,3 x 100 % = 0,30 -> 70,36 %        "70"
+//   row 25 Ostatní             3,4 x  75 % = 2,55 -> 67,81 %        "68"
+struct TypedCompletion {
+    int row;
+    const char* typed;
+    double total;
+    const char* shown;
+};
+const TypedCompletion completions[] = {
+    {6, "0", 94.20, "94"},  {7, "0", 91.40, "91"},  {9, "0", 89.10, "89"},   {11, "0", 85.90, "86"},
+    {12, "50", 83.30, "83"}, {13, "0", 81.10, "81"}, {14, "0", 80.10, "80"},  {15, "40", 76.98, "77"},
+    {16, "60", 75.26, "75"}, {22, "0", 74.76, "75"}, {23, "0", 70.66, "71"}, {24, "0", 70.36, "70"},
+    {25, "25", 67.81, "68"}};
+
+TKaReview* UnfinishedHouseWalk::MakeUnfinishedHouse()
+{
+    TKaReview* review = NewEstimate("rozestavba");
+    if (!review)
+        return nullptr;
+    TKaDataObject* e = review->GetReviewData();
+
+    // The title page: a family house, built now and valued in both states.
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    EXPECT_NE(title, nullptr);
+    if (!title)
+        return nullptr;
+    EXPECT_TRUE(Choose(title->KaSelection1, "1.1 bez nebytových prostor"));
+    EXPECT_TRUE(Choose(title->KaSelection2, "výstavba - stávající a budoucí stav"));
+    EXPECT_EQ(e->GetDword("Typ stavby"), 4u);
+    Type(title->KaStringEdit16, "83/12/2026");
+    Type(title->KaStringEdit6, "10.12.2026");
+    Type(title->KaStringEdit13, "12.12.2026");
+    EXPECT_TRUE(Choose(title->KaSelection11, BranchTable()->Name));
+    TypeItem(title, "Objednatel.Jmeno", "Petr");
+    TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
+
+    // The title deed as the cadastre's check fills it: a building under
+    // construction without a number in Průběžná 12, its parcel and two
+    // owners.
+    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    deed->SetString("Název", "2345");
+    deed->SetDword("Kód KU", 715174);
+    deed->SetString("Ulice", "Průběžná");
+    deed->SetString("ČO", "12");
+    TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
+    b->SetDword("Index", 1);
+    b->SetDword("TypStavbyCode", 3);
+    b->SetByte("IsPomocnaIdent", 1);
+    b->SetString("CastObce", "Poruba");
+    b->SetBool("IsUsed", true);
+    b->SetBool("IsValidated", true);
+    TKaDataObject* p = Row(deed, "Pozemky", &DC_LV_POZEMEK);
+    p->SetDword("Index", 10);
+    p->SetDword("CislovaniCode", 1);
+    p->SetString("PCKmen", "1517");
+    p->SetString("PCPoddeleni", "3");
+    p->SetDword("Vymera", 812);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        p->SetDword(code, 0);
+    p->SetBool("IsUsed", true);
+    p->SetBool("IsValidated", true);
+    const struct {
+        const char *name, *first, *last, *id;
+    } owners[] = {{"Nováková Eva", "Eva", "Nováková", "855512/1234"}, {"Novák Jan", "Jan", "Novák", "830101/1235"}};
+    for (const auto& owner : owners) {
+        TKaDataObject* o = Row(deed, "Vlastnici", &DC_LV_VLASTNIK);
+        o->SetDword("TypVlastnictviCode", 0);
+        o->SetString("Nazev", owner.name);
+        o->SetString("Vlastnik.Jmeno", owner.first);
+        o->SetString("Vlastnik.Prijmeni", owner.last);
+        o->SetString("Vlastnik.ICO", owner.id);
+        o->SetString("Vlastnik.Mesto", "Ostrava");
+        o->SetString("Vlastnik.PSC", "70800");
+        o->SetDword("Podil 1", 1);
+        o->SetDword("Podil 2", 2);
+    }
+    LinkParcelToBuilding(review, 1, 10, false);
+    e->SetBool("IsValidated", true);
+    EXPECT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
+
+    // The present state: the house's kind chosen, its volume, price and
+    // the completion of each construction typed row by row.
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba -\nstávající stav"));
+    EXPECT_NE(costPage, nullptr);
+    if (!costPage)
+        return nullptr;
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    EXPECT_NE(cost, nullptr);
+    if (!cost)
+        return nullptr;
+    EXPECT_TRUE(Choose(cost->KaSelection8, "Rodinný dům - podsklepený s 2 NP"));
+    // "Evidovaná na LV jako": the building under construction by its part
+    // of the municipality, its kind and its deed, no empty item between.
+    TKaString registered;
+    cost->KaSelection11->GetText(registered);
+    EXPECT_EQ(Utf8(registered), Utf8("Poruba, rozestavěná stavba, LV 2345"));
+    TKaDataObject* in = cost->DataObject();
+    in->SetDouble("Jedn_cena", 6150.0);
+    Row(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("742"));
+    in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    in->SetDword("IdStavbaLV", 1);
+    // The constructions' tab, clicked as the valuer clicks it; then the
+    // completion of each row typed and confirmed with Enter: "Celková
+    // rozestavěnost" follows each row.
+    TKaPageControl* tabs = cost->PageControl1;
+    const TRect tab = tabs->TabRect(cost->TabSheet2->TabIndex());
+    VclTest::Click(tabs, tab.left + 5, tab.top + 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(tabs->ActivePage(), cost->TabSheet2);
+    EXPECT_EQ(in->GetList("Vybaveni")->GetSize(), 26);
+    EXPECT_EQ(Shown(cost->KaDoubleEdit9), "100");
+    for (const TypedCompletion& c : completions) {
+        SCOPED_TRACE(c.row);
+        EnterCell(cost->VSGrid1, kCompletionColumn, c.row, c.typed);
+        EXPECT_NEAR(in->GetDouble("Rozestavenost"), c.total, 1e-9);
+        EXPECT_EQ(Shown(cost->KaDoubleEdit9), c.shown);
+    }
+    // Another tab and back: the field shows the same.
+    const TRect first = tabs->TabRect(cost->TabSheet1->TabIndex());
+    VclTest::Click(tabs, first.left + 5, first.top + 5);
+    VclTest::ProcessMessages();
+    VclTest::Click(tabs, tab.left + 5, tab.top + 5);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(Shown(cost->KaDoubleEdit9), "68");
+    shelltest::Screenshot(main, "bank_unfinished_house_completion");
+    // The building's other data of the bank.
+    for (const auto& [reference, entry] : {std::pair{"Stav stavby", "dobrý"}, std::pair{"Typ konstrukce kód", "zděná"},
+                                           std::pair{"Vytápění kód", "ústřední plynové"}}) {
+        auto* field = dynamic_cast<TKaSelection*>(Bound(cost, reference));
+        EXPECT_NE(field, nullptr) << reference;
+        if (field) {
+            EXPECT_TRUE(Choose(field, entry)) << Utf8(entry);
+        }
+    }
+    in->SetWord("AdditionalQZ.Počet PP podlaží", 1);
+    in->SetWord("AdditionalQZ.Počet NP podlaží", 2);
+    in->SetDouble("AdditionalQZ.OP celkem", 742.0);
+    in->SetDouble("AdditionalQZ.ZP celkem", 100.0);
+    in->SetDouble("AdditionalQZ.UP celkem", 180.0);
+    in->SetByte("AdditionalQZ.Typ budovy", 0);
+    in->SetDword("AdditionalQZ.Počet bytových jednotek RD", 1);
+    in->SetDword("AdditionalQZ.Typ bytu1 kód", 8);
+
+    // The future state: the present state's data taken over with the
+    // page's button, every construction finished.
+    auto* futurePage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba -\nbudoucí stav"));
+    EXPECT_NE(futurePage, nullptr);
+    if (!futurePage)
+        return nullptr;
+    auto* future = dynamic_cast<TFQZVecnaFrame*>(futurePage->MethodFrame());
+    EXPECT_NE(future, nullptr);
+    if (!future)
+        return nullptr;
+    EXPECT_TRUE(future->KaButton3->Visible());
+    VclTest::Click(future->KaButton3, 5, 5);
+    VclTest::ProcessMessages();
+    TKaDataObject* fin = future->DataObject();
+    EXPECT_DOUBLE_EQ(fin->GetDouble("Jedn_cena"), 6150.0);
+    EXPECT_TRUE(fin->GetBool("Is FullFuture"));
+    EXPECT_DOUBLE_EQ(fin->GetDouble("Rozestavenost"), 100.0);
+
+    // The land: the deed's parcel, its prices of both states typed in;
+    // the fence, finished in the future state only.
+    auto* land = ShowPage(review, "Pozemky, příslušenství");
+    EXPECT_NE(land, nullptr);
+    if (!land)
+        return nullptr;
+    auto* parcels = dynamic_cast<TKaSheet*>(Bound(land, "Pozemky"));
+    EXPECT_NE(parcels, nullptr);
+    if (!parcels)
+        return nullptr;
+    EXPECT_EQ(parcels->GetLineCnt(), 1);
+    EnterCell(parcels, 7, 0, "2400");
+    EnterCell(parcels, 8, 0, "2600");
+    TKaDataObject* fence = Row(e->GetDataObject("Ocenění pozemku"), "Příslušenství", &DC_QZ_PRISLUSENSTVI_ITEM);
+    fence->SetString("Název", "Oplocení");
+    fence->SetDouble("Množství", 60.0);
+    fence->SetString("Jednotka", "bm");
+    fence->SetDouble("Jednotková cena", 2700.0);
+    fence->SetDouble("Reprodukční cena", 162000.0);
+    fence->SetDouble("Opotřebení", 0.0);
+    fence->SetDouble("Věcná hodnota", 162000.0);
+    fence->SetBool("IsUsed", true);
+    fence->SetDword("Typ", 8);
+
+    // The usual prices of both states.
+    auto* recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    EXPECT_NE(recap, nullptr);
+    if (!recap)
+        return nullptr;
+    Type(recap->KaDoubleEdit5, "4800000");
+    Type(recap->KaDoubleEdit14, "7200000");
+
+    // An eight-photo sheet with three photographs.
+    TKaDataObject* doc = Row(e->GetDataObject("Podklady"), "Podklady", &DC_QZ_PODKLAD);
+    doc->SetString("Text", "Fotodokumentace stavby");
+    doc->SetBool("Příloha", true);
+    doc->SetDword("Počet stran", 1);
+    doc->SetDword("Počet stran foto", 1);
+    TKaDataObject* sheet = Row(doc, "Soubory", &DC_QZ_SOUBOR);
+    sheet->SetString("Titulek", "Rozestavěný dům");
+    sheet->SetByte("Druh podkladu", 9);
+    const std::uint32_t colours[] = {0xFF2060C0u, 0xFFC06020u, 0xFF20A040u};
+    for (int i = 1; i <= 3; ++i) {
+        TKaFile*& f = sheet->GetFile(("Soubor" + std::to_string(i)).c_str());
+        if (!f)
+            f = new TKaFile();
+        f->ChangeName(("foto" + std::to_string(i) + ".png").c_str());
+        const std::string bytes = Photo(colours[i - 1]);
+        f->GetFile()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        f->GetFile()->SetPosition(0);
+        sheet->SetString(("Popis" + std::to_string(i)).c_str(), ("Pohled " + std::to_string(i)).c_str());
+    }
+    ShowPage(review, "Titulní strana");
+
+    // "Uložit" of the menu "Soubor".
+    KalixBasedApplication->ChangeActiveWnd(Window(review));
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    EXPECT_TRUE(main->BSave->Visible && main->BSave->Enabled);
+    main->BSave->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(review->Saved);
+    return review;
+}
+
+TEST_F(UnfinishedHouseWalk, TheHouseUnderConstructionIsMadeOnItsPages)
+{
+    TKaReview* review = MakeUnfinishedHouse();
+    ASSERT_NE(review, nullptr);
+    const fs::path made = dir / "rozestavba.pos";
+    ASSERT_TRUE(fs::exists(made));
+    if (std::getenv("VESTORA_UPDATE_FIXTURES"))
+        fs::copy_file(made, fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, fs::copy_options::overwrite_existing);
+}
+
+// The stored house under construction to "Výstup do PDF": the PDF's text
+// holds the figures worked out by hand, each sum can be added up from the
+// parts it prints, the address has no kind of building, and the sheet of
+// eight photographs prints its three.
+TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
+{
+    const fs::path pos = dir / "rozestavba.pos";
+    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, pos, fs::copy_options::overwrite_existing);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    KalixBasedApplication->ChangeActiveWnd(review->Window);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(main->MPDF->Enabled);
+    main->MPDF->Click();
+    VclTest::ProcessMessages();
+    const fs::path pdf = dir / "rozestavba.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text =
+        officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    ASSERT_FALSE(text.empty());
+    // The figures worked out by hand from the document: the house of
+    // 742 m3 at 6 150 Kč/m3 is 742 x 6 150 = 4 563 300 Kč new (wear 0 %);
+    // built to 67,81 % (see the completions above) it is 4 563 300 x
+    // 0,6781 = 3 094 373,73, in whole crowns 3 094 374 Kč; finished it is
+    // the 4 563 300 Kč and speaks of no completion. The parcel of 812 m2 is
+    // 812 x 2 400 = 1 948 800 Kč now and 812 x 2 600 = 2 111 200 Kč
+    // finished; the fence of 162 000 Kč counts in the future state only.
+    // Now: 3 094 374 + 1 948 800 = 5 043 174, in tens 5 043 170 Kč;
+    // finished: 4 563 300 + 162 000 + 2 111 200 = 6 836 500 Kč.
+    const char* const printed[] = {
+        "Věcná hodnota – stávající stav Obestavěný prostor: 742,00 m3",
+        "Jednotková cena: 6 150,00 Kč/m3 Reprodukční cena: 4 563 300,- Kč Rozestavěnost: 67,81 % "
+        "Reprodukční cena stávajícího stavu: 3 094 374,- Kč Opotřebení: 0,00 % Věcná hodnota: 3 094 374,- Kč",
+        "Jednotková cena: 6 150,00 Kč/m3 Reprodukční cena: 4 563 300,- Kč Opotřebení: 0,00 % "
+        "Věcná hodnota: 4 563 300,- Kč Pozemky",
+        "1517/3 Poruba 812,00 2 400,00 2 600,00 Výměra celkem: 812,00 m2 "
+        "Cena pozemků – stávající stav: 1 948 800,- Kč Cena pozemků – budoucí stav: 2 111 200,- Kč",
+        "Oplocení 162 000,- 0,00 162 000,- Příslušenství a ostatní stavby se započítávají pouze do věcné "
+        "hodnoty budoucího stavu.",
+        "Věcná hodnota stávající: 5 043 170,- Kč – stavba: 3 094 374,- Kč – pozemky: 1 948 800,- Kč "
+        "Věcná hodnota budoucí: 6 836 500,- Kč – stavba: 4 563 300,- Kč – příslušenství a ostatní stavby: "
+        "162 000,- Kč – pozemky: 2 111 200,- Kč Věcná hodnota je součet uvedených částí zaokrouhlený na "
+        "desítky Kč.",
+    };
+    for (const char* part : printed)
+        EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << text;
+    // The completion is spoken of once: the future state has none.
+    EXPECT_EQ(text.find(Utf8("Rozestavěnost")), text.rfind(Utf8("Rozestavěnost")));
+    EXPECT_EQ(text.find(Utf8("100,00 %")), std::string::npos);
+    // The address on the cover and in section 1: the orientation number,
+    // no kind of building where the house number goes.
+    const std::string address = Utf8("Adresa: Průběžná 12, Ostrava");
+    const std::size_t cover = text.find(address);
+    ASSERT_NE(cover, std::string::npos);
+    EXPECT_NE(text.find(address, cover + 1), std::string::npos);
+    EXPECT_EQ(text.find(Utf8("rozestavěná stavba/")), std::string::npos);
+    // The sheet of eight photographs prints its three, with their captions.
+    EXPECT_NE(text.find(Utf8("Fotodokumentace – Rozestavěný dům Pohled 1 Pohled 2 Pohled 3")), std::string::npos);
+    const std::string images = officecheck::Capture("pdfimages -list '" + pdf.string() + "' 2>/dev/null");
+    int lines = 0;
+    for (char ch : images)
+        lines += ch == '\n';
+    EXPECT_EQ(lines - 2, 3) << images;
+}
+
+}  // namespace
