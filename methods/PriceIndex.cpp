@@ -205,12 +205,14 @@ double ReviewCoefficientK5(TKaMethod* method)
     const double k5 = data->GetDouble("Koeficient K5");
     // K5 multiplies the price: a zero (a review written before it was
     // given a value) prices the structure at nothing, and the valuer is told.
+    // No window of this edition enters K5, so the finding is not offered
+    // for mending when a window closes; the check and the report carry it.
     if (!(std::fabs(k5) > 0.0) && TTableNotes::Active())
         TTableNotes::Note(TKaString("Koeficient K5 je ") + NoteNumber(std::isnan(k5) ? 0.0 : k5) +
                               ", cena stavby je proto nulová. K5 přebírá výpočet z údajů posudku (u objektu "
                               "části z údajů části); posudek uložený starší verzí programu jej může mít nulový "
                               "a v tomto vydání jej nelze zadat. Nový posudek začíná s K5 = 1,000: objekt "
                               "oceňte v novém posudku.",
-                          cikOrdinary);
+                          cikNotMendable);
     return k5;
 }

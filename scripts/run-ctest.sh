@@ -8,7 +8,7 @@
 # its first failure, and CTest's summary line is repeated as the last line.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$1"
+build="$(cd "$1" && pwd)" || exit 2
 jobs="${2:-$(nproc)}"
 cd "$build" || exit 2
 mkdir -p Testing

@@ -19,6 +19,7 @@ fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTORA_BUILD_TESTS=ON \
   "${VESTORA_LAUNCHER[@]}"
 cmake --build "$build" -j "$jobs"
+cd "$build"
 # A test program that crashes once under full load is run a second time;
 # one that passed only then is listed as flaky (scripts/run-ctest.sh).
 "$here/scripts/run-ctest.sh" "$build" "$jobs"

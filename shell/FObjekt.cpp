@@ -396,8 +396,9 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
             return;
         }
     }
-    // A table the valuer cannot mend alone (its gap is in the check and
-    // the report) is no reason to ask on every closing.
+    // A finding the valuer cannot mend here (a gap of a table, a value no
+    // window of this edition enters; both stay in the check and the
+    // report) is no reason to ask on every closing.
     if (list.IsWarningToCorrect()) {
         text += "\r\n";
         text += "Chcete toto upravit?";
@@ -536,14 +537,23 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         return;
     CommitActiveControl(this);
     TKaConsistList list;
-    checkObject(FObject, list);
+    {
+        // The check only looks: the values its calculation leaves go back.
+        TReviewValuesKept kept(FObject->GetReview());
+        checkObject(FObject, list);
+    }
     if (list.IsError() || list.IsWarning()) {
-        TKaString text = list.AsText();
-        text += "\r\n";
-        text += "Chcete chybu hned napravit?";
-        if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes) {
-            CanClose = false;
-            return;
+        // Only what the valuer can mend here is offered for mending; a
+        // finding beyond the window (a table gap, a value no window enters)
+        // still marks the row.
+        if (list.IsError() || list.IsWarningToCorrect()) {
+            TKaString text = list.AsText();
+            text += "\r\n";
+            text += "Chcete chybu hned napravit?";
+            if (KaMessageBox(text, "Upozornění", KaBox::YesNo | KaBox::IconInformation) == KaBox::IdYes) {
+                CanClose = false;
+                return;
+            }
         }
         status = list.IsWarning() ? 1 : 0;
     } else {

@@ -554,7 +554,8 @@ bool TKaAppStatus::DeleteDocWnd(TKaForm* window)
         TKaDocument* doc = it->doc;
         if (ActiveWindow == window)
             ActiveWindow = nullptr;
-        if (ActiveDocument == doc)
+        const bool wasActive = ActiveDocument == doc;
+        if (wasActive)
             ActiveDocument = nullptr;
         for (auto d = Documents.begin(); d != Documents.end(); ++d) {
             if (*d == doc) {
@@ -565,6 +566,10 @@ bool TKaAppStatus::DeleteDocWnd(TKaForm* window)
         DocWindows.erase(it);
         forgetCaption(window);
         delete doc;
+        // The commands that need a document follow when the active one goes
+        // (another window, the main one, may be active by now).
+        if (wasActive && OnActiveWndChanged)
+            OnActiveWndChanged();
         return true;
     }
     return false;

@@ -62,7 +62,7 @@ void TKaConsistList::AddWarning(const TKaString& message, const TKaString& refer
 bool TKaConsistList::IsWarningToCorrect() const
 {
     for (const TKaConsistItem& i : Items) {
-        if (i.Type == ciWarning && i.Kind != cikTableGap)
+        if (i.Type == ciWarning && i.Kind == cikOrdinary)
             return true;
     }
     return false;

@@ -16,10 +16,13 @@ enum EKaConsistItemType : std::uint8_t {
 
 // What a finding is about, chosen where it is made. A table gap: a row the
 // decree's annex has and the program's tables lack (the valuer cannot mend
-// it in the window). Everything else is ordinary.
+// it in the window). Not mendable: a value no window of this edition lets
+// the valuer enter (a review's stored coefficient, say); the finding says
+// what to do instead. Everything else is ordinary.
 enum EKaConsistItemKind : std::uint8_t {
     cikOrdinary = 0,
     cikTableGap = 1,
+    cikNotMendable = 2,
 };
 
 // One finding; a plain value.
@@ -56,7 +59,8 @@ public:
     void AddTableGapWarning(const TKaString& message, const TKaString& reference);
     // A warning of the given kind.
     void AddWarning(const TKaString& message, const TKaString& reference, EKaConsistItemKind kind);
-    // Whether a warning other than a table gap is listed.
+    // Whether a warning the valuer can mend in the window is listed (one
+    // that is neither a table gap nor beyond the windows of this edition).
     bool IsWarningToCorrect() const;
     bool IsEmpty() const { return Items.empty(); }
     unsigned Count() const { return static_cast<unsigned>(Items.size()); }

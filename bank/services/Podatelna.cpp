@@ -1309,8 +1309,20 @@ bool TPodatelna::SaveRegister()
         const std::string dat = dataDir_ + "Podatelna.dat", bak = dataDir_ + "Podatelna.bak";
         TMemoryStream ms;
         register_->Write(&ms);
-        if (Exists(dat))
-            Check(platform::CopyFileTo(Native(dat), Native(bak), true));
+        if (Exists(dat)) {
+            // A register that holds these bytes already is not written, and
+            // its backup stays; the backup keeps the register as it was
+            // before this run's first change.
+            std::vector<unsigned char> now;
+            const auto size = static_cast<std::size_t>(ms.Size());
+            if (platform::ReadWholeFile(Native(dat), now, kMaxRegisterFile) == 0 && now.size() == size &&
+                (size == 0 || std::memcmp(now.data(), ms.Memory(), size) == 0))
+                return true;
+            if (!registerBackedUp_) {
+                Check(platform::CopyFileTo(Native(dat), Native(bak), true));
+                registerBackedUp_ = true;
+            }
+        }
         // Written beside and renamed in: a failed save never leaves a
         // half-written register.
         Check(platform::WriteFileAtomic(Native(dat), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false));

@@ -215,8 +215,9 @@ public:
     // Reads the register from the bytes of "Podatelna.dat"; after a failure
     // the register is empty.
     bool LoadRegisterBytes(const std::vector<unsigned char>& bytes, std::string& error);
-    // Writes the register beside "Podatelna.dat" and renames it in, keeping
-    // the former file as "Podatelna.bak"; false after the warning box.
+    // Writes the register beside "Podatelna.dat" and renames it in when it
+    // changed, the file as it was before this run's first change kept as
+    // "Podatelna.bak"; false after the warning box.
     bool SaveRegister();
     bool HasUnfinishedSubmissions() const;
     // A new entry for a signed submission, its state asked of the service,
@@ -241,6 +242,8 @@ private:
     bool unanswered_ = false;
     std::string dataDir_, programDir_;
     std::shared_ptr<TKaDataClassObject> register_;
+    // This run has kept the register as it was in "Podatelna.bak".
+    bool registerBackedUp_ = false;
 };
 
 // The state of a register entry whose signature was sent without an answer:

@@ -134,6 +134,11 @@ TEST_F(AnalyticHouse, SplitConstructionsKeepThePercentage)
         {"three parts",
          {{9.82, 50, {70.6, 14.25, 15.15}}, {14.7, 150, {100.0}}, {21.29, 80, {100.0}}, {2.18, 100, {100.0}}}},
     };
+    // The linear figures, left from before the method was switched, play
+    // no part.
+    record->SetWord("Stari", 30);
+    record->SetWord("Dalsi zivotnost", 70);
+    record->SetWord("Celkova zivotnost", 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         record->GetList("Items")->Clear();

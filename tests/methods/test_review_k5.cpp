@@ -40,8 +40,8 @@ protected:
                 return list.GetItem(i).Type == ciWarning;
         return false;
     }
-    // Whether the warning is one the valuer is asked to correct (not a gap
-    // of the program's tables).
+    // Whether the warning is one the valuer is asked to correct (neither a
+    // gap of the program's tables nor a value no window enters).
     static bool ToCorrect(const TKaConsistList& list, const std::string& text)
     {
         for (unsigned i = 0; i < list.Count(); ++i)
@@ -72,8 +72,11 @@ TEST_F(ReviewK5, ANewReviewPricesWithK5OfOneAndAZeroK5IsWarnedOf)
         TKaConsistList list;
         CheckFamilyHouse(m, list);
         EXPECT_TRUE(Warns(list, warning)) << list.AsText().c_str();
-        EXPECT_TRUE(ToCorrect(list, warning));
-        EXPECT_TRUE(list.IsWarningToCorrect());
+        // No window of this edition enters K5: the warning is in the check,
+        // and closing a window does not offer to correct it.
+        EXPECT_FALSE(ToCorrect(list, warning));
+        EXPECT_EQ(list.GetItem(0).Kind, cikNotMendable);
+        EXPECT_FALSE(list.IsWarningToCorrect());
     }
 }
 

@@ -404,28 +404,51 @@ TEST_F(ObjectWindowTest, CloseQueryDoesNotAskAboutATableGapAlone)
     g.warning = false;
 }
 
-// A K5 of 0 is no gap of a table: the valuer is asked about it when the
-// window closes through "OK-Zavřít", told where K5 comes from and what to do.
-TEST_F(ObjectWindowTest, CloseAsksAboutAZeroK5)
+// A K5 of 0 is a value no window of this edition enters: the check carries
+// the warning, which says where K5 comes from and what to do, and closing
+// the window through "OK-Zavřít" does not offer to mend it. A warning the
+// valuer can mend beside it still asks, and that box names the K5 too.
+TEST_F(ObjectWindowTest, CloseDoesNotOfferToMendAZeroK5)
 {
-    TFObjekt* w = Open(AddObject(Catalogue::Get().one, "Nulové K5"));
-    g.zeroK5 = true;
-    boxes.boxes.clear();
-    boxes.answers = {KaBox::IdYes};
-    std::weak_ptr<int> alive = w->AliveToken();
-    w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(0));
-    VclTest::ProcessMessages();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
-    const std::string text = Raw(boxes.boxes[0].Text);
-    EXPECT_NE(text.find("Koeficient K5 je 0,000, cena stavby je proto nulová."), std::string::npos) << text;
-    EXPECT_NE(text.find("K5 přebírá výpočet z údajů posudku"), std::string::npos) << text;
-    EXPECT_NE(text.find("v tomto vydání jej nelze zadat"), std::string::npos) << text;
-    EXPECT_EQ(text.find("zadejte koeficient K5"), std::string::npos) << text;
-    // "Ano" (correct it) keeps the window open.
-    EXPECT_FALSE(alive.expired());
-    EXPECT_TRUE(w->Visible());
+    const struct {
+        bool warning;
+        size_t boxes;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        TKaObject* object = AddObject(Catalogue::Get().one, "Nulové K5");
+        TFObjekt* w = Open(object);
+        g.zeroK5 = true;
+        g.warning = c.warning;
+
+        // The check lists the zero K5.
+        TKaConsistList list;
+        object->IsConsistent(list);
+        const std::string check = Raw(list.AsText());
+        EXPECT_NE(check.find("Koeficient K5 je 0,000, cena stavby je proto nulová."), std::string::npos) << check;
+        EXPECT_TRUE(list.IsWarning());
+
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdNo};
+        std::weak_ptr<int> alive = w->AliveToken();
+        w->dxSideBar1ItemClick(w->dxSideBar1, w->dxSideBar1->Groups(0)->Items(0));
+        VclTest::ProcessMessages();
+        ASSERT_EQ(boxes.boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(Raw(boxes.boxes[0].Caption), "Upozornění");
+            const std::string text = Raw(boxes.boxes[0].Text);
+            EXPECT_NE(text.find("Neobvyklé stáří."), std::string::npos) << text;
+            EXPECT_NE(text.find("Koeficient K5 je 0,000, cena stavby je proto nulová."), std::string::npos) << text;
+            EXPECT_NE(text.find("v tomto vydání jej nelze zadat"), std::string::npos) << text;
+            EXPECT_NE(text.find("Chcete toto upravit?"), std::string::npos) << text;
+        }
+        // Closed: at once, or after "Ne".
+        EXPECT_TRUE(alive.expired());
+        if (alive.expired())
+            windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
+    }
     g.zeroK5 = false;
+    g.warning = false;
 }
 
 TEST_F(ObjectWindowTest, ValueCommandGoesThroughItsHook)
@@ -487,13 +510,17 @@ TKaDataClass DC_TEST_MULTI_HOLDER("DC_TEST_MULTI_HOLDER", 0, holderItems, 0, nul
 
 TEST_F(ObjectWindowTest, MultiBuildingDialogWritesNameResultAndStatusIntoItsRow)
 {
+    // A zero K5 marks the row as warned, and is not offered for mending:
+    // no window of this edition enters K5.
     struct Case {
-        bool error, warning;
+        bool error, warning, zeroK5;
         double price;
         int status;
+        size_t boxes;
     };
-    for (const Case& c : {Case{false, false, 250000.0, -1}, Case{true, false, 0.0, 0}, Case{false, true, 0.0, 1},
-                          Case{true, true, 0.0, 1}}) {
+    for (const Case& c : {Case{false, false, false, 250000.0, -1, 0}, Case{true, false, false, 0.0, 0, 1},
+                          Case{false, true, false, 0.0, 1, 1}, Case{true, true, false, 0.0, 1, 1},
+                          Case{false, false, true, 0.0, 1, 0}, Case{false, true, true, 0.0, 1, 1}}) {
         TKaDataClassObject holder(&DC_TEST_MULTI_HOLDER);
         auto* row = new TKaDataClassObject(&DC_MULTI_ITEM);
         auto* object = new TKaObject(review->GetAlternative(0));
@@ -510,15 +537,19 @@ TEST_F(ObjectWindowTest, MultiBuildingDialogWritesNameResultAndStatusIntoItsRow)
         view->Reference = "Seznam";
         g.error = c.error;
         g.warning = c.warning;
+        g.zeroK5 = c.zeroK5;
         TFObjekt4Multi* dialog = OpenMultiObjectWindow(view, 0, nullptr);
         ASSERT_NE(dialog, nullptr);
         EXPECT_NE(dialog->MethodFrame(), nullptr);
         EXPECT_FALSE(dialog->FHeaderFrame1->MetSelection->Visible());
         EXPECT_TRUE(dialog->FHeaderFrame1->VarSelection->Visible());
+        boxes.boxes.clear();
         boxes.answers = {KaBox::IdNo};
         bool canClose = false;
         dialog->FormCloseQuery(dialog, canClose);
+        g.zeroK5 = false;
         EXPECT_TRUE(canClose);
+        EXPECT_EQ(boxes.boxes.size(), c.boxes) << c.error << c.warning << c.zeroK5;
         EXPECT_EQ(Raw(row->GetString("Nazev")), "Garáž u domu");
         EXPECT_DOUBLE_EQ(row->GetDouble("Cena"), c.price);
         EXPECT_EQ(row->GetInt8("Status"), c.status);

@@ -152,6 +152,8 @@ TEST_F(RecoveryCopiesTest, SaveIsDisabledWithoutADocument)
     VclTest::CloseWindow(doc->Window);
     VclTest::ProcessMessages();
     ASSERT_EQ(DocumentCount(), 0);
+    // The tool bar follows at once, the menu when it opens.
+    EXPECT_FALSE(main->TSave->Enabled());
     main->BSoubor->Click();
     EXPECT_FALSE(main->BSave->Enabled);
     EXPECT_FALSE(main->TSave->Enabled());
@@ -204,6 +206,7 @@ TEST_F(RecoveryCopiesTest, ARecoveredEstimateIsSavedWhereItCameFrom)
     EXPECT_FALSE(asksToOverwrite);
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_FALSE(main->TSave->Enabled());
     EXPECT_EQ(fs::path(shownFolder).lexically_normal(), fs::path(Native(sub)).parent_path().lexically_normal());
     EXPECT_EQ(fs::path(shownName).filename().string(), "RD Ostrava");
     // The edit is in the original file; nothing new beside it or in the

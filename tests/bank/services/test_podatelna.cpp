@@ -547,6 +547,46 @@ TEST(EFilingRegister, StatesIconsAndDates)
     EXPECT_TRUE(FiledRecently("nevím", today));
 }
 
+// The register's backup holds it as it was before the run's first change:
+// a later save of the run leaves the backup, a save of an unchanged
+// register writes nothing.
+TEST_F(EFiling, TheRegistersBackupKeepsItFromBeforeTheRunsFirstChange)
+{
+    Boxes boxes;
+    const std::string dir = (base / "data").string() + "/";
+    fs::create_directories(dir);
+    std::string before;
+    {
+        // An earlier run's register.
+        TPodatelna earlier;
+        earlier.SetFolders(dir, "");
+        earlier.LoadRegisterAtStart();
+        AddRaw(earlier, 1, "Prevzato", "01.01.2026");
+        ASSERT_TRUE(earlier.SaveRegister());
+        before = ReadAll(dir + "Podatelna.dat");
+    }
+    std::ofstream(dir + "Podatelna.bak", std::ios::binary | std::ios::trunc) << "an older backup";
+    TPodatelna run;
+    run.SetFolders(dir, "");
+    run.LoadRegisterAtStart();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "Podatelna.dat").c_str(), &st), 0);
+    const ino_t was = st.st_ino;
+    ASSERT_TRUE(run.SaveRegister());
+    ASSERT_EQ(::stat((dir + "Podatelna.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, was) << "the unchanged register was written again";
+    EXPECT_EQ(ReadAll(dir + "Podatelna.bak"), "an older backup");
+
+    AddRaw(run, 2, "Prevzato", "02.01.2026");
+    ASSERT_TRUE(run.SaveRegister());
+    EXPECT_EQ(ReadAll(dir + "Podatelna.bak"), before);
+    AddRaw(run, 3, "Prevzato", "03.01.2026");
+    ASSERT_TRUE(run.SaveRegister());
+    EXPECT_EQ(ReadAll(dir + "Podatelna.bak"), before);
+    EXPECT_NE(ReadAll(dir + "Podatelna.dat"), before);
+    EXPECT_TRUE(boxes.ui.Boxes.empty());
+}
+
 TEST_F(EFiling, RegisterFirstStartEntriesAndSave)
 {
     Boxes boxes;
