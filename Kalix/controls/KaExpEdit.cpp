@@ -229,7 +229,12 @@ void TKaExpEdit::WndProc(TMessage& Message)
             // character there (an edited pattern would keep it and store
             // nothing).
             if (FControlFunction != cfGridPattern) FEdit->SetEdited();
+            if (alive.expired() || !FEdit) return;
             if (FEdit->CanFocus()) FEdit->SetFocus();
+            if (alive.expired() || !FEdit) return;
+            // The formula stands for a number: as in a number field, the
+            // first character typed replaces it.
+            if (FEdit->Status() == msEdited && Globals && Globals->ClearsOnType()) FEdit->SelectAll();
             return;
         case WM_KILLFOCUS: {
             HWND to = reinterpret_cast<HWND>(Message.WParam);

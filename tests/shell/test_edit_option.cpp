@@ -45,7 +45,7 @@ protected:
     // Volby → Nastavení, the page "Program".
     TFOptions* Open()
     {
-        EXPECT_TRUE(main->Options1->Enabled());
+        EXPECT_TRUE(main->Options1->Enabled);
         main->Options1->Click();
         VclTest::ProcessMessages();
         TFOptions* found = nullptr;
@@ -130,7 +130,7 @@ TEST_F(EditOptionTest, TheSwitchOfTheOptionsWindowHoldsAtOnce)
     ASSERT_EQ(w->ProgramPage->IntervalAS->Text(), "1,00");
     ClickTypeTab(w->ProgramPage->IntervalAS, 0, "3");
     EXPECT_DOUBLE_EQ(Interval(w), 3.0);
-    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace

@@ -197,4 +197,27 @@ TEST_F(EditClickTest, TheSwitchIsReadWhereTheProgramKeepsIt)
     EXPECT_EQ(Selection(dbl), "0-4");
 }
 
+TEST_F(EditClickTest, TabIntoAFormulaFieldSelectsTheFormulaAsInANumberField)
+{
+    auto* before = Field<TKaStringEdit>("Text", 10, 10);
+    auto* expr = new TKaExpEdit(form);
+    expr->SetParent(form);
+    expr->SetBounds(10, 40, 241, expr->Height());
+    expr->SetReference("Expr");
+    expr->SetResultText("= % m2");
+    expr->SetDecimalPlaces(2);
+    data->SetExpression("Expr", TKaExpression("5"));
+    ShowWithOther();
+    expr->Edit()->SetReference(expr->Reference());
+    expr->Edit()->GetData();
+    ASSERT_EQ(expr->Edit()->Text(), "5");
+    Focus(before);
+    Press(VK_TAB);
+    EXPECT_EQ(VclTest::FocusedControl(), expr->Edit());
+    EXPECT_EQ(Selection(expr->Edit()), "0-1");
+    TypeKeys("12");
+    Press(VK_TAB);
+    EXPECT_EQ(data->GetExpression("Expr"), "12");
+}
+
 }  // namespace
