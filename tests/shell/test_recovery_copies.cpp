@@ -4,11 +4,13 @@
 // than its file says so, and a run keeps its lock file (by its process
 // where the file system keeps no record locks).
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -396,6 +398,52 @@ TEST_F(RecoveryCopiesTest, ARunKeepsItsLockFileAtEachAutoSave)
         platform::HeldLock other;
         EXPECT_EQ(other.Take(lock), EAGAIN);
     }
+}
+
+// Auto-save turned on for an estimate whose work so far is in its recovery
+// copy, and its own file cannot be written (the disk full; a file-size
+// limit stands for it): the copy stays until a write succeeds.
+TEST_F(RecoveryCopiesTest, AutoSaveKeepsTheCopyWhileTheOwnFileCannotBeWritten)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    const TKaString file = folder->File("dum.pos");
+    WriteEstimate(file, "FILE");
+    KalixBasedApplication->OpenDocument(file);
+    VclTest::ProcessMessages();
+    auto* doc = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->ReviewData.SetString("Číslo odhadu", "EDIT-IN-COPY");
+    doc->Saved = false;
+    RunAutoSave(main);
+    WaitForAutoSave();
+    std::vector<std::string> copies;
+    for (const std::string& f : FilesOf(dir))
+        if (f[0] != '.')
+            copies.push_back(f);
+    ASSERT_EQ(copies.size(), 1u);
+
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    struct rlimit was {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = was;
+    full.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    boxes.boxes.clear();
+    RunAutoSave(main);
+    WaitForAutoSave();
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(readBytes(Native(file)).find("EDIT-IN-COPY"), std::string::npos);
+    ASSERT_TRUE(fs::exists(Native(dir) + copies[0]));
+    EXPECT_NE(readBytes(Native(dir) + copies[0]).find("EDIT-IN-COPY"), std::string::npos);
+    // Written at last, the estimate needs the copy no more.
+    RunAutoSave(main);
+    WaitForAutoSave();
+    EXPECT_NE(readBytes(Native(file)).find("EDIT-IN-COPY"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Native(dir) + copies[0]));
 }
 
 int NoRecordLocks(int, short) { return ENOLCK; }
