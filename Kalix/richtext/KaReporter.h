@@ -228,7 +228,6 @@ private:
     void replacePlaceholders(std::uint32_t fromPar);
     void appendChunkToFinal();
     void resetCopyState();
-    void showEmptyPicture(richedit::TRichObject& placeholder);
     bool readMarker(std::uint32_t pos, std::uint32_t ref, TBookMarkItem*& cmd);
 
     int m_idProfilu = 0;

@@ -381,6 +381,30 @@ void TScrollingWinControl::UpdateScrollBars() {
   if (hv != FHorzScrollBar->IsScrollBarVisible() || vv != FVertScrollBar->IsScrollBarVisible()) Realign();
 }
 
+namespace {
+
+// The bar of a scroll box draws its thumb darker than the groove, so that
+// where the thumb lies is seen at a glance (the toolkit's own look draws a
+// light thumb on a darker groove, which reads the other way round); the
+// arrow buttons keep the toolkit's look.
+void StyleBoxScrollBar(QScrollBar* bar, int thickness) {
+  const QString t = QString::number(thickness);
+  bar->setStyleSheet(
+      QStringLiteral("QScrollBar { background: #e8e8e8; }"
+                     "QScrollBar:vertical { margin: %1px 0 %1px 0; }"
+                     "QScrollBar:horizontal { margin: 0 %1px 0 %1px; }"
+                     "QScrollBar::handle { background: #a4a4a4; border: 1px solid #8c8c8c; border-radius: 2px; }"
+                     "QScrollBar::handle:vertical { min-height: 20px; }"
+                     "QScrollBar::handle:horizontal { min-width: 20px; }"
+                     "QScrollBar::sub-line:vertical { height: %1px; subcontrol-position: top; subcontrol-origin: margin; }"
+                     "QScrollBar::add-line:vertical { height: %1px; subcontrol-position: bottom; subcontrol-origin: margin; }"
+                     "QScrollBar::sub-line:horizontal { width: %1px; subcontrol-position: left; subcontrol-origin: margin; }"
+                     "QScrollBar::add-line:horizontal { width: %1px; subcontrol-position: right; subcontrol-origin: margin; }")
+          .arg(t));
+}
+
+}  // namespace
+
 void TScrollingWinControl::PlaceScrollBars() {
   QWidget* peer = Peer();
   if (!peer) return;
@@ -396,6 +420,7 @@ void TScrollingWinControl::PlaceScrollBars() {
     if (!bar) {
       auto* qb = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, peer);
       qb->setFocusPolicy(Qt::NoFocus);
+      StyleBoxScrollBar(qb, BarThickness());
       TScrollingWinControl* self = this;
       QObject::connect(qb, &QScrollBar::valueChanged, qb, [self, vertical, sb](int value) {
         if (self->FUpdatingBars || value == sb->Position()) return;

@@ -5,16 +5,22 @@
 // document made now in its place). While the completions of the
 // constructions are typed, "Celková rozestavěnost" follows each row. The
 // stored document then goes to "Výstup do PDF", and the PDF's text is
-// compared with the figures of the estimate worked out by hand.
+// compared with the figures of the estimate worked out by hand; its pages
+// "Identifikace nemovitosti" and "Porovnávací metoda" show their page box's
+// thumb where the page is.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <QImage>
+#include <QPixmap>
+#include <QScrollBar>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "BankWalkFixture.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
@@ -33,6 +39,7 @@
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "bank/pages/MenuChoice.h"
+#include "frames/buildings/FPorovTrh.h"
 #include "bank/pages/QZValuePages.h"
 #include "bank/pages/TypeInto.h"
 #include "methods/BuildingElements.h"
@@ -86,6 +93,7 @@ protected:
         InstallQZValuePages();
         InstallQZLVPage();
         InstallVecnaPages();
+        InstallPorovTrhPage();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         InstallMainWindowHooks();
     }
@@ -473,6 +481,47 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
     for (char ch : images)
         lines += ch == '\n';
     EXPECT_EQ(lines - 2, 3) << images;
+}
+
+// The page box of "Identifikace nemovitosti" and "Porovnávací metoda" in a
+// window lower than the page: the top is shown and the box's bar shows its
+// thumb at the top, darker than the groove below it, so that the thumb is
+// seen where it is and the groove is not taken for it.
+TEST_F(UnfinishedHouseWalk, ThePageBoxShowsItsThumbWhereThePageIs)
+{
+    const fs::path pos = dir / "rozestavba.pos";
+    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, pos, fs::copy_options::overwrite_existing);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    main->SetBounds(0, 0, 1200, 700);
+    VclTest::ProcessMessages();
+    TFPosudekBar* w = Window(review);
+    ASSERT_NE(w, nullptr);
+    for (const char* caption : {"Identifikace nemovitosti", "Porovnávací metoda"}) {
+        SCOPED_TRACE(caption);
+        ASSERT_NE(ShowPage(review, caption), nullptr);
+        TKaScrollBox* box = w->KaScrollBox1;
+        ASSERT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+        EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : box->Peer()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            if (b->isVisible() && b->orientation() == Qt::Vertical)
+                bar = b;
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->value(), 0);
+        // The thumb covers the top of the track (the part of the page shown);
+        // the groove is the rest, at the bottom.
+        const QImage image = bar->grab().toImage();
+        const int x = image.width() / 2;
+        const int arrow = image.width();
+        const int track = image.height() - 2 * arrow;
+        const int thumb = track * bar->pageStep() / (bar->pageStep() + bar->maximum());
+        ASSERT_GT(track - thumb, 8);
+        const int inThumb = qGray(image.pixel(x, arrow + thumb / 2));
+        const int inGroove = qGray(image.pixel(x, arrow + thumb + (track - thumb) / 2));
+        EXPECT_LT(inThumb + 24, inGroove) << "thumb " << inThumb << ", groove " << inGroove;
+        shelltest::Screenshot(main, caption[0] == 'I' ? "bank_page_box_identification" : "bank_page_box_comparison");
+    }
 }
 
 }  // namespace
