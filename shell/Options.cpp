@@ -13,6 +13,7 @@
 #include "platform/win/RegistryStore.h"
 #include "shell/OptionGroups.h"
 #include "shell/Startup.h"
+#include "shell/StoreFiles.h"
 
 const char* const kLegacyOptionsKey = "Software\\Tarnel-KVD\\Vestora";
 
@@ -26,6 +27,14 @@ std::unique_ptr<TKaDataClassObject>& OptionsHolder()
 {
     static std::unique_ptr<TKaDataClassObject> options;
     return options;
+}
+
+// Set by the first save of a run that changed "Options.dat": its backup
+// then holds the file as it was before the run.
+bool& OptionsBackedUp()
+{
+    static bool backedUp = false;
+    return backedUp;
 }
 
 // "Options.dat" is a few kilobytes; anything far larger is no options file.
@@ -300,28 +309,25 @@ void SaveOptions()
         TKaString dataDir = GetProgramDataDir();
         const TKaString d = dataDir + "Options.dat";
         const TKaString b = dataDir + "Options.bak";
-        DeleteIfPresent(b);
-        if (Exists(d)) {
-            int err = platform::CopyFileTo(Native(d), Native(b), true);
-            if (err != 0)
-                throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-            platform::SetMode(Native(b), 0600);
-        }
         TMemoryStream ms;
         Root()->Write(&ms);
-        // Written beside and renamed in: a failed save never leaves a
-        // half-written "Options.dat".  It holds the SMTP password, so only
-        // the user may read it.
-        int err = platform::WriteFileAtomic(Native(d), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false);
-        if (err != 0)
-            throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
+        // Options that hold these bytes already are not written again, and
+        // the backup is taken once a run, before its first change: a second
+        // save of the run (the termination's early one and the shut-down's)
+        // never copies this run's own settings over the previous ones.  The
+        // file is written beside and renamed in, so a failed save never
+        // leaves a half-written "Options.dat"; it holds the SMTP password,
+        // so only the user may read it or its backup.
+        const bool hadFile = Exists(d);
+        storefiles::WriteWithBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
         // The first save of a new installation keeps a backup at once, so
         // that a damaged "Options.dat" can always be recovered.
-        if (!Exists(b)) {
-            err = platform::CopyFileTo(Native(d), Native(b), false);
+        if (!hadFile || !Exists(b)) {
+            int err = platform::CopyFileTo(Native(d), Native(b), false);
             if (err != 0)
                 throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
         }
+        platform::SetMode(Native(b), 0600);
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString("Při ukládání nastavení programu došlo k následující chybě:\r\n") +
                            MessageOf(e).c_str() +
@@ -331,7 +337,11 @@ void SaveOptions()
     }
 }
 
-void FreeOptions() { OptionsHolder().reset(); }
+void FreeOptions()
+{
+    OptionsHolder().reset();
+    OptionsBackedUp() = false;
+}
 
 void ResetOptionGroup(TKaDataObject* options, unsigned char group)
 {

@@ -231,6 +231,43 @@ TEST_F(OptionsStore, SavingTwiceKeepsTheFirstInTheBackup)
     EXPECT_NE(ReadFile(m_data + "Options.dat"), first);
 }
 
+TEST_F(OptionsStore, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
+{
+    // The file an earlier run left.
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "včera");
+    SaveOptions();
+    const std::string before = ReadFile(m_data + "Options.dat");
+    FreeOptions();
+    LoadOptions();
+    ASSERT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "včera");
+
+    // This run saves three times (an edit, the termination's early save,
+    // the shut-down's): the backup stays the file from before the run.
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "dnes ráno");
+    SaveOptions();
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "dnes večer");
+    SaveOptions();
+    SaveOptions();
+    EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
+    EXPECT_NE(ReadFile(m_data + "Options.dat").find("dnes večer"), std::string::npos);
+
+    struct stat st;
+    ASSERT_EQ(stat((m_data + "Options.bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+
+    // A run that changes nothing writes nothing: file and backup stay.
+    const std::string tonight = ReadFile(m_data + "Options.dat");
+    FreeOptions();
+    LoadOptions();
+    ASSERT_EQ(stat((m_data + "Options.dat").c_str(), &st), 0);
+    const ino_t inode = st.st_ino;
+    SaveOptions();
+    ASSERT_EQ(stat((m_data + "Options.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(ReadFile(m_data + "Options.dat"), tonight);
+    EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
+}
+
 TEST_F(OptionsStore, LoadFixups)
 {
     TKaDataObject* page = GetOptionGroup(OG_PAGE);
