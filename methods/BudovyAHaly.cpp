@@ -212,8 +212,7 @@ void ApplyStructureAdjustmentsToRadon(TKaDataObject* input, unsigned char decree
         price = ApplyDepreciation(input, decree, price, 0, pct);
         TKaDataObject* dep = SubObject(input, "Opotrebeni");
         state.depreciationMethod = dep ? dep->GetByte("Opotrebeni met") : 0;
-        const bool estimate = dep && dep->GetByte("Opotrebeni typ") == 1;
-        record.Mask |= estimate ? MPR_OA : MPR_OL;
+        record.Mask |= DepreciationStatusMask(dep, true);
         record.DepreciationRate = pct;
         record.AdjustedPrice = RoundHundredths((100.0 - pct) * record.AdjustedPrice * 0.01);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Kalix/core/Kaconsistlist.h"
+#include "methods/Depreciation.h"
 #include "methods/MethodData.h"
 #include "methods/Rounding.h"
 #include "methods/VariantTexts.h"
@@ -28,14 +29,21 @@ void ScaleRecordBeforeDepreciation(MethodPriceResult& record, double factor, boo
         record.AdjustedPrice = RoundHundredths(record.AdjustedPrice * factor);
 }
 
+std::uint64_t DepreciationStatusMask(TKaDataObject* depreciation, bool estimateShown)
+{
+    if (depreciation && depreciation->GetByte("Opotrebeni met") == dmAnalytic)
+        return MPR_AM;
+    if (estimateShown && depreciation && depreciation->GetByte("Opotrebeni typ") == 1)
+        return MPR_OA;
+    return MPR_OL;
+}
+
 double ApplyRecordDepreciation(TKaDataObject* input, unsigned char decree, double price, unsigned itemKind,
                                MethodPriceResult& record, unsigned flags)
 {
     double rate = 0.0;
     price = ApplyDepreciation(input, decree, price, itemKind, rate);
-    TKaDataObject* depreciation = SubObject(input, "Opotrebeni");
-    const bool estimate = depreciation && depreciation->GetByte("Opotrebeni typ") == 1;
-    record.Mask |= (flags & rdEstimateMask) && estimate ? MPR_OA : MPR_OL;
+    record.Mask |= DepreciationStatusMask(SubObject(input, "Opotrebeni"), (flags & rdEstimateMask) != 0);
     record.DepreciationRate = rate;
     if (flags & rdAdjustedToo)
         record.AdjustedPrice = RoundHundredths(0.01 * (100.0 - rate) * record.AdjustedPrice);

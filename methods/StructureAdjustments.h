@@ -6,6 +6,7 @@
 // "Nedostavba", "Opotrebeni", "Radon", "Vynos", "VPodil").
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -57,11 +58,16 @@ void ScaleRecordBeforeDepreciation(MethodPriceResult& record, double factor, boo
 
 // How the depreciation step marks the record.
 enum : unsigned {
-    rdEstimateMask = 1,  // an expert estimate of the depreciation sets MPR_OA, otherwise MPR_OL
+    rdEstimateMask = 1,  // an expert estimate of the depreciation sets MPR_OA, otherwise MPR_OL (MPR_AM analytic)
     rdAdjustedToo = 2,   // the adjusted price is depreciated at the same rate
 };
 // The depreciation of the input's "Opotrebeni" on the price (ApplyDepreciation
 // with the item kind), its rate and mark in the record; answers the price.
+// The status field of a depreciation that was applied: MPR_AM for the
+// analytic method, MPR_OA for an expert estimate where the item shows one
+// (`estimateShown`), otherwise MPR_OL.
+std::uint64_t DepreciationStatusMask(TKaDataObject* depreciation, bool estimateShown);
+
 double ApplyRecordDepreciation(TKaDataObject* input, unsigned char decree, double price, unsigned itemKind,
                                MethodPriceResult& record, unsigned flags = 0);
 

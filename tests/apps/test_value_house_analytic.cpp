@@ -256,15 +256,13 @@ TEST_F(ValueHouseAnalyticTest, ANewHouseIsValuedByTheAnalyticMethodAlone)
     EXPECT_NEAR(p.Amount("Cena před odpočtem opotřebení"), 4246334.40, 0.001);
     EXPECT_NEAR(p.Amount("Odpočet opotřebení"), -1928685.08, 0.001);
     EXPECT_NEAR(p.Amount("Cena zjištěná"), 2317649.32, 0.001);
-    // The status bar shows the same percentage.
+    // The status bar shows the same percentage, under the analytic
+    // method's own label.
     {
         bool shown = false;
         TStatusPanels* panels = main->KaStatusBar1->Panels();
-        for (int i = 0; i < panels->Count(); ++i) {
-            const std::string t(panels->Items(i)->Text().c_str());
-            const std::string tail = "= 45,42 %";
-            shown = shown || (t.size() > tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0);
-        }
+        for (int i = 0; i < panels->Count(); ++i)
+            shown = shown || std::string(panels->Items(i)->Text().c_str()) == "AM = 45,42 %";
         EXPECT_TRUE(shown);
     }
     // The depreciation frame shows the percentage the price used.
