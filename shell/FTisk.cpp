@@ -227,6 +227,10 @@ void TFMainWindow::Print(TObject*)
         MessageWindow wait("Probíhá tisk dokumentu ...", crHourGlass);
         text = textDoc->GetEditorRichText();
     } else if (auto* review = dynamic_cast<TKaReview*>(doc)) {
+        // The check and the report only view the review: the values their
+        // calculations leave in its items go back, and the document stays
+        // as it was stored.
+        TReviewValuesKept kept(review);
         TKaConsistList list;
         review->IsConsistent(list);
         // Notes alone print without a word; errors and warnings are shown,

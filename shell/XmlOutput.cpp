@@ -11,6 +11,7 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/win/FileSystem.h"
 #include "shell/FMainWindow.h"
+#include "shell/ReportBuild.h"
 #include "Kalix/lists/KaActiveControl.h"
 
 TXmlOutputServices& XmlOutputServices()
@@ -65,6 +66,10 @@ bool TXmlOutput::ExportReview(TKaReview* review, const TKaString& fileName)
     bool exported = false;
     TKaDataObject* view = nullptr;
     {
+        // The output view completes the estimate's items for the schema;
+        // once the file is written they go back: an output leaves the
+        // document as it was stored.
+        TReviewValuesKept kept(review);
         XmlWait wait("Probíhá sestavení dokumentu ...");
         KaXSDExporter1->XMLFileName = fileName;
         // The output view of the estimate: the review's data completed for
@@ -108,6 +113,9 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
                      KaBox::IconWarning);
         return;
     }
+    // The check and the output only view the review: the values their
+    // calculations leave in its items go back.
+    TReviewValuesKept kept(review);
     // The estimate's own consistency check first: errors or warnings end
     // the command.
     TKaConsistList list;

@@ -35,6 +35,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FPosudek.h"
 #include "shell/Options.h"
+#include "shell/ReportBuild.h"
 #include "Kalix/lists/KaActiveControl.h"
 #include "shell/Startup.h"
 #include "shell/ToolCommands.h"
@@ -348,11 +349,17 @@ void ExportdoXML1Click(TObject*)
     if (TKaForm* active = KalixBasedApplication->GetActiveWindow())
         if (!CommitActiveControl(active))
             return;
-    if (CheckResultRanges(review) == 0)
-        return;
-
     TKaConsistList list;
-    review->IsConsistent(list);
+    {
+        // The checks only look: the values their calculations leave in the
+        // estimate's items go back, and the document stays as it was
+        // stored. What a filing records (the documents sent, their hashes)
+        // is written by the filing itself, below.
+        TReviewValuesKept kept(review);
+        if (CheckResultRanges(review) == 0)
+            return;
+        review->IsConsistent(list);
+    }
     if (list.IsWarning() || list.IsError()) {
         const TKaString text = list.AsText();
         if (list.IsWarning())

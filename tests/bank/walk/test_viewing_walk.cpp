@@ -3,8 +3,11 @@
 // program's windows, wired as its start-up wires them; every page of its
 // side bar is shown, every object's window opened as the lists open it and
 // closed with its close box, and the report shown with "Prohlédnout odhad".
-// The document is still saved afterwards: "Konec" with auto-save off asks
-// nothing and leaves its file as it was. A result window of "Ocenit objekt" that
+// The output commands that check the review first are chosen as well:
+// "Tisk" (its dialog left with "Storno"), "Výstup do XML" (the file named in
+// its dialog) and "Odeslat na Vuvivir" (stopped before anything goes out:
+// the computer is offline). The document is still saved afterwards: "Konec"
+// with auto-save off asks nothing and leaves its file as it was. A result window of "Ocenit objekt" that
 // nobody edited closes without a question as well.
 #include <gtest/gtest.h>
 
@@ -35,7 +38,11 @@
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
+#include "bank/pages/EFilingCommand.h"
+#include "bank/pages/FQZRangeControl.h"
 #include "photo/FFotoEditorMDI.h"
+#include "platform/net/Connectivity.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/richedit/WPRichText.h"
 #include "platform/win/Codepage.h"
 #include "platform/vcl/MenuBar.h"
@@ -45,9 +52,11 @@
 #include "shell/OptionPages.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/FTextEditor.h"
+#include "shell/FTisk.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ObjectValuation.h"
 #include "shell/SideBar.h"
+#include "shell/XmlOutput.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -84,11 +93,16 @@ protected:
         InstallLandFrames();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         main->InstallConfigHooks();
+        InstallXmlOutput(main);
+        InstallEFiling(main);
         ShellMemoryOptions().SetBool("Program", "Auto save", false);
+        // Nothing goes to a network: the filing finds the computer offline.
+        online = vestora_test::ScopedHook(net::SetOnlineCheck, [] { return false; });
     }
     void TearDown() override
     {
         MainWindowWalk::TearDown();
+        online.Restore();
         Application->ClearTerminated();
     }
 
@@ -155,6 +169,68 @@ protected:
         VclTest::CloseWindow(preview);
         VclTest::ProcessMessages();
         EXPECT_EQ(ActiveTextWindow(), nullptr) << name;
+        CheckedOutputs(review, name);
+    }
+    // A command of the menu "Výstup", enabled there, chosen with the
+    // review's window active.
+    void Choose(TKaReview* review, TMenuItem* item, const std::string& name)
+    {
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(Window(review));
+        VclTest::ProcessMessages();
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(item->Visible && item->Enabled) << name << ": " << Utf8(AnsiString(item->Caption));
+        item->Click();
+        VclTest::ProcessMessages();
+    }
+    // The output commands that run the review's check first, answered as a
+    // valuer answers them; the boxes they show are answered with their
+    // default button.
+    void CheckedOutputs(TKaReview* review, const std::string& name)
+    {
+        const bool bank = std::string(review->GetReviewType()->Name) == "REV_QUORVIA";
+        // The title deeds verified in the cadastre in this session (not
+        // stored with the file), so that a bank estimate's outputs go past
+        // the identification check.
+        if (bank)
+            review->GetReviewData()->SetBool("IsValidated", true);
+
+        // "Tisk ...": the check, the report, then the print dialog, left
+        // with "Storno".
+        int printDialogs = 0;
+        vestora_test::ScopedHook printDialog(SetPrintDialogRunner, [&](TFTisk*) {
+            ++printDialogs;
+            return static_cast<int>(mrCancel);
+        });
+        Choose(review, main->MPrint, name);
+        printDialog.Restore();
+        EXPECT_EQ(printDialogs, 1) << name;
+
+        // "Výstup do XML": the file named in its dialog, beside the review.
+        const fs::path xml = dir / (fs::path(name).stem().string() + ".xml");
+        vestora_test::ScopedHook fileDialog(SetFileDialogHandler, [&](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+            return true;
+        });
+        boxes.boxes.clear();
+        Choose(review, main->VstupdoXML1, name);
+        fileDialog.Restore();
+        // The check's findings, or the outcome of the file.
+        EXPECT_FALSE(boxes.boxes.empty()) << name;
+        fs::remove(xml);
+
+        // "Odeslat na Vuvivir": the range check answered "OK", then the
+        // review's check; a filing that passes it stops at the connection.
+        platformBoxes.Boxes.clear();
+        vestora_test::ScopedHook ranges(TFQZRangeControl::ModalRunner,
+                                        [](TFQZRangeControl*) { return static_cast<int>(mrOk); });
+        boxes.boxes.clear();
+        Choose(review, main->ExportdoXML1, name);
+        ranges.Restore();
+        // A bank estimate is checked, and told why it is not sent (its
+        // findings, or the connection); a decree review is no estimate for
+        // the bank.
+        EXPECT_EQ(!boxes.boxes.empty() || !platformBoxes.Boxes.empty(), bank) << name;
     }
     // "Prohlédnout odhad" of the menu "Výstup" (enabled there), with the
     // review's window active: the preview's window, or null.
@@ -190,6 +266,9 @@ protected:
         Application->ClearTerminated();
     }
     TEditorVybaveni store;
+    TRecordingMessageBoxUI platformBoxes;
+    TScopedMessageBoxUI scopedBoxes{&platformBoxes};
+    vestora_test::ScopedHook online;
 };
 
 TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
