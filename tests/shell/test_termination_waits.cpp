@@ -407,7 +407,6 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     ASSERT_TRUE(Noted(notes, "typed", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
     std::this_thread::sleep_for(300ms);
 
-    const auto asked = FileClockNow(world);
     x.Kill();
     const int status = world.Wait(pid, 20s);
     EXPECT_NE(status, -1) << "still running";
@@ -417,7 +416,7 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     EXPECT_EQ(CopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1) << vestora_test::ReadText(errors);
     const std::string store = vestora_test::ReadText(world.DataFolder() + "Zasobnik.dat");
     EXPECT_NE(store.find("NAPSANO-PRED-KONCEM A"), std::string::npos) << store;
-    EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
+    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("ZMENENO-PRED-KONCEM"), std::string::npos);
     // It said why it ended.
     EXPECT_NE(vestora_test::ReadText(errors).find("rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1"),
               std::string::npos)

@@ -300,6 +300,8 @@ void Step()
         TKaRichText* rich = editor->FTextEditorFrame1->KaRichText1;
         rich->SetFocus();
         rich->Editor()->InsertTextAtCP("NAPSANO-PRED-KONCEM ");
+        // A setting changed in this session too.
+        ShellOptions().SetString("User", "Vypracoval", "ZMENENO-PRED-KONCEM");
         Note("typed");
         if (what == "store-end")
             FMainWindow->Perform(WM_CLOSE, 0, 0);
