@@ -88,6 +88,8 @@ void StoreRecentlyUsedList()
                            static_cast<unsigned short>(n));
 }
 
+// The recently-used list, the options and the user stores, in the order of
+// the shut-down; a termination keeps them the same way before it ends.
 void SaveStoresForTermination()
 {
     TStartupServices& s = StartupServices();
@@ -134,23 +136,7 @@ void ShutDownApplication()
 
     Step("nahradit program VestoraStart novou verzí", [] { InstallDeliveredStarter(GetExeDir()); });
 
-    Step("uložit seznam naposledy otevřených souborů", [] { StoreRecentlyUsedList(); });
-
-    // SaveOptions reports its own failure.
-    SaveOptions();
-
-    Step("uložit data editoru vybavení", [&] {
-        if (s.SaveEquipmentStores)
-            s.SaveEquipmentStores();
-    });
-    Step("uložit zásobník textů", [&] {
-        if (s.SaveTextStore)
-            s.SaveTextStore();
-    });
-    Step("uložit data Dorveny", [&] {
-        if (s.SaveEFilingRegister)
-            s.SaveEFilingRegister();
-    });
+    SaveStoresForTermination();
 
     // The stores are written: from here on the end of the process keeps
     // nothing more.
