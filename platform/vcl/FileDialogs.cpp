@@ -45,6 +45,22 @@ QStringList qtFilters(const AnsiString& filter) {
 
 QString native(const AnsiString& text) { return QString::fromStdString(Cp1250ToUtf8(text.str())); }
 
+// The folder a dialog opens in: the initial folder, or, where that does not
+// exist (a documents folder not made yet), the nearest folder above it that
+// does. The toolkit would take a missing folder's last name for the file's
+// name, and Enter would then write "POSUDKY.pdf" beside it.
+QString ExistingStartFolder(const AnsiString& initialDir) {
+  QString dir = native(initialDir);
+  if (dir.isEmpty()) return dir;
+  QFileInfo info(dir);
+  while (!(info.exists() && info.isDir())) {
+    const QString up = info.absolutePath();
+    if (up.isEmpty() || up == info.absoluteFilePath()) return QString();
+    info = QFileInfo(up);
+  }
+  return info.absoluteFilePath();
+}
+
 // The folder list of the toolkit's own dialog shows a file's size and date
 // in the program's language (Czech), not in the desktop's locale the file
 // system model takes ("14 Dec 2026", "25.30 KiB").
@@ -180,7 +196,7 @@ bool TOpenDialog::Execute() {
     return true;
   }
   EnsureQtApplication();
-  QFileDialog dialog(nullptr, QStringFromAnsi(Title), native(InitialDir));
+  QFileDialog dialog(nullptr, QStringFromAnsi(Title), ExistingStartFolder(InitialDir));
   dialog.setProxyModel(new CzechFileColumns(&dialog, Filter));
   dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
   WidenColumns(dialog);

@@ -169,4 +169,36 @@ TEST_F(FileDialogTest, TheDialogListsSizesAndDatesInCzechAndAddsTheExtension) {
   std::filesystem::remove_all(folder);
 }
 
+// The options' documents folder not made yet: the dialog opens in the
+// folder above it with an empty name, as asked, and never proposes the
+// missing folder's name as the file's.
+TEST_F(FileDialogTest, AMissingInitialFolderOpensTheFolderAboveWithNoName) {
+  EnsureQtApplication();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vestora_dialog_missing";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "jiny.pdf", std::ios::binary);
+    out << "x";
+  }
+  QString proposed = QStringLiteral("?"), shown;
+  WhileShown([&](QFileDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    proposed = name ? name->text() : QStringLiteral("?");
+    shown = dialog->directory().absolutePath();
+    static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+  });
+  TSaveDialog save(nullptr);
+  save.Title = "Otevřít externě";
+  save.InitialDir = (folder / "POSUDKY" / "2026").string().c_str();
+  save.FileName = "";
+  save.DefaultExt = "PDF";
+  save.Filter = "Dokument ve formátu PDF (*.pdf)|*.pdf";
+  save.Options = TOpenOptions() << ofOverwritePrompt;
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(proposed, QString());
+  EXPECT_EQ(shown.toStdString(), folder.string());
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
