@@ -3,6 +3,7 @@
 #include "bank/model/QZProtocolView.h"
 
 #include <cmath>
+#include <limits>
 
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
@@ -122,6 +123,12 @@ std::unique_ptr<TKaDataClassObject> BuildProtocolExportData(TKaReview* review, T
     TKaDataObject* est = review->GetReviewData();
     auto e = std::make_unique<TKaDataClassObject>(&DC_QZ_PROTOKOL_ITEM_EXPORT);
     e->Assign(protocolItem);
+    // No page enters the amount built into the house: a 0 is the default a
+    // protocol stored before the item started empty carries, never the
+    // valuer's figure, and is not sent (the bank would read it as nothing
+    // of the credit built).
+    if (e->GetDouble("Prostavěno") == 0.0)
+        e->SetDouble("Prostavěno", std::numeric_limits<double>::quiet_NaN());
 
     TKaString client = Str(protocolItem, "Klientské číslo");
     for (std::uint32_t i = 0; i < client.Length(); ++i)

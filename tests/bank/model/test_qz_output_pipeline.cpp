@@ -325,7 +325,8 @@ TEST_F(OutputPipeline, ProtocolsOfBothKindsGoThroughToValidXml)
 
 // No field of the protocol's page sets "Prostavěno": a protocol made
 // without it sends no Prostaveno element (the bank would read a zero as
-// nothing of the credit built); an amount entered is sent, a zero too.
+// nothing of the credit built), and neither does one stored before the item
+// started empty, which holds the old default 0; an amount is sent.
 TEST_F(OutputPipeline, TheProtocolSendsTheAmountBuiltOnlyWhenOneIsEntered)
 {
     Options().bank->SetBool("External", false);
@@ -337,7 +338,7 @@ TEST_F(OutputPipeline, TheProtocolSendsTheAmountBuiltOnlyWhenOneIsEntered)
     } cases[] = {
         {nullptr, nullptr},
         {"1500000.25", "<od:Prostaveno>1500000.25</od:Prostaveno>"},
-        {"0", "<od:Prostaveno>0.00</od:Prostaveno>"},
+        {"0", nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {
