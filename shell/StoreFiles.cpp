@@ -1,7 +1,6 @@
 // File steps of the user stores.
 #include "shell/StoreFiles.h"
 
-#include <cstring>
 #include <string>
 
 #include "Kalix/core/Kaexception.h"
@@ -47,9 +46,7 @@ bool WriteWithBackup(const TKaString& path, const TKaString& backup, const void*
                      bool& backedUp)
 {
     if (Exists(path)) {
-        std::vector<unsigned char> old;
-        ReadWhole(path, old);
-        if (old.size() == size && (size == 0 || std::memcmp(old.data(), data, size) == 0))
+        if (platform::FileHolds(Native(path), data, size))
             return false;
         if (!backedUp) {
             DeleteIfPresent(backup);

@@ -109,15 +109,6 @@ void FinishPairCommit(const std::string& pn, const std::string& vn)
     std::rename(pt.c_str(), pn.c_str());
 }
 
-// Whether the file holds exactly these bytes.
-bool Holds(const std::string& path, const std::string& bytes)
-{
-    std::vector<unsigned char> now;
-    if (platform::ReadWholeFile(path, now, bytes.size() + 1) != 0)
-        return false;
-    return now.size() == bytes.size() && (bytes.empty() || std::memcmp(now.data(), bytes.data(), bytes.size()) == 0);
-}
-
 // The profile files this run has kept as ".bak": the backup holds a file as
 // it was before the run's first change to it, whichever reporter saves.
 std::vector<std::string>& BackedUpThisRun()
@@ -135,7 +126,7 @@ bool WritePair(const TKaString& profPath, const std::string& prof, const TKaStri
     FinishPairCommit(pn, vn);
     // A pair that holds these bytes already is not written again, and its
     // backup stays as it is.
-    if (Holds(pn, prof) && Holds(vn, var))
+    if (platform::FileHolds(pn, prof.data(), prof.size()) && platform::FileHolds(vn, var.data(), var.size()))
         return true;
     if (platform::WriteFileAtomic(vt, var.data(), var.size()) != 0)
         return false;

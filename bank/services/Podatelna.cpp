@@ -1313,10 +1313,7 @@ bool TPodatelna::SaveRegister()
             // A register that holds these bytes already is not written, and
             // its backup stays; the backup keeps the register as it was
             // before this run's first change.
-            std::vector<unsigned char> now;
-            const auto size = static_cast<std::size_t>(ms.Size());
-            if (platform::ReadWholeFile(Native(dat), now, kMaxRegisterFile) == 0 && now.size() == size &&
-                (size == 0 || std::memcmp(now.data(), ms.Memory(), size) == 0))
+            if (platform::FileHolds(Native(dat), ms.Memory(), static_cast<std::size_t>(ms.Size())))
                 return true;
             if (!registerBackedUp_) {
                 Check(platform::CopyFileTo(Native(dat), Native(bak), true));

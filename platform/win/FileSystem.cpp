@@ -886,6 +886,13 @@ int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, siz
   return 0;
 }
 
+bool FileHolds(const std::string& path, const void* data, size_t size)
+{
+  std::vector<unsigned char> now;
+  if (ReadWholeFile(path, now, size + 1) != 0) return false;
+  return now.size() == size && (size == 0 || std::memcmp(now.data(), data, size) == 0);
+}
+
 // --- Disks ----------------------------------------------------------------
 
 std::string DriveRoot(char letter)

@@ -165,6 +165,10 @@ int WriteFileWithBackup(const std::string& path, const void* data, size_t size,
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data,
                   size_t maxSize);
 
+// Whether the file exists and holds exactly these bytes (it is read no
+// further than one byte past them).
+bool FileHolds(const std::string& path, const void* data, size_t size);
+
 // Reads the whole file with writing denied to others while it is read (an
 // OFD read lock); EFBIG when it is larger than maxSize, EAGAIN when another
 // holds a write lock.

@@ -264,6 +264,28 @@ TEST_F(FileSystemTest, ReadWholeFileIsBounded)
   EXPECT_EQ(platform::ReadWholeFile(dir_, data, 9), EISDIR);
 }
 
+TEST_F(FileSystemTest, FileHoldsOnlyExactlyTheBytes)
+{
+  Put("f", "0123456789");
+  Put("empty", "");
+  const struct {
+    const char* file;
+    const char* bytes;
+    size_t size;
+    bool holds;
+  } cases[] = {
+      {"f", "0123456789", 10, true},
+      {"f", "012345678", 9, false},     // the file is longer
+      {"f", "0123456789A", 11, false},  // the file is shorter
+      {"f", "0123456780", 10, false},   // one byte differs
+      {"empty", "", 0, true},
+      {"f", "", 0, false},
+      {"none", "", 0, false},  // a missing file holds nothing
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::FileHolds(P(c.file), c.bytes, c.size), c.holds) << c.file << " / " << c.bytes;
+}
+
 TEST_F(FileSystemTest, ExamineDescribesEntries)
 {
   Put("f", "abc");
