@@ -90,6 +90,29 @@ void addIfNumber(double& sum, double value)
         sum += value;
 }
 
+// The accessory as the flat's check and report name it: the row's name, the
+// object's own name, or its place in the list when it has none.
+TKaString accessoryName(TKaDataObject* row, TKaObject* object, unsigned short index)
+{
+    TKaString name = row ? row->GetString("Nazev") : TKaString();
+    if (name.IsEmpty() && object)
+        name = object->GetData()->GetString("Name");
+    if (name.IsEmpty())
+        return TKaString("č. ") + TKaString(std::to_string(index + 1).c_str());
+    return TKaString("\"") + name + "\"";
+}
+
+// An accessory the flat's price leaves out is named, never a silent 0: the
+// note reaches the flat's report ("Upozorneni") and, through the check's
+// run of the calculation, its list of findings.
+void noteAccessoryLeftOut(unsigned list, TKaDataObject* row, TKaObject* object, unsigned short index,
+                          const char* reason)
+{
+    TTableNotes::Note(TKaString(kAccessoryPrefixes[list]) + accessoryName(row, object, index) + ": " + reason +
+                          " Do ceny bytu není započteno.",
+                      cikOrdinary);
+}
+
 AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
 {
     AccessorySums sums;
@@ -100,15 +123,20 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             sums.any = true;
             if (!guard.Enter())
                 continue;
-            TKaObject* object = NestedObject(Row(rows, i));
+            TKaDataObject* row = Row(rows, i);
+            TKaObject* object = NestedObject(row);
             AttachNestedObject(object, flat);
             TKaMethod* method = object ? object->GetMethod(0) : nullptr;
-            if (!method)
+            if (!method || !method->GetVariant()) {
+                noteAccessoryLeftOut(l, row, object, i, "není zvolen způsob ocenění.");
                 continue;
+            }
             TKaConsistList scratch;
             method->IsConsistent(scratch);
-            if (scratch.IsError())
+            if (scratch.IsError()) {
+                noteAccessoryLeftOut(l, row, object, i, "ocenění není úplné (viz jeho kontrolu).");
                 continue;
+            }
             MethodPriceResult record;
             std::vector<TTableNote> accessoryNotes;
             {
@@ -120,8 +148,10 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             // its accessory's as the check names them.
             for (const TTableNote& note : accessoryNotes)
                 TTableNotes::Note(TKaString(kAccessoryPrefixes[l]) + note.Text, note.Kind);
-            if (!std::isfinite(record.TotalPrice))
+            if (!std::isfinite(record.TotalPrice)) {
+                noteAccessoryLeftOut(l, row, object, i, "cenu nelze určit.");
                 continue;
+            }
             sums.list[l] += record.TotalPrice;
             sums.total += record.TotalPrice;
             addIfNumber(sums.beforeDepreciation, record.PriceBeforeDepreciation);
@@ -131,6 +161,18 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
         }
     }
     return sums;
+}
+
+// A flat in a hall carries no accessories in its price: rows entered on its
+// tab are named as left out.
+void noteHallAccessories(TKaDataObject* input)
+{
+    for (unsigned l = 0; l < FLAT_ACCESSORY_LIST_COUNT; ++l) {
+        TKaList* rows = ListOf(input, kAccessoryItems[l]);
+        for (unsigned short i = 0; i < RowCount(rows); ++i)
+            noteAccessoryLeftOut(l, Row(rows, i), NestedObject(Row(rows, i)), i,
+                                 "byt v hale se oceňuje bez příslušenství.");
+    }
 }
 
 // The part x · a / b of a value x that the co-ownership share a / b of the
@@ -249,6 +291,8 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     AccessorySums acc;
     if (!hall)
         acc = priceAccessories(method, input);
+    else
+        noteHallAccessories(input);
     const double u = RoundHundredths(coOwnedPart(acc.total, input));
     state.price = RoundHundredths(state.price + u);
     const double newPrice = state.price;

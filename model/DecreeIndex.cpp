@@ -95,6 +95,25 @@ unsigned char GetDecreeIndexOfReview(TKaReview* review)
     return DECREE_NONE;
 }
 
+namespace {
+
+// The decree of the review the object belongs to; an object not yet bound to
+// a review (a nested object read with its owner, before the owner binds it)
+// has the decree of its method's variant, which the owner chose for it.
+unsigned char decreeIndexOfObject(TKaObject* object)
+{
+    if (!object)
+        return DECREE_NONE;
+    if (object->Review)
+        return GetDecreeIndexOfReview(object->Review);
+    TKaMethod* method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+    TKaMVariant* variant = method ? method->GetVariant() : nullptr;
+    const unsigned char d = variant ? static_cast<unsigned char>(variant->DecreeIndex & 0x7F) : 0;
+    return d >= 1 && d <= DECREE_COUNT ? d : DECREE_NONE;
+}
+
+}  // namespace
+
 TKaDecreeWindowHooks& DecreeWindowHooks()
 {
     static TKaDecreeWindowHooks hooks;
@@ -110,7 +129,7 @@ unsigned char GetDecreeIndexOfControl(TComponent* component)
             return GetDecreeIndexOfReview(review);
         TKaObject* object = nullptr;
         if (hooks.ObjectWindowObject && hooks.ObjectWindowObject(c, object))
-            return GetDecreeIndexOfReview(object ? object->Review : nullptr);
+            return decreeIndexOfObject(object);
     }
     return DECREE_NONE;
 }

@@ -26,8 +26,10 @@ bool IsCodeInGroup32(unsigned char code);
 
 // 1..10 by the id of the review's type (129..138), else 16.
 unsigned char GetDecreeIndexOfReview(TKaReview* review);
-// The decree of the nearest review window or object window among the
-// component and its owners; 16 without one.
+// The decree of the nearest review window or object window (the object
+// window or the multi-building item dialog) among the component and its
+// owners: of the window's review, or of its object's method's variant while
+// the object has no review yet; 16 without one.
 unsigned char GetDecreeIndexOfControl(TComponent* component);
 // The decree in force on the date (days since 30 December 1899); 1..10. A
 // date without value gives 1.

@@ -17,6 +17,7 @@
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaListView.h"
 #include "methods/BudovyRamce.h"
+#include "methods/BytyVBudovach.h"
 #include "model/DecreeIndex.h"
 #include "model/MethodPriceResult.h"
 #include "model/Posudek.h"
@@ -166,6 +167,16 @@ TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* c
     auto* object = dynamic_cast<TKaObject*>(rowData->GetBasic("Object"));
     if (!object)
         return nullptr;
+    // A row read from a file has its object bound to the review only by the
+    // owner's check: bound here, so that its frame knows the decree.
+    if (!object->GetReview()) {
+        TKaMethod* ownerMethod = nullptr;
+        if (auto* w = dynamic_cast<TFObjekt*>(caller))
+            ownerMethod = w->CurrentMethod();
+        else if (auto* w = dynamic_cast<TFObjekt4Multi*>(caller))
+            ownerMethod = w->CurrentMethod();
+        AttachNestedObject(object, ownerMethod);
+    }
     SetPendingMultiObject(object);
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
     TFObjekt4Multi* window = CreateComponent<TFObjekt4Multi>(owner);
@@ -428,11 +439,11 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
     SetFormStyle(fsMDIChild);
     Position = poDefault;
     SetBounds(0, 0, 820, 560);
-    SetCaption("FObjekt4Multi");
     FObject = g_pendingMultiObject;
     g_pendingMultiObject = nullptr;
     if (FObject && FObject->GetMethodCount() > 0)
         FMethod = FObject->GetMethod(0);
+    ShowCaption(FObject ? FObject->GetData()->GetString("Name") : TKaString());
 
     FHeaderFrame1 = new TFHeaderFrame(this);
     FHeaderFrame1->SetParent(this);
@@ -445,11 +456,29 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
     h->VarSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
         FHeaderFrame1KaSelection2ChangeData(s, v, l);
     };
+    h->KaStringEdit1->OnChangeData = [this](TObject* s, const TKaString& v, bool l) {
+        FHeaderFrame1KaStringEdit1ChangeData(s, v, l);
+    };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
 }
 
 TFObjekt4Multi::~TFObjekt4Multi() { FFrame = nullptr; }
+
+void TFObjekt4Multi::ShowCaption(const TKaString& name)
+{
+    if (!name.IsEmpty()) {
+        SetCaption(AnsiString(name.c_str()));
+        return;
+    }
+    TKaMethodDesc* d = FMethod ? FMethod->GetDescriptor() : nullptr;
+    SetCaption(AnsiString(d && d->Caption ? d->Caption : ""));
+}
+
+void TFObjekt4Multi::FHeaderFrame1KaStringEdit1ChangeData(TObject*, const TKaString& Value, bool)
+{
+    ShowCaption(Value);
+}
 
 void TFObjekt4Multi::Notification(TComponent* AComponent, TOperation Operation)
 {
@@ -468,6 +497,14 @@ void TFObjekt4Multi::ShowHeader()
     FHeaderFrame1->VarSelection->SetVisible(true);
     FHeaderFrame1->VarLabel->SetLeft(FHeaderFrame1->NameLabel->Left());
     FHeaderFrame1->VarSelection->SetLeft(FHeaderFrame1->KaStringEdit1->Left());
+    // The frame of the method's variant, placed once the dialog has loaded
+    // (opening only shows the object: nothing of the document is written).
+    if (!FFrame && FMethod && FMethod->GetDescriptor()) {
+        const int position = FMethod->GetDescriptor()->IndexOfVariant(FMethod->GetVariant());
+        std::int32_t v = position < 0 ? 0 : position;
+        FHeaderFrame1->VarSelection->SetData(&v, sopRestore);
+        PlaceVariant(v);
+    }
 }
 
 void TFObjekt4Multi::FHeaderFrame1KaSelection1SetParams(TObject*)
@@ -488,20 +525,21 @@ void TFObjekt4Multi::FHeaderFrame1KaSelection2SetParams(TObject*)
     table[d->Variants.size()].key = SEL_END;
     FHeaderFrame1->VarSelection->AutoEraseData = true;
     FHeaderFrame1->VarSelection->SetParams(table);
-    int position = d->IndexOfVariant(FMethod->GetVariant());
-    std::int32_t v = position < 0 ? 0 : position;
-    if (!FFrame)
-        FHeaderFrame1->VarSelection->SetData(&v, sopWrite);
 }
 
 void TFObjekt4Multi::FHeaderFrame1KaSelection2ChangeData(TObject*, int Value, bool FromLoaded)
 {
     if (FromLoaded || !FMethod)
         return;
-    TKaMethodDesc* d = FMethod->GetDescriptor();
-    if (!d || Value < 0 || static_cast<std::size_t>(Value) >= d->Variants.size() || !d->Variants[Value])
+    PlaceVariant(Value);
+}
+
+void TFObjekt4Multi::PlaceVariant(int position)
+{
+    TKaMethodDesc* d = FMethod ? FMethod->GetDescriptor() : nullptr;
+    if (!d || position < 0 || static_cast<std::size_t>(position) >= d->Variants.size() || !d->Variants[position])
         return;
-    TKaMVariant* variant = d->Variants[Value];
+    TKaMVariant* variant = d->Variants[position];
     if (FMethod->GetVariant() != variant)
         FMethod->SetVariant(variant);
     if (FFrame) {
@@ -516,6 +554,8 @@ void TFObjekt4Multi::FHeaderFrame1KaSelection2ChangeData(TObject*, int Value, bo
     if (frame) {
         frame->SetLeft(0);
         frame->SetTop(FHeaderFrame1->Top() + FHeaderFrame1->Height());
+        if (!frame->Parent())
+            frame->SetParent(this);
         frame->SetAlign(alClient);
         frame->SetVisible(true);
         FFrame = frame;

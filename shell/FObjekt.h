@@ -76,10 +76,13 @@ public:
     TKaListView* ListView = nullptr;
     int ListIndex = -1;
 
+    // Hides the title deed and the method, shows the variant and, when the
+    // dialog has no frame yet, places the frame of the method's variant.
     void ShowHeader();
     void FHeaderFrame1KaSelection1SetParams(TObject* Sender);
     void FHeaderFrame1KaSelection2SetParams(TObject* Sender);
     void FHeaderFrame1KaSelection2ChangeData(TObject* Sender, int Value, bool FromLoaded);
+    void FHeaderFrame1KaStringEdit1ChangeData(TObject* Sender, const TKaString& Value, bool FromLoaded);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
@@ -87,6 +90,11 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // Re-types the method to the variant at the position and places the
+    // variant's frame under the header.
+    void PlaceVariant(int position);
+    // The object's name, or the method's caption while it has none.
+    void ShowCaption(const TKaString& name);
     TKaObject* FObject = nullptr;
     TKaMethod* FMethod = nullptr;
     TControl* FFrame = nullptr;
