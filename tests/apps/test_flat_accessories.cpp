@@ -1,0 +1,379 @@
+// The accessories of a flat in a building, reached as the valuer reaches
+// them: the flat's object window, its tab "Příslušenství bytu", the add line
+// of a list ("Přidat objekt", "Přidat pozemek" ...) double-clicked, the
+// accessory's kind chosen in the item dialog's variant choice, its values
+// typed into the frame the dialog shows, the dialog closed, and F9 pressed
+// in the flat's window.
+#include <cmath>
+#include <string>
+
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaMainEdit.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/lists/KaListView.h"
+#include "ValueSupport.h"
+#include "frames/buildings/FBremenaFrame.h"
+#include "frames/buildings/FBudovaFrame.h"
+#include "frames/buildings/FBytBudovaFrame.h"
+#include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FIngFrame.h"
+#include "frames/buildings/FKorekceKPFrame.h"
+#include "frames/buildings/FOpotrebeniFrame.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "frames/buildings/FUpravaFrame.h"
+#include "frames/buildings/KindsFixture.h"
+#include "frames/land/FPorostyBaseFrame.h"
+#include "frames/land/FPozemkyBase.h"
+#include "frames/land/GrowthFrames.h"
+#include "frames/land/LandFrames.h"
+#include "methods/BuildingElements.h"
+#include "methods/BytyVBudovach.h"
+#include "methods/Depreciation.h"
+#include "platform/vcl/Menus.h"
+#include "shell/FHeaderFrame.h"
+#include "support/ScopedHook.h"
+
+using namespace kindstest;
+
+namespace {
+
+std::string U(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+
+class FlatAccessoryTest : public KindFrameTest {
+protected:
+    void SetUp() override
+    {
+        KindFrameTest::SetUp();
+        InstallLandFrames();
+        InstallGrowthFrames();
+        FreeOptions();
+        valuetest::SetUpReporter(main);
+    }
+    void TearDown() override
+    {
+        CloseDialogs();
+        KindFrameTest::TearDown();
+        FreeOptions();
+    }
+
+    // A flat of 60 m² in a building of kind A, masonry, standard
+    // equipment, an expert's wear of 0 % and the co-ownership share 1/3.
+    TFBytBudovaFrame* OpenFlat(unsigned char d)
+    {
+        auto* f = Open<TFBytBudovaFrame>("Byt v budově ", d);
+        if (!f)
+            return nullptr;
+        review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+        TKaDataObject* in = Input();
+        in->SetDword("Typ", 0);
+        in->SetByte("Konstrukce", 0);
+        auto* area = new TKaDataClassObject(&DC_PLOCHA);
+        area->SetExpression("Plocha", TKaExpression("60"));
+        in->GetList("Plocha")->Insert(area);
+        in->SetDword("SPodil 1", 1);
+        in->SetDword("SPodil 2", 3);
+        in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+        in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+        in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+        VclTest::ShowAndActivate(window);
+        f->PageControl1->SetActivePage(f->TabSheet6);
+        VclTest::ProcessMessages();
+        return f;
+    }
+
+    TFObjekt4Multi* LastDialog()
+    {
+        TFObjekt4Multi* found = nullptr;
+        for (int i = 0; Application && i < Application->ComponentCount(); ++i)
+            if (auto* d = dynamic_cast<TFObjekt4Multi*>(Application->Components(i)))
+                found = d;
+        return found;
+    }
+    // Double-clicks a line of the list view (the last one is the add line)
+    // and returns the item dialog it opened.
+    TFObjekt4Multi* DoubleClickLine(TKaListView* view, int line)
+    {
+        view->GetData();
+        if (line < 0)
+            line = view->Items()->Count() - 1;
+        const TRect r = view->ItemRect(line);
+        VclTest::DoubleClick(view, r.left + 20, (r.top + r.bottom) / 2);
+        VclTest::ProcessMessages();
+        TFObjekt4Multi* dialog = LastDialog();
+        if (dialog)
+            VclTest::ShowAndActivate(dialog);
+        return dialog;
+    }
+    // Chooses the accessory's kind in the dialog's variant choice, as the
+    // user does: a click on the selection and the item of its menu.
+    bool ChooseKind(TFObjekt4Multi* dialog, const std::string& caption)
+    {
+        TKaSelection* sel = dialog->FHeaderFrame1->VarSelection;
+        if (!sel->Visible())
+            return false;
+        bool picked = false;
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            for (int i = 0; i < m->Items()->Count(); ++i) {
+                TMenuItem* item = m->Items()->Items(i);
+                if (Raw(item->Caption) == caption && item->Enabled && item->Visible) {
+                    picked = true;
+                    return item;
+                }
+            }
+            return nullptr;
+        });
+        VclTest::Click(sel, 5, 5);
+        VclTest::ProcessMessages();
+        return picked;
+    }
+    // Closes the dialog by its close box, answering the question (if any).
+    void CloseByBox(TFObjekt4Multi* dialog, int answer = KaBox::IdNo)
+    {
+        boxes.answers = {answer};
+        VclTest::CloseWindow(dialog);
+        VclTest::ProcessMessages();
+        boxes.answers.clear();
+    }
+    void CloseDialogs()
+    {
+        while (TFObjekt4Multi* d = LastDialog()) {
+            if (KalixBasedApplication)
+                KalixBasedApplication->DeleteWnd(d);
+            delete d;
+            VclTest::ProcessMessages();
+        }
+    }
+    // A value entered into an edit of the dialog: the edit's text, stored
+    // as the edit stores it when the user leaves it.
+    void TypeInto(TKaMainEdit* edit, const char* text)
+    {
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->Visible());
+        edit->SetText(text);
+        ASSERT_TRUE(edit->SetData(nullptr, sopWrite)) << text;
+        VclTest::ProcessMessages();
+    }
+    TKaDataObject* AccessoryRow(const char* list, unsigned short i)
+    {
+        TKaList* l = Input()->GetList(list);
+        return l && i < l->GetSize() ? l->GetItem(i)->GetInternalData() : nullptr;
+    }
+    // F9 in the flat's window: the report's text ("" when none showed).
+    std::string PressF9()
+    {
+        VclTest::ShowAndActivate(window);
+        valuetest::PressF9(window);
+        TFTextEditor* shown = valuetest::ActiveTextWindow();
+        return shown ? valuetest::TextOf(shown) : std::string();
+    }
+    // The flat's own check, as its window's close and F9 run it.
+    std::string FlatFindings()
+    {
+        TKaConsistList list;
+        object->GetMethod(0)->CheckConsistency(list);
+        return list.AsText().c_str();
+    }
+};
+
+int CorrectionMode(TControl* frame)
+{
+    auto* c = frame ? dynamic_cast<TFKorekceKPFrame*>(frame->FindComponent("FKorekceKPFrame1")) : nullptr;
+    return c ? c->Mode() : -1;
+}
+
+// Each kind the four lists offer opens with its own frame, built for the
+// flat's decree (the KP correction's range follows the decree: ±20 % under
+// 640/2004, ±15 % under 540/2002 for the kinds that have it, ±10 % for the
+// other structure under 540/2002), and again so when the row is reopened.
+TEST_F(FlatAccessoryTest, EveryKindOpensWithItsFrameForTheFlatsDecreeEveryTime)
+{
+    struct Kind {
+        int list;
+        const char* caption;  // "" keeps the kind the row starts with
+        const char* frameClass;
+        bool (*isFrame)(TControl*);
+        int mode640, mode540;
+    };
+    const Kind kinds[] = {
+        {0, "", "TFBudovaFrame", [](TControl* c) { return dynamic_cast<TFBudovaFrame*>(c) != nullptr; }, 3, 2},
+        {0, "Hala", "TFHalaFrame", [](TControl* c) { return dynamic_cast<TFHalaFrame*>(c) != nullptr; }, 3, 2},
+        {0, "Inženýrská stavba", "TFIngFrame", [](TControl* c) { return dynamic_cast<TFIngFrame*>(c) != nullptr; }, 3,
+         2},
+        {0, "Vedlejší stavba", "TFVedlejsiFrame",
+         [](TControl* c) { return dynamic_cast<TFVedlejsiFrame*>(c) != nullptr; }, 3, 2},
+        {0, "Garáž", "TFGarazFrame", [](TControl* c) { return dynamic_cast<TFGarazFrame*>(c) != nullptr; }, 3, 2},
+        {0, "Studna", "TFStudnaFrame", [](TControl* c) { return dynamic_cast<TFStudnaFrame*>(c) != nullptr; }, 3, 2},
+        {0, "Venkovní úprava", "TFUpravaFrame", [](TControl* c) { return dynamic_cast<TFUpravaFrame*>(c) != nullptr; },
+         3, 2},
+        {0, "Jiná stavba", "TFJinaStavbaFrame",
+         [](TControl* c) { return dynamic_cast<TFJinaStavbaFrame*>(c) != nullptr; }, 3, 1},
+        {1, "", "TFPozemkyFrameBase", [](TControl* c) { return dynamic_cast<TFPozemkyFrameBase*>(c) != nullptr; }, 3,
+         2},
+        {2, "", "TFPorostyBaseFrame", [](TControl* c) { return dynamic_cast<TFPorostyBaseFrame*>(c) != nullptr; }, 3,
+         2},
+        {3, "", "TFBremenaFrame", [](TControl* c) { return dynamic_cast<TFBremenaFrame*>(c) != nullptr; }, -1, -1},
+    };
+    const char* lists[4] = {"Prislusenstvi objekty", "Prislusenstvi pozemky", "Prislusenstvi porosty",
+                            "Prislusenstvi bremena"};
+    for (unsigned char d : {10, 8}) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::to_string(d) + " " + k.frameClass);
+            TFBytBudovaFrame* f = OpenFlat(d);
+            ASSERT_NE(f, nullptr);
+            TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[k.list], -1);
+            ASSERT_NE(dialog, nullptr);
+            if (*k.caption) {
+                ASSERT_TRUE(ChooseKind(dialog, k.caption)) << U(k.caption);
+            }
+            for (int opening = 0; opening < 2; ++opening) {
+                SCOPED_TRACE(opening ? "reopened" : "added");
+                TControl* frame = dialog->MethodFrame();
+                ASSERT_NE(frame, nullptr);
+                EXPECT_TRUE(k.isFrame(frame));
+                EXPECT_TRUE(frame->Visible());
+                EXPECT_EQ(frame->Parent(), dialog);
+                EXPECT_GT(frame->Height(), 200);
+                EXPECT_EQ(GetDecreeIndexOfControl(frame), d);
+                EXPECT_EQ(CorrectionMode(frame), d == 10 ? k.mode640 : k.mode540);
+                // The dialog is captioned by what it edits, never by its
+                // class name.
+                EXPECT_NE(Raw(dialog->Caption()), "FObjekt4Multi");
+                EXPECT_FALSE(dialog->Caption().IsEmpty());
+                if (opening == 0) {
+                    if (d == 10 && k.list == 0)
+                        shelltest::Screenshot(dialog, (std::string("flat_accessory_") + k.frameClass).c_str());
+                    CloseByBox(dialog);
+                    ASSERT_EQ(LastDialog(), nullptr);
+                    ASSERT_EQ(Input()->GetList(lists[k.list])->GetSize(), 1);
+                    dialog = DoubleClickLine(f->KaListView[k.list], 0);
+                    ASSERT_NE(dialog, nullptr);
+                }
+            }
+            CloseDialogs();
+            CloseWindow();
+        }
+    }
+}
+
+// A new row's dialog is captioned by the list's method until the accessory
+// has a name, then by its name.
+TEST_F(FlatAccessoryTest, TheDialogIsCaptionedByTheAccessory)
+{
+    TFBytBudovaFrame* f = OpenFlat(10);
+    ASSERT_NE(f, nullptr);
+    TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[0], -1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Raw(dialog->Caption()), "Byt. a nebyt. prostor - příslušenství - objekty");
+    TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Sklep");
+    EXPECT_EQ(Raw(dialog->Caption()), "Sklep");
+    CloseByBox(dialog);
+    EXPECT_EQ(Raw(AccessoryRow("Prislusenstvi objekty", 0)->GetString("Nazev")), "Sklep");
+    dialog = DoubleClickLine(f->KaListView[0], 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Raw(dialog->Caption()), "Sklep");
+}
+
+// An other structure (a cellar) typed into its frame: 123 456 Kč, Ki 1,100,
+// Kp 0,900, no wear (age 0, further life 80 years): 123 456 × 1,1 × 0,9 =
+// 122 221,44 Kč. The flat holds 1/3 of the common parts: 40 740,48 Kč are
+// added to the flat's price, under both decrees.
+TEST_F(FlatAccessoryTest, TheFlatsPriceIncludesItsShareOfTheAccessory)
+{
+    for (unsigned char d : {10, 8}) {
+        SCOPED_TRACE(int(d));
+        TFBytBudovaFrame* f = OpenFlat(d);
+        ASSERT_NE(f, nullptr);
+        const std::string before = PressF9();
+        ASSERT_FALSE(before.empty());
+        const double without = StatusRecord.TotalPrice;
+        EXPECT_EQ(before.find("Příslušenství celkem"), std::string::npos) << U(before);
+
+        TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[0], -1);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(ChooseKind(dialog, "Jiná stavba"));
+        auto* frame = dynamic_cast<TFJinaStavbaFrame*>(dialog->MethodFrame());
+        ASSERT_NE(frame, nullptr);
+        TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Sklep");
+        TypeInto(frame->KaDoubleEdit1, "123456");
+        TypeInto(frame->KaDoubleEdit2, "1,1");
+        TypeInto(frame->KaDoubleEdit3, "0,9");
+        TypeInto(frame->FOpotrebeniFrame1->KaIntEdit1, "0");
+        TypeInto(frame->FOpotrebeniFrame1->KaIntEdit2, "80");
+        boxes.boxes.clear();
+        CloseByBox(dialog);
+        for (const auto& b : boxes.boxes)
+            ADD_FAILURE() << "closing asked: " << Utf8(b.Text);
+        TKaDataObject* row = AccessoryRow("Prislusenstvi objekty", 0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Raw(row->GetString("Nazev")), "Sklep");
+        EXPECT_NEAR(row->GetDouble("Cena"), 122221.44, 0.005);
+        EXPECT_EQ(row->GetInt8("Status"), -1);
+
+        KalixBasedApplication->ChangeActiveWnd(window);
+        const std::string text = PressF9();
+        EXPECT_NEAR(StatusRecord.TotalPrice - without, 40740.48, 0.005);
+        EXPECT_NE(text.find("Stavby:\t122 221,44 Kč"), std::string::npos) << U(text);
+        EXPECT_NE(text.find("Příslušenství celkem:\t122 221,44 Kč"), std::string::npos) << U(text);
+        EXPECT_NE(text.find("Podíl na příslušenství:\t40 740,48 Kč"), std::string::npos) << U(text);
+        CloseDialogs();
+        CloseWindow();
+    }
+}
+
+// A well whose depth was never typed cannot be valued: the flat's price
+// leaves it out, and its check and its report name it.
+TEST_F(FlatAccessoryTest, AnAccessoryThatCannotBeValuedIsNamed)
+{
+    TFBytBudovaFrame* f = OpenFlat(10);
+    ASSERT_NE(f, nullptr);
+    PressF9();
+    const double without = StatusRecord.TotalPrice;
+    TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[0], -1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseKind(dialog, "Studna"));
+    TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Studna na dvoře");
+    boxes.boxes.clear();
+    CloseByBox(dialog);
+    // Closing asked once, about the well's own depth, which its frame shows.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(Utf8(boxes.boxes[0].Text).find("hloubka"), std::string::npos) << Utf8(boxes.boxes[0].Text);
+    EXPECT_EQ(AccessoryRow("Prislusenstvi objekty", 0)->GetInt8("Status"), 0);
+
+    const std::string findings = FlatFindings();
+    EXPECT_NE(findings.find("Příslušenství - stavby - \"Studna na dvoře\": ocenění není úplné"), std::string::npos)
+        << U(findings);
+    KalixBasedApplication->ChangeActiveWnd(window);
+    const std::string text = PressF9();
+    EXPECT_NEAR(StatusRecord.TotalPrice, without, 0.005);
+    EXPECT_NE(text.find("Příslušenství - stavby - \"Studna na dvoře\": ocenění není úplné (viz jeho kontrolu). Do ceny "
+                        "bytu není započteno."),
+              std::string::npos)
+        << U(text);
+}
+
+// An accessory object bound to no review yet (as a row read from a file is
+// until its flat is checked) opens with the decree of its own method.
+TEST_F(FlatAccessoryTest, ARowReadFromAFileOpensOnItsDecree)
+{
+    TFBytBudovaFrame* f = OpenFlat(8);
+    ASSERT_NE(f, nullptr);
+    TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[1], -1);
+    ASSERT_NE(dialog, nullptr);
+    CloseByBox(dialog);
+    TKaObject* accessory = NestedObject(AccessoryRow("Prislusenstvi pozemky", 0));
+    ASSERT_NE(accessory, nullptr);
+    accessory->Review = nullptr;
+    dialog = DoubleClickLine(f->KaListView[1], 0);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->MethodFrame(), nullptr);
+    EXPECT_EQ(GetDecreeIndexOfControl(dialog->MethodFrame()), 8);
+    EXPECT_EQ(accessory->Review, review.get());
+    EXPECT_EQ(CorrectionMode(dialog->MethodFrame()), 2);
+}
+
+}  // namespace
