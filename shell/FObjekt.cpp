@@ -445,8 +445,16 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
         FMethod = FObject->GetMethod(0);
     ShowCaption(FObject ? FObject->GetData()->GetString("Name") : TKaString());
 
+    // As in the object window: the header and the frame share a client
+    // panel, which lays the frame out under the header.
+    KaPanel1 = new TKaPanel(this);
+    KaPanel1->SetName("KaPanel1");
+    KaPanel1->SetParent(this);
+    KaPanel1->SetAlign(alClient);
+    KaPanel1->SetBevelOuter(bvNone);
+
     FHeaderFrame1 = new TFHeaderFrame(this);
-    FHeaderFrame1->SetParent(this);
+    FHeaderFrame1->SetParent(KaPanel1);
     TFHeaderFrame* h = FHeaderFrame1;
     h->LVSelection->AutoEraseData = true;
     h->LVSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1KaSelection1SetParams(s); };
@@ -463,7 +471,11 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
 }
 
-TFObjekt4Multi::~TFObjekt4Multi() { FFrame = nullptr; }
+TFObjekt4Multi::~TFObjekt4Multi()
+{
+    FFrame = nullptr;
+    FFrameHolder = nullptr;
+}
 
 void TFObjekt4Multi::ShowCaption(const TKaString& name)
 {
@@ -485,6 +497,8 @@ void TFObjekt4Multi::Notification(TComponent* AComponent, TOperation Operation)
     TKaForm::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FFrame)
         FFrame = nullptr;
+    if (Operation == opRemove && AComponent == FFrameHolder)
+        FFrameHolder = nullptr;
 }
 
 void TFObjekt4Multi::ShowHeader()
@@ -547,20 +561,36 @@ void TFObjekt4Multi::PlaceVariant(int position)
         FFrame = nullptr;
         delete old;
     }
-    TKaForm::PrepareFrame(this, this, FMethod->GetInputData(), FObject ? FObject->GetData() : nullptr);
+    if (FFrameHolder) {
+        TControl* old = FFrameHolder;
+        FFrameHolder = nullptr;
+        delete old;
+    }
+    // The frame is built on a holder that is not yet on the dialog and the
+    // holder placed under the header once the frame is complete, as the
+    // object window builds its frame before it first shows: a frame built
+    // into the shown dialog would leave its pages empty.
+    auto* holder = new TKaPanel(this);
+    holder->SetBevelOuter(bvNone);
+    holder->SetAlign(alClient);
+    TKaForm::PrepareFrame(this, holder, FMethod->GetInputData(), FObject ? FObject->GetData() : nullptr);
     TFrame* frame = variant->FrameFactory ? variant->FrameFactory(FMethod, this) : nullptr;
     TKaForm::TakeFrameDataObject(this);
     TKaForm::TakeFrameExtraDataObject(this);
     if (frame) {
         frame->SetLeft(0);
-        frame->SetTop(FHeaderFrame1->Top() + FHeaderFrame1->Height());
-        if (!frame->Parent())
-            frame->SetParent(this);
+        frame->SetTop(0);
+        if (frame->Parent() != holder)
+            frame->SetParent(holder);
         frame->SetAlign(alClient);
         frame->SetVisible(true);
         FFrame = frame;
         frame->FreeNotification(this);
     }
+    holder->SetTop(FHeaderFrame1->Top() + FHeaderFrame1->Height());
+    holder->SetParent(KaPanel1);
+    FFrameHolder = holder;
+    holder->FreeNotification(this);
 }
 
 void TFObjekt4Multi::FormClose(TObject*, TCloseAction& Action)

@@ -68,6 +68,8 @@ public:
     explicit TFObjekt4Multi(TComponent* AOwner);
     ~TFObjekt4Multi() override;
 
+    // The client panel: the header at its top, the method frame below it.
+    TKaPanel* KaPanel1 = nullptr;
     TFHeaderFrame* FHeaderFrame1 = nullptr;
     TKaObject* Object() const { return FObject; }
     TKaMethod* CurrentMethod() const { return FMethod; }
@@ -98,6 +100,8 @@ private:
     TKaObject* FObject = nullptr;
     TKaMethod* FMethod = nullptr;
     TControl* FFrame = nullptr;
+    // The panel the frame is built on (see PlaceVariant).
+    TControl* FFrameHolder = nullptr;
 };
 
 // What the object window reaches of later modules: the value-object command

@@ -11,8 +11,10 @@
 #include "Kalix/controls/KaIntEdit.h"
 #include "Kalix/controls/KaMainEdit.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/controls/KaWinControl.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/lists/KaListView.h"
@@ -153,7 +155,7 @@ protected:
     void TypeInto(TKaMainEdit* edit, const char* text)
     {
         ASSERT_NE(edit, nullptr);
-        ASSERT_TRUE(edit->Visible());
+        ASSERT_TRUE(edit->Showing());
         edit->SetText(text);
         ASSERT_TRUE(edit->SetData(nullptr, sopWrite)) << text;
         VclTest::ProcessMessages();
@@ -179,6 +181,17 @@ protected:
         return list.AsText().c_str();
     }
 };
+
+// How many of the frame's editing controls show on the screen (the page
+// shown first holds several).
+int ShowingEditors(TControl* frame)
+{
+    int n = 0;
+    for (int i = 0; frame && i < frame->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TKaWinControl*>(frame->Components(i)); c && c->Showing())
+            ++n;
+    return n;
+}
 
 int CorrectionMode(TControl* frame)
 {
@@ -236,8 +249,11 @@ TEST_F(FlatAccessoryTest, EveryKindOpensWithItsFrameForTheFlatsDecreeEveryTime)
                 ASSERT_NE(frame, nullptr);
                 EXPECT_TRUE(k.isFrame(frame));
                 EXPECT_TRUE(frame->Visible());
-                EXPECT_EQ(frame->Parent(), dialog);
+                ASSERT_NE(frame->Parent(), nullptr);
+                EXPECT_EQ(frame->Parent()->Parent(), static_cast<TWinControl*>(dialog->KaPanel1));
+                EXPECT_GE(frame->Parent()->Top(), dialog->FHeaderFrame1->Top() + dialog->FHeaderFrame1->Height());
                 EXPECT_GT(frame->Height(), 200);
+                EXPECT_GE(ShowingEditors(frame), 2);
                 EXPECT_EQ(GetDecreeIndexOfControl(frame), d);
                 EXPECT_EQ(CorrectionMode(frame), d == 10 ? k.mode640 : k.mode540);
                 // The dialog is captioned by what it edits, never by its
@@ -245,7 +261,7 @@ TEST_F(FlatAccessoryTest, EveryKindOpensWithItsFrameForTheFlatsDecreeEveryTime)
                 EXPECT_NE(Raw(dialog->Caption()), "FObjekt4Multi");
                 EXPECT_FALSE(dialog->Caption().IsEmpty());
                 if (opening == 0) {
-                    if (d == 10 && k.list == 0)
+                    if (d == 10)
                         shelltest::Screenshot(dialog, (std::string("flat_accessory_") + k.frameClass).c_str());
                     CloseByBox(dialog);
                     ASSERT_EQ(LastDialog(), nullptr);
