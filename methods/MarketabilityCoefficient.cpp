@@ -254,6 +254,24 @@ double MinMunicipalityKP(TKaMethod* method, unsigned char decreeIndex, std::uint
     return kp > 10.0 ? MunicipalityKPOfCategory(method, KP_CATEGORY_FAMILY_HOUSES) : kp;
 }
 
+bool FixedKindKPCorrected(TKaDataObject* kpData, unsigned char decreeIndex)
+{
+    if (decreeIndex < 6 || !kpData)
+        return false;
+    if (kpData->GetBool("No automaticky KP"))
+        return true;
+    const double correction = kpData->GetDouble("Korekce KP");
+    return kpData->GetBool("Is korekce KP") && std::isfinite(correction) && std::fabs(correction) > 0.05;
+}
+
+double FixedKindKPCorrection(TKaDataObject* kpData, double kp)
+{
+    double correction = kpData ? kpData->GetDouble("Korekce KP") : 0.0;
+    if (!std::isfinite(correction))
+        correction = 0.0;
+    return RoundDecimals((1.0 + correction * 0.01) * kp, 4);
+}
+
 double MethodKP(TKaMethod* method, double& uncorrected, bool& corrected, double* ki)
 {
     if (!method)

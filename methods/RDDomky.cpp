@@ -338,7 +338,7 @@ double calcVolumeStructure(TKaMethod* method, MethodPriceResult& record, TKaData
                 kp = MethodKP(method, okp, corrected);
             } else {
                 kp = CategoryKPOfKind(method, info.keys, index);
-                categoryCorrection = d >= 6 && manual;
+                categoryCorrection = FixedKindKPCorrected(kpData, d);
             }
             break;
         }

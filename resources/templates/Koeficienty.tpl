@@ -1,7 +1,8 @@
 @template Koeficienty
 ; The coefficients K5, Ki and Kp of a cost-priced structure, in the order in
 ; which its calculation multiplies them into the adjusted unit price (items
-; of its result). A Kp corrected by the valuer prints before and after.
+; of its result). A Kp corrected by the valuer prints before and after, with
+; the correction and the valuer's justification.
 @tabs 600 6400 9600r
 @hang 6400
 \tKoeficient polohový K5:\t[K5|4]
@@ -11,6 +12,7 @@
 {if(Is KP)}
 {if(Is KKP)}
 \tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[OKP|4]
+\tKorekce koeficientu Kp:\t[KP.Korekce KP|1] %
 \tKoeficient prodejnosti Kp upravený znalcem:\t[KP|4]
 {endif}
 {if(not(Is KKP))}
@@ -18,4 +20,10 @@
 {endif}
 {endif}
 @tabs
+{if(Is KKP)}
+{if(KP.Zduvodneni)}
+Zdůvodnění korekce koeficientu Kp:
+[KP.Zduvodneni]
+{endif}
+{endif}
 {endtemplate}
