@@ -298,6 +298,26 @@ double MethodKP(TKaMethod* method, double& uncorrected, bool& corrected, double*
     return kp;
 }
 
+double MethodKPWithCorrection(TKaMethod* method, double& uncorrected, bool& corrected, double* ki)
+{
+    double kp = MethodKP(method, uncorrected, corrected, ki);
+    if (!method || corrected)
+        return kp;
+    TKaDataObject* kpData = MayBeAbsent(method->GetInputData())->GetDataObject("KP");
+    if (!kpData || kpData->IsDataEmptyObject())
+        return kp;
+    const unsigned char decreeCode = MethodDecreeCode(method);
+    if (!kpData->GetBool("No automaticky KP") && ContributionOf(method, decreeCode).valid)
+        return kp;
+    const double correction = kpData->GetDouble("Korekce KP");
+    if ((decreeCode & 0x7F) < 6 || !kpData->GetBool("Is korekce KP") || !std::isfinite(correction) ||
+        std::fabs(correction) <= 0.05)
+        return kp;
+    uncorrected = kp;
+    corrected = true;
+    return Corrected(kp, correction);
+}
+
 double AutomaticKP(TKaMethod* method, double* ki)
 {
     TKaReview* review = method ? method->GetReview() : nullptr;

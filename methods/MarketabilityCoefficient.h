@@ -43,6 +43,17 @@ bool FixedKindKPCorrected(TKaDataObject* kpData, unsigned char decreeIndex);
 // correction that is no number counting as 0.
 double FixedKindKPCorrection(TKaDataObject* kpData, double kp);
 
+// MethodKP of a method whose frame offers the correction beside the KP
+// choice (wells, outdoor works, cemetery structures, land, secondary
+// buildings, later garages): when MethodKP did not correct the KP and the
+// valuer ticked the correction ("KP.Is korekce KP", more than 0.05 per cent
+// either way, from 338/2001 on), the KP chosen is corrected by it, the
+// uncorrected KP going to `uncorrected` and `corrected` becoming true. In
+// the automatic mode a method whose own kind takes part in the choice has
+// had its correction applied to its own candidate already and is left as
+// MethodKP gives it.
+double MethodKPWithCorrection(TKaMethod* method, double& uncorrected, bool& corrected, double* ki = nullptr);
+
 // The automatically chosen KP: the smallest KP of the structures of the same
 // kind of method on the land of the method's alternative, garages and family
 // houses deciding only while nothing else is seen (see the rule of each

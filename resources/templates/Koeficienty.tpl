@@ -12,7 +12,6 @@
 {if(Is KP)}
 {if(Is KKP)}
 \tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[OKP|4]
-\tKorekce koeficientu Kp:\t[KP.Korekce KP|1] %
 \tKoeficient prodejnosti Kp upravený znalcem:\t[KP|4]
 {endif}
 {if(not(Is KKP))}
@@ -20,10 +19,17 @@
 {endif}
 {endif}
 @tabs
+; The correction and its justification come from the method's own KP
+; settings (KorekceKPFce), after the lines that print the result's KP.
 {if(Is KKP)}
-{if(KP.Zduvodneni)}
+{func(KorekceKPFce)}
+@tabs 600 6400 9600r
+@hang 6400
+\tKorekce koeficientu Kp znalcem:\t[Korekce KP|1] %
+@tabs
+{if(Zduvodneni)}
 Zdůvodnění korekce koeficientu Kp:
-[KP.Zduvodneni]
+[Zduvodneni]
 {endif}
 {endif}
 {endtemplate}

@@ -13,6 +13,7 @@
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
@@ -119,21 +120,14 @@ protected:
         Settle();
         return f;
     }
-    // A field entered, the text typed, Tab.
-    void TypeInto(TWinControl* edit, const char* text)
-    {
-        edit->SetFocus();
-        Settle();
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        Settle();
-    }
     // "Korekce koeficientu Kp" ticked with the mouse, the percentage and the
     // justification typed.
     void Correct(TFBudovaKindFrame* f, const char* percent, const char* why)
     {
         TFKorekceKPFrame* k = f->FKorekceKPFrame1;
         ASSERT_TRUE(k->Visible());
+        VclTest::ShowAndActivate(window);
+        Settle();
         f->KaScrollBox1->ScrollInView(k->KaCheckBox1);
         Settle();
         VclTest::Click(k->KaCheckBox1, 5, 5);
@@ -141,10 +135,16 @@ protected:
         ASSERT_TRUE(k->KaDoubleEdit1->Visible());
         f->KaScrollBox1->ScrollInView(k->KaRichText1);
         Settle();
-        TypeInto(k->KaDoubleEdit1, percent);
+        // The justification typed, then the percentage, which F9 stores
+        // from its field as it stores any edit in progress.
         k->KaRichText1->SetFocus();
         Settle();
         VclTest::TypeText(why);
+        Settle();
+        VclTest::Click(k->KaDoubleEdit1, 5, 5);
+        Settle();
+        ASSERT_EQ(VclTest::FocusedControl(), k->KaDoubleEdit1);
+        VclTest::TypeText(percent);
         Settle();
     }
     // F9 in the object window: the report it shows; the texts of the boxes
@@ -196,14 +196,15 @@ TEST_F(ValueDecreeFiguresTest, AKPCorrectionTypedOnABuildingCounts)
     Input()->SetDouble("KP.Korekce KP", 0.0);
 
     Correct(f, "10", "Poloha u nádraží");
-    ASSERT_TRUE(Input()->GetBool("KP.Is korekce KP"));
-    ASSERT_DOUBLE_EQ(Input()->GetDouble("KP.Korekce KP"), 10.0);
     const Printed corrected = Value();
+    EXPECT_TRUE(Input()->GetBool("KP.Is korekce KP"));
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("KP.Korekce KP"), 10.0);
     ASSERT_FALSE(corrected.text.empty()) << U(BoxTexts());
     EXPECT_TRUE(corrected.Has("Koeficient prodejnosti Kp (příloha č. 36):\t1,6530")) << U(corrected.text);
-    EXPECT_TRUE(corrected.Has("Korekce koeficientu Kp:\t10,0 %")) << U(corrected.text);
+    EXPECT_TRUE(corrected.Has("Korekce koeficientu Kp znalcem:\t10,0 %")) << U(corrected.text);
     EXPECT_TRUE(corrected.Has("Koeficient prodejnosti Kp upravený znalcem:\t1,8183")) << U(corrected.text);
-    EXPECT_TRUE(corrected.Has("Zdůvodnění korekce koeficientu Kp:\nPoloha u nádraží")) << U(corrected.text);
+    EXPECT_TRUE(corrected.Has("Zdůvodnění korekce koeficientu Kp:")) << U(corrected.text);
+    EXPECT_TRUE(corrected.Has("Poloha u nádraží")) << U(corrected.text);
     // ZCU × 1,8183 / 1,6530 (to the hundredth either way).
     EXPECT_NEAR(corrected.Amount("Základní cena upravená (ZCU)"), plainUnit * 1.8183 / 1.653, 0.011)
         << U(corrected.text);

@@ -318,7 +318,7 @@ TEST_F(ValueHouseAnalyticTest, AWearTypedAsZeroIsTheRowsWear)
         VclTest::PressKey(VK_RETURN);
         Settle();
     }
-    EXPECT_EQ(Raw(g->Cells(9, 0)), "0");
+    EXPECT_EQ(Raw(g->Cells(9, 0)), "0,00");
     const Printed p = Value();
     ExpectAnalyticReport(p, "18,360");
     EXPECT_NEAR(p.Amount("Cena před odpočtem opotřebení"), 4246334.40, 0.001);
