@@ -366,7 +366,7 @@ TEST_F(HouseRowsTest, AnAnnexRemovedTakesItsAnalyticPartRowAlong)
     f->PageControl1->SetActivePageIndex(2);
     Settle();
     EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, 1)), "2. Zdivo – Původní část");
-    EXPECT_EQ(Raw(f->AMOGrid1->Cells(4, 1)), "100");
+    EXPECT_EQ(Raw(f->AMOGrid1->Cells(4, 1)), "100,00");
     EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, 2)), "3. Stropy");
     for (const std::string& name : AnalyticNames(f))
         EXPECT_EQ(name.find("Garáž"), std::string::npos) << name;
