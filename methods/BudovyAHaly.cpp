@@ -131,6 +131,8 @@ DataItem DC_BUDOVA_A_HALA_V_items[] = {
     {"Prisl brem", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Prisl sum", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is amo table", DT_BOOL, 0, 0, 0, 0, nullptr},
+    // A flat the decree gives no cost price (kinds J and K from 540/2002 on).
+    {"Is bez ceny", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"K4 table", DT_DATA_OBJECT, &DC_VYBAVENI_V, 0, 0, 0, nullptr},
     {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
     METHODS_ITEMS_END,
@@ -449,9 +451,9 @@ double calcBuildingOrHall(TKaMethod* method, MethodPriceResult& record, TKaDataO
             kp = MethodKP(method, okp, isKKP);
         } else {
             kp = MunicipalityKPOfKind(method, kind, typ);
-            if (decree >= 6 && manual) {
+            if (FixedKindKPCorrected(kpData, decree)) {
                 okp = kp;
-                kp = RoundDecimals((1.0 + kpData->GetDouble("Korekce KP") * 0.01) * kp, 4);
+                kp = FixedKindKPCorrection(kpData, kp);
                 isKKP = true;
             }
         }

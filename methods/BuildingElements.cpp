@@ -335,6 +335,15 @@ int CheckEquipment(TKaDataObject* owner, TKaConsistList& list)
             found->second += share;
         }
     }
+    if (order.empty() && RowCount(rows) > 0) {
+        // Rows without any volume share (a kind the decree's share table
+        // lacks, whose shares the valuer types into the column "K4"): the
+        // rows' "Podíl" holds, what is missing is the shares themselves.
+        list.AddError("Žádná konstrukce ve vybavení stavby nemá zadán objemový podíl K4 (tabulka vyhlášky "
+                      "podíly tohoto druhu stavby neobsahuje, zadejte je z přílohy vyhlášky)",
+                      "Vybaveni");
+        return 0;
+    }
     if (order.empty()) {
         order.push_back(0);
         sums[0] = 0;

@@ -190,6 +190,17 @@ double coOwnedPart(double x, TKaDataObject* input)
     return x * static_cast<double>(a) / static_cast<double>(b);
 }
 
+// The decrees from 540/2002 on value a flat in a multi-flat building (kinds
+// J and K) by comparison only: its cost price is 0.
+bool FlatHasNoCostPrice(bool hall, unsigned char decree, std::uint32_t typ)
+{
+    return !hall && decree >= 8 && (typ == 9 || typ == 10);
+}
+
+const char* const kNoCostPrice =
+    "Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje porovnávacím způsobem, "
+    "nákladovým způsobem se jeho cena nezjišťuje (cena zjištěná je 0 Kč).";
+
 double sumAreas(TKaDataObject* input, const char* item, bool& trueExpression, bool* any = nullptr)
 {
     double sum = 0.0;
@@ -263,9 +274,9 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         else
             kp = MunicipalityKPOfKind(method, kind, typ);
         TKaDataObject* kpData = SubObject(input, "KP");
-        if (decree >= 6 && kpData && kpData->GetBool("No automaticky KP")) {
+        if (FixedKindKPCorrected(kpData, decree)) {
             okp = kp;
-            kp = RoundDecimals((1.0 + kpData->GetDouble("Korekce KP") * 0.01) * kp, 4);
+            kp = FixedKindKPCorrection(kpData, kp);
             isKKP = true;
         }
         record.Mask |= MPR_KI | MPR_KP;
@@ -310,7 +321,8 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
 
     // Flats in multi-flat buildings (kinds J and K) have no price of their own
     // from 540/2002 on.
-    if (!hall && decree >= 8 && (typ == 9 || typ == 10)) {
+    const bool unpriced = FlatHasNoCostPrice(hall, decree, typ);
+    if (unpriced) {
         price = base = baseWithoutKP = 0.0;
         record.TotalPrice = record.PriceBeforeDepreciation = record.CoefficientPrice = record.AdjustedPrice = 0.0;
         record.TotalPriceWithoutKP = record.PriceBeforeDepreciationWithoutKP = record.PriceWithoutKP = 0.0;
@@ -366,6 +378,7 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         result->SetDouble("SPodil V cena", acc.total);
         result->SetDouble("SPodil U cena", u);
         WriteAdjustmentUse(result, state.use);
+        result->SetBool("Is bez ceny", unpriced);
     }
     input->SetDouble("NCena", baseWithoutKP);
     input->SetDouble("ZCena", base);
@@ -552,6 +565,8 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
         list.AddError("Není zadán účel užití stavby.", "Typ");
     else if ((hall ? FlatInHallUnitPrice(typ) : FlatInBuildingUnitPrice(typ)) == 0.0)
         list.AddError("Pro zvolený účel užití stavby není k dispozici jednotková cena bytu.", "Typ");
+    else if (FlatHasNoCostPrice(hall, code & 0x7F, typ))
+        list.AddWarning(kNoCostPrice, "Typ");
     if (input->GetByte("Konstrukce") > 7)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
     const std::uint32_t a = input->GetDword("SPodil 1");

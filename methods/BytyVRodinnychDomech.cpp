@@ -102,12 +102,9 @@ double CalcFlatInHouse(TKaMethod* method, MethodPriceResult& record, TKaDataObje
     double okp = 1.0;
     bool corrected = false;
     TKaDataObject* kpData = SubObject(input, "KP");
-    if (d >= 6 && kpData && kpData->GetBool("No automaticky KP")) {
+    if (FixedKindKPCorrected(kpData, d)) {
         okp = kp;
-        double correction = kpData->GetDouble("Korekce KP");
-        if (!std::isfinite(correction))
-            correction = 0.0;
-        kp = RoundDecimals((1.0 + correction * 0.01) * kp, 4);
+        kp = FixedKindKPCorrection(kpData, kp);
         corrected = true;
     }
     record.K5 = k5;

@@ -48,6 +48,9 @@ DataItem DC_ANALYTIKA_ITEM_items[] = {
     {"Ziv", DT_WORD, 0, 0, 0, 1, nullptr},
     {"Celk ziv", DT_WORD, 0, 0, 0, 1, nullptr},
     {"Opot", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    // The valuer typed the wear "Opot" (0 included); a row stored without
+    // this item tells a typed wear by its lives alone.
+    {"Is zadane opot", DT_BOOL, 0, 0, 0, 1, nullptr},
     {"Opotrebeni met", DT_BYTE, 0, 0, 0, 0, nullptr},
     {"Typ konstrukce", DT_STRING, 0, 0, 0, 0, nullptr},
     {"PP", DT_DOUBLE, 0, 0, 0, 0, nullptr},
@@ -528,6 +531,7 @@ bool CompleteDepreciationInputs(TKaDataObject* record, unsigned char method, uns
         if (edited == deItemPercent) {
             record->SetWord("Ziv", 0xFFFF);
             record->SetWord("Celk ziv", 0xFFFF);
+            record->SetBool("Is zadane opot", true);
             percent = record->GetDouble("Opot");
             return true;
         }
@@ -624,11 +628,13 @@ void CheckAnalyticItem(TKaDataObject* item, TKaConsistList& list)
 // total life nor a wear typed in. Typing a wear clears the row's lives, so
 // a row that keeps its total life without an age was never given a wear;
 // a row without lives keeps the wear 0 it was made with until the valuer
-// gives it an age and lives (a typed wear of 0 is told apart by an age of
-// 0 and any total life instead).
+// gives it an age and lives. A wear the valuer typed, 0 included, is the
+// row's wear.
 bool LacksItsWear(TKaDataObject* item)
 {
     if (!IsNoneWord(item->GetWord("Stari")) && !IsNoneWord(item->GetWord("Celk ziv")))
+        return false;
+    if (item->GetBool("Is zadane opot"))
         return false;
     const double wear = item->GetDouble("Opot");
     if (IsNoneDouble(wear))

@@ -329,7 +329,7 @@ double CalcCemetery(TKaMethod* method, MethodPriceResult& record, TKaDataObject*
     }
     if (d >= 3) {
         ki = PriceIndexOfKind(method, 6, 0, 0);
-        kp = MethodKP(method, okp, corrected);
+        kp = MethodKPWithCorrection(method, okp, corrected);
         record.Mask |= MPR_KI | MPR_KP;
         record.Count += 2;
     }

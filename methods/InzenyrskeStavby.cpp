@@ -182,9 +182,9 @@ double CalcEngineeringStructure(TKaMethod* method, MethodPriceResult& record, TK
             kp = MethodKP(method, okp, isKKP);
         } else {
             kp = MunicipalityKPOfKind(method, kEngineeringMapKind, t);
-            if (d >= 6 && kpData && kpData->GetBool("No automaticky KP")) {
+            if (FixedKindKPCorrected(kpData, d)) {
                 okp = kp;
-                kp = RoundDecimals((1.0 + kpData->GetDouble("Korekce KP") * 0.01) * kp, 4);
+                kp = FixedKindKPCorrection(kpData, kp);
                 isKKP = true;
             }
         }

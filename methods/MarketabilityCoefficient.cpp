@@ -254,6 +254,24 @@ double MinMunicipalityKP(TKaMethod* method, unsigned char decreeIndex, std::uint
     return kp > 10.0 ? MunicipalityKPOfCategory(method, KP_CATEGORY_FAMILY_HOUSES) : kp;
 }
 
+bool FixedKindKPCorrected(TKaDataObject* kpData, unsigned char decreeIndex)
+{
+    if (decreeIndex < 6 || !kpData)
+        return false;
+    if (kpData->GetBool("No automaticky KP"))
+        return true;
+    const double correction = kpData->GetDouble("Korekce KP");
+    return kpData->GetBool("Is korekce KP") && std::isfinite(correction) && std::fabs(correction) > 0.05;
+}
+
+double FixedKindKPCorrection(TKaDataObject* kpData, double kp)
+{
+    double correction = kpData ? kpData->GetDouble("Korekce KP") : 0.0;
+    if (!std::isfinite(correction))
+        correction = 0.0;
+    return RoundDecimals((1.0 + correction * 0.01) * kp, 4);
+}
+
 double MethodKP(TKaMethod* method, double& uncorrected, bool& corrected, double* ki)
 {
     if (!method)
@@ -278,6 +296,26 @@ double MethodKP(TKaMethod* method, double& uncorrected, bool& corrected, double*
         *ki = value > 0.0 ? value : MethodEffectivePriceIndexForCode(method, input->GetDword("KP.Sel Ki"));
     }
     return kp;
+}
+
+double MethodKPWithCorrection(TKaMethod* method, double& uncorrected, bool& corrected, double* ki)
+{
+    double kp = MethodKP(method, uncorrected, corrected, ki);
+    if (!method || corrected)
+        return kp;
+    TKaDataObject* kpData = MayBeAbsent(method->GetInputData())->GetDataObject("KP");
+    if (!kpData || kpData->IsDataEmptyObject())
+        return kp;
+    const unsigned char decreeCode = MethodDecreeCode(method);
+    if (!kpData->GetBool("No automaticky KP") && ContributionOf(method, decreeCode).valid)
+        return kp;
+    const double correction = kpData->GetDouble("Korekce KP");
+    if ((decreeCode & 0x7F) < 6 || !kpData->GetBool("Is korekce KP") || !std::isfinite(correction) ||
+        std::fabs(correction) <= 0.05)
+        return kp;
+    uncorrected = kp;
+    corrected = true;
+    return Corrected(kp, correction);
 }
 
 double AutomaticKP(TKaMethod* method, double* ki)

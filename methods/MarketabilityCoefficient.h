@@ -30,6 +30,30 @@ inline std::uint32_t KPCategoryBit(unsigned category)
 // "KP.Sel Ki" when no value was kept with the choice).
 double MethodKP(TKaMethod* method, double& uncorrected, bool& corrected, double* ki = nullptr);
 
+// Whether a method that takes its KP from the kind of its own structure
+// (buildings, halls, flats, houses, engineering structures, ponds) corrects
+// that KP by "KP.Korekce KP" per cent: from 338/2001 on, when the valuer
+// ticked the correction ("KP.Is korekce KP") and gave it more than 0.05 per
+// cent either way, or when the stored settings ask for the manual KP ("KP.No
+// automaticky KP", which such a method's frame offers no box for but an older
+// file may carry). `kpData` is the method's sub-object "KP"; none corrects
+// nothing.
+bool FixedKindKPCorrected(TKaDataObject* kpData, unsigned char decreeIndex);
+// The corrected KP: kp x (1 + "KP.Korekce KP" x 0.01) to four decimals, a
+// correction that is no number counting as 0.
+double FixedKindKPCorrection(TKaDataObject* kpData, double kp);
+
+// MethodKP of a method whose frame offers the correction beside the KP
+// choice (wells, outdoor works, cemetery structures, land, secondary
+// buildings, later garages): when MethodKP did not correct the KP and the
+// valuer ticked the correction ("KP.Is korekce KP", more than 0.05 per cent
+// either way, from 338/2001 on), the KP chosen is corrected by it, the
+// uncorrected KP going to `uncorrected` and `corrected` becoming true. In
+// the automatic mode a method whose own kind takes part in the choice has
+// had its correction applied to its own candidate already and is left as
+// MethodKP gives it.
+double MethodKPWithCorrection(TKaMethod* method, double& uncorrected, bool& corrected, double* ki = nullptr);
+
 // The automatically chosen KP: the smallest KP of the structures of the same
 // kind of method on the land of the method's alternative, garages and family
 // houses deciding only while nothing else is seen (see the rule of each

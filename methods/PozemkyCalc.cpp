@@ -244,7 +244,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     double uncorrected = 1.0;
     bool corrected = false;
     double ki = 1.0;
-    const double kp = MethodKP(method, uncorrected, corrected, &ki);
+    const double kp = MethodKPWithCorrection(method, uncorrected, corrected, &ki);
 
     // The land prices of the object; a missing price counts as 0 (the check
     // reports it).

@@ -324,10 +324,10 @@ double calcVolumeStructure(TKaMethod* method, MethodPriceResult& record, TKaData
         const double correction = kpData ? kpData->GetDouble("Korekce KP") : 0.0;
         bool categoryCorrection = false;
         switch (kind) {
-        case stSecondary: kp = MethodKP(method, okp, corrected); break;
+        case stSecondary: kp = MethodKPWithCorrection(method, okp, corrected); break;
         case stGarage:
             if (d >= 8) {
-                kp = MethodKP(method, okp, corrected);
+                kp = MethodKPWithCorrection(method, okp, corrected);
             } else {
                 kp = CategoryKPOfKind(method, info.keys, index);
                 categoryCorrection = d >= 6 && kpData && kpData->GetBool("Is korekce KP");
@@ -335,10 +335,10 @@ double calcVolumeStructure(TKaMethod* method, MethodPriceResult& record, TKaData
             break;
         default:
             if (input->GetBool("Keep next") && manual && d >= 8) {
-                kp = MethodKP(method, okp, corrected);
+                kp = MethodKPWithCorrection(method, okp, corrected);
             } else {
                 kp = CategoryKPOfKind(method, info.keys, index);
-                categoryCorrection = d >= 6 && manual;
+                categoryCorrection = FixedKindKPCorrected(kpData, d);
             }
             break;
         }

@@ -412,7 +412,7 @@ double CalcPond(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     // 3. The KP correction.
     double kkp = 1.0;
     bool isKKP = false;
-    if (from338 && input->GetBool("KP.No automaticky KP")) {
+    if (FixedKindKPCorrected(SubObject(input, "KP"), d)) {
         const double limit = from540 ? 15.0 : 10.0;
         const double entered = input->GetDouble("KP.Korekce KP");
         const double a = std::isnan(entered) ? 0.0 : std::clamp(entered, -limit, limit);

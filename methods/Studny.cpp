@@ -299,7 +299,7 @@ double CalcWell(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     const bool kpApplies = decree >= 3;
     if (kpApplies) {
         ki = PriceIndexOfKind(method, 10, 0, 0);
-        kp = MethodKP(method, okp, corrected);
+        kp = MethodKPWithCorrection(method, okp, corrected);
         record.Mask |= MPR_KI | MPR_KP;
         record.Count += 2;
     }

@@ -187,7 +187,7 @@ double CalcOutdoorImprovement(TKaMethod* method, MethodPriceResult& record, TKaD
             record.Count += 2;
             isK5 = isKI = true;
         }
-        kp = MethodKP(method, okp, corrected);
+        kp = MethodKPWithCorrection(method, okp, corrected);
         isKP = true;
     } else {
         k5 = ReviewCoefficientK5(method);

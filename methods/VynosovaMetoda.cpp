@@ -66,6 +66,15 @@ DataItem DC_VYNOSOVA_V_items[] = {
     {"Vynos c", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Odpisy", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Udrzba", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    // The other parts of "Naklady", as they were counted: administration,
+    // taxes, insurance, the land rent paid to another owner (from 540/2002
+    // on), the flat 20 % of the incomes and the land rent (before it).
+    {"Sprava V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Dane V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Pojistne V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Najem poz V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Pausal V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
+    {"Najemne z pozemku V", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Naklady", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"HZisk", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Zisk", DT_DOUBLE, 0, 0, 0, 0, nullptr},
@@ -332,6 +341,7 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
 
     double p = 0.0, m = 0.0, n = 0.0;
     double depreciation = 0.0, repairs = 0.0, ownLandPrice = 0.0, landCost = 0.0;
+    double administration = 0.0, taxes = 0.0, insurance = 0.0, landRent = 0.0, flatRate = 0.0, oldLandRent = 0.0;
     bool landCosts = false, landFromValuation = false;
     const unsigned char kind = input->GetByte("Druh kap");
     if (d >= 8) {
@@ -341,7 +351,8 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
             p += 0.5;
         m = 0.4;
         if (!input->GetBool("Poz same owner")) {
-            n = RoundHundredths(valueOr0(input->GetDouble("Najem poz")));
+            landRent = RoundHundredths(valueOr0(input->GetDouble("Najem poz")));
+            n = landRent;
         } else if (valuation != 2) {
             if (input->GetBool("Is auto poz")) {
                 const TIncomeLandFacts land = IncomeLandOfValuation(method);
@@ -391,13 +402,16 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
         repairs = RoundToStepHundredth(valueOr0(input->GetDouble("Opravy")) *
                                        valueOr0(input->GetDouble("Nakl cena bez opot")) * 0.01);
         n += repairs;
-        n += RoundHundredths(valueOr0(input->GetDouble("Sprava"))) +
-             RoundHundredths(valueOr0(input->GetDouble("Dane"))) +
-             RoundHundredths(valueOr0(input->GetDouble("Pojistne")));
+        administration = RoundHundredths(valueOr0(input->GetDouble("Sprava")));
+        taxes = RoundHundredths(valueOr0(input->GetDouble("Dane")));
+        insurance = RoundHundredths(valueOr0(input->GetDouble("Pojistne")));
+        n += administration + taxes + insurance;
     } else {
         p = IncomeCapitalisationRate(code, kind);
         m = 0.3;
-        n = RoundToStepHundredth(vc * 0.2) + RoundHundredths(valueOr0(input->GetDouble("Najemne z pozemku")));
+        flatRate = RoundToStepHundredth(vc * 0.2);
+        oldLandRent = RoundHundredths(valueOr0(input->GetDouble("Najemne z pozemku")));
+        n = flatRate + oldLandRent;
     }
 
     const double grossProfit = RoundToStepHundredth(vc - n);
@@ -433,6 +447,12 @@ double CalcIncomeAdmin(TKaMethod* method, MethodPriceResult& record, TKaDataObje
         result->SetDouble("Naklady", n);
         result->SetDouble("Odpisy", depreciation);
         result->SetDouble("Udrzba", repairs);
+        result->SetDouble("Sprava V", administration);
+        result->SetDouble("Dane V", taxes);
+        result->SetDouble("Pojistne V", insurance);
+        result->SetDouble("Najem poz V", landRent);
+        result->SetDouble("Pausal V", flatRate);
+        result->SetDouble("Najemne z pozemku V", oldLandRent);
         result->SetDouble("Real cena", ownLandPrice);
         result->SetDouble("Minus poz", landCost);
         result->SetBool("Is minus poz", landCosts);

@@ -397,6 +397,14 @@ TKaDataObject* TrhKorekceFce(TDataStack* stack)
     return MethodContext(stack, c) ? NestedData(c.Input, "Korekce") : nullptr;
 }
 
+// The method's own KP settings ("KP" of its input): the valuer's correction
+// of KP and its justification.
+TKaDataObject* KorekceKPFce(TDataStack* stack)
+{
+    TMethodContext c;
+    return MethodContext(stack, c) ? NestedData(c.Input, "KP") : nullptr;
+}
+
 TKaDataObject* HrbitovItemFce(TDataStack* stack) { return RowFce(stack, "H konstrukce", "hidx", CemeteryRow); }
 TKaDataObject* ChmelniceItemFce(TDataStack* stack) { return RowFce(stack, "Chmelnice", "chidx", HopGardenReportRow); }
 TKaDataObject* OvocneItemFce(TDataStack* stack) { return RowFce(stack, "Ovocne", "oidx", FruitRow); }
@@ -557,6 +565,7 @@ std::vector<TReportFceEntry> ReportFunctionTable()
         Func("VynosAdminFce", VynosAdminFce),
         Func("NedostavbaFce", NedostavbaFce),
         Func("TrhKorekceFce", TrhKorekceFce),
+        Func("KorekceKPFce", KorekceKPFce),
         Func("HrbitovItemFce", HrbitovItemFce),
         Func("ChmelniceItemFce", ChmelniceItemFce),
         Func("OvocneItemFce", OvocneItemFce),

@@ -84,6 +84,9 @@ TKaDataObject* OpotrebeniFce2(TDataStack* stack);
 TKaDataObject* VynosAdminFce(TDataStack* stack);
 TKaDataObject* NedostavbaFce(TDataStack* stack);
 TKaDataObject* TrhKorekceFce(TDataStack* stack);
+// The method's own KP settings: the valuer's correction of KP and its
+// justification.
+TKaDataObject* KorekceKPFce(TDataStack* stack);
 TKaDataObject* HrbitovItemFce(TDataStack* stack);
 TKaDataObject* ChmelniceItemFce(TDataStack* stack);
 TKaDataObject* OvocneItemFce(TDataStack* stack);

@@ -1317,7 +1317,12 @@ void TFKVAMainFrame::ShowAnalyticRow(int row)
     AMOGrid1->SetCell(6, row, wordText(a->GetWord("Stari")));
     AMOGrid1->SetCell(7, row, wordText(a->GetWord("Ziv")));
     AMOGrid1->SetCell(8, row, wordText(a->GetWord("Celk ziv")));
-    AMOGrid1->SetCell(9, row, numberText(a->GetDouble("Opot")));
+    // A row given neither its age and lives nor a wear shows no wear: the 0
+    // it was made with is no wear of the valuer's, and a 0 typed into it is
+    // one.
+    const bool noWear = a->GetWord("Stari") == 0xFFFF && a->GetWord("Celk ziv") == 0xFFFF &&
+                        !a->GetBool("Is zadane opot") && a->GetDouble("Opot") == 0.0;
+    AMOGrid1->SetCell(9, row, noWear ? AnsiString() : numberText(a->GetDouble("Opot")));
     AMOGrid1->SetCell(10, row, "%");
     AMOGrid1->SetCell(11, row, life);
     AMOGrid1->SetCell(12, row, "Rozdělit");
@@ -1479,6 +1484,7 @@ void copyAnalytic(TKaDataObject* to, TKaDataObject* from, bool withShare)
     to->SetWord("Ziv", from->GetWord("Ziv"));
     to->SetWord("Celk ziv", from->GetWord("Celk ziv"));
     to->SetDouble("Opot", from->GetDouble("Opot"));
+    to->SetBool("Is zadane opot", from->GetBool("Is zadane opot"));
     if (withShare)
         to->SetDouble("OP", from->GetDouble("OP"));
 }
@@ -1703,6 +1709,13 @@ void TFKVAMainFrame::SplitByVolume(bool byVolume)
         after = n;
     }
     AMOGrid1->GetData();
+}
+
+void TFKVAMainFrame::FrameNotify(TKaCustomFrame* Sender, int A, int B)
+{
+    TKaMainFrame::FrameNotify(Sender, A, B);
+    if (A == 3 && AMOGrid1)
+        AMOGrid1->GetData();
 }
 
 void TFKVAMainFrame::Rozdelit_OPClick(TObject*) { SplitByVolume(true); }

@@ -36,6 +36,9 @@ class TFKVAMainFrame : public TKaMainFrame {
 public:
     explicit TFKVAMainFrame(TComponent* AOwner);
     ~TFKVAMainFrame() override;
+    // An annex removed (3) takes its analytic part rows with it: the grid of
+    // the analytic depreciation shows the rows left.
+    void FrameNotify(TKaCustomFrame* Sender, int A, int B) override;
 
     TKaPageControl* PageControl1 = nullptr;
     TTabSheet* TabSheet1 = nullptr;

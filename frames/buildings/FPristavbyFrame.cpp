@@ -112,8 +112,57 @@ void TFPristavbyFrame::KaGrid1DataChanged(TObject*, int, int)
         NotifyFrames(form, this, 2, 0);
 }
 
-void TFPristavbyFrame::KaGrid1DeleteLine(TObject*, TKaDataObject*, int Row)
+namespace {
+
+// The analytic part rows of an annex: the rows of "Opotrebeni.Items" that a
+// division by volume or area named after the annex, each beside the row of
+// its construction named "Původní část" (the part of the original
+// building). With `merge` each such row goes, its share joining the
+// original part's row, as the storey and volume rows of the annex go to the
+// original part. Returns the number of such rows.
+int AnnexAnalyticRows(TKaDataObject* building, TKaDataObject* annex, bool merge)
 {
+    TKaList* rows = building && annex ? building->GetList("Opotrebeni.Items") : nullptr;
+    if (!rows)
+        return 0;
+    const TKaString name = annex->GetString("Nazev");
+    if (name.IsEmpty())
+        return 0;
+    auto rowAt = [rows](int i) { return rows->GetItem(static_cast<unsigned short>(i))->GetInternalData(); };
+    auto sameConstruction = [](TKaDataObject* a, TKaDataObject* b) {
+        return a->GetByte("Konstrukce") == b->GetByte("Konstrukce") && a->GetByte("Typ") == b->GetByte("Typ") &&
+               a->GetByte("Index") == b->GetByte("Index");
+    };
+    int count = 0;
+    for (int i = 0; i < rows->GetSize();) {
+        TKaDataObject* r = rowAt(i);
+        TKaDataObject* original = nullptr;
+        if (r && r->GetString("Nazev konstrukce") == name)
+            for (int j = 0; j < rows->GetSize() && !original; ++j) {
+                TKaDataObject* o = j != i ? rowAt(j) : nullptr;
+                if (o && sameConstruction(o, r) && o->GetString("Nazev konstrukce") == TKaString("Původní část"))
+                    original = o;
+            }
+        if (!original) {
+            ++i;
+            continue;
+        }
+        ++count;
+        if (!merge) {
+            ++i;
+            continue;
+        }
+        original->SetDouble("Podil", original->GetDouble("Podil") + r->GetDouble("Podil"));
+        delete rows->Extract(static_cast<unsigned short>(i));
+    }
+    return count;
+}
+
+}  // namespace
+
+void TFPristavbyFrame::KaGrid1DeleteLine(TObject*, TKaDataObject* Item, int Row)
+{
+    AnnexAnalyticRows(DataObject(), Item, true);
     if (TComponent* form = GetOwnerForm(this))
         NotifyFrames(form, this, 3, Row);
 }
@@ -170,6 +219,10 @@ void TFPristavbyFrame::KaGrid1CanDelete(TObject*, TKaDataObject* Item, int, bool
                 ", řádky obestavěného prostoru: " + std::to_string(counts[1]) +
                 ". Budou uvedeny jako „Původní část“.";
     }
+    const int parts = AnnexAnalyticRows(data, Item, false);
+    if (parts > 0)
+        text += "\nPřístavbu uvádějí části konstrukcí analytického opotřebení: " + std::to_string(parts) +
+                ". Jejich podíl připadne původní části konstrukce.";
     Result = KaMessageBox(text.c_str(), "Potvrzení", KaBox::YesNo | KaBox::IconQuestion) == KaBox::IdYes;
 }
 

@@ -35,7 +35,7 @@ public:
     void KaGrid1DataChanged(TObject* Sender, int Col, int Row);
     void KaGrid1DeleteLine(TObject* Sender, TKaDataObject* Item, int Row);
     // A removal (the menu or Ctrl+Delete) is asked first; the question says
-    // how many storey and volume rows name the annex.
+    // how many storey, volume and analytic part rows name the annex.
     void KaGrid1CanDelete(TObject* Sender, TKaDataObject* Item, int Row, bool& Result);
     void OdstranitClick(TObject* Sender);
     void KaGrid1ButtonClicked(TObject* Sender, int Col, int Row);

@@ -1,7 +1,8 @@
 @template Koeficienty
 ; The coefficients K5, Ki and Kp of a cost-priced structure, in the order in
 ; which its calculation multiplies them into the adjusted unit price (items
-; of its result). A Kp corrected by the valuer prints before and after.
+; of its result). A Kp corrected by the valuer prints before and after, with
+; the correction and the valuer's justification.
 @tabs 600 6400 9600r
 @hang 6400
 \tKoeficient polohový K5:\t[K5|4]
@@ -18,4 +19,17 @@
 {endif}
 {endif}
 @tabs
+; The correction and its justification come from the method's own KP
+; settings (KorekceKPFce), after the lines that print the result's KP.
+{if(Is KKP)}
+{func(KorekceKPFce)}
+@tabs 600 6400 9600r
+@hang 6400
+\tKorekce koeficientu Kp znalcem:\t[Korekce KP|1] %
+@tabs
+{if(Zduvodneni)}
+Zdůvodnění korekce koeficientu Kp:
+[Zduvodneni]
+{endif}
+{endif}
 {endtemplate}

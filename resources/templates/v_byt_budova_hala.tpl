@@ -2,7 +2,9 @@
 ; Ocenění bytu nebo nebytového prostoru v budově nebo hale nákladovým způsobem
 ; z podlahové plochy (vstup DC_BUDOVA_A_HALA, výsledek DC_BUDOVA_A_HALA_V).
 ; Úpravy ceny v pořadí výpočtu, příslušenství podílem na společných částech;
-; na konci cena zjištěná, tj. "Cena" vstupu, kterou výpočet zapsal.
+; na konci cena zjištěná, tj. "Cena" vstupu, kterou výpočet zapsal. Byt, který
+; vyhláška nákladovým způsobem neoceňuje ("Is bez ceny"), má místo úprav a
+; příslušenství větu, proč jeho cena je 0.
 {if(Metodika)}
 Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {endif}
@@ -34,8 +36,14 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs 600 6400 9600r
 @hang 6400
 \tZákladní cena upravená (ZCU):\t[Upravena cena|2jKč/m2]
+{if(not(Is bez ceny))}
 \tCena bytu (ZCU × PP):\t[Zakladni cena|-] Kč
+{endif}
 @tabs
+{if(Is bez ceny)}
+Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje porovnávacím způsobem, nákladovým způsobem se jeho cena nezjišťuje.
+{endif}
+{if(not(Is bez ceny))}
 {if(USED PAMATKA)}{func(PamatkaFce)}{include(Pamatka)}{endif}
 {if(USED OPOTREBENI)}{func(OpotrebeniFce1)}{include(Opotrebeni)}{endif}
 {if(USED RADON)}{func(RadonFce)}{include(Radon)}{endif}
@@ -64,6 +72,7 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 @tabs
 {endif}
 {if(USED VPODIL)}{func(VPodilFce)}{include(Vlastnicky podil)}{endif}
+{endif}
 {if(Upozorneni)}
 //[Upozorneni]//
 {endif}

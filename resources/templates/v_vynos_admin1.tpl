@@ -22,6 +22,12 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 {if(Is minus poz)}
 \t   z toho 5 % z ceny pozemku [Real cena|-] Kč:\t[Minus poz|-] Kč
 {endif}
+{if(Pausal V)}
+\t   z toho 20 % výnosů:\t[Pausal V|-] Kč
+{endif}
+{if(Najemne z pozemku V)}
+\t   z toho nájemné z pozemku:\t[Najemne z pozemku V|-] Kč
+{endif}
 {if(Is min)}
 \tRozdíl výnosů a nákladů:\t[HZisk|-] Kč
 \tRoční čistý výnos (nejméně 30 % výnosů):\t[Zisk|-] Kč

@@ -22,6 +22,18 @@ Ocenění výnosovým způsobem podle {include(Vyhlaska predpis)}
 {if(Is minus poz)}
 \t   z toho 5 % z ceny pozemku [Real cena|-] Kč:\t[Minus poz|-] Kč
 {endif}
+{if(Najem poz V)}
+\t   z toho nájemné za pozemek jiného vlastníka:\t[Najem poz V|-] Kč
+{endif}
+{if(Sprava V)}
+\t   z toho správa:\t[Sprava V|-] Kč
+{endif}
+{if(Dane V)}
+\t   z toho daně:\t[Dane V|-] Kč
+{endif}
+{if(Pojistne V)}
+\t   z toho pojistné:\t[Pojistne V|-] Kč
+{endif}
 {if(Is min)}
 \tRozdíl výnosů a nákladů:\t[HZisk|-] Kč
 \tRoční čistý výnos (nejméně 40 % výnosů):\t[Zisk|-] Kč

@@ -293,6 +293,40 @@ TEST_F(ValueHouseAnalyticTest, ARowWithoutItsAgeIsNamed)
     EXPECT_EQ(box.find("Chybí uvedeno stáří objektu"), std::string::npos) << U(box);
 }
 
+// A wear typed into the analytic grid is the row's wear, 0 included. The
+// house's constructions under 640/2004 weigh 8,2 % (1. Základy) and 91,8 %
+// together (the others): "Základy" typed 0 % and every other construction
+// 20 % make 20 × 91,8 % = 18,360 % of 4 246 334,40 Kč (336 m3), a deduction
+// of 779 627,00 Kč and the price 3 466 707,40 Kč. No construction is named
+// as lacking its age and lives.
+TEST_F(ValueHouseAnalyticTest, AWearTypedAsZeroIsTheRowsWear)
+{
+    TFDomekFrame* f = NewHouse(false);
+    ASSERT_NE(f, nullptr);
+    AnalyticWithAges(f, nullptr);
+    TKaList* rows = Input()->GetList("Opotrebeni.Items");
+    ASSERT_EQ(rows->GetSize(), 26);
+    TKaGrid* g = f->AMOGrid1;
+    // An untouched row shows no wear.
+    EXPECT_EQ(Raw(g->Cells(9, 0)), "");
+    for (int r = 0; r < 26; ++r) {
+        g->SetFocus();
+        Settle();
+        ASSERT_TRUE(g->NewSelection(9, r)) << r;
+        Settle();
+        VclTest::TypeText(r == 0 ? "0" : "20");
+        VclTest::PressKey(VK_RETURN);
+        Settle();
+    }
+    EXPECT_EQ(Raw(g->Cells(9, 0)), "0,00");
+    const Printed p = Value();
+    ExpectAnalyticReport(p, "18,360");
+    EXPECT_NEAR(p.Amount("Cena před odpočtem opotřebení"), 4246334.40, 0.001);
+    EXPECT_NEAR(p.Amount("Odpočet opotřebení"), -779627.00, 0.001);
+    EXPECT_NEAR(p.Amount("Cena zjištěná"), 3466707.40, 0.001);
+    shelltest::Screenshot(f, "house_analytic_typed_zero");
+}
+
 TEST_F(ValueHouseAnalyticTest, SplitsLeaveThePercentageAndThePrice)
 {
     TFDomekFrame* f = NewHouse(true);

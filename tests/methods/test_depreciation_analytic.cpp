@@ -111,6 +111,29 @@ TEST_F(AnalyticHouse, ARowWithoutItsAgeAndLivesIsNamed)
     EXPECT_DOUBLE_EQ(percent, 0.0);
 }
 
+// A wear typed in, 0 included, is the row's wear: the typed 0 is kept with
+// the row, which passes the check and counts with 0 %. 40 % of the volume
+// at 30 of 100 years and 60 % typed 0 give 12,000 %: 1 000 000 Kč become
+// 880 000 Kč. A row stored before typed wears were kept (no mark) is named
+// as before.
+TEST_F(AnalyticHouse, AWearTypedAsZeroIsAWear)
+{
+    Add(0, 40.0, 100.0, 30, 100);
+    TKaDataObject* typed = Add(1, 60.0, 100.0, kNo, kNo);
+    double wear = -1.0;
+    ASSERT_TRUE(CompleteDepreciationInputs(typed, dmAnalyticItem, deItemPercent, wear));
+    EXPECT_DOUBLE_EQ(wear, 0.0);
+    EXPECT_TRUE(typed->GetBool("Is zadane opot"));
+    EXPECT_TRUE(Findings().empty());
+    double percent = -1.0;
+    EXPECT_DOUBLE_EQ(ApplyDepreciation(&house, 10, 1000000.0, 0, percent), 880000.0);
+    EXPECT_NEAR(percent, 12.0, 1e-9);
+
+    typed->SetBool("Is zadane opot", false);
+    const std::vector<std::string> expected = {"Není uvedeno stáří a životnost konstrukce č. 2"};
+    EXPECT_EQ(Findings(), expected);
+}
+
 // A construction split in two by the volumes or the areas of the house and
 // its annex, every part of one age and life: the percentage stays.
 // Normalising each part on its own moved 36,405 % to 36,401 %.

@@ -157,6 +157,26 @@ TEST_F(Engineering, CorrectedCategoryKPUnder338)
     EXPECT_EQ(out->GetByte("PKI"), 32);
 }
 
+// A main structure's correction ticked in its sub-frame counts without the
+// manual KP: "Inženýrské stavby" of the municipality 110050 under 640/2004
+// is 0,952; -10 % gives 0,8568.
+TEST_F(Engineering, ATickedKPCorrectionCountsWithoutTheManualKP)
+{
+    TKaMethod* m = Structure(10);
+    TKaDataObject* in = m->GetInputData();
+    MethodPriceResult r;
+    m->Calculate(r);
+    TKaDataObject* out = m->GetResultData();
+    ASSERT_DOUBLE_EQ(out->GetDouble("KP"), 0.952);
+    in->SetBool("KP.Is korekce KP", true);
+    in->SetDouble("KP.Korekce KP", -10.0);
+    m->Calculate(r);
+    EXPECT_DOUBLE_EQ(out->GetDouble("KP"), 0.8568);
+    EXPECT_DOUBLE_EQ(r.KP, 0.8568);
+    EXPECT_DOUBLE_EQ(out->GetDouble("OKP"), 0.952);
+    EXPECT_TRUE(out->GetBool("Is KKP"));
+}
+
 TEST_F(Engineering, QuantityWithoutValue)
 {
     TKaMethod* m = Structure(10, "");

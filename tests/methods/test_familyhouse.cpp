@@ -266,6 +266,36 @@ TEST_F(FamilyHouse, KPCorrectionFrom338)
                      RoundToStepHundredth(RoundToStepHundredth(2290 * record.KI) * 500));
 }
 
+// The house frame offers the correction without a manual KP: a correction
+// ticked ("Is korekce KP") counts. "Rodinné domy" of the municipality
+// 110050 under 640/2004 is 3,019; +10 % gives 3,3209. A value left without
+// the tick, or a tick with 0 %, changes nothing.
+TEST_F(FamilyHouse, ATickedKPCorrectionCounts)
+{
+    TKaMethod* m = Structure("Domek ", 10);
+    TKaDataObject* kp = m->GetInputData()->GetDataObject("KP");
+    kp->SetDouble("Korekce KP", 10.0);
+    Price(m);
+    EXPECT_DOUBLE_EQ(record.KP, 3.019);
+    EXPECT_FALSE(Out(m)->GetBool("Is KKP"));
+    kp->SetBool("Is korekce KP", true);
+    Price(m);
+    EXPECT_DOUBLE_EQ(record.KP, 3.3209);
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("OKP"), 3.019);
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("KP"), 3.3209);
+    EXPECT_TRUE(Out(m)->GetBool("Is KKP"));
+    kp->SetDouble("Korekce KP", 0.0);
+    Price(m);
+    EXPECT_DOUBLE_EQ(record.KP, 3.019);
+    EXPECT_FALSE(Out(m)->GetBool("Is KKP"));
+    // Before 338/2001 the decrees know no correction.
+    TKaMethod* old = Structure("Domek ", 5);
+    old->GetInputData()->SetBool("KP.Is korekce KP", true);
+    old->GetInputData()->SetDouble("KP.Korekce KP", 10.0);
+    Price(old);
+    EXPECT_FALSE(Out(old)->GetBool("Is KKP"));
+}
+
 TEST_F(FamilyHouse, SecondaryStructureUnder178)
 {
     TKaMethod* m = Structure("Vedlejsi stavba ", 1, "100");

@@ -183,9 +183,14 @@ TEST_F(Flat, UnlistedMunicipalityIsWarnedOf)
     SoundDepreciation(m);
     TKaConsistList list;
     m->CheckConsistency(list);
-    ASSERT_EQ(list.Count(), 1u) << list.AsText().c_str();
-    EXPECT_STREQ(list.GetItem(0).Message.c_str(), expected);
-    EXPECT_STREQ(list.AsText().c_str(), (std::string("Upozornění: ") + expected).c_str());
+    // A flat of kind J is also told that the decree gives it no cost price.
+    ASSERT_EQ(list.Count(), 2u) << list.AsText().c_str();
+    EXPECT_EQ(list.GetItem(0).Type, ciWarning);
+    EXPECT_STREQ(list.GetItem(0).Message.c_str(),
+                 "Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje porovnávacím způsobem, "
+                 "nákladovým způsobem se jeho cena nezjišťuje (cena zjištěná je 0 Kč).");
+    EXPECT_EQ(list.GetItem(1).Type, ciWarning);
+    EXPECT_STREQ(list.GetItem(1).Message.c_str(), expected);
     EXPECT_STREQ(m->GetResultData()->GetString("Upozorneni").c_str(), (std::string("Upozornění: ") + expected).c_str());
 }
 

@@ -258,6 +258,19 @@ TEST_F(PondTest, KPCorrection)
     EXPECT_DOUBLE_EQ(m5->GetInputData()->GetDouble("KP.Korekce KP"), 20.0);
 }
 
+// The pond frame offers the correction alone: ticked with +12 % under
+// 540/2002 it counts (3 Kč/m² over 1000 m² × 1,12).
+TEST_F(PondTest, ATickedKPCorrectionCounts)
+{
+    TKaMethod* m = Pond(8, 2);
+    m->GetInputData()->SetBool("KP.Is korekce KP", true);
+    m->GetInputData()->SetDouble("KP.Korekce KP", 12.0);
+    Calc(m);
+    EXPECT_DOUBLE_EQ(R(m, "KP"), 1.12);
+    EXPECT_TRUE(m->GetResultData()->GetBool("Is KKP"));
+    EXPECT_DOUBLE_EQ(R(m, "UCena pozemku"), 3360.0);
+}
+
 TEST_F(PondTest, LargeReservoirsAndMarshes)
 {
     TKaMethod* m = Pond(4, 2);

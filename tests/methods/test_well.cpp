@@ -202,6 +202,25 @@ TEST_F(Well, CoefficientsFrom279)
     EXPECT_STREQ(Out(m)->GetString("PAR KKP").c_str(), "§ 47 odst. 7");
 }
 
+// A well's correction ticked while its KP is chosen automatically counts:
+// a well alone on the land takes the KP of "Inženýrské stavby" of the
+// municipality 110050 under 640/2004, 0,952; +10 % gives 1,0472. Left
+// unticked, the typed value changes nothing.
+TEST_F(Well, ATickedKPCorrectionCountsInTheAutomaticChoice)
+{
+    TKaMethod* m = NewWell(10, wkDug, 5.0);
+    TKaDataObject* in = m->GetInputData();
+    in->SetDouble("KP.Korekce KP", 10.0);
+    Price(m);
+    EXPECT_DOUBLE_EQ(record.KP, 0.952);
+    EXPECT_FALSE(Out(m)->GetBool("IS KKP"));
+    in->SetBool("KP.Is korekce KP", true);
+    Price(m);
+    EXPECT_DOUBLE_EQ(record.KP, 1.0472);
+    EXPECT_DOUBLE_EQ(Out(m)->GetDouble("OKP"), 0.952);
+    EXPECT_TRUE(Out(m)->GetBool("IS KKP"));
+}
+
 TEST_F(Well, Check)
 {
     TKaMethod* m = NewWell(10, wkBored, 0.0, 0);

@@ -110,6 +110,7 @@ inline const std::map<std::string, std::vector<const char*>>& FunctionClassNames
         {"VPodilFce", {"DC_VLASTNICKY_PODIL_V"}},
         {"VynosAdminFce", {"DC_VYNOSOVA_ADMIN_V"}},
         {"NedostavbaFce", {"DC_NEDOKONCENA_STAVBA_V"}},
+        {"KorekceKPFce", {"DC_KP"}},
         {"PrepareMultiItemFce", {"DC_OBJ_TMP", "DC_OBJECT"}},
         {"Nemovitost informace", {"DC_NEMOVITOST_INF"}},
         {"HrbitovItemFce", {"DC_HRBITOV_ITEM_V"}},

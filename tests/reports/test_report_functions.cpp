@@ -207,7 +207,7 @@ TEST_F(Functions, RegistrationKeepsTheOrderAndThePlaceOfTheCostBlock)
     const char* const expected[] = {
         "IsExpression", "IsNAN", "not", "Odd", "CheckBit", "PrepareDataVecna", "PrepareData", "PrepareObjectData",
         "InitTemplate", "PamatkaFce", "VPodilFce", "RadonFce", "OpotrebeniFce1", "OpotrebeniFce2", "VynosAdminFce",
-        "NedostavbaFce", "TrhKorekceFce", "HrbitovItemFce", "ChmelniceItemFce", "OvocneItemFce", "OvocneExtItemFce",
+        "NedostavbaFce", "TrhKorekceFce", "KorekceKPFce", "HrbitovItemFce", "ChmelniceItemFce", "OvocneItemFce", "OvocneExtItemFce",
         "ViniceItemFce", "OkrasneItemFce", "LesniItemFce", "MaleLesniItemFce", "PrepareMultiItemFce",
         "RekapitulaceInit", "RekapitulaceSetCM", "RekapitulaceSetCMN", "RekapitulaceSetCO", "RekapitulaceSetCON",
         "RekapitulaceSetCN", "RekapitulaceSetCC", "RekapitulaceResetSection", "RekapitulaceAddItem",

@@ -312,6 +312,67 @@ TEST_F(HouseRowsTest, AnAnnexIsRemovedAndTheRowsThatNamedItFollow)
     EXPECT_EQ(At("OP", 3)->GetByte("Pristavba"), 255);
 }
 
+// A construction divided between the house and its annex: removing the
+// annex asks about its analytic part row too, and that row goes with the
+// annex as the storey and volume rows do, its share joining the original
+// part's row (whose age then holds for the whole construction). The annex's
+// name and own age are gone from the analytic grid.
+TEST_F(HouseRowsTest, AnAnnexRemovedTakesItsAnalyticPartRowAlong)
+{
+    TFDomekFrame* f = HouseWithAnnex();
+    ASSERT_NE(f, nullptr);
+    TKaList* amo = List("Opotrebeni.Items");
+    const int size = amo->GetSize();
+    ASSERT_TRUE(RightClick(f->AMOGrid1, 1, 1, "Rozdělit podle obest. prostoru"));
+    ASSERT_EQ(amo->GetSize(), size + 1);
+    ASSERT_EQ(Raw(f->AMOGrid1->Cells(1, 1)), "2. Zdivo – Původní část");
+    ASSERT_EQ(Raw(f->AMOGrid1->Cells(1, 2)), "2. Zdivo – Garáž");
+    At("Opotrebeni.Items", 1)->SetWord("Stari", 40);
+    At("Opotrebeni.Items", 1)->SetWord("Celk ziv", 100);
+    At("Opotrebeni.Items", 2)->SetWord("Stari", 5);
+    At("Opotrebeni.Items", 2)->SetWord("Celk ziv", 100);
+
+    f->PageControl1->SetActivePageIndex(0);
+    TFPristavbyFrame* annexes = f->FPristavbyFrame1;
+    annexes->KaGrid1->GetData();
+    Settle();
+    if (!annexes->KaGrid1->Visible()) {
+        // The box was read before the annex came: ticked with the mouse.
+        f->KaScrollBox1->ScrollInView(annexes->KaCheckBox1);
+        Settle();
+        VclTest::Click(annexes->KaCheckBox1, 5, 5);
+        Settle();
+    }
+    ASSERT_TRUE(Input()->GetBool("Is pristavba"));
+    ASSERT_TRUE(annexes->KaGrid1->Visible());
+    f->KaScrollBox1->ScrollInView(annexes->KaGrid1);
+    Settle();
+    boxes.Clear();
+    boxes.answers.push_back(KaBox::IdNo);
+    ASSERT_TRUE(RightClick(annexes->KaGrid1, 1, 0, "Odstranit přístavbu"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Odstranit přístavbu „Garáž“?\nPřístavbu uvádějí řádky podlaží: 1, řádky obestavěného "
+                              "prostoru: 1. Budou uvedeny jako „Původní část“.\nPřístavbu uvádějí části konstrukcí "
+                              "analytického opotřebení: 1. Jejich podíl připadne původní části konstrukce.");
+    EXPECT_EQ(amo->GetSize(), size + 1);
+
+    boxes.Clear();
+    ASSERT_TRUE(RightClick(annexes->KaGrid1, 1, 0, "Odstranit přístavbu"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    ASSERT_EQ(List("Pristavba")->GetSize(), 0);
+    ASSERT_EQ(amo->GetSize(), size);
+    EXPECT_DOUBLE_EQ(At("Opotrebeni.Items", 1)->GetDouble("Podil"), 100.0);
+    EXPECT_EQ(At("Opotrebeni.Items", 1)->GetWord("Stari"), 40);
+    f->PageControl1->SetActivePageIndex(2);
+    Settle();
+    EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, 1)), "2. Zdivo – Původní část");
+    EXPECT_EQ(Raw(f->AMOGrid1->Cells(4, 1)), "100,00");
+    EXPECT_EQ(Raw(f->AMOGrid1->Cells(1, 2)), "3. Stropy");
+    for (const std::string& name : AnalyticNames(f))
+        EXPECT_EQ(name.find("Garáž"), std::string::npos) << name;
+    vestora_test::Screenshot(f, "house_rows_annex_removed_analytic");
+}
+
 // Ctrl+Delete in a storey's cell, or in a volume row's, asks before the
 // line goes; No keeps it.
 TEST_F(HouseRowsTest, CtrlDeleteInAStoreyOrVolumeRowAsksFirst)
