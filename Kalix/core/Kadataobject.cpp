@@ -2841,6 +2841,14 @@ void TKaDataClassObject::readUnknownBody(TKaDataReader& r, unsigned short versio
         else
             readInto(r, type, m_buffer + s->valueOffset, classless);
     }
+    // Entries that were all dropped leave a record without items, which is
+    // read as an object without class like a record stored without items: the
+    // class built for it would write its version, which reads back as none.
+    if (noClassWhenEmpty && m_class->GetCount() == 0) {
+        PurgeData();
+        m_class = nullptr;
+        m_classOwner.reset();
+    }
 }
 
 TKaDataClassObject* TKaDataClassObject::ReadUnknown(TStream* stream, unsigned short storedVersion)

@@ -303,6 +303,53 @@ bool FieldHeadPlain(std::string_view raw) {
   return i < raw.size();
 }
 
+// The index just past the group that opens at raw[open], or npos when it
+// does not close: braces after a backslash are text, and \bin's bytes are
+// skipped.
+size_t GroupEnd(std::string_view raw, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (--depth == 0) return i + 1;
+    } else if (c == '\\') {
+      if (i + 4 < raw.size() && raw.compare(i + 1, 3, "bin") == 0 && raw[i + 4] >= '0' && raw[i + 4] <= '9') {
+        size_t k = i + 4;
+        uint64_t n = 0;
+        while (k < raw.size() && raw[k] >= '0' && raw[k] <= '9') {
+          if (n < (1ULL << 40)) n = n * 10 + static_cast<uint64_t>(raw[k] - '0');
+          ++k;
+        }
+        if (k < raw.size() && raw[k] == ' ') ++k;
+        if (n > raw.size() - k) return std::string_view::npos;
+        i = k + static_cast<size_t>(n) - 1;
+      } else {
+        ++i;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Whether a kept field's group, read up to its result's "{\fldrslt", has
+// the shape of a field: its own flags, the instruction's group, blanks,
+// then the result. Anything between the instruction and the result (a
+// control word, a group, stray text) would apply to the result when the
+// kept group is read again, but not the first time.
+bool FieldShapePlain(std::string_view raw) {
+  if (!FieldHeadPlain(raw)) return false;
+  const size_t open = raw.find('{', 1);
+  const size_t end = GroupEnd(raw, open);
+  if (end == std::string_view::npos) return false;
+  size_t i = end;
+  while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\r' || raw[i] == '\n')) ++i;
+  std::string_view rest = raw.substr(i);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\n')) rest.remove_suffix(1);
+  return rest == "{\\fldrslt";
+}
+
 inline int16_t Clamp16(int32_t v) {
   return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
 }
@@ -1214,7 +1261,7 @@ void TRtfParser::FieldResultStart() {
     // document is written and read.
     std::string raw = "{" + std::string(f.word, static_cast<size_t>(p_ - f.word));
     size_t inst = raw.find("fldinst");
-    if (KeptRtfWellFormed(raw, 2) && FieldHeadPlain(raw) && inst != std::string::npos &&
+    if (KeptRtfWellFormed(raw, 2) && FieldShapePlain(raw) && inst != std::string::npos &&
         raw.find("fldinst", inst + 1) == std::string::npos && raw.find("fldrslt") == raw.rfind("fldrslt")) {
       f.keptId = ++keptFields_;
       TRichObject o;

@@ -365,6 +365,56 @@ TEST(KaStreamForm, NestedObjectThatIsNoneStaysNone)
     EXPECT_EQ(ms.Position(), ms.Size());
 }
 
+// A record without class name whose entries are all dropped (no item can be
+// named with a NUL) reads as an object without class, as a record stored
+// without items does: it writes the ten bytes of none, not its version, and
+// so the same bytes every time it is read and written again.
+TEST(KaStreamForm, NamelessRecordWhoseEntriesAreAllDroppedIsNone)
+{
+    const Bytes none = Rec().head("", 0, 0).b;
+    const Bytes alone = Rec().head("", 0x4344, 1).item(std::string("a\0b", 3), DT_DOUBLE).f64(1.5).b;
+    TMemoryStream ms;
+    fill(ms, alone);
+    TKaDataClassObject top(&DC_X);
+    top.Read(&ms);
+    EXPECT_EQ(top.GetDataClass(), nullptr);
+    EXPECT_EQ(ms.Position(), static_cast<Int64>(alone.size()));
+    EXPECT_EQ(write(top), none);
+
+    // The same record nested in an item: the item holds no object.
+    const Bytes nested = Rec()
+                             .head("DC_S_ALL", 0, 2)
+                             .item("Sub", DT_DATA_OBJECT)
+                             .head("", 0x4344, 2)
+                             .item(std::string("x\0", 2), DT_STRING)
+                             .text("y")
+                             .item(std::string("\0", 1), DT_DOUBLE)
+                             .f64(2)
+                             .item("Cena", DT_DOUBLE)
+                             .f64(7.25)
+                             .b;
+    fill(ms, nested);
+    TKaDataClassObject outer;
+    outer.Read(&ms);
+    EXPECT_EQ(ms.Position(), static_cast<Int64>(nested.size()));
+    EXPECT_EQ(outer.GetDataObject("Sub"), nullptr);
+    EXPECT_EQ(outer.GetDouble("Cena"), 7.25);
+    const Bytes once = write(outer);
+    fill(ms, once);
+    TKaDataClassObject back;
+    back.Read(&ms);
+    EXPECT_EQ(write(back), once);
+
+    // An entry that is kept keeps the record's class and its version.
+    const Bytes kept = Rec().head("", 7, 2).item(std::string("a\0", 2), DT_DOUBLE).f64(1).item("A", DT_DOUBLE).f64(1.5).b;
+    fill(ms, kept);
+    TKaDataClassObject withItem;
+    withItem.Read(&ms);
+    ASSERT_NE(withItem.GetDataClass(), nullptr);
+    EXPECT_EQ(withItem.GetVersion(), 7);
+    EXPECT_EQ(write(withItem), Rec().head("", 7, 1).item("A", DT_DOUBLE).f64(1.5).b);
+}
+
 TEST(KaStreamForm, ReadingReplacesClassAndValues)
 {
     TKaDataClassObject o(&DC_S_LIST);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "bank/model/SuperData.h"
 #include "model/Posudek.h"
 #include "platform/vcl/Classes.h"
+#include "support/TestPaths.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Raw;
@@ -304,6 +307,28 @@ TEST(SuperData, DamagedStreamsRaiseTheEnginesErrors)
     const std::string junk(300, '\xFF');
     garbage.WriteBuffer(junk.data(), static_cast<int>(junk.size()));
     EXPECT_ANY_THROW(ReadSuperData(&garbage));
+}
+
+// An input the fuzzing found: a record that reads writes bytes that read
+// back and write again to the same bytes. It holds a nested record without
+// class name whose entries are all dropped, which wrote its version ("DC")
+// the first time and none the second.
+TEST(SuperData, FuzzRegressionWritesTheSameBytesTwice)
+{
+    std::ifstream file(std::string(VESTORA_TEST_DATA_DIR "/superdata/fuzz/regression-1.bin"), std::ios::binary);
+    const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(input.size(), 9601u);
+    TMemoryStream in;
+    in.WriteBuffer(input.data(), static_cast<int>(input.size()));
+    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
+    TMemoryStream once;
+    record->Write(&once);
+    std::unique_ptr<TKaDataClassObject> back = ReadSuperData(&once);
+    TMemoryStream twice;
+    back->Write(&twice);
+    EXPECT_EQ(std::string(twice.Bytes().begin(), twice.Bytes().end()),
+              std::string(once.Bytes().begin(), once.Bytes().end()));
+    EXPECT_NE(BuildImportedEstimate(record.get()), nullptr);
 }
 
 }  // namespace

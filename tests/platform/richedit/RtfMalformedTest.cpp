@@ -201,6 +201,37 @@ TEST(RtfMalformed, ADamagedKeptFieldIsReadAsText) {
       << TRtfWriter::Write(kept);
 }
 
+// The same after the instruction: between the instruction's group and the
+// result only blanks stand in a field. A control word, a group or text
+// there was kept with the field's start, and applied to the result when
+// the document was read again: "abc", plain when first read, came back
+// bold, and the second write differed from the first.
+TEST(RtfMalformed, AFieldWithAnythingBetweenItsInstructionAndResultIsReadAsText) {
+  const std::string head = "{\\rtf1\\ansi x{\\field{\\*\\fldinst REF kotva}";
+  const std::string tail = "{\\fldrslt \\plain abc}} def}";
+  const std::string cases[] = {
+      head + "\\b " + tail,
+      head + "{\\footerf\\pard foot}{\\stylesheet{\\s1\\b Nadpis;}}\\b\\par " + tail,
+      head + "stray " + tail,
+  };
+  for (const std::string& in : cases) {
+    TRichDocument d;
+    TRtfReader::Read(in, d);
+    const std::string out = TRtfWriter::Write(d);
+    EXPECT_EQ(out.find("REF kotva"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\\b"), std::string::npos) << out;
+    EXPECT_NE(out.find("abc def"), std::string::npos) << out;
+    TRichDocument back;
+    TRtfReader::Read(out, back);
+    EXPECT_EQ(TRtfWriter::Write(back), out) << in;
+  }
+  // Blanks there keep the field as it stands.
+  TRichDocument kept;
+  TRtfReader::Read(head + " \r\n" + tail, kept);
+  EXPECT_NE(TRtfWriter::Write(kept).find("{\\field{\\*\\fldinst REF kotva} \r\n{\\fldrslt"), std::string::npos)
+      << TRtfWriter::Write(kept);
+}
+
 // Inputs that once broke the reader or the write-read-write stability.
 TEST(RtfMalformed, RegressionInputsStayStable) {
   namespace fs = std::filesystem;

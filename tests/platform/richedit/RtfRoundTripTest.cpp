@@ -506,7 +506,7 @@ TEST(RtfWriter, AMergeFieldEndWithoutItsStartDoesNotCutARun) {
 // Inputs the fuzzing found: read, written, read and written again, the bytes
 // hold.
 TEST(RtfWriter, FuzzRegressionsWriteTheSameBytesTwice) {
-  for (int n = 1; n <= 11; ++n) {
+  for (int n = 1; n <= 12; ++n) {
     SCOPED_TRACE(n);
     const std::string in =
         ReadFile(std::string(VESTORA_TEST_DATA_DIR) + "/richedit/fuzz/regression-" + std::to_string(n) + ".rtf");
