@@ -184,8 +184,9 @@ TEST_F(Consistency, AUsableAreaOf0BesideTheFloorsUsableAreasIsNamed)
         const TKaConsistList list = Check();
         const TKaConsistItem* found = Find(list, text);
         EXPECT_EQ(found != nullptr, c.warns);
-        if (found)
+        if (found) {
             EXPECT_EQ(Raw(found->Reference), "UP celkem");
+        }
     }
 }
 

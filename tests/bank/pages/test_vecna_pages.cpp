@@ -748,7 +748,8 @@ TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
         double residential, nonResidential;
         const char *shownResidential, *shownNonResidential;
     };
-    const Case cases[] = {{0, 214.5, 0.0, "214,5", "0"}, {1, 0.0, 255.0, "0", "255"}};
+    // The totals are shown in whole square metres.
+    const Case cases[] = {{0, 214.5, 0.0, "215", "0"}, {1, 0.0, 255.0, "0", "255"}};
     estimate->SetWord("Typ nemovitosti", 21);
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
