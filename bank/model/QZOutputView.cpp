@@ -560,6 +560,14 @@ void comparison(Context& c)
             e->SetString("Popis", Str(row, "Lokalita"));
             e->SetDouble("Cena", row->GetDouble("Cena"));
         }
+        // The bank receives the comparables when the comparison method
+        // gives a value (present or future state) from them.
+        if (recap) {
+            const double now = recap->GetDouble("Porovnávací hodnota");
+            const double future = recap->GetDouble("Porovnávací hodnota budoucí");
+            const bool valued = (!std::isnan(now) && now > 0.0) || (!std::isnan(future) && future > 0.0);
+            recap->SetBool("Is porovnávací hodnota", valued && list && list->GetSize() > 0);
+        }
     }
     if (recap)
         recap->SetString("Typ nákladů txt", TextOf(kCostKinds, recap->GetByte("Typ nákladů")));

@@ -682,9 +682,20 @@ void ComputeFloorTotals(TKaDataObject* input, int mode)
             putDouble(f, "UPlocha", floorUsable);
             usable += floorUsable;
         } else {
+            // A floor without rooms: the usable area typed for it is the
+            // floor's usable area. In the modes of buildings of dwellings (0
+            // and 2) an above-ground floor or an attic holds dwellings; an
+            // underground floor, and every floor of the other buildings,
+            // counts as non-residential.
             const double u = f->GetDouble("UPlocha");
-            if (!std::isnan(u))
-                other += u;
+            if (!std::isnan(u)) {
+                const unsigned char t = f->GetByte("Typ");
+                if ((mode == 0 || mode == 2) && (t == 0 || t == 1))
+                    residential += u;
+                else
+                    other += u;
+                usable += u;
+            }
         }
     }
     // 5. The totals.

@@ -1018,7 +1018,10 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
             } else if (type == 2) {
                 ++under;
             }
-            addValue(usable, expressionValue(floor, "Uzitna_plocha"));
+            // The usable area typed on the floors sheet; an estimate stored
+            // before the sheet kept it has it as the floor's formula.
+            const double typed = floor->GetDouble("UPlocha");
+            addValue(usable, !std::isnan(typed) && typed != 0.0 ? typed : expressionValue(floor, "Uzitna_plocha"));
             if (TKaList* rooms = floor->GetList("Jednotky"); rooms && rooms->GetSize() > 0)
                 roomsListed = true;
         }

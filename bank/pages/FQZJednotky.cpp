@@ -1,6 +1,8 @@
 #include "bank/pages/FQZJednotky.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -77,6 +79,25 @@ TKaPanel* pricePanel(TComponent* owner, TWinControl* parent, const char* name, c
     return p;
 }
 
+// The number a new unit of the list is offered: one above the highest
+// whole number among the other units' numbers, 1 in a list without one.
+TKaString nextUnitNumber(TKaList* units, TKaDataObject* added)
+{
+    unsigned long highest = 0;
+    for (unsigned short i = 0; units && i < units->GetSize(); ++i) {
+        TKaBasic* item = units->GetItem(i);
+        TKaDataObject* unit = item ? item->GetInternalData() : nullptr;
+        if (!unit || unit == added)
+            continue;
+        const std::string number = unit->GetString("Číslo").c_str();
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        highest = std::max(highest, std::stoul(number));
+    }
+    return TKaString(std::to_string(highest + 1).c_str());
+}
+
 }  // namespace
 
 std::function<int(TFQZJednotkyItem*)>& TFQZJednotky::RunDialog()
@@ -120,7 +141,18 @@ TFQZJednotky::TFQZJednotky(TComponent* AOwner) : TKaFrame(AOwner)
             if (col == kButtonColumn)
                 SheetButtonClick(s, row);
         };
-        s->OnLineInserted = [this](TObject*, TKaDataObject*, TKaDataObject*, int) { ComputeTotals(); };
+        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject* source, int position) {
+            // A new unit (not a copy of another line) is offered the next
+            // number; the valuer changes it in the unit's dialog.
+            if (line && !source && line->GetString("Číslo").IsEmpty()) {
+                line->SetString("Číslo", nextUnitNumber(s->BoundList(), line));
+                if (TGridLine* shown = s->GetLine(position))
+                    if (TGridCell* cell = shown->Cell(0))
+                        cell->SetTextComputeMinHeight(shown->Mode());
+                s->Invalidate();
+            }
+            ComputeTotals();
+        };
         s->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { ComputeTotals(); };
     }
     KaCheckBox1->SetVisible(false);

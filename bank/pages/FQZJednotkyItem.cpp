@@ -123,6 +123,11 @@ void TFQZJednotkyItem::Build()
     KaDoubleEdit9->SetDecimalPlaces(2);
     KaDoubleEdit9->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit9ChangeData(s, v, l); };
     label(this, KaPanel2, "KaLabel8", "Kč/m2", 384, 98, 50);
+    // The unit's number: the dialog's caption and the report's column.
+    label(this, KaPanel2, "KaLabelCislo", "Číslo jednotky:", 440, 68, 120);
+    KaStringEditCislo = Make<TKaStringEdit>(this, KaPanel2, "KaStringEditCislo", 562, 66, 140, 21);
+    KaStringEditCislo->SetReference("Číslo");
+    KaStringEditCislo->OnChangeData = [this](TObject*, const TKaString& v, bool) { ShowNumberInCaption(v); };
 
     // Type.
     KaPanel3 = panel(this, box, "KaPanel3", 206);
@@ -243,7 +248,7 @@ void TFQZJednotkyItem::SetUnit(int Row, TKaList* List)
 void TFQZJednotkyItem::UnitMode()
 {
     TKaDataObject* unit = Unit();
-    SetCaption(AnsiString("Informace o jednotce č. ") + AnsiString(unit ? unit->GetString("Číslo").c_str() : ""));
+    ShowNumberInCaption(unit ? unit->GetString("Číslo") : TKaString());
     KaPanel1->SetVisible(false);
     KaPanel2->SetVisible(true);
     FJednotkyFrame1->SetMode(1);
@@ -251,6 +256,11 @@ void TFQZJednotkyItem::UnitMode()
     // The totals of the rooms as they are (an older unit may lack them).
     FJednotkyFrame1->RecomputeTotals();
     KaButton4->SetVisible(FRow > 0);
+}
+
+void TFQZJednotkyItem::ShowNumberInCaption(const TKaString& Number)
+{
+    SetCaption(AnsiString("Informace o jednotce č. ") + AnsiString(Number.c_str()));
 }
 
 void TFQZJednotkyItem::KaSelection1ChangeData(TObject*, std::int32_t Value, bool)

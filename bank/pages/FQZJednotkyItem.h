@@ -30,6 +30,7 @@ public:
     TKaScrollBox* KaScrollBox1 = nullptr;
     TKaPanel* KaPanel1 = nullptr;  // the older summary panel, always hidden
     TKaPanel* KaPanel2 = nullptr;  // detail
+    TKaStringEdit* KaStringEditCislo = nullptr;  // "Číslo", the unit's number
     TKaSelection* KaSelection1 = nullptr;  // "Podlaží kód"
     TKaGroupBox* KaGroupBox1 = nullptr;  // "Orientace kód"
     TKaSelection* KaSelection2 = nullptr;  // "Vytápění kód"
@@ -74,6 +75,8 @@ public:
     // Unit mode: caption with the unit's number, detail panel and rooms
     // frame in mode 1; no copy button on the first row.
     void UnitMode();
+    // "Informace o jednotce č. " and the unit's number.
+    void ShowNumberInCaption(const TKaString& Number);
 
     void KaSelection1ChangeData(TObject* Sender, std::int32_t Value, bool FromLoaded);
     void KaSelection3ChangeData(TObject* Sender, std::int32_t Value, bool FromLoaded);

@@ -154,22 +154,36 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endif}
 ; ---- 3. Valuation -----------------------------------------------------------
 @h1 3. Ocenění
+; The units as the page "Přehled jednotek" lists them: each unit's number,
+; kind, floor, countable area and usual price, and the total of the prices;
+; with a future state its own list follows.
 {if(Is Přehled jednotek)}
 {if(Tabulka jednotek.Jednotky)}
 @h2 Přehled jednotek
-{if(Budoucí stav)}
-@table 1500 3700 5000 6500 8000 9400
-| **Jednotka** | **Typ** | **Podlaží** | **Plocha (m2)** | **Cena stávající** | **Cena budoucí** |
-| {for(j, Tabulka jednotek.Jednotky)}[Číslo] | [Typ] | [Podlaží] | [PPJ|2] | [Obvyklá cena stávající|-] | [Obvyklá cena budoucí|-] |
-@endtable
-{endfor}
-{endif}
-{if(not(Budoucí stav))}
 @table 1800 4400 6000 7600 9400
 | **Jednotka** | **Typ** | **Podlaží** | **Plocha (m2)** | **Obvyklá cena** |
-| {for(j, Tabulka jednotek.Jednotky)}[Číslo] | [Typ] | [Podlaží] | [PPJ|2] | [Obvyklá cena stávající|-] |
+| {for(j, Tabulka jednotek.Jednotky)}[Číslo] | [Typ] | [Podlaží] | [Zapocitatelna plocha|2] | [Cena jednotky|-] |
 @endtable
 {endfor}
+@tabs 600 6400 9600r
+@hang 6400
+@keep
+	**Obvyklá cena jednotek celkem:**	**[Tabulka jednotek.Cena celkem stávající|-] Kč**
+@tabs
+{endif}
+{if(IsBS)}
+{if(Tabulka jednotek.Jednotky B)}
+@h2 Přehled jednotek – budoucí stav
+@table 1800 4400 6000 7600 9400
+| **Jednotka** | **Typ** | **Podlaží** | **Plocha (m2)** | **Obvyklá cena** |
+| {for(j, Tabulka jednotek.Jednotky B)}[Číslo] | [Typ] | [Podlaží] | [Zapocitatelna plocha|2] | [Cena jednotky|-] |
+@endtable
+{endfor}
+@tabs 600 6400 9600r
+@hang 6400
+@keep
+	**Obvyklá cena jednotek celkem:**	**[Tabulka jednotek.Cena celkem budoucí|-] Kč**
+@tabs
 {endif}
 {endif}
 {endif}
@@ -248,8 +262,15 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 | {for(a, Ocenění pozemku.Příslušenství)}{if(Název)}[Název]{endif}{if(not(Název))}[Identifikace]{endif}{if(Popis)}, [Popis]{endif} | [Parcelní číslo] | [Reprodukční cena|-z] | {if(Reprodukční cena)}[Opotřebení|2]{endif} | {if(Reprodukční cena)}[Věcná hodnota|-]{endif} |
 @endtable
 {endfor}
+; A value of other structures the valuer gave for the present state counts
+; in the present cost value: the words say so as the sums do.
 {if(IsBS)}
+{if(not(Rekapitulace.VH ostatní))}
 Příslušenství a ostatní stavby se započítávají pouze do věcné hodnoty budoucího stavu.
+{endif}
+{if(Rekapitulace.VH ostatní)}
+Příslušenství a ostatní stavby se započítávají do věcné hodnoty budoucího stavu; do věcné hodnoty stávajícího stavu se započítává zadaná věcná hodnota ostatních staveb [Rekapitulace.VH ostatní|-0] Kč.
+{endif}
 {endif}
 {endif}
 {if(IsPorovPresent(Posudek))}

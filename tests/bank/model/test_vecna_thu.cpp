@@ -54,6 +54,20 @@ TEST_F(VecnaCalc, FloorsGiveBuiltUpAreaCountsAndUsableArea)
     EXPECT_TRUE(Result()->GetBool("Is vycet mistnosti"));
 }
 
+// The usable areas typed on the floors sheet are the building's usable
+// area: 68,5 + 84 + 40,5 + 62 = 255 m2; a floor stored with only its formula
+// keeps it (80 + 255 = 335 m2).
+TEST_F(VecnaCalc, TheUsableAreasTypedForTheFloorsAreTheBuildingsUsableArea)
+{
+    for (double typed : {68.5, 84.0, 40.5, 62.0})
+        AddFloor(input, 0, "100", "")->SetDouble("UPlocha", typed);
+    Calculate();
+    EXPECT_DOUBLE_EQ(input->GetDouble("Plocha"), 255.0);
+    AddFloor(input, 2, "100", "80");
+    Calculate();
+    EXPECT_DOUBLE_EQ(input->GetDouble("Plocha"), 335.0);
+}
+
 TEST_F(VecnaCalc, NoBuiltUpVolumeGivesNothing)
 {
     StandardBuilding();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
@@ -16,6 +17,7 @@
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
@@ -272,6 +274,78 @@ TEST_F(UnitsPage, TheFuturePageCopiesTheCurrentUnits)
     EXPECT_TRUE(table->GetBool("Jednotky manuálně"));
     EXPECT_TRUE(page->KaSheet2->ShowExtraLine());
     EXPECT_TRUE(page->KaButton1->Visible());
+}
+
+// A unit added on the extra line of the list is offered the next number
+// (one above the highest of the list: "4" after "1", "2", "3"; "1" in an
+// empty list); the unit's dialog edits it, and its caption follows it.
+TEST_F(UnitsPage, ANewUnitIsOfferedTheNextNumberWhichItsDialogEdits)
+{
+    struct Case {
+        std::vector<const char*> numbers;
+        const char* offered;
+    };
+    const Case cases[] = {{{"1", "2", "3"}, "4"}, {{}, "1"}, {{"7", "byt A", "12"}, "13"}};
+    TFQZJednotky* page = nullptr;
+    for (const Case& c : cases) {
+        table->GetList("Jednotky")->Clear();
+        for (const char* n : c.numbers)
+            AddUnit("Jednotky", n, 1000000);
+        page = OpenPage("Přehled jednotek");
+        ASSERT_NE(page, nullptr);
+        TKaSheet* sheet = page->KaSheet1;
+        sheet->GetData();
+        VclTest::ProcessMessages();
+        const int before = sheet->GetLineCnt();
+        TGridLine* extra = sheet->GetLine(before - 1);
+        ASSERT_TRUE(extra && extra->IsExtraLine());
+        // A click focuses the sheet, one on its extra line adds a unit (or a
+        // double click, as its text asks).
+        VclTest::Click(sheet, 40, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        if (sheet->GetLineCnt() == before) {
+            VclTest::DoubleClick(sheet, 40, extra->Top() + extra->Height() / 2);
+            VclTest::ProcessMessages();
+        }
+        TKaList* units = table->GetList("Jednotky");
+        ASSERT_EQ(units->GetSize(), c.numbers.size() + 1);
+        TKaDataObject* added = units->GetItem(static_cast<unsigned short>(c.numbers.size()))->GetInternalData();
+        EXPECT_EQ(Raw(added->GetString("Číslo")), c.offered);
+        EXPECT_EQ(Raw(sheet->GetLine(static_cast<int>(c.numbers.size()))->Cell(0)->Text()), c.offered);
+    }
+    // The dialog of the new unit: its number in the caption and in its
+    // field; a number typed there is the unit's, and the caption's.
+    TKaDataObject* unit = table->GetList("Jednotky")->GetItem(3)->GetInternalData();
+    bool ran = false;
+    runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&](TFQZJednotkyItem* d) {
+        TThread::Queue([&, d] {
+            ran = true;
+            VclTest::ProcessMessages();
+            EXPECT_EQ(Raw(d->Caption()), "Informace o jednotce č. 13");
+            ASSERT_NE(d->KaStringEditCislo, nullptr);
+            EXPECT_TRUE(d->KaStringEditCislo->Visible());
+            EXPECT_EQ(Raw(d->KaStringEditCislo->Text()), "13");
+            d->KaStringEditCislo->SetFocus();
+            VclTest::PressKey(VK_END);
+            for (int k = 0; k < 4; ++k)
+                VclTest::PressKey(VK_BACK);
+            VclTest::TypeText("12/B");
+            VclTest::PressKey(VK_TAB);
+            VclTest::ProcessMessages();
+            EXPECT_EQ(Raw(unit->GetString("Číslo")), "12/B");
+            EXPECT_EQ(Raw(d->Caption()), "Informace o jednotce č. 12/B");
+            Screenshot(d, "qz_jednotky_item_number");
+            VclTest::Click(d->KaButton3, 10, 10);
+            TThread::Queue([d] {
+                if (d->Visible() && d->ModalResult() == mrNone)
+                    d->SetModalResult(mrAbort);
+            });
+        });
+        return d->ShowModal();
+    });
+    page->SheetButtonClick(page->KaSheet1, 3);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Raw(page->KaSheet1->GetLine(3)->Cell(0)->Text()), "12/B");
 }
 
 }  // namespace

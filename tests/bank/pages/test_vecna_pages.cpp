@@ -734,6 +734,75 @@ TEST_F(VecnaPages, TheBudgetFollowsItsBox)
     EXPECT_FALSE(f->KaDoubleEdit3->Visible());
 }
 
+// The usable area typed for each floor of an apartment building (no room
+// lists) into the floors sheet: the building's usable area is their sum,
+// 68,5 + 84 + 40,5 + 62 = 255 m2. Residential are the floors above ground
+// and the attic (68,5 + 84 + 62 = 214,5 m2) where the building's floors hold
+// dwellings (mode 0); the basement's 40,5 m2 is non-residential, which mode
+// 0 does not keep. In the mode of the other buildings (1) every floor
+// without rooms is non-residential: 255 m2.
+TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
+{
+    struct Case {
+        int mode;
+        double residential, nonResidential;
+        const char *shownResidential, *shownNonResidential;
+    };
+    // The totals are shown in whole square metres.
+    const Case cases[] = {{0, 214.5, 0.0, "215", "0"}, {1, 0.0, 255.0, "0", "255"}};
+    estimate->SetWord("Typ nemovitosti", 21);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    ASSERT_EQ(floors->Mode(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        floors->SetMode(c.mode);
+        TKaDataObject* in = Input();
+        TKaList* lines = in->GetList("Podlazi");
+        lines->Clear();
+        const struct {
+            const char* name;
+            unsigned char type;
+            const char* typed;
+        } rows[] = {{"1. NP", 0, "68,5"}, {"2. NP", 0, "84"}, {"1. PP", 2, "40,5"}, {"podkroví", 1, "62"}};
+        for (const auto& r : rows) {
+            auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+            floor->SetByte("Idx", static_cast<unsigned char>(lines->GetSize()));
+            floor->SetString("Nazev", r.name);
+            floor->SetByte("Typ", r.type);
+            floor->SetExpression("Plocha", TKaExpression("100"));
+            lines->Insert(floor);
+        }
+        floors->Refresh();
+        VclTest::ProcessMessages();
+        TKaSheet* sheet = floors->KaSheet1;
+        for (int i = 0; i < 4; ++i) {
+            f->KaScrollBox1->ScrollInView(sheet);
+            sheet->FocusOnColRow(5, i);
+            VclTest::ProcessMessages();
+            ASSERT_NE(sheet->FocusedEditor(), nullptr) << i;
+            VclTest::PressKey(VK_END);
+            for (int k = 0; k < 12; ++k)
+                VclTest::PressKey(VK_BACK);
+            VclTest::TypeText(rows[i].typed);
+            VclTest::PressKey(VK_RETURN);
+            VclTest::ProcessMessages();
+        }
+        EXPECT_DOUBLE_EQ(Row(in, "Podlazi", 0)->GetDouble("UPlocha"), 68.5);
+        EXPECT_DOUBLE_EQ(Row(in, "Podlazi", 2)->GetDouble("UPlocha"), 40.5);
+        EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 255.0);
+        EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha bytových jednotek"), c.residential);
+        EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha nebytových jednotek"), c.nonResidential);
+        // The page's totals show them.
+        EXPECT_EQ(Raw(floors->KaDoubleEditUP->Text()), "255");
+        EXPECT_EQ(Raw(floors->KaDoubleEditByt->Text()), c.shownResidential);
+        EXPECT_EQ(Raw(floors->KaDoubleEditNebyt->Text()), c.shownNonResidential);
+        if (c.mode == 0)
+            Screenshot(window, "vecna_floors_typed_usable_area");
+    }
+}
+
 TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
 {
     estimate->SetWord("Typ nemovitosti", 21);

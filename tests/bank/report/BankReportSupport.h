@@ -343,9 +343,13 @@ inline std::unique_ptr<TKaReview> MakeFlatEstimate()
         row->SetString("Číslo", u.no);
         row->SetString("Typ", u.type);
         row->SetString("Podlaží", u.floor);
-        row->SetDouble("PPJ", u.area);
-        row->SetDouble("Obvyklá cena stávající", u.price);
+        // The items the page "Přehled jednotek" shows: the countable area
+        // and the unit's price.
+        row->SetDouble("Zapocitatelna plocha", u.area);
+        row->SetDouble("Cena jednotky", u.price);
     }
+    // Their total, as the page keeps it: 3 100 000 + 4 200 000.
+    table->SetDouble("Cena celkem stávající", 7300000.0);
     est->SetBool("Is Výnosová metoda", true);
     TKaDataObject* income = est->GetDataObject("Výnosová metoda");
     const struct {

@@ -245,6 +245,53 @@ TEST_F(BankTemplates, FlatReportHasItsUnitsYieldAndTwoPhotographs)
     EXPECT_EQ(Find(dump, "Porovnávací hodnota"), std::string::npos);
 }
 
+// The units overview prints each unit's countable area and price as the
+// page "Přehled jednotek" shows them, and their total: 3 100 000 +
+// 4 200 000 = 7 300 000 Kč.
+TEST_F(BankTemplates, TheUnitsOverviewPrintsTheAreasPricesAndTheirTotal)
+{
+    std::unique_ptr<TKaReview> flat = MakeFlatEstimate();
+    const std::string dump = Dump(reporter.Estimate(flat.get(), "QZ Odhad"));
+    for (const char* row : {"--T|15/1\n--T|byt 2+kk\n--T|1. NP\n--T|54,30\n--T|3 100 000",
+                            "--T|15/2\n--T|byt 3+1\n--T|2. NP\n--T|78,60\n--T|4 200 000",
+                            "Obvyklá cena jednotek celkem:\\t7 300 000"})
+        EXPECT_NE(Find(dump, row), std::string::npos) << Utf8(TKaString(row)) << "\n" << dump;
+}
+
+// An estimate of both states whose present state has a value of other
+// structures given on the recapitulation: the report says it counts in the
+// present cost value, as the sum does; without one the structures count
+// only in the future state, and the report says that.
+TEST_F(BankTemplates, TheOtherStructuresWordsFollowThePresentStatesSum)
+{
+    const struct {
+        double present;
+        const char* words;
+        const char* absent;
+    } cases[] = {
+        {50000.0,
+         "Příslušenství a ostatní stavby se započítávají do věcné hodnoty budoucího stavu; do věcné hodnoty "
+         "stávajícího stavu se započítává zadaná věcná hodnota ostatních staveb 50 000 Kč.",
+         "se započítávají pouze do věcné hodnoty budoucího stavu"},
+        {NAN, "Příslušenství a ostatní stavby se započítávají pouze do věcné hodnoty budoucího stavu.",
+         "zadaná věcná hodnota ostatních staveb"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TKaReview> house = Fixture("qz_dum.pos", MakeHouseEstimate);
+        TKaDataObject* recap = house->GetReviewData()->GetDataObject("Rekapitulace");
+        recap->SetDouble("VH ostatní", c.present);
+        RecalculateRecapitulation(house.get());
+        const std::string dump = Dump(reporter.Estimate(house.get(), "QZ Odhad"));
+        EXPECT_NE(Find(dump, c.words), std::string::npos) << dump;
+        EXPECT_EQ(Find(dump, c.absent), std::string::npos) << dump;
+        if (!std::isnan(c.present)) {
+            // 2 400 000 + 780 000 + 50 000 = 3 230 000 Kč.
+            EXPECT_DOUBLE_EQ(recap->GetDouble("Věcná hodnota"), 3230000.0);
+            EXPECT_NE(Find(dump, "Věcná hodnota stávající:\\t3 230 000 Kč"), std::string::npos) << dump;
+        }
+    }
+}
+
 // A flat on its deed with its share of the common parts, valued by comparison
 // and yield: the unit's row prints the share; the cost object its page made
 // prints only when its method is used (a unit price entered); the flat's land,

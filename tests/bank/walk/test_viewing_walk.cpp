@@ -29,6 +29,10 @@
 #include "bank/pages/FQZProtokoly.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/lists/KaSheet.h"
 #include "bank/pages/QZValuePages.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
@@ -491,6 +495,46 @@ TEST_F(ViewingWalk, AnUneditedResultOfOcenitObjektClosesWithoutAQuestion)
         EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), documents);
         EXPECT_EQ(ActiveTextWindow(), result);
     }
+}
+
+// The apartment building of the test data shown as stored: its building's
+// usable area is the floors' 68,5 + 84 + 40,5 + 62 = 255 m2, its units are
+// listed by their numbers with the total of their prices, and showing the
+// pages edits nothing.
+TEST_F(ViewingWalk, TheApartmentBuildingShowsItsUsableAreaAndNumberedUnitsAsStored)
+{
+    const fs::path file = dir / "bytovy_dum.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_bytovy_dum.pos", file);
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TFPosudekBar* w = Window(review);
+    ASSERT_NE(w, nullptr);
+    auto show = [&](const char* caption) -> TControl* {
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(caption)) {
+                VclTest::ShowAndActivate(main);
+                KalixBasedApplication->ChangeActiveWnd(w);
+                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return w->CurrentPage();
+            }
+        return nullptr;
+    };
+    auto* cost = dynamic_cast<TFVecnaTrh*>(show("Stavba"));
+    ASSERT_NE(cost, nullptr);
+    auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Utf8(frame->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "255");
+    auto* units = dynamic_cast<TFQZJednotky*>(show("Přehled jednotek"));
+    ASSERT_NE(units, nullptr);
+    ASSERT_GE(units->KaSheet1->GetLineCnt(), 3);
+    const char* numbers[] = {"101", "102", "103"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Utf8(units->KaSheet1->GetLine(i)->Cell(0)->Text()), numbers[i]);
+    EXPECT_EQ(Utf8(units->KaDoubleEdit1->Text()), "13 451 300");
+    EXPECT_TRUE(review->Saved);
 }
 
 }  // namespace

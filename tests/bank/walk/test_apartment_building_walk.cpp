@@ -1,0 +1,661 @@
+// A bank estimate of an apartment building in Praha-Nusle made on the
+// program's pages from the main window ("Nový odhad QZ") and saved with
+// "Uložit": the test document tests/data/pos/qz_bytovy_dum.pos
+// (VESTORA_UPDATE_FIXTURES=1 stores the document made now in its place).
+// Its four floors have the usable areas typed into the floors sheet (no
+// room lists), its three units are numbered in their dialogs, three
+// comparables priced by the usable area and the yield method value it.
+// The stored document then goes to "Výstup do PDF" and to "Výstup do XML";
+// the PDF's text and the XML are compared with figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/CodeBooks.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZIdentificationCheck.h"
+#include "bank/model/QZTitleDeeds.h"
+#include "bank/model/QZVazby.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/model/test_qz_schema_support.h"
+#include "bank/pages/FJednotkyFrame.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZJednotkyItem.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZRekapitulace.h"
+#include "bank/pages/FQZSupervize.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FQZVynos.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/FXSDEval.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "bank/pages/MenuChoice.h"
+#include "bank/pages/QZValuePages.h"
+#include "bank/pages/RoomListFrame.h"
+#include "bank/pages/TypeInto.h"
+#include "bank/pages/XmlExportFlow.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhFrame.h"
+#include "methods/BuildingElements.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/MenuBar.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Threads.h"
+#include "reports/OfficeCheck.h"
+#include "shell/CodeBookProvider.h"
+#include "shell/FPosudek.h"
+#include "shell/SideBar.h"
+#include "shell/XmlOutput.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDocument = "qz_bytovy_dum.pos";
+
+TKaWinControl* Bound(TComponent* owner, const char* reference)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
+            return w;
+        if (TKaWinControl* inner = Bound(c, reference))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The floors of the building: name, kind (0 above ground, 1 attic, 2
+// underground) and the usable area typed into the sheet.
+struct Floor {
+    const char* name;
+    unsigned char type;
+    const char* usable;
+};
+const Floor kFloors[] = {{"1. NP", 0, "68,5"}, {"2. NP", 0, "84"}, {"1. PP", 2, "40,5"}, {"podkroví", 1, "62"}};
+
+// The units: the number typed in the dialog, the flat type, the floor, one
+// main room of the area and the unit price of the countable area.
+struct Unit {
+    const char* number;
+    const char* flatType;
+    const char* floor;
+    const char* area;
+    const char* unitPrice;
+};
+const Unit kUnits[] = {{"101", "2+kk", "1. NP", "54.3", "82000"},
+                       {"102", "3+1", "2. NP", "78.6", "79500"},
+                       {"103", "1+kk", "3. NP", "31.25", "88000"}};
+
+// The comparables: name, place, price and usable area.
+struct Comparable {
+    const char* name;
+    const char* place;
+    double price, area;
+};
+const Comparable kComparables[] = {{"Bytový dům Čiklova", "Praha-Nusle", 18750000.0, 250.0},
+                                   {"Bytový dům Oldřichova", "Praha-Nusle", 20280000.0, 260.0},
+                                   {"Bytový dům Jaromírova", "Praha-Vršovice", 17280000.0, 240.0}};
+
+class ApartmentBuildingWalk : public bankwalk::MainWindowWalk {
+protected:
+    ApartmentBuildingWalk() : MainWindowWalk("vestora_apartment_building_walk", 1200, 900) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallCodeBookProvider();
+        InstallQZTitlePages();
+        InstallQZJednotkyPages();
+        InstallQZValuePages();
+        InstallQZLVPage();
+        InstallVecnaPages();
+        InstallPorovTrhPage();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallMainWindowHooks();
+        // The XML command as the program installs it; its evaluation
+        // window, should it show, is read and answered NE.
+        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
+        TFXSDEval* window = eval.get();
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
+        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
+        };
+        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+            ValidateXmlIdentifications(review, list);
+        };
+        InstallXmlOutput(main);
+        closer = std::make_unique<TTimer>(nullptr);
+        closer->SetInterval(10);
+        closer->OnTimer = [this](TObject*) {
+            if (!eval->Visible())
+                return;
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
+            eval->SetModalResult(2);
+        };
+        closer->SetEnabled(true);
+        // The bank's technician, as Volby → Nastavení → Quorvia stores him.
+        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
+        bank->SetBool("External", false);
+        bank->SetByte("Interní odhad", 0);
+        bank->SetBookCode("Technik ičo", "101");
+        bank->SetString("Technik", "Ing. Adam Vzorový");
+        bank->SetDword("IdOdh", 101);
+    }
+    void TearDown() override
+    {
+        if (closer)
+            closer->SetEnabled(false);
+        runDialog.Restore();
+        comparableDialog.Restore();
+        xmlOutputServices.Restore();
+        closer.reset();
+        eval.reset();
+        MainWindowWalk::TearDown();
+    }
+    TControl* ShowPage(TKaReview* review, const char* caption)
+    {
+        TFPosudekBar* w = Window(review);
+        if (!w)
+            return nullptr;
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(w);
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(caption)) {
+                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return w->CurrentPage();
+            }
+        std::string shown;
+        for (int i = 0; i < g->ItemCount(); ++i)
+            shown += Utf8(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
+        return nullptr;
+    }
+    static bool Choose(TKaSelection* field, const char* caption)
+    {
+        bool found = false;
+        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+            for (int i = 0; i < menu->Items()->Count(); ++i)
+                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
+                    found = true;
+                    return item;
+                }
+            return nullptr;
+        });
+        field->Launch();
+        popups.Restore();
+        VclTest::ProcessMessages();
+        return found;
+    }
+    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
+    static void TypeItem(TComponent* page, const char* reference, const char* text)
+    {
+        TKaWinControl* field = Bound(page, reference);
+        ASSERT_NE(field, nullptr) << Utf8(reference);
+        Type(field, text);
+    }
+    static void TypeCell(TKaSheet* sheet, int col, int row, const char* text)
+    {
+        vestora_test::TypeIntoCell(sheet, col, row, text);
+    }
+    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
+    {
+        auto* row = new TKaDataClassObject(cls);
+        owner->GetList(list)->Insert(row);
+        return row;
+    }
+    // The extra line clicked (or double-clicked, as its text asks): a line
+    // added.
+    static void AddLine(TKaSheet* sheet)
+    {
+        const int before = sheet->GetLineCnt();
+        TGridLine* extra = sheet->GetLine(before - 1);
+        ASSERT_TRUE(extra && extra->IsExtraLine());
+        VclTest::Click(sheet, 40, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        if (sheet->GetLineCnt() == before) {
+            VclTest::DoubleClick(sheet, 40, extra->Top() + extra->Height() / 2);
+            VclTest::ProcessMessages();
+        }
+        // The sheet's own command of the extra line, should the clicks have
+        // gone to a line's editor.
+        if (sheet->GetLineCnt() == before) {
+            sheet->AddLine();
+            VclTest::ProcessMessages();
+        }
+        ASSERT_EQ(sheet->GetLineCnt(), before + 1);
+    }
+    static void ChooseRoomType(TKaSheet* sheet, int row, const char* name)
+    {
+        sheet->FocusOnColRow(TFRoomListFrame::colType, row);
+        VclTest::ProcessMessages();
+        auto* sel = dynamic_cast<TKaSelection*>(sheet->FocusedEditor());
+        ASSERT_NE(sel, nullptr) << row;
+        Choose(sel, name);
+    }
+    // A menu command of "Vstup" chosen (asserted enabled) on the estimate's
+    // window, the file dialog answered with the path.
+    void Output(TKaReview* review, TMenuItem* command, const fs::path& file)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(command->Enabled);
+        command->Click();
+        VclTest::ProcessMessages();
+    }
+    std::string Shown() const
+    {
+        std::string shown;
+        for (const auto& box : boxes.boxes)
+            shown += shelltest::Utf8(box.Caption) + ": " + shelltest::Utf8(box.Text) + "\n";
+        return shown;
+    }
+    TKaReview* OpenStored(const char* name)
+    {
+        const fs::path pos = dir / name;
+        fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, pos, fs::copy_options::overwrite_existing);
+        return Open(pos.string());
+    }
+
+    TKaReview* MakeApartmentBuilding();
+
+    std::unique_ptr<TFXSDEval> eval;
+    std::unique_ptr<TTimer> closer;
+    std::string evalShown;
+    vestora_test::ScopedHook xmlOutputServices, runDialog, comparableDialog;
+};
+
+TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
+{
+    TKaReview* review = NewEstimate("bytovy_dum");
+    EXPECT_NE(review, nullptr);
+    if (!review)
+        return nullptr;
+    TKaDataObject* e = review->GetReviewData();
+
+    // The title page: an apartment building in its present state, with the
+    // units overview and the yield method.
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    EXPECT_NE(title, nullptr);
+    if (!title)
+        return nullptr;
+    EXPECT_TRUE(Choose(title->KaSelection1, "2.1 bez nebytových prostor"));
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 21);
+    EXPECT_TRUE(Choose(title->KaSelection2, "stávající stav"));
+    for (TKaCheckBox* box : {title->UsedPrehledJednotek, title->UsedVynosovaMetoda}) {
+        EXPECT_TRUE(box->Visible());
+        VclTest::Click(box, 5, 5);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_TRUE(e->GetBool("Is Přehled jednotek"));
+    EXPECT_TRUE(e->GetBool("Is Výnosová metoda"));
+    Type(title->KaStringEdit16, "41/12/2026");
+    Type(title->KaStringEdit27, "1234567890ABCDE");
+    Type(title->KaStringEdit6, "8.12.2026");
+    Type(title->KaStringEdit13, "10.12.2026");
+    EXPECT_TRUE(Choose(title->KaSelection11, BranchTable()->Name));
+    TypeItem(title, "Objednatel.Jmeno", "Petr");
+    TypeItem(title, "Objednatel.Prijmeni", "Svoboda");
+
+    // The title deed as the cadastre's check fills it: the building in
+    // Táborská 15, its parcel and its owner.
+    TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
+    deed->SetString("Název", "3120");
+    deed->SetDword("Kód KU", 727181);
+    deed->SetString("Ulice", "Táborská");
+    TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
+    b->SetDword("Index", 1);
+    b->SetDword("TypStavbyCode", 2);
+    b->SetString("CP", "1520");
+    b->SetString("CPAll", "č.p. 1520");
+    b->SetBool("IsUsed", true);
+    b->SetBool("IsValidated", true);
+    TKaDataObject* p = Row(deed, "Pozemky", &DC_LV_POZEMEK);
+    p->SetDword("Index", 10);
+    p->SetDword("CislovaniCode", 1);
+    p->SetString("PCKmen", "1517");
+    p->SetDword("Vymera", 600);
+    for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
+        p->SetDword(code, 0);
+    p->SetBool("IsUsed", true);
+    p->SetBool("IsValidated", true);
+    TKaDataObject* o = Row(deed, "Vlastnici", &DC_LV_VLASTNIK);
+    o->SetDword("TypVlastnictviCode", 0);
+    o->SetString("Nazev", "Dvořák Jan");
+    o->SetString("Vlastnik.Jmeno", "Jan");
+    o->SetString("Vlastnik.Prijmeni", "Dvořák");
+    o->SetString("Vlastnik.ICO", "800101/1234");
+    o->SetString("Vlastnik.Mesto", "Praha");
+    o->SetString("Vlastnik.PSC", "14000");
+    o->SetDword("Podil 1", 1);
+    o->SetDword("Podil 2", 1);
+    LinkParcelToBuilding(review, 1, 10, false);
+    e->SetBool("IsValidated", true);
+    EXPECT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
+
+    // Location and risks.
+    TControl* site = ShowPage(review, "Místopis a rizika");
+    EXPECT_NE(site, nullptr);
+    if (auto* position = dynamic_cast<TKaSelection*>(Bound(dynamic_cast<TComponent*>(site), "Poloha v obci kód")))
+        EXPECT_TRUE(Choose(position, "okrajová část obce"));
+    e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    e->SetDword("Místopis a rizika.Okolí nemovitosti kód", 1);
+    e->SetByte("Místopis a rizika.Vznikla věc", 1);
+
+    // The building: its kind, volume and price; the four floors, their
+    // usable areas typed into the floors sheet.
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    EXPECT_NE(costPage, nullptr);
+    if (!costPage)
+        return nullptr;
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    EXPECT_NE(cost, nullptr);
+    if (!cost)
+        return nullptr;
+    EXPECT_TRUE(Choose(cost->KaSelection8, "Domy vícebytové netypové"));
+    TKaDataObject* in = cost->DataObject();
+    in->SetDouble("Jedn_cena", 6000.0);
+    Row(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("2400"));
+    in->SetDouble("Opotrebeni.Opotrebeni", 20.0);
+    in->SetDword("IdStavbaLV", 1);
+    for (const auto& [reference, entry] : {std::pair{"Stav stavby", "dobrý"}, std::pair{"Typ konstrukce kód", "zděná"},
+                                           std::pair{"Vytápění kód", "ústřední plynové"}})
+        if (auto* s = dynamic_cast<TKaSelection*>(Bound(cost, reference)))
+            EXPECT_TRUE(Choose(s, entry)) << Utf8(entry);
+    in->SetByte("AdditionalQZ.Typ budovy", 0);
+    in->SetDword("AdditionalQZ.Počet bytových jednotek", 3);
+    TFPodlaziFrameVecna* floors = cost->FPodlaziFrameVecna1;
+    EXPECT_EQ(floors->Mode(), 0);
+    TKaList* lines = in->GetList("Podlazi");
+    for (const Floor& f : kFloors) {
+        TKaDataObject* line = Row(in, "Podlazi", &DC_PODLAZI_VECNA);
+        line->SetByte("Idx", static_cast<unsigned char>(lines->GetSize() - 1));
+        line->SetString("Nazev", f.name);
+        line->SetByte("Typ", f.type);
+        line->SetExpression("Plocha", TKaExpression("190"));
+        line->SetDouble("Vyska", 3.0);
+    }
+    floors->Refresh();
+    VclTest::ProcessMessages();
+    for (int i = 0; i < 4; ++i) {
+        cost->KaScrollBox1->ScrollInView(floors->KaSheet1);
+        TypeCell(floors->KaSheet1, 5, i, kFloors[i].usable);
+    }
+    // 68,5 + 84 + 40,5 + 62 = 255 m2, of which the floors above ground and
+    // the attic, 68,5 + 84 + 62 = 214,5 m2, are residential.
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 255.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha bytových jednotek"), 214.5);
+    EXPECT_EQ(Utf8(floors->KaDoubleEditUP->Text()), "255");
+    shelltest::Screenshot(main, "bank_apartment_building_floors");
+
+    // The land: the deed's parcel at 5 000 Kč/m2.
+    EXPECT_NE(ShowPage(review, "Pozemky, příslušenství"), nullptr);
+    TKaDataObject* parcel = Row(e->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
+    parcel->SetString("Parcelní číslo.Kmen", "1517");
+    parcel->SetString("Parcelní číslo.PC", "1517");
+    parcel->SetString("Název kú", "Nusle");
+    parcel->SetDouble("Rozloha", 600.0);
+    parcel->SetDouble("Jednotková cena", 5000.0);
+
+    // The three units, each added on the list's extra line and numbered,
+    // typed and priced in its dialog.
+    auto* units = dynamic_cast<TFQZJednotky*>(ShowPage(review, "Přehled jednotek"));
+    EXPECT_NE(units, nullptr);
+    if (!units)
+        return nullptr;
+    int dialogs = 0;
+    for (int u = 0; u < 3; ++u) {
+        AddLine(units->KaSheet1);
+        const Unit& unit = kUnits[u];
+        runDialog = vestora_test::ScopedHook(TFQZJednotky::RunDialog(), [&, u](TFQZJednotkyItem* d) {
+            TThread::Queue([&, d, u] {
+                ++dialogs;
+                VclTest::ProcessMessages();
+                // The number the list offered (1 for the first unit, then
+                // one above the number typed for the one before), the one
+                // typed over it.
+                EXPECT_EQ(std::string(d->Caption().c_str()),
+                          std::string("Informace o jednotce č. ") + (u == 0 ? "1" : u == 1 ? "102" : "103"));
+                d->KaStringEditCislo->SetFocus();
+                VclTest::PressKey(VK_END);
+                for (int k = 0; k < 8; ++k)
+                    VclTest::PressKey(VK_BACK);
+                VclTest::TypeText(unit.number);
+                VclTest::PressKey(VK_TAB);
+                VclTest::ProcessMessages();
+                EXPECT_EQ(std::string(d->Caption().c_str()), std::string("Informace o jednotce č. ") + unit.number);
+                Choose(d->KaSelection3, unit.flatType);
+                Choose(d->KaSelection1, unit.floor);
+                Type(d->KaDoubleEdit9, unit.unitPrice);
+                TKaSheet* rooms = d->FJednotkyFrame1->JednotkySheet;
+                if (rooms->BoundList()->GetSize() == 0)
+                    AddLine(rooms);
+                ChooseRoomType(rooms, 0, "obytná/hlavní místnost");
+                TypeCell(rooms, TFRoomListFrame::colArea, 0, unit.area);
+                if (u == 0)
+                    shelltest::Screenshot(d, "bank_apartment_building_unit");
+                VclTest::Click(d->KaButton3, 10, 10);
+                TThread::Queue([d] {
+                    if (d->Visible() && d->ModalResult() == mrNone)
+                        d->SetModalResult(mrAbort);
+                });
+            });
+            return d->ShowModal();
+        });
+        units->SheetButtonClick(units->KaSheet1, u);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_EQ(dialogs, 3);
+    // 54,30 x 82 000 = 4 452 600; 78,60 x 79 500 = 6 248 700; 31,25 x
+    // 88 000 = 2 750 000; together 13 451 300 Kč.
+    EXPECT_DOUBLE_EQ(e->GetDouble("Tabulka jednotek.Cena celkem stávající"), 13451300.0);
+    shelltest::Screenshot(main, "bank_apartment_building_units");
+
+    // The comparison by usable area, the areas taken from the building:
+    // three comparables added with the page's button, each filled in its
+    // dialog.
+    auto* comparisonPage = dynamic_cast<TFPorovTrh*>(ShowPage(review, "Porovnávací metoda"));
+    EXPECT_NE(comparisonPage, nullptr);
+    if (!comparisonPage)
+        return nullptr;
+    auto* comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->MethodFrame());
+    EXPECT_NE(comparison, nullptr);
+    if (!comparison)
+        return nullptr;
+    EXPECT_TRUE(Choose(comparison->KaSelection1, "na základě užitné plochy"));
+    if (!comparison->KaCheckBox2->GetChecked()) {
+        VclTest::Click(comparison->KaCheckBox2, 5, 5);
+        VclTest::ProcessMessages();
+    }
+    int filled = 0;
+    comparableDialog = vestora_test::ScopedHook(
+        TFPorovTrhFrame::ComparableDialogOpener(),
+        [&](TKaDataObject* row, unsigned char, unsigned char, TFPorovTrhFrame*) {
+            const Comparable& c = kComparables[filled++];
+            row->SetString("Nazev", c.name);
+            row->SetString("Lokalita", c.place);
+            row->SetDouble("Cena", c.price);
+            row->SetDouble("Plocha", c.area);
+        });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(comparison->AddButton->Visible() && comparison->AddButton->Enabled());
+        VclTest::Click(comparison->AddButton, 5, 5);
+        VclTest::ProcessMessages();
+    }
+    comparableDialog.Restore();
+    EXPECT_EQ(filled, 3);
+    // 18 750 000 / 250 = 75 000, 20 280 000 / 260 = 78 000, 17 280 000 /
+    // 240 = 72 000 Kč/m2: on average 75 000 Kč/m2 over the building's 255 m2,
+    // 19 125 000 Kč.
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Porovnávací hodnota"), 19125000.0);
+    shelltest::Screenshot(main, "bank_apartment_building_comparison");
+
+    // The yield: the three flats' 164,15 m2 (54,3 + 78,6 + 31,25) at
+    // 3 000 Kč/m2 a year.
+    auto* yield = dynamic_cast<TFQZVynos*>(ShowPage(review, "Výnosová metoda"));
+    EXPECT_NE(yield, nullptr);
+    if (!yield)
+        return nullptr;
+    AddLine(yield->KaSheet1);
+    TypeCell(yield->KaSheet1, 2, 0, "164.15");
+    TypeCell(yield->KaSheet1, 6, 0, "3000");
+    EXPECT_DOUBLE_EQ(e->GetDouble("Výnosová metoda.Hrubý výnos"), 492450.0);
+
+    // The recapitulation: the usual price.
+    auto* recap = dynamic_cast<TFQZRekapitulace*>(ShowPage(review, "Rekapitulace, obvyklá cena"));
+    EXPECT_NE(recap, nullptr);
+    if (!recap)
+        return nullptr;
+    Type(recap->KaDoubleEdit5, "13450000");
+
+    // The supervision, approved by another technician.
+    auto* sup = dynamic_cast<TFQZSupervize*>(ShowPage(review, "Supervize"));
+    EXPECT_NE(sup, nullptr);
+    if (sup) {
+        EXPECT_TRUE(Choose(sup->KaSelection1, "hypoteční úvěr"));
+        Type(sup->KaDoubleEdit1, "9000000");
+        e->SetDword("Supervize.Účel úvěru code", 0x2);
+        Type(sup->KaDoubleEdit2, "0.85");
+        TypeItem(sup, "Zdůvodnění koeficientu", "dobrá lokalita");
+        TypeItem(sup, "Číslo supervize", "41/12/2026");
+        for (int i = 0; i < sup->ComponentCount(); ++i)
+            if (auto* r = dynamic_cast<TKaRadioButton*>(sup->Components(i));
+                r && r->Caption() == AnsiString("Supervizi zaslat  ke schválení")) {
+                VclTest::Click(r, 5, 5);
+                VclTest::ProcessMessages();
+            }
+        EXPECT_TRUE(Choose(sup->KaSelection4, "Ing. Berta Příkladná"));
+    }
+    ShowPage(review, "Titulní strana");
+
+    // "Uložit" of the menu "Soubor".
+    KalixBasedApplication->ChangeActiveWnd(Window(review));
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    EXPECT_TRUE(main->BSave->Visible && main->BSave->Enabled);
+    main->BSave->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(review->Saved);
+    return review;
+}
+
+TEST_F(ApartmentBuildingWalk, TheApartmentBuildingIsMadeOnItsPages)
+{
+    TKaReview* review = MakeApartmentBuilding();
+    ASSERT_NE(review, nullptr);
+    const fs::path made = dir / "bytovy_dum.pos";
+    ASSERT_TRUE(fs::exists(made));
+    if (std::getenv("VESTORA_UPDATE_FIXTURES"))
+        fs::copy_file(made, fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, fs::copy_options::overwrite_existing);
+}
+
+// The stored apartment building to "Výstup do PDF": the units overview
+// prints each unit's number, kind, floor, countable area and price as the
+// page shows them, and their total.
+TEST_F(ApartmentBuildingWalk, ThePdfListsTheNumberedUnitsWithTheirAreasPricesAndTotal)
+{
+    TKaReview* review = OpenStored("bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    Output(review, main->MPDF, dir / "bytovy_dum.pdf");
+    const fs::path pdf = dir / "bytovy_dum.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << Shown();
+    const std::string text =
+        officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    ASSERT_FALSE(text.empty());
+    // Worked out by hand: 54,30 m2 x 82 000 = 4 452 600 Kč, 78,60 m2 x
+    // 79 500 = 6 248 700 Kč, 31,25 m2 x 88 000 = 2 750 000 Kč; together
+    // 13 451 300 Kč.
+    const char* const printed[] = {
+        "Přehled jednotek Jednotka Typ Podlaží Plocha (m2) Obvyklá cena",
+        "101 2+kk 1. NP 54,30 4 452 600,-",
+        "102 3+1 2. NP 78,60 6 248 700,-",
+        "103 1+kk 3. NP 31,25 2 750 000,-",
+        "Obvyklá cena jednotek celkem: 13 451 300,- Kč",
+    };
+    for (const char* part : printed)
+        EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << text;
+    EXPECT_EQ(text.find(Utf8(" 0,00 0,-")), std::string::npos) << text;
+}
+
+// The stored apartment building to "Výstup do XML": the bank's schema
+// accepts the file; the building's usable area is the floors' 255 m2 and
+// the three comparables of the comparison value go with their prices.
+TEST_F(ApartmentBuildingWalk, TheXmlSendsTheUsableAreaAndTheComparables)
+{
+    const std::string xsd = qzschema::WriteSchemaFiles((dir / "schema").string());
+    TKaReview* review = OpenStored("bytovy_dum.pos");
+    ASSERT_NE(review, nullptr);
+    // The title deeds verified in the cadastre in this session (not stored
+    // with the file).
+    review->GetReviewData()->SetBool("IsValidated", true);
+    const fs::path xml = dir / "bytovy_dum.xml";
+    boxes.boxes.clear();
+    Output(review, main->VstupdoXML1, xml);
+    ASSERT_FALSE(boxes.boxes.empty()) << evalShown;
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes.back().Text), Utf8("Výstup do XML byl úspěšně dokončen"))
+        << Shown() << evalShown;
+    ASSERT_TRUE(fs::exists(xml)) << Shown() << evalShown;
+    std::string lint;
+    EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
+    std::ifstream f(xml, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(written.find("<od:UzitnaPlocha>255.00</od:UzitnaPlocha>"), std::string::npos) << written;
+    // The comparables in their order, each with its price.
+    const std::string comparables = Utf8(
+        "<od:PorovNemovitosti>"
+        "<od:PorovNemovitost><od:Nazev>Bytový dům Čiklova</od:Nazev><od:Popis>Praha-Nusle</od:Popis>"
+        "<od:Cena>18750000.00</od:Cena></od:PorovNemovitost>"
+        "<od:PorovNemovitost><od:Nazev>Bytový dům Oldřichova</od:Nazev><od:Popis>Praha-Nusle</od:Popis>"
+        "<od:Cena>20280000.00</od:Cena></od:PorovNemovitost>"
+        "<od:PorovNemovitost><od:Nazev>Bytový dům Jaromírova</od:Nazev><od:Popis>Praha-Vršovice</od:Popis>"
+        "<od:Cena>17280000.00</od:Cena></od:PorovNemovitost>"
+        "</od:PorovNemovitosti>");
+    std::string squeezed;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        // The file's indentation between elements left out.
+        if ((written[i] == '\n' || written[i] == '\r' || written[i] == ' ' || written[i] == '\t') &&
+            (squeezed.empty() || squeezed.back() == '>')) {
+            std::size_t j = i;
+            while (j < written.size() && (written[j] == '\n' || written[j] == '\r' || written[j] == ' ' ||
+                                          written[j] == '\t'))
+                ++j;
+            if (j < written.size() && written[j] == '<') {
+                i = j - 1;
+                continue;
+            }
+        }
+        squeezed += written[i];
+    }
+    EXPECT_NE(squeezed.find(comparables), std::string::npos) << squeezed;
+}
+
+}  // namespace
