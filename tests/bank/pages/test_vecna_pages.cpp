@@ -1076,7 +1076,7 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreToldWhenTheTypeIsChosen)
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(checked().empty());
     Choose(f->KaSelection8, "Domy vícebytové netypové");
-    EXPECT_EQ(Input()->GetDword("Typ"), 10u);
+    EXPECT_EQ(Input()->GetDword("Typ"), 11u);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], told);
     EXPECT_EQ(boxes.captions[0], "Upozornění");
