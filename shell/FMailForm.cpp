@@ -11,6 +11,7 @@
 #include "Kalix/controls/KaMultiLineEdit.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaappstatut.h"
+#include "Kalix/core/Kadataobject.h"
 #include "platform/net/MailProgram.h"
 #include "platform/net/NetClient.h"
 #include "platform/vcl/ComCtrls.h"
@@ -100,6 +101,42 @@ TKaString FileNameOf(const TKaString& path)
     return TKaString((slash == std::string::npos ? s : s.substr(slash + 1)).c_str());
 }
 
+// A port setting: the options declare "SMTP port" a Word, which is read as
+// one (read as a Dword it would be the no-value 0).
+unsigned PortOption(IShellOptions& o, const char* item)
+{
+    if (TKaDataObject* group = o.GetGroupObject(kGroup)) {
+        switch (group->TestData(item)) {
+        case DT_WORD: return group->GetWord(item);
+        case DT_DWORD: return group->GetDword(item);
+        default: return 0;
+        }
+    }
+    return o.GetDword(kGroup, item);
+}
+
+// Why the message did not leave, in Czech.
+TKaString MailFailureText(const net::TransferResult& r, const net::SmtpAccount& account)
+{
+    const std::string server = account.host + ":" + std::to_string(account.port);
+    if (r.error == "invalid server")
+        return "Adresa nebo port poštovního serveru v nastavení programu (Volby, Komunikace) nejsou platné.";
+    if (r.error == "invalid address")
+        return "Adresa odesílatele v nastavení programu nebo adresa příjemce není platnou adresou elektronické pošty.";
+    if (r.error.rfind("attachment cannot be read: ", 0) == 0)
+        return FromUtf8("Přílohu " + r.error.substr(27) + " nelze přečíst.");
+    if (r.unresolved)
+        return FromUtf8("Název poštovního serveru " + account.host + " nelze přeložit na adresu.");
+    if (r.unreachable)
+        return FromUtf8("K poštovnímu serveru " + server + " se nepodařilo připojit.");
+    if (r.timedOut)
+        return FromUtf8("Poštovní server " + server + " neodpověděl včas.");
+    if (r.status >= 400)
+        return FromUtf8("Poštovní server " + server + " zprávu odmítl (kód " + std::to_string(r.status) + ").");
+    return FromUtf8("Při spojení s poštovním serverem " + server + " nastala chyba (" +
+                    std::to_string(r.code) + ").");
+}
+
 }  // namespace
 
 MailAccountSettings ReadMailAccountSettings()
@@ -108,7 +145,7 @@ MailAccountSettings ReadMailAccountSettings()
     MailAccountSettings s;
     if (o.GetBool(kGroup, "SMTP pouzit manual")) {
         s.host = o.GetString(kGroup, "SMTP server");
-        s.port = o.GetDword(kGroup, "SMTP port");
+        s.port = PortOption(o, "SMTP port");
         s.authenticate = o.GetBool(kGroup, "SMTP pouzit auth");
         if (s.authenticate) {
             s.user = o.GetString(kGroup, "SMTP uzivatelske jmeno");
@@ -121,7 +158,7 @@ MailAccountSettings ReadMailAccountSettings()
         s.host = o.GetString(kGroup, "SMTP vychozi server");
         if (s.host.IsEmpty())
             s.host = kDefaultSmtpHost;
-        s.port = o.GetDword(kGroup, "SMTP vychozi port");
+        s.port = PortOption(o, "SMTP vychozi port");
         if (s.port == 0)
             s.port = kDefaultSmtpPort;
         s.user = o.GetString(kGroup, "SMTP vychozi uzivatel");
@@ -390,8 +427,8 @@ void TFMail::SendEmailClick(TObject*)
     if (!result.ok) {
         // The form stays open in the sending state; "Zrušit e-mail" ends it.
         Status->SetCaption("Odeslání e-mailu se nezdařilo");
-        ShowMessageBox(AnsiString("Odeslání e-mailu se nezdařilo.\n") + FromUtf8(result.error).c_str(), "Chyba",
-                       MB_OK | MB_ICONERROR);
+        ShowMessageBox(AnsiString("Odeslání e-mailu se nezdařilo.\n") + MailFailureText(result, account).c_str(),
+                       "Chyba", MB_OK | MB_ICONERROR);
         return;
     }
     ProgressBar1->SetPosition(100);

@@ -470,6 +470,14 @@ void TFMainWindow::UpdateSaveCommands()
         BSave->Enabled = document;
     if (TSave)
         TSave->SetEnabled(document);
+    // With no window left there is nothing to paste into, undo or colour:
+    // the editing tools of the window that went go with it.
+    const bool window = KalixBasedApplication && KalixBasedApplication->GetActiveWindow();
+    if (!document && !window && BPaste && BUndo) {
+        ActiveEditControl = nullptr;
+        DisableEditCommands();
+        DisableRichTextTools(this, Globals ? Globals->ActiveRichText : nullptr);
+    }
 }
 
 void TFMainWindow::MRUItemClick(TObject* Sender)

@@ -1,6 +1,7 @@
 #include "shell/OutputCommands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "Kalix/controls/MessageWindow.h"
@@ -16,6 +17,7 @@
 #include "platform/vcl/ShellOpen.h"
 #include "platform/win/FileSystem.h"
 #include "shell/FMainWindow.h"
+#include "shell/FPosudek.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
 #include "shell/MTextEditorFrame.h"
@@ -60,7 +62,7 @@ TKaString Cannotwrite(const TKaString& target)
 // The target of a file output: beside the review's file (asking before
 // overwriting) or chosen in the save dialog. Empty: cancelled.
 TKaString ChooseTarget(TFMainWindow* main, TKaReview* review, const TKaString& name, bool overwrite,
-                       const char* extension, const char* defaultExt, const char* filter)
+                       const char* extension, const char* defaultExt, const char* filter, const char* title)
 {
     TKaString file = review->FileName;
     if (!file.IsEmpty()) {
@@ -73,7 +75,8 @@ TKaString ChooseTarget(TFMainWindow* main, TKaReview* review, const TKaString& n
             return target;
     }
     TSaveDialog* d = main->SaveDialog1;
-    d->Title = "Otevřít externě";
+    // The dialog is captioned by the command that asks.
+    d->Title = title;
     TKaDataObject* folders = GetOptionGroup(OG_ADRESAR);
     d->InitialDir = folders ? AnsiString(folders->GetString("Adresar").c_str()) : AnsiString();
     d->DefaultExt = defaultExt;
@@ -265,7 +268,8 @@ void TFMainWindow::BWordClick(TObject*)
     TKaRichText* text = BuildForRtf(this, review);
     if (!text)
         return;
-    const TKaString target = ChooseTarget(this, review, TKaString(), false, ".rtf", "RTF", kRtfFilter);
+    const TKaString target =
+        ChooseTarget(this, review, TKaString(), false, ".rtf", "RTF", kRtfFilter, "Otevřít externě");
     if (target.IsEmpty())
         return;
     PrepareForOtherPrograms(text);
@@ -299,7 +303,8 @@ void TFMainWindow::MRTFClick(TObject*)
     TKaRichText* text = BuildForRtf(this, review);
     if (!text)
         return;
-    const TKaString target = ChooseTarget(this, review, TKaString(), false, ".rtf", "RTF", kRtfFilter);
+    const TKaString target =
+        ChooseTarget(this, review, TKaString(), false, ".rtf", "RTF", kRtfFilter, "Výstup do RTF");
     if (target.IsEmpty())
         return;
     PrepareForOtherPrograms(text);
@@ -326,7 +331,7 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
         KaMessageBox("Nelze vytvořit výstup odhadu ve formátu PDF. ", kError, KaBox::Ok | KaBox::IconError);
         return false;
     }
-    const TKaString target = ChooseTarget(this, review, name, overwrite, ".pdf", "PDF", kPdfFilter);
+    const TKaString target = ChooseTarget(this, review, name, overwrite, ".pdf", "PDF", kPdfFilter, "Výstup do PDF");
     if (target.IsEmpty())
         return false;
     PrepareForOtherPrograms(text);
@@ -347,7 +352,13 @@ void TFMainWindow::MPDFClick(TObject*)
         return;
     }
     auto wait = std::make_unique<MessageWindow>("Probíhá sestavení dokumentu ...", crHourGlass);
-    const bool done = PDFCreate(review, false, TKaString());
+    // The supervision (printed while its page is open) goes to its own file
+    // beside the estimate's, the one the filing sends, and never over the
+    // estimate's report.
+    TKaString name;
+    if (!review->FileName.IsEmpty() && std::strcmp(ReviewReportTemplate(review), "QZ Quorvia") == 0)
+        name = ReportTargetName(review->FileName, "S.pdf");
+    const bool done = PDFCreate(review, false, name);
     wait.reset();
     if (done)
         KaMessageBox("Výstup do PDF byl úspěšně dokončen.", "Informace", KaBox::Ok | KaBox::IconInformation);

@@ -123,17 +123,15 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
                 "úpravě seznamu podlaží.",
                 "UP celkem");
     }
-    // A building type the share tables have no row for: its constructions'
-    // shares are the kind's first row (or none), which the valuer has to
-    // know. A note: the fall-back is shown but never stops the output.
+    // A building type the share tables have no row for and whose kind has
+    // none either: its constructions' shares are 0 and have to be entered.
+    // A note: shown, never stopping the output. (Shares taken from the
+    // kind's first row are told on the cost page when the type is chosen,
+    // not before every output.)
     auto note = [&](const char* rest, const char* at) {
         list.AddItem(ciInfo, TKaString(page) + rest, TKaString(at));
     };
-    if (vecnaedits::InputSharesFromFirstRow(data))
-        note("nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; podíly jsou převzaty z prvního "
-            "řádku druhu stavby.",
-            "Typ");
-    else if (vecnaedits::InputHasNoShareRow(data))
+    if (vecnaedits::InputHasNoShareRow(data))
         note("nemá zvolený typ stavby ani jeho druh v tabulce podílů konstrukcí žádný řádek; podíly konstrukcí jsou "
             "nulové a je třeba je zadat.",
             "Typ");

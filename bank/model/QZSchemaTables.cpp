@@ -493,7 +493,7 @@ const SchemaChoice kC67_0[] = {{1, 68}, {0, 70}, {-1, 0}};
 const SchemaChoice kC67_17[] = {{0, 72}, {1, 88}, {2, 91}, {-1, 0}};
 const SchemaRow kT67[] = {
     {"", XSD::kChoice, "IsPomocnaIdent", DT_BYTE, XSD::occRequired, "", "Typ identifikace budovy volba(katastrální údaje,pomocná identifikace)|Identifikace nemovitostí", nullptr, 0, 0, kC67_0, kBookNone},
-    {"od:TypBudovy", XSD::kText, "TypRadBudovy", DT_BYTE, XSD::occRequired, "length 1; enum 1|2|3", "Typ budovy za položkou název|Stavba", nullptr, 0, 0, nullptr, kBookNone},
+    {"od:TypBudovy", XSD::kText, "TypRadBudovy", DT_BYTE, XSD::occRequired, "length 1; enum 1|2|3", "Druh stavby|Stavba", nullptr, 0, 0, nullptr, kBookNone},
     {"od:TypStavu", XSD::kText, "TypStavu", DT_STRING, XSD::occRequired, "length 1; enum s|b", "Budoucí/Stávající stav|Stavba", nullptr, 0, 0, nullptr, kBookNone},
     {"od:RokKolaudace", XSD::kYear, "RokKolaudace", DT_DWORD, XSD::occOptional, "minExcl 1000; maxExcl 2100", "Rok kolaudace budovy|Stavba/Jednotka", nullptr, 0, 0, nullptr, kBookNone},
     {"od:TechnickyStav", XSD::kCodeBook, "TechnickyStav", DT_BOOK_CODE, XSD::occRequired, "", "Stav stavby|Stavba/Jednotka", nullptr, 0, 0, nullptr, cbTechStavN},

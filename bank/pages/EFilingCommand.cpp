@@ -363,7 +363,7 @@ void ExportdoXML1Click(TObject*)
     if (list.IsWarning() || list.IsError()) {
         const TKaString text = list.AsText();
         if (list.IsWarning())
-            KaMessageBox(TKaString("Odhad nelze odeslat na Vuvivir.") + text, "Upozornění programu Vestora",
+            KaMessageBox(TKaString("Odhad nelze odeslat na Vuvivir. ") + text, "Upozornění programu Vestora",
                          KaBox::Ok | KaBox::IconWarning);
         if (list.IsError())
             KaMessageBox(TKaString("Odhad nelze na Vuvivir odeslat. ") + text, "Chyba programu Vestora",

@@ -36,6 +36,14 @@ void Box(const std::string& text)
     ShowMessageBox(AnsiString(text.c_str()), "Dorvena", MB_OK | MB_ICONINFORMATION);
 }
 
+// An entry whose state may still change: neither rejected nor taken over,
+// or filed recently.
+bool NeedsRefresh(TKaDataObject* entry, int today)
+{
+    const std::string state = ItemText(entry, "Stav podání");
+    return (state != "Odmitnuto" && state != "Prevzato") || efiling::FiledRecently(ItemText(entry, "Datum podání"), today);
+}
+
 // Asks the service for the entry's state; on success the entry takes it and
 // its icon, on failure the box and the entry keeps what it had.
 bool RefreshEntry(TKaDataObject* entry)
@@ -235,11 +243,41 @@ void TFQZPodatelna::KaGroupBox1ChangeData()
     KaListView1->GetData();
 }
 
+bool TFQZPodatelna::EnsurePassphrase()
+{
+    efiling::TEFilingSettings settings = efiling::Podatelna().Settings();
+    if (settings.Certificate.empty() || FPassphraseGiven)
+        return true;
+    if (!AskEFilingPassphrase(settings.Certificate, settings.Passphrase))
+        return false;
+    efiling::Podatelna().SetSettings(settings);
+    FPassphraseGiven = true;
+    return true;
+}
+
 void TFQZPodatelna::KaButton1Click(TObject*)
 {
     TKaDataObject* data = DataObject();
     if (!data)
         return;
+    // Only the entries whose state may still change are asked about; with
+    // none of them the service (and the certificate's passphrase) is not
+    // needed.
+    TKaList* listed = data->GetList("FPodání");
+    const int today = efiling::Today();
+    bool anyToAsk = false;
+    for (int k = 0; listed && k < listed->GetSize(); ++k) {
+        auto* entry = dynamic_cast<TKaDataObject*>(listed->GetItem(static_cast<unsigned short>(k)));
+        if (!entry)
+            continue;
+        entry->SetDword("Ikona", efiling::TPodatelna::StateIcon(ItemText(entry, "Stav podání")));
+        if (NeedsRefresh(entry, today))
+            anyToAsk = true;
+    }
+    if (!anyToAsk || !EnsurePassphrase()) {
+        KaListView1->GetData();
+        return;
+    }
     {
         // One modal wait window for the whole round of exchanges.
         MessageWindow wait(kRefreshing, crHourGlass, false);
@@ -251,7 +289,6 @@ void TFQZPodatelna::KaButton1Click(TObject*)
         }
         TKaList* shown = data->GetList("FPodání");
         const int n = shown ? shown->GetSize() : 0;
-        const int today = efiling::Today();
         for (int k = 0; k < n; ++k) {
             wait.ExtendedMessage(AnsiString(("   kontroluje se podání " + std::to_string(k + 1) + " z " +
                                              std::to_string(n) + ".")
@@ -259,11 +296,8 @@ void TFQZPodatelna::KaButton1Click(TObject*)
             auto* entry = dynamic_cast<TKaDataObject*>(shown->GetItem(static_cast<unsigned short>(k)));
             if (!entry)
                 continue;
-            const std::string state = ItemText(entry, "Stav podání");
-            entry->SetDword("Ikona", efiling::TPodatelna::StateIcon(state));
-            if (((state != "Odmitnuto" && state != "Prevzato") ||
-                 efiling::FiledRecently(ItemText(entry, "Datum podání"), today)) &&
-                !RefreshEntry(entry) && efiling::Podatelna().Cancelled())
+            entry->SetDword("Ikona", efiling::TPodatelna::StateIcon(ItemText(entry, "Stav podání")));
+            if (NeedsRefresh(entry, today) && !RefreshEntry(entry) && efiling::Podatelna().Cancelled())
                 break;
         }
         efiling::Podatelna().ClearProgressWindow();
@@ -287,7 +321,7 @@ void TFQZPodatelna::KaPopupMenu1Popup(TObject*)
 void TFQZPodatelna::Aktualizovat1Click(TObject*)
 {
     TKaDataObject* entry = SelectedEntry();
-    if (!entry || !efiling::Podatelna().CheckConnection())
+    if (!entry || !efiling::Podatelna().CheckConnection() || !EnsurePassphrase())
         return;
     {
         MessageWindow wait(kRefreshing, crHourGlass);
@@ -301,7 +335,7 @@ void TFQZPodatelna::Aktualizovat1Click(TObject*)
 void TFQZPodatelna::ShowReason(const char* failure)
 {
     TKaDataObject* entry = SelectedEntry();
-    if (!entry || ItemText(entry, "Stav podání") != "Odmitnuto")
+    if (!entry || ItemText(entry, "Stav podání") != "Odmitnuto" || !EnsurePassphrase())
         return;
     const TCursor saved = Screen->Cursor();
     Screen->SetCursor(crHourGlass);
@@ -372,10 +406,11 @@ void ShowSubmissions()
     TFQZPodatelna* window = FQZPodatelna;
     window->KaGroupBox1->GetData();
     window->KaGroupBox1ChangeData();
-    if (PrepareEFilingClient())
-        window->KaButton1Click(window);
-    else
-        efiling::Podatelna().SetSettings(ReadEFilingSettings());
+    // The passphrase is asked for by the first query that needs it, never
+    // just to show the register.
+    efiling::Podatelna().SetSettings(ReadEFilingSettings());
+    window->ForgetPassphrase();
+    window->KaButton1Click(window);
     if (TFQZPodatelna::ModalRunner)
         TFQZPodatelna::ModalRunner(window);
     else

@@ -59,9 +59,17 @@ public:
     // window through it).
     static std::function<int(TFQZPodatelna*)> ModalRunner;
 
+    // The service is asked only with the certificate's passphrase: asked
+    // for here when the client has a certificate and none was given yet in
+    // this showing; false when the valuer cancelled the question.
+    bool EnsurePassphrase();
+    // Forgets the passphrase given in this window (the next query asks).
+    void ForgetPassphrase() { FPassphraseGiven = false; }
+
 private:
     TKaDataObject* SelectedEntry() const;
     void ShowReason(const char* failure);
+    bool FPassphraseGiven = false;
 };
 
 // The one window of the run (none before its first showing).

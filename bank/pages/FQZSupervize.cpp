@@ -340,10 +340,16 @@ void TFQZSupervize::Build()
 
     KaCheckBox1->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox1ChangeData(s, v, l); };
     KaCheckBox7->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox7ChangeData(s, v, l); };
+    // A typed coefficient changes the pledge values shown as well.
+    KaDoubleEdit2->OnChangeData = [this](TObject*, double, bool FromLoaded) {
+        if (!FromLoaded)
+            RefreshValues();
+    };
     KaSelection2->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection2ChangeData(s, v, l); };
     KaStringEdit1->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
         r = ValidateQZClientNumber(v, m);
-    };    Stack();
+    };
+    Stack();
 }
 
 TKaReview* TFQZSupervize::Review() const
@@ -359,10 +365,10 @@ TKaDataObject* TFQZSupervize::Estimate() const
 
 void TFQZSupervize::KaCheckBox1ChangeData(TObject*, bool Value, bool)
 {
-    KaPanel8->SetVisible(!Value);
-    // The panels below close up on the hidden address, or make room for it
-    // again right below the client panel.
-    Stack();
+    // The client's address is the orderer's: its panel is switched off in
+    // its place, so that nothing below moves under the mouse that ticked
+    // the box.
+    KaPanel8->SetEnabled(!Value);
     if (Value)
         return;
     for (int i = 0; i < ComponentCount(); ++i)
@@ -410,6 +416,8 @@ void TFQZSupervize::KaCheckBox7ChangeData(TObject*, bool Value, bool)
         return;
     if (SetDoubleIfDiffers(supervision, "Koeficient nemovitosti", k))
         KaDoubleEdit2->GetData();
+    // The pledge values follow the coefficient at once.
+    RefreshValues();
 }
 
 void TFQZSupervize::KaSelection2ChangeData(TObject*, std::int32_t, bool FromLoaded)

@@ -872,8 +872,15 @@ void TFQZVecnaFrame::KaSelection8ChangeData(int Value, bool FromLoaded)
         KaMessageBox(e.Message.c_str(), "Chyba!!", KaBox::IconError);
     }
     VSGrid1->GetData();
-    if (!FromLoaded)
-        callDataChanged(this);
+    if (FromLoaded)
+        return;
+    callDataChanged(this);
+    // The type chosen has no row of its own in the share tables: the valuer
+    // is told here, once, that its shares are the kind's first row's.
+    if (vecnaedits::InputSharesFromFirstRow(d))
+        KaMessageBox("Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní řádek; podíly konstrukcí jsou "
+                     "převzaty z prvního řádku druhu stavby. Zkontrolujte je v seznamu konstrukcí.",
+                     "Upozornění", KaBox::Ok | KaBox::IconInformation);
 }
 
 void TFQZVecnaFrame::FloorsChanged()

@@ -11,6 +11,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/core/Kastring.h"
 
 #include "Kalix/controls/MessageWindow.h"
 #include "platform/crypto/CmsSigner.h"
@@ -92,6 +93,14 @@ std::string AsciiUpper(std::string s)
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The program's text (code page 1250) in capitals, Czech letters too.
+std::string CzechUpper(std::string s)
+{
+    for (char& c : s)
+        c = ::ToUpper(c);
     return s;
 }
 
@@ -436,7 +445,9 @@ bool SoapFaultText(const std::string& reply, std::string& text)
     const std::string upper = AsciiUpper(reply);
     if (upper.find("<SOAP:FAULT>") == std::string::npos)
         return false;
-    auto decode = [](const std::string& s) { return Utf16Length(s) ? ::Utf8ToCp1250(s) : s; };
+    // The service writes UTF-8; its Czech letters are upper-cased too once
+    // they are the program's own text.
+    auto decode = [](const std::string& s) { return CzechUpper(Utf16Length(s) ? ::Utf8ToCp1250(s) : s); };
     const std::string code = PrintableText(decode(TextBetween(upper, "<FAULTCODE>", "</FAULTCODE>")));
     const std::string description = PrintableText(decode(TextBetween(upper, "<FAULTSTRING>", "</FAULTSTRING>")));
     text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + code + "\r\n\r\nPopis chyby:\r\n" +
@@ -456,13 +467,20 @@ bool ServiceFaultText(int status, const std::string& reply, std::string& text)
     std::string parseError;
     if (!xml.Parse(reply, parseError) || xml.Root().LocalName() != "Envelope")
         return false;
-    const net::XmlElement fault = xml.Path({"Envelope", "Body", "Fault"});
-    if (!fault)
+    // The envelope, its body and the fault in the namespace of SOAP 1.1,
+    // which the service speaks; the same names in no namespace, in another
+    // one or in SOAP 1.2 are no answer of the service's own.
+    static const std::string kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+    const net::XmlElement envelope = xml.Root();
+    const net::XmlElement body = envelope.Child("Body");
+    const net::XmlElement fault = body ? body.Child("Fault") : net::XmlElement();
+    if (!fault || envelope.NamespaceUri() != kSoap11 || body.NamespaceUri() != kSoap11 ||
+        fault.NamespaceUri() != kSoap11)
         return false;
     auto item = [&](const char* name) {
         const net::XmlElement e = fault.Child(name);
-        const std::string value = e ? AsciiUpper(e.Text(kMaxFaultBytes)) : std::string();
-        return PrintableText(Utf16Length(value) ? ::Utf8ToCp1250(value) : value);
+        const std::string value = e ? e.Text(kMaxFaultBytes) : std::string();
+        return PrintableText(CzechUpper(Utf16Length(value) ? ::Utf8ToCp1250(value) : value));
     };
     text = "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: " + item("faultcode") +
            "\r\n\r\nPopis chyby:\r\n" + item("faultstring");
@@ -1469,6 +1487,7 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         Box(notSigned + error);
         return false;
     }
+    line("   odesílá se elektronický podpis na Vuvivir");
     if (!client.PodaniEditPodepsano(id, signPart, error)) {
         if (client.LastExchangeUnanswered()) {
             // The signature left, but its answer never came (cancelled,
@@ -1477,6 +1496,8 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
             // its state asked for unless the user stopped the filing, and
             // the user is told not to file it again before checking.
             const bool stopped = client.Cancelled();
+            if (!stopped)
+                line("   zjišťuje se stav podání na Vuvivir");
             const std::string state =
                 client.AddRegisterEntry(id, request.Number, request.Orderer, !stopped, kUnverifiedState);
             if (events.BeforeOutcome)
@@ -1495,6 +1516,7 @@ bool FileSubmission(TPodatelna& client, const TFilingRequest& request, const TFi
         return false;
     }
     // The entry's state is asked for while the wait window still stands.
+    line("   zjišťuje se stav podání na Vuvivir");
     client.AddRegisterEntry(id, request.Number, request.Orderer);
     if (events.BeforeOutcome)
         events.BeforeOutcome();

@@ -86,6 +86,12 @@ std::string XmlElement::LocalName() const
     return node_ && N(node_)->name ? reinterpret_cast<const char*>(N(node_)->name) : "";
 }
 
+std::string XmlElement::NamespaceUri() const
+{
+    const xmlNode* n = N(node_);
+    return n && n->ns && n->ns->href ? reinterpret_cast<const char*>(n->ns->href) : "";
+}
+
 XmlReply::XmlReply() = default;
 
 XmlReply::~XmlReply()

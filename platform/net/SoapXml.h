@@ -33,6 +33,8 @@ public:
     // The element's own text (its text and CDATA children), at most maxBytes.
     std::string Text(std::size_t maxBytes) const;
     std::string LocalName() const;
+    // The namespace the element is in; empty for none.
+    std::string NamespaceUri() const;
 
 private:
     friend class XmlReply;

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/vcl/Loops.h"
 #include "platform/win/Codepage.h"
 
 extern char** environ;
@@ -77,10 +78,15 @@ bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
         else
             answer->store(128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
     }).detach();
+    // Only a wait: nothing of the program is half done under it, the
+    // windows take their input, and the program's end cancels it as any
+    // other wait (the opening then counts as done).
+    bool cancelled = false;
+    vcl::TWaitScope waiting([&cancelled] { cancelled = true; });
     const auto until = std::chrono::steady_clock::now() + kOpenerAnswerWait;
-    while (answer->load() < 0 && std::chrono::steady_clock::now() < until) {
+    while (answer->load() < 0 && !cancelled && std::chrono::steady_clock::now() < until) {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            waiting.Serve();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const int code = answer->load();

@@ -212,6 +212,9 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
     std::string hang;           // hanging indent: the column wrapped lines keep
     bool newPage = false, keep = false;
     bool inTable = false;
+    // A grid is a table without cell borders: what a cell does not print
+    // leaves no frame behind.
+    bool gridTable = false;
     std::vector<int> cells;
     std::istringstream in(source);
     std::string raw;
@@ -269,16 +272,17 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                        false;
             std::string row = "\\trowd\\trgaph70";
             for (int x : cells)
-                row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                       "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
-                       std::to_string(x);
+                row += (gridTable ? std::string()
+                                  : std::string("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb"
+                                                "\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")) +
+                       "\\cellx" + std::to_string(x);
             row += "\r\n";
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 std::string rtf;
                 bool only = false, any = false;
                 if (!t.Inline(parts[i], rtf, only, any))
                     return error = t.error, false;
-                std::string fmt = "\\pard\\plain\\intbl\\s0\\f0\\fs20";
+                std::string fmt = gridTable ? "\\pard\\plain\\intbl\\qc\\s0\\f0\\fs20" : "\\pard\\plain\\intbl\\s0\\f0\\fs20";
                 if (i == 0 && newPage)
                     fmt += "\\pagebb";
                 row += fmt + " " + (i == 0 ? pending : std::string()) + rtf + "\\cell\r\n";
@@ -337,7 +341,8 @@ bool TranslateTemplateSource(const std::string& source, TTemplateSource& out, st
                 if (arg.find_first_not_of("0123456789") != std::string::npos)
                     return error = "line " + std::to_string(t.lineNo) + ": bad indent", false;
                 indent = arg.empty() || arg == "0" ? std::string() : "\\li" + arg;
-            } else if (dir == "table") {
+            } else if (dir == "table" || dir == "grid") {
+                gridTable = dir == "grid";
                 cells.clear();
                 std::istringstream ts(arg);
                 int x = 0;

@@ -39,6 +39,9 @@
 //   @table 3000 6000          a table with the given right cell edges in twips; each
 //   | a | b |                 following line beginning with "|" is one row, cells
 //   @endtable                 separated by "|"
+//   @grid 3000 6000           the same without cell borders, each cell centred (a photo
+//   | a | b |                 sheet: an empty slot leaves no frame); ended by "@endtable"
+//   @endtable
 //   @empty                    an empty paragraph
 #pragma once
 

@@ -2,7 +2,8 @@
 ; One sheet of an estimate's documents (DC_QZ_SOUBOR on top): its title and
 ; its photographs in the arrangement of its layout ("Druh podkladu", whose
 ; flags the output view sets), each with its caption. A slot without a
-; photograph, or with one that cannot be read, prints nothing.
+; photograph, or with one that cannot be read, prints nothing: the slots
+; stand in grids, whose cells have no frame of their own.
 @page
 @h2 Fotodokumentace{if(Titulek)} – [Titulek]{endif}
 {if(IsDruhFoto1)}
@@ -26,13 +27,13 @@
 {if(IsDruhFoto33)}
 @c \pic(8500,6200,Soubor1)
 @c [Popis1]
-@table 4650 9300
+@grid 4650 9300
 | \pic(4500,6200,Soubor2) | \pic(4500,6200,Soubor3) |
 | [Popis2] | [Popis3] |
 @endtable
 {endif}
 {if(IsDruhFoto4)}
-@table 4650 9300
+@grid 4650 9300
 | \pic(4500,6200,Soubor1) | \pic(4500,6200,Soubor2) |
 | [Popis1] | [Popis2] |
 | \pic(4500,6200,Soubor3) | \pic(4500,6200,Soubor4) |
@@ -42,7 +43,7 @@
 {if(IsDruhFoto5)}
 @c \pic(8500,6200,Soubor1)
 @c [Popis1]
-@table 4650 9300
+@grid 4650 9300
 | \pic(3400,2800,Soubor2) | \pic(3400,2800,Soubor3) |
 | [Popis2] | [Popis3] |
 | \pic(3400,2800,Soubor4) | \pic(3400,2800,Soubor5) |
@@ -50,7 +51,7 @@
 @endtable
 {endif}
 {if(IsDruhFoto6)}
-@table 4650 9300
+@grid 4650 9300
 | \pic(4500,4500,Soubor1) | \pic(4500,4500,Soubor2) |
 | [Popis1] | [Popis2] |
 | \pic(4500,4500,Soubor3) | \pic(4500,4500,Soubor4) |
@@ -60,7 +61,7 @@
 @endtable
 {endif}
 {if(IsDruhFoto8)}
-@table 4650 9300
+@grid 4650 9300
 | \pic(3400,2800,Soubor1) | \pic(3400,2800,Soubor2) |
 | [Popis1] | [Popis2] |
 | \pic(3400,2800,Soubor3) | \pic(3400,2800,Soubor4) |

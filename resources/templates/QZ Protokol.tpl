@@ -107,12 +107,12 @@ Poznámka: [Poznámka]
 {if(Foto 1)}
 @page
 @h2 Fotodokumentace
-@table 4650 9300
+@grid 4650 9300
 | \pic(4400,3300,Foto 1) | \pic(4400,3300,Foto 2) |
 | [PPopis1] | [PPopis2] |
 @endtable
 {if(Foto 3)}
-@table 4650 9300
+@grid 4650 9300
 | \pic(4400,3300,Foto 3) | \pic(4400,3300,Foto 4) |
 | [PPopis3] | [PPopis4] |
 @endtable

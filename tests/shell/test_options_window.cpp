@@ -31,6 +31,10 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/NumberFormat.h"
 #include "shell/FOptions.h"
+#include "platform/net/LoopbackServers.h"
+#include "shell/ShellOptions.h"
+#include "shell/OptionsShellAccess.h"
+#include "shell/FMailForm.h"
 #include "shell/OptionGroups.h"
 #include "shell/OptionPages.h"
 #include "shell/Options.h"
@@ -687,4 +691,103 @@ TEST_F(OptionsWindowTest, EveryPageShowsItsCaptionsWhole)
     Screenshot(w, "options_program_logs");
     w->PageControl1->SetActivePageIndex(7);
     Screenshot(w, "options_quorvia_whole");
+}
+
+// The SMTP server typed in Volby → "Komunikace" is the one the mail goes
+// through: its port, typed in the page's field and stored as the item's
+// own type, reaches the mail form, which sends to the server on that port.
+TEST_F(OptionsWindowTest, TheSmtpServerTypedInTheOptionsCarriesTheMail)
+{
+    // The options the program's shell reads, as the program installs them.
+    vestora_test::ScopedHook options(SetShellOptions, &OptionsStoreShellOptions());
+    TRecordingMessageBoxUI recorded;
+    vestora_test::ScopedHook mailBoxes(SetMessageBoxUI, &recorded);
+    loopback::SmtpServer smtp(nullptr);
+    TFOptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->SetActivePageIndex(8);
+    VclTest::ProcessMessages();
+    TFKomunikaceOptionsFrame* k = w->KomunikacePage;
+    // The fields of the page by the items they edit.
+    auto field = [&](const char* item) -> TKaMainEdit* {
+        for (int i = 0; i < k->ComponentCount(); ++i)
+            if (auto* e = dynamic_cast<TKaMainEdit*>(k->Components(i)); e && e->Reference() == AnsiString(item))
+                return e;
+        return nullptr;
+    };
+    VclTest::Click(k->InterniEmail, 4, 8);
+    VclTest::ProcessMessages();
+    Enter(field("Odesilatel jmeno"), "Jan Novák");
+    Enter(field("Odesilatel email"), "jan@example.cz");
+    VclTest::Click(k->Manual, 4, 8);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(k->Panel3->Visible());
+    Enter(field("SMTP server"), "127.0.0.1");
+    Enter(field("SMTP port"), std::to_string(smtp.Port()).c_str());
+    Screenshot(w, "options_komunikace_port");
+    w->OkButton->Click();
+    VclTest::ProcessMessages();
+    EXPECT_FALSE(IsOpen(w));
+    EXPECT_EQ(Live(OG_KOMUNIKACE)->GetWord("SMTP port"), smtp.Port());
+
+    auto* mail = new TFMail(Application);
+    mail->FillMailForm("urad@example.cz", "", "Posudek", TKaString(), "Dobrý den");
+    mail->Show();
+    VclTest::ProcessMessages();
+    mail->SendButton->Click();
+    EXPECT_TRUE(recorded.Boxes.empty()) << (recorded.Boxes.empty() ? "" : Raw(recorded.Boxes[0].Text));
+    EXPECT_EQ(mail->State(), TFMail::ssSent);
+    const auto mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].from, "<jan@example.cz>");
+    EXPECT_NE(mails[0].data.find("Subject: Posudek"), std::string::npos);
+    delete mail;
+}
+
+// A mail server the options name that cannot be used is said in Czech.
+TEST_F(OptionsWindowTest, AMailServerThatCannotBeUsedIsSaidInCzech)
+{
+    vestora_test::ScopedHook options(SetShellOptions, &OptionsStoreShellOptions());
+    TRecordingMessageBoxUI recorded;
+    vestora_test::ScopedHook mailBoxes(SetMessageBoxUI, &recorded);
+    TKaDataObject* mailOptions = Live(OG_KOMUNIKACE);
+    mailOptions->SetBool("Pouzit interni e-mail", true);
+    mailOptions->SetString("Odesilatel email", "jan@example.cz");
+    mailOptions->SetBool("SMTP pouzit manual", true);
+    struct Case {
+        const char* server;
+        unsigned port;
+        std::string text;
+    } cases[] = {
+        {"server s mezerou", 25,
+         "Odeslání e-mailu se nezdařilo.\nAdresa nebo port poštovního serveru v nastavení programu (Volby, "
+         "Komunikace) nejsou platné."},
+        // Nobody listens on the port the first server took and gave back.
+        {"127.0.0.1", 0, ""},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        if (c.port == 0) {
+            unsigned freed = 0;
+            {
+                loopback::SmtpServer gone(nullptr);
+                freed = gone.Port();
+            }
+            c.port = freed;
+            c.text = "Odeslání e-mailu se nezdařilo.\nK poštovnímu serveru 127.0.0.1:" + std::to_string(freed) +
+                     " se nepodařilo připojit.";
+        }
+        mailOptions->SetString("SMTP server", c.server);
+        mailOptions->SetWord("SMTP port", static_cast<std::uint16_t>(c.port));
+        auto* mail = new TFMail(Application);
+        mail->FillMailForm("urad@example.cz", "", "Posudek", TKaString(), "Dobrý den");
+        mail->Show();
+        recorded.Boxes.clear();
+        mail->SendButton->Click();
+        ASSERT_EQ(recorded.Boxes.size(), 1u);
+        EXPECT_EQ(Raw(recorded.Boxes[0].Text), c.text);
+        EXPECT_EQ(Raw(recorded.Boxes[0].Caption), "Chyba");
+        mail->CancelButton->Click();
+        VclTest::ProcessMessages();
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/ShellOpen.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Loops.h"
 #include "shell/FTisk.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
@@ -184,7 +187,48 @@ TEST_F(OutputCommandsTest, RtfLandsBesideTheReviewAndAsksBeforeOverwriting)
     main->MRTF->OnClick(main->MRTF);
     EXPECT_TRUE(std::filesystem::exists(Utf8(other)));
     EXPECT_STREQ(main->SaveDialog1->Filter.c_str(), "Dokument ve formátu RTF (*.rtf)|*.rtf");
-    EXPECT_STREQ(main->SaveDialog1->Title.c_str(), "Otevřít externě");
+    EXPECT_STREQ(main->SaveDialog1->Title.c_str(), "Výstup do RTF");
+}
+
+// "Ne" to the overwrite question opens the save dialog captioned by the
+// command that asks: the file outputs name themselves, "Otevřít externě"
+// only its own.
+TEST_F(OutputCommandsTest, TheSaveDialogAfterNoIsCaptionedByItsCommand)
+{
+    const std::string dir = NamedReview();
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, [](const AnsiString&) { return true; });
+    struct Case {
+        TMenuItem* item;
+        const char* existing;
+        const char* chosen;
+        const char* title;
+        const char* filter;
+    } cases[] = {
+        {main->MPDF, "dům.verze.pdf", "jiny.pdf", "Výstup do PDF", "Dokument ve formátu PDF (*.pdf)|*.pdf"},
+        {main->MRTF, "dům.verze.rtf", "jiny.rtf", "Výstup do RTF", "Dokument ve formátu RTF (*.rtf)|*.rtf"},
+        {main->MWord, "dům.verze.rtf", "jiny2.rtf", "Otevřít externě", "Dokument ve formátu RTF (*.rtf)|*.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::ofstream(dir + U(c.existing)) << "drive";
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdNo};
+        std::string title;
+        const TKaString chosen = folder->Path() + c.chosen;
+        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+            title = Utf8(TKaString(d->Title.c_str()));
+            d->FileName = AnsiString(chosen.c_str());
+            return true;
+        });
+        ActivateReview();
+        ASSERT_TRUE(c.item->Enabled);
+        c.item->Click();
+        EXPECT_EQ(title, U(c.title));
+        EXPECT_STREQ(main->SaveDialog1->Filter.c_str(), c.filter);
+        EXPECT_TRUE(std::filesystem::exists(Utf8(chosen)));
+        // The file beside the review is not written over.
+        EXPECT_EQ(ReadFile(dir + U(c.existing)), "drive");
+    }
 }
 
 TEST_F(OutputCommandsTest, ACancelledSaveDialogWritesAndReportsNothing)
@@ -276,6 +320,57 @@ TEST_F(OutputCommandsTest, XdgOpenIsStartedWithTheFileAsOneArgument)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(ReadFile(log), "1\n" + dir + U("dům.verze.rtf") + "\n");
+}
+
+// While "Otevřít externě" waits for the opener's answer it only waits: the
+// program's end (which cancels every wait) ends the wait at once and the
+// command returns, the opener still running; it is no work the end would
+// have to let finish, nor the idle program whose windows it closes.
+TEST_F(OutputCommandsTest, TheWaitForTheOpenersAnswerIsAWaitTheEndCancels)
+{
+    const std::string dir = NamedReview();
+    const std::string bin = dir + "bin";
+    std::filesystem::create_directories(bin);
+    const std::string release = dir + "release";
+    const std::string started = dir + "started";
+    {
+        // An opener that answers only once it is released.
+        std::ofstream s(bin + "/xdg-open");
+        s << "#!/bin/sh\n: > '" << started << "'\nwhile [ ! -e '" << release << "' ]; do sleep 0.05; done\nexit 4\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, nullptr);
+    bool inWait = false, outermost = true, cancelled = false;
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TObject*) {
+        if (cancelled || !std::filesystem::exists(started))
+            return;
+        inWait = vcl::InWait();
+        outermost = vcl::InOutermostLoop();
+        cancelled = true;
+        vcl::CancelWaits();
+    };
+    timer.SetEnabled(true);
+    boxes.boxes.clear();
+    ActivateReview();
+    ASSERT_TRUE(main->MWord->Enabled);
+    main->MWord->Click();
+    timer.SetEnabled(false);
+    // Returned before the opener answered (it answers 4 once released).
+    const bool returnedFirst = !std::filesystem::exists(release);
+    std::ofstream(release) << "";
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(inWait);
+    EXPECT_FALSE(outermost);
+    EXPECT_TRUE(returnedFirst);
+    // A wait that was cancelled is no failure of the opener.
+    for (const auto& box : boxes.boxes)
+        EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
+    EXPECT_EQ(DocumentCount(), 1);
 }
 
 // xdg-open ends with 3 when no program opens the type and with 4 when the

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -250,6 +251,65 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
     ShowSubmissions();
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(service->Exchanges().empty());
+    EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
+}
+
+// The passphrase is asked for by the query that needs it: an empty register
+// is shown without the question; "Aktualizovat" after a cancelled question
+// asks again and, given the passphrase, refreshes the row, instead of
+// telling of a passphrase that was never typed.
+TEST_F(SubmissionsWindow, ThePassphraseIsAskedByTheQueryThatNeedsIt)
+{
+    // An empty register, and one whose entries are all settled.
+    for (bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "settled" : "empty");
+        if (settled)
+            Add(601, "050/02/2026", "Prevzato", DaysAgo(20));
+        fake->asked = 0;
+        modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [](TFQZPodatelna*) {
+            return static_cast<int>(mrOk);
+        });
+        ShowSubmissions();
+        EXPECT_EQ(fake->asked, 0);
+        EXPECT_TRUE(service->Exchanges().empty());
+        EXPECT_TRUE(boxes.Boxes.empty());
+    }
+
+    Add(602, "051/02/2026", "", DaysAgo(1));
+    // Cancelled at the showing, answered at "Aktualizovat".
+    std::vector<int> answers = {mrCancel, mrOk};
+    int asked = 0;
+    vestora_test::ScopedHook passphrase(TFEFilingPassphrase::ModalRunner, [&](TFEFilingPassphrase* w) {
+        const int answer = answers[static_cast<std::size_t>(std::min(asked, 1))];
+        ++asked;
+        if (answer == mrOk)
+            w->Heslo->Type("heslo");
+        return answer;
+    });
+    std::vector<std::string> before, after;
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
+        before = Rows(w);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(service->Exchanges().empty());
+        TListItems* items = w->KaListView1->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            if (Raw(items->Item(i)->SubItems()->Strings(0)) == "051/02/2026")
+                w->KaListView1->SetSelected(items->Item(i));
+        w->KaPopupMenu1Popup(w);
+        EXPECT_TRUE(w->Aktualizovat1->Enabled);
+        w->Aktualizovat1->Click();
+        VclTest::ProcessMessages();
+        after = Rows(w);
+        return static_cast<int>(mrOk);
+    });
+    ShowSubmissions();
+    EXPECT_EQ(asked, 2);
+    for (const auto& b : boxes.Boxes)
+        EXPECT_EQ(Raw(b.Text).find("se nepodařilo otevřít zadaným heslem"), std::string::npos) << Raw(b.Text);
+    EXPECT_EQ(Operations("Podani_View_Stav"), 1);
+    EXPECT_NE(std::find(before.begin(), before.end(), "051/02/2026|"), before.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), "051/02/2026|Prijato"), after.end());
+    // What was given stays no longer than the window.
     EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
 }
 

@@ -145,12 +145,16 @@ TEST_F(QZPages, SupervisionShowsPledgeValuesAndDeterminesTheCoefficient)
     EXPECT_TRUE(e->GetBool("Supervize.Koeficient automaticky"));
     EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.95, 1e-9);
     EXPECT_FALSE(page->KaDoubleEdit2->Enabled());
+    // The pledge value follows at once: 2 345 678 × 0,95 = 2 228 394,1.
+    EXPECT_EQ(Raw(page->PledgeValue[0][0]->Caption()), "2 228 000 Kč");
+    EXPECT_EQ(Raw(page->UsualPrice[0][0]->Caption()), "2 345 678 Kč");
     // Wear of exactly 65 %: no reduction.
     e->SetDouble("Ocenění.Opotrebeni.Opotrebeni", 65);
     VclTest::Click(page->KaCheckBox7, 4, 8);
     VclTest::Click(page->KaCheckBox7, 4, 8);
     VclTest::ProcessMessages();
     EXPECT_NEAR(e->GetDouble("Supervize.Koeficient nemovitosti"), 1.0, 1e-9);
+    EXPECT_EQ(Raw(page->PledgeValue[0][0]->Caption()), "2 346 000 Kč");
 
     // The client number.
     const struct {
@@ -201,43 +205,46 @@ TEST_F(QZPages, SupervisionOfTypeWithoutCoefficientInAListedCity)
     VclTest::Click(page->KaCheckBox7, 4, 8);
     EXPECT_EQ(e->GetDouble("Supervize.Koeficient nemovitosti"), 0.7);
 
-    // "Klient je objednatel" hides the client's address.
-    EXPECT_TRUE(page->KaPanel8->Visible());
+    // "Klient je objednatel" switches the client's address off.
+    EXPECT_TRUE(page->KaPanel8->Enabled());
     VclTest::Click(page->KaCheckBox1, 4, 8);
-    EXPECT_FALSE(page->KaPanel8->Visible());
+    EXPECT_FALSE(page->KaPanel8->Enabled());
 }
 
-// "Klient stejný objednatele" hides the client's address and the panels
-// below close up on it, leaving no empty band; unticked, the address comes
-// back right below the client panel.
-TEST_F(QZPages, SupervisionClosesUpOnTheHiddenClientAddress)
+// "Klient stejný objednatele" switches the client's address off where it
+// stands: nothing below moves under the mouse that ticked the box; unticked,
+// the address is editable again, read afresh.
+TEST_F(QZPages, SupervisionKeepsItsLayoutWhenTheClientIsTheOrderer)
 {
     TKaReview* review = NewEstimate(101);
+    review->GetReviewData()->SetString("Supervize.Klient.Prijmeni", "Dvořák");
     TFPosudekBar* w = Show(review);
     ASSERT_TRUE(ClickPage(w, "Supervize"));
     auto* page = dynamic_cast<TFQZSupervize*>(w->CurrentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->KaPanel8->Visible());
-    const int fullBottom = page->KaPanel4->Top() + page->KaPanel4->Height();
-    EXPECT_EQ(page->KaPanel8->Top(), 34);
-    EXPECT_EQ(page->KaPanel2->Top(), 118);
+    ASSERT_TRUE(page->KaPanel8->Enabled());
+    TKaPanel* panels[] = {page->KaPanel8, page->KaPanel2, page->KaPanel3, page->KaPanel5, page->KaPanel4};
+    const int tops[] = {34, 118, 358, 548, 744};
+    auto expectTops = [&] {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(panels[i]->Top(), tops[i]) << i;
+    };
+    expectTops();
+    const int height = page->Height();
     VclTest::Click(page->KaCheckBox1, 4, 8);
     VclTest::ProcessMessages();
-    ASSERT_FALSE(page->KaPanel8->Visible());
-    // Each panel starts where the one above it ends.
-    EXPECT_EQ(page->KaPanel2->Top(), 34);
-    EXPECT_EQ(page->KaPanel3->Top(), page->KaPanel2->Top() + page->KaPanel2->Height());
-    EXPECT_EQ(page->KaPanel5->Top(), page->KaPanel3->Top() + page->KaPanel3->Height());
-    EXPECT_EQ(page->KaPanel4->Top(), page->KaPanel5->Top() + page->KaPanel5->Height());
-    EXPECT_EQ(page->KaPanel4->Top() + page->KaPanel4->Height(), fullBottom - 84);
-    EXPECT_EQ(page->KaRichText1->Parent(), page->KaPanel5);
+    EXPECT_TRUE(review->GetReviewData()->GetBool("Supervize.Klient je objednatel"));
+    EXPECT_TRUE(page->KaPanel8->Visible());
+    EXPECT_FALSE(page->KaPanel8->Enabled());
+    expectTops();
+    EXPECT_EQ(page->Height(), height);
     Screenshot(page, "qz_supervision_without_client");
     VclTest::Click(page->KaCheckBox1, 4, 8);
     VclTest::ProcessMessages();
-    ASSERT_TRUE(page->KaPanel8->Visible());
-    EXPECT_EQ(page->KaPanel8->Top(), 34);
-    EXPECT_EQ(page->KaPanel2->Top(), 118);
-    EXPECT_EQ(page->KaPanel4->Top() + page->KaPanel4->Height(), fullBottom);
+    EXPECT_TRUE(page->KaPanel8->Enabled());
+    expectTops();
+    EXPECT_EQ(page->Height(), height);
     Screenshot(page, "qz_supervision_with_client");
 }
 

@@ -1103,8 +1103,10 @@ TEST_F(VecnaPages, TheTitleDeedUnitsNameTheirDeed)
 }  // namespace
 
 // A building type without its own row in the share tables takes the kind's
-// first row; the estimate's check tells the valuer so in a note.
-TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
+// first row: the page tells the valuer once, when the type is chosen; the
+// estimate's check (shown before every XML output and filing) does not
+// repeat it for a type the valuer has chosen.
+TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreToldWhenTheTypeIsChosen)
 {
     using namespace vecnaedits;
     struct Case { unsigned char kind; unsigned index; bool fallBack; bool noRow; };
@@ -1124,28 +1126,32 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
     estimate->SetWord("Typ nemovitosti", 21);
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
-    const std::string warning = "Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní řádek; "
-                                "podíly jsou převzaty z prvního řádku druhu stavby.";
-    // The fall-back is a note: shown with the check, never stopping the
-    // XML or the filing as a warning would.
-    auto warned = [&] {
+    const std::string told = "Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní řádek; podíly konstrukcí "
+                             "jsou převzaty z prvního řádku druhu stavby. Zkontrolujte je v seznamu konstrukcí.";
+    // The check's findings about the shares of the chosen type.
+    auto checked = [&] {
         TKaConsistList list;
         review->IsConsistent(list);
+        std::vector<std::string> found;
         for (const TKaConsistItem& i : list.Items)
-            if (Raw(i.Message) == warning) {
-                EXPECT_EQ(i.Type, ciInfo);
-                return true;
-            }
-        return false;
+            if (Raw(i.Message).find("tabulce podílů") != std::string::npos)
+                found.push_back(Raw(i.Message));
+        return found;
     };
+    boxes.texts.clear();
+    boxes.captions.clear();
     Choose(f->KaSelection8, "Budova pro zdravotnictví");
     EXPECT_EQ(Input()->GetDword("Typ"), 0u);
-    EXPECT_FALSE(warned());
-    Choose(f->KaSelection8, "Domy vícebytové typové");
-    EXPECT_EQ(Input()->GetDword("Typ"), 9u);
-    EXPECT_TRUE(warned());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(checked().empty());
+    Choose(f->KaSelection8, "Domy vícebytové netypové");
+    EXPECT_EQ(Input()->GetDword("Typ"), 11u);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], told);
+    EXPECT_EQ(boxes.captions[0], "Upozornění");
+    EXPECT_TRUE(checked().empty());
     // A hall type: no row of the type nor of its kind; the shares are 0 and
-    // the check says so.
+    // the check says so, as a note.
     Input()->SetDword("Typ", 22);
     TKaConsistList list;
     review->IsConsistent(list);
@@ -1157,7 +1163,6 @@ TEST_F(VecnaPages, SharesTakenFromTheKindsFirstRowAreReportedByTheCheck)
             ++noRow;
         }
     EXPECT_EQ(noRow, 1);
-    EXPECT_FALSE(warned());
 }
 
 // The description of a construction offers the equipment store's texts of

@@ -558,6 +558,38 @@ TEST_F(BankTemplates, AnEightPhotoSheetWithThreePhotographsPrintsThreePictures)
         EXPECT_NE(Find(dump, caption), std::string::npos) << caption;
 }
 
+// An empty slot of a photo sheet prints nothing, not even its cell's frame;
+// the sheet keeps its arrangement (its rows and columns stand as laid out).
+TEST_F(BankTemplates, AnEmptyPhotoSlotPrintsNoFrame)
+{
+    struct Case {
+        const char* what;
+        unsigned layout;
+        int photos;
+        int cells;  // the cells of the sheet's grids
+    } cases[] = {
+        {"four slots, three photographs", 6, 3, 8},
+        {"eight slots, three photographs", 9, 3, 16},
+        {"one large and four small, two photographs", 7, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TKaReview> estimate = MakeProtocolEstimate();
+        AddPhotoSheet(estimate->GetReviewData(), "Fotodokumentace stavby", c.layout, c.photos, "Rozestavěný dům");
+        const std::string rtf = reporter.Estimate(estimate.get(), "QZ Odhad");
+        const std::size_t sheet = rtf.find("Rozestav");
+        ASSERT_NE(sheet, std::string::npos);
+        // The sheet: up to the next page's start.
+        const std::string tail = rtf.substr(sheet, rtf.find("\\pagebb", sheet) - sheet);
+        EXPECT_EQ(tail.find("\\clbrdr"), std::string::npos) << "a framed cell on the photo sheet";
+        int cells = 0;
+        for (std::size_t at = tail.find("\\cellx"); at != std::string::npos; at = tail.find("\\cellx", at + 1))
+            ++cells;
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(Pictures(Dump(rtf)), c.photos);
+    }
+}
+
 // A slot whose photograph is missing or cannot be read prints nothing: no
 // grey box of an empty picture, only the readable photograph.
 TEST_F(BankTemplates, APhotoThatCannotBeReadPrintsNothing)

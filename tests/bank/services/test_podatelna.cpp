@@ -24,6 +24,7 @@
 #include "platform/vcl/Testing.h"
 #include "bank/services/Podatelna.h"
 #include "platform/crypto/CmsSigner.h"
+#include "platform/win/Codepage.h"
 
 namespace fs = std::filesystem;
 using namespace efiling;
@@ -1012,6 +1013,28 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
          true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
         {"a text with 200 containing <soap:Fault>", {200, "Proxy error: <soap:Fault> not forwarded"}, true, false,
          "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        // A 500 whose envelope is no SOAP 1.1 message of the service's:
+        // the names of a fault in no namespace, in a foreign one, or in
+        // SOAP 1.2.
+        {"a 500 fault in no namespace",
+         {500, "<Envelope><Body><Fault><faultcode>Client</faultcode><faultstring>Odmitnuto</faultstring></Fault>"
+               "</Body></Envelope>"},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a 500 fault in a foreign namespace",
+         {500, "<x:Envelope xmlns:x=\"urn:brana:chyby\"><x:Body><x:Fault><faultcode>x:Client</faultcode>"
+               "<faultstring>Odmitnuto</faultstring></x:Fault></x:Body></x:Envelope>"},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a 500 fault of SOAP 1.2",
+         {500, "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault>"
+               "<env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text xml:lang=\"cs\">"
+               "Odmitnuto</env:Text></env:Reason><faultcode>soap:Client</faultcode><faultstring>Odmitnuto"
+               "</faultstring></env:Fault></env:Body></env:Envelope>"},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
+        {"a 500 SOAP 1.1 envelope whose body is in another namespace",
+         {500, "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:b=\"urn:jine\">"
+               "<b:Body><soap:Fault><faultcode>soap:Client</faultcode><faultstring>Odmitnuto</faultstring>"
+               "</soap:Fault></b:Body></soap:Envelope>"},
+         true, false, "Prijato", {"Podani_Edit_Podepsano", "Podani_View_Stav"}},
         {"a 500 envelope with the fault outside its body",
          {500, "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Header>"
                "<soap:Fault><faultcode>soap:Client</faultcode></soap:Fault></soap:Header><soap:Body/>"
@@ -1115,9 +1138,10 @@ TEST_F(EFiling, ASignatureTheServiceRefusedOrThatNeverLeftIsNotFiled)
         bool serviceGone;  // nobody listens any more when the signature is sent
         const char* reason;
     } cases[] = {
+        // The service's text in capitals, its Czech letters too.
         {"the service's fault", false,
          "Volání funkce Dorveny skončilo neúspěšně\r\n\r\nChybový kód: SOAP:CLIENT\r\n\r\nPopis chyby:\r\n"
-         "PODPIS ODMITNUT"},
+         "PODPIS NEODPOVÍDÁ CERTIFIKÁTU ŘEDITELE ČÍSLO 7"},
         {"the connection refused", true,
          "Při volání funkce HttpSendRequest nastala chyba : 12029\n\n[K serveru se nepodařilo připojit.]"},
     };
@@ -1126,9 +1150,11 @@ TEST_F(EFiling, ASignatureTheServiceRefusedOrThatNeverLeftIsNotFiled)
         Boxes boxes;
         fs::remove_all(base / "data");
         LoadRegister();
+        // The service writes UTF-8.
         service->SetReply("Podani_Edit_Podepsano",
-                          {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>"
-                                                      "Podpis odmitnut</faultstring></soap:Fault>")});
+                          {500, fakedorvena::Envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>" +
+                                                      Cp1250ToUtf8("Podpis neodpovídá certifikátu ředitele číslo 7") +
+                                                      "</faultstring></soap:Fault>")});
         TFilingRequest r;
         r.Main = {"Odhad 12.xml", "<Odhad/>", ""};
         r.Number = "12/2026";

@@ -257,6 +257,52 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
     EXPECT_EQ(lines - 2, 4) << images;
 }
 
+// "Výstup do PDF" with the page "Supervize" open writes the supervision to
+// its own file beside the estimate's (the name the filing sends), never over
+// the estimate's report; on another page the estimate's report again.
+TEST_F(BankReportWalk, TheSupervisionsPdfGoesToItsOwnFile)
+{
+    const std::filesystem::path pos = dir / "dum.pos";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(window, nullptr);
+    auto pdfText = [](const std::filesystem::path& pdf) {
+        return officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    };
+    auto pdfOutput = [&] {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        boxes.boxes.clear();
+        ASSERT_TRUE(main->MPDF->Enabled);
+        main->MPDF->Click();
+        VclTest::ProcessMessages();
+    };
+    pdfOutput();
+    const std::filesystem::path estimatePdf = dir / "dum.pdf";
+    ASSERT_TRUE(std::filesystem::exists(estimatePdf));
+    const std::string estimateText = pdfText(estimatePdf);
+    EXPECT_NE(estimateText.find(Utf8("ODHAD OBVYKLÉ CENY NEMOVITOSTI")), std::string::npos);
+
+    ClickPage(window, PageIndex(window, "Supervize"));
+    pdfOutput();
+    EXPECT_EQ(AllBoxes(), Utf8("Informace: Výstup do PDF byl úspěšně dokončen.\n"));
+    const std::filesystem::path supervisionPdf = dir / "dumS.pdf";
+    ASSERT_TRUE(std::filesystem::exists(supervisionPdf));
+    EXPECT_NE(pdfText(supervisionPdf).find("SUPERVIZE ODHADU"), std::string::npos);
+    // The estimate's report is the one written before.
+    EXPECT_EQ(pdfText(estimatePdf), estimateText);
+
+    // Again on the supervision page: its own file exists, the question names it.
+    boxes.answers = {KaBox::IdYes};
+    pdfOutput();
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text),
+              Utf8("Soubor ") + supervisionPdf.string() + Utf8(" již existuje, chcete jej opravdu přepsat?"));
+    EXPECT_EQ(pdfText(estimatePdf), estimateText);
+}
+
 // F9 in the object window of the cost-value object shows the "Vecna" report,
 // on the comparison object the comparison's report.
 TEST_F(BankReportWalk, F9InTheObjectWindowsShowsTheMethodsReports)
@@ -337,6 +383,29 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         // The export leaves the estimate's saved state as it was.
         EXPECT_EQ(review->Saved, saved);
     }
+}
+
+// "Výstup do XML" of an estimate whose house has no kind chosen: the
+// evaluation names the page's control, "Druh stavby" on "Stavba", as it
+// names the other items.
+TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
+{
+    WireXmlOutput();
+    const std::filesystem::path pos = dir / "dum.pos";
+    const std::filesystem::path xml = dir / "dum.xml";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(cost, nullptr);
+    // The choice left empty, as a new estimate has it.
+    cost->SetByte("AdditionalQZ.Typ budovy", 0xFF);
+    std::string dialogTitle;
+    ExportXml(review, xml, dialogTitle);
+    EXPECT_NE(evalShown.find(Utf8("***Stavba***\n")), std::string::npos) << evalShown;
+    EXPECT_NE(evalShown.find(Utf8("  #Druh stavby -  Chybí vyplněna povinná položka\n")), std::string::npos)
+        << evalShown;
+    EXPECT_EQ(evalShown.find(Utf8("za položkou název")), std::string::npos) << evalShown;
 }
 
 // Page 6 "Podklady a přílohy" from the main window, as a new user tries it:

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "BankWalkFixture.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
@@ -307,6 +309,56 @@ TEST_F(EFilingWalk, EstimateIsFiledFromTheMainWindow)
     delete FQZPodatelna;
     EXPECT_EQ(rows, (std::vector<std::string>{"15/02/2026|Prevzato"}));
     EXPECT_FALSE(efiling::Podatelna().HasUnfinishedSubmissions());
+}
+
+// The wait window's second line names the step being sent: the signature
+// is not announced as the authorisation before it, the state query after it
+// has its own line.
+TEST_F(EFilingWalk, TheWaitWindowNamesTheStepBeingSent)
+{
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    TKaDataObject* data = review->GetReviewData();
+    data->SetByte("Typ odhadu", 1);
+    data->SetString("Číslo odhadu", "17/02/2026");
+    // The second line as each exchange begins to wait in the window.
+    std::vector<std::string> lines;
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
+        lines.push_back(Raw(w.Form()->Zprava2->Text()));
+    });
+    File();
+    onWaiting.Restore();
+    const std::vector<std::string> ops = fake->Operations();
+    ASSERT_EQ(lines.size(), ops.size()) << Boxes();
+    std::map<std::string, std::string> lineOf;
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        lineOf[ops[i]] = lines[i];
+    EXPECT_EQ(lineOf["Podani_New"], "   zakládá se podání na Dorveně");
+    EXPECT_EQ(lineOf["Podani_Edit_Odeslano"], "   autorizuje se podání na Vuvivir");
+    EXPECT_EQ(lineOf["Podani_Edit_Podepsano"], "   odesílá se elektronický podpis na Vuvivir");
+    EXPECT_EQ(lineOf["Podani_View_Stav"], "   zjišťuje se stav podání na Vuvivir");
+    EXPECT_EQ(service->GoodSignatures(), 1);
+}
+
+// A check that finds what stops the filing says so with the check's text
+// after its own sentence, a blank between them.
+TEST_F(EFilingWalk, TheChecksWarningFollowsItsOwnSentence)
+{
+    TKaReview* review = OpenEstimate();
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetByte("Typ odhadu", 1);
+    // The title deeds not verified in the cadastre in this session.
+    review->GetReviewData()->SetBool("IsValidated", false);
+    File();
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes)
+        texts.push_back(Raw(b.Text));
+    for (const auto& b : platformBoxes.Boxes)
+        texts.push_back(Raw(b.Text));
+    ASSERT_EQ(texts.size(), 1u) << Boxes();
+    EXPECT_EQ(texts[0], "Odhad nelze odeslat na Vuvivir. Upozornění: Nemovitosti uvedené na záložce Identifikace "
+                        "nemovitostí nejsou ověřeny v katastru nemovitostí.");
+    EXPECT_TRUE(service->Exchanges().empty());
 }
 
 // "Odeslat na Vuvivir" against a service that trickles its reply: the wait

@@ -285,7 +285,14 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     ASSERT_NE(costPage, nullptr);
     auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
     ASSERT_NE(cost, nullptr);
+    boxes.boxes.clear();
     EXPECT_TRUE(Choose(cost->KaSelection8, "Rodinný dům - podsklepený s 2 NP"));
+    // The house type's shares come from its kind's first row: the page says
+    // so as the type is chosen.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text),
+              Utf8("Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní řádek; podíly konstrukcí jsou "
+                   "převzaty z prvního řádku druhu stavby. Zkontrolujte je v seznamu konstrukcí."));
     TKaDataObject* in = cost->DataObject();
     ASSERT_NE(in, nullptr);
     in->SetDouble("Jedn_cena", 5000.0);
@@ -387,18 +394,16 @@ void NewHouseXmlWalk::WalkTheHouse(WalkWay way)
     std::string shown;
     for (const auto& box : boxes.boxes)
         shown += shelltest::Utf8(box.Caption) + ": " + shelltest::Utf8(box.Text) + "\n";
-    // The house type's shares come from its kind's first row: a note shown
-    // first, then the file is asked for and written.
-    ASSERT_EQ(boxes.boxes.size(), 2u) << shown << evalShown;
-    std::string notes = Utf8("Info: Na záložce stavba nemá zvolený typ stavby v tabulce podílů konstrukcí vlastní "
-                          "řádek; podíly jsou převzaty z prvního řádku druhu stavby.");
-    // The technician's missing name is a note too: the file is still made.
+    // The chosen type's shares are not told again before the output; the
+    // technician's missing name is a note shown first (the file is still
+    // made). Then the file is asked for and written.
+    const std::size_t notes = way.TechnicianNamed ? 0 : 1;
+    ASSERT_EQ(boxes.boxes.size(), notes + 1) << shown << evalShown;
     if (!way.TechnicianNamed)
-        notes += Utf8("\nInfo: V nastavení programu chybí jméno technika banky.");
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), notes);
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes[0].Text), Utf8("Info: V nastavení programu chybí jméno technika banky."));
     EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
     EXPECT_EQ(evalShown, "");
-    EXPECT_EQ(shelltest::Utf8(boxes.boxes[1].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
+    EXPECT_EQ(shelltest::Utf8(boxes.boxes[notes].Text), Utf8("Výstup do XML byl úspěšně dokončen"));
     ASSERT_TRUE(std::filesystem::exists(xml));
     std::string lint;
     EXPECT_TRUE(qzschema::XmllintValidates(xml.string(), xsd, &lint)) << lint;
