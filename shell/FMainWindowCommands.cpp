@@ -385,7 +385,11 @@ bool TFMainWindow::SaveDocumentAs(TKaDocument* doc)
         const TKaString ext = GetExtension(GetName(doc->FileName));
         const bool own = !ext.IsEmpty() && std::string(ext.c_str(), ext.Length()) ==
                                                DefaultSuffixOf(dialog->DefaultExt, AnsiString(doc->GetFilter().c_str()), 1).str();
-        dialog->FileName = AnsiString((own ? TrimExtension(doc->FileName) : doc->FileName).c_str());
+        // A backup copy ("RD Ostrava.bak") is offered as the document it
+        // keeps ("RD Ostrava" and the kind's extension, beside it): a save
+        // over the copy itself would leave the document where it was.
+        const bool backupCopy = TKaDocument::BackupNameOf(doc->FileName) == doc->FileName;
+        dialog->FileName = AnsiString((own || backupCopy ? TrimExtension(doc->FileName) : doc->FileName).c_str());
     } else {
         const TKaString saveFolder = ShellOptions().GetString("Adresar", "Adresar");
         PrepareDocumentFolder(saveFolder);

@@ -319,7 +319,7 @@ void SaveOptions()
         // leaves a half-written "Options.dat"; it holds the SMTP password,
         // so only the user may read it or its backup.
         const bool hadFile = Exists(d);
-        storefiles::WriteWithBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
+        storefiles::WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), OptionsBackedUp());
         // The first save of a new installation keeps a backup at once, so
         // that a damaged "Options.dat" can always be recovered.
         if (!hadFile || !Exists(b)) {

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <unistd.h>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaexception.h"
@@ -35,6 +36,10 @@ platform::HeldLock g_own;  // this run's lock
 std::map<std::string, platform::HeldLock> g_takenRuns;
 // The copies taken over and not yet deleted, with their runs' marks.
 std::map<std::string, std::string> g_takenCopies;
+// Those of them offered as documents whose content has not come back in a
+// window yet: they are never deleted (only a copy whose work was opened,
+// or saved, may go).
+std::set<std::string> g_notYetOpened;
 std::map<TKaDocument*, std::string> g_recoveredFrom;
 
 std::string native(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
@@ -119,16 +124,45 @@ std::vector<Entry> listTop(const std::string& dir)
     return out;
 }
 
+// A run's mark: its process number (eight hexadecimal digits), so that a
+// start knows a live run by its process even when the run's lock file was
+// removed, then eight random ones.
 std::string newMark()
 {
     std::random_device device;
-    std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    value ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    if (value == 0)
-        value = 1;
+    std::uint32_t value = device();
+    value ^= static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
+    std::snprintf(text, sizeof text, "%08lX%08X", static_cast<unsigned long>(::getpid()) & 0xFFFFFFFFul,
+                  static_cast<unsigned>(value));
     return text;
+}
+
+// The process number in a run's mark (0 for the unmarked copies).
+long markProcess(const std::string& mark)
+{
+    if (mark.size() != 16 || mark == kUnmarked)
+        return 0;
+    return std::stol(mark.substr(0, 8), nullptr, 16);
+}
+
+// A run whose process is alive and already ran when its newest file was
+// written is alive, whether its lock file is there or not (a cleaner of the
+// temporary folder may have removed it before the run made it again).
+bool runProcessAlive(const std::string& mark, const std::vector<Entry>& entries)
+{
+    const long pid = markProcess(mark);
+    if (pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    std::int64_t newest = 0;
+    for (const Entry& e : entries) {
+        if (!e.file || (lockFileMark(e.name) != mark && copyMark(e.name) != mark))
+            continue;
+        const platform::FileInfo info = platform::Examine(e.path, true);
+        if (info.exists)
+            newest = std::max(newest, static_cast<std::int64_t>(info.modifiedNs));
+    }
+    return newest > 0 && platform::ProcessRanAt(pid, newest);
 }
 
 // "14.12.2026 10:05", local time.
@@ -170,6 +204,7 @@ void beginLocked(const std::string& dir)
     // What was taken over in another folder is let go as it is.
     g_takenRuns.clear();
     g_takenCopies.clear();
+    g_notYetOpened.clear();
     g_recoveredFrom.clear();
     g_dir = dir;
     g_mark.clear();
@@ -241,7 +276,7 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies()
     }
     runs.erase(own);
     for (const std::string& run : runs) {
-        if (g_takenRuns.count(run))
+        if (g_takenRuns.count(run) || runProcessAlive(run, entries))
             continue;
         platform::HeldLock lock;
         // A run alive holds its lock; so does another start that took its
@@ -267,6 +302,7 @@ std::vector<TKaString> TakeOverEndedRecoveryCopies()
         if (!g_takenRuns.count(run))
             continue;
         g_takenCopies.emplace(e.path, run);
+        g_notYetOpened.insert(e.path);
         offered.push_back(ansi(e.path));
     }
     // Runs that left no copy have nothing more to give.
@@ -279,6 +315,7 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path)
     if (!doc)
         return;
     g_recoveredFrom[doc] = normal(fs::path(native(path)));
+    g_notYetOpened.erase(g_recoveredFrom[doc]);
     // A copy older than the file it names is no newer work: the valuer is
     // told so, with both dates, before taking it for the latest state.
     if (doc->FileName.IsEmpty())
@@ -318,8 +355,26 @@ std::vector<std::string> TakenOverRecoveryCopies()
 {
     std::vector<std::string> out;
     for (const auto& [path, run] : g_takenCopies)
-        out.push_back(path);
+        if (!g_notYetOpened.count(path))
+            out.push_back(path);
     return out;
+}
+
+void KeepUnreadRecoveryCopies()
+{
+    std::vector<std::string> unread(g_notYetOpened.begin(), g_notYetOpened.end());
+    for (const std::string& path : unread) {
+        const std::string line = "Vestora: " +
+                                 Cp1250ToUtf8("kopii pro obnovení se nepodařilo načíst, zůstává ve složce: ") +
+                                 path + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        // Its run is let go (once it has nothing else here), so that the
+        // next start tries the copy again.
+        g_takenCopies.erase(path);
+    }
+    g_notYetOpened.clear();
+    if (!unread.empty())
+        ForgetTakenOverCopies({});
 }
 
 std::vector<std::string> OwnRecoveryCopiesExcept(const TKaString& folder, const std::set<std::string>& keep)

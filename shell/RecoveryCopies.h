@@ -2,11 +2,14 @@
 // of one user (two program folders, or no shared runtime folder) share one
 // recovery folder, so each run marks the names of its copies with a mark of
 // its own, "posudek[1A2B3C4D]{0123456789ABCDEF}.pos", and holds a lock on
-// the file ".0123456789ABCDEF.lock" of the folder while it lives. A run
-// deletes only its own copies and those it took over at its start from runs
-// that have ended; a start takes over and offers only the copies of ended
-// runs. A copy named without a mark (an earlier version's) counts as a copy
-// of an ended run.
+// the file ".0123456789ABCDEF.lock" of the folder while it lives. The mark
+// begins with the run's process number: a run whose process is alive counts
+// as alive even when its lock file was removed. A run deletes only its own
+// copies and those it took over at its start from runs that have ended and
+// whose content came back in a window; a start takes over and offers only
+// the copies of ended runs, and a copy it could not read stays. A copy
+// named without a mark (an earlier version's) counts as a copy of an ended
+// run.
 //
 // Main thread, except where said.
 #pragma once
@@ -39,8 +42,13 @@ void NoteRecoveredFrom(TKaDocument* doc, const TKaString& path);
 // or made again (a removed or replaced lock file would let the next start
 // take this run's copies as those of an ended run).
 void KeepRecoveryOwnership();
-// The copies taken over at the start that are not yet deleted (native).
+// The copies taken over at the start that are not yet deleted and may go:
+// those whose content came back in a window (native). A copy offered but
+// never opened is never among them.
 std::vector<std::string> TakenOverRecoveryCopies();
+// After the start has reopened what it took over: a copy that could not be
+// read stays where it is for the next start, named on the error output.
+void KeepUnreadRecoveryCopies();
 // Any thread: this run's own copies in the folder, except `keep` (native,
 // lexically normal paths).
 std::vector<std::string> OwnRecoveryCopiesExcept(const TKaString& dir, const std::set<std::string>& keep);

@@ -514,6 +514,7 @@ void RecoverDocuments()
     BeginRecoveryOwnership(dir);
     for (const TKaString& path : TakeOverEndedRecoveryCopies())
         RecoverDocumentFile(path);
+    KeepUnreadRecoveryCopies();
 }
 
 namespace {

@@ -42,20 +42,12 @@ void ReadWhole(const TKaString& path, std::vector<unsigned char>& data)
     Check(platform::ReadWholeFile(Native(path), data, 0xFFFFFFFFu));
 }
 
-bool WriteWithBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
-                     bool& backedUp)
+bool WriteKeepingRunBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
+                           bool& backedUp)
 {
-    if (Exists(path)) {
-        if (platform::FileHolds(Native(path), data, size))
-            return false;
-        if (!backedUp) {
-            DeleteIfPresent(backup);
-            Copy(path, backup);
-            backedUp = true;
-        }
-    }
-    WriteWhole(path, data, size);
-    return true;
+    bool written = false;
+    Check(platform::WriteFileKeepingRunBackup(Native(path), Native(backup), data, size, backedUp, written));
+    return written;
 }
 
 void MoveFromProgramFolder(const TKaString& programDir, const TKaString& dataDir, const char* stem)

@@ -23,11 +23,13 @@ void WriteWhole(const TKaString& path, const void* data, std::size_t size);
 void ReadWhole(const TKaString& path, std::vector<unsigned char>& data);
 // Writes a store's file as WriteWhole does, when it does not hold these
 // bytes already (false: nothing written). The first write of a run that
-// changes the file copies it to backup first and sets backedUp; later
-// writes of the run leave the backup as it is, so that it keeps the file as
-// it was before the run changed it.
-bool WriteWithBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
-                     bool& backedUp);
+// changes the file copies it over backup first, in one step, and sets
+// backedUp; later writes of the run leave the backup as it is, so that it
+// keeps the file as it was before the run changed it. A file that cannot be
+// written (a full disk) raises, and the file and its backup are both as
+// they were.
+bool WriteKeepingRunBackup(const TKaString& path, const TKaString& backup, const void* data, std::size_t size,
+                           bool& backedUp);
 // A store file left in the program folder by an older installation
 // ("<stem>.dat" and "<stem>.bak") moves to the data folder; when the data
 // folder has its own file, the program folder's copies stay where they are.

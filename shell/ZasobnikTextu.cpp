@@ -488,7 +488,7 @@ void TZasobnikTextu::Save()
         // Written beside the old file and renamed in: a failed save leaves
         // the old file (and its backup) whole. A file that holds these very
         // bytes is not written, and its backup stays the one from before.
-        WriteWithBackup(d, b, out.data(), out.size(), m_backedUp);
+        WriteKeepingRunBackup(d, b, out.data(), out.size(), m_backedUp);
         for (auto& item : m_items)
             item->Dirty = false;
         m_directoryOffset = offset;

@@ -111,7 +111,7 @@ void commitDocumentFile(const TKaString& fileName, const TMemoryStream& bytes, b
     const std::string path = native(fileName);
     removeLeftSaveCopiesBeside(fileName);
     const std::string bak = keepBackup ? native(TKaDocument::BackupNameOf(fileName)) : std::string();
-    const int err = platform::WriteFileWithBackup(path, bytes.Memory(), bytes.Bytes().size(), bak,
+    const int err = platform::WriteFileMovingOldToBackup(path, bytes.Memory(), bytes.Bytes().size(), bak,
                                                   backupOnlyWhenMissing);
     if (err)
         throw EFCreateError(AnsiString("Nelze vytvořit soubor ") + AnsiString(fileName) + ". " +
@@ -435,8 +435,17 @@ TKaDocument* OpenRecoveredDocument(const TKaString& path)
     // The recovery file is read whole and closed on every path.
     TMemoryStream file;
     {
-        TFileStream recovery(AnsiString(path), TKaDocument::LockMode);
-        file.LoadFromStream(&recovery);
+        // Copies are written beside and renamed in, so a reader without the
+        // lock never sees half a copy: where the folder keeps no record
+        // locks (a network share without its lock service) the copy is read
+        // all the same.
+        std::unique_ptr<TFileStream> recovery;
+        try {
+            recovery = std::make_unique<TFileStream>(AnsiString(path), TKaDocument::LockMode);
+        } catch (const EFOpenError&) {
+            recovery = std::make_unique<TFileStream>(AnsiString(path), TKaDocument::ReadOnlyMode);
+        }
+        file.LoadFromStream(recovery.get());
     }
     file.SetPosition(0);
     TKaString className;

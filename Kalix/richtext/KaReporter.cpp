@@ -141,13 +141,20 @@ bool WritePair(const TKaString& profPath, const std::string& prof, const TKaStri
     // renamed in: the backup on the run's first change, else a copy of its own.
     const std::string previous = firstChange ? vn + ".bak" : vn + ".prev";
     if (firstChange) {
-        if (platform::PathExists(pn))
-            platform::CopyFileTo(pn, pn + ".bak", true);
-        if (hadBodies)
-            platform::CopyFileTo(vn, vn + ".bak", true);
+        // A pair whose backups cannot be made (a full disk) is not written:
+        // both files and their backups stay as they were.
+        bool profKept = false, varKept = false;
+        if (platform::BackUpOncePerRun(pn, pn + ".bak", profKept) != 0 ||
+            platform::BackUpOncePerRun(vn, vn + ".bak", varKept) != 0) {
+            platform::DeleteFileAt(pt);
+            platform::DeleteFileAt(vt);
+            return false;
+        }
         backedUp.push_back(pn);
-    } else if (hadBodies) {
-        platform::CopyFileTo(vn, previous, true);
+    } else if (hadBodies && platform::CopyFileTo(vn, previous, true) != 0) {
+        platform::DeleteFileAt(pt);
+        platform::DeleteFileAt(vt);
+        return false;
     }
     if (std::rename(vt.c_str(), vn.c_str()) != 0) {
         platform::DeleteFileAt(pt);

@@ -1327,20 +1327,13 @@ bool TPodatelna::SaveRegister()
         const std::string dat = dataDir_ + "Podatelna.dat", bak = dataDir_ + "Podatelna.bak";
         TMemoryStream ms;
         register_->Write(&ms);
-        if (Exists(dat)) {
-            // A register that holds these bytes already is not written, and
-            // its backup stays; the backup keeps the register as it was
-            // before this run's first change.
-            if (platform::FileHolds(Native(dat), ms.Memory(), static_cast<std::size_t>(ms.Size())))
-                return true;
-            if (!registerBackedUp_) {
-                Check(platform::CopyFileTo(Native(dat), Native(bak), true));
-                registerBackedUp_ = true;
-            }
-        }
-        // Written beside and renamed in: a failed save never leaves a
-        // half-written register.
-        Check(platform::WriteFileAtomic(Native(dat), ms.Memory(), static_cast<size_t>(ms.Size()), 0600, false));
+        // A register that holds these bytes already is not written, and its
+        // backup stays; the backup keeps the register as it was before this
+        // run's first change. Written beside and renamed in: a failed save
+        // never leaves a half-written register.
+        bool written = false;
+        Check(platform::WriteFileKeepingRunBackup(Native(dat), Native(bak), ms.Memory(),
+                                                  static_cast<std::size_t>(ms.Size()), registerBackedUp_, written));
         return true;
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString(("Při ukládání dat podatelny (odeslané odhady) došlo k následující chybě:\r\n" +

@@ -254,7 +254,7 @@ void TEditorVybaveni::Save()
         WriteEquipmentFile(ms, groups);
         // Written beside the old file and renamed in, only when it changes;
         // the backup keeps the file as it was before this run changed it.
-        WriteWithBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), m_backedUp);
+        WriteKeepingRunBackup(d, b, ms.Memory(), static_cast<size_t>(ms.Size()), m_backedUp);
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString("Při ukládání dat editoru vybavení došlo k následující chybě:\r\n") +
                            MessageOf(e).c_str() +

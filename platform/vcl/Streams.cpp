@@ -116,15 +116,7 @@ AnsiString SystemReason(int err) { return Utf8ToCp1250(std::strerror(err)); }
 // Whole-file open-file-description lock: a read lock for a deny-write sharer
 // that only reads, a write lock for one that writes too. Returns false when a
 // conflicting lock is held by another open file.
-bool TryLock(int fd, short type) {
-  struct flock fl;
-  std::memset(&fl, 0, sizeof fl);
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  return fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
+bool TryLock(int fd, short type) { return platform::LockWholeFile(fd, type) == 0; }
 
 // True when some other open file holds a deny-write share of the file.
 bool WriteDenied(int fd) {

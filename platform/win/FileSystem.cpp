@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,15 @@
 
 namespace platform {
 
+namespace {
+std::atomic<RecordLockFunction> g_lockFunction{nullptr};
+}  // namespace
+
+RecordLockFunction SetRecordLockFunction(RecordLockFunction lock) { return g_lockFunction.exchange(lock); }
+
 int LockWholeFile(int fd, short type)
 {
+  if (RecordLockFunction f = g_lockFunction.load()) return f(fd, type);
   struct flock fl;
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = type;
@@ -770,9 +778,33 @@ bool MakeBackupCopy(const std::string& path, const std::string& backupPath, std:
   return true;
 }
 
-int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
-                       const std::string& backupPath, bool backupOnlyWhenMissing)
+// Whether backupPath is the very entry path names (a backup opened and
+// saved under its own name: "x.bak" is its own backup), not a second name
+// of its bytes.
+bool IsSameEntry(const std::string& path, const std::string& backupPath)
 {
+  if (path == backupPath) return true;
+  const size_t a = path.rfind('/'), b = backupPath.rfind('/');
+  const std::string nameA = a == std::string::npos ? path : path.substr(a + 1);
+  const std::string nameB = b == std::string::npos ? backupPath : backupPath.substr(b + 1);
+  if (nameA.size() != nameB.size()) return false;
+  const std::string folderA = FolderOf(path), folderB = FolderOf(backupPath);
+  if (folderA != folderB && !SameFile(folderA, folderB)) return false;
+  if (nameA == nameB) return true;
+  // A folder that ignores letter case finds one entry under both spellings.
+  for (size_t i = 0; i < nameA.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(nameA[i])) != std::tolower(static_cast<unsigned char>(nameB[i])))
+      return false;
+  return SameFile(path, backupPath);
+}
+
+int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
+                       const std::string& givenBackupPath, bool backupOnlyWhenMissing)
+{
+  // A file that is its own backup keeps none: the new bytes are what it
+  // holds afterwards, never the old ones moved back over them.
+  const std::string backupPath =
+      !givenBackupPath.empty() && IsSameEntry(path, givenBackupPath) ? std::string() : givenBackupPath;
   // The file being replaced keeps its permission bits; a new file gets
   // mode as the umask allows (what the folder's creation rights give), never
   // more.
@@ -838,10 +870,39 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size, mode
   return WriteFileReplacing(path, data, size, mode, keepMode, std::string(), false);
 }
 
-int WriteFileWithBackup(const std::string& path, const void* data, size_t size, const std::string& backupPath,
-                        bool backupOnlyWhenMissing)
+int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t size,
+                               const std::string& backupPath, bool backupOnlyWhenMissing)
 {
   return WriteFileReplacing(path, data, size, 0666, true, backupPath, backupOnlyWhenMissing);
+}
+
+int BackUpOncePerRun(const std::string& path, const std::string& backupPath, bool& backedUp)
+{
+  if (backedUp) return 0;
+  const FileInfo info = Examine(path);
+  if (info.exists) {
+    // Never deleted first: a run killed, or a disk full, between a delete
+    // and a copy would leave no backup at all.
+    if (const int err = CopyFileTo(path, backupPath, true)) return err;
+  }
+  backedUp = true;
+  return 0;
+}
+
+int WriteFileKeepingRunBackup(const std::string& path, const std::string& backupPath, const void* data,
+                              size_t size, bool& backedUp, bool& written)
+{
+  written = false;
+  const bool exists = Examine(path).exists;
+  if (exists && FileHolds(path, data, size)) return 0;
+  // A store written for the first time has nothing to keep yet; its first
+  // change later in the run still backs up what this run found.
+  if (exists) {
+    if (const int err = BackUpOncePerRun(path, backupPath, backedUp)) return err;
+  }
+  if (const int err = WriteFileAtomic(path, data, size, 0600, false)) return err;
+  written = true;
+  return 0;
 }
 
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t maxSize)

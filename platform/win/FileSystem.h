@@ -150,16 +150,34 @@ int AdoptPrivateFolderFiles(const std::string& from, const std::string& to);
 int WriteFileAtomic(const std::string& path, const void* data, size_t size,
                     mode_t mode = 0666, bool keepMode = true);
 
-// WriteFileAtomic for a document with a backup: once the new contents are
+// WriteFileAtomic for a document whose every save moves the old file to its
+// backup: once the new contents are
 // in the file's place, and only then, the file they replaced becomes
 // backupPath (a second name of the same bytes, or a copy where the file
 // system has none), replacing an older backup; with backupOnlyWhenMissing
 // only when there is no backup yet.  A save that fails at any step leaves
 // both the file and its backup as they were; a backup that cannot be made
 // keeps the older one and the save goes on.  The file keeps its permission
-// bits.
-int WriteFileWithBackup(const std::string& path, const void* data, size_t size,
-                        const std::string& backupPath, bool backupOnlyWhenMissing);
+// bits.  A backupPath that names the file itself (a backup saved under its
+// own name) keeps no backup: the file gets the new contents.
+int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t size,
+                               const std::string& backupPath, bool backupOnlyWhenMissing);
+
+// The backup step of a store that keeps its file as it was before the run
+// changed it (the text and equipment stores, the options, the e-filing
+// register, the profile pair): unless backedUp is set already, an existing
+// file is copied over backupPath in one step (the copy is written beside
+// and renamed in, so the older backup stays whole until the new one is
+// complete) and backedUp is set.  0, or the system's error; on an error
+// both files are as they were and backedUp stays clear.
+int BackUpOncePerRun(const std::string& path, const std::string& backupPath, bool& backedUp);
+
+// Writes a store's file (mode 0600, beside it and renamed in) after
+// BackUpOncePerRun; a file that holds these bytes already is not written
+// (written false) and its backup stays.  0, or the system's error; then
+// the file and its backup are both as they were.
+int WriteFileKeepingRunBackup(const std::string& path, const std::string& backupPath, const void* data,
+                              size_t size, bool& backedUp, bool& written);
 
 // Reads the whole file; EFBIG when it is larger than maxSize.
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& data,
@@ -176,8 +194,15 @@ int ReadWholeFileLocked(const std::string& path, std::string& data, size_t maxSi
 
 // Takes an open-file-description lock of the type (F_RDLCK, F_WRLCK) on the
 // whole open file without waiting: 0, EAGAIN while another holds a lock
-// that conflicts, or the errno of a file system that keeps no locks.
+// that conflicts, or the errno of a file system that keeps no locks.  Every
+// record lock of the program (a document's, a run's lock file) is taken
+// here.
 int LockWholeFile(int fd, short type);
+
+// Tests: the record lock taken on an open file (0, EAGAIN, or the
+// system's error); null restores the system's. Answers the previous one.
+using RecordLockFunction = int (*)(int fd, short type);
+RecordLockFunction SetRecordLockFunction(RecordLockFunction lock);
 
 // Whether the name in the folder open as dirFd (AT_FDCWD: a path as it
 // stands) still names the open file fd; a link is not followed.  A file

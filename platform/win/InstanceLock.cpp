@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/win/Codepage.h"
@@ -18,14 +20,9 @@ namespace platform {
 
 namespace {
 
-std::atomic<RecordLockFunction> g_lockFunction{nullptr};
 std::atomic<bool> g_said{false};
 
-int lockFile(int fd, short type)
-{
-    RecordLockFunction f = g_lockFunction.load();
-    return f ? f(fd, type) : LockWholeFile(fd, type);
-}
+int lockFile(int fd, short type) { return LockWholeFile(fd, type); }
 
 // The file system keeps no record locks.
 bool noRecordLocks(int err) { return err == ENOLCK || err == ENOSYS || err == EOPNOTSUPP; }
@@ -62,9 +59,74 @@ bool processAlive(long pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
+// A small file of the process table, read whole; empty when it cannot be.
+std::string procText(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0 || text.size() > 65536)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// When the process started, nanoseconds since 1970; -1 when unknown.
+std::int64_t processStart(long pid)
+{
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
+    // "pid (name) state ppid ...": the name may hold anything, the fields
+    // after its last ')' do not; the start is the 20th of them, in clock
+    // ticks since the computer started.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    size_t at = close + 1;
+    unsigned long long ticks = 0;
+    for (int field = 0; field < 20; ++field) {
+        while (at < stat.size() && stat[at] == ' ')
+            ++at;
+        const size_t end = stat.find(' ', at);
+        if (end == std::string::npos)
+            return -1;
+        if (field == 19) {
+            for (size_t i = at; i < end; ++i) {
+                if (stat[i] < '0' || stat[i] > '9' || ticks > 1000000000000000ULL)
+                    return -1;
+                ticks = ticks * 10 + static_cast<unsigned>(stat[i] - '0');
+            }
+        }
+        at = end;
+    }
+    const std::string all = procText("/proc/stat");
+    const size_t b = all.find("\nbtime ");
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (b == std::string::npos || hz <= 0)
+        return -1;
+    long long boot = 0;
+    for (size_t i = b + 7; i < all.size() && all[i] >= '0' && all[i] <= '9' && boot < 100000000000LL; ++i)
+        boot = boot * 10 + (all[i] - '0');
+    return static_cast<std::int64_t>(boot) * 1000000000 +
+           static_cast<std::int64_t>(ticks / static_cast<unsigned long long>(hz)) * 1000000000 +
+           static_cast<std::int64_t>(ticks % static_cast<unsigned long long>(hz)) * 1000000000 / hz;
+}
+
 }  // namespace
 
-RecordLockFunction SetRecordLockFunction(RecordLockFunction lock) { return g_lockFunction.exchange(lock); }
+bool ProcessRanAt(long pid, std::int64_t whenNs)
+{
+    if (!processAlive(pid))
+        return false;
+    const std::int64_t start = processStart(pid);
+    // The boot time is counted in whole seconds.
+    return start < 0 || start <= whenNs + 2000000000LL;
+}
 
 HeldLock::~HeldLock() { Release(false); }
 
@@ -92,7 +154,13 @@ int HeldLock::holdByProcess(int fd, const std::string& path, bool created)
 {
     if (!created) {
         const long pid = writtenProcess(fd);
-        if (pid == static_cast<long>(::getpid()) || processAlive(pid))
+        // The holder wrote its number when it took the file: a process that
+        // started only after that has merely been given the same number.
+        struct stat st;
+        const std::int64_t written = ::fstat(fd, &st) == 0
+                                         ? static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec
+                                         : INT64_MAX - 4000000000LL;
+        if (pid == static_cast<long>(::getpid()) || ProcessRanAt(pid, written))
             return EAGAIN;
     }
     char text[32];

@@ -10,7 +10,10 @@
 // that number runs here. The run says so once on its error output.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "platform/win/FileSystem.h"
 
 namespace platform {
 
@@ -51,9 +54,14 @@ private:
     std::string m_path;
 };
 
-// Tests: the record lock taken on an open file (0, EAGAIN, or the
-// system's error); null restores the system's. Answers the previous one.
-using RecordLockFunction = int (*)(int fd, short type);
-RecordLockFunction SetRecordLockFunction(RecordLockFunction lock);
+// Whether a process of the number runs on this computer and had already
+// started at the time whenNs (nanoseconds since 1970, with a few seconds'
+// slack): a process started later cannot have written what was written
+// then, and only took over the number of one that ended. Where the start
+// of a process cannot be read the number alone counts.
+bool ProcessRanAt(long pid, std::int64_t whenNs);
+
+// Tests replace the record lock with platform::SetRecordLockFunction
+// (FileSystem.h).
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/vcl/MDI.h"
 #include "platform/vcl/MenuBar.h"
 #include "support/ScopedEnv.h"
+#include "shell/AutoSave.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FPosudek.h"
 #include "shell/Options.h"
@@ -52,6 +53,17 @@ protected:
             d->OKButtonClick(d->OKButton);
             return d->ModalResult();
         });
+    }
+    // The same, with the text in its number.
+    TKaString WriteReviewNumbered(const char* name, const char* number)
+    {
+        const TKaString path = folder->File(name);
+        TKaReview review(GetReviewTypeVyhlaska640());
+        review.ReviewData.SetString("Číslo odhadu", number);
+        review.Backup = false;
+        review.WriteToFile(path);
+        review.CloseStream();
+        return path;
     }
     TKaDocument* Active() const { return KalixBasedApplication->GetActiveDocument(); }
     vestora_test::ScopedHook modalRunner;
@@ -355,6 +367,113 @@ TEST_F(MainWindowTest, OpenByFilterRowAndTheBackupCopy)
     main->BOpen->Click();
     ASSERT_EQ(DocumentCount(), 4);
     EXPECT_STREQ(Active()->GetName(), "TKaTextDocument");
+}
+
+// Soubor → Otevřít, the dialog's row of backups, "RD Ostrava.bak"; an edit;
+// Soubor → "Uložit jako", Enter, "Ano": the dialog offers the estimate's own
+// name in its folder, asks before overwriting "RD Ostrava.pos", and the edit
+// is in the .pos (the .pos it replaced becomes the backup). A later F2
+// keeps its edit too.
+TEST_F(MainWindowTest, ABackupSavedAsWithEnterBecomesItsEstimateAgain)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    auto bytesOf = [](const TKaString& path) {
+        std::ifstream in(Native(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const TKaString pos = WriteReviewNumbered("RD Ostrava.pos", "V-SOUBORU");
+    const TKaString bak = WriteReviewNumbered("RD Ostrava.bak", "V-ZALOZE");
+    ASSERT_TRUE(main->BOpen->Enabled);
+    AnswerFileDialog(bak, 4);
+    main->BOpen->Click();
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 1);
+    auto* review = dynamic_cast<TKaReview*>(Active());
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->ReadOnly);
+    EXPECT_TRUE(boxes.Has("Pro korektní uložení souboru použijte funkci \"Uložit jako\""));
+    review->ReviewData.SetString("Číslo odhadu", "UPRAVENO");
+    review->Saved = false;
+
+    std::string offered;
+    int dialogs = 0;
+    fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [&](TOpenDialog* d) {
+        ++dialogs;
+        offered = Native(TKaString(d->FileName.c_str()));
+        return true;  // Enter
+    });
+    boxes.boxes.clear();
+    boxes.answers.clear();
+    boxes.answers.push_back(KaBox::IdYes);
+    main->MenuBar1->OpenMenu(main->BSoubor);
+    ASSERT_TRUE(main->BSaveAs->Enabled);
+    main->BSaveAs->Click();
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(offered, Native(folder->File("RD Ostrava")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(vestora_test::Raw(boxes.boxes[0].Text),
+              "Soubor " + vestora_test::Raw(pos) + " již existuje, chcete jej opravdu přepsat?");
+    EXPECT_EQ(review->FileName, pos);
+    EXPECT_FALSE(review->ReadOnly);
+    EXPECT_TRUE(review->Saved);
+    EXPECT_NE(bytesOf(pos).find("UPRAVENO"), std::string::npos);
+    EXPECT_EQ(bytesOf(pos).find("V-SOUBORU"), std::string::npos);
+    EXPECT_NE(bytesOf(bak).find("V-SOUBORU"), std::string::npos);
+
+    review->ReviewData.SetString("Číslo odhadu", "PODRUHE");
+    review->Saved = false;
+    ASSERT_TRUE(main->BSave->Enabled);
+    main->BSave->Click();
+    VclTest::ProcessMessages();
+    EXPECT_NE(bytesOf(pos).find("PODRUHE"), std::string::npos);
+    EXPECT_NE(bytesOf(bak).find("UPRAVENO"), std::string::npos);
+}
+
+// A file with the name of a backup opened as an ordinary estimate (the
+// first row of the dialog): F2 and an auto-save write its edits into it,
+// never its old bytes back over them.
+TEST_F(MainWindowTest, AFileNamedAsABackupKeepsWhatF2AndAutoSaveWrite)
+{
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+    auto bytesOf = [](const TKaString& path) {
+        std::ifstream in(Native(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const TKaString bak = WriteReviewNumbered("RD Ostrava.bak", "V-ZALOZE");
+    AnswerFileDialog(bak, 1);
+    main->BOpen->Click();
+    VclTest::ProcessMessages();
+    auto* review = dynamic_cast<TKaReview*>(Active());
+    ASSERT_NE(review, nullptr);
+    ASSERT_FALSE(review->ReadOnly);
+
+    review->ReviewData.SetString("Číslo odhadu", "PRES-F2");
+    review->Saved = false;
+    ASSERT_TRUE(main->BSave->Enabled);
+    main->BSave->Click();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(review->Saved);
+    EXPECT_NE(bytesOf(bak).find("PRES-F2"), std::string::npos);
+    EXPECT_EQ(bytesOf(bak).find("V-ZALOZE"), std::string::npos);
+
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    review->ReviewData.SetString("Číslo odhadu", "AUTOMATICKY");
+    review->Saved = false;
+    RunAutoSave(main);
+    WaitForAutoSave();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(review->Saved);
+    EXPECT_NE(bytesOf(bak).find("AUTOMATICKY"), std::string::npos);
+    EXPECT_EQ(bytesOf(bak).find("PRES-F2"), std::string::npos);
+    EXPECT_EQ(std::vector<std::string>(1, "RD Ostrava.bak"), [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Native(folder->File(""))))
+            if (e.is_regular_file())
+                names.push_back(e.path().filename().string());
+        return names;
+    }());
 }
 
 TEST_F(MainWindowTest, SaveWithoutActiveDocumentDoesNothing)

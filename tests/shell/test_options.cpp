@@ -21,6 +21,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/Startup.h"
 #include "support/ScopedHook.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -266,6 +267,39 @@ TEST_F(OptionsStore, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
     EXPECT_EQ(st.st_ino, inode);
     EXPECT_EQ(ReadFile(m_data + "Options.dat"), tonight);
     EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
+}
+
+// A full disk at the run's first save: "Options.bak" is replaced in one
+// step, so the earlier run's options and their backup both stay whole and
+// the box says the options were not saved; with room again the save goes
+// through and the backup is the file from before the run.
+TEST_F(OptionsStore, AFullDiskAtTheRunsFirstSaveKeepsTheFileAndItsBackup)
+{
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "včera");
+    SaveOptions();
+    const std::string before = ReadFile(m_data + "Options.dat");
+    WriteFile(m_data + "Options.bak", "an older backup");
+    FreeOptions();
+    LoadOptions();
+    ASSERT_TRUE(m_boxes.Boxes.empty());
+
+    GetOptionGroup(OG_USER)->SetString("Vypracoval", "dnes");
+    {
+        vestora_test::FileSizeLimit full;
+        ASSERT_TRUE(full.Active());
+        SaveOptions();
+    }
+    EXPECT_EQ(ReadFile(m_data + "Options.dat"), before);
+    EXPECT_EQ(ReadFile(m_data + "Options.bak"), "an older backup");
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+    EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()).rfind("Při ukládání nastavení programu došlo k následující chybě:\r\n", 0),
+              0u)
+        << m_boxes.Boxes[0].Text.c_str();
+
+    SaveOptions();
+    EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
+    EXPECT_NE(ReadFile(m_data + "Options.dat").find("dnes"), std::string::npos);
 }
 
 TEST_F(OptionsStore, LoadFixups)

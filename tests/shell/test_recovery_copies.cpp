@@ -3,6 +3,7 @@
 // "Uložit" needs a document, a save cut short is no document, a copy older
 // than its file says so, and a run keeps its lock file (by its process
 // where the file system keeps no record locks).
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -483,6 +484,98 @@ TEST_F(RecoveryCopiesTest, WithoutRecordLocksARunIsKnownByItsProcess)
     }
     EXPECT_EQ(RemoveRecoveryCopiesAtEnd(), 0);
     EXPECT_EQ(LockFiles(), (std::vector<std::string>{".2222222222222222.lock"}));
+}
+
+// The folder whose file system keeps no record locks (as under a library
+// that makes them fail there); elsewhere locks are the system's.
+std::string g_withoutLocks;
+
+int NoRecordLocksInFolder(int fd, short type)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::error_code ec;
+    const std::string path = fs::read_symlink(link, ec).string();
+    if (!ec && !g_withoutLocks.empty() && path.compare(0, g_withoutLocks.size(), g_withoutLocks) == 0)
+        return ENOLCK;
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        return 0;
+    return errno == EACCES || errno == EAGAIN ? EAGAIN : errno;
+}
+
+// A recovery folder without record locks: run A edited and was killed. The
+// next start reopens A's copy (it does not need a lock to read it); a copy
+// it cannot read stays for the start after, named on the error output; the
+// end of this run removes only the copy whose work came back in a window.
+TEST_F(RecoveryCopiesTest, WithoutRecordLocksAKilledRunsCopyIsReopenedAndAnUnreadOneKept)
+{
+    g_withoutLocks = fs::canonical(Native(dir)).string() + "/";
+    platform::SetRecordLockFunction(&NoRecordLocksInFolder);
+    const TKaString file = folder->File("RD Ostrava.pos");
+    WriteEstimate(file, "SAVED-BEFORE");
+    std::ofstream(Native(dir) + ".5555555555555555.lock") << EndedProcess() << "\n";
+    WriteCopy("RD Ostrava[0A0B0C0D]{5555555555555555}.pos", "EDIT-OF-A", file);
+    // A copy whose kind no reader knows.
+    const std::string unread = Native(dir) + "Nepojmenovan\xc3\xbd[00000002]{5555555555555555}.pos";
+    std::ofstream(unread, std::ios::binary) << std::string("\x06\0\0\0TNikdo\0\0\0\0", 14);
+    const std::string copyOfA = Native(dir) + "RD Ostrava[0A0B0C0D]{5555555555555555}.pos";
+
+    testing::internal::CaptureStderr();
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(OpenNumbers(), (std::vector<std::string>{"EDIT-OF-A"}));
+    EXPECT_NE(said.find(unread), std::string::npos) << said;
+    EXPECT_EQ(said.find(copyOfA), std::string::npos) << said;
+
+    for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+        d->Saved = true;
+    while (DocumentCount() > 0) {
+        VclTest::CloseWindow(KalixBasedApplication->GetDocument(0)->Window);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_EQ(RemoveRecoveryCopiesAtEnd(), 0);
+    EXPECT_FALSE(fs::exists(copyOfA));
+    ASSERT_TRUE(fs::exists(unread));
+    EXPECT_EQ(readBytes(unread), std::string("\x06\0\0\0TNikdo\0\0\0\0", 14));
+    g_withoutLocks.clear();
+}
+
+// A live run whose lock file a cleaner of the temporary folder removed: a
+// start before the run makes it again knows the run by its process and
+// leaves its copy alone; once the run has ended, a start reopens it.
+TEST_F(RecoveryCopiesTest, ALiveRunsCopyStaysWhileItsLockFileIsGone)
+{
+    int end[2];
+    ASSERT_EQ(::pipe(end), 0);
+    const pid_t run = fork();
+    if (run == 0) {
+        ::close(end[1]);
+        char c;
+        (void)!::read(end[0], &c, 1);
+        _exit(0);
+    }
+    ::close(end[0]);
+    char mark[17];
+    std::snprintf(mark, sizeof mark, "%08X%08X", static_cast<unsigned>(run), 0x0BADCAFEu);
+    const std::string name = std::string("RD Ostrava[0A0B0C0D]{") + mark + "}.pos";
+    WriteCopy(name, "LIVE-WORK", folder->File("RD Ostrava.pos"));
+    ASSERT_TRUE(LockFiles().empty());
+
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(OpenNumbers().empty());
+    EXPECT_TRUE(fs::exists(Native(dir) + name));
+
+    ::close(end[1]);
+    ASSERT_EQ(waitpid(run, nullptr, 0), run);
+    RecoverDocuments();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(OpenNumbers(), (std::vector<std::string>{"LIVE-WORK"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "shell/ZasobnikDirectory.h"
 #include "shell/ZasobnikTextu.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -637,6 +638,47 @@ TEST_F(TextStoreFile, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
         EXPECT_EQ(Slurp(Data("Zasobnik.bak")), last);
     }
     EXPECT_TRUE(m_boxes.Boxes.empty());
+}
+
+// A full disk at the run's first change: the backup is replaced in one
+// step, so the store's file and the backup from the earlier run stay whole,
+// and the user is told; with room again the save goes through and the
+// backup keeps the file from before the run.
+TEST_F(TextStoreFile, AFullDiskAtTheRunsFirstChangeKeepsTheFileAndItsBackup)
+{
+    AddText("Alfa", 0, "{\\rtf1 A}");
+    m_store.Save();
+    const std::string before = Slurp(Data("Zasobnik.dat"));
+    ASSERT_FALSE(before.empty());
+    Spill(Data("Zasobnik.bak"), "an older backup");
+
+    TZasobnikTextu store;
+    store.DataDir = m_store.DataDir;
+    store.ProgramDir = m_store.ProgramDir;
+    store.Load();
+    ASSERT_EQ(store.Count(), 1);
+    auto item = std::make_unique<ZasobnikItem>();
+    item->Name = "Beta";
+    item->Body = std::make_unique<TMemoryStream>();
+    item->Body->Write("{\\rtf1 B}", 9);
+    item->Dirty = true;
+    store.AddItem(std::move(item));
+    {
+        vestora_test::FileSizeLimit full;
+        ASSERT_TRUE(full.Active());
+        store.Save();
+    }
+    EXPECT_EQ(Slurp(Data("Zasobnik.dat")), before);
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), "an older backup");
+    ASSERT_EQ(m_boxes.Boxes.size(), 1u);
+    EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
+    EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()).rfind("Při ukládání dat zásobníku textů došlo k následující chybě:\r\n", 0),
+              0u)
+        << m_boxes.Boxes[0].Text.c_str();
+
+    store.Save();
+    EXPECT_EQ(Slurp(Data("Zasobnik.bak")), before);
+    EXPECT_NE(Slurp(Data("Zasobnik.dat")).find("Beta"), std::string::npos);
 }
 
 // The first start with the store left in a program folder whose file cannot

@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "platform/win/FileSystem.h"
 
 #include "platform/win/Paths.h"
@@ -485,7 +486,7 @@ TEST_F(FileSystemTest, FailedWriteKeepsTheFileAndItsBackup)
     limited.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     const std::string big(5000, 'n');
-    const int err = platform::WriteFileWithBackup(P("Dum.pos"), big.data(), big.size(), P("Dum.bak"), false);
+    const int err = platform::WriteFileMovingOldToBackup(P("Dum.pos"), big.data(), big.size(), P("Dum.bak"), false);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previous);
     EXPECT_EQ(err, EFBIG);
@@ -494,13 +495,73 @@ TEST_F(FileSystemTest, FailedWriteKeepsTheFileAndItsBackup)
   EXPECT_EQ(Get("Dum.bak"), "generation 1");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
   // A save that succeeds rotates: the backup is the file it replaced.
-  ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false), 0);
+  ASSERT_EQ(platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false), 0);
   EXPECT_EQ(Get("Dum.pos"), "generation 3");
   EXPECT_EQ(Get("Dum.bak"), "generation 2");
   // Only when missing: an existing backup stays.
-  ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 4", 12, P("Dum.bak"), true), 0);
+  ASSERT_EQ(platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 4", 12, P("Dum.bak"), true), 0);
   EXPECT_EQ(Get("Dum.bak"), "generation 2");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+}
+
+// A backup saved under its own name ("Dum.bak" is its own backup name, the
+// path possibly spelt another way): the save keeps no backup and the file
+// holds the new bytes, never the old ones moved back over them.
+TEST_F(FileSystemTest, AFileThatIsItsOwnBackupGetsTheNewBytes)
+{
+  const struct {
+    const char* backup;
+  } cases[] = {{"Dum.bak"}, {"./Dum.bak"}, {"sub/../Dum.bak"}};
+  ASSERT_EQ(::mkdir(P("sub").c_str(), 0700), 0);
+  int generation = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backup);
+    Put("Dum.bak", "old bytes " + std::to_string(generation));
+    const std::string now = "new bytes " + std::to_string(++generation);
+    ASSERT_EQ(platform::WriteFileMovingOldToBackup(P("Dum.bak"), now.data(), now.size(), P(c.backup), false), 0);
+    EXPECT_EQ(Get("Dum.bak"), now);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "sub"}));
+  }
+}
+
+// The stores' backup: replaced in one step at the run's first change, so a
+// full disk leaves the file and the backup from before whole; later writes
+// of the run leave the backup as it is; a file that holds the bytes
+// already is not written.
+TEST_F(FileSystemTest, AStoresBackupIsReplacedInOneStep)
+{
+  Put("Options.dat", "earlier run");
+  Put("Options.bak", "older backup");
+  bool backedUp = false, written = true;
+  {
+    vestora_test::FileSizeLimit full;
+    ASSERT_TRUE(full.Active());
+    EXPECT_EQ(platform::WriteFileKeepingRunBackup(P("Options.dat"), P("Options.bak"), "this run", 8, backedUp, written),
+              EFBIG);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(backedUp);
+  EXPECT_EQ(Get("Options.dat"), "earlier run");
+  EXPECT_EQ(Get("Options.bak"), "older backup");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Options.bak", "Options.dat"}));
+
+  ASSERT_EQ(platform::WriteFileKeepingRunBackup(P("Options.dat"), P("Options.bak"), "this run", 8, backedUp, written), 0);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(backedUp);
+  EXPECT_EQ(Get("Options.dat"), "this run");
+  EXPECT_EQ(Get("Options.bak"), "earlier run");
+  ASSERT_EQ(platform::WriteFileKeepingRunBackup(P("Options.dat"), P("Options.bak"), "this run, later", 15, backedUp,
+                                                written),
+            0);
+  EXPECT_EQ(Get("Options.bak"), "earlier run");
+  EXPECT_EQ(Get("Options.dat"), "this run, later");
+  ASSERT_EQ(platform::WriteFileKeepingRunBackup(P("Options.dat"), P("Options.bak"), "this run, later", 15, backedUp,
+                                                written),
+            0);
+  EXPECT_FALSE(written);
+  struct stat st {};
+  ASSERT_EQ(::stat(P("Options.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
 namespace {
@@ -569,7 +630,7 @@ TEST_F(FileSystemTest, ACopyItsWriterStillHoldsStaysThoughItsNumberIsNoProcessHe
   ASSERT_TRUE(other.Started());
 
   EXPECT_EQ(platform::RemoveLeftSaveCopies(dir_), 0);
-  ASSERT_EQ(platform::WriteFileWithBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false), 0);
+  ASSERT_EQ(platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false), 0);
   EXPECT_EQ(Get(TempName("Dum.pos", ended, 0)), "half a save");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos", TempName("Dum.pos", ended, 0)}));
 
@@ -635,7 +696,7 @@ TEST_F(FileSystemTest, ASaveThatFailsAtItsLastStepKeepsTheBackup)
     int err = -1;
     if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
         ::mount(P("elsewhere").c_str(), P("Dum.pos").c_str(), nullptr, MS_BIND, nullptr) == 0)
-      err = platform::WriteFileWithBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
+      err = platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
     (void)!::write(report[1], &err, sizeof err);
     ::_exit(0);
   }
