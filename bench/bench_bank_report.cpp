@@ -28,6 +28,7 @@
 #include "bank/pages/FQZProtokolyItem.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
 #include "platform/imaging/Imaging.h"
@@ -181,7 +182,7 @@ void BM_BankReport(benchmark::State& state)
 {
     Setup& s = S();
     for (auto _ : state)
-        if (!BuildReportText(s.main, s.review.get()))
+        if (!BuildReportText(s.main, TReviewView::Of(*s.review)))
             state.SkipWithError("no report");
     state.counters["pages"] = s.main->KaRichText1->Editor()->PageCount();
     const richedit::TRichDocument& doc = s.main->KaRichText1->Editor()->Document();
@@ -199,7 +200,7 @@ void BM_BankReportAndPdf(benchmark::State& state)
     Setup& s = S();
     const TKaString target((s.dir / "odhad.pdf").string().c_str());
     for (auto _ : state) {
-        TKaRichText* report = BuildReportText(s.main, s.review.get());
+        TKaRichText* report = BuildReportText(s.main, TReviewView::Of(*s.review));
         if (!report || !WriteReportPdf(report, target))
             state.SkipWithError("no PDF written");
     }

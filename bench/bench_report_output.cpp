@@ -11,6 +11,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bench/BenchMainWindow.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "model/ReviewTypes.h"
 #include "platform/vcl/Forms.h"
 #include "shell/FMainWindow.h"
@@ -79,7 +80,7 @@ void BM_BuildReport30Pages(benchmark::State& state)
 {
     Setup& s = S();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildReportText(s.main, s.review));
+        benchmark::DoNotOptimize(BuildReportText(s.main, TReviewView::Of(*s.review)));
     state.counters["pages"] = s.main->KaRichText1->Editor()->PageCount();
 }
 BENCHMARK(BM_BuildReport30Pages)->Unit(benchmark::kMillisecond);
@@ -89,7 +90,7 @@ void BM_BuildAndWritePdf30Pages(benchmark::State& state)
     Setup& s = S();
     const TKaString target((s.dir / "posudek.pdf").string().c_str());
     for (auto _ : state) {
-        TKaRichText* text = BuildReportText(s.main, s.review);
+        TKaRichText* text = BuildReportText(s.main, TReviewView::Of(*s.review));
         if (!text || !WriteReportPdf(text, target))
             state.SkipWithError("no PDF written");
     }

@@ -21,12 +21,12 @@
 #include "model/DecreeIndex.h"
 #include "model/MethodPriceResult.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ListView.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/ObjectValuation.h"
-#include "shell/ReportBuild.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSplitter.h"
 #include "Kalix/lists/KaActiveControl.h"
@@ -96,11 +96,34 @@ void setOwnerDecree(TKaForm* owner, unsigned char code)
         owner->NextFrameDecree = code;
 }
 
-// Builds the consistency list of the object.
-void checkObject(TKaObject* object, TKaConsistList& list)
+// Builds the consistency list of the object, and its price when the check
+// finds nothing, on a view of its review (gone before the closing asks
+// anything): what the calculations leave never reaches the document. An
+// object the review does not hold is checked as a copy of its own; one of no
+// review belongs to no document.
+void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullptr)
 {
-    if (object)
-        object->IsConsistent(list);
+    if (!object)
+        return;
+    TKaReview* review = object->GetReview();
+    std::unique_ptr<TReviewView> view;
+    std::unique_ptr<TKaBasic> alone;
+    TKaObject* seen = object;
+    if (review) {
+        view = std::make_unique<TReviewView>(TReviewView::Of(*review));
+        seen = view->Counterpart(object);
+        if (!seen) {
+            alone.reset(TKaObject::CopyObj(object));
+            seen = dynamic_cast<TKaObject*>(alone.get());
+        }
+    }
+    if (!seen)
+        return;
+    seen->IsConsistent(list);
+    if (price && !list.IsError() && !list.IsWarning()) {
+        MethodPriceResult record;
+        *price = seen->GetPrice(record);
+    }
 }
 }  // namespace
 
@@ -393,11 +416,7 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
         return;
     CommitActiveControl(this);
     TKaConsistList list;
-    {
-        // The check only looks: the values its calculation leaves go back.
-        TReviewValuesKept kept(FObject->GetReview());
-        checkObject(FObject, list);
-    }
+    checkObject(FObject, list);
     TKaString text = list.AsText();
     if (list.IsError()) {
         text += "\r\n";
@@ -607,11 +626,8 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         return;
     CommitActiveControl(this);
     TKaConsistList list;
-    {
-        // The check only looks: the values its calculation leaves go back.
-        TReviewValuesKept kept(FObject->GetReview());
-        checkObject(FObject, list);
-    }
+    double consistentPrice = 0.0;
+    checkObject(FObject, list, &consistentPrice);
     if (list.IsError() || list.IsWarning()) {
         // Only what the valuer can mend here is offered for mending; a
         // finding beyond the window (a table gap, a value no window enters)
@@ -627,8 +643,7 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         }
         status = list.IsWarning() ? 1 : 0;
     } else {
-        MethodPriceResult record;
-        price = FObject->GetPrice(record);
+        price = consistentPrice;
     }
     TKaDataObject* data = ListView ? GetDataObject(ListView->Owner()) : nullptr;
     TKaList* rows = data ? data->GetList(ListView->Reference.c_str()) : nullptr;

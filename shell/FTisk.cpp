@@ -21,6 +21,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/KaTextDocument.h"
 #include "shell/PageFields.h"
+#include "model/ReviewView.h"
 #include "shell/ReportBuild.h"
 #include "Kalix/lists/KaActiveControl.h"
 
@@ -227,18 +228,20 @@ void TFMainWindow::Print(TObject*)
         MessageWindow wait("Probíhá tisk dokumentu ...", crHourGlass);
         text = textDoc->GetEditorRichText();
     } else if (auto* review = dynamic_cast<TKaReview*>(doc)) {
-        // The check and the report only view the review: the values their
-        // calculations leave in its items go back, and the document stays
-        // as it was stored.
-        TReviewValuesKept kept(review);
+        // The check and the report run on a view of the review, gone before
+        // the first box: the review stays as stored, whatever runs while the
+        // boxes and the print dialog wait.
         TKaConsistList list;
-        review->IsConsistent(list);
+        {
+            MessageWindow wait("Probíhá tisk posudku ...", crHourGlass);
+            TReviewView view = TReviewView::Of(*review);
+            view->IsConsistent(list);
+            text = BuildReportText(this, view);
+        }
         // Notes alone print without a word; errors and warnings are shown,
         // and the print goes on after them.
         if (list.IsError() || list.IsWarning())
             KaMessageBox(list.AsText(), "Upozornění", KaBox::Ok | KaBox::IconWarning);
-        MessageWindow wait("Probíhá tisk posudku ...", crHourGlass);
-        text = BuildReportText(this, review);
     } else {
         KaMessageBox("Dokument nelze vytisknout. Není aktivní žádný dokument.", "Upozornění",
                      KaBox::Ok | KaBox::IconWarning);

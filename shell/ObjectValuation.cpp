@@ -11,6 +11,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "model/MethodPriceResult.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "reports/ReportContext.h"
 #include "shell/FMainWindow.h"
 #include "shell/FObjekt.h"
@@ -86,15 +87,36 @@ TKaMethod* ObjectWindowMethod(TKaForm* window)
     return w ? w->CurrentMethod() : nullptr;
 }
 
-void CheckObjectWindowMethod(TKaForm* window, TKaConsistList& list)
+TViewedMethod::TViewedMethod(TKaMethod* live)
 {
-    if (TKaMethod* method = ObjectWindowMethod(window))
-        method->CheckConsistency(list);
+    if (!live)
+        return;
+    TKaReview* review = live->GetReview();
+    if (!review) {
+        m_method = live;
+        return;
+    }
+    m_view = std::make_unique<TReviewView>(TReviewView::Of(*review));
+    m_method = m_view->Counterpart(live);
+    TKaObject* owner = live->GetObject();
+    if (m_method || !owner)
+        return;
+    m_alone.reset(TKaObject::CopyObj(owner));
+    auto* copy = dynamic_cast<TKaObject*>(m_alone.get());
+    for (unsigned short m = 0; copy && m < owner->GetMethodCount() && m < copy->GetMethodCount(); ++m)
+        if (owner->GetMethod(m) == live)
+            m_method = copy->GetMethod(m);
 }
 
-bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
+TViewedMethod::~TViewedMethod() = default;
+
+namespace {
+
+// The calculation of the method into a result record of its own and its
+// template's report in the main window's rich text; the status bar's record
+// is told the window.
+bool buildMethodReport(TFMainWindow* main, TKaForm* window, TKaMethod* method)
 {
-    TKaMethod* method = ObjectWindowMethod(window);
     TKaMVariant* variant = method ? method->GetVariant() : nullptr;
     if (!main || !main->KaReporter1 || !main->KaRichText1 || !variant)
         return false;
@@ -127,41 +149,75 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
     return true;
 }
 
-bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method)
+}  // namespace
+
+bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
 {
-    TKaMVariant* variant = method ? method->GetVariant() : nullptr;
-    if (!main || !main->KaReporter1 || !main->KaRichText1 || !variant)
+    TKaMethod* live = ObjectWindowMethod(window);
+    if (!live)
+        return false;
+    TViewedMethod seen(live);
+    return buildMethodReport(main, window, seen.Method());
+}
+
+bool ValueObjectWindowMethod(TFMainWindow* main, TKaForm* window, TKaConsistList& list)
+{
+    TKaMethod* live = ObjectWindowMethod(window);
+    if (!live)
+        return false;
+    TViewedMethod seen(live);
+    if (!seen.Method())
+        return false;
+    seen.Method()->CheckConsistency(list);
+    if (list.IsError())
+        return false;
+    return buildMethodReport(main, window, seen.Method());
+}
+
+bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* live)
+{
+    if (!main || !main->KaReporter1 || !main->KaRichText1 || !live || !live->GetVariant())
         return false;
     TKaConsistList list;
-    method->CheckConsistency(list);
+    TKaRichText* text = nullptr;
+    {
+        TViewedMethod seen(live);
+        TKaMethod* method = seen.Method();
+        TKaMVariant* variant = method ? method->GetVariant() : nullptr;
+        if (!variant)
+            return false;
+        method->CheckConsistency(list);
+        if (!list.IsError()) {
+            std::unique_ptr<TKaDataClassObject> result(
+                variant->ResultClass ? new TKaDataClassObject(variant->ResultClass) : nullptr);
+            if (variant->Calculation) {
+                variant->Calculation(method, StatusRecord, result.get());
+                SetStatusRecordWindow(nullptr);
+            }
+            if (!variant->TemplateName || !*variant->TemplateName)
+                return false;
+            TKaReporter* reporter = main->KaReporter1;
+            TKaDataObject* print = GetOptionGroup(OG_PRINT);
+            PrepareReporter(reporter);
+            std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
+            if (!rtf)
+                return false;
+            // As the review's report: emptied, the options' page, then the text.
+            text = main->KaRichText1;
+            rtf->SetPosition(0);
+            text->Editor()->Clear();
+            ApplyReportPageSize(text);
+            text->Editor()->BaseLoadFromStream(rtf.get());
+            ApplyReportPageSize(text);
+            ApplyReportHeadersFooters(text);
+            text->Editor()->ReformatAll();
+        }
+    }
     if (list.IsError()) {
         KaMessageBox(TKaString("Nelze zobrazit výpočet objektu. ") + list.AsText(), "Chyba",
                      KaBox::Ok | KaBox::IconError);
         return false;
     }
-    std::unique_ptr<TKaDataClassObject> result(variant->ResultClass ? new TKaDataClassObject(variant->ResultClass)
-                                                                     : nullptr);
-    if (variant->Calculation) {
-        variant->Calculation(method, StatusRecord, result.get());
-        SetStatusRecordWindow(nullptr);
-    }
-    if (!variant->TemplateName || !*variant->TemplateName)
-        return false;
-    TKaReporter* reporter = main->KaReporter1;
-    TKaDataObject* print = GetOptionGroup(OG_PRINT);
-    PrepareReporter(reporter);
-    std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
-    if (!rtf)
-        return false;
-    // As the review's report: emptied, the options' page, then the text.
-    TKaRichText* text = main->KaRichText1;
-    rtf->SetPosition(0);
-    text->Editor()->Clear();
-    ApplyReportPageSize(text);
-    text->Editor()->BaseLoadFromStream(rtf.get());
-    ApplyReportPageSize(text);
-    ApplyReportHeadersFooters(text);
-    text->Editor()->ReformatAll();
     OpenTextDocumentWindow(text, false);
     return true;
 }
@@ -170,7 +226,6 @@ void InstallObjectValuation()
 {
     TObjectValuation& v = ObjectValuation();
     v.IsObjectWindow = &isValuedWindow;
-    v.CheckObject = &CheckObjectWindowMethod;
-    v.BuildObjectReport = &BuildObjectWindowReport;
+    v.ValueObject = &ValueObjectWindowMethod;
     ObjectWindowHooks().ValueObject = &valueFromSideBar;
 }

@@ -12,6 +12,7 @@
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "platform/richedit/RtfWriter.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ShellOpen.h"
@@ -44,12 +45,12 @@ bool Commit()
     return !active || CommitActiveControl(active);
 }
 
-// The review's check: its text when it holds any finding (errors,
-// warnings and notes).
-TKaString ConsistencyText(TKaReview* review, bool& any)
+// The check of the viewed review: its text when it holds any finding
+// (errors, warnings and notes).
+TKaString ConsistencyText(TReviewView& view, bool& any)
 {
     TKaConsistList list;
-    review->IsConsistent(list);
+    view->IsConsistent(list);
     any = !list.IsEmpty();
     return any ? list.AsText() : TKaString();
 }
@@ -203,16 +204,20 @@ void ShowReport(TFMainWindow* main, bool preview)
                      KaBox::Ok | KaBox::IconWarning);
         return;
     }
-    // The check and the report only view the review.
-    TReviewValuesKept kept(review);
+    // The check and the report run on a view of the review, gone before the
+    // first box: the review stays as stored, whatever runs while a box waits.
     bool any = false;
-    const TKaString check = ConsistencyText(review, any);
+    TKaString check;
+    TKaRichText* text = nullptr;
+    {
+        MessageWindow wait("Probíhá výpočet posudku ...", crHourGlass);
+        TReviewView view = TReviewView::Of(*review);
+        check = ConsistencyText(view, any);
+        text = BuildReportText(main, view);
+    }
     if (any)
         KaMessageBox(check, kWarn, KaBox::Ok | KaBox::IconWarning);
-    auto wait = std::make_unique<MessageWindow>("Probíhá výpočet posudku ...", crHourGlass);
-    TKaRichText* text = BuildReportText(main, review);
     if (!text) {
-        wait.reset();
         KaMessageBox(TKaString("Nelze zobrazit výpočet odhadu. ") + check, kError, KaBox::Ok | KaBox::IconError);
         return;
     }
@@ -234,13 +239,15 @@ namespace {
 const char* const kRtfFilter = "Dokument ve formátu RTF (*.rtf)|*.rtf";
 const char* const kPdfFilter = "Dokument ve formátu PDF (*.pdf)|*.pdf";
 
-// Builds with the field flag raised; none: the RTF error box.
+// Builds on a view of the review with the field flag raised; none: the RTF
+// error box.
 TKaRichText* BuildForRtf(TFMainWindow* main, TKaReview* review)
 {
     FieldRenderFlag = true;
     TKaRichText* text = nullptr;
     try {
-        text = BuildReportText(main, review);
+        TReviewView view = TReviewView::Of(*review);
+        text = BuildReportText(main, view);
     } catch (...) {
         FieldRenderFlag = false;
         throw;
@@ -326,7 +333,11 @@ bool TFMainWindow::PDFCreate(TKaReview* review, bool overwrite, const TKaString&
 {
     if (!Commit() || !review)
         return false;
-    TKaRichText* text = BuildReportText(this, review);
+    TKaRichText* text = nullptr;
+    {
+        TReviewView view = TReviewView::Of(*review);
+        text = BuildReportText(this, view);
+    }
     if (!text) {
         KaMessageBox("Nelze vytvořit výstup odhadu ve formátu PDF. ", kError, KaBox::Ok | KaBox::IconError);
         return false;
@@ -370,7 +381,7 @@ void TFMainWindow::MPDFClick(TObject*)
 void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
 {
     TObjectValuation& v = ObjectValuation();
-    if (!main || !window || !v.IsObjectWindow || !v.BuildObjectReport || !v.IsObjectWindow(window))
+    if (!main || !window || !v.IsObjectWindow || !v.ValueObject || !v.IsObjectWindow(window))
         return;
     // The wait window takes the active window's place while it is shown;
     // when the command opens nothing the object window is the active one
@@ -387,19 +398,25 @@ void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
     auto wait = std::make_unique<MessageWindow>("Oceňuje se objekt ...", crHourGlass);
     if (!CommitActiveControl(window))
         return;
-    if (v.CheckObject) {
-        TKaConsistList list;
-        v.CheckObject(window, list);
-        if (list.IsError()) {
-            wait.reset();
-            KaMessageBox(TKaString("Nelze zobrazit výpočet objektu. ") + list.AsText(), kError,
-                         KaBox::Ok | KaBox::IconError);
-            return;
-        }
-        if (list.IsWarning())
-            KaMessageBox(list.AsText(), kWarn, KaBox::Ok | KaBox::IconInformation);
+    // "Ocenit objekt" looks at the object's valuation; it stores nothing in
+    // the document. Its result goes into a result record of its own and its
+    // report into a new text document, the outputs write no file of the
+    // review, and what the review stores of a calculation is recomputed by
+    // every calculation that reads it: the check, the calculation and the
+    // report run on a view of the review (as the review's outputs do), and
+    // the document stays as it was stored, saved or not, whatever runs
+    // while the boxes below wait.
+    TKaConsistList list;
+    const bool built = v.ValueObject(main, window, list);
+    if (list.IsError()) {
+        wait.reset();
+        KaMessageBox(TKaString("Nelze zobrazit výpočet objektu. ") + list.AsText(), kError,
+                     KaBox::Ok | KaBox::IconError);
+        return;
     }
-    if (!v.BuildObjectReport(main, window))
+    if (list.IsWarning())
+        KaMessageBox(list.AsText(), kWarn, KaBox::Ok | KaBox::IconInformation);
+    if (!built)
         return;
     wait.reset();
     OpenTextWindow(main->KaRichText1, false);

@@ -45,11 +45,10 @@ struct TObjectValuation {
     // True when the window is an object window this module can value.
     std::function<bool(TKaForm* window)> IsObjectWindow;
     // The check of the window's current method (its variant's check) into
-    // the list; nothing added: nothing to say.
-    std::function<void(TKaForm* window, TKaConsistList& list)> CheckObject;
-    // Calculates the window's current method and builds its report into the
-    // main window's KaRichText1 (cleared first); false: nothing to show.
-    std::function<bool(TFMainWindow* main, TKaForm* window)> BuildObjectReport;
+    // the list and, when it finds no error, the method calculated and its
+    // report built into the main window's KaRichText1 (cleared first); both
+    // on a view of the review, gone when it returns. False: nothing to show.
+    std::function<bool(TFMainWindow* main, TKaForm* window, TKaConsistList& list)> ValueObject;
 };
 TObjectValuation& ObjectValuation();
 

@@ -13,6 +13,7 @@
 #include "bank/model/QZOutputView.h"
 #include "platform/richedit/RtfReader.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "reports/ReportContext.h"
 #include "shell/FMainWindow.h"
 #include "shell/Options.h"
@@ -189,160 +190,11 @@ void ApplyReportHeadersFooters(TKaRichText* text)
     }
 }
 
-namespace {
-
-template <class T>
-void putBack(T& value, const T& was)
+TKaRichText* BuildReportText(TFMainWindow* main, TReviewView& view)
 {
-    if (std::memcmp(&value, &was, sizeof(T)) != 0)
-        value = was;
-}
-
-void restoreValues(TKaDataObject* live, TKaDataObject* kept);
-
-// The elements of two lists of one length, in pairs; an object of the list
-// (a bank estimate's objects) with its methods' inputs.
-void restoreList(TKaList* live, TKaList* kept)
-{
-    if (!live || !kept || live->GetSize() < kept->GetSize())
-        return;
-    // Rows the report appended (the owners a report takes from the deeds,
-    // the comparables it lists) go again; the rows that were there keep
-    // their identity, as open windows show them.
-    while (live->GetSize() > kept->GetSize())
-        live->Remove(live->GetItem(live->GetSize() - 1));
-    for (unsigned short i = 0; i < live->GetSize(); ++i) {
-        TKaBasic* a = live->GetItem(i);
-        TKaBasic* b = kept->GetItem(i);
-        if (!a || !b)
-            continue;
-        auto* objectA = dynamic_cast<TKaObject*>(a);
-        auto* objectB = dynamic_cast<TKaObject*>(b);
-        if (objectA && objectB) {
-            restoreValues(objectA->GetData(), objectB->GetData());
-            const unsigned short methods = std::min(objectA->GetMethodCount(), objectB->GetMethodCount());
-            for (unsigned short m = 0; m < methods; ++m) {
-                TKaMethod* ma = objectA->GetMethod(m);
-                TKaMethod* mb = objectB->GetMethod(m);
-                if (ma && mb)
-                    restoreValues(ma->GetInputData(), mb->GetInputData());
-            }
-            continue;
-        }
-        restoreValues(a->GetInternalData(), b->GetInternalData());
-    }
-}
-
-void restoreValues(TKaDataObject* live, TKaDataObject* kept)
-{
-    auto* a = dynamic_cast<TKaDataClassObject*>(live);
-    auto* b = dynamic_cast<TKaDataClassObject*>(kept);
-    if (!a || !b || a == b || !a->GetDataClass() || a->GetDataClass() != b->GetDataClass())
-        return;
-    TKaDataClass* cls = a->GetDataClass();
-    for (unsigned long i = 0; i < cls->GetCount(); ++i) {
-        const DataItem* item = cls->GetItem(i);
-        if (!item || !item->name || !item->stored)
-            continue;
-        unsigned char typeA = 0, typeB = 0;
-        a->GetData(item->name, typeA);
-        b->GetData(item->name, typeB);
-        if (typeA != typeB)
-            continue;
-        const char* n = item->name;
-        bool value = true;
-        switch (typeA) {
-        case DT_BOOL: putBack(a->GetBool(n), b->GetBool(n)); break;
-        case DT_BYTE: putBack(a->GetByte(n), b->GetByte(n)); break;
-        case DT_WORD: putBack(a->GetWord(n), b->GetWord(n)); break;
-        case DT_DWORD: putBack(a->GetDword(n), b->GetDword(n)); break;
-        case DT_INT8: putBack(a->GetInt8(n), b->GetInt8(n)); break;
-        case DT_INT16: putBack(a->GetInt16(n), b->GetInt16(n)); break;
-        case DT_INT32: putBack(a->GetInt32(n), b->GetInt32(n)); break;
-        case DT_INT64: putBack(a->GetInt64(n), b->GetInt64(n)); break;
-        case DT_QWORD: putBack(a->GetQword(n), b->GetQword(n)); break;
-        case DT_DOUBLE: putBack(a->GetDouble(n), b->GetDouble(n)); break;
-        case DT_STRING: {
-            TKaString& text = a->GetString(n);
-            const TKaString& was = b->GetString(n);
-            if (&text != &was && text != was)
-                text = was;
-            break;
-        }
-        case DT_DATA_OBJECT:
-            value = false;
-            restoreValues(a->GetDataObject(n), b->GetDataObject(n));
-            break;
-        case DT_LIST:
-            value = false;
-            restoreList(a->GetList(n), b->GetList(n));
-            break;
-        case DT_BUNDLE:
-            value = false;
-            restoreList(a->GetBundle(n), b->GetBundle(n));
-            break;
-        default: value = false; break;
-        }
-        if (!value)
-            continue;
-        unsigned char stateTypeA = 0, stateTypeB = 0;
-        unsigned char* stateA = a->GetFlagData(item->name, stateTypeA);
-        unsigned char* stateB = b->GetFlagData(item->name, stateTypeB);
-        if (stateA && stateB)
-            *stateA = *stateB;
-    }
-}
-
-}  // namespace
-
-TReviewValuesKept::TReviewValuesKept(TKaReview* review)
-{
-    if (!review)
-        return;
-    keep(review->GetReviewData());
-    keep(review->GetStaticData());
-    for (unsigned short p = 0; p < review->GetPartCount(); ++p)
-        if (TKaPart* part = review->GetPart(p))
-            keep(&part->Data);
-    for (unsigned short a = 0; a < review->GetAlternativeCount(); ++a) {
-        TKaAlternative* alternative = review->GetAlternative(a);
-        if (!alternative)
-            continue;
-        keep(alternative->GetData());
-        for (unsigned short o = 0; o < alternative->GetObjectCount(); ++o)
-            keepObject(alternative->GetObject(o));
-        keepObject(alternative->GetSummary());
-    }
-}
-
-TReviewValuesKept::~TReviewValuesKept()
-{
-    for (auto& [live, kept] : m_kept)
-        restoreValues(live, kept.get());
-}
-
-void TReviewValuesKept::keep(TKaDataClassObject* data)
-{
-    if (data && !data->IsEmpty())
-        m_kept.emplace_back(data, std::make_unique<TKaDataClassObject>(static_cast<const TKaDataClassObject*>(data)));
-}
-
-void TReviewValuesKept::keepObject(TKaObject* object)
-{
-    if (!object)
-        return;
-    keep(object->GetData());
-    for (unsigned short m = 0; m < object->GetMethodCount(); ++m)
-        if (TKaMethod* method = object->GetMethod(m))
-            keep(method->GetInputData());
-}
-
-TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
-{
-    if (!main || !main->KaReporter1 || !main->KaRichText1 || !review || !review->GetReviewType())
+    TKaReview* review = &view.Review();
+    if (!main || !main->KaReporter1 || !main->KaRichText1 || !review->GetReviewType())
         return nullptr;
-    // Building the report views the review: its document stays as it was.
-    TReviewValuesKept kept(review);
     TKaReporter* reporter = main->KaReporter1;
     TKaDataObject* result = review->GetResultData();
     // The bank's title page counts the attachment pages that are no photo
@@ -374,7 +226,7 @@ TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
         reporter->InsertDataObj(result);
     std::unique_ptr<TMemoryStream> rtf;
     try {
-        rtf.reset(RunReport(*reporter, ReviewReportTemplate(review)));
+        rtf.reset(RunReport(*reporter, ReviewReportTemplate(const_cast<TKaReview*>(&view.Source()))));
     } catch (...) {
         stack.UnwindTo(std::min(depth, stack.Depth()));
         throw;
@@ -396,4 +248,6 @@ TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review)
     return text;
 }
 
-TKaRichText* BuildReportText(TKaReview* review) { return BuildReportText(StartupMainWindow(), review); }
+TKaRichText* BuildReportText(TFMainWindow* main, TReviewView&& view) { return BuildReportText(main, view); }
+
+TKaRichText* BuildReportText(TReviewView& view) { return BuildReportText(StartupMainWindow(), view); }

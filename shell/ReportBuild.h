@@ -4,10 +4,6 @@
 // headers and footers of the options group "Page".
 #pragma once
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "Kalix/core/Kadataobject.h"
 
 class TFMainWindow;
@@ -15,25 +11,7 @@ class TKaReporter;
 class TKaObject;
 class TKaReview;
 class TKaRichText;
-
-// The stored values of a review as they were when it was made, put back in
-// place when it ends. The calculations leave intermediate results in stored
-// items (a base price, a depreciation) for the report to read; building a
-// report only views the review and leaves its document as it was. Lists and
-// nested objects keep their identity (open windows hold them): only values
-// and their state bytes return.
-class TReviewValuesKept {
-public:
-    explicit TReviewValuesKept(TKaReview* review);
-    ~TReviewValuesKept();
-    TReviewValuesKept(const TReviewValuesKept&) = delete;
-    TReviewValuesKept& operator=(const TReviewValuesKept&) = delete;
-
-private:
-    void keep(TKaDataClassObject* data);
-    void keepObject(TKaObject* object);
-    std::vector<std::pair<TKaDataClassObject*, std::unique_ptr<TKaDataClassObject>>> m_kept;
-};
+class TReviewView;
 
 // "Posudek" (Pointer, not streamed): the review whose report is built.
 extern TKaDataClass DC_POSUDEK;
@@ -59,8 +37,12 @@ void ApplyReportHeadersFooters(TKaRichText* text);
 // made before any preview prints money as the preview does.
 void PrepareReporter(TKaReporter* reporter);
 
-// The report of the review in the main window's rich text KaRichText1, or
-// none when the engine produced nothing (the rich text is then untouched).
-TKaRichText* BuildReportText(TFMainWindow* main, TKaReview* review);
+// The report of the viewed review in the main window's rich text
+// KaRichText1, or none when the engine produced nothing (the rich text is
+// then untouched). The report is built on the view: what its calculations
+// leave stays there. The template is the one the review's window chose.
+TKaRichText* BuildReportText(TFMainWindow* main, TReviewView& view);
+// The same on a view made for this report alone.
+TKaRichText* BuildReportText(TFMainWindow* main, TReviewView&& view);
 // The same for the program's main window.
-TKaRichText* BuildReportText(TKaReview* review);
+TKaRichText* BuildReportText(TReviewView& view);

@@ -1,17 +1,18 @@
 #include "shell/XmlOutput.h"
 
 #include <string>
+#include <utility>
 
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/core/Kaconsistlist.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/win/FileSystem.h"
 #include "shell/FMainWindow.h"
-#include "shell/ReportBuild.h"
 #include "Kalix/lists/KaActiveControl.h"
 
 TXmlOutputServices& XmlOutputServices()
@@ -58,26 +59,24 @@ TXmlOutput& XmlOutput()
     return output;
 }
 
-bool TXmlOutput::ExportReview(TKaReview* review, const TKaString& fileName)
+bool TXmlOutput::ExportReview(TReviewView&& given, const TKaString& fileName)
 {
-    if (!review)
-        return false;
     TKaConsistList list;
     bool exported = false;
-    TKaDataObject* view = nullptr;
     {
-        // The output view completes the estimate's items for the schema;
-        // once the file is written they go back: an output leaves the
-        // document as it was stored.
-        TReviewValuesKept kept(review);
+        // The output view completes the estimate's items for the schema, in
+        // the view of the review: the document stays as it was stored.
+        TReviewView view = std::move(given);
+        TKaReview* review = &view.Review();
         XmlWait wait("Probíhá sestavení dokumentu ...");
         KaXSDExporter1->XMLFileName = fileName;
         // The output view of the estimate: the review's data completed for
         // the bank (the review type's callback owns the object it hands back).
+        TKaDataObject* output = nullptr;
         if (QuorviaServices().BuildQZOutputView)
-            QuorviaServices().BuildQZOutputView(review, &view);
+            QuorviaServices().BuildQZOutputView(review, &output);
         // The schema reads the estimate's own data, which the view completed.
-        TKaDataObject* data = view ? review->GetReviewData() : nullptr;
+        TKaDataObject* data = output ? review->GetReviewData() : nullptr;
         m_events.ReviewData = data;
         m_events.ObjectMethodData = [review]() { return review->FindObjectMethodData("SG_OBJEKTY", false); };
         exported = data && QZExport::ExportEstimate(*KaXSDExporter1, m_events, data, true);
@@ -113,13 +112,13 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
                      KaBox::IconWarning);
         return;
     }
-    // The check and the output only view the review: the values their
-    // calculations leave in its items go back.
-    TReviewValuesKept kept(review);
-    // The estimate's own consistency check first: errors or warnings end
-    // the command.
+    // The estimate's own consistency check first, on a view of the review
+    // gone before the first box: errors or warnings end the command.
     TKaConsistList list;
-    review->IsConsistent(list);
+    {
+        TReviewView view = TReviewView::Of(*review);
+        view->IsConsistent(list);
+    }
     if (list.IsError() || list.IsWarning()) {
         if (list.IsWarning())
             KaMessageBox(TKaString("Soubor XML nelze vytvořit. ") + list.AsText(), "Dotaz programu Vestora",
@@ -142,7 +141,8 @@ void TXmlOutput::VstupdoXML1Click(TObject*)
     dialog.Options << ofOverwritePrompt;
     if (!dialog.Execute())
         return;
-    ExportReview(review, TKaString(dialog.FileName.c_str()));
+    // The export looks at the review as it is once the file is named.
+    ExportReview(TReviewView::Of(*review), TKaString(dialog.FileName.c_str()));
 }
 
 void InstallXmlOutput(TFMainWindow* main)

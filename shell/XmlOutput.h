@@ -18,6 +18,7 @@
 
 class TFMainWindow;
 class TKaReview;
+class TReviewView;
 class TKaConsistList;
 class TObject;
 
@@ -40,7 +41,9 @@ public:
     void VstupdoXML1Click(TObject* Sender);
     // The export of a review's estimate into the file, checks and outcome
     // included (steps after the file question); true when the file stays.
-    bool ExportReview(TKaReview* review, const TKaString& fileName);
+    // The export runs on the view (TReviewView::Of), which it lets go
+    // before the outcome is shown.
+    bool ExportReview(TReviewView&& view, const TKaString& fileName);
 
     TKaXSDExporter& Exporter() { return *KaXSDExporter1; }
     TQZExportEvents& Events() { return m_events; }

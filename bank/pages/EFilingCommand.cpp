@@ -21,6 +21,7 @@
 #include "Kalix/core/Kastream.h"
 #include "bank/pages/FQZPodatelna.h"
 #include "bank/pages/FQZRangeControl.h"
+#include "bank/model/QZRangeCheck.h"
 #include "bank/pages/FXSDEval.h"
 #include "bank/pages/XmlExportFlow.h"
 #include "bank/services/Podatelna.h"
@@ -35,7 +36,7 @@
 #include "shell/FMainWindow.h"
 #include "shell/FPosudek.h"
 #include "shell/Options.h"
-#include "shell/ReportBuild.h"
+#include "model/ReviewView.h"
 #include "Kalix/lists/KaActiveControl.h"
 #include "shell/Startup.h"
 #include "shell/ToolCommands.h"
@@ -349,17 +350,20 @@ void ExportdoXML1Click(TObject*)
     if (TKaForm* active = KalixBasedApplication->GetActiveWindow())
         if (!CommitActiveControl(active))
             return;
+    // The checks run on a view of the estimate, gone before the first box
+    // or window: the document stays as it was stored, whatever runs while
+    // they wait. What a filing records (the documents sent, their hashes) is
+    // written by the filing itself, below; every output it sends builds the
+    // estimate's output view on a view of its own.
     TKaConsistList list;
+    std::vector<TKaString> ranges;
     {
-        // The checks only look: the values their calculations leave in the
-        // estimate's items go back, and the document stays as it was
-        // stored. What a filing records (the documents sent, their hashes)
-        // is written by the filing itself, below.
-        TReviewValuesKept kept(review);
-        if (CheckResultRanges(review) == 0)
-            return;
-        review->IsConsistent(list);
+        TReviewView view = TReviewView::Of(*review);
+        ranges = CollectRangeFindings(&view.Review());
+        view->IsConsistent(list);
     }
+    if (!ranges.empty() && AskAboutResultRanges(ranges) == 0)
+        return;
     if (list.IsWarning() || list.IsError()) {
         const TKaString text = list.AsText();
         if (list.IsWarning())
@@ -374,11 +378,6 @@ void ExportdoXML1Click(TObject*)
     // goes on.
     if (!list.IsEmpty())
         KaMessageBox(list.AsText(), "Upozornění programu Vestora", KaBox::Ok | KaBox::IconInformation);
-    // The output view brings the estimate's output items up to date.
-    if (QuorviaServices().BuildQZOutputView) {
-        TKaDataObject* view = nullptr;
-        QuorviaServices().BuildQZOutputView(review, &view);
-    }
     const TKaString path = review->FileName;
     if (path.IsEmpty()) {
         KaMessageBox("Odhad musí být před odesláním na Vuvivir uložen.", "Informace programu Vestora",
@@ -413,7 +412,7 @@ void ExportdoXML1Click(TObject*)
     const TKaString xmlPath = ReplaceExtension(path, ".xml");
     {
         TQuietXmlOutcome quiet;
-        if (!XmlOutput().ExportReview(review, xmlPath))
+        if (!XmlOutput().ExportReview(TReviewView::Of(*review), xmlPath))
             return;
     }
     request.Main = {Str(GetName(xmlPath)), ReadFileBytes(xmlPath), ""};

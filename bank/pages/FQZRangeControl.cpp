@@ -3,12 +3,15 @@
 #include "Kalix/controls/KaControlMake.h"
 
 #include <memory>
+#include <utility>
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaPanel.h"
 #include "bank/model/QZRangeCheck.h"
+#include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/StringList.h"
 
@@ -79,9 +82,18 @@ void TFQZRangeControl::SetFindings(const std::vector<TKaString>& findings)
     KaMemo1->SetLines(&lines);
 }
 
-int CheckResultRanges(TKaReview* review)
+int CheckResultRanges(TReviewView&& given)
 {
-    const std::vector<TKaString> findings = CollectRangeFindings(review);
+    std::vector<TKaString> findings;
+    {
+        TReviewView view = std::move(given);
+        findings = CollectRangeFindings(&view.Review());
+    }
+    return AskAboutResultRanges(findings);
+}
+
+int AskAboutResultRanges(const std::vector<TKaString>& findings)
+{
     if (findings.empty())
         return 1;
     // The window lives only for the question; closing it may free it.

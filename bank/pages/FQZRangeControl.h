@@ -15,6 +15,7 @@ class TKaPanel;
 class TKaLabel;
 class TKaButton;
 class TKaReview;
+class TReviewView;
 
 class TFQZRangeControl : public TKaForm {
 public:
@@ -37,10 +38,13 @@ public:
     static std::function<int(TFQZRangeControl*)> ModalRunner;
 };
 
-// Called by the filing command before anything else of the filing: 1 to go on
-// (no findings, or the valuer chose "Ano"), 0 to stop ("Ne" or the window
-// closed). Without findings the window is not shown.
-int CheckResultRanges(TKaReview* review);
+// The range check of the filing: 1 to go on (no findings, or the valuer
+// chose "Ano"), 0 to stop ("Ne" or the window closed). Without findings the
+// window is not shown. The findings are collected on the view of the
+// estimate (TReviewView::Of), which is let go before the window opens.
+int CheckResultRanges(TReviewView&& view);
+// The question of the range check about findings collected already.
+int AskAboutResultRanges(const std::vector<TKaString>& findings);
 
 // The keys of a question window: Enter answers OK, Escape Cancel.
 void AnswerReturnAndEscape(TKaForm* form);

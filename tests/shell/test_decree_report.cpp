@@ -18,6 +18,7 @@
 #include "platform/richedit/RtfReader.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "model/ReviewView.h"
 #include "shell/FOptions.h"
 #include "shell/FTextEditor.h"
 #include "shell/OptionPages.h"
@@ -142,7 +143,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         return m.find(',') == std::string::npos ? m + suffix : m;
     };
     main->KaReporter1->ClearDiagnostics();
-    TKaRichText* text = BuildReportText(main, review);
+    TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
     ASSERT_EQ(text, main->KaRichText1);
     for (const TKaString& diag : main->KaReporter1->Diagnostics())
         ADD_FAILURE() << Cp1250ToUtf8(diag.c_str());

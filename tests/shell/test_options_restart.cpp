@@ -16,6 +16,7 @@
 #include "platform/vcl/NumberFormat.h"
 #include "platform/win/UserChannels.h"
 #include "support/ScopedEnv.h"
+#include "model/ReviewView.h"
 #include "shell/FOptions.h"
 #include "shell/FStrankaOptionsFrame.h"
 #include "shell/OptionPages.h"
@@ -207,7 +208,7 @@ TEST_F(OptionsRestartTest, MarginsAndTheValuersNameSurviveARestartAndReachTheRep
     auto* review = new TKaReview();
     review->ReadFromFile(TKaString(Utf8ToCp1250(path).c_str()));
     ASSERT_FALSE(KalixBasedApplication->GetDocuments().empty());
-    TKaRichText* text = BuildReportText(main, review);
+    TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
     ASSERT_NE(text, nullptr);
     const richedit::TTextHeader& h = text->Editor()->Header();
     EXPECT_EQ(h.marginLeft, CentimetresToTwips(3.25));

@@ -6,6 +6,7 @@
 #include "Kalix/richtext/KaReportFormat.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportFunctions.h"
+#include "model/ReviewView.h"
 #include "shell/ReportBuild.h"
 #include "shell/Startup.h"
 
@@ -80,7 +81,7 @@ TEST_F(ReportBuildTest, TheReportGetsTheOptionsPageAndTheReviewNumber)
     GetOptionGroup(OG_PAGE)->SetDouble("Stranka HO", 1.0);
     GetOptionGroup(OG_PAGE)->SetDouble("Stranka DO", 3.0);
     OpenReview();
-    TKaRichText* text = BuildReportText(main, review);
+    TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
     ASSERT_EQ(text, main->KaRichText1);
     const richedit::TTextHeader& h = text->Editor()->Header();
     // The template's own page (Letter, wide margins) gives way to the options.
@@ -101,12 +102,12 @@ TEST_F(ReportBuildTest, HeadersAndFootersGoWhereTheOptionsSay)
 {
     OpenReview();
     // Nothing set: no header and no footer.
-    ASSERT_TRUE(BuildReportText(main, review));
+    ASSERT_TRUE(BuildReportText(main, TReviewView::Of(*review)));
     EXPECT_FALSE(main->KaRichText1->Document().HasHeadersOrFooters());
 
     // Only "HeaderAll": every page, the first included (odd pages).
     SetRichOption(OG_PAGE, "HeaderAll", FieldRtf("Hlava ", "POSUDEK"));
-    ASSERT_TRUE(BuildReportText(main, review));
+    ASSERT_TRUE(BuildReportText(main, TReviewView::Of(*review)));
     const richedit::TRichDocument& d = main->KaRichText1->Document();
     EXPECT_FALSE(d.PageHeader(richedit::hfFirstPage));
     ASSERT_TRUE(d.PageHeader(richedit::hfOddPages));
@@ -118,7 +119,7 @@ TEST_F(ReportBuildTest, HeadersAndFootersGoWhereTheOptionsSay)
     SetRichOption(OG_PAGE, "HeaderFirst", FieldRtf("Prvni ", "DATUM"));
     SetRichOption(OG_PAGE, "FooterFirst", FieldRtf("Pata1 ", "NP"));
     SetRichOption(OG_PAGE, "FooterAll", FieldRtf("Pata ", "NPM2"));
-    ASSERT_TRUE(BuildReportText(main, review));
+    ASSERT_TRUE(BuildReportText(main, TReviewView::Of(*review)));
     const richedit::TRichDocument& e = main->KaRichText1->Document();
     ASSERT_TRUE(e.PageHeader(richedit::hfFirstPage));
     ASSERT_TRUE(e.PageFooter(richedit::hfFirstPage));
@@ -131,12 +132,12 @@ TEST_F(ReportBuildTest, HeadersAndFootersGoWhereTheOptionsSay)
 TEST_F(ReportBuildTest, ATemplateThatYieldsNothingLeavesTheLastReport)
 {
     OpenReview();
-    ASSERT_TRUE(BuildReportText(main, review));
+    ASSERT_TRUE(BuildReportText(main, TReviewView::Of(*review)));
     const std::string before = ReportText();
     // No variant of the template: the engine gives nothing.
     main->KaReporter1->Profiles()->Profily.At(0)->Volby.clear();
     main->KaReporter1->Clear();
-    EXPECT_EQ(BuildReportText(main, review), nullptr);
+    EXPECT_EQ(BuildReportText(main, TReviewView::Of(*review)), nullptr);
     EXPECT_EQ(ReportText(), before);
     EXPECT_EQ(main->KaReporter1->DataStack().Depth(), 0u);
 }

@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 #include "model/ReviewTypeQuorvia.h"
+#include "model/ReviewView.h"
 #include "shell/XmlOutput.h"
 #include "support/ScopedHook.h"
 
@@ -94,14 +95,14 @@ TEST_F(XmlOutputTest, FailedExportDeletesTheFileAndReportsTheErrors)
         errors = exporter.GetErrors().c_str();
         return false;
     });
-    EXPECT_FALSE(XmlOutput().ExportReview(review.get(), file));
+    EXPECT_FALSE(XmlOutput().ExportReview(TReviewView::Of(*review), file));
     EXPECT_TRUE(finishCalled);
     EXPECT_FALSE(exportedSeen);
     EXPECT_NE(errors.find(" neni vybrana hodnota hodnota"), std::string::npos) << errors;
 
     // Without it a box reports the errors and the file is deleted.
     finish.Restore();
-    EXPECT_FALSE(XmlOutput().ExportReview(review.get(), file));
+    EXPECT_FALSE(XmlOutput().ExportReview(TReviewView::Of(*review), file));
     EXPECT_TRUE(boxes.Has(" neni vybrana hodnota hodnota"));
     EXPECT_FALSE(std::filesystem::exists(shelltest::Native(file)));
 }

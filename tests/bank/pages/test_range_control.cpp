@@ -14,6 +14,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/pages/FQZRangeControl.h"
 #include "model/Posudek.h"
+#include "model/ReviewView.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
@@ -92,7 +93,7 @@ protected:
             }
             return result;
         };
-        return CheckResultRanges(review.get());
+        return CheckResultRanges(TReviewView::Of(*review));
     }
 
     std::unique_ptr<TKaReview> review;
@@ -139,7 +140,7 @@ TEST_F(RangeWindow, EnterSendsEscapeDoesNot)
             VclTest::ProcessMessages();
             return w->ModalResult();
         };
-        EXPECT_EQ(CheckResultRanges(review.get()), expected) << key;
+        EXPECT_EQ(CheckResultRanges(TReviewView::Of(*review)), expected) << key;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,6 +57,7 @@
 #include "shell/OptionPages.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/FTextEditor.h"
+#include "shell/AutoSave.h"
 #include "shell/FTisk.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ObjectValuation.h"
@@ -331,6 +333,137 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         }
 
         fs::remove(viewed);
+    }
+}
+
+// Boxes that let the main window's auto-save timer tick once, while the
+// first of them waits (the timer fires in a box's message loop as it does
+// anywhere); answered as the fixture answers them.
+class TickingBoxes : public vestora_test::Boxes {
+public:
+    explicit TickingBoxes(std::function<void()> tick) : Boxes(kYesToYesNo), tick_(std::move(tick)) {}
+    int ShowMessageBox(const TKaString& text, const TKaString& caption, unsigned flags) override
+    {
+        TickOnce();
+        return Boxes::ShowMessageBox(text, caption, flags);
+    }
+    // The tick, unless it came already.
+    void TickOnce()
+    {
+        if (!tick_)
+            return;
+        std::function<void()> tick = std::move(tick_);
+        tick_ = nullptr;
+        tick();
+    }
+    bool Ticked() const { return !tick_; }
+
+private:
+    std::function<void()> tick_;
+};
+
+// Every test document, changed and with "Auto save" on: an auto-save tick
+// while "Tisk" waits on its first box (or its dialog), and while "Výstup do
+// XML" waits on its first box or its file dialog, writes the document's own
+// file as "Uložit" after the command writes it: nothing that the check and
+// the report computed.
+TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
+        if (entry.path().extension() == ".pos" && entry.path().filename() != "sample640.pos")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 15u);
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    for (const fs::path& source : files) {
+        const std::string name = source.filename().string();
+        const bool bank = name.rfind("qz_", 0) == 0;
+        for (const char* command : {"Tisk", "Výstup do XML"}) {
+            SCOPED_TRACE(name + ", " + command);
+            const fs::path file = dir / name;
+            fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+            TKaReview* review = Open(file.string());
+            ASSERT_NE(review, nullptr);
+            if (bank)
+                review->GetReviewData()->SetBool("IsValidated", true);
+            // Changed, as an edit leaves it.
+            review->Saved = false;
+            const auto before = fs::last_write_time(file);
+            std::string ticked;
+            TickingBoxes ticking([&] {
+                main->Timer->OnTimer(main->Timer);
+                WaitForAutoSave();
+                ticked = FileBytes(file);
+            });
+            if (std::string(command) == "Tisk") {
+                vestora_test::ScopedHook printDialog(SetPrintDialogRunner, [&](TFTisk*) {
+                    ticking.TickOnce();
+                    return static_cast<int>(mrCancel);
+                });
+                Choose(review, main->MPrint, name);
+            } else {
+                const fs::path xml = dir / "vystup.xml";
+                vestora_test::ScopedHook fileDialog(SetFileDialogHandler, [&](TOpenDialog* d) {
+                    ticking.TickOnce();
+                    d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+                    return true;
+                });
+                Choose(review, main->VstupdoXML1, name);
+                fs::remove(xml);
+            }
+            ASSERT_TRUE(ticking.Ticked()) << "the command waited on no box and no dialog";
+            ASSERT_NE(fs::last_write_time(file), before) << "the tick did not write the file";
+            ASSERT_FALSE(ticked.empty());
+            review->Saved = false;
+            Save(review);
+            EXPECT_TRUE(FileBytes(file) == ticked) << "the tick wrote what the check computed";
+            End();
+            ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        }
+    }
+    ShellMemoryOptions().SetBool("Program", "Auto save", false);
+}
+
+// "Ocenit objekt" views the object's valuation: every object of every
+// decree review valued from its window, the review is still saved and
+// "Uložit" writes the bytes it had.
+TEST_F(ViewingWalk, OcenitObjektLeavesTheReviewAsStored)
+{
+    for (const char* decree : {"127", "173", "178", "279", "295", "325", "338", "452", "540", "640"}) {
+        const std::string name = std::string("report") + decree + ".pos";
+        SCOPED_TRACE(name);
+        const fs::path file = dir / name;
+        fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / name, file, fs::copy_options::overwrite_existing);
+        const std::string original = FileBytes(file);
+        TKaReview* review = Open(file.string());
+        ASSERT_NE(review, nullptr);
+        int valued = 0;
+        for (TKaObject* object : Objects(review)) {
+            TFObjekt* window = OpenObjectWindow(object, Window(review), nullptr);
+            ASSERT_NE(window, nullptr);
+            VclTest::ProcessMessages();
+            KalixBasedApplication->ChangeActiveWnd(window);
+            main->MenuBar1->OpenMenu(main->Vstup1);
+            ASSERT_TRUE(main->MObject->Visible && main->MObject->Enabled);
+            main->MObject->Click();
+            VclTest::ProcessMessages();
+            if (TFTextEditor* result = ActiveTextWindow()) {
+                ++valued;
+                VclTest::CloseWindow(result);
+                VclTest::ProcessMessages();
+            }
+            vestora_test::Boxes no(KaBox::IdNo);
+            VclTest::CloseWindow(window);
+            VclTest::ProcessMessages();
+            ASSERT_EQ(ObjectWindows(), 0);
+        }
+        EXPECT_GT(valued, 0);
+        EXPECT_TRUE(review->Saved);
+        Save(review);
+        EXPECT_TRUE(FileBytes(file) == original) << "valuing an object changed the review's file";
+        End();
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
     }
 }
 
