@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/vcl/Loops.h"
 #include "platform/win/Codepage.h"
 
 extern char** environ;
@@ -78,9 +78,12 @@ bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
             answer->store(128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
     }).detach();
     const auto until = std::chrono::steady_clock::now() + kOpenerAnswerWait;
-    while (answer->load() < 0 && std::chrono::steady_clock::now() < until) {
+    // Only a wait: the program's end stops it (the opening then counts as
+    // done, as when the opener runs on).
+    vcl::TWaitScope waiting(nullptr);
+    while (answer->load() < 0 && std::chrono::steady_clock::now() < until && !waiting.Cancelled()) {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            waiting.Serve(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const int code = answer->load();

@@ -55,6 +55,7 @@
 #include "shell/FMailForm.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellOptions.h"
+#include "shell/Ending.h"
 #include "shell/SingleInstance.h"
 #include "tools/FZasobnikEdit.h"
 
