@@ -47,29 +47,18 @@ src="$build/src"
 mkdir -p "$src"
 # Mirror what the fuzz build compiles (the sources, the build files and the
 # program's resources; not the tests, the benchmarks or the build trees),
-# converting sources; unchanged files keep their time stamps. Sources to
-# convert are collected first and converted by one interpreter.
-list="$build/convert.list"
-: > "$list"
-(cd "$here" && find . -path ./build -prune -o -path './build-*' -prune -o -path ./.git -prune \
-   -o -path ./tests -prune -o -path ./bench -prune -o -type f -print) |
-while read -r f; do
-  out="$src/${f#./}"
-  [ "$out" -nt "$here/$f" ] && continue
-  mkdir -p "$(dirname "$out")"
-  case "$f" in
-    *.h|*.cpp|*.c) printf '%s\t%s\n' "$here/$f" "$out" >> "$list" ;;
-    *) cp "$here/$f" "$out" ;;
-  esac
-done
-python3 "$here/scripts/cp1250-literals.py" --list "$list"
+# converting sources, in one interpreter; unchanged files are left alone.
+python3 "$here/scripts/cp1250-literals.py" --mirror "$here" "$src"
 # Fuzzing wants the sanitizers and line tables, not full optimisation or full
-# debug information, which only cost build time (fuzz/CMakeLists.txt says
-# what else keeps the build short).
+# debug information, which only cost build time.
 . "$here/scripts/ccache-env.sh"
+# Each target links every reader library whole, with the sanitizers' code:
+# LLVM's own linker does that several times faster than the system's.
+linker=()
+command -v ld.lld >/dev/null 2>&1 && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VESTORA_LAUNCHER[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
+  "${linker[@]}" -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
 # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
 # target is not run).

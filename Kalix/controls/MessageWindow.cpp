@@ -338,7 +338,7 @@ bool MessageWindow::WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& 
     while (!State->Done) {
         if (Application->Terminated() || State->Alive.expired() || State->Ended)
             return false;
-        Wait->ServeNext();
+        Wait.ServeNext();
     }
     return true;
 }
