@@ -28,7 +28,13 @@ TFFotoEditor::TFFotoEditor(TComponent* AOwner) : TKaForm(AOwner)
     FFotoEditorFrame1->HiLiteButtons[1]->OnClick = [this](TObject* s) { FFotoEditorFrame1SpeedButton27Click(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    FKeptAtEnd = std::make_unique<TKeptAtEnd>([this] {
+        if (FFotoEditorFrame1->HasChanges() && !FileName.IsEmpty() && FileExist(FileName))
+            FWrittenAtEnd = writePicture();
+    });
 }
+
+TFFotoEditor::~TFFotoEditor() { FKeptAtEnd.reset(); }
 
 bool TFFotoEditor::LoadFile(const TKaString& fileName)
 {
@@ -73,6 +79,12 @@ void TFFotoEditor::FormCloseQuery(TObject*, bool&) {}
 
 void TFFotoEditor::FormClose(TObject*, TCloseAction& Action)
 {
+    // Its work was kept at the program's end: the caller takes the written
+    // picture (into the document, which is then kept too).
+    if (FKeptAtEnd && FKeptAtEnd->Kept()) {
+        SetModalResult(FWrittenAtEnd ? mrOk : mrCancel);
+        return;
+    }
     // However the window closes, the answer decides what the caller gets.
     const int answer = KaMessageBox("Chcete zapsat provedené změny?", "Dotaz", KaBox::YesNo | KaBox::IconQuestion);
     if (answer == KaBox::IdYes) {

@@ -9,15 +9,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kastring.h"
+#include "shell/Ending.h"
 
 class TFFotoEditorFrame;
 
 class TFFotoEditor : public TKaForm {
 public:
     explicit TFFotoEditor(TComponent* AOwner);
+    ~TFFotoEditor() override;
 
     TFFotoEditorFrame* FFotoEditorFrame1 = nullptr;
     // The picture file being edited (set by the caller).
@@ -41,6 +44,11 @@ public:
 private:
     // Writes the picture to FileName; false (error shown) when it fails.
     bool writePicture();
+    // The program ended from outside: a changed picture is written, as the
+    // answer Yes to "Chcete zapsat provedené změny?" writes it, and the
+    // window then closes with that result without asking.
+    std::unique_ptr<TKeptAtEnd> FKeptAtEnd;
+    bool FWrittenAtEnd = false;
 };
 
 // Edits a picture file in the modal editor; mrOk or mrCancel as above.

@@ -543,6 +543,11 @@ const TRaster& TFFotoEditorFrame::RecordUndoStep()
     return FSource;
 }
 
+bool TFFotoEditorFrame::HasChanges() const
+{
+    return !FHistory.empty() || KaImageScrollBox1->AnnotationCount() > 0;
+}
+
 void TFFotoEditorFrame::ResetHistory()
 {
     FHistory.clear();

@@ -183,6 +183,9 @@ public:
     // Records the displayed picture as a step; answers the copy, which is
     // the new source picture.
     const imaging::TRaster& RecordUndoStep();
+    // Whether the picture was changed since it was loaded (a step was taken
+    // or a stamp placed).
+    bool HasChanges() const;
     void UndoStep();
     void AddStamp(const TKaString& name);
     void BurnStamps();

@@ -11,9 +11,43 @@ everything outside literals.
 usage: cp1250-literals.py SOURCE TARGET
        cp1250-literals.py --list FILE   (lines "SOURCE<TAB>TARGET"; each target
                                          is written beside and renamed in)
+       cp1250-literals.py --mirror ROOT DEST
+                                        (the tree of ROOT without its build
+                                         folders, .git, tests and bench, into
+                                         DEST: sources converted, other files
+                                         copied; a file whose copy is not
+                                         older than it is left alone)
 """
 import os
+import shutil
 import sys
+
+SOURCE_SUFFIXES = (".h", ".cpp", ".c")
+MIRROR_SKIPPED = {".git", "tests", "bench"}
+
+
+def mirror(root: str, dest: str) -> None:
+    """One process for the whole tree: a process per file (a copy, a folder
+    made) costs more than the conversion itself."""
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        if rel == ".":
+            dirs[:] = [d for d in dirs if d not in MIRROR_SKIPPED and not d.startswith("build")]
+        out_folder = os.path.join(dest, rel)
+        os.makedirs(out_folder, exist_ok=True)
+        for name in files:
+            src = os.path.join(folder, name)
+            dst = os.path.join(out_folder, name)
+            try:
+                if os.stat(dst).st_mtime >= os.stat(src).st_mtime:
+                    continue
+            except FileNotFoundError:
+                pass
+            if name.endswith(SOURCE_SUFFIXES):
+                convert_file(src, dst)
+            else:
+                shutil.copyfile(src, dst + ".tmp")
+                os.replace(dst + ".tmp", dst)
 
 
 def encode_literal_body(body: str) -> str:
@@ -93,6 +127,9 @@ def convert_file(src: str, dst: str) -> None:
 
 
 def main() -> int:
+    if len(sys.argv) == 4 and sys.argv[1] == "--mirror":
+        mirror(sys.argv[2], sys.argv[3])
+        return 0
     if len(sys.argv) == 3 and sys.argv[1] == "--list":
         # One process for the whole tree: starting an interpreter per file
         # costs more than the conversion.

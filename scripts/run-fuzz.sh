@@ -1,45 +1,64 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
-# them within one total time budget (VESTORA_FUZZ_SECONDS, default 180),
-# shared evenly between however many targets fuzz/fuzz_*.cpp defines, each at
-# least 15 s: a new target takes its time from the others, not from CI. A
-# broken invariant of a target (what was read writes back to the same bytes)
-# fails the run like a crash; VESTORA_FUZZ_STRICT=0 only reports it. clang
-# writes only UTF-8 literals, so it compiles a copy of the sources whose
-# literals are turned into code page 1250 escapes (scripts/cp1250-literals.py).
+# them. Two ways:
+#
+#   scripts/run-fuzz.sh              the test command's step: the same result
+#                                    on the same tree
+#   scripts/run-fuzz.sh explore [S]  a longer exploratory run, S seconds in
+#                                    all (default VESTORA_FUZZ_SECONDS or 180)
+#
+# The test command's step first replays, input by input, each target's seed
+# corpus (fuzz/corpus/<name>) and every input ever found for it (the files
+# and folders fuzz/found-inputs.txt names), then fuzzes each target for a
+# fixed number of runs (fuzz/runs.txt; VESTORA_FUZZ_RUNS overrides it for
+# every target) from a fixed seed (VESTORA_FUZZ_SEED, default 1), starting
+# from those inputs and an empty working corpus of its own: nothing of an
+# earlier run is read, so it fails only on a fault of the tree.
+#
+# The exploratory run shares its time evenly between the targets, each at
+# least 15 s, and keeps what it finds in a corpus under the fuzz build
+# (build-fuzz/corpus/<name>), which its next run starts from.
+#
+# Either way the targets run side by side, one a core (VESTORA_FUZZ_JOBS
+# sets how many at a time), each one's output shown when it ends; a crash, a
+# memory error, a hang (10 s for one input) or a broken invariant of a
+# target (what was read writes back to the same bytes) fails the run and
+# keeps its input as a crash-… file in the folder the run started in;
+# VESTORA_FUZZ_STRICT=0 only reports broken invariants. clang writes only
+# UTF-8 literals, so it compiles a copy of the sources whose literals are
+# turned into code page 1250 escapes (scripts/cp1250-literals.py).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode=check
+if [ "${1:-}" = explore ]; then
+  mode=explore
+  shift
+fi
 ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
 build="${VESTORA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-total="${VESTORA_FUZZ_SECONDS:-180}"
+total="${1:-${VESTORA_FUZZ_SECONDS:-180}}"
+seed="${VESTORA_FUZZ_SEED:-1}"
 export VESTORA_FUZZ_STRICT="${VESTORA_FUZZ_STRICT:-1}"
 min_seconds=15
-case "$total" in
-  ''|*[!0-9]*) echo "VESTORA_FUZZ_SECONDS must be a whole number of seconds" >&2; exit 2 ;;
+case "$total$seed" in
+  ''|*[!0-9]*) echo "the seconds and VESTORA_FUZZ_SEED must be whole numbers" >&2; exit 2 ;;
 esac
 src="$build/src"
 mkdir -p "$src"
-# Mirror the tree, converting sources; unchanged files keep their time stamps.
-# Sources to convert are collected first and converted by one interpreter.
-list="$build/convert.list"
-: > "$list"
-(cd "$here" && find . -path ./build -prune -o -path './build-*' -prune -o -path ./.git -prune -o -type f -print) |
-while read -r f; do
-  out="$src/${f#./}"
-  [ "$out" -nt "$here/$f" ] && continue
-  mkdir -p "$(dirname "$out")"
-  case "$f" in
-    *.h|*.cpp|*.c) printf '%s\t%s\n' "$here/$f" "$out" >> "$list" ;;
-    *) cp "$here/$f" "$out" ;;
-  esac
-done
-python3 "$here/scripts/cp1250-literals.py" --list "$list"
+# Mirror what the fuzz build compiles (the sources, the build files and the
+# program's resources; not the tests, the benchmarks or the build trees),
+# converting sources, in one interpreter; unchanged files are left alone.
+python3 "$here/scripts/cp1250-literals.py" --mirror "$here" "$src"
 # Fuzzing wants the sanitizers and line tables, not full optimisation or full
 # debug information, which only cost build time.
 . "$here/scripts/ccache-env.sh"
+# Each target links every reader library whole, with the sanitizers' code:
+# LLVM's own linker does that several times faster than the system's.
+linker=()
+command -v ld.lld >/dev/null 2>&1 && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VESTORA_LAUNCHER[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
+  "${linker[@]}" -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
 # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
 # target is not run).
@@ -49,17 +68,100 @@ for source in "$here"/fuzz/fuzz_*.cpp; do
   [ -x "$f" ] || { echo "fuzz target $f was not built" >&2; exit 1; }
   targets+=("$f")
 done
+
+# The inputs ever found for a target (its short name): the files, and the
+# files of the folders, that fuzz/found-inputs.txt names for it.
+found_inputs() {
+  local name="$1" target path
+  [ -f "$here/fuzz/found-inputs.txt" ] || return 0
+  while read -r target path; do
+    case "$target" in ''|'#'*) continue ;; esac
+    [ "$target" = "$name" ] || continue
+    if [ -d "$here/$path" ]; then
+      find "$here/$path" -type f | sort
+    elif [ -f "$here/$path" ]; then
+      echo "$here/$path"
+    else
+      echo "fuzz/found-inputs.txt: $path (of $name) is not there" >&2
+      return 1
+    fi
+  done < "$here/fuzz/found-inputs.txt"
+}
+# The number of runs of a target in the test command's step.
+runs_of() {
+  local name="$1" target runs
+  if [ -n "${VESTORA_FUZZ_RUNS:-}" ]; then
+    echo "$VESTORA_FUZZ_RUNS"
+    return
+  fi
+  while read -r target runs; do
+    case "$target" in ''|'#'*) continue ;; esac
+    if [ "$target" = "$name" ]; then
+      echo "$runs"
+      return
+    fi
+  done < "$here/fuzz/runs.txt"
+  echo "fuzz/runs.txt names no number of runs for $name" >&2
+  return 1
+}
+
+# The test command's step for one target: the replay, then the fixed runs.
+check_target() {
+  local f="$1" name="$2" short="${2#fuzz_}" runs work inputs=()
+  runs="$(runs_of "$short")"
+  work="$(mktemp -d "$build/work/$name.XXXXXX")"
+  mkdir -p "$work/corpus" "$work/inputs"
+  [ -d "$here/fuzz/corpus/$short" ] && mapfile -t -O "${#inputs[@]}" inputs < <(find "$here/fuzz/corpus/$short" -type f | sort)
+  mapfile -t -O "${#inputs[@]}" inputs < <(found_inputs "$short")
+  echo "replaying ${#inputs[@]} inputs"
+  if [ "${#inputs[@]}" -gt 0 ]; then
+    # Each input once, as a test; the names of those that pass are left out.
+    if ! "$f" -rss_limit_mb=2048 -timeout=10 "${inputs[@]}" >"$work/replay.log" 2>&1; then
+      cat "$work/replay.log"
+      return 1
+    fi
+    grep -v '^Running: \|^Executed ' "$work/replay.log" || true
+    # The fuzzing starts from the same inputs, in a folder of its own
+    # (libFuzzer writes what it finds into the first folder only).
+    local n=0 input
+    for input in "${inputs[@]}"; do
+      n=$((n + 1))
+      cp "$input" "$work/inputs/$(printf '%04d' "$n")"
+    done
+  fi
+  echo "fuzzing for $runs runs from seed $seed"
+  "$f" -runs="$runs" -seed="$seed" -rss_limit_mb=2048 -max_len=65536 -timeout=10 -print_final_stats=1 \
+    "$work/corpus" "$work/inputs" || return 1
+  rm -rf "$work"
+}
+
+# Every input named as found is there (a typo must not leave it out).
+for f in "${targets[@]}"; do
+  short="$(basename "$f")"
+  found_inputs "${short#fuzz_}" >/dev/null || exit 1
+done
+
 seconds=$(( total / ${#targets[@]} ))
 [ "$seconds" -ge "$min_seconds" ] || seconds=$min_seconds
-# The targets run side by side, one a core (each fuzzes on one): the same
-# fuzzing in a fraction of the time. Each one's output is kept and shown
-# when it ends; any failure fails the run after all have ended.
+# The exploratory run of one target.
+explore_target() {
+  local f="$1" name="$2" corpus="$build/corpus/$2" dirs=()
+  mkdir -p "$corpus"
+  dirs=("$corpus")
+  [ -d "$here/fuzz/corpus/${name#fuzz_}" ] && dirs+=("$here/fuzz/corpus/${name#fuzz_}")
+  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 -print_final_stats=1 "${dirs[@]}"
+}
+
 jobs="${VESTORA_FUZZ_JOBS:-$(nproc)}"
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
-echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s), ${jobs} at a time"
+if [ "$mode" = check ]; then
+  echo "fuzzing ${#targets[@]} targets: their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
+else
+  echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s), ${jobs} at a time"
+fi
 logs="$build/logs"
-rm -rf "$logs"
-mkdir -p "$logs"
+rm -rf "$logs" "$build/work"
+mkdir -p "$logs" "$build/work"
 failed=()
 declare -A running=()
 # Waits for one target to end and reports it.
@@ -68,20 +170,18 @@ reap() {
   wait -n -p pid || status=$?
   name="${running[$pid]}"
   unset "running[$pid]"
-  echo "fuzzing $name for ${seconds}s"
+  echo "fuzzing $name"
   tail -n 40 "$logs/$name.log"
   [ "$status" -eq 0 ] || failed+=("$name")
 }
 for f in "${targets[@]}"; do
   name="$(basename "$f")"
-  corpus="$build/corpus/$name"
-  mkdir -p "$corpus"
-  dirs=("$corpus")
-  seeds="$here/fuzz/corpus/${name#fuzz_}"
-  [ -d "$seeds" ] && dirs+=("$seeds")
   while [ "${#running[@]}" -ge "$jobs" ]; do reap; done
-  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 "${dirs[@]}" \
-    >"$logs/$name.log" 2>&1 &
+  if [ "$mode" = check ]; then
+    check_target "$f" "$name" >"$logs/$name.log" 2>&1 &
+  else
+    explore_target "$f" "$name" >"$logs/$name.log" 2>&1 &
+  fi
   running[$!]="$name"
 done
 while [ "${#running[@]}" -gt 0 ]; do reap; done

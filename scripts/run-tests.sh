@@ -8,6 +8,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 python3 "$here/scripts/check-layers.py"
 # Every data key written as a literal names items a data class declares.
 python3 "$here/scripts/check-data-keys.py"
+# Every message pump is work or a wait, which the end of the program tells
+# apart.
+python3 "$here/scripts/check-pumps.py"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
 . "$here/scripts/ccache-env.sh"

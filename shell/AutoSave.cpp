@@ -399,6 +399,9 @@ void RunAutoSave(TFMainWindow* main)
 
 namespace {
 bool g_keptForRecovery = false;
+// The copies the termination wrote: a later call (a document changed after
+// the first) keeps them.
+std::set<std::string> g_writtenAtTermination;
 }  // namespace
 
 bool WorkKeptForRecovery() { return g_keptForRecovery; }
@@ -468,7 +471,8 @@ bool SaveWorkForTermination()
     // over at its start (their documents have new ones), would come back as
     // duplicates; the copies of other runs stay.
     std::error_code ec;
-    std::set<std::string> keep = written;
+    g_writtenAtTermination.insert(written.begin(), written.end());
+    std::set<std::string> keep = g_writtenAtTermination;
     keep.insert(keptCopies.begin(), keptCopies.end());
     for (const std::string& p : OwnRecoveryCopiesExcept(dir, keep))
         std::filesystem::remove(std::filesystem::path(p), ec);

@@ -28,7 +28,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/ToolCommands.h"
 #include "shell/ShellToolButton.h"
-#include "shell/SingleInstance.h"
+#include "shell/Ending.h"
 
 TFMail* FMail = nullptr;
 TFMail* WMail = nullptr;

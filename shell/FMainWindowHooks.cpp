@@ -11,7 +11,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "model/Posudek.h"
 #include "platform/vcl/MDI.h"
-#include "shell/SingleInstance.h"
+#include "shell/Ending.h"
 #include "shell/FMainWindow.h"
 #include "shell/FPosudek.h"
 #include "shell/OutputCommands.h"

@@ -100,10 +100,18 @@ TFOptions::TFOptions(TComponent* AOwner) : TKaForm(AOwner)
     SetClientWidth(ResetAllButton->Left() + ResetAllButton->Width() + ResetAllButton->Height() / 2);
     TKaDataObject* qz = GetOptionGroup(OG_QUORVIA);
     Sheets[7]->SetCaption(qz && qz->GetDword("Brand") == 1 ? "Lindra" : "Quorvia");
+    FKeptAtEnd = std::make_unique<TKeptAtEnd>([this] {
+        if (FClosingByButton)
+            return;
+        CommitActiveControl(this);
+        Apply();
+        FClosingByButton = true;
+    });
 }
 
 TFOptions::~TFOptions()
 {
+    FKeptAtEnd.reset();
     // The pages go before the working copy they are bound to.
     TKaFrame* pages[] = {AdresarePage, ProgramPage, StrankaPage, UserPage,      TiskPage,
                          ColorPage,    VypocetPage, QZPage,      KomunikacePage};

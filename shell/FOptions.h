@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Kalix/controls/KaForm.h"
+#include "shell/Ending.h"
 
 class TKaButton;
 class TKaPageControl;
@@ -66,6 +67,10 @@ private:
     void Refresh();
     std::unique_ptr<TKaDataObject> FCopy;
     bool FClosingByButton = false;
+    // The program ended from outside: the changes are confirmed, as the
+    // answer Yes to the close question confirms them, before the options
+    // are written.
+    std::unique_ptr<TKeptAtEnd> FKeptAtEnd;
 };
 
 // The command "Nastavení": a new window with its own working copy of the

@@ -7,6 +7,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaRichText.h"
+#include "platform/richedit/RtfReader.h"
 #include "platform/richedit/WPRichText.h"
 #include "shell/FMainWindow.h"
 #include "shell/FTextEditor.h"
@@ -95,8 +96,15 @@ void TKaTextDocument::Read(TStream* stream)
     if (!rtf.empty() && stream->Read(rtf.data(), static_cast<int>(rtf.size())) != static_cast<int>(rtf.size()))
         throw EKaException("Soubor nelze přečíst.");
     FRichText->Editor()->Clear();
-    if (!rtf.empty())
-        FRichText->SetRtfText(rtf);
+    if (rtf.empty())
+        return;
+    TRichDocument doc;
+    const TRtfReadResult read = TRtfReader::ReadStored(rtf, doc);
+    // A file of which nothing could be read is no empty document: opening
+    // it says why, and nothing is shown (a save would empty the file).
+    if (!read.ok && doc.IsEmpty())
+        throw EKaException(TKaString("Soubor nelze přečíst. ") + read.error.c_str());
+    FRichText->Editor()->SetDocument(std::move(doc));
 }
 
 TKaString TKaTextDocument::GetFileName()

@@ -19,7 +19,7 @@
 #include "platform/win/FolderCleanup.h"
 #include "shell/Options.h"
 #include "shell/RecoveryCopies.h"
-#include "shell/SingleInstance.h"
+#include "shell/Ending.h"
 #include "reports/ReportFunctions.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"

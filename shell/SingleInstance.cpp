@@ -16,8 +16,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/Paths.h"
 #include "platform/win/UserChannels.h"
-#include "shell/AutoSave.h"
-#include "shell/Shutdown.h"
+#include "shell/Ending.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -31,44 +30,6 @@ platform::InstanceChannel& Channel()
 TTimer* g_openTimer = nullptr;
 TTimer* g_endTimer = nullptr;
 bool g_noRuntimeFolder = false;
-bool g_ending = false;
-bool g_workKept = false;
-bool g_closing = false;
-bool g_endInTime = false;
-
-// The boxes of a program that is ending on a termination request: nobody is
-// there to answer them. Each goes to the error output and gets the answer
-// that overwrites nothing and starts nothing: No to a question ("Soubor …
-// již existuje, chcete jej opravdu přepsat?", "Otevřít externě"), No to a
-// save question (the document has its recovery copy), Cancel or Ignore to a
-// failure; a box sink installed before (the message log) still sees them.
-class TTerminationMessageUI : public TMessageBoxUI {
-public:
-    TMessageBoxUI* previous = nullptr;
-    int Show(const AnsiString& text, const AnsiString& caption, UINT flags) override
-    {
-        const std::string line = Cp1250ToUtf8(caption.str()) + ": " + Cp1250ToUtf8(text.str()) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        if (previous)
-            (void)previous->Show(text, caption, flags);
-        switch (flags & 0x0F) {
-        case MB_YESNO:
-        case MB_YESNOCANCEL:
-            return IDNO;
-        case MB_RETRYCANCEL:
-            return IDCANCEL;
-        case MB_ABORTRETRYIGNORE:
-            return IDIGNORE;
-        case MB_OKCANCEL:
-            return IDCANCEL;
-        default:
-            return IDOK;
-        }
-    }
-};
-// Made before the program runs, so that it is still there when the work is
-// kept on the way out of exit.
-TTerminationMessageUI g_terminationUI;
 std::function<void(const TKaString&)> g_target;
 
 std::string ProgramPath()
@@ -149,111 +110,6 @@ void OpenMessageHandler(const TKaString& text)
     }
 }
 
-namespace {
-
-// The documents (saved, or their recovery copies), then the stores and the
-// options: once per run, before anything is closed or cancelled.
-void KeepWorkForTermination()
-{
-    if (g_workKept)
-        return;
-    g_workKept = true;
-    try {
-        SaveWorkForTermination();
-    } catch (...) {
-        // what could be kept is kept; the program ends all the same
-    }
-    try {
-        SaveStoresForTermination();
-    } catch (...) {
-    }
-}
-
-}  // namespace
-
-void HandleTerminationRequest()
-{
-    platform::ClearTerminationRequest();
-    TTerminationMessageUI& ui = g_terminationUI;
-    if (!g_ending) {
-        g_ending = true;
-        ui.previous = SetMessageBoxUI(&ui);
-        // Should the work below never give the way back to the message
-        // loop, the program still ends.
-        if (g_endInTime)
-            platform::EndProcessAfter(std::chrono::seconds(20), 0);
-    }
-    // A second request while the first is handled: the end is on its way.
-    if (g_closing)
-        return;
-    // Work that handles messages as it goes on (a save under its wait
-    // window, a report being built) finishes first: nothing is written or
-    // freed under it. The timer comes back. A wait for the user or for the
-    // network is no such work: the work is kept under it, then it ends.
-    if (vcl::InWork())
-        return;
-    KeepWorkForTermination();
-    // Inside a box, a dialog or a wait the windows stay: the code that
-    // opened it is still on the stack. The box gets its answer, the wait is
-    // cancelled (an exchange stops as with "Přerušit"), and each returns; the
-    // windows close from the message loop itself, at a later pass of the
-    // timer (which cancels any wait begun meanwhile too).
-    if (!vcl::InOutermostLoop()) {
-        vcl::EndModalLoops(&ui);
-        vcl::CancelWaits();
-        return;
-    }
-    g_closing = true;
-    // The work is safe: should anything keep the orderly end from coming,
-    // the program ends anyway.
-    if (g_endInTime)
-        platform::EndProcessAfter(std::chrono::seconds(3), 0);
-    if (Application) {
-        // Every window closes: no question of a window keeps the program
-        // (the work was kept above; a question would go to nobody).
-        if (TCustomForm* main = Application->MainForm()) {
-            if (auto* form = dynamic_cast<TKaForm*>(main))
-                form->CloseForm();
-            else
-                main->Close();
-        } else {
-            Application->Terminate();
-        }
-    }
-}
-
-bool EndingOnTerminationRequest() { return g_ending; }
-
-namespace {
-
-// On the way out of exit (the display has gone): the work is kept as on a
-// termination request, with no window and no message handled any more.
-void KeepWorkOnTheWayOut()
-{
-    // Called on another thread, the main thread still runs: nothing of it
-    // is touched.
-    if (!TThread::IsMainThread())
-        return;
-    vcl::ServeNoMoreMessages();
-    if (!g_ending) {
-        g_ending = true;
-        g_terminationUI.previous = SetMessageBoxUI(&g_terminationUI);
-    }
-    const std::string said = Cp1250ToUtf8("Vestora: grafické prostředí se odpojilo, rozpracovaná práce se ukládá.\n");
-    std::fwrite(said.data(), 1, said.size(), stderr);
-    KeepWorkForTermination();
-}
-
-}  // namespace
-
-void KeepWorkAtAbruptEnd()
-{
-    if (g_endInTime)
-        platform::KeepAtExit(&KeepWorkOnTheWayOut);
-}
-
-void StopKeepingWorkAtAbruptEnd() { platform::StopKeepingAtExit(); }
-
 void ReportInstanceProblem()
 {
     if (!g_noRuntimeFolder)
@@ -271,8 +127,7 @@ void ProcessOpenMessages()
 {
     // A termination request is handled at once, also while a box of the
     // program waits for its answer.
-    if (platform::TerminationRequested() || (g_ending && !g_closing))
-        HandleTerminationRequest();
+    PollTermination();
     // Opening a document may show a box whose own loop runs this timer
     // again: the next hand-overs wait on the socket until this one is done.
     static bool busy = false;
@@ -304,10 +159,7 @@ void InstallOpenMessageHandler()
     // until the box is answered.
     g_endTimer = new TTimer(Application);
     g_endTimer->SetInterval(100);
-    g_endTimer->OnTimer = [](TObject*) {
-        if (platform::TerminationRequested() || (g_ending && !g_closing))
-            HandleTerminationRequest();
-    };
+    g_endTimer->OnTimer = [](TObject*) { PollTermination(); };
     g_endTimer->SetEnabled(true);
 }
 
@@ -324,12 +176,4 @@ void ReleaseInstanceBlock()
         g_endTimer = nullptr;
     }
     Channel().Release();
-}
-
-bool TerminationRequested() { return platform::TerminationRequested(); }
-
-void InstallTerminationSignals()
-{
-    platform::CatchTerminationRequests();
-    g_endInTime = true;
 }

@@ -41,32 +41,8 @@ void SetOpenMessageTarget(std::function<void(const TKaString&)> target);
 // in every case.
 void ReleaseInstanceBlock();
 
-// Set by SIGTERM, SIGINT and SIGHUP (log-out, shut-down): the program then
-// ends without asking anything.  The open-message timer watches it and calls
-// HandleTerminationRequest, also while a box waits for its answer.
-bool TerminationRequested();
-// Catches those signals; the real program's entry only (it also lets a
-// termination request end the process a few seconds after the work is kept,
-// should a window left open hold the orderly end back).
-void InstallTerminationSignals();
-
-// Keeps the work (SaveWorkForTermination: saved with auto-save on, else in
-// recovery copies), answers every later box without showing it, and closes
-// the main window.  A second request while this runs does nothing more.
-void HandleTerminationRequest();
-// Whether the program is ending on a termination request (the shut-down
-// then asks nothing and keeps the recovery copies).
-bool EndingOnTerminationRequest();
-
-// From the call (start-up done, the options and stores loaded) until the
-// shut-down has written the stores: should the process be ended from inside
-// (the toolkit ends it when the display's connection breaks, at a log-out or
-// a dropped remote session that closes the display first), the work is kept
-// as on a termination request, on the way out, without a window: recovery
-// copies, stores, options. The real program's entry only (after
-// InstallTerminationSignals).
-void KeepWorkAtAbruptEnd();
-void StopKeepingWorkAtAbruptEnd();
+// The end of the program on a termination request or a lost display:
+// shell/Ending.h.
 
 // When this start found no private runtime folder (FindRunningInstance then
 // answers false: it runs on its own), says so once in a box.

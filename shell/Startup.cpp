@@ -46,6 +46,7 @@
 #include "shell/PageFields.h"
 #include "shell/OptionsShellAccess.h"
 #include "shell/Shutdown.h"
+#include "shell/Ending.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/VestoraVersion.h"

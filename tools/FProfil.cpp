@@ -248,6 +248,13 @@ TFProfil::TFProfil(TComponent* AOwner, TKaReporter* reporter)
     KaButton4->SetEnabled(chosen);
     DisableSaveButtons();
     KaRichText1->SetEnabled(false);
+    // The program ended from outside: the edits are saved, as Yes to the
+    // question below would save them (a failure goes to the error output
+    // and the edits stay here).
+    FKeptAtEnd = std::make_unique<TKeptAtEnd>([this] {
+        if (Unsaved())
+            KaButton5Click();
+    });
     OnClose = [this](TObject*, TCloseAction& action) {
         if (Unsaved() &&
             KaMessageBox("Data Editoru profilů nejsou uloženy - Uložit?", "Upozornění - dotaz",
@@ -260,6 +267,7 @@ TFProfil::TFProfil(TComponent* AOwner, TKaReporter* reporter)
 
 TFProfil::~TFProfil()
 {
+    FKeptAtEnd.reset();
     if (ProfileEditorSearchText == &FSearchText)
         ProfileEditorSearchText = nullptr;
     if (KalixBasedApplication)

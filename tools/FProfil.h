@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadefs.h"
+#include "shell/Ending.h"
 
 class TImageList;
 class TKaButton;
@@ -163,6 +165,9 @@ private:
     TTreeNode* FSearchNode = nullptr;
     std::uint32_t FSearchPos = 0;
     AnsiString FSearchText;
+    // Unsaved template edits are saved when the program is ended from
+    // outside (as the answer Yes to the close question saves them).
+    std::unique_ptr<TKeptAtEnd> FKeptAtEnd;
 };
 
 // The open editor (none while none is open).

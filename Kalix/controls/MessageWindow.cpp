@@ -250,7 +250,7 @@ bool MessageWindow::RunWork(const std::function<void(TWaitWork&)>& Work)
         // The window stays as it stands: shown, modal, "Přerušit" in reach.
         bool served = true;
         try {
-            served = WaitInShownWindow(state);
+            served = WaitInShownWindow(state, waiting);
         } catch (...) {
             state->Cancel = true;
             worker.join();
@@ -331,14 +331,14 @@ void MessageWindow::BeginWaiting()
     FForm->Update();
 }
 
-bool MessageWindow::WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& State)
+bool MessageWindow::WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& State, vcl::TWaitScope& Wait)
 {
     // The messages are served until the work has ended; the application's
     // end, or the window's, stops the work.
     while (!State->Done) {
         if (Application->Terminated() || State->Alive.expired() || State->Ended)
             return false;
-        Application->HandleMessage();
+        Wait.ServeNext();
     }
     return true;
 }

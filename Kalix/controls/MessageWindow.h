@@ -18,6 +18,9 @@
 
 class TKaButton;
 class TPanel;
+namespace vcl {
+class TWaitScope;
+}
 
 class TFMessage : public TKaForm {
 public:
@@ -109,7 +112,7 @@ public:
 private:
     void Create(const AnsiString& Text, bool Shown = true);
     // RunWork's wait inside the window BeginWaiting showed.
-    bool WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& State);
+    bool WaitInShownWindow(const std::shared_ptr<TWaitWork::TState>& State, vcl::TWaitScope& Wait);
     bool FCancelled = false;
     bool FWaiting = false;
     // "Přerušit" pressed while no work ran.

@@ -15,6 +15,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/net/SoapXml.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Loops.h"
 #include "platform/win/Codepage.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MachineConfig.h"
@@ -130,6 +131,7 @@ TKatastrSettings ReadKatastrSettings()
 // ---------------------------------------------------------------- session
 
 const char* const kKatastrCancelledText = "Ověření v katastru nemovitostí bylo přerušeno uživatelem.";
+const char* const kKatastrEndedText = "Ověření v katastru nemovitostí nebylo dokončeno, protože byl program ukončen.";
 
 TKaString KatastrOverdueText(long seconds)
 {
@@ -143,6 +145,8 @@ struct TKatastrSession::TState {
     std::chrono::steady_clock::time_point Deadline;
     long Seconds = 0;
     bool Cancelled = false;
+    // Cancelled by the program's end, not by the user.
+    bool CancelledByEnd = false;
     bool Expired = false;
     // The service could not be reached: the text the verification gives
     // once; its later searches stop with it instead of waiting again.
@@ -210,7 +214,7 @@ bool TKatastrSession::Stopped(TKaString* text) const
     if (!FState->Cancelled && !FState->Expired && std::chrono::steady_clock::now() >= FState->Deadline)
         FState->Expired = true;
     if (text)
-        *text = FState->Cancelled  ? TKaString(kKatastrCancelledText)
+        *text = FState->Cancelled  ? TKaString(FState->CancelledByEnd ? kKatastrEndedText : kKatastrCancelledText)
                 : FState->Expired ? KatastrOverdueText(FState->Seconds)
                                   : FState->Failure;
     return FState->Cancelled || FState->Expired || !FState->Failure.IsEmpty();
@@ -222,7 +226,14 @@ void TKatastrSession::Fail(const TKaString& text)
         FState->Failure = text;
 }
 
-void TKatastrSession::Cancel() { FState->Cancelled = true; }
+void TKatastrSession::Cancel()
+{
+    // The program's end stops the verification's waits as "Přerušit" does;
+    // the text then says that it was not the user.
+    if (!FState->Cancelled)
+        FState->CancelledByEnd = vcl::WaitsEndedByProgramEnd();
+    FState->Cancelled = true;
+}
 void TKatastrSession::Expire() { FState->Expired = true; }
 
 std::vector<std::string> KatastrAccountFiles()

@@ -127,6 +127,8 @@ private:
 
 // The texts of a stopped verification.
 extern const char* const kKatastrCancelledText;
+// The same when the program's end stopped it.
+extern const char* const kKatastrEndedText;
 TKaString KatastrOverdueText(long seconds);
 
 class TFKatastr : public TComponent {

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -59,6 +60,7 @@ int g_workDepth = 0;
 std::vector<vcl::TWaitScope*> g_waits;
 // No message is handled any more (the display is gone).
 bool g_noMoreMessages = false;
+bool g_waitsEndedByProgramEnd = false;
 
 }  // namespace
 
@@ -1278,7 +1280,7 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
   EnsureQtApplication();
-  if (g_noMoreMessages) return;
+  if (g_noMoreMessages || vcl::DisplayLost()) return;
   vcl::TWorkScope work;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1286,7 +1288,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::ProcessMessagesWithoutInput() {
   EnsureQtApplication();
-  if (g_noMoreMessages) return;
+  if (g_noMoreMessages || vcl::DisplayLost()) return;
   vcl::TWorkScope work;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -1330,11 +1332,29 @@ void TWaitScope::Serve(bool input) {
   if (input) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void TWaitScope::ServeNext() {
+  EnsureQtApplication();
+  if (g_noMoreMessages || FCancelled) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool InWait() { return !g_waits.empty(); }
 
 void ServeNoMoreMessages() { g_noMoreMessages = true; }
 
+bool DisplayLost() {
+  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!gui) return false;
+  auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  return c && xcb_connection_has_error(c) != 0;
+}
+
+bool WaitsEndedByProgramEnd() { return g_waitsEndedByProgramEnd; }
+
 void CancelWaits() {
+  g_waitsEndedByProgramEnd = true;
   // A cancel may end other waits (their scopes go while it runs): the list
   // is read again after each.
   for (;;) {

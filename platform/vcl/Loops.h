@@ -40,24 +40,33 @@ class TWaitScope {
   TWaitScope& operator=(const TWaitScope&) = delete;
   // The messages waiting now are handled (user input too unless told not).
   void Serve(bool input = true);
+  // Waits for the next message (or a posted call) and handles it and the
+  // ones behind it; returns at once once the wait is cancelled.
+  void ServeNext();
   // Whether CancelWaits has ended this wait.
   bool Cancelled() const { return FCancelled; }
 
  private:
   friend void CancelWaits();
 
-// From now on no message is handled (ProcessMessages, HandleMessage and the
-// waits' Serve return at once): the display has gone, and what the program
-// still does on its way out must not wait on it.
-void ServeNoMoreMessages();
   std::function<void()> FCancel;
   bool FCancelled = false;
 };
 // Whether a wait is on the stack.
 bool InWait();
 // Ends every wait on the stack, the innermost first (each wait's cancel is
-// called once); the waits return as their code unwinds.
+// called once); the waits return as their code unwinds. Called only when the
+// program ends: from then on WaitsEndedByProgramEnd answers true, so that a
+// wait cancelled so can say why it stopped (the user did not stop it).
 void CancelWaits();
+bool WaitsEndedByProgramEnd();
+
+// Whether the connection to the display has broken (the X server went away).
+// The toolkit ends the process at the next message it reads from a broken
+// connection: work (ProcessMessages) then handles no more messages, so that
+// it runs to its end before that; a wait or the application's own loop
+// still reads them, and the program's exit hook keeps the work.
+bool DisplayLost();
 
 // From now on no message is handled (ProcessMessages, HandleMessage and the
 // waits' Serve return at once): the display has gone, and what the program

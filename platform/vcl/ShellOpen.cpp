@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <atomic>
 #include <cerrno>
@@ -80,13 +79,12 @@ bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
     }).detach();
     // Only a wait: nothing of the program is half done under it, the
     // windows take their input, and the program's end cancels it as any
-    // other wait (the opening then counts as done).
-    bool cancelled = false;
-    vcl::TWaitScope waiting([&cancelled] { cancelled = true; });
+    // other wait (the opening then counts as done, as when the opener runs on).
     const auto until = std::chrono::steady_clock::now() + kOpenerAnswerWait;
-    while (answer->load() < 0 && !cancelled && std::chrono::steady_clock::now() < until) {
+    vcl::TWaitScope waiting(nullptr);
+    while (answer->load() < 0 && std::chrono::steady_clock::now() < until && !waiting.Cancelled()) {
         if (QCoreApplication::instance())
-            waiting.Serve();
+            waiting.Serve(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const int code = answer->load();

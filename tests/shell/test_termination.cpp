@@ -12,6 +12,7 @@
 #include "platform/win/UserChannels.h"
 #include "shell/FPosudek.h"
 #include "shell/RecoveryCopies.h"
+#include "shell/Ending.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 #include "support/ScopedEnv.h"

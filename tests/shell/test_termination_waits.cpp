@@ -218,6 +218,16 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         // The options (with the recent files) were written on the way.
         EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
         EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("odhad.pos"), std::string::npos);
+        if (std::string(c.step) == "relay") {
+            // The search says that the program's end stopped it, not the
+            // user (the notes are UTF-8).
+            const std::string notes_ = vestora_test::ReadText(notes);
+            EXPECT_NE(notes_.find("search said: Ov\xC4\x9B\xC5\x99" "en\xC3\xAD v katastru nemovitost\xC3\xAD "
+                                  "nebylo dokon\xC4\x8D" "eno, proto\xC5\xBE" "e byl program ukon\xC4\x8D" "en.\n"),
+                      std::string::npos)
+                << notes_;
+            EXPECT_EQ(notes_.find("u\xC5\xBE" "ivatelem"), std::string::npos) << notes_;
+        }
     }
 }
 
@@ -329,6 +339,7 @@ public:
     }
     ~XServer() { Kill(); }
     const std::string& Display() const { return display_; }
+    pid_t Pid() const { return pid_; }
     // The display goes away at once, as when a remote session drops.
     void Kill()
     {
@@ -421,6 +432,74 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     EXPECT_NE(vestora_test::ReadText(errors).find("rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1"),
               std::string::npos)
         << vestora_test::ReadText(errors);
+}
+
+// The display goes away while a save runs: the save runs to its end first
+// (the estimate's own file holds the edit), then the work is kept on the way
+// out.
+TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
+{
+    SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    RegisterReviewTypes();
+    ProgramWorld world;
+    WriteOptions(world, 30);
+    UseDrivenProgram(world);
+    const std::string doc = world.root + "odhad.pos";
+    WriteEstimate(doc, "SAVED-BEFORE");
+    XServer x;
+    ASSERT_FALSE(x.Display().empty());
+    const std::string notes = world.root + "notes.txt";
+    const std::string errors = world.root + "stderr.txt";
+    world.extraEnv = {"VESTORA_DRIVE=save-display", "VESTORA_DRIVE_FILE=" + doc, "VESTORA_DRIVE_NOTES=" + notes,
+                      "VESTORA_DRIVE_XPID=" + std::to_string(x.Pid())};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = StartOnDisplay(world, x.Display(), errors);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << vestora_test::ReadText(errors);
+    const int status = world.Wait(pid, 30s);
+    EXPECT_NE(status, -1) << "still running";
+    EXPECT_LT(status, 128) << "ended by a signal\n" << vestora_test::ReadText(errors);
+    const std::string said = vestora_test::ReadText(notes);
+    EXPECT_NE(said.find("display killed\n"), std::string::npos) << said;
+    // The save returned to the code that began it, and the file holds the
+    // edit.
+    EXPECT_NE(said.find("saved\n"), std::string::npos) << said << vestora_test::ReadText(errors);
+    EXPECT_NE(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
+    // The program said why it ended.
+    EXPECT_NE(vestora_test::ReadText(errors).find("rozpracovan\xC3\xA1 pr\xC3\xA1" "ce se ukl\xC3\xA1" "d\xC3\xA1"),
+              std::string::npos)
+        << vestora_test::ReadText(errors);
+}
+
+// "Editor profilů" holding an unsaved template edit when the desktop ends the
+// program: the edit is saved into the template pair, as the answer Yes to
+// its close question saves it, and the program ends in order.
+TEST(ProgramEditorsAtAnEnd, TheProfileEditorsUnsavedEditIsSaved)
+{
+    ProgramWorld world;
+    WriteOptions(world, 30);
+    UseDrivenProgram(world);
+    // The template pair the build lays into the program folder.
+    for (const char* f : {"sysprof.dat", "sysvar.rtf"})
+        std::filesystem::copy_file(std::string(VESTORA_PROGRAM_DIR) + "/" + f, world.program + f);
+    const std::string before = vestora_test::ReadText(world.program + "sysvar.rtf");
+    ASSERT_EQ(before.find("PROFILPREDKONCEM"), std::string::npos);
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=profile", "VESTORA_DRIVE_NOTES=" + notes};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    ASSERT_TRUE(Noted(notes, "profile edited", 60s)) << vestora_test::ReadText(notes);
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(world.Wait(pid, 10s), 0) << vestora_test::ReadText(notes);
+    // The typed text is in the variants' file the next start reads.
+    EXPECT_NE(vestora_test::ReadText(world.program + "sysvar.rtf").find("PROFILPREDKONCEM"), std::string::npos);
+    // Nobody was asked whether to save it.
+    for (const std::string& line : vestora_test::LogLines(world.boxes))
+        EXPECT_EQ(line.find("nejsou ulo\xC5\xBE" "eny"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -80,6 +80,28 @@ TEST_F(TextDocumentTest, NewDocumentIsTypedSavedAndReopened)
     EXPECT_NE(Plain(again).find("Posudek rodinneho domu"), std::string::npos);
 }
 
+// An RTF of which nothing can be read (200 000 nested groups, far past the
+// reader's bound) opened with "Otevřít" is no empty unnamed document: no
+// window opens and a box says why, in Czech.
+TEST_F(TextDocumentTest, AnRtfOfWhichNothingCanBeReadIsNotOpenedAndSaysWhy)
+{
+    const TKaString file = folder->File("vnoreni.rtf");
+    {
+        std::ofstream out(Native(file), std::ios::binary);
+        out << "{\\rtf1\\ansi " << std::string(200000, '{') << "text" << std::string(200000, '}') << "}";
+    }
+    boxes.Clear();
+    AnswerFileDialog(file, 2);
+    ASSERT_TRUE(main->BOpen->Enabled);
+    main->BOpen->Click();
+    VclTest::ProcessMessages();
+    EXPECT_EQ(DocumentCount(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(std::string(boxes.boxes[0].Text.c_str()).find("Chybná data RTF: příliš hluboké vnoření skupin."),
+              std::string::npos)
+        << boxes.boxes[0].Text.c_str();
+}
+
 // With auto-save asking for the name first, a new text document is written
 // as "<name>.rtf" and comes back as a text document from the recently used
 // files of "Soubor".

@@ -20,12 +20,18 @@
 //              server on 127.0.0.1, port VESTORA_DRIVE_PORT;
 //   newdoc     a new text document with auto-save and names required: the
 //              name typed is that of a file in VESTORA_DRIVE_DIR;
-//   edit       (a start with the estimate on its command line) edits it.
+//   edit       (a start with the estimate on its command line) edits it;
+//   save-display  edits the estimate and saves it with F2; as the save
+//              begins, the X server VESTORA_DRIVE_XPID is killed;
+//   profile    opens "Editor profilů" and types into the first variant of
+//              the first template, unsaved.
 // Every box still goes to the message log first; from the moment the step
 // starts, the boxes stay on the screen and wait for an answer, so that a test
 // can end the program while one waits. What happened is noted, one line each,
 // in VESTORA_DRIVE_NOTES.
 #include <csignal>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +49,7 @@
 #include "platform/richedit/WPRichText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Loops.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/win/Codepage.h"
@@ -55,7 +62,9 @@
 #include "shell/FMailForm.h"
 #include "shell/MTextEditorFrame.h"
 #include "shell/ShellOptions.h"
+#include "shell/Ending.h"
 #include "shell/SingleInstance.h"
+#include "tools/FProfil.h"
 #include "tools/FZasobnikEdit.h"
 
 namespace driven {
@@ -173,6 +182,45 @@ void Step()
         watch->SetEnabled(true);
         FMainWindow->BSave->Click();
         Note("saved");
+    } else if (what == "save-display") {
+        if (!EditActive())
+            return Note("no edit");
+        // The display goes away as soon as the save has begun.
+        KaDocumentUI().BeginWait = [](const TKaString& text) {
+            if (g_beginWait)
+                g_beginWait(text);
+            if (!g_saving) {
+                g_saving = true;
+                Note("save begins");
+                kill(static_cast<pid_t>(std::atoi(Env("VESTORA_DRIVE_XPID").c_str())), SIGKILL);
+                // Until the toolkit's reader has seen the connection break.
+                for (int i = 0; i < 100 && !vcl::DisplayLost(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                Note("display killed");
+            }
+        };
+        KaDocumentUI().EndWait = [] {
+            if (g_endWait)
+                g_endWait();
+            g_saving = false;
+        };
+        FMainWindow->BSave->Click();
+        Note("saved");
+    } else if (what == "profile") {
+        TFProfil* editor = ShowProfileEditor();
+        TTreeNodes* items = editor ? editor->KaTreeView1->Items() : nullptr;
+        TTreeNode* variant = nullptr;
+        for (int r = 0; items && r < items->RootCount() && !variant; ++r)
+            if (items->Root(r)->Count() > 0)
+                variant = items->Root(r)->Item(0);
+        if (!variant)
+            return Note("no variant");
+        editor->KaTreeView1->SetSelected(variant);
+        richedit::TWPRichText* text = editor->KaRichText1->Editor();
+        text->SetCPPosition(0);
+        for (char c : std::string("PROFILPREDKONCEM "))
+            text->InputChar(c);
+        Note(editor->Unsaved() ? "profile edited" : "profile not edited");
     } else if (what == "object") {
         TKaReview* review = ActiveReview();
         TKaObject* object = review && review->GetAlternative(0) ? review->GetAlternative(0)->GetObject(0) : nullptr;
@@ -223,6 +271,7 @@ void Step()
         Note("search waits");
         KatastrClient().FindSubjects("7801011234", 0, records, count, message);
         Note("search ended");
+        Note("search said: " + Cp1250ToUtf8(message.c_str()));
     } else if (what == "efiling") {
         if (!EditActive())
             return Note("no edit");
