@@ -46,7 +46,10 @@ void RegisterOptionClasses();
 void UnregisterOptionClasses();
 
 // The edit fields of the library follow "Begin overwrite" of group 2 ("Smazat
-// obsah jednořádkových editorů před začátkem editace"): while it is on, the
-// first character typed into a field that is not being edited replaces its
-// text, and a click into a number field selects the number.
+// obsah jednořádkových editorů před začátkem editace") in what a click does:
+// while it is on, a click into a number field selects the number and the
+// number typed next replaces it; off, the caret goes where the mouse fell and
+// the typed digits go in there. A field reached with Tab (or Enter, or an
+// arrow) shows its whole value and the first key replaces it, with the option
+// on or off, as on any desktop.
 void InstallEditOptionSwitches();

@@ -617,11 +617,14 @@ void TKaMainEdit::WndProc(TMessage& Message)
             }
             // The first character of an edit: the value before it goes to
             // the undo stack with the status change, then the text is
-            // replaced.
+            // replaced. A field reached by the keyboard (Tab, Enter, an
+            // arrow) shows its whole value, as on any desktop, and the first
+            // key replaces it whatever the switch ClearsOnType() says: the
+            // switch decides only what a click does (see the click below).
             SetEdited();
             if (alive.expired()) return;
             if (ch != '\r') {
-                if (Globals && Globals->ClearOnType) ClearText();
+                ClearText();
                 TCustomControl::WndProc(Message);
                 if (alive.expired()) return;
             }
@@ -653,8 +656,10 @@ void TKaMainEdit::WndProc(TMessage& Message)
                 } else if (FStatus != msEdited) {
                     SetEdited();
                     if (alive.expired()) return;
-                    // A number is typed anew more often than mended: the
-                    // click selects it, and the first key replaces it.
+                    // A number is typed anew more often than mended: while
+                    // the switch is on, the click selects it and the first
+                    // key replaces it; off, the caret stays where the mouse
+                    // fell. The switch's one reader.
                     if (ClickSelectsAll() && Globals && Globals->ClearsOnType() && FStatus == msEdited)
                         FClickSelected = SelectAll();
                 }

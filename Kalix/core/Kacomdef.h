@@ -166,8 +166,11 @@ struct TKaConfig {
     // Where the program keeps the switch ClearOnType follows (its options,
     // read at each use so that a change holds at once); none: ClearOnType.
     bool (*ClearOnTypeSource)() = nullptr;
-    // Whether the first character typed into a field that is not being
-    // edited replaces its text (and a click into a number field selects it).
+    // Whether a click into a number field that is not being edited selects
+    // the number, so that the number typed next replaces it (off: the caret
+    // goes where the mouse fell). The switch's only reader. A field reached
+    // by the keyboard shows its whole value and the first key replaces it,
+    // whatever the switch.
     bool ClearsOnType() const { return ClearOnTypeSource ? ClearOnTypeSource() : ClearOnType; }
 
     // The same fields under the names the control chapters use.

@@ -220,4 +220,55 @@ TEST_F(EditClickTest, TabIntoAFormulaFieldSelectsTheFormulaAsInANumberField)
     EXPECT_EQ(data->GetExpression("Expr"), "12");
 }
 
+// The switch decides only the click. A field reached with Tab is active (its
+// whole value shown) and the first key replaces it with the switch on or off, as on
+// any desktop; a click with the switch off places the caret. The switch is
+// read in one place: the field the library keeps and the program's source
+// give the same answers.
+TEST_F(EditClickTest, TabSelectsTheValueWhateverTheSwitchAndTheSwitchDecidesTheClick)
+{
+    static bool kept = false;
+    struct Case {
+        bool field;
+        bool (*source)();
+        const char* clickSelection;
+        double clickStored;
+    } cases[] = {
+        {false, nullptr, "0-0", 312.5},
+        {true, nullptr, "0-5", 3.0},
+        {true, [] { return kept; }, "0-0", 312.5},
+    };
+    auto* before = Field<TKaStringEdit>("Text", 10, 10);
+    auto* dbl = Field<TKaDoubleEdit>("Double", 10, 40);
+    dbl->SetDecimalPlaces(2);
+    ShowWithOther();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field ? "field on" : "field off") + (c.source ? ", source off" : ""));
+        Globals->ClearOnType = c.field;
+        Globals->ClearOnTypeSource = c.source;
+        // Tab: the whole number, replaced by the first key.
+        data->SetDouble("Double", 12.5);
+        dbl->GetData();
+        Focus(before);
+        Press(VK_TAB);
+        ASSERT_EQ(VclTest::FocusedControl(), dbl);
+        EXPECT_EQ(dbl->Status(), msActive);
+        TypeKeys("3");
+        EXPECT_EQ(dbl->Text(), "3");
+        Press(VK_TAB);
+        EXPECT_DOUBLE_EQ(data->GetDouble("Double"), 3.0);
+        // A click before the first digit: the switch decides.
+        data->SetDouble("Double", 12.5);
+        dbl->GetData();
+        Focus(other);
+        ClickAt(dbl, 0);
+        EXPECT_EQ(Selection(dbl), c.clickSelection);
+        TypeKeys("3");
+        Press(VK_TAB);
+        EXPECT_DOUBLE_EQ(data->GetDouble("Double"), c.clickStored);
+    }
+    Globals->ClearOnTypeSource = nullptr;
+    Globals->ClearOnType = true;
+}
+
 }  // namespace
