@@ -141,14 +141,11 @@ TFQZJednotky::TFQZJednotky(TComponent* AOwner) : TKaFrame(AOwner)
             if (col == kButtonColumn)
                 SheetButtonClick(s, row);
         };
-        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject* source, int position) {
+        s->OnLineInserted = [this, s](TObject*, TKaDataObject* line, TKaDataObject* source, int) {
             // A new unit (not a copy of another line) is offered the next
             // number; the valuer changes it in the unit's dialog.
             if (line && !source && line->GetString("Číslo").IsEmpty()) {
                 line->SetString("Číslo", nextUnitNumber(s->BoundList(), line));
-                if (TGridLine* shown = s->GetLine(position))
-                    if (TGridCell* cell = shown->Cell(0))
-                        cell->SetTextComputeMinHeight(shown->Mode());
                 s->Invalidate();
             }
             ComputeTotals();

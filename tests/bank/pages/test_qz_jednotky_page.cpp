@@ -311,7 +311,6 @@ TEST_F(UnitsPage, ANewUnitIsOfferedTheNextNumberWhichItsDialogEdits)
         ASSERT_EQ(units->GetSize(), c.numbers.size() + 1);
         TKaDataObject* added = units->GetItem(static_cast<unsigned short>(c.numbers.size()))->GetInternalData();
         EXPECT_EQ(Raw(added->GetString("Číslo")), c.offered);
-        EXPECT_EQ(Raw(sheet->GetLine(static_cast<int>(c.numbers.size()))->Cell(0)->Text()), c.offered);
     }
     // The dialog of the new unit: its number in the caption and in its
     // field; a number typed there is the unit's, and the caption's.

@@ -666,7 +666,8 @@ TEST_F(ViewingWalk, TheApartmentBuildingShowsItsUsableAreaAndNumberedUnitsAsStor
     const char* numbers[] = {"101", "102", "103"};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Utf8(units->KaSheet1->GetLine(i)->Cell(0)->Text()), numbers[i]);
-    EXPECT_EQ(Utf8(units->KaDoubleEdit1->Text()), "13 451 300");
+    // Thousands apart by no-break spaces.
+    EXPECT_EQ(Utf8(units->KaDoubleEdit1->Text()), "13\xC2\xA0" "451\xC2\xA0" "300");
     EXPECT_TRUE(review->Saved);
 }
 

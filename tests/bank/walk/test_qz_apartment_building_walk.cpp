@@ -157,7 +157,13 @@ protected:
         };
         closer->SetEnabled(true);
         // The bank's technician, as Volby → Nastavení → Quorvia stores him.
+        // What the options held is put back after the test.
         TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
+        savedExternal = bank->GetBool("External");
+        savedInternal = bank->GetByte("Interní odhad");
+        savedTechnician = bank->GetString("Technik");
+        savedTechnicianId = bank->GetBookCode("Technik ičo");
+        savedValuerId = bank->GetDword("IdOdh");
         bank->SetBool("External", false);
         bank->SetByte("Interní odhad", 0);
         bank->SetBookCode("Technik ičo", "101");
@@ -168,6 +174,12 @@ protected:
     {
         if (closer)
             closer->SetEnabled(false);
+        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
+        bank->SetBool("External", savedExternal);
+        bank->SetByte("Interní odhad", savedInternal);
+        bank->SetString("Technik", savedTechnician);
+        bank->SetBookCode("Technik ičo", savedTechnicianId);
+        bank->SetDword("IdOdh", savedValuerId);
         runDialog.Restore();
         comparableDialog.Restore();
         xmlOutputServices.Restore();
@@ -291,6 +303,10 @@ protected:
 
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
+    bool savedExternal = false;
+    unsigned char savedInternal = 0;
+    TKaString savedTechnician, savedTechnicianId;
+    std::uint32_t savedValuerId = 0;
     std::string evalShown;
     vestora_test::ScopedHook xmlOutputServices, runDialog, comparableDialog;
 };
