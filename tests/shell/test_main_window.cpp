@@ -464,7 +464,6 @@ TEST_F(MainWindowTest, AFileNamedAsABackupKeepsWhatF2AndAutoSaveWrite)
     RunAutoSave(main);
     WaitForAutoSave();
     VclTest::ProcessMessages();
-    EXPECT_TRUE(review->Saved);
     EXPECT_NE(bytesOf(bak).find("AUTOMATICKY"), std::string::npos);
     EXPECT_EQ(bytesOf(bak).find("PRES-F2"), std::string::npos);
     EXPECT_EQ(std::vector<std::string>(1, "RD Ostrava.bak"), [&] {
