@@ -34,11 +34,13 @@ struct TEnding {
 };
 TEnding g_state;
 
-// The editors with work in progress, in the order they registered.
+// The editors with work in progress, in the order they registered. Never
+// destroyed: the work is kept on the way out of exit too, after the static
+// objects made later than the exit hook are gone.
 std::vector<TKeptAtEnd*>& Editors()
 {
-    static std::vector<TKeptAtEnd*> editors;
-    return editors;
+    static auto* editors = new std::vector<TKeptAtEnd*>;
+    return *editors;
 }
 
 void Say(const char* cp1250)

@@ -472,6 +472,37 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
         << vestora_test::ReadText(errors);
 }
 
+// The display goes away while "Editor profilů" holds an unsaved template
+// edit: the edit is saved on the way out, and the program ends without a
+// crash.
+TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
+{
+    ProgramWorld world;
+    WriteOptions(world, 30);
+    UseDrivenProgram(world);
+    for (const char* f : {"sysprof.dat", "sysvar.rtf"})
+        std::filesystem::copy_file(std::string(VESTORA_PROGRAM_DIR) + "/" + f, world.program + f);
+    XServer x;
+    ASSERT_FALSE(x.Display().empty());
+    const std::string notes = world.root + "notes.txt";
+    const std::string errors = world.root + "stderr.txt";
+    world.extraEnv = {"VESTORA_DRIVE=profile", "VESTORA_DRIVE_NOTES=" + notes};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = StartOnDisplay(world, x.Display(), errors);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << vestora_test::ReadText(errors);
+    ASSERT_TRUE(Noted(notes, "profile edited", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
+    std::this_thread::sleep_for(300ms);
+
+    x.Kill();
+    const int status = world.Wait(pid, 20s);
+    EXPECT_NE(status, -1) << "still running";
+    EXPECT_LT(status, 128) << "ended by a signal\n" << vestora_test::ReadText(errors);
+    EXPECT_NE(vestora_test::ReadText(world.program + "sysvar.rtf").find("PROFILPREDKONCEM"), std::string::npos)
+        << vestora_test::ReadText(errors);
+}
+
 // "Editor profilů" holding an unsaved template edit when the desktop ends the
 // program: the edit is saved into the template pair, as the answer Yes to
 // its close question saves it, and the program ends in order.
