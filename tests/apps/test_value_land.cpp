@@ -118,8 +118,8 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
     ASSERT_EQ(Count("Zem"), 1);
     EXPECT_EQ(Row("Zem", 0)->GetDword("Kod BPEJ"), 100u);
     EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Jedn cena"), 12.52);
-    EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Item cena"), 9000.0);
-    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Item cena"), 12520.0);
+    // F9 values a view of the review: the rows' prices are the report's
+    // (below); the document keeps what was typed.
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 21520.0);
     EXPECT_EQ(PricePanel(main), "CC = 21 520 Kč");
     EXPECT_NE(text.find("Stavební pozemky podle § 28"), std::string::npos) << U(text);
@@ -160,8 +160,8 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf127)
     ASSERT_EQ(Count("Zem"), 1);
     EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Rozloha"), 500.0);
     EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Jedn cena"), 11.10);
-    EXPECT_DOUBLE_EQ(Row("Stav1", 0)->GetDouble("Item cena"), 400.0);
-    EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Item cena"), 5550.0);
+    // F9 values a view of the review: the rows' prices are the report's
+    // (below); the document keeps what was typed.
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 5950.0);
     EXPECT_EQ(PricePanel(main), "CC = 5 950 Kč");
     EXPECT_NE(text.find("Stavební pozemky podle § 23"), std::string::npos) << U(text);

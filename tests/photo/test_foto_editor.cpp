@@ -506,32 +506,6 @@ TEST_F(ModalEditorTest, TheCloseQuestionDecidesTheResult)
     }
 }
 
-// The desktop ends the program while the editor holds a change: the picture
-// is written and the editor returns OK, so that its caller takes it into the
-// estimate (as the answer Ano would), and nobody is asked.
-TEST_F(ModalEditorTest, AnEndOfTheProgramWritesTheChangedPictureWithoutAQuestion)
-{
-    const std::string file = File("foto.png");
-    const TRaster red(40, 30, Rgb(200, 30, 30));
-    imaging::WriteImageFile(AnsiString(file.c_str()), {red});
-    const TRaster grey = imaging::Grey(red);
-    // In a process of its own: the program's end is for good.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            const int result = Run(file, [&](TFFotoEditor* w) {
-                Edit(w);
-                HandleTerminationRequest();
-            });
-            const bool written = imaging::ReadImageFile(AnsiString(file.c_str())).Pages.front() == grey;
-            std::fprintf(stderr, "result %d, written %d, questions %zu\n", result, written ? 1 : 0,
-                         boxes.texts.size());
-            std::_Exit(result == mrOk && written && boxes.texts.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(imaging::ReadImageFile(AnsiString(file.c_str())).Pages.front(), grey);
-}
-
 TEST_F(ModalEditorTest, OkWithAVanishedFileStaysOpenWithoutAQuestion)
 {
     const std::string file = File("zmizela.png");

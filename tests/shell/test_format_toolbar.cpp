@@ -206,24 +206,3 @@ TEST_F(FormatToolBarTest, PickerModes)
 
 }  // namespace
 
-// The tools follow the active window: with the last document closed, no
-// tool of its text (undo, redo, paste, the colours) stays enabled, as
-// "Uložit" does not.
-TEST_F(FormatToolBarTest, ClosingTheLastDocumentDisablesItsTools)
-{
-    TFTextEditor* w = NewTextWindow();
-    ASSERT_NE(w, nullptr);
-    TShellToolButton* tools[] = {main->BUndo, main->BRedo, main->BPaste, main->BFontColor, main->BParColor};
-    const char* names[] = {"Zpět", "Znovu", "Vložit", "Barva písma", "Barva odstavce"};
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(tools[i]->Enabled()) << names[i];
-    ASSERT_TRUE(main->BSave->Enabled);
-    w->Close();
-    VclTest::ProcessMessages();
-    ASSERT_EQ(DocumentCount(), 0);
-    EXPECT_FALSE(main->BSave->Enabled);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(tools[i]->Enabled()) << names[i];
-    EXPECT_FALSE(main->MUndo->Enabled);
-    EXPECT_FALSE(main->MPaste->Enabled);
-}

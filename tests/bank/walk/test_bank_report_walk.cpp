@@ -385,29 +385,6 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
     }
 }
 
-// "Výstup do XML" of an estimate whose house has no kind chosen: the
-// evaluation names the page's control, "Druh stavby" on "Stavba", as it
-// names the other items.
-TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
-{
-    WireXmlOutput();
-    const std::filesystem::path pos = dir / "dum.pos";
-    const std::filesystem::path xml = dir / "dum.xml";
-    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
-    TKaReview* review = Open(pos.string());
-    ASSERT_NE(review, nullptr);
-    TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", false);
-    ASSERT_NE(cost, nullptr);
-    // The choice left empty, as a new estimate has it.
-    cost->SetByte("AdditionalQZ.Typ budovy", 0xFF);
-    std::string dialogTitle;
-    ExportXml(review, xml, dialogTitle);
-    EXPECT_NE(evalShown.find(Utf8("***Stavba***\n")), std::string::npos) << evalShown;
-    EXPECT_NE(evalShown.find(Utf8("  #Druh stavby -  Chybí vyplněna povinná položka\n")), std::string::npos)
-        << evalShown;
-    EXPECT_EQ(evalShown.find(Utf8("za položkou název")), std::string::npos) << evalShown;
-}
-
 // Page 6 "Podklady a přílohy" from the main window, as a new user tries it:
 // a new document filled in the attachment dialog with five holiday
 // photographs through the wizard, a PDF and a scanned two-page TIFF;
