@@ -336,7 +336,10 @@ TEST_F(OutputCommandsTest, TheWaitForTheOpenersAnswerIsAWaitTheEndCancels)
     {
         // An opener that answers only once it is released.
         std::ofstream s(bin + "/xdg-open");
-        s << "#!/bin/sh\n: > '" << started << "'\nwhile [ ! -e '" << release << "' ]; do sleep 0.05; done\nexit 4\n";
+        // It also ends once the test's folder is gone, so that it never
+        // outlives the test holding the test program's output open.
+        s << "#!/bin/sh\n: > '" << started << "'\nwhile [ ! -e '" << release << "' ] && [ -d '" << bin
+          << "' ]; do sleep 0.05; done\nexit 4\n";
     }
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
