@@ -124,17 +124,17 @@ TKaString MailFailureText(const net::TransferResult& r, const net::SmtpAccount& 
     if (r.error == "invalid address")
         return "Adresa odesílatele v nastavení programu nebo adresa příjemce není platnou adresou elektronické pošty.";
     if (r.error.rfind("attachment cannot be read: ", 0) == 0)
-        return FromUtf8("Přílohu " + r.error.substr(27) + " nelze přečíst.");
+        return TKaString("Přílohu ") + FromUtf8(r.error.substr(27)) + " nelze přečíst.";
     if (r.unresolved)
-        return FromUtf8("Název poštovního serveru " + account.host + " nelze přeložit na adresu.");
+        return TKaString("Název poštovního serveru ") + FromUtf8(account.host) + " nelze přeložit na adresu.";
     if (r.unreachable)
-        return FromUtf8("K poštovnímu serveru " + server + " se nepodařilo připojit.");
+        return TKaString("K poštovnímu serveru ") + FromUtf8(server) + " se nepodařilo připojit.";
     if (r.timedOut)
-        return FromUtf8("Poštovní server " + server + " neodpověděl včas.");
+        return TKaString("Poštovní server ") + FromUtf8(server) + " neodpověděl včas.";
     if (r.status >= 400)
-        return FromUtf8("Poštovní server " + server + " zprávu odmítl (kód " + std::to_string(r.status) + ").");
-    return FromUtf8("Při spojení s poštovním serverem " + server + " nastala chyba (" +
-                    std::to_string(r.code) + ").");
+        return TKaString("Poštovní server ") + FromUtf8(server) + " zprávu odmítl (kód " + std::to_string(r.status).c_str() + ").";
+    return TKaString("Při spojení s poštovním serverem ") + FromUtf8(server) + " nastala chyba (" +
+           std::to_string(r.code).c_str() + ").";
 }
 
 }  // namespace

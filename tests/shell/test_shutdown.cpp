@@ -86,8 +86,9 @@ TEST(ShutDown, EveryStepRunsAfterAFailedDelete)
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
     EXPECT_EQ(world.Stop(pid), 0);
 
-    // The recovery folder: what could go went, the folders stay.
-    EXPECT_FALSE(Exists(recovery + "/a.rec"));
+    // The recovery folder: what could go went, the folders stay; a copy
+    // that could not be read ("x" is no document) stays for the next start.
+    EXPECT_TRUE(Exists(recovery + "/a.rec"));
     EXPECT_FALSE(Exists(recovery + "/sub/b.rec"));
     EXPECT_TRUE(Exists(recovery + "/sub"));
     EXPECT_TRUE(Exists(recovery + "/locked/keep.rec"));
