@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kastream.h"
 #include "photo/FFotoEditorFrame.h"
@@ -105,5 +106,13 @@ int EditPictureFile(const TKaString& fileName)
     std::unique_ptr<TFFotoEditor> editor(CreateComponent<TFFotoEditor>(nullptr));
     if (!editor->LoadFile(fileName)) return mrCancel;
     const int result = editor->Execute();
-    return result == mrOk ? mrOk : mrCancel;
+    editor.reset();
+    if (result != mrOk)
+        return mrCancel;
+    // The caller takes the written picture into the open estimate, which is
+    // then changed: closing it asks to save it, and an ending that came
+    // meanwhile keeps it again.
+    if (Globals && Globals->OnControlDataChanged)
+        Globals->OnControlDataChanged(nullptr);
+    return mrOk;
 }

@@ -2,7 +2,9 @@
 //
 // Use: EditPictureFile(path) opens the file in the editor and waits for the
 // user. mrOk: the file now holds the edited picture (written in the format
-// of its extension: JPEG, PNG or TIFF). mrCancel: the caller must not take
+// of its extension: JPEG, PNG or TIFF), which the caller takes into the open
+// estimate; the estimate is marked changed (the program's data-changed hook)
+// as a field's edit marks it. mrCancel: the caller must not take
 // the file (it may still have been written once by "Ok" before the user
 // answered "Ne"). A file that cannot be read shows the Czech error and
 // answers mrCancel without opening the editor.

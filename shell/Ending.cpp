@@ -206,6 +206,18 @@ void HandleTerminationRequest()
     }
 }
 
+void ForgetEndingForTests()
+{
+    if (g_state.ending && GetMessageBoxUI() == &g_endingUI)
+        SetMessageBoxUI(g_endingUI.previous);
+    g_endingUI.previous = nullptr;
+    const bool endInTime = g_state.endInTime;
+    g_state = TEnding{};
+    g_state.endInTime = endInTime;
+    for (TKeptAtEnd* editor : Editors())
+        editor->FKept = false;
+}
+
 void PollTermination()
 {
     if (platform::TerminationRequested() || (g_state.ending && !g_state.closing))

@@ -74,6 +74,7 @@ public:
 
 private:
     friend void KeepWorkForEnding();
+    friend void ForgetEndingForTests();
     std::function<void()> FKeep;
     bool FKept = false;
 };
@@ -81,3 +82,9 @@ private:
 // The one routine that keeps the work, once per run (later calls do
 // nothing): the editors' work, the documents, the stores and the options.
 void KeepWorkForEnding();
+
+// Tests that drive an ending in their own process (HandleTerminationRequest
+// with a window open): afterwards the ending is forgotten, so that the boxes
+// are shown again and a later ending keeps the work again. The program never
+// calls it.
+void ForgetEndingForTests();

@@ -506,6 +506,58 @@ TEST_F(ModalEditorTest, TheCloseQuestionDecidesTheResult)
     }
 }
 
+// The desktop ends the program while the editor is open: the ending's own
+// routine runs inside the editor's modal loop, as the program's timer runs
+// it. A changed picture is written and the editor returns OK, so that its
+// caller takes it into the estimate (as the answer Ano would); an unchanged
+// one is left alone. Nobody is asked.
+TEST_F(ModalEditorTest, AnEndOfTheProgramWritesTheChangedPictureWithoutAQuestion)
+{
+    const std::string file = File("foto.png");
+    const TRaster red(40, 30, Rgb(200, 30, 30));
+    const TRaster grey = imaging::Grey(red);
+    struct {
+        const char* name;
+        bool edited;
+        int result;
+        bool written;
+    } cases[] = {
+        {"changed", true, mrOk, true},
+        {"unchanged", false, mrCancel, false},
+    };
+    for (const auto& c : cases) {
+        imaging::WriteImageFile(AnsiString(file.c_str()), {red});
+        boxes.texts.clear();
+        stayedOpen = false;
+        bool ending = false;
+        int result = mrNone;
+        {
+            // The ending is this test's only: forgotten however the test ends.
+            struct Forget {
+                ~Forget() { ForgetEndingForTests(); }
+            } forget;
+            result = Run(file, [&](TFFotoEditor* w) {
+                if (c.edited)
+                    Edit(w);
+                HandleTerminationRequest();
+                ending = EndingOnTerminationRequest();
+            });
+        }
+        EXPECT_TRUE(ending) << c.name;
+        EXPECT_FALSE(stayedOpen) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_TRUE(boxes.texts.empty()) << c.name << ": " << (boxes.texts.empty() ? "" : boxes.texts[0]);
+        EXPECT_EQ(imaging::ReadImageFile(AnsiString(file.c_str())).Pages.front(), c.written ? grey : red) << c.name;
+    }
+    // Forgotten: the next close asks again.
+    imaging::WriteImageFile(AnsiString(file.c_str()), {red});
+    boxes.texts.clear();
+    boxes.answers = {KaBox::IdNo};
+    EXPECT_EQ(Run(file, [&](TFFotoEditor* w) { Edit(w), VclTest::CloseWindow(w); }), mrCancel);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Chcete zapsat provedené změny?");
+}
+
 TEST_F(ModalEditorTest, OkWithAVanishedFileStaysOpenWithoutAQuestion)
 {
     const std::string file = File("zmizela.png");
