@@ -14,7 +14,7 @@
 #include "frames/buildings/KindsFixture.h"
 #include "methods/Rounding.h"
 #include "platform/vcl/ComCtrls.h"
-#include "ValueSupport.h"
+#include "ValueWalkFixture.h"
 #include "support/ScopedHook.h"
 
 using namespace kindstest;
@@ -22,19 +22,12 @@ using namespace valuetest;
 
 namespace {
 
-class ValueComparisonTest : public KindFrameTest {
+class ValueComparisonTest : public ValueWalkTest {
 protected:
-    void SetUp() override
-    {
-        KindFrameTest::SetUp();
-        FreeOptions();
-        SetUpReporter(main);
-    }
     void TearDown() override
     {
         modalRunner.Restore();
-        KindFrameTest::TearDown();
-        FreeOptions();
+        ValueWalkTest::TearDown();
     }
 
     // A line of an area list: the room's name on the trailing line makes

@@ -18,7 +18,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
 #include "Kalix/richtext/KaRichText.h"
-#include "ValueSupport.h"
+#include "ValueWalkFixture.h"
 #include "frames/buildings/FBudovaFrame.h"
 #include "frames/buildings/FBytBudovaFrame.h"
 #include "frames/buildings/FKorekceKPFrame.h"
@@ -33,29 +33,6 @@ using namespace valuetest;
 
 namespace {
 
-// A report as F9 showed it.
-struct Printed {
-    std::string text;
-    bool Has(const std::string& part) const { return text.find(part) != std::string::npos; }
-    // The amount of a line "label:\t1 234,56 Kč" (the grouping blanks taken
-    // out); NaN when the line is missing.
-    double Amount(const std::string& label) const
-    {
-        const std::size_t at = text.find(label + ":\t");
-        if (at == std::string::npos)
-            return std::nan("");
-        std::string digits;
-        for (std::size_t i = at + label.size() + 2; i < text.size() && text[i] != '\n' && text[i] != 'K'; ++i) {
-            const char c = text[i];
-            if (c == ',')
-                digits += '.';
-            else if ((c >= '0' && c <= '9') || c == '-')
-                digits += c;
-        }
-        return std::strtod(digits.c_str(), nullptr);
-    }
-};
-
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
     std::size_t n = 0;
@@ -64,36 +41,8 @@ std::size_t Occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
-class ValueDecreeFiguresTest : public KindFrameTest {
+class ValueDecreeFiguresTest : public ValueWalkTest {
 protected:
-    void SetUp() override
-    {
-        KindFrameTest::SetUp();
-        FreeOptions();
-        SetUpReporter(main);
-    }
-    void TearDown() override
-    {
-        KindFrameTest::TearDown();
-        FreeOptions();
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            VclTest::ProcessMessages();
-    }
-    TKaList* List(const char* name) { return Input()->GetList(name); }
-    void AddRow(TKaDataClass* cls, const char* list, const char* name, const char* item, const char* formula,
-                double height = 0.0)
-    {
-        auto* row = new TKaDataClassObject(cls);
-        row->SetString("Nazev", name);
-        row->SetExpression(item, TKaExpression(formula));
-        row->SetByte("Pristavba", 255);
-        if (height > 0.0)
-            row->SetDouble("Vyska", height);
-        List(list)->Insert(row);
-    }
     // The depreciation of 30 years of 100 by the linear method.
     void ThirtyOfHundredYears()
     {
@@ -111,8 +60,8 @@ protected:
         if (!f)
             return nullptr;
         review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
-        AddRow(&DC_OP, "OP", "1.NP", "OP", "10*10*3");
-        AddRow(&DC_PODLAZI, "Podlazi", "1.NP", "Plocha", "10*10", 3.0);
+        AddRow(&DC_OP, "OP", "1.NP", "OP", "10*10*3", 255);
+        AddRow(&DC_PODLAZI, "Podlazi", "1.NP", "Plocha", "10*10", 255, 3.0);
         ThirtyOfHundredYears();
         f->FPodlaziFrame1->PodlaziGrid->GetData();
         f->FPodlaziFrame1->OPGrid->GetData();
@@ -149,17 +98,7 @@ protected:
     }
     // F9 in the object window: the report it shows; the texts of the boxes
     // it showed are kept in `boxes`.
-    Printed Value()
-    {
-        boxes.Clear();
-        PressF9(window);
-        Printed out;
-        if (TFTextEditor* shown = ActiveTextWindow())
-            out.text = TextOf(shown);
-        KalixBasedApplication->ChangeActiveWnd(window);
-        Settle();
-        return out;
-    }
+    Printed Value() { return ValueWalkTest::Value(true); }
     std::string BoxTexts() const
     {
         std::string all;
@@ -307,8 +246,8 @@ TEST_F(ValueDecreeFiguresTest, AHallWithoutTheDecreesSharesIsToldSo)
     ASSERT_NE(f, nullptr);
     review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
     Input()->SetDword("Typ", 4);
-    AddRow(&DC_OP, "OP", "Hala", "OP", "20*10*6");
-    AddRow(&DC_PODLAZI, "Podlazi", "Hala", "Plocha", "20*10", 6.0);
+    AddRow(&DC_OP, "OP", "Hala", "OP", "20*10*6", 255);
+    AddRow(&DC_PODLAZI, "Podlazi", "Hala", "Plocha", "20*10", 255, 6.0);
     ThirtyOfHundredYears();
     VclTest::ShowAndActivate(window);
     f->PageControl1->SetActivePageIndex(1);

@@ -21,7 +21,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
-#include "ValueSupport.h"
+#include "ValueWalkFixture.h"
 #include "frames/buildings/FDomekFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FPodlaziFrame.h"
@@ -34,43 +34,8 @@ using namespace valuetest;
 
 namespace {
 
-// The figures of a report's depreciation: the lines after "Odpočet
-// opotřebení" up to the price found.
-struct Printed {
-    std::string text;
-    bool Has(const std::string& line) const { return text.find(line) != std::string::npos; }
-    // The amount of a line "label:\t1 234,56 Kč" (blanks of the grouping
-    // taken out); NaN when the line is missing.
-    double Amount(const std::string& label) const
-    {
-        const std::size_t at = text.find(label + ":\t");
-        if (at == std::string::npos)
-            return std::nan("");
-        std::string digits;
-        for (std::size_t i = at + label.size() + 2; i < text.size() && text[i] != '\n' && text[i] != 'K'; ++i) {
-            const char c = text[i];
-            if (c == ',')
-                digits += '.';
-            else if ((c >= '0' && c <= '9') || c == '-')
-                digits += c;
-        }
-        return std::strtod(digits.c_str(), nullptr);
-    }
-};
-
-class ValueHouseAnalyticTest : public KindFrameTest {
+class ValueHouseAnalyticTest : public ValueWalkTest {
 protected:
-    void SetUp() override
-    {
-        KindFrameTest::SetUp();
-        FreeOptions();
-        SetUpReporter(main);
-    }
-    void TearDown() override
-    {
-        KindFrameTest::TearDown();
-        FreeOptions();
-    }
     // The object window opened from its review's window, as the valuer
     // opens it: the review's valuation date reaches the window.
     void OpenFromTheReviewWindow()
@@ -88,23 +53,6 @@ protected:
         window->SetBounds(0, 0, 1000, 700);
         VclTest::ShowAndActivate(window);
         VclTest::ProcessMessages();
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            VclTest::ProcessMessages();
-    }
-    TKaList* List(const char* name) { return Input()->GetList(name); }
-    void AddRow(TKaDataClass* cls, const char* list, const char* name, const char* item, const char* formula,
-                unsigned char part, double height = 0.0)
-    {
-        auto* row = new TKaDataClassObject(cls);
-        row->SetString("Nazev", name);
-        row->SetExpression(item, TKaExpression(formula));
-        row->SetByte("Pristavba", part);
-        if (height > 0.0)
-            row->SetDouble("Vyska", height);
-        List(list)->Insert(row);
     }
     // A new family house valued by the decree 540/2020 (index 10), with a
     // storey of 12 × 10 m, 2,8 m high, and, when asked, a garage annex of
@@ -135,35 +83,6 @@ protected:
         Settle();
         return f;
     }
-    // Picks an entry of a selection's menu with the mouse.
-    void Choose(TFDomekFrame* f, TKaSelection* selection, const char* caption)
-    {
-        f->KaScrollBox1->ScrollInView(selection);
-        Settle();
-        bool found = false;
-        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-            for (int i = 0; i < m->Items()->Count(); ++i)
-                if (Raw(m->Items()->Items(i)->Caption) == caption) {
-                    found = true;
-                    return m->Items()->Items(i);
-                }
-            return nullptr;
-        });
-        selection->SetFocus();
-        Settle();
-        VclTest::Click(selection, 5, 5);
-        Settle();
-        ASSERT_TRUE(found) << caption;
-    }
-    // A field entered, the text typed, Tab.
-    void TypeInto(TWinControl* edit, const char* text)
-    {
-        edit->SetFocus();
-        Settle();
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        Settle();
-    }
     // "Analytická metoda" chosen, then on the analytic tab the default age
     // set to `age` with "Nastavit" and the average lives with "Průměrnou".
     void AnalyticWithAges(TFDomekFrame* f, const char* age)
@@ -182,44 +101,6 @@ protected:
             VclTest::Click(f->PrumerButton, 5, 5);
             Settle();
         }
-    }
-    // F9 in the object window: the report it shows (a box fails the test
-    // unless `boxesAllowed`).
-    Printed Value(bool boxesAllowed = false)
-    {
-        boxes.Clear();
-        PressF9(window);
-        if (!boxesAllowed)
-            for (const std::string& t : boxes.texts)
-                ADD_FAILURE() << U(t);
-        Printed out;
-        if (TFTextEditor* shown = ActiveTextWindow())
-            out.text = TextOf(shown);
-        KalixBasedApplication->ChangeActiveWnd(window);
-        Settle();
-        return out;
-    }
-    // The command of the analytic grid's context menu on a row clicked
-    // first; false when the menu did not offer it.
-    bool SplitFromMenu(TFDomekFrame* f, int row, const char* command)
-    {
-        const TRect cell = f->AMOGrid1->CellRect(6, row);
-        VclTest::Click(f->AMOGrid1, cell.left + 5, cell.top + 5);
-        Settle();
-        if (f->AMOGrid1->Row() != row)
-            return false;
-        TMenuItem* chosen = nullptr;
-        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-            for (int i = 0; i < m->Items()->Count(); ++i) {
-                TMenuItem* item = m->Items()->Items(i);
-                if (Raw(item->Caption) == command && item->Enabled && item->Visible)
-                    chosen = item;
-            }
-            return chosen;
-        });
-        VclTest::ContextMenu(f->AMOGrid1, cell.left + 5, cell.top + 5);
-        Settle();
-        return chosen != nullptr;
     }
     // The printed depreciation agrees with itself: the deduction gives the
     // price found, and the linear figures are not printed.

@@ -13,7 +13,7 @@
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaGrid.h"
-#include "ValueSupport.h"
+#include "ValueWalkFixture.h"
 #include "frames/buildings/FDomekFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "frames/buildings/FPodlaziFrame.h"
@@ -27,87 +27,8 @@ using namespace valuetest;
 
 namespace {
 
-class ValueHousePartsTest : public KindFrameTest {
+class ValueHousePartsTest : public ValueWalkTest {
 protected:
-    void SetUp() override
-    {
-        KindFrameTest::SetUp();
-        FreeOptions();
-        SetUpReporter(main);
-    }
-    void TearDown() override
-    {
-        KindFrameTest::TearDown();
-        FreeOptions();
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            VclTest::ProcessMessages();
-    }
-    TKaList* List(const char* name) { return Input()->GetList(name); }
-    TKaDataObject* AddRow(TKaDataClass* cls, const char* list, const char* name, const char* item,
-                          const char* formula, unsigned char part, double height = 0.0)
-    {
-        auto* row = new TKaDataClassObject(cls);
-        row->SetString("Nazev", name);
-        row->SetExpression(item, TKaExpression(formula));
-        row->SetByte("Pristavba", part);
-        if (height > 0.0)
-            row->SetDouble("Vyska", height);
-        List(list)->Insert(row);
-        return row;
-    }
-    // Picks an entry of a selection's menu with the mouse.
-    void Choose(TFDomekFrame* f, TKaSelection* selection, const char* caption)
-    {
-        f->KaScrollBox1->ScrollInView(selection);
-        Settle();
-        bool found = false;
-        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-            for (int i = 0; i < m->Items()->Count(); ++i)
-                if (Raw(m->Items()->Items(i)->Caption) == caption) {
-                    found = true;
-                    return m->Items()->Items(i);
-                }
-            return nullptr;
-        });
-        selection->SetFocus();
-        Settle();
-        VclTest::Click(selection, 5, 5);
-        Settle();
-        ASSERT_TRUE(found) << caption;
-    }
-    void TypeInto(TWinControl* edit, const char* text)
-    {
-        edit->SetFocus();
-        Settle();
-        VclTest::TypeText(text);
-        VclTest::PressKey(VK_TAB);
-        Settle();
-    }
-    // The command of the analytic grid's context menu on a row, the row
-    // made current with the mouse; false when the menu did not offer it.
-    bool SplitFromMenu(TFDomekFrame* f, int row, const char* command)
-    {
-        const TRect cell = f->AMOGrid1->CellRect(6, row);
-        VclTest::Click(f->AMOGrid1, cell.left + 5, cell.top + 5);
-        Settle();
-        if (f->AMOGrid1->Row() != row)
-            return false;
-        TMenuItem* chosen = nullptr;
-        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-            for (int i = 0; i < m->Items()->Count(); ++i) {
-                TMenuItem* item = m->Items()->Items(i);
-                if (Raw(item->Caption) == command && item->Enabled && item->Visible)
-                    chosen = item;
-            }
-            return chosen;
-        });
-        VclTest::ContextMenu(f->AMOGrid1, cell.left + 5, cell.top + 5);
-        Settle();
-        return chosen != nullptr;
-    }
     // F9 in the object window: the report window opens and no box shows.
     void ValueWithoutError()
     {

@@ -35,36 +35,15 @@
 #include "shell/StartupMainWindow.h"
 #include "shell/StatusPanels.h"
 #include "support/ScopedHook.h"
+#include "ValueWalkFixture.h"
 
 using namespace kindstest;
+using valuetest::U;
 
 namespace {
 
-// Texts are compared as the system keeps them (the literals are compiled to
-// the same 8-bit text); U() makes a failure message readable.
-std::string U(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
-
-class ValueObjectTest : public KindFrameTest {
+class ValueObjectTest : public valuetest::ValueWalkTest {
 protected:
-    void SetUp() override
-    {
-        KindFrameTest::SetUp();
-        FreeOptions();
-        // The main window's report engine with the program's own profiles.
-        TKaReporter* r = main->KaReporter1;
-        r->ProgramDir = VESTORA_PROGRAM_DIR "/";
-        r->ProfileFileName = VESTORA_PROGRAM_DIR "/sysprof.dat";
-        r->VariantFileName = VESTORA_PROGRAM_DIR "/sysvar.rtf";
-        r->InitProfiles(true, false);
-        RegisterMainWindowReportFunctions(main);
-        GetOptionGroup(OG_PRINT)->SetInt32("Profil", 1);
-    }
-    void TearDown() override
-    {
-        KindFrameTest::TearDown();
-        FreeOptions();
-    }
-
     // A family house under 295/1994 (the decree's worked case: 500 m³ of
     // one row at 2 290 Kč/m³ gives 1 145 000 Kč before depreciation).
     TFDomekFrame* OpenHouse()
