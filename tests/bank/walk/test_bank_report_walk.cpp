@@ -385,6 +385,39 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
     }
 }
 
+// "Výstup do XML" of an estimate whose house has no kind chosen (the
+// stored house is valued in its future state, and both states' method
+// data are left without it): the evaluation names the page's control,
+// "Druh stavby" on "Stavba", as it names the other items.
+TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
+{
+    WireXmlOutput();
+    const std::filesystem::path pos = dir / "dum.pos";
+    const std::filesystem::path xml = dir / "dum.xml";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    int emptied = 0;
+    for (bool future : {false, true})
+        if (TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", future)) {
+            cost->SetByte("AdditionalQZ.Typ budovy", 0xFF);
+            ++emptied;
+        }
+    ASSERT_GT(emptied, 0);
+    std::string dialogTitle;
+    const std::string written = ExportXml(review, xml, dialogTitle);
+    EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
+    EXPECT_EQ(written, "");
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_NE(evalShown.find(Utf8("***Stavba***\n")), std::string::npos) << evalShown;
+    EXPECT_NE(evalShown.find(Utf8("  #Druh stavby -  Chybí vyplněna povinná položka\n")), std::string::npos)
+        << evalShown;
+    EXPECT_EQ(evalShown.find(Utf8("za položkou název")), std::string::npos) << evalShown;
+    EXPECT_EQ(evalShown.find(Utf8("Typ budovy")), std::string::npos) << evalShown;
+    // No success is announced.
+    EXPECT_EQ(AllBoxes().find(Utf8("úspěšně")), std::string::npos) << AllBoxes();
+}
+
 // Page 6 "Podklady a přílohy" from the main window, as a new user tries it:
 // a new document filled in the attachment dialog with five holiday
 // photographs through the wizard, a PDF and a scanned two-page TIFF;
