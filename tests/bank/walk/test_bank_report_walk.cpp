@@ -89,11 +89,6 @@ protected:
         MainWindowWalk::SetUp();
         InstallMainWindowHooks();
     }
-    void TearDown() override
-    {
-        UnwireXmlOutput();
-        MainWindowWalk::TearDown();
-    }
     // "Prohlédnout odhad": the preview window it opens, or none.
     TFTextEditor* Preview(TKaReview* review)
     {
@@ -123,37 +118,10 @@ protected:
     // Answers the bank's schema written for xmllint.
     std::string WireXmlOutput()
     {
-        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
-        TFXSDEval* window = eval.get();
-        xmlOutput = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
-        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
-            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
-        };
-        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
-            ValidateXmlIdentifications(review, list);
-        };
-        InstallXmlOutput(main);
-        closer = std::make_unique<TTimer>(nullptr);
-        closer->SetInterval(10);
-        closer->OnTimer = [this](TObject*) {
-            if (!eval->Visible())
-                return;
-            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += Utf8(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
-            eval->SetModalResult(2);
-        };
-        closer->SetEnabled(true);
+        WireXmlEvaluation();
         GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
         GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
         return qzschema::WriteSchemaFiles((dir / "schema").string());
-    }
-    void UnwireXmlOutput()
-    {
-        if (closer)
-            closer->SetEnabled(false);
-        xmlOutput.Restore();
-        closer.reset();
-        eval.reset();
     }
     // "Výstup do XML" of the review into xml, chosen in the save dialog,
     // with the title page's checks passed; the text written ("" for none)
@@ -187,10 +155,6 @@ protected:
         return all;
     }
 
-    std::unique_ptr<TFXSDEval> eval;
-    std::unique_ptr<TTimer> closer;
-    vestora_test::ScopedHook xmlOutput;
-    std::string evalShown;
 };
 
 TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
