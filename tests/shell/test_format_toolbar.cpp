@@ -230,10 +230,10 @@ TEST_F(FormatToolBarTest, ClosingTheLastDocumentDisablesItsTools)
         // dialog, should one come, is cancelled).
         boxes.boxes.clear();
         boxes.answers = {KaBox::IdNo};
-        fileDialogs = vestora_test::ScopedHook(SetFileDialogHandler, [](TOpenDialog*) { return false; });
+        vestora_test::ScopedHook cancelSave(SetFileDialogHandler, [](TOpenDialog*) { return false; });
         VclTest::CloseWindow(w);
         VclTest::ProcessMessages();
-        fileDialogs.Restore();
+        cancelSave.Restore();
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_NE(Utf8(boxes.boxes[0].Text).find(Utf8("chcete jej před zavřením okna uložit?")), std::string::npos);
         ASSERT_EQ(DocumentCount(), 0);
