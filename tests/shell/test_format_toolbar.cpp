@@ -206,3 +206,43 @@ TEST_F(FormatToolBarTest, PickerModes)
 
 }  // namespace
 
+
+namespace {
+
+// The tools follow the active window: the last document closed with its
+// window's close button, no tool of its text (undo, redo, paste, the
+// colours) stays enabled, as "Uložit" does not; a document opened again
+// brings them back.
+TEST_F(FormatToolBarTest, ClosingTheLastDocumentDisablesItsTools)
+{
+    TShellToolButton* tools[] = {main->BUndo, main->BRedo, main->BPaste, main->BFontColor, main->BParColor};
+    const char* names[] = {"Zpět", "Znovu", "Vložit", "Barva písma", "Barva odstavce"};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TFTextEditor* w = NewTextWindow();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(tools[i]->Enabled()) << names[i];
+        ASSERT_TRUE(main->BSave->Enabled);
+        ASSERT_TRUE(main->MUndo->Enabled);
+        ASSERT_TRUE(main->MPaste->Enabled);
+        // A new text is not saved: closing asks, and "Ne" drops it (a save
+        // dialog, should one come, is cancelled).
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdNo};
+        vestora_test::ScopedHook cancelSave(SetFileDialogHandler, [](TOpenDialog*) { return false; });
+        VclTest::CloseWindow(w);
+        VclTest::ProcessMessages();
+        cancelSave.Restore();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(Utf8(boxes.boxes[0].Text).find(Utf8("chcete jej před zavřením okna uložit?")), std::string::npos);
+        ASSERT_EQ(DocumentCount(), 0);
+        EXPECT_FALSE(main->BSave->Enabled);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(tools[i]->Enabled()) << names[i];
+        EXPECT_FALSE(main->MUndo->Enabled);
+        EXPECT_FALSE(main->MPaste->Enabled);
+    }
+}
+
+}  // namespace

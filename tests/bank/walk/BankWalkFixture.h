@@ -8,11 +8,15 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaCodeBookProvider.h"
 #include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/lists/KaSheet.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "Kalix/richtext/KaReporter.h"
@@ -20,27 +24,59 @@
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaTHU.h"
+#include "bank/model/QZIdentificationCheck.h"
+#include "bank/pages/FXSDEval.h"
+#include "bank/pages/MenuChoice.h"
+#include "bank/pages/TypeInto.h"
+#include "bank/pages/XmlExportFlow.h"
+#include "frames/buildings/FPorovTrhFrame.h"
+#include "methods/BudovyRamce.h"
+#include "model/DecreeIndex.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "platform/win/Codepage.h"
 #include "shell/FCreateFileDialog.h"
 #include "shell/FMainWindow.h"
+#include "shell/FObjekt.h"
 #include "shell/FPosudek.h"
+#include "shell/OptionGroupGuard.h"
+#include "shell/OutputCommands.h"
 #include "shell/Options.h"
 #include "shell/PageFields.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellOptions.h"
+#include "shell/ShellServices.h"
+#include "shell/SideBar.h"
 #include "shell/StartupMainWindow.h"
+#include "shell/XmlOutput.h"
 #include "support/ScopedHook.h"
 #include "support/MainFormHook.h"
 #include "platform/vcl/MenuBar.h"
 
 namespace bankwalk {
+
+using vestora_test::Utf8;
+
+// The bound control of the item among the components of the owner (and of
+// the frames it owns).
+inline TKaWinControl* Bound(TComponent* owner, const char* reference)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
+            return w;
+        if (TKaWinControl* inner = Bound(c, reference))
+            return inner;
+    }
+    return nullptr;
+}
 
 class MainWindowWalk : public ::testing::Test {
 protected:
@@ -49,6 +85,7 @@ protected:
 
     void SetUp() override
     {
+        KeepProcessState();
         const std::string program = VESTORA_PROGRAM_DIR "/";
         SetLexikonDatabasePath(program + "Lexikon.db");
         LoadCodeBooksFrom(TKaString(program.c_str()));
@@ -91,6 +128,7 @@ protected:
     }
     void TearDown() override
     {
+        UnwireXmlEvaluation();
         fileDialogs.Restore();
         if (KalixBasedApplication)
             for (TKaDocument* d : KalixBasedApplication->GetDocuments())
@@ -116,7 +154,159 @@ protected:
         }
         optionGroups.Restore();
         std::filesystem::remove_all(dir);
+        // The services and pages installed, then the options, as found.
+        installed.Restore();
+        options.clear();
     }
+    // What the tests change of the process: every option group (a copy put
+    // back at the end), the bank's and the shell's service slots, the
+    // object window's hooks, the cost frame's creator, the code books'
+    // provider and the comparables' dialog.
+    void KeepProcessState()
+    {
+        options.clear();
+        for (unsigned char g = OG_ADRESAR; g <= OG_ZNALECKY_DENIK; ++g)
+            options.push_back(std::make_unique<shelltest::OptionGroupGuard>(g));
+        TKaVariantFrameFactory costFrame = SetVecnaTHUFrameCreator(nullptr);
+        SetVecnaTHUFrameCreator(costFrame);
+        installed = vestora_test::ScopedHook(QuorviaServices(), QuorviaServices());
+        installed = vestora_test::ScopedHook(ShellServices(), ShellServices());
+        installed = vestora_test::ScopedHook(ObjectValuation(), ObjectValuation());
+        installed = vestora_test::ScopedHook(ObjectWindowHooks(), ObjectWindowHooks());
+        installed = vestora_test::ScopedHook(DecreeWindowHooks(), DecreeWindowHooks());
+        installed = vestora_test::ScopedHook(BuildingFrameHooks(), BuildingFrameHooks());
+        installed = vestora_test::ScopedHook(TFPorovTrhFrame::ComparableDialogOpener(),
+                                             TFPorovTrhFrame::ComparableDialogOpener());
+        installed = vestora_test::ScopedHook(SetVecnaTHUFrameCreator, costFrame);
+        installed = vestora_test::ScopedHook(SetCodeBookProvider, CodeBookProvider());
+    }
+    std::vector<std::unique_ptr<shelltest::OptionGroupGuard>> options;
+    vestora_test::ScopedHook installed;
+
+    // A page chosen on the side bar as the user clicks it: the page shown.
+    TControl* ShowPage(TKaReview* review, const char* caption)
+    {
+        TFPosudekBar* w = Window(review);
+        if (!w)
+            return nullptr;
+        VclTest::ShowAndActivate(main);
+        KalixBasedApplication->ChangeActiveWnd(w);
+        TSideBarGroup* g = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < g->ItemCount(); ++i)
+            if (g->Items(i)->Caption == AnsiString(caption)) {
+                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
+                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+                VclTest::ProcessMessages();
+                return w->CurrentPage();
+            }
+        std::string shown;
+        for (int i = 0; i < g->ItemCount(); ++i)
+            shown += Utf8(g->Items(i)->Caption) + "; ";
+        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
+        return nullptr;
+    }
+    // An entry of a choice field chosen in its menu as the user clicks it;
+    // false when the menu does not offer it.
+    static bool Choose(TKaSelection* field, const char* caption)
+    {
+        bool found = false;
+        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
+            for (int i = 0; i < menu->Items()->Count(); ++i)
+                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
+                    found = true;
+                    return item;
+                }
+            return nullptr;
+        });
+        field->Launch();
+        popups.Restore();
+        VclTest::ProcessMessages();
+        return found;
+    }
+    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
+    static void TypeItem(TComponent* page, const char* reference, const char* text)
+    {
+        TKaWinControl* field = Bound(page, reference);
+        ASSERT_NE(field, nullptr) << Utf8(reference);
+        Type(field, text);
+    }
+    static void TypeCell(TKaSheet* sheet, int col, int row, const char* text)
+    {
+        vestora_test::TypeIntoCell(sheet, col, row, text);
+    }
+    // "Uložit" of the menu "Soubor" (shown and enabled there) for the
+    // review's window; whether the review counts as saved after it.
+    bool SaveWithTheMenu(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(Window(review));
+        main->MenuBar1->OpenMenu(main->BSoubor);
+        EXPECT_TRUE(main->BSave->Visible && main->BSave->Enabled);
+        main->BSave->Click();
+        VclTest::ProcessMessages();
+        return review->Saved;
+    }
+    // A new row of the class at the end of the owner's list.
+    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
+    {
+        auto* row = new TKaDataClassObject(cls);
+        owner->GetList(list)->Insert(row);
+        return row;
+    }
+
+    // The bank's technician, as Volby → Nastavení → Quorvia stores him: the
+    // version for the bank's technicians, the technician chosen (the
+    // options are put back when the test ends).
+    static void NameTheBankTechnician()
+    {
+        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
+        bank->SetBool("External", false);
+        bank->SetByte("Interní odhad", 0);
+        bank->SetBookCode("Technik ičo", "101");
+        bank->SetString("Technik", "Ing. Adam Vzorový");
+        bank->SetDword("IdOdh", 101);
+    }
+
+    // "Výstup do XML" wired as the program wires it: its evaluation window,
+    // should it show, is read into evalShown (and shot as screenshot, when
+    // named) and answered NE. Put back by UnwireXmlEvaluation or the
+    // fixture's end.
+    void WireXmlEvaluation(const char* screenshot = nullptr)
+    {
+        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
+        TFXSDEval* window = eval.get();
+        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
+        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
+            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
+        };
+        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
+            ValidateXmlIdentifications(review, list);
+        };
+        InstallXmlOutput(main);
+        closer = std::make_unique<TTimer>(nullptr);
+        closer->SetInterval(10);
+        closer->OnTimer = [this, screenshot](TObject*) {
+            if (!eval->Visible())
+                return;
+            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
+                evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
+            if (screenshot)
+                shelltest::Screenshot(eval.get(), screenshot);
+            eval->SetModalResult(2);
+        };
+        closer->SetEnabled(true);
+    }
+    void UnwireXmlEvaluation()
+    {
+        if (closer)
+            closer->SetEnabled(false);
+        xmlOutputServices.Restore();
+        closer.reset();
+        eval.reset();
+    }
+    std::unique_ptr<TFXSDEval> eval;
+    std::unique_ptr<TTimer> closer;
+    vestora_test::ScopedHook xmlOutputServices;
+    std::string evalShown;
     // The main window's hooks, as the program installs them at its start
     // (what the menus offer follows the active window); put back when the
     // test ends.

@@ -89,11 +89,6 @@ protected:
         MainWindowWalk::SetUp();
         InstallMainWindowHooks();
     }
-    void TearDown() override
-    {
-        UnwireXmlOutput();
-        MainWindowWalk::TearDown();
-    }
     // "Prohlédnout odhad": the preview window it opens, or none.
     TFTextEditor* Preview(TKaReview* review)
     {
@@ -123,37 +118,10 @@ protected:
     // Answers the bank's schema written for xmllint.
     std::string WireXmlOutput()
     {
-        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
-        TFXSDEval* window = eval.get();
-        xmlOutput = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
-        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
-            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
-        };
-        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
-            ValidateXmlIdentifications(review, list);
-        };
-        InstallXmlOutput(main);
-        closer = std::make_unique<TTimer>(nullptr);
-        closer->SetInterval(10);
-        closer->OnTimer = [this](TObject*) {
-            if (!eval->Visible())
-                return;
-            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += Utf8(eval->Memo1->Lines()->Strings(i).c_str()) + "\n";
-            eval->SetModalResult(2);
-        };
-        closer->SetEnabled(true);
+        WireXmlEvaluation();
         GetOptionGroup(OG_QUORVIA)->SetBool("External", true);
         GetOptionGroup(OG_USER)->SetString("Os cislo", "17");
         return qzschema::WriteSchemaFiles((dir / "schema").string());
-    }
-    void UnwireXmlOutput()
-    {
-        if (closer)
-            closer->SetEnabled(false);
-        xmlOutput.Restore();
-        closer.reset();
-        eval.reset();
     }
     // "Výstup do XML" of the review into xml, chosen in the save dialog,
     // with the title page's checks passed; the text written ("" for none)
@@ -187,10 +155,6 @@ protected:
         return all;
     }
 
-    std::unique_ptr<TFXSDEval> eval;
-    std::unique_ptr<TTimer> closer;
-    vestora_test::ScopedHook xmlOutput;
-    std::string evalShown;
 };
 
 TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
@@ -383,6 +347,39 @@ TEST_F(BankReportWalk, XmlOutputOfTheStoredEstimatesIsValid)
         // The export leaves the estimate's saved state as it was.
         EXPECT_EQ(review->Saved, saved);
     }
+}
+
+// "Výstup do XML" of an estimate whose house has no kind chosen (the
+// stored house is valued in its future state, and both states' method
+// data are left without it): the evaluation names the page's control,
+// "Druh stavby" on "Stavba", as it names the other items.
+TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
+{
+    WireXmlOutput();
+    const std::filesystem::path pos = dir / "dum.pos";
+    const std::filesystem::path xml = dir / "dum.xml";
+    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+    TKaReview* review = Open(pos.string());
+    ASSERT_NE(review, nullptr);
+    int emptied = 0;
+    for (bool future : {false, true})
+        if (TKaDataObject* cost = review->FindObjectMethodData("SG_OBJEKTY", future)) {
+            cost->SetByte("AdditionalQZ.Typ budovy", 0xFF);
+            ++emptied;
+        }
+    ASSERT_GT(emptied, 0);
+    std::string dialogTitle;
+    const std::string written = ExportXml(review, xml, dialogTitle);
+    EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
+    EXPECT_EQ(written, "");
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_NE(evalShown.find(Utf8("***Stavba***\n")), std::string::npos) << evalShown;
+    EXPECT_NE(evalShown.find(Utf8("  #Druh stavby -  Chybí vyplněna povinná položka\n")), std::string::npos)
+        << evalShown;
+    EXPECT_EQ(evalShown.find(Utf8("za položkou název")), std::string::npos) << evalShown;
+    EXPECT_EQ(evalShown.find(Utf8("Typ budovy")), std::string::npos) << evalShown;
+    // No success is announced.
+    EXPECT_EQ(AllBoxes().find(Utf8("úspěšně")), std::string::npos) << AllBoxes();
 }
 
 // Page 6 "Podklady a přílohy" from the main window, as a new user tries it:

@@ -67,44 +67,18 @@ protected:
         InstallQZLVPage();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         main->InstallConfigHooks();
+        NameTheBankTechnician();
     }
     void TearDown() override
     {
         runDialog.Restore();
         MainWindowWalk::TearDown();
     }
-    // A page chosen on the side bar as the user clicks it: the page shown.
-    TControl* ShowPage(TKaReview* review, const char* caption)
-    {
-        TFPosudekBar* w = Window(review);
-        if (!w)
-            return nullptr;
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(w);
-        TSideBarGroup* g = w->dxSideBar1->Groups(0);
-        for (int i = 0; i < g->ItemCount(); ++i)
-            if (g->Items(i)->Caption == AnsiString(caption)) {
-                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
-                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-                VclTest::ProcessMessages();
-                return w->CurrentPage();
-            }
-        std::string shown;
-        for (int i = 0; i < g->ItemCount(); ++i)
-            shown += Utf8(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << Utf8(AnsiString(caption)) << " among " << shown;
-        return nullptr;
-    }
     void Shot(TKaReview* review, const char* name)
     {
         VclTest::ProcessMessages();
         shelltest::Screenshot(main, name);
         (void)review;
-    }
-    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
-    static void TypeCell(TKaSheet* sheet, int col, int row, const char* text)
-    {
-        vestora_test::TypeIntoCell(sheet, col, row, text);
     }
     // The extra line clicked (a click focuses the sheet, a click on its
     // extra line adds a line) or double-clicked as its text asks.

@@ -57,19 +57,7 @@
 using vestora_test::Utf8;
 
 namespace {
-// The bound control of the item among the components of the owner (and of
-// the frames it owns).
-TKaWinControl* Bound(TComponent* owner, const char* reference)
-{
-    for (int i = 0; i < owner->ComponentCount(); ++i) {
-        TComponent* c = owner->Components(i);
-        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
-            return w;
-        if (TKaWinControl* inner = Bound(c, reference))
-            return inner;
-    }
-    return nullptr;
-}
+using bankwalk::Bound;
 
 // How the valuer goes through the pages: whether he comes back to the title
 // deed after the cost page, and whether the options name the technician.
@@ -93,110 +81,16 @@ protected:
         InstallVecnaPages();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         main->InstallConfigHooks();
-        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
-        TFXSDEval* window = eval.get();
-        // The export's services as they were are put back after the test.
-        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
-        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
-            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
-        };
-        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
-            ValidateXmlIdentifications(review, list);
-        };
-        InstallXmlOutput(main);
-        // The evaluation window, should it show, is read and answered NE.
-        closer = std::make_unique<TTimer>(nullptr);
-        closer->SetInterval(10);
-        closer->OnTimer = [this](TObject*) {
-            if (!eval->Visible())
-                return;
-            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
-            shelltest::Screenshot(eval.get(), "bank_new_house_xml_errors");
-            eval->SetModalResult(2);
-        };
-        closer->SetEnabled(true);
-        // The bank's technician, as Volby → Nastavení → Quorvia stores him:
-        // the version for the bank's technicians, the technician chosen.
-        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
-        bank->SetBool("External", false);
-        bank->SetByte("Interní odhad", 0);
-        bank->SetBookCode("Technik ičo", "101");
-        bank->SetString("Technik", "Ing. Adam Vzorový");
-        bank->SetDword("IdOdh", 101);
-    }
-    void TearDown() override
-    {
-        if (closer)
-            closer->SetEnabled(false);
-        xmlOutputServices.Restore();
-        closer.reset();
-        eval.reset();
-        MainWindowWalk::TearDown();
-    }
-    TControl* ShowPage(TKaReview* review, const char* caption)
-    {
-        TFPosudekBar* w = Window(review);
-        if (!w)
-            return nullptr;
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(w);
-        TSideBarGroup* g = w->dxSideBar1->Groups(0);
-        for (int i = 0; i < g->ItemCount(); ++i)
-            if (g->Items(i)->Caption == AnsiString(caption)) {
-                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
-                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-                VclTest::ProcessMessages();
-                return w->CurrentPage();
-            }
-        std::string shown;
-        for (int i = 0; i < g->ItemCount(); ++i)
-            shown += Utf8(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
-        return nullptr;
-    }
-    // An entry of a choice field chosen in its menu as the user clicks it;
-    // false when the menu does not offer it.
-    static bool Choose(TKaSelection* field, const char* caption)
-    {
-        bool found = false;
-        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
-            for (int i = 0; i < menu->Items()->Count(); ++i)
-                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
-                    found = true;
-                    return item;
-                }
-            return nullptr;
-        });
-        field->Launch();
-        popups.Restore();
-        VclTest::ProcessMessages();
-        return found;
-    }
-    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
-    static void TypeItem(TComponent* page, const char* reference, const char* text)
-    {
-        TKaWinControl* field = Bound(page, reference);
-        ASSERT_NE(field, nullptr) << Utf8(reference);
-        Type(field, text);
+        // "Výstup do XML" as the program wires it; the evaluation window,
+        // should it show, is read, shot and answered NE.
+        WireXmlEvaluation("bank_new_house_xml_errors");
+        NameTheBankTechnician();
     }
     static TKaSelection* Selection(TComponent* page, const char* reference)
     {
         return dynamic_cast<TKaSelection*>(Bound(page, reference));
     }
-    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-    {
-        auto* row = new TKaDataClassObject(cls);
-        owner->GetList(list)->Insert(row);
-        return row;
-    }
-
     void WalkTheHouse(WalkWay way);
-
-    std::unique_ptr<TFXSDEval> eval;
-    std::unique_ptr<TTimer> closer;
-    std::string evalShown;
-    vestora_test::ScopedHook xmlOutputServices;
 };
 
 void NewHouseXmlWalk::WalkTheHouse(WalkWay way)

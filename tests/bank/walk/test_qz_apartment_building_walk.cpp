@@ -75,17 +75,7 @@ namespace {
 
 constexpr const char* kDocument = "qz_bytovy_dum.pos";
 
-TKaWinControl* Bound(TComponent* owner, const char* reference)
-{
-    for (int i = 0; i < owner->ComponentCount(); ++i) {
-        TComponent* c = owner->Components(i);
-        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
-            return w;
-        if (TKaWinControl* inner = Bound(c, reference))
-            return inner;
-    }
-    return nullptr;
-}
+using bankwalk::Bound;
 
 // The floors of the building: name, kind (0 above ground, 1 attic, 2
 // underground) and the usable area typed into the sheet.
@@ -136,110 +126,14 @@ protected:
         InstallMainWindowHooks();
         // The XML command as the program installs it; its evaluation
         // window, should it show, is read and answered NE.
-        eval.reset(CreateComponent<TFXSDEval>(static_cast<TComponent*>(nullptr)));
-        TFXSDEval* window = eval.get();
-        xmlOutputServices = vestora_test::ScopedHook(XmlOutputServices(), XmlOutputServices());
-        XmlOutputServices().Finish = [window](TKaXSDExporter& exporter, bool exported, const TKaString& checkText) {
-            return FinishXmlExport(exporter, exported, checkText, *window, true).Kept;
-        };
-        XmlOutputServices().CheckIdentification = [](TKaReview* review, TKaDataObject*, TKaConsistList& list) {
-            ValidateXmlIdentifications(review, list);
-        };
-        InstallXmlOutput(main);
-        closer = std::make_unique<TTimer>(nullptr);
-        closer->SetInterval(10);
-        closer->OnTimer = [this](TObject*) {
-            if (!eval->Visible())
-                return;
-            for (int i = 0; i < eval->Memo1->Lines()->Count(); ++i)
-                evalShown += Utf8(eval->Memo1->Lines()->Strings(i)) + "\n";
-            eval->SetModalResult(2);
-        };
-        closer->SetEnabled(true);
-        // The bank's technician, as Volby → Nastavení → Quorvia stores him.
-        // What the options held is put back after the test.
-        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
-        savedExternal = bank->GetBool("External");
-        savedInternal = bank->GetByte("Interní odhad");
-        savedTechnician = bank->GetString("Technik");
-        savedTechnicianId = bank->GetBookCode("Technik ičo");
-        savedValuerId = bank->GetDword("IdOdh");
-        bank->SetBool("External", false);
-        bank->SetByte("Interní odhad", 0);
-        bank->SetBookCode("Technik ičo", "101");
-        bank->SetString("Technik", "Ing. Adam Vzorový");
-        bank->SetDword("IdOdh", 101);
+        WireXmlEvaluation();
+        NameTheBankTechnician();
     }
     void TearDown() override
     {
-        if (closer)
-            closer->SetEnabled(false);
-        TKaDataObject* bank = GetOptionGroup(OG_QUORVIA);
-        bank->SetBool("External", savedExternal);
-        bank->SetByte("Interní odhad", savedInternal);
-        bank->SetString("Technik", savedTechnician);
-        bank->SetBookCode("Technik ičo", savedTechnicianId);
-        bank->SetDword("IdOdh", savedValuerId);
         runDialog.Restore();
         comparableDialog.Restore();
-        xmlOutputServices.Restore();
-        closer.reset();
-        eval.reset();
         MainWindowWalk::TearDown();
-    }
-    TControl* ShowPage(TKaReview* review, const char* caption)
-    {
-        TFPosudekBar* w = Window(review);
-        if (!w)
-            return nullptr;
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(w);
-        TSideBarGroup* g = w->dxSideBar1->Groups(0);
-        for (int i = 0; i < g->ItemCount(); ++i)
-            if (g->Items(i)->Caption == AnsiString(caption)) {
-                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
-                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-                VclTest::ProcessMessages();
-                return w->CurrentPage();
-            }
-        std::string shown;
-        for (int i = 0; i < g->ItemCount(); ++i)
-            shown += Utf8(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
-        return nullptr;
-    }
-    static bool Choose(TKaSelection* field, const char* caption)
-    {
-        bool found = false;
-        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
-            for (int i = 0; i < menu->Items()->Count(); ++i)
-                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
-                    found = true;
-                    return item;
-                }
-            return nullptr;
-        });
-        field->Launch();
-        popups.Restore();
-        VclTest::ProcessMessages();
-        return found;
-    }
-    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
-    static void TypeItem(TComponent* page, const char* reference, const char* text)
-    {
-        TKaWinControl* field = Bound(page, reference);
-        ASSERT_NE(field, nullptr) << Utf8(reference);
-        Type(field, text);
-    }
-    static void TypeCell(TKaSheet* sheet, int col, int row, const char* text)
-    {
-        vestora_test::TypeIntoCell(sheet, col, row, text);
-    }
-    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-    {
-        auto* row = new TKaDataClassObject(cls);
-        owner->GetList(list)->Insert(row);
-        return row;
     }
     // The extra line clicked (or double-clicked, as its text asks): a line
     // added.
@@ -301,14 +195,7 @@ protected:
 
     TKaReview* MakeApartmentBuilding();
 
-    std::unique_ptr<TFXSDEval> eval;
-    std::unique_ptr<TTimer> closer;
-    bool savedExternal = false;
-    unsigned char savedInternal = 0;
-    TKaString savedTechnician, savedTechnicianId;
-    std::uint32_t savedValuerId = 0;
-    std::string evalShown;
-    vestora_test::ScopedHook xmlOutputServices, runDialog, comparableDialog;
+    vestora_test::ScopedHook runDialog, comparableDialog;
 };
 
 TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
@@ -575,12 +462,7 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     ShowPage(review, "Titulní strana");
 
     // "Uložit" of the menu "Soubor".
-    KalixBasedApplication->ChangeActiveWnd(Window(review));
-    main->MenuBar1->OpenMenu(main->BSoubor);
-    EXPECT_TRUE(main->BSave->Visible && main->BSave->Enabled);
-    main->BSave->Click();
-    VclTest::ProcessMessages();
-    EXPECT_TRUE(review->Saved);
+    EXPECT_TRUE(SaveWithTheMenu(review));
     return review;
 }
 

@@ -60,17 +60,7 @@ namespace {
 
 constexpr const char* kDocument = "qz_rozestavba.pos";
 
-TKaWinControl* Bound(TComponent* owner, const char* reference)
-{
-    for (int i = 0; i < owner->ComponentCount(); ++i) {
-        TComponent* c = owner->Components(i);
-        if (auto* w = dynamic_cast<TKaWinControl*>(c); w && w->Reference() == AnsiString(reference))
-            return w;
-        if (TKaWinControl* inner = Bound(c, reference))
-            return inner;
-    }
-    return nullptr;
-}
+using bankwalk::Bound;
 
 // A photograph: a PNG of two colours.
 std::string Photo(std::uint32_t colour)
@@ -96,56 +86,6 @@ protected:
         InstallPorovTrhPage();
         SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
         InstallMainWindowHooks();
-    }
-    TControl* ShowPage(TKaReview* review, const char* caption)
-    {
-        TFPosudekBar* w = Window(review);
-        if (!w)
-            return nullptr;
-        VclTest::ShowAndActivate(main);
-        KalixBasedApplication->ChangeActiveWnd(w);
-        TSideBarGroup* g = w->dxSideBar1->Groups(0);
-        for (int i = 0; i < g->ItemCount(); ++i)
-            if (g->Items(i)->Caption == AnsiString(caption)) {
-                const TRect r = w->dxSideBar1->ItemRect(g->Items(i));
-                VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-                VclTest::ProcessMessages();
-                return w->CurrentPage();
-            }
-        std::string shown;
-        for (int i = 0; i < g->ItemCount(); ++i)
-            shown += Utf8(g->Items(i)->Caption) + "; ";
-        ADD_FAILURE() << "no page " << Utf8(caption) << " among " << shown;
-        return nullptr;
-    }
-    static bool Choose(TKaSelection* field, const char* caption)
-    {
-        bool found = false;
-        vestora_test::ScopedHook popups(SetPopupTracker, [caption, &found](TPopupMenu* menu, int, int) -> TMenuItem* {
-            for (int i = 0; i < menu->Items()->Count(); ++i)
-                if (TMenuItem* item = vestora_test::FindMenuItem(menu->Items()->Items(i), caption)) {
-                    found = true;
-                    return item;
-                }
-            return nullptr;
-        });
-        field->Launch();
-        popups.Restore();
-        VclTest::ProcessMessages();
-        return found;
-    }
-    static void Type(TWinControl* field, const char* text) { vestora_test::TypeInto(field, text); }
-    static void TypeItem(TComponent* page, const char* reference, const char* text)
-    {
-        TKaWinControl* field = Bound(page, reference);
-        ASSERT_NE(field, nullptr) << Utf8(reference);
-        Type(field, text);
-    }
-    static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-    {
-        auto* row = new TKaDataClassObject(cls);
-        owner->GetList(list)->Insert(row);
-        return row;
     }
     // A value typed into a cell of the sheet and confirmed with Enter.
     static void EnterCell(TKaSheet* sheet, int col, int row, const char* text)
@@ -399,12 +339,7 @@ TKaReview* UnfinishedHouseWalk::MakeUnfinishedHouse()
     ShowPage(review, "Titulní strana");
 
     // "Uložit" of the menu "Soubor".
-    KalixBasedApplication->ChangeActiveWnd(Window(review));
-    main->MenuBar1->OpenMenu(main->BSoubor);
-    EXPECT_TRUE(main->BSave->Visible && main->BSave->Enabled);
-    main->BSave->Click();
-    VclTest::ProcessMessages();
-    EXPECT_TRUE(review->Saved);
+    EXPECT_TRUE(SaveWithTheMenu(review));
     return review;
 }
 
