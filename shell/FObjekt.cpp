@@ -125,6 +125,7 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
         *price = seen->GetPrice(record);
     }
 }
+
 // The closing of every object window asks nothing while set.
 int g_askedForAll = 0;
 
