@@ -1850,10 +1850,38 @@ TKaString TKaReview::GetFilter()
 
 TKaString TKaReview::GetTitle() { return TKaString("posudek"); }
 
+namespace {
+
+bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Whether the path names something inside the folder (the two separators
+// count as equal).
+bool liesInFolder(const TKaString& path, const TKaString& folder)
+{
+    const char* p = path.c_str();
+    const char* f = folder.c_str();
+    const std::size_t n = std::strlen(f);
+    if (n == 0 || std::strlen(p) <= n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != f[i] && !(isPathSeparator(p[i]) && isPathSeparator(f[i])))
+            return false;
+    return isPathSeparator(f[n - 1]) || isPathSeparator(p[n]);
+}
+
+}  // namespace
+
 TKaString TKaReview::GetWindowCaption()
 {
-    if (!FileName.IsEmpty())
-        return TKaString("Posudek - ") + TrimDir(GetFileName(), GetExeDir());
+    if (!FileName.IsEmpty()) {
+        // A review kept in the program folder is named from there
+        // ("Posudky/Dum.pos"); any other by its whole path (a folder that
+        // merely shares the root with the program's is no place to name it
+        // from).
+        const TKaString file = GetFileName();
+        const TKaString program = GetExeDir();
+        return TKaString("Posudek - ") + (liesInFolder(file, program) ? TrimDir(file, program) : file);
+    }
     // The number is given once, so the same review keeps its caption.
     if (m_untitledNumber == 0)
         m_untitledNumber = ++gUntitledCounter;

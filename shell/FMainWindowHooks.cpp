@@ -13,6 +13,7 @@
 #include "platform/vcl/MDI.h"
 #include "shell/Ending.h"
 #include "shell/FMainWindow.h"
+#include "shell/FObjekt.h"
 #include "shell/FPosudek.h"
 #include "shell/OutputCommands.h"
 #include "shell/ShellComboBox.h"
@@ -137,6 +138,14 @@ void formActivated(TWinControl* form)
     forgetOtherWindowsSummary(FMainWindow);
 }
 
+// Whether the review window shows an estimate of the bank's edition.
+bool isBankEstimate(const TFPosudek* window)
+{
+    TKaReview* review = window ? window->Review() : nullptr;
+    const TKaMReview* type = review ? review->GetReviewType() : nullptr;
+    return type && type->Name && std::strcmp(type->Name, "REV_QUORVIA") == 0;
+}
+
 }  // namespace
 
 void UpdateOutputCommands(TFMainWindow* main)
@@ -144,14 +153,19 @@ void UpdateOutputCommands(TFMainWindow* main)
     if (!main)
         return;
     TKaForm* active = KalixBasedApplication ? KalixBasedApplication->GetActiveWindow() : nullptr;
-    const bool review = dynamic_cast<TFPosudek*>(active) != nullptr;
+    const auto* reviewWindow = dynamic_cast<TFPosudek*>(active);
+    const bool review = reviewWindow != nullptr;
     TShellToolButton* buttons[] = {main->BPreview, main->BEdit, main->BWord};
-    TMenuItem* items[] = {main->MRTF, main->MPDF, main->MPreview, main->MEdit, main->MWord, main->ExportdoXML1};
+    TMenuItem* items[] = {main->MRTF, main->MPDF, main->MPreview, main->MEdit, main->MWord};
     // Output commands whose handlers are not wired yet stay disabled.
     for (TShellToolButton* b : buttons)
         b->SetEnabled(review && b->OnClick);
     for (TMenuItem* i : items)
         i->Enabled = review && i->OnClick;
+    // "Odeslat na Vuvivir" files a bank estimate with the bank: offered only
+    // while the estimate's window is active (a decree review has nothing to
+    // file there).
+    main->ExportdoXML1->Enabled = review && main->ExportdoXML1->OnClick && isBankEstimate(reviewWindow);
     // "Ocenit objekt" belongs to the object window: shown and enabled while
     // one is active, hidden for a review window and any other, and shown
     // again as soon as an object window is active once more.
@@ -289,6 +303,13 @@ void TFMainWindow::FormCloseQuery(TObject*, bool& CanClose)
             return;
         }
     }
+    // The object windows' findings that can be mended there are asked about
+    // once for all of them; the windows then close without asking again.
+    if (!AskAboutObjectWindowsAtEnd()) {
+        CanClose = false;
+        return;
+    }
+    TObjectWindowsAsked objectWindowsAsked;
     // Each window may refuse; windows closed before a refusal stay closed.
     std::set<TKaForm*> asked;
     while (TKaForm* window = nextDocumentWindow()) {

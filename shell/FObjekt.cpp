@@ -125,7 +125,71 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
         *price = seen->GetPrice(record);
     }
 }
+
+// The closing of every object window asks nothing while set.
+int g_askedForAll = 0;
+
+// The findings the valuer can mend in the window: errors and the warnings
+// that are neither a table gap nor beyond the windows of this edition.
+TKaConsistList mendableFindings(const TKaConsistList& list)
+{
+    TKaConsistList mendable;
+    for (const TKaConsistItem& item : list.Items)
+        if (item.Type == ciError || (item.Type == ciWarning && item.Kind == cikOrdinary))
+            mendable.Items.push_back(item);
+    return mendable;
+}
 }  // namespace
+
+TObjectWindowsAsked::TObjectWindowsAsked() { ++g_askedForAll; }
+TObjectWindowsAsked::~TObjectWindowsAsked() { --g_askedForAll; }
+bool TObjectWindowsAsked::Active() { return g_askedForAll > 0; }
+
+bool AskAboutObjectWindowsAtEnd()
+{
+    if (!Screen)
+        return true;
+    TKaString text;
+    bool error = false;
+    TKaForm* first = nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        auto* window = dynamic_cast<TKaForm*>(Screen->Forms(i));
+        if (!window || !window->Visible())
+            continue;
+        TKaObject* object = nullptr;
+        if (auto* w = dynamic_cast<TFObjekt*>(window))
+            object = w->Object();
+        else if (auto* w = dynamic_cast<TFObjekt4Multi*>(window))
+            object = w->Object();
+        else
+            continue;
+        if (!object)
+            continue;
+        // What is being typed counts, as when the window closes by itself.
+        CommitActiveControl(window);
+        TKaConsistList list;
+        checkObject(object, list);
+        const TKaConsistList mendable = mendableFindings(list);
+        if (mendable.IsEmpty())
+            continue;
+        error = error || mendable.IsError();
+        if (!first)
+            first = window;
+        text += TKaString("Okno „") + TKaString(window->Caption().c_str()) + "“:\r\n";
+        text += mendable.AsText();
+        text += "\r\n\r\n";
+    }
+    if (!first)
+        return true;
+    text += error ? "Chcete chybu hned napravit?" : "Chcete toto upravit?";
+    if (KaMessageBox(text, error ? "Chyba" : "Upozornění",
+                     KaBox::YesNo | (error ? KaBox::IconWarning : KaBox::IconInformation)) != KaBox::IdYes)
+        return true;
+    if (KalixBasedApplication)
+        KalixBasedApplication->ChangeActiveWnd(first);
+    first->BringToFront();
+    return false;
+}
 
 void SetPendingObject(TKaObject* object)
 {
@@ -412,7 +476,7 @@ void TFObjekt::FormClose(TObject*, TCloseAction& Action)
 void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
 {
     CanClose = true;
-    if (!FObject)
+    if (!FObject || TObjectWindowsAsked::Active())
         return;
     CommitActiveControl(this);
     TKaConsistList list;
@@ -632,7 +696,7 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         // Only what the valuer can mend here is offered for mending; a
         // finding beyond the window (a table gap, a value no window enters)
         // still marks the row.
-        if (list.IsError() || list.IsWarningToCorrect()) {
+        if ((list.IsError() || list.IsWarningToCorrect()) && !TObjectWindowsAsked::Active()) {
             TKaString text = list.AsText();
             text += "\r\n";
             text += "Chcete chybu hned napravit?";

@@ -120,6 +120,24 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line);
 // item "Object" holds the object).
 TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* caller);
 
+// "Konec": the findings of the open object windows (and multi-building
+// dialogs) that the valuer can mend in them, errors and ordinary warnings,
+// asked about in one box that names the windows; what cannot be mended there
+// (a table gap, a value no window of this edition enters) is not asked
+// about. Yes: the first window named becomes the active one and false comes
+// back (the program stays); No, or nothing to ask: true.
+bool AskAboutObjectWindowsAtEnd();
+// While one lives, an object window (multi-building dialog) closes without
+// its own question: the one above was asked for all of them.
+class TObjectWindowsAsked {
+public:
+    TObjectWindowsAsked();
+    ~TObjectWindowsAsked();
+    TObjectWindowsAsked(const TObjectWindowsAsked&) = delete;
+    TObjectWindowsAsked& operator=(const TObjectWindowsAsked&) = delete;
+    static bool Active();
+};
+
 // Start-up: makes the object windows known to the decree look-up, the main
 // window and the building frames' decree hand-over, and installs how the
 // value-object command (F9, the side bar's "Ocenit objekt") values them.

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "Kalix/controls/MessageWindow.h"
 #include "Kalix/core/Kaappstatut.h"
@@ -378,6 +382,47 @@ void TFMainWindow::MPDFClick(TObject*)
 // ---------------------------------------------------------------------------
 // Value object (F9)
 
+namespace {
+
+// The findings the valuer cannot mend in an object window (a gap of a table,
+// a value no window of this edition enters) that F9 has shown there: they
+// stay as they are from one F9 to the next, so each is told once per
+// window. A window that went takes its record along.
+struct TToldFindings {
+    std::weak_ptr<int> alive;
+    std::set<std::string> texts;
+};
+std::map<TKaForm*, TToldFindings>& toldFindings()
+{
+    static std::map<TKaForm*, TToldFindings> told;
+    return told;
+}
+
+// The warnings of the list still to be shown in the window: every one the
+// valuer can mend, and those beyond mending not yet told there (which are
+// told by this).
+TKaConsistList warningsToShow(TKaForm* window, const TKaConsistList& list)
+{
+    auto& told = toldFindings();
+    for (auto it = told.begin(); it != told.end();)
+        it = it->second.alive.expired() ? told.erase(it) : std::next(it);
+    TToldFindings& mine = told[window];
+    if (mine.alive.expired()) {
+        mine.alive = window->AliveToken();
+        mine.texts.clear();
+    }
+    TKaConsistList shown;
+    for (const TKaConsistItem& item : list.Items) {
+        if (item.Type == ciWarning && item.Kind != cikOrdinary &&
+            !mine.texts.insert(std::string(item.Message.c_str())).second)
+            continue;
+        shown.Items.push_back(item);
+    }
+    return shown;
+}
+
+}  // namespace
+
 void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
 {
     TObjectValuation& v = ObjectValuation();
@@ -414,8 +459,9 @@ void ValueObjectWindow(TFMainWindow* main, TKaForm* window)
                      KaBox::Ok | KaBox::IconError);
         return;
     }
-    if (list.IsWarning())
-        KaMessageBox(list.AsText(), kWarn, KaBox::Ok | KaBox::IconInformation);
+    const TKaConsistList shown = warningsToShow(window, list);
+    if (shown.IsWarning())
+        KaMessageBox(shown.AsText(), kWarn, KaBox::Ok | KaBox::IconInformation);
     if (!built)
         return;
     wait.reset();

@@ -409,6 +409,17 @@ void TMDIClient::ActivateChild(TCustomForm* child) {
       MDIChildActivated(this, child);
     else
       area->setActiveSubWindow(sub);
+    // The MDI form's keyboard focus goes into the child as well, also while
+    // another window (a wait window) is the active one: the focus the form
+    // gets back when it is active again lies in this child, and a focus left
+    // in the child below would bring that one up in front again.
+    QWidget* form = area->window();
+    QWidget* focus = form ? form->focusWidget() : nullptr;
+    if (sub->isVisible() && (!focus || !sub->isAncestorOf(focus))) {
+      TWinControl* control = child->ActiveControl();
+      QWidget* target = control && control->Peer() && sub->isAncestorOf(control->Peer()) ? control->Peer() : sub->widget();
+      if (target) target->setFocus(Qt::OtherFocusReason);
+    }
   }
 }
 

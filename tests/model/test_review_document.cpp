@@ -120,7 +120,8 @@ TEST_F(ReviewDocument, CreateSaveReopenRecover)
     EXPECT_STREQ(reopened->ReviewData.GetString("Číslo odhadu").c_str(), "8/2024");
     EXPECT_STREQ(reopened->GetPart(0)->Data.GetString("Název").c_str(), "Pozemek a dům");
     EXPECT_DOUBLE_EQ(SumAlternativePrices(reopened, nullptr), 6000.0);
-    EXPECT_STREQ(KaGetWindowCaption(reopened->Window).c_str(), (TKaString("Posudek - ") + TrimDir(path, GetExeDir())).c_str());
+    // A review outside the program folder is named by its whole path.
+    EXPECT_STREQ(KaGetWindowCaption(reopened->Window).c_str(), (TKaString("Posudek - ") + path).c_str());
     EXPECT_STREQ(status.GetMRUList().front().c_str(), path.c_str());
     EXPECT_EQ(status.GetActiveDocument(), reopened);
 

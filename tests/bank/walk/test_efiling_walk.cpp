@@ -468,7 +468,7 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     EXPECT_FALSE(fs::exists(dir / "dum.xml"));
     EXPECT_EQ(fake->asked, askedBefore);
 
-    // A review that is no bank estimate: the command ends without a word.
+    // A review that is no bank estimate: the command is not offered.
     boxes.boxes.clear();
     const fs::path other = dir / "byt.pos";
     fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report127.pos", other);
@@ -477,7 +477,8 @@ TEST_F(EFilingWalk, UntrustedServiceAndUnsavedEstimateStop)
     ASSERT_STRNE(decree->GetReviewType()->Name, "REV_QUORVIA");
     KalixBasedApplication->ChangeActiveWnd(decree->Window);
     VclTest::ProcessMessages();
-    File();
+    main->MenuBar1->OpenMenu(main->Vstup1);
+    EXPECT_FALSE(main->ExportdoXML1->Enabled);
     EXPECT_TRUE(boxes.boxes.empty()) << Boxes();
     EXPECT_TRUE(platformBoxes.Boxes.empty()) << Boxes();
     EXPECT_FALSE(fs::exists(dir / "byt.pdf"));

@@ -5,7 +5,7 @@
 // closed with its close box, and the report shown with "Prohlédnout odhad".
 // The output commands that check the review first are chosen as well:
 // "Tisk" (its dialog left with "Storno"), "Výstup do XML" (the file named in
-// its dialog) and "Odeslat na Vuvivir" (stopped before anything goes out:
+// its dialog) and, for an estimate, "Odeslat na Vuvivir" (stopped before anything goes out:
 // the computer is offline). The document is still saved afterwards: "Konec"
 // with auto-save off asks nothing and leaves its file as it was. A result window of "Ocenit objekt" that
 // nobody edited closes without a question as well.
@@ -225,7 +225,17 @@ protected:
         EXPECT_FALSE(boxes.boxes.empty()) << name;
         fs::remove(xml);
 
-        // "Odeslat na Vuvivir": the range check answered "OK", then the
+        // "Odeslat na Vuvivir": the bank's command, not offered for a
+        // decree review.
+        if (!bank) {
+            VclTest::ShowAndActivate(main);
+            KalixBasedApplication->ChangeActiveWnd(Window(review));
+            VclTest::ProcessMessages();
+            main->MenuBar1->OpenMenu(main->Vstup1);
+            EXPECT_FALSE(main->ExportdoXML1->Enabled) << name;
+            return;
+        }
+        // For an estimate: the range check answered "OK", then the
         // review's check; a filing that passes it stops at the connection.
         platformBoxes.Boxes.clear();
         vestora_test::ScopedHook ranges(TFQZRangeControl::ModalRunner,
