@@ -119,8 +119,20 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
     }
     if (!seen)
         return;
+    // An object kept in a method's data (a flat's accessory, a building's
+    // part) is bound to its review by its owner's check, which the copy has
+    // not run: it is bound here as the live one is, so that what it takes
+    // from the review (the municipality's KP, K5, the decree) is the same.
+    if (review && view && !seen->GetReview() && object->GetReview() == review) {
+        seen->AttachToReview(&view->Review());
+        for (unsigned short i = 0; i < review->GetAlternativeCount(); ++i)
+            if (review->GetAlternative(i) == object->GetAlternative())
+                seen->Alternative = view->Review().GetAlternative(i);
+    }
     seen->IsConsistent(list);
-    if (price && !list.IsError() && !list.IsWarning()) {
+    // An object with warnings only is priced all the same: the calculations
+    // that sum the rows (a flat's accessories, a building's parts) count it.
+    if (price && !list.IsError()) {
         MethodPriceResult record;
         *price = seen->GetPrice(record);
     }
@@ -642,9 +654,11 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
             }
         }
         status = list.IsWarning() ? 1 : 0;
-    } else {
-        price = consistentPrice;
     }
+    // The row shows what the sums count: the price of an object without
+    // errors, warnings or not; 0 for one with an error.
+    if (!list.IsError())
+        price = consistentPrice;
     TKaDataObject* data = ListView ? GetDataObject(ListView->Owner()) : nullptr;
     TKaList* rows = data ? data->GetList(ListView->Reference.c_str()) : nullptr;
     if (!rows || ListIndex < 0 || ListIndex >= rows->GetSize())

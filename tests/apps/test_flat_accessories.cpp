@@ -341,6 +341,61 @@ TEST_F(FlatAccessoryTest, TheFlatsPriceIncludesItsShareOfTheAccessory)
     }
 }
 
+// A garage under 640/2004 with its equipment coefficient typed (the
+// decree's table of garage shares is not at hand): 20 m² of brick, 2,5 m
+// high, 50 m³, wear 5 of 80 years. Its check leaves warnings the valuer
+// cannot mend in the dialog (gaps of the program's tables), so closing asks
+// nothing; the row shows the warning and the price the flat counts, not 0.
+TEST_F(FlatAccessoryTest, AnAccessoryWithWarningsOnlyShowsThePriceTheFlatCounts)
+{
+    TFBytBudovaFrame* f = OpenFlat(10);
+    ASSERT_NE(f, nullptr);
+    PressF9();
+    const double without = StatusRecord.TotalPrice;
+    TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[0], -1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseKind(dialog, "Garáž"));
+    ASSERT_NE(dialog->MethodFrame(), nullptr);
+    TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Garáž");
+    TKaDataObject* in = dialog->CurrentMethod()->GetInputData();
+    in->SetBool("Is G vybaveni", true);
+    in->SetDouble("G vybaveni", 1.0);
+    in->SetWord("Opotrebeni.Stari", 5);
+    in->SetWord("Opotrebeni.Dalsi zivotnost", 75);
+    in->SetWord("Opotrebeni.Celkova zivotnost", 80);
+    auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+    storey->SetString("Nazev", "1.NP");
+    storey->SetExpression("Plocha", TKaExpression("20"));
+    storey->SetDouble("Vyska", 2.5);
+    storey->SetByte("Pristavba", 255);
+    in->GetList("Podlazi")->Insert(storey);
+    auto* volume = new TKaDataClassObject(&DC_OP);
+    volume->SetString("Nazev", "1.NP");
+    volume->SetExpression("OP", TKaExpression("20*2,5"));
+    volume->SetByte("Pristavba", 255);
+    in->GetList("OP")->Insert(volume);
+    TKaConsistList findings;
+    dialog->Object()->IsConsistent(findings);
+    ASSERT_FALSE(findings.IsError()) << U(findings.AsText().c_str());
+    ASSERT_TRUE(findings.IsWarning());
+    MethodPriceResult record;
+    const double garage = dialog->Object()->GetPrice(record);
+    ASSERT_GT(garage, 10000.0);
+
+    boxes.boxes.clear();
+    CloseByBox(dialog);
+    EXPECT_TRUE(boxes.boxes.empty());
+    TKaDataObject* row = AccessoryRow("Prislusenstvi objekty", 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Raw(row->GetString("Nazev")), "Garáž");
+    EXPECT_EQ(row->GetInt8("Status"), 1);
+    EXPECT_NEAR(row->GetDouble("Cena"), garage, 0.005);
+
+    KalixBasedApplication->ChangeActiveWnd(window);
+    PressF9();
+    EXPECT_NEAR(StatusRecord.TotalPrice - without, std::round(garage / 3 * 100) / 100, 0.011);
+}
+
 // A well whose depth was never typed cannot be valued: the flat's price
 // leaves it out, and its check and its report name it.
 TEST_F(FlatAccessoryTest, AnAccessoryThatCannotBeValuedIsNamed)
