@@ -130,9 +130,7 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
                 seen->Alternative = view->Review().GetAlternative(i);
     }
     seen->IsConsistent(list);
-    // An object with warnings only is priced all the same: the calculations
-    // that sum the rows (a flat's accessories, a building's parts) count it.
-    if (price && !list.IsError()) {
+    if (price && !list.IsError() && !list.IsWarning()) {
         MethodPriceResult record;
         *price = seen->GetPrice(record);
     }
@@ -654,11 +652,9 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
             }
         }
         status = list.IsWarning() ? 1 : 0;
-    }
-    // The row shows what the sums count: the price of an object without
-    // errors, warnings or not; 0 for one with an error.
-    if (!list.IsError())
+    } else {
         price = consistentPrice;
+    }
     TKaDataObject* data = ListView ? GetDataObject(ListView->Owner()) : nullptr;
     TKaList* rows = data ? data->GetList(ListView->Reference.c_str()) : nullptr;
     if (!rows || ListIndex < 0 || ListIndex >= rows->GetSize())
