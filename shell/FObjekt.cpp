@@ -119,6 +119,16 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
     }
     if (!seen)
         return;
+    // An object kept in a method's data (a flat's accessory, a building's
+    // part) is bound to its review by its owner's check, which the copy has
+    // not run: it is bound here as the live one is, so that what it takes
+    // from the review (the municipality's KP, K5, the decree) is the same.
+    if (review && view && !seen->GetReview() && object->GetReview() == review) {
+        seen->AttachToReview(&view->Review());
+        for (unsigned short i = 0; i < review->GetAlternativeCount(); ++i)
+            if (review->GetAlternative(i) == object->GetAlternative())
+                seen->Alternative = view->Review().GetAlternative(i);
+    }
     seen->IsConsistent(list);
     if (price && !list.IsError() && !list.IsWarning()) {
         MethodPriceResult record;

@@ -13,14 +13,14 @@ TFKorekceKPFrame::TFKorekceKPFrame(TComponent* AOwner) : TKaFrame(AOwner)
     Hint = "KP";
     SetBounds(0, 0, 520, 150);
     KaCheckBox1 = CheckBox(this, this, "KaCheckBox1", "Korekce koeficientu Kp", "Is korekce KP", 4, 4, 220);
-    KaLabel1 = Label(this, this, "KaLabel1", "Korekce koeficientu Kp:", 24, 32, 150);
-    KaDoubleEdit1 = DoubleEdit(this, this, "KaDoubleEdit1", "Korekce KP", 1, 180, 29, 60);
+    KaLabel1 = Label(this, this, "KaLabel1", "Korekce koeficientu Kp:", 24, 32, 165);
+    KaDoubleEdit1 = DoubleEdit(this, this, "KaDoubleEdit1", "Korekce KP", 1, 195, 29, 60);
     KaDoubleEdit1->SetMinValue(-10);
     KaDoubleEdit1->SetMaxValue(10);
     KaUpDown1 = new TKaUpDown(this);
     KaUpDown1->SetName("KaUpDown1");
     KaUpDown1->SetParent(this);
-    KaUpDown1->SetBounds(240, 29, 16, 21);
+    KaUpDown1->SetBounds(255, 29, 16, 21);
     KaUpDown1->SetAssociate(KaDoubleEdit1);
     KaUpDown1->SetStep(1);
     KaRichText1 = new TKaRichText(this);

@@ -20,13 +20,17 @@
 {endif}
 @tabs
 ; The correction and its justification come from the method's own KP
-; settings (KorekceKPFce), after the lines that print the result's KP.
+; settings (KorekceKPFce), after the lines that print the result's KP. A KP
+; chosen by hand in an older file counts as corrected with no correction
+; given; the correction's line prints only for a correction that was given.
 {if(Is KKP)}
 {func(KorekceKPFce)}
+{if(Korekce KP)}
 @tabs 600 6400 9600r
 @hang 6400
 \tKorekce koeficientu Kp znalcem:\t[Korekce KP|1] %
 @tabs
+{endif}
 {if(Zduvodneni)}
 Zdůvodnění korekce koeficientu Kp:
 [Zduvodneni]

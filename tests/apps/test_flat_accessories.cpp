@@ -36,6 +36,7 @@
 #include "methods/BuildingElements.h"
 #include "methods/BytyVBudovach.h"
 #include "methods/Depreciation.h"
+#include "methods/Pozemky.h"
 #include "platform/vcl/Menus.h"
 #include "shell/FHeaderFrame.h"
 #include "support/ScopedHook.h"
@@ -339,6 +340,103 @@ TEST_F(FlatAccessoryTest, TheFlatsPriceIncludesItsShareOfTheAccessory)
         CloseDialogs();
         CloseWindow();
     }
+}
+
+// A garage under 640/2004 with its equipment coefficient typed (the
+// decree's table of garage shares is not at hand): 20 m² of brick, 2,5 m
+// high, 50 m³, wear 5 of 80 years. Its check leaves warnings the valuer
+// cannot mend in the dialog (gaps of the program's tables), so closing asks
+// nothing; the row is marked as warned (with no price, as for every warned
+// row), while the flat counts the garage, which has no error.
+TEST_F(FlatAccessoryTest, AnAccessoryWithWarningsOnlyIsCountedByTheFlat)
+{
+    TFBytBudovaFrame* f = OpenFlat(10);
+    ASSERT_NE(f, nullptr);
+    PressF9();
+    const double without = StatusRecord.TotalPrice;
+    TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[0], -1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseKind(dialog, "Garáž"));
+    ASSERT_NE(dialog->MethodFrame(), nullptr);
+    TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Garáž");
+    TKaDataObject* in = dialog->CurrentMethod()->GetInputData();
+    in->SetBool("Is G vybaveni", true);
+    in->SetDouble("G vybaveni", 1.0);
+    in->SetWord("Opotrebeni.Stari", 5);
+    in->SetWord("Opotrebeni.Dalsi zivotnost", 75);
+    in->SetWord("Opotrebeni.Celkova zivotnost", 80);
+    auto* storey = new TKaDataClassObject(&DC_PODLAZI);
+    storey->SetString("Nazev", "1.NP");
+    storey->SetExpression("Plocha", TKaExpression("20"));
+    storey->SetDouble("Vyska", 2.5);
+    storey->SetByte("Pristavba", 255);
+    in->GetList("Podlazi")->Insert(storey);
+    auto* volume = new TKaDataClassObject(&DC_OP);
+    volume->SetString("Nazev", "1.NP");
+    volume->SetExpression("OP", TKaExpression("20*2,5"));
+    volume->SetByte("Pristavba", 255);
+    in->GetList("OP")->Insert(volume);
+    TKaConsistList findings;
+    dialog->Object()->IsConsistent(findings);
+    ASSERT_FALSE(findings.IsError()) << U(findings.AsText().c_str());
+    ASSERT_TRUE(findings.IsWarning());
+    MethodPriceResult record;
+    const double garage = dialog->Object()->GetPrice(record);
+    ASSERT_GT(garage, 10000.0);
+
+    boxes.boxes.clear();
+    CloseByBox(dialog);
+    EXPECT_TRUE(boxes.boxes.empty());
+    TKaDataObject* row = AccessoryRow("Prislusenstvi objekty", 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Raw(row->GetString("Nazev")), "Garáž");
+    EXPECT_EQ(row->GetInt8("Status"), 1);
+    EXPECT_DOUBLE_EQ(row->GetDouble("Cena"), 0.0);
+
+    KalixBasedApplication->ChangeActiveWnd(window);
+    PressF9();
+    EXPECT_NEAR(StatusRecord.TotalPrice - without, std::round(garage / 3 * 100) / 100, 0.011);
+}
+
+// A plot of building land as the flat's accessory, 100 m² at the review's
+// price of building land, 1 000 Kč/m²: its price and KP come from the review
+// (the municipality, the structures on the land), so the price its dialog
+// writes into the row is the one it has in the review, the one the flat
+// counts.
+TEST_F(FlatAccessoryTest, TheRowShowsThePriceTheAccessoryHasInTheReview)
+{
+    TFBytBudovaFrame* f = OpenFlat(10);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", 1000.0);
+    PressF9();
+    const double without = StatusRecord.TotalPrice;
+    TFObjekt4Multi* dialog = DoubleClickLine(f->KaListView[1], -1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->MethodFrame(), nullptr);
+    TypeInto(dialog->FHeaderFrame1->KaStringEdit1, "Zahrada");
+    TKaDataObject* in = dialog->CurrentMethod()->GetInputData();
+    auto* plot = new TKaDataClassObject(&DC_ST);
+    plot->SetString("Jmeno", "Zahrada");
+    plot->SetString("Parcela", "123/4");
+    plot->SetDouble("Rozloha", 100.0);
+    in->GetList("Stav1")->Insert(plot);
+    TKaConsistList findings;
+    dialog->Object()->IsConsistent(findings);
+    ASSERT_FALSE(findings.IsError() || findings.IsWarning()) << U(findings.AsText().c_str());
+    MethodPriceResult record;
+    const double land = dialog->Object()->GetPrice(record);
+    ASSERT_GT(land, 0.0);
+    EXPECT_GT(std::fabs(land - 100000.0), 1.0);  // a KP other than 1 applies
+
+    CloseByBox(dialog);
+    TKaDataObject* row = AccessoryRow("Prislusenstvi pozemky", 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetInt8("Status"), -1);
+    EXPECT_NEAR(row->GetDouble("Cena"), land, 0.005);
+
+    KalixBasedApplication->ChangeActiveWnd(window);
+    PressF9();
+    EXPECT_NEAR(StatusRecord.TotalPrice - without, std::round(land / 3 * 100) / 100, 0.011);
 }
 
 // A well whose depth was never typed cannot be valued: the flat's price

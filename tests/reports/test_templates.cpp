@@ -893,6 +893,67 @@ TEST_F(DecreeReportBase, MethodTemplatesStandAloneNeedNoReviewData)
     }
 }
 
+// The KP lines of a building or hall under 640/2004 by the KP settings of its
+// method: a KP chosen by hand (as older files keep it) prints the KP before
+// and after the valuer's adjustment, but a correction line only when a
+// correction was given; a correction ticked with its percentage prints its
+// line; a ticked correction of 0 corrects nothing and prints nothing of it.
+TEST_F(DecreeReportBase, TheKPCorrectionLinePrintsOnlyForACorrectionGiven)
+{
+    struct Case {
+        bool manual, ticked;
+        double percent;
+        const char* correctionLine;  // nullptr: none printed
+        bool adjustedKP;
+    };
+    const Case cases[] = {
+        {true, false, 0.0, nullptr, true},
+        {true, true, 0.0, nullptr, true},
+        {true, false, 5.0, "Korekce koeficientu Kp znalcem:\t5,0 %|", true},
+        {false, true, 10.0, "Korekce koeficientu Kp znalcem:\t10,0 %|", true},
+        {false, true, -7.5, "Korekce koeficientu Kp znalcem:\t-7,5 %|", true},
+        {false, true, 0.0, nullptr, false},
+        {false, false, 0.0, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.manual ? "manual " : "automatic ") + (c.ticked ? "ticked " : "") +
+                     std::to_string(c.percent));
+        ASSERT_GT(MakeReview(10), 5);
+        TKaAlternative* alt = review->GetAlternative(0);
+        int buildings = 0;
+        for (unsigned short i = 0; i < alt->GetObjectCount(); ++i) {
+            TKaMethod* m = alt->GetObject(i)->GetMethod(0);
+            const char* tpl = m->GetVariant()->TemplateName;
+            TKaDataClassObject* in = m->GetInputData();
+            if (!tpl || std::string(tpl) != "Budova a hala" || in->TestData("KP") != DT_DATA_OBJECT)
+                continue;
+            ++buildings;
+            TKaDataObject* kp = in->GetDataObject("KP");
+            kp->SetBool("No automaticky KP", c.manual);
+            kp->SetBool("Is korekce KP", c.ticked);
+            kp->SetDouble("Korekce KP", c.percent);
+        }
+        ASSERT_EQ(buildings, 2);  // the building and the hall
+        std::vector<std::string> diagnostics;
+        const std::string text = reptests::Plain(Run(diagnostics));
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(diagnostics.empty());
+        auto count = [&](const std::string& what) {
+            int n = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("Koeficient prodejnosti Kp upravený znalcem:"), c.adjustedKP ? 2 : 0);
+        if (c.correctionLine) {
+            EXPECT_EQ(count(c.correctionLine), 2) << Utf8(text.c_str());
+        } else {
+            EXPECT_EQ(count("Korekce koeficientu Kp znalcem:"), 0) << Utf8(text.c_str());
+        }
+        review.reset();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Goldens: the text of the report with a structural mark per paragraph.
 

@@ -3,6 +3,7 @@
 // check-box arrangements of the adjustments.
 #include <cmath>
 
+#include "support/CaptionCheck.h"
 #include "FramesFixture.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -245,6 +246,18 @@ TEST_F(SubFrameTest, KpCorrectionRangeByMode)
     EXPECT_FALSE(f->KaDoubleEdit1->Visible());
     f->UpdateFrame(0, 0);
     EXPECT_FALSE(f->Visible());
+}
+
+// The correction ticked shows its caption, the label of the percentage and
+// the percentage whole.
+TEST_F(SubFrameTest, KpCorrectionShowsItsCaptionsWhole)
+{
+    TFKorekceKPFrame* f = Make<TFKorekceKPFrame>();
+    f->UpdateFrame(3, 0);
+    f->KaCheckBox1->SetChecked(true);
+    ASSERT_TRUE(f->KaLabel1->Visible());
+    EXPECT_EQ(captiontest::CutCaptions(f), "");
+    EXPECT_LE(f->KaLabel1->Left() + f->KaLabel1->Width(), f->KaDoubleEdit1->Left());
 }
 
 TEST_F(SubFrameTest, RadonAndUnfinishedSwitchTheirDetails)
