@@ -280,11 +280,47 @@ bool TKaWinControl::OnCtrlDown()
     return true;
 }
 
+namespace {
+
+// A control the Tab key may give the focus to: a library control that is a
+// focus target of the arrow keys, or any other control with a tab stop (the
+// editor of a formatted text, a standard button).
+bool TabTarget(TWinControl* c)
+{
+    if (!c->TabStop() || !c->CanFocus()) return false;
+    if (dynamic_cast<TKaWinControl*>(c)) return (c->WindowUserData() & NAV_TARGET) != 0;
+    return true;
+}
+
+}  // namespace
+
+bool TKaWinControl::TabOrderWalk(bool Forward)
+{
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    std::vector<TWinControl*> list;
+    form->GetTabOrderList(list);
+    const auto here = std::find(list.begin(), list.end(), static_cast<TWinControl*>(this));
+    if (here == list.end()) return false;
+    const std::size_t n = list.size();
+    std::size_t i = static_cast<std::size_t>(here - list.begin());
+    for (std::size_t step = 1; step < n; ++step) {
+        TWinControl* c = list[Forward ? (i + step) % n : (i + n - step) % n];
+        // Not into the control's own parts.
+        if (ContainsControl(c)) continue;
+        if (!TabTarget(c)) continue;
+        FocusAndShowControl(c);
+        return true;
+    }
+    return false;
+}
+
 bool TKaWinControl::TabWalk(bool Forward)
 {
     if (Forward ? MoveFocusRight(this, FaaRight, FSkipOrder) : MoveFocusLeft(this, FaaLeft, FSkipOrder)) return true;
     TWinControl* last = FindNeighbourControl(this, Forward ? NAV_DOWN : NAV_UP);
-    if (!last) return false;
+    // The end of the rows of its container: on in the form's tab order.
+    if (!last) return TabOrderWalk(Forward);
     // Along the row to its first (last) field; never round in circles.
     std::set<TWinControl*> seen{last};
     for (;;) {

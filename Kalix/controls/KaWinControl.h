@@ -229,8 +229,11 @@ protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void SetTextInternal(const AnsiString& v) override;
     // Tab walk: to the next (previous) field of the row, else the first
-    // (last) field of the next (previous) row.
+    // (last) field of the next (previous) row, else (the end of the rows of
+    // the control's container) the next (previous) control of the form's tab
+    // order that takes the focus, round from the end to the start.
     bool TabWalk(bool Forward);
+    bool TabOrderWalk(bool Forward);
 
     TWinControl* FaaLeft = nullptr;
     TWinControl* FaaRight = nullptr;

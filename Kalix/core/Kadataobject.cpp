@@ -2163,6 +2163,40 @@ void assignElement(unsigned char type, unsigned char* d, const unsigned char* s)
     }
 }
 
+// Whether Assign copies a value of the type from the source's value (an
+// item holding no text, list or object yet leaves the copy's as it was):
+// the copy then takes the source's state byte with it.
+bool takesState(unsigned char type, const unsigned char* source)
+{
+    switch (type) {
+    case DT_BOOL:
+    case DT_BYTE:
+    case DT_WORD:
+    case DT_DWORD:
+    case DT_INT8:
+    case DT_INT16:
+    case DT_INT32:
+    case DT_DOUBLE:
+    case DT_INT64:
+    case DT_QWORD:
+    case DT_BASIC:
+        return true;
+    case DT_STRING:
+    case DT_BOOK_CODE:
+    case DT_RICH_STRING:
+    case DT_RICH_TEXT:
+    case DT_TEMPLATE:
+    case DT_EXPRESSION:
+    case DT_FILE:
+    case DT_LIST:
+    case DT_BUNDLE:
+    case DT_DATA_OBJECT:
+        return *reinterpret_cast<void* const*>(source) != nullptr;
+    default:
+        return false;  // pointers, references, records and the reserved codes
+    }
+}
+
 }  // namespace
 
 void TKaDataClassObject::Assign(TKaDataObject* source)
@@ -2193,6 +2227,10 @@ void TKaDataClassObject::Assign(TKaDataObject* source)
             continue;
         unsigned char* v = b + s.valueOffset;
         unsigned char* sv = sb + ss->valueOffset;
+        // The copy takes the item's state with its value (the default bit
+        // above all): written out, it reads back as the source would.
+        if (takesState(s.type, sv))
+            b[s.stateOffset] = sb[ss->stateOffset];
         switch (s.type) {
         case DT_BOOL:
         case DT_BYTE:
@@ -2223,8 +2261,12 @@ void TKaDataClassObject::Assign(TKaDataObject* source)
                 std::memcpy(b + s.stateOffset, sb + ss->stateOffset, count);
                 std::memcpy(v, sv, std::size_t(count) * s.elementSize);
             } else {
-                for (std::uint32_t i = 0; i < count; ++i)
-                    assignElement(s.elementType, v + i * s.elementSize, sv + i * ss->elementSize);
+                for (std::uint32_t i = 0; i < count; ++i) {
+                    const unsigned char* se = sv + i * ss->elementSize;
+                    assignElement(s.elementType, v + i * s.elementSize, se);
+                    if (takesState(s.elementType, se))
+                        b[s.stateOffset + i] = sb[ss->stateOffset + i];
+                }
             }
             break;
         }

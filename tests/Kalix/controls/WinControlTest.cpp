@@ -1,6 +1,8 @@
 // The data-bound window control: keys and focus moves, grid and sheet
 // editors, the data protocol with undo records, colours and resizing.
 #include "ControlsFixture.h"
+#include "Kalix/controls/KaPanel.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "support/ScopedHook.h"
 
 namespace {
@@ -56,6 +58,58 @@ TEST_F(WinControlTest, ArrowsMoveByGeometryAndTabWalksTheRows)
     g.d->SetFocus();
     VclTest::PressKey(VK_DOWN);
     EXPECT_EQ(VclTest::FocusedControl(), g.d);
+}
+
+// Tab at the end of the rows its container holds, with nothing below that
+// the neighbour search reaches: on to the next field of the form's tab
+// order (not to a label or a container), round from the last to the first;
+// Shift+Tab likewise backwards.
+TEST_F(WinControlTest, TabAtTheEndOfItsContainerGoesOnInTheFormsTabOrder)
+{
+    TKaForm* f = NewForm();
+    auto* top = new TKaPanel(f);
+    top->SetParent(f);
+    top->SetBounds(0, 0, 300, 40);
+    auto field = [&](TWinControl* parent, int l, int t, bool target) {
+        auto* c = new TStateControl(f);
+        c->SetParent(parent);
+        c->SetBounds(l, t, 60, 20);
+        if (target) c->SetWindowUserData(NAV_BOTH);
+        return c;
+    };
+    TStateControl* a = field(top, 10, 10, true);
+    TStateControl* b = field(top, 100, 10, true);
+    TStateControl* label = field(top, 200, 10, false);  // no focus target
+    // A container of another kind, which the neighbour search does not enter.
+    auto* bottom = new TPanel(f);
+    bottom->SetParent(f);
+    bottom->SetBounds(0, 60, 300, 40);
+    TStateControl* hidden = field(bottom, 10, 10, true);
+    hidden->SetVisible(false);
+    TStateControl* c = field(bottom, 100, 10, true);
+    VclTest::ShowAndActivate(f);
+    (void)label;
+
+    struct Case {
+        TStateControl* from;
+        bool back;
+        TStateControl* to;
+    };
+    const Case cases[] = {
+        {b, false, c},  // past the label and the hidden field
+        {c, false, a},  // round to the first
+        {a, true, c},   // Shift+Tab round to the last
+        {c, true, b},
+        {a, false, b},  // along the row as before
+    };
+    for (const Case& k : cases) {
+        k.from->SetFocus();
+        VclTest::ProcessMessages();
+        ASSERT_EQ(VclTest::FocusedControl(), k.from);
+        VclTest::PressKey(VK_TAB, k.back ? TShiftState{ssShift} : TShiftState{});
+        VclTest::ProcessMessages();
+        EXPECT_EQ(VclTest::FocusedControl(), k.to) << (k.from == a ? "a" : k.from == b ? "b" : "c") << (k.back ? " back" : "");
+    }
 }
 
 TEST_F(WinControlTest, ManualTargetsFollowTheSkipOrder)

@@ -610,6 +610,64 @@ TEST(KaDataObject, AssignCopiesNestedObjectsArraysAndBasics)
     EXPECT_EQ(static_cast<TKaDataClassObject*>(dup.get())->GetDouble("Arr.#5"), 1.25);
 }
 
+TEST(KaDataObject, AssignKeepsTheItemsStates)
+{
+    // The source as a valuer leaves it: a text typed, a number and an
+    // element of a list marked as entered, a string of an array likewise.
+    auto src = makeWithList();
+    TKaRichTextStorage text;
+    text.SetPlainText("Poloha u nádraží");
+    src->SetRichText("RT", &text);
+    src->SetDouble("Cena", 1250.5);
+    unsigned char t = 0;
+    *src->GetFlagData("Cena", t) = DS_VALID;
+    src->SetString("SArr.#1", "druhý");
+    *src->GetFlagData("SArr.#1", t) = DS_VALID;
+    *src->GetFlagData("Vybaveni.#1.Konstrukce", t) = DS_VALID;
+
+    struct Case {
+        const char* path;
+        unsigned char state;
+    };
+    const Case cases[] = {
+        {"RT", 0x02},       {"Cena", 0x02},        {"SArr.#1", 0x02},
+        {"SArr.#0", 0x03},  {"RS", 0x03},          {"Vybaveni.#1.Konstrukce", 0x02},
+        {"Def", 0x03},      {"Vybaveni.#0.Konstrukce", 0x03},
+    };
+    auto check = [&](TKaDataClassObject& o, const char* what) {
+        for (const Case& c : cases) {
+            unsigned char type = 0;
+            const unsigned char* state = o.GetFlagData(c.path, type);
+            ASSERT_NE(state, nullptr) << what << ": " << c.path;
+            EXPECT_EQ(*state, c.state) << what << ": " << c.path;
+        }
+        EXPECT_TRUE(o.GetRichText("RT")->GetPlainText() == "Poloha u nádraží") << what;
+    };
+
+    TKaDataClassObject assigned(&DC_T_MAIN);
+    assigned.Assign(src.get());
+    check(assigned, "Assign");
+    TKaDataClassObject copied(src.get());
+    check(copied, "the copying constructor");
+    std::unique_ptr<TKaBasic> dup(src->Duplicate());
+    check(*static_cast<TKaDataClassObject*>(dup.get()), "Duplicate");
+    TKaDataClassObject retyped(&DC_T_OTHER);
+    retyped.BasicAssign(src.get());
+    check(retyped, "BasicAssign");
+
+    // A default text copied over a typed one is a default again.
+    TKaDataClassObject fresh(&DC_T_MAIN);
+    TKaRichTextStorage standard;
+    standard.SetPlainText("Bez korekce");
+    fresh.SetRichText("RT", &standard);
+    *fresh.GetFlagData("RT", t) |= DS_DEFAULT;
+    assigned.Assign(&fresh);
+    EXPECT_TRUE(assigned.IsDefault("RT"));
+    EXPECT_TRUE(assigned.GetRichText("RT")->GetPlainText() == "Bez korekce");
+    EXPECT_TRUE(assigned.IsDefault("Cena"));
+    EXPECT_TRUE(assigned.IsDefault("SArr.#1"));
+}
+
 TEST(KaDataObject, SetDataClassKeepsSharedItems)
 {
     auto o = makeWithList();

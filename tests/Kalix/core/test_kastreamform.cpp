@@ -273,6 +273,14 @@ TKaDataClass DC_S_V1("DC_S_V1", 1, v1Items, 0, initV1, upgradeV1);
 DataItem v1nhItems[] = {{"A", DT_DOUBLE, 0, 0, 0, 1, nullptr}, {nullptr}};
 TKaDataClass DC_S_V1NH("DC_S_V1NH", 1, v1nhItems);
 
+// A justification and a percentage, as a correction frame keeps them.
+DataItem textItems[] = {
+    {"Zduvodneni", DT_RICH_TEXT, 0, 0, 0, 1, nullptr},
+    {"Korekce", DT_DOUBLE, 0, 0, 0, 1, nullptr},
+    {nullptr},
+};
+TKaDataClass DC_S_TEXT("DC_S_TEXT", 0, textItems);
+
 }  // namespace
 
 KA_REGISTER_CLASS(TStreamCounter, "TStreamCounter", "TKaBasic", TStreamCounter::Create, TStreamCounter::Copy)
@@ -680,6 +688,50 @@ TEST(KaStreamForm, FormattedTextKeepsItsStoredBytes)
     // Unicode escapes and their fallback characters.
     EXPECT_TRUE(t.SetStoredForm("{\\rtf1\\uc1 \\u269?\\u345?x}"));
     EXPECT_EQ(t.GetPlainText(), "čřx");
+}
+
+// A text typed and saved is written with the state it reads back with: the
+// object read back, and the copies the program makes of it (a copy, a
+// re-typed object), write the file's own bytes again.
+TEST(KaStreamForm, ATypedTextIsWrittenAsItReadsBack)
+{
+    TKaDataClassObject typed(&DC_S_TEXT);
+    TKaRichTextStorage text;
+    text.SetPlainText("Poloha u nádraží");
+    typed.SetRichText("Zduvodneni", &text);
+    typed.SetDouble("Korekce", 10.0);
+    const Bytes saved = write(typed);
+    // The text's entry: name, type 11, state 2 (typed, no default).
+    const std::string entry = std::string("Zduvodneni") + '\x0B' + '\x02';
+    EXPECT_NE(std::string(saved.begin(), saved.end()).find(entry), std::string::npos);
+
+    TMemoryStream ms;
+    fill(ms, saved);
+    TKaDataClassObject back;
+    back.Read(&ms);
+    EXPECT_FALSE(back.IsDefault("Zduvodneni"));
+    EXPECT_EQ(write(back), saved);
+    TKaDataClassObject copy(&back);
+    EXPECT_FALSE(copy.IsDefault("Zduvodneni"));
+    EXPECT_EQ(write(copy), saved);
+    std::unique_ptr<TKaBasic> dup(back.Duplicate());
+    EXPECT_EQ(write(*static_cast<TKaDataClassObject*>(dup.get())), saved);
+    TKaDataClassObject retyped(&DC_S_TEXT);
+    retyped.BasicAssign(&back);
+    EXPECT_EQ(write(retyped), saved);
+
+    // A file's states, whatever they are, come back as they were.
+    const Bytes stored = Rec()
+                             .head("DC_S_TEXT", 0, 2)
+                             .item("Zduvodneni", DT_RICH_TEXT, 2)
+                             .raw("{\\rtf1\\ansi\\ansicpg1250 Poloha}")
+                             .item("Korekce", DT_DOUBLE, 2)
+                             .f64(-5.0)
+                             .b;
+    fill(ms, stored);
+    back.Read(&ms);
+    TKaDataClassObject copied(&back);
+    EXPECT_EQ(write(copied), stored);
 }
 
 TEST(KaStreamForm, PlainTextConverterPlugsIn)

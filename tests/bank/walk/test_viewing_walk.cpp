@@ -23,6 +23,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FQZJednotky.h"
@@ -38,6 +39,7 @@
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/buildings/EditorVybaveni.h"
 #include "frames/buildings/FDomekFrame.h"
+#include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FOpotrebeniFrame.h"
 #include "Kalix/controls/KaLabel.h"
 #include "frames/buildings/FPorovTrh.h"
@@ -512,6 +514,92 @@ TEST_F(ViewingWalk, TheHouseWindowShowsItsStoredConstructionRows)
     VclTest::CloseWindow(window);
     VclTest::ProcessMessages();
     EXPECT_EQ(ObjectWindows(), 0);
+}
+
+// A justification of the KP correction typed into the house's window of
+// report640 and saved: the review reopened, its house viewed and "Uložit"
+// chosen, the file keeps the bytes that save gave it, the justification
+// with them.
+TEST_F(ViewingWalk, ATypedJustificationIsSavedAgainAsTheFileHoldsIt)
+{
+    const fs::path file = dir / "report640.pos";
+    fs::copy_file(VESTORA_TEST_DATA_DIR "/pos/report640.pos", file);
+    auto houseOf = [](TKaReview* review) -> TKaObject* {
+        for (TKaObject* object : Objects(review))
+            if (std::string(object->GetMethod(0)->Variant->Id) == "Domek 640")
+                return object;
+        return nullptr;
+    };
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    TKaObject* house = houseOf(review);
+    ASSERT_NE(house, nullptr);
+    TFObjekt* window = OpenObjectWindow(house, Window(review), nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    auto* frame = dynamic_cast<TFDomekKindFrame*>(window->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    TFKorekceKPFrame* kp = frame->FKorekceKPFrame1;
+    ASSERT_TRUE(kp->Visible());
+    // "Korekce koeficientu Kp" ticked, the percentage clicked and typed,
+    // the justification clicked and typed, the percentage clicked again.
+    frame->KaScrollBox1->ScrollInView(kp->KaCheckBox1);
+    VclTest::ProcessMessages();
+    VclTest::Click(kp->KaCheckBox1, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(kp->KaRichText1->Visible());
+    frame->KaScrollBox1->ScrollInView(kp->KaRichText1);
+    VclTest::ProcessMessages();
+    VclTest::Click(kp->KaDoubleEdit1, 5, 5);
+    VclTest::ProcessMessages();
+    VclTest::TypeText("5");
+    VclTest::ProcessMessages();
+    VclTest::Click(kp->KaRichText1->Editor(), 20, 10);
+    VclTest::ProcessMessages();
+    VclTest::TypeText("Poloha u nádraží");
+    VclTest::ProcessMessages();
+    VclTest::Click(kp->KaDoubleEdit1, 5, 5);
+    VclTest::ProcessMessages();
+    TKaDataObject* input = house->GetMethod(0)->GetInputData();
+    EXPECT_TRUE(input->GetBool("KP.Is korekce KP"));
+    EXPECT_EQ(input->GetDouble("KP.Korekce KP"), 5.0);
+    ASSERT_TRUE(input->GetRichText("KP.Zduvodneni")->GetPlainText() == TKaString("Poloha u nádraží"));
+    {
+        vestora_test::Boxes no(KaBox::IdNo);
+        VclTest::CloseWindow(window);
+        VclTest::ProcessMessages();
+    }
+    ASSERT_EQ(ObjectWindows(), 0);
+    EXPECT_FALSE(review->Saved);
+    Save(review);
+    EXPECT_TRUE(review->Saved);
+    const std::string saved = FileBytes(file);
+    End();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+
+    // Reopened, the house's window opened and closed, saved.
+    review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    house = houseOf(review);
+    ASSERT_NE(house, nullptr);
+    input = house->GetMethod(0)->GetInputData();
+    EXPECT_TRUE(input->GetRichText("KP.Zduvodneni")->GetPlainText() == TKaString("Poloha u nádraží"));
+    window = OpenObjectWindow(house, Window(review), nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    {
+        vestora_test::Boxes no(KaBox::IdNo);
+        VclTest::CloseWindow(window);
+        VclTest::ProcessMessages();
+    }
+    EXPECT_TRUE(review->Saved);
+    EXPECT_TRUE(input->GetRichText("KP.Zduvodneni")->GetPlainText() == TKaString("Poloha u nádraží"));
+    const auto before = fs::last_write_time(file);
+    Save(review);
+    ASSERT_NE(fs::last_write_time(file), before) << "Uložit wrote nothing";
+    EXPECT_TRUE(FileBytes(file) == saved) << "saving the reopened review changed its file";
+    End();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
 }
 
 // The bank report lists the deeds' owners and the comparables in the
