@@ -813,7 +813,11 @@ TKaSheet::~TKaSheet()
     FFocusedEditor = nullptr;
     FPrevEditLine = nullptr;
     // Lines first (cells hide borrowed editors), then the columns with them.
-    FLines.clear();
+    // A hidden editor passes the focus on, possibly to a button of this
+    // sheet, whose notice looks the lines up: the sheet has none by then.
+    std::vector<std::unique_ptr<TGridLine>> lines;
+    lines.swap(FLines);
+    lines.clear();
     FColumns.reset();
     if (FMeasuringEditor) {
         TKaMultiLineEdit* m = FMeasuringEditor;
@@ -1217,7 +1221,7 @@ void TKaSheet::SubComponentFocused(TKaWinControl* Editor)
 
 void TKaSheet::ButtonFocused(TWinControl* Button)
 {
-    if (!Button) return;
+    if (!Button || IsDestroying()) return;
     int col = -1, row = -1;
     xyToColRow(Button->Left() + Button->Width() / 2, Button->Top() + Button->Height() / 2, col, row);
     TGridLine* l = GetLine(row);
