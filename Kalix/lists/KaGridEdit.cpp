@@ -292,8 +292,11 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
         GoEnd();
         break;
     case GC_PASTE:
-        InsertLine(AppendRow);
-        if (FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_PASTE, 0, 0);
+        // The new row's editor pastes at once, before a key typed next; the
+        // trailing row's own editor would only ask for another row.
+        if (InsertLine(AppendRow) && FEditor && FEditor->HandleAllocated() &&
+            FEditor->ControlFunction() != cfGridPattern)
+            FEditor->Perform(WM_PASTE, 0, 0);
         return;
     default:
         break;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/vcl/Clipbrd.h"
+
 namespace {
 
 // Runs an action when a message posted to it comes up: a key typed then
@@ -127,6 +129,31 @@ TEST_F(GridTypingOrderTest, KeysTypedOnTheTrailingRowLandInTheNewRowInTheOrderTy
     }
     EXPECT_EQ(AnsiString(Element(1)->GetString("Nazev").c_str()), "1.NP");
     EXPECT_DOUBLE_EQ(Element(2)->GetDouble("Plocha"), 12.5);
+}
+
+// Shift+Insert on the trailing row pastes into a new row: a key typed right
+// after it follows the pasted text.
+TEST_F(GridTypingOrderTest, AKeyTypedAfterAPasteOnTheTrailingRowFollowsThePastedText)
+{
+    Clipboard()->SetAsText("1.NP");
+    const int trailing = g->RowCount() - 1;
+    ASSERT_TRUE(g->NewSelection(1, trailing));
+    VclTest::ProcessMessages();
+    ASSERT_NE(g->Editor(), nullptr);
+    ASSERT_EQ(g->Editor()->ControlFunction(), cfGridPattern);
+    VclTest::PressKey(VK_INSERT, TShiftState() << ssShift);
+    later->Action = [] { TypeChar('x'); };
+    ASSERT_TRUE(PostMessage(later->Handle(), InputLater::WM_RUN, 0, 0));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(later->Action, nullptr);
+    ASSERT_EQ(List()->GetSize(), trailing + 1);
+    EXPECT_EQ(g->Row(), trailing);
+    ASSERT_NE(g->Editor(), nullptr);
+    EXPECT_EQ(g->Editor()->ControlFunction(), cfGridControl);
+    EXPECT_EQ(g->Editor()->Text(), AnsiString("1.NPx"));
+    SendMessage(g->Handle(), WM_GRID_COMMAND, GC_UP, 0);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(AnsiString(Element(trailing)->GetString("Nazev").c_str()), "1.NPx");
 }
 
 }  // namespace
