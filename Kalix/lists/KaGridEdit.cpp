@@ -43,6 +43,18 @@ bool HoldsFocus(TWinControl* editor)
     return false;
 }
 
+// A key the grid passes on reaches its editor at once, through the dialog-key
+// step as a typed key does. The editor has the focus by then, so a key typed
+// next goes straight to it from the input: a queued copy of this one would
+// wait behind that input and land after it.
+void HandOverKey(TWinControl* editor, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const UINT dialogStep = msg == WM_KEYDOWN ? CN_KEYDOWN : msg == WM_CHAR ? CN_CHAR : 0;
+    std::weak_ptr<int> alive = editor->AliveToken();
+    if (dialogStep && editor->Perform(dialogStep, wParam, lParam) != 0) return;
+    if (!alive.expired()) editor->Perform(msg, wParam, lParam);
+}
+
 }  // namespace
 
 void TKaGrid::DestroyEditor()
@@ -280,8 +292,11 @@ void TKaGrid::GridCommand(WPARAM command, LPARAM lParam)
         GoEnd();
         break;
     case GC_PASTE:
-        InsertLine(AppendRow);
-        if (FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_PASTE, 0, 0);
+        // The new row's editor pastes at once, before a key typed next; the
+        // trailing row's own editor would only ask for another row.
+        if (InsertLine(AppendRow) && FEditor && FEditor->HandleAllocated() &&
+            FEditor->ControlFunction() != cfGridPattern)
+            FEditor->Perform(WM_PASTE, 0, 0);
         return;
     default:
         break;
@@ -323,7 +338,9 @@ void TKaGrid::WndProc(TMessage& Message)
         }
         // Off the trailing row the element was appended already by an
         // earlier character of the same typing: this one follows it there.
-        if (typed && FEditor && FEditor->HandleAllocated()) PostMessage(FEditor->Handle(), WM_CHAR, ch, Message.LParam);
+        // The new row's editor has the focus now: the character goes to it
+        // before any key typed after it.
+        if (typed && FEditor && FEditor->HandleAllocated()) HandOverKey(FEditor, WM_CHAR, ch, Message.LParam);
         return;
     }
     case WM_SETFOCUS: {
@@ -341,17 +358,15 @@ void TKaGrid::WndProc(TMessage& Message)
                 SetCol(c);
                 TopLeftChanged();
             }
-            if (FEditor && FEditor->HandleAllocated()) {
-                if (FEditor->CanFocus()) FEditor->SetFocus();
-                PostMessage(FEditor->Handle(), WM_KEYDOWN, Message.WParam, Message.LParam);
-            }
+            if (FEditor && FEditor->HandleAllocated() && FEditor->CanFocus()) FEditor->SetFocus();
+            if (FEditor && FEditor->HandleAllocated()) HandOverKey(FEditor, WM_KEYDOWN, Message.WParam, Message.LParam);
             return;
         }
         break;
     case WM_CHAR:
         // The character of a key the grid passed on to its editor follows it.
         if (FEditor && FEditor->HandleAllocated()) {
-            PostMessage(FEditor->Handle(), WM_CHAR, Message.WParam, Message.LParam);
+            HandOverKey(FEditor, WM_CHAR, Message.WParam, Message.LParam);
             return;
         }
         break;
