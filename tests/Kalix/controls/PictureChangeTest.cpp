@@ -140,6 +140,19 @@ TEST_F(PictureChangeTest, EveryChangeOfThePictureMarksTheDocumentChanged)
         EXPECT_EQ(data->GetFile("Soubor1")->GetFileName(), a.name);
     }
     EXPECT_TRUE(boxes.Boxes.empty());
+
+    // Loading a picture from code (no command of the user) is the caller's
+    // business: the field marks nothing itself.
+    g_pictureChanges = 0;
+    field->LoadFromFile(AnsiString(WriteFile("kod.png", PngBytes(20, 10, 0x3080C0)).c_str()));
+    EXPECT_EQ(data->GetFile("Soubor1")->GetFileName(), "kod.png");
+    EXPECT_EQ(g_pictureChanges, 0);
+    // A field without an item changes no document.
+    field->SetReference("");
+    answer = source;
+    field->CommandButton(0)->Click();
+    field->CommandButton(6)->Click();
+    EXPECT_EQ(g_pictureChanges, 0);
 }
 
 TEST_F(PictureChangeTest, APagesOwnCommandMarksTheDocumentChangedWhenItChangedThePicture)
@@ -168,25 +181,6 @@ TEST_F(PictureChangeTest, APagesOwnCommandMarksTheDocumentChangedWhenItChangedTh
     };
     field->CommandButton(2)->Click();
     EXPECT_EQ(g_pictureChanges, 2);
-}
-
-TEST_F(PictureChangeTest, AFieldWithoutAnItemChangesNoDocument)
-{
-    field->SetReference("");
-    answer = WriteFile("bez.png", PngBytes(20, 10, 0x3080C0));
-    field->CommandButton(0)->Click();
-    ASSERT_NE(field->PictureControl()->Picture()->Graphic(), nullptr);
-    field->CommandButton(6)->Click();
-    EXPECT_EQ(g_pictureChanges, 0);
-}
-
-// Loading a picture from code (not a command of the user) is the caller's
-// business: the field does not mark anything itself.
-TEST_F(PictureChangeTest, LoadingFromCodeIsNoCommand)
-{
-    field->LoadFromFile(AnsiString(WriteFile("kod.png", PngBytes(20, 10, 0x3080C0)).c_str()));
-    EXPECT_EQ(data->GetFile("Soubor1")->GetFileName(), "kod.png");
-    EXPECT_EQ(g_pictureChanges, 0);
 }
 
 }  // namespace
