@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Kalix/core/Kacomdef.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kastream.h"
@@ -347,7 +348,58 @@ void TKaImage::Clear()
 // ---------------------------------------------------------------------------
 // Commands
 
-void TKaImage::ImageAddClick(TObject* Sender)
+namespace {
+
+// What the bound item holds: its name and its bytes (nothing: no item).
+struct TItemState {
+    bool bound = false;
+    std::string name;
+    std::string bytes;
+};
+
+TItemState StateOf(TKaFile* file)
+{
+    TItemState s;
+    if (!file) return s;
+    s.bound = true;
+    s.name = file->GetFileName().c_str();
+    if (TMemoryStream* m = file->GetFile(); m && m->Size() > 0)
+        s.bytes.assign(static_cast<const char*>(m->Memory()), static_cast<size_t>(m->Size()));
+    return s;
+}
+
+// An item that was not there and is empty now is no change.
+bool SameContents(const TItemState& a, const TItemState& b)
+{
+    return a.name == b.name && a.bytes == b.bytes;
+}
+
+}  // namespace
+
+void TKaImage::RunCommand(TCommandBody Body, TObject* Sender)
+{
+    const TItemState before = StateOf(BoundFile());
+    std::weak_ptr<int> alive = AliveToken();
+    // The item is compared, not the command's course: a page's own handler,
+    // a cancelled dialog and a command that stored the same bytes again are
+    // all judged alike; so is a command that failed after changing it.
+    auto announce = [&] {
+        if (alive.expired()) return;
+        const TItemState after = StateOf(BoundFile());
+        if (after.bound && !SameContents(before, after) && Globals) CallHook(Globals->OnControlDataChanged);
+    };
+    try {
+        (this->*Body)(Sender);
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
+}
+
+void TKaImage::ImageAddClick(TObject* Sender) { RunCommand(&TKaImage::AddPicture, Sender); }
+
+void TKaImage::AddPicture(TObject* Sender)
 {
     (void)Sender;
     if (OnImageAdd) {
@@ -362,7 +414,9 @@ void TKaImage::ImageAddClick(TObject* Sender)
     LoadFromFile(dialog.FileName);
 }
 
-void TKaImage::ImageSaveClick(TObject* Sender)
+void TKaImage::ImageSaveClick(TObject* Sender) { RunCommand(&TKaImage::SavePicture, Sender); }
+
+void TKaImage::SavePicture(TObject* Sender)
 {
     (void)Sender;
     if (OnImageSave) {
@@ -380,7 +434,9 @@ void TKaImage::ImageSaveClick(TObject* Sender)
     Shown()->SaveToFile(dialog.FileName);
 }
 
-void TKaImage::ImageEditClick(TObject* Sender)
+void TKaImage::ImageEditClick(TObject* Sender) { RunCommand(&TKaImage::EditPicture, Sender); }
+
+void TKaImage::EditPicture(TObject* Sender)
 {
     (void)Sender;
     if (OnImageEdit) {
@@ -392,7 +448,9 @@ void TKaImage::ImageEditClick(TObject* Sender)
     StorePicture(file->GetFileName());
 }
 
-void TKaImage::ImageScanClick(TObject* Sender)
+void TKaImage::ImageScanClick(TObject* Sender) { RunCommand(&TKaImage::ScanPicture, Sender); }
+
+void TKaImage::ScanPicture(TObject* Sender)
 {
     if (OnImageScan) {
         OnImageScan(this);
@@ -455,7 +513,9 @@ void TKaImage::OnAcquire(const TBitmap& Page, int XDpi, int YDpi)
     Fit();
 }
 
-void TKaImage::ImagePasteClick(TObject* Sender)
+void TKaImage::ImagePasteClick(TObject* Sender) { RunCommand(&TKaImage::PastePicture, Sender); }
+
+void TKaImage::PastePicture(TObject* Sender)
 {
     (void)Sender;
     if (OnImagePaste) {
@@ -489,7 +549,9 @@ void TKaImage::ImagePasteClick(TObject* Sender)
     }
 }
 
-void TKaImage::ImageBorderClick(TObject* Sender)
+void TKaImage::ImageBorderClick(TObject* Sender) { RunCommand(&TKaImage::FramePicture, Sender); }
+
+void TKaImage::FramePicture(TObject* Sender)
 {
     (void)Sender;
     TImageGraphic* g = Shown();
@@ -505,7 +567,9 @@ void TKaImage::ImageBorderClick(TObject* Sender)
     if (TKaFile* file = BoundFile()) StorePicture(file->GetFileName());
 }
 
-void TKaImage::ImageDelClick(TObject* Sender)
+void TKaImage::ImageDelClick(TObject* Sender) { RunCommand(&TKaImage::DeletePicture, Sender); }
+
+void TKaImage::DeletePicture(TObject* Sender)
 {
     (void)Sender;
     if (OnImageDel) {

@@ -2,7 +2,9 @@
 // its owner's data object and offers seven commands on it (open, save, edit,
 // scan, paste, border, delete) as a column of buttons and a pop-up menu.
 // Whenever a command changes the picture, the field stores the picture as a
-// file (name and bytes) in the bound File item. Before storing, a picture
+// file (name and bytes) in the bound File item, and a command that changed
+// the item (by the field's own code or by the page's handler that replaces
+// it) marks the document changed, as every edited field does. Before storing, a picture
 // can be reduced to a print size and converted by the owning page, which can
 // also replace any command with its own handler.
 #pragma once
@@ -88,6 +90,17 @@ protected:
     void Loaded() override;
 
 private:
+    typedef void (TKaImage::*TCommandBody)(TObject*);
+    // Runs a command; when the bound item afterwards differs from before,
+    // the configuration's data-changed hook is called.
+    void RunCommand(TCommandBody Body, TObject* Sender);
+    void AddPicture(TObject* Sender);
+    void SavePicture(TObject* Sender);
+    void EditPicture(TObject* Sender);
+    void ScanPicture(TObject* Sender);
+    void PastePicture(TObject* Sender);
+    void FramePicture(TObject* Sender);
+    void DeletePicture(TObject* Sender);
     TKaFile* BoundFile();
     TImageGraphic* Shown() const;
     bool PictureShown() const;
