@@ -113,13 +113,14 @@ TViewedMethod::~TViewedMethod() = default;
 namespace {
 
 // The calculation of the method into a result record of its own and its
-// template's report in the main window's rich text; the status bar's record
-// is told the window.
-bool buildMethodReport(TFMainWindow* main, TKaForm* window, TKaMethod* method)
+// template's report, read from its start; the status bar's record is told
+// the window the method is valued in (none for a document of its own), and
+// the bar shows it.
+std::unique_ptr<TMemoryStream> calculatedReport(TFMainWindow* main, TKaForm* window, TKaMethod* method)
 {
     TKaMVariant* variant = method ? method->GetVariant() : nullptr;
     if (!main || !main->KaReporter1 || !main->KaRichText1 || !variant)
-        return false;
+        return nullptr;
 
     // A result record of its own: the method's stored data are the
     // calculation's business alone.
@@ -128,21 +129,28 @@ bool buildMethodReport(TFMainWindow* main, TKaForm* window, TKaMethod* method)
     if (variant->Calculation) {
         variant->Calculation(method, StatusRecord, result.get());
         SetStatusRecordWindow(window);
-        TFMainWindow::UpdateStatusBar(main, StatusRecord);
+        if (window)
+            TFMainWindow::UpdateStatusBar(main, StatusRecord);
     }
     if (!variant->TemplateName || !*variant->TemplateName)
-        return false;
+        return nullptr;
 
     TKaReporter* reporter = main->KaReporter1;
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
     PrepareReporter(reporter);
-
     std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
+    if (rtf)
+        rtf->SetPosition(0);
+    return rtf;
+}
+
+// The method's report in the main window's rich text.
+bool buildMethodReport(TFMainWindow* main, TKaForm* window, TKaMethod* method)
+{
+    std::unique_ptr<TMemoryStream> rtf = calculatedReport(main, window, method);
     if (!rtf)
         return false;
-
     TKaRichText* text = main->KaRichText1;
-    rtf->SetPosition(0);
     text->Editor()->Clear();
     text->Editor()->BaseLoadFromStream(rtf.get());
     text->Editor()->ReformatAll();
@@ -188,23 +196,11 @@ bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* live)
             return false;
         method->CheckConsistency(list);
         if (!list.IsError()) {
-            std::unique_ptr<TKaDataClassObject> result(
-                variant->ResultClass ? new TKaDataClassObject(variant->ResultClass) : nullptr);
-            if (variant->Calculation) {
-                variant->Calculation(method, StatusRecord, result.get());
-                SetStatusRecordWindow(nullptr);
-            }
-            if (!variant->TemplateName || !*variant->TemplateName)
-                return false;
-            TKaReporter* reporter = main->KaReporter1;
-            TKaDataObject* print = GetOptionGroup(OG_PRINT);
-            PrepareReporter(reporter);
-            std::unique_ptr<TMemoryStream> rtf(RunMethodReport(*reporter, method, print, result.get()));
+            std::unique_ptr<TMemoryStream> rtf = calculatedReport(main, nullptr, method);
             if (!rtf)
                 return false;
             // As the review's report: emptied, the options' page, then the text.
             text = main->KaRichText1;
-            rtf->SetPosition(0);
             text->Editor()->Clear();
             ApplyReportPageSize(text);
             text->Editor()->BaseLoadFromStream(rtf.get());
