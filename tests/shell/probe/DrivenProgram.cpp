@@ -3,6 +3,7 @@
 // (handed over as a later start hands a file over):
 //   close      edits the estimate and closes its window by the close box;
 //   object     opens the window of the estimate's first object;
+//   objects    opens the windows of every object of its first alternative;
 //   newhouse   a new review under the 2004 decree (K5 1.0) with a family
 //              house valued as a family house, KP entered by hand, shown
 //              in its window, and the house's window opened;
@@ -227,6 +228,13 @@ void Step()
         if (!object)
             return Note("no object");
         Note(OpenObjectWindow(object, review->Window, nullptr) ? "object window" : "no object window");
+    } else if (what == "objects") {
+        TKaReview* review = ActiveReview();
+        TKaAlternative* alternative = review ? review->GetAlternative(0) : nullptr;
+        int opened = 0;
+        for (unsigned short i = 0; alternative && i < alternative->GetObjectCount(); ++i)
+            opened += OpenObjectWindow(alternative->GetObject(i), review->Window, nullptr) ? 1 : 0;
+        Note(std::to_string(opened) + " object windows");
     } else if (what == "newhouse") {
         auto* review = new TKaReview(GetDecreeReviewType(10));
         review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
