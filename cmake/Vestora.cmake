@@ -39,6 +39,45 @@ function(vestora_library_pch name)
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
+# vestora_unity_sources(out prefix src...): the sources grouped into units
+# of VESTORA_UNITY_BATCH files each, every unit a file under the build folder
+# that includes its sources by their paths in the repository (so that a
+# build of a clone elsewhere still hits the compiler cache).  The headers the
+# files of a unit share (Qt, GoogleTest, the class library's forms) are then
+# read once a unit instead of once a file; most of a file's compile time went
+# there.  VESTORA_UNITY_BATCH=1 gives the sources as they are.
+function(vestora_unity_sources out prefix)
+  set(srcs ${ARGN})
+  if(NOT VESTORA_UNITY_BATCH GREATER 1)
+    set(${out} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  list(SORT srcs)
+  set(units "")
+  set(body "")
+  set(count 0)
+  set(index 0)
+  list(LENGTH srcs total)
+  set(seen 0)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(APPEND body "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR seen "${seen} + 1")
+    if(count EQUAL VESTORA_UNITY_BATCH OR seen EQUAL total)
+      set(unit ${CMAKE_BINARY_DIR}/unity/${prefix}_${index}.cpp)
+      # Written only when its list changes, so that a new configure does not
+      # compile the unit again.
+      file(CONFIGURE OUTPUT ${unit} CONTENT "// Generated: one compile unit of these files.\n${body}" @ONLY)
+      list(APPEND units ${unit})
+      set(body "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
 # vestora_library(name folder [DEPS lib...]): one static library of every
 # .cpp/.c file in the folder (not recursive).
 function(vestora_library name folder)
@@ -54,8 +93,6 @@ function(vestora_library name folder)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
     set_property(GLOBAL APPEND PROPERTY VESTORA_LIBRARIES ${name})
-    # Qt's meta-object compiler for headers that declare Q_OBJECT classes.
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
     vestora_library_pch(${name})
   else()
     add_library(${name} INTERFACE)
@@ -116,6 +153,14 @@ function(vestora_test_flags target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+    # A test file compiled in a unit of several is an included file to the
+    # compiler: GoogleTest's assertions after an if, and fixtures in an
+    # anonymous namespace, are then warned about as they are not in a file
+    # of their own.
+    target_compile_options(${target} PRIVATE -Wno-dangling-else -Wno-subobject-linkage)
+    # A helper of one file that goes unused because a call took another
+    # file's helper of the same name instead fails the build.
+    target_compile_options(${target} PRIVATE -Werror=unused-function)
   endif()
   # Qt asks every program that links it for position-independent code; a
   # test program without Qt gets it too, so that all of them can use the one
@@ -160,7 +205,8 @@ function(vestora_tests folder lib)
   # does not depend on where the build lies, and a clone elsewhere hits the
   # compiler cache.
   vestora_test_support()
-  add_executable(${tname} ${srcs})
+  vestora_unity_sources(units ${tname} ${srcs})
+  add_executable(${tname} ${units})
   vestora_test_flags(${tname})
   # The precompiled header is compiled once, by the test support library,
   # and every test program reuses it.
@@ -183,9 +229,7 @@ function(vestora_tests folder lib)
   # library under test is linked whole.
   vestora_link_whole(${tname} ${lib})
   target_link_libraries(${tname} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  set_target_properties(${tname} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    AUTOMOC ON)
+  set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testenv/${tname}/data
        ${CMAKE_BINARY_DIR}/testenv/${tname}/config ${CMAKE_BINARY_DIR}/testenv/${tname}/tmp)
   add_test(NAME ${tname} COMMAND ${tname} --gtest_brief=1)

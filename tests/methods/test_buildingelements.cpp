@@ -9,7 +9,7 @@
 
 namespace {
 
-const double kNone = std::nan("");
+const double kNoElementValue = std::nan("");
 
 class Equipment : public ::testing::Test {
 protected:

@@ -18,18 +18,18 @@ TMunicipalityFacts Town(std::uint32_t population, std::int8_t priceClass = 0, st
     return m;
 }
 
-struct PriceCase {
+struct LandPriceCase {
     const char* what;
     unsigned char decree;
     TMunicipalityFacts town;
     double price;
 };
 
-class BasePrice : public ::testing::TestWithParam<PriceCase> {};
+class BasePrice : public ::testing::TestWithParam<LandPriceCase> {};
 
 TEST_P(BasePrice, FollowsTheDecreeRule)
 {
-    const PriceCase& c = GetParam();
+    const LandPriceCase& c = GetParam();
     EXPECT_DOUBLE_EQ(BuildingLandBasePrice(c.decree, c.town), c.price) << c.what;
 }
 
@@ -37,36 +37,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BasePrice,
     ::testing::Values(
         // 279/1997 to 173/2000: by population, first match wins
-        PriceCase{"30,000 inhabitants", 3, Town(30000), 250}, PriceCase{"500 inhabitants", 3, Town(500), 35},
-        PriceCase{"Prague region", 4, Town(500, 0, 554782, 11), 1700},
-        PriceCase{"status 4", 5, Town(500, 0, 599999, 52, 1, 4), 800},
-        PriceCase{"list of 800", 3, Town(500, 0, 554642), 800},
-        PriceCase{"list of 500", 5, Town(90000, 0, 598917), 500},
-        PriceCase{"15,000", 3, Town(15000), 150}, PriceCase{"536385", 3, Town(100, 0, 536385), 150},
-        PriceCase{"5,000", 4, Town(5000), 100}, PriceCase{"2,000", 4, Town(2000), 75},
-        PriceCase{"1,000", 4, Town(1000), 50}, PriceCase{"999", 4, Town(999), 35},
+        LandPriceCase{"30,000 inhabitants", 3, Town(30000), 250}, LandPriceCase{"500 inhabitants", 3, Town(500), 35},
+        LandPriceCase{"Prague region", 4, Town(500, 0, 554782, 11), 1700},
+        LandPriceCase{"status 4", 5, Town(500, 0, 599999, 52, 1, 4), 800},
+        LandPriceCase{"list of 800", 3, Town(500, 0, 554642), 800},
+        LandPriceCase{"list of 500", 5, Town(90000, 0, 598917), 500},
+        LandPriceCase{"15,000", 3, Town(15000), 150}, LandPriceCase{"536385", 3, Town(100, 0, 536385), 150},
+        LandPriceCase{"5,000", 4, Town(5000), 100}, LandPriceCase{"2,000", 4, Town(2000), 75},
+        LandPriceCase{"1,000", 4, Town(1000), 50}, LandPriceCase{"999", 4, Town(999), 35},
         // 338/2001 and 325/2002: the larger of municipality and class values, else the formula
-        PriceCase{"formula", 6, Town(11000), 109.14}, PriceCase{"class 21", 6, Town(11000, 21), 300},
-        PriceCase{"list A beats class 31", 7, Town(11000, 31, 554791), 800},
-        PriceCase{"below 1,000", 6, Town(500), 35}, PriceCase{"class 6", 6, Town(11000, 6), 400},
-        PriceCase{"class 1", 7, Town(11000, 1), 2050},
-        PriceCase{"region 62 district 2", 6, Town(11000, 0, 599999, 62, 2), 1100},
-        PriceCase{"535419 not yet in list B", 7, Town(11000, 0, 535419), 109.14},
-        PriceCase{"status 3", 6, Town(11000, 0, 599999, 52, 1, 3), 400},
+        LandPriceCase{"formula", 6, Town(11000), 109.14}, LandPriceCase{"class 21", 6, Town(11000, 21), 300},
+        LandPriceCase{"list A beats class 31", 7, Town(11000, 31, 554791), 800},
+        LandPriceCase{"below 1,000", 6, Town(500), 35}, LandPriceCase{"class 6", 6, Town(11000, 6), 400},
+        LandPriceCase{"class 1", 7, Town(11000, 1), 2050},
+        LandPriceCase{"region 62 district 2", 6, Town(11000, 0, 599999, 62, 2), 1100},
+        LandPriceCase{"535419 not yet in list B", 7, Town(11000, 0, 535419), 109.14},
+        LandPriceCase{"status 3", 6, Town(11000, 0, 599999, 52, 1, 3), 400},
         // 540/2002
-        PriceCase{"list C", 8, Town(11000, 11, 580031), 250},
-        PriceCase{"class 11", 8, Town(11000, 11), 436.56}, PriceCase{"class 6", 8, Town(11000, 6), 400},
-        PriceCase{"class 61", 8, Town(11000, 61), 218.28}, PriceCase{"other class", 8, Town(11000, 71), 109.14},
-        PriceCase{"535419 not in list B", 8, Town(11000, 0, 535419), 109.14},
+        LandPriceCase{"list C", 8, Town(11000, 11, 580031), 250},
+        LandPriceCase{"class 11", 8, Town(11000, 11), 436.56}, LandPriceCase{"class 6", 8, Town(11000, 6), 400},
+        LandPriceCase{"class 61", 8, Town(11000, 61), 218.28}, LandPriceCase{"other class", 8, Town(11000, 71), 109.14},
+        LandPriceCase{"535419 not in list B", 8, Town(11000, 0, 535419), 109.14},
         // 452/2003 and 640/2004
-        PriceCase{"500 inhabitants, class 11", 10, Town(500, 11), 140},
-        PriceCase{"535419 in list B", 9, Town(11000, 0, 535419), 500},
-        PriceCase{"class 6", 10, Town(11000, 6), 500}, PriceCase{"class 7", 10, Town(11000, 7), 400},
-        PriceCase{"class 61", 10, Town(11000, 61), 272.85}, PriceCase{"class 71", 10, Town(11000, 71), 218.28},
-        PriceCase{"region 81 district 6", 10, Town(11000, 0, 599999, 81, 6), 1100},
-        PriceCase{"list C", 9, Town(11000, 0, 599051), 400},
+        LandPriceCase{"500 inhabitants, class 11", 10, Town(500, 11), 140},
+        LandPriceCase{"535419 in list B", 9, Town(11000, 0, 535419), 500},
+        LandPriceCase{"class 6", 10, Town(11000, 6), 500}, LandPriceCase{"class 7", 10, Town(11000, 7), 400},
+        LandPriceCase{"class 61", 10, Town(11000, 61), 272.85}, LandPriceCase{"class 71", 10, Town(11000, 71), 218.28},
+        LandPriceCase{"region 81 district 6", 10, Town(11000, 0, 599999, 81, 6), 1100},
+        LandPriceCase{"list C", 9, Town(11000, 0, 599051), 400},
         // no rule
-        PriceCase{"178/1994", 1, Town(30000), 0}, PriceCase{"no decree", 16, Town(30000), 0}));
+        LandPriceCase{"178/1994", 1, Town(30000), 0}, LandPriceCase{"no decree", 16, Town(30000), 0}));
 
 TEST(CadastralAreaClass, UnlistedAreaHasClassZero)
 {

@@ -13,9 +13,9 @@
 
 namespace {
 
-using land_testing::DecreeReviewTest;
+using land_testing::LandReviewTest;
 
-class GrowthTest : public DecreeReviewTest {
+class GrowthTest : public LandReviewTest {
 protected:
     TKaMethod* Growths(unsigned char decree) { return AddMethod(decree, "SG_POROSTY"); }
 
@@ -380,15 +380,15 @@ TEST_F(GrowthTest, OrnamentalRules)
 // ---------------------------------------------------------------------------
 // Forest stands over complete tables
 
-const std::uint32_t kValues[2 * 3] = {3000, 2000, 1000, 4000, 3000, 1500};
-const std::uint32_t kCoef80[11 * 3] = {10,  10,  10,  50,  40,  30,  100, 90,  80,  200, 180,
+const std::uint32_t kGrowthValues[2 * 3] = {3000, 2000, 1000, 4000, 3000, 1500};
+const std::uint32_t kGrowthCoef80[11 * 3] = {10,  10,  10,  50,  40,  30,  100, 90,  80,  200, 180,
                                        160, 300, 280, 260, 400, 380, 360, 500, 480, 460, 700,
                                        680, 660, 900, 880, 860, 1000, 1000, 1000, 1000, 1000, 1000};
-const std::uint32_t kCoef100[11 * 3] = {5,   5,   5,   40,  30,  20,  80,  70,  60,  150, 140,
+const std::uint32_t kGrowthCoef100[11 * 3] = {5,   5,   5,   40,  30,  20,  80,  70,  60,  150, 140,
                                         130, 250, 240, 230, 350, 340, 330, 450, 440, 430, 600,
                                         590, 580, 750, 740, 730, 850, 840, 830, 1000, 1000, 1000};
 const ForestGroupRow kGroups[] = {
-    {3, "Modřín", 3, 2, {80, 100, 0}, kValues, {500, 600, 700, 800, 900}, {kCoef80, kCoef100, nullptr}, 11},
+    {3, "Modřín", 3, 2, {80, 100, 0}, kGrowthValues, {500, 600, 700, 800, 900}, {kGrowthCoef80, kGrowthCoef100, nullptr}, 11},
     {255, nullptr, 0, 0, {}, nullptr, {}, {}, 0},
 };
 const RelativeSiteClassRow kRelative[] = {

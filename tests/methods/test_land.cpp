@@ -11,9 +11,9 @@
 
 namespace {
 
-using land_testing::DecreeReviewTest;
+using land_testing::LandReviewTest;
 
-class LandTest : public DecreeReviewTest {
+class LandTest : public LandReviewTest {
 protected:
     TKaMethod* Land(unsigned char decree, double buildingPrice = 100.0, double agriculturalPrice = 5.0)
     {

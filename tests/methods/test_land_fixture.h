@@ -20,7 +20,7 @@ inline LexResult MakeFakeLexikon(std::shared_ptr<ILexikon>& out)
     return LEX_OK;
 }
 
-class DecreeReviewTest : public ::testing::Test {
+class LandReviewTest : public ::testing::Test {
 protected:
     void SetUp() override { lexikonFactory = vestora_test::ScopedHook(SetReviewLexikonFactory, MakeFakeLexikon); }
     void TearDown() override

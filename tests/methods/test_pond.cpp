@@ -9,9 +9,9 @@
 
 namespace {
 
-using land_testing::DecreeReviewTest;
+using land_testing::LandReviewTest;
 
-class PondTest : public DecreeReviewTest {
+class PondTest : public LandReviewTest {
 protected:
     TKaMethod* Pond(unsigned char decree, unsigned kind = 0, double buildingPrice = 100.0)
     {

@@ -41,12 +41,7 @@ namespace {
 
 std::uint32_t Rgb(int r, int g, int b) { return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b); }
 const std::uint32_t White = 0xFFFFFFFFu, Black = 0xFF000000u, Green = 0xFF00FF00u, Yellow = 0xFFFFFF00u;
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 
 // Message boxes answered from a script, then No, and recorded.
 struct Boxes : vestora_test::Boxes {

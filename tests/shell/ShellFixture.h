@@ -42,18 +42,8 @@ public:
 using vestora_test::Utf8;
 inline std::string Native(const TKaString& s) { return Utf8(s); }
 
-inline std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline void Screenshot(TWinControl* c, const char* name)
-{
-    VclTest::ProcessMessages();
-    SaveControlImage(c, AnsiString((ScreensDir() + "/" + name + ".png").c_str()));
-}
+using vestora_test::ScreensDir;
+using vestora_test::Screenshot;
 
 class ShellFixture : public ::testing::Test {
 protected:

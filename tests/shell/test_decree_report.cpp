@@ -51,7 +51,7 @@ double ObjectPrice(TKaObject* o)
     return price;
 }
 
-std::string ReadAll(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
@@ -153,7 +153,7 @@ TEST_P(DecreeReportGolden, BuiltReportEqualsTheReviewedGolden)
         std::ofstream(path, std::ios::binary) << dump;
         GTEST_SKIP() << "golden written: " << path;
     }
-    const std::string golden = ReadAll(path);
+    const std::string golden = ReadWholeFile(path);
     ASSERT_FALSE(golden.empty()) << path;
     EXPECT_EQ(dump, golden);
 
@@ -266,7 +266,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
     main->MRTF->Click();
     const std::string rtfPath = Utf8(folder->Path()) + Utf8("Lipová 7.rtf");
     ASSERT_TRUE(std::filesystem::exists(rtfPath));
-    const std::string rtf = ReadAll(rtfPath);
+    const std::string rtf = ReadWholeFile(rtfPath);
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     richedit::TRichDocument written;
     richedit::TRtfReader::Read(rtf, written);
@@ -280,7 +280,7 @@ TEST_F(DecreeReportTest, OpenPreviewAndWriteTheReportBesideTheReview)
     main->MPDF->Click();
     const std::string pdfPath = Utf8(folder->Path()) + Utf8("Lipová 7.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdfPath));
-    EXPECT_EQ(ReadAll(pdfPath).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(pdfPath).rfind("%PDF", 0), 0u);
     if (Capture("command -v pdftotext").empty() || Capture("command -v pdfinfo").empty())
         GTEST_SKIP() << "poppler-utils missing";
     const std::string info = Capture("pdfinfo '" + pdfPath + "' 2>/dev/null");
@@ -349,7 +349,7 @@ TEST_F(DecreeReportTest, LibreOfficeReadsTheWrittenReport)
     const int pages = main->KaRichText1->Editor()->PageCount();
     Capture("cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
             "lo-profile --headless --convert-to 'txt:Text (encoded):UTF8' lo.rtf >/dev/null 2>&1");
-    const std::string lo = Squeeze(ReadAll(dir + "lo.txt"));
+    const std::string lo = Squeeze(ReadWholeFile(dir + "lo.txt"));
     ASSERT_FALSE(lo.empty()) << "LibreOffice wrote no text";
     EXPECT_NE(lo.find(Utf8("Rozsah posudku: ") + CzechPagesText(pages)), std::string::npos);
     EXPECT_NE(lo.find(Utf8("vyhlášky Ministerstva financí č. 640/2004 Sb.")), std::string::npos);

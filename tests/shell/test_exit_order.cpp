@@ -12,7 +12,7 @@
 TEST(ExitOrder, StaticDataObjectsGoBeforeTheirClasses)
 {
     const std::string command = std::string("valgrind -q --error-exitcode=3 --leak-check=no '") +
-                                VESTORA_EXIT_ORDER_PROBE + "' 2>&1";
+                                ::vestora_test::TestProgramsDir() + "/exit_order_probe' 2>&1";
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string text;

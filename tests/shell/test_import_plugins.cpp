@@ -64,7 +64,7 @@ protected:
         ASSERT_EQ(mkdir(plugins.c_str(), 0755), 0);
         chmod(plugins.c_str(), 0755);  // whatever the umask
         plugin = plugins + "/import.so";
-        ASSERT_TRUE(CopyFile(std::string(VESTORA_TEST_PLUGIN_DIR) + "/test_import_plugin.so", plugin, 0755));
+        ASSERT_TRUE(CopyFile(std::string(::vestora_test::TestProgramsDir()) + "/test_import_plugin.so", plugin, 0755));
         mark = base + "/called";
         env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_MARK", mark));
         env.push_back(std::make_unique<ScopedEnv>("VESTORA_TEST_IMPORT_RESULT", "0"));
@@ -210,7 +210,7 @@ TEST_F(ImportPlugins, APluginOthersCouldChangeIsNotLoaded)
 
     // The other refusals, straight at the loader.
     const std::string noEntry = plugins + "/noentry.so";
-    ASSERT_TRUE(CopyFile(std::string(VESTORA_TEST_PLUGIN_DIR) + "/test_import_noentry.so", noEntry, 0755));
+    ASSERT_TRUE(CopyFile(std::string(::vestora_test::TestProgramsDir()) + "/test_import_noentry.so", noEntry, 0755));
     const std::string open = base + "/open";
     ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);

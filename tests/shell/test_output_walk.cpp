@@ -27,7 +27,7 @@ using shelltest::Utf8;
 
 namespace {
 
-std::string U(const char* text) { return Utf8(TKaString(text)); }
+std::string Utf8Text(const char* text) { return Utf8(TKaString(text)); }
 
 // A path as one shell word (for the poppler tools the test runs).
 std::string Quoted(const std::string& path)
@@ -163,8 +163,8 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
 {
     const TKaString pos = WriteReviewFile();
     const std::string dir = Utf8(folder->Path());
-    const std::string pdf = dir + U("dům 'U Lípy' $HOME;1.pdf");
-    const std::string rtf = dir + U("dům 'U Lípy' $HOME;1.rtf");
+    const std::string pdf = dir + Utf8Text("dům 'U Lípy' $HOME;1.pdf");
+    const std::string rtf = dir + Utf8Text("dům 'U Lípy' $HOME;1.rtf");
 
     // F3: the open dialog answered with the review's file.
     AnswerFileDialog(pos, 1);
@@ -226,8 +226,8 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ChooseByKeys('D');
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "Výstup do PDF did not run";
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen."));
-    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), U("Informace"));  // a success is news, not a warning
+    EXPECT_EQ(LastText(), Utf8Text("Výstup do PDF byl úspěšně dokončen."));
+    EXPECT_EQ(Utf8(boxes.boxes[0].Caption), Utf8Text("Informace"));  // a success is news, not a warning
     const std::string info = RunCommand("pdfinfo " + Quoted(pdf) + " 2>&1");
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(RunCommand("pdftotext " + Quoted(pdf) + " - 2>&1").find("Posudek 123/2026 konec"), std::string::npos);
@@ -240,8 +240,8 @@ TEST_F(OutputWalkTest, OpenLookPrintTwoCopiesWriteThePdfAndOpenExternally)
     ASSERT_TRUE(Choose(main->MPDF));
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(Utf8(boxes.boxes[0].Text),
-              U("Soubor ") + Utf8(folder->Path()) + U("dům 'U Lípy' $HOME;1.pdf již existuje, chcete jej opravdu přepsat?"));
-    EXPECT_EQ(LastText(), U("Výstup do PDF byl úspěšně dokončen."));
+              Utf8Text("Soubor ") + Utf8(folder->Path()) + Utf8Text("dům 'U Lípy' $HOME;1.pdf již existuje, chcete jej opravdu přepsat?"));
+    EXPECT_EQ(LastText(), Utf8Text("Výstup do PDF byl úspěšně dokončen."));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     shelltest::Screenshot(main, "walk_after_pdf");
 

@@ -20,7 +20,7 @@ using namespace shelltest;
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path)
+std::string readFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -64,7 +64,7 @@ protected:
     {
         int n = 0;
         for (auto& e : std::filesystem::directory_iterator(Native(dir)))
-            n += readBytes(e.path()).find(text) != std::string::npos;
+            n += readFileBytes(e.path()).find(text) != std::string::npos;
         return n;
     }
     std::vector<std::string> OpenNumbers() const

@@ -46,7 +46,7 @@ TEST(StartupUnits, UnexpectedExceptionTextNamesTypeAndPlace)
     }
 }
 
-void DeleteTree(HKEY root, const std::string& path)
+void DeleteKeyTree(HKEY root, const std::string& path)
 {
     HKEY key;
     if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
@@ -57,11 +57,11 @@ void DeleteTree(HKEY root, const std::string& path)
         subs.push_back(name);
     RegCloseKey(key);
     for (const std::string& sub : subs)
-        DeleteTree(root, path + "\\" + sub);
+        DeleteKeyTree(root, path + "\\" + sub);
     RegDeleteKey(root, path.c_str());
 }
 
-void AddPlugin(const std::string& key, const char* name, const char* path)
+void AddFilterPlugin(const std::string& key, const char* name, const char* path)
 {
     HKEY k = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ("Software\\TARNEL-KVD\\Filtry\\" + key).c_str(), 0, nullptr, 0,
@@ -76,11 +76,11 @@ void AddPlugin(const std::string& key, const char* name, const char* path)
 
 TEST(StartupUnits, ImportPlugins)
 {
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     EXPECT_TRUE(ReadImportPlugins().empty());
-    AddPlugin("A", "Import A", "/opt/a.so");
-    AddPlugin("B", nullptr, nullptr);  // missing values read as empty texts
-    AddPlugin("C", "Import Č", "/opt/c.so");
+    AddFilterPlugin("A", "Import A", "/opt/a.so");
+    AddFilterPlugin("B", nullptr, nullptr);  // missing values read as empty texts
+    AddFilterPlugin("C", "Import Č", "/opt/c.so");
     auto plugins = ReadImportPlugins();
     ASSERT_EQ(plugins.size(), 3u);
     EXPECT_EQ(plugins[0].Index, 0);
@@ -94,13 +94,13 @@ TEST(StartupUnits, ImportPlugins)
     for (int i = 0; i < 25; ++i) {
         char key[8];
         snprintf(key, sizeof key, "K%02d", i);
-        AddPlugin(key, key, "/opt/k.so");
+        AddFilterPlugin(key, key, "/opt/k.so");
     }
     plugins = ReadImportPlugins();
     ASSERT_EQ(plugins.size(), 20u);
     for (size_t i = 0; i < plugins.size(); ++i)
         EXPECT_EQ(plugins[i].Index, static_cast<int>(i));
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
 }
 
 TEST(StartupUnits, DataFolder)
@@ -207,7 +207,7 @@ namespace {
 
 TEST(StartupUnits, ImportPluginsOfTheInstallation)
 {
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     const char* tmp = std::getenv("TMPDIR");
     std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/xdg-XXXXXX";
     ASSERT_NE(mkdtemp(base.data()), nullptr);
@@ -231,11 +231,11 @@ TEST(StartupUnits, ImportPluginsOfTheInstallation)
     EXPECT_EQ(plugins[1].Index, 1);
     EXPECT_STREQ(plugins[1].Name.c_str(), "Import Z");
     // The user's own machine settings come first.
-    AddPlugin("Vlastni", "Import V", "/home/v.so");
+    AddFilterPlugin("Vlastni", "Import V", "/home/v.so");
     plugins = ReadImportPlugins();
     ASSERT_EQ(plugins.size(), 1u);
     EXPECT_STREQ(plugins[0].Name.c_str(), "Import V");
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     if (old)
         setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
     else

@@ -179,7 +179,7 @@ TEST(ProgramTermination, ATerminationWhileABoxWaitsAnswersItAndEndsInOrder)
 void UseDrivenProgram(const ProgramWorld& world)
 {
     std::filesystem::remove(world.Executable());
-    std::filesystem::copy_file(VESTORA_DRIVEN_PROGRAM, world.Executable());
+    std::filesystem::copy_file(::vestora_test::TestProgramsDir() + "/vestora_driven", world.Executable());
 }
 
 bool Noted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)

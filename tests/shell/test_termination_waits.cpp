@@ -43,7 +43,7 @@ void WriteOptions(const ProgramWorld& world, double intervalMinutes)
 void UseDrivenProgram(const ProgramWorld& world)
 {
     std::filesystem::remove(world.Executable());
-    std::filesystem::copy_file(std::string(VESTORA_TEST_PLUGIN_DIR) + "/vestora_driven", world.Executable());
+    std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven", world.Executable());
 }
 
 bool Noted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)

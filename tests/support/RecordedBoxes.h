@@ -82,10 +82,17 @@ private:
     int otherwise_;
 };
 
+// The build folder's "screens", where the tests leave their pictures.
+inline std::string ScreensDir()
+{
+    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 inline void Screenshot(TWinControl* c, const char* name)
 {
-    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
+    const std::string dir = ScreensDir();
     VclTest::ProcessMessages();
     SaveControlImage(c, AnsiString((dir + "/" + name + ".png").c_str()));
 }

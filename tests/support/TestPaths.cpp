@@ -60,4 +60,14 @@ const TestPath& ProgramDir()
     return dir;
 }
 
+const TestPath& TestProgramsDir()
+{
+    static const TestPath dir([] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }());
+    return dir;
+}
+
 }  // namespace vestora_test

@@ -32,6 +32,9 @@ inline TestPath operator+(const TestPath& a, const char* b)
 const TestPath& TestDataDir();
 // The build's program folder (build/bin), without a trailing slash.
 const TestPath& ProgramDir();
+// The folder of the test programs and their helper programs and plug-ins
+// (build/tests), without a trailing slash.
+const TestPath& TestProgramsDir();
 
 }  // namespace vestora_test
 

@@ -16,15 +16,11 @@
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "platform/vcl/QtBridge.h"
+#include "support/RecordedBoxes.h"
 
 namespace {
 
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 
 // The pixels of a rectangle that differ clearly from its most frequent
 // colour (the background of the area).

@@ -19,7 +19,7 @@
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+typedef std::vector<unsigned char> ByteVector;
 
 // Builds stored bytes by hand, field by field.
 class Rec {
@@ -46,23 +46,23 @@ public:
     Rec& text(const std::string& s) { return u32(static_cast<std::uint32_t>(s.size())).raw(s); }
     Rec& head(const std::string& cls, unsigned version, std::uint32_t count) { return text(cls).u16(version).u32(count); }
     Rec& item(const std::string& name, unsigned type, unsigned state = 3) { return text(name).u8(type).u8(state); }
-    Bytes b;
+    ByteVector b;
 };
 
-Bytes bytesOf(TMemoryStream& ms)
+ByteVector bytesOf(TMemoryStream& ms)
 {
     const auto& v = ms.Bytes();
-    return Bytes(v.begin(), v.end());
+    return ByteVector(v.begin(), v.end());
 }
 
-Bytes write(TKaDataClassObject& o)
+ByteVector write(TKaDataClassObject& o)
 {
     TMemoryStream ms;
     o.Write(&ms);
     return bytesOf(ms);
 }
 
-void fill(TMemoryStream& ms, const Bytes& b)
+void fill(TMemoryStream& ms, const ByteVector& b)
 {
     ms.Clear();
     if (!b.empty())
@@ -292,7 +292,7 @@ TEST(KaStreamForm, ByteExactExample)
 {
     TKaDataClassObject o(&DC_X);
     o.SetDouble("A", 1.5);
-    const Bytes expected = {0x04, 0x00, 0x00, 0x00, 'D',  'C',  '_',  'X',  0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+    const ByteVector expected = {0x04, 0x00, 0x00, 0x00, 'D',  'C',  '_',  'X',  0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
                             0x01, 0x00, 0x00, 0x00, 'A',  0x08, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8,
                             0x3F};
     EXPECT_EQ(write(o), expected);
@@ -308,7 +308,7 @@ TEST(KaStreamForm, ByteExactExample)
 TEST(KaStreamForm, EveryTypeRoundTrips)
 {
     auto a = filledAll();
-    const Bytes first = write(*a);
+    const ByteVector first = write(*a);
     TMemoryStream ms;
     fill(ms, first);
     TKaDataClassObject b;
@@ -339,13 +339,13 @@ TEST(KaStreamForm, EveryTypeRoundTrips)
 TEST(KaStreamForm, EmptyListAndRecordOfObjectWithoutClass)
 {
     TKaDataClassObject o(&DC_S_LIST);
-    const Bytes expected = Rec().head("DC_S_LIST", 0, 1).item("L", DT_LIST).u16(0).u16(0).b;
+    const ByteVector expected = Rec().head("DC_S_LIST", 0, 1).item("L", DT_LIST).u16(0).u16(0).b;
     EXPECT_EQ(write(o), expected);
 
     // An object without class writes a record without name and items, which
     // reads back as an object without class.
     TKaDataClassObject none;
-    const Bytes empty = write(none);
+    const ByteVector empty = write(none);
     EXPECT_EQ(empty, Rec().head("", 0, 0).b);
     TMemoryStream ms;
     fill(ms, empty);
@@ -379,8 +379,8 @@ TEST(KaStreamForm, NestedObjectThatIsNoneStaysNone)
 // so the same bytes every time it is read and written again.
 TEST(KaStreamForm, NamelessRecordWhoseEntriesAreAllDroppedIsNone)
 {
-    const Bytes none = Rec().head("", 0, 0).b;
-    const Bytes alone = Rec().head("", 0x4344, 1).item(std::string("a\0b", 3), DT_DOUBLE).f64(1.5).b;
+    const ByteVector none = Rec().head("", 0, 0).b;
+    const ByteVector alone = Rec().head("", 0x4344, 1).item(std::string("a\0b", 3), DT_DOUBLE).f64(1.5).b;
     TMemoryStream ms;
     fill(ms, alone);
     TKaDataClassObject top(&DC_X);
@@ -390,7 +390,7 @@ TEST(KaStreamForm, NamelessRecordWhoseEntriesAreAllDroppedIsNone)
     EXPECT_EQ(write(top), none);
 
     // The same record nested in an item: the item holds no object.
-    const Bytes nested = Rec()
+    const ByteVector nested = Rec()
                              .head("DC_S_ALL", 0, 2)
                              .item("Sub", DT_DATA_OBJECT)
                              .head("", 0x4344, 2)
@@ -407,14 +407,14 @@ TEST(KaStreamForm, NamelessRecordWhoseEntriesAreAllDroppedIsNone)
     EXPECT_EQ(ms.Position(), static_cast<Int64>(nested.size()));
     EXPECT_EQ(outer.GetDataObject("Sub"), nullptr);
     EXPECT_EQ(outer.GetDouble("Cena"), 7.25);
-    const Bytes once = write(outer);
+    const ByteVector once = write(outer);
     fill(ms, once);
     TKaDataClassObject back;
     back.Read(&ms);
     EXPECT_EQ(write(back), once);
 
     // An entry that is kept keeps the record's class and its version.
-    const Bytes kept = Rec().head("", 7, 2).item(std::string("a\0", 2), DT_DOUBLE).f64(1).item("A", DT_DOUBLE).f64(1.5).b;
+    const ByteVector kept = Rec().head("", 7, 2).item(std::string("a\0", 2), DT_DOUBLE).f64(1).item("A", DT_DOUBLE).f64(1.5).b;
     fill(ms, kept);
     TKaDataClassObject withItem;
     withItem.Read(&ms);
@@ -460,7 +460,7 @@ TEST(KaStreamForm, UnregisteredBasicObjectsAreWrittenAsNone)
 
 TEST(KaStreamForm, NewerRecordIsRefused)
 {
-    const Bytes rec = Rec().head("DC_X", 1, 1).item("A", DT_DOUBLE).f64(3.0).b;
+    const ByteVector rec = Rec().head("DC_X", 1, 1).item("A", DT_DOUBLE).f64(3.0).b;
     TMemoryStream ms;
     fill(ms, rec);
     TKaDataClassObject o;
@@ -478,7 +478,7 @@ TEST(KaStreamForm, NewerRecordIsRefused)
 
 TEST(KaStreamForm, OlderRecordPassesThroughTheUpgradeHook)
 {
-    const Bytes rec = Rec()
+    const ByteVector rec = Rec()
                           .head("DC_S_V1", 0, 3)
                           .item("A", DT_DOUBLE)
                           .f64(6.5)
@@ -513,7 +513,7 @@ TEST(KaStreamForm, OlderRecordPassesThroughTheUpgradeHook)
 
 TEST(KaStreamForm, OlderRecordWithoutHookIsReadItemByItem)
 {
-    const Bytes rec = Rec().head("DC_S_V1NH", 0, 1).item("A", DT_DOUBLE).f64(4.0).b;
+    const ByteVector rec = Rec().head("DC_S_V1NH", 0, 1).item("A", DT_DOUBLE).f64(4.0).b;
     TMemoryStream ms;
     fill(ms, rec);
     TKaDataClassObject o;
@@ -526,7 +526,7 @@ TEST(KaStreamForm, OlderRecordWithoutHookIsReadItemByItem)
 
 TEST(KaStreamForm, RecordOfAnotherLayoutReadsByName)
 {
-    const Bytes rec = Rec()
+    const ByteVector rec = Rec()
                           .head("DC_S_LAYOUT", 0, 6)
                           .item("Konec", DT_DWORD)  // any order
                           .u32(1)
@@ -561,7 +561,7 @@ TEST(KaStreamForm, RecordOfAnotherLayoutReadsByName)
 
 TEST(KaStreamForm, LongerStoredArrayKeepsTheStreamInStep)
 {
-    const Bytes rec = Rec()
+    const ByteVector rec = Rec()
                           .head("DC_S_LAYOUT", 0, 2)
                           .item("Pole", DT_ARRAY)
                           .u8(DT_DOUBLE)
@@ -619,7 +619,7 @@ TEST(KaStreamForm, SkipItemConsumesExactlyOneValue)
 {
     const struct {
         unsigned char type;
-        Bytes value;
+        ByteVector value;
     } cases[] = {
         {DT_BOOL, {1}},
         {DT_WORD, {1, 2}},
@@ -645,7 +645,7 @@ TEST(KaStreamForm, SkipItemConsumesExactlyOneValue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.type));
-        Bytes b = c.value;
+        ByteVector b = c.value;
         b.push_back(0xEE);  // what follows the value
         TMemoryStream ms;
         fill(ms, b);
@@ -700,7 +700,7 @@ TEST(KaStreamForm, ATypedTextIsWrittenAsItReadsBack)
     text.SetPlainText("Poloha u nádraží");
     typed.SetRichText("Zduvodneni", &text);
     typed.SetDouble("Korekce", 10.0);
-    const Bytes saved = write(typed);
+    const ByteVector saved = write(typed);
     // The text's entry: name, type 11, state 2 (typed, no default).
     const std::string entry = std::string("Zduvodneni") + '\x0B' + '\x02';
     EXPECT_NE(std::string(saved.begin(), saved.end()).find(entry), std::string::npos);
@@ -721,7 +721,7 @@ TEST(KaStreamForm, ATypedTextIsWrittenAsItReadsBack)
     EXPECT_EQ(write(retyped), saved);
 
     // A file's states, whatever they are, come back as they were.
-    const Bytes stored = Rec()
+    const ByteVector stored = Rec()
                              .head("DC_S_TEXT", 0, 2)
                              .item("Zduvodneni", DT_RICH_TEXT, 2)
                              .raw("{\\rtf1\\ansi\\ansicpg1250 Poloha}")
@@ -750,10 +750,10 @@ TEST(KaStreamForm, PlainTextConverterPlugsIn)
 TEST(KaStreamForm, EveryTruncationRaisesTheReadError)
 {
     auto a = filledAll();
-    const Bytes full = write(*a);
+    const ByteVector full = write(*a);
     for (std::size_t n = 0; n < full.size(); ++n) {
         TMemoryStream ms;
-        fill(ms, Bytes(full.begin(), full.begin() + static_cast<long>(n)));
+        fill(ms, ByteVector(full.begin(), full.begin() + static_cast<long>(n)));
         TKaDataClassObject o;
         EXPECT_THROW(o.Read(&ms), EReadError) << n;
     }
@@ -761,7 +761,7 @@ TEST(KaStreamForm, EveryTruncationRaisesTheReadError)
 
 TEST(KaStreamForm, DamagedRecordsRaiseTheReadError)
 {
-    std::vector<Bytes> nested;
+    std::vector<ByteVector> nested;
     {
         Rec r;
         for (int i = 0; i < 300; ++i)
@@ -771,7 +771,7 @@ TEST(KaStreamForm, DamagedRecordsRaiseTheReadError)
     }
     const struct {
         const char* what;
-        Bytes bytes;
+        ByteVector bytes;
     } cases[] = {
         {"unknown class", Rec().head("DC_NEEXISTUJE", 0, 0).b},
         {"absurd name length", Rec().u32(0xFFFFFFF0).raw("DC_X").b},

@@ -15,14 +15,14 @@
 
 namespace {
 
-DataItem xItems[] = {
+DataItem xmlXItems[] = {
     {"Nazev", DT_STRING, 0, 0, 0, 1, nullptr},
     {"Pocet", DT_BYTE, 0, 0, 0, 1, nullptr},
     {nullptr},
 };
-TKaDataClass DC_XML_X("X", 0, xItems);
+TKaDataClass DC_XML_X("X", 0, xmlXItems);
 
-DataItem allItems[] = {
+DataItem xmlAllItems[] = {
     {"Číslo odhadu", DT_DWORD, 0, 0, 0, 1, nullptr},
     {"Ano", DT_BOOL, 0, 0, 0, 1, nullptr},
     {"Cena", DT_DOUBLE, 0, 0, 0, 1, nullptr},
@@ -38,7 +38,7 @@ DataItem allItems[] = {
     {"Pomocná", DT_WORD, 0, 0, 0, 0, nullptr},
     {nullptr},
 };
-TKaDataClass DC_XML_ALL("DC_XML_ALL", 0, allItems);
+TKaDataClass DC_XML_ALL("DC_XML_ALL", 0, xmlAllItems);
 
 // A class that contains itself through a list, and lists twice.
 extern TKaDataClass DC_XML_TREE;

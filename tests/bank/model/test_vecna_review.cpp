@@ -120,7 +120,7 @@ TEST_F(VecnaReview, SavedEstimateOpensAndRecalculates)
 // ---------------------------------------------------------------------------
 // Old estimates
 
-DataItem kOldItems[] = {
+DataItem kOldVecnaItems[] = {
     {"Typ nemovitosti", DT_WORD, 0, 0, 0, 1, nullptr},
     {"Typ stavby", DT_WORD, 0, 0, 0, 1, nullptr},
     {"Ocenění", DT_DATA_OBJECT, &DC_QZ_OCENENI, 0, 0, 1, nullptr},
@@ -133,7 +133,7 @@ TEST(VecnaUpgrade, OldValuationsMoveIntoTheCostValueMethod)
 {
     for (unsigned short version = 0; version <= 3; ++version) {
         SCOPED_TRACE(version);
-        TKaDataClass oldClass("DC_QZ_ODHAD", version, kOldItems, 0, nullptr, nullptr, false);
+        TKaDataClass oldClass("DC_QZ_ODHAD", version, kOldVecnaItems, 0, nullptr, nullptr, false);
         auto old = std::make_unique<TKaDataClassObject>(&oldClass);
         old->SetWord("Typ nemovitosti", 11);
         old->CreateDataObject("Ocenění");
@@ -185,7 +185,7 @@ TEST(VecnaUpgrade, OldValuationsMoveIntoTheCostValueMethod)
 // old layout, and the moved objects belong to the opened review.
 TEST(VecnaUpgrade, OldDocumentOpensWithItsCostValueObjects)
 {
-    TKaDataClass oldClass("DC_QZ_ODHAD", 2, kOldItems, 0, nullptr, nullptr, false);
+    TKaDataClass oldClass("DC_QZ_ODHAD", 2, kOldVecnaItems, 0, nullptr, nullptr, false);
     TMemoryStream s;
     {
         std::unique_ptr<TKaReview> review = qztest::NewEstimate();

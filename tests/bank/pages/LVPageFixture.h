@@ -44,9 +44,9 @@ namespace lvtest {
 
 using vestora_test::Raw;
 // Every box, the program's and the controls' refusals alike, answered OK.
-class Boxes : public vestora_test::Boxes {
+class LVBoxes : public vestora_test::Boxes {
 public:
-    Boxes() : vestora_test::Boxes(KaBox::IdOk, true) {}
+    LVBoxes() : vestora_test::Boxes(KaBox::IdOk, true) {}
 };
 
 class LVFrame : public ::testing::Test {
@@ -197,7 +197,7 @@ protected:
         return out;
     }
 
-    Boxes boxes;
+    LVBoxes boxes;
     vestora_test::ScopedHook factoryHook;
     std::unique_ptr<TKaReview> review;
     TKaDataObject *deed = nullptr, *owner = nullptr, *building = nullptr, *parcel = nullptr;

@@ -86,9 +86,9 @@ inline LexResult MakeLexikon(std::shared_ptr<ILexikon>& out)
 
 // Every box, of the library or of the platform, recorded and answered with
 // its default.
-class Boxes : public vestora_test::Boxes {
+class QZBoxes : public vestora_test::Boxes {
 public:
-    Boxes() : vestora_test::Boxes(kYesToQuestions, true) {}
+    QZBoxes() : vestora_test::Boxes(kYesToQuestions, true) {}
 };
 
 class QZPages : public ::testing::Test {
@@ -201,7 +201,7 @@ protected:
         SaveControlImage(c, AnsiString((screens + "/" + name + ".png").c_str()));
     }
 
-    Boxes boxes;
+    QZBoxes boxes;
     vestora_test::ScopedHook lexikonFactory, shellOptions, optionGroups, fileDialogs, mainForm;
     std::filesystem::path dir;
     TFMainWindow* main = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/vcl/Testing.h"
 #include "support/TestStrings.h"
 #include "support/ScopedHook.h"
+#include "support/RecordedBoxes.h"
 
 using vestora_test::Raw;
 
@@ -31,12 +32,7 @@ public:
     void SetUp() override { SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db"); }
 };
 [[maybe_unused]] ::testing::Environment* const gLexicon = ::testing::AddGlobalTestEnvironment(new LexiconEnvironment);
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 
 struct Script : IKatastrEvalChooser {
     std::function<void(TFKatastrEval&, int round)> step;

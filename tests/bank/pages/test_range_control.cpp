@@ -21,6 +21,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Testing.h"
 #include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 using vestora_test::Raw;
 
@@ -37,12 +38,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const gEnvironment =
     ::testing::AddGlobalTestEnvironment(new PagesEnvironment);
 
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 class RangeWindow : public ::testing::Test {
 protected:
     void SetUp() override

@@ -45,6 +45,7 @@
 #include "frames/buildings/FVlozKonstr.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZAdditional1Jednotka.h"
+#include "bank/pages/MenuChoice.h"
 #include "bank/pages/FQZAdditional1Stavba.h"
 #include "bank/pages/FQZAdditional2Jednotka.h"
 #include "bank/pages/FQZAdditional2Stavba.h"
@@ -94,29 +95,7 @@ public:
     TKaString GetUnitText(unsigned char, std::uint32_t record) override { return record == 2 ? "m3" : "m2"; }
 };
 
-TMenuItem* FindItem(TMenuItem* item, const char* caption)
-{
-    if (item->Count() == 0)
-        return item->Caption == caption ? item : nullptr;
-    for (int i = 0; i < item->Count(); ++i)
-        if (TMenuItem* found = FindItem(item->Items(i), caption))
-            return found;
-    return nullptr;
-}
-
-// Chooses an entry of a choice field as the user does, in its menu.
-void Choose(TKaSelection* field, const char* caption)
-{
-    vestora_test::ScopedHook popups(SetPopupTracker, [caption](TPopupMenu* menu, int, int) -> TMenuItem* {
-        for (int i = 0; i < menu->Items()->Count(); ++i)
-            if (TMenuItem* found = FindItem(menu->Items()->Items(i), caption))
-                return found;
-        return nullptr;
-    });
-    field->Launch();
-    popups.Restore();
-    VclTest::ProcessMessages();
-}
+using vestora_test::Choose;
 
 std::vector<std::string> Captions(TKaSelection* field)
 {

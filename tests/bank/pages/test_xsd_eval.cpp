@@ -23,12 +23,7 @@
 
 namespace {
 
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 
 class XsdEvalTest : public ::testing::Test {
 protected:

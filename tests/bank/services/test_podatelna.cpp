@@ -31,7 +31,7 @@ using namespace efiling;
 
 namespace {
 
-const std::string kNs = "http://www.dorvena.cz/soap/";
+const std::string kPodatelnaNs = "http://www.dorvena.cz/soap/";
 const std::string kHead =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
     "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -56,7 +56,7 @@ protected:
         fs::create_directories(base);
         pki = std::make_unique<loopback::TestPki>(base.string());
         signer = std::make_unique<SignerPki>(base, "heslo");
-        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kNs, signer->caFile);
+        service = std::make_unique<fakedorvena::FakeDorvena>(*pki, kPodatelnaNs, signer->caFile);
         settings.Host = "127.0.0.1";
         settings.Port = service->Port();
         settings.CaFile = pki->CaFile();
@@ -99,15 +99,15 @@ TEST(EFilingMessages, BodiesAreByteExactWithCrLf)
     BeginSoapEnvelope(body, header, "PodaniTyp_Filter");
     AddPodaniTypFilter(body);
     EndSoapEnvelope(body);
-    EXPECT_EQ(JoinLines(header), "SOAPAction: \"" + kNs + "PodaniTyp_Filter\"\r\nContent-Type: text/xml; charset=utf-8\r\n");
-    EXPECT_EQ(JoinLines(body), kHead + "    <PodaniTyp_Filter xmlns=\"" + kNs + "\" />\r\n" + kTail);
+    EXPECT_EQ(JoinLines(header), "SOAPAction: \"" + kPodatelnaNs + "PodaniTyp_Filter\"\r\nContent-Type: text/xml; charset=utf-8\r\n");
+    EXPECT_EQ(JoinLines(body), kHead + "    <PodaniTyp_Filter xmlns=\"" + kPodatelnaNs + "\" />\r\n" + kTail);
 
     // Begin empties what a former request left.
     BeginSoapEnvelope(body, header, "Podani_Filter_Podatelna");
     AddPodaniFilterPodatelna(body, 42);
     EndSoapEnvelope(body);
     EXPECT_EQ(header.size(), 2u);
-    EXPECT_EQ(JoinLines(body), kHead + "    <Podani_Filter_Podatelna xmlns=\"" + kNs +
+    EXPECT_EQ(JoinLines(body), kHead + "    <Podani_Filter_Podatelna xmlns=\"" + kPodatelnaNs +
                                    "\">\r\n"
                                    "      <ID_PodaniStav></ID_PodaniStav>\r\n"
                                    "      <Key_PodaniTyp></Key_PodaniTyp>\r\n"
@@ -122,18 +122,18 @@ TEST(EFilingMessages, BodiesAreByteExactWithCrLf)
         std::string lines;
     } cases[] = {
         {[](TLines& b) { AddPodaniNew(b, "Odhad č. 12 & <spol>", 0); },
-         "    <Podani_New xmlns=\"" + kNs +
+         "    <Podani_New xmlns=\"" + kPodatelnaNs +
              "\">\r\n      <Predmet>Odhad \xC4\x8D. 12 &amp; &lt;spol&gt;</Predmet>\r\n      "
              "<ID_PodaniTyp>0</ID_PodaniTyp>\r\n    </Podani_New>\r\n"},
         {[](TLines& b) { AddPodaniViewStav(b, 7); },
-         "    <Podani_View_Stav xmlns=\"" + kNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_View_Stav>\r\n"},
+         "    <Podani_View_Stav xmlns=\"" + kPodatelnaNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_View_Stav>\r\n"},
         {[](TLines& b) { AddPodaniEditOdeslano(b, 7); },
-         "    <Podani_Edit_Odeslano xmlns=\"" + kNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_Edit_Odeslano>\r\n"},
+         "    <Podani_Edit_Odeslano xmlns=\"" + kPodatelnaNs + "\">\r\n      <ID>7</ID>\r\n    </Podani_Edit_Odeslano>\r\n"},
         {[](TLines& b) { AddPodaniEditPodepsano(b, 7, "MIIB+/=="); },
-         "    <Podani_Edit_Podepsano xmlns=\"" + kNs +
+         "    <Podani_Edit_Podepsano xmlns=\"" + kPodatelnaNs +
              "\">\r\n      <ID>7</ID>\r\n      <SignPart>MIIB+/==</SignPart>\r\n    </Podani_Edit_Podepsano>\r\n"},
         {[](TLines& b) { AddDokumentNewPodani(b, 5, "A&B.pdf", "PDF", "ABCD", "Priloha"); },
-         "    <Dokument_New_Podani xmlns=\"" + kNs +
+         "    <Dokument_New_Podani xmlns=\"" + kPodatelnaNs +
              "\">\r\n      <ID_Podani>5</ID_Podani>\r\n      <DisplayName>A&amp;B.pdf</DisplayName>\r\n"
              "      <Obsah>PDF</Obsah>\r\n      <ObsahBase64>QUJDRA==\r\n</ObsahBase64>\r\n"
              "      <ID_DokumentTyp>Priloha</ID_DokumentTyp>\r\n    </Dokument_New_Podani>\r\n"},
@@ -305,9 +305,9 @@ TEST_F(EFiling, SubmissionAgainstTheServiceSendsExactRequest)
     x.erase(x.begin());
     EXPECT_EQ(x[0].operation, "Podani_New");
     EXPECT_NE(x[0].head.find("POST /soap/dorvenaconnector.asmx "), std::string::npos);
-    EXPECT_NE(x[0].head.find("SOAPAction: \"" + kNs + "Podani_New\"\r\n"), std::string::npos);
+    EXPECT_NE(x[0].head.find("SOAPAction: \"" + kPodatelnaNs + "Podani_New\"\r\n"), std::string::npos);
     EXPECT_NE(x[0].head.find("Content-Type: text/xml; charset=utf-8\r\n"), std::string::npos);
-    EXPECT_EQ(x[0].body, kHead + "    <Podani_New xmlns=\"" + kNs +
+    EXPECT_EQ(x[0].body, kHead + "    <Podani_New xmlns=\"" + kPodatelnaNs +
                              "\">\r\n      <Predmet>Odhad 1/2026</Predmet>\r\n      <ID_PodaniTyp>3</ID_PodaniTyp>\r\n"
                              "    </Podani_New>\r\n" + kTail);
 
@@ -408,7 +408,7 @@ TEST_F(EFiling, LogsOnlyWithTheirSwitchesAndWithoutSecrets)
     client.DokumentNewPodani(5, "a.pdf", "PDF", "%PDF-1.4 tajne", "Priloha", error);
     const std::string log = ReadAll(settings.ZLogFile);
     const std::string stars(50, '*');
-    EXPECT_EQ(log.rfind(stars + "\r\nSend Odhad\r\nRequest\r\nHead\r\nSOAPAction: \"" + kNs + "Dokument_New_Podani\"\r\n", 0),
+    EXPECT_EQ(log.rfind(stars + "\r\nSend Odhad\r\nRequest\r\nHead\r\nSOAPAction: \"" + kPodatelnaNs + "Dokument_New_Podani\"\r\n", 0),
               0u)
         << log;
     EXPECT_EQ(log.find("JVBERi0xLjQgdGFqbmU="), std::string::npos);  // the document's Base64

@@ -34,6 +34,7 @@
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 using vestora_test::Raw;
 
@@ -46,12 +47,7 @@ public:
     void FillPages(bool) override {}
 };
 
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 class DecreeComparison : public ::testing::Test {
 protected:
     void SetUp() override

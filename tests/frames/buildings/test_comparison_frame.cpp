@@ -38,6 +38,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "support/ScopedHook.h"
 #include "support/TestStrings.h"
+#include "support/RecordedBoxes.h"
 
 using vestora_test::Raw;
 
@@ -62,12 +63,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const gEnvironment =
     ::testing::AddGlobalTestEnvironment(new FramesEnvironment);
 
-std::string ScreensDir()
-{
-    std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vestora_test::ScreensDir;
 TKaObject* AddObject(TKaReview* review, const char* section, bool future = false)
 {
     auto* object = new TKaObject();

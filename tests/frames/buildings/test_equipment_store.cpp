@@ -8,7 +8,7 @@
 
 namespace {
 
-TKaDataClassObject* Text(const char* name, unsigned char typ, unsigned char element, unsigned char stav0)
+TKaDataClassObject* StoreText(const char* name, unsigned char typ, unsigned char element, unsigned char stav0)
 {
     auto* t = new TKaDataClassObject(&DC_EDITOR_ITEM);
     t->SetString("Nazev", name);
@@ -21,13 +21,13 @@ TKaDataClassObject* Text(const char* name, unsigned char typ, unsigned char elem
 TEST(EquipmentStore, ComboListsTheElementsTextsWithTheirLevel)
 {
     TEditorVybaveni store;
-    store.AddItem(Text("Standardní", 0, 3, 2), 0);
-    store.AddItem(Text("Stejný", 0, 3, 2), 0);
-    store.AddItem(Text("Stejný", 1, 3, 1), 0);
-    store.AddItem(Text("Šest", 1, 3, 6), 0);
-    store.AddItem(Text("Nula", 1, 3, 0), 0);
-    store.AddItem(Text("Jiný prvek", 1, 4, 2), 0);
-    store.AddItem(Text("Dočasný", 2, 3, 0), 0);
+    store.AddItem(StoreText("Standardní", 0, 3, 2), 0);
+    store.AddItem(StoreText("Stejný", 0, 3, 2), 0);
+    store.AddItem(StoreText("Stejný", 1, 3, 1), 0);
+    store.AddItem(StoreText("Šest", 1, 3, 6), 0);
+    store.AddItem(StoreText("Nula", 1, 3, 0), 0);
+    store.AddItem(StoreText("Jiný prvek", 1, 4, 2), 0);
+    store.AddItem(StoreText("Dočasný", 2, 3, 0), 0);
     TKaForm* form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
     TKaComboBox* combo = new TKaComboBox(form);
     combo->SetParent(form);
@@ -50,7 +50,7 @@ TEST(EquipmentStore, TypedTextsAgeAndDisappearUnlessUsed)
 {
     TEditorVybaveni store;
     store.EvCount = 10;
-    store.AddItem(Text("Cihly", 0, 2, 2), 1);
+    store.AddItem(StoreText("Cihly", 0, 2, 2), 1);
     store.AddRecentItem("Cihly", 1, 2);
     EXPECT_EQ(store.CountOf(1), 1u) << "a known text is not recorded";
     store.AddRecentItem("", 1, 2);

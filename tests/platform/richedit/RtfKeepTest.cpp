@@ -46,7 +46,7 @@ size_t CountKept(const TRichDocument& d) {
   return n;
 }
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadKeptFile(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -257,7 +257,7 @@ TEST_F(RtfKeepLibreOffice, OpenedEditedAndSavedLosesNothing) {
   fs::path rtf = Convert(dir_ / "src.fodt", "rtf", dir_ / "lo");
   ASSERT_TRUE(fs::exists(rtf));
   TRichDocument d;
-  TRtfReadResult r = TRtfReader::Read(ReadFile(rtf), d);
+  TRtfReadResult r = TRtfReader::Read(ReadKeptFile(rtf), d);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GE(CountKept(d), 3u);
   // Edited: a sentence in front of the last paragraph.
@@ -271,7 +271,7 @@ TEST_F(RtfKeepLibreOffice, OpenedEditedAndSavedLosesNothing) {
   }
   fs::path back = Convert(ours, "fodt", dir_ / "back");
   ASSERT_TRUE(fs::exists(back));
-  std::string x = ReadFile(back);
+  std::string x = ReadKeptFile(back);
   EXPECT_NE(x.find(Cp1250ToUtf8("Doplněno. Závěr.")), std::string::npos);
   EXPECT_NE(x.find("<text:note "), std::string::npos) << "the footnote was lost";
   EXPECT_NE(x.find(Cp1250ToUtf8("Poznámka pod čarou")), std::string::npos);

@@ -12,7 +12,7 @@ using namespace richedit;
 
 namespace {
 
-TAttr Plain(uint16_t size = 20) {
+TAttr PlainAttr(uint16_t size = 20) {
   TAttr a;
   a.size = size;
   return a;
@@ -54,11 +54,11 @@ struct RoundTripCase {
 const RoundTripCase kCases[] = {
     {"escapes_and_czech",
      [](TRichDocument& d) {
-       d.InsertText(0, "Příliš žluťoučký kůň {úpěl} \\ ďábelské ódy\tTab\nLF „quote” €", Plain());
+       d.InsertText(0, "Příliš žluťoučký kůň {úpěl} \\ ďábelské ódy\tTab\nLF „quote” €", PlainAttr());
      }},
     {"character_attributes",
      [](TRichDocument& d) {
-       d.InsertText(0, "bold italic under strike super sub hidden colour", Plain());
+       d.InsertText(0, "bold italic under strike super sub hidden colour", PlainAttr());
        struct {
          uint32_t a, b, bits;
        } spans[] = {{0, 4, afsBold}, {5, 11, afsItalic}, {12, 17, afsUnderline},
@@ -69,7 +69,7 @@ const RoundTripCase kCases[] = {
          a.style = s.bits;
          d.SetAttr(s.a, s.b, a, atfStyle, s.bits);
        }
-       TAttr c = Plain(28);
+       TAttr c = PlainAttr(28);
        c.font = static_cast<uint16_t>(d.GetFontNr("Times New Roman", 238, 1));
        c.color = static_cast<uint16_t>(d.ColorToNr(0xAA5500, true));
        c.bgColor = 17;
@@ -77,7 +77,7 @@ const RoundTripCase kCases[] = {
      }},
     {"paragraph_format",
      [](TRichDocument& d) {
-       d.InsertText(0, "a\rb\rc\r", Plain());
+       d.InsertText(0, "a\rb\rc\r", PlainAttr());
        TParFormat& f = d.ParMutable(0).fmt;
        f.indentFirst = -283;
        f.indentLeft = 567;
@@ -101,7 +101,7 @@ const RoundTripCase kCases[] = {
      }},
     {"borders",
      [](TRichDocument& d) {
-       d.InsertText(0, "boxed\rtop and between\r", Plain());
+       d.InsertText(0, "boxed\rtop and between\r", PlainAttr());
        TBorder& b = d.ParMutable(0).fmt.border;
        b.flags = brdOn | brdTop | brdBottom | brdLeft | brdRight | brdDouble;
        b.width = 30;
@@ -123,13 +123,13 @@ const RoundTripCase kCases[] = {
        hs.par.spaceAfter = 120;
        hs.par.Set(paprKeepN, true);
        d.SetStyle(h, hs);
-       d.InsertText(0, "Nadpis\rText", Plain());
+       d.InsertText(0, "Nadpis\rText", PlainAttr());
        d.ParMutable(0).fmt.style = static_cast<uint16_t>(h);
        d.ParMutable(1).fmt.style = static_cast<uint16_t>(n);
      }},
     {"tables",
      [](TRichDocument& d) {
-       d.InsertText(0, "Před", Plain());
+       d.InsertText(0, "Před", PlainAttr());
        int32_t t = d.AddTable(d.ParCount() - 1, 3, 2, 1800);
        for (size_t i = 0; i < d.ParCount(); ++i) {
          TParagraph& p = d.ParMutable(i);
@@ -148,24 +148,24 @@ const RoundTripCase kCases[] = {
        for (int r = 0; r < 2; ++r)
          for (int c = 0; c < 3; ++c)
            d.InsertText(d.ParStart(static_cast<size_t>(d.FindCellPar(t, r, c))),
-                        "r" + std::to_string(r) + "c" + std::to_string(c), Plain());
+                        "r" + std::to_string(r) + "c" + std::to_string(c), PlainAttr());
        // A cell of two paragraphs.
        int p = d.FindCellPar(t, 1, 1);
-       d.InsertText(d.ParStart(static_cast<size_t>(p)) + 2, "\r", Plain());
-       d.InsertText(d.CharCount() - 1, "Za", Plain());
+       d.InsertText(d.ParStart(static_cast<size_t>(p)) + 2, "\r", PlainAttr());
+       d.InsertText(d.CharCount() - 1, "Za", PlainAttr());
      }},
     {"pictures",
      [](TRichDocument& d) {
-       d.InsertText(0, "ab", Plain());
+       d.InsertText(0, "ab", PlainAttr());
        TRichObject png = MakePicture(Png());
        png.tag = 999;
        png.name = "Fotka domu č. 1";
-       d.InsertPicture(1, png, Plain());
+       d.InsertPicture(1, png, PlainAttr());
        TRichObject jpg = MakePicture(Jpeg());
        jpg.widthTw = 1200;
-       d.InsertPicture(0, jpg, Plain());
+       d.InsertPicture(0, jpg, PlainAttr());
        TRichObject gif = MakePicture(std::string("GIF89a\x05\x00\x03\x00", 10) + "rest", "gif");
-       d.InsertPicture(3, gif, Plain());
+       d.InsertPicture(3, gif, PlainAttr());
        std::string bmp(54, '\0');
        bmp[0] = 'B';
        bmp[1] = 'M';
@@ -176,30 +176,30 @@ const RoundTripCase kCases[] = {
        bmp[22] = 2;
        bmp[28] = 24;
        bmp += std::string(16, '\x7F');
-       d.InsertPicture(4, MakePicture(bmp), Plain());
+       d.InsertPicture(4, MakePicture(bmp), PlainAttr());
      }},
     {"fields_and_markers",
      [](TRichDocument& d) {
-       d.InsertText(0, "Strana  z . Posudek: \r", Plain());
-       d.InsertTextField(7, "PAGE", Plain());
-       d.InsertTextField(11, "NUMPAGES", Plain());
-       d.InsertTextField(d.ParStart(0) + 22, "POSUDEK", Plain());
-       TAttr hidden = Plain();
+       d.InsertText(0, "Strana  z . Posudek: \r", PlainAttr());
+       d.InsertTextField(7, "PAGE", PlainAttr());
+       d.InsertTextField(11, "NUMPAGES", PlainAttr());
+       d.InsertTextField(d.ParStart(0) + 22, "POSUDEK", PlainAttr());
+       TAttr hidden = PlainAttr();
        hidden.style = afsHidden;
-       uint32_t f = d.InputField(d.ParStart(1), '[', "cena]", "cena", Plain());
+       uint32_t f = d.InputField(d.ParStart(1), '[', "cena]", "cena", PlainAttr());
        (void)f;
        d.SetAttr(d.ParStart(1), d.ParStart(1) + 1, hidden, atfStyle, afsHidden);
-       d.InsertMarker(0, '@', "!\"#$%", Plain(30));
+       d.InsertMarker(0, '@', "!\"#$%", PlainAttr(30));
      }},
     {"headers_and_footers",
      [](TRichDocument& d) {
-       d.InsertText(0, "Tělo", Plain());
+       d.InsertText(0, "Tělo", PlainAttr());
        TRichDocument h;
-       h.InsertText(0, "Záhlaví\r", Plain(16));
-       h.InsertTextField(8, "PAGE", Plain(16));
+       h.InsertText(0, "Záhlaví\r", PlainAttr(16));
+       h.InsertTextField(8, "PAGE", PlainAttr(16));
        d.SetPageHeader(hfAllPages, &h);
        TRichDocument f;
-       f.InsertText(0, "První strana", Plain());
+       f.InsertText(0, "První strana", PlainAttr());
        d.SetPageHeader(hfFirstPage, &f);
        d.SetPageFooter(hfOddPages, &f);
        d.SetPageFooter(hfEvenPages, &h);
@@ -210,7 +210,7 @@ const RoundTripCase kCases[] = {
        d.Header().headerDistance = 400;
      }},
     {"line_feeds_and_empty_paragraphs",
-     [](TRichDocument& d) { d.InsertText(0, "\r\ra\nb\r\r", Plain()); }},
+     [](TRichDocument& d) { d.InsertText(0, "\r\ra\nb\r\r", PlainAttr()); }},
 };
 
 class RtfRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTrip, ::testing::ValuesIn(kCases),
 TEST(RtfWriter, ShapeOfTheDocument) {
   TRichDocument d;
   d.GetStyleNrForName("Normal");
-  d.InsertText(0, "x", Plain());
+  d.InsertText(0, "x", PlainAttr());
   std::string rtf = TRtfWriter::Write(d);
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1250", 0), 0u);
   EXPECT_EQ(rtf.substr(rtf.size() - 3), "\r\n}");
@@ -240,7 +240,7 @@ TEST(RtfWriter, ShapeOfTheDocument) {
 
 TEST(RtfWriter, LineFeedsAsParagraphEnds) {
   TRichDocument d;
-  d.InsertText(0, "a\nb", Plain());
+  d.InsertText(0, "a\nb", PlainAttr());
   TRtfWriteOptions o;
   o.lineBreaksAsParagraphs = true;
   TRichDocument back;
@@ -251,7 +251,7 @@ TEST(RtfWriter, LineFeedsAsParagraphEnds) {
 
 TEST(RtfWriter, PictureConverterIsUsedForGif) {
   TRichDocument d;
-  d.InsertPicture(0, MakePicture(std::string("GIF89a\x01\x00\x01\x00", 10), "gif"), Plain());
+  d.InsertPicture(0, MakePicture(std::string("GIF89a\x01\x00\x01\x00", 10), "gif"), PlainAttr());
   TRtfWriteOptions o;
   o.convertToPng = [](const TRichObject& ob) {
     EXPECT_EQ(ob.format, TPictureFormat::Gif);
@@ -271,7 +271,7 @@ TEST(RtfWriter, FieldHookGivesTheResultText) {
     return name == "VYHOTOVENI" ? std::string("15. 3. 2024") : std::string("?");
   });
   TRichDocument d;
-  d.InsertTextField(0, "VYHOTOVENI", Plain());
+  d.InsertTextField(0, "VYHOTOVENI", PlainAttr());
   std::string rtf = TRtfWriter::Write(d);
   fields.Restore();
   EXPECT_NE(rtf.find("{\\fldrslt 15. 3. 2024}"), std::string::npos);
@@ -286,7 +286,7 @@ TEST(RtfStoredForm, EmptyTextIsASingleNul) {
   TRichDocument d;
   EXPECT_EQ(TRtfWriter::WriteStored(d), std::string(1, '\0'));
   TRichDocument back;
-  back.InsertText(0, "old", Plain());
+  back.InsertText(0, "old", PlainAttr());
   TRtfReadResult r = TRtfReader::ReadStored(std::string(1, '\0') + "next", back);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.consumed, 1u);
@@ -297,7 +297,7 @@ TEST(RtfStoredForm, EmptyTextIsASingleNul) {
 TEST(RtfStoredForm, EmptyTextWithAHeaderIsRtf) {
   TRichDocument d;
   TRichDocument h;
-  h.InsertText(0, "hlavička", Plain());
+  h.InsertText(0, "hlavička", PlainAttr());
   d.SetPageHeader(hfAllPages, &h);
   std::string s = TRtfWriter::WriteStored(d);
   EXPECT_EQ(s.rfind("{\\rtf", 0), 0u);
@@ -309,7 +309,7 @@ TEST(RtfStoredForm, EmptyTextWithAHeaderIsRtf) {
 
 TEST(RtfStoredForm, ReadingStopsAfterTheOutermostBrace) {
   TRichDocument d;
-  d.InsertText(0, "text } with { braces", Plain());
+  d.InsertText(0, "text } with { braces", PlainAttr());
   std::string s = TRtfWriter::WriteStored(d);
   std::string stream = " \r\n\t\b" + s + "FOLLOWING DATA";
   TRichDocument back;
@@ -402,9 +402,9 @@ TEST(RtfReaderForeign, WordPictureGroupsAndBinaryData) {
 
 TEST(RtfReaderInsert, LoadAtAPositionKeepsTheText) {
   TRichDocument d;
-  d.InsertText(0, "AB", Plain());
+  d.InsertText(0, "AB", PlainAttr());
   TRichDocument src;
-  src.InsertText(0, "x\ry", Plain());
+  src.InsertText(0, "x\ry", PlainAttr());
   src.ParMutable(0).fmt.parID = 7;
   uint32_t end = 0;
   TRtfReader::InsertAt(TRtfWriter::Write(src), d, 1, &end);
@@ -417,7 +417,7 @@ TEST(PlainText, LoadAndSaveInCp1250) {
   TRichDocument d = PlainTextToDocument("první\r\ndruhý\ntřetí\rčtvrtý");
   EXPECT_EQ(d.ParCount(), 4u);
   EXPECT_EQ(DocumentToPlainText(d), "první\r\ndruhý\r\ntřetí\r\nčtvrtý");
-  TAttr h = Plain();
+  TAttr h = PlainAttr();
   h.style = afsHidden;
   d.SetAttr(0, 2, h, atfStyle, afsHidden);
   EXPECT_EQ(DocumentToPlainText(d, false).substr(0, 3), "vní");
@@ -428,7 +428,7 @@ TEST(PlainText, LoadAndSaveInCp1250) {
 TEST(RtfWriter, ParagraphTagKeepsAllBits) {
   for (uint32_t tag : {1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFF9u, 0xFFFFFFFFu}) {
     TRichDocument d;
-    d.InsertText(0, "x", Plain());
+    d.InsertText(0, "x", PlainAttr());
     d.ParMutable(0).fmt.parID = tag;
     std::string rtf = TRtfWriter::Write(d);
     EXPECT_NE(rtf.find("\\vsparid" + std::to_string(static_cast<int32_t>(tag))), std::string::npos) << tag;
@@ -459,7 +459,7 @@ TEST(RtfWriter, RunsDifferingOnlyInWhatIsNotWrittenAreOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TRichDocument d;
-    TAttr first = Plain();
+    TAttr first = PlainAttr();
     first.style |= afsSuper;
     TAttr second = first;
     c.change(second);
@@ -489,7 +489,7 @@ TEST(RtfWriter, AMergeFieldEndWithoutItsStartDoesNotCutARun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TRichDocument d;
-    TAttr a = Plain();
+    TAttr a = PlainAttr();
     if (c.hidden) a.style |= afsHidden;
     d.InsertText(0, "ker1NP", a);
     TRichObject end;
