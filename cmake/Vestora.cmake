@@ -17,6 +17,13 @@ function(vestora_target_flags target)
     # stepping keep file and line, and the build takes a fifth less time
     # (configure with CMAKE_BUILD_TYPE=Debug for variables in a debugger).
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    # Files are compiled several to a unit: a helper of one file that goes
+    # unused because a call took another file's helper of the same name
+    # instead fails the build.
+    target_compile_options(${target} PRIVATE -Werror=unused-function)
+    # A type of a file's anonymous namespace used by a class that file
+    # defines is warned about when the file is included into its unit.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -78,15 +85,24 @@ function(vestora_unity_sources out prefix)
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
 
-# vestora_library(name folder [DEPS lib...]): one static library of every
-# .cpp/.c file in the folder (not recursive).
+# vestora_library(name folder [SEPARATE] [DEPS lib...]): one static library
+# of every .cpp/.c file in the folder (not recursive), compiled in units
+# (vestora_unity_sources) unless SEPARATE says each file on its own.
 function(vestora_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
   file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
   if(srcs)
-    add_library(${name} STATIC ${srcs} ${hdrs})
+    set(cxx ${srcs})
+    list(FILTER cxx INCLUDE REGEX "\\.cpp$")
+    list(FILTER srcs EXCLUDE REGEX "\\.cpp$")
+    if(ARG_SEPARATE)
+      set(units ${cxx})
+    else()
+      vestora_unity_sources(units ${name} ${cxx})
+    endif()
+    add_library(${name} STATIC ${units} ${srcs} ${hdrs})
     vestora_target_flags(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(ARG_DEPS)
@@ -154,13 +170,9 @@ function(vestora_test_flags target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
     # A test file compiled in a unit of several is an included file to the
-    # compiler: GoogleTest's assertions after an if, and fixtures in an
-    # anonymous namespace, are then warned about as they are not in a file
-    # of their own.
-    target_compile_options(${target} PRIVATE -Wno-dangling-else -Wno-subobject-linkage)
-    # A helper of one file that goes unused because a call took another
-    # file's helper of the same name instead fails the build.
-    target_compile_options(${target} PRIVATE -Werror=unused-function)
+    # compiler: GoogleTest's assertions after an if are then warned about as
+    # they are not in a file of its own.
+    target_compile_options(${target} PRIVATE -Wno-dangling-else)
   endif()
   # Qt asks every program that links it for position-independent code; a
   # test program without Qt gets it too, so that all of them can use the one

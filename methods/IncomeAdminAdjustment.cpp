@@ -68,7 +68,7 @@ const char* const kKindTexts[INCOME_ADMIN_KIND_COUNT] = {
     "Ostatní stavby",
 };
 
-const SelItem kKinds[] = {
+const SelItem kAdjustmentKinds[] = {
     {0, kKindTexts[0], nullptr, 0},
     {1, kKindTexts[1], nullptr, 0},
     {2, kKindTexts[2], nullptr, 0},
@@ -122,7 +122,7 @@ const char* IncomeAdminKindText(unsigned kind)
 
 const SelItem* IncomeAdminKinds()
 {
-    return kKinds;
+    return kAdjustmentKinds;
 }
 
 double IncomeAdminCapitalisationRate(unsigned char decreeIndex, unsigned kind)

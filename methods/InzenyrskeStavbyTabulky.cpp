@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::int32_t kTableEnd = static_cast<std::int32_t>(SEL_END);
-constexpr std::uint32_t kNoImage = 0xFFFF;
+constexpr std::uint32_t kNoTableImage = 0xFFFF;
 
 // Units and captions the kinds share across the tables.
 constexpr const char* kObject = "Objekt";
@@ -139,9 +139,9 @@ const EngineeringKindRow kTable4[] = {
 };
 
 const SelItem kPartKinds[] = {
-    {0, "Hlavní stavba", nullptr, kNoImage},
-    {1, "Příslušenství stavby hlavní", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "Hlavní stavba", nullptr, kNoTableImage},
+    {1, "Příslušenství stavby hlavní", nullptr, kNoTableImage},
+    {SEL_END, nullptr, nullptr, kNoTableImage},
 };
 
 std::size_t listCount(const EngineeringListEntry* list)
@@ -182,12 +182,12 @@ std::unique_ptr<SelItem[]> choiceList(const EngineeringListEntry* list, const En
     for (std::size_t i = 0; list && list[i].key != SEL_END; ++i) {
         if (row && matrixPrice(*row, objectPos, static_cast<int>(i)) == 0)
             continue;
-        items.push_back(SelItem{list[i].key, list[i].name, nullptr, kNoImage});
+        items.push_back(SelItem{list[i].key, list[i].name, nullptr, kNoTableImage});
     }
     std::unique_ptr<SelItem[]> out(new SelItem[items.size() + 1]);
     for (std::size_t i = 0; i < items.size(); ++i)
         out[i] = items[i];
-    out[items.size()] = SelItem{SEL_END, nullptr, nullptr, kNoImage};
+    out[items.size()] = SelItem{SEL_END, nullptr, nullptr, kNoTableImage};
     return out;
 }
 

@@ -81,7 +81,7 @@ double WordOf(const KPMunicipalityRow& row, unsigned category)
 // ---------------------------------------------------------------------------
 // Category maps
 
-constexpr std::uint8_t kAny = 255;
+constexpr std::uint8_t kAnyCategory = 255;
 constexpr std::uint8_t kRedirect = 100;
 
 // Buildings by type 0 to 17 and halls by type 0 to 12: the same in every group.
@@ -92,43 +92,43 @@ constexpr std::uint8_t kRedirect = 100;
 #define KP_MAP_HALLS                                                                                   \
     {1, 0, 3}, {1, 1, 3}, {1, 2, 1}, {1, 3, 1}, {1, 4, 0}, {1, 5, 0}, {1, 6, 0}, {1, 7, 2}, {1, 8, 0}, \
         {1, 9, 7}, {1, 10, 5}, {1, 11, 5}, {1, 12, 5}
-#define KP_MAP_HOUSES_TO_ENGINEERING {2, kAny, 10}, {3, kAny, 11}, {4, kAny, 9}, {5, kAny, 8}
-#define KP_MAP_UNITS_REDIRECT {104, kAny, kRedirect}, {105, kAny, kRedirect}, {106, kAny, kRedirect}
+#define KP_MAP_HOUSES_TO_ENGINEERING {2, kAnyCategory, 10}, {3, kAnyCategory, 11}, {4, kAnyCategory, 9}, {5, kAnyCategory, 8}
+#define KP_MAP_UNITS_REDIRECT {104, kAnyCategory, kRedirect}, {105, kAnyCategory, kRedirect}, {106, kAnyCategory, kRedirect}
 #define KP_MAP_END {255, 0, 0}
 
 // 279/1997 and 127/1999.
-const KPCategoryMapRow kMap279[] = {
+const KPCategoryMapRow kKPMap279[] = {
     KP_MAP_BUILDINGS_0_17,
     KP_MAP_HALLS,
     KP_MAP_HOUSES_TO_ENGINEERING,
-    {101, kAny, 6},
-    {102, kAny, 6},
-    {103, kAny, 10},
+    {101, kAnyCategory, 6},
+    {102, kAnyCategory, 6},
+    {103, kAnyCategory, 10},
     KP_MAP_UNITS_REDIRECT,
     KP_MAP_END,
 };
 
 // 173/2000 to 325/2002.
-const KPCategoryMapRow kMap173[] = {
+const KPCategoryMapRow kKPMap173[] = {
     KP_MAP_BUILDINGS_0_17,
     KP_MAP_HALLS,
     KP_MAP_HOUSES_TO_ENGINEERING,
-    {101, kAny, 12},
-    {102, kAny, 12},
-    {103, kAny, 12},
+    {101, kAnyCategory, 12},
+    {102, kAnyCategory, 12},
+    {103, kAnyCategory, 12},
     KP_MAP_UNITS_REDIRECT,
     KP_MAP_END,
 };
 
 // 540/2002.
-const KPCategoryMapRow kMap540[] = {
+const KPCategoryMapRow kKPMap540[] = {
     KP_MAP_BUILDINGS_0_17,
     {0, 18, 5},
     KP_MAP_HALLS,
     KP_MAP_HOUSES_TO_ENGINEERING,
-    {101, kAny, kRedirect},
-    {102, kAny, kRedirect},
-    {103, kAny, kRedirect},
+    {101, kAnyCategory, kRedirect},
+    {102, kAnyCategory, kRedirect},
+    {103, kAnyCategory, kRedirect},
     KP_MAP_UNITS_REDIRECT,
     {200, 0, 12},
     {200, 1, 9},
@@ -136,14 +136,14 @@ const KPCategoryMapRow kMap540[] = {
 };
 
 // 452/2003, 640/2004 and every other index.
-const KPCategoryMapRow kMap640[] = {
+const KPCategoryMapRow kKPMap640[] = {
     KP_MAP_BUILDINGS_0_17,
     {0, 18, 5},
     KP_MAP_HALLS,
     KP_MAP_HOUSES_TO_ENGINEERING,
-    {101, kAny, kRedirect},
-    {102, kAny, kRedirect},
-    {103, kAny, kRedirect},
+    {101, kAnyCategory, kRedirect},
+    {102, kAnyCategory, kRedirect},
+    {103, kAnyCategory, kRedirect},
     KP_MAP_UNITS_REDIRECT,
     {200, 0, 12},
     {200, 1, 9},
@@ -204,12 +204,12 @@ const KPCategoryMapRow* KPCategoryMap(unsigned char decreeIndex)
 {
     switch (decreeIndex) {
     case 3:
-    case 4: return kMap279;
+    case 4: return kKPMap279;
     case 5:
     case 6:
-    case 7: return kMap173;
-    case 8: return kMap540;
-    default: return kMap640;
+    case 7: return kKPMap173;
+    case 8: return kKPMap540;
+    default: return kKPMap640;
     }
 }
 
@@ -218,7 +218,7 @@ unsigned char KPCategoryOfKindIn(const KPCategoryMapRow* map, unsigned kind, uns
     if (!map)
         return KP_CATEGORY_FAMILY_HOUSES;
     for (const KPCategoryMapRow* row = map; row->kind != 255; ++row) {
-        if (row->kind != kind || (row->key != kAny && row->key != key))
+        if (row->kind != kind || (row->key != kAnyCategory && row->key != key))
             continue;
         if (row->category != kRedirect)
             return row->category;

@@ -20,7 +20,7 @@ using namespace methods;
 
 namespace {
 
-double ZeroIfNaN(double v)
+double ZeroIfNotANumber(double v)
 {
     return std::isnan(v) ? 0.0 : v;
 }
@@ -167,7 +167,7 @@ double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& e
         });
         row->SetDouble("Jedn cena", e->GetDouble("Zcena"));
         const double u = RoundHundredths(e->GetDouble("Ucena"));
-        const double area = ZeroIfNaN(row->GetDouble("Rozloha"));
+        const double area = ZeroIfNotANumber(row->GetDouble("Rozloha"));
         const double minimum = e->GetDouble("Mcena");
         if (key != 1) {
             double price;
@@ -184,7 +184,7 @@ double PriceStavRows(TKaList* rows, bool first, unsigned char d, PriceEntries& e
             continue;
         }
         // Land partly built up.
-        const double built = ZeroIfNaN(row->GetDouble("Zastavenost"));
+        const double built = ZeroIfNotANumber(row->GetDouble("Zastavenost"));
         const double rest = std::max(0.0, area - built);
         double p1, p2;
         if (d >= 8 && !row->GetBool("Min")) {
@@ -248,8 +248,8 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
 
     // The land prices of the object; a missing price counts as 0 (the check
     // reports it).
-    const double ps = ZeroIfNaN(BuildingLandPriceOfObject(method));
-    const double pz = ZeroIfNaN(AgriculturalLandPriceOfObject(method));
+    const double ps = ZeroIfNotANumber(BuildingLandPriceOfObject(method));
+    const double pz = ZeroIfNotANumber(AgriculturalLandPriceOfObject(method));
     const bool near = input->GetByte("Near pozemek") != 0;
 
     TKaList* stav1 = ListOf(input, "Stav1");
@@ -368,7 +368,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         TKaDataObject* e = nullptr;
         double u;
         if (key == 3) {
-            u = ZeroIfNaN(row->GetDouble("Jedn cena"));
+            u = ZeroIfNotANumber(row->GetDouble("Jedn cena"));
         } else {
             e = entries3.Get(key, typeText, [&] { return Stav3BasePrice(d, ps, near, key); });
             u = RoundHundredths(e->GetDouble("Ucena"));
@@ -376,7 +376,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
                 u = 40.0;
             row->SetDouble("Jedn cena", e->GetDouble("Zcena"));
         }
-        const double area = ZeroIfNaN(row->GetDouble("Rozloha"));
+        const double area = ZeroIfNotANumber(row->GetDouble("Rozloha"));
         double price;
         if (e && e->GetBool("Is mincena")) {
             price = RoundHundredths(area * e->GetDouble("Mcena"));
@@ -460,7 +460,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
             }
         }
         row->SetDouble("Jedn cena", price);
-        const double area = RoundInt(ZeroIfNaN(row->GetDouble("Rozloha")));
+        const double area = RoundInt(ZeroIfNotANumber(row->GetDouble("Rozloha")));
         // Deductions above 100 % give no negative unit price.
         double uc = std::max(0.0, RoundHundredths((z + 100) * price * 0.01));
         bool minimum = false;
@@ -500,8 +500,8 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         TKaDataObject* row = Row(les, i);
         if (!row)
             continue;
-        const double price = RoundHundredths(ZeroIfNaN(row->GetDouble("Jedn cena")));
-        const double area = RoundInt(ZeroIfNaN(row->GetDouble("Rozloha")));
+        const double price = RoundHundredths(ZeroIfNotANumber(row->GetDouble("Jedn cena")));
+        const double area = RoundInt(ZeroIfNotANumber(row->GetDouble("Rozloha")));
         double uc = RoundHundredths((l + 100) * price * 0.01);
         bool minimum = false;
         if (d >= 6 && uc < 0.7) {
@@ -531,7 +531,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         double u = RoundHundredths(e->GetDouble("Ucena"));
         row->SetBool("Is mincena", false);
         row->SetDouble("Jedn cena", e->GetDouble("Zcena"));
-        const double area = ZeroIfNaN(row->GetDouble("Rozloha"));
+        const double area = ZeroIfNotANumber(row->GetDouble("Rozloha"));
         const double entryMinimum = e->GetDouble("Mcena");
         if (key != 0 || d >= 9) {
             const unsigned char deduction = row->GetByte("Srazka");
@@ -580,7 +580,7 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         }
         const double u = RoundHundredths(e->GetDouble("Ucena"));
         row->SetDouble("Jedn cena", e->GetDouble("Zcena"));
-        const double price = RoundHundredths(u * ZeroIfNaN(row->GetDouble("Rozloha")));
+        const double price = RoundHundredths(u * ZeroIfNotANumber(row->GetDouble("Rozloha")));
         row->SetDouble("Jcena", u);
         row->SetDouble("Item cena", price);
         totalVodni += price;

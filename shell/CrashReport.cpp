@@ -15,6 +15,7 @@
 #include "shell/ShellOptions.h"
 #include "shell/Startup.h"
 #include "shell/VestoraVersion.h"
+#include "shell/NativePath.h"
 
 TDMEureka* DMEureka = nullptr;
 const char* const kCrashReportAddress = "chyby@tarnel-kvd.cz";
@@ -23,7 +24,7 @@ namespace {
 
 TKaString g_testFile;
 
-std::string Native(const TKaString& s) { return platform::NativePath(std::string_view(s.c_str(), s.Length())); }
+using shellpath::Native;
 
 }  // namespace
 

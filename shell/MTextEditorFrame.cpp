@@ -22,7 +22,7 @@ using namespace richedit;
 
 namespace {
 // Centimetres of the options to whole twips.
-int32_t cmToTwips(double cm) { return static_cast<int32_t>(std::lround(cm * 566.929)); }
+int32_t frameCmToTwips(double cm) { return static_cast<int32_t>(std::lround(cm * 566.929)); }
 
 // The stream's whole content as bytes.
 std::string streamBytes(TMemoryStream* s)
@@ -36,10 +36,10 @@ std::string streamBytes(TMemoryStream* s)
 void applyMargins(TTextHeader& h)
 {
     IShellOptions& o = ShellOptions();
-    h.marginLeft = cmToTwips(o.GetDouble("Page", "Stranka LO"));
-    h.marginRight = cmToTwips(o.GetDouble("Page", "Stranka PO"));
-    h.marginTop = cmToTwips(o.GetDouble("Page", "Stranka HO"));
-    h.marginBottom = cmToTwips(o.GetDouble("Page", "Stranka DO"));
+    h.marginLeft = frameCmToTwips(o.GetDouble("Page", "Stranka LO"));
+    h.marginRight = frameCmToTwips(o.GetDouble("Page", "Stranka PO"));
+    h.marginTop = frameCmToTwips(o.GetDouble("Page", "Stranka HO"));
+    h.marginBottom = frameCmToTwips(o.GetDouble("Page", "Stranka DO"));
 }
 }  // namespace
 

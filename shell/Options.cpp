@@ -14,6 +14,7 @@
 #include "shell/OptionGroups.h"
 #include "shell/Startup.h"
 #include "shell/StoreFiles.h"
+#include "shell/NativePath.h"
 
 const char* const kLegacyOptionsKey = "Software\\Tarnel-KVD\\Vestora";
 
@@ -52,7 +53,7 @@ TKaDataClassObject* Root()
     return options.get();
 }
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+using shellpath::Native;
 
 bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
 

@@ -30,13 +30,14 @@
 #include "shell/PageFields.h"
 #include "shell/ReportBuild.h"
 #include "Kalix/lists/KaActiveControl.h"
+#include "shell/NativePath.h"
 
 namespace {
 
 const char* const kWarn = "Upozornění";
 const char* const kError = "Chyba";
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+using shellpath::Native;
 
 TKaReview* ActiveReview()
 {

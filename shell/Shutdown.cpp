@@ -23,10 +23,11 @@
 #include "reports/ReportFunctions.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
+#include "shell/NativePath.h"
 
 namespace {
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+using shellpath::Native;
 
 TKaString MessageOf(const std::exception& e)
 {

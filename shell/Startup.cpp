@@ -50,6 +50,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/VestoraVersion.h"
+#include "shell/NativePath.h"
 
 const char* const kStatusLoadingOptions = "Načítají se data voleb ...";
 const char* const kStatusVersion = "Ukládá se označení verze do registru ...";
@@ -73,7 +74,7 @@ platform::StatusSender& StatusChannel()
     return sender;
 }
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+using shellpath::Native;
 
 // The program object that the options and the options' defaults refer to:
 // the program folder as the file utilities give it.

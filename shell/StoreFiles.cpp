@@ -5,12 +5,13 @@
 
 #include "Kalix/core/Kaexception.h"
 #include "platform/win/FileSystem.h"
+#include "shell/NativePath.h"
 
 namespace storefiles {
 
 namespace {
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
+using shellpath::Native;
 
 void Check(int err)
 {

@@ -19,6 +19,7 @@
 #include "shell/ShellToolButton.h"
 #include "shell/Startup.h"
 #include "starter/common/UpdateInfo.h"
+#include "shell/NativePath.h"
 
 std::atomic<TAktualizaceThread*> AktualizaceThread{nullptr};
 const char* const TAktualizaceThread::kOpeningLine = "#!TARNEL-KVD/VESTORA_V3/UPDATE_INFO";
@@ -30,7 +31,7 @@ std::atomic<int> g_running{0};
 const char* const kCaption = "Aktualizace programu";
 const std::size_t kMaxInfo = 1 << 20;
 
-std::string Native(const TKaString& s) { return platform::NativePath(std::string_view(s.c_str(), s.Length())); }
+using shellpath::Native;
 
 bool IsSeparator(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 

@@ -23,7 +23,7 @@ TMenuItem* item(TComponent* owner, TMenuItem* parent, const char* caption, TNoti
     return m;
 }
 
-bool programOption(const char* key)
+bool calendarProgramOption(const char* key)
 {
     return ShellOptions().GetBool("Program", key);
 }
@@ -77,10 +77,10 @@ TFKalendar::TFKalendar(TComponent* AOwner) : TKaForm(AOwner)
     SetClientHeight(220);
 
     // The stored settings; nothing is written here.
-    const bool onTop = programOption("Calen always on top");
+    const bool onTop = calendarProgramOption("Calen always on top");
     VzdyNaVrchu->Checked = onTop;
     SetFormStyle(onTop ? fsStayOnTop : fsNormal);
-    const bool weeks = programOption("Calen week number");
+    const bool weeks = calendarProgramOption("Calen week number");
     CislaTydnu->Checked = weeks;
     Calendar->SetWeekNumbers(weeks);
     Realign();

@@ -50,7 +50,7 @@ AnsiString number(std::uint32_t v)
     return b;
 }
 
-int todaySerial()
+int lexikonTodaySerial()
 {
     const std::time_t now = std::time(nullptr);
     return static_cast<int>(now / 86400) + 25569;
@@ -316,7 +316,7 @@ void TFLexikon::ComputePeriod(double date)
 
 void TFLexikon::SetDatum(double date)
 {
-    FDatum = date == 0 ? todaySerial() : date;
+    FDatum = date == 0 ? lexikonTodaySerial() : date;
     FServer.put_Datum(FDatum);
     SetCaption(AnsiString(("Lexikon měst a obcí (ke dni " + DateText(static_cast<std::uint32_t>(FDatum)) + ")").c_str()));
     FNames.clear();

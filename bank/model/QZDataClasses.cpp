@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 const QZConstructionRow kConstructionRows[24] = {
     {"Bourací práce", 2.00},
@@ -1320,8 +1320,8 @@ DataItem DC_QZ_VLASTNIK_items[] = {
 void Init_DC_QZ_POZEMEK(TKaDataClassObject* o)
 {
     o->CreateDataObject("Parcelní číslo");
-    o->SetDouble("Jednotková cena", kNaN);
-    o->SetDouble("Jednotková cena B", kNaN);
+    o->SetDouble("Jednotková cena", kNoValue);
+    o->SetDouble("Jednotková cena B", kNoValue);
 }
 
 void Init_DC_QZ_OCENENI_POZEMEK(TKaDataClassObject* o)
@@ -1403,7 +1403,7 @@ void Init_DC_QZ_JEDNOTKY_ITEM(TKaDataClassObject* o)
     o->SetByte("Podlaží kód", 0);
     o->SetDword("Orientace kód", 0);
     o->SetString("Převažující užívání", TKaString("bydlení"));
-    o->SetDouble("Plocha celkem", kNaN);
+    o->SetDouble("Plocha celkem", kNoValue);
     o->CreateDataObject("Opotrebeni");
     o->SetBookCode("Stav jednotky", TKaString("02"));
     o->SetDword("Druh rekonstrukce", 0);
@@ -1422,8 +1422,8 @@ void Init_DC_QZ_VYNOS(TKaDataClassObject* o)
 
 void Init_DC_QZ_VYNOS_ITEM(TKaDataClassObject* o)
 {
-    o->SetDouble("Měsíční nájem", kNaN);
-    o->SetDouble("Roční nájem m2", kNaN);
+    o->SetDouble("Měsíční nájem", kNoValue);
+    o->SetDouble("Roční nájem m2", kNoValue);
 }
 
 void Init_DC_QZ_PROTOKOLY_ITEM(TKaDataClassObject* o)
@@ -1440,7 +1440,7 @@ void Init_DC_QZ_PROTOKOLY_ITEM(TKaDataClassObject* o)
     // The amount built so far starts unset: the protocol's XML leaves its
     // optional element out until a value is entered, never sends a zero
     // nobody entered.
-    o->SetDouble("Prostavěno", kNaN);
+    o->SetDouble("Prostavěno", kNoValue);
     FillDefaultConstructions(o, "Konstrukce", true);
     o->CreateDataObject("Parcelní číslo");
     o->SetByte("Stavba na vlastním pozemku", 0);
@@ -1467,11 +1467,11 @@ void Init_DC_QZ_SOUBOR(TKaDataClassObject* o)
 void Init_DC_QZ_REKAPITULACE(TKaDataClassObject* o)
 {
     o->SetBool("Is Porovnávací hodnota auto", true);
-    o->SetDouble("Obvyklá cena stávající", kNaN);
-    o->SetDouble("Varianta cena stávající", kNaN);
-    o->SetDouble("Obvyklá cena budoucí", kNaN);
-    o->SetDouble("Varianta cena budoucí", kNaN);
-    o->SetDouble("Minimální cena budoucí", kNaN);
+    o->SetDouble("Obvyklá cena stávající", kNoValue);
+    o->SetDouble("Varianta cena stávající", kNoValue);
+    o->SetDouble("Obvyklá cena budoucí", kNoValue);
+    o->SetDouble("Varianta cena budoucí", kNoValue);
+    o->SetDouble("Minimální cena budoucí", kNoValue);
     o->SetByte("Typ nákladů", 0);
     o->SetByte("Typ provádění stavby", 0);
     o->SetByte("Reálnost nákladů", 0);
@@ -1503,27 +1503,27 @@ void Init_DC_QZ_ODHAD_V(TKaDataClassObject* o)
 
 void Init_DC_QZ_OCENENI_BS(TKaDataClassObject* o)
 {
-    o->SetDouble("Podíl bytových jednotek", kNaN);
-    o->SetDouble("Podíl nebytových jednotek", kNaN);
+    o->SetDouble("Podíl bytových jednotek", kNoValue);
+    o->SetDouble("Podíl nebytových jednotek", kNoValue);
     o->SetWord("Počet stání", 0);
     o->SetDword("Druh rekonstrukce", 0);
     o->SetDword("Druh rekonstrukce J", 0);
-    o->SetDouble("Procento užívání nemovitosti", kNaN);
+    o->SetDouble("Procento užívání nemovitosti", kNoValue);
     o->SetByte("Podlaží", 0);
-    o->SetDouble("Jednotková cena", kNaN);
-    o->SetDouble("Jednotková cena balkonů", kNaN);
-    o->SetDouble("Jednotková cena příslušenství", kNaN);
-    o->SetDouble("Jednotková cena celkem", kNaN);
-    o->SetDouble("Opotřebení", kNaN);
-    o->SetDouble("Plocha celkem", kNaN);
-    o->SetDouble("Plocha J celkem", kNaN);
-    o->SetDouble("Plocha B celkem", kNaN);
-    o->SetDouble("Plocha T celkem", kNaN);
-    o->SetDouble("Rozestavěnost", kNaN);
+    o->SetDouble("Jednotková cena", kNoValue);
+    o->SetDouble("Jednotková cena balkonů", kNoValue);
+    o->SetDouble("Jednotková cena příslušenství", kNoValue);
+    o->SetDouble("Jednotková cena celkem", kNoValue);
+    o->SetDouble("Opotřebení", kNoValue);
+    o->SetDouble("Plocha celkem", kNoValue);
+    o->SetDouble("Plocha J celkem", kNoValue);
+    o->SetDouble("Plocha B celkem", kNoValue);
+    o->SetDouble("Plocha T celkem", kNoValue);
+    o->SetDouble("Rozestavěnost", kNoValue);
     o->CreateDataObject("Opotrebeni");
-    o->SetDouble("Obestavěný prostor celkem", kNaN);
-    o->SetDouble("Jednotková cena pozemku", kNaN);
-    o->SetDouble("Výměra celkem", kNaN);
+    o->SetDouble("Obestavěný prostor celkem", kNoValue);
+    o->SetDouble("Jednotková cena pozemku", kNoValue);
+    o->SetDouble("Výměra celkem", kNoValue);
 }
 
 void Init_DC_QZ_PROTOKOL_ITEM_EXPORT(TKaDataClassObject* o)

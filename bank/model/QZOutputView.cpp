@@ -355,7 +355,7 @@ const CodeText kLandKinds[] = {{0, "RD - individ. (max. 2)"}, {1, "RD - hromadn�
 const CodeText kMarketability[] = {{0, "výborně"}, {1, "dobře"}, {2, "obtížně"}};
 
 // The entry of a code book whose code text reads as the number.
-const BookCodeItem* entryOfNumber(std::uint32_t code, const BookCodeItem* table)
+const BookCodeItem* viewEntryOfNumber(std::uint32_t code, const BookCodeItem* table)
 {
     if (code == kDwordNone || !table)
         return nullptr;
@@ -402,7 +402,7 @@ void header(Context& c)
 
     const char* longText = QZPropertyTypeLongText(c.type);
     view->SetString("Předmět ocenění txt", longText ? longText : "");
-    view->SetString("Typ ocenění txt", nameOf(entryOfNumber(est->GetDword("Typ stavby"), CodeBookTable(cbTypOceneni))));
+    view->SetString("Typ ocenění txt", nameOf(viewEntryOfNumber(est->GetDword("Typ stavby"), CodeBookTable(cbTypOceneni))));
     view->SetString("Typ pozemku txt", TextOf(kLandKinds, est->GetByte("Typ pozemku")));
     view->SetBool("IsNemovitostPronajata", est->GetByte("Místopis a rizika.Nemovitost pronajata") == 1);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoRecapValue = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint32_t kDwordNotSet = 0xFFFFFFFFu;
 // The variant kind of the bank's cost value "Vecna THU".
 constexpr unsigned short kVecnaTHUKind = 210;
@@ -279,8 +279,8 @@ void RecalculateRecapitulation(TKaReview* review)
     land->SetDouble("Výměra celkem", area);
     land->SetBool("IsPozemkyPrehled", priced > 1);
     recap->SetDouble("VH pozemku", RoundInt(price));
-    land->SetDouble("Celková cena", price == 0.0 ? kNaN : price);
-    land->SetDouble("Celková cena B", priceB == 0.0 ? kNaN : priceB);
+    land->SetDouble("Celková cena", price == 0.0 ? kNoRecapValue : price);
+    land->SetDouble("Celková cena B", priceB == 0.0 ? kNoRecapValue : priceB);
     const double landFuture = mode == 1 ? RoundInt(price) : RoundInt(priceB);
     recap->SetDouble("VH pozemku budoucí", landFuture);
 

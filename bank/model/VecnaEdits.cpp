@@ -88,11 +88,6 @@ void putDouble(TKaDataObject* o, const char* path, double v)
     if (!same(o->GetDouble(path), v))
         o->SetDouble(path, v);
 }
-void putByte(TKaDataObject* o, const char* path, unsigned char v)
-{
-    if (o->GetByte(path) != v)
-        o->SetByte(path, v);
-}
 void putBool(TKaDataObject* o, const char* path, bool v)
 {
     if (o->GetBool(path) != v)

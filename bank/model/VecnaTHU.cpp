@@ -19,7 +19,7 @@
 
 namespace {
 
-const double kNaN = std::nan("");
+const double kNoTHUValue = std::nan("");
 
 // ---------------------------------------------------------------------------
 // Item tables
@@ -388,7 +388,7 @@ void DC_VECNA_THU_V_Defaults(TKaDataClassObject* o)
     for (const char* item : {"LD_PP", "LD_ZP", "LD_OP", "LD_RCS", "LD_RCB", "LD_JCena", "LD_JCS", "LD_Rozestavenost",
                              "LD_Opotrebeni", "LD_VHS", "LD_VHB", "LD_RCO", "LD_VHO", "PP obytna", "PP nebytova",
                              "Pozemek"})
-        o->SetDouble(item, kNaN);
+        o->SetDouble(item, kNoTHUValue);
     o->SetDword("Garaz", 0xFFFFFFFFu);
 }
 
@@ -867,9 +867,9 @@ double valueOr0(double value) { return std::isnan(value) ? 0.0 : value; }
 double expressionValue(TKaDataObject* row, const char* item)
 {
     if (!row || row->TestData(item) != DT_EXPRESSION)
-        return kNaN;
+        return kNoTHUValue;
     const double v = row->GetExpression(item).Evaluate();
-    return std::isfinite(v) ? v : kNaN;
+    return std::isfinite(v) ? v : kNoTHUValue;
 }
 
 TKaDataObject* rowOf(TKaList* list, unsigned short i)

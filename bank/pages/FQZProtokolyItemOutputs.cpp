@@ -76,7 +76,6 @@ private:
     bool m_open = false;
 };
 
-std::string Native(const TKaString& path) { return platform::NativePath(std::string_view(path.c_str(), path.Length())); }
 
 TKaString BareName(const TKaString& path)
 {

@@ -78,18 +78,6 @@ TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name
     return s;
 }
 
-SelItem* copyTable(const SelItem* table)
-{
-    std::size_t n = 0;
-    while (table && table[n].key != SEL_END)
-        ++n;
-    auto* out = new SelItem[n + 1]();
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = table[i];
-    out[n].key = SEL_END;
-    return out;
-}
-
 constexpr SelItem kHouseTypes[] = {
     {0, "garsoniéra", nullptr, 0}, {1, "1+kk", nullptr, 0}, {2, "1+1", nullptr, 0},  {3, "2+kk", nullptr, 0},
     {4, "2+1", nullptr, 0},        {5, "3+kk", nullptr, 0}, {6, "3+1", nullptr, 0},  {7, "4+kk", nullptr, 0},

@@ -912,8 +912,8 @@ void PodaniInit(TKaDataClassObject* o) { o->SetByte("Filtr", 1); }
 // "Podatelna.dat" holds a few hundred entries; far more is no register.
 constexpr std::size_t kMaxRegisterFile = 64u << 20;
 
-std::string Native(const std::string& path) { return platform::NativePath(path); }
-bool Exists(const std::string& path) { return platform::Examine(Native(path), true).exists; }
+std::string NativeName(const std::string& path) { return platform::NativePath(path); }
+bool Exists(const std::string& path) { return platform::Examine(NativeName(path), true).exists; }
 
 void Check(int err)
 {
@@ -924,10 +924,10 @@ void Check(int err)
 void DeleteIfPresent(const std::string& path)
 {
     if (Exists(path))
-        Check(platform::DeleteFileAt(Native(path)));
+        Check(platform::DeleteFileAt(NativeName(path)));
 }
 
-void Move(const std::string& from, const std::string& to) { Check(platform::MovePath(Native(from), Native(to))); }
+void Move(const std::string& from, const std::string& to) { Check(platform::MovePath(NativeName(from), NativeName(to))); }
 
 std::string MessageOf(const std::exception& e)
 {
@@ -1132,7 +1132,7 @@ void TPodatelna::RebuildFilteredView(int today)
 bool TPodatelna::LoadRegisterFile(const std::string& fileName, std::string& error)
 {
     std::vector<unsigned char> bytes;
-    const int err = platform::ReadWholeFile(Native(fileName), bytes, kMaxRegisterFile);
+    const int err = platform::ReadWholeFile(NativeName(fileName), bytes, kMaxRegisterFile);
     if (err != 0) {
         if (!register_)
             register_ = std::make_shared<TKaDataClassObject>(&DC_QZ_PODANI);
@@ -1287,7 +1287,7 @@ void TPodatelna::LoadRegisterAtStart()
             return;
         // What can be read of the damaged file is merged with the backup.
         std::vector<unsigned char> damaged;
-        platform::ReadWholeFile(Native(dat), damaged, kMaxRegisterFile);
+        platform::ReadWholeFile(NativeName(dat), damaged, kMaxRegisterFile);
         DeleteIfPresent(err);
         Move(dat, err);
         if (Exists(bak))
@@ -1332,7 +1332,7 @@ bool TPodatelna::SaveRegister()
         // run's first change. Written beside and renamed in: a failed save
         // never leaves a half-written register.
         bool written = false;
-        Check(platform::WriteFileKeepingRunBackup(Native(dat), Native(bak), ms.Memory(),
+        Check(platform::WriteFileKeepingRunBackup(NativeName(dat), NativeName(bak), ms.Memory(),
                                                   static_cast<std::size_t>(ms.Size()), registerBackedUp_, written));
         return true;
     } catch (const std::exception& e) {

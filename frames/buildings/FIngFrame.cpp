@@ -27,7 +27,7 @@ namespace {
 
 // Monument, saleability, Kp correction, radon by decree index 1..10 (as the
 // well).
-constexpr int kModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
+constexpr int kIngModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
                                {0, 2, 1, 1}, {0, 2, 1, 1}, {0, 2, 2, 1}, {0, 2, 2, 1}, {0, 2, 3, 1}};
 // Saleability and Kp correction of a main structure and of an accessory by
 // decree index 1..10.
@@ -132,7 +132,7 @@ void TFIngFrame::UpdateFrame(Byte)
     const unsigned char d = Decree();
     FDecree = d;
     if (d >= 1 && d <= DECREE_COUNT) {
-        const int* m = kModes[d - 1];
+        const int* m = kIngModes[d - 1];
         FKPamatkaFrame1->UpdateFrame(m[0], -1);
         FKPFrame1->UpdateFrame(m[1], -1);
         FKorekceKPFrame1->UpdateFrame(m[2], -1);

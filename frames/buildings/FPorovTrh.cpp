@@ -26,7 +26,7 @@ namespace {
 
 using kacontrols::Make;
 
-TKaMethod* g_pendingMethod = nullptr;
+TKaMethod* g_pendingMarketMethod = nullptr;
 
 // The market comparison variant's kind code.
 constexpr unsigned short kComparisonVariantKind = 212;
@@ -49,7 +49,7 @@ void openComparableDialog(TKaDataObject* comparable, unsigned char group, unsign
 
 }  // namespace
 
-void TFPorovTrh::SetPendingMethod(TKaMethod* method) { g_pendingMethod = method; }
+void TFPorovTrh::SetPendingMethod(TKaMethod* method) { g_pendingMarketMethod = method; }
 
 TKaObject* FindComparisonObject(TKaReview* review)
 {
@@ -163,8 +163,8 @@ TFPorovTrh::TFPorovTrh(TComponent* AOwner) : TKaFrame(AOwner)
 
 TFPorovTrh::~TFPorovTrh()
 {
-    if (g_pendingMethod == FMethod)
-        g_pendingMethod = nullptr;
+    if (g_pendingMarketMethod == FMethod)
+        g_pendingMarketMethod = nullptr;
     // The method frame belongs to the window but lives on this page.
     if (FMethodFrame) {
         TControl* frame = FMethodFrame;
@@ -183,9 +183,9 @@ void TFPorovTrh::Notification(TComponent* AComponent, TOperation Operation)
 
 bool TFPorovTrh::TakeMethod()
 {
-    if (!FMethod && g_pendingMethod) {
-        FMethod = g_pendingMethod;
-        g_pendingMethod = nullptr;
+    if (!FMethod && g_pendingMarketMethod) {
+        FMethod = g_pendingMarketMethod;
+        g_pendingMarketMethod = nullptr;
     }
     return FMethod != nullptr;
 }

@@ -104,7 +104,7 @@ TKaStringEdit* stringEdit(TComponent* owner, TWinControl* parent, const char* na
     return e;
 }
 
-TKaIntEdit* intEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
+TKaIntEdit* detailIntEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
                     eIntType type)
 {
     auto* e = Make<TKaIntEdit>(owner, parent, name, x, y, 70, 21);
@@ -242,7 +242,7 @@ int TFPorovTrhDetail::buildIdentification(TWinControl* z)
     }
     y += 25;
     text(this, z, "Kód katastrálního území:", l1, y, 250);
-    KaIntEdit7 = intEdit(this, z, "KaIntEdit7", "Kód KU", f1, y, itDWord);
+    KaIntEdit7 = detailIntEdit(this, z, "KaIntEdit7", "Kód KU", f1, y, itDWord);
     KaIntEdit7->allowedNaN = true;
     KaIntEdit7->UseNrSeparator = false;
     y += 25;
@@ -272,7 +272,7 @@ void TFPorovTrhDetail::buildPricesAndReconstruction(TWinControl* z, int y)
     KaDoubleEdit4 = doubleEdit(this, z, "KaDoubleEdit4", "Vymera", f1, y);
     y += 25;
     text(this, z, "Rok výstavby:", l1, y, 250);
-    KaIntEdit1 = intEdit(this, z, "KaIntEdit1", "Rok vystavby", f1, y, itWord);
+    KaIntEdit1 = detailIntEdit(this, z, "KaIntEdit1", "Rok vystavby", f1, y, itWord);
     y += 25;
     text(this, z, "Rekonstrukce:", l1, y, 250);
     KaCheckBox1 = Make<TKaCheckBox>(this, z, "KaCheckBox1", f1, y, 170, 20);
@@ -283,10 +283,10 @@ void TFPorovTrhDetail::buildPricesAndReconstruction(TWinControl* z, int y)
     KaCheckBox2->SetReference("Is dilci rekonstrukce");
     y += 25;
     text(this, z, "Poslední celková rekonstrukce v roce:", l1, y, 250);
-    KaIntEdit2 = intEdit(this, z, "KaIntEdit2", "Rok rekonstrukce", f1, y, itWord);
+    KaIntEdit2 = detailIntEdit(this, z, "KaIntEdit2", "Rok rekonstrukce", f1, y, itWord);
     y += 25;
     text(this, z, "Poslední dílčí rekonstrukce v roce:", l1, y, 250);
-    KaIntEdit3 = intEdit(this, z, "KaIntEdit3", "Rok dilci rekonstrukce", f1, y, itWord);
+    KaIntEdit3 = detailIntEdit(this, z, "KaIntEdit3", "Rok dilci rekonstrukce", f1, y, itWord);
     y += 25;
     {
         std::size_t count = 0;
@@ -310,8 +310,8 @@ void TFPorovTrhDetail::buildPricesAndReconstruction(TWinControl* z, int y)
 int TFPorovTrhDetail::buildBuildingSizes(TWinControl* z, int y)
 {
     text(this, z, "Počet podlaží podzemních / nadzemních:", l2, y, 276);
-    KaIntEdit4 = intEdit(this, z, "KaIntEdit4", "Pocet PP", f2, y, itDWord);
-    KaIntEdit5 = intEdit(this, z, "KaIntEdit5", "Pocet NP", f2 + 76, y, itDWord);
+    KaIntEdit4 = detailIntEdit(this, z, "KaIntEdit4", "Pocet PP", f2, y, itDWord);
+    KaIntEdit5 = detailIntEdit(this, z, "KaIntEdit5", "Pocet NP", f2 + 76, y, itDWord);
     y += 25;
     text(this, z, "Zastavěná plocha 1. NP:", l2, y, 276);
     KaDoubleEdit5 = doubleEdit(this, z, "KaDoubleEdit5", "Zastavena plocha", f2, y);
@@ -323,11 +323,11 @@ int TFPorovTrhDetail::buildBuildingSizes(TWinControl* z, int y)
     KaDoubleEdit7->SetWidth(86);
     y += 25;
     text(this, z, "Počet jednotek bytových / nebytových:", l2, y, 276);
-    KaIntEdit6 = intEdit(this, z, "KaIntEdit6", "Pocet bytu", f2, y, itDWord);
-    KaIntEdit8 = intEdit(this, z, "KaIntEdit8", "Pocet nebytu", f2 + 76, y, itDWord);
+    KaIntEdit6 = detailIntEdit(this, z, "KaIntEdit6", "Pocet bytu", f2, y, itDWord);
+    KaIntEdit8 = detailIntEdit(this, z, "KaIntEdit8", "Pocet nebytu", f2 + 76, y, itDWord);
     y += 25;
     text(this, z, "Počet garáží:", l2, y, 276);
-    KaIntEdit9 = intEdit(this, z, "KaIntEdit9", "Pocet garazi", f2, y, itDWord);
+    KaIntEdit9 = detailIntEdit(this, z, "KaIntEdit9", "Pocet garazi", f2, y, itDWord);
     y += 25;
     text(this, z, "Obestavěný prostor:", l2, y, 276);
     KaDoubleEdit8 = doubleEdit(this, z, "KaDoubleEdit8", "OP", f2, y);

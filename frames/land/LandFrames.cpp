@@ -12,7 +12,7 @@
 namespace {
 
 template <class T>
-TFrame* create(TKaForm* owner)
+TFrame* createLandFrame(TKaForm* owner)
 {
     return CreateComponent<T>(owner);
 }
@@ -22,10 +22,10 @@ TFrame* create(TKaForm* owner)
 void InstallLandFrames()
 {
     TLandFrameHooks& hooks = LandFrameHooks();
-    hooks.Pozemky[0] = &create<TFPozemky1Frame>;
-    hooks.Pozemky[1] = &create<TFPozemky2Frame>;
-    hooks.Pozemky[2] = &create<TFPozemky3Frame>;
-    hooks.Pozemky[3] = &create<TFPozemky4Frame>;
-    hooks.Pozemky[4] = &create<TFPozemky5Frame>;
-    hooks.Pozemky[5] = &create<TFPozemky6Frame>;
+    hooks.Pozemky[0] = &createLandFrame<TFPozemky1Frame>;
+    hooks.Pozemky[1] = &createLandFrame<TFPozemky2Frame>;
+    hooks.Pozemky[2] = &createLandFrame<TFPozemky3Frame>;
+    hooks.Pozemky[3] = &createLandFrame<TFPozemky4Frame>;
+    hooks.Pozemky[4] = &createLandFrame<TFPozemky5Frame>;
+    hooks.Pozemky[5] = &createLandFrame<TFPozemky6Frame>;
 }

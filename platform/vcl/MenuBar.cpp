@@ -110,10 +110,10 @@ void collectShortCuts(TMenuItem* parent, std::vector<TShortCut>& keys) {
   }
 }
 
-bool registered = false;
-void registerClass() {
-  if (registered) return;
-  registered = true;
+bool menuBarRegistered = false;
+void registerMenuBarClass() {
+  if (menuBarRegistered) return;
+  menuBarRegistered = true;
   TPeerClass cls;
   cls.Native = true;
   cls.Create = [](TWinControl*, const TCreateParams&, QWidget* parent) -> QWidget* {
@@ -127,7 +127,7 @@ void registerClass() {
 }  // namespace
 
 TMenuBar::TMenuBar(TComponent* AOwner) : TWinControl(AOwner) {
-  registerClass();
+  registerMenuBarClass();
   SetBounds(0, 0, 300, 22);
   SetAlign(alTop);
 }

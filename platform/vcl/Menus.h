@@ -76,7 +76,7 @@ class TPopupMenu : public TMenu {
   // Shows the menu at a screen position and runs the chosen item's click.
   virtual void Popup(int X, int Y);
   bool AutoPopup = true;
-  TPopupAlignment Alignment = paLeft;
+  TPopupAlignment Alignment = ::paLeft;
   TComponent* PopupComponent = nullptr;
   TNotifyEvent OnPopup;
 };
