@@ -9,7 +9,7 @@
 
 namespace {
 
-const double kNone = std::nan("");
+const double kNoDepreciation = std::nan("");
 
 // A structure that carries a depreciation record.
 void StructureDefaults(TKaDataClassObject* o)
@@ -58,27 +58,27 @@ INSTANTIATE_TEST_SUITE_P(
         PercentCase{"linear", dmLinear, 20, 60, 80, 0, 0, 25.0},
         PercentCase{"linear, total life 0", dmLinear, 20, 0, 0, 0, 0, 100.0},
         PercentCase{"linear, thirds", dmLinear, 1, 2, 3, 0, 0, 33.333},
-        PercentCase{"linear without total life", dmLinear, 20, 60, 0xFFFF, 0, 0, kNone},
-        PercentCase{"linear without age", dmLinear, 0xFFFF, 60, 80, 0, 0, kNone},
+        PercentCase{"linear without total life", dmLinear, 20, 60, 0xFFFF, 0, 0, kNoDepreciation},
+        PercentCase{"linear without age", dmLinear, 0xFFFF, 60, 80, 0, 0, kNoDepreciation},
         PercentCase{"semi-quadratic", dmSemiQuadratic, 20, 60, 80, 0, 0, 15.625},
         PercentCase{"quadratic", dmQuadratic, 20, 60, 80, 0, 0, 6.25},
         PercentCase{"quadratic, total life 0", dmQuadratic, 20, 0, 0, 0, 0, 100.0},
         PercentCase{"cubic, age above remaining", dmCubic, 60, 20, 0xFFFF, 20, 0, 90.909},
         PercentCase{"cubic, age below remaining", dmCubic, 10, 40, 0xFFFF, 0, 0, 100.0},
         PercentCase{"cubic, remaining 0", dmCubic, 0, 0, 0xFFFF, 20, 0, 100.0},
-        PercentCase{"cubic, no long-life share", dmCubic, 60, 20, 80, kNone, 0, kNone},
-        PercentCase{"cubic without age", dmCubic, 0xFFFF, 20, 80, 20, 0, kNone},
+        PercentCase{"cubic, no long-life share", dmCubic, 60, 20, 80, kNoDepreciation, 0, kNoDepreciation},
+        PercentCase{"cubic without age", dmCubic, 0xFFFF, 20, 80, 20, 0, kNoDepreciation},
         PercentCase{"capped 80 below the cap", dmLinear80, 50, 50, 100, 0, 0, 50.0},
         PercentCase{"capped 80", dmLinear80, 90, 10, 100, 0, 0, 80.0},
         PercentCase{"capped 85", dmLinear85, 90, 10, 100, 0, 0, 85.0},
         PercentCase{"capped 85 at the cap", dmLinear85, 85, 15, 100, 0, 0, 85.0},
         PercentCase{"estimate", dmEstimate, 0xFFFF, 0xFFFF, 0xFFFF, 0, 37.5, 37.5},
-        PercentCase{"estimate without value", dmEstimate, 1, 1, 1, 0, kNone, kNone},
+        PercentCase{"estimate without value", dmEstimate, 1, 1, 1, 0, kNoDepreciation, kNoDepreciation},
         PercentCase{"construction", dmAnalyticItem, 30, 70, 100, 0, 0, 30.0},
         PercentCase{"construction, thirds", dmAnalyticItem, 1, 2, 3, 0, 0, 33.33},
         PercentCase{"construction, typed", dmAnalyticItem, 30, 0xFFFF, 0xFFFF, 0, 12.5, 12.5},
-        PercentCase{"construction, nothing", dmAnalyticItem, 30, 0xFFFF, 0xFFFF, 0, kNone, 0.0},
-        PercentCase{"no percentage", dmNone, 20, 60, 80, 0, 0, kNone},
+        PercentCase{"construction, nothing", dmAnalyticItem, 30, 0xFFFF, 0xFFFF, 0, kNoDepreciation, 0.0},
+        PercentCase{"no percentage", dmNone, 20, 60, 80, 0, 0, kNoDepreciation},
         PercentCase{"unknown method", 12, 20, 60, 80, 0, 0, 0.0},
         // a depreciation never exceeds 100 %
         PercentCase{"linear beyond the life", dmLinear, 100, 0, 80, 0, 0, 100.0},
@@ -156,7 +156,7 @@ TEST(NormalizeShares, EmptyAndZeroListsStayUnchanged)
     std::vector<double> zeros{0, 0};
     NormalizeShares(zeros, 2);
     EXPECT_EQ(zeros[0], 0.0);
-    std::vector<double> nan{kNone, 1};
+    std::vector<double> nan{kNoDepreciation, 1};
     NormalizeShares(nan, 2);
     EXPECT_TRUE(std::isnan(nan[0]));
     EXPECT_EQ(nan[1], 1.0);
@@ -344,15 +344,15 @@ INSTANTIATE_TEST_SUITE_P(
                   20,
                   0xFFFF,
                   0xFFFF,
-                  kNone,
+                  kNoDepreciation,
                   0,
                   {{"Chybí uvedeno opotřebení prvků s dlouhodobou životností", "Konstr dlouhe ziv"},
                    {"Chybí uvedena další předpokládaná životnost objektu", "Dalsi zivotnost"}}},
-        CheckCase{"estimate", dmEstimate, 0xFFFF, 0xFFFF, 0xFFFF, 0, kNone,
+        CheckCase{"estimate", dmEstimate, 0xFFFF, 0xFFFF, 0xFFFF, 0, kNoDepreciation,
                   {{"Chybí uvedeno opotřebení objektu", "Opotrebeni"}}},
         CheckCase{"estimate given", dmEstimate, 0xFFFF, 0xFFFF, 0xFFFF, 0, 10, {}},
-        CheckCase{"no percentage", dmNone, 0xFFFF, 0xFFFF, 0xFFFF, kNone, kNone, {}},
-        CheckCase{"unknown method", 40, 0xFFFF, 0xFFFF, 0xFFFF, kNone, kNone, {}}));
+        CheckCase{"no percentage", dmNone, 0xFFFF, 0xFFFF, 0xFFFF, kNoDepreciation, kNoDepreciation, {}},
+        CheckCase{"unknown method", 40, 0xFFFF, 0xFFFF, 0xFFFF, kNoDepreciation, kNoDepreciation, {}}));
 
 TEST_F(DepreciationRecord, AnalyticSharesOfOneConstructionMustMakeAHundred)
 {
@@ -418,7 +418,7 @@ TEST_F(DepreciationRecord, AnalyticItemWithoutPercentage)
 {
     record->SetByte("Opotrebeni met", dmAnalytic);
     Lives(10, 90, 100);
-    AddItem(0, 1, 0, 50, 100)->SetDouble("Opot", kNone);
+    AddItem(0, 1, 0, 50, 100)->SetDouble("Opot", kNoDepreciation);
     Rated(AddItem(1, 1, 0, 50, 100));
     TKaConsistList list;
     CheckDepreciation(record.get(), list);
@@ -548,7 +548,7 @@ TEST(DepreciationReport, ReportsTheMethodAndTheDeduction)
         {dmNone, "Is analyticka", 30.0, 300.0},      {dmSemiQuadratic, "Is semikvadraticka", 10.0, 100.0},
         {dmQuadratic, "Is kvadraticka", 5.0, 50.0},  {dmEstimate, "Is odhad", 12.5, 125.0},
         {dmLinear, "Is linearni", 130.0, 1000.0},  // never more than the price
-        {dmEstimate, "Is odhad", kNone, 0.0},
+        {dmEstimate, "Is odhad", kNoDepreciation, 0.0},
     };
     for (const Case& c : cases) {
         TKaDataClassObject owner(&DC_TEST_STRUCTURE);

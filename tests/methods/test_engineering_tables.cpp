@@ -21,7 +21,7 @@ std::string str(const char* t) { return t ? t : "<none>"; }
 // Every price the decrees' engineering tables state, and keys they do not
 // state: an absent object or construction stands for the first one, a kind
 // without prices gives 0 (the method's check then asks for the unit price).
-struct PriceCase {
+struct EngineeringPriceCase {
     unsigned char decree;
     std::int64_t kind, object, construction;
     double price;
@@ -29,7 +29,7 @@ struct PriceCase {
 
 TEST(EngineeringTables, StatedPricesAndFallBacks)
 {
-    const PriceCase cases[] = {
+    const EngineeringPriceCase cases[] = {
         // 178/1994, kind 1: three objects by five constructions.
         {1, 1, 1, 1, 0},    {1, 1, 1, 2, 3467}, {1, 1, 1, 3, 0},    {1, 1, 1, 4, 3150}, {1, 1, 1, 5, 6141},
         {1, 1, 2, 1, 1410}, {1, 1, 2, 2, 1428}, {1, 1, 2, 3, 3243}, {1, 1, 2, 4, 2177}, {1, 1, 2, 5, 0},
@@ -43,7 +43,7 @@ TEST(EngineeringTables, StatedPricesAndFallBacks)
         {10, 11, 7, 1, 1640}, {8, 11, 1, 1, 0}, {10, 12, 1, 1, 0}, {1, 1, 99, 0, 0},
         {1, 21, 1, 1, 0},   {1, -5, 1, 1, 0},
     };
-    for (const PriceCase& c : cases)
+    for (const EngineeringPriceCase& c : cases)
         EXPECT_DOUBLE_EQ(EngineeringUnitPrice(c.decree, c.kind, c.object, c.construction), c.price)
             << int(c.decree) << " kind " << c.kind << " object " << c.object << " construction " << c.construction;
 }

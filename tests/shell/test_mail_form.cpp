@@ -24,7 +24,7 @@ using namespace shelltest;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadMailFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -305,13 +305,13 @@ TEST_F(MailTest, MailCommandWithoutTheInternalMailStartsTheMailProgram)
     EXPECT_TRUE(r->LockStream);
     std::string expected = std::string("--subject\nProgram Vestora\n--body\n\n--attach\n") +
                            folder->Native("dům; rm -rf.pos") + "\n" + kSupportMailAddress + "\n";
-    EXPECT_EQ(ReadAll(args), expected);
+    EXPECT_EQ(ReadMailFile(args), expected);
     // The tool bar's "Poslat e-mail" does the same.
     std::filesystem::remove(args);
     ASSERT_TRUE(main->BMail->Visible() && main->BMail->Enabled());
     VclTest::Click(main->BMail, 5, 5);
     VclTest::ProcessMessages();
-    EXPECT_EQ(ReadAll(args), expected);
+    EXPECT_EQ(ReadMailFile(args), expected);
 }
 
 TEST_F(MailTest, SendMailMapiReportsAFailingOrMissingProgram)
@@ -400,7 +400,7 @@ TEST_F(MailTest, AReportFromAnEarlierRunIsOfferedOnceThroughTheMailProgram)
     recorded.Answers = {IDYES};
     OfferCrashReport();
     ASSERT_EQ(recorded.Boxes.size(), 1u);
-    std::string a = ReadAll(args);
+    std::string a = ReadMailFile(args);
     EXPECT_NE(a.find("--attach\n" + folder->Native("Vestora.elf.zip") + "\n"), std::string::npos) << a;
     EXPECT_NE(a.find(kCrashReportAddress), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder->Native("Vestora.elf")));

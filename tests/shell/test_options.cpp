@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string Native(const TKaString& p) { return platform::NativePath(std::string_view(p.c_str(), p.Length())); }
+std::string OptionsNative(const TKaString& p) { return platform::NativePath(std::string_view(p.c_str(), p.Length())); }
 
 std::string ReadFile(const std::string& path)
 {
@@ -41,7 +41,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
     f << bytes;
 }
 
-bool EndsWith(const AnsiString& text, const char* tail)
+bool EndsWithText(const AnsiString& text, const char* tail)
 {
     const std::string& s = text.str();
     const std::string t(tail);
@@ -49,7 +49,7 @@ bool EndsWith(const AnsiString& text, const char* tail)
 }
 
 // Deletes a registry key with its whole tree.
-void DeleteTree(HKEY root, const std::string& path)
+void DeleteOptionsTree(HKEY root, const std::string& path)
 {
     HKEY key;
     if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
@@ -60,7 +60,7 @@ void DeleteTree(HKEY root, const std::string& path)
         subs.push_back(name);
     RegCloseKey(key);
     for (const std::string& sub : subs)
-        DeleteTree(root, path + "\\" + sub);
+        DeleteOptionsTree(root, path + "\\" + sub);
     RegDeleteKey(root, path.c_str());
 }
 
@@ -86,20 +86,20 @@ protected:
                                                           : std::string(home ? home : "") + "/.local/share");
         FreeOptions();
         CreateProgramDataDir();
-        m_data = Native(GetProgramDataDir());
-        m_program = Native(GetExeDir());
+        m_data = OptionsNative(GetProgramDataDir());
+        m_program = OptionsNative(GetExeDir());
         for (const char* f : {"Options.dat", "Options.bak", "Options.err"}) {
             unlink((m_data + f).c_str());
             unlink((m_program + f).c_str());
         }
-        DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+        DeleteOptionsTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     }
     void TearDown() override
     {
         FreeOptions();
         for (const char* f : {"Options.dat", "Options.bak"})
             unlink((m_program + f).c_str());
-        DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+        DeleteOptionsTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     }
     std::optional<vestora_test::ScopedEnv> m_dataHome;
     std::string m_data, m_program;
@@ -141,10 +141,10 @@ TEST_F(OptionsStore, Defaults)
     vestora_test::ScopedEnv env("HOME", home);
     const std::string posudky = home + "/POSUDKY";
     TKaDataObject* a = GetOptionGroup(OG_ADRESAR);
-    EXPECT_EQ(Native(a->GetString("Adresar")), posudky);
-    EXPECT_EQ(Native(a->GetString("Adresar open")), posudky);
+    EXPECT_EQ(OptionsNative(a->GetString("Adresar")), posudky);
+    EXPECT_EQ(OptionsNative(a->GetString("Adresar open")), posudky);
     for (unsigned short i = 0; i < 15; ++i)
-        EXPECT_EQ(Native(a->GetString("Adresar multi save.%", i)), posudky);
+        EXPECT_EQ(OptionsNative(a->GetString("Adresar multi save.%", i)), posudky);
     EXPECT_FALSE(std::filesystem::exists(posudky));
     for (const char* k : {"Adresar URS", "Adresar RTS", "Adresar splch"})
         EXPECT_STREQ(a->GetString(k).c_str(), program.c_str());
@@ -326,8 +326,8 @@ TEST_F(OptionsStore, LoadFixups)
     const std::string home = EmptyHome("fixups-home");
     vestora_test::ScopedEnv env("HOME", home);
     LoadOptions();
-    EXPECT_EQ(Native(GetOptionGroup(OG_ADRESAR)->GetString("Adresar")), home + "/POSUDKY");
-    EXPECT_EQ(Native(GetOptionGroup(OG_ADRESAR)->GetString("Adresar open")), "/mnt/odhady/POSUDKY");
+    EXPECT_EQ(OptionsNative(GetOptionGroup(OG_ADRESAR)->GetString("Adresar")), home + "/POSUDKY");
+    EXPECT_EQ(OptionsNative(GetOptionGroup(OG_ADRESAR)->GetString("Adresar open")), "/mnt/odhady/POSUDKY");
     page = GetOptionGroup(OG_PAGE);
     EXPECT_EQ(page->GetDouble("Stranka LO"), 2.0);
     EXPECT_EQ(page->GetDouble("Stranka PO"), 2.0);
@@ -380,7 +380,7 @@ TEST_F(OptionsStore, DamagedFileWithGoodBackup)
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
     EXPECT_EQ(m_boxes.Boxes[0].Flags & 0xF0, MB_ICONWARNING);
-    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text, "\r\nNastavení programu se podařilo obnovit, ze záložního souboru."))
+    EXPECT_TRUE(EndsWithText(m_boxes.Boxes[0].Text, "\r\nNastavení programu se podařilo obnovit, ze záložního souboru."))
         << m_boxes.Boxes[0].Text.str();
 }
 
@@ -400,7 +400,7 @@ TEST_F(OptionsStore, DamagedFileWithoutBackupReadsTheRegistry)
     EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
     // No backup was loaded, so none is claimed.
     EXPECT_EQ(m_boxes.Boxes[0].Text.Pos("ze záložního souboru"), 0) << m_boxes.Boxes[0].Text.str();
-    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text, "\r\nZáložní soubor nastavení neexistuje, program použije původní nastavení."));
+    EXPECT_TRUE(EndsWithText(m_boxes.Boxes[0].Text, "\r\nZáložní soubor nastavení neexistuje, program použije původní nastavení."));
     EXPECT_EQ(access((m_data + "Options.err").c_str(), F_OK), 0);
 }
 
@@ -412,7 +412,7 @@ TEST_F(OptionsStore, DamagedFileAndDamagedBackup)
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Chyba"));
     EXPECT_NE(m_boxes.Boxes[0].Text.Pos("Nastavení programu se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n"), 0);
-    EXPECT_TRUE(EndsWith(m_boxes.Boxes[0].Text,
+    EXPECT_TRUE(EndsWithText(m_boxes.Boxes[0].Text,
                          "\r\nProgram Vestora se nyní spustí, ale nastavení programu nebudou pravděpodobně načtena."));
     // The program runs with the defaults.
     EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetDouble("Interval AS"), 5.0);
@@ -432,7 +432,7 @@ TEST_F(OptionsStore, FirstStartReadsRegistryWithoutFixups)
     EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetByte("Format stranky"), 1);
     EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka LO"), 0.0);
     // Nothing at all: the defaults, no message.
-    DeleteTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+    DeleteOptionsTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     FreeOptions();
     LoadOptions();
     EXPECT_TRUE(m_boxes.Boxes.empty());

@@ -19,7 +19,7 @@ using shelltest::Utf8;
 
 namespace {
 
-std::string U(const char* text) { return Utf8(TKaString(text)); }
+std::string PrintText(const char* text) { return Utf8(TKaString(text)); }
 
 class PrintTest : public ReportFixture {
 protected:
@@ -166,7 +166,7 @@ TEST_F(PrintTest, AnUnreadablePageListPrintsNothingAndSaysSo)
     main->MPrint->OnClick(main->MPrint);
     EXPECT_TRUE(jobs.empty());
     ASSERT_FALSE(boxes.boxes.empty());
-    EXPECT_NE(Utf8(boxes.boxes.back().Text).find(U("nelze přečíst")), std::string::npos);
+    EXPECT_NE(Utf8(boxes.boxes.back().Text).find(PrintText("nelze přečíst")), std::string::npos);
 }
 
 // The check's findings before the print: errors and warnings are shown

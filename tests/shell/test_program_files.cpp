@@ -24,7 +24,7 @@ std::string Folder()
     return d;
 }
 
-std::string ReadAll(const std::string& path)
+std::string ReadProgramFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -42,7 +42,7 @@ struct LexikonPath {
 TEST(ProgramFiles, DamagedStylesAndLexiconAreNamed)
 {
     const std::string d = Folder();
-    const std::string shipped = ReadAll(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
+    const std::string shipped = ReadProgramFile(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     ASSERT_GT(shipped.size(), 4096u);
     const std::string goodStyles = "[WPTOOLS-STYLES]\r\n[Nadpis]\r\nSize=14\r\nBold=1\r\n";
     LexikonPath restore;

@@ -12,7 +12,7 @@
 
 namespace {
 
-void DeleteTree(HKEY root, const std::string& path)
+void DeleteMenuTree(HKEY root, const std::string& path)
 {
     HKEY key;
     if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
@@ -23,7 +23,7 @@ void DeleteTree(HKEY root, const std::string& path)
         subs.push_back(name);
     RegCloseKey(key);
     for (const std::string& sub : subs)
-        DeleteTree(root, path + "\\" + sub);
+        DeleteMenuTree(root, path + "\\" + sub);
     RegDeleteKey(root, path.c_str());
 }
 
@@ -42,7 +42,7 @@ class StartupMenus : public shelltest::ShellFixture {};
 
 TEST_F(StartupMenus, CataloguesAndImportPlugins)
 {
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteMenuTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     AddPlugin("1", "Import z A", "/opt/a.so");
     AddPlugin("2", "Import z B", "/opt/b.so");
     int clicked = -1;
@@ -65,12 +65,12 @@ TEST_F(StartupMenus, CataloguesAndImportPlugins)
     main->ImportItems[1]->Click();
     EXPECT_EQ(clicked, 1);
     runImportPlugin.Restore();
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteMenuTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
 }
 
 TEST_F(StartupMenus, NoPluginsLeaveTheImportMenuDisabled)
 {
-    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    DeleteMenuTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     PrepareMainWindowCommands(main);
     EXPECT_FALSE(main->BImportMain->Enabled);
 }

@@ -21,7 +21,7 @@ using namespace shelltest;
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path)
+std::string readTerminationBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -61,7 +61,7 @@ protected:
     {
         int n = 0;
         for (auto& e : std::filesystem::directory_iterator(Native(KalixBasedApplication->GetRecoveryDir().c_str())))
-            if (readBytes(e.path()).find(text) != std::string::npos)
+            if (readTerminationBytes(e.path()).find(text) != std::string::npos)
                 ++n;
         return n;
     }
@@ -112,14 +112,14 @@ TEST_F(TerminationTest, WorkIsSavedOrKeptForRecoveryWithoutAQuestion)
 
         EXPECT_TRUE(boxes.boxes.empty());
         EXPECT_EQ(dialogs, 0);
-        const std::string file = readBytes(Native(named));
+        const std::string file = readTerminationBytes(Native(named));
         EXPECT_EQ(file.find("EDIT-NAMED") != std::string::npos, c.namedInItsFile);
         EXPECT_EQ(RecoveryCopiesWith("EDIT-NAMED"), c.namedInItsFile ? 0 : 1);
         EXPECT_EQ(RecoveryCopiesWith("EDIT-UNNAMED"), 1);
         EXPECT_EQ(RecoveryCopiesWith("EDIT-READONLY"), 1);
         EXPECT_FALSE(std::filesystem::exists(stale));
         // The backup opened read-only is never written over.
-        EXPECT_EQ(readBytes(Native(bak)).find("EDIT-READONLY"), std::string::npos);
+        EXPECT_EQ(readTerminationBytes(Native(bak)).find("EDIT-READONLY"), std::string::npos);
         EXPECT_TRUE(WorkKeptForRecovery());
         // Closing now asks nothing.
         bool can = false;

@@ -25,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using vestora_test::ProgramWorld;
 
-void WriteOptions(const ProgramWorld& world, double intervalMinutes)
+void WaitsWriteOptions(const ProgramWorld& world, double intervalMinutes)
 {
     TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
     program->SetBool("Auto save", false);
@@ -40,13 +40,13 @@ void WriteOptions(const ProgramWorld& world, double intervalMinutes)
 
 // The driven program (the program itself, which takes a user's steps from
 // inside) in the world's program folder, in place of the program.
-void UseDrivenProgram(const ProgramWorld& world)
+void WaitsUseDrivenProgram(const ProgramWorld& world)
 {
     std::filesystem::remove(world.Executable());
     std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/vestora_driven", world.Executable());
 }
 
-bool Noted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)
+bool WaitsNoted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -58,7 +58,7 @@ bool Noted(const std::string& notes, const std::string& line, std::chrono::secon
     }
 }
 
-std::filesystem::file_time_type FileClockNow(const ProgramWorld& world)
+std::filesystem::file_time_type WaitsFileClockNow(const ProgramWorld& world)
 {
     const std::string mark = world.root + "now.mark";
     vestora_test::WriteText(mark, "now");
@@ -69,7 +69,7 @@ std::string RecoveryFolder(const ProgramWorld& world) { return world.temp + "/Re
 
 // The recovery copies of the folder (not the runs' lock files) that hold the
 // text.
-int CopiesWith(const std::string& dir, const std::string& text)
+int WaitsCopiesWith(const std::string& dir, const std::string& text)
 {
     int n = 0;
     std::error_code ec;
@@ -116,9 +116,9 @@ private:
 
 // An environment variable of this process (copied into the program's) for
 // the life of the object.
-class EnvScope {
+class WaitsEnvScope {
 public:
-    EnvScope(const char* name, const std::string& value) : name_(name)
+    WaitsEnvScope(const char* name, const std::string& value) : name_(name)
     {
         if (const char* old = std::getenv(name)) {
             had_ = true;
@@ -126,7 +126,7 @@ public:
         }
         setenv(name, value.c_str(), 1);
     }
-    ~EnvScope()
+    ~WaitsEnvScope()
     {
         if (had_)
             setenv(name_, old_.c_str(), 1);
@@ -174,8 +174,8 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramWorld world;
-        WriteOptions(world, 30);
-        UseDrivenProgram(world);
+        WaitsWriteOptions(world, 30);
+        WaitsUseDrivenProgram(world);
         // Two estimates with edits: an unnamed one a crashed run left (it
         // comes back unsaved) and a named one edited by the step.
         const std::string recovery = RecoveryFolder(world);
@@ -190,7 +190,7 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         SilentServer silent;
         ASSERT_NE(silent.Port(), 0u);
         const std::string machine = WriteCadastreConfiguration(world, silent.Port());
-        EnvScope dirs("XDG_CONFIG_DIRS", machine);
+        WaitsEnvScope dirs("XDG_CONFIG_DIRS", machine);
         const std::string notes = world.root + "notes.txt";
         world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_FILE=" + doc,
                           "VESTORA_DRIVE_NOTES=" + notes, "VESTORA_DRIVE_PORT=" + std::to_string(silent.Port())};
@@ -198,22 +198,22 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
         ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
         const pid_t pid = world.Start({});
         ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-        ASSERT_TRUE(Noted(notes, c.waiting, 60s)) << vestora_test::ReadText(notes);
+        ASSERT_TRUE(WaitsNoted(notes, c.waiting, 60s)) << vestora_test::ReadText(notes);
         std::this_thread::sleep_for(300ms);
         ASSERT_EQ(vestora_test::ReadText(notes).find(c.ended), std::string::npos) << vestora_test::ReadText(notes);
 
-        const auto asked = FileClockNow(world);
+        const auto asked = WaitsFileClockNow(world);
         kill(pid, SIGTERM);
         // It ends by itself in order, long before the watchdog of a
         // termination (20 s) would end it.
         EXPECT_EQ(world.Wait(pid, 10s), 0) << vestora_test::ReadText(notes);
         // The wait returned to the code that began it (the process was not
         // ended under it).
-        EXPECT_TRUE(Noted(notes, c.ended, 0s)) << vestora_test::ReadText(notes);
+        EXPECT_TRUE(WaitsNoted(notes, c.ended, 0s)) << vestora_test::ReadText(notes);
         // Both edits are in recovery copies for the next start; the file
         // itself is as it was saved.
-        EXPECT_EQ(CopiesWith(recovery, "EDIT-OF-THE-FIRST"), 1);
-        EXPECT_EQ(CopiesWith(recovery, "EDIT-DRIVEN"), 1);
+        EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-OF-THE-FIRST"), 1);
+        EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-DRIVEN"), 1);
         EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
         // The options (with the recent files) were written on the way.
         EXPECT_GE(std::filesystem::last_write_time(world.DataFolder() + "Options.dat"), asked);
@@ -232,7 +232,7 @@ TEST(ProgramTerminationDuringAWait, TheWorkIsKeptFirstThenTheWaitEndsAndSoDoesTh
 }
 
 // Waits until the message-box log has a line with the text.
-bool BoxShown(const ProgramWorld& world, const std::string& text, std::chrono::seconds timeout)
+bool WaitsBoxShown(const ProgramWorld& world, const std::string& text, std::chrono::seconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -246,8 +246,8 @@ bool BoxShown(const ProgramWorld& world, const std::string& text, std::chrono::s
 TEST(ProgramTerminationAnswers, TheOverwriteQuestionIsAnsweredNoAndTheUsersFileStays)
 {
     ProgramWorld world;
-    WriteOptions(world, 30);
-    UseDrivenProgram(world);
+    WaitsWriteOptions(world, 30);
+    WaitsUseDrivenProgram(world);
     // The valuer's own RTF in the folder of new documents.
     const std::string folder = world.root + "dokumenty/";
     std::filesystem::create_directories(folder);
@@ -260,11 +260,11 @@ TEST(ProgramTerminationAnswers, TheOverwriteQuestionIsAnsweredNoAndTheUsersFileS
     const pid_t pid = world.Start({});
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
     // A new text document named "q1": the question waits on the screen.
-    ASSERT_TRUE(BoxShown(world, "Soubor zadan\xC3\xA9ho jm\xC3\xA9na ji\xC5\xBE existuje.", 60s))
+    ASSERT_TRUE(WaitsBoxShown(world, "Soubor zadan\xC3\xA9ho jm\xC3\xA9na ji\xC5\xBE existuje.", 60s))
         << vestora_test::ReadText(world.boxes) << vestora_test::ReadText(notes);
     kill(pid, SIGTERM);
     EXPECT_EQ(world.Wait(pid, 15s), 0) << vestora_test::ReadText(notes);
-    EXPECT_TRUE(Noted(notes, "new document ended", 0s)) << vestora_test::ReadText(notes);
+    EXPECT_TRUE(WaitsNoted(notes, "new document ended", 0s)) << vestora_test::ReadText(notes);
     // Nothing was written over the valuer's file.
     EXPECT_EQ(vestora_test::ReadText(rtf), "{\\rtf1 THE-VALUERS-OWN-TEXT}");
 }
@@ -275,27 +275,27 @@ TEST(ProgramStartWithADocument, AutoSaveRunsAndACrashLeavesTheEditInARecoveryCop
     RegisterReviewTypes();
     ProgramWorld world;
     // Auto-save every 1,2 s, recovery copies only.
-    WriteOptions(world, 0.02);
-    UseDrivenProgram(world);
+    WaitsWriteOptions(world, 0.02);
+    WaitsUseDrivenProgram(world);
     const std::string doc = world.root + "z file manageru.pos";
     WriteEstimate(doc, "SAVED-BEFORE");
     const std::string notes = world.root + "notes.txt";
     world.extraEnv = {"VESTORA_DRIVE=edit", "VESTORA_DRIVE_NOTES=" + notes};
     // Opened from the file manager: the path on the command line.
     const pid_t pid = world.Start({doc});
-    ASSERT_TRUE(Noted(notes, "edited", 60s)) << vestora_test::ReadText(notes);
+    ASSERT_TRUE(WaitsNoted(notes, "edited", 60s)) << vestora_test::ReadText(notes);
     const std::string recovery = RecoveryFolder(world);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (CopiesWith(recovery, "EDIT-DRIVEN") == 0 && std::chrono::steady_clock::now() < deadline)
+    while (WaitsCopiesWith(recovery, "EDIT-DRIVEN") == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     // A crash: the copy auto-save wrote is there for the next start.
     world.Kill(pid);
-    EXPECT_EQ(CopiesWith(recovery, "EDIT-DRIVEN"), 1);
+    EXPECT_EQ(WaitsCopiesWith(recovery, "EDIT-DRIVEN"), 1);
     EXPECT_EQ(vestora_test::ReadText(doc).find("EDIT-DRIVEN"), std::string::npos);
 }
 
 // A version-4 text store of one global entry "Alfa" whose text is "A".
-std::string TextStoreFile()
+std::string WaitsTextStoreFile()
 {
     std::string f("\x04\0\0\0\0", 5);
     f += "{\\rtf1 A}";
@@ -399,9 +399,9 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     RegisterReviewTypes();
     ProgramWorld world;
-    WriteOptions(world, 30);
-    UseDrivenProgram(world);
-    vestora_test::WriteText(world.DataFolder() + "Zasobnik.dat", TextStoreFile());
+    WaitsWriteOptions(world, 30);
+    WaitsUseDrivenProgram(world);
+    vestora_test::WriteText(world.DataFolder() + "Zasobnik.dat", WaitsTextStoreFile());
     const std::string doc = world.root + "odhad.pos";
     WriteEstimate(doc, "SAVED-BEFORE");
     XServer x;
@@ -415,7 +415,7 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     const pid_t pid = StartOnDisplay(world, x.Display(), errors);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << vestora_test::ReadText(errors);
-    ASSERT_TRUE(Noted(notes, "typed", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
+    ASSERT_TRUE(WaitsNoted(notes, "typed", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
     std::this_thread::sleep_for(300ms);
 
     x.Kill();
@@ -424,7 +424,7 @@ TEST(ProgramDisplayGone, TheWorkIsKeptAsOnATermination)
     EXPECT_LT(status, 128) << "ended by a signal\n" << vestora_test::ReadText(errors);
     // The estimate's edit in its recovery copy, the typed text in the store,
     // the options written.
-    EXPECT_EQ(CopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1) << vestora_test::ReadText(errors);
+    EXPECT_EQ(WaitsCopiesWith(RecoveryFolder(world), "EDIT-DRIVEN"), 1) << vestora_test::ReadText(errors);
     const std::string store = vestora_test::ReadText(world.DataFolder() + "Zasobnik.dat");
     EXPECT_NE(store.find("NAPSANO-PRED-KONCEM A"), std::string::npos) << store;
     EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Options.dat").find("ZMENENO-PRED-KONCEM"), std::string::npos);
@@ -442,8 +442,8 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     RegisterReviewTypes();
     ProgramWorld world;
-    WriteOptions(world, 30);
-    UseDrivenProgram(world);
+    WaitsWriteOptions(world, 30);
+    WaitsUseDrivenProgram(world);
     const std::string doc = world.root + "odhad.pos";
     WriteEstimate(doc, "SAVED-BEFORE");
     XServer x;
@@ -478,8 +478,8 @@ TEST(ProgramDisplayGone, ASaveUnderWayRunsToItsEndFirst)
 TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
 {
     ProgramWorld world;
-    WriteOptions(world, 30);
-    UseDrivenProgram(world);
+    WaitsWriteOptions(world, 30);
+    WaitsUseDrivenProgram(world);
     for (const char* f : {"sysprof.dat", "sysvar.rtf"})
         std::filesystem::copy_file(std::string(VESTORA_PROGRAM_DIR) + "/" + f, world.program + f);
     XServer x;
@@ -492,7 +492,7 @@ TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
     const pid_t pid = StartOnDisplay(world, x.Display(), errors);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u) << vestora_test::ReadText(errors);
-    ASSERT_TRUE(Noted(notes, "profile edited", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
+    ASSERT_TRUE(WaitsNoted(notes, "profile edited", 60s)) << vestora_test::ReadText(notes) << vestora_test::ReadText(errors);
     std::this_thread::sleep_for(300ms);
 
     x.Kill();
@@ -509,8 +509,8 @@ TEST(ProgramDisplayGone, TheProfileEditorsUnsavedEditIsSaved)
 TEST(ProgramEditorsAtAnEnd, TheProfileEditorsUnsavedEditIsSaved)
 {
     ProgramWorld world;
-    WriteOptions(world, 30);
-    UseDrivenProgram(world);
+    WaitsWriteOptions(world, 30);
+    WaitsUseDrivenProgram(world);
     // The template pair the build lays into the program folder.
     for (const char* f : {"sysprof.dat", "sysvar.rtf"})
         std::filesystem::copy_file(std::string(VESTORA_PROGRAM_DIR) + "/" + f, world.program + f);
@@ -522,7 +522,7 @@ TEST(ProgramEditorsAtAnEnd, TheProfileEditorsUnsavedEditIsSaved)
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
     const pid_t pid = world.Start({});
     ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
-    ASSERT_TRUE(Noted(notes, "profile edited", 60s)) << vestora_test::ReadText(notes);
+    ASSERT_TRUE(WaitsNoted(notes, "profile edited", 60s)) << vestora_test::ReadText(notes);
 
     kill(pid, SIGTERM);
     EXPECT_EQ(world.Wait(pid, 10s), 0) << vestora_test::ReadText(notes);

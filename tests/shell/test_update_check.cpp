@@ -45,7 +45,7 @@ const char* const kList =
     "1.5.76\t1.5.78\t1.5.76/Update.exe\r\n"
     "1.5.76\t1.5.80\t1.5.80/Update.exe\t# the newest\r\n";
 
-std::string ReadAll(const std::string& path)
+std::string ReadUpdateFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -54,7 +54,7 @@ std::string ReadAll(const std::string& path)
 // Pumps the main thread (the check's synchronised steps) until the
 // condition holds; false after ten seconds.
 template <class F>
-bool WaitUntil(F condition)
+bool UpdateWaitUntil(F condition)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
@@ -93,7 +93,7 @@ protected:
     {
         if (TAktualizaceThread* t = AktualizaceThread)
             t->Cancel();
-        WaitUntil([] { return UpdateChecksRunning() == 0; });
+        UpdateWaitUntil([] { return UpdateChecksRunning() == 0; });
         for (TKaForm* w : std::initializer_list<TKaForm*>{WAktualizaceMsg, WAktualizace, WAktualizacePripojeni,
                                                           WAktualizaceProgress})
             if (w)
@@ -113,7 +113,7 @@ protected:
         web->Put(path, {200, body, -1, delayMs});
         web->Put(path + ".sig", {200, signer.Sign(body)});
     }
-    bool Ended() { return WaitUntil([] { return UpdateChecksRunning() == 0; }); }
+    bool Ended() { return UpdateWaitUntil([] { return UpdateChecksRunning() == 0; }); }
     std::string Message() { return WAktualizaceMsg ? Text(WAktualizaceMsg->KaLabel1) : std::string(); }
     bool NothingKept()
     {
@@ -181,7 +181,7 @@ TEST_F(UpdateTest, FindsTheNewestUpdateAndDownloadsItForTheStarter)
     TAktualizaceThread* first = AktualizaceThread;
     StartUpdateCheck();  // a second press while the check runs does nothing
     EXPECT_EQ(AktualizaceThread, first);
-    ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; })) << Message();
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; })) << Message();
     EXPECT_EQ(Text(WAktualizace->KaLabel4), "1.5.76");
     EXPECT_EQ(Text(WAktualizace->KaLabel5), "1.5.80");
     EXPECT_EQ(Text(WAktualizace->KaLabel6), "292 kB");
@@ -192,12 +192,12 @@ TEST_F(UpdateTest, FindsTheNewestUpdateAndDownloadsItForTheStarter)
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Message(), "Stahování dokončeno. Program bude aktualizován při příštím spuštění.");
     Screenshot(WAktualizaceMsg, "update_message");
-    EXPECT_EQ(ReadAll(updateDir + "Update.exe"), payload);
-    EXPECT_EQ(ReadAll(updateDir + "Update.info"), info);
+    EXPECT_EQ(ReadUpdateFile(updateDir + "Update.exe"), payload);
+    EXPECT_EQ(ReadUpdateFile(updateDir + "Update.info"), info);
     // The starter takes it as a verified update: both signatures are there
     // and the installer is the one the description names.
-    EXPECT_TRUE(updatekey::VerifyBytes(info, ReadAll(updateDir + "Update.info.sig")));
-    EXPECT_TRUE(updatekey::VerifyFile(updateDir + "Update.exe", ReadAll(updateDir + "Update.exe.sig")));
+    EXPECT_TRUE(updatekey::VerifyBytes(info, ReadUpdateFile(updateDir + "Update.info.sig")));
+    EXPECT_TRUE(updatekey::VerifyFile(updateDir + "Update.exe", ReadUpdateFile(updateDir + "Update.exe.sig")));
     EXPECT_FALSE(fs::exists(updateDir + "Update.exe.part"));
     EXPECT_EQ(AktualizaceThread, nullptr);
     // The final message stays and its OK only closes it.
@@ -247,7 +247,7 @@ TEST_F(UpdateTest, BadSignatureOrTruncatedDownloadLeavesNothing)
         web->Put("/Vestora/1.5.80/Update.exe", c.exe);
         web->Put("/Vestora/1.5.80/Update.exe.sig", {200, c.sig});
         StartUpdateCheck();
-        ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; })) << Message();
+        ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; })) << Message();
         WAktualizace->KaButton1->Click();
         ASSERT_TRUE(Ended());
         EXPECT_EQ(Message(), c.message);
@@ -265,7 +265,7 @@ TEST_F(UpdateTest, BadSignatureOrTruncatedDownloadLeavesNothing)
     web->Put("/Vestora/1.5.80/Update.exe.sig", {200, signer.Sign(payload)});
     Publish("/Vestora/1.5.80/Update.info", "Vestora\r\n1.5.99\r\n");
     StartUpdateCheck();
-    ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; }));
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; }));
     WAktualizace->KaButton1->Click();
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Message(), "Chyba při stahování souboru ze serveru!");
@@ -293,11 +293,11 @@ TEST_F(UpdateTest, FailedDownloadKeepsTheUpdatePreparedBefore)
         web->Put("/Vestora/1.5.80/Update.exe", c.exe);
         web->Put("/Vestora/1.5.80/Update.exe.sig", {200, c.sig});
         StartUpdateCheck();
-        ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; })) << Message();
+        ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; })) << Message();
         WAktualizace->KaButton1->Click();
         ASSERT_TRUE(Ended());
-        EXPECT_EQ(ReadAll(updateDir + "Update.exe"), oldExe);
-        EXPECT_EQ(ReadAll(updateDir + "Update.info"), oldInfo);
+        EXPECT_EQ(ReadUpdateFile(updateDir + "Update.exe"), oldExe);
+        EXPECT_EQ(ReadUpdateFile(updateDir + "Update.info"), oldInfo);
         EXPECT_FALSE(fs::exists(updateDir + "Update.exe.part"));
         EXPECT_FALSE(fs::exists(updateDir + "Update.info.part"));
         WAktualizaceMsg->KaButton1->Click();
@@ -308,7 +308,7 @@ TEST_F(UpdateTest, CancelInTheMessageWindowEndsSilently)
 {
     Publish("/Vestora/Update.lst", kList, 1500);
     StartUpdateCheck();
-    ASSERT_TRUE(WaitUntil([] { return WAktualizaceMsg != nullptr; }));
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizaceMsg != nullptr; }));
     EXPECT_EQ(Message(), "Probíhá zjišťování aktualizací...");
     EXPECT_STREQ(WAktualizaceMsg->KaButton1->Caption().c_str(), "Zrušit");
     WAktualizaceMsg->KaButton1->Click();
@@ -321,7 +321,7 @@ TEST_F(UpdateTest, CancelInTheMessageWindowEndsSilently)
 TEST_F(UpdateTest, CancelInTheFoundWindowDownloadsNothing)
 {
     StartUpdateCheck();
-    ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; }));
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; }));
     WAktualizace->KaButton2->Click();
     ASSERT_TRUE(Ended());
     EXPECT_EQ(WAktualizaceMsg, nullptr);
@@ -334,9 +334,9 @@ TEST_F(UpdateTest, CancelInTheProgressWindowDeletesThePartialFile)
 {
     Publish("/Vestora/1.5.80/Update.exe", payload, 1500);
     StartUpdateCheck();
-    ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; }));
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; }));
     WAktualizace->KaButton1->Click();
-    ASSERT_TRUE(WaitUntil([] { return WAktualizaceProgress != nullptr; }));
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizaceProgress != nullptr; }));
     EXPECT_EQ(Text(WAktualizaceProgress->KaLabel2), "0%");
     Screenshot(WAktualizaceProgress, "update_progress");
     UpdateProgressCallback(WAktualizaceProgress, 42);
@@ -352,7 +352,7 @@ TEST_F(UpdateTest, HeadWithoutLengthShowsUnknownSize)
 {
     web->Put("/Vestora/1.5.80/Update.exe", {200, payload, -2});
     StartUpdateCheck();
-    ASSERT_TRUE(WaitUntil([] { return WAktualizace != nullptr; })) << Message();
+    ASSERT_TRUE(UpdateWaitUntil([] { return WAktualizace != nullptr; })) << Message();
     EXPECT_EQ(Text(WAktualizace->KaLabel6), "???");
     WAktualizace->KaButton2->Click();
     ASSERT_TRUE(Ended());

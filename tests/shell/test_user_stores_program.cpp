@@ -13,7 +13,7 @@ namespace {
 using vestora_test::ProgramWorld;
 
 // A version-4 text store of one global entry "Alfa" with the shortcut "al".
-std::string TextStoreFile()
+std::string UserTextStoreFile()
 {
     std::string f("\x04\0\0\0\0", 5);
     f += "{\\rtf1 A}";
@@ -34,7 +34,7 @@ TEST(UserStoresProgramRun, ADamagedTextStoreComesBackAndBothStoresAreSaved)
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string damaged("\x00\x05\0\0\0\0\0\0\0", 9);
     vestora_test::WriteText(dataDir + "Zasobnik.dat", damaged);
-    vestora_test::WriteText(dataDir + "Zasobnik.bak", TextStoreFile());
+    vestora_test::WriteText(dataDir + "Zasobnik.bak", UserTextStoreFile());
 
     platform::StatusReceiver receiver;
     ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
@@ -51,8 +51,8 @@ TEST(UserStoresProgramRun, ADamagedTextStoreComesBackAndBothStoresAreSaved)
         << boxes[0];
     // A copy of the backup's store is in place, and the backup stays (the
     // shut-down's save of the unchanged store writes nothing).
-    EXPECT_EQ(vestora_test::ReadText(dataDir + "Zasobnik.dat"), TextStoreFile());
-    EXPECT_EQ(vestora_test::ReadText(dataDir + "Zasobnik.bak"), TextStoreFile());
+    EXPECT_EQ(vestora_test::ReadText(dataDir + "Zasobnik.dat"), UserTextStoreFile());
+    EXPECT_EQ(vestora_test::ReadText(dataDir + "Zasobnik.bak"), UserTextStoreFile());
     // The equipment store was saved: the header and six empty groups.
     EXPECT_EQ(vestora_test::ReadText(dataDir + "Evyb_usr.dat"),
               std::string("\x04\x1B\0\0\0", 5) + "Editor vybaveni pro Vestora" + std::string(12, '\0'));

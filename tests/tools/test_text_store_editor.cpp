@@ -62,7 +62,7 @@ std::string PlainBody(ZasobnikItem& item)
     return richedit::DocumentToPlainText(d, false);
 }
 
-std::string Text(TTreeNode* n) { return n ? std::string(n->Text.c_str()) : std::string("<none>"); }
+std::string NodeText(TTreeNode* n) { return n ? std::string(n->Text.c_str()) : std::string("<none>"); }
 
 class TextStoreEditor : public ShellFixture {
 protected:
@@ -106,7 +106,7 @@ protected:
         std::vector<std::pair<std::string, int>> v;
         TTreeNode* root = e->KaTreeView1->Items()->Root(row);
         for (int i = 0; root && i < root->Count(); ++i)
-            v.emplace_back(Text(root->Item(i)), TFZasobnikEdit::EntryOf(root->Item(i)));
+            v.emplace_back(NodeText(root->Item(i)), TFZasobnikEdit::EntryOf(root->Item(i)));
         return v;
     }
     // Reads the saved file into a fresh store, bodies included.
@@ -160,7 +160,7 @@ TEST_F(TextStoreEditor, TheToolCommandOpensOneEditorWithTheNamedKindsAndKeepsThe
     const char* roots[5] = {"Globální popisy", "QZ - Místopis a rizika", "QZ - Ocenění staveb", "QZ - Ocenění pozemku",
                             "QZ - Rekapitulace"};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(Text(items->Root(r)), roots[r]);
+        EXPECT_EQ(NodeText(items->Root(r)), roots[r]);
     using V = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(Children(e, 0), (V{{"Úvod", 2}}));
     EXPECT_EQ(Children(e, 1), (V{{"Rovina", 0}, {"Svah", 1}}));
@@ -315,7 +315,7 @@ TEST_F(TextStoreEditor, AddOpensTheEntryDialogAndTheTypedEntryJoinsTheTree)
         EXPECT_EQ(std::string(added.Name.c_str()), c.name) << c.how;
         EXPECT_EQ(std::string(added.Shortcut.c_str()), c.shortcut) << c.how;
         EXPECT_EQ(added.Kind, 500) << c.how << ": the kind of the chosen root";
-        EXPECT_EQ(Text(e->KaTreeView1->Selected()), c.name) << c.how << ": the new entry is chosen";
+        EXPECT_EQ(NodeText(e->KaTreeView1->Selected()), c.name) << c.how << ": the new entry is chosen";
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -370,7 +370,7 @@ TEST_F(TextStoreEditor, TheDialogWarnsOfARepeatedNameRefusesLongTextsAndAKindCha
     EXPECT_FALSE(changed.Default);
     EXPECT_EQ(PlainBody(changed), "Pozemek je ve svahu.") << "the body stays";
     EXPECT_EQ(TFZasobnikEdit::EntryOf(e->KaTreeView1->Selected()), 1);
-    EXPECT_EQ(Text(e->KaTreeView1->Selected()->Parent()), "QZ - Ocenění pozemku");
+    EXPECT_EQ(NodeText(e->KaTreeView1->Selected()->Parent()), "QZ - Ocenění pozemku");
 }
 
 TEST_F(TextStoreEditor, DeletingTheFirstEntryKeepsEveryOtherNodeOnItsEntry)
@@ -469,7 +469,7 @@ TEST_F(TextStoreEditor, TheTextTypedIntoAnEntryIsKeptByTheCommandsThatClearTheVi
         ASSERT_TRUE(e->AddButton->Enabled());
         VclTest::Click(e->AddButton, 4, 4);
         VclTest::ProcessMessages();
-        ASSERT_EQ(Text(e->KaTreeView1->Selected()), "Louka");
+        ASSERT_EQ(NodeText(e->KaTreeView1->Selected()), "Louka");
         const int added = TFZasobnikEdit::EntryOf(e->KaTreeView1->Selected());
         ASSERT_EQ(added, 5);
         // The text typed into the editor.

@@ -13,10 +13,10 @@ DataItem toggleItems[] = {
 };
 TKaDataClass DC_TOGGLE_TEST("DC_TOGGLE_TEST", 0, toggleItems);
 
-int g_hooks = 0;
-void CountHook(TWinControl* c)
+int g_radioHooks = 0;
+void CountRadioHook(TWinControl* c)
 {
-    if (dynamic_cast<TKaRadioButtonG*>(c)) ++g_hooks;
+    if (dynamic_cast<TKaRadioButtonG*>(c)) ++g_radioHooks;
 }
 
 class RadioToggleTest : public ControlsFixture {
@@ -27,8 +27,8 @@ protected:
         data = std::make_unique<TKaDataClassObject>(&DC_TOGGLE_TEST);
         form = NewForm();
         TKaForm::SetDataObjects(form, data.get(), nullptr);
-        g_hooks = 0;
-        Globals->OnControlDataChanged = CountHook;
+        g_radioHooks = 0;
+        Globals->OnControlDataChanged = CountRadioHook;
     }
     TKaRadioButtonG* NewToggle(const char* reference, TKaRadioButtonG::eIntType type, int index = 0)
     {
@@ -59,7 +59,7 @@ TEST_F(RadioToggleTest, IndexZeroStoresOneAndUncheckingStoresZero)
     EXPECT_FALSE(t->GetChecked());
     EXPECT_EQ(data->GetByte("Volba"), 0);
     EXPECT_EQ(announced, (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}}));
-    EXPECT_EQ(g_hooks, 2);
+    EXPECT_EQ(g_radioHooks, 2);
     EXPECT_EQ(t->Status(), msActive);  // the press took the focus
 }
 
@@ -87,7 +87,7 @@ TEST_F(RadioToggleTest, ShowingTheItemNeverWritesItOrAnnouncesIt)
     t->GetData();
     EXPECT_TRUE(t->GetChecked());
     EXPECT_TRUE(announced.empty());
-    EXPECT_EQ(g_hooks, 0);
+    EXPECT_EQ(g_radioHooks, 0);
     // Loading shows the item the same way.
     TKaRadioButtonG* b = NewToggle("Ano", TKaRadioButtonG::itBool);
     data->SetBool("Ano", true);
@@ -127,7 +127,7 @@ TEST_F(RadioToggleTest, AGridCopyStoresAndAsksTheGridToStoreTheCell)
     VclTest::Click(t, 10, 10);
     EXPECT_EQ(data->GetByte("Volba"), 1);
     EXPECT_TRUE(announced.empty());
-    EXPECT_EQ(g_hooks, 0);
+    EXPECT_EQ(g_radioHooks, 0);
     ASSERT_EQ(grid->Log.size(), 1u);
     EXPECT_EQ(grid->Log[0].WParam, 7u);
 }

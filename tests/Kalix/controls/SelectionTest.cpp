@@ -22,7 +22,7 @@ DataItem selItems[] = {
 TKaDataClass DC_SEL_TEST("DC_SEL_TEST", 0, selItems);
 
 // The choices of a small table: keys need not be contiguous or ordered.
-SelItem kinds[] = {
+SelItem selectionKinds[] = {
     {10, "Rodinný dům", "RD", 0xFFFF},
     {3, "Chata", nullptr, 0xFFFF},
     {77, "Garáž", nullptr, 0xFFFF},
@@ -200,7 +200,7 @@ TEST_F(SelectionTest, MenuBreaksStartColumnsAtMultiplesOfTheCount)
 TEST_F(SelectionTest, PickingWritesTheKeyWithOneUndoItemAndNotifies)
 {
     data->SetByte("Druh", 10);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     std::vector<std::pair<std::int32_t, bool>> announced;
     std::vector<DWORD> changes;
     s->OnChangeData = [&](TObject*, std::int32_t v, bool loaded) { announced.emplace_back(v, loaded); };
@@ -241,7 +241,7 @@ TEST_F(SelectionTest, PickingWritesTheKeyWithOneUndoItemAndNotifies)
 TEST_F(SelectionTest, PickingTheCurrentEntryAgainWritesOnlyWithAlwaysChange)
 {
     data->SetByte("Druh", 3);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     int announced = 0;
     s->OnChangeData = [&](TObject*, std::int32_t, bool) { ++announced; };
     VclTest::ShowAndActivate(form);
@@ -259,7 +259,7 @@ TEST_F(SelectionTest, PickingTheCurrentEntryAgainWritesOnlyWithAlwaysChange)
 TEST_F(SelectionTest, ARefusedChangeLeavesItemAndTextAlone)
 {
     data->SetByte("Druh", 3);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     int changes = 0;
     s->OnChange = [&](TObject*, DWORD) { ++changes; };
     s->OnCanChange = [](TObject*, std::int32_t v, bool& can) { can = v != 77; };
@@ -283,8 +283,8 @@ TEST_F(SelectionTest, ShowingKeepsAStoredKeyTheTableDoesNotHoldUntilTheUserChoos
         SelItem* table;
         bool reset;
     } cases[] = {
-        {"unknown, reset on", kinds, true},
-        {"unknown, reset off", kinds, false},
+        {"unknown, reset on", selectionKinds, true},
+        {"unknown, reset off", selectionKinds, false},
         {"empty table", emptyTable, true},
         {"no table supplied", nullptr, true},
     };
@@ -315,7 +315,7 @@ TEST_F(SelectionTest, ShowingKeepsAStoredKeyTheTableDoesNotHoldUntilTheUserChoos
             EXPECT_GE(asked, 1);
         }
         // The user's choice is written and announced.
-        if (c.table == kinds) {
+        if (c.table == selectionKinds) {
             ChooseCaption("Chata");
             s->Launch();
             EXPECT_EQ(data->GetDword("Kod"), 3u);
@@ -350,7 +350,7 @@ TEST_F(SelectionTest, TheSentinelOfEachTypeReplacesAnUnknownValueWritten)
         data->SetInt8("Maly", 5);
         data->SetInt16("Stredni", 5);
         data->SetInt32("Velky", 5);
-        TKaSelection* s = NewField(c.path, c.type, kinds);
+        TKaSelection* s = NewField(c.path, c.type, selectionKinds);
         s->GetData();
         EXPECT_EQ(c.read(), 5) << "read";
         std::int32_t unknown = 6;
@@ -386,7 +386,7 @@ TEST_F(SelectionTest, SetFirstKeepsAKnownValueAndIgnoresAnEmptyTable)
     data->SetByte("Druh", 77);
     TKaSelection* s = NewField("Druh", TKaSelection::itByte, grouped);
     EXPECT_EQ(s->GetFirstId(), 1);
-    s->SetParams(kinds);
+    s->SetParams(selectionKinds);
     s->SetFirst(true);
     EXPECT_EQ(data->GetByte("Druh"), 77);
     s->SetFirst(false);
@@ -486,7 +486,7 @@ TEST_F(SelectionTest, AutoEraseDataFreesTablesItOwnsButNotAPatternsTable)
     copy->OnEraseData = [&](TObject*, SelItem* t) { erased.push_back(t); };
     delete copy;
     EXPECT_TRUE(erased.empty());
-    pattern->SetParams(kinds);
+    pattern->SetParams(selectionKinds);
     ASSERT_EQ(erased.size(), 1u);
     EXPECT_EQ(erased[0], owned);
     delete[] owned;
@@ -497,7 +497,7 @@ TEST_F(SelectionTest, AutoEraseDataFreesTablesItOwnsButNotAPatternsTable)
 TEST_F(SelectionTest, KeysOpenTheMenuAskTheFormToCloseAndTypeNothing)
 {
     data->SetByte("Druh", 3);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     int queries = 0;
     form->OnCloseQuery = [&](TObject*, bool& can) {
         ++queries;
@@ -524,7 +524,7 @@ TEST_F(SelectionTest, AGridPatternsClickAddsTheLineInsteadOfOpeningTheMenu)
 {
     auto* grid = new TMessageSink(form);
     grid->SetParent(form);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     s->SetControlMaster(grid);
     s->SetControlFunction(cfGridPattern);
     VclTest::ShowAndActivate(form);
@@ -547,7 +547,7 @@ TEST_F(SelectionTest, AGridPatternsClickAddsTheLineInsteadOfOpeningTheMenu)
 TEST_F(SelectionTest, AFailingWriteClosesTheUndoGroup)
 {
     data->SetByte("Druh", 3);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     VclTest::ShowAndActivate(form);
     s->GetData();
     s->OnChangeData = [](TObject*, std::int32_t, bool) { throw Exception("selhání"); };
@@ -566,7 +566,7 @@ TEST_F(SelectionTest, AFailingWriteClosesTheUndoGroup)
 
 TEST_F(SelectionTest, AnUnboundFieldShowsTheChoiceAndRecordsNothing)
 {
-    TKaSelection* s = NewField("", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("", TKaSelection::itByte, selectionKinds);
     std::int32_t v = 77;
     EXPECT_FALSE(s->SetData(&v, sopWrite));
     EXPECT_EQ(s->Text(), "Garáž");
@@ -577,7 +577,7 @@ TEST_F(SelectionTest, AnUnboundFieldShowsTheChoiceAndRecordsNothing)
 TEST_F(SelectionTest, TheFieldFitsItsWidthAndPaintsTextAndArrow)
 {
     data->SetByte("Druh", 10);
-    TKaSelection* s = NewField("Druh", TKaSelection::itByte, kinds);
+    TKaSelection* s = NewField("Druh", TKaSelection::itByte, selectionKinds);
     VclTest::ShowAndActivate(form);
     s->GetData();
     s->Canvas()->SetFont(s->Font());

@@ -14,10 +14,10 @@ DataItem trackItems[] = {
 };
 TKaDataClass DC_TRACK_TEST("DC_TRACK_TEST", 0, trackItems);
 
-int g_hooks = 0;
-void CountHook(TWinControl* c)
+int g_trackHooks = 0;
+void CountTrackHook(TWinControl* c)
 {
-    if (dynamic_cast<TKaTrackBar*>(c)) ++g_hooks;
+    if (dynamic_cast<TKaTrackBar*>(c)) ++g_trackHooks;
 }
 
 class TrackBarTest : public ControlsFixture {
@@ -28,8 +28,8 @@ protected:
         data = std::make_unique<TKaDataClassObject>(&DC_TRACK_TEST);
         form = NewForm();
         TKaForm::SetDataObjects(form, data.get(), nullptr);
-        g_hooks = 0;
-        Globals->OnControlDataChanged = CountHook;
+        g_trackHooks = 0;
+        Globals->OnControlDataChanged = CountTrackHook;
     }
     TKaTrackBar* NewBar(const char* reference, int min, int max)
     {
@@ -66,7 +66,7 @@ TEST_F(TrackBarTest, ASignedItemIsShownAndAMoveStoresItOnce)
     EXPECT_EQ(t->Position(), 3);
     EXPECT_EQ(data->GetInt8("Maly"), 3);
     EXPECT_EQ(moves, (std::vector<std::pair<std::int32_t, bool>>{{3, false}}));
-    EXPECT_EQ(g_hooks, 1);
+    EXPECT_EQ(g_trackHooks, 1);
     // No undo is recorded.
     EXPECT_TRUE(stack->UndoList().empty());
 }
@@ -80,7 +80,7 @@ TEST_F(TrackBarTest, AByteItemTakesTheNearestValueItHolds)
     EXPECT_EQ(data->GetByte("Bajt"), 255);
     EXPECT_EQ(t->Position(), 255);
     EXPECT_EQ(moves, (std::vector<std::pair<std::int32_t, bool>>{{255, false}}));
-    EXPECT_EQ(g_hooks, 1);
+    EXPECT_EQ(g_trackHooks, 1);
     std::int32_t minus = -20;
     t->SetRangeMin(-50);
     t->SetData(&minus, sopRestore);
@@ -95,7 +95,7 @@ TEST_F(TrackBarTest, AnUnboundBarAnnouncesEachMoveOnce)
     StepRight(t);
     StepRight(t);
     EXPECT_EQ(moves, (std::vector<std::pair<std::int32_t, bool>>{{1, false}, {2, false}}));
-    EXPECT_EQ(g_hooks, 2);
+    EXPECT_EQ(g_trackHooks, 2);
     std::int32_t v = 7;
     EXPECT_FALSE(t->SetData(&v, sopWrite));
     EXPECT_EQ(t->Position(), 7);
@@ -107,7 +107,7 @@ TEST_F(TrackBarTest, LoadingAnnouncesTheItemWithoutTheHook)
     TKaTrackBar* t = NewBar("Cely", 0, 100);
     t->ChangeData(true);
     EXPECT_EQ(moves, (std::vector<std::pair<std::int32_t, bool>>{{42, true}}));
-    EXPECT_EQ(g_hooks, 0);
+    EXPECT_EQ(g_trackHooks, 0);
 }
 
 TEST_F(TrackBarTest, StyleAndOrientationFollowEachOther)

@@ -22,7 +22,7 @@
 using vestora_test::Raw;
 
 namespace {
-std::string Bytes(TMemoryStream& m)
+std::string StreamBytes(TMemoryStream& m)
 {
     return std::string(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
 }
@@ -434,7 +434,7 @@ TEST(StreamPrimitives, NumbersAreLittleEndianInTheirWidth)
                                  std::string("\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8) +
                                  std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8) +
                                  std::string("\x01\0\0\0\0\0\0\0", 8) + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
-    EXPECT_EQ(Bytes(m), expected);
+    EXPECT_EQ(StreamBytes(m), expected);
 
     m.SetPosition(0);
     bool b;
@@ -497,7 +497,7 @@ TEST(StreamPrimitives, RawBuffers)
 {
     TMemoryStream m;
     WriteBuffer(&m, "abcdef", 6);
-    EXPECT_EQ(Bytes(m), "abcdef");
+    EXPECT_EQ(StreamBytes(m), "abcdef");
     m.SetPosition(0);
     ReadBuffer(&m, nullptr, 2);  // consumed and dropped
     char buf[4];
@@ -513,17 +513,17 @@ TEST(StreamPrimitives, CStringsWithLength)
 {
     TMemoryStream m;
     Write(&m, "abc", 0xFFFFFFFFu);
-    EXPECT_EQ(Bytes(m), std::string("\x03\0\0\0abc", 7));
+    EXPECT_EQ(StreamBytes(m), std::string("\x03\0\0\0abc", 7));
     StreamOf(m, "");
     Write(&m, static_cast<const char*>(nullptr));
-    EXPECT_EQ(Bytes(m), std::string("\0\0\0\0", 4));
+    EXPECT_EQ(StreamBytes(m), std::string("\0\0\0\0", 4));
     StreamOf(m, "");
     Write(&m, "abcdef", 2);
-    EXPECT_EQ(Bytes(m), std::string("\x02\0\0\0ab", 6));
+    EXPECT_EQ(StreamBytes(m), std::string("\x02\0\0\0ab", 6));
     StreamOf(m, "");
     const unsigned char data[] = {0, 1, 2};
     Write(&m, data, 3);
-    EXPECT_EQ(Bytes(m), std::string("\x03\0\0\0\0\x01\x02", 7));
+    EXPECT_EQ(StreamBytes(m), std::string("\x03\0\0\0\0\x01\x02", 7));
 }
 
 TEST(StreamPrimitives, ReadIntoACallersBuffer)
@@ -575,10 +575,10 @@ TEST(StreamPrimitives, ShortStrings)
     EXPECT_EQ(static_cast<const unsigned char*>(m.Memory())[0], 255);
     StreamOf(m, "");
     WriteShort(&m, static_cast<const char*>(nullptr));
-    EXPECT_EQ(Bytes(m), std::string("\0", 1));
+    EXPECT_EQ(StreamBytes(m), std::string("\0", 1));
     StreamOf(m, "");
     WriteShort(&m, "abc");
-    EXPECT_EQ(Bytes(m), "\x03" "abc");
+    EXPECT_EQ(StreamBytes(m), "\x03" "abc");
 
     char buf[4];
     m.SetPosition(0);
@@ -627,7 +627,7 @@ TEST(StreamPrimitives, LibraryObjectsUseTheirOwnForms)
     TMemoryStream m;
     TKaString s("Žluť");
     Write(&m, s);
-    EXPECT_EQ(Bytes(m), std::string("\x04\0\0\0", 4) + "Žluť");
+    EXPECT_EQ(StreamBytes(m), std::string("\x04\0\0\0", 4) + "Žluť");
     m.SetPosition(0);
     TKaString back;
     Read(&m, back);
@@ -640,7 +640,7 @@ TEST(StreamPrimitives, LibraryObjectsUseTheirOwnForms)
     StreamOf(m, "");
     TKaExpression e("1+2");
     Write(&m, e);
-    EXPECT_EQ(Bytes(m), std::string("\x03\0\0\0" "1+2" "\0\0\0\0", 11));
+    EXPECT_EQ(StreamBytes(m), std::string("\x03\0\0\0" "1+2" "\0\0\0\0", 11));
     m.SetPosition(0);
     TKaExpression eBack;
     Read(&m, eBack);
@@ -651,7 +651,7 @@ TEST(StreamPrimitives, LibraryObjectsUseTheirOwnForms)
     f.ChangeName("a.txt");
     f.GetFile()->WriteBuffer("abc", 3);
     Write(&m, f);
-    EXPECT_EQ(Bytes(m), std::string("\x05\0\0\0" "a.txt" "\x03\0\0\0" "abc", 16));
+    EXPECT_EQ(StreamBytes(m), std::string("\x05\0\0\0" "a.txt" "\x03\0\0\0" "abc", 16));
     m.SetPosition(0);
     TKaFile fBack;
     Read(&m, fBack);

@@ -97,12 +97,12 @@ public:
 DataItem xItems[] = {{"A", DT_DOUBLE, 0, 0, 0, 1, nullptr}, {nullptr}};
 TKaDataClass DC_X("DC_X", 0, xItems);
 
-DataItem innerItems[] = {
+DataItem formInnerItems[] = {
     {"V", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"S", DT_STRING, 0, 0, 0, 1, nullptr},
     {nullptr},
 };
-TKaDataClass DC_S_INNER("DC_S_INNER", 0, innerItems);
+TKaDataClass DC_S_INNER("DC_S_INNER", 0, formInnerItems);
 
 void initAll(TKaDataClassObject* o) { o->CreateDataObject("Sub"); }
 
@@ -237,7 +237,7 @@ DataItem listItems[] = {{"L", DT_LIST, &DC_S_INNER, 0, 0, 1, nullptr}, {nullptr}
 TKaDataClass DC_S_LIST("DC_S_LIST", 0, listItems);
 
 // The same items in another layout: one item more, one less, one of another type.
-DataItem layoutItems[] = {
+DataItem formLayoutItems[] = {
     {"V", DT_DOUBLE, 0, 0, 0, 1, nullptr},
     {"S", DT_DOUBLE, 0, 0, 0, 1, nullptr},  // String elsewhere
     {"Nová", DT_WORD, 0, 0, 0, 1, nullptr},
@@ -245,7 +245,7 @@ DataItem layoutItems[] = {
     {"Konec", DT_DWORD, 0, 0, 0, 1, nullptr},
     {nullptr},
 };
-TKaDataClass DC_S_LAYOUT("DC_S_LAYOUT", 0, layoutItems);
+TKaDataClass DC_S_LAYOUT("DC_S_LAYOUT", 0, formLayoutItems);
 
 // Version 1 with an upgrade hook.
 int g_hookCalls = 0;

@@ -57,7 +57,7 @@ std::string tempPath(const char* name)
     return std::string(tmp ? tmp : "/tmp") + "/" + name;
 }
 
-std::string readFile(const std::string& path)
+std::string readXmlFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -220,7 +220,7 @@ TEST(KaXMLExport, FileOutput)
     x.XMLFileName = path.c_str();
     x.RootElement = "R";
     EXPECT_TRUE(x.ExportToXML(&o));
-    EXPECT_TRUE(contains(readFile(path), "<R type=\"DT_DATA_OBJECT\" class=\"X\">"));
+    EXPECT_TRUE(contains(readXmlFile(path), "<R type=\"DT_DATA_OBJECT\" class=\"X\">"));
     x.XMLFileName = "/nonexistent-folder/x.xml";
     EXPECT_FALSE(x.ExportToXML(&o));
     std::remove(path.c_str());
@@ -244,7 +244,7 @@ TEST(KaXMLExport, SchemaOfAClass)
             item.Base = sender->AddXSDTypeAlt("Volba", "xs:int", choices);
     };
     ASSERT_TRUE(x.ExportToXSD(&DC_XML_ALL));
-    const std::string xsd = readFile(path);
+    const std::string xsd = readXmlFile(path);
     EXPECT_EQ(xsd.rfind("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n"
                         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n\r\n"
                         " <xs:simpleType name=\"DCTypes\">\r\n"
@@ -277,7 +277,7 @@ TEST(KaXMLExport, SchemaOfAClass)
     x.SaveAll = true;
     x.OnExportXSDElement = nullptr;
     ASSERT_TRUE(x.ExportToXSD(&DC_XML_ALL));
-    EXPECT_TRUE(contains(readFile(path), "name=\"Pomocná\""));
+    EXPECT_TRUE(contains(readXmlFile(path), "name=\"Pomocná\""));
     x.XSDFileName = "/nonexistent-folder/x.xsd";
     EXPECT_FALSE(x.ExportToXSD(&DC_XML_X));
     std::remove(path.c_str());
@@ -290,7 +290,7 @@ TEST(KaXMLExport, SchemaOfASelfContainingClassEnds)
     const std::string path = tempPath("kaxml_tree.xsd");
     x.XSDFileName = path.c_str();
     ASSERT_TRUE(x.ExportToXSD(&DC_XML_TREE));
-    const std::string xsd = readFile(path);
+    const std::string xsd = readXmlFile(path);
     EXPECT_TRUE(contains(xsd, "name=\"DC_XML_TREE\""));
     std::remove(path.c_str());
 }
@@ -301,7 +301,7 @@ TEST(KaXMLExport, DocumentTypeDefinition)
     x.RootElement = "Odhad";
     const std::string path = tempPath("kaxml_test.dtd");
     ASSERT_TRUE(x.CreateDTD(path.c_str(), &DC_XML_ALL));
-    EXPECT_EQ(readFile(path),
+    EXPECT_EQ(readXmlFile(path),
               "<!ELEMENT Odhad (Číslo_odhadu, Ano, Cena, Bez_ceny, I32, Bez_I32, Text, Popis, Vzorec, Soubor, Items, "
               "Vnořený)>\r\n"
               "<!ELEMENT Items (X*)>\r\n"
@@ -309,13 +309,13 @@ TEST(KaXMLExport, DocumentTypeDefinition)
               "<!ELEMENT Vnořený (Nazev, Pocet)>\r\n");
     x.SaveAll = true;
     ASSERT_TRUE(x.CreateDTD(path.c_str(), &DC_XML_ALL));
-    EXPECT_TRUE(contains(readFile(path), ", Pomocná)>"));
+    EXPECT_TRUE(contains(readXmlFile(path), ", Pomocná)>"));
 
     // Each element is defined once, so a class inside itself ends too.
     x.SaveAll = false;
     x.RootElement = "Strom";
     ASSERT_TRUE(x.CreateDTD(path.c_str(), &DC_XML_TREE));
-    EXPECT_EQ(readFile(path),
+    EXPECT_EQ(readXmlFile(path),
               "<!ELEMENT Strom (Jméno, Děti, A, B)>\r\n"
               "<!ELEMENT Děti (DC_XML_TREE*)>\r\n"
               "<!ELEMENT DC_XML_TREE (Jméno, Děti, A, B)>\r\n"

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string TempFile(const char* name) {
+std::string StyleTempFile(const char* name) {
     const char* tmp = std::getenv("TMPDIR");
     std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "kastyles-test";
     std::filesystem::create_directories(dir);
@@ -55,7 +55,7 @@ TEST(KaStyleCollection, SystemStylesWriteSevenLinesAndOtherTypesAreLeftOut) {
 }
 
 TEST(KaStyleCollection, LoadingInTheOrderSystemUserModifiedTypesEveryStyle) {
-    std::string sys = TempFile("sys.ini"), usr = TempFile("usr.ini"), mod = TempFile("mod.ini");
+    std::string sys = StyleTempFile("sys.ini"), usr = StyleTempFile("usr.ini"), mod = StyleTempFile("mod.ini");
     WriteAll(sys, "[WPTOOLS-STYLES]\r\n[Normální]\r\nSize=12\r\n[Nadpis]\r\nBold=1\r\n");
     WriteAll(usr, "[WPTOOLS-STYLES]\r\n[Můj]\r\nItalic=1\r\n");
     WriteAll(mod, "[WPTOOLS-STYLES]\r\n[normální]\r\nSize=13\r\n");
@@ -65,8 +65,8 @@ TEST(KaStyleCollection, LoadingInTheOrderSystemUserModifiedTypesEveryStyle) {
     EXPECT_EQ(c.Count(), 2u);
     EXPECT_EQ(TKaStyleCollection::GetStyleType(*c.Find("Nadpis")), ST::stSystem);
     c.LoadUserStyles(usr.c_str());
-    c.LoadUserStyles(TempFile("missing.ini").c_str());
-    c.LoadModifiedStyles(TempFile("missing.ini").c_str());
+    c.LoadUserStyles(StyleTempFile("missing.ini").c_str());
+    c.LoadModifiedStyles(StyleTempFile("missing.ini").c_str());
     EXPECT_EQ(c.Count(), 3u);
     EXPECT_EQ(TKaStyleCollection::GetStyleType(*c.Find("můj")), ST::stUser);
     c.LoadModifiedStyles(mod.c_str());
@@ -75,13 +75,13 @@ TEST(KaStyleCollection, LoadingInTheOrderSystemUserModifiedTypesEveryStyle) {
     EXPECT_EQ(TKaStyleCollection::GetStyleType(*c.Find("Nadpis")), ST::stSystem);
 
     // Saved and read back by type.
-    std::string out = TempFile("out-user.ini");
+    std::string out = StyleTempFile("out-user.ini");
     c.SaveUserStyles(out.c_str());
     EXPECT_EQ(ReadAll(out), "[WPTOOLS-STYLES]\r\n[Můj]\r\nItalic=1\r\nStyleTag=2\r\n");
 }
 
 TEST(KaStyleCollection, DamagedOrHugeFilesAppendNothingAndRaiseNothing) {
-    std::string bad = TempFile("bad.ini"), huge = TempFile("huge.ini");
+    std::string bad = StyleTempFile("bad.ini"), huge = StyleTempFile("huge.ini");
     WriteAll(bad, "not a style file\r\n[X]\r\nBold=1\r\n");
     std::string big = "[WPTOOLS-STYLES]\r\n[A]\r\n";
     big += std::string(TKaStyleCollection::kMaxStyleFileSize, ';');
@@ -93,7 +93,7 @@ TEST(KaStyleCollection, DamagedOrHugeFilesAppendNothingAndRaiseNothing) {
 }
 
 TEST(KaStyleCollection, FailedSaveRaisesAndKeepsTheOldFile) {
-    std::string dir = TempFile("rodir");
+    std::string dir = StyleTempFile("rodir");
     std::filesystem::create_directories(dir);
     std::string p = dir + "/user.ini";
     WriteAll(p, "old");

@@ -38,19 +38,19 @@ TEST_P(ReportNumbers, Formats)
     EXPECT_EQ(std::string(s.c_str()), std::string(c.expected)) << c.what;
 }
 
-constexpr std::uint32_t D = QVF_DIGIT;
+constexpr std::uint32_t kDigit = QVF_DIGIT;
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, ReportNumbers,
-    ::testing::Values(NumCase{"two decimals", 2, 1234.5, D, 2, "1 234,50"},
-                      NumCase{"no grouping", 2, 1234.5, D | QVF_NOGROUP, 2, "1234,50"},
+    ::testing::Values(NumCase{"two decimals", 2, 1234.5, kDigit, 2, "1 234,50"},
+                      NumCase{"no grouping", 2, 1234.5, kDigit | QVF_NOGROUP, 2, "1234,50"},
                       NumCase{"six decimals", 2, 1234.5, 0, 0, "1 234,500000"},
                       NumCase{"money whole", 2, 1234, QVF_MONEY, 0, "1 234,-"},
                       NumCase{"money cents", 2, 1234.56, QVF_MONEY, 0, "1 234,56"},
                       NumCase{"money just below half", 2, 0.125, QVF_MONEY, 0, "0,12"},
-                      NumCase{"money in whole crowns", 2, 2919156.57, QVF_MONEY | D, 0, "2 919 157,-"},
-                      NumCase{"money in whole crowns, half", 2, 1234.5, QVF_MONEY | D, 0, "1 235,-"},
-                      NumCase{"money in whole crowns, below half", 2, 1234.49, QVF_MONEY | D, 0, "1 234,-"},
+                      NumCase{"money in whole crowns", 2, 2919156.57, QVF_MONEY | kDigit, 0, "2 919 157,-"},
+                      NumCase{"money in whole crowns, half", 2, 1234.5, QVF_MONEY | kDigit, 0, "1 235,-"},
+                      NumCase{"money in whole crowns, below half", 2, 1234.49, QVF_MONEY | kDigit, 0, "1 234,-"},
                       NumCase{"integer money", 1, 1234, QVF_MONEY, 0, "1 234,- Kč"},
                       NumCase{"unsigned money", 0, 1234567, QVF_MONEY, 0, "1 234 567,- Kč"},
                       NumCase{"sign of 5", 1, 5, QVF_SIGN, 0, "+"},
@@ -61,21 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NumCase{"negative", 1, -123, 0, 0, "-123"},
                       NumCase{"negative grouped", 1, -123456, 0, 0, "-123 456"},
                       NumCase{"absolute", 1, -123456, QVF_ABS, 0, "123 456"},
-                      NumCase{"width 3", 1, 7, D, 3, "007"},
-                      NumCase{"width 3 negative", 1, -7, D, 3, "-07"},
-                      NumCase{"unsigned width", 0, 7, D, 3, "007"},
+                      NumCase{"width 3", 1, 7, kDigit, 3, "007"},
+                      NumCase{"width 3 negative", 1, -7, kDigit, 3, "-07"},
+                      NumCase{"unsigned width", 0, 7, kDigit, 3, "007"},
                       NumCase{"roman", 0, 14, QVF_ROMAN, 0, "XIV"},
                       NumCase{"letters", 0, 27, QVF_LOWER, 0, "aa"},
                       NumCase{"upper letters", 1, 28, QVF_UPPER, 0, "AB"},
                       NumCase{"letters of 0", 0, 0, QVF_LOWER, 0, " "},
                       NumCase{"words", 0, 21, QVF_WORDS, 0, "dvacetjedna"},
                       NumCase{"words capital", 2, 3, QVF_WORDS_CAP, 0, "Tři"},
-                      NumCase{"real negative abs", 2, -2.5, QVF_ABS | D, 1, "2,5"},
+                      NumCase{"real negative abs", 2, -2.5, QVF_ABS | kDigit, 1, "2,5"},
                       NumCase{"large unsigned", 0, 1e12, 0, 0, "1 000 000 000 000"},
-                      NumCase{"half away from zero", 2, 1234.5, D, 0, "1 235"},
-                      NumCase{"negative half", 2, -2.5, D, 0, "-3"},
-                      NumCase{"half of a hundredth", 2, 0.125, D, 2, "0,13"},
-                      NumCase{"not quite half", 2, 2.675, D, 2, "2,67"}));
+                      NumCase{"half away from zero", 2, 1234.5, kDigit, 0, "1 235"},
+                      NumCase{"negative half", 2, -2.5, kDigit, 0, "-3"},
+                      NumCase{"half of a hundredth", 2, 0.125, kDigit, 2, "0,13"},
+                      NumCase{"not quite half", 2, 2.675, kDigit, 2, "2,67"}));
 
 TEST(ReportNumbers, NormalisationOfOtherCharacters)
 {
@@ -156,7 +156,7 @@ struct FieldCase {
 
 DataItem allItems[] = {
     {"B", DT_BYTE, 0, 0, 0, 1, nullptr},      {"W", DT_WORD, 0, 0, 0, 1, nullptr},
-    {"D", DT_DWORD, 0, 0, 0, 1, nullptr},     {"Q", DT_QWORD, 0, 0, 0, 1, nullptr},
+    {"kDigit", DT_DWORD, 0, 0, 0, 1, nullptr},     {"Q", DT_QWORD, 0, 0, 0, 1, nullptr},
     {"I8", DT_INT8, 0, 0, 0, 1, nullptr},     {"I16", DT_INT16, 0, 0, 0, 1, nullptr},
     {"I32", DT_INT32, 0, 0, 0, 1, nullptr},   {"I64", DT_INT64, 0, 0, 0, 1, nullptr},
     {"R", DT_DOUBLE, 0, 0, 0, 1, nullptr},    {"S", DT_STRING, 0, 0, 0, 1, nullptr},
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"empty Int32", "[I32]", [](TKaDataClassObject& o) { o.SetInt32("I32", NaN_INT32); }, ""},
         FieldCase{"empty Byte", "[B]", [](TKaDataClassObject& o) { o.SetByte("B", NaN_BYTE); }, ""},
         FieldCase{"empty Word", "[W]", [](TKaDataClassObject& o) { o.SetWord("W", NaN_WORD); }, ""},
-        FieldCase{"empty Dword", "[D]", [](TKaDataClassObject& o) { o.SetDword("D", NaN_DWORD); }, ""},
+        FieldCase{"empty Dword", "[kDigit]", [](TKaDataClassObject& o) { o.SetDword("kDigit", NaN_DWORD); }, ""},
         FieldCase{"empty Qword", "[Q]", [](TKaDataClassObject& o) { o.SetQword("Q", NaN_QWORD); }, ""},
         FieldCase{"empty Int8", "[I8]", [](TKaDataClassObject& o) { o.SetInt8("I8", NaN_INT8); }, ""},
         FieldCase{"empty Int16", "[I16]", [](TKaDataClassObject& o) { o.SetInt16("I16", NaN_INT16); }, ""},

@@ -12,7 +12,7 @@ using namespace reptest;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
+std::string ReadOfficeFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -47,9 +47,9 @@ TEST(ReportLibreOffice, ConvertsTheReportToTheExpectedText)
     const std::string cmd = "cd '" + dir + "' && HOME='" + dir + "/home' soffice -env:UserInstallation=file://" + dir +
                             "/profile --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" + dir +
                             "' '" + dir + "/posudek.rtf' > '" + dir + "/soffice.log' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir + "/soffice.log");
-    std::string txt = ReadFile(dir + "/posudek.txt");
-    ASSERT_FALSE(txt.empty()) << ReadFile(dir + "/soffice.log");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadOfficeFile(dir + "/soffice.log");
+    std::string txt = ReadOfficeFile(dir + "/posudek.txt");
+    ASSERT_FALSE(txt.empty()) << ReadOfficeFile(dir + "/soffice.log");
     if (txt.compare(0, 3, "\xEF\xBB\xBF") == 0)
         txt.erase(0, 3);
     TKaString text(txt.c_str());

@@ -85,7 +85,7 @@ const Values kProtocolInput = {
     {"Obvyklá cena", "2100000"},
 };
 
-void Fill(TKaDataObject* o, const Values& values)
+void FillValues(TKaDataObject* o, const Values& values)
 {
     for (const auto& path : qzschema::SetAll(o, values))
         ADD_FAILURE() << "fixture path reaches nothing: " << path;
@@ -112,7 +112,7 @@ protected:
     {
         OutputView::SetUp();
         exporter.SetUI(&ui);
-        Fill(Est(), kEstimateInput);
+        FillValues(Est(), kEstimateInput);
         TKaDataObject* site = Est()->GetDataObject("Místopis a rizika");
         site->SetDword("Druhy rizik", 0x1 | 0x200);
         site->SetDword("Druhy rizik ano", 0x1);
@@ -254,7 +254,7 @@ TEST_F(OutputPipeline, EstimatesOfBothKindsGoThroughToValidXml)
         Options().bank->SetBool("External", k.external);
         Est()->SetByte("Typ odhadu", k.external ? 1 : 0);
         if (!k.external) {
-            Fill(Est(), kSupervisionInput);
+            FillValues(Est(), kSupervisionInput);
             Est()->SetString("Číslo odhadu", "12/45/2024");
         }
         Run();
@@ -304,7 +304,7 @@ TEST_F(OutputPipeline, ProtocolsOfBothKindsGoThroughToValidXml)
         Options().bank->SetBool("External", external);
         Est()->SetByte("Typ odhadu", external ? 1 : 0);
         TKaDataClassObject protocol(&DC_QZ_PROTOKOLY_ITEM);
-        Fill(&protocol, kProtocolInput);
+        FillValues(&protocol, kProtocolInput);
         protocol.SetBookCode("Pobočka", "P003");
         if (!external) {
             Est()->SetString("Číslo odhadu", "12/45/2024");
@@ -350,7 +350,7 @@ TEST_F(OutputPipeline, TheProtocolSendsTheAmountBuiltOnlyWhenOneIsEntered)
                 input.push_back(v);
         if (c.entered)
             input.push_back({"Prostavěno", c.entered});
-        Fill(&protocol, input);
+        FillValues(&protocol, input);
         protocol.SetBookCode("Pobočka", "P003");
         protocol.SetString("Číslo protokolu", "12/45/2024-P1");
         Run();

@@ -84,12 +84,7 @@ inline TKaDataObject* ProvideGroup(int group)
     return nullptr;
 }
 
-inline TKaDataObject* AddRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
+using vecnatest::AddRow;
 
 inline std::vector<TKaDataObject*> RowsOf(TKaDataObject* owner, const char* list)
 {

@@ -46,7 +46,7 @@ namespace {
 const std::string kNs = FakeDorvenaProgram::kNamespace;
 
 // The system's 8-bit text, as the literals of the tests are.
-void Screenshot(TWinControl* control, const char* name)
+void CheckedScreenshot(TWinControl* control, const char* name)
 {
     VclTest::ProcessMessages();
     const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
@@ -128,7 +128,7 @@ TEST_F(SubmissionsWindow, RefreshesTheUnfinishedAndFiltersByPeriod)
     modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
         shown = Rows(w);
         EXPECT_EQ(Raw(w->Caption()), "Přehled podání na Vuvivir Quorvia");
-        Screenshot(w, "qz_podatelna");
+        CheckedScreenshot(w, "qz_podatelna");
         // The two hints of the footer are whole: one under the other, each a
         // line of its font with the label's margin, the lower one clear of
         // the window's edge.
@@ -239,7 +239,7 @@ TEST_F(SubmissionsWindow, PassphraseQuestionCancelledAsksNothing)
     TFEFilingPassphrase::ModalRunner = [](TFEFilingPassphrase* w) {
         w->Heslo->Type("tajne");
         w->Show();
-        Screenshot(w, "qz_podatelna_passphrase");
+        CheckedScreenshot(w, "qz_podatelna_passphrase");
         EXPECT_EQ(Raw(w->KaLabel1->Caption()), "Heslo k certifikátu signer.p12:");
         return static_cast<int>(mrCancel);
     };

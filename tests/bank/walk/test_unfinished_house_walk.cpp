@@ -58,7 +58,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDocument = "qz_rozestavba.pos";
+constexpr const char* kUnfinishedDocument = "qz_rozestavba.pos";
 
 using bankwalk::Bound;
 
@@ -350,7 +350,7 @@ TEST_F(UnfinishedHouseWalk, TheHouseUnderConstructionIsMadeOnItsPages)
     const fs::path made = dir / "rozestavba.pos";
     ASSERT_TRUE(fs::exists(made));
     if (std::getenv("VESTORA_UPDATE_FIXTURES"))
-        fs::copy_file(made, fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, fs::copy_options::overwrite_existing);
+        fs::copy_file(made, fs::path(VESTORA_TEST_DATA_DIR "/pos") / kUnfinishedDocument, fs::copy_options::overwrite_existing);
 }
 
 // The stored house under construction to "Výstup do PDF": the PDF's text
@@ -360,7 +360,7 @@ TEST_F(UnfinishedHouseWalk, TheHouseUnderConstructionIsMadeOnItsPages)
 TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
 {
     const fs::path pos = dir / "rozestavba.pos";
-    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, pos, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kUnfinishedDocument, pos, fs::copy_options::overwrite_existing);
     TKaReview* review = Open(pos.string());
     ASSERT_NE(review, nullptr);
     KalixBasedApplication->ChangeActiveWnd(review->Window);
@@ -425,7 +425,7 @@ TEST_F(UnfinishedHouseWalk, ThePdfOfTheHouseUnderConstructionAddsUp)
 TEST_F(UnfinishedHouseWalk, ThePageBoxShowsItsThumbWhereThePageIs)
 {
     const fs::path pos = dir / "rozestavba.pos";
-    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kDocument, pos, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / kUnfinishedDocument, pos, fs::copy_options::overwrite_existing);
     TKaReview* review = Open(pos.string());
     ASSERT_NE(review, nullptr);
     main->SetBounds(0, 0, 1200, 700);

@@ -73,7 +73,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileBytes(const fs::path& path)
+std::string ViewedFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -302,7 +302,7 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();
         SCOPED_TRACE(name);
-        const std::string original = FileBytes(source);
+        const std::string original = ViewedFileBytes(source);
         ASSERT_FALSE(original.empty());
 
         // Viewed, then "Konec" with auto-save off: no question, the file as
@@ -318,7 +318,7 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         End();
         EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
-        EXPECT_TRUE(FileBytes(viewed) == original) << "the viewed file was written";
+        EXPECT_TRUE(ViewedFileBytes(viewed) == original) << "the viewed file was written";
 
         // Viewed again, then "Uložit": the file keeps its bytes. The decree
         // reviews were saved by the program. The bank estimates were written
@@ -337,9 +337,9 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
             Save(review);
             EXPECT_TRUE(review->Saved);
             if (round == 0)
-                expected = FileBytes(viewed);
+                expected = ViewedFileBytes(viewed);
             else
-                EXPECT_TRUE(FileBytes(viewed) == expected) << "saving the viewed document changed its file";
+                EXPECT_TRUE(ViewedFileBytes(viewed) == expected) << "saving the viewed document changed its file";
             End();
             ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         }
@@ -406,7 +406,7 @@ TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
             TickingBoxes ticking([&] {
                 main->Timer->OnTimer(main->Timer);
                 WaitForAutoSave();
-                ticked = FileBytes(file);
+                ticked = ViewedFileBytes(file);
             });
             if (std::string(command) == "Tisk") {
                 vestora_test::ScopedHook printDialog(SetPrintDialogRunner, [&](TFTisk*) {
@@ -429,7 +429,7 @@ TEST_F(ViewingWalk, AnAutoSaveTickWhileAnOutputWaitsWritesWhatASaveWrites)
             ASSERT_FALSE(ticked.empty());
             review->Saved = false;
             Save(review);
-            EXPECT_TRUE(FileBytes(file) == ticked) << "the tick wrote what the check computed";
+            EXPECT_TRUE(ViewedFileBytes(file) == ticked) << "the tick wrote what the check computed";
             End();
             ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
         }
@@ -447,7 +447,7 @@ TEST_F(ViewingWalk, OcenitObjektLeavesTheReviewAsStored)
         SCOPED_TRACE(name);
         const fs::path file = dir / name;
         fs::copy_file(fs::path(VESTORA_TEST_DATA_DIR "/pos") / name, file, fs::copy_options::overwrite_existing);
-        const std::string original = FileBytes(file);
+        const std::string original = ViewedFileBytes(file);
         TKaReview* review = Open(file.string());
         ASSERT_NE(review, nullptr);
         int valued = 0;
@@ -473,7 +473,7 @@ TEST_F(ViewingWalk, OcenitObjektLeavesTheReviewAsStored)
         EXPECT_GT(valued, 0);
         EXPECT_TRUE(review->Saved);
         Save(review);
-        EXPECT_TRUE(FileBytes(file) == original) << "valuing an object changed the review's file";
+        EXPECT_TRUE(ViewedFileBytes(file) == original) << "valuing an object changed the review's file";
         End();
         ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
     }
@@ -573,7 +573,7 @@ TEST_F(ViewingWalk, ATypedJustificationIsSavedAgainAsTheFileHoldsIt)
     EXPECT_FALSE(review->Saved);
     Save(review);
     EXPECT_TRUE(review->Saved);
-    const std::string saved = FileBytes(file);
+    const std::string saved = ViewedFileBytes(file);
     End();
     ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
 
@@ -597,7 +597,7 @@ TEST_F(ViewingWalk, ATypedJustificationIsSavedAgainAsTheFileHoldsIt)
     const auto before = fs::last_write_time(file);
     Save(review);
     ASSERT_NE(fs::last_write_time(file), before) << "Uložit wrote nothing";
-    EXPECT_TRUE(FileBytes(file) == saved) << "saving the reopened review changed its file";
+    EXPECT_TRUE(ViewedFileBytes(file) == saved) << "saving the reopened review changed its file";
     End();
     ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
 }
@@ -668,7 +668,7 @@ TEST_F(ViewingWalk, SwitchingAnOptionLeavesTheShownReviewSaved)
     End();
     EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);
     EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
-    EXPECT_TRUE(FileBytes(file) == FileBytes(VESTORA_TEST_DATA_DIR "/pos/report640.pos"));
+    EXPECT_TRUE(ViewedFileBytes(file) == ViewedFileBytes(VESTORA_TEST_DATA_DIR "/pos/report640.pos"));
     program->SetBool("Auto save", wasOn);
 }
 

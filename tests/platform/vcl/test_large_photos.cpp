@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string TempFile(const char* name)
+std::string LargePhotoTempFile(const char* name)
 {
     const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp ? tmp : "/tmp") + "/" + name;
@@ -93,7 +93,7 @@ void ReadAnIconFromAFile()
     b.Canvas()->Brush()->SetColor(clBlue);
     b.Canvas()->FillRect(TRect(0, 0, 16, 16));
     b.FreeCanvas();
-    const std::string png = TempFile("large-photos-icon.png");
+    const std::string png = LargePhotoTempFile("large-photos-icon.png");
     b.SaveToFile(png.c_str());
     HICON icon = LoadIconFromFile(png.c_str(), 32, 32);
     ASSERT_NE(icon, nullptr);
@@ -131,7 +131,7 @@ TEST(LargePhotos, CameraSizesAreRead)
         g->FreeCanvas();
     }
     // The same for a bitmap read from a file.
-    const std::string jpeg = TempFile("large-photos-20mp.jpg");
+    const std::string jpeg = LargePhotoTempFile("large-photos-20mp.jpg");
     {
         const std::string bytes = Encoded(5000, 4000, "JPEG");
         FILE* f = std::fopen(jpeg.c_str(), "wb");
@@ -182,7 +182,7 @@ TEST(LargePhotos, APictureWantedSmallerIsReducedWhileRead)
         EXPECT_LT(right & 0xFF, 0x20) << c.format;
     }
     // The same through a file and the picture holder.
-    const std::string path = TempFile("large-photos-sheet.jpg");
+    const std::string path = LargePhotoTempFile("large-photos-sheet.jpg");
     {
         const std::string bytes = TwoHalves(2500, 2000, "JPEG");
         std::ofstream(path, std::ios::binary) << bytes;
