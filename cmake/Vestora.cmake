@@ -85,11 +85,12 @@ function(vestora_unity_sources out prefix)
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
 
-# vestora_library(name folder [SEPARATE] [DEPS lib...]): one static library
-# of every .cpp/.c file in the folder (not recursive), compiled in units
-# (vestora_unity_sources) unless SEPARATE says each file on its own.
+# vestora_library(name folder [DEPS lib...] [GROUP file...]): one static
+# library of every .cpp/.c file in the folder (not recursive), compiled in
+# units (vestora_unity_sources); the files GROUP names (in the folder) make
+# units of their own.
 function(vestora_library name folder)
-  cmake_parse_arguments(ARG "SEPARATE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;GROUP" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
   file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
@@ -97,11 +98,16 @@ function(vestora_library name folder)
     set(cxx ${srcs})
     list(FILTER cxx INCLUDE REGEX "\\.cpp$")
     list(FILTER srcs EXCLUDE REGEX "\\.cpp$")
-    if(ARG_SEPARATE)
-      set(units ${cxx})
-    else()
-      vestora_unity_sources(units ${name} ${cxx})
+    set(grouped "")
+    foreach(f ${ARG_GROUP})
+      list(APPEND grouped ${PROJECT_SOURCE_DIR}/${folder}/${f})
+    endforeach()
+    if(grouped)
+      list(REMOVE_ITEM cxx ${grouped})
+      vestora_unity_sources(groupUnits ${name}_group ${grouped})
     endif()
+    vestora_unity_sources(units ${name} ${cxx})
+    list(APPEND units ${groupUnits})
     add_library(${name} STATIC ${units} ${srcs} ${hdrs})
     vestora_target_flags(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -21,7 +21,7 @@ using qzcontrols::Label;
 
 namespace {
 
-constexpr int kWidth = 820;
+constexpr int kJednotkyFrameWidth = 820;
 
 TKaDoubleEdit* number(TComponent* owner, TWinControl* parent, const char* name, const char* item, int decimals, int x,
                       int y, int w)
@@ -37,17 +37,17 @@ TKaDoubleEdit* number(TComponent* owner, TWinControl* parent, const char* name, 
 TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
 {
     SetName("FJednotkyFrame");
-    SetBounds(0, 0, kWidth, 420);
+    SetBounds(0, 0, kJednotkyFrameWidth, 420);
     FFlatTypes.reset(ChoicesFromCodeTable(FlatRoomKindsTable()));
 
-    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 182);
+    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kJednotkyFrameWidth, 182);
     KaPanel1->SetBevelOuter(bvNone);
     KaLabel1 = Label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch jednotky", 8, 6, 300);
-    BuildHelpIcon(KaPanel1, kWidth - 32, 2);
-    BuildSheet(KaPanel1, "Vložte další plochu ...", 8, 26, kWidth - 16, 150, 1000000);
+    BuildHelpIcon(KaPanel1, kJednotkyFrameWidth - 32, 2);
+    BuildSheet(KaPanel1, "Vložte další plochu ...", 8, 26, kJednotkyFrameWidth - 16, 150, 1000000);
     JednotkySheet->Columns()->GetItem(colArea)->SetMaxValue(1000000);
 
-    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 232, kWidth, 56);
+    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 232, kJednotkyFrameWidth, 56);
     KaPanel2->SetBevelOuter(bvNone);
     Label(this, KaPanel2, "KaLabel6", "Plocha předzahrádek", 8, 4, 300);
     Label(this, KaPanel2, "KaLabel7", "Popis:", 8, 30, 44);
@@ -61,7 +61,7 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaDoubleEdit6 = number(this, KaPanel2, "KaDoubleEdit6", "Predzahradka cena", 0, 724, 28, 70);
     Label(this, KaPanel2, "KaLabel11", "Kč", 798, 30, 20);
 
-    KaPanel3 = Make<TKaPanel>(this, this, "KaPanel3", 0, 288, kWidth, 78);
+    KaPanel3 = Make<TKaPanel>(this, this, "KaPanel3", 0, 288, kJednotkyFrameWidth, 78);
     KaPanel3->SetBevelOuter(bvNone);
     Label(this, KaPanel3, "KaLabel12", "Garáže a garážová stání", 8, 4, 300);
     KaCheckBox1 = qzcontrols::Check(this, KaPanel3, "KaCheckBox1", "garážové stání", "IsGStani", -1, 8, 26, 150);
@@ -77,7 +77,7 @@ TFJednotkyFrame::TFJednotkyFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaDoubleEdit7 = number(this, KaPanel3, "KaDoubleEdit7", "Cena garáže", 0, 236, 52, 100);
     Label(this, KaPanel3, "KaLabel15", "Kč", 340, 54, 20);
 
-    KaPanel4 = Make<TKaPanel>(this, this, "KaPanel4", 0, 366, kWidth, 56);
+    KaPanel4 = Make<TKaPanel>(this, this, "KaPanel4", 0, 366, kJednotkyFrameWidth, 56);
     KaPanel4->SetBevelOuter(bvNone);
     Label(this, KaPanel4, "KaLabel2", "Podlahová plocha celkem:", 8, 8, 186);
     KaDoubleEdit1 = number(this, KaPanel4, "KaDoubleEdit1", "Podlahova plocha", 2, 196, 6, 90);

@@ -16,7 +16,7 @@ using qzcontrols::Label;
 
 namespace {
 
-constexpr int kWidth = 820;
+constexpr int kMistnostiFrameWidth = 820;
 
 // "Obytné prostory" alone (mode 0).
 SelItem g_dwelling[] = {{100, "Obytné prostory", nullptr, 0xFFFF}, {SEL_END, nullptr, nullptr, 0xFFFF}};
@@ -26,17 +26,17 @@ SelItem g_dwelling[] = {{100, "Obytné prostory", nullptr, 0xFFFF}, {SEL_END, nu
 TFMistnostiFrame::TFMistnostiFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
 {
     SetName("FMistnostiFrame");
-    SetBounds(0, 0, kWidth, 360);
+    SetBounds(0, 0, kMistnostiFrameWidth, 360);
     FAreaTypes.reset(ChoicesFromCodeTable(RoomKindsTable()));
     FDefaultNames = &roomareas::FloorRoomNames();
 
-    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth, 290);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kMistnostiFrameWidth, 290);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* const KaPanel1 = KaScrollBox1;
     KaLabel1 = Label(this, KaPanel1, "KaLabel1", "Seznam podlahových ploch podlaží", 8, 6, 300);
-    BuildHelpIcon(KaPanel1, kWidth - 32, 2);
-    BuildSheet(KaPanel1, "Vložte další místnost ...", 8, 26, kWidth - 16, 216, 0);
-    KaLabel2 = Make<TLabel>(this, KaPanel1, "KaLabel2", 8, 248, kWidth - 16, 36);
+    BuildHelpIcon(KaPanel1, kMistnostiFrameWidth - 32, 2);
+    BuildSheet(KaPanel1, "Vložte další místnost ...", 8, 26, kMistnostiFrameWidth - 16, 216, 0);
+    KaLabel2 = Make<TLabel>(this, KaPanel1, "KaLabel2", 8, 248, kMistnostiFrameWidth - 16, 36);
     KaLabel2->SetWordWrap(true);
     // The note stays right below the rooms, however many there are.
     JednotkySheet->OnResize = [this](TObject*) {
@@ -45,7 +45,7 @@ TFMistnostiFrame::TFMistnostiFrame(TComponent* AOwner) : TFRoomListFrame(AOwner)
     KaLabel2->SetCaption("Hodnota započitatelné plochy u typu plochy balkon, lodžie, terasa se může měnit v závislosti "
                          "na uplatnění omezení na max. 20 % z podlahových ploch bytu.");
 
-    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 290, kWidth, 34);
+    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 290, kMistnostiFrameWidth, 34);
     KaPanel2->SetBevelOuter(bvNone);
     KaPanel2->SetAlign(alBottom);
     Label(this, KaPanel2, "KaLabel3", "Podlahová plocha celkem:", 8, 8, 186);

@@ -19,7 +19,7 @@ using namespace qzcontrols;
 
 namespace {
 
-constexpr int kWidth = 820;
+constexpr int kAdditional1StavbaWidth = 820;
 // The entry of the construction code book that asks for a description.
 constexpr std::int32_t kDescribedConstruction = 5;
 
@@ -41,9 +41,9 @@ TFQZAdditional1Stavba::TFQZAdditional1Stavba(TComponent* AOwner) : TKaFrame(AOwn
 {
     SetName("FQZAdditional1Stavba");
     Hint = "AdditionalQZ";
-    SetBounds(0, 0, kWidth, 400);
+    SetBounds(0, 0, kAdditional1StavbaWidth, 400);
 
-    KaPanel2 = Panel(this, this, "KaPanel2", kWidth, 118);
+    KaPanel2 = Panel(this, this, "KaPanel2", kAdditional1StavbaWidth, 118);
     Label(this, KaPanel2, "KaLabel1", "Počet bytových jednotek:", 8, 8, 180);
     KaSelection1 = Choice(this, KaPanel2, "KaSelection1", "Počet bytových jednotek RD", g_flatCount, 190, 6, 90);
     KaSelection1->IntType = TKaSelection::itDWord;
@@ -71,11 +71,11 @@ TFQZAdditional1Stavba::TFQZAdditional1Stavba(TComponent* AOwner) : TKaFrame(AOwn
                                ("Kuchyňský kout bytu" + n).c_str(), -1, 520, y + 1, 150);
     }
 
-    KaPanel3 = Panel(this, this, "KaPanel3", kWidth, 32);
+    KaPanel3 = Panel(this, this, "KaPanel3", kAdditional1StavbaWidth, 32);
     Label(this, KaPanel3, "KaLabel2", "Popis netradičního typu bytu:", 8, 8, 210);
     Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit1", 220, 6, 590, 21)->SetReference("Dispozice jednotek");
 
-    KaPanel4 = Panel(this, this, "KaPanel4", kWidth, 120);
+    KaPanel4 = Panel(this, this, "KaPanel4", kAdditional1StavbaWidth, 120);
     Label(this, KaPanel4, "KaLabel3", "Vytápění:", 8, 8, 180);
     BookChoice(this, KaPanel4, "KaSelection4", "Vytápění kód", cbVytapeniNem, 190, 6, 300);
     Label(this, KaPanel4, "KaLabel4", "Technický stav stavby:", 8, 36, 180);
@@ -91,19 +91,19 @@ TFQZAdditional1Stavba::TFQZAdditional1Stavba(TComponent* AOwner) : TKaFrame(AOwn
     KaLabel20->SetVisible(false);
     KaStringEdit2->SetVisible(false);
 
-    KaPanel6 = Panel(this, this, "KaPanel6", kWidth, 32);
+    KaPanel6 = Panel(this, this, "KaPanel6", kAdditional1StavbaWidth, 32);
     Label(this, KaPanel6, "KaLabel7", "Počet bytových/nebytových jednotek:", 8, 8, 250);
     count(this, KaPanel6, "KaIntEdit1", "Počet bytových jednotek", 260, 6);
     Label(this, KaPanel6, "KaLabel8", "/", 326, 8, 10);
     count(this, KaPanel6, "KaIntEdit2", "Počet nebytových jednotek", 340, 6);
-    KaPanel5 = Panel(this, this, "KaPanel5", kWidth, 32);
+    KaPanel5 = Panel(this, this, "KaPanel5", kAdditional1StavbaWidth, 32);
     Label(this, KaPanel5, "KaLabel9", "Počet nebytových jednotek:", 8, 8, 250);
     count(this, KaPanel5, "KaIntEdit3", "Počet nebytových jednotek", 260, 6);
-    KaPanel7 = Panel(this, this, "KaPanel7", kWidth, 32);
+    KaPanel7 = Panel(this, this, "KaPanel7", kAdditional1StavbaWidth, 32);
     Label(this, KaPanel7, "KaLabel10", "Počet bytových jednotek:", 8, 8, 250);
     count(this, KaPanel7, "KaIntEdit4", "Počet bytových jednotek", 260, 6);
 
-    KaPanel1 = Panel(this, this, "KaPanel1", kWidth, 32);
+    KaPanel1 = Panel(this, this, "KaPanel1", kAdditional1StavbaWidth, 32);
     Label(this, KaPanel1, "KaLabel11", "Druh stavby:", 8, 8, 180);
     Choice(this, KaPanel1, "KaSelection8", "Typ budovy", HouseKinds(), 190, 6, 160);
     SetMode(1);

@@ -21,9 +21,9 @@ using namespace qzcontrols;
 
 namespace {
 
-constexpr int kWidth = 820;
+constexpr int kAdditional2JednotkaWidth = 820;
 // The entry of the construction code book that asks for a description.
-constexpr std::int32_t kDescribedConstruction = 6;
+constexpr std::int32_t kUnitDescribedConstruction = 6;
 
 const char* const kUnitParts[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
 const char* const kBuildingParts[4] = {"střecha", "fasáda, zateplení", "okna, dveře", "rekonstrukce v interiéru domu"};
@@ -42,7 +42,7 @@ TKaIntEdit* number(TComponent* owner, TWinControl* parent, const char* name, con
 
 TKaRichText* richText(TComponent* owner, TWinControl* parent, const char* name, const char* item, int y)
 {
-    auto* r = Make<TKaRichText>(owner, parent, name, 8, y, kWidth - 16, 70);
+    auto* r = Make<TKaRichText>(owner, parent, name, 8, y, kAdditional2JednotkaWidth - 16, 70);
     r->SetReference(item);
     r->OnGetContext = [](TObject*, unsigned short& context) { context = 501; };
     r->SetVisible(false);
@@ -55,10 +55,10 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
 {
     SetName("FQZAdditional2Jednotka");
     Hint = "AdditionalQZ";
-    SetBounds(0, 0, kWidth, 700);
+    SetBounds(0, 0, kAdditional2JednotkaWidth, 700);
 
     // Use.
-    KaPanel12 = Panel(this, this, "KaPanel12", kWidth, 30);
+    KaPanel12 = Panel(this, this, "KaPanel12", kAdditional2JednotkaWidth, 30);
     Label(this, KaPanel12, "KaLabel1", "Nemovitost je běžně užívána:", 8, 8, 250);
     KaGroupBox1 = RadioRow(this, KaPanel12, "KaGroupBox1", UseChoices(), 260, 3, 80);
     KaGroupBox1->AllowUncheck = true;
@@ -75,7 +75,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     KaLabel2->SetVisible(false);
 
     // The unit's state.
-    KaPanel10 = Panel(this, this, "KaPanel10", kWidth, 190);
+    KaPanel10 = Panel(this, this, "KaPanel10", kAdditional2JednotkaWidth, 190);
     KaCheckBox1 = Check(this, KaPanel10, "KaCheckBox1", "Závady jednotky", "IsZávadyJednotky", -1, 8, 6, 200);
     KaRichText1 = richText(this, KaPanel10, "KaRichText1", "Závady jednotky", 30);
     KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { KaRichText1->SetVisible(v); };
@@ -106,7 +106,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     };
 
     // The building.
-    KaPanel3 = Panel(this, this, "KaPanel3", kWidth, 150);
+    KaPanel3 = Panel(this, this, "KaPanel3", kAdditional2JednotkaWidth, 150);
     Label(this, KaPanel3, "KaLabel7", "Budova", 8, 4, 100);
     Choice(this, KaPanel3, "KaSelection1", "Typ budovy", HouseKinds(), 8, 26, 160);
     Label(this, KaPanel3, "KaLabel8", "/ počet sekcí:", 180, 28, 100);
@@ -130,7 +130,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit4", 440, 110, 370, 21)->SetReference("Závady");
 
     // The building's state.
-    KaPanel14 = Panel(this, this, "KaPanel14", kWidth, 244);
+    KaPanel14 = Panel(this, this, "KaPanel14", kAdditional2JednotkaWidth, 244);
     KaCheckBox9 = Check(this, KaPanel14, "KaCheckBox9", "Závady", "IsZávady", -1, 8, 6, 120);
     KaRichText2 = richText(this, KaPanel14, "KaRichText2", "Závady stavby", 30);
     KaCheckBox9->OnChangeData = [this](TObject*, bool v, bool) { KaRichText2->SetVisible(v); };
@@ -144,7 +144,7 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     KaLabel20->SetVisible(false);
     KaStringEdit3->SetVisible(false);
     KaSelection3->OnChangeData = [this](TObject*, std::int32_t index, bool loading) {
-        const bool described = index == kDescribedConstruction;
+        const bool described = index == kUnitDescribedConstruction;
         KaLabel20->SetVisible(described);
         KaStringEdit3->SetVisible(described);
         TKaDataObject* data = DataObject();

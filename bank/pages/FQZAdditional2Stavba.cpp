@@ -18,7 +18,7 @@ using namespace qzcontrols;
 
 namespace {
 
-constexpr int kWidth = 820;
+constexpr int kAdditional2StavbaWidth = 820;
 
 const char* const kParts[4] = {"střecha", "fasáda, zateplení", "okna, dveře", "rekonstrukce v interiéru domu"};
 
@@ -28,14 +28,14 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
 {
     SetName("FQZAdditional2Stavba");
     Hint = "AdditionalQZ";
-    SetBounds(0, 0, kWidth, 300);
+    SetBounds(0, 0, kAdditional2StavbaWidth, 300);
 
-    KaPanel11 = Panel(this, this, "KaPanel11", kWidth, 30);
+    KaPanel11 = Panel(this, this, "KaPanel11", kAdditional2StavbaWidth, 30);
     Label(this, KaPanel11, "KaLabel7", "Objekt vhodný i k trvalému bydlení:", 8, 8, 250);
     RadioRow(this, KaPanel11, "KaGroupBox2", YesNo(), 260, 3, 70)->SetReference("Vhodnost k trvalému bydlení");
     KaPanel11->SetVisible(false);
 
-    KaPanel6 = Panel(this, this, "KaPanel6", kWidth, 86);
+    KaPanel6 = Panel(this, this, "KaPanel6", kAdditional2StavbaWidth, 86);
     Label(this, KaPanel6, "KaLabel1", "Rekonstrukce:", 8, 8, 100);
     const int lefts[4] = {110, 200, 350, 470};
     const int widths[4] = {88, 148, 118, 260};
@@ -53,14 +53,14 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
     KaLabel3 = Label(this, KaPanel6, "KaLabel3", "Poslední dílčí rekonstrukce v roce:", 200, 62, 260);
     KaIntEdit2 = Year(this, KaPanel6, "KaIntEdit2", "Dílčí rekonstrukce rok", 1901, 2099, 462, 60);
 
-    KaPanel7 = Panel(this, this, "KaPanel7", kWidth, 30);
+    KaPanel7 = Panel(this, this, "KaPanel7", kAdditional2StavbaWidth, 30);
     Label(this, KaPanel7, "KaLabel4", "Případná rekolaudace v roce:", 8, 8, 250);
     auto* reapproval = Make<TKaIntEdit>(this, KaPanel7, "KaIntEdit3", 260, 6, 60, 21);
     reapproval->SetReference("Rekolaudace rok");
     reapproval->SetIntType(itWord);
     reapproval->UseNrSeparator = false;
 
-    KaPanel8 = Panel(this, this, "KaPanel8", kWidth, 30);
+    KaPanel8 = Panel(this, this, "KaPanel8", kAdditional2StavbaWidth, 30);
     Label(this, KaPanel8, "KaLabel5", "Nemovitost je běžně užívána:", 8, 8, 250);
     KaGroupBox1 = RadioRow(this, KaPanel8, "KaGroupBox1", UseChoices(), 260, 3, 80);
     KaGroupBox1->AllowUncheck = true;
@@ -76,9 +76,9 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
     KaDoubleEdit1->SetVisible(false);
     KaLabel6->SetVisible(false);
 
-    KaPanel14 = Panel(this, this, "KaPanel14", kWidth, 110);
+    KaPanel14 = Panel(this, this, "KaPanel14", kAdditional2StavbaWidth, 110);
     KaCheckBox7 = Check(this, KaPanel14, "KaCheckBox7", "Závady", "IsZávady", -1, 8, 6, 120);
-    KaRichText1 = Make<TKaRichText>(this, KaPanel14, "KaRichText1", 8, 30, kWidth - 16, 74);
+    KaRichText1 = Make<TKaRichText>(this, KaPanel14, "KaRichText1", 8, 30, kAdditional2StavbaWidth - 16, 74);
     KaRichText1->SetReference("Závady stavby");
     KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = 501; };
     KaCheckBox7->OnChangeData = [this](TObject*, bool v, bool) { KaRichText1->SetVisible(v); };

@@ -22,12 +22,12 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kWidth = 840;
+constexpr int kJednotkyWidth = 840;
 constexpr int kButtonColumn = 6;
 
 TKaSheet* unitSheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, int y)
 {
-    auto* s = Make<TKaSheet>(owner, parent, name, 8, y, kWidth - 16, 200);
+    auto* s = Make<TKaSheet>(owner, parent, name, 8, y, kJednotkyWidth - 16, 200);
     s->SetReference(list);
     s->ExtraLineText = "Vložte další jednotku ...";
     struct Column {
@@ -67,7 +67,7 @@ TKaSheet* unitSheet(TComponent* owner, TWinControl* parent, const char* name, co
 TKaPanel* pricePanel(TComponent* owner, TWinControl* parent, const char* name, const char* edit, const char* item,
                      TKaDoubleEdit*& out)
 {
-    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kWidth, 34);
+    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kJednotkyWidth, 34);
     p->SetBevelOuter(bvNone);
     auto* l = Make<TKaLabel>(owner, p, (std::string(name) + "Label").c_str(), 8, 8, 220, 18);
     l->SetCaption("Obvyklá cena jednotek celkem:");
@@ -109,19 +109,19 @@ std::function<int(TFQZJednotkyItem*)>& TFQZJednotky::RunDialog()
 TFQZJednotky::TFQZJednotky(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZJednotky");
-    SetBounds(0, 0, kWidth, 620);
+    SetBounds(0, 0, kJednotkyWidth, 620);
 
-    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 30);
+    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kJednotkyWidth, 30);
     KaPanel1->SetBevelOuter(bvNone);
     Make<TKaLabel>(this, KaPanel1, "KaLabel1", 8, 8, 400, 18)->SetCaption("Seznam \"jednotek\"");
 
-    SSPanel = Make<TKaPanel>(this, this, "SSPanel", 0, 30, kWidth, 212);
+    SSPanel = Make<TKaPanel>(this, this, "SSPanel", 0, 30, kJednotkyWidth, 212);
     SSPanel->SetBevelOuter(bvNone);
     KaSheet1 = unitSheet(this, SSPanel, "KaSheet1", "Jednotky", 4);
 
     SSPanelCena = pricePanel(this, this, "SSPanelCena", "KaDoubleEdit1", "Cena celkem stávající", KaDoubleEdit1);
 
-    BSPanel = Make<TKaPanel>(this, this, "BSPanel", 0, 276, kWidth, 276);
+    BSPanel = Make<TKaPanel>(this, this, "BSPanel", 0, 276, kJednotkyWidth, 276);
     BSPanel->SetBevelOuter(bvNone);
     Make<TKaLabel>(this, BSPanel, "KaLabel2", 8, 8, 400, 18)->SetCaption("Seznam \"jednotek\" - budoucí stav");
     KaCheckBox1 = Make<TKaCheckBox>(this, BSPanel, "KaCheckBox1", 8, 32, 280, 20);

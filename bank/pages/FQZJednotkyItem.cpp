@@ -26,13 +26,13 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kWidth = 830;
+constexpr int kJednotkyItemWidth = 830;
 
 const char* const kReconstructions[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
 
 TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
 {
-    return qzcontrols::Panel(owner, parent, name, kWidth, height);
+    return qzcontrols::Panel(owner, parent, name, kJednotkyItemWidth, height);
 }
 
 using qzcontrols::Check;
@@ -69,7 +69,7 @@ TFQZJednotkyItem::TFQZJednotkyItem(TComponent* AOwner) : TKaForm(AOwner)
     SetCaption("Informace o \"jednotce\"");
     Position = poMainFormCenter;
     SetBorderStyle(bsDialog);
-    SetClientWidth(kWidth + 20);
+    SetClientWidth(kJednotkyItemWidth + 20);
     SetClientHeight(720);
     Build();
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
@@ -79,14 +79,14 @@ TFQZJednotkyItem::~TFQZJednotkyItem() = default;
 
 void TFQZJednotkyItem::Build()
 {
-    KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 680, kWidth + 20, 40);
+    KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 680, kJednotkyItemWidth + 20, 40);
     KaPanel6->SetBevelOuter(bvNone);
     KaPanel6->SetAlign(alBottom);
-    KaButton3 = Make<TKaButton>(this, KaPanel6, "KaButton3", kWidth - 90, 7, 90, 26);
+    KaButton3 = Make<TKaButton>(this, KaPanel6, "KaButton3", kJednotkyItemWidth - 90, 7, 90, 26);
     KaButton3->SetCaption("OK");
     KaButton3->OnClick = [this](TObject* s) { KaButton3Click(s); };
 
-    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth + 20, 680);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kJednotkyItemWidth + 20, 680);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* box = KaScrollBox1;
 
@@ -155,7 +155,7 @@ void TFQZJednotkyItem::Build()
     KaButton4->SetCaption("Převzít data z předcházející jednotky");
     KaButton4->OnClick = [this](TObject* s) { KaButton4Click(s); };
     label(this, KaPanel3, "KaLabel13", "Popis / dispozice:", 8, 66, 200);
-    KaRichText1 = Make<TKaRichText>(this, KaPanel3, "KaRichText1", 8, 86, kWidth - 16, 112);
+    KaRichText1 = Make<TKaRichText>(this, KaPanel3, "KaRichText1", 8, 86, kJednotkyItemWidth - 16, 112);
     KaRichText1->SetReference("Popis");
 
     // Rooms and counted areas.
@@ -169,7 +169,7 @@ void TFQZJednotkyItem::Build()
     KaPanel4 = panel(this, box, "KaPanel4", 250);
     KaCheckBox3 = check(this, KaPanel4, "KaCheckBox3", "Závady jednotky", "IsZávadyJednotky", -1, 8, 6, 200);
     KaCheckBox3->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox3ChangeData(s, v, l); };
-    KaRichText2 = Make<TKaRichText>(this, KaPanel4, "KaRichText2", 8, 30, kWidth - 16, 80);
+    KaRichText2 = Make<TKaRichText>(this, KaPanel4, "KaRichText2", 8, 30, kJednotkyItemWidth - 16, 80);
     KaRichText2->SetReference("Závady jednotky");
     label(this, KaPanel4, "KaLabel14", "Stav jednotky:", 8, 120, 100);
     KaSelection4 = Make<TKaSelection>(this, KaPanel4, "KaSelection4", 110, 118, 300, 21);

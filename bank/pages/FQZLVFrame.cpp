@@ -53,7 +53,7 @@ TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const 
     return l;
 }
 
-struct Column {
+struct LVColumn {
     const char* Caption;
     const char* Item;
     TGridColumnType Type;
@@ -63,13 +63,13 @@ struct Column {
 
 // Wide enough for the sheets' columns side by side, each as wide as its
 // heading and its longest choice text.
-constexpr int kWidth = 910;
+constexpr int kLVFrameWidth = 910;
 constexpr int kSheetHeight = 130;
 
 TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const char* list, const char* extra,
-                const Column* columns, int count)
+                const LVColumn* columns, int count)
 {
-    auto* s = Make<TKaSheet>(owner, parent, name, 8, 20, kWidth - 20, kSheetHeight);
+    auto* s = Make<TKaSheet>(owner, parent, name, 8, 20, kLVFrameWidth - 20, kSheetHeight);
     s->SetReference(list);
     s->ExtraLineText = extra;
     for (int i = 0; i < count; ++i) {
@@ -178,21 +178,21 @@ TKaImageList* CreateLVButtonImages(TComponent* owner)
 TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZLVFrame");
-    SetBounds(0, 0, kWidth, 900);
+    SetBounds(0, 0, kLVFrameWidth, 900);
     FOwnerTypes.reset(SelItemsFromCodeTable(OwnerTypeTable));
     FBuildingTypes.reset(SelItemsFromCodeTable(LVBuildingKindTable()));
     KaImageList1 = CreateLVButtonImages(this);
 
-    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth, 900);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kLVFrameWidth, 900);
     KaScrollBox1->SetAlign(alClient);
     TWinControl* const box = KaScrollBox1;
 
-    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, kWidth - 16, 34);
+    KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, kLVFrameWidth - 16, 34);
     label(this, KaPanel9, "KaLabel19", "Číslo LV:", 8, 9, 70);
     KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel9, "KaStringEdit1", 80, 7, 100, 20);
     KaStringEdit1->SetReference("Název");
 
-    Place = std::make_unique<TQZLVPlace>(this, box, 34, kWidth - 16, "KU TXT");
+    Place = std::make_unique<TQZLVPlace>(this, box, 34, kLVFrameWidth - 16, "KU TXT");
     KaPanel1 = Place->KaPanel;
     Place->SingleAreaOf536032 = true;
     Place->Data = [this] { return Deed(); };
@@ -212,15 +212,15 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
         SetValidated(false);
     };
 
-    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
     KaLabel11 = label(this, KaPanel2, "KaLabel11", "VLASTNÍCI", 8, 2, 90);
-    KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", kWidth - 360, 0, 330, 19);
+    KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", kLVFrameWidth - 360, 0, 330, 19);
     KaButton3->SetCaption("Zkopírovat vlastníky z předcházejícího LV");
     KaButton3->SetImages(KaImageList1);
     KaButton3->SetImageIndex(2);
     KaButton3->OnClick = [this](TObject*) { KaButton3Click(); };
 
-    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 0, kWidth - 16, 68);
+    KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 0, kLVFrameWidth - 16, 68);
     label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 6, 70);
     label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 6, 70);
     KaStringEdit4 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 4, 100, 20);
@@ -228,21 +228,21 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     // The note, in two lines.
     label(this, KaPanel7, "KaLabel20",
           "Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky Číslo budovy ", 8, 28,
-          kWidth - 32);
+          kLVFrameWidth - 32);
     label(this, KaPanel7, "KaLabel23", "zadat všechny části budovy. Lze použít zápis 123,124,125,126 nebo 123-126.  ",
-          8, 46, kWidth - 32);
-    KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 0, kWidth - 16, kSheetHeight + 24);
+          8, 46, kLVFrameWidth - 32);
+    KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
     KaLabel12 = label(this, KaPanel3, "KaLabel12", "STAVBY", 8, 2, 90);
 
-    KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 0, kWidth - 16, 30);
+    KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 0, kLVFrameWidth - 16, 30);
     label(this, KaPanel10, "KaLabel21", "JEDNOTKY", 8, 6, 70);
     label(this, KaPanel10, "KaLabel22", "Číslo LV:", 80, 6, 70);
     KaStringEdit7 = Make<TKaStringEdit>(this, KaPanel10, "KaStringEdit7", 150, 4, 100, 20);
     KaStringEdit7->SetReference("Název");
-    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
     KaLabel14 = label(this, KaPanel5, "KaLabel14", "JEDNOTKY", 8, 2, 90);
 
-    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 0, kWidth - 16, 30);
+    KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 0, kLVFrameWidth - 16, 30);
     label(this, KaPanel8, "KaLabel9", "POZEMKY", 8, 6, 70);
     label(this, KaPanel8, "KaLabel10", "Číslo LV:", 80, 6, 70);
     KaStringEdit5 = Make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 4, 100, 20);
@@ -251,16 +251,16 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaCheckBox1->SetTextAlignment(taRight);
     KaCheckBox1->SetCaption("dtto stavba");
     KaCheckBox1->SetReference("DttoLV");
-    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 0, kWidth - 16, kSheetHeight + 24);
+    KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
     KaLabel13 = label(this, KaPanel4, "KaLabel13", "POZEMKY", 8, 2, 90);
 
-    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, kWidth - 16, 40);
+    KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, kLVFrameWidth - 16, 40);
     KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 8, 7, 340, 26);
     KaButton2->SetCaption(kLVVerifyCaption);
     KaButton2->SetImages(KaImageList1);
     KaButton2->SetImageIndex(kLVImageToVerify);
     KaButton2->OnClick = [this](TObject*) { KaButton2Click(); };
-    KaButton1 = Make<TKaButton>(this, KaPanel6, "KaButton1", kWidth - 140, 7, 110, 26);
+    KaButton1 = Make<TKaButton>(this, KaPanel6, "KaButton1", kLVFrameWidth - 140, 7, 110, 26);
     KaButton1->SetCaption("OK");
     KaButton1->SetImages(KaImageList1);
     KaButton1->SetImageIndex(0);
@@ -315,7 +315,7 @@ TFQZLVFrame::~TFQZLVFrame()
 
 void TFQZLVFrame::BuildSheets()
 {
-    static const Column owners[] = {
+    static const LVColumn owners[] = {
         {"Typ", "TypVlastnictviCode", gctSelection, 160, taCenter},
         {"RČ / IČO", "Vlastnik.ICO", gctEdit, 80, taLeftJustify},
         {"  Jméno a příjmení / SJM / Společnost", "Nazev", gctEdit, 215, taLeftJustify},
@@ -327,7 +327,7 @@ void TFQZLVFrame::BuildSheets()
         {"Detail", "", gctButton, 45, taCenter},
         {"", "", gctButton, 100, taCenter},
     };
-    static const Column buildings[] = {
+    static const LVColumn buildings[] = {
         {"  Část obce", "CastObceCode", gctSelection, 200, taLeftJustify},
         {"Typ stavby", "TypStavbyCode", gctSelection, 280, taCenter},
         {"Číslo budovy", "CPAll", gctEdit, 120, taLeftJustify},
@@ -336,7 +336,7 @@ void TFQZLVFrame::BuildSheets()
         {"Detail", "", gctButton, 45, taCenter},
         {"", "", gctButton, 100, taCenter},
     };
-    static const Column parcels[] = {
+    static const LVColumn parcels[] = {
         {"PČ kmen", "PCKmen", gctEdit, 60, taLeftJustify},
         {" ", "", gctStatic, 12, taCenter},
         {"PČ poddělení", "PCPoddeleni", gctEdit, 80, taLeftJustify},
@@ -350,7 +350,7 @@ void TFQZLVFrame::BuildSheets()
         {"Detail", "", gctButton, 45, taCenter},
         {"", "", gctButton, 100, taCenter},
     };
-    static const Column units[] = {
+    static const LVColumn units[] = {
         {"  Jednotka v budově", "StavbaIdx", gctSelection, 170, taLeftJustify},
         {"Č. p.", "CisloStavby", gctEdit, 50, taLeftJustify},
         {"Číslo jednotky", "CisloJednotky", gctEdit, 90, taLeftJustify},
@@ -806,7 +806,7 @@ void TFQZLVFrame::EvenPanelWidths()
                         KaPanel10})
         if (p->Visible())
             shown.push_back(p);
-    int width = kWidth - 16;
+    int width = kLVFrameWidth - 16;
     for (TKaPanel* p : shown) {
         int right = 0, inset = -1;
         for (int i = 0; i < p->ControlCount(); ++i)

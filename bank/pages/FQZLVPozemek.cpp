@@ -25,7 +25,7 @@
 using namespace KaValidate;
 
 namespace {
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::uint32_t kNoParcelValue = 0xFFFFFFFFu;
 }
 
 TFQZLVPozemek::TFQZLVPozemek(TComponent* AOwner) : TLVItemDialog(AOwner, "FQZLVPozemek", "LV - Pozemek", kLVViewerParcel)
@@ -181,7 +181,7 @@ void TFQZLVPozemek::ResetVerification()
     if (parcel && !parcel->GetBool("IsManual")) {
         for (const char* code : {"TypParcelyCode", "PuvodParcelyCode", "CislovaniCode", "DruhPozemkuCode",
                                  "ZpusobVyuzitiCode", "UrceniVymeryCode", "Původ", "StavbaIdx", "Vymera"})
-            parcel->SetDword(code, kNone);
+            parcel->SetDword(code, kNoParcelValue);
         parcel->SetString("PCDil", "");
         parcel->SetBool("IsValidated", false);
         SetVerifyCaption();

@@ -30,7 +30,7 @@ using kacontrols::Make;
 
 namespace {
 
-bool withoutNumber(std::uint32_t type) { return type == 0 || type == 3; }
+bool buildingWithoutNumber(std::uint32_t type) { return type == 0 || type == 3; }
 
 class TParcelSink : public TQZParcelListSink {
 public:
@@ -208,7 +208,7 @@ void TFQZLVStavba::ApplyRules()
     const bool registered = (b->GetByte("IsPomocnaIdent") & 1) != 0;
     const bool a = m && !registered;
     const std::uint32_t type = b->GetDword("TypStavbyCode");
-    const bool n = withoutNumber(type);
+    const bool n = buildingWithoutNumber(type);
     Zapsana->SetEnabled(m);
     TypStavby->SetEnabled(!a);
     KaLabelCP->SetEnabled(!n && !a);
@@ -299,7 +299,7 @@ void TFQZLVStavba::RemoveParcel()
 bool TFQZLVStavba::Verify(TKaString& message)
 {
     TKaDataObject* b = Item();
-    if (withoutNumber(b->GetDword("TypStavbyCode"))) {
+    if (buildingWithoutNumber(b->GetDword("TypStavbyCode"))) {
         if (VerifyLVBuildingByParcels(Review(), b, message))
             return true;
         message = TKaString("Budovu bez čísla nelze oveřit: ") + message;

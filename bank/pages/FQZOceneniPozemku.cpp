@@ -24,7 +24,7 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kWidth = 1030;
+constexpr int kOceneniPozemkuWidth = 1030;
 
 // Kinds of accessories ("Typ"): the long text and the short one the cells show.
 #define QZ_KIND(k, t, s) {k, t, s, 0}
@@ -98,7 +98,7 @@ SelItem* NamesFor(unsigned kind)
 TKaSheet* MakeSheet(TComponent* owner, TWinControl* parent, const char* name, const char* list,
                     std::initializer_list<SheetColumn> columns, int y, int h)
 {
-    auto* s = Make<TKaSheet>(owner, parent, name, 8, y, kWidth - 16, h);
+    auto* s = Make<TKaSheet>(owner, parent, name, 8, y, kOceneniPozemkuWidth - 16, h);
     s->SetReference(list);
     AddColumns(s, columns);
     return s;
@@ -110,17 +110,17 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZOceneniPozemku");
     Hint = "Ocenění pozemku";
-    SetBounds(0, 0, kWidth, 1200);
+    SetBounds(0, 0, kOceneniPozemkuWidth, 1200);
 
-    PozemkyPanel = Panel(this, this, "PozemkyPanel", 0, 0, kWidth, 128);
+    PozemkyPanel = Panel(this, this, "PozemkyPanel", 0, 0, kOceneniPozemkuWidth, 128);
     Label(this, PozemkyPanel, "KaLabel1", "Pozemky:", 8, 8, 80);
     StringField(this, PozemkyPanel, "KaStringEdit1", "Název", 90, 6, 600);
     Label(this, PozemkyPanel, "KaLabel2", "Popis:", 8, 34, 80);
-    auto* text = Make<TKaRichText>(this, PozemkyPanel, "KaRichText1", 90, 32, kWidth - 100, 90);
+    auto* text = Make<TKaRichText>(this, PozemkyPanel, "KaRichText1", 90, 32, kOceneniPozemkuWidth - 100, 90);
     text->SetReference("Popis pozemku");
     text->OnGetContext = [](TObject*, unsigned short& context) { context = 502; };
 
-    KaPanel1 = Panel(this, this, "KaPanel1", 0, 0, kWidth, 226);
+    KaPanel1 = Panel(this, this, "KaPanel1", 0, 0, kOceneniPozemkuWidth, 226);
     Heading(this, KaPanel1, "KaLabel3", "Seznam oceňovaných pozemků:", 8, 4, 300);
     Label(this, KaPanel1, "KaLabel4", "SJC ... jednotková cena pro současný stav", 320, 4, 320);
     KaLabelBJC = Label(this, KaPanel1, "KaLabel5", "BJC ... jednotková cena pro budoucí stav", 650, 4, 320);
@@ -145,12 +145,12 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
     Label(this, KaPanel1, "KaLabel6", "U cizích (neoceňovaných) pozemků pouze parcelní čísla bez uvedení jednotkových cen.",
           8, 200, 700);
 
-    KaPanel2 = Panel(this, this, "KaPanel2", 0, 0, kWidth, 30);
+    KaPanel2 = Panel(this, this, "KaPanel2", 0, 0, kOceneniPozemkuWidth, 30);
     Label(this, KaPanel2, "KaLabel7", "Celková výměra oceňovaných pozemků:", 8, 6, 300);
     Amount(this, KaPanel2, "KaDoubleEdit1", "Výměra celkem", 320, 4, 110, 2, true);
     Label(this, KaPanel2, "KaLabel8", "m2", 436, 6, 30);
 
-    KaPanel3 = Panel(this, this, "KaPanel3", 0, 0, kWidth, 8 * 24 + 8);
+    KaPanel3 = Panel(this, this, "KaPanel3", 0, 0, kOceneniPozemkuWidth, 8 * 24 + 8);
     Heading(this, KaPanel3, "KaLabel9", "Napojení na sítě:", 8, 4, 200);
     Label(this, KaPanel3, "KaLabel10", "stávající stav", 300, 4, 140);
     KaLabelFuture = Label(this, KaPanel3, "KaLabel11", "budoucí stav", 480, 4, 140);
@@ -191,7 +191,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         FFutureControls.push_back(b);
     KaPanel3->SetHeight(y + 6);
 
-    KaPanel4 = Panel(this, this, "KaPanel4", 0, 0, kWidth, 5 * 26 + 10);
+    KaPanel4 = Panel(this, this, "KaPanel4", 0, 0, kOceneniPozemkuWidth, 5 * 26 + 10);
     Label(this, KaPanel4, "KaLabel20", "Stavebně právní vztah:", 8, 8, 250);
     StringField(this, KaPanel4, "KaStringEdit2", "Stavebně právní vztah", 260, 6, 600);
     const struct {
@@ -210,7 +210,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         y += 26;
     }
 
-    KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kWidth, 190);
+    KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kOceneniPozemkuWidth, 190);
     Heading(this, KaPanel12, "KaLabel30", "Ostatní stavby s cenovým vlivem na obvyklou cenu", 8, 4, 500);
     KaSheet1 = MakeSheet(this, KaPanel12, "KaSheet1", "Příslušenství", {
         {"Identifikace", "Identifikace", gctEdit, 220, taLeftJustify},
@@ -222,7 +222,7 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         {"Poznámka", "Poznámka", gctEdit, 175, taLeftJustify},
     }, 26, 160);
 
-    KaPanel7 = Panel(this, this, "KaPanel7", 0, 0, kWidth, 190);
+    KaPanel7 = Panel(this, this, "KaPanel7", 0, 0, kOceneniPozemkuWidth, 190);
     Heading(this, KaPanel7, "KaLabel31", "Ostatní stavby s cenovým vlivem na obvyklou cenu", 8, 4, 500);
     KaSheet3 = MakeSheet(this, KaPanel7, "KaSheet3", "Příslušenství", {
         {"Identifikace", "Identifikace", gctEdit, 220, taLeftJustify},

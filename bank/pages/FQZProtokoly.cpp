@@ -20,7 +20,7 @@
 namespace {
 
 // The variant kind of the bank's cost value "Vecna THU".
-constexpr unsigned short kVecnaTHU = 210;
+constexpr unsigned short kProtocolVecnaTHU = 210;
 
 TKaDataObject* Sub(TKaDataObject* o, const char* item)
 {
@@ -36,7 +36,7 @@ TKaDataObject* CostValueInput(TKaReview* review)
         return nullptr;
     for (unsigned short i = 0; i < object->GetMethodCount(); ++i) {
         TKaMethod* m = object->GetMethod(i);
-        if (m && m->GetVariant() && m->GetVariant()->Kind == kVecnaTHU)
+        if (m && m->GetVariant() && m->GetVariant()->Kind == kProtocolVecnaTHU)
             return m->GetInputData();
     }
     return nullptr;

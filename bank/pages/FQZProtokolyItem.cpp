@@ -60,7 +60,7 @@ int Digits(const TKaString& s, std::uint32_t& i)
     return n;
 }
 
-TKaLabel* Label(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int x, int y, int w)
+TKaLabel* protocolLabel(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int x, int y, int w)
 {
     TKaLabel* l = Make<TKaLabel>(owner, parent, name, x, y, w, 20);
     l->SetCaption(caption);
@@ -148,7 +148,7 @@ void TFQZProtokolyItem::buildProtocolPanel()
     KaPanel1 = Make<TKaPanel>(this, ScrollBox1, "KaPanel1", 0, 0, 760, 470);
     int y = 8;
     auto row = [&](const char* name, const char* caption) {
-        Label(this, KaPanel1, name, caption, lx, y + 2, lw);
+        protocolLabel(this, KaPanel1, name, caption, lx, y + 2, lw);
     };
     row("KaLabel1", "Číslo protokolu:");
     KaStringEdit7 = StringEdit(this, KaPanel1, "KaStringEdit7", "Číslo protokolu", ex, y, 160);
@@ -197,17 +197,17 @@ void TFQZProtokolyItem::buildProtocolPanel()
     KaDoubleEdit2 = Make<TKaDoubleEdit>(this, KaPanel1, "KaDoubleEdit2", ex, y, 140, 22);
     KaDoubleEdit2->SetReference("Náklady");
     KaDoubleEdit2->SetDecimalPlaces(0);
-    Label(this, KaPanel1, "KaLabel16", "Kč", ex + 146, y + 2, 30);
+    protocolLabel(this, KaPanel1, "KaLabel16", "Kč", ex + 146, y + 2, 30);
     y += 28;
     row("KaLabel18", "Tyto prostředky jsou prostavěny:");
     KaGroupBox8 = YesNo(this, KaPanel1, "KaGroupBox8", "Stav odpovídá nákladům", ex, y);
     KaStringEdit9 = StringEdit(this, KaPanel1, "KaStringEdit9", "Stav odpovídá nákladům popis", ex + 146, y, wide - 146);
     y += 28;
-    Label(this, KaPanel1, "KaLabel19", "Odhad obvyklé ceny stávajícího stavu nemovitosti celkem:", lx, y + 2, 400);
+    protocolLabel(this, KaPanel1, "KaLabel19", "Odhad obvyklé ceny stávajícího stavu nemovitosti celkem:", lx, y + 2, 400);
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel1, "KaDoubleEdit1", ex + 100, y, 140, 22);
     KaDoubleEdit1->SetReference("Obvyklá cena");
     KaDoubleEdit1->SetDecimalPlaces(0);
-    Label(this, KaPanel1, "KaLabel20", "Kč", ex + 246, y + 2, 30);
+    protocolLabel(this, KaPanel1, "KaLabel20", "Kč", ex + 246, y + 2, 30);
     y += 28;
     row("KaLabel21", "Poznámka:");
     KaStringEdit2 = StringEdit(this, KaPanel1, "KaStringEdit2", "Poznámka", ex, y, wide);
@@ -227,21 +227,21 @@ void TFQZProtokolyItem::buildDispatchPanel()
     KaPanel2 = Make<TKaPanel>(this, ScrollBox1, "KaPanel2", 0, KaPanel1->Height(), 760, 200);
     KaShape3 = Make<TKaShape>(this, KaPanel2, "KaShape3", 4, 2, 6, 190);
     KaShape3->SetShapeGroup(1);
-    KaLabel17 = Label(this, KaPanel2, "KaLabel17", "Údaje pro odeslání ocenění:", 16, 4, 400);
-    KaLabel37 = Label(this, KaPanel2, "KaLabel37", "Identifikátor zakázky:", 16, 32, 290);
+    KaLabel17 = protocolLabel(this, KaPanel2, "KaLabel17", "Údaje pro odeslání ocenění:", 16, 4, 400);
+    KaLabel37 = protocolLabel(this, KaPanel2, "KaLabel37", "Identifikátor zakázky:", 16, 32, 290);
     KaStringEdit13 = StringEdit(this, KaPanel2, "KaStringEdit13", "ID Workflow", ex, 30, 180);
     INEX = Make<TKaCheckBox>(this, KaPanel2, "INEX", ex + 200, 30, 80, 22);
     INEX->SetReference("INEX");
     INEX->SetCaption("INEX");
-    KaLabel31 = Label(this, KaPanel2, "KaLabel31", "Příslušná pobočka Quorvia:", 16, 60, 290);
+    KaLabel31 = protocolLabel(this, KaPanel2, "KaLabel31", "Příslušná pobočka Quorvia:", 16, 60, 290);
     KaSelection1 = Make<TKaSelection>(this, KaPanel2, "KaSelection1", ex, 58, 260, 22);
     KaSelection1->SetReference("Pobočka");
     KaSelection1->IntType = TKaSelection::itBookCode;
-    KaLabel32 = Label(this, KaPanel2, "KaLabel32", "E-mail pro příjem kopie ocenění:", 16, 88, 290);
+    KaLabel32 = protocolLabel(this, KaPanel2, "KaLabel32", "E-mail pro příjem kopie ocenění:", 16, 88, 290);
     KaStringEdit12 = StringEdit(this, KaPanel2, "KaStringEdit12", "Email", ex, 86, wide);
-    KaLabel28 = Label(this, KaPanel2, "KaLabel28",
+    KaLabel28 = protocolLabel(this, KaPanel2, "KaLabel28",
                       "(pokud je zapotřebí zadat více emailových adres oddělte je středníkem)", 16, 110, 700);
-    KaLabel35 = Label(this, KaPanel2, "KaLabel35", "Jméno obchodního zástupce:", 16, 138, 290);
+    KaLabel35 = protocolLabel(this, KaPanel2, "KaLabel35", "Jméno obchodního zástupce:", 16, 138, 290);
     KaStringEdit16 = StringEdit(this, KaPanel2, "KaStringEdit16", "Obchodní zástupce", ex, 136, 260);
     KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", 16, 166, 340, 28);
     KaButton3->SetCaption("Převzít data z předcházejícího protokolu");
@@ -251,9 +251,9 @@ void TFQZProtokolyItem::buildDispatchPanel()
 // set.
 void TFQZProtokolyItem::buildProgressTab()
 {
-    Label(this, TabSheet2, "KaLabel22", "Konstrukce:", 8, 8, 200);
-    Label(this, TabSheet2, "KaLabel23", "Rozest:", 212, 8, 60);
-    Label(this, TabSheet2, "KaLabel24", "Poznámka:", 284, 8, 200);
+    protocolLabel(this, TabSheet2, "KaLabel22", "Konstrukce:", 8, 8, 200);
+    protocolLabel(this, TabSheet2, "KaLabel23", "Rozest:", 212, 8, 60);
+    protocolLabel(this, TabSheet2, "KaLabel24", "Poznámka:", 284, 8, 200);
     KaDoubleEdit5 = Make<TKaDoubleEdit>(this, TabSheet2, "KaDoubleEdit5", 0, 0, 53, 22);
     KaDoubleEdit5->SetReference("Rozestavěnost");
     KaDoubleEdit5->SetDecimalPlaces(0);
@@ -285,7 +285,7 @@ void TFQZProtokolyItem::buildProgressTab()
             e = ecEditable;
     };
     KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };
-    Label(this, TabSheet2, "KaLabel25", "Zadávat rozestavěnost:", 8, 376, 200);
+    protocolLabel(this, TabSheet2, "KaLabel25", "Zadávat rozestavěnost:", 8, 376, 200);
     KaGroupBox9 = Make<TKaGroupBox>(this, TabSheet2, "KaGroupBox9", 210, 370, 300, 56);
     KaGroupBox9->SetReference("Rozestavěnost typ");
     KaGroupBox9->IntType = TKaGroupBox::itByte;
@@ -299,18 +299,18 @@ void TFQZProtokolyItem::buildProgressTab()
         b1->SetCaption("Odhadem");
     }
     KaGroupBox9->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaGroupBox9ChangeData(s, v, l); };
-    KaLabel29 = Label(this, TabSheet2, "KaLabel29", "Vypočtená rozestavěnost:", 8, 440, 200);
+    KaLabel29 = protocolLabel(this, TabSheet2, "KaLabel29", "Vypočtená rozestavěnost:", 8, 440, 200);
     KaDoubleEdit4 = Make<TKaDoubleEdit>(this, TabSheet2, "KaDoubleEdit4", 214, 438, 70, 22);
     KaDoubleEdit4->SetReference("Rozestavěnost");
     KaDoubleEdit4->SetDecimalPlaces(2);
     KaDoubleEdit4->SetMaxValue(100);
-    Label(this, TabSheet2, "KaLabel26", "%", 290, 440, 20);
+    protocolLabel(this, TabSheet2, "KaLabel26", "%", 290, 440, 20);
 }
 
 // The tab "Fotodokumentace": the date and four photographs with captions.
 void TFQZProtokolyItem::buildPhotosTab()
 {
-    Label(this, TabSheet3, "KaLabel27", "Fotodokumentace ze dne:", 8, 10, 200);
+    protocolLabel(this, TabSheet3, "KaLabel27", "Fotodokumentace ze dne:", 8, 10, 200);
     KaStringEdit10 = StringEdit(this, TabSheet3, "KaStringEdit10", "Datum foto", 212, 8, 160);
     const struct {
         TKaImage** field;
@@ -324,7 +324,7 @@ void TFQZProtokolyItem::buildPhotosTab()
         {&KaImage4, &KaStringEdit18, "Obrázek č. 4:", "KaLabel43", "KaImage4", "Foto 4", "KaStringEdit18", "PPopis4", 392, 340},
     };
     for (const auto& p : photos) {
-        Label(this, TabSheet3, p.labelName, p.label, p.x, p.y, 200);
+        protocolLabel(this, TabSheet3, p.labelName, p.label, p.x, p.y, 200);
         TKaImage* image = Make<TKaImage>(this, TabSheet3, p.name, p.x, p.y + 22, 376, 240);
         image->SetReference(p.ref);
         image->PictureWidth = 10;
@@ -334,7 +334,7 @@ void TFQZProtokolyItem::buildPhotosTab()
         image->OnImageEdit = [this](TObject* s) { KaImageImageEdit(s); };
         image->OnImageAdd = [this](TObject* s) { KaImageAdd(s); };
         *p.field = image;
-        Label(this, TabSheet3, (std::string(p.captionName) + "L").c_str(), "Popisek:", p.x, p.y + 268, 70);
+        protocolLabel(this, TabSheet3, (std::string(p.captionName) + "L").c_str(), "Popisek:", p.x, p.y + 268, 70);
         *p.caption = StringEdit(this, TabSheet3, p.captionName, p.captionRef, p.x + 74, p.y + 266, 302);
     }
 }

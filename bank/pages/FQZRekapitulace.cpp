@@ -26,8 +26,8 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kWidth = 760;
-constexpr int kRow = 26;
+constexpr int kRekapitulaceWidth = 760;
+constexpr int kRekapitulaceRow = 26;
 constexpr int kNow = 330;     // the current state's column
 constexpr int kFuture = 480;  // the future state's column
 
@@ -114,7 +114,7 @@ TFQZRekapitulace::TFQZRekapitulace(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZRekapitulace");
     Hint = "Rekapitulace";
-    SetBounds(0, 0, kWidth, 1600);
+    SetBounds(0, 0, kRekapitulaceWidth, 1600);
     BuildValuePanels();
     BuildUsualPrice();
     BuildCosts();
@@ -150,13 +150,13 @@ static ValueRow AddValueRow(TFQZRekapitulace* page, std::vector<TControl*>& futu
     TKaLabel* kc = Label(page, panel, (AnsiString(name) + "BK").c_str(), "Kč", kFuture + 114, y + 2, 24);
     future.push_back(r.Future);
     future.push_back(kc);
-    y += kRow;
+    y += kRekapitulaceRow;
     return r;
 }
 
 static TKaPanel* ValuePanel(TFQZRekapitulace* page, std::vector<TControl*>& future, const char* name, int& y)
 {
-    TKaPanel* p = Panel(page, page, name, 0, 0, kWidth, 40);
+    TKaPanel* p = Panel(page, page, name, 0, 0, kRekapitulaceWidth, 40);
     Label(page, p, (AnsiString(name) + "H1").c_str(), "stávající stav", kNow, 4, 140);
     future.push_back(Label(page, p, (AnsiString(name) + "H2").c_str(), "budoucí stav", kFuture, 4, 140));
     y = 24;
@@ -235,43 +235,43 @@ std::vector<TControl*> PriceRow(TFQZRekapitulace* page, TWinControl* parent, con
 
 void TFQZRekapitulace::BuildUsualPrice()
 {
-    KaPanel4 = Panel(this, this, "KaPanel4", 0, 0, kWidth, 300);
+    KaPanel4 = Panel(this, this, "KaPanel4", 0, 0, kRekapitulaceWidth, 300);
     Heading(this, KaPanel4, "KaLabel40", "Stanovení obvyklé ceny:", 8, 4, 400);
     Label(this, KaPanel4, "KaLabel41", "Zdůvodnění obvyklé ceny (včetně komentáře ke kupní ceně):", 8, 26, 600);
-    KaRichText1 = Make<TKaRichText>(this, KaPanel4, "KaRichText1", 8, 46, kWidth - 16, 110);
+    KaRichText1 = Make<TKaRichText>(this, KaPanel4, "KaRichText1", 8, 46, kRekapitulaceWidth - 16, 110);
     KaRichText1->SetReference("Zdůvodnění obvyklé ceny");
     KaRichText1->OnGetContext = [](TObject*, unsigned short& context) { context = 503; };
     int y = 164;
     PriceRow(this, KaPanel4, "KaDoubleEdit5", "Obvyklá cena stávající:", "Obvyklá cena stávající",
              "Poznámka stávající", y, &KaDoubleEdit5);
-    y += kRow;
+    y += kRekapitulaceRow;
     Label(this, KaPanel4, "KaLabel42", "Nemovitosti jsou obchodovatelné:", 8, y + 2, 230);
     auto* trade = Make<TKaSelection>(this, KaPanel4, "KaSelection1", 240, y, 110, 21);
     trade->SetReference("Obchodovatelnost");
     trade->OnSetParams = [trade](TObject*) { trade->SetParams(kObchodovatelnost); };
     StringField(this, KaPanel4, "KaStringEdit2", "Obchodovatelnost popis", 384, y, 342);
-    y += kRow;
+    y += kRekapitulaceRow;
     KaCheckBox2 = Check(this, KaPanel4, "KaCheckBox2", "Is varianta stávající", "použít variantu obvyklé ceny stávající",
                         8, y, 400);
-    y += kRow;
+    y += kRekapitulaceRow;
     FVariantNow = PriceRow(this, KaPanel4, "KaDoubleEdit6v", "Obvyklá cena stávající - varianta:",
                            "Varianta cena stávající", "Poznámka stávající varianta", y, nullptr);
     FUsualPriceHeight = y + 4;
-    KaPanel4->SetHeight(y + kRow + 4);
+    KaPanel4->SetHeight(y + kRekapitulaceRow + 4);
 
-    KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kWidth, kRow + 8);
+    KaPanel12 = Panel(this, this, "KaPanel12", 0, 0, kRekapitulaceWidth, kRekapitulaceRow + 8);
     PriceRow(this, KaPanel12, "KaDoubleEdit14", "Obvyklá cena budoucí:", "Obvyklá cena budoucí", "Poznámka budoucí", 4,
              &KaDoubleEdit14);
-    KaPanel10 = Panel(this, this, "KaPanel10", 0, 0, kWidth, 2 * kRow + 8);
+    KaPanel10 = Panel(this, this, "KaPanel10", 0, 0, kRekapitulaceWidth, 2 * kRekapitulaceRow + 8);
     KaCheckBox3 = Check(this, KaPanel10, "KaCheckBox3", "Is varianta budoucí", "použít variantu obvyklé ceny budoucí", 8,
                         4, 400);
     FVariantFuture = PriceRow(this, KaPanel10, "KaDoubleEdit15", "Obvyklá cena budoucí - varianta:",
-                              "Varianta cena budoucí", "Poznámka budoucí varianta", 4 + kRow, nullptr);
-    KaPanel11 = Panel(this, this, "KaPanel11", 0, 0, kWidth, 2 * kRow + 8);
+                              "Varianta cena budoucí", "Poznámka budoucí varianta", 4 + kRekapitulaceRow, nullptr);
+    KaPanel11 = Panel(this, this, "KaPanel11", 0, 0, kRekapitulaceWidth, 2 * kRekapitulaceRow + 8);
     KaCheckBox4 = Check(this, KaPanel11, "KaCheckBox4", "Is varianta minimální", "použít budoucí cenu obvyklou - minimální",
                         8, 4, 400);
     FVariantMin = PriceRow(this, KaPanel11, "KaDoubleEdit16", "Obvyklá cena budoucí - minimální:",
-                           "Minimální cena budoucí", "Poznámka budoucí minimální", 4 + kRow, nullptr);
+                           "Minimální cena budoucí", "Poznámka budoucí minimální", 4 + kRekapitulaceRow, nullptr);
 
     KaDoubleEdit5->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit5ChangeData(s, v, l); };
     KaDoubleEdit14->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit14ChangeData(s, v, l); };
@@ -282,9 +282,9 @@ void TFQZRekapitulace::BuildUsualPrice()
 
 void TFQZRekapitulace::BuildCosts()
 {
-    KaPanel14 = Panel(this, this, "KaPanel14", 0, 0, kWidth, 5 * kRow + 10);
+    KaPanel14 = Panel(this, this, "KaPanel14", 0, 0, kRekapitulaceWidth, 5 * kRekapitulaceRow + 10);
     KaCheckBox5 = Check(this, KaPanel14, "KaCheckBox5", "Posouzení nákladů", "Posouzení nákladů stavby", 8, 4, 300);
-    int y = 4 + kRow;
+    int y = 4 + kRekapitulaceRow;
     auto add = [this](TControl* c) {
         FCostControls.push_back(c);
         return c;
@@ -297,7 +297,7 @@ void TFQZRekapitulace::BuildCosts()
     add(Label(this, KaPanel14, "KaLabel51", "Stavba prováděná:", 270, y + 2, 120));
     add(RadioRow(this, KaPanel14, "KaGroupBox1", "Typ provádění stavby", 390, y,
                  {{1, "na klíč", 90}, {2, "subdodavatelsky", 130}, {3, "svépomocí", 100}}));
-    y += kRow;
+    y += kRekapitulaceRow;
     add(Label(this, KaPanel14, "KaLabel52", "Dle dokladu ze dne:", 8, y + 2, 120));
     KaStringEdit9 = StringField(this, KaPanel14, "KaStringEdit9", "Doklad ze dne", 130, y, 120);
     KaStringEdit9->OnValidate = [](TObject*, const TKaString& v, TKaString& m, bool& r) {
@@ -313,11 +313,11 @@ void TFQZRekapitulace::BuildCosts()
     amount->OnValidate = [](TObject*, double v, TKaString& m, bool& r) { r = KaValidate::ValidatePositiveDouble(v, m); };
     add(amount);
     add(Label(this, KaPanel14, "KaLabel54", "Kč", 504, y + 2, 24));
-    y += kRow;
+    y += kRekapitulaceRow;
     add(Label(this, KaPanel14, "KaLabel55", "Jsou:", 8, y + 2, 120));
     add(RadioRow(this, KaPanel14, "KaGroupBox2", "Reálnost nákladů", 130, y,
                  {{1, "reálné", 90}, {2, "podhodnocené", 120}, {3, "nadhodnocené", 120}}));
-    y += kRow;
+    y += kRekapitulaceRow;
     add(Label(this, KaPanel14, "KaLabel56", "pozn.:", 8, y + 2, 120));
     add(StringField(this, KaPanel14, "KaStringEdit10", "Poznámky k nákladům", 130, y, 610));
     KaCheckBox5->OnChangeData = [this](TObject*, bool, bool) { ShowVariant(KaCheckBox5, {}); };
@@ -325,9 +325,9 @@ void TFQZRekapitulace::BuildCosts()
 
 void TFQZRekapitulace::BuildDocuments()
 {
-    KaPanel15 = Panel(this, this, "KaPanel15", 0, 0, kWidth, 250);
+    KaPanel15 = Panel(this, this, "KaPanel15", 0, 0, kRekapitulaceWidth, 250);
     KaCheckBox6 = Check(this, KaPanel15, "KaCheckBox6", "Nabývací ceny", "Nabývací ceny", 8, 4, 300);
-    KaSheet1 = Make<TKaSheet>(this, KaPanel15, "KaSheet1", 8, 28, kWidth - 16, 130);
+    KaSheet1 = Make<TKaSheet>(this, KaPanel15, "KaSheet1", 8, 28, kRekapitulaceWidth - 16, 130);
     KaSheet1->SetReference("Nabývací doklady");
     AddColumns(KaSheet1, {
         {"  Druh dokladu", "Druh dokladu code", gctSelection, 190, taLeftJustify},
@@ -347,7 +347,7 @@ void TFQZRekapitulace::BuildDocuments()
     KaSheet1->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { SendPurchaseValues(); };
     KaSheet1->OnEditControlEnable = [](TObject*, int, int, const AnsiString&, int& enabled) { enabled = ecEditable; };
 
-    KaPanel20 = Panel(this, KaPanel15, "KaPanel20", 0, 162, kWidth, 84);
+    KaPanel20 = Panel(this, KaPanel15, "KaPanel20", 0, 162, kRekapitulaceWidth, 84);
     KaCheckBox8 = Check(this, KaPanel20, "KaCheckBox8", "IsKupniCenaMan",
                         "Stanovit odesílané hodnoty na Vuvivir manuálně", 8, 4, 500);
     Label(this, KaPanel20, "KaLabel60", "Druh dokladu:", 8, 32, 100);
@@ -381,13 +381,13 @@ void TFQZRekapitulace::ShowVariant(TKaCheckBox* box, std::initializer_list<TCont
             c->SetVisible(on);
     // A hidden block gives its room to the panels below.
     if (box == KaCheckBox2)
-        KaPanel4->SetHeight(FUsualPriceHeight + (on ? kRow : 0));
+        KaPanel4->SetHeight(FUsualPriceHeight + (on ? kRekapitulaceRow : 0));
     else if (box == KaCheckBox3)
-        KaPanel10->SetHeight((on ? 2 : 1) * kRow + 8);
+        KaPanel10->SetHeight((on ? 2 : 1) * kRekapitulaceRow + 8);
     else if (box == KaCheckBox4)
-        KaPanel11->SetHeight((on ? 2 : 1) * kRow + 8);
+        KaPanel11->SetHeight((on ? 2 : 1) * kRekapitulaceRow + 8);
     else if (box == KaCheckBox5)
-        KaPanel14->SetHeight(on ? 5 * kRow + 10 : kRow + 8);
+        KaPanel14->SetHeight(on ? 5 * kRekapitulaceRow + 10 : kRekapitulaceRow + 8);
     if (box != KaCheckBox6)
         Layout();
     if (box == KaCheckBox6) {

@@ -24,10 +24,10 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kRow = 26;
+constexpr int kVlastnikRow = 26;
 constexpr int kFirst = 150;   // first person's column
 constexpr int kSecond = 372;  // second person's column
-constexpr int kWidth = 600;
+constexpr int kVlastnikWidth = 600;
 
 TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
 {
@@ -61,11 +61,11 @@ TKaStringEdit* TFQZVlastnikFrame::Edit(TWinControl* parent, const char* name, co
 TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZVlastnikFrame");
-    SetBounds(0, 0, kWidth, 600);
+    SetBounds(0, 0, kVlastnikWidth, 600);
     FOwnerTypes.reset(SelItemsFromCodeTable(OwnerTypeTable));
     KaImageList1 = CreateLVButtonImages(this);
 
-    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 60);
+    KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kVlastnikWidth, 60);
     label(this, KaPanel1, "KaLabel1", "Typ vlastníka:", 8, 6, 130);
     KaSelection1 = Make<TKaSelection>(this, KaPanel1, "KaSelection1", kFirst, 6, 220, 21);
     KaSelection1->SetReference("TypVlastnictviCode");
@@ -76,20 +76,20 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaButton2->SetImages(KaImageList1);
     KaButton2->SetImageIndex(2);
 
-    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 0, kWidth, 30);
+    KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 0, kVlastnikWidth, 30);
     label(this, KaPanel2, "KaLabel3", "IČ:", 8, 4, 130);
     KaStringEdit3 = Edit(KaPanel2, "KaStringEdit3", "Vlastnik.ICO", kFirst, 4, 120);
 
-    KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 0, kWidth, 30);
+    KaPanel6 = Make<TKaPanel>(this, this, "KaPanel6", 0, 0, kVlastnikWidth, 30);
     label(this, KaPanel6, "KaLabel4", "Rodné číslo:", 8, 4, 130);
     KaStringEdit5 = Edit(KaPanel6, "KaStringEdit5", "Vlastnik.ICO", kFirst, 4, 120);
     KaStringEdit12 = Edit(KaPanel6, "KaStringEdit12", "Vlastnik 2.ICO", kSecond, 4, 120);
 
-    KaPanel8 = Make<TKaPanel>(this, this, "KaPanel8", 0, 0, kWidth, 30);
+    KaPanel8 = Make<TKaPanel>(this, this, "KaPanel8", 0, 0, kVlastnikWidth, 30);
     label(this, KaPanel8, "KaLabel5", "Název SJM:", 8, 4, 130);
     KaStringEdit13 = Edit(KaPanel8, "KaStringEdit13", "NazevSJM", kFirst, 4, 450);
 
-    KaPanel5 = Make<TKaPanel>(this, this, "KaPanel5", 0, 0, kWidth, 30);
+    KaPanel5 = Make<TKaPanel>(this, this, "KaPanel5", 0, 0, kVlastnikWidth, 30);
     label(this, KaPanel5, "KaLabel6", "Vlastnický podíl:", 8, 4, 130);
     KaIntEdit1 = Make<TKaIntEdit>(this, KaPanel5, "KaIntEdit1", kFirst, 4, 70, 21);
     KaIntEdit1->SetReference("Podil 1");
@@ -100,7 +100,7 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaIntEdit2->SetIntType(itDWord);
 
     // The persons: one column each.
-    KaPanel4 = Make<TKaPanel>(this, this, "KaPanel4", 0, 0, kWidth, 10 * kRow + 8);
+    KaPanel4 = Make<TKaPanel>(this, this, "KaPanel4", 0, 0, kVlastnikWidth, 10 * kVlastnikRow + 8);
     struct Row {
         const char* Label;
         const char* Item;
@@ -141,7 +141,7 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
             FNameEdits.push_back(co2);
             FSecondPerson.insert(FSecondPerson.end(), {cp2, slash, co2});
         }
-        y += kRow;
+        y += kVlastnikRow;
     }
     label(this, KaPanel4, "KaLabelP9", "Typ budovy:", 8, y, 140);
     KaSelection2 = Make<TKaSelection>(this, KaPanel4, "KaSelection2", kFirst, y, 210, 21);
@@ -159,24 +159,24 @@ TFQZVlastnikFrame::TFQZVlastnikFrame(TComponent* AOwner) : TKaFrame(AOwner)
     FSecondPerson.push_back(KaSelection3);
 
     // The company.
-    KaPanel7 = Make<TKaPanel>(this, this, "KaPanel7", 0, 0, kWidth, 5 * kRow + 8);
+    KaPanel7 = Make<TKaPanel>(this, this, "KaPanel7", 0, 0, kVlastnikWidth, 5 * kVlastnikRow + 8);
     label(this, KaPanel7, "KaLabel20", "Společnost:", 8, 4, 130);
     KaStringEdit2 = Edit(KaPanel7, "KaStringEdit2", "Vlastnik.Spolecnost", kFirst, 4, 440);
-    label(this, KaPanel7, "KaLabel21", "Ulice č.p./č.o.", 8, 4 + kRow, 130);
+    label(this, KaPanel7, "KaLabel21", "Ulice č.p./č.o.", 8, 4 + kVlastnikRow, 130);
     FNameEdits.push_back(KaStringEdit2);
-    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit22", "Vlastnik.Ulice", kFirst, 4 + kRow, 220));
-    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit23", "Vlastnik.CP", kFirst + 226, 4 + kRow, 50));
-    label(this, KaPanel7, "KaLabel22", "/", kFirst + 280, 4 + kRow, 8);
-    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit24", "Vlastnik.CO", kFirst + 290, 4 + kRow, 50));
-    label(this, KaPanel7, "KaLabel23", "PSČ:", 8, 4 + 2 * kRow, 130);
-    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit25", "Vlastnik.PSC", kFirst, 4 + 2 * kRow, 80));
-    label(this, KaPanel7, "KaLabel24", "Obec:", 8, 4 + 3 * kRow, 130);
-    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit26", "Vlastnik.Mesto", kFirst, 4 + 3 * kRow, 220));
-    label(this, KaPanel7, "KaLabel25", "Stát:", 8, 4 + 4 * kRow, 130);
-    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit29", "Vlastnik.Stat", kFirst, 4 + 4 * kRow, 220));
+    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit22", "Vlastnik.Ulice", kFirst, 4 + kVlastnikRow, 220));
+    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit23", "Vlastnik.CP", kFirst + 226, 4 + kVlastnikRow, 50));
+    label(this, KaPanel7, "KaLabel22", "/", kFirst + 280, 4 + kVlastnikRow, 8);
+    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit24", "Vlastnik.CO", kFirst + 290, 4 + kVlastnikRow, 50));
+    label(this, KaPanel7, "KaLabel23", "PSČ:", 8, 4 + 2 * kVlastnikRow, 130);
+    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit25", "Vlastnik.PSC", kFirst, 4 + 2 * kVlastnikRow, 80));
+    label(this, KaPanel7, "KaLabel24", "Obec:", 8, 4 + 3 * kVlastnikRow, 130);
+    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit26", "Vlastnik.Mesto", kFirst, 4 + 3 * kVlastnikRow, 220));
+    label(this, KaPanel7, "KaLabel25", "Stát:", 8, 4 + 4 * kVlastnikRow, 130);
+    FNameEdits.push_back(Edit(KaPanel7, "KaStringEdit29", "Vlastnik.Stat", kFirst, 4 + 4 * kVlastnikRow, 220));
     FNameEdits.push_back(KaStringEdit13);
 
-    KaPanel3 = Make<TKaPanel>(this, this, "KaPanel3", 0, 0, kWidth, 40);
+    KaPanel3 = Make<TKaPanel>(this, this, "KaPanel3", 0, 0, kVlastnikWidth, 40);
     Used = Make<TKaCheckBox>(this, KaPanel3, "Used", 8, 10, 130, 20);
     Used->SetTextAlignment(taRight);
     Used->SetCaption("Použít v ocenění");
@@ -384,7 +384,7 @@ TFQZVlastnik::TFQZVlastnik(TComponent* AOwner) : TKaForm(AOwner)
     SetCaption("LV - Vlastník");
     Position = poMainFormCenter;
     SetBorderStyle(bsDialog);
-    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kWidth, 500);
+    KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kVlastnikWidth, 500);
     KaScrollBox1->SetAlign(alClient);
     TKaForm::PrepareFrame(this, KaScrollBox1, DataObject(), nullptr);
     FQZVlastnikFrame1 = CreateComponent<TFQZVlastnikFrame>(this);
@@ -395,7 +395,7 @@ TFQZVlastnik::TFQZVlastnik(TComponent* AOwner) : TKaForm(AOwner)
         r = ValidateOwnerIdNumber(v, m);
     };
     // Wide enough for the second person's column.
-    SetClientWidth(kWidth + 20);
+    SetClientWidth(kVlastnikWidth + 20);
 }
 
 void TFQZVlastnik::SetContext(std::uint32_t type)

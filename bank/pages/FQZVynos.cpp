@@ -24,8 +24,8 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kWidth = 1000;
-constexpr int kRow = 26;
+constexpr int kVynosWidth = 1000;
+constexpr int kVynosRow = 26;
 
 SelItem kCostKinds[] = {{0, "stanovené částkou", nullptr, 0},
                         {1, "stanovené procentem z reprodukční ceny", nullptr, 0},
@@ -41,13 +41,13 @@ bool Counts(double area) { return !std::isnan(area) && area > 0.005; }
 TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
 {
     SetName("FQZVynos");
-    SetBounds(0, 0, kWidth, 760);
+    SetBounds(0, 0, kVynosWidth, 760);
     Heading(this, this, "KaLabel1", "Výnosy:", 8, 10, 100);
     LoadFromSSButton = Make<TKaButton>(this, this, "LoadFromSSButton", 120, 4, 260, 26);
     LoadFromSSButton->SetCaption("Převzít data za stávajícího stavu");
     LoadFromSSButton->OnClick = [this](TObject* s) { LoadFromSSButtonClick(s); };
 
-    KaSheet1 = Make<TKaSheet>(this, this, "KaSheet1", 8, 36, kWidth - 16, 200);
+    KaSheet1 = Make<TKaSheet>(this, this, "KaSheet1", 8, 36, kVynosWidth - 16, 200);
     KaSheet1->SetReference("Výnosy");
     AddColumns(KaSheet1, {
         {"Plocha - účel", "Název", gctEdit, 180, taLeftJustify},
@@ -84,7 +84,7 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
         Label(this, this, (AnsiString(name) + "L").c_str(), caption, 8, y + 2, 500);
         TKaDoubleEdit* e = Amount(this, this, name, item, x, y, 120, 0, true);
         Label(this, this, (AnsiString(name) + "K").c_str(), "Kč", x + 126, y + 2, 30);
-        y += kRow;
+        y += kVynosRow;
         return e;
     };
     auto amount = [&](const char* name, const char* caption, const char* item, int decimals, const char* unit) {
@@ -92,7 +92,7 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
         TKaDoubleEdit* e = Amount(this, this, name, item, x, y, 120, decimals);
         Label(this, this, (AnsiString(name) + "K").c_str(), unit, x + 126, y + 2, 30);
         e->OnChangeData = [this](TObject* s, double v, bool l) { VynosChangeData(s, v, l); };
-        y += kRow;
+        y += kVynosRow;
         return e;
     };
     KaDoubleEditHruby = result("KaDoubleEdit1", "Hrubý výnos:", "Hrubý výnos");
@@ -100,7 +100,7 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
     loss->SetMaxValue(100);
     KaDoubleEditUpraveny = result("KaDoubleEdit3", "Upravený hrubý výnos:", "Hrubý výnos celkem");
     Heading(this, this, "KaLabel10", "Roční výdaje:", 8, y + 2, 200);
-    y += kRow;
+    y += kVynosRow;
     amount("KaDoubleEdit4", "daň z nemovitosti:", "Daň", 0, "Kč")->OnValidate = ValidateAmount;
 
     Label(this, this, "KaLabel11", "pojištění:", 8, y + 2, 240);
@@ -109,24 +109,24 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
     KaDoubleEditPojisteni = Amount(this, this, "KaDoubleEdit5", "Pojištění", x, y, 120);
     KaLabelPojisteni = Label(this, this, "KaLabel12", "Kč", x + 126, y + 2, 30);
     KaDoubleEditPojisteni->OnChangeData = [this](TObject* s, double v, bool l) { VynosChangeData(s, v, l); };
-    y += kRow;
+    y += kVynosRow;
     Label(this, this, "KaLabel13", "odpisy vyjadřující \"střádací funkci\":", 8, y + 2, 240);
     KaSelection2 = Make<TKaSelection>(this, this, "KaSelection2", 250, y, 264, 21);
     KaSelection2->SetReference("Odpisy typ");
     KaDoubleEditOdpisy = Amount(this, this, "KaDoubleEdit6", "Odpisy", x, y, 120);
     KaLabelOdpisy = Label(this, this, "KaLabel14", "Kč", x + 126, y + 2, 30);
     KaDoubleEditOdpisy->OnChangeData = [this](TObject* s, double v, bool l) { VynosChangeData(s, v, l); };
-    y += kRow;
+    y += kVynosRow;
     amount("KaDoubleEdit7", "běžná údržba a správa:", "Údržba", 0, "Kč")->OnValidate = ValidateAmount;
     amount("KaDoubleEdit8", "ostatní:", "Ostatní výdaje", 0, "Kč")->OnValidate = ValidateAmount;
-    StringField(this, this, "KaStringEdit1", "Ostatní výdaje popis", x + 160, y - kRow, 300);
+    StringField(this, this, "KaStringEdit1", "Ostatní výdaje popis", x + 160, y - kVynosRow, 300);
     KaDoubleEditVydaje = result("KaDoubleEdit9", "Výdaje celkem:", "Výdaje celkem");
     KaDoubleEditVynos = result("KaDoubleEdit10", "Čistý výnos za rok celkem:", "Výnos");
     TKaDoubleEdit* rate = amount("KaDoubleEdit11", "Uvažovaná míra kapitalizace:", "Kapitalizace", 2, "%");
     rate->SetMaxValue(100);
     KaDoubleEditHodnota = result("KaDoubleEdit12", "Stanovená výnosová hodnota:", "Výnosová hodnota");
     Label(this, this, "KaLabel15", "Poznámky:", 8, y + 2, 120);
-    auto* notes = Make<TKaRichText>(this, this, "KaRichText1", 8, y + 22, kWidth - 16, 110);
+    auto* notes = Make<TKaRichText>(this, this, "KaRichText1", 8, y + 22, kVynosWidth - 16, 110);
     notes->SetReference("Popis");
     notes->OnGetContext = [](TObject*, unsigned short& context) { context = 503; };
     SetHeight(y + 140);

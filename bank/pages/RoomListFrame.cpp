@@ -19,7 +19,7 @@ const char* const kRoomAreasHelpError = "Nápovědu nelze zobrazit. Pravděpodob
 
 namespace {
 
-struct Column {
+struct RoomColumn {
     const char* Caption;
     const char* Item;
     TGridColumnType Type;
@@ -65,7 +65,7 @@ void TFRoomListFrame::BuildSheet(TWinControl* Parent, const char* Caption, int X
     JednotkySheet = Make<TKaSheet>(this, Parent, "JednotkySheet", X, Y, W, H);
     JednotkySheet->SetReference("Jednotky");
     JednotkySheet->ExtraLineText = Caption;
-    const Column columns[] = {
+    const RoomColumn columns[] = {
         {"Typ plochy", "Typ_vymery", gctSelection, 230, taLeftJustify},
         {"Název", "Nazev", gctEdit, 150, taLeftJustify},
         {"", "", gctButton, 24, taCenter},
@@ -74,7 +74,7 @@ void TFRoomListFrame::BuildSheet(TWinControl* Parent, const char* Caption, int X
         {"Koeficient", "Koeficient", gctEdit, 70, taRightJustify},
         {"Započit. plocha  [m2]", "Prepoctena_plocha", gctEdit, 130, taRightJustify},
     };
-    for (const Column& col : columns) {
+    for (const RoomColumn& col : columns) {
         TGridColumn* c = JednotkySheet->Columns()->Add();
         c->SetCaption(col.Caption);
         c->SetReference(col.Item);
