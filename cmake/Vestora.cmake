@@ -46,16 +46,16 @@ function(vestora_library_pch name)
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
-# vestora_unity_sources(out prefix src...): the sources grouped into units
-# of VESTORA_UNITY_BATCH files each, every unit a file under the build folder
+# vestora_unity_sources(out prefix batch src...): the sources grouped into
+# units of batch files each, every unit a file under the build folder
 # that includes its sources by their paths in the repository (so that a
 # build of a clone elsewhere still hits the compiler cache).  The headers the
 # files of a unit share (Qt, GoogleTest, the class library's forms) are then
 # read once a unit instead of once a file; most of a file's compile time went
-# there.  VESTORA_UNITY_BATCH=1 gives the sources as they are.
-function(vestora_unity_sources out prefix)
+# there.  A batch of 1 gives the sources as they are.
+function(vestora_unity_sources out prefix batch)
   set(srcs ${ARGN})
-  if(NOT VESTORA_UNITY_BATCH GREATER 1)
+  if(NOT batch GREATER 1)
     set(${out} ${srcs} PARENT_SCOPE)
     return()
   endif()
@@ -71,7 +71,7 @@ function(vestora_unity_sources out prefix)
     string(APPEND body "#include \"${rel}\"\n")
     math(EXPR count "${count} + 1")
     math(EXPR seen "${seen} + 1")
-    if(count EQUAL VESTORA_UNITY_BATCH OR seen EQUAL total)
+    if(count EQUAL batch OR seen EQUAL total)
       set(unit ${CMAKE_BINARY_DIR}/unity/${prefix}_${index}.cpp)
       # Written only when its list changes, so that a new configure does not
       # compile the unit again.
@@ -104,9 +104,9 @@ function(vestora_library name folder)
     endforeach()
     if(grouped)
       list(REMOVE_ITEM cxx ${grouped})
-      vestora_unity_sources(groupUnits ${name}_group ${grouped})
+      vestora_unity_sources(groupUnits ${name}_group ${VESTORA_UNITY_BATCH} ${grouped})
     endif()
-    vestora_unity_sources(units ${name} ${cxx})
+    vestora_unity_sources(units ${name} ${VESTORA_UNITY_BATCH} ${cxx})
     list(APPEND units ${groupUnits})
     add_library(${name} STATIC ${units} ${srcs} ${hdrs})
     vestora_target_flags(${name})
@@ -223,7 +223,7 @@ function(vestora_tests folder lib)
   # does not depend on where the build lies, and a clone elsewhere hits the
   # compiler cache.
   vestora_test_support()
-  vestora_unity_sources(units ${tname} ${srcs})
+  vestora_unity_sources(units ${tname} ${VESTORA_TEST_UNITY_BATCH} ${srcs})
   add_executable(${tname} ${units})
   vestora_test_flags(${tname})
   # The precompiled header is compiled once, by the test support library,
