@@ -29,6 +29,7 @@
 #include "shell/ToolCommands.h"
 #include "shell/ShellToolButton.h"
 #include "shell/Ending.h"
+#include "shell/NativePath.h"
 
 TFMail* FMail = nullptr;
 TFMail* WMail = nullptr;
@@ -45,7 +46,7 @@ const unsigned kDefaultSmtpPort = 25;
 
 std::string Utf8(const TKaString& s) { return Cp1250ToUtf8(std::string_view(s.c_str(), s.Length())); }
 TKaString FromUtf8(const std::string& s) { return TKaString(Utf8ToCp1250(s).c_str()); }
-std::string NativeFile(const TKaString& s) { return platform::NativePath(std::string_view(s.c_str(), s.Length())); }
+using shellpath::Native;
 
 TKaString Trim(const TKaString& s)
 {
@@ -299,7 +300,7 @@ int TFMail::AddAttachment(const TKaString& path)
     item->Data = new TKaString(path);
     item->Caption = FileNameOf(path).c_str();
     std::error_code ec;
-    auto size = std::filesystem::file_size(NativeFile(path), ec);
+    auto size = std::filesystem::file_size(Native(path), ec);
     item->SubItems()->Add(AttachmentSizeText(ec ? -1 : static_cast<std::int64_t>(size)).c_str());
     KaListView1->Invalidate();
     return 0;
@@ -314,7 +315,7 @@ void TFMail::AddAttachmentList(const std::vector<TKaString>& paths)
         return;
     }
     for (const TKaString& p : paths)
-        if (platform::PathExists(NativeFile(p)))
+        if (platform::PathExists(Native(p)))
             AddAttachment(p);
 }
 
@@ -375,7 +376,7 @@ void TFMail::SendEmailClick(TObject*)
     m.subject = Utf8(TKaString(KaStringEdit4->Text().c_str()));
     m.body = Utf8(TKaString(KaRichText1->Text().c_str()));
     for (const TKaString& p : Attachments())
-        m.attachments.push_back(NativeFile(p));
+        m.attachments.push_back(Native(p));
 
     Status->SetCaption("");
     ProgressBar1->SetPosition(0);
@@ -574,7 +575,7 @@ int SendMailMapi(const TKaString& to, const TKaString& cc, const TKaString& subj
 {
     std::vector<std::string> files;
     for (const TKaString& p : attachments)
-        files.push_back(NativeFile(p));
+        files.push_back(Native(p));
     int code = net::RunMailProgram(net::MailProgramArguments(Utf8(to), Utf8(cc), Utf8(subject), Utf8(body), files));
     return code == 0 ? 0 : 2;
 }
@@ -606,7 +607,7 @@ void SendLogCommand()
     std::vector<TKaString> list;
     for (const char* item : {"LOG file", "ZLOG file", "ELOG file"}) {
         TKaString path = ShellOptions().GetString("Program", item);
-        if (!path.IsEmpty() && platform::PathExists(NativeFile(path)))
+        if (!path.IsEmpty() && platform::PathExists(Native(path)))
             list.push_back(path);
     }
     if (OpenMailForm(SupportMailAddress().c_str(), "", "Log programu Vestora", list, "Log programu Vestora\r\n") == 0)

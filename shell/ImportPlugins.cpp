@@ -12,6 +12,7 @@
 #include "platform/win/ImportPlugin.h"
 #include "shell/FMainWindow.h"
 #include "shell/Startup.h"
+#include "shell/NativePath.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void RunImportPlugin(TFMainWindow* main, int index)
     const AnsiString& path = main->ImportPaths[static_cast<size_t>(index)];
     if (path.IsEmpty())
         return;
-    VestoraImportSS entry = platform::LoadImportPlugin(platform::NativePath(std::string_view(path.c_str(), path.Length())));
+    VestoraImportSS entry = platform::LoadImportPlugin(shellpath::Native(path));
     if (!entry)
         return;  // a refused plug-in fails silently
 

@@ -2168,19 +2168,9 @@ void assignElement(unsigned char type, unsigned char* d, const unsigned char* s)
 // the copy then takes the source's state byte with it.
 bool takesState(unsigned char type, const unsigned char* source)
 {
-    switch (type) {
-    case DT_BOOL:
-    case DT_BYTE:
-    case DT_WORD:
-    case DT_DWORD:
-    case DT_INT8:
-    case DT_INT16:
-    case DT_INT32:
-    case DT_DOUBLE:
-    case DT_INT64:
-    case DT_QWORD:
-    case DT_BASIC:
+    if (isNumeric(type) || type == DT_BASIC)
         return true;
+    switch (type) {
     case DT_STRING:
     case DT_BOOK_CODE:
     case DT_RICH_STRING:

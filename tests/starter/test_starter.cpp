@@ -28,6 +28,7 @@
 #include "tests/platform/net/LoopbackServers.h"
 #include "tests/starter/TestSystemConfig.h"
 #include "support/MainFormHook.h"
+#include "support/RecordedBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -82,13 +83,7 @@ void ClearCheckUpdate()
 
 std::string Caption(TKaLabel* l) { return l->Caption().c_str(); }
 
-void Screenshot(TWinControl* c, const char* name)
-{
-    const std::string dir = std::string(VESTORA_PROGRAM_DIR) + "/../screens";
-    fs::create_directories(dir);
-    VclTest::ProcessMessages();
-    SaveControlImage(c, AnsiString((dir + "/" + name + ".png").c_str()));
-}
+using vestora_test::Screenshot;
 
 // The SHA-512 of bytes in hex, as the system's own tool gives it.
 std::string Sha512Hex(const std::string& bytes, const std::string& scratch)

@@ -12,13 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The build folder: the test programs lie in its "tests" folder.
-fs::path BuildDir()
+// The folder of the running test program.
+fs::path ProgramFolder()
 {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path().parent_path();
+    return ec ? fs::path() : exe.parent_path();
 }
+
+// The build folder: the test programs lie in its "tests" folder.
+fs::path BuildDir() { return ProgramFolder().parent_path(); }
 
 // The source folder the build was configured from, as CMake's cache names it.
 std::string SourceDirFromCache()
@@ -62,11 +65,7 @@ const TestPath& ProgramDir()
 
 const TestPath& TestProgramsDir()
 {
-    static const TestPath dir([] {
-        std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        return ec ? std::string() : exe.parent_path().string();
-    }());
+    static const TestPath dir(ProgramFolder().string());
     return dir;
 }
 
