@@ -83,12 +83,11 @@ function(vestora_unity_sources out prefix batch)
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
 
-# vestora_library(name folder [DEPS lib...] [GROUP file...]): one static
-# library of every .cpp/.c file in the folder (not recursive), compiled in
-# units (vestora_unity_sources); the files GROUP names (in the folder) make
-# units of their own.
+# vestora_library(name folder [DEPS lib...]): one static library of every
+# .cpp/.c file in the folder (not recursive), compiled in units
+# (vestora_unity_sources).
 function(vestora_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;GROUP" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
   file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
@@ -96,14 +95,7 @@ function(vestora_library name folder)
     set(cxx ${srcs})
     list(FILTER cxx INCLUDE REGEX "\\.cpp$")
     list(FILTER srcs EXCLUDE REGEX "\\.cpp$")
-    set(groupUnits "")
-    if(ARG_GROUP)
-      list(TRANSFORM ARG_GROUP PREPEND ${PROJECT_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE grouped)
-      list(REMOVE_ITEM cxx ${grouped})
-      vestora_unity_sources(groupUnits ${name}_group ${VESTORA_UNITY_BATCH} ${grouped})
-    endif()
     vestora_unity_sources(units ${name} ${VESTORA_UNITY_BATCH} ${cxx})
-    list(APPEND units ${groupUnits})
     add_library(${name} STATIC ${units} ${srcs} ${hdrs})
     vestora_target_flags(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

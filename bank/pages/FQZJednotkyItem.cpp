@@ -45,11 +45,6 @@ TKaCheckBox* check(TComponent* owner, TWinControl* parent, const char* name, con
     return Check(owner, parent, name, text, item, bit, x, y, w);
 }
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    return Label(owner, parent, name, text, x, y, w);
-}
-
 TKaIntEdit* year(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
 {
     return qzcontrols::Year(owner, parent, name, item, 1900, 2100, x, y);
@@ -96,57 +91,57 @@ void TFQZJednotkyItem::Build()
 
     // Detail.
     KaPanel2 = panel(this, box, "KaPanel2", 136);
-    label(this, KaPanel2, "KaLabel1", "Podlaží:", 8, 8, 60);
+    Label(this, KaPanel2, "KaLabel1", "Podlaží:", 8, 8, 60);
     KaSelection1 = Make<TKaSelection>(this, KaPanel2, "KaSelection1", 70, 6, 120, 21);
     KaSelection1->SetReference("Podlaží kód");
     KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(qzunits::Floors()); };
     KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection1ChangeData(s, v, l); };
-    label(this, KaPanel2, "KaLabel2", "Orientace hlavních místností:", 220, 8, 200);
+    Label(this, KaPanel2, "KaLabel2", "Orientace hlavních místností:", 220, 8, 200);
     KaGroupBox1 = radioRow(this, KaPanel2, "KaGroupBox1", qzcontrols::Orientations(), 420, 4, 48);
     KaGroupBox1->IntType = TKaGroupBox::itDWord;
     KaGroupBox1->SetReference("Orientace kód");
-    label(this, KaPanel2, "KaLabel3", "Vytápění:", 8, 38, 66);
+    Label(this, KaPanel2, "KaLabel3", "Vytápění:", 8, 38, 66);
     KaSelection2 = Make<TKaSelection>(this, KaPanel2, "KaSelection2", 76, 36, 300, 21);
     KaSelection2->IntType = TKaSelection::itBookCode;
     KaSelection2->SetReference("Vytápění kód");
     KaSelection2->OnSetParams = [this](TObject*) { KaSelection2->SetSpecParams(CodeBookTable(cbVytapeniNem)); };
-    label(this, KaPanel2, "KaLabel4", "Převažující užívání:", 400, 38, 140);
+    Label(this, KaPanel2, "KaLabel4", "Převažující užívání:", 400, 38, 140);
     KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel2, "KaStringEdit1", 542, 36, 270, 21);
     KaStringEdit1->SetReference("Převažující užívání");
-    label(this, KaPanel2, "KaLabel5", "Nabídková (kupní) cena:", 8, 68, 170);
+    Label(this, KaPanel2, "KaLabel5", "Nabídková (kupní) cena:", 8, 68, 170);
     KaDoubleEdit8 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit8", 270, 66, 110, 21);
     KaDoubleEdit8->SetReference("Nabídková cena");
-    label(this, KaPanel2, "KaLabel6", "Kč", 384, 68, 30);
-    label(this, KaPanel2, "KaLabel7", "Jednotková cena započitatelné plochy:", 8, 98, 260);
+    Label(this, KaPanel2, "KaLabel6", "Kč", 384, 68, 30);
+    Label(this, KaPanel2, "KaLabel7", "Jednotková cena započitatelné plochy:", 8, 98, 260);
     KaDoubleEdit9 = Make<TKaDoubleEdit>(this, KaPanel2, "KaDoubleEdit9", 270, 96, 110, 21);
     KaDoubleEdit9->SetReference("JC jednotka");
     KaDoubleEdit9->SetDecimalPlaces(2);
     KaDoubleEdit9->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit9ChangeData(s, v, l); };
-    label(this, KaPanel2, "KaLabel8", "Kč/m2", 384, 98, 50);
+    Label(this, KaPanel2, "KaLabel8", "Kč/m2", 384, 98, 50);
     // The unit's number: the dialog's caption and the report's column.
-    label(this, KaPanel2, "KaLabelCislo", "Číslo jednotky:", 440, 68, 120);
+    Label(this, KaPanel2, "KaLabelCislo", "Číslo jednotky:", 440, 68, 120);
     KaStringEditCislo = Make<TKaStringEdit>(this, KaPanel2, "KaStringEditCislo", 562, 66, 140, 21);
     KaStringEditCislo->SetReference("Číslo");
     KaStringEditCislo->OnChangeData = [this](TObject*, const TKaString& v, bool) { ShowNumberInCaption(v); };
 
     // Type.
     KaPanel3 = panel(this, box, "KaPanel3", 206);
-    label(this, KaPanel3, "KaLabel9", "Typ:", 8, 8, 60);
+    Label(this, KaPanel3, "KaLabel9", "Typ:", 8, 8, 60);
     KaSelection3 = Make<TKaSelection>(this, KaPanel3, "KaSelection3", 70, 6, 90, 21);
     KaSelection3->IntType = TKaSelection::itDWord;
     KaSelection3->SetReference("Typ bytu kód");
     KaSelection3->OnSetParams = [this](TObject*) { KaSelection3->SetParams(qzunits::FlatTypes()); };
     KaSelection3->OnChangeData = [this](TObject* s, std::int32_t v, bool l) { KaSelection3ChangeData(s, v, l); };
-    label(this, KaPanel3, "KaLabel12", "Popis netradičního typu bytu:", 190, 8, 200);
+    Label(this, KaPanel3, "KaLabel12", "Popis netradičního typu bytu:", 190, 8, 200);
     KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 392, 6, 420, 21);
     KaStringEdit2->SetReference("Dispozice jednotek");
-    KaLabel10 = label(this, KaPanel3, "KaLabel10", "Počet místností:", 8, 38, 110);
+    KaLabel10 = Label(this, KaPanel3, "KaLabel10", "Počet místností:", 8, 38, 110);
     KaIntEdit1 = Make<TKaIntEdit>(this, KaPanel3, "KaIntEdit1", 120, 36, 50, 21);
     KaIntEdit1->SetReference("Počet místností");
     KaIntEdit1->SetIntType(itWord);
     KaIntEdit1->SetMinValue(1);
     KaIntEdit1->SetMaxValue(1000);
-    KaLabel11 = label(this, KaPanel3, "KaLabel11", "Počet kuchyní:", 190, 38, 100);
+    KaLabel11 = Label(this, KaPanel3, "KaLabel11", "Počet kuchyní:", 190, 38, 100);
     KaIntEdit2 = Make<TKaIntEdit>(this, KaPanel3, "KaIntEdit2", 292, 36, 50, 21);
     KaIntEdit2->SetReference("Počet kuchyní");
     KaIntEdit2->SetIntType(itWord);
@@ -154,7 +149,7 @@ void TFQZJednotkyItem::Build()
     KaButton4 = Make<TKaButton>(this, KaPanel3, "KaButton4", 532, 34, 280, 26);
     KaButton4->SetCaption("Převzít data z předcházející jednotky");
     KaButton4->OnClick = [this](TObject* s) { KaButton4Click(s); };
-    label(this, KaPanel3, "KaLabel13", "Popis / dispozice:", 8, 66, 200);
+    Label(this, KaPanel3, "KaLabel13", "Popis / dispozice:", 8, 66, 200);
     KaRichText1 = Make<TKaRichText>(this, KaPanel3, "KaRichText1", 8, 86, kJednotkyItemWidth - 16, 112);
     KaRichText1->SetReference("Popis");
 
@@ -171,12 +166,12 @@ void TFQZJednotkyItem::Build()
     KaCheckBox3->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox3ChangeData(s, v, l); };
     KaRichText2 = Make<TKaRichText>(this, KaPanel4, "KaRichText2", 8, 30, kJednotkyItemWidth - 16, 80);
     KaRichText2->SetReference("Závady jednotky");
-    label(this, KaPanel4, "KaLabel14", "Stav jednotky:", 8, 120, 100);
+    Label(this, KaPanel4, "KaLabel14", "Stav jednotky:", 8, 120, 100);
     KaSelection4 = Make<TKaSelection>(this, KaPanel4, "KaSelection4", 110, 118, 300, 21);
     KaSelection4->IntType = TKaSelection::itBookCode;
     KaSelection4->SetReference("Stav jednotky");
     KaSelection4->OnSetParams = [this](TObject*) { KaSelection4->SetSpecParams(CodeBookTable(cbTechStavN)); };
-    label(this, KaPanel4, "KaLabel15", "Rekonstrukce:", 8, 150, 100);
+    Label(this, KaPanel4, "KaLabel15", "Rekonstrukce:", 8, 150, 100);
     const int lefts[5] = {110, 260, 400, 490, 570};
     const int widths[5] = {148, 138, 88, 78, 100};
     for (int b = 0; b < 5; ++b) {
@@ -187,19 +182,19 @@ void TFQZJednotkyItem::Build()
     }
     KaCheckBox4 = check(this, KaPanel4, "KaCheckBox4", "celková", "Druh rekonstrukce", 1, 8, 176, 90);
     KaCheckBox4->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox4ChangeData(s, v, l); };
-    KaLabel20 = label(this, KaPanel4, "KaLabel20", "Poslední rekonstrukce v roce:", 110, 178, 220);
+    KaLabel20 = Label(this, KaPanel4, "KaLabel20", "Poslední rekonstrukce v roce:", 110, 178, 220);
     KaIntEdit3 = year(this, KaPanel4, "KaIntEdit3", "Rekonstrukce jednotky rok", 332, 176);
     KaCheckBox17 = check(this, KaPanel4, "KaCheckBox17", "dílčí", "Druh rekonstrukce", 0, 8, 204, 90);
     KaCheckBox17->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox17ChangeData(s, v, l); };
-    KaLabel21 = label(this, KaPanel4, "KaLabel21", "Popis dílčí rekonstrukce:", 110, 206, 180);
+    KaLabel21 = Label(this, KaPanel4, "KaLabel21", "Popis dílčí rekonstrukce:", 110, 206, 180);
     KaStringEdit3 = Make<TKaStringEdit>(this, KaPanel4, "KaStringEdit3", 282, 204, 200, 21);
     KaStringEdit3->SetReference("Popis dílčí rekonstrukce");
-    KaLabel22 = label(this, KaPanel4, "KaLabel22", "Poslední dílčí rekonstrukce v roce:", 490, 206, 252);
+    KaLabel22 = Label(this, KaPanel4, "KaLabel22", "Poslední dílčí rekonstrukce v roce:", 490, 206, 252);
     KaIntEdit4 = year(this, KaPanel4, "KaIntEdit4", "Dílčí rekonstrukce jednotky rok", 744, 204);
 
     // Use.
     KaPanel5 = panel(this, box, "KaPanel5", 34);
-    label(this, KaPanel5, "KaLabel23", "Nemovitost je běžně užívána:", 8, 8, 200);
+    Label(this, KaPanel5, "KaLabel23", "Nemovitost je běžně užívána:", 8, 8, 200);
     KaGroupBox2 = radioRow(this, KaPanel5, "KaGroupBox2", qzcontrols::UseChoices(), 210, 4, 80);
     KaGroupBox2->AllowUncheck = true;
     KaGroupBox2->SetReference("Užívání nemovitosti");
@@ -210,7 +205,7 @@ void TFQZJednotkyItem::Build()
     KaDoubleEdit10 = Make<TKaDoubleEdit>(this, KaPanel5, "KaDoubleEdit10", 480, 6, 60, 21);
     KaDoubleEdit10->SetReference("Procento užívání nemovitosti");
     KaDoubleEdit10->SetMaxValue(100);
-    KaLabel24 = label(this, KaPanel5, "KaLabel24", "%", 544, 8, 20);
+    KaLabel24 = Label(this, KaPanel5, "KaLabel24", "%", 544, 8, 20);
 
     // Wear.
     FOpotrebeniFrame1 = new TFOpotrebeniFrame(this);

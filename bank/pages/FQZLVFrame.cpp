@@ -36,6 +36,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Graphics.h"
 #include "Kalix/controls/KaOwnerDocument.h"
+#include "bank/pages/QZPageControls.h"
 
 using namespace KaValidate;
 
@@ -45,13 +46,6 @@ const char* const kLVVerifiedCaption = "Úspěšně ověřeno v katastru nemovit
 namespace {
 
 using kacontrols::Make;
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
 
 struct LVColumn {
     const char* Caption;
@@ -188,7 +182,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     TWinControl* const box = KaScrollBox1;
 
     KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, kLVFrameWidth - 16, 34);
-    label(this, KaPanel9, "KaLabel19", "Číslo LV:", 8, 9, 70);
+    qzpage::Label(this, KaPanel9, "KaLabel19", "Číslo LV:", 8, 9, 70);
     KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel9, "KaStringEdit1", 80, 7, 100, 20);
     KaStringEdit1->SetReference("Název");
 
@@ -213,7 +207,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     };
 
     KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
-    KaLabel11 = label(this, KaPanel2, "KaLabel11", "VLASTNÍCI", 8, 2, 90);
+    KaLabel11 = qzpage::Label(this, KaPanel2, "KaLabel11", "VLASTNÍCI", 8, 2, 90);
     KaButton3 = Make<TKaButton>(this, KaPanel2, "KaButton3", kLVFrameWidth - 360, 0, 330, 19);
     KaButton3->SetCaption("Zkopírovat vlastníky z předcházejícího LV");
     KaButton3->SetImages(KaImageList1);
@@ -221,30 +215,30 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaButton3->OnClick = [this](TObject*) { KaButton3Click(); };
 
     KaPanel7 = Make<TKaPanel>(this, box, "KaPanel7", 0, 0, kLVFrameWidth - 16, 68);
-    label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 6, 70);
-    label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 6, 70);
+    qzpage::Label(this, KaPanel7, "KaLabel7", "STAVBY", 8, 6, 70);
+    qzpage::Label(this, KaPanel7, "KaLabel8", "Číslo LV:", 80, 6, 70);
     KaStringEdit4 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit4", 150, 4, 100, 20);
     KaStringEdit4->SetReference("LVStavba");
     // The note, in two lines.
-    label(this, KaPanel7, "KaLabel20",
+    qzpage::Label(this, KaPanel7, "KaLabel20",
           "Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky Číslo budovy ", 8, 28,
           kLVFrameWidth - 32);
-    label(this, KaPanel7, "KaLabel23", "zadat všechny části budovy. Lze použít zápis 123,124,125,126 nebo 123-126.  ",
+    qzpage::Label(this, KaPanel7, "KaLabel23", "zadat všechny části budovy. Lze použít zápis 123,124,125,126 nebo 123-126.  ",
           8, 46, kLVFrameWidth - 32);
     KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
-    KaLabel12 = label(this, KaPanel3, "KaLabel12", "STAVBY", 8, 2, 90);
+    KaLabel12 = qzpage::Label(this, KaPanel3, "KaLabel12", "STAVBY", 8, 2, 90);
 
     KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 0, kLVFrameWidth - 16, 30);
-    label(this, KaPanel10, "KaLabel21", "JEDNOTKY", 8, 6, 70);
-    label(this, KaPanel10, "KaLabel22", "Číslo LV:", 80, 6, 70);
+    qzpage::Label(this, KaPanel10, "KaLabel21", "JEDNOTKY", 8, 6, 70);
+    qzpage::Label(this, KaPanel10, "KaLabel22", "Číslo LV:", 80, 6, 70);
     KaStringEdit7 = Make<TKaStringEdit>(this, KaPanel10, "KaStringEdit7", 150, 4, 100, 20);
     KaStringEdit7->SetReference("Název");
     KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
-    KaLabel14 = label(this, KaPanel5, "KaLabel14", "JEDNOTKY", 8, 2, 90);
+    KaLabel14 = qzpage::Label(this, KaPanel5, "KaLabel14", "JEDNOTKY", 8, 2, 90);
 
     KaPanel8 = Make<TKaPanel>(this, box, "KaPanel8", 0, 0, kLVFrameWidth - 16, 30);
-    label(this, KaPanel8, "KaLabel9", "POZEMKY", 8, 6, 70);
-    label(this, KaPanel8, "KaLabel10", "Číslo LV:", 80, 6, 70);
+    qzpage::Label(this, KaPanel8, "KaLabel9", "POZEMKY", 8, 6, 70);
+    qzpage::Label(this, KaPanel8, "KaLabel10", "Číslo LV:", 80, 6, 70);
     KaStringEdit5 = Make<TKaStringEdit>(this, KaPanel8, "KaStringEdit5", 150, 4, 100, 20);
     KaStringEdit5->SetReference("LVPozemek");
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel8, "KaCheckBox1", 262, 5, 120, 20);
@@ -252,7 +246,7 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaCheckBox1->SetCaption("dtto stavba");
     KaCheckBox1->SetReference("DttoLV");
     KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 0, kLVFrameWidth - 16, kSheetHeight + 24);
-    KaLabel13 = label(this, KaPanel4, "KaLabel13", "POZEMKY", 8, 2, 90);
+    KaLabel13 = qzpage::Label(this, KaPanel4, "KaLabel13", "POZEMKY", 8, 2, 90);
 
     KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, kLVFrameWidth - 16, 40);
     KaButton2 = Make<TKaButton>(this, KaPanel6, "KaButton2", 8, 7, 340, 26);

@@ -45,13 +45,6 @@ TKaPanel* Panel(TComponent* owner, TWinControl* parent, const char* name, int wi
     return p;
 }
 
-TKaLabel* Label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
 TKaCheckBox* Check(TComponent* owner, TWinControl* parent, const char* name, const char* text, const char* item,
                    int bit, int x, int y, int w)
 {

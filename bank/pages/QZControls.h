@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "Kalix/core/Kadefs.h"
+#include "bank/pages/QZPageControls.h"
 
 class TComponent;
 class TWinControl;
@@ -32,7 +33,8 @@ SelItem* YesNo();
 SelItem* HouseKinds();
 
 TKaPanel* Panel(TComponent* owner, TWinControl* parent, const char* name, int width, int height);
-TKaLabel* Label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w);
+// The label is the pages' own.
+using qzpage::Label;
 // A check box with its text on the right; bit >= 0 binds one bit of a Dword.
 TKaCheckBox* Check(TComponent* owner, TWinControl* parent, const char* name, const char* text, const char* item,
                    int bit, int x, int y, int w);
