@@ -185,6 +185,13 @@ std::shared_ptr<TKaDataObject> CalculatedInputOf(TKaMethod* live)
         TKaMethod* method = seen.Method();
         if (!method || method == live)
             return nullptr;
+        // A method the view reads back otherwise (a variant the catalogue
+        // does not list) is not calculated in its place.
+        auto* liveInput = dynamic_cast<TKaDataClassObject*>(live->GetInputData());
+        auto* seenInput = dynamic_cast<TKaDataClassObject*>(method->GetInputData());
+        if (method->GetVariant() != variant || !liveInput || !seenInput ||
+            liveInput->GetDataClass() != seenInput->GetDataClass())
+            return nullptr;
         MethodPriceResult record;
         std::unique_ptr<TKaDataClassObject> result(
             variant->ResultClass ? new TKaDataClassObject(variant->ResultClass) : nullptr);
