@@ -157,7 +157,80 @@ bool buildMethodReport(TFMainWindow* main, TKaForm* window, TKaMethod* method)
     return true;
 }
 
+// The figures the calculation on the view filled, shown by the window's
+// frames; the document keeps what it stores.
+void objectValuationShowCalculated(TKaForm* window, TKaMethod* live, TKaMethod* calculated)
+{
+    if (window && live && calculated)
+        ShowCalculatedFigures(window, live->GetInputData(), CopyOfCalculatedInput(calculated));
+}
+
 }  // namespace
+
+std::shared_ptr<TKaDataObject> CopyOfCalculatedInput(TKaMethod* calculated)
+{
+    auto* input = calculated ? dynamic_cast<TKaDataClassObject*>(calculated->GetInputData()) : nullptr;
+    if (!input || !input->GetDataClass())
+        return nullptr;
+    return std::make_shared<TKaDataClassObject>(*input);
+}
+
+std::shared_ptr<TKaDataObject> CalculatedInputOf(TKaMethod* live)
+{
+    TKaMVariant* variant = live ? live->GetVariant() : nullptr;
+    if (!variant || !variant->Calculation)
+        return nullptr;
+    try {
+        TViewedMethod seen(live);
+        TKaMethod* method = seen.Method();
+        if (!method || method == live)
+            return nullptr;
+        // A method the view reads back otherwise (a variant the catalogue
+        // does not list) is not calculated in its place.
+        auto* liveInput = dynamic_cast<TKaDataClassObject*>(live->GetInputData());
+        auto* seenInput = dynamic_cast<TKaDataClassObject*>(method->GetInputData());
+        if (method->GetVariant() != variant || !liveInput || !seenInput ||
+            liveInput->GetDataClass() != seenInput->GetDataClass())
+            return nullptr;
+        MethodPriceResult record;
+        std::unique_ptr<TKaDataClassObject> result(
+            variant->ResultClass ? new TKaDataClassObject(variant->ResultClass) : nullptr);
+        variant->Calculation(method, record, result.get());
+        return CopyOfCalculatedInput(method);
+    } catch (...) {
+        // Input the calculation cannot price shows what the document stores.
+        return nullptr;
+    }
+}
+
+void ShowCalculatedFigures(TComponent* window, const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
+{
+    if (!window || !input)
+        return;
+    for (int i = 0; i < window->ComponentCount(); ++i) {
+        TComponent* c = window->Components(i);
+        if (!c)
+            continue;
+        if (auto* frame = dynamic_cast<TCalculatedFiguresFrame*>(c))
+            frame->ShowCalculatedFigures(input, calculated);
+        ShowCalculatedFigures(c, input, calculated);
+    }
+}
+
+TKaMethod* ObjectWindowMethodOf(TComponent* component, const TKaDataObject* input)
+{
+    for (TComponent* c = component; c && input; c = c->Owner()) {
+        TKaMethod* method = nullptr;
+        if (auto* w = dynamic_cast<TFObjekt*>(c))
+            method = w->CurrentMethod();
+        else if (auto* m = dynamic_cast<TFObjekt4Multi*>(c))
+            method = m->CurrentMethod();
+        else
+            continue;
+        return method && method->GetInputData() == input ? method : nullptr;
+    }
+    return nullptr;
+}
 
 bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
 {
@@ -165,7 +238,9 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
     if (!live)
         return false;
     TViewedMethod seen(live);
-    return buildMethodReport(main, window, seen.Method());
+    const bool built = buildMethodReport(main, window, seen.Method());
+    objectValuationShowCalculated(window, live, seen.Method());
+    return built;
 }
 
 bool ValueObjectWindowMethod(TFMainWindow* main, TKaForm* window, TKaConsistList& list)
@@ -179,7 +254,9 @@ bool ValueObjectWindowMethod(TFMainWindow* main, TKaForm* window, TKaConsistList
     seen.Method()->CheckConsistency(list);
     if (list.IsError())
         return false;
-    return buildMethodReport(main, window, seen.Method());
+    const bool built = buildMethodReport(main, window, seen.Method());
+    objectValuationShowCalculated(window, live, seen.Method());
+    return built;
 }
 
 bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* live)

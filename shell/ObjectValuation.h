@@ -8,8 +8,10 @@
 
 #include <memory>
 
+class TComponent;
 class TFMainWindow;
 class TKaBasic;
+class TKaDataObject;
 class TReviewView;
 class TKaConsistList;
 class TKaForm;
@@ -59,6 +61,36 @@ bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window);
 // opened as a new text document; all on a view of the review, as the
 // object window's command. False when nothing was opened.
 bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method);
+
+// What an object window shows that only its method's calculation fills (the
+// unit prices of land rows priced by the decree, a price taken over from
+// another valuation). Looking at a valuation never writes the document, so
+// such a figure is read from a copy of the method's input as the
+// calculation left it; a frame that shows one implements this and is handed
+// the copy when the window's method is valued (F9) and when it asks for one.
+class TCalculatedFiguresFrame {
+public:
+    virtual ~TCalculatedFiguresFrame() = default;
+    // `input` is the input the frame edits; `calculated` a copy of it as the
+    // calculation left it (none when the method could not be calculated).
+    // A frame that edits another input ignores the call.
+    virtual void ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated) = 0;
+};
+
+// The method's input as its calculation leaves it: the method calculated on
+// a view of its review (as F9 calculates it) into a result record of its own
+// and its input copied out of the view. None when the method has no
+// calculation or it failed. Neither the method nor its review changes, and
+// the status bar is left alone.
+std::shared_ptr<TKaDataObject> CalculatedInputOf(TKaMethod* live);
+// A copy of the input of `calculated`, a method already calculated on a view.
+std::shared_ptr<TKaDataObject> CopyOfCalculatedInput(TKaMethod* calculated);
+// Hands the copy to every frame of the window (at any depth) that shows
+// calculated figures.
+void ShowCalculatedFigures(TComponent* window, const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated);
+// The method of the object window (or multi-building dialog) that owns the
+// component, when its input is `input`; none otherwise.
+TKaMethod* ObjectWindowMethodOf(TComponent* component, const TKaDataObject* input);
 
 // Fills ObjectValuation() and the object window's side bar hook.
 void InstallObjectValuation();

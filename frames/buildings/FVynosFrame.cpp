@@ -45,6 +45,32 @@ TKaLabel* unitLabel(TComponent* owner, TWinControl* parent, const char* name, co
     return Label(owner, parent, name, text, x, y, 30);
 }
 
+// An edit of a figure the calculation takes over ("Cena poz", "Celk
+// vymera"): while it is taken over it shows the calculation's figure instead
+// of the stored one, and stores nothing (it takes no input then).
+class TVynosTakenOverEdit : public TKaDoubleEdit {
+public:
+    TVynosTakenOverEdit(TFVynosFrame* frame, TWinControl* parent, const char* name, const char* ref, int x, int y)
+        : TKaDoubleEdit(frame), FFrame(frame)
+    {
+        SetName(name);
+        SetParent(parent);
+        SetReference(ref);
+        SetDecimalPlaces(2);
+        SetBounds(x, y, 120, 21);
+    }
+    void GetData() override
+    {
+        TKaDoubleEdit::GetData();
+        const double v = FFrame->TakenOverFigure(Reference().c_str());
+        if (!std::isnan(v))
+            SetWindowText(FormatValue(v));
+    }
+
+private:
+    TFVynosFrame* FFrame;
+};
+
 }  // namespace
 
 int TFVynosFrame::EarlierUsePurpose(unsigned key)
@@ -82,10 +108,10 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
                            320);
     AutoPozLabel = Label(this, Panel8, "AutoPozLabel", "převezme se z ocenění pozemků", 460, 32, 260);
     Label(this, Panel8, "KaLabel6", "Cena pozemku:", 24, 32, 270);
-    KaDoubleEdit6 = DoubleEdit(this, Panel8, "KaDoubleEdit6", "Cena poz", 2, 300, 30, 120);
+    KaDoubleEdit6 = new TVynosTakenOverEdit(this, Panel8, "KaDoubleEdit6", "Cena poz", 300, 30);
     unitLabel(this, Panel8, "KaLabel6U", "Kč", 424, 32);
     Label(this, Panel8, "KaLabel13", "Celková výměra pozemku:", 24, 58, 270);
-    KaDoubleEdit13 = DoubleEdit(this, Panel8, "KaDoubleEdit13", "Celk vymera", 2, 300, 56, 120);
+    KaDoubleEdit13 = new TVynosTakenOverEdit(this, Panel8, "KaDoubleEdit13", "Celk vymera", 300, 56);
     unitLabel(this, Panel8, "KaLabel13U", "m2", 424, 58);
     Label(this, Panel8, "KaLabel14", "Skutečná zastavěná plocha:", 24, 84, 270);
     KaDoubleEdit14 = new TKaDoubleEdit(this);
@@ -261,13 +287,47 @@ void TFVynosFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
     LayoutLandBlock();
 }
 
-void TFVynosFrame::KaCheckBox2ChangeData(TObject*, bool Value, bool)
+void TFVynosFrame::KaCheckBox2ChangeData(TObject*, bool Value, bool FromLoaded)
 {
     // The land price and area are taken over by the calculation: nothing is
-    // written here, the edits only stop taking input.
+    // written here, the edits stop taking input and show the calculation's
+    // figures (the stored ones again when the box is cleared).
     KaDoubleEdit6->SetEnabled(!Value);
     KaDoubleEdit13->SetEnabled(!Value);
     AutoPozLabel->SetVisible(Value);
+    if (!FromLoaded)
+        FCalculatedTaken = false;
+    KaDoubleEdit6->GetData();
+    KaDoubleEdit13->GetData();
+}
+
+void TFVynosFrame::ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
+{
+    if (!input || input != DataObject())
+        return;
+    FCalculated = std::move(calculated);
+    FCalculatedTaken = true;
+    KaDoubleEdit6->GetData();
+    KaDoubleEdit13->GetData();
+}
+
+double TFVynosFrame::TakenOverFigure(const char* item)
+{
+    TKaDataObject* data = DataObject();
+    if (!data || !item || !data->GetBool("Is auto poz"))
+        return NAN;
+    if (!FCalculatedTaken) {
+        TKaMethod* method = ObjectWindowMethodOf(this, data);
+        if (!method)
+            return NAN;
+        FCalculated = CalculatedInputOf(method);
+        FCalculatedTaken = true;
+    }
+    // Without land valued in the review the calculation takes nothing over
+    // and the stored figure stands.
+    if (!FCalculated || !FCalculated->GetBool("Is auto poz"))
+        return NAN;
+    return FCalculated->GetDouble(item);
 }
 
 void TFVynosFrame::KaCheckBox3ChangeData(TObject*, bool Value, bool)

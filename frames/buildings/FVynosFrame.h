@@ -7,12 +7,13 @@
 
 #include "Kalix/lists/KaCellEnable.h"
 #include "frames/buildings/FStudnaFrame.h"
+#include "shell/ObjectValuation.h"
 
 class TKaGrid;
 class TKaListView;
 class TKaList;
 
-class TFVynosFrame : public TFStructureFrameBase {
+class TFVynosFrame : public TFStructureFrameBase, public TCalculatedFiguresFrame {
 public:
     explicit TFVynosFrame(TComponent* AOwner);
 
@@ -77,6 +78,17 @@ public:
     // to 4 stay; a key beyond the later list has none (-1).
     static int EarlierUsePurpose(unsigned key);
 
+    // While "Převzít cenu pozemku automaticky" is ticked, the land price
+    // and area are the calculation's: their edits show them from a
+    // calculated copy of the input (taken when the window opens, when the
+    // box is ticked and at F9); the document keeps what it stores.
+    void ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated) override;
+    // The figure the edit of `item` shows while the land price is taken
+    // over; NaN when it is not or there is no calculated copy.
+    double TakenOverFigure(const char* item);
+
 private:
     void LayoutLandBlock();
+    std::shared_ptr<TKaDataObject> FCalculated;
+    bool FCalculatedTaken = false;
 };

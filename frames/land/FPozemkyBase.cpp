@@ -665,11 +665,73 @@ void TFPozemkyFrameBase::ShowTab(int target)
         g->SetFocus();
 }
 
+// ---------------------------------------------------------------------------
+// Calculated prices
+
+TKaGrid* TFPozemkyFrameBase::AllGrids(int i) const
+{
+    TKaGrid* const grids[7] = {KaGrid2, KaGrid4, KaGrid3, KaGrid1, KaGrid15, KaGrid5, KaGrid6};
+    return i >= 0 && i < 7 ? grids[i] : nullptr;
+}
+
+bool TFPozemkyFrameBase::Recalculate()
+{
+    TKaMethod* method = ObjectWindowMethodOf(this, DataObject());
+    if (!method)
+        return false;
+    FCalculated = CalculatedInputOf(method);
+    FCalculatedTaken = true;
+    return true;
+}
+
+void TFPozemkyFrameBase::ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
+{
+    if (!input || input != DataObject())
+        return;
+    FCalculated = std::move(calculated);
+    FCalculatedTaken = true;
+    for (int i = 0; i < 7; ++i)
+        if (TKaGrid* g = AllGrids(i))
+            g->GetData();
+}
+
+double TFPozemkyFrameBase::ShownPrice(TKaGrid* grid, int row) const
+{
+    TKaDataObject* e = GridElement(grid, row);
+    if (!e)
+        return NAN;
+    const double stored = e->GetDouble("Jedn cena");
+    const std::vector<Column>* columns = ColumnsOf(grid);
+    if (!FCalculated || !columns)
+        return stored;
+    int priceCol = -1;
+    for (std::size_t c = 0; c < columns->size(); ++c)
+        if ((*columns)[c].kind == Col::Price)
+            priceCol = static_cast<int>(c);
+    eEnableCell enabled = ecEditable;
+    const_cast<TFPozemkyFrameBase*>(this)->GridEnableCell(grid, priceCol, row, enabled);
+    if (enabled != ecReadOnly)
+        return stored;
+    // The calculated copy has the same lists in the same order.
+    TKaList* list = FCalculated->GetList(grid->Reference().c_str());
+    TKaList* live = GridList(grid);
+    if (!list || !live || list->GetSize() != live->GetSize() || row >= list->GetSize())
+        return stored;
+    TKaBasic* item = list->GetItem(static_cast<unsigned short>(row));
+    TKaDataObject* calculated = item ? item->GetInternalData() : nullptr;
+    return calculated ? calculated->GetDouble("Jedn cena") : stored;
+}
+
+// ---------------------------------------------------------------------------
+
 void TFPozemkyFrameBase::GridGetData(TKaGrid* grid, bool& Custom)
 {
     Custom = true;
     if (FPlainGrid == grid)
         FPlainGrid = nullptr;
+    // The window opens on the prices the calculation uses.
+    if (!FCalculatedTaken && DataObject())
+        Recalculate();
     TKaList* list = GridList(grid);
     const int count = list ? list->GetSize() : 0;
     grid->SetRowCount(count + 1);
@@ -702,7 +764,7 @@ void TFPozemkyFrameBase::FillRow(TKaGrid* grid, int row)
             case Col::Parcel: text = e->GetString("Parcela").c_str(); break;
             case Col::Slt: text = e->GetString("Kod SLT").c_str(); break;
             case Col::Area: text = GridNumberText(e->GetDouble("Rozloha"), 2); break;
-            case Col::Price: text = GridNumberText(e->GetDouble("Jedn cena"), 2); break;
+            case Col::Price: text = GridNumberText(ShownPrice(grid, row), 2); break;
             case Col::Zastavenost: text = GridNumberText(e->GetDouble("Zastavenost"), 2); break;
             case Col::Bpej: {
                 const std::uint32_t code = e->GetDword("Kod BPEJ");
@@ -734,10 +796,12 @@ void TFPozemkyFrameBase::RestorePlainCell()
     TKaDataObject* e = GridElement(g, FPlainRow);
     if (!columns || !e || FPlainCol < 0 || FPlainCol >= static_cast<int>(columns->size()))
         return;
-    const char* ref = patternReference((*columns)[static_cast<std::size_t>(FPlainCol)].kind);
+    const Col kind = (*columns)[static_cast<std::size_t>(FPlainCol)].kind;
+    const char* ref = patternReference(kind);
     if (!ref)
         return;
-    g->SetCells(FPlainCol, FPlainRow, GridNumberText(e->GetDouble(ref), 2));
+    g->SetCells(FPlainCol, FPlainRow,
+                GridNumberText(kind == Col::Price ? ShownPrice(g, FPlainRow) : e->GetDouble(ref), 2));
     g->RepaintCell(FPlainCol, FPlainRow);
 }
 
@@ -784,6 +848,10 @@ void TFPozemkyFrameBase::GridDataChanged(TKaGrid* grid, int Col, int Row)
         else
             e->SetDouble("Jedn cena", price);
     }
+    // A changed row (its kind, its code, a new row) is priced anew: its
+    // price cell shows what the calculation makes of it.
+    if (e && FCalculatedTaken)
+        Recalculate();
     // The row again: the stored values in the grid's format, and the cells
     // whose rules depend on the row's kind drawn anew.
     FillRow(grid, Row);

@@ -6,12 +6,14 @@
 // no price: the land calculation prices what they store.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadefs.h"
 #include "Kalix/lists/KaCellEnable.h"
+#include "shell/ObjectValuation.h"
 
 class TKaPageControl;
 class TTabSheet;
@@ -106,7 +108,7 @@ Layout LandLayout5();
 
 }  // namespace landframe
 
-class TFPozemkyFrameBase : public TKaMainFrame {
+class TFPozemkyFrameBase : public TKaMainFrame, public TCalculatedFiguresFrame {
 public:
     explicit TFPozemkyFrameBase(TComponent* AOwner);
 
@@ -155,6 +157,15 @@ public:
     // Fills one row's cells (the element's or the empty row's).
     void FillRow(TKaGrid* grid, int row);
 
+    // The unit price a row's price cell shows: on a row whose price the
+    // land calculation writes (the cell is not typed into), the price the
+    // calculation uses, taken from the calculated copy of the input; on
+    // other rows, and while there is no copy, the stored price.
+    double ShownPrice(TKaGrid* grid, int row) const;
+    // The window's method valued (F9): the calculated copy of the input is
+    // kept and the grids show its prices.
+    void ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated) override;
+
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
 
@@ -193,6 +204,14 @@ protected:
     void SetTopControls(const char* const names[9]);
 
 private:
+    // The input as the land calculation leaves it (see ShownPrice); asked
+    // of the object window once, when the grids first show their rows.
+    std::shared_ptr<TKaDataObject> FCalculated;
+    bool FCalculatedTaken = false;
+    // Asks the window's method for a calculated copy of the input; true
+    // when the frame sits in an object window on that method.
+    bool Recalculate();
+    TKaGrid* AllGrids(int i) const;
     TKaPanel* AdjustmentRow(int tab, const landframe::AdjRow& row, int index);
     int FRowCount = 0;
     std::vector<std::pair<TKaGrid*, std::vector<landframe::Column>>> FGridColumns;

@@ -2,7 +2,9 @@
 ; Ocenění pozemků (výsledek DC_POZEMKY_V). Every group prints its rows as
 ; area × the unit price the calculation used = the row's price, the
 ; adjustments that entered the unit prices, and its subtotal; the object's
-; total is the input's "Cena".
+; total is the input's "Cena". Ki and Kp enter the unit prices of the two
+; building-land groups and the forest price only: each of those groups
+; prints them, no other group does.
 {if(Metodika)}
 Ocenění pozemků podle {include(Vyhlaska predpis)}
 {endif}
@@ -24,6 +26,10 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 {endif}
 {if(Is any srazka)}
 \tÚprava základní ceny celkem:\t[C srazka|2] %
+{endif}
+{if(Is KP)}
+\tKoeficient změny cen Ki (příloha č. [PKI]):\t[KI|4]
+\tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[KP|4]
 {endif}
 {for(c1, Ceny1)}
 \t[Jmeno]: základní cena [Zcena|2jKč/m2] × [Koef|2], cena po úpravách [Ucena|2jKč/m2]{if(Is mincena)}, minimální cena [Mcena|2jKč/m2]{endif}
@@ -52,6 +58,10 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 \t[Srazky text]\t[Srazky value|s][Srazky value|a] %
 {endfor}
 \tSrážky celkem:\t[Srazky2 value] %
+{endif}
+{if(Is KP)}
+\tKoeficient změny cen Ki (příloha č. [PKI]):\t[KI|4]
+\tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[KP|4]
 {endif}
 {for(c2, Ceny2)}
 \t[Jmeno]: základní cena [Zcena|2jKč/m2] × [Koef|2], cena po úpravách [Ucena|2jKč/m2]{if(Is mincena)}, minimální cena [Mcena|2jKč/m2]{endif}
@@ -147,10 +157,6 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 {endfor}
 @tabs 600 6400 9600r
 \t//Cena pozemků pod vodní plochou//\t\t//[K cena 5|-] Kč//
-{endif}
-{if(Is KP)}
-\tKoeficient změny cen Ki (příloha č. [PKI]):\t[KI|4]
-\tKoeficient prodejnosti Kp (příloha č. [PKP]):\t[KP|4]
 {endif}
 {if(Is KKP)}
 \tKoeficient prodejnosti podle [PAR KKP]:\t[OKP|4]
