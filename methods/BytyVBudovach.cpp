@@ -566,7 +566,9 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
     else if ((hall ? FlatInHallUnitPrice(typ) : FlatInBuildingUnitPrice(typ)) == 0.0)
         list.AddError("Pro zvolený účel užití stavby není k dispozici jednotková cena bytu.", "Typ");
     else if (FlatHasNoCostPrice(hall, code & 0x7F, typ))
-        list.AddWarning(kNoCostPrice, "Typ");
+        // What the decree says of the kind, not a value to correct: the
+        // check and the report carry it, and no window offers to mend it.
+        list.AddWarning(kNoCostPrice, "Typ", cikNotMendable);
     if (input->GetByte("Konstrukce") > 7)
         list.AddError("Není zadána konstrukce stavby.", "Konstrukce");
     const std::uint32_t a = input->GetDword("SPodil 1");
@@ -591,8 +593,12 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
                 continue;
             TKaConsistList scratch;
             accessory->IsConsistent(scratch);
+            // An accessory's finding is the flat's warning, of the kind it
+            // was made with (a table gap stays one); its errors are the
+            // valuer's to mend.
             for (const TKaConsistItem& item : scratch.Items)
-                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference);
+                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference,
+                                item.Type == ciError ? cikOrdinary : item.Kind);
         }
     }
     // Table fall-backs of the pricing, once the input is sound.

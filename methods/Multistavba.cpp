@@ -15,6 +15,7 @@
 #include "methods/VariantTexts.h"
 #include "model/DecreeIndex.h"
 #include "model/Posudek.h"
+#include "model/ReviewTypes.h"
 
 using namespace methods;
 
@@ -166,8 +167,10 @@ const char* const kComparison452[] = {"PorovAdminByt", "PorovAdminGaraz", "Porov
 template <std::size_t N>
 void addVariants(TKaMethodDesc* desc, const char* const (&stems)[N], const std::string& number)
 {
-    for (const char* stem : stems)
-        desc->AddVariantById((std::string(stem) + " " + number).c_str());
+    for (const char* stem : stems) {
+        const std::string id = std::string(stem) + " " + number;
+        desc->AddVariantById(id.c_str(), OwnVariantCaption(id));
+    }
 }
 
 }  // namespace

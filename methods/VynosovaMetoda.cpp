@@ -294,7 +294,8 @@ int CheckIncomeAdmin(TKaMethod* method, TKaConsistList& list)
                 TKaConsistList scratch;
                 structure->CheckConsistency(scratch);
                 for (const TKaConsistItem& item : scratch.Items)
-                    list.AddWarning(TKaString("Nákladové ocenění - stavby - ") + item.Message, item.Reference);
+                    list.AddWarning(TKaString("Nákladové ocenění - stavby - ") + item.Message, item.Reference,
+                                    item.Type == ciError ? cikOrdinary : item.Kind);
             }
     }
     const unsigned char kind = input->GetByte("Druh kap");

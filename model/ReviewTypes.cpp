@@ -280,23 +280,8 @@ std::vector<std::string> buildingStems(unsigned char decreeIndex)
 // (CheckReviewTypeVariants).
 void appendVariants(TKaMethodDesc* desc, const std::vector<std::string>& ids)
 {
-    // The comparison method's garage and chalet share their captions with
-    // the cost method's: in the list of a new object they are told apart.
-    static const struct {
-        const char* stem;
-        const char* caption;
-    } kOwnCaptions[] = {
-        {"PorovAdminByt ", "Byt - porovnávací metoda"},
-        {"PorovAdminGaraz ", "Garáž - porovnávací metoda"},
-        {"PorovAdminChata ", "Chata - porovnávací metoda"},
-    };
-    for (const std::string& id : ids) {
-        const char* caption = nullptr;
-        for (const auto& own : kOwnCaptions)
-            if (id.rfind(own.stem, 0) == 0)
-                caption = own.caption;
-        desc->AddVariantById(id.c_str(), caption);
-    }
+    for (const std::string& id : ids)
+        desc->AddVariantById(id.c_str(), OwnVariantCaption(id));
 }
 
 TKaMReview* buildDecreeType(unsigned char d)
@@ -436,4 +421,22 @@ void CheckReviewTypeVariants()
         text += ")";
     }
     KA_THROW(text);
+}
+
+const char* OwnVariantCaption(const std::string& id)
+{
+    // The comparison method's flat, garage and chalet share their captions
+    // with the cost method's: in a list of variants they are told apart.
+    static const struct {
+        const char* stem;
+        const char* caption;
+    } kOwnCaptions[] = {
+        {"PorovAdminByt ", "Byt - porovnávací metoda"},
+        {"PorovAdminGaraz ", "Garáž - porovnávací metoda"},
+        {"PorovAdminChata ", "Chata - porovnávací metoda"},
+    };
+    for (const auto& own : kOwnCaptions)
+        if (id.rfind(own.stem, 0) == 0)
+            return own.caption;
+    return nullptr;
 }

@@ -52,6 +52,12 @@ void StaticDataDefaultsQZ(TKaDataClassObject* data);
 // second call creates nothing new.
 void RegisterReviewTypes();
 
+// The caption a list of variants gives the variant of the id where the
+// variant's own caption is another kind's too (the comparison method's flat,
+// garage and chalet beside the cost method's); none otherwise (the list
+// shows the variant's own caption).
+const char* OwnVariantCaption(const std::string& id);
+
 // A variant id that a registered descriptor names and that no registered
 // valuation unit provides.
 struct TKaMissingVariant {

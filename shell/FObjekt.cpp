@@ -2,6 +2,7 @@
 #include "shell/FObjekt.h"
 
 #include <memory>
+#include <vector>
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaLabel.h"
@@ -25,6 +26,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Streams.h"
 #include "shell/FHeaderFrame.h"
 #include "shell/ObjectValuation.h"
 #include "shell/ShellServices.h"
@@ -134,6 +136,113 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
         MethodPriceResult record;
         *price = seen->GetPrice(record);
     }
+}
+
+// What a data object stores, as bytes.
+std::vector<char> storedBytesOf(TKaDataClassObject& data)
+{
+    TMemoryStream stream;
+    data.Write(&stream);
+    return stream.Bytes();
+}
+
+// Whether the data object stores just what a new object of its class does
+// (each taken through a copy, so that both are written alike).
+bool holdsOnlyDefaults(TKaDataClassObject* data)
+{
+    TKaDataClass* cls = data ? data->GetDataClass() : nullptr;
+    if (!cls)
+        return true;
+    TKaDataClassObject fresh(cls);
+    TKaDataClassObject a(data);
+    TKaDataClassObject b(&fresh);
+    return storedBytesOf(a) == storedBytesOf(b);
+}
+}  // namespace
+
+// What the valuer has entered in the method's input, told from what the
+// frame of its variant fills in by itself (the standard rows of the
+// equipment, say). Taking another variant re-types the input to that
+// variant's class, which keeps only the items both classes have; whatever
+// else the valuer entered would go.
+class TVariantEntries {
+public:
+    // Before the frame of the method's next variant is placed: whether the
+    // input holds nothing entered (a new object's, or what the last frame
+    // filled in and nothing since).
+    void BeforePlacing(TKaMethod* method)
+    {
+        TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
+        FUntyped = input && (holdsOnlyDefaults(input) || (FBaseline && sameAsBaseline(input)));
+    }
+    // Once the frame is placed: what the input holds now counts as the
+    // frame's own when nothing was entered; otherwise only a new object's
+    // values do.
+    void AfterPlacing(TKaMethod* method)
+    {
+        TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
+        FBaseline.reset();
+        if (!input || !input->GetDataClass())
+            return;
+        if (FUntyped) {
+            FBaseline = std::make_unique<TKaDataClassObject>(input);
+        } else {
+            TKaDataClassObject fresh(input->GetDataClass());
+            FBaseline = std::make_unique<TKaDataClassObject>(&fresh);
+        }
+    }
+    // Whether taking the variant would drop what was entered: the input
+    // keeps, of the items both classes have, its own values and, of the
+    // rest, the baseline's; what that stores is compared with what the
+    // input stores. A class of its own drops nothing.
+    bool WouldDrop(TKaMethod* method, TKaMVariant* variant) const
+    {
+        if (!method || !variant || variant == method->GetVariant())
+            return false;
+        TKaDataClassObject* input = method->GetInputData();
+        TKaDataClass* own = input ? input->GetDataClass() : nullptr;
+        if (!own || variant->InputClass == own)
+            return false;
+        try {
+            TKaDataClassObject kept(input);
+            kept.SetDataClass(variant->InputClass);
+            TKaDataClassObject fresh(own);
+            TKaDataClassObject left(FBaseline && FBaseline->GetDataClass() == own ? FBaseline.get() : &fresh);
+            left.Assign(&kept);
+            TKaDataClassObject now(input);
+            return storedBytesOf(left) != storedBytesOf(now);
+        } catch (...) {
+            // What cannot be compared is asked about.
+            return true;
+        }
+    }
+
+private:
+    bool sameAsBaseline(TKaDataClassObject* input) const
+    {
+        if (!FBaseline || FBaseline->GetDataClass() != input->GetDataClass())
+            return false;
+        TKaDataClassObject now(input);
+        TKaDataClassObject then(FBaseline.get());
+        return storedBytesOf(now) == storedBytesOf(then);
+    }
+    std::unique_ptr<TKaDataClassObject> FBaseline;
+    bool FUntyped = false;
+};
+
+namespace {
+// Asked before the variant at the position replaces the method's current
+// one: a change that would drop entries goes ahead only when the valuer
+// says so; one that drops nothing asks nothing.
+bool mayChangeVariant(const TVariantEntries* entries, TKaMethod* method, std::int32_t position)
+{
+    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
+    if (!entries || !d || position < 0 || static_cast<std::size_t>(position) >= d->Variants.size())
+        return true;
+    if (!entries->WouldDrop(method, d->Variants[static_cast<std::size_t>(position)]))
+        return true;
+    return KaMessageBox("Změnou varianty se ztratí zadané údaje. Pokračovat?", "Upozornění",
+                        KaBox::YesNo | KaBox::IconWarning) == KaBox::IdYes;
 }
 
 // The closing of every object window asks nothing while set.
@@ -356,6 +465,9 @@ TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
         FHeaderFrame1MetSelectionChangeData(s, v, l);
     };
     h->VarSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1VarSelectionSetParams(s); };
+    h->VarSelection->OnCanChange = [this](TObject*, std::int32_t v, bool& can) {
+        can = mayChangeVariant(FEntries.get(), FMethod, v);
+    };
     h->VarSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
         FHeaderFrame1VarSelectionChangeData(s, v, l);
     };
@@ -437,6 +549,9 @@ void TFObjekt::PlaceVariant(int position)
     if (!d || position < 0 || static_cast<std::size_t>(position) >= d->Variants.size() || !d->Variants[position])
         return;
     TKaMVariant* variant = d->Variants[position];
+    if (!FEntries)
+        FEntries = std::make_unique<TVariantEntries>();
+    FEntries->BeforePlacing(FMethod);
     if (FMethod->GetVariant() != variant)
         FMethod->SetVariant(variant);
     if (FFrame) {
@@ -458,6 +573,7 @@ void TFObjekt::PlaceVariant(int position)
         FFrame = frame;
         frame->FreeNotification(this);
     }
+    FEntries->AfterPlacing(FMethod);
 }
 
 void TFObjekt::FHeaderFrame1VarSelectionChangeData(TObject* Sender, int Value, bool FromLoaded)
@@ -554,6 +670,9 @@ TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
     h->LVSelection->OnEraseData = &EraseCopiedChoices;
     h->MetSelection->OnChangeData = nullptr;
     h->VarSelection->OnSetParams = [this](TObject* s) { FHeaderFrame1KaSelection2SetParams(s); };
+    h->VarSelection->OnCanChange = [this](TObject*, std::int32_t v, bool& can) {
+        can = mayChangeVariant(FEntries.get(), FMethod, v);
+    };
     h->VarSelection->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
         FHeaderFrame1KaSelection2ChangeData(s, v, l);
     };
@@ -647,6 +766,9 @@ void TFObjekt4Multi::PlaceVariant(int position)
     if (!d || position < 0 || static_cast<std::size_t>(position) >= d->Variants.size() || !d->Variants[position])
         return;
     TKaMVariant* variant = d->Variants[position];
+    if (!FEntries)
+        FEntries = std::make_unique<TVariantEntries>();
+    FEntries->BeforePlacing(FMethod);
     if (FMethod->GetVariant() != variant)
         FMethod->SetVariant(variant);
     if (FFrame) {
@@ -684,6 +806,7 @@ void TFObjekt4Multi::PlaceVariant(int position)
     holder->SetParent(KaPanel1);
     FFrameHolder = holder;
     holder->FreeNotification(this);
+    FEntries->AfterPlacing(FMethod);
 }
 
 void TFObjekt4Multi::FormClose(TObject*, TCloseAction& Action)

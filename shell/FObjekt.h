@@ -3,6 +3,8 @@
 // dialog that edits one item of a multi-building list the same way.
 #pragma once
 
+#include <memory>
+
 #include "Kalix/controls/KaForm.h"
 
 class TKaObject;
@@ -15,6 +17,7 @@ class TShellSideBar;
 class TShellSplitter;
 class TSideBarItem;
 class TFHeaderFrame;
+class TVariantEntries;
 
 // The object the next object window (multi-building dialog) takes; its
 // record goes to the next form as its data object.
@@ -61,6 +64,8 @@ private:
     TKaMethod* FMethod = nullptr;
     TControl* FFrame = nullptr;
     bool FOpening = true;
+    // What the valuer entered, for the question before a variant change.
+    std::unique_ptr<TVariantEntries> FEntries;
 };
 
 class TFObjekt4Multi : public TKaForm {
@@ -102,6 +107,7 @@ private:
     TControl* FFrame = nullptr;
     // The panel the frame is built on (see PlaceVariant).
     TControl* FFrameHolder = nullptr;
+    std::unique_ptr<TVariantEntries> FEntries;
 };
 
 // What the object window reaches of later modules: the value-object command

@@ -62,8 +62,11 @@ void TKaCheckBox::CreateWindowHandle(const TCreateParams& Params)
     SetWindowUserData(NAV_BOTH);
     if (FTransparent && Parent()) SetColor(Parent()->Color());
     if (FWindowMade) {
-        // A window made again shows the item as when loading.
-        GetData();
+        // A window made again shows the item as when loading; a grid's
+        // pattern shows no item of the frame's object (the grid hands its
+        // editors a row's), as when the form loads.
+        if (FControlFunction != cfGridPattern)
+            GetData();
     } else {
         FWindowMade = true;
     }

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "Kalix/core/Kaconsistlist.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
 #include "ValueSupport.h"
 #include "frames/buildings/BuildingFrames.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "methods/BudovyAHaly.h"
+#include "methods/BuildingElements.h"
+#include "methods/Depreciation.h"
 #include "methods/Pozemky.h"
 #include "model/ReviewTypes.h"
 #include "platform/lexicon/Lexikon.h"
@@ -22,6 +26,7 @@
 #include "platform/vcl/MDI.h"
 #include "shell/FPosudek.h"
 #include "shell/ShellFixture.h"
+#include "shell/SideBar.h"
 #include "support/ScopedHook.h"
 
 using namespace shelltest;
@@ -101,6 +106,37 @@ protected:
                 return object;
         return nullptr;
     }
+    // A flat of 60 m² in a building of kind J (a multi-flat house), which
+    // the decree values by comparison only, added to the review's objects
+    // with everything else its check asks for: masonry, the co-ownership
+    // share 1/3 and the expert's wear of 0 %.
+    static TKaObject* AddFlatOfKindJ(TKaReview* review)
+    {
+        const std::string id = "Byt v budově 640";
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants) {
+                    if (!v || id != v->Id)
+                        continue;
+                    TKaObject* flat = review->GetAlternative(0)->AddObject(section);
+                    flat->GetData()->SetString("Name", "Byt 2+1");
+                    flat->GetMethod(0)->SetDescriptor(desc);
+                    flat->GetMethod(0)->SetVariant(v);
+                    TKaDataObject* in = flat->GetMethod(0)->GetInputData();
+                    in->SetDword("Typ", 9);
+                    in->SetByte("Konstrukce", 0);
+                    auto* area = new TKaDataClassObject(&DC_PLOCHA);
+                    area->SetExpression("Plocha", TKaExpression("60"));
+                    in->GetList("Plocha")->Insert(area);
+                    in->SetDword("SPodil 1", 1);
+                    in->SetDword("SPodil 2", 3);
+                    in->SetByte("Opotrebeni.Opotrebeni typ", 1);
+                    in->SetByte("Opotrebeni.Opotrebeni met", dmEstimate);
+                    in->SetDouble("Opotrebeni.Opotrebeni", 0.0);
+                    return flat;
+                }
+        return nullptr;
+    }
     // "Konec" of the menu "Soubor".
     void End()
     {
@@ -173,6 +209,61 @@ TEST_F(ObjectWindowsAtEnd, KonecAsksOnceAboutWhatCanBeMendedNamingTheWindows)
         EXPECT_EQ(DocumentCount(), 0);
         Application->ClearTerminated();
     }
+}
+
+// A flat of kind J has no cost price under 640/2004: the check says so,
+// and nothing in the window can change it. Closing its window with "OK-Zavřít"
+// asks nothing, and "Konec" names only the window whose error can be mended
+// (the house's missing age), not the flat's.
+TEST_F(ObjectWindowsAtEnd, AFlatOfKindJIsNotOfferedForMending)
+{
+    TKaReview* review = Open("report640.pos");
+    ASSERT_NE(review, nullptr);
+    TKaObject* flat = AddFlatOfKindJ(review);
+    ASSERT_NE(flat, nullptr);
+    auto* reviewWindow = dynamic_cast<TKaForm*>(review->Window);
+    // The flat's window (its frame fills in the standard equipment), and
+    // what the check then says of the flat: the sentence, beyond mending.
+    TFObjekt* window = OpenObjectWindow(flat, reviewWindow, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ProcessMessages();
+    TKaConsistList findings;
+    flat->GetMethod(0)->CheckConsistency(findings);
+    ASSERT_FALSE(findings.IsError()) << vestora_test::Utf8(findings.AsText());
+    ASSERT_TRUE(findings.IsWarning());
+    EXPECT_FALSE(findings.IsWarningToCorrect()) << vestora_test::Utf8(findings.AsText());
+
+    // The window closed by its side bar's "OK-Zavřít".
+    Screenshot(window, "flat_kind_j_window");
+    std::weak_ptr<int> alive = window->AliveToken();
+    boxes.Clear();
+    TSideBarGroup* group = window->dxSideBar1->Groups(0);
+    TSideBarItem* close = group->Items(0);
+    ASSERT_EQ(Raw(AnsiString(close->Caption)), "OK-Zavřít");
+    window->dxSideBar1->ScrollIntoView(close);
+    const TRect r = window->dxSideBar1->ItemRect(close);
+    VclTest::Click(window->dxSideBar1, r.left + 20, r.top + 10);
+    VclTest::ProcessMessages();
+    EXPECT_TRUE(boxes.texts.empty()) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_TRUE(alive.expired());
+
+    // "Konec" with every window open, the house's age left out.
+    TKaObject* house = Named(review, "Rodinný dům");
+    ASSERT_NE(house, nullptr);
+    house->GetMethod(0)->GetInputData()->GetDataObject("Opotrebeni")->SetWord("Stari", 0xFFFF);
+    ASSERT_EQ(OpenObjectWindows(review).size(), 7u);
+    boxes.Clear();
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1],
+              "Okno „Rodinný dům“:\r\n"
+              "Chyba: Chybí uvedeno stáří objektu\r\n\r\n"
+              "Chcete chybu hned napravit?")
+        << vestora_test::Utf8(TKaString(boxes.texts[1].c_str()));
+    EXPECT_EQ(ObjectWindows(), 0);
+    EXPECT_EQ(DocumentCount(), 0);
+    Application->ClearTerminated();
 }
 
 // "Ocenit objekt" (F9) in the window of the fruit trees, whose age the

@@ -325,7 +325,8 @@ TEST_F(Flat, AccessoryFindingsAreWarnings)
 }
 
 // An accessory priced with a table fall-back: the flat's check names it
-// once, as the accessory's, and the flat's report data carries it.
+// once, as the accessory's and as a table gap, and the flat's report data
+// carries it.
 TEST_F(Flat, AccessoryTableFallbacksReachTheFlat)
 {
     TKaMethod* m = SimpleFlat(10);
@@ -350,6 +351,16 @@ TEST_F(Flat, AccessoryTableFallbacksReachTheFlat)
     for (const TKaConsistItem& item : list.Items)
         seen += item.Message == note.c_str() ? 1 : 0;
     EXPECT_EQ(seen, 1) << Findings(list);
+    // Neither the accessory's table gap nor the sentence of the kind J flat
+    // can be mended in a window: the gap stays a gap, the sentence is beyond
+    // mending, and nothing is offered for mending.
+    for (const TKaConsistItem& item : list.Items) {
+        if (item.Message == note.c_str())
+            EXPECT_EQ(item.Kind, cikTableGap);
+        else if (std::string(item.Message.c_str()).rfind("Byt v domě vícebytovém (typ J nebo K)", 0) == 0)
+            EXPECT_EQ(item.Kind, cikNotMendable);
+    }
+    EXPECT_FALSE(list.IsWarningToCorrect()) << Findings(list);
     MethodPriceResult r;
     m->Calculate(r);
     EXPECT_GT(m->GetResultData()->GetDouble("Prisl obj"), 0.0);
