@@ -234,7 +234,7 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     // Táborská 15, its parcel and its owner.
     TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
     deed->SetString("Název", "3120");
-    deed->SetDword("Kód KU", 727181);
+    deed->SetDword("Kód KU", 728161);
     deed->SetString("Ulice", "Táborská");
     TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
     b->SetDword("Index", 1);
