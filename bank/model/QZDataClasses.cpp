@@ -1004,7 +1004,7 @@ DataItem DC_QZ_VERSION_items[] = {
     {"Build", DT_DWORD, 0, 0, 0, 1, nullptr},  // build number
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
-// DC_QZ_ODHAD_V: 71 items
+// DC_QZ_ODHAD_V: 73 items
 DataItem DC_QZ_ODHAD_V_items[] = {
     {"Předmět ocenění txt", DT_STRING, 0, 0, 0, 0, nullptr},  // subject of the valuation, text
     {"Pobočka txt", DT_STRING, 0, 0, 0, 0, nullptr},  // branch name

@@ -182,7 +182,8 @@ std::string TQZExportEvents::DescribeElement(TKaXSDExporter*, const XSD::Element
     // state valued (the future one when both states are); a single flat or
     // non-residential unit is valued on pages named after the unit.
     double type = 0;
-    NumberAt(ReviewData, "Typ nemovitosti", type);
+    if (!NumberAt(ReviewData, "Typ nemovitosti", type) || type <= 0)
+        return message;  // no property type: the schema's own words
     const long code = static_cast<long>(type);
     const long group = code / 10;
     const bool unitPages = (group == 10 || group == 11) && code != 102 && code != 117;
