@@ -1004,7 +1004,7 @@ DataItem DC_QZ_VERSION_items[] = {
     {"Build", DT_DWORD, 0, 0, 0, 1, nullptr},  // build number
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
-// DC_QZ_ODHAD_V: 70 items
+// DC_QZ_ODHAD_V: 73 items
 DataItem DC_QZ_ODHAD_V_items[] = {
     {"Předmět ocenění txt", DT_STRING, 0, 0, 0, 0, nullptr},  // subject of the valuation, text
     {"Pobočka txt", DT_STRING, 0, 0, 0, 0, nullptr},  // branch name
@@ -1069,6 +1069,7 @@ DataItem DC_QZ_ODHAD_V_items[] = {
     {"IsChata", DT_BOOL, 0, 0, 0, 0, nullptr},  // subject is a cottage
     {"IsFullLVReport", DT_BOOL, 0, 0, 0, 0, nullptr},  // full title-deed report
     {"IsLVSimpleJednotka", DT_BOOL, 0, 0, 0, 0, nullptr},  // simple title-deed output of a unit
+    {"Is ceny pozemků", DT_BOOL, 0, 0, 0, 0, nullptr},  // a land item has a unit price (the land table prints)
     {"IsTovra", DT_BOOL, 0, 0, 0, 0, nullptr},  // recipient flag of the bank under its former short name
     {"IsLNDR", DT_BOOL, 0, 0, 0, 0, nullptr},  // recipient flag of a building-savings bank of the group
     {"IsBelmar", DT_BOOL, 0, 0, 0, 0, nullptr},  // recipient flag of the bank group

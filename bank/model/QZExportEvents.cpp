@@ -165,6 +165,35 @@ void TQZExportEvents::Install(TKaXSDExporter& exporter)
     exporter.OnEditValue = [this](TKaXSDExporter* s, XSD::Element* e, TKaString& t, double& v, TKaDataObject* d) {
         return EditValue(s, e, t, v, d);
     };
+    exporter.OnDescribeElement = [this](TKaXSDExporter* s, const XSD::Element* e, const std::string& m) {
+        return DescribeElement(s, e, m);
+    };
+}
+
+std::string TQZExportEvents::DescribeElement(TKaXSDExporter*, const XSD::Element*, const std::string& message)
+{
+    const std::size_t bar = message.rfind('|');
+    if (bar == std::string::npos || !ReviewData)
+        return message;
+    const std::string page = message.substr(bar + 1);
+    if (page != "Stavba" && page != "Jednotka" && page != "Stavba/Jednotka")
+        return message;
+    // The building and its units are exported from the cost page of the
+    // state valued (the future one when both states are); a single flat or
+    // non-residential unit is valued on pages named after the unit.
+    double type = 0;
+    if (!NumberAt(ReviewData, "Typ nemovitosti", type) || type <= 0)
+        return message;  // no property type: the schema's own words
+    const long code = static_cast<long>(type);
+    const long group = code / 10;
+    const bool unitPages = (group == 10 || group == 11) && code != 102 && code != 117;
+    double kind = 0;
+    NumberAt(ReviewData, "Typ stavby", kind);
+    const long state = static_cast<long>(kind) & 0xFFFF;
+    std::string shown = unitPages ? "Jednotka" : "Stavba";
+    if (state == 4 || state == 5)
+        shown += " - budoucí stav";
+    return message.substr(0, bar + 1) + shown;
 }
 
 int TQZExportEvents::ProcessChoices(TKaXSDExporter*, char choice, XSD::Element*, TKaDataObject*)

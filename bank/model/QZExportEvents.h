@@ -33,6 +33,11 @@ public:
     int EditOccurance(TKaXSDExporter* sender, XSD::Element* element, TKaDataObject* data);
     bool EditValue(TKaXSDExporter* sender, XSD::Element* element, TKaString& text, double& number,
                    TKaDataObject* data);
+    // The schema's "caption|page" of an element as the valuer of this
+    // estimate finds it: the general pages of the building and the unit
+    // ("Stavba", "Jednotka", "Stavba/Jednotka") become the caption of the
+    // cost page that holds the exported data.
+    std::string DescribeElement(TKaXSDExporter* sender, const XSD::Element* element, const std::string& message);
 };
 
 namespace QZExport {

@@ -381,6 +381,9 @@ void LandTotals(Context& c)
             valid = false;
         item->SetBool("IsValid", valid);
     }
+    // The land's table is one of prices: a flat's land, held in the flat's
+    // share without prices of its own, prints none.
+    c.view->SetBool("Is ceny pozemků", priced);
     if (area > 0.01 && priced) {
         land->SetDouble("Jednotková cena", RoundInt(sum / area));
         land->SetDouble("Jednotková cena B", RoundInt(sumB / area));
@@ -801,11 +804,11 @@ void BuildingLists(Context& c)
                         u->SetDword("RokKolaudace", year);
                         u->SetDword("Orientace", m->GetDword("AdditionalQZ.Orientace kód"));
                         u->SetBookCode("Vytapeni", Str(m, "AdditionalQZ.Vytápění kód"));
-                        // The unit's price: the method's own when it keeps one,
-                        // else the estimate's valuation of the unit.
-                        u->SetDouble("ObvCenaStav", m->TestData("Cena jednotky") == DT_DOUBLE
-                                                        ? m->GetDouble("Cena jednotky")
-                                                        : est->GetDouble("Ocenění.Cena jednotky"));
+                        // The unit is what the estimate values: its usual price
+                        // is the one the recapitulation states for the present
+                        // state (the cost page of a flat keeps no price of the
+                        // unit, and a flat valued by comparison has none there).
+                        u->SetDouble("ObvCenaStav", est->GetDouble("Rekapitulace.Obvyklá cena stávající"));
                         u->SetDouble("ObvCenaBud", NaN());
                         u->SetDouble("NabyvCena", NaN());
                         addRooms(u, ListOf(m, "Jednotky"));

@@ -810,6 +810,7 @@ std::uint8_t TKaXSDExporter::resolveOccurrence(Element* e, TKaDataObject* data)
 
 void TKaXSDExporter::attach(Tree* node, bool becomesContainer)
 {
+    describe(node);
     if (!m_root) {
         m_root.reset(node);
         m_current = node;
@@ -824,6 +825,12 @@ void TKaXSDExporter::attach(Tree* node, bool becomesContainer)
     m_current = node;
     if (becomesContainer)
         m_container = node;
+}
+
+void TKaXSDExporter::describe(Tree* node)
+{
+    if (OnDescribeElement && node && !node->ElementMessage().empty())
+        node->SetElementMessage(OnDescribeElement(this, node->GetElement(), node->ElementMessage()));
 }
 
 Node* TKaXSDExporter::AddNode(Element* e, TKaDataObject* data)
@@ -860,6 +867,7 @@ Leaf* TKaXSDExporter::AddAttribute(const std::string& value, Element* e, TKaData
         raise(nameOf(e) + ": atribut bez prvku");
     auto* attribute = new Leaf(e, value);
     attribute->SetOccurs(occurs);
+    describe(attribute);
     return m_current->AddAttribute(attribute);
 }
 

@@ -75,6 +75,11 @@ typedef std::function<int(TKaXSDExporter* Sender, XSD::Element* pelement, TKaDat
 typedef std::function<bool(TKaXSDExporter* Sender, XSD::Element* pelement, TKaString& strValue, double& hod,
                            TKaDataObject* data)>
     TEditValueEvent;
+// The caption and page ("caption|page") that the messages about an element
+// name, given the schema's text: the page and control the valuer sees for the
+// data being exported may differ from the schema's general ones.
+typedef std::function<std::string(TKaXSDExporter* Sender, const XSD::Element* element, const std::string& message)>
+    TDescribeElementEvent;
 
 class TKaXSDExporter : public TComponent {
 public:
@@ -93,6 +98,7 @@ public:
     TProcessSpecialTypeEvent OnProcessSpecialType;
     TEditOccuranceEvent OnEditOccurance;
     TEditValueEvent OnEditValue;
+    TDescribeElementEvent OnDescribeElement;
 
     // The user interface (not owned); null restores the message-box one.
     void SetUI(IXsdExportUI* ui) { m_ui = ui; }
@@ -146,6 +152,7 @@ public:
 private:
     std::uint8_t resolveOccurrence(XSD::Element* element, TKaDataObject* data);
     void attach(XSD::Tree* node, bool becomesContainer);
+    void describe(XSD::Tree* node);
     void exportDate(XSD::Element* element, TKaDataObject* data);
     void exportYear(XSD::Element* element, TKaDataObject* data);
     void exportCodeBook(XSD::Element* element, TKaDataObject* data, bool& found);

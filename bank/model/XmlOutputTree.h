@@ -98,6 +98,8 @@ public:
     std::uint8_t Occurs() const { return m_occurs; }
     void SetOccurs(std::uint8_t occurs) { m_occurs = occurs; }
     const std::string& ElementMessage() const { return m_message; }
+    // The caption and page the messages about the node name ("caption|page").
+    void SetElementMessage(const std::string& message) { m_message = message; }
 
 protected:
     std::uint8_t m_status = stUnknown;

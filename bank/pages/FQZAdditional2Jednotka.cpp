@@ -108,12 +108,15 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     // The building.
     KaPanel3 = Panel(this, this, "KaPanel3", kAdditional2JednotkaWidth, 150);
     Label(this, KaPanel3, "KaLabel7", "Budova", 8, 4, 100);
-    Choice(this, KaPanel3, "KaSelection1", "Typ budovy", HouseKinds(), 8, 26, 160);
-    Label(this, KaPanel3, "KaLabel8", "/ počet sekcí:", 180, 28, 100);
-    number(this, KaPanel3, "KaIntEdit3", "Počet sekcí", itWord, 0, 0, 282, 26);
-    Label(this, KaPanel3, "KaLabel9", "Počet podlaží PP / NP:", 360, 28, 160);
-    number(this, KaPanel3, "KaIntEdit4", "Počet PP podlaží", itWord, 0, 10, 522, 26);
-    number(this, KaPanel3, "KaIntEdit5", "Počet NP podlaží", itWord, 1, 99, 590, 26);
+    // The kind of the building, captioned as on a house's page: the XML
+    // check's messages name it so.
+    Label(this, KaPanel3, "KaLabel23", "Druh stavby:", 8, 28, 90);
+    Choice(this, KaPanel3, "KaSelection1", "Typ budovy", HouseKinds(), 100, 26, 150);
+    Label(this, KaPanel3, "KaLabel8", "/ počet sekcí:", 258, 28, 96);
+    number(this, KaPanel3, "KaIntEdit3", "Počet sekcí", itWord, 0, 0, 356, 26);
+    Label(this, KaPanel3, "KaLabel9", "Počet podlaží PP / NP:", 430, 28, 160);
+    number(this, KaPanel3, "KaIntEdit4", "Počet PP podlaží", itWord, 0, 10, 592, 26);
+    number(this, KaPanel3, "KaIntEdit5", "Počet NP podlaží", itWord, 1, 99, 660, 26);
     Label(this, KaPanel3, "KaLabel10", "Počet jednotek (bytů/nebytů):", 8, 56, 210);
     number(this, KaPanel3, "KaIntEdit6", "Počet bytových jednotek", itDWord, 0, 1000, 220, 54);
     number(this, KaPanel3, "KaIntEdit7", "Počet nebytových jednotek", itDWord, 0, 1000, 290, 54);

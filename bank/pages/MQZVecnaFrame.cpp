@@ -644,11 +644,7 @@ void TFQZVecnaFrame::Update()
     FLoading = true;
     const bool future = d->GetBool("Is FullFuture");
     TKaReviewInterfaceItem* page = review ? review->FindPage(future ? QZ_PAGE_VECNA_F : QZ_PAGE_VECNA) : nullptr;
-    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
-    FCode = page && page->Param1 >= 0 ? page->Param1
-                                      : (estimate && estimate->TestData("Typ nemovitosti") != DT_NONE
-                                             ? estimate->GetWord("Typ nemovitosti")
-                                             : 0);
+    FCode = propertyCode();
     FPageMode = page && page->Param2 >= 0 ? page->Param2 : 0;
     const int group = FCode / 10;
     FKind = vecnaedits::KindOfGroup(group);
@@ -878,12 +874,29 @@ void TFQZVecnaFrame::FloorsChanged()
         e->GetData();
 }
 
+int TFQZVecnaFrame::propertyCode()
+{
+    TKaDataObject* d = DataObject();
+    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
+    if (!d || !review)
+        return FCode;
+    TKaReviewInterfaceItem* page = review->FindPage(d->GetBool("Is FullFuture") ? QZ_PAGE_VECNA_F : QZ_PAGE_VECNA);
+    if (page && page->Param1 >= 0)
+        return page->Param1;
+    TKaDataObject* estimate = review->GetReviewData();
+    return estimate && estimate->TestData("Typ nemovitosti") != DT_NONE ? estimate->GetWord("Typ nemovitosti") : 0;
+}
+
 void TFQZVecnaFrame::fillTitleDeedChoices()
 {
     TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
     FDeedTexts.clear();
     std::vector<std::uint32_t> keys;
-    const int group = FCode / 10;
+    // The kind of item listed follows the property type even before the
+    // page has been updated for it (the choice is filled when the data are
+    // bound): a flat's page never lists buildings, and so never replaces
+    // the flat it values with one.
+    const int group = propertyCode() / 10;
     const bool units = group == 10 || group == 11;
     // The item the estimate already values stays on the list whatever its
     // verification: verification is not stored, and a reopened estimate

@@ -181,6 +181,9 @@ public:
 
 private:
     void fillTitleDeedChoices();
+    // The property type the page values: its page's parameter, else the
+    // estimate's type.
+    int propertyCode();
     void refreshCatalogueFlags();
     void showConstructionButtons();
     void refreshDerivedFields();

@@ -212,7 +212,9 @@ Omezení vlastnických práv:\t[Místopis a rizika.Omezení vlastnických práv 
 {endfor}
 {endfor}
 {endif}
-{if(Ocenění pozemku.Pozemky)}
+; The land's section is one of prices: land without a unit price (a flat's,
+; held in its share) is listed with its title deed only.
+{if(Is ceny pozemků)}
 @h2 Pozemky
 ; With a future state the land has the unit prices and totals of both
 ; states (the future one counts in the future cost value).

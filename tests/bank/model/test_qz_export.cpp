@@ -11,6 +11,7 @@
 
 #include "QZTestSupport.h"
 #include "bank/model/CodeBooks.h"
+#include "bank/model/QZDataClasses.h"
 #include "bank/model/QZExportEvents.h"
 #include "bank/model/QZSchema.h"
 #include "bank/model/XmlExporter.h"
@@ -748,4 +749,43 @@ TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
     EXPECT_EQ(headingOf("Na záložce Jednotka musí být vyplněna položka Evidována na LV jako"),
               Utf8("***Jednotka***"))
         << errors;
+}
+
+// The pages the XML check names for the building's and the unit's items are
+// the cost pages the valuer sees for the estimate's property type: a single
+// flat's or non-residential unit's pages are named after the unit, a set of
+// units' and a house's after the building, the future one's when both states
+// are valued; other pages, and an estimate without a type, keep the
+// schema's words, as without the estimate's data.
+TEST(QZExportDescribe, TheBuildingsAndUnitsItemsAreNamedByTheCostPageOfTheType)
+{
+    const struct {
+        int type;
+        int state;
+        const char* message;
+        const char* named;
+    } cases[] = {
+        {101, 5, "Druh stavby|Stavba", "Druh stavby|Jednotka - budoucí stav"},
+        {101, 1, "Druh stavby|Stavba", "Druh stavby|Jednotka"},
+        {111, 2, "Stav stavby|Stavba/Jednotka", "Stav stavby|Jednotka"},
+        {102, 4, "Orientace hlavních místností|Jednotka", "Orientace hlavních místností|Stavba - budoucí stav"},
+        {117, 1, "Druh stavby|Stavba", "Druh stavby|Stavba"},
+        {11, 4, "Druh stavby|Stavba", "Druh stavby|Stavba - budoucí stav"},
+        {11, 3, "Opotřebení|Stavba/Jednotka", "Opotřebení|Stavba"},
+        {11, 4, "Typ parcely (KN/ZE)|Identifikace nemovitostí", "Typ parcely (KN/ZE)|Identifikace nemovitostí"},
+        {101, 5, "Počet sekcí", "Počet sekcí"},
+        {0, 5, "Druh stavby|Stavba", "Druh stavby|Stavba"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.state) + " " + Utf8(c.message));
+        TKaDataClassObject estimate(&DC_QZ_ODHAD);
+        estimate.SetWord("Typ nemovitosti", static_cast<std::uint16_t>(c.type));
+        estimate.SetDword("Typ stavby", static_cast<std::uint32_t>(c.state));
+        TQZExportEvents events;
+        events.ReviewData = c.type ? &estimate : nullptr;
+        TKaXSDExporter exporter(nullptr);
+        events.Install(exporter);
+        ASSERT_TRUE(exporter.OnDescribeElement);
+        EXPECT_EQ(Utf8(exporter.OnDescribeElement(&exporter, nullptr, c.message).c_str()), Utf8(c.named));
+    }
 }

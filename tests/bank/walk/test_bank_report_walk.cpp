@@ -373,7 +373,9 @@ TEST_F(BankReportWalk, AMissingHouseKindIsNamedByItsControl)
     EXPECT_EQ(dialogTitle, Utf8("Výstup do XML"));
     EXPECT_EQ(written, "");
     EXPECT_FALSE(std::filesystem::exists(xml));
-    EXPECT_NE(evalShown.find(Utf8("***Stavba***\n")), std::string::npos) << evalShown;
+    // The house is valued in both states: its kind goes to the bank from
+    // the page of the future state.
+    EXPECT_NE(evalShown.find(Utf8("***Stavba - budoucí stav***\n")), std::string::npos) << evalShown;
     EXPECT_NE(evalShown.find(Utf8("  #Druh stavby -  Chybí vyplněna povinná položka\n")), std::string::npos)
         << evalShown;
     EXPECT_EQ(evalShown.find(Utf8("za položkou název")), std::string::npos) << evalShown;

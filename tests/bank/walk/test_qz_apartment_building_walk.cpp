@@ -234,7 +234,7 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     // Táborská 15, its parcel and its owner.
     TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
     deed->SetString("Název", "3120");
-    deed->SetDword("Kód KU", 727181);
+    deed->SetDword("Kód KU", 728161);
     deed->SetString("Ulice", "Táborská");
     TKaDataObject* b = Row(deed, "Stavby", &DC_LV_STAVBA);
     b->SetDword("Index", 1);
@@ -502,6 +502,8 @@ TEST_F(ApartmentBuildingWalk, ThePdfListsTheNumberedUnitsWithTheirAreasPricesAnd
     for (const char* part : printed)
         EXPECT_NE(text.find(Utf8(part)), std::string::npos) << Utf8(part) << "\n" << text;
     EXPECT_EQ(text.find(Utf8(" 0,00 0,-")), std::string::npos) << text;
+    // The deed's cadastral area, known to the program's list by its code.
+    EXPECT_NE(text.find(Utf8("Katastrální území: Nusle")), std::string::npos) << text;
 }
 
 // The stored apartment building to "Výstup do XML": the bank's schema
