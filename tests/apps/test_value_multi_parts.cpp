@@ -187,10 +187,17 @@ protected:
 };
 
 // The brick part: 400 000 Kč, Ki 1,0, Kp 1,0, 20 years old with 80 to go,
-// a wear of 20/(20 + 80) = 20 %: 400 000 before the wear, 320 000 after it.
-// The wooden part: 200 000 Kč, Ki 1,1, Kp 0,9: 200 000 × 1,1 × 0,9 =
-// 198 000 Kč before the wear; 30 years old with 30 to go, 50 %: 99 000 Kč.
-// The building: 598 000 Kč before the wear, 419 000 Kč after it.
+// a wear of 20/(20 + 80) = 20 %: 400 000 before the wear, 320 000 after it,
+// the same without KP. The wooden part: 200 000 Kč, Ki 1,1, Kp 0,9: without
+// KP 200 000 × 1,1 = 220 000 Kč, with it × 0,9 = 198 000 Kč before the
+// wear; 30 years old with 30 to go, 50 %: 99 000 Kč, without KP 110 000 Kč.
+// The building, each recapitulation the sum of its parts at that stage:
+//   after the coefficients ("bez úprav")           400 000 + 198 000 = 598 000
+//   cost prices without adjustments (without KP)   400 000 + 220 000 = 620 000
+//   before the wear                                400 000 + 198 000 = 598 000
+//   cost prices before the wear (without KP)       400 000 + 220 000 = 620 000
+//   cost prices (without KP)                       320 000 + 110 000 = 430 000
+//   resulting prices                               320 000 +  99 000 = 419 000
 TEST_F(ValueMultiPartsTest, TheRecapitulationsListTheBuildingWithItsPartsAtEveryStage)
 {
     TFMultistavbaFrame* f = OpenBuilding();
@@ -201,20 +208,35 @@ TEST_F(ValueMultiPartsTest, TheRecapitulationsListTheBuildingWithItsPartsAtEvery
     Screenshot(window, "value_multi_parts_list");
 
     TKaDataObject* print = GetOptionGroup(OG_PRINT);
-    print->SetBool("Rek bez opot", true);
+    for (const char* option : {"Rek bez uprav", "Rek nakl bez uprav", "Rek bez opot", "Rek nakl bez opot", "Rek nakl"})
+        print->SetBool(option, true);
     print->SetByte("Typ rekapitulace", 1);
     const std::string text = ReviewReport();
-    const std::size_t before = text.find("Rekapitulace cen bez odpočtu opotřebení");
-    const std::size_t after = text.find("Rekapitulace výsledných cen");
-    ASSERT_NE(before, std::string::npos) << U(text);
-    ASSERT_NE(after, std::string::npos) << U(text);
-    ASSERT_LT(before, after);
-    const std::string beforeWear = text.substr(before, after - before);
-    const std::string result = text.substr(after);
-    EXPECT_NE(beforeWear.find("Hospodářská budova\t598 000,- Kč"), std::string::npos) << U(beforeWear);
-    EXPECT_NE(beforeWear.find("Cena celkem\t598 000,- Kč"), std::string::npos) << U(beforeWear);
-    EXPECT_NE(result.find("Hospodářská budova\t419 000,- Kč"), std::string::npos) << U(result);
-    EXPECT_NE(result.find("Výsledná cena celkem\t419 000,- Kč"), std::string::npos) << U(result);
+    struct Stage {
+        const char* heading;
+        const char* amount;
+    } stages[] = {
+        {"Rekapitulace cen bez úprav", "598 000,- Kč"},
+        {"Rekapitulace nákladových cen bez úprav", "620 000,- Kč"},
+        {"Rekapitulace cen bez odpočtu opotřebení", "598 000,- Kč"},
+        {"Rekapitulace nákladových cen bez odpočtu opotřebení", "620 000,- Kč"},
+        {"Rekapitulace nákladových cen (bez koeficientu Kp)", "430 000,- Kč"},
+        {"Rekapitulace výsledných cen", "419 000,- Kč"},
+    };
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < std::size(stages); ++i) {
+        SCOPED_TRACE(stages[i].heading);
+        const std::size_t at = text.find(stages[i].heading, from);
+        ASSERT_NE(at, std::string::npos) << U(text);
+        const std::size_t next =
+            i + 1 < std::size(stages) ? text.find(stages[i + 1].heading, at) : text.size();
+        ASSERT_NE(next, std::string::npos) << U(text);
+        const std::string part = text.substr(at, next - at);
+        EXPECT_NE(part.find(std::string("Hospodářská budova\t") + stages[i].amount), std::string::npos) << U(part);
+        EXPECT_NE(part.find(std::string("Cena celkem\t") + stages[i].amount), std::string::npos) << U(part);
+        from = next;
+    }
+    EXPECT_NE(text.find("Výsledná cena celkem\t419 000,- Kč"), std::string::npos) << U(text);
 }
 
 // An "other" outdoor work as a part: 60 m² at 1 500 Kč/m², the decree's KP
