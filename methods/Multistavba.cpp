@@ -72,6 +72,9 @@ double CalcMultiBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataOb
     if (!input)
         return 0.0;
     double nc = 0.0, zc = 0.0, c = 0.0;
+    // The other stages a recapitulation lists: the price without KP, and
+    // the prices before the wear deduction with and without KP.
+    double withoutKP = 0.0, beforeWear = 0.0, beforeWearWithoutKP = 0.0;
     TNestedValuationGuard guard;
     TKaList* parts = ListOf(input, "Seznam");
     for (unsigned short i = 0; i < RowCount(parts); ++i) {
@@ -100,6 +103,9 @@ double CalcMultiBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataOb
             // after the coefficients, not its unit price.
             addIfNumber(zc, partRecord.CoefficientPrice);
             addIfNumber(c, partRecord.TotalPrice);
+            addIfNumber(withoutKP, partRecord.PriceWithoutKP);
+            addIfNumber(beforeWear, partRecord.PriceBeforeDepreciation);
+            addIfNumber(beforeWearWithoutKP, partRecord.PriceBeforeDepreciationWithoutKP);
             addIfNumber(partPrice, partRecord.TotalPrice);
         }
         row->SetDouble("Cena", partPrice);
@@ -110,6 +116,11 @@ double CalcMultiBuilding(TKaMethod* method, MethodPriceResult& record, TKaDataOb
     record.AdjustedBasePrice = zc;
     record.CoefficientPrice = zc;
     record.TotalPrice = c;
+    // The building's price at every stage is the sum of its parts' prices at
+    // that stage, so that each recapitulation lists it with what it holds.
+    record.PriceWithoutKP = withoutKP;
+    record.PriceBeforeDepreciation = beforeWear;
+    record.PriceBeforeDepreciationWithoutKP = beforeWearWithoutKP;
     input->SetDouble("NCena", nc);
     input->SetDouble("ZCena", zc);
     input->SetDouble("Cena", c);

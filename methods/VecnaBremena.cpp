@@ -93,8 +93,8 @@ const SelItem kCountings[] = {
 };
 
 const SelItem kDurations[] = {
-    {edYears, "Na konkrétní počet let", nullptr, kNoImage},
     {edLifelong, "Na dobu dožití konkrétní osoby", nullptr, kNoImage},
+    {edYears, "Na konkrétní počet let", nullptr, kNoImage},
     {edIndefinite, "Na neurčito", nullptr, kNoImage},
     {SEL_END, nullptr, nullptr, kNoImage},
 };
@@ -185,7 +185,7 @@ void VecnaBremenaDefaults(TKaDataClassObject* object)
     object->SetByte("Druh", 0);
     object->SetByte("Druh doba", 0);
     object->SetByte("Typ", 0);
-    object->SetByte("Doba trvání", edYears);
+    object->SetByte("Doba trvání", edLifelong);
     object->SetWord("Počet let", 5);
     object->SetByte("Omezeni", 100);
     for (const char* item : {"KCena", "Vymera", "JCena", "KCena S", "Vymera S", "JCena S"})

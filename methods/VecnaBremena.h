@@ -25,13 +25,14 @@ constexpr unsigned short KIND_VECNA_BREMENA = 104;
 const SelItem* EasementKinds();
 // How the result counts ("Typ"): 0 on its own, 1 added, 2 deducted.
 const SelItem* EasementCountings();
-// The duration offered on the entry frame ("Doba trvání"): 0 a number of
-// years ("Počet let"), 1 the life of a person, 2 indefinite.
+// The duration offered on the entry frame ("Doba trvání"), as its radio
+// buttons store it: 0 the life of a person, 1 a number of years ("Počet
+// let"), 2 indefinite. A new easement is lifelong.
 const SelItem* EasementDurations();
 
 enum EEasementDuration : unsigned char {
-    edYears = 0,
-    edLifelong = 1,
+    edLifelong = 0,
+    edYears = 1,
     edIndefinite = 2,
 };
 

@@ -132,7 +132,9 @@ void checkObject(TKaObject* object, TKaConsistList& list, double* price = nullpt
                 seen->Alternative = view->Review().GetAlternative(i);
     }
     seen->IsConsistent(list);
-    if (price && !list.IsError() && !list.IsWarning()) {
+    // An object with warnings only is priced all the same: the calculations
+    // that sum the rows (a building's parts, a flat's accessories) count it.
+    if (price && !list.IsError()) {
         MethodPriceResult record;
         *price = seen->GetPrice(record);
     }
@@ -839,9 +841,11 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
             }
         }
         status = list.IsWarning() ? 1 : 0;
-    } else {
-        price = consistentPrice;
     }
+    // The row shows what the sums count: the price of an object without an
+    // error, warned or not; 0 for one with an error.
+    if (!list.IsError())
+        price = consistentPrice;
     TKaDataObject* data = ListView ? GetDataObject(ListView->Owner()) : nullptr;
     TKaList* rows = data ? data->GetList(ListView->Reference.c_str()) : nullptr;
     if (!rows || ListIndex < 0 || ListIndex >= rows->GetSize())

@@ -121,6 +121,15 @@ void TKaExpEdit::SetEditWidth(int v)
     if (FLabel) FLabel->SetBounds(v, 0, Width() - v, Height());
 }
 
+void TKaExpEdit::Resize()
+{
+    if (FEdit && FLabel) {
+        const int edit = FEdit->Width();
+        FLabel->SetBounds(edit, 0, Width() > edit ? Width() - edit : 0, Height());
+    }
+    TKaWinControl::Resize();
+}
+
 void TKaExpEdit::CreateWindowHandle(const TCreateParams& Params)
 {
     TKaWinControl::CreateWindowHandle(Params);

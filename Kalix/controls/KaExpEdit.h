@@ -82,6 +82,9 @@ protected:
     void Loaded() override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The result label keeps the width right of the field, whenever the
+    // control's size is set.
+    void Resize() override;
 
 private:
     TKaStringEditExp* FEdit = nullptr;

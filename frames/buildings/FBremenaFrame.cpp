@@ -19,6 +19,7 @@
 #include "frames/buildings/FVPodilFrame.h"
 #include "frames/buildings/FrameControls.h"
 #include "methods/Rounding.h"
+#include "methods/VecnaBremena.h"
 #include "model/DecreeIndex.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NumberFormat.h"
@@ -171,7 +172,9 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     KaGroupBox1->SetCaption("Doba trvání věcného břemene");
     KaGroupBox1->SetReference("Doba trvání");
     KaGroupBox1->SetBounds(4, 56, 420, 78);
+    // The buttons' indexes are the values "Doba trvání" holds.
     const char* durations[3] = {"Na dobu dožití konkrétní osoby", "Na konkrétní počet let", "Na neurčito"};
+    static_assert(edLifelong == 0 && edYears == 1 && edIndefinite == 2);
     for (int i = 0; i < 3; ++i) {
         auto* r = new TKaRadioButton(this);
         r->SetName((AnsiString("KaRadioButton") + AnsiString(i + 1)).c_str());
@@ -218,8 +221,8 @@ void TFBremenaFrame::KaSelection1ChangeData(TObject*, int Value, bool)
 
 void TFBremenaFrame::KaGroupBox1ChangeData(TObject*, int Value, bool)
 {
-    LetLabel->SetVisible(Value == 1);
-    KaIntEdit2->SetVisible(Value == 1);
+    LetLabel->SetVisible(Value == edYears);
+    KaIntEdit2->SetVisible(Value == edYears);
 }
 
 void TFBremenaFrame::KaGridGetData(TObject* Sender, bool& Custom)

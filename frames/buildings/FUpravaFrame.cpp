@@ -79,7 +79,8 @@ TFUpravaFrame::TFUpravaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaDoubleEdit1 = DoubleEdit(this, q, "KaDoubleEdit1", "Jed cena", 2, 130, 30, 100);
     RefuseNegative(VymeraExpEdit);
     RefuseNegative(KaDoubleEdit1);
-    JCLabel = Label(this, q, "JCLabel", "Kč/jedn.", 234, 32, 80);
+    // Wide enough for a unit the valuer names himself ("Kč/m2 pohl. plochy").
+    JCLabel = Label(this, q, "JCLabel", "Kč/jedn.", 234, 32, 400);
     Label(this, q, "KaLabel4", "Předpokládaná životnost:", 8, 58, 180);
     StariLabel = Label(this, q, "StariLabel", "", 190, 58, 200);
 

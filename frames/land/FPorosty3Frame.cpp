@@ -146,10 +146,12 @@ void TFPorosty3Frame::UpdateFrame(Byte)
     const unsigned char d = FindDecree();
     FDecree = d;
     FVPodilFrame1->UpdateFrame(-1, -1);
-    if (d == 8 || d == 9)
+    // The growths' KP is corrected by the valuer up to 540/2002 only: the
+    // later decrees' growths take their KP as it stands.
+    if (d == 8)
         FKorekceKPFrame1->UpdateFrame(2, -1);
-    else if (d == 10)
-        FKorekceKPFrame1->UpdateFrame(3, -1);
+    else
+        FKorekceKPFrame1->UpdateFrame(0, -1);
     RestackAll();
 }
 

@@ -17,7 +17,12 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 \tJednotková cena:\t[Jed cena|2] Kč/[PJednotka]
 \tZákladní cena (jednotková cena × množství):\t[Zakladni cena|-] Kč
 @tabs
+; The "other" items take no K5: their coefficients start with Ki.
+{if(Is K5)}
 {include(Koeficienty)}
+{else}
+{include(Koeficienty Ki Kp)}
+{endif}
 @tabs 600 6400 9600r
 @hang 6400
 \tZákladní cena upravená{if(Stavba movita)} (× 0,90){endif}:\t[MCena|-] Kč

@@ -228,7 +228,8 @@ TEST_F(FlatAccessoryTest, EveryKindOpensWithItsFrameForTheFlatsDecreeEveryTime)
          [](TControl* c) { return dynamic_cast<TFJinaStavbaFrame*>(c) != nullptr; }, 3, 1},
         {1, "", "TFPozemkyFrameBase", [](TControl* c) { return dynamic_cast<TFPozemkyFrameBase*>(c) != nullptr; }, 3,
          2},
-        {2, "", "TFPorostyBaseFrame", [](TControl* c) { return dynamic_cast<TFPorostyBaseFrame*>(c) != nullptr; }, 3,
+        // Growths take a corrected KP up to 540/2002 only.
+        {2, "", "TFPorostyBaseFrame", [](TControl* c) { return dynamic_cast<TFPorostyBaseFrame*>(c) != nullptr; }, 0,
          2},
         {3, "", "TFBremenaFrame", [](TControl* c) { return dynamic_cast<TFBremenaFrame*>(c) != nullptr; }, -1, -1},
     };
@@ -346,8 +347,8 @@ TEST_F(FlatAccessoryTest, TheFlatsPriceIncludesItsShareOfTheAccessory)
 // decree's table of garage shares is not at hand): 20 m² of brick, 2,5 m
 // high, 50 m³, wear 5 of 80 years. Its check leaves warnings the valuer
 // cannot mend in the dialog (gaps of the program's tables), so closing asks
-// nothing; the row is marked as warned (with no price, as for every warned
-// row), while the flat counts the garage, which has no error.
+// nothing; the row is marked as warned and shows the garage's price, which
+// the flat counts, the garage having no error.
 TEST_F(FlatAccessoryTest, AnAccessoryWithWarningsOnlyIsCountedByTheFlat)
 {
     TFBytBudovaFrame* f = OpenFlat(10);
@@ -391,7 +392,7 @@ TEST_F(FlatAccessoryTest, AnAccessoryWithWarningsOnlyIsCountedByTheFlat)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(Raw(row->GetString("Nazev")), "Garáž");
     EXPECT_EQ(row->GetInt8("Status"), 1);
-    EXPECT_DOUBLE_EQ(row->GetDouble("Cena"), 0.0);
+    EXPECT_NEAR(row->GetDouble("Cena"), garage, 0.005);
 
     KalixBasedApplication->ChangeActiveWnd(window);
     PressF9();

@@ -65,7 +65,10 @@ TEST(EasementData, DefaultsAndVariant)
     EXPECT_STREQ(v->TemplateName, "VBremena");
     EXPECT_STREQ(FindSelItem(3, EasementKinds())->text, "Ocenění paušální částkou");
     EXPECT_STREQ(FindSelItem(2, EasementCountings())->text, "Věcné břemeno odečíst od ocenění");
-    EXPECT_STREQ(FindSelItem(0, EasementDurations())->text, "Na konkrétní počet let");
+    EXPECT_STREQ(FindSelItem(0, EasementDurations())->text, "Na dobu dožití konkrétní osoby");
+    EXPECT_STREQ(FindSelItem(1, EasementDurations())->text, "Na konkrétní počet let");
+    EXPECT_STREQ(FindSelItem(2, EasementDurations())->text, "Na neurčito");
+    EXPECT_EQ(in.GetByte("Doba trvání"), 0);
     // Every decree methodology offers it.
     for (unsigned char d = 1; d <= 10; ++d) {
         TKaMMethod* methodology = GetDecreeMethodology(d);

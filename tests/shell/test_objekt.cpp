@@ -511,7 +511,8 @@ TKaDataClass DC_TEST_MULTI_HOLDER("DC_TEST_MULTI_HOLDER", 0, holderItems, 0, nul
 TEST_F(ObjectWindowTest, MultiBuildingDialogWritesNameResultAndStatusIntoItsRow)
 {
     // A zero K5 marks the row as warned, and is not offered for mending:
-    // no window of this edition enters K5.
+    // no window of this edition enters K5. A warned row shows the price the
+    // building counts for it; a row with an error none.
     struct Case {
         bool error, warning, zeroK5;
         double price;
@@ -519,8 +520,8 @@ TEST_F(ObjectWindowTest, MultiBuildingDialogWritesNameResultAndStatusIntoItsRow)
         size_t boxes;
     };
     for (const Case& c : {Case{false, false, false, 250000.0, -1, 0}, Case{true, false, false, 0.0, 0, 1},
-                          Case{false, true, false, 0.0, 1, 1}, Case{true, true, false, 0.0, 1, 1},
-                          Case{false, false, true, 0.0, 1, 0}, Case{false, true, true, 0.0, 1, 1}}) {
+                          Case{false, true, false, 250000.0, 1, 1}, Case{true, true, false, 0.0, 1, 1},
+                          Case{false, false, true, 250000.0, 1, 0}, Case{false, true, true, 250000.0, 1, 1}}) {
         TKaDataClassObject holder(&DC_TEST_MULTI_HOLDER);
         auto* row = new TKaDataClassObject(&DC_MULTI_ITEM);
         auto* object = new TKaObject(review->GetAlternative(0));

@@ -404,8 +404,30 @@ TEST_F(GrowthFrameTest, NewestFrameNamesTheSpeciesAndWantsAnAgeOfOneYear)
         VclTest::ProcessMessages();
         EXPECT_TRUE(Type(f->KaGrid5, 6, 0, "0"));
         // The Kp correction is on the classification tab, bound to "KP".
-        EXPECT_EQ(f->FKorekceKPFrame1->Mode(), d == 10 ? 3 : 2);
+        EXPECT_EQ(f->FKorekceKPFrame1->Mode(), d == 8 ? 2 : 0);
         EXPECT_EQ(f->FKorekceKPFrame1->DataObject(), Input()->GetDataObject("KP"));
+    }
+}
+
+// The growths' KP is corrected by the valuer under 540/2002 and no later:
+// the classification tab offers the correction there only, and the frame
+// of the older decrees has none.
+TEST_F(GrowthFrameTest, TheKpCorrectionIsOfferedWhereTheGrowthsTakeIt)
+{
+    for (unsigned char d = 8; d <= 10; ++d) {
+        SCOPED_TRACE(int(d));
+        auto* f = Open<TFPorosty3Frame>(d);
+        ASSERT_NE(f, nullptr);
+        VclTest::ShowAndActivate(window);
+        f->KaPageControl1->SetActivePage(f->TabSheet1);
+        VclTest::ProcessMessages();
+        EXPECT_EQ(f->FKorekceKPFrame1->Visible(), d == 8);
+        EXPECT_EQ(f->FKorekceKPFrame1->KaCheckBox1->IsShowing(), d == 8);
+        if (d == 8) {
+            EXPECT_DOUBLE_EQ(f->FKorekceKPFrame1->KaDoubleEdit1->MinValue(), -15.0);
+            EXPECT_DOUBLE_EQ(f->FKorekceKPFrame1->KaDoubleEdit1->MaxValue(), 15.0);
+        }
+        Screenshot(window, ("growth_frame_" + std::to_string(d) + "_classification").c_str());
     }
 }
 

@@ -1,0 +1,176 @@
+// An easement valued from its yearly benefit in its object window: the
+// duration chosen with the frame's radio buttons decides the multiplier the
+// calculation, its check, the report F9 shows and the review's total use —
+// the life of a person 10 times the benefit, a number of years that number
+// (at most 5), indefinite 5 times.
+#include <cmath>
+#include <string>
+
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaLabel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "ValueWalkFixture.h"
+#include "frames/buildings/FBremenaFrame.h"
+#include "methods/VecnaBremena.h"
+#include "model/ReviewView.h"
+#include "platform/richedit/RtfReader.h"
+#include "shell/ReportBuild.h"
+
+using namespace kindstest;
+using namespace valuetest;
+
+namespace {
+
+std::string EasementBoxTexts(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const std::string& t : texts)
+        all += U(t) + "\n";
+    return all;
+}
+
+class ValueEasementDurationTest : public ValueWalkTest {
+protected:
+    // A new easement of the review of 452/2003 in its object window.
+    TFBremenaFrame* OpenEasement()
+    {
+        review = std::make_unique<TKaReview>(GetDecreeReviewType(9));
+        TKaMSection* section = nullptr;
+        TKaMethodDesc* descriptor = nullptr;
+        TKaMVariant* found = nullptr;
+        for (TKaMSection* sec : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : sec->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (!found && std::string(v->Id) == "Věcná břemena") {
+                        found = v;
+                        section = sec;
+                        descriptor = desc;
+                    }
+        EXPECT_NE(found, nullptr);
+        if (!found)
+            return nullptr;
+        object = review->GetAlternative(0)->AddObject(section);
+        object->GetData()->SetString("Name", "Právo cesty");
+        object->GetMethod(0)->SetDescriptor(descriptor);
+        object->GetMethod(0)->SetVariant(found);
+        window = OpenObjectWindow(object, nullptr, nullptr);
+        if (!window)
+            return nullptr;
+        window->SetBounds(0, 0, 1000, 700);
+        VclTest::ShowAndActivate(window);
+        Settle();
+        return dynamic_cast<TFBremenaFrame*>(window->MethodFrame());
+    }
+    // The variant "from the yearly benefit" chosen, 12 000 Kč typed.
+    void YearlyBenefit(TFBremenaFrame* f)
+    {
+        Choose(f, f->KaSelection1, "Věcná břemena počítána z ročního užitku");
+        ASSERT_TRUE(f->KaDoubleEdit4->Enabled());
+        f->KaScrollBox1->ScrollInView(f->KaDoubleEdit4);
+        Settle();
+        TypeInto(f->KaDoubleEdit4, "12000");
+    }
+    // A radio button of "Doba trvání věcného břemene" clicked.
+    void Duration(TFBremenaFrame* f, const char* caption)
+    {
+        TKaRadioButton* chosen = nullptr;
+        for (int i = 1; i <= 3; ++i)
+            if (auto* r = dynamic_cast<TKaRadioButton*>(f->FindComponent(("KaRadioButton" + std::to_string(i)).c_str())))
+                if (Raw(r->Caption()) == caption)
+                    chosen = r;
+        ASSERT_NE(chosen, nullptr) << caption;
+        f->KaScrollBox1->ScrollInView(f->KaGroupBox1);
+        Settle();
+        VclTest::Click(chosen, 5, 8);
+        Settle();
+    }
+    // The review's report as the output commands build it; the amount of
+    // its "Výsledná cena celkem".
+    double ReviewTotal()
+    {
+        TKaRichText* text = BuildReportText(main, TReviewView::Of(*review));
+        EXPECT_NE(text, nullptr);
+        if (!text)
+            return std::nan("");
+        reviewText = richedit::DocumentToPlainText(text->Document(), false);
+        const std::string label = "Výsledná cena celkem";
+        const std::size_t at = reviewText.find(label);
+        if (at == std::string::npos)
+            return std::nan("");
+        std::string digits;
+        for (std::size_t i = at + label.size(); i < reviewText.size() && reviewText[i] != '\n' && reviewText[i] != 'K';
+             ++i)
+            if (reviewText[i] >= '0' && reviewText[i] <= '9')
+                digits += reviewText[i];
+            else if (reviewText[i] == ',')
+                digits += '.';
+        return std::strtod(digits.c_str(), nullptr);
+    }
+    std::string reviewText;
+};
+
+// 12 000 Kč a year for 8 years: at most five years count, 5 × 12 000 =
+// 60 000 Kč; for the life of a person 10 × 12 000 = 120 000 Kč; indefinite
+// 5 × 12 000 = 60 000 Kč. The review holds the easement alone, so its total
+// is the easement's price.
+TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCounted)
+{
+    struct Case {
+        const char* radio;
+        unsigned char stored;
+        const char* years;  // typed into "Počet let", when shown
+        const char* line;   // the report's line of the duration
+        const char* notLine;
+        double price;
+    } cases[] = {
+        {"Na konkrétní počet let", 1, "8", "Doba trvání:\t5 let (nejvýše 5 let)", "dožití", 60000.0},
+        {"Na dobu dožití konkrétní osoby", 0, nullptr,
+         "Břemeno je zřízeno na dobu dožití oprávněného (násobek 10).", "Doba trvání:", 120000.0},
+        {"Na neurčito", 2, nullptr, "Doba trvání:\t5 let", "nejvýše", 60000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio);
+        TFBremenaFrame* f = OpenEasement();
+        ASSERT_NE(f, nullptr);
+        YearlyBenefit(f);
+        Duration(f, c.radio);
+        EXPECT_EQ(Input()->GetByte("Doba trvání"), c.stored);
+        // The years are asked for that duration only.
+        EXPECT_EQ(f->KaIntEdit2->Visible(), c.years != nullptr);
+        if (c.years) {
+            TypeInto(f->KaIntEdit2, c.years);
+            Screenshot(window, "value_easement_years");
+        }
+        const Printed report = Value();
+        EXPECT_TRUE(report.Has(c.line)) << U(report.text);
+        EXPECT_FALSE(report.Has(c.notLine)) << U(report.text);
+        EXPECT_EQ(report.Has("dožití"), c.stored == edLifelong) << U(report.text);
+        EXPECT_DOUBLE_EQ(report.Amount("Roční užitek"), 12000.0) << U(report.text);
+        EXPECT_DOUBLE_EQ(report.Amount("Cena břemene"), c.price) << U(report.text);
+        EXPECT_DOUBLE_EQ(ReviewTotal(), c.price) << U(reviewText);
+        CloseWindow();
+        review.reset();
+    }
+}
+
+// A number of years chosen and cleared to 0: the check names the years, as
+// it does for no other duration.
+TEST_F(ValueEasementDurationTest, OnlyADurationOfYearsAsksForTheYears)
+{
+    TFBremenaFrame* f = OpenEasement();
+    ASSERT_NE(f, nullptr);
+    YearlyBenefit(f);
+    Duration(f, "Na konkrétní počet let");
+    TypeInto(f->KaIntEdit2, "0");
+    Value(true);
+    EXPECT_TRUE(boxes.Has("Není zadán počet let trvání věcného břemene.")) << EasementBoxTexts(boxes.texts);
+    KalixBasedApplication->ChangeActiveWnd(window);
+    Duration(f, "Na dobu dožití konkrétní osoby");
+    const Printed life = Value(true);
+    EXPECT_FALSE(boxes.Has("počet let")) << EasementBoxTexts(boxes.texts);
+    EXPECT_DOUBLE_EQ(life.Amount("Cena břemene"), 120000.0) << U(life.text);
+}
+
+}  // namespace
