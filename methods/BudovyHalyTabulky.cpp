@@ -6,83 +6,82 @@
 
 namespace {
 
-constexpr std::uint32_t kNoImage = 0xFFFF;
 
 // ---------------------------------------------------------------------------
 // Building kinds
 
 const SelItem kBuildingKinds1[] = {
-    {0, "A. zdravotní péče a služby", nullptr, kNoImage},
-    {1, "B. komunální služby", nullptr, kNoImage},
-    {2, "C. výuka a výchova", nullptr, kNoImage},
-    {3, "D. věda, osvěta a kultura", nullptr, kNoImage},
-    {4, "E. tělovýchova", nullptr, kNoImage},
-    {5, "F. řízení a administrativa", nullptr, kNoImage},
-    {6, "G. společné ubytování a rekreace", nullptr, kNoImage},
-    {7, "H. obchod a společné stravování", nullptr, kNoImage},
-    {8, "I. sociální péče", nullptr, kNoImage},
-    {9, "J. domy bytové typové", nullptr, kNoImage},
-    {10, "K. domy bytové netypové", nullptr, kNoImage},
-    {11, "L. výrobní, pro průmysl, speciální", nullptr, kNoImage},
-    {12, "M. výrobní pro energetiku", nullptr, kNoImage},
-    {13, "N. vodohospodářské, čistírenské a úpravy vod", nullptr, kNoImage},
-    {14, "O. zemědělská výroba a chov", nullptr, kNoImage},
-    {15, "P. doprava a spoje", nullptr, kNoImage},
-    {16, "R. garážování, opravy a údržba", nullptr, kNoImage},
-    {17, "S. skladování a úprava produktů", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "A. zdravotní péče a služby", nullptr, SEL_NO_IMAGE},
+    {1, "B. komunální služby", nullptr, SEL_NO_IMAGE},
+    {2, "C. výuka a výchova", nullptr, SEL_NO_IMAGE},
+    {3, "D. věda, osvěta a kultura", nullptr, SEL_NO_IMAGE},
+    {4, "E. tělovýchova", nullptr, SEL_NO_IMAGE},
+    {5, "F. řízení a administrativa", nullptr, SEL_NO_IMAGE},
+    {6, "G. společné ubytování a rekreace", nullptr, SEL_NO_IMAGE},
+    {7, "H. obchod a společné stravování", nullptr, SEL_NO_IMAGE},
+    {8, "I. sociální péče", nullptr, SEL_NO_IMAGE},
+    {9, "J. domy bytové typové", nullptr, SEL_NO_IMAGE},
+    {10, "K. domy bytové netypové", nullptr, SEL_NO_IMAGE},
+    {11, "L. výrobní, pro průmysl, speciální", nullptr, SEL_NO_IMAGE},
+    {12, "M. výrobní pro energetiku", nullptr, SEL_NO_IMAGE},
+    {13, "N. vodohospodářské, čistírenské a úpravy vod", nullptr, SEL_NO_IMAGE},
+    {14, "O. zemědělská výroba a chov", nullptr, SEL_NO_IMAGE},
+    {15, "P. doprava a spoje", nullptr, SEL_NO_IMAGE},
+    {16, "R. garážování, opravy a údržba", nullptr, SEL_NO_IMAGE},
+    {17, "S. skladování a úprava produktů", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 #define NEWER_BUILDING_KINDS_A_TO_I                                          \
-    {0, "A. zdravotní péče", nullptr, kNoImage},                             \
-    {1, "B. komunální služby a osobní hygiena", nullptr, kNoImage},          \
-    {2, "C. školy", nullptr, kNoImage},                                      \
-    {3, "D. kulturní účely", nullptr, kNoImage},                             \
-    {4, "E. tělocvičny", nullptr, kNoImage},                                 \
-    {5, "F. služby a administrativa", nullptr, kNoImage},                    \
-    {6, "G. hotely a ubytovny", nullptr, kNoImage},                          \
-    {7, "H. obchod (společné stravování)", nullptr, kNoImage},               \
-    {8, "I. sociální péče", nullptr, kNoImage}
+    {0, "A. zdravotní péče", nullptr, SEL_NO_IMAGE},                             \
+    {1, "B. komunální služby a osobní hygiena", nullptr, SEL_NO_IMAGE},          \
+    {2, "C. školy", nullptr, SEL_NO_IMAGE},                                      \
+    {3, "D. kulturní účely", nullptr, SEL_NO_IMAGE},                             \
+    {4, "E. tělocvičny", nullptr, SEL_NO_IMAGE},                                 \
+    {5, "F. služby a administrativa", nullptr, SEL_NO_IMAGE},                    \
+    {6, "G. hotely a ubytovny", nullptr, SEL_NO_IMAGE},                          \
+    {7, "H. obchod (společné stravování)", nullptr, SEL_NO_IMAGE},               \
+    {8, "I. sociální péče", nullptr, SEL_NO_IMAGE}
 
 #define NEWER_BUILDING_KINDS_L_TO_S                                          \
-    {11, "L. průmysl", nullptr, kNoImage},                                   \
-    {12, "M. výrobní pro energetiku", nullptr, kNoImage},                    \
-    {13, "N. vodní hospodářství", nullptr, kNoImage},                        \
-    {14, "O. rostlinná a živočišná produkce", nullptr, kNoImage},            \
-    {15, "P. doprava a spoje", nullptr, kNoImage},                           \
-    {16, "R. garážování (oprava a údržba)", nullptr, kNoImage},              \
-    {17, "S. skladování a manipulace", nullptr, kNoImage}
+    {11, "L. průmysl", nullptr, SEL_NO_IMAGE},                                   \
+    {12, "M. výrobní pro energetiku", nullptr, SEL_NO_IMAGE},                    \
+    {13, "N. vodní hospodářství", nullptr, SEL_NO_IMAGE},                        \
+    {14, "O. rostlinná a živočišná produkce", nullptr, SEL_NO_IMAGE},            \
+    {15, "P. doprava a spoje", nullptr, SEL_NO_IMAGE},                           \
+    {16, "R. garážování (oprava a údržba)", nullptr, SEL_NO_IMAGE},              \
+    {17, "S. skladování a manipulace", nullptr, SEL_NO_IMAGE}
 
 const SelItem kBuildingKinds2[] = {
     NEWER_BUILDING_KINDS_A_TO_I,
-    {9, "J. domy vícebytové (typové)", nullptr, kNoImage},
-    {10, "K. domy vícebytové (netypové)", nullptr, kNoImage},
+    {9, "J. domy vícebytové (typové)", nullptr, SEL_NO_IMAGE},
+    {10, "K. domy vícebytové (netypové)", nullptr, SEL_NO_IMAGE},
     NEWER_BUILDING_KINDS_L_TO_S,
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kBuildingKinds3[] = {
     NEWER_BUILDING_KINDS_A_TO_I,
-    {9, "J. domy vícebytové (typové)", nullptr, kNoImage},
-    {10, "K. domy vícebytové (netypové)", nullptr, kNoImage},
+    {9, "J. domy vícebytové (typové)", nullptr, SEL_NO_IMAGE},
+    {10, "K. domy vícebytové (netypové)", nullptr, SEL_NO_IMAGE},
     NEWER_BUILDING_KINDS_L_TO_S,
-    {18, "Z. skladování a úprava zemědělských produktů", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {18, "Z. skladování a úprava zemědělských produktů", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kBuildingKinds4[] = {
     NEWER_BUILDING_KINDS_A_TO_I,
-    {SEL_GROUP, "J. domy vícebytové (typové)", nullptr, kNoImage},
-    {9, "J. domy vícebytové (typové)", nullptr, kNoImage},
-    {19, "J. domy vícebytové (typové) - garážová stání", nullptr, kNoImage},
-    {SEL_GROUP_END, nullptr, nullptr, kNoImage},
-    {SEL_GROUP, "K. domy vícebytové (netypové)", nullptr, kNoImage},
-    {10, "K. domy vícebytové (netypové)", nullptr, kNoImage},
-    {20, "K. domy vícebytové (netypové) - garážová stání", nullptr, kNoImage},
-    {SEL_GROUP_END, nullptr, nullptr, kNoImage},
+    {SEL_GROUP, "J. domy vícebytové (typové)", nullptr, SEL_NO_IMAGE},
+    {9, "J. domy vícebytové (typové)", nullptr, SEL_NO_IMAGE},
+    {19, "J. domy vícebytové (typové) - garážová stání", nullptr, SEL_NO_IMAGE},
+    {SEL_GROUP_END, nullptr, nullptr, SEL_NO_IMAGE},
+    {SEL_GROUP, "K. domy vícebytové (netypové)", nullptr, SEL_NO_IMAGE},
+    {10, "K. domy vícebytové (netypové)", nullptr, SEL_NO_IMAGE},
+    {20, "K. domy vícebytové (netypové) - garážová stání", nullptr, SEL_NO_IMAGE},
+    {SEL_GROUP_END, nullptr, nullptr, SEL_NO_IMAGE},
     NEWER_BUILDING_KINDS_L_TO_S,
-    {18, "Z. skladování a úprava zemědělských produktů", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {18, "Z. skladování a úprava zemědělských produktů", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 #undef NEWER_BUILDING_KINDS_A_TO_I
@@ -92,49 +91,49 @@ const SelItem kBuildingKinds4[] = {
 // Hall kinds
 
 const SelItem kHallKinds1[] = {
-    {0, "A. věda, osvěta a kultura", nullptr, kNoImage},
-    {1, "B. tělovýchova", nullptr, kNoImage},
-    {2, "C. obchod a společné stravování", nullptr, kNoImage},
-    {3, "D. občanská výstavba ostatní", nullptr, kNoImage},
-    {4, "E. výrobní bez jeřábových drah", nullptr, kNoImage},
-    {5, "F. výrobní s jeřábovými drahami", nullptr, kNoImage},
-    {6, "G. výrobní pro energetiku", nullptr, kNoImage},
-    {7, "H. pro dopravu a spoje", nullptr, kNoImage},
-    {8, "I. pro garážování, opravy a údržbu", nullptr, kNoImage},
-    {9, "J. skladování mimo zemědělské", nullptr, kNoImage},
-    {10, "K. skladování zemědělských produktů", nullptr, kNoImage},
-    {11, "L. zemědělská výroba živočišná", nullptr, kNoImage},
-    {12, "M. vodohospodářské, čistírenské a úpravy vod", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "A. věda, osvěta a kultura", nullptr, SEL_NO_IMAGE},
+    {1, "B. tělovýchova", nullptr, SEL_NO_IMAGE},
+    {2, "C. obchod a společné stravování", nullptr, SEL_NO_IMAGE},
+    {3, "D. občanská výstavba ostatní", nullptr, SEL_NO_IMAGE},
+    {4, "E. výrobní bez jeřábových drah", nullptr, SEL_NO_IMAGE},
+    {5, "F. výrobní s jeřábovými drahami", nullptr, SEL_NO_IMAGE},
+    {6, "G. výrobní pro energetiku", nullptr, SEL_NO_IMAGE},
+    {7, "H. pro dopravu a spoje", nullptr, SEL_NO_IMAGE},
+    {8, "I. pro garážování, opravy a údržbu", nullptr, SEL_NO_IMAGE},
+    {9, "J. skladování mimo zemědělské", nullptr, SEL_NO_IMAGE},
+    {10, "K. skladování zemědělských produktů", nullptr, SEL_NO_IMAGE},
+    {11, "L. zemědělská výroba živočišná", nullptr, SEL_NO_IMAGE},
+    {12, "M. vodohospodářské, čistírenské a úpravy vod", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kHallKinds2[] = {
-    {0, "A. kulturní účely", nullptr, kNoImage},
-    {1, "B. tělocvičny", nullptr, kNoImage},
-    {2, "C. obchod, prodejny (společné stravování)", nullptr, kNoImage},
-    {3, "D. ostatní jinde neuvedené", nullptr, kNoImage},
-    {4, "E. průmysl (bez jeřábových drah)", nullptr, kNoImage},
-    {5, "F. průmysl s jeřábovými drahami", nullptr, kNoImage},
-    {6, "G. výrobní pro energetiku", nullptr, kNoImage},
-    {7, "H. pro dopravu a spoje", nullptr, kNoImage},
-    {8, "I. garáže (opravy, údržba)", nullptr, kNoImage},
-    {9, "J. skladování a manipulace", nullptr, kNoImage},
-    {10, "K. skladování a úprava zemědělských produktů", nullptr, kNoImage},
-    {11, "L. živočišná produkce", nullptr, kNoImage},
-    {12, "M. vodní hospodářství (čistírenské a úpravy vod)", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "A. kulturní účely", nullptr, SEL_NO_IMAGE},
+    {1, "B. tělocvičny", nullptr, SEL_NO_IMAGE},
+    {2, "C. obchod, prodejny (společné stravování)", nullptr, SEL_NO_IMAGE},
+    {3, "D. ostatní jinde neuvedené", nullptr, SEL_NO_IMAGE},
+    {4, "E. průmysl (bez jeřábových drah)", nullptr, SEL_NO_IMAGE},
+    {5, "F. průmysl s jeřábovými drahami", nullptr, SEL_NO_IMAGE},
+    {6, "G. výrobní pro energetiku", nullptr, SEL_NO_IMAGE},
+    {7, "H. pro dopravu a spoje", nullptr, SEL_NO_IMAGE},
+    {8, "I. garáže (opravy, údržba)", nullptr, SEL_NO_IMAGE},
+    {9, "J. skladování a manipulace", nullptr, SEL_NO_IMAGE},
+    {10, "K. skladování a úprava zemědělských produktů", nullptr, SEL_NO_IMAGE},
+    {11, "L. živočišná produkce", nullptr, SEL_NO_IMAGE},
+    {12, "M. vodní hospodářství (čistírenské a úpravy vod)", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kConstructionKinds[] = {
-    {0, "zděná", nullptr, kNoImage},
-    {1, "monolitická betonová tyčová", nullptr, kNoImage},
-    {2, "monolitická betonová plošná", nullptr, kNoImage},
-    {3, "montovaná z dílců betonových tyčových", nullptr, kNoImage},
-    {4, "montovaná z dílců betonových plošných", nullptr, kNoImage},
-    {5, "montovaná z prostorových buněk", nullptr, kNoImage},
-    {6, "kovová", nullptr, kNoImage},
-    {7, "dřevěná na bázi dřevní hmoty", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "zděná", nullptr, SEL_NO_IMAGE},
+    {1, "monolitická betonová tyčová", nullptr, SEL_NO_IMAGE},
+    {2, "monolitická betonová plošná", nullptr, SEL_NO_IMAGE},
+    {3, "montovaná z dílců betonových tyčových", nullptr, SEL_NO_IMAGE},
+    {4, "montovaná z dílců betonových plošných", nullptr, SEL_NO_IMAGE},
+    {5, "montovaná z prostorových buněk", nullptr, SEL_NO_IMAGE},
+    {6, "kovová", nullptr, SEL_NO_IMAGE},
+    {7, "dřevěná na bázi dřevní hmoty", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 // ---------------------------------------------------------------------------
@@ -210,73 +209,73 @@ const std::uint16_t kHallK1[8] = {1075, 1040, 1132, 998, 1003, 728, 948, 936};
 // Elements
 
 const SelItem kBuildingElements[] = {
-    {1, "Základy včetně zemních prací", nullptr, kNoImage},
-    {2, "Svislé konstrukce", nullptr, kNoImage},
-    {3, "Stropy", nullptr, kNoImage},
-    {4, "Krov, střecha", nullptr, kNoImage},
-    {5, "Krytiny střech", nullptr, kNoImage},
-    {6, "Klempířské konstrukce", nullptr, kNoImage},
-    {7, "Úprava vnitřních povrchů", nullptr, kNoImage},
-    {8, "Úprava vnějších povrchů", nullptr, kNoImage},
-    {9, "Vnitřní obklady keramické", nullptr, kNoImage},
-    {10, "Schody", nullptr, kNoImage},
-    {11, "Dveře", nullptr, kNoImage},
-    {12, "Vrata", nullptr, kNoImage},
-    {13, "Okna", nullptr, kNoImage},
-    {14, "Povrchy podlah", nullptr, kNoImage},
-    {15, "Vytápění", nullptr, kNoImage},
-    {16, "Elektroinstalace", nullptr, kNoImage},
-    {17, "Bleskosvod", nullptr, kNoImage},
-    {18, "Vnitřní vodovod", nullptr, kNoImage},
-    {19, "Vnitřní kanalizace", nullptr, kNoImage},
-    {20, "Vnitřní plynovod", nullptr, kNoImage},
-    {21, "Ohřev teplé vody", nullptr, kNoImage},
-    {22, "Vybavení kuchyní", nullptr, kNoImage},
-    {23, "Vnitřní hygienické vybavení", nullptr, kNoImage},
-    {24, "Výtahy", nullptr, kNoImage},
-    {25, "Ostatní", nullptr, kNoImage},
-    {26, "Instalační pref. jádra", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {1, "Základy včetně zemních prací", nullptr, SEL_NO_IMAGE},
+    {2, "Svislé konstrukce", nullptr, SEL_NO_IMAGE},
+    {3, "Stropy", nullptr, SEL_NO_IMAGE},
+    {4, "Krov, střecha", nullptr, SEL_NO_IMAGE},
+    {5, "Krytiny střech", nullptr, SEL_NO_IMAGE},
+    {6, "Klempířské konstrukce", nullptr, SEL_NO_IMAGE},
+    {7, "Úprava vnitřních povrchů", nullptr, SEL_NO_IMAGE},
+    {8, "Úprava vnějších povrchů", nullptr, SEL_NO_IMAGE},
+    {9, "Vnitřní obklady keramické", nullptr, SEL_NO_IMAGE},
+    {10, "Schody", nullptr, SEL_NO_IMAGE},
+    {11, "Dveře", nullptr, SEL_NO_IMAGE},
+    {12, "Vrata", nullptr, SEL_NO_IMAGE},
+    {13, "Okna", nullptr, SEL_NO_IMAGE},
+    {14, "Povrchy podlah", nullptr, SEL_NO_IMAGE},
+    {15, "Vytápění", nullptr, SEL_NO_IMAGE},
+    {16, "Elektroinstalace", nullptr, SEL_NO_IMAGE},
+    {17, "Bleskosvod", nullptr, SEL_NO_IMAGE},
+    {18, "Vnitřní vodovod", nullptr, SEL_NO_IMAGE},
+    {19, "Vnitřní kanalizace", nullptr, SEL_NO_IMAGE},
+    {20, "Vnitřní plynovod", nullptr, SEL_NO_IMAGE},
+    {21, "Ohřev teplé vody", nullptr, SEL_NO_IMAGE},
+    {22, "Vybavení kuchyní", nullptr, SEL_NO_IMAGE},
+    {23, "Vnitřní hygienické vybavení", nullptr, SEL_NO_IMAGE},
+    {24, "Výtahy", nullptr, SEL_NO_IMAGE},
+    {25, "Ostatní", nullptr, SEL_NO_IMAGE},
+    {26, "Instalační pref. jádra", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kHallElements[] = {
-    {1, "Základy včetně zemních prací", nullptr, kNoImage},
-    {2, "Svislé konstrukce", nullptr, kNoImage},
-    {3, "Stropy", nullptr, kNoImage},
-    {4, "Krov, střecha", nullptr, kNoImage},
-    {5, "Krytiny střech", nullptr, kNoImage},
-    {6, "Klempířské konstrukce", nullptr, kNoImage},
-    {7, "Úprava vnitřních povrchů", nullptr, kNoImage},
-    {8, "Úprava vnějších povrchů", nullptr, kNoImage},
-    {9, "Vnitřní obklady keramické", nullptr, kNoImage},
-    {10, "Schody", nullptr, kNoImage},
-    {11, "Dveře", nullptr, kNoImage},
-    {12, "Vrata", nullptr, kNoImage},
-    {13, "Okna", nullptr, kNoImage},
-    {14, "Povrchy podlah", nullptr, kNoImage},
-    {15, "Vytápění", nullptr, kNoImage},
-    {16, "Elektroinstalace", nullptr, kNoImage},
-    {17, "Bleskosvod", nullptr, kNoImage},
-    {18, "Vnitřní vodovod", nullptr, kNoImage},
-    {19, "Vnitřní kanalizace", nullptr, kNoImage},
-    {20, "Vnitřní plynovod", nullptr, kNoImage},
-    {21, "Ohřev teplé vody", nullptr, kNoImage},
-    {22, "Vybavení kuchyní", nullptr, kNoImage},
-    {23, "Vnitřní hygienická vybavení", nullptr, kNoImage},
-    {24, "Výtahy", nullptr, kNoImage},
-    {25, "Ostatní", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {1, "Základy včetně zemních prací", nullptr, SEL_NO_IMAGE},
+    {2, "Svislé konstrukce", nullptr, SEL_NO_IMAGE},
+    {3, "Stropy", nullptr, SEL_NO_IMAGE},
+    {4, "Krov, střecha", nullptr, SEL_NO_IMAGE},
+    {5, "Krytiny střech", nullptr, SEL_NO_IMAGE},
+    {6, "Klempířské konstrukce", nullptr, SEL_NO_IMAGE},
+    {7, "Úprava vnitřních povrchů", nullptr, SEL_NO_IMAGE},
+    {8, "Úprava vnějších povrchů", nullptr, SEL_NO_IMAGE},
+    {9, "Vnitřní obklady keramické", nullptr, SEL_NO_IMAGE},
+    {10, "Schody", nullptr, SEL_NO_IMAGE},
+    {11, "Dveře", nullptr, SEL_NO_IMAGE},
+    {12, "Vrata", nullptr, SEL_NO_IMAGE},
+    {13, "Okna", nullptr, SEL_NO_IMAGE},
+    {14, "Povrchy podlah", nullptr, SEL_NO_IMAGE},
+    {15, "Vytápění", nullptr, SEL_NO_IMAGE},
+    {16, "Elektroinstalace", nullptr, SEL_NO_IMAGE},
+    {17, "Bleskosvod", nullptr, SEL_NO_IMAGE},
+    {18, "Vnitřní vodovod", nullptr, SEL_NO_IMAGE},
+    {19, "Vnitřní kanalizace", nullptr, SEL_NO_IMAGE},
+    {20, "Vnitřní plynovod", nullptr, SEL_NO_IMAGE},
+    {21, "Ohřev teplé vody", nullptr, SEL_NO_IMAGE},
+    {22, "Vybavení kuchyní", nullptr, SEL_NO_IMAGE},
+    {23, "Vnitřní hygienická vybavení", nullptr, SEL_NO_IMAGE},
+    {24, "Výtahy", nullptr, SEL_NO_IMAGE},
+    {25, "Ostatní", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 // Element shares: one row of 26 thousandths per kind of the decree's kind
 // list. A kind's row is found by its position in the kind list; a position
 // whose row is not yet in the table (`rows` shorter than the list, or a null
 // row) is stood in for by the first row.
-using ShareRow = std::uint16_t[26];
+using BuildingShareRow = std::uint16_t[26];
 
-struct ShareTable {
+struct BuildingShareTable {
     const std::int32_t* kinds;  // kind codes in row order, ended by -1
-    const ShareRow* const* rows;
+    const BuildingShareRow* const* rows;
     std::size_t rowCount;
 };
 
@@ -288,23 +287,23 @@ const std::int32_t kBuildingKindsFrom11[] = {0,  1,  2,  3,  4,  5,  6,  7,  8, 
 const std::int32_t kHallKindCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1};
 
 // Buildings up to 127/1999 ... 325/2002, kind A.
-const ShareRow kBuildingSharesTo7Kind0 = {60, 160, 80, 60, 20, 10, 70, 30, 30, 30, 40, 0, 60,
+const BuildingShareRow kBuildingSharesTo7Kind0 = {60, 160, 80, 60, 20, 10, 70, 30, 30, 30, 40, 0, 60,
                                           30, 50,  60, 10, 30, 30, 10, 20, 20, 40, 10, 40, 0};
 // Buildings from 540/2002, kind A.
-const ShareRow kBuildingShares8To10Kind0 = {59, 163, 82, 64, 22, 6,  68, 32, 28, 30, 41, 0, 62,
+const BuildingShareRow kBuildingShares8To10Kind0 = {59, 163, 82, 64, 22, 6,  68, 32, 28, 30, 41, 0, 62,
                                             31, 52,  59, 3,  32, 31, 4,  18, 17, 39, 14, 43, 0};
 
-const ShareRow* const kBuildingSharesTo7[] = {&kBuildingSharesTo7Kind0};
-const ShareRow* const kBuildingShares8To10[] = {&kBuildingShares8To10Kind0};
+const BuildingShareRow* const kBuildingSharesTo7[] = {&kBuildingSharesTo7Kind0};
+const BuildingShareRow* const kBuildingShares8To10[] = {&kBuildingShares8To10Kind0};
 
-const ShareTable kBuildingShareTableTo7 = {kBuildingKindsTo7, kBuildingSharesTo7, std::size(kBuildingSharesTo7)};
-const ShareTable kBuildingShareTable8To10 = {kBuildingKinds8To10, kBuildingShares8To10,
+const BuildingShareTable kBuildingShareTableTo7 = {kBuildingKindsTo7, kBuildingSharesTo7, std::size(kBuildingSharesTo7)};
+const BuildingShareTable kBuildingShareTable8To10 = {kBuildingKinds8To10, kBuildingShares8To10,
                                              std::size(kBuildingShares8To10)};
-const ShareTable kBuildingShareTableFrom11 = {kBuildingKindsFrom11, nullptr, 0};
-const ShareTable kHallShareTableTo7 = {kHallKindCodes, nullptr, 0};
-const ShareTable kHallShareTableFrom8 = {kHallKindCodes, nullptr, 0};
+const BuildingShareTable kBuildingShareTableFrom11 = {kBuildingKindsFrom11, nullptr, 0};
+const BuildingShareTable kHallShareTableTo7 = {kHallKindCodes, nullptr, 0};
+const BuildingShareTable kHallShareTableFrom8 = {kHallKindCodes, nullptr, 0};
 
-const ShareTable& buildingShareTable(unsigned char decree)
+const BuildingShareTable& buildingShareTable(unsigned char decree)
 {
     const unsigned d = decree & 0x7F;
     if (d <= 7)
@@ -314,13 +313,13 @@ const ShareTable& buildingShareTable(unsigned char decree)
     return kBuildingShareTableFrom11;
 }
 
-const ShareTable& hallShareTable(unsigned char decree)
+const BuildingShareTable& hallShareTable(unsigned char decree)
 {
     return (decree & 0x7F) <= 7 ? kHallShareTableTo7 : kHallShareTableFrom8;
 }
 
 // Position of the kind in the table's kind list; -1 when absent.
-int kindPosition(const ShareTable& table, std::int64_t kind)
+int kindPosition(const BuildingShareTable& table, std::int64_t kind)
 {
     for (int i = 0; table.kinds[i] != -1; ++i)
         if (table.kinds[i] == kind)
@@ -328,15 +327,15 @@ int kindPosition(const ShareTable& table, std::int64_t kind)
     return -1;
 }
 
-const std::uint16_t* ownRow(const ShareTable& table, int position)
+const std::uint16_t* ownRow(const BuildingShareTable& table, int position)
 {
     if (position < 0 || static_cast<std::size_t>(position) >= table.rowCount)
         return nullptr;
-    const ShareRow* row = table.rows[position];
+    const BuildingShareRow* row = table.rows[position];
     return row ? *row : nullptr;
 }
 
-const std::uint16_t* shareRow(const ShareTable& table, std::int64_t kind, int* position)
+const std::uint16_t* shareRow(const BuildingShareTable& table, std::int64_t kind, int* position)
 {
     int pos = kindPosition(table, kind);
     if (pos < 0)
@@ -471,7 +470,7 @@ TElementNumberedList::TElementNumberedList(const SelItem* table)
     }
     for (std::size_t i = 0; i < n; ++i)
         m_items.push_back(SelItem{table[i].key, m_texts[i].c_str(), nullptr, table[i].value});
-    m_items.push_back(SelItem{SEL_END, nullptr, nullptr, kNoImage});
+    m_items.push_back(SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE});
 }
 
 std::unique_ptr<TElementNumberedList> BuildingElementNumberedList(unsigned char decree)
@@ -496,19 +495,19 @@ const std::uint16_t* HallElementShareRow(unsigned char decree, std::int64_t kind
 
 bool HasBuildingElementShareRow(unsigned char decree, std::int64_t kind)
 {
-    const ShareTable& t = buildingShareTable(decree);
+    const BuildingShareTable& t = buildingShareTable(decree);
     return ownRow(t, kindPosition(t, kind)) != nullptr;
 }
 
 bool HasHallElementShareRow(unsigned char decree, std::int64_t kind)
 {
-    const ShareTable& t = hallShareTable(decree);
+    const BuildingShareTable& t = hallShareTable(decree);
     return ownRow(t, kindPosition(t, kind)) != nullptr;
 }
 
 TKaString ElementShareRowWarning(unsigned char decree, std::int64_t kind, bool hall)
 {
-    const ShareTable& table = hall ? hallShareTable(decree) : buildingShareTable(decree);
+    const BuildingShareTable& table = hall ? hallShareTable(decree) : buildingShareTable(decree);
     const int position = kindPosition(table, kind);
     if (ownRow(table, position))
         return TKaString();

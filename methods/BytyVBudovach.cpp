@@ -84,7 +84,7 @@ struct AccessorySums {
     bool any = false;
 };
 
-void addIfNumber(double& sum, double value)
+void addIfFinite(double& sum, double value)
 {
     if (std::isfinite(value))
         sum += value;
@@ -154,10 +154,10 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
             }
             sums.list[l] += record.TotalPrice;
             sums.total += record.TotalPrice;
-            addIfNumber(sums.beforeDepreciation, record.PriceBeforeDepreciation);
-            addIfNumber(sums.depreciated, record.AdjustedPrice);
-            addIfNumber(sums.afterRadonWithoutKP, record.TotalPriceWithoutKP);
-            addIfNumber(sums.beforeDepreciationWithoutKP, record.PriceBeforeDepreciationWithoutKP);
+            addIfFinite(sums.beforeDepreciation, record.PriceBeforeDepreciation);
+            addIfFinite(sums.depreciated, record.AdjustedPrice);
+            addIfFinite(sums.afterRadonWithoutKP, record.TotalPriceWithoutKP);
+            addIfFinite(sums.beforeDepreciationWithoutKP, record.PriceBeforeDepreciationWithoutKP);
         }
     }
     return sums;
@@ -400,16 +400,16 @@ struct VariantSlot {
     std::unique_ptr<TKaMVariant> variant;
 };
 
-struct DescriptorSlots {
+struct FlatDescriptorSlots {
     unsigned generation = 0;
     bool built = false;
     std::string names[8][FLAT_ACCESSORY_LIST_COUNT];
     TKaMethodDesc* descs[8][FLAT_ACCESSORY_LIST_COUNT] = {};
 };
 
-DescriptorSlots& descriptorSlots()
+FlatDescriptorSlots& descriptorSlots()
 {
-    static DescriptorSlots slots;
+    static FlatDescriptorSlots slots;
     return slots;
 }
 
@@ -457,7 +457,7 @@ void RegisterFlatVariants()
 
 void RegisterFlatAccessoryDescriptors()
 {
-    DescriptorSlots& s = descriptorSlots();
+    FlatDescriptorSlots& s = descriptorSlots();
     if (s.built && s.generation == TKaRegReviewHierarchy::Generation())
         return;
     s.built = true;

@@ -87,45 +87,44 @@ DataItem DC_HRBITOVNI_STAVBA_V_items[] = {
     METHODS_ITEMS_END,
 };
 
-constexpr std::uint32_t kNoImage = 0xFFFF;
 
-const SelItem kKinds[] = {
-    {0, "rámy 25/25 hrobové", nullptr, kNoImage},
-    {1, "rámy 15/15 urnové", nullptr, kNoImage},
-    {2, "desky krycí do 0.9 m2", nullptr, kNoImage},
-    {3, "desky krycí nad 0.9 m2", nullptr, kNoImage},
-    {4, "urny", nullptr, kNoImage},
-    {5, "vázy, mísy", nullptr, kNoImage},
-    {6, "sloupky, kostky", nullptr, kNoImage},
-    {7, "hrobky", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+const SelItem kGraveKinds[] = {
+    {0, "rámy 25/25 hrobové", nullptr, SEL_NO_IMAGE},
+    {1, "rámy 15/15 urnové", nullptr, SEL_NO_IMAGE},
+    {2, "desky krycí do 0.9 m2", nullptr, SEL_NO_IMAGE},
+    {3, "desky krycí nad 0.9 m2", nullptr, SEL_NO_IMAGE},
+    {4, "urny", nullptr, SEL_NO_IMAGE},
+    {5, "vázy, mísy", nullptr, SEL_NO_IMAGE},
+    {6, "sloupky, kostky", nullptr, SEL_NO_IMAGE},
+    {7, "hrobky", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kMaterials5[] = {
-    {0, "mramory, travertiny", nullptr, kNoImage},
-    {1, "žuly", nullptr, kNoImage},
-    {2, "syenity, andezity", nullptr, kNoImage},
-    {3, "žuly švédské labradory, gabra", nullptr, kNoImage},
-    {4, "umělý kámen", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "mramory, travertiny", nullptr, SEL_NO_IMAGE},
+    {1, "žuly", nullptr, SEL_NO_IMAGE},
+    {2, "syenity, andezity", nullptr, SEL_NO_IMAGE},
+    {3, "žuly švédské labradory, gabra", nullptr, SEL_NO_IMAGE},
+    {4, "umělý kámen", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kMaterials4[] = {
-    {0, "mramory, travertiny", nullptr, kNoImage},
-    {1, "žuly", nullptr, kNoImage},
-    {2, "syenity, andezity", nullptr, kNoImage},
-    {3, "žuly švédské labradory, gabra", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "mramory, travertiny", nullptr, SEL_NO_IMAGE},
+    {1, "žuly", nullptr, SEL_NO_IMAGE},
+    {2, "syenity, andezity", nullptr, SEL_NO_IMAGE},
+    {3, "žuly švédské labradory, gabra", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kMaterialsPost[] = {
-    {0, "umělý kámen", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "umělý kámen", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kMaterialsTomb[] = {
-    {0, "všechny typy", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "všechny typy", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 // Rows: materials 0-4; columns: kinds 0-8.
@@ -137,7 +136,7 @@ const int kUnitPrices[CEMETERY_MATERIAL_COUNT][9] = {
     {360, 280, 800, 1600, 0, 0, 140, 1800, 0},
 };
 
-const char* textOf(const SelItem* table, unsigned key)
+const char* graveChoiceText(const SelItem* table, unsigned key)
 {
     const SelItem* item = table ? FindSelItem(key, table) : nullptr;
     return item && item->key != SEL_GROUP && item->key != SEL_GROUP_END ? item->text : nullptr;
@@ -160,7 +159,7 @@ TKaDataClass DC_HRBITOV_ITEM_V("DC_HRBITOV_ITEM_V", 0, DC_HRBITOV_ITEM_V_items, 
 TKaDataClass DC_HRBITOVNI_STAVBA_V("DC_HRBITOVNI_STAVBA_V", 0, DC_HRBITOVNI_STAVBA_V_items, 0, nullptr, nullptr,
                                    true);
 
-const SelItem* CemeteryKinds() { return kKinds; }
+const SelItem* CemeteryKinds() { return kGraveKinds; }
 const SelItem* CemeteryMaterials5() { return kMaterials5; }
 const SelItem* CemeteryMaterials4() { return kMaterials4; }
 const SelItem* CemeteryMaterialsPost() { return kMaterialsPost; }
@@ -220,7 +219,7 @@ TKaDataClassObject* CemeteryItemReportRow(TKaDataObject* construction)
         return row;
     row->SetDouble("Cena konstrukce", CemeteryItemPrice(construction));
     const unsigned kind = construction->GetByte("Typ");
-    const char* kindText = textOf(kKinds, kind);
+    const char* kindText = graveChoiceText(kGraveKinds, kind);
     row->SetString("Nazev typ", TKaString(kindText ? kindText : ""));
     // The unit flag names the unit in which the quantity was entered.
     switch (CemeteryKindUnit(kind)) {
@@ -232,7 +231,7 @@ TKaDataClassObject* CemeteryItemReportRow(TKaDataObject* construction)
     }
     // A material its kind does not offer (the kind changed after the
     // material was chosen) shows no name.
-    const char* material = textOf(CemeteryMaterialsOfKind(kind), construction->GetByte("Material"));
+    const char* material = graveChoiceText(CemeteryMaterialsOfKind(kind), construction->GetByte("Material"));
     row->SetString("Nazev material", TKaString(material ? material : ""));
     return row;
 }
@@ -265,9 +264,9 @@ int CheckCemetery(TKaMethod* method, TKaConsistList& list)
         if (!row)
             continue;
         const unsigned kind = row->GetByte("Typ");
-        if (!textOf(kKinds, kind))
+        if (!graveChoiceText(kGraveKinds, kind))
             list.AddError("Není zadán druh hřbitovní konstrukce.", "Typ");
-        else if (!textOf(CemeteryMaterialsOfKind(kind), row->GetByte("Material")))
+        else if (!graveChoiceText(CemeteryMaterialsOfKind(kind), row->GetByte("Material")))
             list.AddError("Není zadán materiál hřbitovní konstrukce.", "Material");
         if (!(row->GetDouble("Jed cena") >= 0.001))
             list.AddError("Musí být vyplněna jednotková cena.", "Jed cena");

@@ -137,6 +137,37 @@ const EngineeringKindRow kTable4[] = {
     KIND_12, KIND_13, KIND_14, KIND_15, KIND_16, KIND_17,
     KIND_18, KIND_19, KIND_20, KIND_21, KIND_22, KIND_23, KIND_24, KIND_25, TABLE_END,
 };
+#undef KIND
+#undef KIND_1_LISTED
+#undef KIND_1
+#undef KIND_2
+#undef KIND_3
+#undef KIND_4
+#undef KIND_5
+#undef KIND_6
+#undef KIND_7
+#undef KIND_8
+#undef KIND_9
+#undef KIND_10
+#undef KIND_11_LISTED
+#undef KIND_11
+#undef KIND_12
+#undef KIND_13
+#undef KIND_14
+#undef KIND_15
+#undef KIND_16
+#undef KIND_17
+#undef KIND_18
+#undef KIND_19
+#undef KIND_20
+#undef KIND_21_OLD
+#undef KIND_21
+#undef KIND_22
+#undef KIND_23
+#undef KIND_24
+#undef KIND_25
+#undef KIND_26
+#undef TABLE_END
 
 const SelItem kPartKinds[] = {
     {0, "Hlavní stavba", nullptr, kNoTableImage},

@@ -158,6 +158,8 @@ const ClassificationMapRow kMap640[] = {
     {kikOutdoor, 33, kAny, 463999000},
     KI_MAP_END,
 };
+#undef KI_MAP_COMMON_ROWS
+#undef KI_MAP_END
 
 double KIOfRow(const ClassificationRow& row)
 {

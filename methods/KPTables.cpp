@@ -150,6 +150,11 @@ const KPCategoryMapRow kKPMap640[] = {
     {200, 2, 11},
     KP_MAP_END,
 };
+#undef KP_MAP_BUILDINGS_0_17
+#undef KP_MAP_HALLS
+#undef KP_MAP_HOUSES_TO_ENGINEERING
+#undef KP_MAP_UNITS_REDIRECT
+#undef KP_MAP_END
 
 const char* const kCategoryTexts[KP_CATEGORY_COUNT] = {
     "Výroba", "Obchod", "Doprava a spoje", "Školy a kultura", "Zdavotnictví", "Zemědělství", "Bytové domy",

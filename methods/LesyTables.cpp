@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr std::uint32_t G = SEL_GROUP;
-constexpr std::uint32_t E = SEL_GROUP_END;
+constexpr std::uint32_t kForestGroup = SEL_GROUP;
+constexpr std::uint32_t kForestGroupEnd = SEL_GROUP_END;
 
 const SelItem kTreeSpecies[] = {
-    {G, "smrk", "smrk", 255},
+    {kForestGroup, "smrk", "smrk", 255},
     {0, "smrk ztepilý", "smrk", 0},
     {1, "smrk pichlavý", "smrk", 0},
     {2, "smrk černý", "smrk", 0},
@@ -17,16 +17,16 @@ const SelItem kTreeSpecies[] = {
     {4, "smrk omorika", "smrk", 0},
     {5, "smrk Engelmanův", "smrk", 0},
     {6, "smrky ostatní", "smrk", 0},
-    {E, nullptr, nullptr, 255},
-    {G, "jedle", "jedle", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "jedle", "jedle", 255},
     {7, "jedle bělokorá", "jedle", 1},
     {8, "jedle obrovská", "jedle", 1},
     {9, "jedle ojíněná", "jedle", 1},
     {10, "jedle kavkazská", "jedle", 1},
     {11, "jedle vznešená", "jedle", 1},
     {12, "jedle ostatní", "jedle", 1},
-    {E, nullptr, nullptr, 255},
-    {G, "borovice", "borovice", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "borovice", "borovice", 255},
     {13, "borovice lesní", "borovice", 2},
     {14, "borovice černá", "borovice", 2},
     {15, "borovice banksovka", "borovice", 2},
@@ -34,16 +34,16 @@ const SelItem kTreeSpecies[] = {
     {17, "borovice limba", "borovice", 2},
     {18, "borovice Murayova", "borovice", 2},
     {19, "borovice ostatní", "borovice", 2},
-    {E, nullptr, nullptr, 255},
-    {G, "modřín", "modřín", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "modřín", "modřín", 255},
     {20, "modřín evropský", "modřín", 3},
     {21, "modříny ostatní", "modřín", 3},
-    {E, nullptr, nullptr, 255},
-    {G, "douglaska", "douglaska", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "douglaska", "douglaska", 255},
     {22, "douglaska tisolistá", "douglaska", 4},
     {23, "douglasky ostatní", "douglaska", 4},
-    {E, nullptr, nullptr, 255},
-    {G, "buk", "buk", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "buk", "buk", 255},
     {24, "buk lesní", "buk", 5},
     {25, "habr obecný", "buk", 5},
     {26, "javor mléč", "buk", 5},
@@ -56,8 +56,8 @@ const SelItem kTreeSpecies[] = {
     {33, "lípa plstnatá", "buk", 5},
     {34, "lípy ostatní", "buk", 5},
     {35, "jírovec maďál", "buk", 5},
-    {E, nullptr, nullptr, 255},
-    {G, "dub", "dub", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "dub", "dub", 255},
     {36, "dub letní", "dub", 6},
     {37, "dub slavonský", "dub", 6},
     {38, "dub zimní", "dub", 6},
@@ -79,36 +79,36 @@ const SelItem kTreeSpecies[] = {
     {54, "hrušeň planá", "dub", 6},
     {55, "jabloň letní", "dub", 6},
     {56, "ostatní listnaté tvrdé", "dub", 6},
-    {E, nullptr, nullptr, 255},
-    {G, "jasan", "jasan", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "jasan", "jasan", 255},
     {57, "jasan ztepilý", "jasan", 7},
     {58, "jasan americký", "jasan", 7},
     {59, "jasany ostatní", "jasan", 7},
     {60, "pajasan žlaznatý", "jasan", 7},
-    {E, nullptr, nullptr, 255},
-    {G, "olše", "olše", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "olše", "olše", 255},
     {61, "olše lepkavá", "olše", 8},
     {62, "olše šedá", "olše", 8},
     {63, "olše zelená", "olše", 8},
     {64, "kaštanovník jedlý", "olše", 8},
-    {E, nullptr, nullptr, 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
     {65, "osika", nullptr, 9},
     {66, "akát trnovník", "akát", 10},
-    {G, "topol", "topol", 255},
+    {kForestGroup, "topol", "topol", 255},
     {67, "topol linda", "topol", 11},
     {68, "topol černý", "topol", 11},
     {69, "ostatní topoly", "topol", 11},
     {70, "jíva", "topol", 11},
     {71, "ostatní vrby", "topol", 11},
     {72, "ostatní měkké listnáče", "topol", 11},
-    {E, nullptr, nullptr, 255},
-    {G, "bříza", "bříza", 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
+    {kForestGroup, "bříza", "bříza", 255},
     {73, "bříza bradavičnatá", "bříza", 12},
     {74, "břízy ostatní", "bříza", 12},
     {75, "jeřáb ptačí", "bříza", 12},
     {76, "břek", "bříza", 12},
     {77, "muk", "bříza", 12},
-    {E, nullptr, nullptr, 255},
+    {kForestGroupEnd, nullptr, nullptr, 255},
     {SEL_END, nullptr, nullptr, 255},
 };
 
@@ -170,7 +170,7 @@ const std::uint16_t kSmallConiferFrom127[kConiferBands][9] = {};
 const std::uint16_t kSmallBroadleafBefore127[kBroadleafBands][9] = {};
 const std::uint16_t kSmallBroadleafFrom127[kBroadleafBands][9] = {};
 
-unsigned DecreeOf(unsigned char d)
+unsigned forestDecree(unsigned char d)
 {
     return d & 0x7F;
 }
@@ -197,7 +197,7 @@ unsigned TreeSpeciesGroup(std::uint32_t species)
 
 const ForestGroupRow* ForestTable(unsigned char d)
 {
-    const unsigned index = DecreeOf(d);
+    const unsigned index = forestDecree(d);
     if (index <= 1)
         return kForest178;
     if (index <= 3)
@@ -264,7 +264,7 @@ unsigned RelativeSiteClassIn(const RelativeSiteClassRow* table, unsigned absolut
 
 unsigned RelativeSiteClass(unsigned char d, unsigned absoluteClass, unsigned age, unsigned g)
 {
-    return RelativeSiteClassIn(DecreeOf(d) >= 5 ? kRelativeFrom173 : kRelativeBefore173, absoluteClass, age, g);
+    return RelativeSiteClassIn(forestDecree(d) >= 5 ? kRelativeFrom173 : kRelativeBefore173, absoluteClass, age, g);
 }
 
 double ForestValueAtRotationIn(const ForestGroupRow* row, bool extend, unsigned r, unsigned b)
@@ -298,7 +298,7 @@ double ForestValueAtRotationIn(const ForestGroupRow* row, bool extend, unsigned 
 
 double ForestValueAtRotation(unsigned char d, unsigned g, unsigned r, unsigned b)
 {
-    return ForestValueAtRotationIn(ForestTableRow(d, g), DecreeOf(d) <= 1, r, b);
+    return ForestValueAtRotationIn(ForestTableRow(d, g), forestDecree(d) <= 1, r, b);
 }
 
 double ForestCostAtAgeIn(const ForestGroupRow* row, unsigned age)
@@ -362,14 +362,14 @@ unsigned SmallForestSiteDegreeIn(const SmallForestDegreeRow* table, unsigned g, 
 
 unsigned SmallForestSiteDegree(unsigned char d, unsigned g, unsigned siteClass)
 {
-    return SmallForestSiteDegreeIn(DecreeOf(d) >= 2 ? kDegreesFrom295 : kDegreesBefore295, g, siteClass);
+    return SmallForestSiteDegreeIn(forestDecree(d) >= 2 ? kDegreesFrom295 : kDegreesBefore295, g, siteClass);
 }
 
 double SmallForestSpeciesCoefficient(unsigned char d, unsigned g)
 {
     if (g >= FOREST_GROUP_COUNT)
         return 0.0;
-    return (DecreeOf(d) >= 4 ? kSpeciesFrom127[g] : kSpeciesBefore127[g]) * 0.01;
+    return (forestDecree(d) >= 4 ? kSpeciesFrom127[g] : kSpeciesBefore127[g]) * 0.01;
 }
 
 double SmallForestUnitPriceIn(const std::uint16_t (*table)[9], unsigned bands, unsigned age, unsigned degree)
@@ -388,17 +388,17 @@ double SmallForestUnitPrice(unsigned char d, unsigned g, unsigned age, unsigned 
 
 ForestTableSet ForestTablesOf(unsigned char d)
 {
-    return ForestTableSet{ForestTable(d), DecreeOf(d) >= 5 ? kRelativeFrom173 : kRelativeBefore173,
-                          DecreeOf(d) <= 1};
+    return ForestTableSet{ForestTable(d), forestDecree(d) >= 5 ? kRelativeFrom173 : kRelativeBefore173,
+                          forestDecree(d) <= 1};
 }
 
 SmallForestTableSet SmallForestTablesOf(unsigned char d)
 {
-    const bool newer = DecreeOf(d) >= 4;
-    return SmallForestTableSet{DecreeOf(d) >= 2 ? kDegreesFrom295 : kDegreesBefore295,
+    const bool newer = forestDecree(d) >= 4;
+    return SmallForestTableSet{forestDecree(d) >= 2 ? kDegreesFrom295 : kDegreesBefore295,
                                newer ? kSmallConiferFrom127 : kSmallConiferBefore127,
                                newer ? kSmallBroadleafFrom127 : kSmallBroadleafBefore127,
-                               DecreeOf(d) >= 5 ? kRelativeFrom173 : kRelativeBefore173, newer};
+                               forestDecree(d) >= 5 ? kRelativeFrom173 : kRelativeBefore173, newer};
 }
 
 double SmallForestUnitPriceOf(const SmallForestTableSet& tables, unsigned g, unsigned age, unsigned degree)

@@ -393,7 +393,7 @@ const std::uint8_t kForestDeductionLimits[6][9] = {
 const double kLocationBefore540[7] = {3.0, 2.0, 1.0, 0.75, 0.25, 0.1, 0.35};
 const double kLocationFrom540[7] = {3.0, 2.0, 1.0, 0.75, 0.2, 0.1, 0.3};
 
-unsigned DecreeOf(unsigned char d)
+unsigned growthDecree(unsigned char d)
 {
     return d & 0x7F;
 }
@@ -436,12 +436,12 @@ const GrowthCurveRow* OrchardTable()
 
 const GrowthCurveRow* VineTable(unsigned char d)
 {
-    return DecreeOf(d) >= 6 ? kVineNewer : kVineOlder;
+    return growthDecree(d) >= 6 ? kVineNewer : kVineOlder;
 }
 
 const OrnamentalRow* OrnamentalTable(unsigned char d)
 {
-    return DecreeOf(d) >= 5 ? kOrnamentalNewer : kOrnamentalOlder;
+    return growthDecree(d) >= 5 ? kOrnamentalNewer : kOrnamentalOlder;
 }
 
 const GrowthCurveRow* FindGrowthRow(const GrowthCurveRow* table, std::uint32_t key)
@@ -514,12 +514,12 @@ std::unique_ptr<SelItem[]> OrnamentalKindChoiceList(unsigned char d)
 
 const SelItem* HopKindChoiceList(unsigned char d)
 {
-    return DecreeOf(d) >= 5 ? kHopNewer : kHopOlder;
+    return growthDecree(d) >= 5 ? kHopNewer : kHopOlder;
 }
 
 unsigned FruitKindMinimumPrice(unsigned char d, std::uint32_t key)
 {
-    const GrowthCurveRow* row = FindGrowthRow(DecreeOf(d) >= 5 ? kOrchard : kFruitOld, key);
+    const GrowthCurveRow* row = FindGrowthRow(growthDecree(d) >= 5 ? kOrchard : kFruitOld, key);
     return row ? row->final : 0;
 }
 
@@ -625,5 +625,5 @@ double OrnamentalLocationCoefficient(unsigned char d, unsigned kind)
 {
     if (kind > 6)
         return std::numeric_limits<double>::quiet_NaN();
-    return DecreeOf(d) >= 8 ? kLocationFrom540[kind] : kLocationBefore540[kind];
+    return growthDecree(d) >= 8 ? kLocationFrom540[kind] : kLocationBefore540[kind];
 }

@@ -142,7 +142,7 @@ void setText(TKaDataObject* result, const char* item, const char* text)
 
 // The value of a formula item; 0 when it gives none. `value` (when given)
 // receives the raw value.
-double formulaOf(TKaDataObject* row, const char* item, bool* trueExpression = nullptr, double* value = nullptr)
+double houseFormulaOf(TKaDataObject* row, const char* item, bool* trueExpression = nullptr, double* value = nullptr)
 {
     double v = NoneDouble();
     if (row && row->TestData(item) == DT_EXPRESSION) {
@@ -579,7 +579,7 @@ double WalkHouseVolume(TKaDataObject* input, bool& trueExpression)
         TKaDataObject* row = Row(rows, i);
         if (!row)
             continue;
-        volume += RoundHundredths(formulaOf(row, "OP"));
+        volume += RoundHundredths(houseFormulaOf(row, "OP"));
         if (const char* t = StoreyTypeText(row->GetByte("Typ")))
             row->SetString("Typ str", TKaString(t));
         const unsigned idx = row->GetByte("Idx");
@@ -625,7 +625,7 @@ void CheckVolumeRows(TKaDataObject* input, TKaConsistList& list)
         TKaConsistList rowList;
         CheckVolumeItem(row, rowList);
         double value = 0.0;
-        formulaOf(row, "OP", nullptr, &value);
+        houseFormulaOf(row, "OP", nullptr, &value);
         // A negative volume has no positive value either.
         if (rowList.IsEmpty() && value < 0.0)
             rowList.AddError("Musí být zadán obestavěný prostor.", "OP");

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::uint32_t kNoImage = 0xFFFF;
 
 unsigned char decreeIndexOf(unsigned char decree) { return static_cast<unsigned char>(decree & 0x7F); }
 
@@ -12,79 +11,79 @@ unsigned char decreeIndexOf(unsigned char decree) { return static_cast<unsigned 
 // Choice tables
 
 const SelItem kGarageConstructions[] = {
-    {0, "zděná nebo železobetonová", nullptr, kNoImage},
-    {1, "kovová, plechová", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "zděná nebo železobetonová", nullptr, SEL_NO_IMAGE},
+    {1, "kovová, plechová", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kChaletConstructions[] = {
-    {0, "zděná v tl. nad 15 cm", nullptr, kNoImage},
-    {1, "dřevěná srubová", nullptr, kNoImage},
-    {2, "dřevěná oboustranně obíjená, zdivo tl. do 15 cm", nullptr, kNoImage},
-    {3, "montovaná na bázi dřevní hmoty", nullptr, kNoImage},
-    {4, "dřevěná jednostranně obíjená", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "zděná v tl. nad 15 cm", nullptr, SEL_NO_IMAGE},
+    {1, "dřevěná srubová", nullptr, SEL_NO_IMAGE},
+    {2, "dřevěná oboustranně obíjená, zdivo tl. do 15 cm", nullptr, SEL_NO_IMAGE},
+    {3, "montovaná na bázi dřevní hmoty", nullptr, SEL_NO_IMAGE},
+    {4, "dřevěná jednostranně obíjená", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kSecondaryConstructions[] = {
-    {0, "zděná tl. nad 15 cm", nullptr, kNoImage},
-    {1, "dřevěná oboustranně obitá, zdivo tl. do 15 cm", nullptr, kNoImage},
-    {2, "dřevěná jednostranně obíjená nebo kovová", nullptr, kNoImage},
-    {3, "přístřešky", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "zděná tl. nad 15 cm", nullptr, SEL_NO_IMAGE},
+    {1, "dřevěná oboustranně obitá, zdivo tl. do 15 cm", nullptr, SEL_NO_IMAGE},
+    {2, "dřevěná jednostranně obíjená nebo kovová", nullptr, SEL_NO_IMAGE},
+    {3, "přístřešky", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kRoofsNew[] = {
-    {0, "se šikmou nebo strmou střechou", nullptr, kNoImage},
-    {1, "s plochou střechou", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "se šikmou nebo strmou střechou", nullptr, SEL_NO_IMAGE},
+    {1, "s plochou střechou", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kRoofsOld[] = {
-    {0, "se sklonitou střechou", nullptr, kNoImage},
-    {1, "s plochou střechou", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "se sklonitou střechou", nullptr, SEL_NO_IMAGE},
+    {1, "s plochou střechou", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kHouseConstructions[] = {
-    {0, "zděná", nullptr, kNoImage},
-    {1, "železobetonová monolitická", nullptr, kNoImage},
-    {2, "železobetonová montovaná", nullptr, kNoImage},
-    {3, "dřevěná", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "zděná", nullptr, SEL_NO_IMAGE},
+    {1, "železobetonová monolitická", nullptr, SEL_NO_IMAGE},
+    {2, "železobetonová montovaná", nullptr, SEL_NO_IMAGE},
+    {3, "dřevěná", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kStoreyCounts[] = {
-    {0, "s jedním nadzemním podlažím", nullptr, kNoImage},
-    {1, "se dvěma nadzemními podlažími", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "s jedním nadzemním podlažím", nullptr, SEL_NO_IMAGE},
+    {1, "se dvěma nadzemními podlažími", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kRowPositions[] = {
-    {0, "neřadový", nullptr, kNoImage},
-    {1, "řadový vnitřní", nullptr, kNoImage},
-    {2, "řadový krajový", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "neřadový", nullptr, SEL_NO_IMAGE},
+    {1, "řadový vnitřní", nullptr, SEL_NO_IMAGE},
+    {2, "řadový krajový", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kAttics[] = {
-    {0, "nemá podkroví", nullptr, kNoImage},
-    {1, "má podkroví do 1/3 zastavěné plochy 1.nadz. podlaží", nullptr, kNoImage},
-    {2, "má podkroví nad 1/3 do 2/3 zast. pl. 1.nadz. podlaží", nullptr, kNoImage},
-    {3, "má podkroví nad 2/3 zastavěné plochy 1.nadz. podlaží", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "nemá podkroví", nullptr, SEL_NO_IMAGE},
+    {1, "má podkroví do 1/3 zastavěné plochy 1.nadz. podlaží", nullptr, SEL_NO_IMAGE},
+    {2, "má podkroví nad 1/3 do 2/3 zast. pl. 1.nadz. podlaží", nullptr, SEL_NO_IMAGE},
+    {3, "má podkroví nad 2/3 zastavěné plochy 1.nadz. podlaží", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kRoofAttics[] = {
-    {0, "neumožňující zřízení podkroví", nullptr, kNoImage},
-    {1, "umožňující zřízení podkroví", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "neumožňující zřízení podkroví", nullptr, SEL_NO_IMAGE},
+    {1, "umožňující zřízení podkroví", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kCellars[] = {
-    {0, "nepodsklepená nebo podsklepená do poloviny 1.nadz. podlaží", nullptr, kNoImage},
-    {1, "podsklepená", nullptr, kNoImage},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {0, "nepodsklepená nebo podsklepená do poloviny 1.nadz. podlaží", nullptr, SEL_NO_IMAGE},
+    {1, "podsklepená", nullptr, SEL_NO_IMAGE},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 // ---------------------------------------------------------------------------
@@ -122,7 +121,7 @@ double tableValue(const double (&table)[N], unsigned index)
 // Element lists
 
 #define FH_E(n, text) {n, text, nullptr, 0}
-#define FH_END {SEL_END, nullptr, nullptr, kNoImage}
+#define FH_END {SEL_END, nullptr, nullptr, SEL_NO_IMAGE}
 
 #define HOUSE_ELEMENTS_25                                                                                       \
     FH_E(1, "Základy"), FH_E(2, "Zdivo"), FH_E(3, "Stropy"), FH_E(4, "Střecha"), FH_E(5, "Krytina"),            \

@@ -178,7 +178,7 @@ bool From338(unsigned char d)
     return (d & 0x7F) >= 6;
 }
 
-double ZeroIfNaN(double v)
+double PondZeroIfNaN(double v)
 {
     return std::isnan(v) ? 0.0 : v;
 }
@@ -190,7 +190,7 @@ bool IsZeroOrNaN(double v)
 
 double Area(TKaDataObject* input)
 {
-    return ZeroIfNaN(input->GetExpression("Rozloha").Evaluate());
+    return PondZeroIfNaN(input->GetExpression("Rozloha").Evaluate());
 }
 
 }  // namespace
@@ -352,9 +352,9 @@ double ChannelPrice(TKaDataObject* channel)
 {
     if (!channel)
         return 0.0;
-    const double width = ZeroIfNaN(channel->GetDouble("Sirka"));
+    const double width = PondZeroIfNaN(channel->GetDouble("Sirka"));
     const double unit = channel->GetByte("Typ") != 0 ? width * 5 : RoundInt(width + 0.49) * 200;
-    const double price = RoundToStepHundredth(ZeroIfNaN(channel->GetDouble("Delka")) * unit);
+    const double price = RoundToStepHundredth(PondZeroIfNaN(channel->GetDouble("Delka")) * unit);
     channel->SetDouble("Cena", price);
     channel->SetDouble("Jedn cena", unit);
     return price;
@@ -371,7 +371,7 @@ double CalcPond(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     const unsigned char d = decree & 0x7F;
     const bool from338 = d >= 6;
     const bool from540 = d >= 8;
-    const double ps = ZeroIfNaN(BuildingLandPriceOfObject(method));
+    const double ps = PondZeroIfNaN(BuildingLandPriceOfObject(method));
     // A kind outside 0 to 2 counts as a water area without structures.
     const unsigned kind = std::min<unsigned>(input->GetByte("Druh"), 2);
     const bool reservoir = kind < 2;
@@ -437,10 +437,10 @@ double CalcPond(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     bool isKR3 = false, isKP = false, isKI = false, isKPLand = false;
     const unsigned damType = input->GetByte("Typ hraze");
     if (reservoir) {
-        const double depth = ZeroIfNaN(input->GetDouble("Hloubka vody"));
-        const double h = depth + std::min(ZeroIfNaN(input->GetDouble("Vyska hraze")), 2.0);
-        const double b = std::min(ZeroIfNaN(input->GetDouble("Sirka koruny")), 6.0);
-        const double l = ZeroIfNaN(input->GetDouble("Delka hraze"));
+        const double depth = PondZeroIfNaN(input->GetDouble("Hloubka vody"));
+        const double h = depth + std::min(PondZeroIfNaN(input->GetDouble("Vyska hraze")), 2.0);
+        const double b = std::min(PondZeroIfNaN(input->GetDouble("Sirka koruny")), 6.0);
+        const double l = PondZeroIfNaN(input->GetDouble("Delka hraze"));
         const double f = damType == 0 ? 0.6 : damType == 1 ? 0.75 : damType == 2 ? 0.4 : 0.0;
         volume = (2 * h + b) * h * l * f;
         damUnit = std::clamp(100 * h + 300, 500.0, 1200.0);
@@ -453,7 +453,7 @@ double CalcPond(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
                 o += (depth - 5) * 30000;
             outlet = RoundToStepHundredth(o);
         }
-        const double sp = ZeroIfNaN(input->GetDouble("Preliv"));
+        const double sp = PondZeroIfNaN(input->GetDouble("Preliv"));
         if (sp > 1.6)
             spillway = RoundToStepHundredth((sp - 1.6) * 40000 + 80000);
         else if (sp > 0.6)
@@ -476,7 +476,7 @@ double CalcPond(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
             isKR3 = true;
         }
         if (kind == 0) {
-            const double q = silt > 0 ? ZeroIfNaN(input->GetDouble("Zasobeni vodou")) / silt : 0;
+            const double q = silt > 0 ? PondZeroIfNaN(input->GetDouble("Zasobeni vodou")) / silt : 0;
             const unsigned supplyClass = q < 2 ? 0 : q < 5 ? 1 : q < 15 ? 2 : q < 50 ? 3 : 4;
             kr[4] = PondFlowPercent(input->GetByte("Prutok"), supplyClass) / 100.0;
             const double clampedDepth = std::clamp(depth, 0.5, 5.0);

@@ -32,7 +32,7 @@ constexpr std::int32_t kEnd = static_cast<std::int32_t>(SEL_END);
         OU_EMPTY(29, "29. Lavice zahradní")
 
 // 178/1994 and 295/1995.
-const OutdoorItemRow kTable1[] = {
+const OutdoorItemRow kOutdoorTable1[] = {
     OU_HEAD(1, "1. Vodovody"),
     OU_HEAD(1, "1.1. Vodovodní přípojky - potrubí ocelové nebo z umělých hmot"),
     {1, 1, "1.1.1. Přípojka vody DN 25 mm", ouLength, 340, 40, 60},
@@ -63,7 +63,7 @@ const OutdoorItemRow kTable1[] = {
 };
 
 // 279/1997.
-const OutdoorItemRow kTable2[] = {
+const OutdoorItemRow kOutdoorTable2[] = {
     OU_EMPTY(1, "1. Vodovody"),
     OU_EMPTY(2, "2. Kanalizace"),
     OU_EMPTY(3, "3. Elektrická síť"),
@@ -85,8 +85,8 @@ const OutdoorItemRow kTable2[] = {
         OU_EMPTY(32, "32. Pergola"), OU_EMPTY(33, "33. Rampy"), OU_EMPTY(34, "34. Terasy venkovní"),           \
         OU_HEAD(35, "35. Jiné"), OU_OTHERS(35), OU_CLOSE, OU_END
 
-const OutdoorItemRow kTable3[] = {OU_TABLE_3_4};
-const OutdoorItemRow kTable4[] = {OU_TABLE_3_4};
+const OutdoorItemRow kOutdoorTable3[] = {OU_TABLE_3_4};
+const OutdoorItemRow kOutdoorTable4[] = {OU_TABLE_3_4};
 
 #undef OU_TABLE_3_4
 #undef OU_GROUPS_4_12
@@ -118,10 +118,10 @@ unsigned OutdoorItemTableNumber(unsigned char d)
 const OutdoorItemRow* OutdoorItemTable(unsigned char d)
 {
     switch (OutdoorItemTableNumber(d)) {
-    case 1: return kTable1;
-    case 2: return kTable2;
-    case 3: return kTable3;
-    case 4: return kTable4;
+    case 1: return kOutdoorTable1;
+    case 2: return kOutdoorTable2;
+    case 3: return kOutdoorTable3;
+    case 4: return kOutdoorTable4;
     default: return nullptr;
     }
 }

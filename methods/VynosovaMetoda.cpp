@@ -90,7 +90,6 @@ DataItem DC_VYNOSOVA_V_items[] = {
     METHODS_ITEMS_END,
 };
 
-constexpr std::uint32_t kNoImage = 0xFFFF;
 
 // Capitalisation rates: (kind, text, rate in per cent as the value).
 const SelItem kKinds338[] = {
@@ -99,7 +98,7 @@ const SelItem kKinds338[] = {
     {2, "Ostatní nemovitosti", nullptr, 8},
     {3, "Bytové domy", nullptr, 5},
     {4, "Majetková práva", nullptr, 13},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 const SelItem kKinds540[] = {
@@ -114,7 +113,7 @@ const SelItem kKinds540[] = {
     {8, "Bytové domy", nullptr, 4},
     {9, "Ostatní nemovitosti", nullptr, 8},
     {10, "Majetková práva", nullptr, 12},
-    {SEL_END, nullptr, nullptr, kNoImage},
+    {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
 };
 
 // The lists of a land method's input that hold parcels with their area.
@@ -506,16 +505,16 @@ bool registerIncomeVariants()
 
 [[maybe_unused]] const bool g_incomeVariantsRegistered = registerIncomeVariants();
 
-struct DescriptorSlots {
+struct IncomeDescriptorSlots {
     bool built = false;
     unsigned generation = 0;
     std::string names[5];
     TKaMethodDesc* descs[5] = {};
 };
 
-DescriptorSlots& incomeDescriptors()
+IncomeDescriptorSlots& incomeDescriptors()
 {
-    static DescriptorSlots slots;
+    static IncomeDescriptorSlots slots;
     return slots;
 }
 
@@ -526,7 +525,7 @@ const char* const kCostStems[] = {"Budova ", "Hala ",   "Ing stavba ", "Vedlejsi
 
 void RegisterIncomeAdminDescriptors()
 {
-    DescriptorSlots& s = incomeDescriptors();
+    IncomeDescriptorSlots& s = incomeDescriptors();
     if (s.built && s.generation == TKaRegReviewHierarchy::Generation())
         return;
     s.built = true;

@@ -11,6 +11,10 @@ python3 "$here/scripts/check-data-keys.py"
 # Every message pump is work or a wait, which the end of the program tells
 # apart.
 python3 "$here/scripts/check-pumps.py"
+# The files of one library or test program share no private name and leave
+# no macro defined, so that any grouping into compile units binds as each
+# file alone.
+python3 "$here/scripts/check-unit-names.py"
 build="${VESTORA_BUILD_DIR:-$here/build}"
 jobs="$(nproc)"
 . "$here/scripts/ccache-env.sh"

@@ -173,7 +173,7 @@ bool g_failureReported = false;
 std::map<TKaDocument*, unsigned> g_unnamedNumbers;
 unsigned g_nextUnnamed = 0;
 
-std::string native(const TKaString& path) { return Cp1250ToUtf8(std::string_view(path.c_str(), path.Length())); }
+std::string utf8Of(const TKaString& path) { return Cp1250ToUtf8(std::string_view(path.c_str(), path.Length())); }
 
 std::uint32_t fnv1a(const TKaString& text)
 {
@@ -336,7 +336,7 @@ void RunAutoSave(TFMainWindow* main)
             job->fileName = doc->FileName;
             job->carrier = std::make_unique<TSnapshotCarrier>();
             if (!doc->RecoveryName.IsEmpty())
-                job->previousCopy = std::filesystem::path(native(doc->RecoveryName)).lexically_normal().string();
+                job->previousCopy = std::filesystem::path(utf8Of(doc->RecoveryName)).lexically_normal().string();
             if (autoSave && doc->CanAutoSaveOwnFile()) {
                 doc->WriteToAutoSaveStream();
                 job->ownFile = true;
@@ -349,7 +349,7 @@ void RunAutoSave(TFMainWindow* main)
                     continue;
                 const TKaString path = RecoveryFileName(doc, dir);
                 doc->WriteToAutoSaveStreamWH(path);
-                run->recoveryFiles.insert(std::filesystem::path(native(path)).lexically_normal().string());
+                run->recoveryFiles.insert(std::filesystem::path(utf8Of(path)).lexically_normal().string());
             }
             job->carrier->FileName = doc->FileName;
             job->carrier->FileNameConfirmed = doc->FileNameConfirmed;
@@ -449,7 +449,7 @@ bool SaveWorkForTermination()
             try {
                 doc->WriteToFileWH(path);
                 kept = true;
-                written.insert(std::filesystem::path(native(path)).lexically_normal().string());
+                written.insert(std::filesystem::path(utf8Of(path)).lexically_normal().string());
             } catch (...) {
             }
         }
@@ -460,9 +460,9 @@ bool SaveWorkForTermination()
         // A document whose work could not be kept (a full disk) keeps the
         // copy it has: a copy goes only when its replacement is in place.
         if (!kept && !dir.IsEmpty()) {
-            keptCopies.insert(std::filesystem::path(native(RecoveryFileName(doc, dir))).lexically_normal().string());
+            keptCopies.insert(std::filesystem::path(utf8Of(RecoveryFileName(doc, dir))).lexically_normal().string());
             if (!doc->RecoveryName.IsEmpty())
-                keptCopies.insert(std::filesystem::path(native(doc->RecoveryName)).lexically_normal().string());
+                keptCopies.insert(std::filesystem::path(utf8Of(doc->RecoveryName)).lexically_normal().string());
         }
     }
     if (written.empty())

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "Kalix/core/Kaappstatut.h"
@@ -20,22 +21,6 @@ std::function<int(TFCreateFileDialog*)> TFCreateFileDialog::ModalRunner;
 
 namespace {
 
-template <class T>
-T* make(TFCreateFileDialog* owner, TWinControl* parent, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-TKaLabel* label(TFCreateFileDialog* owner, const char* name, const char* text, int x, int y, int w, int h = 17)
-{
-    TKaLabel* l = make<TKaLabel>(owner, owner, name, x, y, w, h);
-    l->SetCaption(text);
-    return l;
-}
 
 // The name field: Enter confirms the dialog as "Ok" does (elsewhere in the
 // program Enter moves on to the next control).
@@ -84,24 +69,24 @@ TFCreateFileDialog::TFCreateFileDialog(TComponent* AOwner) : TKaForm(AOwner)
     KaLabel1->Font()->SetStyle(TFontStyles() << fsBold);
     KaLabel2 = note("KaLabel2",
                     "Výchozí cestu a název souboru je možné změnit v menu Volby / Nastavení - na kartě Adresáře", 44);
-    KaLabel4 = label(this, "KaLabel4", "Zadejte název nového souboru", 8, 84, 440);
-    KaLabel3 = label(this, "KaLabel3", "Název souboru:", 8, 108, 100);
-    auto* nameEdit = make<TNameEdit>(this, this, "KaStringEdit2", 110, 106, 338, 21);
+    KaLabel4 = kacontrols::MakeLabel(this, this, "KaLabel4", "Zadejte název nového souboru", 8, 84, 440, 17);
+    KaLabel3 = kacontrols::MakeLabel(this, this, "KaLabel3", "Název souboru:", 8, 108, 100, 17);
+    auto* nameEdit = kacontrols::Make<TNameEdit>(this, this, "KaStringEdit2", 110, 106, 338, 21);
     nameEdit->OnConfirm = [this] { OKButtonClick(OKButton); };
     KaStringEdit2 = nameEdit;
-    KaLabel6 = label(this, "KaLabel6", "Výchozí cesta:", 8, 136, 100);
-    PathLabel = label(this, "PathLabel", "", 110, 136, 338);
-    KaButton1 = make<TKaButton>(this, this, "KaButton1", 110, 158, 338, 24);
+    KaLabel6 = kacontrols::MakeLabel(this, this, "KaLabel6", "Výchozí cesta:", 8, 136, 100, 17);
+    PathLabel = kacontrols::MakeLabel(this, this, "PathLabel", "", 110, 136, 338, 17);
+    KaButton1 = kacontrols::Make<TKaButton>(this, this, "KaButton1", 110, 158, 338, 24);
     KaButton1->SetCaption("Změnit aktuální cestu pro uložení nového souboru");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
-    KaLabel5 = label(this, "KaLabel5", "Seznam naposledy zpracovávaných souborů:", 8, 192, 440);
-    KaListBox1 = make<TKaListBox>(this, this, "KaListBox1", 8, 212, 440, 72);
+    KaLabel5 = kacontrols::MakeLabel(this, this, "KaLabel5", "Seznam naposledy zpracovávaných souborů:", 8, 192, 440, 17);
+    KaListBox1 = kacontrols::Make<TKaListBox>(this, this, "KaListBox1", 8, 212, 440, 72);
     KaListBox1->SetEnabled(false);
     KaListBox1->SetColor(clBtnFace);
-    OKButton = make<TKaButton>(this, this, "OKButton", 268, 294, 86, 26);
+    OKButton = kacontrols::Make<TKaButton>(this, this, "OKButton", 268, 294, 86, 26);
     OKButton->SetCaption("Ok");
     OKButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
-    CancelButton = make<TKaButton>(this, this, "CancelButton", 362, 294, 86, 26);
+    CancelButton = kacontrols::Make<TKaButton>(this, this, "CancelButton", 362, 294, 86, 26);
     CancelButton->SetCaption("Zrušit");
     CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
 

@@ -21,7 +21,7 @@ TStatusPanels* mainPanels()
     return FMainWindow && FMainWindow->KaStatusBar1 ? FMainWindow->KaStatusBar1->Panels() : nullptr;
 }
 
-void addPanel(TStatusPanels* panels, int width, TAlignment align, TStatusPanelStyle style = psText,
+void addEditorPanel(TStatusPanels* panels, int width, TAlignment align, TStatusPanelStyle style = psText,
               const AnsiString& text = AnsiString())
 {
     TStatusPanel* p = panels->Add();
@@ -76,8 +76,8 @@ void TFTextEditor::FormCreate(TObject*)
     FTextEditorFrame1->ApplyPageOptions();
     if (TStatusPanels* panels = mainPanels()) {
         panels->Clear();
-        addPanel(panels, 140, taCenter);
-        addPanel(panels, 50, taCenter);
+        addEditorPanel(panels, 140, taCenter);
+        addEditorPanel(panels, 50, taCenter);
     }
 }
 
@@ -86,9 +86,9 @@ void TFTextEditor::FormActivate(TObject*)
     FTextEditorFrame1->ApplyPageOptions();
     if (TStatusPanels* panels = mainPanels()) {
         panels->Clear();
-        addPanel(panels, 70, taLeftJustify, psOwnerDraw, "ButtonPanel");
-        addPanel(panels, 140, taCenter);
-        addPanel(panels, 50, taCenter);
+        addEditorPanel(panels, 70, taLeftJustify, psOwnerDraw, "ButtonPanel");
+        addEditorPanel(panels, 140, taCenter);
+        addEditorPanel(panels, 50, taCenter);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaControlMake.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/controls/KaSelection.h"
@@ -18,20 +19,11 @@ TFAktualizaceProgress* WAktualizaceProgress = nullptr;
 
 namespace {
 
-template <class T>
-T* make(TForm* owner, const char* name, int x, int y, int w, int h)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(owner);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
 
-TKaLabel* label(TForm* owner, const char* name, const char* text, int x, int y, int w, bool bold = false)
+// The update windows' labels: 17 pixels high, a value in bold.
+TKaLabel* updateLabel(TForm* owner, const char* name, const char* text, int x, int y, int w, bool bold = false)
 {
-    TKaLabel* l = make<TKaLabel>(owner, name, x, y, w, 17);
-    l->SetCaption(text);
+    TKaLabel* l = kacontrols::MakeLabel(owner, owner, name, text, x, y, w, 17);
     if (bold)
         l->Font()->SetStyle(TFontStyles() << fsBold);
     return l;
@@ -90,10 +82,10 @@ void Unregister(T* self, T*& global)
 TFAktualizaceMsg::TFAktualizaceMsg(TComponent* AOwner) : TKaForm(AOwner)
 {
     Frame(this, "Aktualizace programu", 540, 96);
-    KaLabel1 = make<TKaLabel>(this, "KaLabel1", 8, 20, 524, 20);
+    KaLabel1 = kacontrols::Make<TKaLabel>(this, this, "KaLabel1", 8, 20, 524, 20);
     KaLabel1->SetAlignment(almCenter);
     KaLabel1->SetCaption("");
-    KaButton1 = make<TKaButton>(this, "KaButton1", 220, 60, 100, 26);
+    KaButton1 = kacontrols::Make<TKaButton>(this, this, "KaButton1", 220, 60, 100, 26);
     KaButton1->SetCaption("");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
     OnClose = [this](TObject*, TCloseAction& a) {
@@ -139,23 +131,23 @@ void CloseUpdateMessage() { CloseWindow(WAktualizaceMsg); }
 TFAktualizace::TFAktualizace(TComponent* AOwner) : TKaForm(AOwner)
 {
     Frame(this, "Nalezena aktualizace", 460, 244);
-    label(this, "Label1", "Na serveru", 12, 12, 70);
-    label(this, "KaHyperLink1", "www.tarnel-kvd.cz", 84, 12, 120)->Font()->SetColor(clBlue);
-    label(this, "Label2", "byla nalezena aktualizace programu.", 208, 12, 240);
-    label(this, "Label3", "Stávající verze:", 12, 44, 190);
-    KaLabel4 = label(this, "KaLabel4", "", 240, 44, 200, true);
-    label(this, "Label5", "Nalezená verze:", 12, 66, 190);
-    KaLabel5 = label(this, "KaLabel5", "", 240, 66, 200, true);
-    label(this, "Label6", "Velikost souboru aktualizace:", 12, 88, 220);
-    KaLabel6 = label(this, "KaLabel6", "", 240, 88, 200, true);
-    KaMemo1 = make<TKaMemo>(this, "KaMemo1", 12, 120, 436, 70);
+    updateLabel(this, "Label1", "Na serveru", 12, 12, 70);
+    updateLabel(this, "KaHyperLink1", "www.tarnel-kvd.cz", 84, 12, 120)->Font()->SetColor(clBlue);
+    updateLabel(this, "Label2", "byla nalezena aktualizace programu.", 208, 12, 240);
+    updateLabel(this, "Label3", "Stávající verze:", 12, 44, 190);
+    KaLabel4 = updateLabel(this, "KaLabel4", "", 240, 44, 200, true);
+    updateLabel(this, "Label5", "Nalezená verze:", 12, 66, 190);
+    KaLabel5 = updateLabel(this, "KaLabel5", "", 240, 66, 200, true);
+    updateLabel(this, "Label6", "Velikost souboru aktualizace:", 12, 88, 220);
+    KaLabel6 = updateLabel(this, "KaLabel6", "", 240, 88, 200, true);
+    KaMemo1 = kacontrols::Make<TKaMemo>(this, this, "KaMemo1", 12, 120, 436, 70);
     KaMemo1->Lines()->Add("Nalezený soubor aktualizace můžete stáhnout ze serveru.");
     KaMemo1->Lines()->Add("Program pak bude automaticky aktualizován při příštím spuštění.");
     KaMemo1->SetLines(KaMemo1->Lines());
-    KaButton1 = make<TKaButton>(this, "KaButton1", 156, 204, 160, 26);
+    KaButton1 = kacontrols::Make<TKaButton>(this, this, "KaButton1", 156, 204, 160, 26);
     KaButton1->SetCaption("Stáhnout aktualizaci");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
-    KaButton2 = make<TKaButton>(this, "KaButton2", 324, 204, 100, 26);
+    KaButton2 = kacontrols::Make<TKaButton>(this, this, "KaButton2", 324, 204, 100, 26);
     KaButton2->SetCaption("Zrušit");
     KaButton2->OnClick = [this](TObject* s) { KaButton2Click(s); };
     OnClose = [this](TObject*, TCloseAction& a) {
@@ -199,8 +191,8 @@ void ShowUpdateFound(const TKaString& running, const TKaString& found, const TKa
 TFAktualizacePripojeni::TFAktualizacePripojeni(TComponent* AOwner) : TKaForm(AOwner)
 {
     Frame(this, "Připojení k internetu", 340, 130);
-    label(this, "Label1", "Zvolte připojení:", 12, 14, 120);
-    KaSelection1 = make<TKaSelection>(this, "KaSelection1", 130, 12, 198, 21);
+    updateLabel(this, "Label1", "Zvolte připojení:", 12, 14, 120);
+    KaSelection1 = kacontrols::Make<TKaSelection>(this, this, "KaSelection1", 130, 12, 198, 21);
     KaSelection1->OnChange = [this](TObject*, DWORD index) {
         if (!FTable)
             return;
@@ -210,14 +202,14 @@ TFAktualizacePripojeni::TFAktualizacePripojeni(TComponent* AOwner) : TKaForm(AOw
                 KaSelection1->SetText(i->text);
             }
     };
-    KaCheckBox1 = make<TKaCheckBox>(this, "KaCheckBox1", 12, 48, 316, 20);
+    KaCheckBox1 = kacontrols::Make<TKaCheckBox>(this, this, "KaCheckBox1", 12, 48, 316, 20);
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Po dokončení operace automaticky zavěsit");
     KaCheckBox1->SetChecked(true);
-    KaButton1 = make<TKaButton>(this, "KaButton1", 120, 92, 100, 26);
+    KaButton1 = kacontrols::Make<TKaButton>(this, this, "KaButton1", 120, 92, 100, 26);
     KaButton1->SetCaption("Připojit");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
-    KaButton2 = make<TKaButton>(this, "KaButton2", 228, 92, 100, 26);
+    KaButton2 = kacontrols::Make<TKaButton>(this, this, "KaButton2", 228, 92, 100, 26);
     KaButton2->SetCaption("Zrušit");
     KaButton2->OnClick = [this](TObject* s) { KaButton2Click(s); };
     OnClose = [this](TObject*, TCloseAction& a) {
@@ -274,13 +266,13 @@ TFAktualizaceProgress::TFAktualizaceProgress(TComponent* AOwner) : TKaForm(AOwne
 {
     Frame(this, "Stahování aktualizace", 340, 110);
     Position = poMainFormCenter;
-    label(this, "Label1", "Probíhá stahování souboru aktualizace...", 12, 12, 316);
-    ProgressBar1 = make<TProgressBar>(this, "ProgressBar1", 12, 36, 260, 18);
+    updateLabel(this, "Label1", "Probíhá stahování souboru aktualizace...", 12, 12, 316);
+    ProgressBar1 = kacontrols::Make<TProgressBar>(this, this, "ProgressBar1", 12, 36, 260, 18);
     ProgressBar1->SetMin(0);
     ProgressBar1->SetMax(100);
     ProgressBar1->SetPosition(0);
-    KaLabel2 = label(this, "KaLabel2", "0%", 280, 37, 50);
-    KaButton1 = make<TKaButton>(this, "KaButton1", 120, 72, 100, 26);
+    KaLabel2 = updateLabel(this, "KaLabel2", "0%", 280, 37, 50);
+    KaButton1 = kacontrols::Make<TKaButton>(this, this, "KaButton1", 120, 72, 100, 26);
     KaButton1->SetCaption("Zrušit");
     KaButton1->OnClick = [this](TObject* s) { KaButton1Click(s); };
     OnClose = [this](TObject*, TCloseAction& a) {

@@ -28,13 +28,6 @@ namespace {
 
 using kacontrols::Make;
 
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    TKaLabel* l = Make<TKaLabel>(owner, parent, name, x, y, w, 17);
-    l->SetCaption(text);
-    return l;
-}
-
 void warn(const char* text) { ShowMessageBox(text, "", MB_OK | MB_ICONWARNING); }
 
 std::string textOf(TKaStringEdit* edit)
@@ -54,16 +47,16 @@ TFZasobnik::TFZasobnik(TComponent* AOwner) : TKaForm(AOwner)
     SetBorderStyle(bsDialog);
     Position = poMainFormCenter;
     SetBounds(0, 0, 440, 420);
-    KaLabel1 = label(this, this, "KaLabel1", "Globální:", 8, 8, 200);
+    KaLabel1 = kacontrols::MakeLabel(this, this, "KaLabel1", "Globální:", 8, 8, 200, 17);
     KaListBox1 = Make<TKaListBox>(this, this, "KaListBox1", 8, 28, 424, 120);
-    KaLabel2 = label(this, this, "KaLabel2", "Lokální:", 8, 156, 200);
+    KaLabel2 = kacontrols::MakeLabel(this, this, "KaLabel2", "Lokální:", 8, 156, 200, 17);
     KaListBox2 = Make<TKaListBox>(this, this, "KaListBox2", 8, 176, 424, 120);
     KaListBox1->OnSelected = [this](TObject*, int index) { KaListBoxSelected(KaListBox1, index); };
     KaListBox2->OnSelected = [this](TObject*, int index) { KaListBoxSelected(KaListBox2, index); };
     Panel3 = Make<TPanel>(this, this, "Panel3", 0, 304, 440, 100);
-    label(this, Panel3, "KaLabel3", "Popis:", 8, 10, 70);
+    kacontrols::MakeLabel(this, Panel3, "KaLabel3", "Popis:", 8, 10, 70, 17);
     KaStringEdit1 = Make<TKaStringEdit>(this, Panel3, "KaStringEdit1", 80, 8, 352, 21);
-    label(this, Panel3, "KaLabel4", "Zkratka:", 8, 38, 70);
+    kacontrols::MakeLabel(this, Panel3, "KaLabel4", "Zkratka:", 8, 38, 70, 17);
     KaStringEdit2 = Make<TKaStringEdit>(this, Panel3, "KaStringEdit2", 80, 36, 120, 21);
     KaButton1 = Make<TKaButton>(this, Panel3, "KaButton1", 8, 66, 208, 26);
     KaButton1->SetCaption("Přidat do globálního zásobníku");

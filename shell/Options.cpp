@@ -55,31 +55,11 @@ TKaDataClassObject* Root()
 
 using shellpath::Native;
 
-bool Exists(const TKaString& path) { return platform::Examine(Native(path), true).exists; }
-
-// Deletes a file when present; a failure raises with the system's message.
-void DeleteIfPresent(const TKaString& path)
-{
-    if (!Exists(path))
-        return;
-    int err = platform::DeleteFileAt(Native(path));
-    if (err != 0)
-        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-}
-
-void Move(const TKaString& from, const TKaString& to)
-{
-    int err = platform::MovePath(Native(from), Native(to));
-    if (err != 0)
-        throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
-}
-
-TKaString MessageOf(const std::exception& e)
-{
-    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
-        return TKaString(ve->Message.c_str());
-    return TKaString(e.what());
-}
+// The same file helpers as the other stores of the data folder.
+using storefiles::DeleteIfPresent;
+using storefiles::Exists;
+using storefiles::MessageOf;
+using storefiles::Move;
 
 // The colour items reach the controls' configuration here only.
 void ApplyColors(TKaDataObject* color)

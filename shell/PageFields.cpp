@@ -12,7 +12,7 @@ bool FieldRenderFlag = false;
 
 namespace {
 
-bool g_installed = false;
+bool g_fieldHookInstalled = false;
 richedit::TFieldTextHook g_previous;
 
 std::string PreviousFieldGetText(const std::string& name, const richedit::TFieldContext& ctx)
@@ -67,18 +67,18 @@ std::string PageFieldGetText(const std::string& name, const richedit::TFieldCont
 
 void InstallPageFieldHook()
 {
-    if (g_installed)
+    if (g_fieldHookInstalled)
         return;
     g_previous = richedit::GetFieldTextHook();
-    g_installed = true;
+    g_fieldHookInstalled = true;
     richedit::SetFieldTextHook(&PageFieldGetText);
 }
 
 void UninstallPageFieldHook()
 {
-    if (!g_installed)
+    if (!g_fieldHookInstalled)
         return;
     richedit::SetFieldTextHook(g_previous);
     g_previous = nullptr;
-    g_installed = false;
+    g_fieldHookInstalled = false;
 }

@@ -189,7 +189,7 @@ int removeFile(const std::string& path)
 
 namespace {
 
-std::string folderOf(const TKaString& dir)
+std::string slashedFolder(const TKaString& dir)
 {
     std::string d = native(dir);
     if (!d.empty() && d.back() != '/')
@@ -223,13 +223,13 @@ void beginLocked(const std::string& dir)
 void BeginRecoveryOwnership(const TKaString& dir)
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    beginLocked(folderOf(dir));
+    beginLocked(slashedFolder(dir));
 }
 
 TKaString RecoveryMark(const TKaString& dir)
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    const std::string d = folderOf(dir);
+    const std::string d = slashedFolder(dir);
     if (d.empty())
         return TKaString();
     if (d != g_dir)
@@ -379,7 +379,7 @@ void KeepUnreadRecoveryCopies()
 
 std::vector<std::string> OwnRecoveryCopiesExcept(const TKaString& folder, const std::set<std::string>& keep)
 {
-    const std::string dir = folderOf(folder);
+    const std::string dir = slashedFolder(folder);
     std::vector<std::string> out;
     if (dir.empty())
         return out;

@@ -19,6 +19,7 @@
 #include "platform/win/FolderCleanup.h"
 #include "shell/Options.h"
 #include "shell/RecoveryCopies.h"
+#include "shell/StoreFiles.h"
 #include "shell/Ending.h"
 #include "reports/ReportFunctions.h"
 #include "shell/Startup.h"
@@ -29,12 +30,7 @@ namespace {
 
 using shellpath::Native;
 
-TKaString MessageOf(const std::exception& e)
-{
-    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
-        return TKaString(ve->Message.c_str());
-    return TKaString(e.what());
-}
+using storefiles::MessageOf;
 
 // Runs one step; a failure is shown once and the next steps still run.
 void Step(const char* what, const std::function<void()>& step)

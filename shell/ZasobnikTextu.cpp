@@ -105,7 +105,7 @@ void ZtItemDefaults(TKaDataClassObject* o)
 }
 
 const char kFileName[] = "Zasobnik.dat";
-const char kContinueText[] = "Program Vestora se nyní spustí, ale data zásobníku textů nebudou načtena.";
+const char kStoreContinueText[] = "Program Vestora se nyní spustí, ale data zásobníku textů nebudou načtena.";
 
 
 TKaString WithoutExtension(const TKaString& path)
@@ -374,7 +374,7 @@ void TZasobnikTextu::LoadOwnFile(const TKaString& programDir)
             }
             ShowMessageBox(AnsiString("Soubor se zásobníkem textů chyběl a ze záložního souboru jej nelze obnovit. "
                                       "Chyba:\r\n") +
-                               e0.c_str() + "\r\n" + kContinueText,
+                               e0.c_str() + "\r\n" + kStoreContinueText,
                            "Chyba", MB_OK | MB_ICONERROR);
             return;
         }
@@ -398,7 +398,7 @@ void TZasobnikTextu::LoadOwnFile(const TKaString& programDir)
             e2 = "Záložní soubor neexistuje.\r\n";
         ShowMessageBox(AnsiString(e1.c_str()) +
                            "Data zásobníku textů se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" + e2.c_str() +
-                           "\r\n" + kContinueText,
+                           "\r\n" + kStoreContinueText,
                        "Chyba", MB_OK | MB_ICONERROR);
     } catch (const std::exception& e) {
         ShowMessageBox(AnsiString("Při načítání dat zásobníku textů došlo k neočekávané chybě. Chyba:\r\n") +

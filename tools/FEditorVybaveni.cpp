@@ -354,9 +354,9 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
     TPanel* right = Make<TPanel>(this, this, "RightPanel", 404, 60, 596, 600);
     right->SetAlign(alClient);
     right->SetBevelOuter(bvNone);
-    MakeToolLabel(this, right, "KonstrukceCaption", "Konstrukce:", 8, 8, 84);
-    KonstrukceLabel = MakeToolLabel(this, right, "KonstrukceLabel", "", 94, 8, 490);
-    UcelLabel = MakeToolLabel(this, right, "UcelLabel", "Účel užití stavby", 12, 36, kTypeColumn - 12);
+    kacontrols::MakeLabel(this, right, "KonstrukceCaption", "Konstrukce:", 8, 8, 84);
+    KonstrukceLabel = kacontrols::MakeLabel(this, right, "KonstrukceLabel", "", 94, 8, 490);
+    UcelLabel = kacontrols::MakeLabel(this, right, "UcelLabel", "Účel užití stavby", 12, 36, kTypeColumn - 12);
     static const char* const kLevels[4] = {"P", "S", "N", "C"};
     static const unsigned char kFlags[4] = {1, 2, 4, 8};
     for (int i = 0; i < 4; ++i) {
@@ -379,7 +379,7 @@ TFEditorVybaveni::TFEditorVybaveni(TComponent* AOwner, TEditorVybaveni* store)
         if (TKaDataObject* d = DataObject())
             ShowStandardText(d->GetByte("Konstrukce"), row);
     };
-    MakeToolLabel(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 514, 300);
+    kacontrols::MakeLabel(this, right, "MemoCaption", "Popis standardu konstrukce:", 8, 514, 300);
     KaMemo1 = Make<TKaMemo>(this, right, "KaMemo1", 8, 534, 580, 110);
 
     SetDataObjects(this, FBlank.get(), nullptr);
@@ -724,11 +724,11 @@ TFEditorItem::TFEditorItem(TComponent* AOwner) : TKaForm(AOwner), FObject(DataOb
     SetCaption("Položka editoru vybavení:");
     SetBorderStyle(bsDialog);
     Position = poMainFormCenter;
-    MakeToolLabel(this, this, "KaLabel1", "Název konstrukce:", 10, 14, 130);
+    kacontrols::MakeLabel(this, this, "KaLabel1", "Název konstrukce:", 10, 14, 130);
     KaStringEdit1 = Make<TKaStringEdit>(this, this, "KaStringEdit1", 144, 10, 380, 22);
     KaStringEdit1->SetReference("Nazev");
     LimitToolText(KaStringEdit1);
-    GroupLabel = MakeToolLabel(this, this, "GroupLabel", "", 10, 44, 130);
+    GroupLabel = kacontrols::MakeLabel(this, this, "GroupLabel", "", 10, 44, 130);
     KaSelection1 = Make<TKaSelection>(this, this, "KaSelection1", 144, 40, 380, 22);
     KaSelection1->SetAutoWidth(false);
     KaSelection1->SetReference("Konstrukce");

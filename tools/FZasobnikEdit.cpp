@@ -42,7 +42,7 @@ constexpr int kSelectedDefaultImage = 7;
 const char kNoEntry[] = "Nemáte vybranou žádnou položku.\nKlikněte nejprve na nějaký popis v seznamu,\n"
                         "(objeví se u něj šipka) a tu pak můžete ";
 
-void warn(const std::string& text, const char* caption)
+void storeWarn(const std::string& text, const char* caption)
 {
     KaMessageBox(TKaString(text.c_str()), caption, KaBox::Ok | KaBox::IconWarning);
 }
@@ -122,10 +122,10 @@ TFZasobnikEdit::TFZasobnikEdit(TComponent* AOwner) : TKaForm(AOwner)
     TPanel* labels = Make<TPanel>(this, right, "LabelPanel", 0, 0, 660, 48);
     labels->SetAlign(alTop);
     labels->SetBevelOuter(bvNone);
-    MakeToolLabel(this, labels, "NazevCaption", "Název:", 8, 6, 70);
-    NazevLabel = MakeToolLabel(this, labels, "NazevLabel", "", 80, 6, 560);
-    MakeToolLabel(this, labels, "ShortcutCaption", "Zkratka:", 8, 26, 70);
-    ShortcutLabel = MakeToolLabel(this, labels, "ShortcutLabel", "", 80, 26, 560);
+    kacontrols::MakeLabel(this, labels, "NazevCaption", "Název:", 8, 6, 70);
+    NazevLabel = kacontrols::MakeLabel(this, labels, "NazevLabel", "", 80, 6, 560);
+    kacontrols::MakeLabel(this, labels, "ShortcutCaption", "Zkratka:", 8, 26, 70);
+    ShortcutLabel = kacontrols::MakeLabel(this, labels, "ShortcutLabel", "", 80, 26, 560);
 
     FTextEditorFrame1 = new TFTextEditorFrame(this);
     FTextEditorFrame1->SetName("FTextEditorFrame1");
@@ -321,7 +321,7 @@ void TFZasobnikEdit::UpdateText()
 {
     TTreeNode* node = SelectedEntryNode();
     if (!node || !ZasobnikTextu) {
-        warn(std::string(kNoEntry) + "dále upravovat.", "Upozornění");
+        storeWarn(std::string(kNoEntry) + "dále upravovat.", "Upozornění");
         return;
     }
     const int entry = EntryOf(node);
@@ -344,7 +344,7 @@ void TFZasobnikEdit::DelText()
     ClearView();
     TTreeNode* node = SelectedEntryNode();
     if (!node || !ZasobnikTextu) {
-        warn(std::string(kNoEntry) + "zrušit.", "Upozornění");
+        storeWarn(std::string(kNoEntry) + "zrušit.", "Upozornění");
         return;
     }
     const std::string question = "Chystáte se odstranit položku - " + std::string(node->Text.c_str());
@@ -371,7 +371,7 @@ void TFZasobnikEdit::SetDefaultText()
 {
     TTreeNode* node = SelectedEntryNode();
     if (!node || !ZasobnikTextu) {
-        warn(std::string(kNoEntry) + "nastavit jako výchozí.", "Upozornění");
+        storeWarn(std::string(kNoEntry) + "nastavit jako výchozí.", "Upozornění");
         return;
     }
     const int entry = EntryOf(node);
@@ -401,13 +401,13 @@ TFZasobnikItem::TFZasobnikItem(TComponent* AOwner) : TKaForm(AOwner)
     SetCaption("Položka zásobníku textů");
     SetBorderStyle(bsDialog);
     Position = poMainFormCenter;
-    MakeToolLabel(this, this, "KaLabel1", "Název:", 10, 14, 90);
+    kacontrols::MakeLabel(this, this, "KaLabel1", "Název:", 10, 14, 90);
     KaStringEdit1 = Make<TKaStringEdit>(this, this, "KaStringEdit1", 104, 10, 330, 22);
     KaStringEdit1->SetReference("Nazev");
-    MakeToolLabel(this, this, "KaLabel2", "Zkratka:", 10, 44, 90);
+    kacontrols::MakeLabel(this, this, "KaLabel2", "Zkratka:", 10, 44, 90);
     KaStringEdit2 = Make<TKaStringEdit>(this, this, "KaStringEdit2", 104, 40, 160, 22);
     KaStringEdit2->SetReference("Shortcut");
-    MakeToolLabel(this, this, "KaLabel3", "Zatřídění:", 10, 74, 90);
+    kacontrols::MakeLabel(this, this, "KaLabel3", "Zatřídění:", 10, 74, 90);
     KaSelection1 = Make<TKaSelection>(this, this, "KaSelection1", 104, 70, 330, 22);
     KaSelection1->SetAutoWidth(false);
     KaSelection1->SetParams(const_cast<SelItem*>(ZasobnikKindTable));

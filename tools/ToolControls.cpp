@@ -46,14 +46,6 @@ TKaButton* MakeToolButton(TComponent* owner, TWinControl* parent, const char* na
     return b;
 }
 
-TKaLabel* MakeToolLabel(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y,
-                        int w)
-{
-    TKaLabel* l = kacontrols::Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
 TMenuItem* AddToolMenuItem(TComponent* owner, TKaPopupMenu* menu, const char* caption, std::function<void()> click)
 {
     auto* item = new TMenuItem(owner);

@@ -31,9 +31,6 @@ TImageList* MakeToolImages(TComponent* owner, std::initializer_list<TToolPicture
 // A named button 26 pixels high; an empty hint shows none.
 TKaButton* MakeToolButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption,
                           const char* hint, int x, int y, int w, std::function<void()> click);
-// A named caption 18 pixels high.
-TKaLabel* MakeToolLabel(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y,
-                        int w);
 // An item appended to the menu.
 TMenuItem* AddToolMenuItem(TComponent* owner, TKaPopupMenu* menu, const char* caption, std::function<void()> click);
 // The edit refuses a text longer than 255 bytes with "Text může mít nejvýše

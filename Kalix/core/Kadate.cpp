@@ -41,7 +41,7 @@ const std::int64_t kMaxYear = 65535;  // what a TKaDate holds
 const double kVclEpoch = 693958.0;
 
 inline bool isSeparator(char c) { return c == '.' || c == '/' || c == '-'; }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isDateDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A run of digits as a number; saturates far above every valid value so
 // that a long run fails the range checks instead of overflowing. False for a
@@ -60,7 +60,7 @@ bool toInteger(const TKaString& text, long long& value, bool allowSign = false)
         return false;
     long long v = 0;
     for (; s < end; ++s) {
-        if (!isDigit(*s))
+        if (!isDateDigit(*s))
             return false;
         if (v < 1000000000LL)
             v = v * 10 + (*s - '0');
@@ -267,7 +267,7 @@ bool TKaDateTime::DateFromString(const TKaString& input, EDateFormat format)
 
     // First number, up to the first separator.
     const char* p = s;
-    while (p < end && isDigit(*p))
+    while (p < end && isDateDigit(*p))
         ++p;
     const TKaString first(TKaString(text).Cut(static_cast<std::uint32_t>(p - s)));
     while (p < end && *p == ' ')
@@ -299,7 +299,7 @@ bool TKaDateTime::DateFromString(const TKaString& input, EDateFormat format)
     // Third number, up to a blank or the end; what follows a blank is ignored.
     const char* thirdStart = p;
     while (p < end && *p != ' ') {
-        if (!isDigit(*p))
+        if (!isDateDigit(*p))
             return formatError();
         ++p;
     }

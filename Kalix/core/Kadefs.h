@@ -166,6 +166,7 @@ struct SelItem {
 constexpr std::uint32_t SEL_GROUP = 0xFFFF0000u;      // opens a group (its header)
 constexpr std::uint32_t SEL_GROUP_END = 0xFFFF0001u;  // closes the innermost group
 constexpr std::uint32_t SEL_END = 0xFFFF0002u;        // ends the table
+constexpr std::uint32_t SEL_NO_IMAGE = 0xFFFF;        // the value of an entry without an image
 
 // The first entry before the end entry whose key equals key; none for a null
 // table or no match. Group entries are compared like any other.

@@ -25,7 +25,7 @@ const double kDigitLimit = 999999999999999.0;
 const int kMaxDepth = 256;
 
 inline bool isBlank(char c) { return c == ' ' || c == kNbsp; }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isExprDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isOperator(char c)
 {
     return c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == 'v';
@@ -67,8 +67,8 @@ struct Parser {
             return true;
         }
         double v = 0.0;
-        while (isDigit(*p) || isBlank(*p)) {
-            if (isDigit(*p)) {
+        while (isExprDigit(*p) || isBlank(*p)) {
+            if (isExprDigit(*p)) {
                 if (std::fabs(v) >= kDigitLimit)
                     return fail(p, KA_EXPR_TOO_BIG);
                 v = v * 10.0 + (*p - '0');
@@ -79,7 +79,7 @@ struct Parser {
             ++p;
             skipBlanks();
             double scale = 10.0;
-            while (isDigit(*p)) {
+            while (isExprDigit(*p)) {
                 v += (*p - '0') / scale;
                 scale *= 10.0;
                 ++p;

@@ -316,7 +316,7 @@ namespace {
 // The record of a registered class that can be created by name; a name that
 // is not registered, or that names a class without create function, cannot
 // be read (its body has no stored length).
-ClassRecord* creatableClass(std::string_view name)
+ClassRecord* creatableListClass(std::string_view name)
 {
     ClassRecord* r = TKaClass::FindClass(name.data(), name.size());
     if (!r || !r->create)
@@ -346,7 +346,7 @@ void TKaList::ReadFrom(TKaDataReader& reader, bool classless)
             insertAt(nullptr, 0xFFFF, 0);
             continue;
         }
-        ClassRecord* r = creatableClass(name);
+        ClassRecord* r = creatableListClass(name);
         TKaBasic* item = r->create();
         if (!item)
             KaStreamReadError();
@@ -379,7 +379,7 @@ void TKaList::SkipList(TKaDataReader& reader)
         const std::string_view name = reader.Text();
         if (name.empty())
             continue;
-        ClassRecord* r = creatableClass(name);
+        ClassRecord* r = creatableListClass(name);
         if (r == TKaDataClassObject::class_desc.GetRecord()) {
             TKaDataClassObject::SkipRecord(reader);
         } else if (r == TKaList::class_desc.GetRecord()) {

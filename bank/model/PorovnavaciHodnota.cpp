@@ -344,7 +344,7 @@ const char* const kRiskBits[] = {
 };
 
 template <std::size_t N>
-const char* const* bits(const char* const (&table)[N], std::size_t& count)
+const char* const* bitTable(const char* const (&table)[N], std::size_t& count)
 {
     count = N;
     return table;
@@ -367,11 +367,11 @@ const SelItem* ComparableTechnicalStates() { return kStates; }
 const SelItem* ComparablePositions() { return kPositions; }
 const SelItem* ComparableHeating() { return kHeating; }
 const SelItem* ComparableSurroundings() { return kSurroundings; }
-const char* const* ComparablePartialReconstructionBits(std::size_t& count) { return bits(kPartialBits, count); }
-const char* const* ComparableTransportBits(std::size_t& count) { return bits(kTransportBits, count); }
-const char* const* ComparableConnectionBits(std::size_t& count) { return bits(kConnectionBits, count); }
-const char* const* ComparableOtherStructureBits(std::size_t& count) { return bits(kOtherBits, count); }
-const char* const* ComparableRiskBits(std::size_t& count) { return bits(kRiskBits, count); }
+const char* const* ComparablePartialReconstructionBits(std::size_t& count) { return bitTable(kPartialBits, count); }
+const char* const* ComparableTransportBits(std::size_t& count) { return bitTable(kTransportBits, count); }
+const char* const* ComparableConnectionBits(std::size_t& count) { return bitTable(kConnectionBits, count); }
+const char* const* ComparableOtherStructureBits(std::size_t& count) { return bitTable(kOtherBits, count); }
+const char* const* ComparableRiskBits(std::size_t& count) { return bitTable(kRiskBits, count); }
 
 // ---------------------------------------------------------------------------
 // Coefficients

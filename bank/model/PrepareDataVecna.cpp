@@ -10,7 +10,7 @@ namespace {
 
 TKaDataClassObject* g_record = nullptr;
 
-TKaDataObject* nestedObject(TKaDataObject* o, const char* path)
+TKaDataObject* filledNestedObject(TKaDataObject* o, const char* path)
 {
     if (!o || o->TestData(path) != DT_DATA_OBJECT)
         return nullptr;
@@ -23,10 +23,10 @@ TKaDataObject* nestedObject(TKaDataObject* o, const char* path)
 void takeState(TKaDataObject* record, TKaDataObject* input, const char* item, const char* additionalItem)
 {
     FlatTypesText(input);
-    if (TKaDataObject* target = nestedObject(record, item))
+    if (TKaDataObject* target = filledNestedObject(record, item))
         target->Assign(input);
-    if (TKaDataObject* target = nestedObject(record, additionalItem)) {
-        if (TKaDataObject* additional = nestedObject(input, "AdditionalQZ"))
+    if (TKaDataObject* target = filledNestedObject(record, additionalItem)) {
+        if (TKaDataObject* additional = filledNestedObject(input, "AdditionalQZ"))
             target->Assign(additional);
         RefreshAdditionalTexts(target);
     }
@@ -61,7 +61,7 @@ TKaDataObject* PrepareDataVecna(TKaReview* review)
     if (!current)
         return record;
     if (TKaObject* object = review->FindObjectBySection("SG_OBJEKTY", false))
-        if (TKaDataObject* target = nestedObject(record, "Object"))
+        if (TKaDataObject* target = filledNestedObject(record, "Object"))
             target->Assign(object->GetData());
     takeState(record, current, "SS", "SSAdd");
     if (t == 4 || t == 5) {

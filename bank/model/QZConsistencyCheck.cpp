@@ -1,5 +1,6 @@
 // The consistency check of a bank estimate.
 #include "bank/model/QZConsistencyCheck.h"
+#include "methods/MethodData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,14 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kDwordNotSet = 0xFFFFFFFFu;
 constexpr std::uint32_t kAttachmentLimit = 4194304u;  // 4 MB
-
-TKaDataObject* rowOf(TKaList* list, unsigned short i)
-{
-    TKaBasic* item = list ? list->GetItem(i) : nullptr;
-    return item ? item->GetInternalData() : nullptr;
-}
 
 TKaList* listOf(TKaDataObject* data, const char* name)
 {
@@ -112,7 +106,7 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
         double listed = 0.0;
         TKaList* floors = listOf(data, "Podlazi");
         for (unsigned short i = 0; floors && i < floors->GetSize(); ++i)
-            if (TKaDataObject* floor = rowOf(floors, i)) {
+            if (TKaDataObject* floor = methods::Row(floors, i)) {
                 const double u = floor->GetDouble("UPlocha");
                 if (!std::isnan(u) && u > 0.0)
                     listed += u;
@@ -143,12 +137,12 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
     if (!additional)
         return;
     const std::uint32_t kinds = additional->GetDword("Druh rekonstrukce");
-    if (kinds != kDwordNotSet) {
+    if (kinds != NaN_DWORD) {
         if ((kinds & 1u) && additional->GetDword("Rekonstrukce stavby") == 0)
             add("musí být vyplněn typ dílčí rekonstrukce.", "Opotrebeni");
-        if ((kinds & 1u) && additional->GetDword("Dílčí rekonstrukce rok") == kDwordNotSet)
+        if ((kinds & 1u) && additional->GetDword("Dílčí rekonstrukce rok") == NaN_DWORD)
             add("musí být vyplněna položka Poslední dílčí rekonstrukce v roce.", "Opotrebeni");
-        if ((kinds & 2u) && additional->GetDword("Rekonstrukce stavby rok") == kDwordNotSet)
+        if ((kinds & 2u) && additional->GetDword("Rekonstrukce stavby rok") == NaN_DWORD)
             add("musí být vyplněna položka Poslední celková rekonstrukce v roce.", "Opotrebeni");
     }
 }
@@ -165,21 +159,21 @@ void checkUnitWear(TKaDataObject* data, bool future, TKaConsistList& list)
     if (!additional)
         return;
     const std::uint32_t building = additional->GetDword("Druh rekonstrukce");
-    if (building != kDwordNotSet) {
+    if (building != NaN_DWORD) {
         if ((building & 1u) && additional->GetDword("Rekonstrukce stavby") == 0)
             add("musí být vyplněn typ dílčí rekonstrukce stavby.");
-        if ((building & 1u) && additional->GetDword("Dílčí rekonstrukce rok") == kDwordNotSet)
+        if ((building & 1u) && additional->GetDword("Dílčí rekonstrukce rok") == NaN_DWORD)
             add("musí být vyplněna v sekci budova položka Poslední dílčí rekonstrukce v roce.");
-        if ((building & 2u) && additional->GetDword("Rekonstrukce stavby rok") == kDwordNotSet)
+        if ((building & 2u) && additional->GetDword("Rekonstrukce stavby rok") == NaN_DWORD)
             add("musí být vyplněna v sekci budova položka Poslední rekonstrukce v roce.");
     }
     const std::uint32_t unit = additional->GetDword("Druh rekonstrukce J");
-    if (unit != kDwordNotSet) {
+    if (unit != NaN_DWORD) {
         if ((unit & 1u) && additional->GetDword("Rekonstrukce jednotky") == 0)
             add("musí být vyplněn typ dílčí rekonstrukce jednotky.");
-        if ((unit & 1u) && additional->GetDword("Dílčí rekonstrukce jednotky rok") == kDwordNotSet)
+        if ((unit & 1u) && additional->GetDword("Dílčí rekonstrukce jednotky rok") == NaN_DWORD)
             add("musí být vyplněna v sekci jednotka položka Poslední dílčí rekonstrukce v roce.");
-        if ((unit & 2u) && additional->GetDword("Rekonstrukce jednotky rok") == kDwordNotSet)
+        if ((unit & 2u) && additional->GetDword("Rekonstrukce jednotky rok") == NaN_DWORD)
             add("musí být vyplněna v sekci jednotka položka Poslední rekonstrukce v roce.");
     }
 }
@@ -210,7 +204,7 @@ void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& li
 {
     int counts[4] = {0, 0, 0, 0};
     for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
-        TKaDataObject* row = rowOf(rows, i);
+        TKaDataObject* row = methods::Row(rows, i);
         if (negativeArea(row))
             list.AddError(TKaString("Na kartě ") + place + " v seznamu ploch jednotky je na řádku " + number(i + 1) +
                               " záporná plocha.",
@@ -234,13 +228,13 @@ void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList&
 {
     int counts[4] = {0, 0, 0, 0};
     for (unsigned short f = 0; floors && f < floors->GetSize(); ++f) {
-        TKaDataObject* floor = rowOf(floors, f);
+        TKaDataObject* floor = methods::Row(floors, f);
         if (!floor)
             continue;
         const TKaString name = floor->TestData("Nazev") == DT_STRING ? floor->GetString("Nazev") : TKaString();
         TKaList* rooms = listOf(floor, "Jednotky");
         for (unsigned short i = 0; rooms && i < rooms->GetSize(); ++i) {
-            TKaDataObject* room = rowOf(rooms, i);
+            TKaDataObject* room = methods::Row(rooms, i);
             const BookCodeItem* kind = roomKind(room);
             if (!kind)
                 list.AddWarning(TKaString("Na záložce ") + place + ", v seznamu podlaží u " + name + ", na řádku " +
@@ -274,7 +268,7 @@ double ComputeUnitPrice(TKaDataObject* unit, double& area)
         return 0.0;
     TKaList* rows = listOf(unit, "Jednotky");
     for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
-        if (TKaDataObject* row = rowOf(rows, i)) {
+        if (TKaDataObject* row = methods::Row(rows, i)) {
             const double v = row->GetDouble("Prepoctena_plocha");
             if (!std::isnan(v))
                 area += v;
@@ -369,7 +363,7 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
         if (cls != 7 && risks->GetByte("Pojištění proti povodni") == 0)
             list.AddWarning("Musí být vyplněna položka Pojištění proti povodni.", "Pojištění proti povodni");
         const std::uint32_t bits = risks->GetDword("Druhy rizik");
-        if (bits != kDwordNotSet)
+        if (bits != NaN_DWORD)
             for (unsigned b = 0; b < 13; ++b)
                 if ((bits >> b) & 1u && emptyRichText(risks, kRisks[b].Item))
                     list.AddWarning(kRisks[b].Message, kRisks[b].Item);
@@ -407,7 +401,7 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     // 7. Other structures that need a description.
     TKaList* others = listOf(objectOf(estimate, "Ocenění pozemku"), "Příslušenství");
     for (unsigned short i = 0; others && i < others->GetSize(); ++i) {
-        TKaDataObject* row = rowOf(others, i);
+        TKaDataObject* row = methods::Row(others, i);
         if (!row)
             continue;
         const std::uint32_t code = row->GetDword("NázevCode");
@@ -419,7 +413,7 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     // A parcel of a negative area: the recapitulation leaves it out.
     TKaList* parcels = listOf(objectOf(estimate, "Ocenění pozemku"), "Pozemky");
     for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i) {
-        TKaDataObject* row = rowOf(parcels, i);
+        TKaDataObject* row = methods::Row(parcels, i);
         if (row && row->GetDouble("Rozloha") < 0.0)
             list.AddError(TKaString("Na kartě Pozemky v seznamu pozemků je na řádku ") + number(i + 1) +
                               " záporná rozloha.",
@@ -444,7 +438,7 @@ int CheckQZReviewConsistency(TKaReview* review, TKaConsistList& list)
     // 9. Attachments.
     if (TKaDataObject* documents = objectOf(estimate, "Podklady")) {
         const std::uint32_t size = documents->GetDword("Podklady size");
-        if (size != kDwordNotSet && size > kAttachmentLimit)
+        if (size != NaN_DWORD && size > kAttachmentLimit)
             list.AddWarning("Na kartě Podklady a přílohy je zadáno více než 4 MB příloh. Odeberte některé přílohy "
                             "nebo zmenšete jejich velikost. V opačném případě může dojít k problémům při "
                             "odesílání odhadu na Vuvivir.",

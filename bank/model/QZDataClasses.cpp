@@ -1209,6 +1209,7 @@ DataItem DC_QZ_OCENENI_BS_items[] = {
     {"Poznámka omezení zahrnutá v ceně", DT_STRING, 0, 0, 0, 0, nullptr},  // note on restrictions included in the price
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
+#undef QZ_FLAT_TYPE_ITEMS
 // DC_QZ_PROTOKOL_V: 14 items
 DataItem DC_QZ_PROTOKOL_V_items[] = {
     {"Is Jednotka", DT_BOOL, 0, 0, 0, 0, nullptr},  // the subject is a unit

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDwordNotSet = 0xFFFFFFFFu;
 
 QZUnitAreaFlags g_unitAreaFlags;
 
@@ -23,7 +22,7 @@ std::string S(const TKaString& s) { return std::string(s.c_str(), s.Length()); }
 
 std::uint32_t dw(TKaDataObject* o, const char* name)
 {
-    return o && o->TestData(name) == DT_DWORD ? o->GetDword(name) : kDwordNotSet;
+    return o && o->TestData(name) == DT_DWORD ? o->GetDword(name) : NaN_DWORD;
 }
 
 std::string str(TKaDataObject* o, const char* name)
@@ -31,7 +30,7 @@ std::string str(TKaDataObject* o, const char* name)
     return o && o->TestData(name) == DT_STRING ? S(o->GetString(name)) : std::string();
 }
 
-TKaList* listOf(TKaDataObject* o, const char* name)
+TKaList* identListOf(TKaDataObject* o, const char* name)
 {
     return o && o->TestData(name) == DT_LIST ? o->GetList(name) : nullptr;
 }
@@ -40,7 +39,7 @@ TKaList* listOf(TKaDataObject* o, const char* name)
 std::vector<TKaDataObject*> rows(TKaDataObject* o, const char* name)
 {
     std::vector<TKaDataObject*> result;
-    TKaList* list = listOf(o, name);
+    TKaList* list = identListOf(o, name);
     for (unsigned short i = 0; list && i < list->GetSize(); ++i)
         if (TKaBasic* item = list->GetItem(i))
             if (TKaDataObject* data = item->GetInternalData())
@@ -77,7 +76,7 @@ std::string keyText(const std::map<std::string, std::string>& parts)
 // from files carry no numeric values of their own.
 const BookCodeItem* entryOfNumber(std::uint32_t code, const BookCodeItem* table)
 {
-    if (code == kDwordNotSet || !table)
+    if (code == NaN_DWORD || !table)
         return nullptr;
     for (const BookCodeItem* e = table; e->P1; ++e)
         if (static_cast<std::uint32_t>(CodeBookCodeOf(e->P1)) == code && CodeBookCodeOf(e->P1) != -1)
@@ -129,7 +128,7 @@ private:
         std::set<std::uint32_t> used;
         for (TKaDataObject* p : persons_) {
             const std::uint32_t idx = dw(p, "Idx");
-            if (idx == kDwordNotSet || seen(used, idx))
+            if (idx == NaN_DWORD || seen(used, idx))
                 warn("Daná osoba podle indexu se již nachází v seznamu osob hodnota=" + num(idx), "Idx");
             if (dw(p, "TypVlastnictviCode") == 2) {
                 joint_.insert(dw(p, "SJMIdx1"));
@@ -145,7 +144,7 @@ private:
             std::set<std::uint32_t> owners;
             for (TKaDataObject* o : rows(d, "Vlastnici")) {
                 const std::uint32_t idx = dw(o, "Idx");
-                if (idx == kDwordNotSet)
+                if (idx == NaN_DWORD)
                     warn("vlastnik ma spatny index(NAN)", "Idx");
                 if (!personIdx_.count(idx))
                     warn("Osoba uvedena ve vlastnících podle indexu neexistuje v seznamu osob hodnota=" + num(idx),
@@ -266,7 +265,7 @@ private:
             const BookCodeItem* entry = entryOfNumber(dw(p, "CislovaniCode"), book);
             const std::uint32_t kuCode = dw(p, "Kód KU");
             const std::string s = str(p, "PCKmen"), d = str(p, "PCPoddeleni"), c = str(p, "PCDil");
-            if (!entry || kuCode == kDwordNotSet || s.empty() || d.empty() || c.empty())
+            if (!entry || kuCode == NaN_DWORD || s.empty() || d.empty() || c.empty())
                 continue;
             // Every value goes into its set; the parcel is a repetition when
             // none of them was new.
@@ -295,7 +294,7 @@ private:
             const BookCodeItem* entry = entryOfNumber(dw(b, "TypStavbyCode"), book);
             const std::string cp = str(b, "CP");
             const std::uint32_t partCode = dw(b, "CastObceCode");
-            if (!entry || cp.empty() || partCode == kDwordNotSet)
+            if (!entry || cp.empty() || partCode == NaN_DWORD)
                 continue;
             bool anyNew = false;
             anyNew |= !seen(entries, entry);
@@ -335,8 +334,8 @@ private:
             const std::uint32_t type = dw(o, "TypStavbyCode"), part = dw(o, "CastObceCode");
             const std::map<std::string, std::string> parts = {
                 {"cislo popisne", str(o, "CP")},
-                {"typ budovy", type == kDwordNotSet ? " " : num(type)},
-                {"cast obce kod", part == kDwordNotSet ? " " : num(part)},
+                {"typ budovy", type == NaN_DWORD ? " " : num(type)},
+                {"cast obce kod", part == NaN_DWORD ? " " : num(part)},
                 {"cislo vchodu", str(o, "CisloStavby")},
                 {"cislo jednotky", str(o, "CisloJednotky")},
             };
@@ -385,7 +384,7 @@ private:
                 warn("Na více LV jsou zadány nemovitosti evidované na jednom stejném LV.", "IdKN");
             const std::uint32_t ku = dw(d, "Kód KU");
             const std::string name = str(d, "Název");
-            if (ku == kDwordNotSet || name.empty())
+            if (ku == NaN_DWORD || name.empty())
                 continue;
             const bool kuUsed = seen(kus, num(ku));
             const bool nameUsed = seen(names, name);

@@ -10,14 +10,14 @@
 
 namespace {
 
-enum class Kind { Building, Unit, Land };
+enum class RangeKind { Building, Unit, Land };
 
 struct Range {
     double Min;
     const char* MinText;
     double Max;
     const char* MaxText;
-    Kind Kind_;
+    RangeKind Kind_;
     bool Defined;
 };
 
@@ -28,23 +28,23 @@ Range rangeOfGroup(unsigned g)
     switch (g) {
     case 1:
     case 9:
-    case 16: return {100000, "100.000,- Kč.", 50000000, "50.000.000,- Kč.", Kind::Building, true};
+    case 16: return {100000, "100.000,- Kč.", 50000000, "50.000.000,- Kč.", RangeKind::Building, true};
     case 10:
-    case 11: return {100000, "100.000,- Kč.", 50000000, "50.000.000,- Kč.", Kind::Unit, true};
+    case 11: return {100000, "100.000,- Kč.", 50000000, "50.000.000,- Kč.", RangeKind::Unit, true};
     case 2:
     case 3:
     case 4:
     case 7:
-    case 8: return {100000, "100.000,- Kč.", 100000000, "100.000.000,- Kč.", Kind::Building, true};
+    case 8: return {100000, "100.000,- Kč.", 100000000, "100.000.000,- Kč.", RangeKind::Building, true};
     case 5:
-    case 6: return {100000, "100.000,- Kč.", 500000000, "500.000.000,- Kč.", Kind::Building, true};
-    case 12: return {0, "nula", 10000000, "10.000.000,- Kč.", Kind::Building, true};
-    case 15: return {100000, "100.000,- Kč", 100000000, "100.000.000,- Kč.", Kind::Building, true};
+    case 6: return {100000, "100.000,- Kč.", 500000000, "500.000.000,- Kč.", RangeKind::Building, true};
+    case 12: return {0, "nula", 10000000, "10.000.000,- Kč.", RangeKind::Building, true};
+    case 15: return {100000, "100.000,- Kč", 100000000, "100.000.000,- Kč.", RangeKind::Building, true};
     case 13:
-    case 14: return {100000, "100.000,- Kč", 25000000, "25.000.000,- Kč.", Kind::Land, true};
+    case 14: return {100000, "100.000,- Kč", 25000000, "25.000.000,- Kč.", RangeKind::Land, true};
     default:
         // No range for the group: only the caps of other structures and land.
-        return {0, "", 0, "", Kind::Building, false};
+        return {0, "", 0, "", RangeKind::Building, false};
     }
 }
 
@@ -116,8 +116,8 @@ std::vector<TKaString> CollectRangeFindings(TKaReview* review)
         return {};
     const unsigned g = estimate->GetWord("Typ nemovitosti") / 10u;
     const Range range = rangeOfGroup(g);
-    const bool building = range.Kind_ == Kind::Building;
-    const bool land = range.Kind_ == Kind::Land;
+    const bool building = range.Kind_ == RangeKind::Building;
+    const bool land = range.Kind_ == RangeKind::Land;
     const std::uint32_t typStavby = estimate->GetDword("Typ stavby") & 0xFFu;
     Findings f(recap, range);
     // The values of the main building and of the land are results of the

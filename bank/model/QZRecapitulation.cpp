@@ -1,5 +1,6 @@
 // The recapitulation of a bank estimate.
 #include "bank/model/QZRecapitulation.h"
+#include "methods/MethodData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,17 +17,10 @@
 namespace {
 
 constexpr double kNoRecapValue = std::numeric_limits<double>::quiet_NaN();
-constexpr std::uint32_t kDwordNotSet = 0xFFFFFFFFu;
 // The variant kind of the bank's cost value "Vecna THU".
 constexpr unsigned short kVecnaTHUKind = 210;
 
 double or0(double v) { return std::isnan(v) ? 0.0 : v; }
-
-TKaDataObject* rowOf(TKaList* list, unsigned short i)
-{
-    TKaBasic* item = list ? list->GetItem(i) : nullptr;
-    return item ? item->GetInternalData() : nullptr;
-}
 
 // The sum of the values of the "OP" formulas of the built-up volume list;
 // formulas without a value are skipped.
@@ -37,7 +31,7 @@ double volumeSum(TKaDataObject* methodData)
     TKaList* list = methodData->GetList("OP");
     double sum = 0.0;
     for (unsigned short i = 0; list && i < list->GetSize(); ++i) {
-        TKaDataObject* row = rowOf(list, i);
+        TKaDataObject* row = methods::Row(list, i);
         if (!row || row->TestData("OP") != DT_EXPRESSION)
             continue;
         const double v = row->GetExpression("OP").Evaluate();
@@ -108,7 +102,7 @@ void sumCompound(TKaDataObject* estimate, const char* bundleName, double& rv, do
     }
 }
 
-bool isDwordSet(std::uint32_t v) { return v != kDwordNotSet; }
+bool isDwordSet(std::uint32_t v) { return v != NaN_DWORD; }
 
 }  // namespace
 
@@ -132,7 +126,7 @@ double ComputeIncomeValue(TKaDataObject* income, double reproductionValue)
     TKaList* rents = income->TestData("Výnosy") == DT_LIST ? income->GetList("Výnosy") : nullptr;
     double gross = 0.0;
     for (unsigned short i = 0; rents && i < rents->GetSize(); ++i)
-        if (TKaDataObject* row = rowOf(rents, i))
+        if (TKaDataObject* row = methods::Row(rents, i))
             gross += RoundInt(or0(row->GetDouble("Roční nájem")));
     gross = RoundHundredths(gross);
     income->SetDouble("Hrubý výnos", gross);
@@ -254,7 +248,7 @@ void RecalculateRecapitulation(TKaReview* review)
     int priced = 0;
     TKaList* parcels = land->TestData("Pozemky") == DT_LIST ? land->GetList("Pozemky") : nullptr;
     for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i) {
-        TKaDataObject* parcel = rowOf(parcels, i);
+        TKaDataObject* parcel = methods::Row(parcels, i);
         if (!parcel)
             continue;
         const double size = or0(parcel->GetDouble("Rozloha"));
@@ -288,7 +282,7 @@ void RecalculateRecapitulation(TKaReview* review)
     double rOther = 0.0, vOther = 0.0;
     TKaList* others = land->TestData("Příslušenství") == DT_LIST ? land->GetList("Příslušenství") : nullptr;
     for (unsigned short i = 0; others && i < others->GetSize(); ++i)
-        if (TKaDataObject* row = rowOf(others, i)) {
+        if (TKaDataObject* row = methods::Row(others, i)) {
             rOther += row->GetDouble("Reprodukční cena");
             vOther += row->GetDouble("Věcná hodnota");
         }
@@ -365,7 +359,7 @@ RecapitulationSources ComputedRecapitulationValues(TKaReview* review)
     TKaList* parcels = land && land->TestData("Pozemky") == DT_LIST ? land->GetList("Pozemky") : nullptr;
     bool priced = false, pricedB = false;
     for (unsigned short i = 0; parcels && i < parcels->GetSize(); ++i)
-        if (TKaDataObject* parcel = rowOf(parcels, i)) {
+        if (TKaDataObject* parcel = methods::Row(parcels, i)) {
             priced = priced || !std::isnan(parcel->GetDouble("Jednotková cena"));
             pricedB = pricedB || !std::isnan(parcel->GetDouble("Jednotková cena B"));
         }

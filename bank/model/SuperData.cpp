@@ -637,7 +637,7 @@ std::unique_ptr<TKaDataClassObject> ReadSuperData(TStream* stream)
 namespace {
 
 // The element i of a list item; none for a missing list or element.
-TKaDataObject* element(TKaDataObject* owner, const char* list, int i)
+TKaDataObject* superElement(TKaDataObject* owner, const char* list, int i)
 {
     if (!owner || owner->TestData(list) != DT_LIST)
         return nullptr;
@@ -668,13 +668,13 @@ TKaDataObject* sub(TKaDataObject* owner, const char* path)
 TKaDataObject* firstObject(TKaDataObject* super, unsigned char kind)
 {
     for (int i = 0, n = count(super, "Objects"); i < n; ++i)
-        if (TKaDataObject* o = element(super, "Objects", i); o && o->GetByte("Typ") == kind)
+        if (TKaDataObject* o = superElement(super, "Objects", i); o && o->GetByte("Typ") == kind)
             return o;
     return nullptr;
 }
 
 // A rich text copied as stored (the same bytes, hence the same RTF).
-void copyRichText(TKaDataObject* target, const char* targetPath, TKaDataObject* source, const char* sourcePath)
+void superCopyRichText(TKaDataObject* target, const char* targetPath, TKaDataObject* source, const char* sourcePath)
 {
     if (!target || !source || target->TestData(targetPath) != DT_RICH_TEXT ||
         source->TestData(sourcePath) != DT_RICH_TEXT)
@@ -683,7 +683,7 @@ void copyRichText(TKaDataObject* target, const char* targetPath, TKaDataObject* 
         target->SetRichText(targetPath, text);
 }
 
-TKaString plainText(TKaDataObject* source, const char* path)
+TKaString superPlainText(TKaDataObject* source, const char* path)
 {
     if (!source || source->TestData(path) != DT_RICH_TEXT)
         return TKaString();
@@ -749,7 +749,7 @@ void copySameItems(TKaDataClassObject* target, TKaDataClassObject* source, int d
 
 // A new element of the target list's class with the source's items of the
 // same name and type, appended.
-TKaDataObject* appendAssigned(TKaDataObject* owner, const char* list, TKaDataClass* elementClass,
+TKaDataObject* superAppendAssigned(TKaDataObject* owner, const char* list, TKaDataClass* elementClass,
                               TKaDataObject* source)
 {
     if (!owner || owner->TestData(list) != DT_LIST || !source)
@@ -783,12 +783,12 @@ TKaString locationCode(std::uint32_t value)
     return TKaString();
 }
 
-const struct RiskRow {
+const struct SuperRiskRow {
     const char* check;
     std::uint32_t bit;
     const char* text;
     const char* target;
-} kRiskRows[] = {
+} kSuperRiskRows[] = {
     {"Check zaplavova oblast", 0x1, "Zaplavova oblast", "Záplavová oblast popis"},
     {"Check zanik stavby", 0x2, "Zanik stavby", "Zánik stavby popis"},
     {"Check riziko pristupu", 0x4, "Riziko pristupu", "Nedořešený přístup popis"},
@@ -814,11 +814,11 @@ void takeLocationAndRisks(TKaDataObject* super, TKaDataObject* nalez)
     nalez->SetDword("DostupnostAutem", ((transport & 0x08u) ? 1u : 0u) + ((transport & 0x10u) ? 2u : 0u));
     nalez->SetDword("Rating rizika", super->GetByte("Rating rizika"));
     std::uint32_t kinds = 0;
-    for (const RiskRow& row : kRiskRows) {
+    for (const SuperRiskRow& row : kSuperRiskRows) {
         if (!super->GetBool(row.check))
             continue;
         kinds |= row.bit;
-        copyRichText(nalez, row.target, super, row.text);
+        superCopyRichText(nalez, row.target, super, row.text);
     }
     nalez->SetDword("Druhy rizik", kinds);
 }
@@ -828,16 +828,16 @@ void takeBuilding(TKaDataObject* super, TKaDataObject* object, TKaDataObject* oc
     if (!oceneni)
         return;
     oceneni->SetString("Název", object->GetString("Name"));
-    copyRichText(oceneni, "Popis", object, "Description");
+    superCopyRichText(oceneni, "Popis", object, "Description");
     oceneni->SetDouble("Jednotková cena", object->GetDouble("Jednotkova cena"));
     for (int i = 0, n = count(object, "OP"); i < n; ++i)
-        appendAssigned(oceneni, "Obestavěný prostor", &DC_OP, element(object, "OP", i));
+        superAppendAssigned(oceneni, "Obestavěný prostor", &DC_OP, superElement(object, "OP", i));
     for (int i = 0, n = count(object, "Plocha jednotky"); i < n; ++i) {
-        TKaDataObject* area = element(object, "Plocha jednotky", i);
+        TKaDataObject* area = superElement(object, "Plocha jednotky", i);
         if (!area)
             continue;
         const unsigned char kind = area->GetByte("Druh");
-        appendAssigned(oceneni, kind == 0 ? "Plocha" : kind == 2 ? "Plocha B" : "Plocha T", &DC_PODLAZI, area);
+        superAppendAssigned(oceneni, kind == 0 ? "Plocha" : kind == 2 ? "Plocha B" : "Plocha T", &DC_PODLAZI, area);
     }
     oceneni->SetBookCode("Vytápění kód", twoDigitCode(super->GetByte("Vytapeni")));
     oceneni->SetBookCode("Stav stavby", twoDigitCode(super->GetByte("Technicky stav")));
@@ -856,15 +856,15 @@ void takeComparison(TKaDataObject* object, TKaDataObject* recap)
         return;
     recap->SetBool("Is porovnávací hodnota", true);
     for (int i = 0, n = count(object, "Seznam porov"); i < n; ++i) {
-        TKaDataObject* source = element(object, "Seznam porov", i);
-        TKaDataObject* made = appendAssigned(recap, "Srovnatelné nemovitosti", &DC_QZ_SN, source);
+        TKaDataObject* source = superElement(object, "Seznam porov", i);
+        TKaDataObject* made = superAppendAssigned(recap, "Srovnatelné nemovitosti", &DC_QZ_SN, source);
         if (!made)
             continue;
         made->SetString("Název", source->GetString("Nazev"));
-        made->SetString("Popis", plainText(source, "Popis"));
-        made->SetString("Poznámka", plainText(source, "Zduvodneni KC"));
+        made->SetString("Popis", superPlainText(source, "Popis"));
+        made->SetString("Poznámka", superPlainText(source, "Zduvodneni KC"));
     }
-    copyRichText(recap, "Popis srovnatelných nemovitostí", object, "Description");
+    superCopyRichText(recap, "Popis srovnatelných nemovitostí", object, "Description");
 }
 
 bool isNumberAbove(double value, double limit) { return !std::isnan(value) && value > limit; }
@@ -874,7 +874,7 @@ void takeIncome(TKaDataObject* object, TKaDataObject* income)
     if (!income)
         return;
     for (int i = 0, n = count(object, "Seznam vynos"); i < n; ++i) {
-        TKaDataObject* source = element(object, "Seznam vynos", i);
+        TKaDataObject* source = superElement(object, "Seznam vynos", i);
         if (!source || income->TestData("Výnosy") != DT_LIST)
             continue;
         auto* made = new TKaDataClassObject(&DC_QZ_VYNOS_ITEM);
@@ -887,7 +887,7 @@ void takeIncome(TKaDataObject* object, TKaDataObject* income)
         made->SetDouble("Roční nájem m2", source->GetDouble("JCena"));
         made->SetDouble("Roční nájem", source->GetDouble("Hodnota"));
     }
-    copyRichText(income, "Popis", object, "Description");
+    superCopyRichText(income, "Popis", object, "Description");
     income->SetDouble("Ztráta nájemného", 100.0 - object->GetDouble("Procento pronajmuti"));
     income->SetDouble("Kapitalizace", object->GetDouble("Urok"));
     income->SetDouble("Údržba", object->GetDouble("Udrzba H"));
@@ -916,7 +916,7 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
     data->SetByte("Multi LV", super->GetByte("Druh casti"));
     std::vector<std::uint32_t> ids;
     for (int i = 0, n = count(super, "Listy vlastnictvi"); i < n; ++i) {
-        auto* deed = dynamic_cast<TKaDataClassObject*>(element(super, "Listy vlastnictvi", i));
+        auto* deed = dynamic_cast<TKaDataClassObject*>(superElement(super, "Listy vlastnictvi", i));
         TKaPart* part = review->AddPart();
         if (!part || !deed)
             continue;

@@ -1,5 +1,6 @@
 // The bank's cost value by price indicators.
 #include "bank/model/VecnaTHU.h"
+#include "methods/MethodData.h"
 
 #include <cmath>
 #include <cstdio>
@@ -595,7 +596,7 @@ const SelItem kBudgetRelevance[] = {
     {SEL_END, nullptr, nullptr, 0},
 };
 
-const SelItem kBuildingKinds[] = {
+const SelItem kHouseBuildingKinds[] = {
     {0, "volně stojící", nullptr, 0},
     {1, "řadová vnitřní", nullptr, 0},
     {2, "řadová krajní", nullptr, 0},
@@ -777,7 +778,7 @@ void RefreshAdditionalTexts(TKaDataObject* a)
     static const char* const unit[] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
     a->SetString("Dílčí rekonstrukce jednotky txt", bitTexts(a->GetDword("Rekonstrukce jednotky"), unit, 5));
     a->SetString("Podlaží txt", FloorText(a->GetByte("Podlaží")));
-    const char* kind = choiceText(a->GetByte("Typ budovy"), kBuildingKinds);
+    const char* kind = choiceText(a->GetByte("Typ budovy"), kHouseBuildingKinds);
     a->SetString("Typ budovy txt", TKaString(kind ? kind : ""));
     TKaString layout;
     if (a->GetDword("Typ bytu kód") == 15) {
@@ -802,8 +803,8 @@ void RefreshAdditionalTexts(TKaDataObject* a)
 
 namespace {
 
-TKaMVariant* g_variant = nullptr;
-TKaVariantFrameFactory g_frameCreator = nullptr;
+TKaMVariant* g_thuVariant = nullptr;
+TKaVariantFrameFactory g_thuFrameCreator = nullptr;
 
 }  // namespace
 
@@ -813,8 +814,8 @@ TKaMMethod* CostValueTHUMethodology()
     static unsigned generation = 0;
     if (methodology && generation == TKaRegReviewHierarchy::Generation())
         return methodology;
-    if (!g_variant) {
-        g_variant = new TKaMVariant("Vecna THU", 210, 207, "Věcná hodnota dle THU",
+    if (!g_thuVariant) {
+        g_thuVariant = new TKaMVariant("Vecna THU", 210, 207, "Věcná hodnota dle THU",
                                     "Ocenění stavby věcnou hodnotou dle THU", "Vecna", 0, &DC_VECNA_THU,
                                     &DC_VECNA_THU_V, CheckVecnaTHU, CreateVecnaTHUFrame, CalculateVecnaTHU, 0, 0);
     } else {
@@ -822,30 +823,30 @@ TKaMMethod* CostValueTHUMethodology()
         // variant registers again.
         bool registered = false;
         for (TKaMVariant* v : TKaRegReviewHierarchy::Instance().Variants)
-            registered = registered || v == g_variant;
+            registered = registered || v == g_thuVariant;
         if (!registered)
-            TKaRegReviewHierarchy::Instance().AddVariant(g_variant);
+            TKaRegReviewHierarchy::Instance().AddVariant(g_thuVariant);
     }
     methodology = new TKaMMethod("Věcná hodnota", 1, "Věcná hodnota");
-    methodology->Variants.push_back(g_variant);
+    methodology->Variants.push_back(g_thuVariant);
     generation = TKaRegReviewHierarchy::Generation();
     return methodology;
 }
 
-TKaMVariant* VecnaTHUVariant() { return g_variant; }
+TKaMVariant* VecnaTHUVariant() { return g_thuVariant; }
 
 int CheckVecnaTHU(TKaMethod*, TKaConsistList&) { return 0; }
 
 TKaVariantFrameFactory SetVecnaTHUFrameCreator(TKaVariantFrameFactory creator)
 {
-    TKaVariantFrameFactory previous = g_frameCreator;
-    g_frameCreator = creator;
+    TKaVariantFrameFactory previous = g_thuFrameCreator;
+    g_thuFrameCreator = creator;
     return previous;
 }
 
 TFrame* CreateVecnaTHUFrame(TKaMethod* method, TKaForm* owner)
 {
-    return g_frameCreator ? g_frameCreator(method, owner) : nullptr;
+    return g_thuFrameCreator ? g_thuFrameCreator(method, owner) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -870,12 +871,6 @@ double expressionValue(TKaDataObject* row, const char* item)
         return kNoTHUValue;
     const double v = row->GetExpression(item).Evaluate();
     return std::isfinite(v) ? v : kNoTHUValue;
-}
-
-TKaDataObject* rowOf(TKaList* list, unsigned short i)
-{
-    TKaBasic* item = list->GetItem(i);
-    return item ? item->GetInternalData() : nullptr;
 }
 
 TKaDataObject* reviewDataOf(TKaMethod* method)
@@ -911,7 +906,7 @@ void buildPrintLines(TKaDataObject* input, TKaDataObject* result)
     TKaList* constructions = input->GetList("Vybaveni");
     TKaDataClassObject* line = nullptr;
     for (unsigned short i = 0; constructions && i < constructions->GetSize(); ++i) {
-        TKaDataObject* c = rowOf(constructions, i);
+        TKaDataObject* c = methods::Row(constructions, i);
         if (!c || c->GetString("Popis").IsEmpty())
             continue;
         if (!line) {
@@ -971,7 +966,7 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
         double kinds[6] = {0, 0, 0, 0, 0, 0};  // PPB, PPL, PPT, PPS, PPG, PPZ
         TKaList* rooms = input->GetList("Jednotky");
         for (unsigned short i = 0; rooms && i < rooms->GetSize(); ++i) {
-            TKaDataObject* room = rowOf(rooms, i);
+            TKaDataObject* room = methods::Row(rooms, i);
             if (!room)
                 continue;
             const double area = expressionValue(room, "Plocha");
@@ -1004,7 +999,7 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
         bool roomsListed = false;
         TKaList* floors = input->GetList("Podlazi");
         for (unsigned short i = 0; floors && i < floors->GetSize(); ++i) {
-            TKaDataObject* floor = rowOf(floors, i);
+            TKaDataObject* floor = methods::Row(floors, i);
             if (!floor)
                 continue;
             const unsigned char type = floor->GetByte("Typ");
@@ -1037,7 +1032,7 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
         result->SetBool("Is vycet mistnosti", roomsListed);
         TKaList* spaces = input->GetList("OP");
         for (unsigned short i = 0; spaces && i < spaces->GetSize(); ++i)
-            addValue(volume, expressionValue(rowOf(spaces, i), "OP"));
+            addValue(volume, expressionValue(methods::Row(spaces, i), "OP"));
         if (ld)
             ld->SetDouble("Obestaveny prostor", volume);
         result->SetDouble("LD_OP", volume);
@@ -1063,7 +1058,7 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
     const unsigned short constructionCount = constructions ? constructions->GetSize() : 0;
     double total = 0.0;
     for (unsigned short i = 0; i < constructionCount; ++i) {
-        TKaDataObject* c = rowOf(constructions, i);
+        TKaDataObject* c = methods::Row(constructions, i);
         if (!c)
             continue;
         const double computed = RoundHundredths(valueOr0(c->GetDouble("ZP")) * (0.01 * basicPrice));
@@ -1087,7 +1082,7 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
     bool partlyBuilt = false;
     double completion = 0.0;
     for (unsigned short i = 0; i < constructionCount; ++i) {
-        TKaDataObject* c = rowOf(constructions, i);
+        TKaDataObject* c = methods::Row(constructions, i);
         if (!c)
             continue;
         double share;

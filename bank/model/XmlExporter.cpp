@@ -26,7 +26,7 @@ DataItem DC_BOOKCODE_items[] = {
 
 [[noreturn]] void raise(const std::string& text) { throw EKaException(TKaString(text.c_str())); }
 
-std::string nameOf(const Element* e) { return e && e->Name ? e->Name : ""; }
+std::string elementName(const Element* e) { return e && e->Name ? e->Name : ""; }
 
 std::string withoutBlanks(const std::string& text)
 {
@@ -298,7 +298,7 @@ bool TKaXSDExporter::ExportXMLElement(Element*, Element* elements, TKaDataObject
 void TKaXSDExporter::PreExportXMLElement(Element* elements, TKaDataObject* data)
 {
     if (!data)
-        raise(nameOf(elements) + "TKaXSDExporter::ExportXMLElement - data = NULL");
+        raise(elementName(elements) + "TKaXSDExporter::ExportXMLElement - data = NULL");
     if (!elements)
         return;
     for (Element* e = elements; e->Name; ++e) {
@@ -308,7 +308,7 @@ void TKaXSDExporter::PreExportXMLElement(Element* elements, TKaDataObject* data)
         case kComplex: {
             AddNode(e, data);
             if (!e->Children)
-                raise(nameOf(e) + "-ComplexType Error - nextElement neexistuje");
+                raise(elementName(e) + "-ComplexType Error - nextElement neexistuje");
             TKaDataObject* d = data;
             if (e->ItemType == DT_DATA_OBJECT && e->DataKey) {
                 d = data->GetDataObject(e->DataKey);
@@ -321,7 +321,7 @@ void TKaXSDExporter::PreExportXMLElement(Element* elements, TKaDataObject* data)
         }
         case kList: {
             if (!e->Children)
-                raise(nameOf(e) + "-ComplexType Error - nextElement neexistuje");
+                raise(elementName(e) + "-ComplexType Error - nextElement neexistuje");
             if (named)
                 AddNode(e, data);
             TKaList* list = e->DataKey ? data->GetList(e->DataKey) : nullptr;
@@ -369,7 +369,7 @@ void TKaXSDExporter::PreExportXMLElement(Element* elements, TKaDataObject* data)
         case kBitSet: {
             AddNode(e, data);
             if (!e->Children)
-                raise(nameOf(e) + "-ComplexType Error - nextElement neexistuje");
+                raise(elementName(e) + "-ComplexType Error - nextElement neexistuje");
             double v = 0;
             int bits = 0;
             TKaDataClassObject bitObject(&DC_BOOKCODE);
@@ -407,14 +407,14 @@ void TKaXSDExporter::PreExportXMLElement(Element* elements, TKaDataObject* data)
         case kSpecial: {
             AddNode(e, data);
             if (!OnProcessSpecialType)
-                raise(nameOf(e) + ":Neni definovan handler OnProcessSpecialType");
+                raise(elementName(e) + ":Neni definovan handler OnProcessSpecialType");
             OnProcessSpecialType(this, e, data);
             ReturnToParent();
             break;
         }
         case kEventChoice: {
             if (!OnProcessChoices)
-                raise(nameOf(e) + "- ComplexType Error: neni definovana OnProcessChoices");
+                raise(elementName(e) + "- ComplexType Error: neni definovana OnProcessChoices");
             const int pick = OnProcessChoices(this, e->Name[0], e->Children, data);
             if (pick < 0) {
                 attributes = false;
@@ -425,7 +425,7 @@ void TKaXSDExporter::PreExportXMLElement(Element* elements, TKaDataObject* data)
                 while (e->Children[count].Name)
                     ++count;
             if (pick >= count)
-                raise(nameOf(e) + "- ComplexType Error: neexistujici volba");
+                raise(elementName(e) + "- ComplexType Error: neexistujici volba");
             Element* chosen = e->Children[pick].Children;
             if (chosen && chosen->Name) {
                 chosen[0].Occurs = e->Occurs;
@@ -486,7 +486,7 @@ void TKaXSDExporter::exportCodeBook(Element* e, TKaDataObject* data, bool& found
         AddAttribute(code.c_str(), &attrs[1], data);
     } else {
         const bool ownPath = m_current && !Tree::ElementPath(m_current).empty();
-        ThrowException((ownPath ? std::string() : nameOf(e)) + " chybně vybraná položka", e);
+        ThrowException((ownPath ? std::string() : elementName(e)) + " chybně vybraná položka", e);
     }
 }
 
@@ -539,7 +539,7 @@ void TKaXSDExporter::exportYear(Element* e, TKaDataObject* data)
 bool TKaXSDExporter::ProcessAttributes(Element* attributes, TKaDataObject* data)
 {
     if (!data)
-        raise(nameOf(attributes) + ":TKaXSDExporter::ProcessAttributes - data = NULL");
+        raise(elementName(attributes) + ":TKaXSDExporter::ProcessAttributes - data = NULL");
     Tree* owner = m_current;
     for (Element* a = attributes; a && a->Name; ++a) {
         m_current = owner;
@@ -556,7 +556,7 @@ bool TKaXSDExporter::ProcessAttributes(Element* attributes, TKaDataObject* data)
 std::string TKaXSDExporter::ProcessSimpleType(Element* e, TKaDataObject* data)
 {
     if (!data)
-        raise(nameOf(e) + "TKaXSDExporter::ProcessSimpleType - data = NULL");
+        raise(elementName(e) + "TKaXSDExporter::ProcessSimpleType - data = NULL");
     std::unique_ptr<BasicType> value;
     bool has = false;
     switch (e->ElementKind) {
@@ -591,12 +591,12 @@ std::string TKaXSDExporter::ProcessSimpleType(Element* e, TKaDataObject* data)
         value = std::make_unique<BasicTypeEx<std::string>>(text);
         break;
     }
-    default: raise(nameOf(e) + ":TKaXSDExporter::ProcessSimpleType Error:Neni definovan typ hodnoty");
+    default: raise(elementName(e) + ":TKaXSDExporter::ProcessSimpleType Error:Neni definovan typ hodnoty");
     }
     if (!has)
         return std::string();
     if (!e->Restr)
-        raise(nameOf(e) + ":TKaXSDExporter::ProcessSimpleType Error:Neni definovana restrikce");
+        raise(elementName(e) + ":TKaXSDExporter::ProcessSimpleType Error:Neni definovana restrikce");
     Log::ReInit();
     if (e->Restr->Evaluate(*value))
         return value->GetString();
@@ -651,7 +651,7 @@ bool TKaXSDExporter::ProcessRestrException(Element* e)
 bool TKaXSDExporter::GetIntegerData(Element* e, TKaDataObject* data, double& value, int& bits)
 {
     if (!data)
-        raise(nameOf(e) + "TKaXSDExporter::GetIntegerData - data = NULL");
+        raise(elementName(e) + "TKaXSDExporter::GetIntegerData - data = NULL");
     if (!OnEditValue)
         raise("Neni definovan handler TKaXSDExporter::OnEditValue");
     const char* key = e->DataKey ? e->DataKey : "";
@@ -689,7 +689,7 @@ bool TKaXSDExporter::GetIntegerData(Element* e, TKaDataObject* data, double& val
     default:
         if (!e->DataKey)
             return false;
-        raise(nameOf(e) + ":TKaXSDExporter::GetIntegerData: Neznamy typ reference");
+        raise(elementName(e) + ":TKaXSDExporter::GetIntegerData: Neznamy typ reference");
     }
     bool converted = true;
     if (textItem) {
@@ -715,7 +715,7 @@ bool TKaXSDExporter::GetIntegerData(Element* e, TKaDataObject* data, double& val
 bool TKaXSDExporter::GetStringData(Element* e, TKaDataObject* data, std::string& text)
 {
     if (!data)
-        raise(nameOf(e) + "TKaXSDExporter::GetStringData - data = NULL");
+        raise(elementName(e) + "TKaXSDExporter::GetStringData - data = NULL");
     if (!OnEditValue)
         raise("Neni definovan handler TKaXSDExporter::OnEditValue");
     const char* key = e->DataKey ? e->DataKey : "";
@@ -752,7 +752,7 @@ bool TKaXSDExporter::GetStringData(Element* e, TKaDataObject* data, std::string&
     default:
         if (!e->DataKey)
             return false;
-        raise(nameOf(e) + ":TKaXSDExporter::GetStringData: Neznamy typ reference");
+        raise(elementName(e) + ":TKaXSDExporter::GetStringData: Neznamy typ reference");
     }
     TKaString t(text.c_str());
     if (!OnEditValue(this, e, t, v, data))
@@ -764,7 +764,7 @@ bool TKaXSDExporter::GetStringData(Element* e, TKaDataObject* data, std::string&
 std::int64_t TKaXSDExporter::GetBookCodeData(Element* e, TKaDataObject* data, std::string& code)
 {
     if (!data)
-        raise(nameOf(e) + "TKaXSDExporter::GetIntegerData - data = NULL");
+        raise(elementName(e) + "TKaXSDExporter::GetIntegerData - data = NULL");
     const char* key = e->DataKey ? e->DataKey : "";
     const TKaMayBeAbsent keyless(data, !e->DataKey);  // an element without a data item reads the no-value
     code.clear();
@@ -779,7 +779,7 @@ std::int64_t TKaXSDExporter::GetBookCodeData(Element* e, TKaDataObject* data, st
     default:
         if (!e->DataKey)
             return -1;
-        raise(nameOf(e) + ":TKaXSDExporter::GetIntegerData: Neznamy typ reference");
+        raise(elementName(e) + ":TKaXSDExporter::GetIntegerData: Neznamy typ reference");
     }
 }
 
@@ -804,7 +804,7 @@ std::uint8_t TKaXSDExporter::resolveOccurrence(Element* e, TKaDataObject* data)
         return e->Occurs;
     const int answer = OnEditOccurance(this, e, data);
     if (answer < occRequired || answer > occOmitted)
-        raise(nameOf(e) + ":neznama occurance(occur == NotSet)");
+        raise(elementName(e) + ":neznama occurance(occur == NotSet)");
     return static_cast<std::uint8_t>(answer);
 }
 
@@ -864,7 +864,7 @@ Leaf* TKaXSDExporter::AddAttribute(const std::string& value, Element* e, TKaData
 {
     const std::uint8_t occurs = resolveOccurrence(e, data);
     if (!m_current)
-        raise(nameOf(e) + ": atribut bez prvku");
+        raise(elementName(e) + ": atribut bez prvku");
     auto* attribute = new Leaf(e, value);
     attribute->SetOccurs(occurs);
     describe(attribute);

@@ -38,7 +38,7 @@ struct Column {
     const char* text;
 };
 
-TKaSheet* sheet(TComponent* owner, TWinControl* parent, const char* name, const char* list,
+TKaSheet* floorSheet(TComponent* owner, TWinControl* parent, const char* name, const char* list,
                 std::initializer_list<Column> columns)
 {
     auto* s = Make<TKaSheet>(owner, parent, name, 8, 26, kWidth - 16, 130);
@@ -96,7 +96,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel1 = Make<TKaPanel>(this, this, "KaPanel1", 0, 0, kWidth, 164);
     KaPanel1->SetBevelOuter(bvNone);
     qzpage::Label(this, KaPanel1, "KaLabel1", "Seznam podlaží", 8, 4, 300);
-    KaSheet1 = sheet(this, KaPanel1, "KaSheet1", "Podlazi",
+    KaSheet1 = floorSheet(this, KaPanel1, "KaSheet1", "Podlazi",
                      {{"Typ", "Typ", gctButton, 70, nullptr},
                       {"Název podlaží", "Nazev", gctEdit, 150, nullptr},
                       {"Výška", "Vyska", gctEdit, 60, nullptr},
@@ -114,7 +114,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 164, kWidth, 196);
     KaPanel2->SetBevelOuter(bvNone);
     qzpage::Label(this, KaPanel2, "KaLabel2", "Obestavěný prostor", 8, 4, 300);
-    KaSheet2 = sheet(this, KaPanel2, "KaSheet2", "OP",
+    KaSheet2 = floorSheet(this, KaPanel2, "KaSheet2", "OP",
                      {{"Typ", "Typ", gctButton, 70, nullptr},
                       {"Název", "Nazev", gctEdit, 220, nullptr},
                       {"Obestavěný prostor", "OP", gctExpression, 230, nullptr},

@@ -28,7 +28,7 @@ constexpr std::int32_t kUnitDescribedConstruction = 6;
 const char* const kUnitParts[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
 const char* const kBuildingParts[4] = {"střecha", "fasáda, zateplení", "okna, dveře", "rekonstrukce v interiéru domu"};
 
-TKaIntEdit* number(TComponent* owner, TWinControl* parent, const char* name, const char* item, eIntType type, int min,
+TKaIntEdit* intNumber(TComponent* owner, TWinControl* parent, const char* name, const char* item, eIntType type, int min,
                    int max, int x, int y)
 {
     auto* e = Make<TKaIntEdit>(owner, parent, name, x, y, 60, 21);
@@ -113,13 +113,13 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     Label(this, KaPanel3, "KaLabel23", "Druh stavby:", 8, 28, 90);
     Choice(this, KaPanel3, "KaSelection1", "Typ budovy", HouseKinds(), 100, 26, 150);
     Label(this, KaPanel3, "KaLabel8", "/ počet sekcí:", 258, 28, 96);
-    number(this, KaPanel3, "KaIntEdit3", "Počet sekcí", itWord, 0, 0, 356, 26);
+    intNumber(this, KaPanel3, "KaIntEdit3", "Počet sekcí", itWord, 0, 0, 356, 26);
     Label(this, KaPanel3, "KaLabel9", "Počet podlaží PP / NP:", 430, 28, 160);
-    number(this, KaPanel3, "KaIntEdit4", "Počet PP podlaží", itWord, 0, 10, 592, 26);
-    number(this, KaPanel3, "KaIntEdit5", "Počet NP podlaží", itWord, 1, 99, 660, 26);
+    intNumber(this, KaPanel3, "KaIntEdit4", "Počet PP podlaží", itWord, 0, 10, 592, 26);
+    intNumber(this, KaPanel3, "KaIntEdit5", "Počet NP podlaží", itWord, 1, 99, 660, 26);
     Label(this, KaPanel3, "KaLabel10", "Počet jednotek (bytů/nebytů):", 8, 56, 210);
-    number(this, KaPanel3, "KaIntEdit6", "Počet bytových jednotek", itDWord, 0, 1000, 220, 54);
-    number(this, KaPanel3, "KaIntEdit7", "Počet nebytových jednotek", itDWord, 0, 1000, 290, 54);
+    intNumber(this, KaPanel3, "KaIntEdit6", "Počet bytových jednotek", itDWord, 0, 1000, 220, 54);
+    intNumber(this, KaPanel3, "KaIntEdit7", "Počet nebytových jednotek", itDWord, 0, 1000, 290, 54);
     Label(this, KaPanel3, "KaLabel11", "Výtah:", 380, 56, 50);
     RadioRow(this, KaPanel3, "KaGroupBox2", YesNo(), 432, 51, 70)->SetReference("Výtah");
     Label(this, KaPanel3, "KaLabel12", "Stručný popis budovy:", 8, 84, 160);

@@ -29,7 +29,7 @@ struct DocumentKind {
     const char* filter;
 };
 
-const DocumentKind kKinds[] = {
+const DocumentKind kDocumentKinds[] = {
     {qzpodklady::kWord, "FQZWordFrame", "Soubor MS Word:", "Otevřít externě (MS Word)", "Tisk přílohy (MS Word)",
      "Dokumenty MS Word *.doc|*.doc|Dokumenty MS Word *.docx|*.docx"},
     {qzpodklady::kExcel, "FQZExcelFrame", "Soubor MS Excel:", "Otevřít externě (MS Excel)", "Tisk přílohy (MS Excel)",
@@ -44,7 +44,7 @@ const DocumentKind kKinds[] = {
 
 const DocumentKind* KindOf(unsigned char kind)
 {
-    for (const DocumentKind& k : kKinds)
+    for (const DocumentKind& k : kDocumentKinds)
         if (k.kind == kind)
             return &k;
     return nullptr;

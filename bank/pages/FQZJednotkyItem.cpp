@@ -30,7 +30,7 @@ constexpr int kJednotkyItemWidth = 830;
 
 const char* const kReconstructions[5] = {"sociální zařízení", "kuchyňská linka", "podlahy", "okna", "ostatní"};
 
-TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
+TKaPanel* unitPanel(TComponent* owner, TWinControl* parent, const char* name, int height)
 {
     return qzcontrols::Panel(owner, parent, name, kJednotkyItemWidth, height);
 }
@@ -39,7 +39,7 @@ using qzcontrols::Check;
 using qzcontrols::Label;
 using qzcontrols::RadioRow;
 
-TKaCheckBox* check(TComponent* owner, TWinControl* parent, const char* name, const char* text, const char* item,
+TKaCheckBox* unitCheck(TComponent* owner, TWinControl* parent, const char* name, const char* text, const char* item,
                    int bit, int x, int y, int w)
 {
     return Check(owner, parent, name, text, item, bit, x, y, w);
@@ -86,11 +86,11 @@ void TFQZJednotkyItem::Build()
     TWinControl* box = KaScrollBox1;
 
     // The older summary panel: never shown by this dialog.
-    KaPanel1 = panel(this, box, "KaPanel1", 10);
+    KaPanel1 = unitPanel(this, box, "KaPanel1", 10);
     KaPanel1->SetVisible(false);
 
     // Detail.
-    KaPanel2 = panel(this, box, "KaPanel2", 136);
+    KaPanel2 = unitPanel(this, box, "KaPanel2", 136);
     Label(this, KaPanel2, "KaLabel1", "Podlaží:", 8, 8, 60);
     KaSelection1 = Make<TKaSelection>(this, KaPanel2, "KaSelection1", 70, 6, 120, 21);
     KaSelection1->SetReference("Podlaží kód");
@@ -125,7 +125,7 @@ void TFQZJednotkyItem::Build()
     KaStringEditCislo->OnChangeData = [this](TObject*, const TKaString& v, bool) { ShowNumberInCaption(v); };
 
     // Type.
-    KaPanel3 = panel(this, box, "KaPanel3", 206);
+    KaPanel3 = unitPanel(this, box, "KaPanel3", 206);
     Label(this, KaPanel3, "KaLabel9", "Typ:", 8, 8, 60);
     KaSelection3 = Make<TKaSelection>(this, KaPanel3, "KaSelection3", 70, 6, 90, 21);
     KaSelection3->IntType = TKaSelection::itDWord;
@@ -145,7 +145,7 @@ void TFQZJednotkyItem::Build()
     KaIntEdit2 = Make<TKaIntEdit>(this, KaPanel3, "KaIntEdit2", 292, 36, 50, 21);
     KaIntEdit2->SetReference("Počet kuchyní");
     KaIntEdit2->SetIntType(itWord);
-    KaCheckBox2 = check(this, KaPanel3, "KaCheckBox2", "Kuchyňský kout", "Kuchyňský kout", -1, 362, 37, 150);
+    KaCheckBox2 = unitCheck(this, KaPanel3, "KaCheckBox2", "Kuchyňský kout", "Kuchyňský kout", -1, 362, 37, 150);
     KaButton4 = Make<TKaButton>(this, KaPanel3, "KaButton4", 532, 34, 280, 26);
     KaButton4->SetCaption("Převzít data z předcházející jednotky");
     KaButton4->OnClick = [this](TObject* s) { KaButton4Click(s); };
@@ -161,8 +161,8 @@ void TFQZJednotkyItem::Build()
     };
 
     // State.
-    KaPanel4 = panel(this, box, "KaPanel4", 250);
-    KaCheckBox3 = check(this, KaPanel4, "KaCheckBox3", "Závady jednotky", "IsZávadyJednotky", -1, 8, 6, 200);
+    KaPanel4 = unitPanel(this, box, "KaPanel4", 250);
+    KaCheckBox3 = unitCheck(this, KaPanel4, "KaCheckBox3", "Závady jednotky", "IsZávadyJednotky", -1, 8, 6, 200);
     KaCheckBox3->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox3ChangeData(s, v, l); };
     KaRichText2 = Make<TKaRichText>(this, KaPanel4, "KaRichText2", 8, 30, kJednotkyItemWidth - 16, 80);
     KaRichText2->SetReference("Závady jednotky");
@@ -176,15 +176,15 @@ void TFQZJednotkyItem::Build()
     const int widths[5] = {148, 138, 88, 78, 100};
     for (int b = 0; b < 5; ++b) {
         const std::string name = "KaCheckBox" + std::to_string(5 + b);
-        KaCheckBox5[b] = check(this, KaPanel4, name.c_str(), kReconstructions[b], "Rekonstrukce jednotky", b, lefts[b],
+        KaCheckBox5[b] = unitCheck(this, KaPanel4, name.c_str(), kReconstructions[b], "Rekonstrukce jednotky", b, lefts[b],
                                148, widths[b]);
         KaCheckBox5[b]->SetEnabled(false);
     }
-    KaCheckBox4 = check(this, KaPanel4, "KaCheckBox4", "celková", "Druh rekonstrukce", 1, 8, 176, 90);
+    KaCheckBox4 = unitCheck(this, KaPanel4, "KaCheckBox4", "celková", "Druh rekonstrukce", 1, 8, 176, 90);
     KaCheckBox4->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox4ChangeData(s, v, l); };
     KaLabel20 = Label(this, KaPanel4, "KaLabel20", "Poslední rekonstrukce v roce:", 110, 178, 220);
     KaIntEdit3 = year(this, KaPanel4, "KaIntEdit3", "Rekonstrukce jednotky rok", 332, 176);
-    KaCheckBox17 = check(this, KaPanel4, "KaCheckBox17", "dílčí", "Druh rekonstrukce", 0, 8, 204, 90);
+    KaCheckBox17 = unitCheck(this, KaPanel4, "KaCheckBox17", "dílčí", "Druh rekonstrukce", 0, 8, 204, 90);
     KaCheckBox17->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox17ChangeData(s, v, l); };
     KaLabel21 = Label(this, KaPanel4, "KaLabel21", "Popis dílčí rekonstrukce:", 110, 206, 180);
     KaStringEdit3 = Make<TKaStringEdit>(this, KaPanel4, "KaStringEdit3", 282, 204, 200, 21);
@@ -193,7 +193,7 @@ void TFQZJednotkyItem::Build()
     KaIntEdit4 = year(this, KaPanel4, "KaIntEdit4", "Dílčí rekonstrukce jednotky rok", 744, 204);
 
     // Use.
-    KaPanel5 = panel(this, box, "KaPanel5", 34);
+    KaPanel5 = unitPanel(this, box, "KaPanel5", 34);
     Label(this, KaPanel5, "KaLabel23", "Nemovitost je běžně užívána:", 8, 8, 200);
     KaGroupBox2 = radioRow(this, KaPanel5, "KaGroupBox2", qzcontrols::UseChoices(), 210, 4, 80);
     KaGroupBox2->AllowUncheck = true;

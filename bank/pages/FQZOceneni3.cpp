@@ -22,7 +22,7 @@ using kacontrols::Make;
 namespace {
 
 constexpr unsigned short kVecnaTHU = 210;
-constexpr const char* kObjectsGroup = "SG_OBJEKTY";
+constexpr const char* kObjectsGroupId = "SG_OBJEKTY";
 
 // The input of the object's first cost method "Vecna THU"; none without one.
 TKaDataObject* CostInput(TKaObject* object)
@@ -43,7 +43,7 @@ std::string Currency(double v) { return FormatNumber(v, 0, 15, true).c_str(); }
 bool InObjectsGroup(TKaObject* o)
 {
     return o && o->GetSection() && o->GetSection()->GroupId &&
-           std::strcmp(o->GetSection()->GroupId, kObjectsGroup) == 0;
+           std::strcmp(o->GetSection()->GroupId, kObjectsGroupId) == 0;
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ void TFQZOceneni3::KaDataSeq1CreateItem(TObject*, TKaList*, TKaBasic* Src, TKaBa
     // The review type's section of the valued objects gives the object its methods.
     const TKaMReview* type = review ? review->GetReviewType() : nullptr;
     for (TKaMSection* section : type ? type->Sections : std::vector<TKaMSection*>{})
-        if (section && section->GroupId && std::strcmp(section->GroupId, kObjectsGroup) == 0) {
+        if (section && section->GroupId && std::strcmp(section->GroupId, kObjectsGroupId) == 0) {
             object->GetData()->SetString("Section id", section->UniqueName);
             break;
         }

@@ -41,6 +41,7 @@ SelItem kKinds[] = {
     QZ_KIND(9, "ostatní", "ostatní"),
     {SEL_END, nullptr, nullptr, 0},
 };
+#undef QZ_KIND
 // Names of accessories ("NázevCode").
 SelItem kNames[] = {
     {0, "bazén", nullptr, 0},

@@ -125,7 +125,7 @@ void TFQZPrilohy::KaDataSeq1SetColumns(TObject*, void*)
 
 namespace {
 
-void ShowLine(TListItem* line, const qzpodklady::ListLine& l)
+void showAttachmentLine(TListItem* line, const qzpodklady::ListLine& l)
 {
     line->Caption = l.caption.c_str();
     line->ImageIndex = l.imageIndex;
@@ -146,7 +146,7 @@ void TFQZPrilohy::KaDataSeq1FillItems(TObject*, TListItems* Items, TKaList* Obje
             continue;
         TListItem* line = Items->Add();
         line->Data = entry;
-        ShowLine(line, qzpodklady::LineOf(entry, i, false));
+        showAttachmentLine(line, qzpodklady::LineOf(entry, i, false));
     }
     UpdateSize();
 }
@@ -158,7 +158,7 @@ void TFQZPrilohy::KaDataSeq1UpdateItem(TObject*, TListItem* Line, void*)
         return;
     TKaList* list = KaDataSeq1->List();
     const unsigned short index = list ? list->IndexOf(entry) : 0;
-    ShowLine(Line, qzpodklady::LineOf(entry, index == 0xFFFF ? 0 : index, true));
+    showAttachmentLine(Line, qzpodklady::LineOf(entry, index == 0xFFFF ? 0 : index, true));
     UpdateSize();
 }
 

@@ -113,7 +113,7 @@ TKaButton* Button(TComponent* owner, TWinControl* parent, const char* name, cons
     return b;
 }
 
-TKaLabel* Heading(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int y)
+TKaLabel* attachmentHeading(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int y)
 {
     auto* l = Make<TKaLabel>(owner, parent, name, 6, y, 188, 18);
     l->SetCaption(caption);
@@ -149,14 +149,14 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaPanel2 = Make<TKaPanel>(this, this, "KaPanel2", 0, 40, 200, 562);
     KaPanel2->SetAlign(alLeft);
     int y = 4;
-    Heading(this, KaPanel2, "KaLabel2", "Rychlá zadání:", y);
+    attachmentHeading(this, KaPanel2, "KaLabel2", "Rychlá zadání:", y);
     y += 20;
     KaButton6 = Button(this, KaPanel2, "KaButton6", "Výpis z KN", y);
     KaButton7 = Button(this, KaPanel2, "KaButton7", "Snímek z katastrální mapy", y += 24);
     KaButton8 = Button(this, KaPanel2, "KaButton8", "Fotodokumentace", y += 24);
     KaButton9 = Button(this, KaPanel2, "KaButton9", "Mapa oblasti", y += 24);
     y += 28;
-    Heading(this, KaPanel2, "KaLabel3", "Vložit dokument:", y);
+    attachmentHeading(this, KaPanel2, "KaLabel3", "Vložit dokument:", y);
     y += 20;
     MakeImages();
     Image10 = Make<TImage>(this, KaPanel2, "Image10", 6, y, kPictureSize, kPictureSize);
@@ -169,7 +169,7 @@ TFQZPrilohyItem::TFQZPrilohyItem(TComponent* AOwner) : TKaForm(AOwner)
     KaButton10->SetVisible(false);
     KaButton10->OnClick = [this](TObject* s) { KaButton10Click(s); };
     y += kPictureSize + 4;
-    Heading(this, KaPanel2, "KaLabel4", "Vložit list fotodokumentace:", y);
+    attachmentHeading(this, KaPanel2, "KaLabel4", "Vložit list fotodokumentace:", y);
     y += 20;
     for (int i = 0; i < 9; ++i) {
         TImage* image = Images[i];

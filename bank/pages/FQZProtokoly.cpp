@@ -169,7 +169,7 @@ void TFQZProtokoly::KaDataSeq1SetColumns(TObject*, void*)
 
 namespace {
 
-void ShowLine(TListItem* line, const TQZProtocolLine& l)
+void showProtocolLine(TListItem* line, const TQZProtocolLine& l)
 {
     line->Caption = l.Caption.c_str();
     line->SubItems()->Clear();
@@ -188,7 +188,7 @@ void TFQZProtokoly::KaDataSeq1FillItems(TObject*, TListItems* Items, TKaList* Ob
             continue;
         TListItem* line = Items->Add();
         line->Data = protocol;
-        ShowLine(line, QZProtocolLineOf(protocol, i));
+        showProtocolLine(line, QZProtocolLineOf(protocol, i));
     }
 }
 
@@ -200,7 +200,7 @@ void TFQZProtokoly::KaDataSeq1UpdateItem(TObject*, TListItem* Line, void*)
     TKaList* list = KaDataSeq1->List();
     const unsigned short index = list ? list->IndexOf(protocol) : 0xFFFF;
     // A line not yet in the list is numbered by its place in the view.
-    ShowLine(Line, QZProtocolLineOf(protocol, index == 0xFFFF ? static_cast<unsigned>(Line->Index()) : index));
+    showProtocolLine(Line, QZProtocolLineOf(protocol, index == 0xFFFF ? static_cast<unsigned>(Line->Index()) : index));
 }
 
 void TFQZProtokoly::KaDataSeq1CreateItem(TObject*, TKaList*, TKaBasic* Src, TKaBasic*& Dest)

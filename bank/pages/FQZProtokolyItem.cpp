@@ -77,7 +77,7 @@ TKaStringEdit* StringEdit(TComponent* owner, TWinControl* parent, const char* na
 
 // A radio group of the values 1 "ano", 2 "ne" (and more when given), which
 // the user can uncheck (0).
-TKaGroupBox* YesNo(TComponent* owner, TWinControl* parent, const char* name, const char* ref, int x, int y,
+TKaGroupBox* protocolYesNo(TComponent* owner, TWinControl* parent, const char* name, const char* ref, int x, int y,
                    std::initializer_list<const char*> captions = {"ano", "ne"})
 {
     const int w = captions.size() > 2 ? 330 : 140;
@@ -180,11 +180,11 @@ void TFQZProtokolyItem::buildProtocolPanel()
     };
     for (const auto& g : groups) {
         row(g.labelName, g.label);
-        *g.field = YesNo(this, KaPanel1, g.name, g.ref, ex, y);
+        *g.field = protocolYesNo(this, KaPanel1, g.name, g.ref, ex, y);
         y += 26;
     }
     row("KaLabel12", "Stavba na vlastním pozemku:");
-    KaGroupBox7 = YesNo(this, KaPanel1, "KaGroupBox7", "Stavba na vlastním pozemku", ex, y,
+    KaGroupBox7 = protocolYesNo(this, KaPanel1, "KaGroupBox7", "Stavba na vlastním pozemku", ex, y,
                         {"ano", "ne", "na pozemku obce"});
     y += 28;
     row("KaLabel13", "Na pozemku parc. č.:");
@@ -200,7 +200,7 @@ void TFQZProtokolyItem::buildProtocolPanel()
     protocolLabel(this, KaPanel1, "KaLabel16", "Kč", ex + 146, y + 2, 30);
     y += 28;
     row("KaLabel18", "Tyto prostředky jsou prostavěny:");
-    KaGroupBox8 = YesNo(this, KaPanel1, "KaGroupBox8", "Stav odpovídá nákladům", ex, y);
+    KaGroupBox8 = protocolYesNo(this, KaPanel1, "KaGroupBox8", "Stav odpovídá nákladům", ex, y);
     KaStringEdit9 = StringEdit(this, KaPanel1, "KaStringEdit9", "Stav odpovídá nákladům popis", ex + 146, y, wide - 146);
     y += 28;
     protocolLabel(this, KaPanel1, "KaLabel19", "Odhad obvyklé ceny stávajícího stavu nemovitosti celkem:", lx, y + 2, 400);

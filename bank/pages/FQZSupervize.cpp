@@ -82,7 +82,7 @@ const PurposeBit kPurposes[] = {
 };
 
 // A whole number of decimal digits only (at most nine); false otherwise.
-bool wholeNumber(const std::string& s, long& value)
+bool parseWholeNumber(const std::string& s, long& value)
 {
     if (s.empty() || s.size() > 9)
         return false;
@@ -166,7 +166,7 @@ bool ValidateQZClientNumber(const TKaString& text, TKaString& message)
         return false;
     }
     long before = 0, after = 0;
-    if (!wholeNumber(s.substr(0, slash), before)) {
+    if (!parseWholeNumber(s.substr(0, slash), before)) {
         message = "Klientské číslo je ve špatném tvaru. Část před lomítkem musí obsahovat pouze číslice.";
         return false;
     }
@@ -174,7 +174,7 @@ bool ValidateQZClientNumber(const TKaString& text, TKaString& message)
         message = "Klientské číslo je ve špatném tvaru. Část před lomítkem musí být v intervalu 1 až 999999.";
         return false;
     }
-    if (!wholeNumber(s.substr(slash + 1), after)) {
+    if (!parseWholeNumber(s.substr(slash + 1), after)) {
         message = "Klientské číslo je ve špatném tvaru. Část za lomítkem musí obsahovat pouze číslice.";
         return false;
     }

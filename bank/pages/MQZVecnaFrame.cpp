@@ -49,7 +49,7 @@ using kacontrols::Make;
 
 namespace {
 
-constexpr int kWidth = 840;
+constexpr int kVecnaWidth = 840;
 // The text-store context of the frame's rich texts.
 constexpr int kTextContext = 501;
 // Columns of the constructions grid.
@@ -60,14 +60,14 @@ enum {
 // Columns of the other structures sheet.
 enum { oNazev, oPC, oPopis, oMnozstvi, oJednotka, oJC, oRozest, oRC, oOpotrebeni, oVH };
 
-TKaPanel* panel(TComponent* owner, TWinControl* parent, const char* name, int height)
+TKaPanel* vecnaPanel(TComponent* owner, TWinControl* parent, const char* name, int height)
 {
-    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kWidth, height);
+    auto* p = Make<TKaPanel>(owner, parent, name, 0, 0, kVecnaWidth, height);
     p->SetBevelOuter(bvNone);
     return p;
 }
 
-TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w,
+TKaSelection* vecnaSelection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y, int w,
                         bool dword = false)
 {
     auto* s = Make<TKaSelection>(owner, parent, name, x, y, w, 20);
@@ -117,9 +117,9 @@ std::function<int(TFVlozKonstr*)>& TFQZVecnaFrame::RunConstructionDialog()
 TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainFrame(AOwner), FMethod(Method)
 {
     SetName("FQZVecnaFrame");
-    SetBounds(0, 0, kWidth + 20, 640);
+    SetBounds(0, 0, kVecnaWidth + 20, 640);
 
-    PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, kWidth + 20, 640);
+    PageControl1 = Make<TKaPageControl>(this, this, "PageControl1", 0, 0, kVecnaWidth + 20, 640);
     PageControl1->SetAlign(alClient);
     TabSheet1 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet1", "Zatřídění");
     TabSheet2 = kacontrols::AddTabSheet(this, PageControl1, "TabSheet2", "Vybavení");
@@ -144,14 +144,14 @@ TFQZVecnaFrame::TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method) : TKaMainF
 // Building type and the title-deed building.
 void TFQZVecnaFrame::buildTypePanel(TWinControl* box)
 {
-    KaPanel12 = panel(this, box, "KaPanel12", 86);
+    KaPanel12 = vecnaPanel(this, box, "KaPanel12", 86);
     qzpage::Label(this, KaPanel12, "KaLabel1",
           "Typ stavby (tento údaj slouží pouze ke stanovení objemových podílů a nepoužívá se v ocenění):", 8, 6, 700);
-    KaSelection8 = selection(this, KaPanel12, "KaSelection8", "Typ", 8, 28, 520, true);
+    KaSelection8 = vecnaSelection(this, KaPanel12, "KaSelection8", "Typ", 8, 28, 520, true);
     KaSelection8->OnSetParams = [this](TObject*) { KaSelection8->SetParams(BuildingTypeChoiceTable(FKind)); };
     KaSelection8->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection8ChangeData(v, l); };
     KaLabel58 = qzpage::Label(this, KaPanel12, "KaLabel58", "Evidovaná na LV jako:", 8, 60, 160);
-    KaSelection11 = selection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
+    KaSelection11 = vecnaSelection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
     KaSelection11->AutoEraseData = true;
     KaSelection11->OnSetParams = [this](TObject*) { fillTitleDeedChoices(); };
     KaSelection11->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection11ChangeData(l); };
@@ -165,17 +165,17 @@ void TFQZVecnaFrame::buildTypePanel(TWinControl* box)
 // the RTS record and its KMCH, the ÚRS record with its comparables.
 void TFQZVecnaFrame::buildDatabasePanels(TWinControl* box)
 {
-    KaPanel1 = panel(this, box, "KaPanel1", 32);
+    KaPanel1 = vecnaPanel(this, box, "KaPanel1", 32);
     qzpage::Label(this, KaPanel1, "KaLabel2", "Volba databáze:", 8, 8, 140);
-    KaSelection1 = selection(this, KaPanel1, "KaSelection1", "Zpusob", 150, 6, 200);
+    KaSelection1 = vecnaSelection(this, KaPanel1, "KaSelection1", "Zpusob", 150, 6, 200);
     KaSelection1->AutoEraseData = false;
     KaSelection1->OnSetParams = [this](TObject*) { KaSelection1->SetParams(DatabaseTable()); };
     KaSelection1->OnChangeData = [this](TObject*, std::int32_t v, bool l) { KaSelection1ChangeData(v, l); };
     KaPanel1->SetVisible(false);
 
-    KaPanel2 = panel(this, box, "KaPanel2", 60);
+    KaPanel2 = vecnaPanel(this, box, "KaPanel2", 60);
     qzpage::Label(this, KaPanel2, "KaLabel3", "JKSO:", 8, 8, 140);
-    KaSelection2 = selection(this, KaPanel2, "KaSelection2", "rtsJKSOidx", 150, 6, 520, true);
+    KaSelection2 = vecnaSelection(this, KaPanel2, "KaSelection2", "rtsJKSOidx", 150, 6, 520, true);
     KaSelection2->OnSetParams = [this](TObject*) {
         TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
         TKaDataObject* d = DataObject();
@@ -183,7 +183,7 @@ void TFQZVecnaFrame::buildDatabasePanels(TWinControl* box)
     };
     KaSelection2->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection2ChangeData(l); };
     qzpage::Label(this, KaPanel2, "KaLabel4", "Konstrukční materiálová charakteristika:", 8, 34, 280);
-    KaSelection3 = selection(this, KaPanel2, "KaSelection3", "KMCHidx", 290, 32, 380);
+    KaSelection3 = vecnaSelection(this, KaPanel2, "KaSelection3", "KMCHidx", 290, 32, 380);
     KaSelection3->OnSetParams = [this](TObject*) {
         TVecnaRtsCatalogue* rts = VecnaRtsCatalogue();
         TKaDataObject* d = DataObject();
@@ -196,9 +196,9 @@ void TFQZVecnaFrame::buildDatabasePanels(TWinControl* box)
     };
     KaSelection3->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection3ChangeData(l); };
 
-    KaPanel3 = panel(this, box, "KaPanel3", 196);
+    KaPanel3 = vecnaPanel(this, box, "KaPanel3", 196);
     qzpage::Label(this, KaPanel3, "KaLabel5", "JKSO:", 8, 8, 140);
-    KaSelection4 = selection(this, KaPanel3, "KaSelection4", "ursJKSOidx", 150, 6, 520, true);
+    KaSelection4 = vecnaSelection(this, KaPanel3, "KaSelection4", "ursJKSOidx", 150, 6, 520, true);
     KaSelection4->OnSetParams = [this](TObject*) {
         TVecnaUrsCatalogue* urs = VecnaUrsCatalogue();
         TKaDataObject* d = DataObject();
@@ -240,9 +240,9 @@ void TFQZVecnaFrame::buildDatabasePanels(TWinControl* box)
 // Basis of the value.
 void TFQZVecnaFrame::buildValueBasisPanel(TWinControl* box)
 {
-    KaPanel11 = panel(this, box, "KaPanel11", 60);
+    KaPanel11 = vecnaPanel(this, box, "KaPanel11", 60);
     qzpage::Label(this, KaPanel11, "KaLabel10", "Stanovit věcnou hodnotu na základě:", 8, 8, 250);
-    KaSelection7 = selection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220, true);
+    KaSelection7 = vecnaSelection(this, KaPanel11, "KaSelection7", "Typ_vypoctuBD", 260, 6, 220, true);
     KaSelection7->AutoEraseData = false;
     KaSelection7->OnSetParams = [this](TObject*) { KaSelection7->SetParams(const_cast<SelItem*>(kValueBasis)); };
     qzpage::Label(this, KaPanel11, "KaLabel11", "Jednotková cena:", 8, 34, 250);
@@ -255,9 +255,9 @@ void TFQZVecnaFrame::buildValueBasisPanel(TWinControl* box)
 // House data.
 void TFQZVecnaFrame::buildHousePanel(TWinControl* box)
 {
-    KaPanel7 = panel(this, box, "KaPanel7", 60);
+    KaPanel7 = vecnaPanel(this, box, "KaPanel7", 60);
     qzpage::Label(this, KaPanel7, "KaLabel13", "Typ domu:", 8, 8, 140);
-    KaSelection5 = selection(this, KaPanel7, "KaSelection5", "AdditionalLD.SelTyp domku", 150, 6, 160);
+    KaSelection5 = vecnaSelection(this, KaPanel7, "KaSelection5", "AdditionalLD.SelTyp domku", 150, 6, 160);
     KaSelection5->AutoEraseData = false;
     KaSelection5->OnSetParams = [this](TObject*) { KaSelection5->SetParams(const_cast<SelItem*>(kHouseTypes)); };
     KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit1", 320, 6, 200, 21);
@@ -357,7 +357,7 @@ void TFQZVecnaFrame::buildSubFrames(TWinControl* box)
 // Budget.
 void TFQZVecnaFrame::buildBudgetPanel(TWinControl* box)
 {
-    KaPanel5 = panel(this, box, "KaPanel5", 232);
+    KaPanel5 = vecnaPanel(this, box, "KaPanel5", 232);
     KaLabelRozpocet = qzpage::Label(this, KaPanel5, "KaLabel30", "Posouzení nákladů a harmonogramu stavby:", 8, 6, 400);
     KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel5, "KaCheckBox2", 8, 28, 420, 20);
     KaCheckBox2->SetCaption("Současný stav nemovitosti neumožňuje užívání");
@@ -368,19 +368,19 @@ void TFQZVecnaFrame::buildBudgetPanel(TWinControl* box)
     KaDoubleEdit3->SetReference("AdditionalLD.Rozpocet");
     KaLabelBudgetUnit = qzpage::Label(this, KaPanel5, "KaLabel32", "Kč", 434, 56, 30);
     qzpage::Label(this, KaPanel5, "KaLabel33", "Způsob provedení výstavby:", 8, 82, 300);
-    KaSelection9 = selection(this, KaPanel5, "KaSelection9", "AdditionalLD.ZpusobProvedeni", 310, 80, 300, true);
+    KaSelection9 = vecnaSelection(this, KaPanel5, "KaSelection9", "AdditionalLD.ZpusobProvedeni", 310, 80, 300, true);
     KaSelection9->AutoEraseData = false;
     KaSelection9->OnSetParams = [this](TObject*) {
         KaSelection9->SetParams(const_cast<SelItem*>(ConstructionMethodChoices()));
     };
     qzpage::Label(this, KaPanel5, "KaLabel34", "Relevantnost rozpočtu:", 8, 108, 300);
-    KaSelection10 = selection(this, KaPanel5, "KaSelection10", "AdditionalLD.RelevantnostRozpoctu", 310, 106, 300, true);
+    KaSelection10 = vecnaSelection(this, KaPanel5, "KaSelection10", "AdditionalLD.RelevantnostRozpoctu", 310, 106, 300, true);
     KaSelection10->AutoEraseData = false;
     KaSelection10->OnSetParams = [this](TObject*) {
         KaSelection10->SetParams(const_cast<SelItem*>(BudgetRelevanceChoices()));
     };
     KaLabelOpinion = qzpage::Label(this, KaPanel5, "KaLabel35", "Stanovisko k rozpočtu a harmonogramu:", 8, 134, 300);
-    KaRichText2 = Make<TKaRichText>(this, KaPanel5, "KaRichText2", 8, 154, kWidth - 16, 72);
+    KaRichText2 = Make<TKaRichText>(this, KaPanel5, "KaRichText2", 8, 154, kVecnaWidth - 16, 72);
     KaRichText2->SetReference("AdditionalLD.Zduvodneni");
     KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = 501; };
     KaPanel5->SetVisible(false);
@@ -389,7 +389,7 @@ void TFQZVecnaFrame::buildBudgetPanel(TWinControl* box)
 // Other structures.
 void TFQZVecnaFrame::buildOtherStructuresPanel(TWinControl* box)
 {
-    KaPanel6 = panel(this, box, "KaPanel6", 190);
+    KaPanel6 = vecnaPanel(this, box, "KaPanel6", 190);
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel6, "KaCheckBox1", 8, 6, 200, 20);
     KaCheckBox1->SetCaption("Ostatní stavby:");
     KaCheckBox1->SetReference("Is ostatni");
@@ -399,7 +399,7 @@ void TFQZVecnaFrame::buildOtherStructuresPanel(TWinControl* box)
             OstatniSheet->SetVisible(v);
     };
     KaLabelOstatni = qzpage::Label(this, KaPanel6, "KaLabelOstatni", "Věcná hodnota ostatních staveb:", 8, 8, 300);
-    OstatniSheet = Make<TKaSheet>(this, KaPanel6, "OstatniSheet", 8, 30, kWidth - 16, 150);
+    OstatniSheet = Make<TKaSheet>(this, KaPanel6, "OstatniSheet", 8, 30, kVecnaWidth - 16, 150);
     OstatniSheet->SetReference("Ostatni stavby");
     const struct {
         const char* caption;
@@ -438,7 +438,7 @@ void TFQZVecnaFrame::buildConstructionsTab()
 {
     KaScrollBox2 = kacontrols::AddClientScrollBox(this, TabSheet2, "KaScrollBox2");
     TWinControl* const constructions = KaScrollBox2;
-    VSGrid1 = Make<TKaSheet>(this, constructions, "VSGrid1", 4, 4, kWidth + 8, 470);
+    VSGrid1 = Make<TKaSheet>(this, constructions, "VSGrid1", 4, 4, kVecnaWidth + 8, 470);
     VSGrid1->SetReference("Vybaveni");
     VSGrid1->SetShowExtraLine(false);
     const struct {

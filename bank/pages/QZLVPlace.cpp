@@ -43,13 +43,6 @@ std::vector<TStrCode> Fetch(const std::function<int(TStrCode*, int)>& get)
     return v;
 }
 
-TKaLabel* Caption(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
-
 }  // namespace
 
 SelItem* LVChoiceTable(const std::vector<SelItem>& rows)
@@ -153,25 +146,25 @@ TQZLVPlace::TQZLVPlace(TComponent* owner, TWinControl* parent, int top, int widt
     // Names on the left, their official codes on the right.
     // The choices hold the longest names ("Brandýs nad Labem-Stará Boleslav").
     constexpr int x = 140, kChoice = 264, code = 410, codeEdit = 490, row = 28;
-    Caption(owner, p, "KaLabel31", "Kraj:", 8, 8, 120);
+    kacontrols::MakeLabel(owner, p, "KaLabel31", "Kraj:", 8, 8, 120);
     KaSelection4 = Make<TKaSelection>(owner, p, "KaSelection4", x, 6, kChoice, 21);
-    Caption(owner, p, "KaLabel37", "Kód kraje:", code, 8, 78);
+    kacontrols::MakeLabel(owner, p, "KaLabel37", "Kód kraje:", code, 8, 78);
     KaStringEdit3 = Make<TKaStringEdit>(owner, p, "KaStringEdit3", codeEdit, 6, 80, 21);
-    Caption(owner, p, "KaLabel32", "Okres:", 8, 8 + row, 120);
+    kacontrols::MakeLabel(owner, p, "KaLabel32", "Okres:", 8, 8 + row, 120);
     KaSelection6 = Make<TKaSelection>(owner, p, "KaSelection6", x, 6 + row, kChoice, 21);
-    Caption(owner, p, "KaLabel38", "Kód okresu:", code, 8 + row, 78);
+    kacontrols::MakeLabel(owner, p, "KaLabel38", "Kód okresu:", code, 8 + row, 78);
     KaStringEdit2 = Make<TKaStringEdit>(owner, p, "KaStringEdit2", codeEdit, 6 + row, 80, 21);
-    Caption(owner, p, "KaLabel33", "Obec:", 8, 8 + 2 * row, 120);
+    kacontrols::MakeLabel(owner, p, "KaLabel33", "Obec:", 8, 8 + 2 * row, 120);
     KaSelection7 = Make<TKaSelection>(owner, p, "KaSelection7", x, 6 + 2 * row, kChoice, 21);
-    Caption(owner, p, "KaLabel36", "Kód obce:", code, 8 + 2 * row, 78);
+    kacontrols::MakeLabel(owner, p, "KaLabel36", "Kód obce:", code, 8 + 2 * row, 78);
     KaIntEdit1 = Make<TKaIntEdit>(owner, p, "KaIntEdit1", codeEdit, 6 + 2 * row, 80, 21);
-    Caption(owner, p, "KaLabel34", "Katastrální území:", 8, 8 + 3 * row, 120);
+    kacontrols::MakeLabel(owner, p, "KaLabel34", "Katastrální území:", 8, 8 + 3 * row, 120);
     KaSelection8 = Make<TKaSelection>(owner, p, "KaSelection8", x, 6 + 3 * row, kChoice, 21);
-    Caption(owner, p, "KaLabel35", "Kód kú:", code, 8 + 3 * row, 78);
+    kacontrols::MakeLabel(owner, p, "KaLabel35", "Kód kú:", code, 8 + 3 * row, 78);
     KaIntEdit3 = Make<TKaIntEdit>(owner, p, "KaIntEdit3", codeEdit, 6 + 3 * row, 80, 21);
-    Caption(owner, p, "KaLabel39", "Ulice:", 8, 8 + 4 * row, 120);
+    kacontrols::MakeLabel(owner, p, "KaLabel39", "Ulice:", 8, 8 + 4 * row, 120);
     KaStringEdit8 = Make<TKaStringEdit>(owner, p, "KaStringEdit8", x, 6 + 4 * row, 250, 21);
-    Caption(owner, p, "KaLabel40", "č.o.:", code, 8 + 4 * row, 78);
+    kacontrols::MakeLabel(owner, p, "KaLabel40", "č.o.:", code, 8 + 4 * row, 78);
     KaStringEdit9 = Make<TKaStringEdit>(owner, p, "KaStringEdit9", codeEdit, 6 + 4 * row, 80, 21);
     for (TKaIntEdit* e : {KaIntEdit1, KaIntEdit3}) {
         e->allowedNaN = true;

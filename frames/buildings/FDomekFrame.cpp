@@ -71,7 +71,7 @@ const char* const kSecondaryElements[12] = {"Základy:",  "Obvodové stěny:", "
 constexpr const char* kStandardNotHeld = "popis standardu není v tabulkách programu, viz příloha vyhlášky";
 
 template <class T>
-T* subFrame(TFDomekKindFrame* owner, const char* name, const char* hint, int& top)
+T* houseSubFrame(TFDomekKindFrame* owner, const char* name, const char* hint, int& top)
 {
     auto* f = new T(owner);
     f->SetName(name);
@@ -168,22 +168,22 @@ TFDomekKindFrame::TFDomekKindFrame(TComponent* AOwner, unsigned char kind, unsig
         KaLabel14 = Label(this, K4ManualPanel, "KaLabel14", "Koeficient vybavení stavby:", 24, 28, 200);
         KaDoubleEdit1 = DoubleEdit(this, K4ManualPanel, "KaDoubleEdit1", "G vybaveni", 2, 230, 26, 80);
         KaCheckBox4->OnChangeData = [this](TObject* s, bool v, bool l) { KaCheckBox4ChangeData(s, v, l); };
-        FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, "FNedostavbaFrame1", "Nedostavba", top);
+        FNedostavbaFrame1 = houseSubFrame<TFNedostavbaFrame>(this, "FNedostavbaFrame1", "Nedostavba", top);
     }
-    FPristavbyFrame1 = subFrame<TFPristavbyFrame>(this, "FPristavbyFrame1", "", top);
-    FKPamatkaFrame1 = subFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", top);
-    FOpotrebeniFrame1 = subFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", top);
+    FPristavbyFrame1 = houseSubFrame<TFPristavbyFrame>(this, "FPristavbyFrame1", "", top);
+    FKPamatkaFrame1 = houseSubFrame<TFKPamatkaFrame>(this, "FKPamatkaFrame1", "Pamatka", top);
+    FOpotrebeniFrame1 = houseSubFrame<TFOpotrebeniFrame>(this, "FOpotrebeniFrame1", "Opotrebeni", top);
     if (IsSmall() || flat)
-        FKPFrame1 = subFrame<TFKPFrame>(this, "FKPFrame1", "KP", top);
-    FVynosAdminFrame1 = subFrame<TFVynosAdminFrame>(this, "FVynosAdminFrame1", "Vynos", top);
-    FRadonFrame1 = subFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", top);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", top);
+        FKPFrame1 = houseSubFrame<TFKPFrame>(this, "FKPFrame1", "KP", top);
+    FVynosAdminFrame1 = houseSubFrame<TFVynosAdminFrame>(this, "FVynosAdminFrame1", "Vynos", top);
+    FRadonFrame1 = houseSubFrame<TFRadonFrame>(this, "FRadonFrame1", "Radon", top);
+    FVPodilFrame1 = houseSubFrame<TFVPodilFrame>(this, "FVPodilFrame1", "VPodil", top);
     if (flat) {
         VymeryPanel = Panel(this, KaScrollBox1, "VymeryPanel", top, 760, 20);
         VymeryPanel->SetAlign(alTop);
         top += 20;
     }
-    FPodlaziFrame1 = subFrame<TFPodlaziFrame>(this, "FPodlaziFrame1", "", top);
+    FPodlaziFrame1 = houseSubFrame<TFPodlaziFrame>(this, "FPodlaziFrame1", "", top);
     if (flat) {
         auto* areas = Panel(this, KaScrollBox1, "KaPanel7", top, 760, 130);
         areas->SetAlign(alTop);
@@ -224,7 +224,7 @@ TFDomekKindFrame::TFDomekKindFrame(TComponent* AOwner, unsigned char kind, unsig
         PlochaCelkemEdit = DoubleEdit(this, areas, "KaDoubleEdit3", "Plocha celkem", 2, 450, 97, 100);
         Label(this, areas, "KaLabel15", "m2", 554, 100, 30);
     }
-    FKorekceKPFrame1 = subFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", top);
+    FKorekceKPFrame1 = houseSubFrame<TFKorekceKPFrame>(this, "FKorekceKPFrame1", "KP", top);
 
     FOpotrebeniFrame1->KaSelection1->OnChangeData = [this](TObject* s, std::int32_t v, bool l) {
         FOpotrebeniFrame1KaSelection1ChangeData(s, v, l);

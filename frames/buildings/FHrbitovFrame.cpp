@@ -32,7 +32,7 @@ using namespace framebuild;
 
 namespace {
 
-constexpr int kModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
+constexpr int kGraveModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
                                {0, 2, 1, 1}, {0, 2, 1, 1}, {0, 2, 2, 1}, {0, 2, 2, 1}, {0, 2, 3, 1}};
 
 // The quantity's result pattern and the price unit of a construction kind;
@@ -164,7 +164,7 @@ void TFHrbitovFrame::UpdateFrame(Byte)
     const unsigned char d = GetDecreeIndexOfControl(this);
     FDecree = d;
     if (d >= 1 && d <= DECREE_COUNT) {
-        const int* m = kModes[d - 1];
+        const int* m = kGraveModes[d - 1];
         FKPamatkaFrame1->UpdateFrame(m[0], -1);
         FKPFrame1->UpdateFrame(m[1], -1);
         FKorekceKPFrame1->UpdateFrame(m[2], -1);

@@ -35,7 +35,7 @@ constexpr int kMainModes[10][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {2, 1
 constexpr int kAccessoryModes[10][2] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {2, 0},
                                         {2, 1}, {2, 1}, {2, 2}, {2, 2}, {2, 3}};
 
-TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* ref, int x, int y,
+TKaSelection* ingSelection(TComponent* owner, TWinControl* parent, const char* name, const char* ref, int x, int y,
                         int w)
 {
     auto* s = new TKaSelection(owner);
@@ -55,16 +55,16 @@ TFIngFrame::TFIngFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     TabSheet2->SetCaption("Popis");
     TKaPanel* p = Row("KaPanel1", 110);
     Label(this, p, "KaLabel1", "Inženýrská stavba:", 8, 6, 140);
-    IngMainSelection = selection(this, p, "IngMainSelection", "MainTyp", 150, 4, 260);
+    IngMainSelection = ingSelection(this, p, "IngMainSelection", "MainTyp", 150, 4, 260);
     IngMainSelection->AlwaysChange = true;
     Label(this, p, "KaLabel2", "Typ stavby:", 8, 32, 140);
-    IngSelection1 = selection(this, p, "IngSelection1", "Typ", 150, 30, 560);
+    IngSelection1 = ingSelection(this, p, "IngSelection1", "Typ", 150, 30, 560);
     IngLabel1 = Label(this, p, "IngLabel1", "Objekt:", 8, 58, 60);
     IngLabel1->SetAutoWidth(true);
-    IngSelection2 = selection(this, p, "IngSelection2", "Objekt", 80, 56, 500);
+    IngSelection2 = ingSelection(this, p, "IngSelection2", "Objekt", 80, 56, 500);
     IngLabel2 = Label(this, p, "IngLabel2", "Konstrukční charakteristika:", 8, 84, 200);
     IngLabel2->SetAutoWidth(true);
-    IngSelection3 = selection(this, p, "IngSelection3", "Konstrukce", 220, 82, 500);
+    IngSelection3 = ingSelection(this, p, "IngSelection3", "Konstrukce", 220, 82, 500);
     // Object and construction 0 stand for the first of their lists: a key
     // the list does not hold is kept, never replaced by "no value".
     IngSelection2->ResetData4Unknown = false;

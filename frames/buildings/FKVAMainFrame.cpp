@@ -77,7 +77,7 @@ unsigned char countOfKind(unsigned char kind)
     }
 }
 
-TKaDataObject* dataOf(TKaList* list, int i)
+TKaDataObject* kvaDataOf(TKaList* list, int i)
 {
     if (!list || i < 0 || i >= list->GetSize())
         return nullptr;
@@ -473,8 +473,8 @@ unsigned char TFKVAMainFrame::Decree()
 
 TKaList* TFKVAMainFrame::Equipment() { return DataObject() ? DataObject()->GetList("Vybaveni") : nullptr; }
 TKaList* TFKVAMainFrame::Analytic() { return DataObject() ? DataObject()->GetList("Opotrebeni.Items") : nullptr; }
-TKaDataObject* TFKVAMainFrame::EquipmentRow(int i) { return dataOf(Equipment(), i); }
-TKaDataObject* TFKVAMainFrame::AnalyticRow(int i) { return dataOf(Analytic(), i); }
+TKaDataObject* TFKVAMainFrame::EquipmentRow(int i) { return kvaDataOf(Equipment(), i); }
+TKaDataObject* TFKVAMainFrame::AnalyticRow(int i) { return kvaDataOf(Analytic(), i); }
 
 const std::uint16_t* TFKVAMainFrame::ShareRow(unsigned char kind)
 {
@@ -668,7 +668,7 @@ bool TFKVAMainFrame::ConvertTables(unsigned char oldKind, unsigned char newKind)
         const unsigned h = from[f];
         if (h) {
             for (unsigned short i = 0; i < analytic->GetSize();) {
-                TKaDataObject* a = dataOf(analytic, i);
+                TKaDataObject* a = kvaDataOf(analytic, i);
                 if (a && a->GetByte("Konstrukce") == h - 1) {
                     TKaBasic* b = analytic->Extract(i);
                     b->GetInternalData()->SetByte("Konstrukce", static_cast<unsigned char>(f));
@@ -678,7 +678,7 @@ bool TFKVAMainFrame::ConvertTables(unsigned char oldKind, unsigned char newKind)
                 }
             }
             for (unsigned short i = 0; i < equipment->GetSize();) {
-                TKaDataObject* e = dataOf(equipment, i);
+                TKaDataObject* e = kvaDataOf(equipment, i);
                 if (e && e->GetByte("Konstrukce") == h - 1) {
                     TKaBasic* b = equipment->Extract(i);
                     TKaDataObject* r = b->GetInternalData();
@@ -1098,7 +1098,7 @@ void TFKVAMainFrame::RemoveConstruction(unsigned char k)
             continue;
         const bool equipment = list == Equipment();
         for (unsigned short i = 0; i < list->GetSize();) {
-            TKaDataObject* r = dataOf(list, i);
+            TKaDataObject* r = kvaDataOf(list, i);
             if (r && r->GetByte("Konstrukce") == k) {
                 delete list->Extract(i);
                 continue;
@@ -1667,7 +1667,7 @@ void TFKVAMainFrame::SplitByVolume(bool byVolume)
     std::vector<double> volumes(static_cast<std::size_t>(annexCount) + 1, 0.0);
     TKaList* rows = d->GetList(byVolume ? "OP" : "Podlazi");
     for (int i = 0; i < (rows ? rows->GetSize() : 0); ++i) {
-        TKaDataObject* r = dataOf(rows, i);
+        TKaDataObject* r = kvaDataOf(rows, i);
         if (!r)
             continue;
         const unsigned char part = r->GetByte("Pristavba");
@@ -1700,7 +1700,7 @@ void TFKVAMainFrame::SplitByVolume(bool byVolume)
         const double share = i + 1 == volumes.size() ? p - sum : RoundToStepHundredth(p * volumes[i] / total);
         sum += share;
         n->SetDouble("Podil", share);
-        TKaDataObject* annex = dataOf(annexes, static_cast<int>(i - 1));
+        TKaDataObject* annex = kvaDataOf(annexes, static_cast<int>(i - 1));
         n->SetString("Nazev konstrukce", annex ? annex->GetString("Nazev") : TKaString());
         if (last)
             analytic->InsertBefore(n, anchor);

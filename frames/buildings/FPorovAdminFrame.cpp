@@ -41,14 +41,15 @@
 
 namespace {
 
-TKaMethod* g_pendingMethod = nullptr;
+TKaMethod* g_adminPendingMethod = nullptr;
 
 using kacontrols::Make;
+using kacontrols::MakeLabel;
 
 // A sub-frame on the classification page, narrowed to the item of its hint
 // (none: the frame's own data).
 template <class T>
-T* subFrame(TComponent* owner, TWinControl* parent, const char* name, const char* hint, int top)
+T* adminSubFrame(TComponent* owner, TWinControl* parent, const char* name, const char* hint, int top)
 {
     auto* f = new T(owner);
     f->SetName(name);
@@ -57,13 +58,6 @@ T* subFrame(TComponent* owner, TWinControl* parent, const char* name, const char
     f->SetTop(top);
     f->SetAlign(alTop);
     return f;
-}
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
 }
 
 TKaIntEdit* intEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
@@ -105,7 +99,7 @@ TFPorovAdminFrame::TMethodLocator& TFPorovAdminFrame::MethodLocator()
     return locator;
 }
 
-void TFPorovAdminFrame::SetPendingMethod(TKaMethod* method) { g_pendingMethod = method; }
+void TFPorovAdminFrame::SetPendingMethod(TKaMethod* method) { g_adminPendingMethod = method; }
 
 unsigned TFPorovAdminFrame::CriteriaCount(unsigned type)
 {
@@ -133,9 +127,9 @@ unsigned short TFPorovAdminFrame::DescriptionContext(unsigned type)
 
 const SelItem* TFPorovAdminFrame::TypeChoices(unsigned type) { return type <= ckFlat ? kFlatGarage : kChalets; }
 
-TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMethod(g_pendingMethod)
+TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMethod(g_adminPendingMethod)
 {
-    g_pendingMethod = nullptr;
+    g_adminPendingMethod = nullptr;
     SetBounds(0, 0, 760, 640);
     // The pages are built inside the place the frame will take, so that they
     // are windows of that place from the start.
@@ -153,7 +147,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     TWinControl* const box = KaScrollBox1;
 
     KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 0, w, 30);
-    label(this, KaPanel6, "KaLabel6", "Typ:", 8, 6, 60);
+    MakeLabel(this, KaPanel6, "KaLabel6", "Typ:", 8, 6, 60);
     KaSelection1 = Make<TKaSelection>(this, KaPanel6, "KaSelection1", 80, 4, 560, 20);
     KaSelection1->SetReference("Typ porov");
     KaSelection1->AlwaysSetParams = true;
@@ -166,21 +160,21 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     };
 
     KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 30, w, 98);
-    label(this, KaPanel4, "KaLabel1", "Opotřebení:", 8, 6, 200);
+    MakeLabel(this, KaPanel4, "KaLabel1", "Opotřebení:", 8, 6, 200);
     KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel4, "KaDoubleEdit1", 210, 4, 80, 20);
     KaDoubleEdit1->SetReference("Opotrebeni");
     KaDoubleEdit1->SetDecimalPlaces(2);
-    label(this, KaPanel4, "KaLabel1m", "%", 294, 6, 20);
-    label(this, KaPanel4, "KaLabel2", "Stáří objektu:", 8, 28, 200);
+    MakeLabel(this, KaPanel4, "KaLabel1m", "%", 294, 6, 20);
+    MakeLabel(this, KaPanel4, "KaLabel2", "Stáří objektu:", 8, 28, 200);
     KaIntEdit1 = intEdit(this, KaPanel4, "KaIntEdit1", "Stari", 210, 26, itWord);
-    label(this, KaPanel4, "KaLabel3", "Předpokládaná další životnost:", 8, 50, 200);
+    MakeLabel(this, KaPanel4, "KaLabel3", "Předpokládaná další životnost:", 8, 50, 200);
     KaIntEdit2 = intEdit(this, KaPanel4, "KaIntEdit2", "Zivotnost", 210, 48, itWord);
-    label(this, KaPanel4, "KaLabel4", "Celková životnost:", 8, 72, 200);
+    MakeLabel(this, KaPanel4, "KaLabel4", "Celková životnost:", 8, 72, 200);
     KaIntEdit3 = intEdit(this, KaPanel4, "KaIntEdit3", "Celkova zivotnost", 210, 70, itWord);
     for (TKaIntEdit* e : {KaIntEdit1, KaIntEdit2, KaIntEdit3})
         e->allowedNaN = true;
     for (const auto& [name, top] : {std::pair{"KaLabel2m", 28}, {"KaLabel3m", 50}, {"KaLabel4m", 72}})
-        label(this, KaPanel4, name, "let", 294, top, 30);
+        MakeLabel(this, KaPanel4, name, "let", 294, top, 30);
 
     KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 128, w, 112);
     KaGroupBox1 = Make<TKaGroupBox>(this, KaPanel5, "KaGroupBox1", 8, 2, 500, 106);
@@ -202,20 +196,20 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaCheckBox1->OnChangeData = [this](TObject*, bool v, bool) { AutomaticClass(v); };
 
     KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 268, w, 28);
-    label(this, KaPanel2, "KaLabel7", "Zatřídění:", 8, 6, 100);
+    MakeLabel(this, KaPanel2, "KaLabel7", "Zatřídění:", 8, 6, 100);
     KaSelection7 = Make<TKaSelection>(this, KaPanel2, "KaSelection7", 110, 4, 600, 20);
     KaSelection7->SetReference("Zatrideni");
     KaSelection7->AlwaysSetParams = true;
     KaSelection7->OnSetParams = [this](TObject*) {
         KaSelection7->SetParams(const_cast<SelItem*>(ComparisonLocationTable(FDecree)));
     };
-    PorZatrideniLabel = label(this, KaPanel2, "PorZatrideniLabel", "", 110, 6, 600);
+    PorZatrideniLabel = MakeLabel(this, KaPanel2, "PorZatrideniLabel", "", 110, 6, 600);
     PorZatrideniLabel->SetVisible(false);
 
-    FBytPodlaziFrame1 = subFrame<TFBytPodlaziFrame>(this, box, "FBytPodlaziFrame1", "", 296);
+    FBytPodlaziFrame1 = adminSubFrame<TFBytPodlaziFrame>(this, box, "FBytPodlaziFrame1", "", 296);
 
     KaPanel3 = Make<TKaPanel>(this, box, "KaPanel3", 0, 296, w, 100);
-    label(this, KaPanel3, "KaLabel8", "Obestavěný prostor:", 8, 4, 200);
+    MakeLabel(this, KaPanel3, "KaLabel8", "Obestavěný prostor:", 8, 4, 200);
     // The volume parts as sentences: "název <name> výměra: <formula>;= <m3>".
     KaStringEdit2 = Make<TKaStringEdit>(this, KaPanel3, "KaStringEdit2", 0, 0, 200, 21);
     KaStringEdit2->SetReference("Nazev");
@@ -260,10 +254,10 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
     KaCheckBox2->SetCaption("Spoluvlastnický podíl na pozemku");
     KaCheckBox2->SetReference("SPodil.Is vpodil");
     KaCheckBox2->OnChangeData = [this](TObject*, bool v, bool) { ShareShown(v); };
-    ShareLabel = label(this, SPPanel, "KaLabel9", "Spoluvlastnický podíl:", 270, 6, 150);
+    ShareLabel = MakeLabel(this, SPPanel, "KaLabel9", "Spoluvlastnický podíl:", 270, 6, 150);
     KaIntEdit6 = intEdit(this, SPPanel, "KaIntEdit6", "SPodil.Podil 1", 420, 4, itDWord);
     KaIntEdit6->SetAlignment(almRight);
-    ShareSlash = label(this, SPPanel, "KaLabel10", "/", 504, 6, 10);
+    ShareSlash = MakeLabel(this, SPPanel, "KaLabel10", "/", 504, 6, 10);
     KaIntEdit7 = intEdit(this, SPPanel, "KaIntEdit7", "SPodil.Podil 2", 516, 4, itDWord);
     KaIntEdit7->SetMinValue(1);
     KaIntEdit7->SetMaxValue(10000000);
@@ -280,8 +274,8 @@ TFPorovAdminFrame::TFPorovAdminFrame(TComponent* AOwner) : TKaMainFrame(AOwner),
         }
     };
 
-    FNedostavbaFrame1 = subFrame<TFNedostavbaFrame>(this, box, "FNedostavbaFrame1", "Nedostavba", 426);
-    FVPodilFrame1 = subFrame<TFVPodilFrame>(this, box, "FVPodilFrame1", "VPodil", 576);
+    FNedostavbaFrame1 = adminSubFrame<TFNedostavbaFrame>(this, box, "FNedostavbaFrame1", "Nedostavba", 426);
+    FVPodilFrame1 = adminSubFrame<TFVPodilFrame>(this, box, "FVPodilFrame1", "VPodil", 576);
 
     KaGrid1 = Make<TKaSheet>(this, TabSheet2, "KaGrid1", 8, 8, 690, 300);
     KaGrid1->SetReference("Porovnani");

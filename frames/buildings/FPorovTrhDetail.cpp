@@ -85,7 +85,7 @@ TKaLabel* text(TComponent* owner, TWinControl* parent, const char* caption, int 
     return l;
 }
 
-TKaSelection* selection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
+TKaSelection* detailSelection(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
                         int w, TKaSelection::eSelectionIntType type)
 {
     auto* s = Make<TKaSelection>(owner, parent, name, x, y, w, 21);
@@ -113,7 +113,7 @@ TKaIntEdit* detailIntEdit(TComponent* owner, TWinControl* parent, const char* na
     return e;
 }
 
-TKaDoubleEdit* doubleEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
+TKaDoubleEdit* detailDoubleEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y)
 {
     auto* e = Make<TKaDoubleEdit>(owner, parent, name, x, y, 110, 21);
     e->SetReference(item);
@@ -203,7 +203,7 @@ int TFPorovTrhDetail::buildIdentification(TWinControl* z)
     int y = 8;
     text(this, z, "Typ nemovitosti:", l1, y, 250);
     TypNemovitostiSelection =
-        selection(this, z, "TypNemovitostiSelection", "Typ nemovitosti", f1, y, 220, TKaSelection::itDWord);
+        detailSelection(this, z, "TypNemovitostiSelection", "Typ nemovitosti", f1, y, 220, TKaSelection::itDWord);
     TypNemovitostiSelection->OnSetParams = [this](TObject*) {
         TypNemovitostiSelection->SetParams(const_cast<SelItem*>(ComparablePropertyKinds()));
     };
@@ -211,12 +211,12 @@ int TFPorovTrhDetail::buildIdentification(TWinControl* z)
     KaStringEdit1 = stringEdit(this, z, "KaStringEdit1", "Nemovitost.Nazev", f2, y, 180);
     y += 25;
     text(this, z, "Typ obchodu:", l1, y, 250);
-    TypObchoduSelection = selection(this, z, "TypObchoduSelection", "Typ obchodu", f1, y, 220, TKaSelection::itDWord);
+    TypObchoduSelection = detailSelection(this, z, "TypObchoduSelection", "Typ obchodu", f1, y, 220, TKaSelection::itDWord);
     TypObchoduSelection->OnSetParams = [this](TObject*) {
         TypObchoduSelection->SetParams(const_cast<SelItem*>(ComparableDealKinds()));
     };
     text(this, z, "Zdroj ceny:", l2, y, 276);
-    ZdrojCenySelection = selection(this, z, "ZdrojCenySelection", "Zdroj ceny", f2, y, 180, TKaSelection::itDWord);
+    ZdrojCenySelection = detailSelection(this, z, "ZdrojCenySelection", "Zdroj ceny", f2, y, 180, TKaSelection::itDWord);
     ZdrojCenySelection->OnSetParams = [this](TObject*) {
         ZdrojCenySelection->SetParams(const_cast<SelItem*>(ComparablePriceSources()));
     };
@@ -226,15 +226,15 @@ int TFPorovTrhDetail::buildIdentification(TWinControl* z)
 
     // The address: the lexicon's pickers narrow each other down.
     text(this, z, "Kraj:", l1, y, 250);
-    KrajSelection = selection(this, z, "KrajSelection", "Region", f1, y, 220, TKaSelection::itByte);
+    KrajSelection = detailSelection(this, z, "KrajSelection", "Region", f1, y, 220, TKaSelection::itByte);
     text(this, z, "Okres:", l2, y, 276);
-    OkresSelection = selection(this, z, "OkresSelection", "Okres", f2, y, 180, TKaSelection::itByte);
+    OkresSelection = detailSelection(this, z, "OkresSelection", "Okres", f2, y, 180, TKaSelection::itByte);
     y += 25;
     text(this, z, "Obec:", l1, y, 250);
-    ObecSelection = selection(this, z, "ObecSelection", "Obec", f1, y, 220, TKaSelection::itDWord);
+    ObecSelection = detailSelection(this, z, "ObecSelection", "Obec", f1, y, 220, TKaSelection::itDWord);
     ObecSelection->MenuBreakCount = 40;
     text(this, z, "KU:", l2, y, 276);
-    KUSelection = selection(this, z, "KUSelection", "KU", f2, y, 180, TKaSelection::itDWord);
+    KUSelection = detailSelection(this, z, "KUSelection", "KU", f2, y, 180, TKaSelection::itDWord);
     KUSelection->MenuBreakCount = 40;
     for (TKaSelection* s : {KrajSelection, OkresSelection, ObecSelection, KUSelection}) {
         s->AutoEraseData = true;
@@ -261,15 +261,15 @@ int TFPorovTrhDetail::buildIdentification(TWinControl* z)
 void TFPorovTrhDetail::buildPricesAndReconstruction(TWinControl* z, int y)
 {
     text(this, z, "Kupní cena:", l1, y, 250);
-    KaDoubleEdit1 = doubleEdit(this, z, "KaDoubleEdit1", "Kupni cena", f1, y);
+    KaDoubleEdit1 = detailDoubleEdit(this, z, "KaDoubleEdit1", "Kupni cena", f1, y);
     text(this, z, "Kč", f1 + 114, y, 30);
     y += 25;
     text(this, z, "Obvyklá cena:", l1, y, 250);
-    KaDoubleEdit2 = doubleEdit(this, z, "KaDoubleEdit2", "Obvykla cena", f1, y);
+    KaDoubleEdit2 = detailDoubleEdit(this, z, "KaDoubleEdit2", "Obvykla cena", f1, y);
     text(this, z, "Kč", f1 + 114, y, 30);
     y += 25;
     text(this, z, "Výměra pozemku:", l1, y, 250);
-    KaDoubleEdit4 = doubleEdit(this, z, "KaDoubleEdit4", "Vymera", f1, y);
+    KaDoubleEdit4 = detailDoubleEdit(this, z, "KaDoubleEdit4", "Vymera", f1, y);
     y += 25;
     text(this, z, "Rok výstavby:", l1, y, 250);
     KaIntEdit1 = detailIntEdit(this, z, "KaIntEdit1", "Rok vystavby", f1, y, itWord);
@@ -314,12 +314,12 @@ int TFPorovTrhDetail::buildBuildingSizes(TWinControl* z, int y)
     KaIntEdit5 = detailIntEdit(this, z, "KaIntEdit5", "Pocet NP", f2 + 76, y, itDWord);
     y += 25;
     text(this, z, "Zastavěná plocha 1. NP:", l2, y, 276);
-    KaDoubleEdit5 = doubleEdit(this, z, "KaDoubleEdit5", "Zastavena plocha", f2, y);
+    KaDoubleEdit5 = detailDoubleEdit(this, z, "KaDoubleEdit5", "Zastavena plocha", f2, y);
     y += 25;
     text(this, z, "Podlahová plocha obytná / nebytová:", l2, y, 276);
-    KaDoubleEdit6 = doubleEdit(this, z, "KaDoubleEdit6", "PP bytova", f2, y);
+    KaDoubleEdit6 = detailDoubleEdit(this, z, "KaDoubleEdit6", "PP bytova", f2, y);
     KaDoubleEdit6->SetWidth(86);
-    KaDoubleEdit7 = doubleEdit(this, z, "KaDoubleEdit7", "PP nebytova", f2 + 94, y);
+    KaDoubleEdit7 = detailDoubleEdit(this, z, "KaDoubleEdit7", "PP nebytova", f2 + 94, y);
     KaDoubleEdit7->SetWidth(86);
     y += 25;
     text(this, z, "Počet jednotek bytových / nebytových:", l2, y, 276);
@@ -330,7 +330,7 @@ int TFPorovTrhDetail::buildBuildingSizes(TWinControl* z, int y)
     KaIntEdit9 = detailIntEdit(this, z, "KaIntEdit9", "Pocet garazi", f2, y, itDWord);
     y += 25;
     text(this, z, "Obestavěný prostor:", l2, y, 276);
-    KaDoubleEdit8 = doubleEdit(this, z, "KaDoubleEdit8", "OP", f2, y);
+    KaDoubleEdit8 = detailDoubleEdit(this, z, "KaDoubleEdit8", "OP", f2, y);
     text(this, z, "m3", f2 + 114, y, 30);
     y += 25;
     text(this, z, "Dispozice:", l2, y, 276);
@@ -338,7 +338,7 @@ int TFPorovTrhDetail::buildBuildingSizes(TWinControl* z, int y)
     y += 25;
     text(this, z, "Technický stav stavby:", l2, y, 276);
     StavStavbySelection =
-        selection(this, z, "StavStavbySelection", "Technicky stav", f2, y, 180, TKaSelection::itDWord);
+        detailSelection(this, z, "StavStavbySelection", "Technicky stav", f2, y, 180, TKaSelection::itDWord);
     StavStavbySelection->OnSetParams = [this](TObject*) {
         StavStavbySelection->SetParams(const_cast<SelItem*>(ComparableTechnicalStates()));
     };
@@ -372,19 +372,19 @@ void TFPorovTrhDetail::buildLocation(TWinControl* z, int y)
     addBitBoxes(transport, count, "Druh dopravy", 7, l1 + 12, y, 3, 240, z);
     y += static_cast<int>((count + 2) / 3) * 22 + 8;
     text(this, z, "Poloha v obci:", l1, y, 250);
-    PolohaSelection = selection(this, z, "PolohaSelection", "Poloha v obci", f1, y, 220, TKaSelection::itDWord);
+    PolohaSelection = detailSelection(this, z, "PolohaSelection", "Poloha v obci", f1, y, 220, TKaSelection::itDWord);
     PolohaSelection->OnSetParams = [this](TObject*) {
         PolohaSelection->SetParams(const_cast<SelItem*>(ComparablePositions()));
     };
     y += 25;
     text(this, z, "Okolí nemovitosti:", l1, y, 250);
-    OkoliSelection = selection(this, z, "OkoliSelection", "Okoli nemovitosti", f1, y, 220, TKaSelection::itDWord);
+    OkoliSelection = detailSelection(this, z, "OkoliSelection", "Okoli nemovitosti", f1, y, 220, TKaSelection::itDWord);
     OkoliSelection->OnSetParams = [this](TObject*) {
         OkoliSelection->SetParams(const_cast<SelItem*>(ComparableSurroundings()));
     };
     y += 25;
     text(this, z, "Vytápění:", l1, y, 250);
-    VytapeniSelection = selection(this, z, "VytapeniSelection", "Vytapeni", f1, y, 220, TKaSelection::itDWord);
+    VytapeniSelection = detailSelection(this, z, "VytapeniSelection", "Vytapeni", f1, y, 220, TKaSelection::itDWord);
     VytapeniSelection->OnSetParams = [this](TObject*) {
         VytapeniSelection->SetParams(const_cast<SelItem*>(ComparableHeating()));
     };
@@ -544,13 +544,13 @@ SelItem* TFPorovTrhDetail::CadastralTable(std::uint32_t municipality, bool withU
         withUnclassified);
 }
 
-void TFPorovTrhDetail::TakeFirst(TKaSelection* selection)
+void TFPorovTrhDetail::TakeFirst(TKaSelection* detailSelection)
 {
-    const SelItem* table = selection->Params();
+    const SelItem* table = detailSelection->Params();
     if (!table || table[0].key == SEL_END)
         return;
     std::int32_t value = static_cast<std::int32_t>(table[0].key);
-    selection->SetData(&value, sopWrite);
+    detailSelection->SetData(&value, sopWrite);
 }
 
 void TFPorovTrhDetail::EnableReconstruction()

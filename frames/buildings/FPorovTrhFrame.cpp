@@ -54,13 +54,7 @@ const SelItem kExternalKinds[] = {
 TKaMethod* g_pendingMethod = nullptr;
 
 using kacontrols::Make;
-
-TKaLabel* label(TComponent* owner, TWinControl* parent, const char* name, const char* text, int x, int y, int w)
-{
-    auto* l = Make<TKaLabel>(owner, parent, name, x, y, w, 18);
-    l->SetCaption(text);
-    return l;
-}
+using kacontrols::MakeLabel;
 
 TKaDoubleEdit* doubleEdit(TComponent* owner, TWinControl* parent, const char* name, const char* item, int x, int y,
                           int decimals)
@@ -168,7 +162,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TComponent* AOwner) : TKaMainFrame(AOwner), FMe
 void TFPorovTrhFrame::buildKindPanel(TWinControl* box)
 {
     KaPanel9 = Make<TKaPanel>(this, box, "KaPanel9", 0, 0, kPanelWidth, 32);
-    KaLabel9 = label(this, KaPanel9, "KaLabel9", "Srovnání provádět:", 8, 8, 130);
+    KaLabel9 = MakeLabel(this, KaPanel9, "KaLabel9", "Srovnání provádět:", 8, 8, 130);
     KaSelection1 = Make<TKaSelection>(this, KaPanel9, "KaSelection1", 140, 6, 300, 20);
     KaSelection1->SetReference("Typ srovnani");
     KaSelection1->AlwaysSetParams = true;
@@ -182,18 +176,18 @@ void TFPorovTrhFrame::buildKindPanel(TWinControl* box)
 void TFPorovTrhFrame::buildAreasPanel(TWinControl* box)
 {
     KaPanel2 = Make<TKaPanel>(this, box, "KaPanel2", 0, 32, kPanelWidth, 96);
-    KaLabel4 = label(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
+    KaLabel4 = MakeLabel(this, KaPanel2, "KaLabel4", "Užitná plocha stavby:", 8, 4, 150);
     KaDoubleEdit1 = doubleEdit(this, KaPanel2, "KaDoubleEdit1", "Plocha", 160, 2, 2);
-    KaUnit1 = label(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
-    KaLabel2 = label(this, KaPanel2, "KaLabel2", "Plocha pozemku:", 8, 26, 150);
+    KaUnit1 = MakeLabel(this, KaPanel2, "KaLabel4m", "m2", 274, 4, 30);
+    KaLabel2 = MakeLabel(this, KaPanel2, "KaLabel2", "Plocha pozemku:", 8, 26, 150);
     KaDoubleEdit2 = doubleEdit(this, KaPanel2, "KaDoubleEdit2", "Vymera", 160, 24, 2);
-    KaUnit2 = label(this, KaPanel2, "KaLabel2m", "m2", 274, 26, 30);
-    KaLabel3 = label(this, KaPanel2, "KaLabel3", "Zastavěná plocha:", 8, 48, 150);
+    KaUnit2 = MakeLabel(this, KaPanel2, "KaLabel2m", "m2", 274, 26, 30);
+    KaLabel3 = MakeLabel(this, KaPanel2, "KaLabel3", "Zastavěná plocha:", 8, 48, 150);
     KaDoubleEdit3 = doubleEdit(this, KaPanel2, "KaDoubleEdit3", "Zastavena plocha", 160, 46, 2);
-    KaUnit3 = label(this, KaPanel2, "KaLabel3m", "m2", 274, 48, 30);
-    KaLabel5 = label(this, KaPanel2, "KaLabel5", "Obestavěný prostor:", 8, 70, 150);
+    KaUnit3 = MakeLabel(this, KaPanel2, "KaLabel3m", "m2", 274, 48, 30);
+    KaLabel5 = MakeLabel(this, KaPanel2, "KaLabel5", "Obestavěný prostor:", 8, 70, 150);
     KaDoubleEdit4 = doubleEdit(this, KaPanel2, "KaDoubleEdit4", "OP", 160, 68, 2);
-    KaUnit4 = label(this, KaPanel2, "KaLabel5m", "m3", 274, 70, 30);
+    KaUnit4 = MakeLabel(this, KaPanel2, "KaLabel5m", "m3", 274, 70, 30);
     KaCheckBox2 = Make<TKaCheckBox>(this, KaPanel2, "KaCheckBox2", 320, 4, 320, 20);
     KaCheckBox2->SetTransparent(false);
     KaCheckBox2->SetCaption("Přebírat plochy z odhadu automaticky");
@@ -216,7 +210,7 @@ void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
     // adds one: a header of 16 and lines of 21 pixels.
     const int coefficientsHeight = 16 + (kMaxComparisonCoefficients + 1) * 21 + 4;
     KaPanel5 = Make<TKaPanel>(this, box, "KaPanel5", 0, 156, kPanelWidth, 24 + coefficientsHeight + 6);
-    label(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
+    MakeLabel(this, KaPanel5, "KaLabel6", "Definice koeficientů použitých pro srovnání", 8, 4, 400);
     KaSheet1 = Make<TKaSheet>(this, KaPanel5, "KaSheet1", 8, 24, 340, coefficientsHeight);
     KaSheet1->SetReference("Koeficienty");
     KaSheet1->ExtraLineText = "Poklepáním přidáte další koeficient...";
@@ -291,7 +285,7 @@ void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
 void TFPorovTrhFrame::buildComparablesPanel(TWinControl* box)
 {
     KaPanel6 = Make<TKaPanel>(this, box, "KaPanel6", 0, 292, kPanelWidth, 150);
-    label(this, KaPanel6, "KaLabel7", "Srovnatelné nemovitosti", 8, 4, 300);
+    MakeLabel(this, KaPanel6, "KaLabel7", "Srovnatelné nemovitosti", 8, 4, 300);
     KaSheet2 = Make<TKaSheet>(this, KaPanel6, "KaSheet2", 8, 24, 720, 120);
     KaSheet2->SetReference("Seznam");
     KaSheet2->SetShowExtraLine(false);
@@ -357,11 +351,11 @@ void TFPorovTrhFrame::buildComparableButtons(TWinControl* box)
     EditButton = Make<TKaButton>(this, KaPanel7, "EditButton", 496, 4, 140, 24);
     EditButton->SetCaption("Upravit nemovitost");
     EditButton->OnClick = [this](TObject*) { EditComparable(KaSheet2->CurrentLineIndex()); };
-    label(this, KaPanel7, "KaLabel8", "Variační koeficient před úpravami:", 8, 36, 222);
+    MakeLabel(this, KaPanel7, "KaLabel8", "Variační koeficient před úpravami:", 8, 36, 222);
     KaDoubleEdit8 = doubleEdit(this, KaPanel7, "KaDoubleEdit8", "VK1", 234, 34, 2);
     KaDoubleEdit8->DecimalPlacesFixed = true;
     KaDoubleEdit8->SetEnabled(false);
-    label(this, KaPanel7, "KaLabel8b", "Variační koeficient po úpravách:", 370, 36, 210);
+    MakeLabel(this, KaPanel7, "KaLabel8b", "Variační koeficient po úpravách:", 370, 36, 210);
     KaDoubleEdit9 = doubleEdit(this, KaPanel7, "KaDoubleEdit9", "VK2", 584, 34, 2);
     KaDoubleEdit9->DecimalPlacesFixed = true;
     KaDoubleEdit9->SetEnabled(false);
@@ -371,13 +365,13 @@ void TFPorovTrhFrame::buildComparableButtons(TWinControl* box)
 void TFPorovTrhFrame::buildPricePanels(TWinControl* box)
 {
     KaPanel1 = Make<TKaPanel>(this, box, "KaPanel1", 0, 506, kPanelWidth, 50);
-    label(this, KaPanel1, "KaLabel10", "Jednotková porovnávací cena:", 8, 4, 222);
+    MakeLabel(this, KaPanel1, "KaLabel10", "Jednotková porovnávací cena:", 8, 4, 222);
     KaDoubleEdit10 = doubleEdit(this, KaPanel1, "KaDoubleEdit10", "JCena", 234, 2, 2);
-    label(this, KaPanel1, "KaLabel10m", "Kč/jedn.", 348, 4, 60);
-    label(this, KaPanel1, "KaLabel11", "Vypočtená porovnávací hodnota:", 8, 26, 222);
+    MakeLabel(this, KaPanel1, "KaLabel10m", "Kč/jedn.", 348, 4, 60);
+    MakeLabel(this, KaPanel1, "KaLabel11", "Vypočtená porovnávací hodnota:", 8, 26, 222);
     KaDoubleEdit11 = doubleEdit(this, KaPanel1, "KaDoubleEdit11", "Porovnavaci hodnota", 234, 24, 0);
     KaDoubleEdit11->SetEnabled(false);
-    label(this, KaPanel1, "KaLabel11m", "Kč", 348, 26, 30);
+    MakeLabel(this, KaPanel1, "KaLabel11m", "Kč", 348, 26, 30);
     KaDoubleEdit10->OnChangeData = [this](TObject*, double, bool loading) {
         if (loading)
             return;
@@ -390,13 +384,13 @@ void TFPorovTrhFrame::buildPricePanels(TWinControl* box)
     KaCheckBox1->SetTransparent(false);
     KaCheckBox1->SetCaption("Stanovit jednotkovou porovnávací cenu  ručně");
     KaCheckBox1->SetReference("IsJCenaManual");
-    label(this, KaPanel12, "KaLabel12", "Jednotková porovnávací cena:", 8, 26, 222);
+    MakeLabel(this, KaPanel12, "KaLabel12", "Jednotková porovnávací cena:", 8, 26, 222);
     KaDoubleEdit6 = doubleEdit(this, KaPanel12, "KaDoubleEdit6", "JCena", 234, 24, 2);
-    label(this, KaPanel12, "KaLabel12m", "Kč/jedn.", 348, 26, 60);
-    label(this, KaPanel12, "KaLabel13", "Vypočtená porovnávací hodnota:", 8, 50, 222);
+    MakeLabel(this, KaPanel12, "KaLabel12m", "Kč/jedn.", 348, 26, 60);
+    MakeLabel(this, KaPanel12, "KaLabel13", "Vypočtená porovnávací hodnota:", 8, 50, 222);
     KaDoubleEdit7 = doubleEdit(this, KaPanel12, "KaDoubleEdit7", "Porovnavaci hodnota", 234, 48, 0);
     KaDoubleEdit7->SetEnabled(false);
-    label(this, KaPanel12, "KaLabel13m", "Kč", 348, 50, 30);
+    MakeLabel(this, KaPanel12, "KaLabel13m", "Kč", 348, 50, 30);
     KaCheckBox1->OnChangeData = [this](TObject*, bool value, bool loading) {
         KaDoubleEdit6->SetEnabled(value);
         if (!loading)
@@ -413,7 +407,7 @@ void TFPorovTrhFrame::buildPricePanels(TWinControl* box)
 void TFPorovTrhFrame::buildJustificationPanel(TWinControl* box)
 {
     KaPanel10 = Make<TKaPanel>(this, box, "KaPanel10", 0, 630, kPanelWidth, 130);
-    label(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
+    MakeLabel(this, KaPanel10, "KaLabel14", "Zdůvodnění stanovené porovnávací hodnoty", 8, 4, 400);
     KaRichText2 = Make<TKaRichText>(this, KaPanel10, "KaRichText2", 8, 24, 720, 100);
     KaRichText2->SetReference("Zduvodneni");
     KaRichText2->OnGetContext = [](TObject*, unsigned short& context) { context = kPorovTrhTextContext; };
@@ -437,9 +431,9 @@ void TFPorovTrhFrame::buildJustificationPanel(TWinControl* box)
 void TFPorovTrhFrame::buildResultPanels(TWinControl* box)
 {
     KaPanel11 = Make<TKaPanel>(this, box, "KaPanel11", 0, 760, kPanelWidth, 30);
-    label(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
+    MakeLabel(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
     KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
-    label(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
+    MakeLabel(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
     KaDoubleEdit5->OnChangeData = [this](TObject*, double, bool loading) {
         if (!loading)
             Recalculate();

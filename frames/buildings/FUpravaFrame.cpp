@@ -43,7 +43,7 @@ const UnitTexts kUnits[10] = {
 };
 
 // Monument, saleability, Kp correction, radon by decree index.
-constexpr int kModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
+constexpr int kOutdoorModes[10][4] = {{2, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1},
                                {0, 2, 1, 1}, {0, 2, 1, 1}, {0, 2, 2, 1}, {0, 2, 2, 1}, {0, 2, 3, 1}};
 
 }  // namespace
@@ -161,7 +161,7 @@ void TFUpravaFrame::UpdateFrame(Byte)
     const unsigned char d = GetDecreeIndexOfControl(this);
     FDecree = d;
     if (d >= 1 && d <= DECREE_COUNT) {
-        const int* m = kModes[d - 1];
+        const int* m = kOutdoorModes[d - 1];
         FKPamatkaFrame1->UpdateFrame(m[0], -1);
         FNedostavbaFrame1->UpdateFrame(1, -1);
         FKPFrame1->UpdateFrame(m[1], -1);

@@ -11,7 +11,7 @@ namespace imaging {
 
 namespace {
 // Errors leave the library by its long jump; warnings are not printed.
-void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void onWarning(png_structp, png_const_charp) {}
 }  // namespace
 
@@ -39,7 +39,7 @@ TRaster ReadPng(std::string_view bytes, const TImageLimits& limits)
     }
     png_image_free(&png);
     // The resolution is read with the library's full interface.
-    png_structp read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_structp read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onWarning);
     png_infop info = read ? png_create_info_struct(read) : nullptr;
     struct Source {
         std::string_view bytes;
@@ -68,7 +68,7 @@ TRaster ReadPng(std::string_view bytes, const TImageLimits& limits)
 
 std::string WritePng(const TRaster& image)
 {
-    png_structp write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_structp write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onWarning);
     png_infop info = write ? png_create_info_struct(write) : nullptr;
     std::string* volatile bytes = new std::string;
     const bool alpha = !image.Opaque();

@@ -77,7 +77,7 @@ struct TTiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
 };
 
-int dpiOf(TIFF* t, ttag_t tag)
+int tiffDpi(TIFF* t, ttag_t tag)
 {
     float res = 0;
     uint16_t unit = RESUNIT_INCH;
@@ -126,8 +126,8 @@ std::vector<TRaster> ReadTiff(std::string_view bytes, const TImageLimits& limits
                 out |= std::min<std::uint32_t>(255, (((p >> s) & 0xFF) * 255 + a / 2) / a) << s;
             p = out;
         }
-        page.XDpi = dpiOf(tif.get(), TIFFTAG_XRESOLUTION);
-        page.YDpi = dpiOf(tif.get(), TIFFTAG_YRESOLUTION);
+        page.XDpi = tiffDpi(tif.get(), TIFFTAG_XRESOLUTION);
+        page.YDpi = tiffDpi(tif.get(), TIFFTAG_YRESOLUTION);
         decoded += std::uint64_t(w) * h * 4;
         pages.push_back(std::move(page));
     } while (TIFFReadDirectory(tif.get()));

@@ -45,7 +45,7 @@ using namespace kindstest;
 
 namespace {
 
-std::string U(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+using valuetest::U;
 
 class FlatAccessoryTest : public KindFrameTest {
 protected:

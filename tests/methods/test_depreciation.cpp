@@ -12,7 +12,7 @@ namespace {
 const double kNoDepreciation = std::nan("");
 
 // A structure that carries a depreciation record.
-void StructureDefaults(TKaDataClassObject* o)
+void DepreciationStructureDefaults(TKaDataClassObject* o)
 {
     o->CreateDataObject("Opotrebeni");
 }
@@ -20,7 +20,7 @@ DataItem kStructureItems[] = {
     {"Opotrebeni", DT_DATA_OBJECT, &DC_OPOTREBENI_ANALYT, 0, 0, 1, nullptr},
     {nullptr, 0, 0, 0, 0, 0, nullptr},
 };
-TKaDataClass DC_TEST_STRUCTURE("DC_TEST_DEPRECIATION_STRUCTURE", 0, kStructureItems, 0, StructureDefaults, nullptr,
+TKaDataClass DC_TEST_STRUCTURE("DC_TEST_DEPRECIATION_STRUCTURE", 0, kStructureItems, 0, DepreciationStructureDefaults, nullptr,
                                false);
 
 struct PercentCase {

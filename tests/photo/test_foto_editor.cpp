@@ -44,8 +44,8 @@ const std::uint32_t White = 0xFFFFFFFFu, Black = 0xFF000000u, Green = 0xFF00FF00
 using vestora_test::ScreensDir;
 
 // Message boxes answered from a script, then No, and recorded.
-struct Boxes : vestora_test::Boxes {
-    Boxes() : vestora_test::Boxes(KaBox::IdNo) {}
+struct EditorBoxes : vestora_test::Boxes {
+    EditorBoxes() : vestora_test::Boxes(KaBox::IdNo) {}
 };
 
 // A white picture with a black vertical line down the middle column.
@@ -353,7 +353,7 @@ TEST_F(FotoEditorTest, PasteFillsTheSelectionOrReplacesThePicture)
     EXPECT_EQ(Picture(), TRaster(4, 4, Green));
     EXPECT_EQ(frame->HistoryCount(), 2);
     // A damaged picture on the clipboard: the Czech message, nothing changed.
-    Boxes boxes;
+    EditorBoxes boxes;
     imaging::SetClipboardImageBytes(std::string("\x89PNG\r\n\x1A\nbroken", 14), imaging::TImageFormat::Png);
     ClickButton(frame->KaButton1);
     ASSERT_EQ(boxes.texts.size(), 1u);
@@ -458,7 +458,7 @@ protected:
         return EditPictureFile(TKaString(file.c_str()));
     }
     void Edit(TFFotoEditor* w) { w->FFotoEditorFrame1->GrayButton->Click(); }
-    Boxes boxes;
+    EditorBoxes boxes;
     bool stayedOpen = false;
 };
 

@@ -238,6 +238,7 @@ TEST_F(PricedTemplates, ComparisonPrintsAreaCriteriaAndFinalPrice)
         EXPECT_FALSE(res->GetBool("Simple"));
     }
 }
+#undef EXPECT_PRINTS
 
 // The sources are UTF-8 and the report is code page 1250: a character the
 // code page lacks would print as "?".

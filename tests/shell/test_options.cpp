@@ -27,7 +27,7 @@ namespace {
 
 std::string OptionsNative(const TKaString& p) { return platform::NativePath(std::string_view(p.c_str(), p.Length())); }
 
-std::string ReadFile(const std::string& path)
+std::string ReadOptionsFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
@@ -225,11 +225,11 @@ TEST_F(OptionsStore, SavingTwiceKeepsTheFirstInTheBackup)
 {
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "první");
     SaveOptions();
-    const std::string first = ReadFile(m_data + "Options.dat");
+    const std::string first = ReadOptionsFile(m_data + "Options.dat");
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "druhý");
     SaveOptions();
-    EXPECT_EQ(ReadFile(m_data + "Options.bak"), first);
-    EXPECT_NE(ReadFile(m_data + "Options.dat"), first);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.bak"), first);
+    EXPECT_NE(ReadOptionsFile(m_data + "Options.dat"), first);
 }
 
 TEST_F(OptionsStore, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
@@ -237,7 +237,7 @@ TEST_F(OptionsStore, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
     // The file an earlier run left.
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "včera");
     SaveOptions();
-    const std::string before = ReadFile(m_data + "Options.dat");
+    const std::string before = ReadOptionsFile(m_data + "Options.dat");
     FreeOptions();
     LoadOptions();
     ASSERT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "včera");
@@ -249,15 +249,15 @@ TEST_F(OptionsStore, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "dnes večer");
     SaveOptions();
     SaveOptions();
-    EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
-    EXPECT_NE(ReadFile(m_data + "Options.dat").find("dnes večer"), std::string::npos);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.bak"), before);
+    EXPECT_NE(ReadOptionsFile(m_data + "Options.dat").find("dnes večer"), std::string::npos);
 
     struct stat st;
     ASSERT_EQ(stat((m_data + "Options.bak").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
 
     // A run that changes nothing writes nothing: file and backup stay.
-    const std::string tonight = ReadFile(m_data + "Options.dat");
+    const std::string tonight = ReadOptionsFile(m_data + "Options.dat");
     FreeOptions();
     LoadOptions();
     ASSERT_EQ(stat((m_data + "Options.dat").c_str(), &st), 0);
@@ -265,8 +265,8 @@ TEST_F(OptionsStore, TheBackupKeepsTheFileFromBeforeTheRunsFirstChange)
     SaveOptions();
     ASSERT_EQ(stat((m_data + "Options.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, inode);
-    EXPECT_EQ(ReadFile(m_data + "Options.dat"), tonight);
-    EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.dat"), tonight);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.bak"), before);
 }
 
 // A full disk at the run's first save: "Options.bak" is replaced in one
@@ -277,7 +277,7 @@ TEST_F(OptionsStore, AFullDiskAtTheRunsFirstSaveKeepsTheFileAndItsBackup)
 {
     GetOptionGroup(OG_USER)->SetString("Vypracoval", "včera");
     SaveOptions();
-    const std::string before = ReadFile(m_data + "Options.dat");
+    const std::string before = ReadOptionsFile(m_data + "Options.dat");
     WriteFile(m_data + "Options.bak", "an older backup");
     FreeOptions();
     LoadOptions();
@@ -289,8 +289,8 @@ TEST_F(OptionsStore, AFullDiskAtTheRunsFirstSaveKeepsTheFileAndItsBackup)
         ASSERT_TRUE(full.Active());
         SaveOptions();
     }
-    EXPECT_EQ(ReadFile(m_data + "Options.dat"), before);
-    EXPECT_EQ(ReadFile(m_data + "Options.bak"), "an older backup");
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.dat"), before);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.bak"), "an older backup");
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
     EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()).rfind("Při ukládání nastavení programu došlo k následující chybě:\r\n", 0),
@@ -298,8 +298,8 @@ TEST_F(OptionsStore, AFullDiskAtTheRunsFirstSaveKeepsTheFileAndItsBackup)
         << m_boxes.Boxes[0].Text.c_str();
 
     SaveOptions();
-    EXPECT_EQ(ReadFile(m_data + "Options.bak"), before);
-    EXPECT_NE(ReadFile(m_data + "Options.dat").find("dnes"), std::string::npos);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.bak"), before);
+    EXPECT_NE(ReadOptionsFile(m_data + "Options.dat").find("dnes"), std::string::npos);
 }
 
 TEST_F(OptionsStore, LoadFixups)
@@ -353,14 +353,14 @@ TEST_F(OptionsStore, AProxyPasswordStoredEarlierIsDropped)
     GetOptionGroup(OG_QUORVIA)->SetString("ProxyServer", "proxy.local");
     GetOptionGroup(OG_QUORVIA)->SetString("ProxyPassword", "tajne-heslo-proxy");
     SaveOptions();
-    ASSERT_NE(ReadFile(m_data + "Options.dat").find("tajne-heslo-proxy"), std::string::npos);
+    ASSERT_NE(ReadOptionsFile(m_data + "Options.dat").find("tajne-heslo-proxy"), std::string::npos);
     FreeOptions();
     LoadOptions();
     EXPECT_TRUE(m_boxes.Boxes.empty());
     EXPECT_STREQ(GetOptionGroup(OG_QUORVIA)->GetString("ProxyPassword").c_str(), "");
     EXPECT_STREQ(GetOptionGroup(OG_QUORVIA)->GetString("ProxyServer").c_str(), "proxy.local");
     SaveOptions();
-    EXPECT_EQ(ReadFile(m_data + "Options.dat").find("tajne-heslo-proxy"), std::string::npos);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.dat").find("tajne-heslo-proxy"), std::string::npos);
 }
 
 TEST_F(OptionsStore, DamagedFileWithGoodBackup)
@@ -373,7 +373,7 @@ TEST_F(OptionsStore, DamagedFileWithGoodBackup)
     WriteFile(m_data + "Options.dat", damaged);
     FreeOptions();
     LoadOptions();
-    EXPECT_EQ(ReadFile(m_data + "Options.err"), damaged);
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.err"), damaged);
     EXPECT_NE(access((m_data + "Options.bak").c_str(), F_OK), 0);  // consumed
     EXPECT_STREQ(GetOptionGroup(OG_USER)->GetString("Vypracoval").c_str(), "ze zálohy");
     EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka HO"), 2.5);
@@ -416,7 +416,7 @@ TEST_F(OptionsStore, DamagedFileAndDamagedBackup)
                          "\r\nProgram Vestora se nyní spustí, ale nastavení programu nebudou pravděpodobně načtena."));
     // The program runs with the defaults.
     EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetDouble("Interval AS"), 5.0);
-    EXPECT_EQ(ReadFile(m_data + "Options.err"), "broken one");
+    EXPECT_EQ(ReadOptionsFile(m_data + "Options.err"), "broken one");
 }
 
 TEST_F(OptionsStore, FirstStartReadsRegistryWithoutFixups)

@@ -321,7 +321,7 @@ TEST(ProgramTermination, AWindowThatWouldKeepItselfOpenDoesNotKeepTheProgram)
 }
 
 // A version-4 text store of one global entry "Alfa" whose text is "A".
-std::string TextStoreFile()
+std::string TextStoreFileBytes()
 {
     std::string f("\x04\0\0\0\0", 5);
     f += "{\\rtf1 A}";
@@ -348,7 +348,7 @@ TEST(ProgramTermination, TextTypedInTheStoreEditorIsKeptWhenTheProgramEnds)
         ProgramWorld world;
         WriteOptions(world, false);
         UseDrivenProgram(world);
-        vestora_test::WriteText(world.DataFolder() + "Zasobnik.dat", TextStoreFile());
+        vestora_test::WriteText(world.DataFolder() + "Zasobnik.dat", TextStoreFileBytes());
         const std::string notes = world.root + "notes.txt";
         world.extraEnv = {std::string("VESTORA_DRIVE=") + c.step, "VESTORA_DRIVE_NOTES=" + notes};
         platform::StatusReceiver receiver;

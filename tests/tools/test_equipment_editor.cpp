@@ -34,7 +34,7 @@ using vestora_test::Raw;
 
 namespace {
 
-TKaDataObject* Text(const char* name, unsigned element, unsigned char typ, unsigned char stav = 2)
+TKaDataObject* EquipmentText(const char* name, unsigned element, unsigned char typ, unsigned char stav = 2)
 {
     auto* t = new TKaDataClassObject(&DC_EDITOR_ITEM);
     t->SetString("Nazev", name);
@@ -63,18 +63,18 @@ protected:
         store = std::make_unique<TEditorVybaveni>();
         store->DataDir = TKaString(folder->Path().c_str());
         store->ProgramDir = TKaString((folder->Path() + "prog/").c_str());
-        cihly = Text("Cihelné zdivo", 2, 0);
-        beton = Text("Betonové zdivo", 2, 1);
-        stropy = Text("Dřevěné trámy", 3, 2, 0);
+        cihly = EquipmentText("Cihelné zdivo", 2, 0);
+        beton = EquipmentText("Betonové zdivo", 2, 1);
+        stropy = EquipmentText("Dřevěné trámy", 3, 2, 0);
         store->AddItem(cihly, 0);
         store->AddItem(beton, 0);
         store->AddItem(stropy, 0);
-        store->AddItem(Text("Hala - podlahy", 25, 1), 1);
-        store->AddItem(Text("Garáž - vrata", 12, 1), 4);
+        store->AddItem(EquipmentText("Hala - podlahy", 25, 1), 1);
+        store->AddItem(EquipmentText("Garáž - vrata", 12, 1), 4);
         // An element the garage tab does not list: kept, never shown.
-        lost = Text("Neznámý prvek", 30, 1);
+        lost = EquipmentText("Neznámý prvek", 30, 1);
         store->AddItem(lost, 4);
-        pasy = Text("Betonové pasy", 1, 1);
+        pasy = EquipmentText("Betonové pasy", 1, 1);
         store->AddItem(pasy, 2);
         equipmentStore = vestora_test::ScopedHook(TFKVAMainFrame::EquipmentStore(), store.get());
     }
@@ -233,7 +233,7 @@ TEST_F(EquipmentEditor, TheGridSetsOneLevelPerTypeAndTheButtonsSetItForEveryRow)
     // The memo shows the statutory description of the element for the type
     // of the chosen row, as the garage frame shows it.
     e->SetTab(4);
-    TKaDataObject* zdi = Text("Zdi z tvárnic", 2, 1);
+    TKaDataObject* zdi = EquipmentText("Zdi z tvárnic", 2, 1);
     store->AddItem(zdi, 4);
     e->FillTree();
     e->TreeView->SetSelected(e->NodeOf(zdi));
@@ -392,7 +392,7 @@ TEST_F(EquipmentEditor, EditingRemovingAndKeepingFollowTheKindOfText)
     EXPECT_EQ(Raw(e->KonstrukceLabel->Caption()), "");
 
     // Keeping: a temporary text becomes a user text, any other is refused.
-    TKaDataObject* typed = Text("Vepřovice", 5, 2, 0);
+    TKaDataObject* typed = EquipmentText("Vepřovice", 5, 2, 0);
     store->AddItem(typed, 0);
     e->FillTree();
     e->TreeView->SetSelected(e->NodeOf(typed));

@@ -44,7 +44,7 @@ void SetBody(TVariantaSablony* v, const std::string& rtf)
     v->Body->Write(rtf.data(), static_cast<int>(rtf.size()));
 }
 
-std::string Text(TTreeNode* n) { return n ? std::string(n->Text.c_str()) : std::string("<none>"); }
+std::string ProfileText(TTreeNode* n) { return n ? std::string(n->Text.c_str()) : std::string("<none>"); }
 
 // The plain text of a report the engine makes from the template over its
 // current profile, as the main window prints it; "<null>" when it makes none.
@@ -143,8 +143,8 @@ TEST_F(ProfileEditor, TheHiddenCommandOpensTheEditorOnceOverTheEnginesStore)
     EXPECT_EQ(e->Store(), r->Profiles());
     TTreeNodes* items = e->KaTreeView1->Items();
     ASSERT_EQ(items->RootCount(), 2);
-    EXPECT_EQ(Text(items->Root(0)), "Titul (A)");
-    EXPECT_EQ(Text(items->Root(1)), "Závěr (Z)");
+    EXPECT_EQ(ProfileText(items->Root(0)), "Titul (A)");
+    EXPECT_EQ(ProfileText(items->Root(1)), "Závěr (Z)");
     ASSERT_EQ(items->Root(0)->Count(), 2);
     EXPECT_EQ(items->Root(0)->Item(0)->ImageIndex, 2);
     EXPECT_EQ(items->Root(0)->Item(1)->ImageIndex, 1);
@@ -291,7 +291,7 @@ TEST_F(ProfileEditor, TheContextMenuOffersOnlyWhatTheStoreAllows)
         {nb, {true, true, false, true, false, true}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Menu(e, c.node), c.visible) << Text(c.node);
+        EXPECT_EQ(Menu(e, c.node), c.visible) << ProfileText(c.node);
     // A variant in use is refused even when asked for.
     e->PrepareContextMenu(na);
     e->Odebratvariantu1Click();
@@ -333,7 +333,7 @@ TEST_F(ProfileEditor, RenamingToATakenNameChangesNothing)
     EXPECT_TRUE(r->Profiles()->Sablony.Existuje("Obálka"));
     s = "A2";
     e->KaTreeView1Edited(e->NodeOf(titul, a), s);
-    EXPECT_EQ(Text(t), "Obálka (A2)");
+    EXPECT_EQ(ProfileText(t), "Obálka (A2)");
     EXPECT_TRUE(e->Unsaved());
 }
 
@@ -374,7 +374,7 @@ TEST_F(ProfileEditor, CopiedProfileIsChosenAndDiscardReadsTheFilesAgain)
     EXPECT_FALSE(r->Profiles()->Sablony.Existuje("Nová"));
     EXPECT_EQ(r->Profiles()->Profily.getProfilByName("Kopie"), nullptr);
     ASSERT_EQ(e->KaTreeView1->Items()->RootCount(), 2);
-    EXPECT_EQ(Text(e->KaTreeView1->Items()->Root(0)), "Titul (A)");
+    EXPECT_EQ(ProfileText(e->KaTreeView1->Items()->Root(0)), "Titul (A)");
     EXPECT_FALSE(e->Unsaved());
 }
 
@@ -397,7 +397,7 @@ TEST_F(ProfileEditor, FindAndFindNextWalkTheVariants)
         if (i)
             e->FindNextButtonClick();
         EXPECT_EQ(e->KaTreeView1->Selected(), e->NodeOf(steps[i].variant == z ? zaver : titul, steps[i].variant)) << i;
-        EXPECT_EQ(ed->SelStart(), steps[i].at) << i << Text(e->KaTreeView1->Selected()) << "|" << ed->PlainText();
+        EXPECT_EQ(ed->SelStart(), steps[i].at) << i << ProfileText(e->KaTreeView1->Selected()) << "|" << ed->PlainText();
         EXPECT_EQ(ed->GetSelAsStr(), "hello") << i;
     }
     // Nothing further: the editor stays where it was.
@@ -457,7 +457,7 @@ TEST_F(ProfileEditor, SaveWritesTheSystemPairTheEngineReadsAndLeavesTheUserPair)
     TTreeNode* nb = e->NodeOf(titul, b);
     e->PrepareContextMenu(nb);
     e->Nastavitvariantu1Click();
-    EXPECT_EQ(Text(e->NodeOf(titul)), "Titul (B)");
+    EXPECT_EQ(ProfileText(e->NodeOf(titul)), "Titul (B)");
     richedit::TWPRichText* ed = e->KaRichText1->Editor();
     ed->SetCPPosition(0);
     for (char c : std::string("Sentence. "))
@@ -823,7 +823,7 @@ TEST_F(ProfileEditor, ANewVariantTypedChosenAndSavedIsWhatTheProfilePrints)
     e->KaButton10->Click();
     e->PrepareContextMenu(n);
     e->Nastavitvariantu1Click();
-    EXPECT_EQ(Text(e->NodeOf(zaver)), "Závěr (Nová)");
+    EXPECT_EQ(ProfileText(e->NodeOf(zaver)), "Závěr (Nová)");
     EXPECT_EQ(n->ImageIndex, 2);
     EXPECT_EQ(e->NodeOf(zaver, z)->ImageIndex, 1);
     e->KaButton5->Click();

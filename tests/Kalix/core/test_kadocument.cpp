@@ -59,9 +59,9 @@ public:
 
 KA_REGISTER_CLASS(TKaTestDocument, "TKaTestDocument", "TKaDocument", TKaTestDocument::CreateObj, nullptr)
 
-class Boxes : public vestora_test::Boxes {
+class DocumentBoxes : public vestora_test::Boxes {
 public:
-    Boxes() : vestora_test::Boxes(KaBox::IdOk) {}
+    DocumentBoxes() : vestora_test::Boxes(KaBox::IdOk) {}
 };
 
 std::string readFile(const std::string& path)
@@ -94,7 +94,7 @@ protected:
     std::string N(const char* name) const { return dir + name; }
 
     std::string dir;
-    Boxes boxes;
+    DocumentBoxes boxes;
 };
 
 // A second holder of a file's lock, as another program instance holds it.

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ProgramDir()
+fs::path StylesProgramDir()
 {
     const char* tmp = std::getenv("TMPDIR");
     fs::path d = fs::path(tmp ? tmp : "/tmp") / "karich-program";
@@ -30,7 +30,7 @@ fs::path ProgramDir()
     return d;
 }
 
-std::string ReadAll(const fs::path& p)
+std::string ReadStylesFile(const fs::path& p)
 {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
@@ -59,9 +59,9 @@ struct TagTest : RichTextFixture {
     void SetUp() override
     {
         RichTextFixture::SetUp();
-        fs::remove_all(ProgramDir());
-        fs::create_directories(ProgramDir());
-        kaprogfiles::SetProgramFolderForTesting(ProgramDir().string());
+        fs::remove_all(StylesProgramDir());
+        fs::create_directories(StylesProgramDir());
+        kaprogfiles::SetProgramFolderForTesting(StylesProgramDir().string());
         TKaRichText::desc_created = false;
         TKaRichText::ParTagPopupItemsDesc.clear();
     }
@@ -84,7 +84,7 @@ struct TagTest : RichTextFixture {
 
 TEST_F(TagTest, TheTagMenuIsReadFromTheFileAndNewTagsAreSavedWithTheLastRichText)
 {
-    ASSERT_TRUE(kapartags::WriteTagFile((ProgramDir() / "partags.dat").string(), {{1, "Úvod"}, {2, "Popis"}, {5, "Závěr"}}));
+    ASSERT_TRUE(kapartags::WriteTagFile((StylesProgramDir() / "partags.dat").string(), {{1, "Úvod"}, {2, "Popis"}, {5, "Závěr"}}));
     Show();
     rt->Editor()->SetDocument(PlainTextToDocument("první\rdruhý"));
     Focus(rt);
@@ -127,7 +127,7 @@ TEST_F(TagTest, TheTagMenuIsReadFromTheFileAndNewTagsAreSavedWithTheLastRichText
     form = nullptr;
     VclTest::ProcessMessages();
     std::vector<TTagDesc> back;
-    ASSERT_TRUE(kapartags::ReadTagFile((ProgramDir() / "partags.dat").string(), back));
+    ASSERT_TRUE(kapartags::ReadTagFile((StylesProgramDir() / "partags.dat").string(), back));
     ASSERT_EQ(back.size(), 4u);
     EXPECT_EQ(back[3].id, 6);
     EXPECT_EQ(back[3].name, "Ocenění");
@@ -135,7 +135,7 @@ TEST_F(TagTest, TheTagMenuIsReadFromTheFileAndNewTagsAreSavedWithTheLastRichText
 
 TEST_F(TagTest, ADamagedTagFileGivesOnlyTheFixedItemsAndIsNotRewritten)
 {
-    std::ofstream(ProgramDir() / "partags.dat", std::ios::binary) << std::string(29, 'x') << "\xFF\xFF\xFF\x7F";
+    std::ofstream(StylesProgramDir() / "partags.dat", std::ios::binary) << std::string(29, 'x') << "\xFF\xFF\xFF\x7F";
     Show();
     auto* menu = new TPopupMenu(form);
     TMenuItem* tags = rt->GetParTagPopupItems(menu);
@@ -143,7 +143,7 @@ TEST_F(TagTest, ADamagedTagFileGivesOnlyTheFixedItemsAndIsNotRewritten)
     delete form;
     form = nullptr;
     VclTest::ProcessMessages();
-    EXPECT_EQ(fs::file_size(ProgramDir() / "partags.dat"), 33u);
+    EXPECT_EQ(fs::file_size(StylesProgramDir() / "partags.dat"), 33u);
 }
 
 TEST_F(TagTest, TheTagNameDialogRendersToAPicture)
@@ -167,7 +167,7 @@ TEST_F(TagTest, TheTagNameDialogRendersToAPicture)
 
 TEST_F(TagTest, TheGlobalCollectionIsReadAtStartUpAndWrittenAtShutDown)
 {
-    std::ofstream(ProgramDir() / "kastyles.ini", std::ios::binary)
+    std::ofstream(StylesProgramDir() / "kastyles.ini", std::ios::binary)
         << "[WPTOOLS-STYLES]\r\n[Normální]\r\nFont=Arial\r\nSize=12\r\n[Zvýrazněný]\r\nStyleBaseOn=Normální\r\n"
            "Font=Arial\r\nSize=12\r\nBold=1\r\nIndentLeft=1134\r\n";
     TKaRichText::CreateGlobalStyleCollection();
@@ -204,14 +204,14 @@ TEST_F(TagTest, TheGlobalCollectionIsReadAtStartUpAndWrittenAtShutDown)
     TKaRichText::GlobalStyleCollection->Add("Nový").SetValue("Italic", "1");
     EXPECT_TRUE(TKaRichText::FreeGlobalStyleCollection());
     EXPECT_EQ(TKaRichText::GlobalStyleCollection, nullptr);
-    std::string ini = ReadAll(ProgramDir() / "kastyles.ini");
+    std::string ini = ReadStylesFile(StylesProgramDir() / "kastyles.ini");
     EXPECT_NE(ini.find("[Nový]\r\nItalic=1\r\n"), std::string::npos) << ini;
     EXPECT_EQ(ini.rfind("[WPTOOLS-STYLES]\r\n[Normální]\r\n", 0), 0u);
 }
 
 TEST_F(TagTest, ADamagedStyleFileGivesAnEmptyCollection)
 {
-    std::ofstream(ProgramDir() / "kastyles.ini", std::ios::binary) << "\x01\x02 no styles here";
+    std::ofstream(StylesProgramDir() / "kastyles.ini", std::ios::binary) << "\x01\x02 no styles here";
     TKaRichText::CreateGlobalStyleCollection();
     ASSERT_NE(TKaRichText::GlobalStyleCollection, nullptr);
     EXPECT_EQ(TKaRichText::GlobalStyleCollection->Count(), 0u);

@@ -23,7 +23,7 @@ void WriteAll(const std::string& p, const std::string& text) {
     f << text;
 }
 
-std::string ReadAll(const std::string& p) {
+std::string ReadCollectionFile(const std::string& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -77,7 +77,7 @@ TEST(KaStyleCollection, LoadingInTheOrderSystemUserModifiedTypesEveryStyle) {
     // Saved and read back by type.
     std::string out = StyleTempFile("out-user.ini");
     c.SaveUserStyles(out.c_str());
-    EXPECT_EQ(ReadAll(out), "[WPTOOLS-STYLES]\r\n[Můj]\r\nItalic=1\r\nStyleTag=2\r\n");
+    EXPECT_EQ(ReadCollectionFile(out), "[WPTOOLS-STYLES]\r\n[Můj]\r\nItalic=1\r\nStyleTag=2\r\n");
 }
 
 TEST(KaStyleCollection, DamagedOrHugeFilesAppendNothingAndRaiseNothing) {
@@ -105,7 +105,7 @@ TEST(KaStyleCollection, FailedSaveRaisesAndKeepsTheOldFile) {
         ASSERT_TRUE(full.Active());
         EXPECT_THROW(c.SaveUserStyles(p.c_str()), EFCreateError);
     }
-    EXPECT_EQ(ReadAll(p), "old");
+    EXPECT_EQ(ReadCollectionFile(p), "old");
 }
 
 // ---------------------------------------------------------------------------

@@ -26,7 +26,7 @@ using qzschema::FixtureClasses;
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, std::string>>;
+using ExportValues = std::vector<std::pair<std::string, std::string>>;
 
 // Items the export's events read beside the schema's own keys.
 const std::vector<std::pair<const char*, unsigned char>> kEventItems = {
@@ -106,7 +106,7 @@ std::string QZExportTest::xsd;
 
 // An external valuer's estimate of a family house on one parcel, as the
 // output view leaves it.
-const Values kHeader = {
+const ExportValues kHeader = {
     {"TypDokladu", "1"},
     {"Metodika", "1025"},
     {"Version.Major", "3"},
@@ -115,7 +115,7 @@ const Values kHeader = {
     {"Version.Build", "215"},
 };
 
-const Values kEstimate = {
+const ExportValues kEstimate = {
     {"Číslo odhadu", "123/45/2024"},
     {"Datum započtení", "01.02.2024"},
     {"Datum vyhotovení", "5.2.2024"},
@@ -222,7 +222,7 @@ const Values kEstimate = {
 };
 
 // The internal estimate adds the supervision.
-const Values kSupervision = {
+const ExportValues kSupervision = {
     {"Číslo odhadu", "12/45/2024"},
     {"Supervize filename", "supervize.pdf"},
     {"Supervize filetype", "DOC"},
@@ -234,7 +234,7 @@ const Values kSupervision = {
 };
 
 // An inspection protocol of the building's progress.
-const Values kProtocol = {
+const ExportValues kProtocol = {
     {"Číslo protokolu", "123/45/2024-P1"},
     {"Autor", "5107"},
     {"Klientské číslo", "778899"},
@@ -252,7 +252,7 @@ const Values kProtocol = {
     {"Obvyklá cena", "2100000"},
 };
 
-void Fill(TKaDataObject* o, const Values& values)
+void Fill(TKaDataObject* o, const ExportValues& values)
 {
     const auto missed = qzschema::SetAll(o, values);
     for (const auto& path : missed)
@@ -517,7 +517,7 @@ TEST_F(QZOutputKindTest, ThreeDecimalsFailTheAreaChainAndTheSchema)
 
 TEST_F(QZOutputKindTest, NineDigitCompanyNumberFailsTheCompanyNumber)
 {
-    const Values company = {{"Osoby.#0.TypVlastnictviCode", "1"}, {"Osoby.#0.Vlastnik.Spolecnost", "Stavby s.r.o."}, {"Osoby.#0.Vlastnik.ICO", "12345678"}};
+    const ExportValues company = {{"Osoby.#0.TypVlastnictviCode", "1"}, {"Osoby.#0.Vlastnik.Spolecnost", "Stavby s.r.o."}, {"Osoby.#0.Vlastnik.ICO", "12345678"}};
     estimate->SetByte("TypVystupu", 0);
     Fill(estimate.get(), kHeader);
     Fill(estimate.get(), kEstimate);

@@ -24,10 +24,10 @@ using namespace qzviewtest;
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, std::string>>;
+using PipelineValues = std::vector<std::pair<std::string, std::string>>;
 
 // What the valuer enters for a family house on one title deed.
-const Values kEstimateInput = {
+const PipelineValues kEstimateInput = {
     {"Číslo odhadu", "123/45/2024"},
     {"Datum započtení", "01.02.2024"},
     {"Datum vyhotovení", "5.2.2024"},
@@ -59,7 +59,7 @@ const Values kEstimateInput = {
     {"Odhad hash", "0123456789abcdef0123456789ABCDEF01234567"},
 };
 
-const Values kSupervisionInput = {
+const PipelineValues kSupervisionInput = {
     {"Supervize filename", "supervize.pdf"},
     {"Supervize filetype", "DOC"},
     {"Supervize hash", "fedcba9876543210fedcba9876543210fedcba98"},
@@ -69,7 +69,7 @@ const Values kSupervisionInput = {
     {"Supervize.Účel úvěru code", "2"},
 };
 
-const Values kProtocolInput = {
+const PipelineValues kProtocolInput = {
     {"Číslo protokolu", "123/45/2024-P1"},
     {"Klientské číslo", "778899/2"},
     {"ID Workflow", "WF-0042"},
@@ -85,7 +85,7 @@ const Values kProtocolInput = {
     {"Obvyklá cena", "2100000"},
 };
 
-void FillValues(TKaDataObject* o, const Values& values)
+void FillValues(TKaDataObject* o, const PipelineValues& values)
 {
     for (const auto& path : qzschema::SetAll(o, values))
         ADD_FAILURE() << "fixture path reaches nothing: " << path;
@@ -344,7 +344,7 @@ TEST_F(OutputPipeline, TheProtocolSendsTheAmountBuiltOnlyWhenOneIsEntered)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entered ? c.entered : "nothing entered");
         TKaDataClassObject protocol(&DC_QZ_PROTOKOLY_ITEM);
-        Values input;
+        PipelineValues input;
         for (const auto& v : kProtocolInput)
             if (v.first != "Prostavěno")
                 input.push_back(v);

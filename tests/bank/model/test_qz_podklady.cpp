@@ -11,6 +11,7 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZPodklady.h"
+#include "test_vecna_fixture.h"
 #include "platform/win/Codepage.h"
 
 #include <cstdio>
@@ -20,12 +21,7 @@ namespace {
 
 using namespace qzpodklady;
 
-TKaDataObject* AddRow(TKaDataObject* owner, const char* list, TKaDataClass* cls)
-{
-    auto* row = new TKaDataClassObject(cls);
-    owner->GetList(list)->Insert(row);
-    return row;
-}
+using vecnatest::AddRow;
 
 void Embed(TKaDataObject* sheet, int index, std::size_t bytes, const char* name = "foto.jpg")
 {

@@ -85,7 +85,7 @@ const BookCodeItem kDruhy[] = {
     {0, nullptr, nullptr, nullptr, nullptr, 0},
 };
 
-Element E(const char* name, std::uint8_t kind, const Restriction* r, const char* key, std::uint8_t type,
+Element ExporterElement(const char* name, std::uint8_t kind, const Restriction* r, const char* key, std::uint8_t type,
           std::uint8_t occurs, const char* message, Element* children = nullptr)
 {
     Element e;
@@ -117,49 +117,49 @@ struct ToySchema {
         const Restriction* name = &(maxLen(30) | minLen(1));
         const Restriction* text = &(maxTextLen(1000) | minLen(1));
         const Restriction* price = &(fracDigits(2) | totalDgts(15) | minIncl(0));
-        osoba[0] = E("t:Titul", kText, &maxLen(10), "Titul", DT_STRING, occOptional, "Titul|Titulní strana");
-        osoba[1] = E("t:Jmeno", kText, name, "Jméno", DT_STRING, occRequired, "Jméno|Titulní strana");
-        osoba[2] = E("t:Prijmeni", kText, name, "Příjmení", DT_STRING, occRequired, "Příjmení|Titulní strana");
+        osoba[0] = ExporterElement("t:Titul", kText, &maxLen(10), "Titul", DT_STRING, occOptional, "Titul|Titulní strana");
+        osoba[1] = ExporterElement("t:Jmeno", kText, name, "Jméno", DT_STRING, occRequired, "Jméno|Titulní strana");
+        osoba[2] = ExporterElement("t:Prijmeni", kText, name, "Příjmení", DT_STRING, occRequired, "Příjmení|Titulní strana");
         osoba[3] = EndElement();
-        adresa[0] = E("t:Ulice", kText, text, "Ulice", DT_STRING, occOptional, "Ulice");
-        adresa[1] = E("t:Obec", kText, text, "Obec", DT_STRING, occRequired, "Obec");
+        adresa[0] = ExporterElement("t:Ulice", kText, text, "Ulice", DT_STRING, occOptional, "Ulice");
+        adresa[1] = ExporterElement("t:Obec", kText, text, "Obec", DT_STRING, occRequired, "Obec");
         adresa[2] = EndElement();
-        polozka[0] = E("t:Nazev", kText, name, "Název", DT_STRING, occRequired, "Název položky|Položky");
-        polozka[1] = E("t:Cena", kNumber, price, "Cena", DT_DOUBLE, occRequired, "Cena položky|Položky");
+        polozka[0] = ExporterElement("t:Nazev", kText, name, "Název", DT_STRING, occRequired, "Název položky|Položky");
+        polozka[1] = ExporterElement("t:Cena", kNumber, price, "Cena", DT_DOUBLE, occRequired, "Cena položky|Položky");
         polozka[2] = EndElement();
-        sit[0] = E("t:Sit", kInteger, &noRestr, "Value", DT_DWORD, occRequired, nullptr);
+        sit[0] = ExporterElement("t:Sit", kInteger, &noRestr, "Value", DT_DWORD, occRequired, nullptr);
         sit[1] = EndElement();
-        choiceA[0] = E("t:Byt", kText, &noRestr, nullptr, 0, occRequired, nullptr);
+        choiceA[0] = ExporterElement("t:Byt", kText, &noRestr, nullptr, 0, occRequired, nullptr);
         choiceA[0].Value = "byt";
         choiceA[1] = EndElement();
-        choiceB[0] = E("t:Podlazi", kInteger, pPosInt(), "Podlaží", DT_WORD, occRequired, "Podlaží|Stavba");
+        choiceB[0] = ExporterElement("t:Podlazi", kInteger, pPosInt(), "Podlaží", DT_WORD, occRequired, "Podlaží|Stavba");
         choiceB[1] = EndElement();
         typ[0] = {0, choiceA};
         typ[1] = {1, choiceB};
         typ[2] = {-1, nullptr};
-        rootAttrs[0] = E("xmlns:t", kText, &noRestr, nullptr, 0, occRequired, nullptr);
+        rootAttrs[0] = ExporterElement("xmlns:t", kText, &noRestr, nullptr, 0, occRequired, nullptr);
         rootAttrs[0].Value = "urn:toy";
-        rootAttrs[1] = E("verze", kText, &noRestr, nullptr, 0, occRequired, nullptr);
+        rootAttrs[1] = ExporterElement("verze", kText, &noRestr, nullptr, 0, occRequired, nullptr);
         rootAttrs[1].Value = "1.0";
         rootAttrs[2] = EndElement();
-        body[0] = E("t:CisloOdhadu", kText, &(tPattern("\\d{2}/\\d{2}/\\d{2,4}.*") | maxLen(30)), "Číslo odhadu",
+        body[0] = ExporterElement("t:CisloOdhadu", kText, &(tPattern("\\d{2}/\\d{2}/\\d{2,4}.*") | maxLen(30)), "Číslo odhadu",
                     DT_STRING, occRequired, "Odhad č.|Titulní strana");
-        body[1] = E("t:KeDni", kDate, &noRestr, "Datum", DT_STRING, occRequired, "Podle stavu ke dni|Titulní strana");
-        body[2] = E("t:Rok", kYear, &noRestr, "Rok", DT_INT32, occOptional, "Rok výstavby|Stavba");
-        body[3] = E("t:Pocet", kInteger, pPosInt(), "Počet", DT_DWORD, occOptional, "Počet|Stavba");
-        body[4] = E("t:Osoba", kComplex, &noRestr, "Osoba", DT_DATA_OBJECT, occRequired, "Objednatel", osoba);
-        body[5] = E("t:Adresa", kComplex, &noRestr, "Adresa", DT_DATA_OBJECT, occOptional,
+        body[1] = ExporterElement("t:KeDni", kDate, &noRestr, "Datum", DT_STRING, occRequired, "Podle stavu ke dni|Titulní strana");
+        body[2] = ExporterElement("t:Rok", kYear, &noRestr, "Rok", DT_INT32, occOptional, "Rok výstavby|Stavba");
+        body[3] = ExporterElement("t:Pocet", kInteger, pPosInt(), "Počet", DT_DWORD, occOptional, "Počet|Stavba");
+        body[4] = ExporterElement("t:Osoba", kComplex, &noRestr, "Osoba", DT_DATA_OBJECT, occRequired, "Objednatel", osoba);
+        body[5] = ExporterElement("t:Adresa", kComplex, &noRestr, "Adresa", DT_DATA_OBJECT, occOptional,
                     "Adresa nemovitosti|Místopis", adresa);
-        body[6] = E("", kChoice, &noRestr, "Typ", DT_BYTE, occRequired, "Typ nemovitosti|Titulní strana");
+        body[6] = ExporterElement("", kChoice, &noRestr, "Typ", DT_BYTE, occRequired, "Typ nemovitosti|Titulní strana");
         body[6].Choices = typ;
-        body[7] = E("t:Site", kBitSet, &noRestr, "Sítě", DT_BYTE, occOptional, "Napojení na sítě|Pozemky", sit);
-        body[8] = E("t:Druh", kCodeBook, &noRestr, "Kód", DT_BOOK_CODE, occRequired, "Druh|Titulní strana");
+        body[7] = ExporterElement("t:Site", kBitSet, &noRestr, "Sítě", DT_BYTE, occOptional, "Napojení na sítě|Pozemky", sit);
+        body[8] = ExporterElement("t:Druh", kCodeBook, &noRestr, "Kód", DT_BOOK_CODE, occRequired, "Druh|Titulní strana");
         body[8].CodeBook = kDruhy;
-        body[9] = E("t:Polozky", kList, &noRestr, "Položky", DT_LIST, occOptional, "Položky", polozka);
-        body[10] = E("t:Poznamka", kText, text, "Poznámka", DT_STRING, occOptional, "Poznámka|Titulní strana");
-        body[11] = E("t:Popis", kText, text, "Popis", DT_RICH_TEXT, occOptional, "Popis|Titulní strana");
+        body[9] = ExporterElement("t:Polozky", kList, &noRestr, "Položky", DT_LIST, occOptional, "Položky", polozka);
+        body[10] = ExporterElement("t:Poznamka", kText, text, "Poznámka", DT_STRING, occOptional, "Poznámka|Titulní strana");
+        body[11] = ExporterElement("t:Popis", kText, text, "Popis", DT_RICH_TEXT, occOptional, "Popis|Titulní strana");
         body[12] = EndElement();
-        root[0] = E("t:Dokument", kComplex, &noRestr, nullptr, 0, occRequired, nullptr, body);
+        root[0] = ExporterElement("t:Dokument", kComplex, &noRestr, nullptr, 0, occRequired, nullptr, body);
         root[0].Attributes = rootAttrs;
         root[1] = EndElement();
     }
@@ -249,7 +249,7 @@ protected:
     {
         single[0] = element;
         single[1] = EndElement();
-        wrapper[0] = E("t:W", kComplex, &noRestr, nullptr, 0, occRequired, "Obal", single);
+        wrapper[0] = ExporterElement("t:W", kComplex, &noRestr, nullptr, 0, occRequired, "Obal", single);
         wrapper[1] = EndElement();
         result = exporter.ExportToXml(wrapper, object.get(), false);
         auto* root = dynamic_cast<Node*>(exporter.Root());
@@ -296,7 +296,7 @@ const char* const kExpectedBody =
     "  <t:Poznamka>R&amp;D &lt;x&gt;konec</t:Poznamka>\r\n"
     "</t:Dokument>\r\n";
 
-std::string Utf8(const char* cp1250)
+std::string ExporterUtf8(const char* cp1250)
 {
     TKaString t(cp1250);
     t.ToUTF8();
@@ -321,7 +321,7 @@ TEST_F(XmlExporterTest, TheToyObjectIsWrittenByteExactInBothEncodings)
 
     const std::string utf = Export(UTF8);
     EXPECT_TRUE(result);
-    EXPECT_EQ(utf, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Utf8(kExpectedBody));
+    EXPECT_EQ(utf, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + ExporterUtf8(kExpectedBody));
     EXPECT_NE(utf.find("Nov\xC3\xA1k"), std::string::npos);
     EXPECT_EQ(exporter.GetErrors(), "");
     EXPECT_EQ(exporter.GetWarnings(), "");
@@ -439,14 +439,14 @@ TEST_F(XmlExporterTest, IntegerReadingByItemType)
     for (const Case& c : cases) {
         object = std::make_unique<TKaDataClassObject>(&DC_XTOY);
         c.set(object.get());
-        Tree* t = ExportOne(E("t:N", kInteger, &noRestr, c.key, c.type, occRequired, "Číslo|Stavba"));
+        Tree* t = ExportOne(ExporterElement("t:N", kInteger, &noRestr, c.key, c.type, occRequired, "Číslo|Stavba"));
         ASSERT_NE(t, nullptr) << c.name;
         EXPECT_EQ(LeafValue(t), c.value) << c.name;
         EXPECT_EQ(t->ErrorText(), c.error) << c.name;
     }
     // A required integer over a missing Dword is reported missing.
     object->SetDword("Počet", 0xFFFFFFFFu);
-    ExportOne(E("t:N", kInteger, &noRestr, "Počet", DT_DWORD, occRequired, "Počet|Stavba"));
+    ExportOne(ExporterElement("t:N", kInteger, &noRestr, "Počet", DT_DWORD, occRequired, "Počet|Stavba"));
     EXPECT_FALSE(result);
     EXPECT_EQ(exporter.GetErrors(), "***Stavba***\n  #Obal:Počet -  Chybí vyplněna povinná položka\n");
 }
@@ -459,12 +459,12 @@ TEST_F(XmlExporterTest, TheValueHandlerMayTranslateANumber)
             v = 12;
         return true;
     };
-    Tree* t = ExportOne(E("t:N", kInteger, &noRestr, "Počet text", DT_STRING, occRequired, "Číslo|Stavba"));
+    Tree* t = ExportOne(ExporterElement("t:N", kInteger, &noRestr, "Počet text", DT_STRING, occRequired, "Číslo|Stavba"));
     EXPECT_EQ(LeafValue(t), "12");
     EXPECT_EQ(t->ErrorText(), "");
     // A handler that refuses a value makes it missing.
     exporter.OnEditValue = [](TKaXSDExporter*, Element*, TKaString&, double&, TKaDataObject*) { return false; };
-    t = ExportOne(E("t:N", kInteger, &noRestr, "Počet text", DT_STRING, occOptional, "Číslo|Stavba"));
+    t = ExportOne(ExporterElement("t:N", kInteger, &noRestr, "Počet text", DT_STRING, occOptional, "Číslo|Stavba"));
     EXPECT_EQ(LeafValue(t), "");
 }
 
@@ -487,7 +487,7 @@ TEST_F(XmlExporterTest, WholeNumbersReadAsTextAreWrittenInFull)
     for (const Case& c : cases) {
         object = std::make_unique<TKaDataClassObject>(&DC_XTOY);
         c.set(object.get());
-        Tree* t = ExportOne(E("t:T", kText, &noRestr, c.key, c.type, occOptional, "Text"));
+        Tree* t = ExportOne(ExporterElement("t:T", kText, &noRestr, c.key, c.type, occOptional, "Text"));
         EXPECT_EQ(LeafValue(t), c.text) << c.text;
     }
 }
@@ -510,7 +510,7 @@ TEST_F(XmlExporterTest, DatesAndYears)
     };
     for (const DateCase& c : dates) {
         object->SetString("Datum", c.text);
-        Tree* t = ExportOne(E("t:D", kDate, &noRestr, "Datum", DT_STRING, occOptional, "Datum"));
+        Tree* t = ExportOne(ExporterElement("t:D", kDate, &noRestr, "Datum", DT_STRING, occOptional, "Datum"));
         EXPECT_EQ(LeafValue(t), c.value) << c.text;
         EXPECT_EQ(t->ErrorText(), c.error) << c.text;
     }
@@ -523,12 +523,12 @@ TEST_F(XmlExporterTest, DatesAndYears)
     };
     for (const YearCase& c : years) {
         object->SetInt32("Rok", c.year);
-        Tree* t = ExportOne(E("t:R", kYear, &noRestr, "Rok", DT_INT32, occOptional, "Rok"));
+        Tree* t = ExportOne(ExporterElement("t:R", kYear, &noRestr, "Rok", DT_INT32, occOptional, "Rok"));
         EXPECT_EQ(LeafValue(t), c.value) << c.year;
         EXPECT_EQ(t->ErrorText(), c.error) << c.year;
     }
     object->SetString("Počet text", "MMXX");
-    Tree* t = ExportOne(E("t:R", kYear, &noRestr, "Počet text", DT_STRING, occOptional, "Rok"));
+    Tree* t = ExportOne(ExporterElement("t:R", kYear, &noRestr, "Počet text", DT_STRING, occOptional, "Rok"));
     EXPECT_EQ(LeafValue(t), "");
     EXPECT_EQ(t->ErrorText(), "Chybně zadané číslo. Hodnota=MMXX");
 }
@@ -536,7 +536,7 @@ TEST_F(XmlExporterTest, DatesAndYears)
 TEST_F(XmlExporterTest, AWrongOptionalDateIsAWarningNotSilence)
 {
     object->SetString("Datum", "1.13.2000");
-    ExportOne(E("t:D", kDate, &noRestr, "Datum", DT_STRING, occOptional, "Datum prohlídky|Titulní strana"));
+    ExportOne(ExporterElement("t:D", kDate, &noRestr, "Datum", DT_STRING, occOptional, "Datum prohlídky|Titulní strana"));
     EXPECT_TRUE(result);
     EXPECT_EQ(exporter.GetWarnings(),
               "***Titulní strana***\n  #Obal:Datum prohlídky - - Chybně zadaný formát datumu. formát = den.mesíc.rok\n");
@@ -547,7 +547,7 @@ TEST_F(XmlExporterTest, AFailingFacetAsksUnlessItTerminates)
     // maxLen adjusts and asks; the answer No drops the value and marks it.
     object->SetString("Poznámka", "abcdefg");
     ui.answerYes = false;
-    Tree* t = ExportOne(E("t:P", kText, &maxLen(5), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
+    Tree* t = ExportOne(ExporterElement("t:P", kText, &maxLen(5), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0],
               "Titulní strana->Obal:Poznámka : zadaná hodnota neodpovídá její specifikaci podle banky.\n"
@@ -562,14 +562,14 @@ TEST_F(XmlExporterTest, AFailingFacetAsksUnlessItTerminates)
 
     // Yes writes the adjusted value.
     ui.answerYes = true;
-    t = ExportOne(E("t:P", kText, &maxLen(5), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
+    t = ExportOne(ExporterElement("t:P", kText, &maxLen(5), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
     EXPECT_EQ(LeafValue(t), "abcde");
     EXPECT_TRUE(result);
 
     // A terminating facet drops the value without a question.
     ui.questions.clear();
     object->SetString("Poznámka", "X");
-    t = ExportOne(E("t:P", kText, &tEnum("A|N"), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
+    t = ExportOne(ExporterElement("t:P", kText, &tEnum("A|N"), "Poznámka", DT_STRING, occRequired, "Poznámka|Titulní strana"));
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(LeafValue(t), "");
     EXPECT_EQ(t->ErrorText(), "Povolený obsah: A,N,\n.Hodnota=X");
@@ -580,7 +580,7 @@ TEST_F(XmlExporterTest, AFailingFacetAsksUnlessItTerminates)
 TEST_F(XmlExporterTest, CodeBooksByTextAndByIndex)
 {
     object->SetBookCode("Kód", "07");
-    Element e = E("t:Druh", kCodeBook, &noRestr, "Kód", DT_BOOK_CODE, occRequired, "Druh|Titulní strana");
+    Element e = ExporterElement("t:Druh", kCodeBook, &noRestr, "Kód", DT_BOOK_CODE, occRequired, "Druh|Titulní strana");
     e.CodeBook = kDruhy;
     Tree* t = ExportOne(e);
     ASSERT_EQ(t->Attributes().size(), 2u);
@@ -601,7 +601,7 @@ TEST_F(XmlExporterTest, CodeBooksByTextAndByIndex)
         asked.push_back(index);
         return true;
     };
-    Element byIndex = E("t:Druh", kCodeBook, &noRestr, "Index", DT_DWORD, occRequired, "Druh|Titulní strana");
+    Element byIndex = ExporterElement("t:Druh", kCodeBook, &noRestr, "Index", DT_DWORD, occRequired, "Druh|Titulní strana");
     byIndex.CodeBook = kDruhy;
     object->SetDword("Index", 1);
     t = ExportOne(byIndex);
@@ -634,7 +634,7 @@ TEST_F(XmlExporterTest, CodeBooksByTextAndByIndex)
 TEST_F(XmlExporterTest, OccurrenceDecidedByTheEvent)
 {
     Fill();
-    Element e = E("t:Volitelny", kText, &noRestr, "Poznámka", DT_STRING, occEvent, "Poznámka");
+    Element e = ExporterElement("t:Volitelny", kText, &noRestr, "Poznámka", DT_STRING, occEvent, "Poznámka");
     for (int answer : {0, 1, 2}) {
         exporter.OnEditOccurance = [answer](TKaXSDExporter*, Element* el, TKaDataObject*) {
             return std::string(el->Name) == "t:Volitelny" ? answer : 0;
@@ -662,7 +662,7 @@ TEST_F(XmlExporterTest, MissingHandlersAndBrokenTablesRaiseIntoTheBox)
          "Chyba!!: OnEditOccurance neni definovan"},
         {"value", [](TKaXSDExporter& x, Element&) { x.OnEditValue = nullptr; },
          "Chyba!!: Neni definovan handler TKaXSDExporter::OnEditValue"},
-        {"complex without content", [](TKaXSDExporter&, Element& e) { e = E("t:K", kComplex, &noRestr, nullptr, 0, 0, nullptr); },
+        {"complex without content", [](TKaXSDExporter&, Element& e) { e = ExporterElement("t:K", kComplex, &noRestr, nullptr, 0, 0, nullptr); },
          "Chyba!!: t:K-ComplexType Error - nextElement neexistuje"},
         {"no restriction", [](TKaXSDExporter&, Element& e) { e.Restr = nullptr; },
          "Chyba!!: t:T:TKaXSDExporter::ProcessSimpleType Error:Neni definovana restrikce"},
@@ -677,7 +677,7 @@ TEST_F(XmlExporterTest, MissingHandlersAndBrokenTablesRaiseIntoTheBox)
         SetUp();
         ui.errors.clear();
         object->SetString("Poznámka", "x");
-        Element e = E("t:T", kText, &noRestr, "Poznámka", DT_STRING, occRequired, nullptr);
+        Element e = ExporterElement("t:T", kText, &noRestr, "Poznámka", DT_STRING, occRequired, nullptr);
         c.setup(exporter, e);
         ExportOne(e);
         EXPECT_FALSE(result) << c.name;
@@ -695,7 +695,7 @@ TEST_F(XmlExporterTest, SpecialContentAndEventChoices)
 {
     // The special handler fills value slots, exports an array of its own and
     // clears them again.
-    static Element inner[] = {E("t:Riziko", kText, &noRestr, nullptr, 0, occRequired, nullptr), EndElement()};
+    static Element inner[] = {ExporterElement("t:Riziko", kText, &noRestr, nullptr, 0, occRequired, nullptr), EndElement()};
     exporter.OnProcessSpecialType = [](TKaXSDExporter* x, Element*, TKaDataObject* data) {
         for (const char* v : {"povodeň", "hluk"}) {
             inner[0].Value = v;
@@ -704,26 +704,26 @@ TEST_F(XmlExporterTest, SpecialContentAndEventChoices)
         ResetValues(inner);
         return 0;
     };
-    Tree* t = ExportOne(E("t:Rizika", kSpecial, &noRestr, nullptr, 0, occRequired, nullptr));
+    Tree* t = ExportOne(ExporterElement("t:Rizika", kSpecial, &noRestr, nullptr, 0, occRequired, nullptr));
     auto* node = dynamic_cast<Node*>(t);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->Children().size(), 2u);
     EXPECT_EQ(LeafValue(node->Children()[1].get()), "hluk");
     EXPECT_EQ(inner[0].Value, nullptr);
 
-    static Element altA[] = {E("t:A", kText, &noRestr, nullptr, 0, occRequired, nullptr), EndElement()};
-    static Element altB[] = {E("t:B", kText, &noRestr, nullptr, 0, occRequired, nullptr), EndElement()};
+    static Element altA[] = {ExporterElement("t:A", kText, &noRestr, nullptr, 0, occRequired, nullptr), EndElement()};
+    static Element altB[] = {ExporterElement("t:B", kText, &noRestr, nullptr, 0, occRequired, nullptr), EndElement()};
     altA[0].Value = "a";
     altB[0].Value = "b";
-    static Element alternatives[] = {E("0", kComplex, &noRestr, nullptr, 0, 0, nullptr, altA),
-                                     E("1", kComplex, &noRestr, nullptr, 0, 0, nullptr, altB), EndElement()};
+    static Element alternatives[] = {ExporterElement("0", kComplex, &noRestr, nullptr, 0, 0, nullptr, altA),
+                                     ExporterElement("1", kComplex, &noRestr, nullptr, 0, 0, nullptr, altB), EndElement()};
     int pick = 1;
     char seen = 0;
     exporter.OnProcessChoices = [&](TKaXSDExporter*, char c, Element*, TKaDataObject*) {
         seen = c;
         return pick;
     };
-    Element choice = E("0volba", kEventChoice, &noRestr, nullptr, 0, occOptional, nullptr, alternatives);
+    Element choice = ExporterElement("0volba", kEventChoice, &noRestr, nullptr, 0, occOptional, nullptr, alternatives);
     t = ExportOne(choice);
     EXPECT_EQ(seen, '0');
     ASSERT_NE(t, nullptr);
@@ -772,7 +772,7 @@ TEST_F(XmlExporterTest, DecimalsUnnamedListsAndOmittedParts)
 {
     // A decimal has two decimals without any facet.
     object->SetDouble("Cena", 12.5);
-    Tree* t = ExportOne(E("t:C", kDecimal, &noRestr, "Cena", DT_DOUBLE, occRequired, "Cena"));
+    Tree* t = ExportOne(ExporterElement("t:C", kDecimal, &noRestr, "Cena", DT_DOUBLE, occRequired, "Cena"));
     EXPECT_EQ(LeafValue(t), "12.50");
 
     // A list without a name writes its repetitions straight into the parent.
@@ -788,9 +788,9 @@ TEST_F(XmlExporterTest, DecimalsUnnamedListsAndOmittedParts)
 
     // Inside a part the event omits, a failing value is dropped without a
     // question and nothing of it is reported.
-    static Element inner[] = {E("t:P", kText, &maxLen(2), "Poznámka", DT_STRING, occRequired, "Poznámka"),
+    static Element inner[] = {ExporterElement("t:P", kText, &maxLen(2), "Poznámka", DT_STRING, occRequired, "Poznámka"),
                               EndElement()};
-    Element box = E("t:Box", kComplex, &noRestr, nullptr, 0, occEvent, "Skupina", inner);
+    Element box = ExporterElement("t:Box", kComplex, &noRestr, nullptr, 0, occEvent, "Skupina", inner);
     exporter.OnEditOccurance = [](TKaXSDExporter*, Element*, TKaDataObject*) { return 2; };
     object->SetString("Poznámka", "dlouhý text");
     ui.questions.clear();
@@ -804,10 +804,10 @@ TEST_F(XmlExporterTest, DecimalsUnnamedListsAndOmittedParts)
 
 TEST(XsdResetValues, ClearsValueSlotsDownToTheTerminator)
 {
-    Element attrs[] = {E("a", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement()};
-    Element children[] = {E("c", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement()};
-    Element list[] = {E("x", kText, &noRestr, nullptr, 0, 0, nullptr), E("", kComplex, &noRestr, nullptr, 0, 0, nullptr, children),
-                      E("y", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement(), E("z", kText, &noRestr, nullptr, 0, 0, nullptr)};
+    Element attrs[] = {ExporterElement("a", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement()};
+    Element children[] = {ExporterElement("c", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement()};
+    Element list[] = {ExporterElement("x", kText, &noRestr, nullptr, 0, 0, nullptr), ExporterElement("", kComplex, &noRestr, nullptr, 0, 0, nullptr, children),
+                      ExporterElement("y", kText, &noRestr, nullptr, 0, 0, nullptr), EndElement(), ExporterElement("z", kText, &noRestr, nullptr, 0, 0, nullptr)};
     list[0].Attributes = attrs;
     list[0].Value = "1";
     list[1].Value = "2";

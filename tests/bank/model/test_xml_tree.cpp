@@ -9,7 +9,7 @@ using namespace XSD;
 
 namespace {
 
-Element E(const char* name, std::uint8_t occurs, const char* message)
+Element TreeElement(const char* name, std::uint8_t occurs, const char* message)
 {
     Element e;
     e.Name = name;
@@ -31,12 +31,12 @@ TEST(XmlTree, EscapeAndTrim)
 
 TEST(XmlTree, ElementPathJoinsTheMessagesAbove)
 {
-    Element objednatel = E("od:Objednavatel", occRequired, "Objednatel");
-    Element osoba = E("od:JmenoOsoby", occRequired, "Klient|Titulní strana");
-    Element jmeno = E("od:Jmeno", occRequired, "Jméno|Titulní strana");
-    Element bezZpravy = E("od:Bez", occRequired, nullptr);
-    Element horni = E("od:Horni", occRequired, "Horní|Jiná");
-    Element vrch = E("od:Vrch", occRequired, nullptr);
+    Element objednatel = TreeElement("od:Objednavatel", occRequired, "Objednatel");
+    Element osoba = TreeElement("od:JmenoOsoby", occRequired, "Klient|Titulní strana");
+    Element jmeno = TreeElement("od:Jmeno", occRequired, "Jméno|Titulní strana");
+    Element bezZpravy = TreeElement("od:Bez", occRequired, nullptr);
+    Element horni = TreeElement("od:Horni", occRequired, "Horní|Jiná");
+    Element vrch = TreeElement("od:Vrch", occRequired, nullptr);
 
     Node top(&vrch);
     auto* h = static_cast<Node*>(top.Add(new Node(&horni)));
@@ -58,12 +58,12 @@ TEST(XmlTree, ElementPathJoinsTheMessagesAbove)
 
 TEST(XmlTree, WritesIndentedLinesWithCrLfAndDropsInvalidParts)
 {
-    Element root = E("r:Root", occRequired, nullptr);
-    Element box = E("r:Box", occRequired, nullptr);
-    Element opt = E("r:Opt", occOptional, "Volitelné");
-    Element req = E("r:Req", occRequired, "Povinné");
-    Element empty = E("r:Empty", occRequired, nullptr);
-    Element attr = E("a", occRequired, nullptr);
+    Element root = TreeElement("r:Root", occRequired, nullptr);
+    Element box = TreeElement("r:Box", occRequired, nullptr);
+    Element opt = TreeElement("r:Opt", occOptional, "Volitelné");
+    Element req = TreeElement("r:Req", occRequired, "Povinné");
+    Element empty = TreeElement("r:Empty", occRequired, nullptr);
+    Element attr = TreeElement("a", occRequired, nullptr);
 
     Node r(&root);
     auto* b = static_cast<Node*>(r.Add(new Node(&box)));
@@ -93,11 +93,11 @@ TEST(XmlTree, WritesIndentedLinesWithCrLfAndDropsInvalidParts)
 
 TEST(XmlTree, CompletenessRunsUpToTheNearestOptionalAncestor)
 {
-    Element root = E("r:Root", occRequired, nullptr);
-    Element optBox = E("r:OptBox", occOptional, "Skupina|Stránka");
-    Element reqBox = E("r:ReqBox", occRequired, nullptr);
-    Element req = E("r:Req", occRequired, "Povinné");
-    Element opt = E("r:Opt", occOptional, "Volitelné");
+    Element root = TreeElement("r:Root", occRequired, nullptr);
+    Element optBox = TreeElement("r:OptBox", occOptional, "Skupina|Stránka");
+    Element reqBox = TreeElement("r:ReqBox", occRequired, nullptr);
+    Element req = TreeElement("r:Req", occRequired, "Povinné");
+    Element opt = TreeElement("r:Opt", occOptional, "Volitelné");
 
     Node r(&root);
     auto* ob = static_cast<Node*>(r.Add(new Node(&optBox)));
@@ -130,8 +130,8 @@ TEST(XmlTree, CompletenessRunsUpToTheNearestOptionalAncestor)
 
 TEST(XmlTree, OmittedNodesAreNeitherCheckedNorWritten)
 {
-    Element root = E("r:Root", occRequired, nullptr);
-    Element req = E("r:Req", occRequired, "Povinné");
+    Element root = TreeElement("r:Root", occRequired, nullptr);
+    Element req = TreeElement("r:Req", occRequired, "Povinné");
     Node r(&root);
     auto* gone = static_cast<Node*>(r.Add(new Node(&root)));
     gone->SetOccurs(occOmitted);
@@ -149,7 +149,7 @@ TEST(XmlTree, OmittedNodesAreNeitherCheckedNorWritten)
 
 TEST(XmlTree, UndecidedTreesRaise)
 {
-    Element root = E("r:Root", occRequired, nullptr);
+    Element root = TreeElement("r:Root", occRequired, nullptr);
     Node r(&root);
     File out(UTF8);
     try {
@@ -177,8 +177,8 @@ TEST(XmlTree, UndecidedTreesRaise)
 
 TEST(XmlTree, UTF8WriterConvertsEveryText)
 {
-    Element root = E("r:Kořen", occRequired, nullptr);
-    Element leaf = E("r:Jméno", occRequired, nullptr);
+    Element root = TreeElement("r:Kořen", occRequired, nullptr);
+    Element leaf = TreeElement("r:Jméno", occRequired, nullptr);
     Node r(&root);
     r.Add(new Leaf(&leaf, "Říha"));
     ASSERT_TRUE(r.IsComplete());

@@ -26,9 +26,9 @@ using testpictures::Bytes;
 
 namespace {
 
-class Boxes : public vestora_test::Boxes {
+class DocumentFileBoxes : public vestora_test::Boxes {
 public:
-    Boxes() : vestora_test::Boxes(KaBox::IdOk) {}
+    DocumentFileBoxes() : vestora_test::Boxes(KaBox::IdOk) {}
 };
 
 class DocumentFilesTest : public ::testing::Test {
@@ -47,7 +47,7 @@ protected:
         return path;
     }
     std::filesystem::path dir;
-    Boxes boxes;
+    DocumentFileBoxes boxes;
 };
 
 TEST_F(DocumentFilesTest, TheFramesTakeOnlyTheirTypes)

@@ -48,7 +48,7 @@ const std::string kNs = "http://katastr.vestora.invalid/vyhledat/";
 
 // A reply as the relay sends it: UTF-8 (the test's literals are the
 // program's 8-bit texts).
-std::string Reply(const std::string& op, const std::string& inner)
+std::string KatastrReply(const std::string& op, const std::string& inner)
 {
     return Cp1250ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
            "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><ns1:" +
@@ -138,7 +138,7 @@ TEST_F(Cadastre, TheViewerPageOfAVerifiedItemOpensOnTheConfiguredHost)
 TEST_F(Cadastre, AParcelSearchGoesThroughTheRelayAsItExpects)
 {
     relay->SetReply("najdiParcelu",
-                    Reply("najdiParcelu", "<PARCList><P><kmenoveCisloPar>120</kmenoveCisloPar><idPARC>1</idPARC>"
+                    KatastrReply("najdiParcelu", "<PARCList><P><kmenoveCisloPar>120</kmenoveCisloPar><idPARC>1</idPARC>"
                                           "<vymeraParcely>812</vymeraParcely></P><P><idPARC>2</idPARC></P><P>"
                                           "<idPARC>3</idPARC><katuzePuv>x</katuzePuv></P></PARCList>"));
     std::vector<ISKNParcelaDef> records;
@@ -162,7 +162,7 @@ TEST_F(Cadastre, AParcelSearchGoesThroughTheRelayAsItExpects)
 
 TEST_F(Cadastre, ValuesTravelEscapedAndUnchanged)
 {
-    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList/>"));
+    relay->SetReply("najdiOS", KatastrReply("najdiOS", "<OSList/>"));
     std::vector<ISKNSubjektDef> records;
     int count = -5;
     TKaString message = "kept";
@@ -180,9 +180,9 @@ TEST_F(Cadastre, FailuresGiveTheirTexts)
         std::string reply;
         const char* expected;
     } cases[] = {
-        {Reply("najdiParcelu", "<error><description>Chyba služby</description></error>"),
+        {KatastrReply("najdiParcelu", "<error><description>Chyba služby</description></error>"),
          "Parcelu číslo 120/4 se nepodařilo v katastru nemovitostí ověřit. Chyba služby"},
-        {Reply("najdiParcelu", ""), "Parcelu číslo 120/4 se nepodařilo v katastru nemovitostí ověřit. Neznámá chyba."},
+        {KatastrReply("najdiParcelu", ""), "Parcelu číslo 120/4 se nepodařilo v katastru nemovitostí ověřit. Neznámá chyba."},
     };
     for (const Case& c : cases) {
         relay->SetReply("najdiParcelu", c.reply);
@@ -241,7 +241,7 @@ TEST(CadastreRequest, UnitNumbersAndBirthNumbers)
 {
     // No relay is needed to see what a search would send: the texts are built
     // before the configuration is asked.
-    TKatastrReply r = ReadKatastrReply(Reply("najdiJednotku", "<JEDNList><J><idJEDN>7</idJEDN></J></JEDNList>"),
+    TKatastrReply r = ReadKatastrReply(KatastrReply("najdiJednotku", "<JEDNList><J><idJEDN>7</idJEDN></J></JEDNList>"),
                                        "najdiJednotku", "JEDNList", {"idJEDN", "staId"});
     ASSERT_EQ(r.status, TKatastrReply::Records);
     EXPECT_EQ(Raw(r.rows[0][0]), "7");
@@ -291,7 +291,7 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     TKaDataClassObject owner(&DC_LV_VLASTNIK);
     owner.SetDword("TypVlastnictviCode", 0);
     owner.SetString("Vlastnik.ICO", "800101/1234");
-    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("9", "OPO") + Person("10", "OFO") + "</OSList>"));
+    relay->SetReply("najdiOS", KatastrReply("najdiOS", "<OSList>" + Person("9", "OPO") + Person("10", "OFO") + "</OSList>"));
     TKaString message;
     ASSERT_TRUE(VerifyLVOwner(&owner, message, true)) << Raw(message);
     EXPECT_EQ(Raw(owner.GetString("Id")), "10");
@@ -306,7 +306,7 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     spouses.SetDword("TypVlastnictviCode", 2);
     spouses.SetString("Vlastnik.ICO", "1");
     spouses.SetString("Vlastnik 2.ICO", "2");
-    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
+    relay->SetReply("najdiOS", KatastrReply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
                                                     "</OSList>"));
     message = "";
     EXPECT_TRUE(VerifyLVOwner(&spouses, message, false));  // both lead to S1
@@ -314,7 +314,7 @@ TEST_F(Cadastre, OwnersAreWrittenBackOrRefused)
     spouses.SetBool("IsValidated", false);
     // A second spouse whose joint record differs: the window offers the two
     // joint properties; the valuer picks the second.
-    relay->SetReply("najdiOS", Reply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
+    relay->SetReply("najdiOS", KatastrReply("najdiOS", "<OSList>" + Person("11", "OFO") + Person("S1", "SJM", "SJM A") +
                                                     Person("S2", "BSM", "SJM B") + "</OSList>"));
     window.choices = {1, 2};
     message = "";
@@ -340,7 +340,7 @@ TEST_F(Cadastre, ParcelsTakeTheCadastresCodes)
     parcel.SetString("IdStavba", "old");
     parcel.SetDword("StavbaIdx", 4);
     relay->SetReply("najdiParcelu",
-                    Reply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
+                    KatastrReply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
                                           "<parType>PKN</parType><drupozKod>13</drupozKod><zpuvypaKod>99</zpuvypaKod>"
                                           "<druhCislovaniPar>1</druhCislovaniPar><idLV>LV1</idLV><staId>S9</staId>"
                                           "</P></PARCList>"));
@@ -545,7 +545,7 @@ TEST_F(Cadastre, PrerusitEndsTheWholeVerificationAtOnce)
 {
     using Clock = std::chrono::steady_clock;
     relay->SetReply("najdiParcelu",
-                    Reply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
+                    KatastrReply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
                                           "</P></PARCList>"));
     relay->SetDrip(300);
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
@@ -671,7 +671,7 @@ TEST_F(Cadastre, OneWaitWindowStandsThroughAVerification)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        relay->SetReply("najdiParcelu", Reply("najdiParcelu", c.list));
+        relay->SetReply("najdiParcelu", KatastrReply("najdiParcelu", c.list));
         // Slow enough for every search to be seen waiting.
         relay->SetDrip(1);
         ChoiceWatch window;
@@ -719,7 +719,7 @@ TEST_F(Cadastre, AVerificationEndsAtItsDeadline)
 {
     Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\nCasovy limit=2\r\n");
     relay->SetReply("najdiParcelu",
-                    Reply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC></P></PARCList>"));
+                    KatastrReply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC></P></PARCList>"));
     relay->SetDrip(100);
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     TKaDataObject* deed = DeedWithParcels(review.get(), 2);

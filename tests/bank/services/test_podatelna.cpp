@@ -501,11 +501,11 @@ void AddRaw(TPodatelna& p, std::uint32_t number, const char* state, const char* 
     p.Register()->GetList("Podání")->Insert(e);
 }
 
-struct Boxes {
+struct FilingBoxes {
     TRecordingMessageBoxUI ui;
     TMessageBoxUI* former;
-    Boxes() : former(SetMessageBoxUI(&ui)) {}
-    ~Boxes() { SetMessageBoxUI(former); }
+    FilingBoxes() : former(SetMessageBoxUI(&ui)) {}
+    ~FilingBoxes() { SetMessageBoxUI(former); }
 };
 
 }  // namespace
@@ -553,7 +553,7 @@ TEST(EFilingRegister, StatesIconsAndDates)
 // register writes nothing.
 TEST_F(EFiling, TheRegistersBackupKeepsItFromBeforeTheRunsFirstChange)
 {
-    Boxes boxes;
+    FilingBoxes boxes;
     const std::string dir = (base / "data").string() + "/";
     fs::create_directories(dir);
     std::string before;
@@ -590,7 +590,7 @@ TEST_F(EFiling, TheRegistersBackupKeepsItFromBeforeTheRunsFirstChange)
 
 TEST_F(EFiling, RegisterFirstStartEntriesAndSave)
 {
-    Boxes boxes;
+    FilingBoxes boxes;
     const std::string dir = (base / "data").string() + "/";
     fs::create_directories(dir);
     client.SetFolders(dir, (base / "program").string() + "/");
@@ -650,7 +650,7 @@ TEST_F(EFiling, RegisterFirstStartEntriesAndSave)
 
 TEST_F(EFiling, RegisterRecoveryAndMove)
 {
-    Boxes boxes;
+    FilingBoxes boxes;
     const std::string dir = (base / "data").string() + "/", program = (base / "program").string() + "/";
     fs::create_directories(dir);
     fs::create_directories(program);
@@ -746,7 +746,7 @@ TEST_F(EFiling, DamagedRegisterKeepsTheLatestSubmissions)
          "chybí; jejich stav ověřte na Vuvivir."},
     };
     for (const Case& c : cases) {
-        Boxes boxes;
+        FilingBoxes boxes;
         fs::remove(dir + "Podatelna.err");
         std::ofstream(dir + "Podatelna.dat", std::ios::binary | std::ios::trunc) << c.damaged;
         std::ofstream(dir + "Podatelna.bak", std::ios::binary | std::ios::trunc) << backup;
@@ -786,7 +786,7 @@ std::vector<std::string> Operations(fakedorvena::FakeDorvena& s)
 
 TEST_F(EFiling, EstimateFilingRunsTheWholeSequence)
 {
-    Boxes boxes;
+    FilingBoxes boxes;
     LoadRegister();
 
     TFilingRequest r;
@@ -843,7 +843,7 @@ TEST_F(EFiling, EstimateFilingRunsTheWholeSequence)
 
 TEST_F(EFiling, ProtocolFilingAndItsStops)
 {
-    Boxes boxes;
+    FilingBoxes boxes;
     LoadRegister();
     TFilingRequest r;
     r.Protocol = true;
@@ -910,7 +910,7 @@ TEST_F(EFiling, ProtocolFilingAndItsStops)
 TEST_F(EFiling, PrerusitEndsATricklingFilingAtOnceAndLeavesNoEntry)
 {
     using Clock = std::chrono::steady_clock;
-    Boxes boxes;
+    FilingBoxes boxes;
     LoadRegister();
     // The main document's reply: one byte every 300 ms, over a minute.
     service->SetReply("Dokument_New_Podani",
@@ -1046,7 +1046,7 @@ TEST_F(EFiling, AFilingWhoseSignatureWentUnansweredIsRegisteredAsUnverified)
     // the closed connection at its next byte, in time for the state query.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Boxes boxes;
+        FilingBoxes boxes;
         fs::remove_all(base / "data");
         LoadRegister();
         settings.TimeoutSeconds = c.pressPrerusit ? 30 : 2;
@@ -1147,7 +1147,7 @@ TEST_F(EFiling, ASignatureTheServiceRefusedOrThatNeverLeftIsNotFiled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Boxes boxes;
+        FilingBoxes boxes;
         fs::remove_all(base / "data");
         LoadRegister();
         // The service writes UTF-8.

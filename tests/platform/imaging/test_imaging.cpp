@@ -22,7 +22,7 @@ using namespace imaging;
 
 namespace {
 
-std::string Utf8(const AnsiString& s)
+std::string AsciiOrQuestion(const AnsiString& s)
 {
     std::string out;
     for (unsigned char c : s.str()) {
@@ -170,7 +170,7 @@ TEST_F(ImagingTest, MultiPageTiffKeepsEveryPageAndThePageLimitHolds)
         ReadImage(bytes, TImageFormat::Unknown, two);
         FAIL() << "three pages read under a limit of two";
     } catch (const EImageError& e) {
-        EXPECT_NE(e.Message.str().find("víc než 2 stran"), std::string::npos) << Utf8(e.Message);
+        EXPECT_NE(e.Message.str().find("víc než 2 stran"), std::string::npos) << AsciiOrQuestion(e.Message);
     }
     // JPEG and PNG hold the first page.
     EXPECT_EQ(ReadImage(WriteImage(pages, TImageFormat::Png)).Pages.at(0).Width, 30);
@@ -222,8 +222,8 @@ TEST_F(ImagingTest, UnsupportedAndUnknownFilesGiveTheCzechError)
             ReadImage(c.bytes, c.hint);
             ADD_FAILURE() << c.text;
         } catch (const EImageError& e) {
-            EXPECT_EQ(e.Message.str().rfind("Obrázek nelze načíst", 0), 0u) << Utf8(e.Message);
-            EXPECT_NE(e.Message.str().find(c.text), std::string::npos) << Utf8(e.Message);
+            EXPECT_EQ(e.Message.str().rfind("Obrázek nelze načíst", 0), 0u) << AsciiOrQuestion(e.Message);
+            EXPECT_NE(e.Message.str().find(c.text), std::string::npos) << AsciiOrQuestion(e.Message);
         }
     }
 }
@@ -244,7 +244,7 @@ TEST_F(ImagingTest, OversizedHeadersAreRefusedBeforeDecoding)
             ReadImage(*b, TImageFormat::Unknown, small);
             ADD_FAILURE() << "read beyond the limit";
         } catch (const EImageError& e) {
-            EXPECT_NE(e.Message.str().find("příliš velký (200 × 50 bodů)"), std::string::npos) << Utf8(e.Message);
+            EXPECT_NE(e.Message.str().find("příliš velký (200 × 50 bodů)"), std::string::npos) << AsciiOrQuestion(e.Message);
         }
     }
     // The PNG's checksum no longer fits its header: it is damaged or too large, never read.
@@ -303,7 +303,7 @@ TEST_F(ImagingTest, FilesAreWrittenByTheirExtensionAndReplacedOnlyWhenComplete)
         WriteImageFile(bmp, {Quadrants(4, 4)});
         FAIL();
     } catch (const EImageError& e) {
-        EXPECT_NE(e.Message.str().find("ve formátu BMP"), std::string::npos) << Utf8(e.Message);
+        EXPECT_NE(e.Message.str().find("ve formátu BMP"), std::string::npos) << AsciiOrQuestion(e.Message);
     }
     std::ifstream in((dir / "obr.bmp").string(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");

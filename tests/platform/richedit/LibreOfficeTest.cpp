@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadOfficeFile(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -99,7 +99,7 @@ TEST_F(LibreOfficeTest, OpensOurRtfWithTableHiddenTextAndPicture) {
       d.InsertText(d.ParStart(static_cast<size_t>(d.FindCellPar(t, r, c))), cells[r][c], a);
   d.InsertText(d.CharCount() - 1, "Obrázek: ", a);
   d.InsertPicture(d.CharCount() - 1,
-                  MakePicture(ReadFile(fs::path(VESTORA_TEST_DATA_DIR) / "richedit" / "picture.png")), a);
+                  MakePicture(ReadOfficeFile(fs::path(VESTORA_TEST_DATA_DIR) / "richedit" / "picture.png")), a);
   d.InsertText(d.CharCount() - 1, " Strana ", a);
   d.InsertTextField(d.CharCount() - 1, "PAGE", a);
   d.InsertText(d.CharCount() - 1, " z ", a);
@@ -110,7 +110,7 @@ TEST_F(LibreOfficeTest, OpensOurRtfWithTableHiddenTextAndPicture) {
 
   fs::path pdf = Convert(rtf, "pdf", "pdf");
   ASSERT_TRUE(fs::exists(pdf));
-  std::string pdfBytes = ReadFile(pdf);
+  std::string pdfBytes = ReadOfficeFile(pdf);
   EXPECT_EQ(pdfBytes.rfind("%PDF", 0), 0u);
   EXPECT_NE(pdfBytes.find("/Subtype/Image"), std::string::npos) << "the picture is missing";
 
@@ -122,7 +122,7 @@ TEST_F(LibreOfficeTest, OpensOurRtfWithTableHiddenTextAndPicture) {
     text = RunCommand("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
   } else {
     fs::path txt = Convert(rtf, "txt:Text", "txt");
-    text = ReadFile(txt);
+    text = ReadOfficeFile(txt);
   }
   text = Squeeze(text);
   // Our literals are CP1250; LibreOffice answers in UTF-8.

@@ -18,14 +18,14 @@ TAttr PlainAttr(uint16_t size = 20) {
   return a;
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadRoundTripFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
 }
 
-std::string Png() { return ReadFile(std::string(VESTORA_TEST_DATA_DIR) + "/richedit/picture.png"); }
+std::string Png() { return ReadRoundTripFile(std::string(VESTORA_TEST_DATA_DIR) + "/richedit/picture.png"); }
 
 // A JPEG header with a frame of 40 x 30 pixels, enough for the model.
 std::string Jpeg() {
@@ -509,7 +509,7 @@ TEST(RtfWriter, FuzzRegressionsWriteTheSameBytesTwice) {
   for (int n = 1; n <= 12; ++n) {
     SCOPED_TRACE(n);
     const std::string in =
-        ReadFile(std::string(VESTORA_TEST_DATA_DIR) + "/richedit/fuzz/regression-" + std::to_string(n) + ".rtf");
+        ReadRoundTripFile(std::string(VESTORA_TEST_DATA_DIR) + "/richedit/fuzz/regression-" + std::to_string(n) + ".rtf");
     ASSERT_FALSE(in.empty());
     TRichDocument doc;
     TRtfReader::Read(in, doc);

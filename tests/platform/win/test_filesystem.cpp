@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Utf8(const char8_t* s)
+std::string FromU8(const char8_t* s)
 {
   return std::string(reinterpret_cast<const char*>(s));
 }
@@ -120,11 +120,11 @@ TEST(SystemErrorText, CzechMessages)
 
 TEST_F(FileSystemTest, NativePathConvertsCodePageAndSeparators)
 {
-  Put(Utf8(u8"Příliš.txt"), "x");
+  Put(FromU8(u8"Příliš.txt"), "x");
   const std::string ansiDir = platform::AnsiPath(dir_);
   const std::string native = platform::NativePath(ansiDir + "\\Příliš.txt");
-  EXPECT_EQ(native, P(Utf8(u8"Příliš.txt")));
-  EXPECT_EQ(platform::AnsiPath(Utf8(u8"Příliš")), "Příliš");
+  EXPECT_EQ(native, P(FromU8(u8"Příliš.txt")));
+  EXPECT_EQ(platform::AnsiPath(FromU8(u8"Příliš")), "Příliš");
 }
 
 TEST_F(FileSystemTest, NativePathFindsEntriesRegardlessOfCase)
