@@ -375,9 +375,10 @@ bool VerifyLVOwner(TKaDataObject* owner, TKaString& message, bool show, ISKNSubj
         message = "Při zadávání společného vlastnictví manželů musí být zadány rodná čísla obou manželů.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     if (kind != 2) {
         std::vector<ISKNSubjektDef> records;
         int count = 0;
@@ -440,9 +441,10 @@ bool VerifyLVParcel(TKaDataObject* parcel, TKaDataObject* deed, TKaString& messa
         message = "Parcelu nelze ověřit, protože není zadáno parcelní číslo.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     const std::int32_t area = deed ? static_cast<std::int32_t>(deed->GetDword("Kód KU")) : -1;
     const TKaString areaText = std::to_string(area).c_str();
     std::vector<ISKNParcelaDef> records;
@@ -500,9 +502,10 @@ bool VerifyLVBuilding(TKaDataObject* building, TKaString& message, bool show, IS
         message = "Stavbu nelze ověřit, protože není zadána část obce.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     const TKaString partText = std::to_string(part).c_str();
     const TKaString kindCode = FindLVCodeByCode(BuildingTypeTable, static_cast<std::int32_t>(kind)).CadastreCode;
     std::vector<TKaString> numbers;
@@ -633,9 +636,10 @@ bool VerifyLVUnit(TKaDataObject* unit, TKaString& message, bool show, ISKNJednot
         message = "Jednotku nelze ověřit, protože není zadáno číslo jednotky.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     std::vector<ISKNJednotkaDef> records;
     int count = 0;
     if (!KatastrClient().FindUnits(unit->GetString("IdStavba"), unit->GetString("CisloStavby"),
