@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include "BankWalkFixture.h"
@@ -32,6 +35,7 @@
 #include "bank/pages/QZLVPlace.h"
 #include "bank/pages/QZValuePages.h"
 #include "bank/services/FakeRelay.h"
+#include "platform/vcl/Dialogs.h"
 #include "shell/CodeBookProvider.h"
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
@@ -54,6 +58,32 @@ void LVSeqWriteFile(const fs::path& p, const std::string& text, fs::perms perms)
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
     fs::permissions(p, perms);
+}
+
+// The box as the program shows it (the toolkit's box, not the tests'
+// recording), drawn to screens/<name>.png and closed.
+void LVSeqRenderBox(const AnsiString& text, const AnsiString& caption, const char* name)
+{
+    const std::string file = std::string(VESTORA_PROGRAM_DIR) + "/../screens/" + name + ".png";
+    fs::create_directories(fs::path(file).parent_path());
+    TMessageBoxUI* recording = SetMessageBoxUI(nullptr);
+    auto tries = std::make_shared<int>(0);
+    auto shoot = std::make_shared<std::function<void()>>();
+    *shoot = [file, tries, shoot] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box && ++*tries < 100) {
+            QTimer::singleShot(20, *shoot);
+            return;
+        }
+        if (box) {
+            box->grab().save(QString::fromStdString(file));
+            box->close();
+        }
+    };
+    QTimer::singleShot(20, *shoot);
+    ShowMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+    *shoot = nullptr;
+    SetMessageBoxUI(recording);
 }
 
 class DeedVerificationSequence : public bankwalk::MainWindowWalk {
@@ -238,6 +268,9 @@ TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndA
     TKaDataObject* parcel = deed->GetList("Pozemky")->GetItem(0)->GetInternalData();
     ASSERT_EQ(Utf8(parcel->GetString("PCKmen")), "1517");
     Press(page->KaSheet3, Last(page->KaSheet3), 0);
+    TKaRecordedBox otherParcel;
+    if (!boxes.boxes.empty())
+        otherParcel = boxes.boxes[0];
     ExpectBox("Parcelu nelze ověřit: katastr nemovitostí vrátil jinou parcelu, než jaká byla hledána (hledáno: "
               "parcela 1517 v katastrálním území 727181; vráceno: parcela 120/4 v katastrálním území 727181). Z "
               "odpovědi nebylo nic převzato.");
@@ -280,6 +313,10 @@ TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndA
     TKaList* parcels = review->GetPart(0)->GetData()->GetList("Pozemky");
     ASSERT_EQ(parcels->GetSize(), 2u);
     EXPECT_EQ(Utf8(parcels->GetItem(1)->GetInternalData()->GetString("PCKmen")), "245");
+
+    // The refusal of the other parcel as the valuer sees it.
+    LVSeqRenderBox(AnsiString(otherParcel.Text.c_str()), AnsiString(otherParcel.Caption.c_str()),
+                   "bank_deed_other_parcel_box");
 }
 
 }  // namespace
