@@ -497,6 +497,43 @@ TEST_F(Cadastre, ARecordOfAnotherPropertyIsRefusedAndNothingOfItIsWritten)
     }
 }
 
+// A building of two entrances is searched once per entrance: the record
+// naming both house numbers is the building asked for, one naming another
+// house is not.
+TEST_F(Cadastre, ABuildingOfSeveralEntrancesIsTheRecordThatNamesEachOfThem)
+{
+    const struct {
+        const char* cpCe;
+        const char* expected;  // empty: verified
+    } cases[] = {
+        {"123,124", ""},
+        {"123-124", ""},
+        {"123", "Stavbu nelze ověřit: katastr nemovitostí vrátil jinou stavbu, než jaká byla hledána (hledáno: "
+                "stavba č. p. 124 v části obce s kódem 400301; vráceno: stavba č. p. 123 v části obce s kódem "
+                "400301). Z odpovědi nebylo nic převzato."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpCe);
+        relay->SetReply("najdiStavbu", Reply("najdiStavbu", std::string("<STAList><STA><idSTA>77</idSTA><caobceKod>"
+                                                                        "400301</caobceKod><cpCe>") +
+                                                                c.cpCe + "</cpCe></STA></STAList>"));
+        TKaDataClassObject building(&DC_LV_STAVBA);
+        building.SetDword("TypStavbyCode", 2);
+        building.SetDword("CastObceCode", 400301);
+        building.SetString("CP", "123-124");
+        for (const char* number : {"123", "124"}) {
+            auto* part = new TKaDataClassObject(&DC_LV_CAST_STAVBY);
+            part->SetString("Název", number);
+            building.GetList("CastiBudovy")->Insert(part);
+        }
+        TKaString message;
+        EXPECT_EQ(VerifyLVBuilding(&building, message, false), *c.expected == 0);
+        EXPECT_EQ(Raw(message), c.expected);
+        EXPECT_EQ(Raw(building.GetString("Id")), *c.expected ? "" : "77");
+        EXPECT_EQ(Raw(building.GetString("CP")), *c.expected ? "123-124" : c.cpCe);
+    }
+}
+
 TEST(CadastreBuildings, WithoutANumberThroughTheirParcels)
 {
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
