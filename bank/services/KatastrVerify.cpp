@@ -166,20 +166,20 @@ std::vector<std::string> HouseNumbers(const TKaString& text)
     return numbers;
 }
 
-bool Contains(const std::vector<std::string>& numbers, const std::string& number)
+bool NamesHouseNumber(const std::vector<std::string>& numbers, const std::string& number)
 {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
 // A returned value as the message shows it.
-TKaString Shown(const TKaString& value)
+TKaString ReturnedValueText(const TKaString& value)
 {
     return IdNumber(value).empty() ? TKaString("(neuvedeno)") : value;
 }
 
 TKaString ParcelNumber(const TKaString& stem, const TKaString& subdivision)
 {
-    TKaString text = Shown(stem);
+    TKaString text = ReturnedValueText(stem);
     if (!IdNumber(subdivision).empty()) {
         text += "/";
         text += subdivision;
@@ -216,7 +216,7 @@ bool SameParcel(const ISKNParcelaDef& r, const TKaString& area, TKaDataObject* p
     TKaString returned = "parcela ";
     returned += ParcelNumber(r.kmenoveCisloPar, r.poddeleniCislaPar);
     returned += " v katastrálním území ";
-    returned += Shown(r.katuzeKod);
+    returned += ReturnedValueText(r.katuzeKod);
     message = OtherPropertyText("Parcelu", "jinou parcelu, než jaká byla hledána", asked, returned);
     return false;
 }
@@ -229,7 +229,7 @@ bool SameBuilding(const ISKNStavbaDef& r, const TKaString& number, std::uint32_t
     const std::vector<std::string> asked = HouseNumbers(number), returned = HouseNumbers(r.cpCe);
     bool same = !asked.empty();
     for (const std::string& n : asked)
-        same = same && Contains(returned, n);
+        same = same && NamesHouseNumber(returned, n);
     if (part != NaN_DWORD && IdNumber(r.caobceKod) != std::to_string(part))
         same = false;
     if (same)
@@ -238,12 +238,12 @@ bool SameBuilding(const ISKNStavbaDef& r, const TKaString& number, std::uint32_t
     TKaString askedText = label;
     askedText += number;
     TKaString returnedText = label;
-    returnedText += Shown(r.cpCe);
+    returnedText += ReturnedValueText(r.cpCe);
     if (part != NaN_DWORD) {
         askedText += " v části obce s kódem ";
         askedText += std::to_string(part).c_str();
         returnedText += " v části obce s kódem ";
-        returnedText += Shown(r.caobceKod);
+        returnedText += ReturnedValueText(r.caobceKod);
     }
     message = OtherPropertyText("Stavbu", "jinou stavbu, než jaká byla hledána", askedText, returnedText);
     return false;
@@ -272,14 +272,14 @@ bool SameUnit(const ISKNJednotkaDef& r, TKaDataObject* unit, TKaString& message)
     TKaString returnedHouse, returnedUnit;
     SplitUnitNumber(r.cisloJednotky, returnedHouse, returnedUnit);
     if (!IdNumber(number).empty() && IdNumber(returnedUnit) == IdNumber(number) &&
-        (IdNumber(returnedHouse).empty() || Contains(HouseNumbers(house), IdNumber(returnedHouse))))
+        (IdNumber(returnedHouse).empty() || NamesHouseNumber(HouseNumbers(house), IdNumber(returnedHouse))))
         return true;
     TKaString asked = "jednotka ";
     asked += house;
     asked += "/";
     asked += number;
     TKaString returned = "jednotka ";
-    returned += Shown(r.cisloJednotky);
+    returned += ReturnedValueText(r.cisloJednotky);
     message = OtherPropertyText("Jednotku", "jinou jednotku, než jaká byla hledána", asked, returned);
     return false;
 }
@@ -292,7 +292,7 @@ bool SameCompany(const ISKNSubjektDef& r, const TKaString& ico, TKaString& messa
     TKaString asked = "IČO ";
     asked += ico;
     TKaString returned = "IČO ";
-    returned += Shown(r.ico);
+    returned += ReturnedValueText(r.ico);
     if (!r.nazev.IsEmpty()) {
         returned += " (";
         returned += r.nazev;
