@@ -172,6 +172,17 @@ void TFKatastrEval::KaListView1SelectItem() { BitBtn1->SetEnabled(KaListView1->S
 
 void TFKatastrEval::StartVerification(int count)
 {
+    if (!Visible()) {
+        // The estimate's window (or the dialog) the verification is made
+        // from, as a modal window keeps its opener.
+        TCustomForm* opener = Screen ? Screen->ActiveForm() : nullptr;
+        if (opener && opener->FormStyle() == fsMDIForm && opener->ActiveMDIChild())
+            opener = opener->ActiveMDIChild();
+        if (opener == this || (opener && !opener->Visible()))
+            opener = nullptr;
+        FOpener = opener;
+        FOpenerAlive = opener ? opener->AliveToken() : std::weak_ptr<int>();
+    }
     FCount = count;
     KaLabel1->SetCaption(kRunningText);
     KaLabel2->SetCaption("Položka 1/" + AnsiString(std::to_string(count).c_str()));
@@ -341,6 +352,18 @@ void TFKatastrEval::EndVerification()
 {
     Hide();
     Screen->SetCursor(crDefault);
+    // The window hidden was the active one: the window the verification was
+    // made from is active again (left to the window manager, no window might
+    // be active, and the page took neither the mouse nor what was typed).
+    TCustomForm* opener = FOpenerAlive.expired() ? nullptr : FOpener;
+    FOpener = nullptr;
+    FOpenerAlive.reset();
+    if (!opener || !opener->Visible())
+        return;
+    // A window inside the main window: the main window first.
+    if (opener->FormStyle() == fsMDIChild && Application->MainForm() && Application->MainForm()->Visible())
+        Application->MainForm()->BringToFront();
+    opener->BringToFront();
 }
 
 void CreateKatastrForms(TComponent* owner)

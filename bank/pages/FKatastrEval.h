@@ -5,6 +5,7 @@
 // that handles the application's messages while the window alone takes input.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "bank/services/KatastrVerify.h"
@@ -69,6 +70,10 @@ private:
     int Wait();
     int SelectedRecord(int result) const;
 
+    // The window that was active when the verification began: it is
+    // active again when the verification ends.
+    TCustomForm* FOpener = nullptr;
+    std::weak_ptr<int> FOpenerAlive;
     int FCount = 1;
     int FResult = 0;
     bool FWaiting = false;

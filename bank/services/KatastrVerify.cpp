@@ -1,6 +1,8 @@
 // Verification of title-deed items against the cadastre.
 #include "bank/services/KatastrVerify.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "Kalix/core/Kadataobject.h"
@@ -111,6 +113,195 @@ void WriteSpouse(TKaDataObject* owner, const ISKNSubjektDef& r, bool second)
     owner->SetString(second ? "Adresa 2" : "Adresa", SubjectAddressText(r));
 }
 
+// ---------------------------------------------------------------- identity
+//
+// The relay answers a search with whatever records it finds; a record is
+// taken only when it names the property asked for. Numbers are compared as
+// the cadastre and the valuer may write them: blanks left out, a number
+// without its leading zeros, letters in lower case.
+
+std::string IdNumber(const TKaString& text)
+{
+    std::string out;
+    for (const char* p = text.c_str(); *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c > ' ')
+            out += c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+    }
+    if (!out.empty() && out.find_first_not_of("0123456789") == std::string::npos) {
+        const std::size_t first = out.find_first_not_of('0');
+        out = first == std::string::npos ? std::string("0") : out.substr(first);
+    }
+    return out;
+}
+
+// The house numbers a text names: "15", "123,124" or "123-126" (a range of
+// more than 1000 numbers stands for itself).
+std::vector<std::string> HouseNumbers(const TKaString& text)
+{
+    std::vector<std::string> numbers;
+    const std::string all(text.c_str(), text.Length());
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find_first_of(",;", start);
+        if (end == std::string::npos)
+            end = all.size();
+        const std::string piece = IdNumber(TKaString(all.substr(start, end - start).c_str()));
+        start = end + 1;
+        if (piece.empty())
+            continue;
+        const std::size_t dash = piece.find('-');
+        if (dash != std::string::npos && dash > 0 && dash + 1 < piece.size() && dash <= 9 &&
+            piece.size() - dash - 1 <= 9 && piece.find_first_not_of("0123456789") == dash &&
+            piece.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+            const long from = std::stol(piece.substr(0, dash)), to = std::stol(piece.substr(dash + 1));
+            if (from <= to && to - from < 1000) {
+                for (long n = from; n <= to; ++n)
+                    numbers.push_back(std::to_string(n));
+                continue;
+            }
+        }
+        numbers.push_back(piece);
+    }
+    return numbers;
+}
+
+bool NamesHouseNumber(const std::vector<std::string>& numbers, const std::string& number)
+{
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+// A returned value as the message shows it.
+TKaString ReturnedValueText(const TKaString& value)
+{
+    return IdNumber(value).empty() ? TKaString("(neuvedeno)") : value;
+}
+
+TKaString ParcelNumber(const TKaString& stem, const TKaString& subdivision)
+{
+    TKaString text = ReturnedValueText(stem);
+    if (!IdNumber(subdivision).empty()) {
+        text += "/";
+        text += subdivision;
+    }
+    return text;
+}
+
+// Refusal of a record for another property: what was asked, what came.
+TKaString OtherPropertyText(const char* item, const char* kind, const TKaString& asked, const TKaString& returned)
+{
+    TKaString text = item;
+    text += " nelze ověřit: katastr nemovitostí vrátil ";
+    text += kind;
+    text += " (hledáno: ";
+    text += asked;
+    text += "; vráceno: ";
+    text += returned;
+    text += "). Z odpovědi nebylo nic převzato.";
+    return text;
+}
+
+// The parcel of the deed's cadastral area (its text as sent) with its
+// number and subdivision; message set when the record is another one.
+bool SameParcel(const ISKNParcelaDef& r, const TKaString& area, TKaDataObject* parcel, TKaString& message)
+{
+    const TKaString stem = parcel->GetString("PCKmen"), subdivision = parcel->GetString("PCPoddeleni");
+    if (IdNumber(r.kmenoveCisloPar) == IdNumber(stem) && IdNumber(r.poddeleniCislaPar) == IdNumber(subdivision) &&
+        IdNumber(r.katuzeKod) == IdNumber(area))
+        return true;
+    TKaString asked = "parcela ";
+    asked += ParcelNumber(stem, subdivision);
+    asked += " v katastrálním území ";
+    asked += area;
+    TKaString returned = "parcela ";
+    returned += ParcelNumber(r.kmenoveCisloPar, r.poddeleniCislaPar);
+    returned += " v katastrálním území ";
+    returned += ReturnedValueText(r.katuzeKod);
+    message = OtherPropertyText("Parcelu", "jinou parcelu, než jaká byla hledána", asked, returned);
+    return false;
+}
+
+// The building with the house number searched (one of the numbers of the
+// record's text) in the part of the municipality asked for (when one was).
+bool SameBuilding(const ISKNStavbaDef& r, const TKaString& number, std::uint32_t kind, std::uint32_t part,
+                  TKaString& message)
+{
+    const std::vector<std::string> asked = HouseNumbers(number), returned = HouseNumbers(r.cpCe);
+    bool same = !asked.empty();
+    for (const std::string& n : asked)
+        same = same && NamesHouseNumber(returned, n);
+    if (part != NaN_DWORD && IdNumber(r.caobceKod) != std::to_string(part))
+        same = false;
+    if (same)
+        return true;
+    const char* label = kind == 2 ? "stavba č. p. " : kind == 1 ? "stavba č. ev. " : "stavba číslo ";
+    TKaString askedText = label;
+    askedText += number;
+    TKaString returnedText = label;
+    returnedText += ReturnedValueText(r.cpCe);
+    if (part != NaN_DWORD) {
+        askedText += " v části obce s kódem ";
+        askedText += std::to_string(part).c_str();
+        returnedText += " v části obce s kódem ";
+        returnedText += ReturnedValueText(r.caobceKod);
+    }
+    message = OtherPropertyText("Stavbu", "jinou stavbu, než jaká byla hledána", askedText, returnedText);
+    return false;
+}
+
+// A unit number with the house number before "/" ("15/3"), or without one.
+void SplitUnitNumber(const TKaString& text, TKaString& house, TKaString& unit)
+{
+    const std::string all(text.c_str(), text.Length());
+    const std::size_t slash = all.rfind('/');
+    house = slash == std::string::npos ? TKaString() : TKaString(all.substr(0, slash).c_str());
+    unit = slash == std::string::npos ? text : TKaString(all.substr(slash + 1).c_str());
+}
+
+// The unit with the number asked for in the house asked for (the record's
+// house number, when it gives one, among the house's numbers).
+bool SameUnit(const ISKNJednotkaDef& r, TKaDataObject* unit, TKaString& message)
+{
+    TKaString house = unit->GetString("CisloStavby"), number = unit->GetString("CisloJednotky");
+    if (std::string(number.c_str()).find('/') != std::string::npos) {
+        TKaString typedHouse;
+        SplitUnitNumber(unit->GetString("CisloJednotky"), typedHouse, number);
+        if (!IdNumber(typedHouse).empty())
+            house = typedHouse;
+    }
+    TKaString returnedHouse, returnedUnit;
+    SplitUnitNumber(r.cisloJednotky, returnedHouse, returnedUnit);
+    if (!IdNumber(number).empty() && IdNumber(returnedUnit) == IdNumber(number) &&
+        (IdNumber(returnedHouse).empty() || NamesHouseNumber(HouseNumbers(house), IdNumber(returnedHouse))))
+        return true;
+    TKaString asked = "jednotka ";
+    asked += house;
+    asked += "/";
+    asked += number;
+    TKaString returned = "jednotka ";
+    returned += ReturnedValueText(r.cisloJednotky);
+    message = OtherPropertyText("Jednotku", "jinou jednotku, než jaká byla hledána", asked, returned);
+    return false;
+}
+
+// The company with the IČO asked for.
+bool SameCompany(const ISKNSubjektDef& r, const TKaString& ico, TKaString& message)
+{
+    if (IdNumber(r.ico) == IdNumber(ico))
+        return true;
+    TKaString asked = "IČO ";
+    asked += ico;
+    TKaString returned = "IČO ";
+    returned += ReturnedValueText(r.ico);
+    if (!r.nazev.IsEmpty()) {
+        returned += " (";
+        returned += r.nazev;
+        returned += ")";
+    }
+    message = OtherPropertyText("Osobu", "jinou společnost, než jaká byla hledána", asked, returned);
+    return false;
+}
+
 bool IsJoint(const ISKNSubjektDef& r) { return r.opsubTyp == "SJM" || r.opsubTyp == "BSM"; }
 
 // One spouse of a joint property: the person and the joint record.
@@ -184,9 +375,10 @@ bool VerifyLVOwner(TKaDataObject* owner, TKaString& message, bool show, ISKNSubj
         message = "Při zadávání společného vlastnictví manželů musí být zadány rodná čísla obou manželů.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     if (kind != 2) {
         std::vector<ISKNSubjektDef> records;
         int count = 0;
@@ -214,6 +406,8 @@ bool VerifyLVOwner(TKaDataObject* owner, TKaString& message, bool show, ISKNSubj
         } else {
             chosen = 0;
         }
+        if (kind == 1 && !SameCompany(records[chosen], number, message))
+            return false;
         WriteOwner(owner, records[chosen], static_cast<int>(kind));
         owner->SetBool("IsValidated", true);
         if (accepted)
@@ -247,13 +441,15 @@ bool VerifyLVParcel(TKaDataObject* parcel, TKaDataObject* deed, TKaString& messa
         message = "Parcelu nelze ověřit, protože není zadáno parcelní číslo.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     const std::int32_t area = deed ? static_cast<std::int32_t>(deed->GetDword("Kód KU")) : -1;
+    const TKaString areaText = std::to_string(area).c_str();
     std::vector<ISKNParcelaDef> records;
     int count = 0;
-    if (!KatastrClient().FindParcels(TKaString(std::to_string(area).c_str()), parcel->GetString("PCKmen"),
+    if (!KatastrClient().FindParcels(areaText, parcel->GetString("PCKmen"),
                                      parcel->GetString("PCPoddeleni"), records, count, message) ||
         records.empty())
         return false;
@@ -266,6 +462,8 @@ bool VerifyLVParcel(TKaDataObject* parcel, TKaDataObject* deed, TKaString& messa
         }
     }
     const ISKNParcelaDef& r = records[chosen];
+    if (!SameParcel(r, areaText, parcel, message))
+        return false;
     parcel->SetString("Id", r.idPARC);
     parcel->SetDword("Vymera", static_cast<std::uint32_t>(r.vymeraParcely));
     SetCode(parcel, "TypParcely", "TypParcelyCode", ParcelRegisterTable, r.parType);
@@ -304,9 +502,10 @@ bool VerifyLVBuilding(TKaDataObject* building, TKaString& message, bool show, IS
         message = "Stavbu nelze ověřit, protože není zadána část obce.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     const TKaString partText = std::to_string(part).c_str();
     const TKaString kindCode = FindLVCodeByCode(BuildingTypeTable, static_cast<std::int32_t>(kind)).CadastreCode;
     std::vector<TKaString> numbers;
@@ -327,6 +526,8 @@ bool VerifyLVBuilding(TKaDataObject* building, TKaString& message, bool show, IS
                     !records.empty();
         if (!lastFound)
             continue;
+        if (!SameBuilding(records[0], number, kind, (kind == 1 || kind == 2) ? part : NaN_DWORD, message))
+            return false;
         if (!anyFound) {
             anyFound = true;
             firstCp = records[0].cpCe;
@@ -352,15 +553,6 @@ bool VerifyLVBuilding(TKaDataObject* building, TKaString& message, bool show, IS
     building->SetString("IdParcela", r.parId);
     building->SetBool("IsValidated", true);
     SetCode(building, "ZpusobVyuziti", "ZpusobVyuzitiCode", BuildingUseTable, r.zpuvystaKod);
-    // The cadastre's part of the municipality is the building's: its code is
-    // kept (the name the valuer chose stays beside it).
-    const std::string relayPart(r.caobceKod.c_str(), r.caobceKod.Length());
-    if (!relayPart.empty() && relayPart.size() <= 6 &&
-        relayPart.find_first_not_of("0123456789") == std::string::npos) {
-        const auto code = static_cast<std::uint32_t>(std::stoul(relayPart));
-        if (code != 0)
-            building->SetDword("CastObceCode", code);
-    }
     if (accepted)
         *accepted = r;
     return true;
@@ -444,9 +636,10 @@ bool VerifyLVUnit(TKaDataObject* unit, TKaString& message, bool show, ISKNJednot
         message = "Jednotku nelze ověřit, protože není zadáno číslo jednotky.";
         return false;
     }
-    // Every search of the item shares one deadline and one "Přerušit".
-    TKatastrSession session;
+    // Every search of the item shares one deadline and one "Přerušit"; its
+    // wait window goes before the verification window does.
     WindowScope window(show);
+    TKatastrSession session;
     std::vector<ISKNJednotkaDef> records;
     int count = 0;
     if (!KatastrClient().FindUnits(unit->GetString("IdStavba"), unit->GetString("CisloStavby"),
@@ -460,6 +653,8 @@ bool VerifyLVUnit(TKaDataObject* unit, TKaString& message, bool show, ISKNJednot
         return false;
     }
     const ISKNJednotkaDef& r = records[0];
+    if (!SameUnit(r, unit, message))
+        return false;
     unit->SetString("Id", r.idJEDN);
     unit->SetString("IdLV", r.idLV);
     if (unit->GetString("IdStavba") != r.staId)

@@ -429,27 +429,46 @@ TEST_F(LVDialogs, TheBuildingDialogOffersTheMunicipalityPartsAndTheSheetShowsThe
     Press(frame->KaSheet2, 5, 0);
     EXPECT_EQ(answered, 1);
 
-    // "Ověřit v KN" on the building's line: the cadastre knows it as 15.
+    // "Ověřit v KN" on the building's line: the relay answers with house 15
+    // of another part of the municipality, which is not the house asked for.
+    Press(frame->KaSheet2, 6, 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts.front(), "Stavbu nelze ověřit: katastr nemovitostí vrátil jinou stavbu, než jaká byla "
+                                   "hledána (hledáno: stavba č. p. 12 v části obce s kódem 1001; vráceno: stavba "
+                                   "č. p. 15 v části obce s kódem 400301). Z odpovědi nebylo nic převzato.");
+    EXPECT_FALSE(building->GetBool("IsValidated"));
+    EXPECT_EQ(Raw(building->GetString("CP")), "12");
+    EXPECT_EQ(building->GetDword("CastObceCode"), 1001u);
+    EXPECT_EQ(Raw(building->GetString("Id")), "");
+    EXPECT_EQ(shownNumber(), "12");
+    boxes.texts.clear();
+
+    // The relay answers with the house asked for: verified under the number
+    // and the part chosen, which the dialog still shows.
+    relay->SetReply("najdiStavbu",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"http://"
+                    "schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><ns1:najdiStavbuResponse xmlns:ns1=\"http://"
+                    "katastr.vestora.invalid/vyhledat/\"><result><isknResponse><STAList><STA><idSTA>5512</idSTA>"
+                    "<caobceKod>{{castObceKod}}</caobceKod><cpCe>{{cpCe}}</cpCe><idLV>88001</idLV></STA></STAList>"
+                    "</isknResponse></result></ns1:najdiStavbuResponse></soapenv:Body></soapenv:Envelope>");
     Press(frame->KaSheet2, 6, 0);
     EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts.front());
     ASSERT_TRUE(building->GetBool("IsValidated"));
-    EXPECT_EQ(Raw(building->GetString("CP")), "15");
-    EXPECT_EQ(Raw(building->GetString("CPAll")), "15");
-    EXPECT_EQ(shownNumber(), "15") << "the sheet shows the verified number";
-    // The cadastre's part (400301) is kept, under the name chosen, and stays
-    // offered and shown though the lexicon does not list it.
-    EXPECT_EQ(building->GetDword("CastObceCode"), 400301u);
+    EXPECT_EQ(Raw(building->GetString("Id")), "5512");
+    EXPECT_EQ(Raw(building->GetString("CP")), "12");
+    EXPECT_EQ(Raw(building->GetString("CPAll")), "12");
+    EXPECT_EQ(shownNumber(), "12");
+    EXPECT_EQ(building->GetDword("CastObceCode"), 1001u);
     EXPECT_EQ(Raw(building->GetString("CastObce")), "Heřmanice v Lužických horách");
     Answer<TFQZLVStavba>([&](TFQZLVStavba* d) {
-        EXPECT_EQ(Raw(d->CP->Text()), "15");
+        EXPECT_EQ(Raw(d->CP->Text()), "12");
         TKaString shown;
         d->CastObce->GetText(shown);
         EXPECT_EQ(Raw(shown), "Heřmanice v Lužických horách");
-        EXPECT_EQ(building->GetDword("CastObceCode"), 400301u);
         Click(d->OK);
     });
     Press(frame->KaSheet2, 5, 0);
-    EXPECT_EQ(shownNumber(), "15");
+    EXPECT_EQ(shownNumber(), "12");
 }
 
 // In the deed's item dialogs each check box stands before its own caption:

@@ -28,6 +28,9 @@ public:
     }
     ~FakeRelay() override { Stop(); }
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(Port()) + "/isknws/vyhledavani"; }
+    // The reply to every request of the operation. "{{name}}" in it stands
+    // for the value the request sent as the parameter of that name (a relay
+    // that answers with the record asked for).
     void SetReply(const std::string& operation, const std::string& body)
     {
         std::lock_guard<std::mutex> l(mutex_);
@@ -69,6 +72,8 @@ protected:
                 reply = it->second;
         }
         x.status = operation.empty() ? 400 : reply.empty() ? 404 : 200;
+        if (x.status == 200)
+            reply = Filled(reply, x.body);
         if (x.status != 200)
             reply = "refused";
         {
@@ -94,6 +99,27 @@ private:
         for (char& ch : s)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         return s;
+    }
+    // The reply with each "{{name}}" replaced by the request's <name> text.
+    static std::string Filled(std::string reply, const std::string& request)
+    {
+        for (std::size_t at = reply.find("{{"); at != std::string::npos; at = reply.find("{{", at)) {
+            const std::size_t end = reply.find("}}", at);
+            if (end == std::string::npos)
+                break;
+            const std::string name = reply.substr(at + 2, end - at - 2);
+            std::string value;
+            const std::size_t open = request.find("<" + name + ">");
+            if (open != std::string::npos) {
+                const std::size_t from = open + name.size() + 2;
+                const std::size_t close = request.find("</" + name + ">", from);
+                if (close != std::string::npos)
+                    value = request.substr(from, close - from);
+            }
+            reply.replace(at, end + 2 - at, value);
+            at += value.size();
+        }
+        return reply;
     }
     // The operation when the request is as the relay takes it; empty otherwise.
     std::string Operation(const Exchange& x) const

@@ -341,6 +341,7 @@ TEST_F(Cadastre, ParcelsTakeTheCadastresCodes)
     parcel.SetDword("StavbaIdx", 4);
     relay->SetReply("najdiParcelu",
                     KatastrReply("najdiParcelu", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>"
+                                          "<katuzeKod>727181</katuzeKod><kmenoveCisloPar>120</kmenoveCisloPar>"
                                           "<parType>PKN</parType><drupozKod>13</drupozKod><zpuvypaKod>99</zpuvypaKod>"
                                           "<druhCislovaniPar>1</druhCislovaniPar><idLV>LV1</idLV><staId>S9</staId>"
                                           "</P></PARCList>"));
@@ -357,6 +358,180 @@ TEST_F(Cadastre, ParcelsTakeTheCadastresCodes)
     EXPECT_EQ(parcel.GetDword("StavbaIdx"), 0xFFFFFFFFu) << "the building changed";
     EXPECT_EQ(Raw(parcel.GetString("IdStavba")), "S9");
     EXPECT_NE(relay->Exchanges().back().body.find("<katastrUzemiKod>727181<"), std::string::npos);
+}
+
+// The relay answers with the record of another property than the one asked
+// for: the item is refused with a message naming what was asked and what
+// came, and nothing of the record is written into it. The record asked for
+// (its numbers written as the cadastre writes them) is verified.
+TEST_F(Cadastre, ARecordOfAnotherPropertyIsRefusedAndNothingOfItIsWritten)
+{
+    const std::string parcel120 = "<PARCList><P><idPARC>2450101</idPARC><vymeraParcely>812</vymeraParcely>"
+                                  "<katuzeKod>727181</katuzeKod><kmenoveCisloPar>120</kmenoveCisloPar>"
+                                  "<poddeleniCislaPar>4</poddeleniCislaPar><idLV>88001</idLV><staId>5500</staId>"
+                                  "</P></PARCList>";
+    const std::string building15 = "<STAList><STA><idSTA>5500</idSTA><caobceKod>400301</caobceKod><cpCe>15</cpCe>"
+                                   "<parId>2450101</parId><idLV>88001</idLV></STA></STAList>";
+    const std::string unit15of3 = "<JEDNList><JEDN><idJEDN>9100</idJEDN><cisloJednotky>15/3</cisloJednotky>"
+                                  "<staId>5500</staId><idLV>88002</idLV></JEDN></JEDNList>";
+    const std::string company = "<OSList><OS><idOS>700</idOS><nazev>Stavby Praha s.r.o.</nazev><ico>00012345</ico>"
+                                "<opsubTyp>OPO</opsubTyp></OS></OSList>";
+    const char* const other = ". Z odpovědi nebylo nic převzato.";
+    struct Case {
+        const char* name;
+        const char* operation;
+        std::string list;
+        // the item as the valuer entered it: kind, then up to three numbers
+        char kind;  // 'p' parcel (stem, subdivision, area), 'b' building (number, part), 'u' unit
+                    // (house, unit), 'c' company (IČO)
+        const char* a;
+        const char* b;
+        std::uint32_t code;
+        std::string expected;  // empty: verified
+        const char* id;        // the identifier written when verified
+    } cases[] = {
+        {"parcel 1517 answered by 120/4", "najdiParcelu", parcel120, 'p', "1517", "", 727181,
+         std::string("Parcelu nelze ověřit: katastr nemovitostí vrátil jinou parcelu, než jaká byla hledána "
+                     "(hledáno: parcela 1517 v katastrálním území 727181; vráceno: parcela 120/4 v katastrálním "
+                     "území 727181)") + other, ""},
+        {"parcel 120/4 of another area", "najdiParcelu", parcel120, 'p', "120", "4", 728161,
+         std::string("Parcelu nelze ověřit: katastr nemovitostí vrátil jinou parcelu, než jaká byla hledána "
+                     "(hledáno: parcela 120/4 v katastrálním území 728161; vráceno: parcela 120/4 v katastrálním "
+                     "území 727181)") + other, ""},
+        {"parcel 120 answered by its part 120/4", "najdiParcelu", parcel120, 'p', "120", "", 727181,
+         std::string("Parcelu nelze ověřit: katastr nemovitostí vrátil jinou parcelu, než jaká byla hledána "
+                     "(hledáno: parcela 120 v katastrálním území 727181; vráceno: parcela 120/4 v katastrálním "
+                     "území 727181)") + other, ""},
+        {"parcel 120/4 asked", "najdiParcelu", parcel120, 'p', " 120", "04", 727181, "", "2450101"},
+        {"building 1520 answered by 15", "najdiStavbu", building15, 'b', "1520", nullptr, 400301,
+         std::string("Stavbu nelze ověřit: katastr nemovitostí vrátil jinou stavbu, než jaká byla hledána "
+                     "(hledáno: stavba č. p. 1520 v části obce s kódem 400301; vráceno: stavba č. p. 15 v části "
+                     "obce s kódem 400301)") + other, ""},
+        {"building 15 of another part", "najdiStavbu", building15, 'b', "15", nullptr, 400302,
+         std::string("Stavbu nelze ověřit: katastr nemovitostí vrátil jinou stavbu, než jaká byla hledána "
+                     "(hledáno: stavba č. p. 15 v části obce s kódem 400302; vráceno: stavba č. p. 15 v části "
+                     "obce s kódem 400301)") + other, ""},
+        {"building 15 asked", "najdiStavbu", building15, 'b', "15", nullptr, 400301, "", "5500"},
+        {"unit 1520/3 answered by 15/3", "najdiJednotku", unit15of3, 'u', "1520", "3", 0,
+         std::string("Jednotku nelze ověřit: katastr nemovitostí vrátil jinou jednotku, než jaká byla hledána "
+                     "(hledáno: jednotka 1520/3; vráceno: jednotka 15/3)") + other, ""},
+        {"unit 15/4 answered by 15/3", "najdiJednotku", unit15of3, 'u', "15", "4", 0,
+         std::string("Jednotku nelze ověřit: katastr nemovitostí vrátil jinou jednotku, než jaká byla hledána "
+                     "(hledáno: jednotka 15/4; vráceno: jednotka 15/3)") + other, ""},
+        {"unit 15/3 asked", "najdiJednotku", unit15of3, 'u', "15", "3", 0, "", "9100"},
+        {"company 87654321 answered by 12345", "najdiOS", company, 'c', "87654321", nullptr, 0,
+         std::string("Osobu nelze ověřit: katastr nemovitostí vrátil jinou společnost, než jaká byla hledána "
+                     "(hledáno: IČO 87654321; vráceno: IČO 00012345 (Stavby Praha s.r.o.))") + other, ""},
+        {"company 12345 asked", "najdiOS", company, 'c', "12345", nullptr, 0, "", "700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay->SetReply(c.operation, KatastrReply(c.operation, c.list));
+        TKaDataClassObject deed(&DC_PART);
+        std::unique_ptr<TKaDataClassObject> item;
+        TKaString message;
+        bool verified = false;
+        switch (c.kind) {
+        case 'p':
+            deed.SetDword("Kód KU", c.code);
+            item = std::make_unique<TKaDataClassObject>(&DC_LV_POZEMEK);
+            item->SetString("PCKmen", c.a);
+            item->SetString("PCPoddeleni", c.b);
+            item->SetString("IdStavba", "S1");
+            verified = VerifyLVParcel(item.get(), &deed, message, false);
+            break;
+        case 'b':
+            item = std::make_unique<TKaDataClassObject>(&DC_LV_STAVBA);
+            item->SetDword("TypStavbyCode", 2);
+            item->SetString("CP", c.a);
+            item->SetDword("CastObceCode", c.code);
+            verified = VerifyLVBuilding(item.get(), message, false);
+            break;
+        case 'u':
+            item = std::make_unique<TKaDataClassObject>(&DC_LV_JEDNOTKA);
+            item->SetString("IdStavba", "5500");
+            item->SetDword("StavbaIdx", 2);
+            item->SetString("CisloStavby", c.a);
+            item->SetString("CisloJednotky", c.b);
+            verified = VerifyLVUnit(item.get(), message, false);
+            break;
+        default:
+            item = std::make_unique<TKaDataClassObject>(&DC_LV_VLASTNIK);
+            item->SetDword("TypVlastnictviCode", 1);
+            item->SetString("Vlastnik.ICO", c.a);
+            item->SetString("Nazev", "Zadaná firma");
+            verified = VerifyLVOwner(item.get(), message, false);
+            break;
+        }
+        EXPECT_EQ(verified, c.expected.empty());
+        EXPECT_EQ(item->GetBool("IsValidated"), c.expected.empty());
+        EXPECT_EQ(Raw(message), c.expected);
+        EXPECT_EQ(Raw(item->GetString("Id")), c.id);
+        if (c.expected.empty())
+            continue;
+        // Nothing of the other property's record.
+        switch (c.kind) {
+        case 'p':
+            EXPECT_EQ(item->GetDword("Vymera"), 0u);
+            EXPECT_EQ(Raw(item->GetString("IdLV")), "");
+            EXPECT_EQ(Raw(item->GetString("IdStavba")), "S1");
+            EXPECT_EQ(Raw(item->GetString("PCKmen")), c.a);
+            EXPECT_EQ(Raw(item->GetString("PCPoddeleni")), c.b);
+            break;
+        case 'b':
+            EXPECT_EQ(Raw(item->GetString("CP")), c.a);
+            EXPECT_EQ(item->GetDword("CastObceCode"), c.code);
+            EXPECT_EQ(Raw(item->GetString("IdLV")), "");
+            EXPECT_EQ(Raw(item->GetString("IdParcela")), "");
+            break;
+        case 'u':
+            EXPECT_EQ(Raw(item->GetString("IdLV")), "");
+            EXPECT_EQ(item->GetDword("StavbaIdx"), 2u);
+            EXPECT_EQ(Raw(item->GetString("CisloJednotky")), c.b);
+            break;
+        default:
+            EXPECT_EQ(Raw(item->GetString("Nazev")), "Zadaná firma");
+            EXPECT_EQ(Raw(item->GetString("Vlastnik.Spolecnost")), "");
+            break;
+        }
+    }
+}
+
+// A building of two entrances is searched once per entrance: the record
+// naming both house numbers is the building asked for, one naming another
+// house is not.
+TEST_F(Cadastre, ABuildingOfSeveralEntrancesIsTheRecordThatNamesEachOfThem)
+{
+    const struct {
+        const char* cpCe;
+        const char* expected;  // empty: verified
+    } cases[] = {
+        {"123,124", ""},
+        {"123-124", ""},
+        {"123", "Stavbu nelze ověřit: katastr nemovitostí vrátil jinou stavbu, než jaká byla hledána (hledáno: "
+                "stavba č. p. 124 v části obce s kódem 400301; vráceno: stavba č. p. 123 v části obce s kódem "
+                "400301). Z odpovědi nebylo nic převzato."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpCe);
+        relay->SetReply("najdiStavbu", KatastrReply("najdiStavbu", std::string("<STAList><STA><idSTA>77</idSTA><caobceKod>"
+                                                                        "400301</caobceKod><cpCe>") +
+                                                                c.cpCe + "</cpCe></STA></STAList>"));
+        TKaDataClassObject building(&DC_LV_STAVBA);
+        building.SetDword("TypStavbyCode", 2);
+        building.SetDword("CastObceCode", 400301);
+        building.SetString("CP", "123-124");
+        for (const char* number : {"123", "124"}) {
+            auto* part = new TKaDataClassObject(&DC_LV_CAST_STAVBY);
+            part->SetString("Název", number);
+            building.GetList("CastiBudovy")->Insert(part);
+        }
+        TKaString message;
+        EXPECT_EQ(VerifyLVBuilding(&building, message, false), *c.expected == 0);
+        EXPECT_EQ(Raw(message), c.expected);
+        EXPECT_EQ(Raw(building.GetString("Id")), *c.expected ? "" : "77");
+        EXPECT_EQ(Raw(building.GetString("CP")), *c.expected ? "123-124" : c.cpCe);
+    }
 }
 
 TEST(CadastreBuildings, WithoutANumberThroughTheirParcels)
@@ -651,6 +826,11 @@ struct ChoiceWatch : ScriptedWindow {
 
 }  // namespace
 
+// The identifying numbers of the parcel each search asked for, as the relay
+// answers them.
+const std::string kKatastrTestAskedParcel = "<katuzeKod>{{katastrUzemiKod}}</katuzeKod><kmenoveCisloPar>{{kmenoveCislo}}"
+                                 "</kmenoveCisloPar><poddeleniCislaPar>{{poddeleni}}</poddeleniCislaPar>";
+
 // The searches of one verification wait in one wait window: it is shown at
 // the first, stands modal through the others, and goes once at the end; it
 // does not flicker between parcels. A choice asked of the user is not
@@ -664,10 +844,13 @@ TEST_F(Cadastre, OneWaitWindowStandsThroughAVerification)
         int windows;  // wait windows made
         int choices;
     } cases[] = {
-        {"one record each", "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely></P></PARCList>", 3,
+        {"one record each",
+         "<PARCList><P><idPARC>77</idPARC><vymeraParcely>812</vymeraParcely>" + kKatastrTestAskedParcel + "</P></PARCList>", 3,
          1, 0},
         {"a choice each",
-         "<PARCList><P><idPARC>77</idPARC></P><P><idPARC>78</idPARC></P></PARCList>", 2, 2, 2},
+         "<PARCList><P><idPARC>77</idPARC>" + kKatastrTestAskedParcel + "</P><P><idPARC>78</idPARC>" + kKatastrTestAskedParcel +
+             "</P></PARCList>",
+         2, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

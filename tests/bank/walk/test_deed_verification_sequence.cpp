@@ -1,0 +1,322 @@
+// A new flat estimate's title deed verified item by item against the cadastre
+// relay, from the main window, with the program's own verification window and
+// wait window: a unit refused before its building is known, the building
+// then verified, a parcel the relay answers with another one and a search
+// stopped with "Přerušit". After each, every window of the verification is
+// gone, the page takes the mouse (the unit's "Detail", "Přidat další pozemek
+// …") and a number typed into the land grid is in the file after the
+// estimate's close box.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <fstream>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaIntEdit.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/controls/MessageWindow.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/LVDialogs.h"
+#include "bank/pages/QZLVPlace.h"
+#include "bank/pages/QZValuePages.h"
+#include "bank/services/FakeRelay.h"
+#include "platform/vcl/Dialogs.h"
+#include "shell/CodeBookProvider.h"
+#include "shell/FPosudek.h"
+#include "support/ScopedHook.h"
+#include "support/TestStrings.h"
+
+using vestora_test::Utf8;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LVSeqFileBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void LVSeqWriteFile(const fs::path& p, const std::string& text, fs::perms perms)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    fs::permissions(p, perms);
+}
+
+// The box as the program shows it (the toolkit's box, not the tests'
+// recording), drawn to screens/<name>.png and closed.
+void LVSeqRenderBox(const AnsiString& text, const AnsiString& caption, const char* name)
+{
+    const std::string file = std::string(VESTORA_PROGRAM_DIR) + "/../screens/" + name + ".png";
+    fs::create_directories(fs::path(file).parent_path());
+    TMessageBoxUI* recording = SetMessageBoxUI(nullptr);
+    auto tries = std::make_shared<int>(0);
+    auto shoot = std::make_shared<std::function<void()>>();
+    *shoot = [file, tries, shoot] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box && ++*tries < 100) {
+            QTimer::singleShot(20, *shoot);
+            return;
+        }
+        if (box) {
+            box->grab().save(QString::fromStdString(file));
+            box->close();
+        }
+    };
+    QTimer::singleShot(20, *shoot);
+    ShowMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+    *shoot = nullptr;
+    SetMessageBoxUI(recording);
+}
+
+class DeedVerificationSequence : public bankwalk::MainWindowWalk {
+protected:
+    DeedVerificationSequence() : MainWindowWalk("vestora_deed_verification_sequence", 1200, 900) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallCodeBookProvider();
+        InstallLVCopyServices();
+        InstallQZLVPage();
+        InstallQZValuePages();
+        InstallQZTitlePages();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallMainWindowHooks();
+        // The verification window as the program makes it at its start.
+        evalWindow = CreateComponent<TFKatastrEval>(static_cast<TComponent*>(nullptr));
+        FKatastrEval = evalWindow;
+        // The relay of the installation with its CA and the account.
+        const fs::path base = dir / "relay";
+        fs::create_directories(base);
+        savedDirs = std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg";
+        setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
+        pki = std::make_unique<loopback::TestPki>(base.string());
+        relay = std::make_unique<fakerelay::FakeRelay>(*pki, "http://katastr.vestora.invalid/vyhledat/");
+        LVSeqWriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
+                       "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=" + relay->Url() + "\r\nCA=" + pki->CaFile() +
+                           "\r\n",
+                       fs::perms::owner_all | fs::perms::others_read);
+        LVSeqWriteFile(base / "sys" / "Tarnel-KVD" / "katastr-ucet", "username=zkouska\npassword=zkouska\n",
+                       fs::perms::owner_read | fs::perms::owner_write);
+        for (const char* op : {"najdiParcelu", "najdiStavbu", "najdiJednotku"})
+            relay->SetReply(op, LVSeqFileBytes(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / (std::string(op) + ".xml")));
+        dialogs = vestora_test::ScopedHook(LVRunDialog(), [this](TKaForm*) {
+            ++dialogsOpened;
+            return static_cast<int>(mrCancel);
+        });
+    }
+    void TearDown() override
+    {
+        dialogs.Restore();
+        MainWindowWalk::TearDown();
+        delete evalWindow;
+        FKatastrEval = nullptr;
+        relay.reset();
+        pki.reset();
+        setenv("XDG_CONFIG_DIRS", savedDirs.c_str(), 1);
+    }
+    // Presses a button cell of a sheet as the user does.
+    static void Press(TKaSheet* sheet, int col, int row)
+    {
+        sheet->SetFocus();
+        VclTest::ProcessMessages();
+        sheet->FocusOnColRow(col, row);
+        VclTest::ProcessMessages();
+        auto* button = dynamic_cast<TKaButton*>(sheet->FocusedEditor());
+        ASSERT_NE(button, nullptr) << col << "," << row;
+        Reveal(button);
+        VclTest::Click(button, 4, 4);
+        VclTest::ProcessMessages();
+    }
+    static void Reveal(TControl* c)
+    {
+        for (TWinControl* p = c->Parent(); p; p = p->Parent())
+            if (auto* box = dynamic_cast<TScrollingWinControl*>(p))
+                box->ScrollInView(c);
+        VclTest::ProcessMessages();
+    }
+    // The extra line of a sheet clicked ("Přidat další …"): a new line.
+    static void AddLine(TKaSheet* sheet)
+    {
+        Reveal(sheet);
+        // The line's text at the sheet's left edge in view.
+        for (TWinControl* p = sheet->Parent(); p; p = p->Parent())
+            if (auto* box = dynamic_cast<TScrollingWinControl*>(p))
+                box->HorzScrollBar()->SetPosition(0);
+        VclTest::ProcessMessages();
+        const int before = sheet->GetLineCnt();
+        TGridLine* extra = sheet->GetLine(before - 1);
+        ASSERT_TRUE(extra && extra->IsExtraLine());
+        VclTest::Click(sheet, 40, extra->Top() + extra->Height() / 2);
+        VclTest::ProcessMessages();
+        if (sheet->GetLineCnt() == before) {
+            VclTest::DoubleClick(sheet, 40, extra->Top() + extra->Height() / 2);
+            VclTest::ProcessMessages();
+        }
+        ASSERT_EQ(sheet->GetLineCnt(), before + 1);
+    }
+    static int Last(TKaSheet* sheet) { return sheet->GetColCnt() - 1; }
+    std::string Shown() const
+    {
+        std::string out;
+        for (const auto& box : boxes.boxes)
+            out += Utf8(box.Text) + "\n";
+        return out;
+    }
+    // After a verification: none of its windows stands, nothing holds the
+    // input, and the page's grids answer the mouse.
+    void ExpectTheVerificationGone(TFQZLVFrame* page, const char* after)
+    {
+        SCOPED_TRACE(after);
+        EXPECT_FALSE(evalWindow->Visible()) << "the verification window stands";
+        EXPECT_FALSE(evalWindow->Waiting());
+        for (int i = 0; i < Screen->FormCount(); ++i) {
+            TCustomForm* f = Screen->Forms(i);
+            if (dynamic_cast<TFMessage*>(f))
+                EXPECT_FALSE(f->Visible()) << "a wait window stands";
+            EXPECT_FALSE(f->Visible() && f->IsShownModal()) << Utf8(f->Caption());
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window holds the input";
+        TFPosudekBar* w = Window(review);
+        ASSERT_NE(w, nullptr);
+        // The estimate's window is the active one again.
+        EXPECT_NE(QApplication::activeWindow(), nullptr) << "no window is active";
+        EXPECT_TRUE(Screen->ActiveForm() == main || Screen->ActiveForm() == w) << "another window is the active one";
+        EXPECT_EQ(main->ActiveMDIChild(), w);
+        // The unit's "Detail" opens its dialog.
+        const int opened = dialogsOpened;
+        Press(page->KaSheet4, Last(page->KaSheet4) - 1, 0);
+        EXPECT_EQ(dialogsOpened, opened + 1) << "the unit's Detail did not answer";
+    }
+    void ExpectBox(const std::string& text)
+    {
+        ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+        EXPECT_EQ(Utf8(boxes.boxes[0].Text), Utf8(AnsiString(text.c_str())));
+        boxes.boxes.clear();
+    }
+
+    TFKatastrEval* evalWindow = nullptr;
+    TKaReview* review = nullptr;
+    std::string savedDirs;
+    std::unique_ptr<loopback::TestPki> pki;
+    std::unique_ptr<fakerelay::FakeRelay> relay;
+    vestora_test::ScopedHook dialogs;
+    int dialogsOpened = 0;
+};
+
+TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndATypedValueKept)
+{
+    review = NewEstimate("byt");
+    ASSERT_NE(review, nullptr);
+    auto* title = dynamic_cast<TFQZTitulniStrana*>(ShowPage(review, "Titulní strana"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(Choose(title->KaSelection1, "10.1 Byt"));
+    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(page, nullptr);
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    // The place by its code: Praha, Nové Město.
+    Type(page->Place->KaIntEdit3, "727181");
+    ASSERT_EQ(deed->GetDword("Kód KU"), 727181u);
+
+    // The unit first: refused, its building is not known yet.
+    AddLine(page->KaSheet4);
+    TypeCell(page->KaSheet4, 1, 0, "15");
+    TypeCell(page->KaSheet4, 2, 0, "3");
+    boxes.boxes.clear();
+    Press(page->KaSheet4, Last(page->KaSheet4), 0);
+    ExpectBox("Jednotku nelze ověřit, protože není zadána nebo ověřená budova ve které se nachází.");
+    ExpectTheVerificationGone(page, "the unit refused");
+
+    // The building added and verified: house 15 of Smíchov, as the relay
+    // knows it.
+    AddLine(page->KaSheet2);
+    page->KaSheet2->FocusOnColRow(0, 0);
+    VclTest::ProcessMessages();
+    auto* part = dynamic_cast<TKaSelection*>(page->KaSheet2->FocusedEditor());
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(Choose(part, "Smíchov"));
+    TypeCell(page->KaSheet2, 2, 0, "15");
+    TKaDataObject* building = deed->GetList("Stavby")->GetItem(0)->GetInternalData();
+    ASSERT_EQ(building->GetDword("CastObceCode"), 400301u);
+    Press(page->KaSheet2, Last(page->KaSheet2), 0);
+    EXPECT_EQ(Shown(), "");
+    boxes.boxes.clear();
+    EXPECT_TRUE(building->GetBool("IsValidated"));
+    EXPECT_EQ(Utf8(building->GetString("Id")), "5500");
+    ExpectTheVerificationGone(page, "the building verified");
+
+    // A parcel the relay answers with another one (120/4).
+    AddLine(page->KaSheet3);
+    TypeCell(page->KaSheet3, 0, 0, "1517");
+    TKaDataObject* parcel = deed->GetList("Pozemky")->GetItem(0)->GetInternalData();
+    ASSERT_EQ(Utf8(parcel->GetString("PCKmen")), "1517");
+    Press(page->KaSheet3, Last(page->KaSheet3), 0);
+    TKaRecordedBox otherParcel;
+    if (!boxes.boxes.empty())
+        otherParcel = boxes.boxes[0];
+    ExpectBox("Parcelu nelze ověřit: katastr nemovitostí vrátil jinou parcelu, než jaká byla hledána (hledáno: "
+              "parcela 1517 v katastrálním území 727181; vráceno: parcela 120/4 v katastrálním území 727181). Z "
+              "odpovědi nebylo nic převzato.");
+    EXPECT_FALSE(parcel->GetBool("IsValidated"));
+    EXPECT_EQ(parcel->GetDword("Vymera"), 0u);
+    EXPECT_EQ(Utf8(parcel->GetString("Id")), "");
+    ExpectTheVerificationGone(page, "the parcel of another number refused");
+
+    // A search that trickles, stopped with "Přerušit".
+    relay->SetDrip(200);
+    int waits = 0;
+    vestora_test::ScopedHook onWaiting(MessageWindow::OnWaiting, [&](MessageWindow& w) {
+        ++waits;
+        VclTest::Click(w.Form()->BPrerusit, 10, 10);
+    });
+    Press(page->KaSheet3, Last(page->KaSheet3), 0);
+    onWaiting.Restore();
+    relay->SetDrip(0);
+    EXPECT_EQ(waits, 1);
+    ExpectBox("Ověření v katastru nemovitostí bylo přerušeno uživatelem.");
+    EXPECT_FALSE(parcel->GetBool("IsValidated"));
+    ExpectTheVerificationGone(page, "the search stopped");
+
+    // "Přidat další pozemek …" answers; a number typed into the new line and
+    // not yet left is in the file after the close box.
+    AddLine(page->KaSheet3);
+    Reveal(page->KaSheet3);
+    page->KaSheet3->FocusOnColRow(0, 1);
+    VclTest::ProcessMessages();
+    ASSERT_NE(page->KaSheet3->FocusedEditor(), nullptr);
+    VclTest::TypeText("245");
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(main, "bank_deed_sequence_typed");
+    boxes.boxes.clear();
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
+    review = Open((dir / "byt.pos").string());
+    ASSERT_NE(review, nullptr);
+    TKaList* parcels = review->GetPart(0)->GetData()->GetList("Pozemky");
+    ASSERT_EQ(parcels->GetSize(), 2u);
+    EXPECT_EQ(Utf8(parcels->GetItem(1)->GetInternalData()->GetString("PCKmen")), "245");
+
+    // The refusal of the other parcel as the valuer sees it.
+    LVSeqRenderBox(AnsiString(otherParcel.Text.c_str()), AnsiString(otherParcel.Caption.c_str()),
+                   "bank_deed_other_parcel_box");
+}
+
+}  // namespace
