@@ -163,6 +163,13 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size,
 int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t size,
                                const std::string& backupPath, bool backupOnlyWhenMissing);
 
+// For tests of an interrupted save: called after each step of a save that
+// keeps a backup (WriteFileMovingOldToBackup), numbered from 1, so that a
+// test can end the process there as a crash would. Answers the hook it
+// replaces; none: nothing is called.
+using SaveStepHook = void (*)(int step);
+SaveStepHook SetSaveStepHook(SaveStepHook hook);
+
 // The backup step of a store that keeps its file as it was before the run
 // changed it (the text and equipment stores, the options, the e-filing
 // register, the profile pair): unless backedUp is set already, an existing
