@@ -74,12 +74,7 @@ void Move(const TKaString& from, const TKaString& to)
         throw EKaException(TKaString(platform::SystemErrorText(err).c_str()));
 }
 
-TKaString MessageOf(const std::exception& e)
-{
-    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
-        return TKaString(ve->Message.c_str());
-    return TKaString(e.what());
-}
+TKaString MessageOf(const std::exception& e) { return storefiles::MessageOf(e); }
 
 // The colour items reach the controls' configuration here only.
 void ApplyColors(TKaDataObject* color)
@@ -279,13 +274,13 @@ void LoadOptions()
                 if (LoadOptionsFile(d, e2)) {
                     // Only a loaded backup is called one.
                     ShowMessageBox(AnsiString(e1.c_str()) +
-                                       (backup ? "Nastavení programu se podařilo obnovit, ze záložního souboru."
+                                       (backup ? "Nastavení programu se podařilo obnovit ze záložního souboru."
                                                : "Záložní soubor nastavení neexistuje, program použije původní "
                                                  "nastavení."),
                                    "Upozornění", MB_OK | MB_ICONWARNING);
                 } else {
                     ShowMessageBox(AnsiString(e1.c_str()) +
-                                       "Nastavení programu se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" +
+                                       "Nastavení programu se nepodařilo obnovit ze záložního souboru. Chyba:\r\n" +
                                        e2.c_str() + "\r\n" + kContinueText,
                                    "Chyba", MB_OK | MB_ICONERROR);
                 }

@@ -362,7 +362,7 @@ void TZasobnikTextu::LoadOwnFile(const TKaString& programDir)
             Copy(bak, d);
             TKaString e0;
             if (ReadFile(d, e0)) {
-                ShowMessageBox("Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit, ze "
+                ShowMessageBox("Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit ze "
                                "záložního souboru.",
                                "Upozornění", MB_OK | MB_ICONWARNING);
                 return;
@@ -390,14 +390,14 @@ void TZasobnikTextu::LoadOwnFile(const TKaString& programDir)
         SetAsideForBackup(dataDir, "Zasobnik");
         TKaString e2;
         if (Exists(d) && ReadFile(d, e2)) {
-            ShowMessageBox(AnsiString(e1.c_str()) + "Data zásobníku textů se podařilo obnovit, ze záložního souboru.",
+            ShowMessageBox(AnsiString(e1.c_str()) + "Data zásobníku textů se podařilo obnovit ze záložního souboru.",
                            "Upozornění", MB_OK | MB_ICONWARNING);
             return;
         }
         if (e2.IsEmpty())
             e2 = "Záložní soubor neexistuje.\r\n";
         ShowMessageBox(AnsiString(e1.c_str()) +
-                           "Data zásobníku textů se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" + e2.c_str() +
+                           "Data zásobníku textů se nepodařilo obnovit ze záložního souboru. Chyba:\r\n" + e2.c_str() +
                            "\r\n" + kContinueText,
                        "Chyba", MB_OK | MB_ICONERROR);
     } catch (const std::exception& e) {

@@ -349,8 +349,13 @@ void TKaDocument::ReadFromFile(const TKaString& name)
             KaShowWindow(Window);
         },
         [] {
+            // A file the user opened that cannot be read: the program's
+            // error box, in the user's words.
             ENextException chain("soubor nelze načíst");
-            ShowExceptionChain(chain);
+            try {
+                KaMessageBox(ExceptionChainText(chain), "Chyba", KaBox::IconError | KaBox::TaskModal);
+            } catch (...) {
+            }
         });
 }
 

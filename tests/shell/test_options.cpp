@@ -380,7 +380,7 @@ TEST_F(OptionsStore, DamagedFileWithGoodBackup)
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Upozornění"));
     EXPECT_EQ(m_boxes.Boxes[0].Flags & 0xF0, MB_ICONWARNING);
-    EXPECT_TRUE(EndsWithText(m_boxes.Boxes[0].Text, "\r\nNastavení programu se podařilo obnovit, ze záložního souboru."))
+    EXPECT_TRUE(EndsWithText(m_boxes.Boxes[0].Text, "\r\nNastavení programu se podařilo obnovit ze záložního souboru."))
         << m_boxes.Boxes[0].Text.str();
 }
 
@@ -411,7 +411,7 @@ TEST_F(OptionsStore, DamagedFileAndDamagedBackup)
     LoadOptions();
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, AnsiString("Chyba"));
-    EXPECT_NE(m_boxes.Boxes[0].Text.Pos("Nastavení programu se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n"), 0);
+    EXPECT_NE(m_boxes.Boxes[0].Text.Pos("Nastavení programu se nepodařilo obnovit ze záložního souboru. Chyba:\r\n"), 0);
     EXPECT_TRUE(EndsWithText(m_boxes.Boxes[0].Text,
                          "\r\nProgram Vestora se nyní spustí, ale nastavení programu nebudou pravděpodobně načtena."));
     // The program runs with the defaults.

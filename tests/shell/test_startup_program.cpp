@@ -274,7 +274,7 @@ TEST(ProgramRun, DamagedOptionsComeBackFromTheBackup)
     std::vector<std::string> boxes = vestora_test::LogLines(world.boxes);
     ASSERT_EQ(boxes.size(), 1u) << vestora_test::ReadText(world.boxes);
     const std::string warning = Cp1250ToUtf8("Upozornění\t");
-    const std::string restored = Cp1250ToUtf8("Nastavení programu se podařilo obnovit, ze záložního souboru.");
+    const std::string restored = Cp1250ToUtf8("Nastavení programu se podařilo obnovit ze záložního souboru.");
     EXPECT_EQ(boxes[0].rfind(warning, 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find(restored), std::string::npos) << boxes[0];
     // The settings of the backup, with the margins mended, were saved again.

@@ -329,7 +329,7 @@ TEST_F(TextStoreFile, ADamagedFileIsRecoveredFromTheBackup)
         EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
         EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()),
                   std::string("Soubor se zásobníkem textů se nepodařilo načíst. Nastala chyba:\r\n") + c.reason +
-                      "\r\nData zásobníku textů se podařilo obnovit, ze záložního souboru.");
+                      "\r\nData zásobníku textů se podařilo obnovit ze záložního souboru.");
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(TextStoreFile, ABackupThatFailsTooLeavesTheStoreEmpty)
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Chyba");
     const std::string text = m_boxes.Boxes[0].Text.c_str();
-    EXPECT_NE(text.find("Data zásobníku textů se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n"
+    EXPECT_NE(text.find("Data zásobníku textů se nepodařilo obnovit ze záložního souboru. Chyba:\r\n"
                         "Soubor se zásobníkem textů se nepodařilo načíst. Nastala chyba:\r\nŠpatná délka"),
               std::string::npos);
     EXPECT_NE(text.find("Program Vestora se nyní spustí, ale data zásobníku textů nebudou načtena."),
@@ -509,7 +509,7 @@ TEST_F(TextStoreFile, AMissingFileIsRestoredFromItsBackupAndTheBackupSurvivesThe
     ASSERT_EQ(m_boxes.Boxes.size(), 1u);
     EXPECT_STREQ(m_boxes.Boxes[0].Caption.c_str(), "Upozornění");
     EXPECT_EQ(std::string(m_boxes.Boxes[0].Text.c_str()),
-              "Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit, ze záložního souboru.");
+              "Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit ze záložního souboru.");
     AddText("Gama", 0, "{\\rtf1 G}");
     m_store.Save();
     EXPECT_EQ(Slurp(Data("Zasobnik.bak")), Version4File());

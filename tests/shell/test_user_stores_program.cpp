@@ -46,7 +46,7 @@ TEST(UserStoresProgramRun, ADamagedTextStoreComesBackAndBothStoresAreSaved)
     std::vector<std::string> boxes = vestora_test::LogLines(world.boxes);
     ASSERT_EQ(boxes.size(), 1u) << vestora_test::ReadText(world.boxes);
     EXPECT_EQ(boxes[0].rfind(Cp1250ToUtf8("Upozornění\t"), 0), 0u) << boxes[0];
-    EXPECT_NE(boxes[0].find(Cp1250ToUtf8("Data zásobníku textů se podařilo obnovit, ze záložního souboru.")),
+    EXPECT_NE(boxes[0].find(Cp1250ToUtf8("Data zásobníku textů se podařilo obnovit ze záložního souboru.")),
               std::string::npos)
         << boxes[0];
     // A copy of the backup's store is in place, and the backup stays (the

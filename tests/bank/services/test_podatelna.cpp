@@ -686,7 +686,7 @@ TEST_F(EFiling, RegisterRecoveryAndMove)
     EXPECT_EQ(boxes.ui.Boxes[0].Caption, AnsiString("Upozornění"));
     const std::string text = boxes.ui.Boxes[0].Text.c_str();
     EXPECT_EQ(text.rfind("Soubor s daty Dorveny (o odeslaných odhadech) se nepodařilo načíst. Nastala chyba:\r\n", 0), 0u);
-    EXPECT_NE(text.find("Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru."),
+    EXPECT_NE(text.find("Data Dorveny (o odeslaných odhadech) se podařilo obnovit ze záložního souboru."),
               std::string::npos);
 
     // Damaged without a backup: the error box, an empty register, no ".dat".
@@ -738,10 +738,10 @@ TEST_F(EFiling, DamagedRegisterKeepsTheLatestSubmissions)
         std::string tail;
     } cases[] = {
         {"damaged head", badName, {1, 2, 3},
-         "Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru.\r\n"
+         "Data Dorveny (o odeslaných odhadech) se podařilo obnovit ze záložního souboru.\r\n"
          "Z poškozeného souboru se podařilo doplnit podání: č. 3 (posudek P-3/2026)."},
         {"cut in the latest entry", cutInLast, {1, 2},
-         "Data Dorveny (o odeslaných odhadech) se podařilo obnovit, ze záložního souboru.\r\n"
+         "Data Dorveny (o odeslaných odhadech) se podařilo obnovit ze záložního souboru.\r\n"
          "Počet záznamů o podáních, které se z poškozeného souboru nepodařilo přečíst: 1. Tato podání v seznamu "
          "chybí; jejich stav ověřte na Vuvivir."},
     };

@@ -170,7 +170,7 @@ TEST_F(EquipmentFile, ADamagedUserFileIsRecoveredFromTheBackup)
         if (c.reason) {
             EXPECT_NE(text.find(std::string(c.reason) + "\r\n"), std::string::npos) << text;
         }
-        EXPECT_NE(text.find("Data editoru vybavení se podařilo obnovit, ze záložního souboru."), std::string::npos);
+        EXPECT_NE(text.find("Data editoru vybavení se podařilo obnovit ze záložního souboru."), std::string::npos);
     }
 }
 
