@@ -324,7 +324,7 @@ TEST(PosFormat, ReaderErrorsReachTheUserChainedUnderTheOpenFailure)
         status.OpenDocument(dir.File("chyba.pos"));
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.text;
         EXPECT_EQ(boxes.LastText(), c.text);
-        EXPECT_EQ(boxes.LastCaption(), "Nastala výjimka");
+        EXPECT_EQ(boxes.LastCaption(), "Chyba");
         EXPECT_EQ(status.GetDocumentCount(), 0);
     }
     // A folder with the documents' extension: one box, no offer to open it

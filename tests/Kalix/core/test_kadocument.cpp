@@ -298,7 +298,7 @@ TEST_F(DocumentTest, ReadFailureIsShownChainedUnderItsCause)
     doc.ReadFromFile(P("bad.pos"));
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Soubor nelze načíst - chybný obsah");
-    EXPECT_EQ(boxes.captions[0], "Nastala výjimka");
+    EXPECT_EQ(boxes.captions[0], "Chyba");
     EXPECT_EQ(doc.Window, nullptr);
 }
 
