@@ -35,8 +35,8 @@ void GlobalInit()
 // text or to QUIT, which it awaits even while the transfer is being ended)
 // ends at once once its socket is shut down. A socket is only shut down
 // here, never closed: its number stays the transfer's until the library
-// closes it through CloseSocket.
-class Sockets {
+// closes it through CloseTransferSocket.
+class TransferSockets {
 public:
     void Opened(curl_socket_t s)
     {
@@ -66,31 +66,31 @@ private:
     bool shut_ = false;
 };
 
-curl_socket_t OpenSocket(void* p, curlsocktype, curl_sockaddr* address)
+curl_socket_t OpenTransferSocket(void* p, curlsocktype, curl_sockaddr* address)
 {
     const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (s != CURL_SOCKET_BAD)
-        static_cast<Sockets*>(p)->Opened(s);
+        static_cast<TransferSockets*>(p)->Opened(s);
     return s;
 }
 
-int CloseSocket(void* p, curl_socket_t s)
+int CloseTransferSocket(void* p, curl_socket_t s)
 {
-    static_cast<Sockets*>(p)->Closed(s);
+    static_cast<TransferSockets*>(p)->Closed(s);
     return 0;
 }
 
 struct Easy {
     CURL* h;
     char error[CURL_ERROR_SIZE] = {0};
-    Sockets sockets;
+    TransferSockets sockets;
     Easy() : h((GlobalInit(), curl_easy_init()))
     {
         if (!h)
             return;
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OpenTransferSocket);
         curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &sockets);
-        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseTransferSocket);
         curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &sockets);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -152,13 +152,13 @@ constexpr auto kClosingAllowance = std::chrono::seconds(3);
 // closing): once the transfer is cancelled, or once its closing has taken
 // longer than it may, the transfer's sockets are shut down and the wait
 // ends at once.
-class Watch {
+class TransferWatch {
 public:
-    Watch(Sockets& sockets, const std::atomic<bool>* cancel) : sockets_(sockets), cancel_(cancel)
+    TransferWatch(TransferSockets& sockets, const std::atomic<bool>* cancel) : sockets_(sockets), cancel_(cancel)
     {
         thread_ = std::thread([this] { Run(); });
     }
-    ~Watch()
+    ~TransferWatch()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -167,8 +167,8 @@ public:
         wake_.notify_all();
         thread_.join();
     }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
+    TransferWatch(const TransferWatch&) = delete;
+    TransferWatch& operator=(const TransferWatch&) = delete;
     // The transfer has ended; what follows only closes its connection.
     void Closing()
     {
@@ -192,7 +192,7 @@ private:
             }
         }
     }
-    Sockets& sockets_;
+    TransferSockets& sockets_;
     const std::atomic<bool>* cancel_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -224,7 +224,7 @@ Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
     if (limited)
         curl_easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds + 2);
     Performed done;
-    Watch watch(e.sockets, events.cancel);
+    TransferWatch watch(e.sockets, events.cancel);
     CURLM* multi = curl_multi_init();
     if (!multi) {
         done.code = CURLE_OUT_OF_MEMORY;

@@ -30,7 +30,7 @@ struct TOpenBox {
 };
 std::vector<TOpenBox*> g_openBoxes;
 
-struct TButton {
+struct TBoxButton {
   int id;
   const char* text;
   QMessageBox::ButtonRole role;
@@ -38,7 +38,7 @@ struct TButton {
 
 // Fills a Qt box as the program shows it: text, caption, icon and the
 // system's Czech buttons; answers the buttons in the order added.
-std::vector<TButton> FillBox(QMessageBox& box, const AnsiString& Text, const AnsiString& Caption, UINT Flags,
+std::vector<TBoxButton> FillBox(QMessageBox& box, const AnsiString& Text, const AnsiString& Caption, UINT Flags,
                              std::vector<QPushButton*>& pushed) {
   box.setText(QStringFromAnsi(Text));
   box.setWindowTitle(QStringFromAnsi(Caption));
@@ -49,7 +49,7 @@ std::vector<TButton> FillBox(QMessageBox& box, const AnsiString& Text, const Ans
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
-  std::vector<TButton> buttons;
+  std::vector<TBoxButton> buttons;
   switch (Flags & MB_TYPEMASK) {
     case MB_OKCANCEL: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
     case MB_ABORTRETRYIGNORE:
@@ -64,7 +64,7 @@ std::vector<TButton> FillBox(QMessageBox& box, const AnsiString& Text, const Ans
     case MB_RETRYCANCEL: buttons = {{IDRETRY, "Opakovat", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
     default: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}}; break;
   }
-  for (const TButton& b : buttons) pushed.push_back(box.addButton(QStringFromAnsi(b.text), b.role));
+  for (const TBoxButton& b : buttons) pushed.push_back(box.addButton(QStringFromAnsi(b.text), b.role));
   size_t def = ((Flags & MB_DEFMASK) >> 8);
   if (def < pushed.size()) box.setDefaultButton(pushed[def]);
   if (buttons.size() == 1 || (Flags & MB_TYPEMASK) == MB_YESNOCANCEL || (Flags & MB_TYPEMASK) == MB_OKCANCEL ||
@@ -86,7 +86,7 @@ class TQtMessageBoxUI : public TMessageBoxUI {
       ~Leave() { g_openBoxes.erase(std::find(g_openBoxes.begin(), g_openBoxes.end(), open)); }
     } leave{&open};
     std::vector<QPushButton*> pushed;
-    const std::vector<TButton> buttons = FillBox(box, Text, Caption, Flags, pushed);
+    const std::vector<TBoxButton> buttons = FillBox(box, Text, Caption, Flags, pushed);
     box.exec();
     if (open.Answered) return open.Answer;
     for (size_t i = 0; i < pushed.size(); ++i)
