@@ -116,6 +116,8 @@ unsigned PortOption(IShellOptions& o, const char* item)
     return o.GetDword(kGroup, item);
 }
 
+const char* const kMailEndedText = "E-mail nebyl odeslán, protože byl program ukončen.";
+
 // Why the message did not leave, in Czech.
 TKaString MailFailureText(const net::TransferResult& r, const net::SmtpAccount& account)
 {
@@ -130,6 +132,9 @@ TKaString MailFailureText(const net::TransferResult& r, const net::SmtpAccount& 
         return TKaString("Název poštovního serveru ") + FromUtf8(account.host) + " nelze přeložit na adresu.";
     if (r.unreachable)
         return TKaString("K poštovnímu serveru ") + FromUtf8(server) + " se nepodařilo připojit.";
+    if (r.notEncrypted)
+        return TKaString("Poštovní server ") + FromUtf8(server) +
+               " nenabízí šifrované spojení, a proto mu heslo nebylo odesláno.";
     if (r.timedOut)
         return TKaString("Poštovní server ") + FromUtf8(server) + " neodpověděl včas.";
     if (r.status >= 400)
@@ -418,6 +423,10 @@ void TFMail::SendEmailClick(TObject*)
     if (FCloseAfterSend || result.cancelled) {
         FState = ssCancelled;
         Status->SetCaption("");
+        // The program's end stopped the send (its box goes to the error
+        // output): the message may not have left.
+        if (!result.ok && waiting.Cancelled() && vcl::WaitsEndedByProgramEnd())
+            ShowMessageBox(kMailEndedText, "Chyba", MB_OK | MB_ICONERROR);
         if (FCloseAfterSend) {
             FCloseAfterSend = false;
             SetModalResult(mrCancel);

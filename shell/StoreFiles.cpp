@@ -161,9 +161,14 @@ void NoteTakenOver(const TKaString& dataDir, const char* stem, const TKaString& 
 
 TKaString MessageOf(const std::exception& e)
 {
-    if (const auto* ve = dynamic_cast<const Exception*>(&e))
-        return TKaString(ve->Message.c_str());
-    return TKaString(e.what());
+    // A damaged file is said so as a sentence of its own; the read error's
+    // own text names the program's items.
+    TKaString text = FailureTextForUser(e);
+    if (dynamic_cast<const EReadError*>(&e)) {
+        text.ToUpper(0);
+        text += ".";
+    }
+    return text;
 }
 
 }  // namespace storefiles

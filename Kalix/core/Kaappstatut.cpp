@@ -349,6 +349,8 @@ void TKaDocument::ReadFromFile(const TKaString& name)
             KaShowWindow(Window);
         },
         [] {
+            // A file the user opened that cannot be read: the chain's box,
+            // the cause in the user's words.
             ENextException chain("soubor nelze načíst");
             ShowExceptionChain(chain);
         });

@@ -243,9 +243,20 @@ void ENextException::SetShortText(const TKaString& text)
 // ---------------------------------------------------------------------------
 // Reports
 
+const char* const kDamagedFileText = "soubor je poškozený nebo neúplný";
+
+TKaString FailureTextForUser(const std::exception& e)
+{
+    if (dynamic_cast<const EReadError*>(&e))
+        return TKaString(kDamagedFileText);
+    if (const auto* ve = dynamic_cast<const Exception*>(&e))
+        return TKaString(ve->Message.c_str());
+    return TKaString(e.what());
+}
+
 TKaString ExceptionChainText(const Exception& e)
 {
-    TKaString text(e.Message);
+    TKaString text(FailureTextForUser(e));
     const Exception* current = &e;
     // A chain is short; the bound only guards against a chain that loops.
     for (int depth = 0; depth < 64; ++depth) {
@@ -254,7 +265,7 @@ TKaString ExceptionChainText(const Exception& e)
             break;
         current = chained->Next();
         text += " - ";
-        text += current->Message;
+        text += FailureTextForUser(*current);
     }
     text.ToUpper(0);
     return text;

@@ -176,8 +176,14 @@ private:
     TKaFailureRecord m_record;
 };
 
-// The chained text: the messages of the chain joined by " - ", first
-// character upper-cased.
+// The message of a failure as a user reads it: a read error (a damaged or
+// cut file, whose message names the program's own items, such as a data
+// item's identifier) reads kDamagedFileText; any other failure its message.
+extern const char* const kDamagedFileText;
+TKaString FailureTextForUser(const std::exception& e);
+
+// The chained text: the messages of the chain (each as FailureTextForUser
+// words it) joined by " - ", first character upper-cased.
 TKaString ExceptionChainText(const Exception& e);
 // Shows that text in an error box captioned "Nastala výjimka".
 void ShowExceptionChain(const Exception& e);

@@ -929,11 +929,16 @@ void DeleteIfPresent(const std::string& path)
 
 void Move(const std::string& from, const std::string& to) { Check(platform::MovePath(NativeName(from), NativeName(to))); }
 
+// A damaged register is said so as a sentence of its own (the read error's
+// text names the program's items).
 std::string MessageOf(const std::exception& e)
 {
-    if (const Exception* ve = dynamic_cast<const Exception*>(&e))
-        return std::string(ve->Message.c_str());
-    return e.what();
+    TKaString text = FailureTextForUser(e);
+    if (dynamic_cast<const EReadError*>(&e)) {
+        text.ToUpper(0);
+        text += ".";
+    }
+    return std::string(text.c_str());
 }
 
 }  // namespace
@@ -1302,8 +1307,15 @@ void TPodatelna::LoadRegisterAtStart()
                                             "souboru." + merged).c_str()),
                            "Upozornění", MB_OK | MB_ICONWARNING);
         } else {
-            if (t2.empty())
+            if (t2.empty()) {
                 t2 = "Záložní soubor Podatelna.bak neexistuje.";
+            } else {
+                // The backup was read under the file's own name: its failure
+                // is said by its cause, not by the file's sentence again.
+                const std::size_t cause = t1.find("\r\n");
+                if (cause != std::string::npos && t2.compare(0, cause + 2, t1, 0, cause + 2) == 0)
+                    t2.erase(0, cause + 2);
+            }
             bool added = false;
             const std::string merged = MergeSalvagedEntries(*register_, damaged, added);
             if (added)

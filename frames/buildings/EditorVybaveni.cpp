@@ -223,8 +223,20 @@ void TEditorVybaveni::Load()
                            "Upozornění", MB_OK | MB_ICONWARNING);
             return;
         }
-        if (e2.IsEmpty())
+        if (e2.IsEmpty()) {
             e2 = "Záložní soubor neexistuje.\r\n";
+        } else {
+            // The copy of the backup was read under the file's own name:
+            // its failure is said by its cause, not by the file's sentence
+            // again; and the copy goes, so that the next start does not
+            // find the same damage (the file stays as ".err", the backup as
+            // it was).
+            const std::string first(e1.c_str()), second(e2.c_str());
+            const std::size_t cause = first.find("\r\n");
+            if (cause != std::string::npos && second.compare(0, cause + 2, first, 0, cause + 2) == 0)
+                e2 = TKaString(second.substr(cause + 2).c_str());
+            DeleteIfPresent(d);
+        }
         ShowMessageBox(AnsiString(e1.c_str()) +
                            "Data editoru vybavení se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n" +
                            e2.c_str() + "\r\nProgram Vestora se nyní spustí, ale data editoru vybavení nebudou načtena.",

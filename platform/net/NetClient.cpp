@@ -7,11 +7,14 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <thread>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace net {
@@ -27,13 +30,68 @@ void GlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The sockets of one transfer, so that its connection can be closed under
+// the library: a wait of the library's own (a reply to the end of a mail's
+// text or to QUIT, which it awaits even while the transfer is being ended)
+// ends at once once its socket is shut down. A socket is only shut down
+// here, never closed: its number stays the transfer's until the library
+// closes it through CloseTransferSocket.
+class TransferSockets {
+public:
+    void Opened(curl_socket_t s)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_.push_back(s);
+        if (shut_)
+            ::shutdown(s, SHUT_RDWR);
+    }
+    void Closed(curl_socket_t s)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_.erase(std::remove(open_.begin(), open_.end(), s), open_.end());
+        ::close(s);
+    }
+    // Every socket of the transfer, and any it opens later.
+    void ShutAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        shut_ = true;
+        for (curl_socket_t s : open_)
+            ::shutdown(s, SHUT_RDWR);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<curl_socket_t> open_;
+    bool shut_ = false;
+};
+
+curl_socket_t OpenTransferSocket(void* p, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        static_cast<TransferSockets*>(p)->Opened(s);
+    return s;
+}
+
+int CloseTransferSocket(void* p, curl_socket_t s)
+{
+    static_cast<TransferSockets*>(p)->Closed(s);
+    return 0;
+}
+
 struct Easy {
     CURL* h;
     char error[CURL_ERROR_SIZE] = {0};
+    TransferSockets sockets;
     Easy() : h((GlobalInit(), curl_easy_init()))
     {
         if (!h)
             return;
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OpenTransferSocket);
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &sockets);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseTransferSocket);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &sockets);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -85,6 +143,65 @@ void SetProgress(Easy& e, ProgressState& state)
     curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &state);
 }
 
+// How long the closing of a connection after its transfer (QUIT and its
+// reply) may take before the connection is simply closed.
+constexpr auto kClosingAllowance = std::chrono::seconds(3);
+
+// Watches a transfer from beside it, for the waits the library holds on its
+// own without handing back (the reply to a mail's end, the reply to QUIT on
+// closing): once the transfer is cancelled, or once its closing has taken
+// longer than it may, the transfer's sockets are shut down and the wait
+// ends at once.
+class TransferWatch {
+public:
+    TransferWatch(TransferSockets& sockets, const std::atomic<bool>* cancel) : sockets_(sockets), cancel_(cancel)
+    {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TransferWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            over_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    TransferWatch(const TransferWatch&) = delete;
+    TransferWatch& operator=(const TransferWatch&) = delete;
+    // The transfer has ended; what follows only closes its connection.
+    void Closing()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closingSince_ = std::chrono::steady_clock::now();
+        closing_ = true;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!over_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(20));
+            if (over_)
+                break;
+            if ((cancel_ && cancel_->load()) ||
+                (closing_ && std::chrono::steady_clock::now() - closingSince_ >= kClosingAllowance)) {
+                sockets_.ShutAll();
+                break;
+            }
+        }
+    }
+    TransferSockets& sockets_;
+    const std::atomic<bool>* cancel_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool over_ = false;
+    bool closing_ = false;
+    std::chrono::steady_clock::time_point closingSince_;
+    std::thread thread_;
+};
+
 // How a transfer ended: the library's result, and whether the overall
 // deadline had passed by then.
 struct Performed {
@@ -107,6 +224,7 @@ Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
     if (limited)
         curl_easy_setopt(e.h, CURLOPT_TIMEOUT, deadlineSeconds + 2);
     Performed done;
+    TransferWatch watch(e.sockets, events.cancel);
     CURLM* multi = curl_multi_init();
     if (!multi) {
         done.code = CURLE_OUT_OF_MEMORY;
@@ -147,6 +265,9 @@ Performed Perform(Easy& e, const TransferEvents& events, long deadlineSeconds)
     // ends the transfer once the deadline has passed is the deadline.
     if (limited && done.code == CURLE_OPERATION_TIMEDOUT && Clock::now() >= deadline)
         done.overdue = true;
+    // The connection is closed here (the multi handle keeps it for reuse
+    // until then), with a QUIT to a mail server.
+    watch.Closing();
     curl_multi_remove_handle(multi, e.h);
     curl_multi_cleanup(multi);
     return done;
@@ -168,7 +289,9 @@ TransferResult Finish(Easy& e, const Performed& done, const TransferEvents& even
         r.ok = true;
         return r;
     }
-    if (code == CURLE_ABORTED_BY_CALLBACK && events.cancel && events.cancel->load()) {
+    // A cancelled transfer ends as cancelled whatever its connection's
+    // closing under it made of it.
+    if (events.cancel && events.cancel->load()) {
         r.cancelled = true;
         r.error = "cancelled";
         return r;
@@ -178,6 +301,7 @@ TransferResult Finish(Easy& e, const Performed& done, const TransferEvents& even
     r.unresolved = code == CURLE_COULDNT_RESOLVE_HOST;
     r.unreachable = code == CURLE_COULDNT_CONNECT;
     r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    r.notEncrypted = code == CURLE_USE_SSL_FAILED;
     r.deadlinePassed = done.overdue;
     if (r.timedOut && !e.error[0])
         r.error = "deadline passed";

@@ -70,6 +70,9 @@ struct TransferResult {
     bool tooLong = false;     // the reply passed its cap
     bool timedOut = false;    // a time-out ended it: the deadline, a stalled peer or connection
     bool deadlinePassed = false;  // the transfer's overall deadline had passed when it ended
+    // Encryption was required (a mail account with a password) and the
+    // server offers none: nothing of the account was sent.
+    bool notEncrypted = false;
     // The connection stood and the sending of the request had begun: the
     // peer may have some or all of it.
     bool requestSent = false;

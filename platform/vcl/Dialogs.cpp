@@ -4,12 +4,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/win/Codepage.h"
 
 namespace {
 
@@ -25,6 +30,49 @@ struct TOpenBox {
 };
 std::vector<TOpenBox*> g_openBoxes;
 
+struct TBoxButton {
+  int id;
+  const char* text;
+  QMessageBox::ButtonRole role;
+};
+
+// Fills a Qt box as the program shows it: text, caption, icon and the
+// system's Czech buttons; answers the buttons in the order added.
+std::vector<TBoxButton> FillBox(QMessageBox& box, const AnsiString& Text, const AnsiString& Caption, UINT Flags,
+                             std::vector<QPushButton*>& pushed) {
+  box.setText(QStringFromAnsi(Text));
+  box.setWindowTitle(QStringFromAnsi(Caption));
+  switch (Flags & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  std::vector<TBoxButton> buttons;
+  switch (Flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
+    case MB_ABORTRETRYIGNORE:
+      buttons = {{IDABORT, "Přerušit", QMessageBox::RejectRole},
+                 {IDRETRY, "Opakovat", QMessageBox::AcceptRole},
+                 {IDIGNORE, "Ignorovat", QMessageBox::AcceptRole}};
+      break;
+    case MB_YESNOCANCEL:
+      buttons = {{IDYES, "Ano", QMessageBox::YesRole}, {IDNO, "Ne", QMessageBox::NoRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}};
+      break;
+    case MB_YESNO: buttons = {{IDYES, "Ano", QMessageBox::YesRole}, {IDNO, "Ne", QMessageBox::NoRole}}; break;
+    case MB_RETRYCANCEL: buttons = {{IDRETRY, "Opakovat", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
+    default: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}}; break;
+  }
+  for (const TBoxButton& b : buttons) pushed.push_back(box.addButton(QStringFromAnsi(b.text), b.role));
+  size_t def = ((Flags & MB_DEFMASK) >> 8);
+  if (def < pushed.size()) box.setDefaultButton(pushed[def]);
+  if (buttons.size() == 1 || (Flags & MB_TYPEMASK) == MB_YESNOCANCEL || (Flags & MB_TYPEMASK) == MB_OKCANCEL ||
+      (Flags & MB_TYPEMASK) == MB_RETRYCANCEL)
+    box.setEscapeButton(pushed.back());
+  return buttons;
+}
+
 // The Qt box with the system's Czech buttons.
 class TQtMessageBoxUI : public TMessageBoxUI {
  public:
@@ -37,42 +85,8 @@ class TQtMessageBoxUI : public TMessageBoxUI {
       TOpenBox* open;
       ~Leave() { g_openBoxes.erase(std::find(g_openBoxes.begin(), g_openBoxes.end(), open)); }
     } leave{&open};
-    box.setText(QStringFromAnsi(Text));
-    box.setWindowTitle(QStringFromAnsi(Caption));
-    switch (Flags & MB_ICONMASK) {
-      case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-      case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-      case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-      case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-      default: break;
-    }
-    struct TButton {
-      int id;
-      const char* text;
-      QMessageBox::ButtonRole role;
-    };
-    std::vector<TButton> buttons;
-    switch (Flags & MB_TYPEMASK) {
-      case MB_OKCANCEL: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
-      case MB_ABORTRETRYIGNORE:
-        buttons = {{IDABORT, "Přerušit", QMessageBox::RejectRole},
-                   {IDRETRY, "Opakovat", QMessageBox::AcceptRole},
-                   {IDIGNORE, "Ignorovat", QMessageBox::AcceptRole}};
-        break;
-      case MB_YESNOCANCEL:
-        buttons = {{IDYES, "Ano", QMessageBox::YesRole}, {IDNO, "Ne", QMessageBox::NoRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}};
-        break;
-      case MB_YESNO: buttons = {{IDYES, "Ano", QMessageBox::YesRole}, {IDNO, "Ne", QMessageBox::NoRole}}; break;
-      case MB_RETRYCANCEL: buttons = {{IDRETRY, "Opakovat", QMessageBox::AcceptRole}, {IDCANCEL, "Storno", QMessageBox::RejectRole}}; break;
-      default: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}}; break;
-    }
     std::vector<QPushButton*> pushed;
-    for (const TButton& b : buttons) pushed.push_back(box.addButton(QStringFromAnsi(b.text), b.role));
-    size_t def = ((Flags & MB_DEFMASK) >> 8);
-    if (def < pushed.size()) box.setDefaultButton(pushed[def]);
-    if (buttons.size() == 1 || (Flags & MB_TYPEMASK) == MB_YESNOCANCEL || (Flags & MB_TYPEMASK) == MB_OKCANCEL ||
-        (Flags & MB_TYPEMASK) == MB_RETRYCANCEL)
-      box.setEscapeButton(pushed.back());
+    const std::vector<TBoxButton> buttons = FillBox(box, Text, Caption, Flags, pushed);
     box.exec();
     if (open.Answered) return open.Answer;
     for (size_t i = 0; i < pushed.size(); ++i)
@@ -106,6 +120,34 @@ TMessageBoxUI* GetMessageBoxUI() { return g_ui ? g_ui : &g_qtUI; }
 
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   return GetMessageBoxUI()->Show(Text, Caption, Flags);
+}
+
+bool SaveMessageBoxImage(const AnsiString& Text, const AnsiString& Caption, UINT Flags, const AnsiString& FileName) {
+  EnsureQtApplication();
+  QMessageBox box;
+  std::vector<QPushButton*> pushed;
+  FillBox(box, Text, Caption, Flags, pushed);
+  box.ensurePolished();
+  box.adjustSize();
+  box.setAttribute(Qt::WA_DontShowOnScreen);
+  box.show();
+  if (box.layout()) box.layout()->activate();
+  const QImage inside = box.grab().toImage();
+  box.hide();
+  if (inside.isNull()) return false;
+  // The caption, which the window's frame would carry, above the box.
+  const QFontMetrics metrics(box.font());
+  const int bar = metrics.height() + 10;
+  QImage image(inside.width(), inside.height() + bar, QImage::Format_RGB32);
+  image.fill(QColor(0xD8, 0xD8, 0xD8));
+  QPainter painter(&image);
+  painter.setFont(box.font());
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(8, 0, inside.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                   QStringFromAnsi(Caption));
+  painter.drawImage(0, bar, inside);
+  painter.end();
+  return image.save(QString::fromStdString(Cp1250ToUtf8(FileName.str())), "PNG");
 }
 
 namespace vcl {

@@ -22,6 +22,10 @@ class TMessageBoxUI {
 TMessageBoxUI* SetMessageBoxUI(TMessageBoxUI* ui);
 TMessageBoxUI* GetMessageBoxUI();
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+// Draws the box ShowMessageBox would show into a PNG file, its caption in a
+// bar above it (for tests and documentation: the picture of what a user
+// reads). False when it cannot be drawn or written.
+bool SaveMessageBoxImage(const AnsiString& Text, const AnsiString& Caption, UINT Flags, const AnsiString& FileName);
 
 // Records every box and answers from a script (then the box's default
 // button: OK, Yes, Abort or Retry).

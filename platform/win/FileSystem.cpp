@@ -798,6 +798,13 @@ bool IsSameEntry(const std::string& path, const std::string& backupPath)
   return SameFile(path, backupPath);
 }
 
+std::atomic<SaveStepHook> g_saveStepHook{nullptr};
+
+void SaveStep(int step)
+{
+  if (SaveStepHook hook = g_saveStepHook.load()) hook(step);
+}
+
 int WriteFileReplacing(const std::string& path, const void* data, size_t size, mode_t mode, bool keepMode,
                        const std::string& givenBackupPath, bool backupOnlyWhenMissing)
 {
@@ -835,25 +842,57 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size, m
     return err;
   }
   // The new file is complete on disk.  The file it replaces becomes the
-  // backup only once the new one is in its place: a save that fails at any
-  // step leaves the file and its backup as they were, and a backup that
-  // cannot be made keeps the older one.
-  std::string backup;
-  int backupHeld = -1;
+  // backup before the new one takes its place, so that whenever a save is
+  // cut short (killed, a crash) the backup beside the file is whole and is
+  // the generation before the file's: the older backup while the file is
+  // the old one, the old file once the new one is there (never only a copy
+  // that a later clean-up removes).  The older backup keeps a second name
+  // meanwhile: a save that fails puts it back, so the file and its backup
+  // are as they were; a backup that cannot be made keeps the older one and
+  // the save goes on.
+  SaveStep(1);
+  std::string backup, older;
+  int backupHeld = -1, olderHeld = -1;
+  bool backupPlaced = false, hadBackup = false;
   if (!backupPath.empty() && Exists(path) && !(backupOnlyWhenMissing && Exists(backupPath)) &&
-      !MakeBackupCopy(path, backupPath, backup, backupHeld))
-    backup.clear();
+      MakeBackupCopy(path, backupPath, backup, backupHeld)) {
+    SaveStep(2);
+    hadBackup = Exists(backupPath);
+    if (hadBackup && !MakeBackupCopy(backupPath, backupPath, older, olderHeld)) older.clear();
+    SaveStep(3);
+    backupPlaced = ::rename(backup.c_str(), backupPath.c_str()) == 0;
+    // A rename between two names of one file (the backup was the file
+    // already) leaves both names: the spare one goes.
+    ::unlink(backup.c_str());
+    if (!backupPlaced) {
+      if (!older.empty()) ::unlink(older.c_str());
+      older.clear();
+      CloseFd(olderHeld);
+    }
+    CloseFd(backupHeld);
+    SaveStep(4);
+  }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     err = errno;
     ::unlink(temp.c_str());
     CloseFd(held);
-    if (!backup.empty()) ::unlink(backup.c_str());
-    CloseFd(backupHeld);
+    if (backupPlaced) {
+      // The older backup back in its place; none when there was none.
+      // (Where no second name of it could be kept, the backup holds the
+      // file as it still is.)
+      if (!hadBackup)
+        ::unlink(backupPath.c_str());
+      else if (!older.empty() && ::rename(older.c_str(), backupPath.c_str()) != 0)
+        ::unlink(older.c_str());
+    }
+    CloseFd(olderHeld);
     return err;
   }
   CloseFd(held);
-  if (!backup.empty() && ::rename(backup.c_str(), backupPath.c_str()) != 0) ::unlink(backup.c_str());
-  CloseFd(backupHeld);
+  SaveStep(5);
+  if (!older.empty()) ::unlink(older.c_str());
+  CloseFd(olderHeld);
+  SaveStep(6);
   // Make the renames themselves durable.
   int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -875,6 +914,8 @@ int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t
 {
   return WriteFileReplacing(path, data, size, 0666, true, backupPath, backupOnlyWhenMissing);
 }
+
+SaveStepHook SetSaveStepHook(SaveStepHook hook) { return g_saveStepHook.exchange(hook); }
 
 int BackUpOncePerRun(const std::string& path, const std::string& backupPath, bool& backedUp)
 {

@@ -151,17 +151,26 @@ int WriteFileAtomic(const std::string& path, const void* data, size_t size,
                     mode_t mode = 0666, bool keepMode = true);
 
 // WriteFileAtomic for a document whose every save moves the old file to its
-// backup: once the new contents are
-// in the file's place, and only then, the file they replaced becomes
-// backupPath (a second name of the same bytes, or a copy where the file
-// system has none), replacing an older backup; with backupOnlyWhenMissing
-// only when there is no backup yet.  A save that fails at any step leaves
-// both the file and its backup as they were; a backup that cannot be made
-// keeps the older one and the save goes on.  The file keeps its permission
+// backup: once the new contents are written whole beside the file, the file
+// they replace becomes backupPath (a second name of the same bytes, or a
+// copy where the file system has none), replacing an older backup, and then
+// the new contents take the file's place; with backupOnlyWhenMissing only
+// when there is no backup yet.  A save cut short at any step (killed, a
+// crash) leaves the file whole and a whole backup of the generation before
+// it.  A save that fails at any step leaves both the file and its backup as
+// they were; a backup that cannot be made keeps the older one and the save
+// goes on.  The file keeps its permission
 // bits.  A backupPath that names the file itself (a backup saved under its
 // own name) keeps no backup: the file gets the new contents.
 int WriteFileMovingOldToBackup(const std::string& path, const void* data, size_t size,
                                const std::string& backupPath, bool backupOnlyWhenMissing);
+
+// For tests of an interrupted save: called after each step of a save that
+// keeps a backup (WriteFileMovingOldToBackup), numbered from 1, so that a
+// test can end the process there as a crash would. Answers the hook it
+// replaces; none: nothing is called.
+using SaveStepHook = void (*)(int step);
+SaveStepHook SetSaveStepHook(SaveStepHook hook);
 
 // The backup step of a store that keeps its file as it was before the run
 // changed it (the text and equipment stores, the options, the e-filing

@@ -239,6 +239,13 @@ TEST_F(MailTest, AuthenticationOverAPlainConnectionIsRefused)
     f->SendEmailClick(f);
     EXPECT_EQ(f->State(), TFMail::ssSending);
     ASSERT_EQ(recorded.Boxes.size(), 1u);
+    // The server offers no encryption: said so, in the user's words.
+    EXPECT_EQ(std::string(recorded.Boxes[0].Text.c_str()),
+              "Odeslání e-mailu se nezdařilo.\nPoštovní server 127.0.0.1:" + std::to_string(smtp.Port()) +
+                  " nenabízí šifrované spojení, a proto mu heslo nebylo odesláno.");
+    EXPECT_STREQ(recorded.Boxes[0].Caption.c_str(), "Chyba");
+    EXPECT_TRUE(SaveMessageBoxImage(recorded.Boxes[0].Text, recorded.Boxes[0].Caption, recorded.Boxes[0].Flags,
+                                    AnsiString((vestora_test::ScreensDir() + "/mail_no_encryption_box.png").c_str())));
     EXPECT_EQ(std::string(recorded.Boxes[0].Text.c_str()).find("Heslo-123"), std::string::npos);
     EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
     EXPECT_TRUE(smtp.Mails().empty());

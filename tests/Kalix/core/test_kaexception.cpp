@@ -109,6 +109,21 @@ TEST_F(KaExceptionTest, NextOutlivesTheSlot)
     EXPECT_EQ(Raw(ExceptionChainText(second)), "Důsledek - příčina");
 }
 
+// A read error of a damaged file names the program's own items; the user
+// reads that the file is damaged, in a chain too. Other failures keep their
+// text.
+TEST_F(KaExceptionTest, AReadErrorReachesTheUserAsADamagedFile)
+{
+    EXPECT_EQ(Raw(FailureTextForUser(EReadError("Chyba při čtení z proudu [DC_TEST_INPUT]"))),
+              "soubor je poškozený nebo neúplný");
+    EXPECT_EQ(Raw(FailureTextForUser(EKaException("soubor x.pos není dokumentem programu Vestora"))),
+              "soubor x.pos není dokumentem programu Vestora");
+    EXPECT_EQ(Raw(FailureTextForUser(std::runtime_error("jiná"))), "jiná");
+    KaProtect([] { throw EReadError("Chyba při čtení z proudu [typ položky]"); }, [] {});
+    ENextException chain("soubor nelze načíst");
+    EXPECT_EQ(Raw(ExceptionChainText(chain)), "Soubor nelze načíst - soubor je poškozený nebo neúplný");
+}
+
 TEST_F(KaExceptionTest, ProtectedRegionPassesAndRethrows)
 {
     bool handled = false;

@@ -175,7 +175,9 @@ TEST_F(EquipmentFile, ADamagedUserFileIsRecoveredFromTheBackup)
 }
 
 // When neither the user's file nor its backup can be read, the run goes on
-// without them and the shut-down save leaves the file alone.
+// without them: the file is kept aside as ".err", the backup stays as it
+// was, the copy of the backup that failed goes (so the next start does not
+// say it again), and the shut-down save writes nothing.
 TEST_F(EquipmentFile, AUserFileThatWasNotReadIsNotWritten)
 {
     const std::string bad = std::string("\x03", 1);
@@ -191,7 +193,9 @@ TEST_F(EquipmentFile, AUserFileThatWasNotReadIsNotWritten)
               std::string::npos);
     store.AddRecentItem("Nový", 0, 3);
     store.Save();
-    EXPECT_EQ(Slurp(Data("Evyb_usr.dat")), bad);
+    EXPECT_FALSE(std::filesystem::exists(Data("Evyb_usr.dat")));
+    EXPECT_EQ(Slurp(Data("Evyb_usr.err")), bad);
+    EXPECT_EQ(Slurp(Data("Evyb_usr.bak")), bad);
 }
 
 // A damaged "Evyb_own.dat" costs the standard texts only: the user's file is

@@ -387,6 +387,52 @@ private:
     int plainAuth_ = 0;
 };
 
+// An SMTP server (plain) that takes a message's text and then holds the
+// connection: it never answers the text's final dot, or (with answerText)
+// answers it but never QUIT. It reads on until the client goes (or ten
+// seconds pass without a byte).
+class HoldingSmtpServer : public Server {
+public:
+    explicit HoldingSmtpServer(bool answerText = false) : answerText_(answerText) { Start(); }
+    ~HoldingSmtpServer() override { Stop(); }
+    // The message's text has come whole (its final dot read).
+    bool TextReceived() const { return textReceived_; }
+
+protected:
+    void Serve(Conn& c) override
+    {
+        c.Write("220 loopback ESMTP\r\n");
+        std::string line;
+        bool inText = false;
+        while (c.ReadLine(line)) {
+            if (inText) {
+                if (line == ".") {
+                    inText = false;
+                    textReceived_ = true;
+                    if (answerText_)
+                        c.Write("250 queued\r\n");
+                }
+                continue;
+            }
+            std::string upper = line;
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (upper.rfind("EHLO", 0) == 0) {
+                c.Write("250-loopback\r\n250 8BITMIME\r\n");
+            } else if (upper == "DATA") {
+                c.Write("354 go\r\n");
+                inText = true;
+            } else if (upper != "QUIT") {
+                c.Write("250 ok\r\n");
+            }
+        }
+    }
+
+private:
+    bool answerText_;
+    std::atomic<bool> textReceived_{false};
+};
+
 struct Resource {
     int status = 200;
     std::string body;

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 #include "platform/crypto/UpdateKey.h"
 #include "platform/net/NetClient.h"
@@ -329,6 +332,67 @@ TEST_F(NetTest, CancelEndsATricklingTransfer)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelledAt).count();
     std::printf("[ figure ] a trickling POST ended %lld ms after its cancel\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 5000) << "long before the reply's end (30 s)";
+}
+
+// A mail send cancelled while the server holds the message's text
+// unanswered (and would hold a QUIT too) ends at once: the connection is
+// closed under the wait for the reply, nothing waits for QUIT.
+TEST_F(NetTest, CancelEndsAMailSendTheServerHoldsInItsText)
+{
+    loopback::HoldingSmtpServer smtp;
+    std::atomic<bool> cancel{false};
+    net::TransferEvents ev;
+    ev.cancel = &cancel;
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread user([&] {
+        for (int i = 0; i < 1000 && !smtp.TextReceived(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancelledAt = std::chrono::steady_clock::now();
+        cancel = true;
+    });
+    const net::TransferResult r = net::SendMail({"127.0.0.1", smtp.Port(), false, "", ""}, Message({}), ev);
+    const auto ended = std::chrono::steady_clock::now();
+    user.join();
+    EXPECT_TRUE(smtp.TextReceived());
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.ok);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelledAt).count();
+    std::printf("[ figure ] a held mail send ended %lld ms after its cancel\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 5000) << "long before the reply's own time-out (120 s)";
+}
+
+// A server that takes the message but never answers QUIT does not hold the
+// send: the message went, and the connection is closed soon after.
+TEST_F(NetTest, AMailServerThatNeverAnswersQuitDoesNotHoldTheSend)
+{
+    loopback::HoldingSmtpServer smtp(true);
+    const auto began = std::chrono::steady_clock::now();
+    const net::TransferResult r = net::SendMail({"127.0.0.1", smtp.Port(), false, "", ""}, Message({}));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(smtp.TextReceived());
+    std::printf("[ figure ] a send whose QUIT went unanswered ended after %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 10000) << "long before the reply's own time-out (120 s)";
+}
+
+// With "Server vyžaduje ověření přístupu" a server that offers no
+// encryption is told apart: nothing of the account left.
+TEST_F(NetTest, AuthenticationAgainstAServerWithoutEncryptionSaysSo)
+{
+    loopback::SmtpServer smtp(nullptr);
+    const net::TransferResult r =
+        net::SendMail({"127.0.0.1", smtp.Port(), true, "uzivatel", "tajne-heslo"}, Message({}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.notEncrypted);
+    EXPECT_EQ(smtp.PlainAuthAttempts(), 0);
+    // Any other failure is not that one.
+    loopback::HoldingSmtpServer held;
+    std::atomic<bool> cancel{true};
+    net::TransferEvents ev;
+    ev.cancel = &cancel;
+    EXPECT_FALSE(net::SendMail({"127.0.0.1", held.Port(), false, "", ""}, Message({}), ev).notEncrypted);
 }
 
 // A download never writes more than the server announced nor more than the

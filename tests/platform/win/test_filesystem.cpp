@@ -712,6 +712,71 @@ TEST_F(FileSystemTest, ASaveThatFailsAtItsLastStepKeepsTheBackup)
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos", "elsewhere"}));
 }
 
+namespace {
+
+int g_fsKillAtSaveStep = 0;
+
+void FsKillAtSaveStep(int step)
+{
+  if (step == g_fsKillAtSaveStep) ::kill(::getpid(), SIGKILL);
+}
+
+}  // namespace
+
+// A save killed at any of its steps (kill -9, a crash, the machine going
+// down) leaves the file whole and beside it a whole backup of the
+// generation before the one the file holds: when the file holds the new
+// bytes, the backup holds the ones they replaced, never only a copy that
+// the next clean-up removes. The next save goes on from there.
+TEST_F(FileSystemTest, ASaveKilledAtAnyStepLeavesTheBackupOfTheFileItLeft)
+{
+  const struct {
+    const char* what;
+    bool hadBackup;
+  } cases[] = {{"an older backup there", true}, {"no backup yet", false}};
+  for (const auto& c : cases) {
+    bool ranThrough = false;
+    for (int step = 1; step <= 20 && !ranThrough; ++step) {
+      SCOPED_TRACE(std::string(c.what) + ", killed at step " + std::to_string(step));
+      for (const std::string& n : Names()) std::filesystem::remove(P(n));
+      if (c.hadBackup) Put("Dum.bak", "generation 1");
+      Put("Dum.pos", "generation 2");
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        g_fsKillAtSaveStep = step;
+        platform::SetSaveStepHook(FsKillAtSaveStep);
+        const int err = platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 3", 12, P("Dum.bak"), false);
+        ::_exit(err == 0 ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ranThrough = WIFEXITED(status);
+      if (ranThrough) EXPECT_EQ(WEXITSTATUS(status), 0);
+      // What the killed save left goes at the next start (or open, or save).
+      platform::RemoveLeftSaveCopies(dir_);
+      const std::string file = Get("Dum.pos");
+      if (file == "generation 3") {
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+        EXPECT_EQ(Get("Dum.bak"), "generation 2");
+      } else {
+        EXPECT_EQ(file, "generation 2");
+        const std::string backup = Get("Dum.bak");
+        if (c.hadBackup)
+          EXPECT_TRUE(backup == "generation 1" || backup == "generation 2") << backup;
+        else
+          EXPECT_TRUE(backup.empty() || backup == "generation 2") << backup;
+      }
+      const std::string before = Get("Dum.pos");
+      ASSERT_EQ(platform::WriteFileMovingOldToBackup(P("Dum.pos"), "generation 4", 12, P("Dum.bak"), false), 0);
+      EXPECT_EQ(Get("Dum.pos"), "generation 4");
+      EXPECT_EQ(Get("Dum.bak"), before);
+      EXPECT_EQ(Names(), (std::vector<std::string>{"Dum.bak", "Dum.pos"}));
+    }
+    EXPECT_TRUE(ranThrough) << c.what;
+  }
+}
+
 // A new file gets the mode asked for as the umask allows, never more: a
 // report written for everybody to read is not everybody's to change.
 TEST_F(FileSystemTest, ANewFileGetsItsModeAsTheUmaskAllows)

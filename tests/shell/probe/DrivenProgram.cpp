@@ -298,9 +298,11 @@ void Step()
             return Note("no edit");
         ShellOptions().SetBool("Komunikace", "SMTP pouzit manual", true);
         ShellOptions().SetString("Komunikace", "SMTP server", "127.0.0.1");
-        ShellOptions().SetDword("Komunikace", "SMTP port",
-                                static_cast<std::uint32_t>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str())));
+        // "SMTP port" is a word of the options.
+        ShellOptions().GetGroupObject("Komunikace")
+            ->SetWord("SMTP port", static_cast<unsigned short>(std::atoi(Env("VESTORA_DRIVE_PORT").c_str())));
         ShellOptions().SetBool("Komunikace", "SMTP pouzit auth", false);
+        ShellOptions().SetString("Komunikace", "Odesilatel email", "znalec@example.cz");
         // "Odeslat" is pressed once the form is up.
         TTimer* send = new TTimer(Application);
         send->SetInterval(50);

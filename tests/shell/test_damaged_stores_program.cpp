@@ -1,0 +1,116 @@
+// The program's own files found damaged at start (the options, the
+// equipment store, the e-filing register): one box each, in the user's
+// words, and the next start finds nothing to say. The real program, in a
+// world of its own.
+#include <cstdio>
+
+#include "test_startup_harness.h"
+#include "Kalix/core/Kadataobject.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/Codepage.h"
+#include "shell/OptionGroups.h"
+#include "support/RecordedBoxes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vestora_test::ProgramWorld;
+
+// A box line of the message log as the box said it (its line breaks are
+// two spaces there).
+std::string DamagedStoresLine(const std::string& caption, std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, "  ");
+    return caption + "\t" + text;
+}
+
+// Starts the program, lets it come up and ends it as the desktop does;
+// answers the boxes it logged.
+std::vector<std::string> DamagedStoresRun(ProgramWorld& world)
+{
+    std::remove(world.boxes.c_str());
+    platform::StatusReceiver receiver;
+    EXPECT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    EXPECT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Stop(pid), 0);
+    return vestora_test::LogLines(world.boxes);
+}
+
+}  // namespace
+
+TEST(ProgramStartWithDamagedStores, EachSaysSoOnceInTheUsersWords)
+{
+    ProgramWorld world;
+    const std::string dataDir = world.DataFolder();
+    std::string cmd = "mkdir -p '" + dataDir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The options damaged after their first items, their backup sound.
+    {
+        TKaDataClassObject backup(&DC_OPTIONS);
+        backup.SetString("User.Vypracoval", "ze zálohy");
+        TMemoryStream ms;
+        backup.Write(&ms);
+        const std::string sound(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
+        vestora_test::WriteText(dataDir + "Options.bak", sound);
+        vestora_test::WriteText(dataDir + "Options.dat", sound.substr(0, 200) + std::string(sound.size() - 200, '\xFF'));
+    }
+    // The equipment store and the register damaged after their heads, and
+    // so are their backups (the same disk).
+    const std::string equipment = std::string("\x04\x1B\0\0\0", 5) + "Editor vybaveni p" + std::string(22, '\xFF');
+    vestora_test::WriteText(dataDir + "Evyb_usr.dat", equipment);
+    vestora_test::WriteText(dataDir + "Evyb_usr.bak", equipment);
+    const std::string register_ =
+        std::string("\x0C\0\0\0", 4) + "DC_QZ_PODANI" + std::string("\0\0\x02\0\0\0\x06\0\0", 9) + std::string(25, '\xFF');
+    vestora_test::WriteText(dataDir + "Podatelna.dat", register_);
+    vestora_test::WriteText(dataDir + "Podatelna.bak", register_);
+
+    const std::vector<std::string> boxes = DamagedStoresRun(world);
+    const std::string equipmentFile = dataDir + "Evyb_usr.dat";
+    const std::vector<std::string> expected = {
+        DamagedStoresLine("Upozornění", "Soubor je poškozený nebo neúplný.\r\n"
+                                        "Nastavení programu se podařilo obnovit, ze záložního souboru."),
+        DamagedStoresLine("Chyba", "Soubor " + equipmentFile +
+                                       " s daty editoru vybavení se nepodařilo načíst. Nastala chyba:\r\n"
+                                       "Soubor editoru vybavení obsahuje chybná data\r\n"
+                                       "Data editoru vybavení se nepodařilo obnovit, ze záložního souboru. Chyba:\r\n"
+                                       "Soubor editoru vybavení obsahuje chybná data\r\n\r\n"
+                                       "Program Vestora se nyní spustí, ale data editoru vybavení nebudou načtena."),
+        DamagedStoresLine("Chyba", "Soubor s daty Dorveny (o odeslaných odhadech) se nepodařilo načíst. Nastala "
+                                   "chyba:\r\nSoubor je poškozený nebo neúplný.\r\n"
+                                   "Data Dorveny (o odeslaných odhadech) se nepodařilo obnovit, ze záložního souboru. "
+                                   "Chyba:\r\nSoubor je poškozený nebo neúplný.\r\n\r\n"),
+    };
+    // The log is UTF-8, and so are the expected lines above (the source's
+    // literals are code page 1250 bytes).
+    std::vector<std::string> expectedUtf8;
+    for (const std::string& line : expected)
+        expectedUtf8.push_back(Cp1250ToUtf8(line));
+    EXPECT_EQ(boxes, expectedUtf8);
+    // The pictures of the three boxes as the user sees them.
+    const char* const pictures[] = {"damaged_options_box", "damaged_equipment_box", "damaged_register_box"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::size_t tab = expected[i].find('\t');
+        std::string text = expected[i].substr(tab + 1);
+        for (std::size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at + 2))
+            text.replace(at, 2, "\r\n");
+        const std::string caption = expected[i].substr(0, tab);
+        EXPECT_TRUE(SaveMessageBoxImage(AnsiString(text.c_str()), AnsiString(caption.c_str()),
+                                        MB_OK | (i == 0 ? MB_ICONWARNING : MB_ICONERROR),
+                                        AnsiString((vestora_test::ScreensDir() + "/" + pictures[i] + ".png").c_str())));
+    }
+    for (const std::string& box : boxes) {
+        EXPECT_EQ(box.find("DC_"), std::string::npos) << box;
+        EXPECT_EQ(box.find("["), std::string::npos) << box;
+        EXPECT_EQ(box.find("proudu"), std::string::npos) << box;
+    }
+    // The damaged files are kept aside for a closer look.
+    EXPECT_EQ(vestora_test::ReadText(dataDir + "Evyb_usr.err"), equipment);
+    EXPECT_EQ(vestora_test::ReadText(dataDir + "Podatelna.err"), register_);
+
+    // Said once: the next start has nothing to say.
+    const std::vector<std::string> again = DamagedStoresRun(world);
+    EXPECT_TRUE(again.empty()) << (again.empty() ? "" : again[0]);
+}
