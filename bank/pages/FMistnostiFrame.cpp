@@ -76,7 +76,10 @@ void TFMistnostiFrame::SetMode(int Mode)
 
 void TFMistnostiFrame::RecomputeTotals()
 {
-    roomareas::ComputeFloorTotals(DataObject());
+    if (ComputeTotals)
+        ComputeTotals();
+    else
+        roomareas::ComputeFloorTotals(DataObject());
     KaDoubleEdit1->GetData();
     KaDoubleEdit2->GetData();
     if (OnTotalsChanged)
