@@ -959,6 +959,7 @@ TEST_F(VecnaPages, EditingAFloorsRoomsSumsTheBuildingByTheFloorsRule)
     // 100 + 15 + 2 (the terrace's half of 4 m2).
     ASSERT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 117.0);
     std::string shownCounted, shownArea, status;
+    std::vector<std::string> roomsCounted;
     double totalInDialog = NAN;
     runRoomsDialog = vestora_test::ScopedHook(TFPodlaziFrameVecna::RunRoomsDialog(), [&](TFMistnostiForm* d) {
         d->SetBounds(0, 0, 860, 460);
@@ -970,14 +971,22 @@ TEST_F(VecnaPages, EditingAFloorsRoomsSumsTheBuildingByTheFloorsRule)
         VclTest::TypeText("30");
         VclTest::PressKey(VK_TAB);
         VclTest::ProcessMessages();
+        Screenshot(d, "vecna_rooms_dialog_building_rule");
+        // Each room shows what it counts: the terrace the allowance's rest.
+        for (int r = 0; r < 3; ++r) {
+            // The line being edited shows it in its cell's editor.
+            TGridCell* cell = d->FMistnostiFrame1->JednotkySheet->GetLine(r)->Cell(TFRoomListFrame::colCounted);
+            auto* editor = dynamic_cast<TKaDoubleEdit*>(cell->Editor());
+            roomsCounted.push_back(Raw(editor && editor->Visible() ? editor->Text() : cell->Text()));
+        }
         shownCounted = Raw(d->FMistnostiFrame1->KaDoubleEdit2->Text());
         shownArea = Raw(d->FMistnostiFrame1->KaDoubleEdit1->Text());
         status = Raw(d->StatusBar1->Panels()->Items(1)->Text());
         totalInDialog = in->GetDouble("AdditionalQZ.UP celkem");
-        Screenshot(d, "vecna_rooms_dialog_building_rule");
         return static_cast<int>(mrOk);
     });
     floors->RoomsClick(0);
+    EXPECT_EQ(roomsCounted, (std::vector<std::string>{"100,00", "15,00", "5,00"}));
     EXPECT_EQ(shownCounted, "120,00");
     EXPECT_EQ(shownArea, "160,00");
     EXPECT_EQ(status, "Součet upravených ploch: 120");
