@@ -1806,6 +1806,8 @@ void TKaReview::Read(TStream* stream)
     Alternatives.Clear(true);
     readList<TKaAlternative>(stream, Alternatives, [this](TKaAlternative* a) { a->Review = this; });
     AttachTree();
+    if (type->ReadCallback)
+        type->ReadCallback(this);
 }
 
 void TKaReview::AttachTree()

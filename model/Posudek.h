@@ -232,6 +232,10 @@ public:
     TKaReviewValueCallback ValueCallback = nullptr;
     TKaReviewCheckCallback CheckCallback = nullptr;
     TKaReviewNotifyCallback NotifyCallback = nullptr;
+    // Called when a review of the type has been read (its tree attached):
+    // the values the type computes from what the review lists are brought up
+    // to date there, not by showing a page.
+    void (*ReadCallback)(TKaReview* review) = nullptr;
     TKaMethodDesc* SummaryDescriptor = nullptr;
 };
 

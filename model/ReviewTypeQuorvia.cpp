@@ -26,6 +26,12 @@ int checkCallback(TKaReview* review, TKaConsistList& list)
     return slot ? slot(review, list) : 0;
 }
 
+void quorviaReadCallback(TKaReview* review)
+{
+    if (void (*slot)(TKaReview*) = QuorviaServices().ComputeQZTotals)
+        slot(review);
+}
+
 template <TKaPageFactory TKaQuorviaServices::*Slot>
 TFrame* pageFactory(TComponent* owner, TWinControl* parent)
 {
@@ -102,6 +108,7 @@ TKaMReview* buildQuorviaType()
     type->DefaultStaticData = new TKaDataClassObject(&DC_STATIC_DATA_QZ);
     type->WindowCallback = OpenReviewWindowQZ;
     type->CheckCallback = checkCallback;
+    type->ReadCallback = quorviaReadCallback;
 
     const TKaQuorviaServices& bank = QuorviaServices();
 

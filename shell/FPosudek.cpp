@@ -294,10 +294,6 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
             return;
     }
     CommitActiveControl(this);
-    // Showing a page is no edit: what its controls report while they load
-    // leaves the review's saved state as it was.
-    TKaReview* shown = FReview;
-    const bool saved = shown && shown->Saved;
     std::weak_ptr<int> alive = AliveToken();
     if (Sender && FMainWindow)
         TFMainWindow::DisableRichTextTools(FMainWindow, nullptr);
@@ -336,8 +332,6 @@ void TFPosudekBar::dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item)
     }
     if (alive.expired())
         return;
-    if (saved && FReview == shown)
-        shown->Saved = true;
     // The bank's report templates: the supervision page has its own.  The
     // choice is this window's; the review type is shared by every open
     // estimate and keeps its own name.

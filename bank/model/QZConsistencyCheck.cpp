@@ -99,24 +99,6 @@ void checkBuilding(TKaDataObject* data, int cls, bool future, TKaConsistList& li
             add("musí být vyplněna započitatelná plocha (výčet místností).", "UP celkem");
         CheckFloorRoomRows(listOf(data, "Podlazi"), TKaString(future ? "Stavba - budoucí stav" : "Stavba"), list);
     }
-    // A usable area of 0 while the floors list one: the building's totals
-    // were not brought up to date (an estimate stored before they were
-    // kept), and the bank and the comparison would take 0.
-    {
-        double listed = 0.0;
-        TKaList* floors = listOf(data, "Podlazi");
-        for (unsigned short i = 0; floors && i < floors->GetSize(); ++i)
-            if (TKaDataObject* floor = methods::Row(floors, i)) {
-                const double u = floor->GetDouble("UPlocha");
-                if (!std::isnan(u) && u > 0.0)
-                    listed += u;
-            }
-        const double up = additional ? additional->GetDouble("UP celkem") : NAN;
-        if (listed >= 0.005 && (std::isnan(up) || std::fabs(up) < 0.005))
-            add("je užitná plocha budovy 0 m2, ačkoli seznam podlaží uvádí užitnou plochu podlaží; sečte se po "
-                "úpravě seznamu podlaží.",
-                "UP celkem");
-    }
     // A building type the share tables have no row for and whose kind has
     // none either: its constructions' shares are 0 and have to be entered.
     // A note: shown, never stopping the output. (Shares taken from the

@@ -11,6 +11,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZSupport.h"
+#include "bank/model/VecnaEdits.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
@@ -171,6 +172,9 @@ void RecalculateRecapitulation(TKaReview* review)
     if (!recap || !land)
         return;
 
+    // 0. The totals of what the valuer lists, which the prices read.
+    vecnaedits::ComputeEstimateTotals(review);
+
     const int cls = QZPropertyClass(estimate->GetWord("Typ nemovitosti"));
     const unsigned char mode = ValuationStateMode(estimate->GetDword("Typ stavby") & 0xFFFFu, cls);
     const bool unit = cls == 4 || cls == 5;
@@ -330,6 +334,9 @@ RecapitulationSources ComputedRecapitulationValues(TKaReview* review)
     TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
     if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
         return sources;
+    // 0. The totals of what the valuer lists, which the prices read.
+    vecnaedits::ComputeEstimateTotals(review);
+
     const int cls = QZPropertyClass(estimate->GetWord("Typ nemovitosti"));
     const unsigned char mode = ValuationStateMode(estimate->GetDword("Typ stavby") & 0xFFFFu, cls);
     const bool unit = cls == 4 || cls == 5;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
@@ -97,8 +98,13 @@ void ComputeUnitTotals(TKaDataObject* table)
 {
     if (!table)
         return;
-    table->SetDouble("Cena celkem stávající", sumPrices(table, "Jednotky"));
-    table->SetDouble("Cena celkem budoucí", sumPrices(table, "Jednotky B"));
+    // Only a sum that differs is written: summing a table whose totals are
+    // right changes nothing of it.
+    for (auto [item, list] : {std::pair{"Cena celkem stávající", "Jednotky"}, {"Cena celkem budoucí", "Jednotky B"}}) {
+        const double sum = sumPrices(table, list);
+        if (table->GetDouble(item) != sum)
+            table->SetDouble(item, sum);
+    }
 }
 
 void CopyUnitsToFuture(TKaDataObject* table)

@@ -38,7 +38,7 @@ const char* FloorText(std::uint32_t code);
 
 // "Cena celkem stávající" and "Cena celkem budoucí" of the units table: the
 // sums of "Cena jednotky" over "Jednotky" and "Jednotky B" (no value
-// skipped).
+// skipped); only a sum that differs is written.
 void ComputeUnitTotals(TKaDataObject* table);
 
 // Replaces the future units with copies of the current ones, in order.

@@ -8,12 +8,17 @@
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
+#include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaTHU.h"
 #include "methods/BudovyHalyTabulky.h"
 #include "methods/BuildingElements.h"
 #include "methods/RDTabulky.h"
 #include "methods/Rounding.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
 
 namespace vecnaedits {
 
@@ -645,11 +650,13 @@ void ComputeFloorTotals(TKaDataObject* input, int mode)
         }
         TKaList* rooms = f->GetList("Jednotky");
         if (rooms && rooms->GetSize() > 0) {
-            double floorUsable = 0;
+            double floorUsable = 0, floorArea = 0;
             for (unsigned short j = 0; j < rooms->GetSize(); ++j) {
                 TKaDataObject* room = row(rooms, j);
                 if (!room)
                     continue;
+                if (const double area = roomareas::RowArea(room); !std::isnan(area))
+                    floorArea += area;
                 int type = room->GetByte("Typ_vymery");
                 if (type == 255)
                     type = 0;
@@ -674,6 +681,7 @@ void ComputeFloorTotals(TKaDataObject* input, int mode)
                     other += counted;
                 floorUsable += counted;
             }
+            putDouble(f, "PPlocha", floorArea);
             putDouble(f, "UPlocha", floorUsable);
             usable += floorUsable;
         } else {
@@ -682,7 +690,7 @@ void ComputeFloorTotals(TKaDataObject* input, int mode)
             // and 2) an above-ground floor or an attic holds dwellings; an
             // underground floor, and every floor of the other buildings,
             // counts as non-residential.
-            const double u = f->GetDouble("UPlocha");
+            const double u = FloorUsableArea(f);
             if (!std::isnan(u)) {
                 const unsigned char t = f->GetByte("Typ");
                 if ((mode == 0 || mode == 2) && (t == 0 || t == 1))
@@ -721,4 +729,69 @@ void ComputeFloorTotals(TKaDataObject* input, int mode)
     }
 }
 
+double FloorUsableArea(TKaDataObject* floor)
+{
+    if (!floor)
+        return NAN;
+    const double typed = floor->GetDouble("UPlocha");
+    TKaList* rooms = floor->TestData("Jednotky") == DT_LIST ? floor->GetList("Jednotky") : nullptr;
+    if (rooms && rooms->GetSize() > 0)
+        return typed;
+    return !std::isnan(typed) && typed != 0.0 ? typed : exprValue(floor, "Uzitna_plocha");
+}
+
+int FloorTotalsMode(unsigned propertyType)
+{
+    const unsigned group = propertyType / 10;
+    if (propertyType == 102 || propertyType == 117 || group == 10 || group == 11 || group == 13 || group == 14)
+        return 4;
+    if (propertyType == 11)
+        return 2;
+    if (group == 1)
+        return 3;
+    return propertyType == 21 ? 0 : 1;
+}
+
+namespace {
+
+void computeBundleFloorTotals(TKaDataObject* estimate, const char* bundleName, int mode)
+{
+    if (estimate->TestData(bundleName) != DT_BUNDLE)
+        return;
+    TKaList* bundle = estimate->GetBundle(bundleName);
+    for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i) {
+        auto* object = dynamic_cast<TKaObject*>(bundle->GetItem(i));
+        if (!object || object->GetMethodCount() == 0)
+            continue;
+        TKaMethod* method = object->GetMethod(0);
+        TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
+        if (input && input->GetDataClass() == &DC_VECNA_THU)
+            ComputeFloorTotals(input, mode);
+    }
+}
+
+}  // namespace
+
+void ComputeEstimateTotals(TKaReview* review)
+{
+    TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
+        return;
+    const unsigned type = estimate->GetWord("Typ nemovitosti");
+    const int mode = FloorTotalsMode(type);
+    if (mode != 4)
+        for (const char* bundle : {"Objects", "ObjectsF"})
+            computeBundleFloorTotals(estimate, bundle, mode);
+    // The units table of an estimate that lists its units.
+    if (type <= 0xFF && IsMultiUnitType(static_cast<unsigned char>(type)) && estimate->GetBool("Is Přehled jednotek") &&
+        estimate->TestData("Tabulka jednotek") == DT_DATA_OBJECT)
+        qzunits::ComputeUnitTotals(estimate->GetDataObject("Tabulka jednotek"));
+}
+
 }  // namespace vecnaedits
+
+// An estimate read is summed through the review type's slot.
+[[maybe_unused]] static const bool g_vecnaEstimateTotalsSlot = [] {
+    QuorviaServices().ComputeQZTotals = vecnaedits::ComputeEstimateTotals;
+    return true;
+}();

@@ -13,6 +13,7 @@
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaEdits.h"
 #include "methods/BuildingElements.h"
 #include "methods/Depreciation.h"
 #include "methods/Rounding.h"
@@ -1013,10 +1014,8 @@ double CalculateVecnaTHU(TKaMethod* method, MethodPriceResult& record, TKaDataOb
             } else if (type == 2) {
                 ++under;
             }
-            // The usable area typed on the floors sheet; an estimate stored
-            // before the sheet kept it has it as the floor's formula.
-            const double typed = floor->GetDouble("UPlocha");
-            addValue(usable, !std::isnan(typed) && typed != 0.0 ? typed : expressionValue(floor, "Uzitna_plocha"));
+            // The floor's usable area as the building's totals count it.
+            addValue(usable, vecnaedits::FloorUsableArea(floor));
             if (TKaList* rooms = floor->GetList("Jednotky"); rooms && rooms->GetSize() > 0)
                 roomsListed = true;
         }

@@ -4,6 +4,7 @@
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaPanel.h"
+#include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/RoomAreas.h"
@@ -76,7 +77,16 @@ void TFMistnostiFrame::SetMode(int Mode)
 
 void TFMistnostiFrame::RecomputeTotals()
 {
-    roomareas::ComputeFloorTotals(DataObject());
+    if (ComputeTotals) {
+        // The building's rule may give a balcony less than its row computed
+        // (the allowance): every row shows what it now counts.
+        ComputeTotals();
+        TKaList* rows = JednotkySheet->BoundList();
+        for (int r = 0; rows && r < rows->GetSize(); ++r)
+            RepaintCounted(r);
+    } else {
+        roomareas::ComputeFloorTotals(DataObject());
+    }
     KaDoubleEdit1->GetData();
     KaDoubleEdit2->GetData();
     if (OnTotalsChanged)

@@ -19,6 +19,7 @@
 #include "bank/model/VecnaEdits.h"
 #include "bank/pages/QZPageControls.h"
 #include "bank/pages/FMistnostiForm.h"
+#include "bank/pages/FMistnostiFrame.h"
 
 using kacontrols::Make;
 
@@ -68,6 +69,9 @@ TKaDoubleEdit* total(TComponent* owner, TWinControl* parent, const char* name, c
 {
     auto* e = Make<TKaDoubleEdit>(owner, parent, name, x, y, 100, 21);
     e->SetReference(item);
+    // Areas, volumes and shares with their two decimals, as every other page
+    // shows them.
+    e->SetDecimalPlaces(2);
     e->SetEnabled(false);
     return e;
 }
@@ -327,6 +331,11 @@ void TFPodlaziFrameVecna::RecomputeTotals()
     if (FMode == 4)
         return;
     vecnaedits::ComputeFloorTotals(DataObject(), FMode);
+    ShowTotals();
+}
+
+void TFPodlaziFrameVecna::ShowTotals()
+{
     for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEditOP, KaDoubleEditZP, KaDoubleEditUP, KaIntEditPP,
                                                                KaIntEditNP, KaDoubleEditByt, KaDoubleEditNebyt,
                                                                KaDoubleEditPodilByt, KaDoubleEditPodilNebyt})
@@ -340,7 +349,9 @@ void TFPodlaziFrameVecna::Refresh()
     KaDoubleEdit2->GetData();
     if (TKaDataObject* d = DataObject())
         KaLabelJednotka->SetCaption(d->GetString("Jednotka").c_str());
-    RecomputeTotals();
+    // The totals as the estimate keeps them: they are summed when the floors
+    // change and when the estimate is read, never by showing them.
+    ShowTotals();
 }
 
 void TFPodlaziFrameVecna::changed()
@@ -374,6 +385,12 @@ void TFPodlaziFrameVecna::RoomsClick(int Row)
     SetPendingFormData(floor, nullptr);
     std::unique_ptr<TFMistnostiForm> dialog(CreateComponent<TFMistnostiForm>(static_cast<TComponent*>(nullptr)));
     dialog->SetMode(FMode == 1 ? 1 : FMode == 0 ? 0 : 2);
+    // The floor's areas in the dialog are the building's: the rule of the
+    // floors' totals writes them as the rooms change.
+    dialog->FMistnostiFrame1->ComputeTotals = [this] {
+        if (FMode != 4)
+            vecnaedits::ComputeFloorTotals(DataObject(), FMode);
+    };
     RunRoomsDialog()(dialog.get());
     dialog.reset();
     KaSheet1->GetData();

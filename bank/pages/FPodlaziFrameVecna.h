@@ -54,7 +54,9 @@ public:
     int Mode() const { return FMode; }
     // Recomputes the totals (not in mode 4) and shows them.
     void RecomputeTotals();
-    // Re-reads both sheets and the edits.
+    // Shows the totals as the data holds them.
+    void ShowTotals();
+    // Re-reads both sheets and the edits; writes nothing.
     void Refresh();
     void Stack();
     void VolumeFromFloorsClick();

@@ -177,7 +177,10 @@ void TFQZJednotky::UpdateFrame(int A, int)
     // The box's state laid out as loaded: showing the page edits nothing.
     if (set)
         KaCheckBox1->ChangeData(true);
-    ComputeTotals();
+    // The totals as the estimate keeps them (summed when the units change
+    // and when the estimate is read).
+    KaDoubleEdit1->GetData();
+    KaDoubleEdit2->GetData();
 }
 
 void TFQZJednotky::KaCheckBox1ChangeData(TObject*, bool Value, bool FromLoaded)

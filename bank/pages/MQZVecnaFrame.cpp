@@ -695,7 +695,7 @@ void TFQZVecnaFrame::Update()
             for (int c : {cCena, cCurrency, cUP, cUPUnit})
                 setColumnWidth(c, 0);
     } else {
-        FPodlaziFrameVecna1->SetMode(FCode == 11 ? 2 : group == 1 ? 3 : FCode == 21 ? 0 : 1);
+        FPodlaziFrameVecna1->SetMode(vecnaedits::FloorTotalsMode(static_cast<unsigned>(FCode)));
         if (group == 1)
             for (TKaPanel* p : {KaPanel5, KaPanel6, KaPanel7, KaPanel11})
                 p->SetVisible(false);

@@ -159,37 +159,6 @@ TEST_F(Consistency, CountableAreaOfAFamilyHouse)
     }
 }
 
-// A building whose usable area is 0 while its floors list the usable areas
-// typed for them (an estimate stored before they were summed): the check
-// says so, for a house and for an apartment building; the sum kept, or
-// floors without a typed area, say nothing of it.
-TEST_F(Consistency, AUsableAreaOf0BesideTheFloorsUsableAreasIsNamed)
-{
-    const std::string text = "Na záložce stavba je užitná plocha budovy 0 m2, ačkoli seznam podlaží uvádí užitnou "
-                             "plochu podlaží; sečte se po úpravě seznamu podlaží.";
-    struct Case {
-        unsigned short type;
-        bool typed;
-        double total;
-        bool warns;
-    } cases[] = {{21, true, 0.0, true},   {21, true, NAN, true},   {11, true, 0.0, true},
-                 {21, true, 255.0, false}, {21, false, 0.0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.type << " " << c.typed << " " << c.total);
-        Estimate()->SetWord("Typ nemovitosti", c.type);
-        input->GetList("Podlazi")->Clear();
-        for (double usable : {68.5, 84.0, 40.5, 62.0})
-            AddFloor(input, 0, "100")->SetDouble("UPlocha", c.typed ? usable : NAN);
-        input->SetDouble("AdditionalQZ.UP celkem", c.total);
-        const TKaConsistList list = Check();
-        const TKaConsistItem* found = Find(list, text);
-        EXPECT_EQ(found != nullptr, c.warns);
-        if (found) {
-            EXPECT_EQ(Raw(found->Reference), "UP celkem");
-        }
-    }
-}
-
 TEST_F(Consistency, StaircasesOnSeveralFloorsCountTogether)
 {
     const unsigned char stairs = RoomKind("SCHODISTE");

@@ -25,6 +25,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
+#include "bank/model/VecnaEdits.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZJednotkyItem.h"
@@ -132,17 +133,26 @@ protected:
     vestora_test::ScopedHook runDialog;
 };
 
+// The estimate sums the units' prices that have a value (as it does when it
+// is read or edited); the page shows the sums as kept and sums nothing itself.
 TEST_F(UnitsPage, ListsTheUnitsAndTotalsThePricesThatHaveAValue)
 {
+    review->GetReviewData()->SetWord("Typ nemovitosti", 21);
+    review->GetReviewData()->SetBool("Is Přehled jednotek", true);
     AddUnit("Jednotky", "101", 1000000);
     AddUnit("Jednotky", "102", NAN);
     AddUnit("Jednotky", "103", 2000000);
+    vecnaedits::ComputeEstimateTotals(review);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 3000000.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem budoucí"), 0.0);
+    // A sum kept otherwise stays as kept while the page is shown.
+    table->SetDouble("Cena celkem stávající", 2500000.0);
     TFQZJednotky* page = OpenPage("Přehled jednotek");
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->BSPanel->Visible());
     EXPECT_FALSE(page->BSPanelCena->Visible());
-    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 3000000.0);
-    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem budoucí"), 0.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 2500000.0);
+    EXPECT_EQ(Raw(page->KaDoubleEdit1->Text()), "2\xA0" "500\xA0" "000");
     EXPECT_EQ(page->KaSheet1->GetColCnt(), 7);
     EXPECT_EQ(Raw(page->KaSheet1->Columns()->GetItem(6)->StaticText), "upravit údaje ...");
     Screenshot(window, "qz_jednotky_page");

@@ -727,8 +727,8 @@ TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
         double residential, nonResidential;
         const char *shownResidential, *shownNonResidential;
     };
-    // The totals are shown in whole square metres.
-    const Case cases[] = {{0, 214.5, 0.0, "215", "0"}, {1, 0.0, 255.0, "0", "255"}};
+    // The totals are shown with their two decimals.
+    const Case cases[] = {{0, 214.5, 0.0, "214,50", "0,00"}, {1, 0.0, 255.0, "0,00", "255,00"}};
     estimate->SetWord("Typ nemovitosti", 21);
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
@@ -774,7 +774,7 @@ TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
         EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha bytových jednotek"), c.residential);
         EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha nebytových jednotek"), c.nonResidential);
         // The page's totals show them.
-        EXPECT_EQ(Raw(floors->KaDoubleEditUP->Text()), "255");
+        EXPECT_EQ(Raw(floors->KaDoubleEditUP->Text()), "255,00");
         EXPECT_EQ(Raw(floors->KaDoubleEditByt->Text()), c.shownResidential);
         EXPECT_EQ(Raw(floors->KaDoubleEditNebyt->Text()), c.shownNonResidential);
         if (c.mode == 0)
@@ -877,6 +877,126 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
 
 // A family house's floors open the rooms dialog in the counted-area mode;
 // the dialog shows each stored room: its kind, name, area formula and value.
+// "Užitná plocha" of the building shows its two decimals, as the other
+// pages do: floors of 100,25 and 92,25 m2 make 192,50 m2, not 193. Showing
+// the page shows the totals as the estimate keeps them and writes nothing:
+// a total kept otherwise (here 190 m2 beside the floors' sum) stays as it is,
+// the cost data keep their bytes and the estimate stays saved.
+TEST_F(VecnaPages, ShowingTheFloorsShowsTheKeptTotalsWithTwoDecimalsAndWritesNothing)
+{
+    estimate->SetWord("Typ nemovitosti", 21);
+    ASSERT_NE(OpenCostFrame(), nullptr);
+    TKaDataObject* in = Input();
+    TKaList* lines = in->GetList("Podlazi");
+    lines->Clear();
+    const struct { const char* name; double usable; } rows[] = {{"1. NP", 100.25}, {"2. NP", 92.25}};
+    for (const auto& r : rows) {
+        auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+        floor->SetByte("Idx", static_cast<unsigned char>(lines->GetSize()));
+        floor->SetString("Nazev", r.name);
+        floor->SetExpression("Plocha", TKaExpression("110"));
+        floor->SetDouble("UPlocha", r.usable);
+        lines->Insert(floor);
+    }
+    struct Case {
+        double kept;
+        const char* shown;
+    } cases[] = {{192.5, "192,50"}, {190.0, "190,00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        in->SetDouble("AdditionalQZ.UP celkem", c.kept);
+        in->SetDouble("AdditionalQZ.Plocha bytových jednotek", c.kept);
+        review->Saved = true;
+        const std::string before = Stored(in);
+        OpenPage("Titulní strana");
+        TFQZVecnaFrame* f = OpenCostFrame();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Raw(f->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), c.shown);
+        EXPECT_EQ(Raw(f->FPodlaziFrameVecna1->KaDoubleEditByt->Text()), c.shown);
+        EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), c.kept);
+        EXPECT_TRUE(Stored(in) == before);
+        EXPECT_TRUE(review->Saved);
+        if (c.kept == 192.5) {
+            f->KaScrollBox1->ScrollInView(f->FPodlaziFrameVecna1->KaDoubleEditUP);
+            VclTest::ProcessMessages();
+            Screenshot(window, "vecna_floors_usable_area_decimals");
+        }
+    }
+}
+
+// A floor's rooms edited in the rooms dialog of a family house: the dialog's
+// counted area and the building's totals come from one rule, the floors'
+// totals, at once. Beside 100 m2 of a full room two balconies of 30 m2 share
+// the allowance of 20 m2 (a fifth of 100): 15 + 5, so the floor counts 120 m2
+// in the dialog (not 100 + 15 + 15 = 130) and in the building's total, and
+// the floor's area is 160 m2.
+TEST_F(VecnaPages, EditingAFloorsRoomsSumsTheBuildingByTheFloorsRule)
+{
+    estimate->SetWord("Typ nemovitosti", 11);
+    TFQZVecnaFrame* f = OpenCostFrame();
+    ASSERT_NE(f, nullptr);
+    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+    ASSERT_EQ(floors->Mode(), 2);
+    TKaDataObject* in = Input();
+    TKaList* lines = in->GetList("Podlazi");
+    lines->Clear();
+    auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+    floor->SetString("Nazev", "1. NP");
+    floor->SetExpression("Plocha", TKaExpression("180"));
+    lines->Insert(floor);
+    const struct { unsigned char type; const char* name; const char* area; } rooms[] = {
+        {4, "obývací pokoj", "100"}, {1, "balkon", "30"}, {1, "terasa", "4"}};
+    for (const auto& r : rooms) {
+        auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+        room->SetByte("Typ_vymery", r.type);
+        room->SetString("Nazev", r.name);
+        room->SetExpression("Plocha", TKaExpression(r.area));
+        roomareas::ApplyRowType(room, true);
+        roomareas::ComputeRowCountedArea(room);
+        floor->GetList("Jednotky")->Insert(room);
+    }
+    floors->RecomputeTotals();
+    // 100 + 15 + 2 (the terrace's half of 4 m2).
+    ASSERT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 117.0);
+    std::string shownCounted, shownArea, status;
+    std::vector<std::string> roomsCounted;
+    double totalInDialog = NAN;
+    runRoomsDialog = vestora_test::ScopedHook(TFPodlaziFrameVecna::RunRoomsDialog(), [&](TFMistnostiForm* d) {
+        d->SetBounds(0, 0, 860, 460);
+        VclTest::ShowAndActivate(d);
+        VclTest::ProcessMessages();
+        // The terrace's area typed anew: 30 m2.
+        d->FMistnostiFrame1->JednotkySheet->FocusOnColRow(TFRoomListFrame::colArea, 2);
+        VclTest::ProcessMessages();
+        VclTest::TypeText("30");
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+        Screenshot(d, "vecna_rooms_dialog_building_rule");
+        // Each room shows what it counts: the terrace the allowance's rest.
+        for (int r = 0; r < 3; ++r) {
+            // The line being edited shows it in its cell's editor.
+            TGridCell* cell = d->FMistnostiFrame1->JednotkySheet->GetLine(r)->Cell(TFRoomListFrame::colCounted);
+            auto* editor = dynamic_cast<TKaDoubleEdit*>(cell->Editor());
+            roomsCounted.push_back(Raw(editor && editor->Visible() ? editor->Text() : cell->Text()));
+        }
+        shownCounted = Raw(d->FMistnostiFrame1->KaDoubleEdit2->Text());
+        shownArea = Raw(d->FMistnostiFrame1->KaDoubleEdit1->Text());
+        status = Raw(d->StatusBar1->Panels()->Items(1)->Text());
+        totalInDialog = in->GetDouble("AdditionalQZ.UP celkem");
+        return static_cast<int>(mrOk);
+    });
+    floors->RoomsClick(0);
+    EXPECT_EQ(roomsCounted, (std::vector<std::string>{"100,00", "15,00", "5,00"}));
+    EXPECT_EQ(shownCounted, "120,00");
+    EXPECT_EQ(shownArea, "160,00");
+    EXPECT_EQ(status, "Součet upravených ploch: 120");
+    EXPECT_DOUBLE_EQ(totalInDialog, 120.0);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 120.0);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 160.0);
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 120.0);
+    EXPECT_EQ(Raw(floors->KaDoubleEditUP->Text()), "120,00");
+}
+
 TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
 {
     estimate->SetWord("Typ nemovitosti", 11);

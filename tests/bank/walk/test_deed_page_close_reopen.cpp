@@ -29,6 +29,7 @@
 #include "Kalix/richtext/KaRichText.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZVazby.h"
+#include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FKatastrEval.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -511,6 +512,8 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
     EXPECT_EQ(in->GetDword("IdStavbaLV"), 1u);
     in->SetDouble("Jedn_cena", 5000.0);
     Row(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("600"));
+    // Entered behind the sheet: summed as an edit of the sheet sums it.
+    vecnaedits::ComputeEstimateTotals(review);
     ASSERT_NE(ShowPage(review, "Pozemky, příslušenství"), nullptr);
     TKaDataObject* land = e->GetDataObject("Ocenění pozemku");
     ASSERT_EQ(land->GetList("Pozemky")->GetSize(), 1u);

@@ -59,6 +59,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/MenuBar.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/Threads.h"
 #include "reports/OfficeCheck.h"
 #include "shell/CodeBookProvider.h"
@@ -195,6 +196,52 @@ protected:
 
     TKaReview* MakeApartmentBuilding();
 
+    // The stored apartment building as a program that summed the floors only
+    // on the page "Stavba" could leave it: the rooms of "1. NP" listed (30 +
+    // 25,5 m2 of dwelling space) while the floor still holds the 68,5 m2
+    // typed before them, and the building's usable area `kept` (stale, or
+    // NaN: missing). Written by the model, as the file holds it.
+    fs::path StaleCopy(const char* name, double kept)
+    {
+        TMemoryStream in;
+        in.LoadFromFile(AnsiString(VESTORA_TEST_DATA_DIR "/pos/qz_bytovy_dum.pos"));
+        in.SetPosition(0);
+        TKaReview model(GetReviewTypeQuorvia());
+        model.Read(&in);
+        TKaDataObject* building = model.FindObjectMethodData("SG_OBJEKTY", false);
+        EXPECT_NE(building, nullptr);
+        if (!building)
+            return {};
+        auto* ground = dynamic_cast<TKaDataObject*>(building->GetList("Podlazi")->GetItem(0));
+        EXPECT_NE(ground, nullptr);
+        if (!ground)
+            return {};
+        EXPECT_EQ(Utf8(ground->GetString("Nazev")), "1. NP");
+        for (const char* area : {"30", "25.5"}) {
+            auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+            room->SetByte("Typ_vymery", 100);
+            room->SetString("Nazev", "pokoj");
+            room->SetExpression("Plocha", TKaExpression(area));
+            room->SetDouble("Koeficient", 1.0);
+            room->SetDouble("Prepoctena_plocha", TKaExpression(area).Evaluate());
+            ground->GetList("Jednotky")->Insert(room);
+        }
+        ground->SetDouble("UPlocha", 68.5);
+        building->SetDouble("AdditionalQZ.UP celkem", kept);
+        TMemoryStream out;
+        model.Write(&out);
+        const fs::path file = dir / name;
+        out.SaveToFile(AnsiString(Utf8ToCp1250(file.string()).c_str()));
+        return file;
+    }
+    // The review's body as a save would write it.
+    static std::string Body(TKaReview* review)
+    {
+        TMemoryStream s;
+        review->Write(&s);
+        return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    }
+
     vestora_test::ScopedHook runDialog, comparableDialog;
 };
 
@@ -318,7 +365,7 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     // the attic, 68,5 + 84 + 62 = 214,5 m2, are residential.
     EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 255.0);
     EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.Plocha bytových jednotek"), 214.5);
-    EXPECT_EQ(Utf8(floors->KaDoubleEditUP->Text()), "255");
+    EXPECT_EQ(Utf8(floors->KaDoubleEditUP->Text()), "255,00");
     shelltest::Screenshot(main, "bank_apartment_building_floors");
 
     // The land: the deed's parcel at 5 000 Kč/m2.
@@ -556,6 +603,68 @@ TEST_F(ApartmentBuildingWalk, TheXmlSendsTheUsableAreaAndTheComparables)
         squeezed += written[i];
     }
     EXPECT_NE(squeezed.find(comparables), std::string::npos) << squeezed;
+}
+
+// An estimate whose stored usable area is stale or missing, opened and sent
+// to "Výstup do XML" without any page shown: reading it sums the floors
+// (55,5 + 84 + 40,5 + 62 = 242 m2, the rooms of "1. NP" counted, not the
+// 68,5 m2 typed before them) and the XML sends the area the price uses. The
+// correction marks nothing changed.
+TEST_F(ApartmentBuildingWalk, AnEstimateReadWithAStaleUsableAreaSendsTheAreaItsPriceUses)
+{
+    struct Case {
+        const char* name;
+        double kept;
+    } cases[] = {{"stale.pos", 100.0}, {"missing.pos", NAN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = StaleCopy(c.name, c.kept);
+        ASSERT_FALSE(file.empty());
+        TKaReview* review = Open(file.string());
+        ASSERT_NE(review, nullptr);
+        EXPECT_TRUE(review->Saved);
+        TKaDataObject* building = review->FindObjectMethodData("SG_OBJEKTY", false);
+        ASSERT_NE(building, nullptr);
+        EXPECT_DOUBLE_EQ(building->GetDouble("AdditionalQZ.UP celkem"), 242.0);
+        review->GetReviewData()->SetBool("IsValidated", true);
+        const fs::path xml = dir / (std::string(c.name) + ".xml");
+        boxes.boxes.clear();
+        Output(review, main->VstupdoXML1, xml);
+        ASSERT_FALSE(boxes.boxes.empty()) << evalShown;
+        EXPECT_EQ(shelltest::Utf8(boxes.boxes.back().Text), Utf8("Výstup do XML byl úspěšně dokončen"))
+            << Shown() << evalShown;
+        std::ifstream f(xml, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(f)), {});
+        EXPECT_NE(written.find("<od:UzitnaPlocha>242.00</od:UzitnaPlocha>"), std::string::npos) << written;
+        // The area the cost calculation priced.
+        EXPECT_DOUBLE_EQ(building->GetDouble("Plocha"), 242.0);
+        EXPECT_DOUBLE_EQ(building->GetDouble("AdditionalQZ.UP celkem"), 242.0);
+    }
+}
+
+// The same estimate opened and its page "Stavba" shown, then left for
+// another page: the page shows the usable area the estimate was read with
+// (242,00 m2, two decimals) and changes nothing: the body a save would write
+// stays byte for byte, and the estimate stays unmodified, so closing it
+// asks nothing.
+TEST_F(ApartmentBuildingWalk, ShowingStavbaLeavesTheOpenedEstimateAsRead)
+{
+    const fs::path file = StaleCopy("shown.pos", 100.0);
+    ASSERT_FALSE(file.empty());
+    TKaReview* review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(review->Saved);
+    const std::string read = Body(review);
+    auto* cost = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(cost, nullptr);
+    auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Utf8(frame->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "242,00");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_TRUE(Body(review) == read) << "showing Stavba changed the estimate";
+    ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
+    EXPECT_TRUE(review->Saved);
+    EXPECT_TRUE(Body(review) == read) << "leaving Stavba changed the estimate";
 }
 
 }  // namespace

@@ -757,7 +757,7 @@ TEST_F(ViewingWalk, TheApartmentBuildingShowsItsUsableAreaAndNumberedUnitsAsStor
     ASSERT_NE(cost, nullptr);
     auto* frame = dynamic_cast<TFQZVecnaFrame*>(cost->MethodFrame());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(Utf8(frame->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "255");
+    EXPECT_EQ(Utf8(frame->FPodlaziFrameVecna1->KaDoubleEditUP->Text()), "255,00");
     auto* units = dynamic_cast<TFQZJednotky*>(show("Přehled jednotek"));
     ASSERT_NE(units, nullptr);
     ASSERT_GE(units->KaSheet1->GetLineCnt(), 3);
