@@ -362,7 +362,7 @@ void TZasobnikTextu::LoadOwnFile(const TKaString& programDir)
             Copy(bak, d);
             TKaString e0;
             if (ReadFile(d, e0)) {
-                ShowMessageBox("Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit ze "
+                ShowMessageBox("Soubor se zásobníkem textů chyběl.\r\nData zásobníku textů se podařilo obnovit, ze "
                                "záložního souboru.",
                                "Upozornění", MB_OK | MB_ICONWARNING);
                 return;

@@ -72,7 +72,9 @@ void LVSeqRenderBox(const AnsiString& text, const AnsiString& caption, const cha
     *shoot = [file, tries, shoot] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box && ++*tries < 100) {
-            QTimer::singleShot(20, *shoot);
+            // Once the box has returned, nothing is left to look for.
+            if (*shoot)
+                QTimer::singleShot(20, *shoot);
             return;
         }
         if (box) {
