@@ -243,7 +243,7 @@ public:
         }
         if (listenFd_ >= 0) {
             if (heldFd_ < 0)
-                heldFd_ = BoundSocket(port_);
+                heldFd_ = BoundSocket(port_, false);
             ::close(listenFd_);
             listenFd_ = -1;
         }
@@ -255,7 +255,7 @@ protected:
         // A peer that hangs up early must not end the test process.
         ::signal(SIGPIPE, SIG_IGN);
         // Port 0: one the system chooses free.
-        listenFd_ = BoundSocket(port);
+        listenFd_ = BoundSocket(port, true);
         if (listenFd_ < 0 || ::listen(listenFd_, 8) != 0)
             throw std::runtime_error("listen");
         if (heldFd_ >= 0) {
@@ -300,12 +300,14 @@ protected:
 private:
     // A socket bound to the port on 127.0.0.1, or -1. Every socket of the
     // server shares the port with its others (SO_REUSEPORT, this user
-    // only): the held one while the next listens.
-    static int BoundSocket(unsigned port)
+    // only): the held one while the next listens. A listening one may also
+    // take the port over connections of its last one still closing.
+    static int BoundSocket(unsigned port, bool listening)
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        if (listening)
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
         sockaddr_in a{};
         a.sin_family = AF_INET;
