@@ -150,16 +150,14 @@ check_target() {
   # starts alike (the same environment, arguments of the same bytes: the
   # target and its folders named relative to a folder of a fixed name);
   # libFuzzer's rereading of its corpus folder every second (-reload) would
-  # allocate at times of the clock's choosing, so it is off. Nor does
-  # libFuzzer's own memory watch run (-rss_limit_mb): its thread starts as
-  # the first inputs run and its start allocates, which libFuzzer counts as
-  # theirs (an input that allocates more than it frees is run once more);
-  # the sanitizer watches the memory instead, from a thread it started
-  # before anything ran (2 GB in all), and libFuzzer the size of each
-  # allocation.
-  ( cd "$work" && "${no_aslr[@]}" env -i PATH=/usr/bin:/bin LC_ALL=C ASAN_OPTIONS=hard_rss_limit_mb=2048 \
-      VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT" "../../out/fuzz/$name" -runs="$runs" -seed="$seed" -reload=0 \
-      -rss_limit_mb=0 -malloc_limit_mb=2048 -max_len=65536 -timeout=10 -print_final_stats=1 corpus inputs ) || status=$?
+  # allocate at times of the clock's choosing, so it is off. libFuzzer's
+  # memory watch starts its thread as the first inputs run, and what that
+  # start allocates is counted as theirs: an input that allocates more than
+  # it frees is run once more to look for a leak, so the leak search is off
+  # here (the replay above searches every input for leaks).
+  ( cd "$work" && "${no_aslr[@]}" env -i PATH=/usr/bin:/bin LC_ALL=C VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT" \
+      "../../out/fuzz/$name" -runs="$runs" -seed="$seed" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
+      -max_len=65536 -timeout=10 -print_final_stats=1 corpus inputs ) || status=$?
   if [ "$status" -ne 0 ]; then
     # The input that broke it, where the run started.
     cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* . 2>/dev/null || true
