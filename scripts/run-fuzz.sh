@@ -6,6 +6,10 @@
 #                                    on the same tree
 #   scripts/run-fuzz.sh explore [S]  a longer exploratory run, S seconds in
 #                                    all (default VESTORA_FUZZ_SECONDS or 180)
+#   scripts/run-fuzz.sh twice        the test command's step twice on this
+#                                    tree, then each target's result of both
+#                                    runs side by side: fails when a target
+#                                    ended otherwise the second time
 #
 # The test command's step first replays, input by input, each target's seed
 # corpus (fuzz/corpus/<name>) and every input ever found for it (the files
@@ -13,11 +17,17 @@
 # fixed number of runs (fuzz/runs.txt; VESTORA_FUZZ_RUNS overrides it for
 # every target) from a fixed seed (VESTORA_FUZZ_SEED, default 1), starting
 # from those inputs and an empty working corpus of its own: nothing of an
-# earlier run is read, so it fails only on a fault of the tree.
+# earlier run is read, so it fails only on a fault of the tree. Each
+# target runs so that the same tree repeats the same run (see check_target).
 #
 # The exploratory run shares its time evenly between the targets, each at
 # least 15 s, and keeps what it finds in a corpus under the fuzz build
 # (build-fuzz/corpus/<name>), which its next run starts from.
+#
+# After each target of the step the script prints its result, the final
+# line of that target: "result fuzz_<name>: #<runs> DONE cov: … ft: … corp:
+# …/…b lim: …" (libFuzzer's last status line without the speed and the
+# memory, which no two runs share). The same tree gives the same lines.
 #
 # Either way the targets run side by side, one a core (VESTORA_FUZZ_JOBS
 # sets how many at a time), each one's output shown when it ends; a crash, a
@@ -30,8 +40,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode=check
-if [ "${1:-}" = explore ]; then
-  mode=explore
+if [ "${1:-}" = explore ] || [ "${1:-}" = twice ]; then
+  mode="$1"
   shift
 fi
 ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1 || exit 0
@@ -59,7 +69,7 @@ command -v ld.lld >/dev/null 2>&1 && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=l
 CC=clang CXX=clang++ cmake -S "$src" -B "$build/out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VESTORA_LAUNCHER[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   "${linker[@]}" -DVESTORA_BUILD_TESTS=OFF -DVESTORA_BUILD_FUZZ=ON >/dev/null
-cmake --build "$build/out" -j "$(nproc)" --target fuzz_all
+cmake --build "$build/out" -j "${VESTORA_JOBS:-$(nproc)}" --target fuzz_all
 # One target per fuzz/fuzz_*.cpp (an executable left over from a removed
 # target is not run).
 targets=()
@@ -107,9 +117,11 @@ runs_of() {
 
 # The test command's step for one target: the replay, then the fixed runs.
 check_target() {
-  local f="$1" name="$2" short="${2#fuzz_}" runs work inputs=()
+  local f="$1" name="$2" short="${2#fuzz_}" runs work inputs=() status=0
   runs="$(runs_of "$short")"
-  work="$(mktemp -d "$build/work/$name.XXXXXX")"
+  # A folder of a fixed name (see below why).
+  work="$build/work/$name"
+  rm -rf "$work"
   mkdir -p "$work/corpus" "$work/inputs"
   [ -d "$here/fuzz/corpus/$short" ] && mapfile -t -O "${#inputs[@]}" inputs < <(find "$here/fuzz/corpus/$short" -type f | sort)
   mapfile -t -O "${#inputs[@]}" inputs < <(found_inputs "$short")
@@ -130,10 +142,38 @@ check_target() {
     done
   fi
   echo "fuzzing for $runs runs from seed $seed"
-  "$f" -runs="$runs" -seed="$seed" -rss_limit_mb=2048 -max_len=65536 -timeout=10 -print_final_stats=1 \
-    "$work/corpus" "$work/inputs" || return 1
+  # The same run every time. The code under test compares addresses (the
+  # strings of the standard library compare their own pointers, ordered
+  # containers of pointers compare them), and libFuzzer learns from what
+  # was compared and counts the branches taken, so the addresses must be
+  # the same in every run: no address randomisation, and a stack that
+  # starts alike (the same environment, arguments of the same bytes: the
+  # target and its folders named relative to a folder of a fixed name);
+  # libFuzzer's rereading of its corpus folder every second (-reload) would
+  # allocate at times of the clock's choosing, so it is off. libFuzzer's
+  # memory watch starts its thread as the first inputs run, and what that
+  # start allocates is counted as theirs: an input that allocates more than
+  # it frees is run once more to look for a leak, so the leak search is off
+  # here (the replay above searches every input for leaks).
+  ( cd "$work" && "${no_aslr[@]}" env -i PATH=/usr/bin:/bin LC_ALL=C VESTORA_FUZZ_STRICT="$VESTORA_FUZZ_STRICT" \
+      "../../out/fuzz/$name" -runs="$runs" -seed="$seed" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
+      -max_len=65536 -timeout=10 -print_final_stats=1 corpus inputs ) || status=$?
+  if [ "$status" -ne 0 ]; then
+    # The input that broke it, where the run started.
+    cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* . 2>/dev/null || true
+    return 1
+  fi
   rm -rf "$work"
 }
+
+# Address randomisation off for the test command's step, where the system
+# lets a process ask for it.
+no_aslr=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  no_aslr=(setarch "$(uname -m)" -R)
+elif [ "$mode" != explore ]; then
+  echo "address randomisation cannot be turned off here: the fuzz step will not repeat itself exactly" >&2
+fi
 
 # Every input named as found is there (a typo must not leave it out).
 for f in "${targets[@]}"; do
@@ -154,39 +194,81 @@ explore_target() {
 
 jobs="${VESTORA_FUZZ_JOBS:-$(nproc)}"
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
-if [ "$mode" = check ]; then
-  echo "fuzzing ${#targets[@]} targets: their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
-else
-  echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s), ${jobs} at a time"
-fi
-logs="$build/logs"
-rm -rf "$logs" "$build/work"
-mkdir -p "$logs" "$build/work"
-failed=()
-declare -A running=()
-# Waits for one target to end and reports it.
-reap() {
-  local pid name status=0
-  wait -n -p pid || status=$?
-  name="${running[$pid]}"
-  unset "running[$pid]"
-  echo "fuzzing $name"
-  tail -n 40 "$logs/$name.log"
-  [ "$status" -eq 0 ] || failed+=("$name")
+# A target's result: its last status line without the speed and the memory.
+result_of() {
+  local name="$1" log="$2" done_line
+  done_line="$(grep -E '^#[0-9]+[[:space:]]+DONE ' "$log" | tail -n 1 | sed -E 's/ exec\/s: [0-9]+//; s/ rss: [0-9]+Mb//' | tr -s '[:space:]' ' ')"
+  echo "result $name: ${done_line:-none}"
 }
-for f in "${targets[@]}"; do
-  name="$(basename "$f")"
-  while [ "${#running[@]}" -ge "$jobs" ]; do reap; done
-  if [ "$mode" = check ]; then
-    check_target "$f" "$name" >"$logs/$name.log" 2>&1 &
-  else
-    explore_target "$f" "$name" >"$logs/$name.log" 2>&1 &
+# Runs every target once (the mode's way); the logs go to $1, the results
+# (one line a target, in the order of the targets) to $1/results.
+run_targets() {
+  local logs="$1" failed=() f name
+  declare -A running=()
+  rm -rf "$logs" "$build/work"
+  mkdir -p "$logs" "$build/work"
+  # Waits for one target to end and reports it.
+  reap() {
+    local pid name status=0
+    wait -n -p pid || status=$?
+    name="${running[$pid]}"
+    unset "running[$pid]"
+    echo "fuzzing $name"
+    tail -n 40 "$logs/$name.log"
+    [ "$status" -eq 0 ] || failed+=("$name")
+    [ "$mode" = explore ] || result_of "$name" "$logs/$name.log"
+  }
+  for f in "${targets[@]}"; do
+    name="$(basename "$f")"
+    while [ "${#running[@]}" -ge "$jobs" ]; do reap; done
+    if [ "$mode" = explore ]; then
+      explore_target "$f" "$name" >"$logs/$name.log" 2>&1 &
+    else
+      check_target "$f" "$name" >"$logs/$name.log" 2>&1 &
+    fi
+    running[$!]="$name"
+  done
+  while [ "${#running[@]}" -gt 0 ]; do reap; done
+  for f in "${targets[@]}"; do
+    name="$(basename "$f")"
+    result_of "$name" "$logs/$name.log"
+  done >"$logs/results"
+  if [ "${#failed[@]}" -gt 0 ]; then
+    echo "fuzzing failed: ${failed[*]}" >&2
+    return 1
   fi
-  running[$!]="$name"
-done
-while [ "${#running[@]}" -gt 0 ]; do reap; done
-if [ "${#failed[@]}" -gt 0 ]; then
-  echo "fuzzing failed: ${failed[*]}" >&2
-  exit 1
-fi
+}
+
+case "$mode" in
+  check)
+    echo "fuzzing ${#targets[@]} targets: their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
+    run_targets "$build/logs" || exit 1
+    ;;
+  explore)
+    echo "fuzzing ${#targets[@]} targets for ${seconds}s each (budget ${total}s), ${jobs} at a time"
+    run_targets "$build/logs" || exit 1
+    ;;
+  twice)
+    for run in 1 2; do
+      echo "fuzzing ${#targets[@]} targets, run $run of 2: their inputs replayed, then a fixed number of runs each from seed $seed, ${jobs} at a time"
+      run_targets "$build/logs-$run" || exit 1
+    done
+    echo "the results of both runs, target by target:"
+    differ=0
+    while IFS= read -r first <&3 && IFS= read -r second <&4; do
+      if [ "$first" = "$second" ]; then
+        echo "same   ${first#result }"
+      else
+        echo "DIFFER ${first#result }"
+        echo "       ${second#result }"
+        differ=$((differ + 1))
+      fi
+    done 3<"$build/logs-1/results" 4<"$build/logs-2/results"
+    if [ "$differ" -gt 0 ]; then
+      echo "fuzzing twice: $differ of ${#targets[@]} targets ended otherwise the second time" >&2
+      exit 1
+    fi
+    echo "fuzzing twice: all ${#targets[@]} targets ended the same way both times"
+    ;;
+esac
 echo "fuzzing done"

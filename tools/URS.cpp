@@ -1,6 +1,8 @@
 #include "tools/URS.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -26,7 +28,58 @@ constexpr std::uint64_t kRecordFixedBytes = 5 * 4 + 6 + 6 * 4 + 59 * 4;
 // The smallest directory entry: two empty counted strings and the numbers.
 constexpr std::uint64_t kMinEntry = 4 + 2 + 1 + 1 + 4 + 4 + 4;
 
+// The turns of SpreadUrsRounding: how many steps a share takes in `rounds`
+// rounds, at most its own limit.
+std::uint64_t UrsStepsIn(const std::uint64_t* limit, int n, std::uint64_t rounds)
+{
+    std::uint64_t total = 0;
+    for (int i = 0; i < n; ++i)
+        total += std::min(limit[i], rounds);
+    return total;
+}
+
 }  // namespace
+
+// Moves the positive shares by 0.0001 in turn, round after round in index
+// order, until the steps of `diff` are spent; a share moved down stops once
+// it is zero or below, and the rounds end early when no share moves. The
+// steps each share takes are counted without walking them, so a share
+// count far off costs no more than one close to 100 %.
+void SpreadUrsRounding(double* op, int n, double diff)
+{
+    constexpr double kStep = 0.0001;
+    constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max() / 128;
+    const double step = diff < 0 ? -kStep : kStep;
+    const std::uint64_t steps = static_cast<std::uint64_t>(std::llround(std::fabs(diff) / kStep));
+    if (steps == 0 || n <= 0)
+        return;
+    // The steps a share can take: none for a share not above zero, any
+    // number up, and down until it reaches zero.
+    std::vector<std::uint64_t> limit(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        if (op[i] > 0)
+            limit[i] = step > 0 ? kNoLimit
+                                : static_cast<std::uint64_t>(std::max(1.0, std::ceil(op[i] / kStep - 1e-6)));
+    // The whole rounds taken: the most whose steps do not pass the number.
+    std::uint64_t low = 0, high = steps;
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low + 1) / 2;
+        if (UrsStepsIn(limit.data(), n, mid) <= steps)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::uint64_t left = steps - UrsStepsIn(limit.data(), n, low);
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t taken = std::min(limit[i], low);
+        // The round begun: the steps left go to the first shares still moving.
+        if (left > 0 && limit[i] > low) {
+            ++taken;
+            --left;
+        }
+        op[i] += static_cast<double>(taken) * step;
+    }
+}
 
 TURSItem TURS::ReadFile(const std::vector<std::uint8_t>& bytes, const TKaString& path)
 {
@@ -130,24 +183,11 @@ void FillUrsItem(TKaDataClassObject* o, const TSmallURSData& entry, const TTHUUr
     }
     // Rounding in the file leaves the shares a little off 100 %: the
     // positive shares move by 0.0001 in turn, in index order, for as many
-    // whole steps as the sum is off. A sum far off (damaged data) is shown as
-    // it is rather than walked for ever.
-    if (sum > 0 && sum <= 200.0) {
-        const double diff = 100.0 - sum;
-        const double step = diff < 0 ? -0.0001 : 0.0001;
-        long long steps = std::llround(std::fabs(diff) / 0.0001);
-        while (steps > 0) {
-            bool moved = false;
-            for (int i = 0; i < kConstructionParts && steps > 0; ++i)
-                if (op[i] > 0) {
-                    op[i] += step;
-                    --steps;
-                    moved = true;
-                }
-            if (!moved)
-                break;
-        }
-    }
+    // whole steps as the sum is off (a share that a step down brings to zero
+    // or below is passed over from then on). A sum far off (damaged data) is
+    // shown as it is rather than walked for ever.
+    if (sum > 0 && sum <= 200.0)
+        SpreadUrsRounding(op, kConstructionParts, 100.0 - sum);
     for (unsigned short i = 0; i < kConstructionParts; ++i) {
         o->SetDword("PC.%", static_cast<std::uint32_t>(r.Parts[i] * 1000u), i);
         o->SetDouble("OP.%", op[i], i);

@@ -89,6 +89,11 @@ private:
 // Fills the DC_THU_ITEM object from an ÚRS record: JKSO, name, description,
 // ZRN, quantities, unit prices, shares (normalised to 100 %) and part prices.
 void FillUrsItem(TKaDataClassObject* item, const TSmallURSData& entry, const TTHUUrsItem& record, unsigned char db);
+// The rounding of FillUrsItem: the n shares (percent) moved by `diff` in
+// steps of 0.0001, given in turn to the shares above zero in index order,
+// round after round (a share moved down stops once it is zero or below);
+// as fast for a damaged record far off 100 % as for a good one.
+void SpreadUrsRounding(double* shares, int n, double diff);
 
 // The ÚRS reader of the folder "Adresar URS", or none when "URS.dat" is not
 // there or a file of the folder cannot be read (the errors are shown once in

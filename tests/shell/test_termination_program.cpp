@@ -17,6 +17,7 @@
 #include "platform/win/InstanceLock.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "support/XDisplays.h"
 #include "Kalix/core/Kaappstatut.h"
 #include "test_startup_harness.h"
 
@@ -530,14 +531,18 @@ TEST(ProgramDisplay, WithoutADisplayTheProgramSaysSoAndEndsHoldingNothing)
 
 TEST(ProgramDisplay, ADisplayThatDoesNotAnswerIsSaidSoAndNothingCrashes)
 {
+    // A display number nothing answers on, held while the test runs (no
+    // server, of this test command or any other, can start there).
+    const vestora_test::HeldDisplay none(0, true);
+    ASSERT_GE(none.Number(), 0);
     struct Case {
         const char* name;
         std::vector<std::string> display;
     } cases[] = {
         // An X server that is not there (a start before the server, a stale
         // forwarded display).
-        {"no X server", {"DISPLAY=:87"}},
-        {"no X server over the network", {"DISPLAY=127.0.0.1:87"}},
+        {"no X server", {"DISPLAY=" + none.Name()}},
+        {"no X server over the network", {"DISPLAY=127.0.0.1" + none.Name()}},
         {"a Wayland display that is not there", {"WAYLAND_DISPLAY=wayland-87"}},
         {"a Wayland session without its display", {"WAYLAND_DISPLAY=wayland-87", "XDG_SESSION_TYPE=wayland"}},
     };

@@ -18,12 +18,14 @@
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "support/XDisplays.h"
 #include "test_startup_harness.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using vestora_test::ProgramWorld;
+using vestora_test::XServer;
 
 void WaitsWriteOptions(const ProgramWorld& world, double intervalMinutes)
 {
@@ -306,54 +308,6 @@ std::string WaitsTextStoreFile()
     f += std::string("\0\0\x05\0\0\0\x09\0\0\0\x80\x51\x01\0\0", 15);
     return f;
 }
-
-// An X server of its own (Xvfb), on the display it chose.
-class XServer {
-public:
-    XServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                  "1280x1024x24", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-            number += ch;
-        close(fds[0]);
-        if (!number.empty())
-            display_ = ":" + number;
-    }
-    ~XServer() { Kill(); }
-    const std::string& Display() const { return display_; }
-    pid_t Pid() const { return pid_; }
-    // The display goes away at once, as when a remote session drops.
-    void Kill()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // Starts the program of the world on the X display with the toolkit's own
 // platform for it, its error output into a file.

@@ -587,3 +587,60 @@ TEST_F(CatalogueReaders, AShareOverTheWholePriceIsDamageAndTheLargestPriceStillF
         }
     }
 }
+
+// The rounding of the shares, worked by hand: the steps of 0.0001 go in
+// turn to the shares above zero, round after round; a share moved down
+// stops at zero.
+TEST(UrsShareRounding, TheStepsGoInTurnToTheSharesAboveZero)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> shares;
+        double diff;
+        std::vector<double> expected;
+    } cases[] = {
+        {"100 steps up over three shares: 34, 33, 33",
+         {33.33, 0.0, 33.33, 33.33},
+         0.01,
+         {33.3334, 0.0, 33.3333, 33.3333}},
+        {"5 steps up over two shares: 3, 2", {50.0, 0.0, 49.9995}, 0.0005, {50.0003, 0.0, 49.9997}},
+        {"fewer steps than shares: the first ones only", {10.0, 20.0, 30.0, 39.9998}, 0.0002,
+         {10.0001, 20.0001, 30.0, 39.9998}},
+        {"4 steps down over two shares: 2, 2", {50.0, 50.0004}, -0.0004, {49.9998, 50.0002}},
+        {"120 steps down, the small share stops at zero after 20", {0.002, 50.0, 50.01}, -0.012,
+         {0.0, 49.995, 50.005}},
+        {"a share below one step takes one step down and stops", {0.00005, 60.0, 40.00045}, -0.0005,
+         {-0.00005, 59.9998, 40.00025}},
+        {"every share at zero before the steps are spent", {0.0002, 0.0001}, -0.0009, {0.0, 0.0}},
+        {"no share above zero", {0.0, 0.0}, 0.5, {0.0, 0.0}},
+        {"less than half a step", {99.99996}, 0.00004, {99.99996}},
+        {"far off: one share takes every step", {0.000025, 0.0}, 99.999975, {100.000025, 0.0}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpreadUrsRounding(c.shares.data(), static_cast<int>(c.shares.size()), c.diff);
+        ASSERT_EQ(c.shares.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.shares.size(); ++i)
+            EXPECT_NEAR(c.shares[i], c.expected[i], 1e-9) << "share " << i;
+    }
+}
+
+// A damaged catalogue a fuzz run found: 64 directory entries, all at one
+// record of 4 000 000 thousand Kč whose only part is 1 thousand Kč (a share
+// of 0.000025 %, a million steps from 100 %). Every entry is read, the one
+// share brought to 100.000025 %, the others left at zero.
+TEST(UrsShareRounding, ARecordFarOff100PercentIsReadForEveryEntry)
+{
+    const std::vector<std::uint8_t> bytes =
+        ReadCatalogueFile(std::string(VESTORA_TEST_DATA_DIR "/urs/fuzz/far-off-shares.dat"));
+    const TURSItem item = TURS::ReadFile(bytes, "far-off-shares.dat");
+    ASSERT_EQ(item.Directory.size(), 64u);
+    for (const TSmallURSData& entry : item.Directory) {
+        TKaDataClassObject o(&DC_THU_ITEM);
+        FillUrsItem(&o, entry, TURS::ReadRecord(bytes, entry.Offset), 0);
+        EXPECT_NEAR(o.GetDouble("OP.#0"), 100.000025, 1e-9);
+        for (unsigned short i = 1; i < 59; ++i)
+            EXPECT_EQ(o.GetDouble("OP.%", i), 0.0) << i;
+        EXPECT_EQ(o.GetDword("PC.#0"), 1000u);
+    }
+}

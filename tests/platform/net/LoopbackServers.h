@@ -222,10 +222,18 @@ private:
 // A listening socket on 127.0.0.1 with a serving thread.
 class Server {
 public:
-    virtual ~Server() { Stop(); }
+    virtual ~Server()
+    {
+        Stop();
+        if (heldFd_ >= 0)
+            ::close(heldFd_);
+    }
     unsigned Port() const { return port_; }
     // Listens again on the same port after Stop.
     void Restart() { Start(port_); }
+    // Stops listening; the port stays the server's (bound, not listening:
+    // a connection is refused), so that nothing else on the machine takes
+    // it before Restart.
     void Stop()
     {
         if (running_.exchange(false)) {
@@ -234,6 +242,8 @@ public:
                 thread_.join();
         }
         if (listenFd_ >= 0) {
+            if (heldFd_ < 0)
+                heldFd_ = BoundSocket(port_, false);
             ::close(listenFd_);
             listenFd_ = -1;
         }
@@ -244,15 +254,15 @@ protected:
     {
         // A peer that hangs up early must not end the test process.
         ::signal(SIGPIPE, SIG_IGN);
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<unsigned short>(port));
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 8) != 0)
+        // Port 0: one the system chooses free.
+        listenFd_ = BoundSocket(port, true);
+        if (listenFd_ < 0 || ::listen(listenFd_, 8) != 0)
             throw std::runtime_error("listen");
+        if (heldFd_ >= 0) {
+            ::close(heldFd_);
+            heldFd_ = -1;
+        }
+        sockaddr_in a{};
         socklen_t len = sizeof a;
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
@@ -288,7 +298,30 @@ protected:
     std::mutex mutex_;
 
 private:
+    // A socket bound to the port on 127.0.0.1, or -1. Every socket of the
+    // server shares the port with its others (SO_REUSEPORT, this user
+    // only): the held one while the next listens. A listening one may also
+    // take the port over connections of its last one still closing.
+    static int BoundSocket(unsigned port, bool listening)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        if (listening)
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<unsigned short>(port));
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     int listenFd_ = -1;
+    int heldFd_ = -1;
     unsigned port_ = 0;
     std::atomic<bool> running_{false};
     std::thread thread_;
