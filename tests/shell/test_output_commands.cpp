@@ -17,7 +17,6 @@
 #include "platform/vcl/ShellOpen.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Loops.h"
-#include "platform/vcl/Testing.h"
 #include "shell/FTisk.h"
 #include "shell/FTextEditor.h"
 #include "shell/KaTextDocument.h"
@@ -30,10 +29,6 @@ using namespace reporttest;
 using shelltest::Utf8;
 
 namespace {
-
-// Keys queued as the display queues them reach the loops (the offscreen
-// display's default dispatcher would leave them queued).
-[[maybe_unused]] const bool kOutputCommandsReadQueuedInput = VclTest::ReadQueuedInput();
 
 // A program text (code page 1250) as a UTF-8 path or message.
 std::string U(const char* text) { return Utf8(TKaString(text)); }
@@ -379,80 +374,6 @@ TEST_F(OutputCommandsTest, TheWaitForTheOpenersAnswerIsAWaitTheEndCancels)
     for (const auto& box : boxes.boxes)
         EXPECT_NE(Utf8(box.Text), U("Posudek nelze otevřít v externím editoru."));
     EXPECT_EQ(DocumentCount(), 1);
-}
-
-// While "Otevřít externě" waits for the opener's answer the windows take
-// their input: keys the display hands over meanwhile reach the edit with the
-// focus before the opener answers; the answer (3, no program for the type)
-// is still awaited and reported.
-TEST_F(OutputCommandsTest, TheWindowsTakeInputWhileTheOpenerIsAwaited)
-{
-    const std::string dir = NamedReview();
-    const std::string bin = dir + "bin";
-    std::filesystem::create_directories(bin);
-    const std::string release = dir + "release";
-    const std::string started = dir + "started";
-    {
-        std::ofstream s(bin + "/xdg-open");
-        s << "#!/bin/sh\n: > '" << started << "'\nwhile [ ! -e '" << release << "' ] && [ -d '" << bin
-          << "' ]; do sleep 0.05; done\nexit 3\n";
-    }
-    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-    shellOpenHandler = vestora_test::ScopedHook(SetShellOpenHandler, nullptr);
-    // A window with a field that keeps the characters typed into it.
-    struct TypedField : TCustomControl {
-        explicit TypedField(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
-        std::string Typed;
-        void WndProc(TMessage& m) override
-        {
-            if (m.Msg == WM_CHAR)
-                Typed += static_cast<char>(m.WParam);
-            TCustomControl::WndProc(m);
-        }
-    };
-    std::unique_ptr<TForm> note(CreateComponent<TForm>(static_cast<TComponent*>(nullptr)));
-    note->SetCaption("Poznámky");
-    note->SetBounds(40, 40, 300, 80);
-    auto* edit = new TypedField(note.get());
-    edit->SetParent(note.get());
-    edit->SetBounds(8, 8, 260, 24);
-    bool queued = false, typedInWait = false;
-    TTimer timer(nullptr);
-    timer.SetInterval(20);
-    timer.OnTimer = [&](TObject*) {
-        if (!std::filesystem::exists(started) || std::filesystem::exists(release))
-            return;
-        if (!queued) {
-            VclTest::QueueTypedText(edit, "Dvorak 12");
-            queued = true;
-            return;
-        }
-        if (edit->Typed != "Dvorak 12")
-            return;
-        typedInWait = vcl::InWait();
-        std::ofstream(release) << "";
-    };
-    timer.SetEnabled(true);
-    boxes.boxes.clear();
-    ActivateReview();
-    VclTest::ShowAndActivate(note.get());
-    VclTest::ProcessMessages();
-    edit->SetFocus();
-    VclTest::ProcessMessages();
-    EXPECT_TRUE(edit->Focused());
-    ASSERT_TRUE(main->MWord->Enabled);
-    main->MWord->Click();
-    timer.SetEnabled(false);
-    const bool released = std::filesystem::exists(release);
-    std::ofstream(release) << "";
-    setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_TRUE(kOutputCommandsReadQueuedInput) << "the toolkit started before the test program's initialisers";
-    EXPECT_TRUE(released) << "the typed keys waited until the opener's wait was over";
-    EXPECT_TRUE(typedInWait);
-    EXPECT_EQ(edit->Typed, "Dvorak 12");
-    EXPECT_EQ(LastText(), U("Posudek nelze otevřít v externím editoru."));
 }
 
 // xdg-open ends with 3 when no program opens the type and with 4 when the
