@@ -472,6 +472,9 @@ void TFMainWindow::UpdateSaveCommands()
     const bool document = KalixBasedApplication && KalixBasedApplication->GetActiveDocument();
     if (BSave)
         BSave->Enabled = document;
+    // "Uložit jako" too has nothing to save without a document.
+    if (BSaveAs)
+        BSaveAs->Enabled = document;
     if (TSave)
         TSave->SetEnabled(document);
     // With no window left there is nothing to paste into, undo or colour:

@@ -129,7 +129,9 @@ void appendAssigned(TKaList* target, TKaDataClass* elementClass, TKaList* source
 // not built) none. The object keeps the section's name, so that it finds its
 // section again when it is attached to a review; its methods are made when
 // every descriptor of the section has a variant.
-std::unique_ptr<TKaObject> newSectionObject(const char* groupId)
+}  // namespace
+
+std::unique_ptr<TKaObject> NewQZSectionObject(const char* groupId)
 {
     TKaMReview* type = GetReviewTypeQuorvia();
     TKaMSection* section = type ? type->FindSectionByGroup(groupId) : nullptr;
@@ -146,6 +148,8 @@ std::unique_ptr<TKaObject> newSectionObject(const char* groupId)
     return object;
 }
 
+namespace {
+
 TKaMethod* methodOfVariantKind(TKaObject* object, unsigned short kind)
 {
     for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i) {
@@ -156,16 +160,16 @@ TKaMethod* methodOfVariantKind(TKaObject* object, unsigned short kind)
     return nullptr;
 }
 
-// The old valuation of a state moved into a cost-value object of the new
-// estimate's bundle.
-void moveValuationIntoObject(TKaDataObject* oldValuation, TKaDataObject* newData, const char* bundle)
+}  // namespace
+
+TKaObject* MoveValuationIntoObject(TKaDataObject* oldValuation, TKaDataObject* newData, const char* bundle)
 {
     TKaList* objects = listItem(newData, bundle);
     if (!objects)
-        return;
-    std::unique_ptr<TKaObject> object = newSectionObject("SG_OBJEKTY");
+        return nullptr;
+    std::unique_ptr<TKaObject> object = NewQZSectionObject("SG_OBJEKTY");
     if (!object)
-        return;
+        return nullptr;
     if (TKaMethod* method = methodOfVariantKind(object.get(), 210); method && oldValuation) {
         TKaDataClassObject* input = method->GetInputData();
         input->Assign(oldValuation);
@@ -186,8 +190,12 @@ void moveValuationIntoObject(TKaDataObject* oldValuation, TKaDataObject* newData
             setIntegerItem(input, "Opotrebeni.Opotrebeni typ", 1);
         }
     }
+    TKaObject* made = object.get();
     objects->Insert(object.release());
+    return made;
 }
+
+namespace {
 
 // The comparison value of an old recapitulation moved into a comparison
 // object; added only when the object has a method.
@@ -196,7 +204,7 @@ void moveComparisonIntoObject(TKaDataObject* oldRecap, TKaDataObject* newData)
     TKaList* objects = listItem(newData, "Objects");
     if (!objects || !oldRecap || !oldRecap->GetBool("Is porovnávací hodnota"))
         return;
-    std::unique_ptr<TKaObject> object = newSectionObject("SG_POROVNANI");
+    std::unique_ptr<TKaObject> object = NewQZSectionObject("SG_POROVNANI");
     if (!object || object->GetMethodCount() == 0)
         return;
     TKaDataClassObject* data = object->GetMethod(0)->GetInputData();
@@ -383,8 +391,8 @@ bool DC_QZ_ODHAD_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newDat
             newData->SetDword("Typ budovy", static_cast<std::uint32_t>(CodeBookCodeOf("CE")));
     }
     if (v < 3) {
-        moveValuationIntoObject(nestedObject(oldData, "Ocenění"), newData, "Objects");
-        moveValuationIntoObject(nestedObject(oldData, "Ocenění - budoucí stav"), newData, "ObjectsF");
+        MoveValuationIntoObject(nestedObject(oldData, "Ocenění"), newData, "Objects");
+        MoveValuationIntoObject(nestedObject(oldData, "Ocenění - budoucí stav"), newData, "ObjectsF");
     }
     if (v <= 3)
         moveComparisonIntoObject(nestedObject(oldData, "Rekapitulace"), newData);

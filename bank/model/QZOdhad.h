@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kadefs.h"
 #include "Kalix/core/Kastring.h"
+
+class TKaObject;
 
 // ---------------------------------------------------------------------------
 // Hooks of the data classes
@@ -19,6 +22,16 @@ bool DC_QZ_POZEMEK_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newD
 bool DC_QZ_PROTOKOLY_ITEM_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newData);
 bool DC_QZ_NALEZ_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newData);
 bool DC_QZ_SOUBOR_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newData);
+// A new object of the bank review type's section group ("SG_OBJEKTY",
+// "SG_POROVNANI"), its methods made; none without the bank type.
+std::unique_ptr<TKaObject> NewQZSectionObject(const char* groupId);
+// The valuation of a state as the estimate's own record "Ocenění" (or
+// "Ocenění - budoucí stav") holds it (an estimate stored before its objects
+// held it, an import) moved into a new cost-value object appended to the
+// estimate's bundle ("Objects" or "ObjectsF"): the method's input from it by
+// item name, its built-up volumes, floors and areas, its description. The
+// object, none without the bank type (not attached to a review yet).
+TKaObject* MoveValuationIntoObject(TKaDataObject* valuation, TKaDataObject* estimate, const char* bundle);
 // The bank's contact lines of a new output view.
 void QZOutputViewContactDefaults(TKaDataObject* view);
 

@@ -559,6 +559,11 @@ void comparison(Context& c)
             e->SetString("Název", Str(row, "Nazev"));
             e->SetString("Popis", Str(row, "Lokalita"));
             e->SetDouble("Cena", row->GetDouble("Cena"));
+            // The justification of the comparable's price is its note (the
+            // source of the price the bank reads), as an import hands it.
+            const TKaString note = PlainOf(row, "Zduvodneni KC");
+            if (!note.IsEmpty())
+                e->SetString("Poznámka", note);
         }
         // The bank receives the comparables when the comparison method
         // gives a value (present or future state) from them.

@@ -10,6 +10,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -867,6 +868,63 @@ void takeComparison(TKaDataObject* object, TKaDataObject* recap)
     superCopyRichText(recap, "Popis srovnatelných nemovitostí", object, "Description");
 }
 
+// The cost-value method (variant 210) of an object.
+TKaMethod* costMethodOf(TKaObject* object)
+{
+    for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i)
+        if (TKaMethod* m = object->GetMethod(i); m && m->GetVariant() && m->GetVariant()->Kind == 210)
+            return m;
+    return nullptr;
+}
+
+// The pages and outputs read the building from the cost-value object of the
+// current state, not from the record "Ocenění": the building taken over goes
+// into a new object of the estimate, as a stored estimate's valuation does
+// when it is read (floors, built-up volumes, wear, the codes of heating,
+// state and construction), with its name and the unit price the record
+// gives.
+void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data)
+{
+    TKaDataObject* valuation = sub(data, "Ocenění");
+    TKaObject* object = valuation ? MoveValuationIntoObject(valuation, data, "Objects") : nullptr;
+    if (!object)
+        return;
+    object->AttachToReview(review);
+    object->GetData()->SetString("Name", valuation->GetString("Název"));
+    if (TKaMethod* method = costMethodOf(object))
+        method->GetInputData()->SetDouble("Jedn_cena", valuation->GetDouble("Jednotková cena"));
+}
+
+// The comparables taken over on the page "Porovnávací metoda" too: a new
+// comparison object whose method lists them with every item they bring
+// (name, location, areas, price, description, justification), and the
+// object's description as the method's reasoning. Its list is what the
+// outputs send from then on.
+void takeComparisonIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObject* imported)
+{
+    TKaList* objects = data->TestData("Objects") == DT_BUNDLE ? data->GetBundle("Objects") : nullptr;
+    std::unique_ptr<TKaObject> object = NewQZSectionObject("SG_POROVNANI");
+    if (!objects || !object || object->GetMethodCount() == 0)
+        return;
+    TKaMethod* method = object->GetMethod(0);
+    TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
+    if (!input || input->TestData("Seznam") != DT_LIST)
+        return;
+    TKaDataClass* rowClass = input->GetListClass("Seznam");
+    for (int i = 0, n = count(imported, "Seznam porov"); i < n && rowClass; ++i) {
+        auto* source = dynamic_cast<TKaDataClassObject*>(element(imported, "Seznam porov", i));
+        if (!source)
+            continue;
+        auto* row = new TKaDataClassObject(rowClass);
+        input->GetList("Seznam")->Insert(row);
+        copySameItems(row, source);
+    }
+    copyRichText(input, "Zduvodneni", imported, "Description");
+    TKaObject* made = object.release();
+    objects->Insert(made);
+    made->AttachToReview(review);
+}
+
 bool isNumberAbove(double value, double limit) { return !std::isnan(value) && value > limit; }
 
 void takeIncome(TKaDataObject* object, TKaDataObject* income)
@@ -934,10 +992,14 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
     data->SetDword("Typ stavby", building == 1 ? 2u : building == 2 ? 4u : 1u);
 
     takeLocationAndRisks(super, sub(data, "Místopis a rizika"));
-    if (TKaDataObject* object = firstObject(super, 0))
+    if (TKaDataObject* object = firstObject(super, 0)) {
         takeBuilding(super, object, sub(data, "Ocenění"));
-    if (TKaDataObject* object = firstObject(super, 5))
+        takeBuildingIntoObject(review.get(), data);
+    }
+    if (TKaDataObject* object = firstObject(super, 5)) {
         takeComparison(object, sub(data, "Rekapitulace"));
+        takeComparisonIntoObject(review.get(), data, object);
+    }
     if (TKaDataObject* object = firstObject(super, 4)) {
         data->SetBool("Is Výnosová metoda", true);
         takeIncome(object, sub(data, "Výnosová metoda"));

@@ -153,8 +153,11 @@ void TFQZDocumentFrame::KaButton1Click(TObject*)
     const TKaFile* file = EmbeddedFile(DataObject());
     if (!file || file->GetSize() == 0)
         return;
+    // The opener's answer is awaited with the windows taking input: the
+    // sheet may be gone by then, so nothing of it is used afterwards.
+    const unsigned char kind = FKind;
     try {
-        if (!fotolayout::OpenEmbeddedDocument(file, FKind) && qzpodklady::MayOpenExternally(FKind))
+        if (!fotolayout::OpenEmbeddedDocument(file, kind) && qzpodklady::MayOpenExternally(kind))
             KaMessageBox("Přílohu nelze otevřít: program pro otevírání dokumentů (xdg-open) se nepodařilo spustit.",
                          "Chyba", KaBox::Ok | KaBox::IconError);
     } catch (const Exception& e) {

@@ -30,16 +30,8 @@ TFileDialogHandler& handler() {
 }
 
 QStringList qtFilters(const AnsiString& filter) {
-  QStringList parts = QStringFromAnsi(filter).split(QLatin1Char('|'));
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    QString text = parts[i].trimmed();
-    // Qt reads the patterns from the last parentheses of the row.
-    if (text.contains(QLatin1Char('('))) text.truncate(text.indexOf(QLatin1Char('('))), text = text.trimmed();
-    out << text + QStringLiteral(" (") + patterns + QStringLiteral(")");
-  }
+  for (const AnsiString& row : ToolkitFilterRows(filter)) out << QStringFromAnsi(row);
   return out;
 }
 
@@ -100,6 +92,50 @@ void WidenColumns(QFileDialog& dialog) {
 }
 
 }  // namespace
+
+std::vector<AnsiString> ToolkitFilterRows(const AnsiString& filter) {
+  // The rows of the filter text: a name and its patterns, by turns.
+  std::vector<std::string> parts;
+  const std::string f = filter.str();
+  for (size_t at = 0;;) {
+    const size_t bar = f.find('|', at);
+    parts.push_back(f.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  auto trimmed = [](std::string s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  };
+  std::vector<AnsiString> rows;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    // The toolkit takes the patterns from the parentheses ending the row,
+    // separated by blanks: the name's own list in parentheses goes, and the
+    // patterns are listed after it as the toolkit reads them.
+    std::string name = parts[i];
+    if (const size_t open = name.find('('); open != std::string::npos) name.erase(open);
+    name = trimmed(name);
+    std::string patterns;
+    const std::string list = parts[i + 1];
+    for (size_t at = 0; at <= list.size();) {
+      size_t end = list.find_first_of("; ", at);
+      if (end == std::string::npos) end = list.size();
+      std::string p = trimmed(list.substr(at, end - at));
+      at = end + 1;
+      if (p.empty()) continue;
+      // "*.*" names every file, as it does in the VCL; to the toolkit it
+      // would name only those with a dot in their names.
+      if (p == "*.*") p = "*";
+      if (!patterns.empty()) patterns += ' ';
+      patterns += p;
+    }
+    if (patterns.empty()) patterns = "*";
+    if (name.empty()) name = patterns;
+    rows.push_back(AnsiString((name + " (" + patterns + ")").c_str()));
+  }
+  return rows;
+}
 
 void PrepareToolkitFileDialog(QFileDialog& dialog, const AnsiString& filter) {
   dialog.setProxyModel(new CzechFileColumns(&dialog, filter));

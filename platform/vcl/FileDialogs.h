@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/vcl/Component.h"
 
@@ -53,6 +54,13 @@ AnsiString DefaultSuffixOf(const AnsiString& defaultExt, const AnsiString& filte
 // The file name with the default extension appended when its last part has
 // no extension of its own.
 AnsiString WithDefaultSuffix(const AnsiString& fileName, const AnsiString& defaultExt);
+
+// The rows of a filter ("Name (*.x;*.y)|*.x;*.y|...", as the VCL writes it)
+// as the toolkit's dialogs take them: "Name (*.x *.y)", the name without the
+// list it carries itself, the patterns separated by blanks and "*.*" as "*"
+// (every file, also one without an extension). A row's letter case means
+// nothing: the dialogs list "FOTO.JPG" under "*.jpg".
+std::vector<AnsiString> ToolkitFilterRows(const AnsiString& filter);
 
 // A file's size and its time of change as the toolkit's dialog lists them:
 // in the program's language ("25,3 kB", "14.12.26 17:45").

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QString>
+
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/RowScrollBar.h"
 
@@ -305,11 +307,45 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
   else if (Key == VK_HOME) next = 0;
   else if (Key == VK_END) next = FItems->Count() - 1;
   else return;
+  // A move by the keys ends what was typed for a search.
+  FTyped.clear();
   if (TListItem* item = FItems->Item(next)) {
     FFocused = item;
     SetSelected(item);
     MakeVisible(item, false);
   }
+}
+
+void TListView::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  if (static_cast<unsigned char>(Key) < 32 || FItems->Count() == 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (FTyped.empty() || now - FTypedAt > std::chrono::seconds(1)) FTyped.clear();
+  FTypedAt = now;
+  FTyped += Key;
+  const QString typed = QStringFromAnsi(AnsiString(FTyped.c_str()));
+  const int count = FItems->Count();
+  const int at = FFocused ? FFocused->Index() : -1;
+  auto starts = [&](int i, const QString& prefix) {
+    return QStringFromAnsi(FItems->Item(i)->Caption).startsWith(prefix, Qt::CaseInsensitive);
+  };
+  int found = -1;
+  const bool repeated = typed.size() > 1 && typed.count(typed.at(0)) == typed.size();
+  if (repeated) {
+    // The same letter again: the next line that starts with it, round.
+    const QString first = typed.left(1);
+    for (int k = 1; k <= count && found < 0; ++k)
+      if (starts((at + k + count) % count, first)) found = (at + k + count) % count;
+  } else {
+    for (int i = 0; i < count && found < 0; ++i)
+      if (starts(i, typed)) found = i;
+  }
+  if (TListItem* item = FItems->Item(found)) {
+    FFocused = item;
+    SetSelected(item);
+    MakeVisible(item, false);
+  }
+  Key = 0;
 }
 
 void TListView::WndProc(TMessage& Message) {

@@ -6,6 +6,9 @@
 // MakeVisible move it.
 #pragma once
 
+#include <chrono>
+#include <string>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -132,6 +135,12 @@ class TListView : public TCustomControl {
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // Typing moves to the first line whose caption starts with what was typed
+  // (without regard to letter case; a text no caption starts with moves
+  // nothing); a pause of a second or a move by the arrow keys starts a new
+  // search, and the same letter typed again moves on to the next line that
+  // starts with it.
+  void KeyPress(char& Key) override;
   // Arrows and characters are the control's own keys, not the form's.
   void WndProc(TMessage& Message) override;
   void WMMouseWheel(TWMMouseWheel& Message) override;
@@ -154,4 +163,7 @@ class TListView : public TCustomControl {
   std::vector<std::unique_ptr<TListColumn>> FColumns;
   TListItem* FFocused = nullptr;
   TListItem* FSelected = nullptr;
+  // What was typed for the search, and when its last character came.
+  std::string FTyped;
+  std::chrono::steady_clock::time_point FTypedAt;
 };

@@ -541,21 +541,6 @@ TPictureDialogHandler& DialogHandler()
     return h;
 }
 
-// "Text|*.a;*.b|Text2|*.c" to Qt's "Text (*.a *.b);;Text2 (*.c)".
-QString QtFilter(const AnsiString& filter)
-{
-    QStringList parts = QStringFromAnsi(filter).split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString text = parts[i];
-        out << (text.contains(QLatin1Char('(')) ? text + QLatin1Char(' ') : text + QStringLiteral(" (") + patterns +
-                                                                                 QStringLiteral(")"));
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 }  // namespace
 
 TPictureFileDialog::TPictureFileDialog(TComponent* AOwner, bool save) : TComponent(AOwner), FSave(save) {}
@@ -574,7 +559,10 @@ bool TPictureFileDialog::Execute()
     dialog.setAcceptMode(FSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(FSave ? QFileDialog::AnyFile
                              : MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QtFilter(Filter));
+    // The same rows as the documents' dialogs show.
+    QStringList filters;
+    for (const AnsiString& row : ToolkitFilterRows(Filter)) filters << QStringFromAnsi(row);
+    dialog.setNameFilters(filters);
     if (!name.isEmpty() && !folderOnly) dialog.selectFile(QFileInfo(name).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     const QStringList names = dialog.selectedFiles();

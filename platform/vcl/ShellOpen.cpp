@@ -53,11 +53,11 @@ bool SpawnDetached(const char* program, const std::string& argument)
 // and stays until it ends, the opening counts as done.
 constexpr auto kOpenerAnswerWait = std::chrono::seconds(5);
 
-// Starts the opener with its one argument and waits (the windows repainted,
-// no input taken) for its exit status: xdg-open ends with 3 when no program
-// opens the type and with 4 when the opening failed. True when it ended
-// with 0 or is still running at the end of the wait; it is reaped on a
-// thread of its own whenever it ends.
+// Starts the opener with its one argument and waits for its exit status,
+// the windows taking their input meanwhile: xdg-open ends with 3 when no
+// program opens the type and with 4 when the opening failed. True when it
+// ended with 0 or is still running at the end of the wait; it is reaped on
+// a thread of its own whenever it ends.
 bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
 {
     pid_t pid = 0;
@@ -77,14 +77,15 @@ bool SpawnAndWaitForAnswer(const char* program, const std::string& argument)
         else
             answer->store(128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
     }).detach();
-    // Only a wait: nothing of the program is half done under it, the
-    // windows take their input, and the program's end cancels it as any
-    // other wait (the opening then counts as done, as when the opener runs on).
+    // Only a wait: nothing of the program is half done under it, so the
+    // windows take their input (the user types on while the desktop starts
+    // its program), and the program's end cancels it as any other wait (the
+    // opening then counts as done, as when the opener runs on).
     const auto until = std::chrono::steady_clock::now() + kOpenerAnswerWait;
     vcl::TWaitScope waiting(nullptr);
     while (answer->load() < 0 && std::chrono::steady_clock::now() < until && !waiting.Cancelled()) {
         if (QCoreApplication::instance())
-            waiting.Serve(false);
+            waiting.Serve();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const int code = answer->load();

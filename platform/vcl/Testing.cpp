@@ -7,8 +7,23 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+
+#include <stdlib.h>
 
 #include "platform/vcl/QtBridge.h"
+
+// The toolkit's entry for the input the window system reads (a key as the
+// display reports it: queued behind the other window-system events). Its
+// header is not installed; the library exports it for its platform plug-ins
+// and test library.
+class QWindowSystemInterface {
+ public:
+  struct AsynchronousDelivery {};
+  template <typename Delivery>
+  static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                             const QString& text, bool autorep, ushort count);
+};
 
 namespace VclTest {
 
@@ -176,6 +191,31 @@ void TypeText(const AnsiString& Text) {
       QApplication::sendEvent(r, &release);
     }
   }
+}
+
+void QueueTypedText(TWinControl* Window, const AnsiString& Text) {
+  QWidget* peer = Window ? Window->Peer() : nullptr;
+  QWindow* window = peer ? peer->window()->windowHandle() : nullptr;
+  if (!window) return;
+  for (char ch : Text.str()) {
+    const QString s = QStringFromAnsi(AnsiString(std::string(1, ch)));
+    int qk = Qt::Key_unknown;
+    if (ch >= 'a' && ch <= 'z') qk = Qt::Key_A + (ch - 'a');
+    if (ch >= 'A' && ch <= 'Z') qk = Qt::Key_A + (ch - 'A');
+    if (ch >= '0' && ch <= '9') qk = Qt::Key_0 + (ch - '0');
+    if (ch == ' ') qk = Qt::Key_Space;
+    const Qt::KeyboardModifiers mods = (ch >= 'A' && ch <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, qk, mods, s, false, 1);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, qk, mods, s, false, 1);
+  }
+}
+
+bool ReadQueuedInput() {
+  if (QCoreApplication::instance()) return false;
+  ::setenv("QT_NO_GLIB", "1", 1);
+  return true;
 }
 
 void MouseDown(TControl* Control, int X, int Y, TMouseButton Button) {

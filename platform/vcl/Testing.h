@@ -20,6 +20,17 @@ void ProcessMessages();
 void PressKey(Word Key, TShiftState Shift = TShiftState());
 // Types the text, one key press per character (code page 1250).
 void TypeText(const AnsiString& Text);
+// Types the text into the window of the control as the window system hands
+// keys over: queued, and handled by the next loop that takes user input (a
+// loop that leaves input waiting leaves them queued). The offscreen display
+// reads that queue with the toolkit's generic dispatcher only (QT_NO_GLIB
+// set before the toolkit starts, see ReadQueuedInput); with the
+// GLib one the keys stay queued.
+void QueueTypedText(TWinControl* Window, const AnsiString& Text);
+// Has the toolkit, once it starts, read the input the display queues with
+// its generic dispatcher (for QueueTypedText); false when it has started
+// already. Test programs call it from a static initialiser.
+bool ReadQueuedInput();
 
 // Mouse input at a point of the control's client area.
 void Click(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = TShiftState());

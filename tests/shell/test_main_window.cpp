@@ -479,8 +479,32 @@ TEST_F(MainWindowTest, SaveWithoutActiveDocumentDoesNothing)
 {
     main->BSave->Click();
     EXPECT_TRUE(boxes.boxes.empty());
+    // The menu does not offer it; the command itself still says why.
     main->BSaveAs->Click();
+    EXPECT_TRUE(boxes.boxes.empty());
+    main->SaveAs(main->BSaveAs);
     EXPECT_TRUE(boxes.Has("Soubor nelze uložit protože není aktivní žádný dokument."));
+}
+
+// "Uložit" and "Uložit jako" are offered only while there is a document to
+// save: none at the start, both with a new text, none again once it is
+// closed.
+TEST_F(MainWindowTest, SaveAsIsOfferedOnlyWithADocument)
+{
+    ShellMemoryOptions().SetBool("Program", "Required name", false);
+    ASSERT_EQ(DocumentCount(), 0);
+    EXPECT_FALSE(main->BSave->Enabled);
+    EXPECT_FALSE(main->BSaveAs->Enabled);
+    main->BNewDocClick(main->BNewDoc);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_TRUE(main->BSave->Enabled);
+    EXPECT_TRUE(main->BSaveAs->Enabled);
+    boxes.answers = {KaBox::IdNo};
+    VclTest::CloseWindow(dynamic_cast<TCustomForm*>(Active()->Window));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(DocumentCount(), 0);
+    EXPECT_FALSE(main->BSave->Enabled);
+    EXPECT_FALSE(main->BSaveAs->Enabled);
 }
 
 TEST_F(MainWindowTest, RecentlyUsedItemsAtMostFourWithoutGaps)

@@ -132,7 +132,7 @@ protected:
 };
 
 // The Soubor menu as the user opens it: "Uložit" (and F2, and the tool
-// bar's button) is on only with a document to save.
+// bar's button) and "Uložit jako" are on only with a document to save.
 TEST_F(RecoveryCopiesTest, SaveIsDisabledWithoutADocument)
 {
     ShellMemoryOptions().SetBool("Program", "Auto save", false);
@@ -140,8 +140,8 @@ TEST_F(RecoveryCopiesTest, SaveIsDisabledWithoutADocument)
     main->BSoubor->Click();
     EXPECT_FALSE(main->BSave->Enabled);
     EXPECT_FALSE(main->TSave->Enabled());
-    // "Uložit jako" says itself why it cannot save.
-    EXPECT_TRUE(main->BSaveAs->Enabled);
+    // Nor is "Uložit jako": there is nothing to save.
+    EXPECT_FALSE(main->BSaveAs->Enabled);
 
     main->BNewQZ->Click();
     VclTest::ProcessMessages();

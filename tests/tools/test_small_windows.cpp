@@ -145,6 +145,47 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowsValuePlus10000)
     EXPECT_EQ(PickMunicipality(places), int(mrCancel));
 }
 
+// The picker moves to what is typed: the first place whose name starts with
+// it, whatever the letter case; the same letter again goes on to the next
+// place with it; Enter takes the place moved to.
+TEST_F(SmallWindows, ThePickerMovesToWhatIsTyped)
+{
+    const TObceList places[] = {
+        {"Lhota", "Dolní Břežany", "Praha-západ", 1, "Středočeský kraj", 25241},
+        {"Sedlec", "Sedlec-Prčice", "Příbram", 2, "Středočeský kraj", 25791},
+        {"Pustina", "Pustina", "Brno-venkov", 3, "Jihomoravský kraj", 66462},
+        {"Samota", "Samota", "Brno-venkov", 4, "Jihomoravský kraj", 66462},
+        {"Sázava", "Sázava", "Benešov", 5, "Středočeský kraj", 28506},
+        {"Šárka", "Praha", "Hlavní město Praha", 6, "Hlavní město Praha", 16000},
+        {nullptr, nullptr, nullptr, 0, nullptr, 0},
+    };
+    toolModalRunner = vestora_test::ScopedHook(SetToolModalRunner, [](TCustomForm* f) {
+        auto* p = dynamic_cast<TFObce*>(f);
+        VclTest::ShowAndActivate(p);
+        VclTest::ProcessMessages();
+        TListView* list = p->ListView1;
+        EXPECT_EQ(VclTest::FocusedControl(), list);
+        const struct {
+            const char* typed;
+            const char* selected;
+        } steps[] = {
+            {"se", "Sedlec"}, {"PU", "Pustina"}, {"s", "Samota"}, {"ss", "Sázava"}, {"sss", "Sedlec"},
+            {"š", "Šárka"},   {"x", "Lhota"},    {"sá", "Sázava"},
+        };
+        for (const auto& step : steps) {
+            // An arrow key ends the search before (Home: the first place).
+            VclTest::PressKey(VK_HOME);
+            VclTest::TypeText(step.typed);
+            VclTest::ProcessMessages();
+            EXPECT_EQ(list->Selected() ? Raw(list->Selected()->Caption) : std::string(), step.selected) << step.typed;
+        }
+        Screenshot(p, "municipality_picker_typed");
+        VclTest::PressKey(VK_RETURN);
+        return p->ModalResult();
+    });
+    EXPECT_EQ(PickMunicipality(places), 10005);
+}
+
 // "Název obce" is never empty: a place tied to no municipality shows the
 // name it has.
 TEST_F(SmallWindows, ThePickerNamesEveryRowsMunicipality)

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Pictures.h"
 #include "platform/vcl/QtBridge.h"
 #include "support/TestPaths.h"
 #include "VclTestUtil.h"
@@ -198,6 +199,155 @@ TEST_F(FileDialogTest, AMissingInitialFolderOpensTheFolderAboveWithNoName) {
   EXPECT_FALSE(save.Execute());
   EXPECT_EQ(proposed, QString());
   EXPECT_EQ(shown.toStdString(), folder.string());
+  std::filesystem::remove_all(folder);
+}
+
+// Every filter the program hands a dialog, as the toolkit is given it: each
+// row lists the patterns it names, separated as the toolkit separates them.
+TEST(FileDialogFilterRows, EveryFilterOfTheProgramListsWhatItNames) {
+  const struct {
+    const char* where;
+    const char* filter;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"photo sheet, attachments, protocol photos",
+       "Obrázky (*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff|"
+       "Všechny soubory (*.*)|*.*",
+       {"Obrázky (*.jpg *.jpeg *.bmp *.png *.gif *.tif *.tiff)", "Všechny soubory (*)"}},
+      {"protocol photo",
+       "Obrázky (*.jpg;*.jpeg;*.bmp;*.png;*.tif;*.tiff)|*.jpg;*.jpeg;*.bmp;*.png;*.tif;*.tiff|Všechny soubory (*.*)|*.*",
+       {"Obrázky (*.jpg *.jpeg *.bmp *.png *.tif *.tiff)", "Všechny soubory (*)"}},
+      {"picture control",
+       "Obrázky (*.jpg;*.jpeg;*.bmp;*.png;*.tif;*.tiff;*.eps)|*.jpg;*.jpeg;*.bmp;*.png;*.tif;*.tiff;*.eps|"
+       "Všechny soubory (*.*)|*.*",
+       {"Obrázky (*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.eps)", "Všechny soubory (*)"}},
+      {"scanned attachment", "Obrázky TIFF (*.tif;*.tiff)|*.tif;*.tiff|Všechny soubory (*.*)|*.*",
+       {"Obrázky TIFF (*.tif *.tiff)", "Všechny soubory (*)"}},
+      {"saved picture, JPEG", "Obrázky JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg", {"Obrázky JPEG (*.jpg *.jpeg)"}},
+      {"saved picture, bitmap", "Bitmapy (*.bmp)|*.bmp", {"Bitmapy (*.bmp)"}},
+      {"saved picture, PNG", "Obrázky PNG (*.png)|*.png", {"Obrázky PNG (*.png)"}},
+      {"saved picture, EPS", "Obrázky EPS (*.eps)|*.eps", {"Obrázky EPS (*.eps)"}},
+      {"Word attachment", "Dokumenty MS Word *.doc|*.doc|Dokumenty MS Word *.docx|*.docx",
+       {"Dokumenty MS Word *.doc (*.doc)", "Dokumenty MS Word *.docx (*.docx)"}},
+      {"Excel attachment", "Dokumenty MS Excel *.xls|*.xls|Dokumenty MS Excel *.xlsx|*.xlsx",
+       {"Dokumenty MS Excel *.xls (*.xls)", "Dokumenty MS Excel *.xlsx (*.xlsx)"}},
+      {"PDF attachment", "Dokument ve formátu PDF|*.pdf", {"Dokument ve formátu PDF (*.pdf)"}},
+      {"HTML attachment", "Webová stránka HTML|*.html|Webová stránka HTM|*.htm|Webový archiv MHT|*.mht",
+       {"Webová stránka HTML (*.html)", "Webová stránka HTM (*.htm)", "Webový archiv MHT (*.mht)"}},
+      {"other attachment", "Dokumenty MS Word|*.doc", {"Dokumenty MS Word (*.doc)"}},
+      {"PDF output", "Dokument ve formátu PDF (*.pdf)|*.pdf", {"Dokument ve formátu PDF (*.pdf)"}},
+      {"RTF output", "Dokument ve formátu RTF (*.rtf)|*.rtf", {"Dokument ve formátu RTF (*.rtf)"}},
+      {"XML output", "Soubory XML (*.xml)|*.xml|Všechny soubory (*.*)|*.*",
+       {"Soubory XML (*.xml)", "Všechny soubory (*)"}},
+      {"estimate", "Posudky programu Vestora (*.pos)|*.pos|Všechny soubory (*.*)|*.*",
+       {"Posudky programu Vestora (*.pos)", "Všechny soubory (*)"}},
+      {"text document", "Textový dokument (*.rtf)|*.rtf|Všechny soubory (*.*)|*.*",
+       {"Textový dokument (*.rtf)", "Všechny soubory (*)"}},
+      {"any document", "Všechny soubory (*.*)|*.*", {"Všechny soubory (*)"}},
+      {"mail attachment", "*.*|*.*", {"*.* (*)"}},
+      {"opened documents",
+       "Posudky a odhady programu Vestora (*.pos)|*.pos|Textové dokumenty (*.rtf)|*.rtf|Fotografie, obrázky "
+       "|*.eps;*.pbm;*.pgm;*.ppm;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.gif;*."
+       "jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|Záložní soubory programu Vestora (*.bak)|*.bak",
+       {"Posudky a odhady programu Vestora (*.pos)", "Textové dokumenty (*.rtf)",
+        "Fotografie, obrázky (*.eps *.pbm *.pgm *.ppm *.png *.jpeg *.jpg *.afi *.vst *.tga *.dcx *.pcc *.pcx *.tiff "
+        "*.tif *.gif *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)",
+        "Záložní soubory programu Vestora (*.bak)"}},
+      {"inserted picture",
+       "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg|GIF file (*.gif)|*.gif|Metafiles (*.wmf)|*.wmf|"
+       "All files (*.*)|*.*",
+       {"Bitmaps (*.bmp)", "JPEG Image File (*.jpg)", "GIF file (*.gif)", "Metafiles (*.wmf)", "All files (*)"}},
+      {"photo document, first rows",
+       "All (*.eps;*.png;*.jpg)|*.eps;*.png;*.jpg|Encapsulated postscript (*.eps)|*.eps|Portable "
+       "Network Graphic (*.png)|*.png",
+       {"All (*.eps *.png *.jpg)", "Encapsulated postscript (*.eps)", "Portable Network Graphic (*.png)"}},
+      // Blanks around the patterns and empty patterns are nothing.
+      {"loose", " Obrázky | *.jpg ; ;*.png |", {"Obrázky (*.jpg *.png)"}},
+      {"none", "", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> rows;
+    for (const AnsiString& row : ToolkitFilterRows(c.filter)) rows.push_back(Str(row));
+    EXPECT_EQ(rows, c.rows) << c.where;
+  }
+}
+
+// The folder of a picture dialog: photographs with extensions in either
+// case, a text and a file without an extension.
+std::filesystem::path PictureDialogFolder() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vestora_picture_dialog";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"dum.jpg", "FOTO_01.JPG", "plan.png", "Pudorys.PNG", "sken.tiff", "popis.txt", "poznamky"}) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out << "x";
+  }
+  return folder;
+}
+
+// The names the dialog's folder list shows, once the folder is read.
+QStringList PictureDialogListed(QFileDialog* dialog) {
+  QStringList names;
+  auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!tree || !tree->model()) return names;
+  for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+    names << tree->model()->index(r, 0, tree->rootIndex()).data().toString();
+  names.sort();
+  return names;
+}
+
+// "Načíst obrázek" of a photo sheet: under its default filter the dialog
+// lists the folder's photographs whatever the case of their extensions, and
+// nothing else; "Všechny soubory" lists every file, one without an
+// extension too. A photograph chosen under the default filter is taken.
+TEST_F(FileDialogTest, ThePictureDialogListsThePicturesItsFilterNames) {
+  EnsureQtApplication();
+  const std::filesystem::path folder = PictureDialogFolder();
+  QStringList underPictures, underAll;
+  QString shownFilter;
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, tries, poll] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    // The folder is read on a thread of the toolkit: its files come in
+    // batches.
+    if (!dialog || (PictureDialogListed(dialog).size() < 5 && *tries < 500)) {
+      if (++*tries > 1000) {
+        ADD_FAILURE() << "no picture dialog came up";
+        return;
+      }
+      QTimer::singleShot(10, *poll);
+      return;
+    }
+    shownFilter = dialog->selectedNameFilter();
+    underPictures = PictureDialogListed(dialog);
+    std::filesystem::create_directories(std::string(VESTORA_PROGRAM_DIR) + "/../screens");
+    dialog->grab().save(QString::fromStdString(std::string(VESTORA_PROGRAM_DIR) + "/../screens/picture_dialog.png"));
+    dialog->selectNameFilter(QStringFromAnsi("Všechny soubory (*)"));
+    for (int i = 0; i < 200 && PictureDialogListed(dialog).size() < 7; ++i) QApplication::processEvents();
+    underAll = PictureDialogListed(dialog);
+    dialog->selectNameFilter(shownFilter);
+    // The photograph named in the name field and "Otevřít".
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QStringLiteral("FOTO_01.JPG"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+  QTimer::singleShot(0, *poll);
+  TOpenPictureDialog dialog(nullptr);
+  dialog.FileName = (folder.string() + "/").c_str();
+  dialog.Filter =
+      "Obrázky (*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff|"
+      "Všechny soubory (*.*)|*.*";
+  const bool chosen = dialog.Execute();
+  EXPECT_EQ(Str(AnsiFromQString(shownFilter)), "Obrázky (*.jpg *.jpeg *.bmp *.png *.gif *.tif *.tiff)");
+  EXPECT_EQ(underPictures.join(QStringLiteral(", ")).toStdString(),
+            "FOTO_01.JPG, Pudorys.PNG, dum.jpg, plan.png, sken.tiff");
+  EXPECT_EQ(underAll.join(QStringLiteral(", ")).toStdString(),
+            "FOTO_01.JPG, Pudorys.PNG, dum.jpg, plan.png, popis.txt, poznamky, sken.tiff");
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(Str(dialog.FileName), (folder / "FOTO_01.JPG").string());
   std::filesystem::remove_all(folder);
 }
 

@@ -14,8 +14,13 @@
 #include "platform/vcl/Loops.h"
 #include "platform/vcl/Testing.h"
 #include "platform/vcl/Threads.h"
+#include "VclTestUtil.h"
 
 namespace {
+
+// Keys queued as the display queues them reach the loops (the offscreen
+// display's default dispatcher would leave them queued).
+[[maybe_unused]] const bool kWaitScopeReadsQueuedInput = VclTest::ReadQueuedInput();
 
 // What a timer handler saw of the loops when it ran.
 struct Seen {
@@ -123,6 +128,31 @@ TEST(WaitScope, AnOffscreenDisplayIsNeverLost)
 {
     VclTest::ProcessMessages();
     EXPECT_FALSE(vcl::DisplayLost());
+}
+
+// Keys the display hands over while a wait serves the messages (queued as
+// the display queues them: see QueueTypedText): taken at
+// once by a wait that serves input, left waiting by one that does not (and
+// taken by the next loop that does).
+TEST(WaitScope, KeysTheDisplayHandsOverAreTakenByAWaitServingInput)
+{
+    auto* form = CreateComponent<TTestForm>(nullptr);
+    auto* field = new TProbe(form);
+    field->SetParent(form);
+    VclTest::ShowAndActivate(form);
+    field->SetFocus();
+    VclTest::ProcessMessages();
+    {
+        vcl::TWaitScope waiting([] {});
+        VclTest::QueueTypedText(field, "ab");
+        for (int i = 0; i < 20; ++i)
+            waiting.Serve(false);
+        EXPECT_EQ(field->Chars(), "");
+        for (int i = 0; i < 20 && field->Chars().size() < 2; ++i)
+            waiting.Serve();
+        EXPECT_EQ(field->Chars(), "ab");
+    }
+    delete form;
 }
 
 }  // namespace

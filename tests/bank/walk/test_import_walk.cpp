@@ -1,0 +1,343 @@
+// An estimate made by an import plug-in, as a valuer gets it: the
+// installation lists the test plug-in, the menu "Import" offers it, choosing
+// it opens the estimate. The house the record brings (three built-up
+// volumes, the unit price 6 200 Kč, wear 35 %, heating, state and
+// construction) is on the page "Stavba", its three comparables on the page
+// "Porovnávací metoda", and "Výstup do XML" sends both, also after the
+// pages were opened.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "BankWalkFixture.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaSelection.h"
+#include "Kalix/core/Kadataobject.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
+#include "Kalix/lists/KaSheet.h"
+#include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOutputView.h"
+#include "bank/model/SuperData.h"
+#include "bank/model/VecnaTHU.h"
+#include "bank/model/XmlExporter.h"
+#include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZAdditional1Stavba.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FVecnaTrh.h"
+#include "bank/pages/MQZVecnaFrame.h"
+#include "bank/pages/QZValuePages.h"
+#include "model/ReviewView.h"
+#include "frames/buildings/FPorovTrh.h"
+#include "frames/buildings/FPorovTrhFrame.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/RegistryStore.h"
+#include "shell/ImportPlugins.h"
+#include "shell/Startup.h"
+#include "support/ScopedEnv.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using bankwalk::Bound;
+
+void ImportWalkDeleteKeys(HKEY root, const std::string& path)
+{
+    HKEY key;
+    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<std::string> subs;
+    std::string name;
+    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
+        subs.push_back(name);
+    RegCloseKey(key);
+    for (const std::string& sub : subs)
+        ImportWalkDeleteKeys(root, path + "\\" + sub);
+    RegDeleteKey(root, path.c_str());
+}
+
+// A rich text of one paragraph.
+void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
+{
+    TKaRichTextStorage rich = QZPlainRichText(text);
+    o->SetRichText(item, &rich);
+}
+
+// The record a survey application hands over: a family house valued as it
+// stands, with its building and three comparables.
+std::string ImportWalkRecord()
+{
+    TKaDataClassObject record(&DC_SUPER_DATA);
+    record.SetDword("Metodika", 1025);
+    record.SetDword("Predmet oceneni", 11);
+    record.SetDword("Typ stavby", 0);
+    record.SetByte("Vytapeni", 3);
+    record.SetByte("Technicky stav", 2);
+    record.SetByte("Konstrukce", 1);
+    auto* deed = new TKaDataClassObject(&DC_SUPER_LV);
+    deed->SetString("Název", "1234");
+    record.GetList("Listy vlastnictvi")->Insert(deed);
+
+    auto* house = new TKaDataClassObject(&DC_SUPER_OBJECT);
+    house->SetByte("Typ", 0);
+    house->SetString("Name", "Rodinný dům Polní 12");
+    house->SetDouble("Jednotkova cena", 6200.0);
+    house->SetByte("Opotrebeni typ", 0);
+    house->SetDouble("Opotrebeni", 35.0);
+    house->SetWord("Stari", 42);
+    house->SetWord("Celkova zivotnost", 120);
+    const struct {
+        const char* name;
+        const char* volume;
+    } volumes[] = {{"1. PP", "10*8*2,8"}, {"1. NP", "10*12*3"}, {"podkroví", "10*12*2,5"}};
+    for (const auto& v : volumes) {
+        auto* row = new TKaDataClassObject(&DC_SUPER_OP);
+        row->SetString("Nazev", v.name);
+        row->SetExpression("OP", TKaExpression(v.volume));
+        house->GetList("OP")->Insert(row);
+    }
+    record.GetList("Objects")->Insert(house);
+
+    auto* comparison = new TKaDataClassObject(&DC_SUPER_OBJECT);
+    comparison->SetByte("Typ", 5);
+    ImportWalkText(comparison, "Description", "Domy téže velikosti v obci.");
+    const struct {
+        const char* name;
+        const char* place;
+        double price;
+        const char* why;
+    } comparables[] = {{"RD Luční 4", "Dolní Lhota", 4100000.0, "prodej 2025"},
+                       {"RD Polní 7", "Dolní Lhota", 3850000.0, "nabídka realitní kanceláře"},
+                       {"RD Na Vršku 2", "Horní Lhota", 4350000.0, "prodej 2026"}};
+    for (const auto& c : comparables) {
+        auto* row = new TKaDataClassObject(&DC_SUPER_POROV_TRH_ITEM);
+        row->SetString("Nazev", c.name);
+        row->SetString("Lokalita", c.place);
+        row->SetDouble("Cena", c.price);
+        row->SetDouble("Plocha", 150.0);
+        ImportWalkText(row, "Popis", "přízemní dům");
+        ImportWalkText(row, "Zduvodneni KC", c.why);
+        comparison->GetList("Seznam porov")->Insert(row);
+    }
+    record.GetList("Objects")->Insert(comparison);
+
+    TMemoryStream ms;
+    record.Write(&ms);
+    return std::string(ms.Bytes().begin(), ms.Bytes().end());
+}
+
+std::string ImportWalkRead(const std::filesystem::path& file)
+{
+    std::ifstream f(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+class ImportWalk : public bankwalk::MainWindowWalk {
+protected:
+    ImportWalk() : MainWindowWalk("vestora_import_walk", 1200, 900) {}
+    void SetUp() override
+    {
+        MainWindowWalk::SetUp();
+        InstallCodeBookProvider();
+        InstallQZTitlePages();
+        InstallQZJednotkyPages();
+        InstallQZValuePages();
+        InstallQZLVPage();
+        InstallVecnaPages();
+        InstallPorovTrhPage();
+        SetQZGraphicsFolder(TKaString(VESTORA_PROGRAM_DIR "/Graphics"));
+        InstallMainWindowHooks();
+        WireXmlEvaluation();
+        NameTheBankTechnician();
+        startup = vestora_test::ScopedHook(StartupServices(), StartupServices());
+        InstallImportPlugins();
+        // The plug-in in a folder only its owner may change, listed by the
+        // installation's machine.ini.
+        ImportWalkDeleteKeys(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+        const std::filesystem::path plugins = dir / "plugins";
+        std::filesystem::create_directories(plugins);
+        chmod(plugins.c_str(), 0755);
+        chmod(dir.c_str(), 0755);
+        const std::filesystem::path plugin = plugins / "import.so";
+        std::filesystem::copy_file(std::string(::vestora_test::TestProgramsDir()) + "/test_import_plugin.so", plugin);
+        chmod(plugin.c_str(), 0755);
+        const std::filesystem::path xdg = dir / "xdg" / "Tarnel-KVD";
+        std::filesystem::create_directories(xdg);
+        std::ofstream(xdg / "machine.ini", std::ios::binary)
+            << "[Software\\TARNEL-KVD\\Filtry\\Teren]\r\nName=Import z terénu\r\nPath=" << plugin.string() << "\r\n";
+        recordFile = dir / "record.bin";
+        std::ofstream(recordFile, std::ios::binary) << ImportWalkRecord();
+        // A copy beside the screenshots, for walks through the program.
+        std::ofstream(vestora_test::ScreensDir() + "/import_record.bin", std::ios::binary) << ImportWalkRecord();
+        env.push_back(std::make_unique<vestora_test::ScopedEnv>("XDG_CONFIG_DIRS", (dir / "xdg").string()));
+        env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RECORD", recordFile.string()));
+        env.push_back(std::make_unique<vestora_test::ScopedEnv>("VESTORA_TEST_IMPORT_RESULT", "0"));
+    }
+    void TearDown() override
+    {
+        env.clear();
+        MainWindowWalk::TearDown();
+        startup.Restore();
+    }
+    // "Import" → "Import z terénu", enabled and chosen: the estimate made.
+    TKaReview* Import()
+    {
+        PrepareMainWindowCommands(main);
+        main->MenuBar1->OpenMenu(main->BImportMain);
+        EXPECT_TRUE(main->BImportMain->Enabled);
+        EXPECT_NE(main->ImportItems[0], nullptr);
+        if (!main->ImportItems[0])
+            return nullptr;
+        EXPECT_EQ(Utf8(main->ImportItems[0]->Caption), Utf8("Import z terénu"));
+        EXPECT_TRUE(main->ImportItems[0]->Enabled);
+        main->ImportItems[0]->Click();
+        VclTest::ProcessMessages();
+        return dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument());
+    }
+    // "Výstup do XML" chosen in its menu, the file named in its dialog; the
+    // export's list of what is missing is kept.
+    std::string XmlOutput(TKaReview* review, const char* name)
+    {
+        const std::filesystem::path xml = dir / name, kept = dir / (std::string(name) + ".kept");
+        XmlOutputServices().Finish = [this, kept](TKaXSDExporter& exporter, bool, const TKaString& checkText) {
+            exportErrors = Utf8(exporter.GetErrors()) + Utf8(checkText);
+            std::filesystem::copy_file(Utf8(exporter.XMLFileName), kept,
+                                       std::filesystem::copy_options::overwrite_existing);
+            return true;
+        };
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        vestora_test::ScopedHook answer(SetFileDialogHandler, [xml](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(xml.string()).c_str());
+            return true;
+        });
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        EXPECT_TRUE(main->VstupdoXML1->Enabled);
+        main->VstupdoXML1->Click();
+        VclTest::ProcessMessages();
+        return ImportWalkRead(kept);
+    }
+    std::filesystem::path recordFile;
+    std::string exportErrors;
+    std::vector<std::unique_ptr<vestora_test::ScopedEnv>> env;
+    vestora_test::ScopedHook startup;
+};
+
+TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
+{
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->GetReviewType(), GetReviewTypeQuorvia());
+    TKaDataObject* e = review->GetReviewData();
+    EXPECT_EQ(e->GetWord("Typ nemovitosti"), 11);
+    // The title deed's house, as the valuer enters it on "Identifikace
+    // nemovitosti" (the record's deed brings no buildings).
+    ASSERT_EQ(review->GetPartCount(), 1u);
+    TKaDataObject* deed = review->GetPart(0)->GetData();
+    TKaDataObject* building = Row(deed, "Stavby", &DC_LV_STAVBA);
+    building->SetDword("Index", 1);
+    building->SetByte("IsPomocnaIdent", 1);
+    building->SetBool("IsManual", true);
+    building->SetBool("IsUsed", true);
+    building->SetDword("TypStavbyCode", 2);
+    building->SetString("CastObce", "Dolní Lhota");
+    building->SetString("CP", "12");
+    building->SetString("CPAll", "12");
+
+    // "Stavba": the record's house.
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TKaDataObject* in = cost->DataObject();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in, review->FindObjectMethodData("SG_OBJEKTY", false)) << "one house, the imported one";
+    EXPECT_EQ(in->GetDouble("Jedn_cena"), 6200.0);
+    EXPECT_EQ(in->GetDouble("Opotrebeni.Opotrebeni"), 35.0);
+    ASSERT_EQ(in->GetList("OP")->GetSize(), 3u);
+    EXPECT_EQ(Utf8(in->GetList("OP")->GetItem(1)->GetInternalData()->GetString("Nazev")), "1. NP");
+    EXPECT_EQ(Utf8(in->GetBookCode("AdditionalQZ.Vytápění kód")), "03");
+    EXPECT_EQ(Utf8(in->GetBookCode("AdditionalQZ.Stav stavby")), "02");
+    EXPECT_EQ(Utf8(in->GetBookCode("AdditionalQZ.Typ konstrukce kód")), "01");
+    // As the page shows them.
+    EXPECT_EQ(Utf8(cost->FPodlaziFrameVecna1->KaDoubleEdit2->Text()), "6\xC2\xA0" "200");
+    // The three volumes and the line for a new one.
+    EXPECT_EQ(cost->FPodlaziFrameVecna1->KaSheet2->GetLineCnt(), 4);
+    EXPECT_EQ(Utf8(cost->FQZAdditional1Stavba1->KaSelection6->Text()), Utf8("zděná"));
+    shelltest::Screenshot(main, "bank_import_building");
+
+    // "Porovnávací metoda": the three comparables.
+    auto* comparisonPage = dynamic_cast<TFPorovTrh*>(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(comparisonPage, nullptr);
+    auto* comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->MethodFrame());
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_EQ(comparison->KaSheet2->GetLineCnt(), 3);
+    TKaDataObject* method = review->FindObjectMethodData("SG_POROVNANI", false);
+    ASSERT_NE(method, nullptr);
+    ASSERT_EQ(method->GetList("Seznam")->GetSize(), 3u);
+    EXPECT_EQ(Utf8(method->GetList("Seznam")->GetItem(2)->GetInternalData()->GetString("Lokalita")), Utf8("Horní Lhota"));
+    shelltest::Screenshot(main, "bank_import_comparison");
+
+    // What the valuer completes on the other pages before the output (the
+    // bank's check asks for it): the verification's mark, the order's
+    // identification, the orderer, the flood insurance, the usable area.
+    e->SetBool("IsValidated", true);
+    e->SetString("ID Workflow", "0123456789abcdef0123456789abcdef01234567");
+    e->SetString("Supervize.Číslo supervize", "15/02/2026");
+    e->SetString("Objednatel.Jmeno", "Petr");
+    e->SetString("Objednatel.Prijmeni", "Svoboda");
+    e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
+    in->SetDouble("AdditionalQZ.UP celkem", 150.0);
+
+    // "Výstup do XML" after both pages were opened, and again after the
+    // comparison page was opened once more: its check names none of the
+    // imported items, and the items the bank's file is written from (the
+    // building's "JednCena" and "Opotrebeni", the list of comparables) hold
+    // what the import brought. (The file itself waits for what the valuer
+    // still has to fill: the parcels, the owners, the dates.)
+    for (const char* name : {"import.xml", "import2.xml"}) {
+        SCOPED_TRACE(name);
+        boxes.boxes.clear();
+        exportErrors.clear();
+        XmlOutput(review, name);
+        EXPECT_NE(exportErrors, "") << "the export ran";
+        for (const char* item : {"Opotřebení", "Jednotková cena", "Přehled porovnatelných nemovitostí", "název",
+                                 "Cena"})
+            EXPECT_EQ(exportErrors.find(Utf8(item) + " - "), std::string::npos) << exportErrors;
+        // The items as the export completes them, in a view of the review
+        // (the document stays as it is).
+        TReviewView view = TReviewView::Of(*review);
+        TKaDataObject* output = nullptr;
+        ASSERT_TRUE(QuorviaServices().BuildQZOutputView);
+        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        TKaDataObject* sentData = view.Review().GetReviewData();
+        TKaList* houses = sentData->GetList("Budovy");
+        ASSERT_EQ(houses->GetSize(), 1u);
+        TKaDataObject* house = houses->GetItem(0)->GetInternalData();
+        EXPECT_EQ(house->GetDouble("JednCena"), 6200.0);
+        EXPECT_EQ(house->GetDouble("Opotrebeni"), 35.0);
+        EXPECT_EQ(Utf8(house->GetBookCode("TechnickyStav")), "02");
+        EXPECT_EQ(Utf8(house->GetBookCode("Konstrukce")), "01");
+        std::string sent;
+        TKaList* comparables = sentData->GetList("Rekapitulace.Srovnatelné nemovitosti");
+        for (unsigned short i = 0; i < comparables->GetSize(); ++i) {
+            TKaDataObject* c = comparables->GetItem(i)->GetInternalData();
+            char price[32];
+            std::snprintf(price, sizeof price, "%.2f", c->GetDouble("Cena"));
+            sent += Utf8(c->GetString("Název")) + "; " + Utf8(c->GetString("Popis")) + "; " + price + "; " +
+                    Utf8(c->GetString("Poznámka")) + "\n";
+        }
+        EXPECT_EQ(sent, Utf8("RD Luční 4; Dolní Lhota; 4100000.00; prodej 2025\n"
+                             "RD Polní 7; Dolní Lhota; 3850000.00; nabídka realitní kanceláře\n"
+                             "RD Na Vršku 2; Horní Lhota; 4350000.00; prodej 2026\n"));
+        ASSERT_NE(ShowPage(review, "Porovnávací metoda"), nullptr);
+    }
+}
+
+}  // namespace
