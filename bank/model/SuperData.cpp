@@ -11,6 +11,7 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/VecnaEdits.h"
 #include "methods/BuildingElements.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -912,14 +913,14 @@ void takeComparisonIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObj
         return;
     TKaDataClass* rowClass = input->GetListClass("Seznam");
     for (int i = 0, n = count(imported, "Seznam porov"); i < n && rowClass; ++i) {
-        auto* source = dynamic_cast<TKaDataClassObject*>(element(imported, "Seznam porov", i));
+        auto* source = dynamic_cast<TKaDataClassObject*>(superElement(imported, "Seznam porov", i));
         if (!source)
             continue;
         auto* row = new TKaDataClassObject(rowClass);
         input->GetList("Seznam")->Insert(row);
         copySameItems(row, source);
     }
-    copyRichText(input, "Zduvodneni", imported, "Description");
+    superCopyRichText(input, "Zduvodneni", imported, "Description");
     TKaObject* made = object.release();
     objects->Insert(made);
     made->AttachToReview(review);
@@ -1004,5 +1005,8 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
         data->SetBool("Is Výnosová metoda", true);
         takeIncome(object, sub(data, "Výnosová metoda"));
     }
+    // The building's totals from the floors it brought, by the one routine
+    // that keeps them, before any page or output reads them.
+    vecnaedits::ComputeEstimateTotals(review.get());
     return review;
 }

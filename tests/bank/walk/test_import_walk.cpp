@@ -25,6 +25,7 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOutputView.h"
 #include "bank/model/SuperData.h"
+#include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -293,7 +294,14 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
     e->SetString("Objednatel.Jmeno", "Petr");
     e->SetString("Objednatel.Prijmeni", "Svoboda");
     e->SetByte("Místopis a rizika.Pojištění proti povodni", 1);
-    in->SetDouble("AdditionalQZ.UP celkem", 150.0);
+    // The usable area as typed for the building's one floor on "Stavba";
+    // the building's total follows from it as after any edit.
+    TKaList* floors = in->GetList("Podlazi");
+    if (floors->GetSize() == 0)
+        floors->Insert(new TKaDataClassObject(&DC_PODLAZI_VECNA));
+    floors->GetItem(0)->GetInternalData()->SetDouble("UPlocha", 150.0);
+    vecnaedits::ComputeEstimateTotals(review);
+    EXPECT_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 150.0);
 
     // "Výstup do XML" after both pages were opened, and again after the
     // comparison page was opened once more: its check names none of the
