@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "Kalix/controls/KaSelection.h"
@@ -79,22 +80,36 @@ protected:
     template <class Frame>
     void Choose(Frame* f, TKaSelection* selection, const char* caption)
     {
+        ASSERT_TRUE(PickFromMenu(f, selection, caption)) << caption;
+    }
+    // The same, the entry looked up in the menu's submenus too (the outdoor
+    // works are grouped); false when the menu does not offer it.
+    template <class Frame>
+    bool PickFromMenu(Frame* f, TKaSelection* selection, const std::string& caption)
+    {
         f->KaScrollBox1->ScrollInView(selection);
         Settle();
         bool found = false;
-        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-            for (int i = 0; i < m->Items()->Count(); ++i)
-                if (vestora_test::Raw(m->Items()->Items(i)->Caption) == caption) {
-                    found = true;
-                    return m->Items()->Items(i);
-                }
+        std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* parent) -> TMenuItem* {
+            for (int i = 0; i < parent->Count(); ++i) {
+                TMenuItem* item = parent->Items(i);
+                if (vestora_test::Raw(item->Caption) == caption && item->Enabled && item->Visible)
+                    return item;
+                if (TMenuItem* inner = find(item))
+                    return inner;
+            }
             return nullptr;
+        };
+        vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
+            TMenuItem* item = find(m->Items());
+            found = item != nullptr;
+            return item;
         });
         selection->SetFocus();
         Settle();
         VclTest::Click(selection, 5, 5);
         Settle();
-        ASSERT_TRUE(found) << caption;
+        return found;
     }
     // A field entered, the text typed, Tab.
     void TypeInto(TWinControl* edit, const char* text)

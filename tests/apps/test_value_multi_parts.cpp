@@ -33,36 +33,6 @@ using namespace valuetest;
 
 namespace {
 
-// Picks an entry of a selection's menu, looked up in its submenus too (the
-// outdoor works are grouped), with the mouse.
-template <class Frame>
-bool MultiPartsPick(Frame* f, TKaSelection* selection, const std::string& caption)
-{
-    f->KaScrollBox1->ScrollInView(selection);
-    VclTest::ProcessMessages();
-    bool found = false;
-    std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* parent) -> TMenuItem* {
-        for (int i = 0; i < parent->Count(); ++i) {
-            TMenuItem* item = parent->Items(i);
-            if (Raw(item->Caption) == caption && item->Enabled && item->Visible)
-                return item;
-            if (TMenuItem* inner = find(item))
-                return inner;
-        }
-        return nullptr;
-    };
-    vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-        TMenuItem* item = find(m->Items());
-        found = item != nullptr;
-        return item;
-    });
-    selection->SetFocus();
-    VclTest::ProcessMessages();
-    VclTest::Click(selection, 5, 5);
-    VclTest::ProcessMessages();
-    return found;
-}
-
 class ValueMultiPartsTest : public ValueWalkTest {
 protected:
     void TearDown() override
@@ -254,7 +224,7 @@ TEST_F(ValueMultiPartsTest, APartWithWarningsOnlyShowsThePriceTheBuildingCounts)
     auto* frame = dynamic_cast<TFUpravaFrame*>(dialog->MethodFrame());
     ASSERT_NE(frame, nullptr);
     Enter(dialog->FHeaderFrame1->KaStringEdit1, "Zpevněná plocha");
-    ASSERT_TRUE(MultiPartsPick(frame, frame->KaSelection1, "Jiné - výměra"));
+    ASSERT_TRUE(PickFromMenu(frame, frame->KaSelection1, "Jiné - výměra"));
     Enter(frame->KaStringEdit1, "m2");
     Enter(frame->VymeraExpEdit->Edit(), "60");
     Enter(frame->KaDoubleEdit1, "1500");

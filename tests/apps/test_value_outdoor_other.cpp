@@ -20,36 +20,6 @@ using namespace valuetest;
 
 namespace {
 
-// Picks an entry of a selection's menu, looked up in its submenus too (the
-// outdoor works are grouped), with the mouse.
-template <class Frame>
-bool OutdoorOtherPick(Frame* f, TKaSelection* selection, const std::string& caption)
-{
-    f->KaScrollBox1->ScrollInView(selection);
-    VclTest::ProcessMessages();
-    bool found = false;
-    std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* parent) -> TMenuItem* {
-        for (int i = 0; i < parent->Count(); ++i) {
-            TMenuItem* item = parent->Items(i);
-            if (Raw(item->Caption) == caption && item->Enabled && item->Visible)
-                return item;
-            if (TMenuItem* inner = find(item))
-                return inner;
-        }
-        return nullptr;
-    };
-    vestora_test::ScopedHook hook(SetPopupTracker, [&](TPopupMenu* m, int, int) -> TMenuItem* {
-        TMenuItem* item = find(m->Items());
-        found = item != nullptr;
-        return item;
-    });
-    selection->SetFocus();
-    VclTest::ProcessMessages();
-    VclTest::Click(selection, 5, 5);
-    VclTest::ProcessMessages();
-    return found;
-}
-
 class ValueOutdoorOtherTest : public ValueWalkTest {};
 
 // 60 m² at 1 500 Kč/m²: the base price 90 000 Kč. Neither the review's K5
@@ -62,7 +32,7 @@ TEST_F(ValueOutdoorOtherTest, AnOtherItemShowsItsUnitWholeAndPrintsNoK5)
     review->GetReviewData()->SetDouble("Koeficient K5", 1.2);
     VclTest::ShowAndActivate(window);
     Settle();
-    ASSERT_TRUE(OutdoorOtherPick(f, f->KaSelection1, "Jiné - výměra"));
+    ASSERT_TRUE(PickFromMenu(f, f->KaSelection1, "Jiné - výměra"));
     ASSERT_TRUE(f->JednotkaPanel->Visible());
     TypeInto(f->KaStringEdit1, "m2 pohl. plochy");
     TypeInto(f->VymeraExpEdit->Edit(), "60");

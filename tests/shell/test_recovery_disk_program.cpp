@@ -14,6 +14,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "ProgramOptions.h"
 #include "test_startup_harness.h"
 
 namespace {
@@ -49,17 +50,7 @@ TEST(ProgramRecoveryDisk, AFullDiskAtATerminationKeepsTheOlderCopy)
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     RegisterReviewTypes();
     // Auto-save off: every estimate goes into a recovery copy, every 1.2 s.
-    {
-        TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-        program->SetBool("Auto save", false);
-        program->SetDouble("Interval AS", 0.02);
-        TMemoryStream ms;
-        GetOptionGroup(OG_ROOT)->Write(&ms);
-        std::filesystem::create_directories(world.DataFolder());
-        vestora_test::WriteText(world.DataFolder() + "Options.dat",
-                                std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
-        FreeOptions();
-    }
+    vestora_test::WriteProgramOptions(world, false, 0.02);
     // Two estimates an earlier crash left: a small one and a large one.
     const std::string recovery = world.temp + "/Recovery-" + std::to_string(geteuid());
     mkdir(recovery.c_str(), 0700);

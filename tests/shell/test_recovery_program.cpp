@@ -10,6 +10,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "ProgramOptions.h"
 #include "test_startup_harness.h"
 
 namespace {
@@ -58,17 +59,7 @@ TEST(ProgramRecovery, AfterAKillTheNextStartReopensTheWork)
     SetLexikonDatabasePath(std::string(VESTORA_PROGRAM_DIR) + "/Lexikon.db");
     RegisterReviewTypes();
     // Options: "Auto save" off, auto-save every 1.2 s.
-    {
-        TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-        program->SetBool("Auto save", false);
-        program->SetDouble("Interval AS", 0.02);
-        TMemoryStream ms;
-        GetOptionGroup(OG_ROOT)->Write(&ms);
-        std::filesystem::create_directories(world.DataFolder());
-        vestora_test::WriteText(world.DataFolder() + "Options.dat",
-                                std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
-        FreeOptions();
-    }
+    vestora_test::WriteProgramOptions(world, false, 0.02);
     // A named review on disk, and an unnamed estimate that an earlier crash
     // left in the recovery folder.
     const std::string doc = world.root + "posudek.pos";

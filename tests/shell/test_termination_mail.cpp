@@ -11,6 +11,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
+#include "ProgramOptions.h"
 #include "test_startup_harness.h"
 
 namespace {
@@ -21,15 +22,7 @@ using vestora_test::ProgramWorld;
 // Options of the world: auto-save off (the document keeps a recovery copy).
 void MailEndWriteOptions(const ProgramWorld& world)
 {
-    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-    program->SetBool("Auto save", false);
-    program->SetDouble("Interval AS", 30);
-    TMemoryStream ms;
-    GetOptionGroup(OG_ROOT)->Write(&ms);
-    std::filesystem::create_directories(world.DataFolder());
-    vestora_test::WriteText(world.DataFolder() + "Options.dat",
-                            std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
-    FreeOptions();
+    vestora_test::WriteProgramOptions(world, false, 30);
 }
 
 bool MailEndNoted(const std::string& notes, const std::string& line, std::chrono::seconds timeout)

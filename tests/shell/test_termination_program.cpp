@@ -19,6 +19,7 @@
 #include "shell/Options.h"
 #include "support/XDisplays.h"
 #include "Kalix/core/Kaappstatut.h"
+#include "ProgramOptions.h"
 #include "test_startup_harness.h"
 
 namespace {
@@ -28,17 +29,9 @@ using vestora_test::ProgramWorld;
 
 void WriteOptions(const ProgramWorld& world, bool autoSave)
 {
-    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-    program->SetBool("Auto save", autoSave);
     // No auto-save run comes during the test: what the recovery folder
     // holds afterwards was written on the termination request.
-    program->SetDouble("Interval AS", 30);
-    TMemoryStream ms;
-    GetOptionGroup(OG_ROOT)->Write(&ms);
-    std::filesystem::create_directories(world.DataFolder());
-    vestora_test::WriteText(world.DataFolder() + "Options.dat",
-                            std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
-    FreeOptions();
+    vestora_test::WriteProgramOptions(world, autoSave, 30);
 }
 
 // Now, by the clock the file system stamps files with (coarser than the

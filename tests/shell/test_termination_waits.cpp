@@ -19,6 +19,7 @@
 #include "platform/win/Codepage.h"
 #include "shell/Options.h"
 #include "support/XDisplays.h"
+#include "ProgramOptions.h"
 #include "test_startup_harness.h"
 
 namespace {
@@ -29,15 +30,7 @@ using vestora_test::XServer;
 
 void WaitsWriteOptions(const ProgramWorld& world, double intervalMinutes)
 {
-    TKaDataObject* program = GetOptionGroup(OG_PROGRAM);
-    program->SetBool("Auto save", false);
-    program->SetDouble("Interval AS", intervalMinutes);
-    TMemoryStream ms;
-    GetOptionGroup(OG_ROOT)->Write(&ms);
-    std::filesystem::create_directories(world.DataFolder());
-    vestora_test::WriteText(world.DataFolder() + "Options.dat",
-                            std::string(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
-    FreeOptions();
+    vestora_test::WriteProgramOptions(world, false, intervalMinutes);
 }
 
 // The driven program (the program itself, which takes a user's steps from

@@ -58,26 +58,16 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/SideBar.h"
 #include "support/ScopedHook.h"
+#include "support/TestFiles.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
+using vestora_test::WholeFile;
+using vestora_test::WriteWholeFile;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& text, fs::perms perms)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    fs::permissions(p, perms);
-}
 
 class DeedPageWalk : public bankwalk::MainWindowWalk {
 protected:
@@ -147,15 +137,15 @@ protected:
         setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
         pki = std::make_unique<loopback::TestPki>(base.string());
         relay = std::make_unique<fakerelay::FakeRelay>(*pki, "http://katastr.vestora.invalid/vyhledat/");
-        WriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
+        WriteWholeFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
                   "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=" + relay->Url() + "\r\nCA=" + pki->CaFile() +
                       "\r\n",
                   fs::perms::owner_all | fs::perms::others_read);
         const char* home = std::getenv("XDG_CONFIG_HOME");
         ASSERT_TRUE(home && *home);
         account = fs::path(home) / "Tarnel-KVD" / "katastr-ucet";
-        WriteFile(account, "username=zkouska\npassword=zkouska\n", fs::perms::owner_read | fs::perms::owner_write);
-        relay->SetReply("najdiStavbu", FileBytes(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / "najdiStavbu.xml"));
+        WriteWholeFile(account, "username=zkouska\npassword=zkouska\n", fs::perms::owner_read | fs::perms::owner_write);
+        relay->SetReply("najdiStavbu", WholeFile(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / "najdiStavbu.xml"));
     }
     // "Prohlédnout odhad": the report's text.
     std::string ReportText(TKaReview* review)
@@ -291,7 +281,7 @@ TEST_F(DeedPageWalk, ClosingTheEstimateOnTheDeedPageKeepsTheProgramRunning)
         TFPosudekBar* w = Window(review);
         auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
         ASSERT_NE(page, nullptr);
-        const std::string created = FileBytes(dir / "dum.pos");
+        const std::string created = WholeFile(dir / "dum.pos");
         // The orientation number typed: the estimate has a change to save.
         vestora_test::TypeInto(page->Place->KaStringEdit9, "3");
         ASSERT_EQ(Utf8(review->GetPart(0)->GetData()->GetString("ČO")), "3");
@@ -302,7 +292,7 @@ TEST_F(DeedPageWalk, ClosingTheEstimateOnTheDeedPageKeepsTheProgramRunning)
         // with its window; nothing was shown but "Konec"'s question: no
         // exception box.
         EXPECT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
-        EXPECT_NE(FileBytes(dir / "dum.pos"), created) << "the change was not saved";
+        EXPECT_NE(WholeFile(dir / "dum.pos"), created) << "the change was not saved";
         if (way.programEnds) {
             ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
             EXPECT_EQ(Utf8(boxes.boxes[0].Text),
@@ -533,7 +523,7 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
     ASSERT_NE(review, nullptr);
     // Saved once more as opened: the file as the visit finds it.
     Save(review);
-    const std::string before = FileBytes(file);
+    const std::string before = WholeFile(file);
     ASSERT_FALSE(before.empty());
 
     // Every page of the side bar, in its order.
@@ -565,7 +555,7 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
 
     // Saved after the visit: the same bytes.
     Save(review);
-    EXPECT_TRUE(FileBytes(file) == before) << "the visit changed the file";
+    EXPECT_TRUE(WholeFile(file) == before) << "the visit changed the file";
 
     // The report of the estimate (not of the supervision): the house is
     // valued, no other structure is listed.

@@ -39,26 +39,16 @@
 #include "shell/CodeBookProvider.h"
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
+#include "support/TestFiles.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
+using vestora_test::WholeFile;
+using vestora_test::WriteWholeFile;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string LVSeqFileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void LVSeqWriteFile(const fs::path& p, const std::string& text, fs::perms perms)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    fs::permissions(p, perms);
-}
 
 // The box as the program shows it (the toolkit's box, not the tests'
 // recording), drawn to screens/<name>.png and closed.
@@ -111,14 +101,14 @@ protected:
         setenv("XDG_CONFIG_DIRS", (base / "sys").c_str(), 1);
         pki = std::make_unique<loopback::TestPki>(base.string());
         relay = std::make_unique<fakerelay::FakeRelay>(*pki, "http://katastr.vestora.invalid/vyhledat/");
-        LVSeqWriteFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
+        WriteWholeFile(base / "sys" / "Tarnel-KVD" / "machine.ini",
                        "[Software\\TARNEL-KVD\\Vestora\\Katastr]\r\nURL=" + relay->Url() + "\r\nCA=" + pki->CaFile() +
                            "\r\n",
                        fs::perms::owner_all | fs::perms::others_read);
-        LVSeqWriteFile(base / "sys" / "Tarnel-KVD" / "katastr-ucet", "username=zkouska\npassword=zkouska\n",
+        WriteWholeFile(base / "sys" / "Tarnel-KVD" / "katastr-ucet", "username=zkouska\npassword=zkouska\n",
                        fs::perms::owner_read | fs::perms::owner_write);
         for (const char* op : {"najdiParcelu", "najdiStavbu", "najdiJednotku"})
-            relay->SetReply(op, LVSeqFileBytes(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / (std::string(op) + ".xml")));
+            relay->SetReply(op, WholeFile(fs::path(VESTORA_TEST_DATA_DIR) / "katastr" / (std::string(op) + ".xml")));
         dialogs = vestora_test::ScopedHook(LVRunDialog(), [this](TKaForm*) {
             ++dialogsOpened;
             return static_cast<int>(mrCancel);

@@ -43,19 +43,15 @@
 #include "shell/MTextEditorFrame.h"
 #include "shell/SideBar.h"
 #include "support/ScopedHook.h"
+#include "support/TestFiles.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
+using vestora_test::WholeFile;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReopenedFlatFileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What the estimate puts out: the accessory rows of "Pozemky, příslušenství",
 // the PDF's text and the XML file.
@@ -145,7 +141,7 @@ protected:
         const fs::path xml = dir / (std::string(name) + ".xml");
         evalShown.clear();
         Output(review, main->VstupdoXML1, xml);
-        out.xml = ReopenedFlatFileBytes(xml);
+        out.xml = WholeFile(xml);
         EXPECT_FALSE(out.xml.empty()) << Shown() << evalShown;
         return out;
     }
@@ -324,7 +320,7 @@ TEST_F(ReopenedFlatWalk, AReopenedFlatEstimatePutsOutWhatItPutOutBeforeSaving)
     VclTest::CloseWindow(Window(review));
     VclTest::ProcessMessages();
     ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
-    const std::string stored = ReopenedFlatFileBytes(file);
+    const std::string stored = WholeFile(file);
     review = Open(file.string());
     ASSERT_NE(review, nullptr);
     EXPECT_FALSE(review->GetPart(0)->GetData()->GetBool("IsValidated"));
@@ -336,7 +332,7 @@ TEST_F(ReopenedFlatWalk, AReopenedFlatEstimatePutsOutWhatItPutOutBeforeSaving)
     // The outputs changed nothing of the file: saved, the same bytes.
     EXPECT_TRUE(review->Saved);
     EXPECT_TRUE(SaveWithTheMenu(review));
-    EXPECT_TRUE(ReopenedFlatFileBytes(file) == stored) << "the reopened estimate's outputs changed the file";
+    EXPECT_TRUE(WholeFile(file) == stored) << "the reopened estimate's outputs changed the file";
 }
 
 
@@ -349,7 +345,7 @@ TEST_F(ReopenedFlatWalk, TheFlatsUnitGoesWithTheUsualPriceTheEstimateStates)
     review->GetReviewData()->SetBool("IsValidated", true);
     const fs::path xml = dir / "byt.xml";
     Output(review, main->VstupdoXML1, xml);
-    const std::string written = ReopenedFlatFileBytes(xml);
+    const std::string written = WholeFile(xml);
     ASSERT_FALSE(written.empty()) << Shown() << evalShown;
     const std::size_t unit = written.find("<od:Jednotka IdLVRef=\"1\">");
     ASSERT_NE(unit, std::string::npos) << written;
