@@ -18,6 +18,7 @@
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
+#include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedHook.h"
 
@@ -25,21 +26,6 @@ using namespace shelltest;
 using vestora_test::ScopedEnv;
 
 namespace {
-
-void DeleteTree(HKEY root, const std::string& path)
-{
-    HKEY key;
-    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::string> subs;
-    std::string name;
-    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
-        subs.push_back(name);
-    RegCloseKey(key);
-    for (const std::string& sub : subs)
-        DeleteTree(root, path + "\\" + sub);
-    RegDeleteKey(root, path.c_str());
-}
 
 bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
 {
@@ -55,7 +41,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        DeleteTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+        vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
         const char* tmp = std::getenv("TMPDIR");
         base = std::string(tmp && *tmp ? tmp : "/tmp") + "/import-XXXXXX";
         ASSERT_NE(mkdtemp(base.data()), nullptr);

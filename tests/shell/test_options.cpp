@@ -14,6 +14,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
+#include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
 #include "shell/OptionGroups.h"
 #include "shell/Options.h"
@@ -48,22 +49,6 @@ bool EndsWithText(const AnsiString& text, const char* tail)
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// Deletes a registry key with its whole tree.
-void DeleteOptionsTree(HKEY root, const std::string& path)
-{
-    HKEY key;
-    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::string> subs;
-    std::string name;
-    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
-        subs.push_back(name);
-    RegCloseKey(key);
-    for (const std::string& sub : subs)
-        DeleteOptionsTree(root, path + "\\" + sub);
-    RegDeleteKey(root, path.c_str());
-}
-
 // A home folder of its own (with no "Documents" in it) under the temporary
 // folder.
 std::string EmptyHome(const char* name)
@@ -92,14 +77,14 @@ protected:
             unlink((m_data + f).c_str());
             unlink((m_program + f).c_str());
         }
-        DeleteOptionsTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+        vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     }
     void TearDown() override
     {
         FreeOptions();
         for (const char* f : {"Options.dat", "Options.bak"})
             unlink((m_program + f).c_str());
-        DeleteOptionsTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+        vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     }
     std::optional<vestora_test::ScopedEnv> m_dataHome;
     std::string m_data, m_program;
@@ -432,7 +417,7 @@ TEST_F(OptionsStore, FirstStartReadsRegistryWithoutFixups)
     EXPECT_EQ(GetOptionGroup(OG_PROGRAM)->GetByte("Format stranky"), 1);
     EXPECT_EQ(GetOptionGroup(OG_PAGE)->GetDouble("Stranka LO"), 0.0);
     // Nothing at all: the defaults, no message.
-    DeleteOptionsTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, kLegacyOptionsKey);
     FreeOptions();
     LoadOptions();
     EXPECT_TRUE(m_boxes.Boxes.empty());

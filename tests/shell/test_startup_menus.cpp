@@ -8,24 +8,10 @@
 #include "shell/Startup.h"
 #include "shell/StartupMainWindow.h"
 #include "shell/MTextEditorFrame.h"
+#include "support/RegistryTree.h"
 #include "support/ScopedHook.h"
 
 namespace {
-
-void DeleteMenuTree(HKEY root, const std::string& path)
-{
-    HKEY key;
-    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::string> subs;
-    std::string name;
-    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
-        subs.push_back(name);
-    RegCloseKey(key);
-    for (const std::string& sub : subs)
-        DeleteMenuTree(root, path + "\\" + sub);
-    RegDeleteKey(root, path.c_str());
-}
 
 void AddPlugin(const char* key, const char* name, const char* path)
 {
@@ -42,7 +28,7 @@ class StartupMenus : public shelltest::ShellFixture {};
 
 TEST_F(StartupMenus, CataloguesAndImportPlugins)
 {
-    DeleteMenuTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     AddPlugin("1", "Import z A", "/opt/a.so");
     AddPlugin("2", "Import z B", "/opt/b.so");
     int clicked = -1;
@@ -65,12 +51,12 @@ TEST_F(StartupMenus, CataloguesAndImportPlugins)
     main->ImportItems[1]->Click();
     EXPECT_EQ(clicked, 1);
     runImportPlugin.Restore();
-    DeleteMenuTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
 }
 
 TEST_F(StartupMenus, NoPluginsLeaveTheImportMenuDisabled)
 {
-    DeleteMenuTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     PrepareMainWindowCommands(main);
     EXPECT_FALSE(main->BImportMain->Enabled);
 }

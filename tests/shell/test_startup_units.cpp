@@ -17,6 +17,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/RegistryStore.h"
 #include "shell/Startup.h"
+#include "support/RegistryTree.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
@@ -46,21 +47,6 @@ TEST(StartupUnits, UnexpectedExceptionTextNamesTypeAndPlace)
     }
 }
 
-void DeleteKeyTree(HKEY root, const std::string& path)
-{
-    HKEY key;
-    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::string> subs;
-    std::string name;
-    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
-        subs.push_back(name);
-    RegCloseKey(key);
-    for (const std::string& sub : subs)
-        DeleteKeyTree(root, path + "\\" + sub);
-    RegDeleteKey(root, path.c_str());
-}
-
 void AddFilterPlugin(const std::string& key, const char* name, const char* path)
 {
     HKEY k = nullptr;
@@ -76,7 +62,7 @@ void AddFilterPlugin(const std::string& key, const char* name, const char* path)
 
 TEST(StartupUnits, ImportPlugins)
 {
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     EXPECT_TRUE(ReadImportPlugins().empty());
     AddFilterPlugin("A", "Import A", "/opt/a.so");
     AddFilterPlugin("B", nullptr, nullptr);  // missing values read as empty texts
@@ -100,7 +86,7 @@ TEST(StartupUnits, ImportPlugins)
     ASSERT_EQ(plugins.size(), 20u);
     for (size_t i = 0; i < plugins.size(); ++i)
         EXPECT_EQ(plugins[i].Index, static_cast<int>(i));
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
 }
 
 TEST(StartupUnits, DataFolder)
@@ -207,7 +193,7 @@ namespace {
 
 TEST(StartupUnits, ImportPluginsOfTheInstallation)
 {
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     const char* tmp = std::getenv("TMPDIR");
     std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/xdg-XXXXXX";
     ASSERT_NE(mkdtemp(base.data()), nullptr);
@@ -235,7 +221,7 @@ TEST(StartupUnits, ImportPluginsOfTheInstallation)
     plugins = ReadImportPlugins();
     ASSERT_EQ(plugins.size(), 1u);
     EXPECT_STREQ(plugins[0].Name.c_str(), "Import V");
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+    vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
     if (old)
         setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
     else

@@ -41,27 +41,13 @@
 #include "platform/win/RegistryStore.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
+#include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
 #include "support/TestPaths.h"
 
 namespace {
 
 using bankwalk::Bound;
-
-void ImportWalkDeleteKeys(HKEY root, const std::string& path)
-{
-    HKEY key;
-    if (RegOpenKeyEx(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::string> subs;
-    std::string name;
-    for (uint32_t i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
-        subs.push_back(name);
-    RegCloseKey(key);
-    for (const std::string& sub : subs)
-        ImportWalkDeleteKeys(root, path + "\\" + sub);
-    RegDeleteKey(root, path.c_str());
-}
 
 // A rich text of one paragraph.
 void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
@@ -160,7 +146,7 @@ protected:
         InstallImportPlugins();
         // The plug-in in a folder only its owner may change, listed by the
         // installation's machine.ini.
-        ImportWalkDeleteKeys(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
+        vestora_test::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\TARNEL-KVD\\Filtry");
         const std::filesystem::path plugins = dir / "plugins";
         std::filesystem::create_directories(plugins);
         chmod(plugins.c_str(), 0755);
