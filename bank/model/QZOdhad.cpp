@@ -148,9 +148,7 @@ std::unique_ptr<TKaObject> NewQZSectionObject(const char* groupId)
     return object;
 }
 
-namespace {
-
-TKaMethod* methodOfVariantKind(TKaObject* object, unsigned short kind)
+TKaMethod* MethodOfVariantKind(TKaObject* object, unsigned short kind)
 {
     for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i) {
         TKaMethod* m = object->GetMethod(i);
@@ -160,8 +158,6 @@ TKaMethod* methodOfVariantKind(TKaObject* object, unsigned short kind)
     return nullptr;
 }
 
-}  // namespace
-
 TKaObject* MoveValuationIntoObject(TKaDataObject* oldValuation, TKaDataObject* newData, const char* bundle)
 {
     TKaList* objects = listItem(newData, bundle);
@@ -170,7 +166,7 @@ TKaObject* MoveValuationIntoObject(TKaDataObject* oldValuation, TKaDataObject* n
     std::unique_ptr<TKaObject> object = NewQZSectionObject("SG_OBJEKTY");
     if (!object)
         return nullptr;
-    if (TKaMethod* method = methodOfVariantKind(object.get(), 210); method && oldValuation) {
+    if (TKaMethod* method = MethodOfVariantKind(object.get(), 210); method && oldValuation) {
         TKaDataClassObject* input = method->GetInputData();
         input->Assign(oldValuation);
         if (TKaDataClassObject* additional = nestedObject(input, "AdditionalQZ"))

@@ -10,6 +10,7 @@
 #include "Kalix/core/Kadefs.h"
 #include "Kalix/core/Kastring.h"
 
+class TKaMethod;
 class TKaObject;
 
 // ---------------------------------------------------------------------------
@@ -25,6 +26,9 @@ bool DC_QZ_SOUBOR_Upgrade(TKaDataClassObject* oldData, TKaDataClassObject* newDa
 // A new object of the bank review type's section group ("SG_OBJEKTY",
 // "SG_POROVNANI"), its methods made; none without the bank type.
 std::unique_ptr<TKaObject> NewQZSectionObject(const char* groupId);
+// The first method of the object whose variant is of the kind (210: the
+// bank's cost value "Vecna THU"); none without one.
+TKaMethod* MethodOfVariantKind(TKaObject* object, unsigned short kind);
 // The valuation of a state as the estimate's own record "Ocenění" (or
 // "Ocenění - budoucí stav") holds it (an estimate stored before its objects
 // held it, an import) moved into a new cost-value object appended to the

@@ -869,15 +869,6 @@ void takeComparison(TKaDataObject* object, TKaDataObject* recap)
     superCopyRichText(recap, "Popis srovnatelných nemovitostí", object, "Description");
 }
 
-// The cost-value method (variant 210) of an object.
-TKaMethod* costMethodOf(TKaObject* object)
-{
-    for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i)
-        if (TKaMethod* m = object->GetMethod(i); m && m->GetVariant() && m->GetVariant()->Kind == 210)
-            return m;
-    return nullptr;
-}
-
 // The pages and outputs read the building from the cost-value object of the
 // current state, not from the record "Ocenění": the building taken over goes
 // into a new object of the estimate, as a stored estimate's valuation does
@@ -892,7 +883,7 @@ void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data)
         return;
     object->AttachToReview(review);
     object->GetData()->SetString("Name", valuation->GetString("Název"));
-    if (TKaMethod* method = costMethodOf(object))
+    if (TKaMethod* method = MethodOfVariantKind(object, 210))
         method->GetInputData()->SetDouble("Jedn_cena", valuation->GetDouble("Jednotková cena"));
 }
 
