@@ -217,6 +217,26 @@ void ShowCalculatedFigures(TComponent* window, const TKaDataObject* input, std::
     }
 }
 
+bool TCalculatedFiguresFrame::TakeCalculatedOf(TComponent* frame, const TKaDataObject* input)
+{
+    TKaMethod* method = ObjectWindowMethodOf(frame, input);
+    if (!method)
+        return false;
+    FCalculated = CalculatedInputOf(method);
+    FCalculatedTaken = true;
+    return true;
+}
+
+bool TCalculatedFiguresFrame::KeepHandedCopy(const TKaDataObject* input, const TKaDataObject* mine,
+                                             std::shared_ptr<TKaDataObject> calculated)
+{
+    if (!input || input != mine)
+        return false;
+    FCalculated = std::move(calculated);
+    FCalculatedTaken = true;
+    return true;
+}
+
 TKaMethod* ObjectWindowMethodOf(TComponent* component, const TKaDataObject* input)
 {
     for (TComponent* c = component; c && input; c = c->Owner()) {

@@ -75,6 +75,20 @@ public:
     // calculation left it (none when the method could not be calculated).
     // A frame that edits another input ignores the call.
     virtual void ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated) = 0;
+
+protected:
+    // The copy the frame shows its calculated figures from, and whether one
+    // was asked for or handed in since the frame last let it go.
+    std::shared_ptr<TKaDataObject> FCalculated;
+    bool FCalculatedTaken = false;
+    // Asks the object window that owns `frame` for a calculated copy of
+    // `input`; false (nothing kept) when the frame sits in no object window
+    // on that input.
+    bool TakeCalculatedOf(TComponent* frame, const TKaDataObject* input);
+    // Keeps a copy handed in for `input` when it is the input the frame
+    // edits (`mine`); false otherwise.
+    bool KeepHandedCopy(const TKaDataObject* input, const TKaDataObject* mine,
+                        std::shared_ptr<TKaDataObject> calculated);
 };
 
 // The method's input as its calculation leaves it: the method calculated on

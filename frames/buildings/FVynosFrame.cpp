@@ -303,10 +303,8 @@ void TFVynosFrame::KaCheckBox2ChangeData(TObject*, bool Value, bool FromLoaded)
 
 void TFVynosFrame::ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
 {
-    if (!input || input != DataObject())
+    if (!KeepHandedCopy(input, DataObject(), std::move(calculated)))
         return;
-    FCalculated = std::move(calculated);
-    FCalculatedTaken = true;
     KaDoubleEdit6->GetData();
     KaDoubleEdit13->GetData();
 }
@@ -316,13 +314,8 @@ double TFVynosFrame::TakenOverFigure(const char* item)
     TKaDataObject* data = DataObject();
     if (!data || !item || !data->GetBool("Is auto poz"))
         return NAN;
-    if (!FCalculatedTaken) {
-        TKaMethod* method = ObjectWindowMethodOf(this, data);
-        if (!method)
-            return NAN;
-        FCalculated = CalculatedInputOf(method);
-        FCalculatedTaken = true;
-    }
+    if (!FCalculatedTaken && !TakeCalculatedOf(this, data))
+        return NAN;
     // Without land valued in the review the calculation takes nothing over
     // and the stored figure stands.
     if (!FCalculated || !FCalculated->GetBool("Is auto poz"))

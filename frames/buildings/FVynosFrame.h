@@ -89,6 +89,4 @@ public:
 
 private:
     void LayoutLandBlock();
-    std::shared_ptr<TKaDataObject> FCalculated;
-    bool FCalculatedTaken = false;
 };

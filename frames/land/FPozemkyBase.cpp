@@ -676,20 +676,13 @@ TKaGrid* TFPozemkyFrameBase::AllGrids(int i) const
 
 bool TFPozemkyFrameBase::Recalculate()
 {
-    TKaMethod* method = ObjectWindowMethodOf(this, DataObject());
-    if (!method)
-        return false;
-    FCalculated = CalculatedInputOf(method);
-    FCalculatedTaken = true;
-    return true;
+    return TakeCalculatedOf(this, DataObject());
 }
 
 void TFPozemkyFrameBase::ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
 {
-    if (!input || input != DataObject())
+    if (!KeepHandedCopy(input, DataObject(), std::move(calculated)))
         return;
-    FCalculated = std::move(calculated);
-    FCalculatedTaken = true;
     for (int i = 0; i < 7; ++i)
         if (TKaGrid* g = AllGrids(i))
             g->GetData();

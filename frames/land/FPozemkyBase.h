@@ -204,10 +204,8 @@ protected:
     void SetTopControls(const char* const names[9]);
 
 private:
-    // The input as the land calculation leaves it (see ShownPrice); asked
-    // of the object window once, when the grids first show their rows.
-    std::shared_ptr<TKaDataObject> FCalculated;
-    bool FCalculatedTaken = false;
+    // The calculated copy (see ShownPrice) is asked of the object window
+    // once, when the grids first show their rows, and after a row changes.
     // Asks the window's method for a calculated copy of the input; true
     // when the frame sits in an object window on that method.
     bool Recalculate();
