@@ -334,8 +334,6 @@ RecapitulationSources ComputedRecapitulationValues(TKaReview* review)
     TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
     if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
         return sources;
-    // 0. The totals of what the valuer lists, which the prices read.
-    vecnaedits::ComputeEstimateTotals(review);
 
     const int cls = QZPropertyClass(estimate->GetWord("Typ nemovitosti"));
     const unsigned char mode = ValuationStateMode(estimate->GetDword("Typ stavby") & 0xFFFFu, cls);
