@@ -128,16 +128,12 @@ def private_names(root, tags):
             if parts[-1] in enums_of[path]:
                 continue
             parts = parts[:-1]
-            if any(not is_anon(p) and p == parts[-1] for p in parts[-1:]) and False:
-                continue
             scope_kind = "namespace" if parts else ""
         if parts and scope_kind != "namespace":
             continue  # a member, a local, a parameter
         in_anon = any(is_anon(p) for p in parts)
         static = bool(tag.get("file")) and kind in ("function", "prototype", "variable")
         if not (in_anon or static):
-            continue
-        if kind == "variable" and not in_anon and not static:
             continue
         namespace = "::".join(p for p in parts if not is_anon(p))
         line = tag.get("line", 0)
