@@ -42,6 +42,7 @@
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
 #include "support/TestFiles.h"
+#include "support/TestPaths.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -364,6 +365,9 @@ TEST_F(DeedVerificationSequence, AVerifiedParcelIsInTheFileWhicheverWayTheEstima
             ASSERT_TRUE(SaveWithTheMenu(review));
         }
         const std::string saved = WholeFile(file);
+        // A copy beside the screenshots, for walks through the program.
+        WriteWholeFile(fs::path(vestora_test::ScreensDir()) / "walk_parcel_unverified.pos", saved,
+                       fs::perms::owner_read | fs::perms::owner_write);
 
         // Refused: nothing written, nothing to save.
         boxes.boxes.clear();

@@ -371,6 +371,9 @@ TEST_F(ImportWalk, TheHousesFloorsComeWithTheirAreasAndHeights)
         read->Write(&out);
         std::ofstream(recordFile, std::ios::binary | std::ios::trunc)
             .write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
+        // A copy beside the screenshots, for walks through the program.
+        std::ofstream(vestora_test::ScreensDir() + "/import_record_floors.bin", std::ios::binary)
+            .write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
     }
     TKaReview* review = Import();
     ASSERT_NE(review, nullptr);

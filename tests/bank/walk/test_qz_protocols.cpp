@@ -68,6 +68,7 @@
 #include "shell/SideBar.h"
 #include "shell/StartupMainWindow.h"
 #include "support/ScopedHook.h"
+#include "support/TestPaths.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -1042,6 +1043,13 @@ TEST_F(ProtocolOutputs, TheProtocolsXmlHasItsOwnNameBesideTheEstimatesXml)
 // were written.
 TEST_F(ProtocolOutputs, ASecondProtocolKeepsTheFirstOnesFiles)
 {
+    // The estimate as it is sent, beside the screenshots, for walks through
+    // the program.
+    {
+        TMemoryStream body;
+        review->Write(&body);
+        body.SaveToFile(AnsiString((vestora_test::ScreensDir() + "/walk_protocols.pos").c_str()));
+    }
     QuorviaServices().FileQZProtocol = &RecordFiling;
     Send();
     ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
