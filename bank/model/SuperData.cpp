@@ -949,6 +949,26 @@ void takeComparisonIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObj
 
 bool isNumberAbove(double value, double limit) { return !std::isnan(value) && value > limit; }
 
+// An area as the valuer types its formula: to hundredths, with the decimal
+// comma and without trailing zeros ("234", "54,26"); empty without a value.
+std::string areaFormulaText(double area)
+{
+    if (!std::isfinite(area))
+        return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", area);
+    std::string s = text;
+    const std::size_t point = s.find('.');
+    if (point != std::string::npos) {
+        s[point] = ',';
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == ',')
+            s.pop_back();
+    }
+    return s;
+}
+
 void takeIncome(TKaDataObject* object, TKaDataObject* income)
 {
     if (!income)
@@ -960,9 +980,7 @@ void takeIncome(TKaDataObject* object, TKaDataObject* income)
         auto* made = new TKaDataClassObject(&DC_QZ_VYNOS_ITEM);
         income->GetList("Výnosy")->Insert(made);
         made->SetString("Název", source->GetString("Nazev"));
-        char area[64];
-        std::snprintf(area, sizeof area, "%.2f", source->GetDouble("Vymera"));
-        made->SetExpression("Plocha", TKaExpression(area));
+        made->SetExpression("Plocha", TKaExpression(areaFormulaText(source->GetDouble("Vymera")).c_str()));
         made->SetDouble("Měsíční nájem", source->GetDouble("Najem"));
         made->SetDouble("Roční nájem m2", source->GetDouble("JCena"));
         made->SetDouble("Roční nájem", source->GetDouble("Hodnota"));
