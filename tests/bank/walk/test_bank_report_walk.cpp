@@ -122,6 +122,35 @@ protected:
                 return i;
         return -1;
     }
+    // The stored house estimate opened with the estimate's pages as the
+    // program wires them: its title page shown (none when it fails).
+    TFQZTitulniStrana* OpenHouseOnItsTitlePage(TKaReview*& review, TFPosudekBar*& window)
+    {
+        const std::filesystem::path pos = dir / "dum.pos";
+        std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+        InstallCodeBookProvider();
+        InstallQZTitlePages();
+        InstallQZValuePages();
+        review = Open(pos.string());
+        window = review ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
+        if (!window)
+            return nullptr;
+        ClickPage(window, PageIndex(window, "Titulní strana"));
+        return dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
+    }
+    // "Výstup do PDF" of the review: the text of the PDF beside its file,
+    // blanks squeezed.
+    std::string PdfText(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(main->MPDF->Enabled);
+        main->MPDF->Click();
+        VclTest::ProcessMessages();
+        const std::filesystem::path pdf = dir / "dum.pdf";
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+        return officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    }
 
     // "Výstup do XML" wired as the program wires it, for an outside valuer:
     // the evaluation window, should it show, is recorded and answered NE.
@@ -236,20 +265,11 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
 // the net yield as the page "Výnosová metoda" shows them, in whole crowns.
 TEST_F(BankReportWalk, ThePdfPrintsTheYieldAsThePageShowsIt)
 {
-    const std::filesystem::path pos = dir / "dum.pos";
-    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
-    // The pages as the program's start wires them.
-    InstallCodeBookProvider();
-    InstallQZTitlePages();
-    InstallQZValuePages();
-    TKaReview* review = Open(pos.string());
-    ASSERT_NE(review, nullptr);
-    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
-    ASSERT_NE(window, nullptr);
-    // "Výnosová metoda" ticked on the title page.
-    ClickPage(window, PageIndex(window, "Titulní strana"));
-    auto* title = dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
+    TKaReview* review = nullptr;
+    TFPosudekBar* window = nullptr;
+    TFQZTitulniStrana* title = OpenHouseOnItsTitlePage(review, window);
     ASSERT_NE(title, nullptr);
+    // "Výnosová metoda" ticked on the title page.
     if (!review->GetReviewData()->GetBool("Is Výnosová metoda"))
         VclTest::Click(title->UsedVynosovaMetoda, 6, 8);
     VclTest::ProcessMessages();
@@ -299,15 +319,7 @@ TEST_F(BankReportWalk, ThePdfPrintsTheYieldAsThePageShowsIt)
     EXPECT_EQ(pageExpenses.find(','), std::string::npos) << pageExpenses;
     EXPECT_EQ(pageYield.find(','), std::string::npos) << pageYield;
 
-    KalixBasedApplication->ChangeActiveWnd(review->Window);
-    VclTest::ProcessMessages();
-    ASSERT_TRUE(main->MPDF->Enabled);
-    main->MPDF->Click();
-    VclTest::ProcessMessages();
-    const std::filesystem::path pdf = dir / "dum.pdf";
-    ASSERT_TRUE(std::filesystem::exists(pdf));
-    const std::string pdfText =
-        officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+    const std::string pdfText = PdfText(review);
     const std::size_t block = pdfText.find(Utf8("Výnosová hodnota – stávající stav"));
     ASSERT_NE(block, std::string::npos) << pdfText;
     const std::string yield = pdfText.substr(block, 1200);
@@ -321,16 +333,9 @@ TEST_F(BankReportWalk, ThePdfPrintsTheYieldAsThePageShowsIt)
 // KeDni), not by the inspection.
 TEST_F(BankReportWalk, TheClosingSentenceDatesThePriceByTheValuedState)
 {
-    const std::filesystem::path pos = dir / "dum.pos";
-    std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
-    InstallCodeBookProvider();
-    InstallQZTitlePages();
-    TKaReview* review = Open(pos.string());
-    ASSERT_NE(review, nullptr);
-    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
-    ASSERT_NE(window, nullptr);
-    ClickPage(window, PageIndex(window, "Titulní strana"));
-    auto* title = dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
+    TKaReview* review = nullptr;
+    TFPosudekBar* window = nullptr;
+    TFQZTitulniStrana* title = OpenHouseOnItsTitlePage(review, window);
     ASSERT_NE(title, nullptr);
     TKaDataObject* e = review->GetReviewData();
     if (e->GetBool("Datum započtení dtto"))
@@ -341,13 +346,7 @@ TEST_F(BankReportWalk, TheClosingSentenceDatesThePriceByTheValuedState)
     ASSERT_EQ(Utf8(e->GetString("Datum započtení")), "5.2.2026");
     ASSERT_NE(Utf8(e->GetString("Datum prohlídky")), "5.2.2026");
 
-    KalixBasedApplication->ChangeActiveWnd(review->Window);
-    VclTest::ProcessMessages();
-    ASSERT_TRUE(main->MPDF->Enabled);
-    main->MPDF->Click();
-    VclTest::ProcessMessages();
-    const std::string pdfText = officecheck::Squeeze(
-        officecheck::Capture("pdftotext -layout '" + (dir / "dum.pdf").string() + "' - 2>/dev/null"));
+    const std::string pdfText = PdfText(review);
     const std::size_t at = pdfText.find(Utf8("Obvyklá cena nemovitosti ke dni"));
     ASSERT_NE(at, std::string::npos) << pdfText;
     EXPECT_EQ(pdfText.substr(at, 50).rfind(Utf8("Obvyklá cena nemovitosti ke dni 5.2.2026 činí"), 0), 0u)
