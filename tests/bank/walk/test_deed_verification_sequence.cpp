@@ -430,4 +430,50 @@ TEST_F(DeedVerificationSequence, AVerifiedParcelIsInTheFileWhicheverWayTheEstima
     }
 }
 
+// "Ověřit v katastru nemovitostí" of the whole deed writes what the cadastre
+// gives as a line's button does: the estimate counts as changed, and the
+// close box with automatic saving puts the parcel's area into the file.
+TEST_F(DeedVerificationSequence, TheDeedsVerificationIsAnEditOfTheEstimate)
+{
+    const fs::path file = dir / "byt.pos";
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    review = NewEstimate("byt");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(page, nullptr);
+    Type(page->Place->KaIntEdit3, "727181");
+    AddLine(page->KaSheet3);
+    TypeCell(page->KaSheet3, 0, 0, "120");
+    TypeCell(page->KaSheet3, 2, 0, "4");
+    TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
+    {
+        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(SaveWithTheMenu(review));
+    }
+    // The list of what the check found besides (no owner on the deed),
+    // read and closed with OK.
+    struct CloseTheList : IKatastrEvalChooser {
+        void Waiting(TFKatastrEval& w) override { VclTest::Click(w.BitBtn3, 5, 5); }
+    } closer;
+    vestora_test::ScopedHook chooser(TFKatastrEval::Chooser(), &closer);
+    Reveal(page->KaButton2);
+    VclTest::Click(page->KaButton2, 4, 4);
+    VclTest::ProcessMessages();
+    chooser.Restore();
+    EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
+    EXPECT_FALSE(review->Saved) << "the deed's verification is not an edit of the estimate";
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
+    review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData()->GetDword("Vymera"),
+              812u);
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+}
+
 }  // namespace

@@ -29,6 +29,8 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZAdditional1Stavba.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
@@ -39,6 +41,7 @@
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/RegistryStore.h"
+#include "shell/CodeBookProvider.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "support/RegistryTree.h"
@@ -48,6 +51,7 @@
 namespace {
 
 using bankwalk::Bound;
+using vestora_test::Utf8;
 
 // A rich text of one paragraph.
 void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
