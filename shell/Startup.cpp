@@ -540,7 +540,21 @@ void AskAboutUnfinishedSubmissionsAtShutdown()
     // Ending on a termination request, nobody is there to answer.
     if (EndingOnTerminationRequest())
         return;
-    AskAboutUnfinishedSubmissions();
+    // The program's loop has ended ("Konec"), yet the question waits for its
+    // answer and the window "Ano" opens works as during the run (its
+    // exchanges with the service included); the end goes on afterwards.
+    const bool ended = Application && Application->Terminated();
+    if (ended)
+        Application->ClearTerminated();
+    try {
+        AskAboutUnfinishedSubmissions();
+    } catch (...) {
+        if (ended)
+            Application->Terminate();
+        throw;
+    }
+    if (ended)
+        Application->Terminate();
 }
 
 TKaString RecoveryFolderBase()

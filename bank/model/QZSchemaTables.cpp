@@ -644,7 +644,7 @@ const SchemaRow kT84[] = {
 
 // 85: content of `od:DilciRekonstrukce` (in `od:Jednotka`)
 const SchemaRow kT85[] = {
-    {"od:Rekonstrukce", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Dilci Rekonstrukce|Jednotka", nullptr, 86, 0, nullptr, kBookNone},
+    {"od:Rekonstrukce", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Dílčí rekonstrukce|Jednotka", nullptr, 86, 0, nullptr, kBookNone},
 };
 
 // 86: content of `od:Rekonstrukce` (in `od:DilciRekonstrukce`)
@@ -659,7 +659,7 @@ const SchemaRow kT87[] = {
 
 // 88: choice when "TypBudovy" = 1 (in `od:Budova`)
 const SchemaRow kT88[] = {
-    {"od:RodinnyDum", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Rodinny dum", nullptr, 89, 0, nullptr, kBookNone},
+    {"od:RodinnyDum", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Rodinný dům", nullptr, 89, 0, nullptr, kBookNone},
 };
 
 // 89: content of `od:RodinnyDum` (in `od:Budova`)
@@ -715,7 +715,7 @@ const SchemaRow kT95[] = {
 
 // 96: content of `od:DilciRekonstrukce` (in `od:Budova`)
 const SchemaRow kT96[] = {
-    {"od:Rekonstrukce", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Dilci Rekonstrukce|Stavba", nullptr, 97, 0, nullptr, kBookNone},
+    {"od:Rekonstrukce", XSD::kComplex, nullptr, 0, XSD::occRequired, "", "Dílčí rekonstrukce|Stavba", nullptr, 97, 0, nullptr, kBookNone},
 };
 
 // 97: content of `od:Rekonstrukce` (in `od:DilciRekonstrukce`)

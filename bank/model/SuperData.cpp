@@ -869,13 +869,41 @@ void takeComparison(TKaDataObject* object, TKaDataObject* recap)
     superCopyRichText(recap, "Popis srovnatelných nemovitostí", object, "Description");
 }
 
+// The record's floors, ahead of the floor lines the unit areas made: each
+// with its kind, index, name, built-up and usable area, height and price as
+// the cost page keeps them (the usable area also as the number the page
+// shows). The rooms of a floor are not taken: their kind of area has no
+// counterpart the import could be sure of.
+void takeFloors(TKaDataObject* building, TKaDataClassObject* input)
+{
+    if (!input || input->TestData("Podlazi") != DT_LIST)
+        return;
+    TKaList* floors = input->GetList("Podlazi");
+    TKaDataClass* floorClass = input->GetListClass("Podlazi");
+    unsigned short at = 0;
+    for (int i = 0, n = count(building, "Podlazi"); i < n && floorClass; ++i) {
+        auto* source = dynamic_cast<TKaDataClassObject*>(superElement(building, "Podlazi", i));
+        if (!source)
+            continue;
+        auto* floor = new TKaDataClassObject(floorClass);
+        copySameItems(floor, source);
+        if (floor->TestData("UPlocha") == DT_DOUBLE && source->TestData("Uzitna_plocha") == DT_EXPRESSION &&
+            !source->GetExpression("Uzitna_plocha").IsEmpty()) {
+            const double usable = source->GetExpression("Uzitna_plocha").Evaluate();
+            if (std::isfinite(usable))
+                floor->SetDouble("UPlocha", usable);
+        }
+        floors->Insert(floor, at++);
+    }
+}
+
 // The pages and outputs read the building from the cost-value object of the
 // current state, not from the record "Ocenění": the building taken over goes
 // into a new object of the estimate, as a stored estimate's valuation does
 // when it is read (floors, built-up volumes, wear, the codes of heating,
-// state and construction), with its name and the unit price the record
-// gives.
-void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data)
+// state and construction), with its name, the unit price and the floors the
+// record gives.
+void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObject* building)
 {
     TKaDataObject* valuation = sub(data, "Ocenění");
     TKaObject* object = valuation ? MoveValuationIntoObject(valuation, data, "Objects") : nullptr;
@@ -883,8 +911,10 @@ void takeBuildingIntoObject(TKaReview* review, TKaDataObject* data)
         return;
     object->AttachToReview(review);
     object->GetData()->SetString("Name", valuation->GetString("Název"));
-    if (TKaMethod* method = MethodOfVariantKind(object, 210))
+    if (TKaMethod* method = MethodOfVariantKind(object, 210)) {
         method->GetInputData()->SetDouble("Jedn_cena", valuation->GetDouble("Jednotková cena"));
+        takeFloors(building, method->GetInputData());
+    }
 }
 
 // The comparables taken over on the page "Porovnávací metoda" too: a new
@@ -919,6 +949,26 @@ void takeComparisonIntoObject(TKaReview* review, TKaDataObject* data, TKaDataObj
 
 bool isNumberAbove(double value, double limit) { return !std::isnan(value) && value > limit; }
 
+// An area as the valuer types its formula: to hundredths, with the decimal
+// comma and without trailing zeros ("234", "54,26"); empty without a value.
+std::string areaFormulaText(double area)
+{
+    if (!std::isfinite(area))
+        return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", area);
+    std::string s = text;
+    const std::size_t point = s.find('.');
+    if (point != std::string::npos) {
+        s[point] = ',';
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == ',')
+            s.pop_back();
+    }
+    return s;
+}
+
 void takeIncome(TKaDataObject* object, TKaDataObject* income)
 {
     if (!income)
@@ -930,9 +980,7 @@ void takeIncome(TKaDataObject* object, TKaDataObject* income)
         auto* made = new TKaDataClassObject(&DC_QZ_VYNOS_ITEM);
         income->GetList("Výnosy")->Insert(made);
         made->SetString("Název", source->GetString("Nazev"));
-        char area[64];
-        std::snprintf(area, sizeof area, "%.2f", source->GetDouble("Vymera"));
-        made->SetExpression("Plocha", TKaExpression(area));
+        made->SetExpression("Plocha", TKaExpression(areaFormulaText(source->GetDouble("Vymera")).c_str()));
         made->SetDouble("Měsíční nájem", source->GetDouble("Najem"));
         made->SetDouble("Roční nájem m2", source->GetDouble("JCena"));
         made->SetDouble("Roční nájem", source->GetDouble("Hodnota"));
@@ -986,7 +1034,7 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
     takeLocationAndRisks(super, sub(data, "Místopis a rizika"));
     if (TKaDataObject* object = firstObject(super, 0)) {
         takeBuilding(super, object, sub(data, "Ocenění"));
-        takeBuildingIntoObject(review.get(), data);
+        takeBuildingIntoObject(review.get(), data, object);
     }
     if (TKaDataObject* object = firstObject(super, 5)) {
         takeComparison(object, sub(data, "Rekapitulace"));

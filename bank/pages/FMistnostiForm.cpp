@@ -14,18 +14,14 @@
 #include "bank/pages/FMistnostiFrame.h"
 #include "methods/Rounding.h"
 #include "platform/vcl/BarControls.h"
+#include "platform/vcl/NumberFormat.h"
 
 using kacontrols::Make;
 
 namespace {
 
-AnsiString wholeNumber(double v)
-{
-    char buf[64];
-    // A half rounds up (the C library would round it to the even number).
-    std::snprintf(buf, sizeof buf, "%.0f", std::isnan(v) ? 0.0 : RoundInt(v));
-    return buf;
-}
+// An area as the rooms' sheet shows it: square metres to hundredths.
+AnsiString areaText(double v) { return FormatNumber(std::isnan(v) ? 0.0 : RoundHundredths(v), 2, 0, true); }
 
 }  // namespace
 
@@ -84,8 +80,8 @@ void TFMistnostiForm::UpdateStatus()
     double area = 0.0, counted = 0.0;
     if (floor && floor->TestData("Jednotky") == DT_LIST)
         roomareas::RoomSums(floor->GetList("Jednotky"), area, counted);
-    StatusBar1->Panels()->Items(0)->SetText("Součet ploch: " + wholeNumber(area));
-    StatusBar1->Panels()->Items(1)->SetText("Součet upravených ploch: " + wholeNumber(counted));
+    StatusBar1->Panels()->Items(0)->SetText("Součet ploch: " + areaText(area));
+    StatusBar1->Panels()->Items(1)->SetText("Součet upravených ploch: " + areaText(counted));
 }
 
 void TFMistnostiForm::FormCloseQuery(TObject*, bool& CanClose)

@@ -1,5 +1,6 @@
 #include "bank/pages/FQZAdditional2Jednotka.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Kalix/controls/KaCheckBox.h"
@@ -63,10 +64,12 @@ TFQZAdditional2Jednotka::TFQZAdditional2Jednotka(TComponent* AOwner) : TKaFrame(
     KaGroupBox1 = RadioRow(this, KaPanel12, "KaGroupBox1", UseChoices(), 260, 3, 80);
     KaGroupBox1->AllowUncheck = true;
     KaGroupBox1->SetReference("Užívání nemovitosti");
-    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel12, "KaDoubleEdit1", 520, 6, 60, 21);
+    // The share follows the last choice ("pouze z"), however wide the row.
+    const int share = std::max(520, KaGroupBox1->Left() + KaGroupBox1->Width() + 8);
+    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel12, "KaDoubleEdit1", share, 6, 60, 21);
     KaDoubleEdit1->SetReference("Procento užívání nemovitosti");
     KaDoubleEdit1->SetMaxValue(100);
-    KaLabel2 = Label(this, KaPanel12, "KaLabel2", "%", 584, 8, 20);
+    KaLabel2 = Label(this, KaPanel12, "KaLabel2", "%", share + 64, 8, 20);
     KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t v, bool) {
         KaDoubleEdit1->SetVisible(v == 3);
         KaLabel2->SetVisible(v == 3);

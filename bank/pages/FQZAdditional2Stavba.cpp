@@ -1,5 +1,6 @@
 #include "bank/pages/FQZAdditional2Stavba.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Kalix/controls/KaCheckBox.h"
@@ -65,10 +66,12 @@ TFQZAdditional2Stavba::TFQZAdditional2Stavba(TComponent* AOwner) : TKaFrame(AOwn
     KaGroupBox1 = RadioRow(this, KaPanel8, "KaGroupBox1", UseChoices(), 260, 3, 80);
     KaGroupBox1->AllowUncheck = true;
     KaGroupBox1->SetReference("Užívání nemovitosti");
-    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel8, "KaDoubleEdit1", 520, 6, 60, 21);
+    // The share follows the last choice ("pouze z"), however wide the row.
+    const int share = std::max(520, KaGroupBox1->Left() + KaGroupBox1->Width() + 8);
+    KaDoubleEdit1 = Make<TKaDoubleEdit>(this, KaPanel8, "KaDoubleEdit1", share, 6, 60, 21);
     KaDoubleEdit1->SetReference("Procento užívání nemovitosti");
     KaDoubleEdit1->SetMaxValue(100);
-    KaLabel6 = Label(this, KaPanel8, "KaLabel6", "%", 584, 8, 20);
+    KaLabel6 = Label(this, KaPanel8, "KaLabel6", "%", share + 64, 8, 20);
     KaGroupBox1->OnChangeData = [this](TObject*, std::int32_t v, bool) {
         KaDoubleEdit1->SetVisible(v == 3);
         KaLabel6->SetVisible(v == 3);

@@ -28,6 +28,7 @@
 #include "bank/pages/LVDialogs.h"
 #include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
+#include "bank/pages/VerificationEdit.h"
 #include "bank/services/KatastrViewer.h"
 #include "bank/services/QZLVCheck.h"
 #include "model/Posudek.h"
@@ -719,6 +720,7 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
         return;
     TKaString message;
     bool ok = false;
+    TVerificationEdit edit(review, sheet);
     if (sheet == KaSheet1) {
         if (line->GetBool("IsValidated"))
             return;
@@ -753,9 +755,10 @@ void TFQZLVFrame::SheetButtonClick(TKaSheet* sheet, int r, int col)
     if (ok) {
         sheet->GetData();
         sheet->Refresh();
-    } else {
-        KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
     }
+    edit.Done();
+    if (!ok)
+        KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
 }
 
 void TFQZLVFrame::SetReview(TKaReview* review)
@@ -864,6 +867,7 @@ void TFQZLVFrame::KaButton2Click()
     // One verification at a time: the button waits for the cadastre.
     FVerifying = true;
     KaButton2->SetEnabled(false);
+    TVerificationEdit edit(review, KaButton2);
     std::vector<TKaString> problems;
     bool verified = true;
     IKatastrEval* window = KatastrEvalWindow();
@@ -897,6 +901,7 @@ void TFQZLVFrame::KaButton2Click()
     KaButton2->SetEnabled(true);
     FVerifying = false;
     SetValidated(verified);
+    edit.Done();
 }
 
 void TFQZLVFrame::KaButton3Click()

@@ -18,6 +18,7 @@
 #include "bank/pages/LVDialogs.h"
 #include "bank/pages/QZLVPlace.h"
 #include "bank/services/KatastrVerify.h"
+#include "bank/pages/VerificationEdit.h"
 #include "bank/services/QZLVCheck.h"
 #include "model/Posudek.h"
 #include "Kalix/controls/KaOwnerDocument.h"
@@ -207,6 +208,7 @@ void TFQZLVMultiFrame::KaButton2Click()
         return;
     FVerifying = true;
     KaButton2->SetEnabled(false);
+    TVerificationEdit edit(review, KaButton2);
     std::vector<TKaString> problems;
     if (FLayout == 1)
         for (unsigned short i = 0; i < review->GetPartCount(); ++i)
@@ -227,4 +229,5 @@ void TFQZLVMultiFrame::KaButton2Click()
     SetValidated(verified);
     RefreshLines();
     RebuildAllFromLV(review);
+    edit.Done();
 }

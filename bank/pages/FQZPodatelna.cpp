@@ -28,6 +28,8 @@ namespace {
 using kacontrols::Make;
 
 constexpr const char* kRefreshing = "Probíhá kontrola stavu podání na Dorveně ...";
+// The width the column of the numbers is made with.
+constexpr int kNumberColumnWidth = 120;
 
 std::string ItemText(TKaDataObject* entry, const char* item) { return std::string(entry->GetString(item).c_str()); }
 
@@ -177,7 +179,10 @@ TFQZPodatelna::TFQZPodatelna(TComponent* AOwner) : TKaForm(AOwner)
     const struct {
         const char* item;
         int width;
-    } columns[] = {{"Pořadové číslo", 90}, {"Číslo posudku", 120}, {"Objednatel", 200}, {"Datum podání", 90},
+    } columns[] = {{"Pořadové číslo", 90},
+                   {"Číslo posudku", kNumberColumnWidth},
+                   {"Objednatel", 200},
+                   {"Datum podání", 90},
                    {"Stav podání", 120}};
     for (const auto& c : columns) {
         TListColumn* column = KaListView1->AddColumn();
@@ -237,10 +242,29 @@ TKaDataObject* TFQZPodatelna::SelectedEntry() const
     return dynamic_cast<TKaDataObject*>(shown->GetItem(static_cast<unsigned short>(index)));
 }
 
+void TFQZPodatelna::ShowRows()
+{
+    KaListView1->GetData();
+    TListColumn* numbers = KaListView1->ColumnCount() > 1 ? KaListView1->Column(1) : nullptr;
+    if (!numbers)
+        return;
+    TCanvas* canvas = KaListView1->Canvas();
+    canvas->SetFont(KaListView1->Font());
+    int width = kNumberColumnWidth;
+    TListItems* rows = KaListView1->Items();
+    for (int i = 0; i < rows->Count(); ++i)
+        if (rows->Item(i)->SubItems()->Count() > 0)
+            width = std::max(width, canvas->TextWidth(rows->Item(i)->SubItems()->Strings(0)) + 12);
+    if (numbers->Width != width) {
+        numbers->Width = width;
+        KaListView1->Invalidate();
+    }
+}
+
 void TFQZPodatelna::KaGroupBox1ChangeData()
 {
     efiling::Podatelna().RebuildFilteredView(efiling::Today());
-    KaListView1->GetData();
+    ShowRows();
 }
 
 bool TFQZPodatelna::EnsurePassphrase()
@@ -275,7 +299,7 @@ void TFQZPodatelna::KaButton1Click(TObject*)
             anyToAsk = true;
     }
     if (!anyToAsk || !EnsurePassphrase()) {
-        KaListView1->GetData();
+        ShowRows();
         return;
     }
     {
@@ -302,7 +326,7 @@ void TFQZPodatelna::KaButton1Click(TObject*)
         }
         efiling::Podatelna().ClearProgressWindow();
     }
-    KaListView1->GetData();
+    ShowRows();
 }
 
 void TFQZPodatelna::KaButton2Click(TObject*)
@@ -329,7 +353,7 @@ void TFQZPodatelna::Aktualizovat1Click(TObject*)
         RefreshEntry(entry);
     }
     efiling::Podatelna().ClearProgressWindow();
-    KaListView1->GetData();
+    ShowRows();
 }
 
 void TFQZPodatelna::ShowReason(const char* failure)
@@ -389,7 +413,7 @@ void TFQZPodatelna::KaListView1DeleteItem(TKaList*, TKaDataObject* item)
         std::weak_ptr<int> alive = AliveToken();
         TThread::Queue([this, alive] {
             if (!alive.expired())
-                KaListView1->GetData();
+                ShowRows();
         });
     }
 }

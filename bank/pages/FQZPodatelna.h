@@ -69,6 +69,10 @@ public:
 private:
     TKaDataObject* SelectedEntry() const;
     void ShowReason(const char* failure);
+    // The rows read from the register again; the column of the numbers as
+    // wide as its longest number needs (a protocol's number follows the
+    // estimate's), never narrower than it was made.
+    void ShowRows();
     bool FPassphraseGiven = false;
 };
 

@@ -11,6 +11,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexception.h"
 #include "Kalix/core/Kafile.h"
+#include "Kalix/core/Kalist.h"
 #include "Kalix/core/Kastream.h"
 #include "Kalix/richtext/KaReporter.h"
 #include "Kalix/richtext/KaRichText.h"
@@ -113,6 +114,21 @@ bool NeedsBuilding(TKaReview* review)
 {
     const unsigned group = review->GetReviewData()->GetWord("Typ nemovitosti") / 10;
     return group != 13 && group != 14;
+}
+
+// What follows the estimate's name in the names of a protocol's files: "P"
+// for the first protocol of the estimate's list, "P" and its place in the
+// list for the later ones, so that a protocol never writes over the files of
+// another.
+TKaString ProtocolFileMark(TKaReview* review, TKaDataObject* protocol)
+{
+    TKaDataObject* est = review->GetReviewData();
+    TKaList* list = est->TestData("Protokoly") == DT_LIST ? est->GetList("Protokoly") : nullptr;
+    const unsigned short index = list && protocol ? list->IndexOf(protocol) : 0xFFFF;
+    TKaString mark = "P";
+    if (index != 0xFFFF && index > 0)
+        mark += std::to_string(index + 1).c_str();
+    return mark;
 }
 
 }  // namespace
@@ -294,10 +310,11 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
     // goes out with a missing or stale PDF.
     wait.Stage("   vytváří se PDF soubor");
     // The protocol's files are its own beside the estimate's: "…P.pdf" and
-    // "…P.xml", never the estimate's PDF or XML.
-    const TKaString base = ReportTargetName(review->FileName, "");
+    // "…P.xml" for the first protocol, "…P2.pdf" and so on for the later
+    // ones; never the estimate's PDF or XML, nor another protocol's.
+    const TKaString base = ReportTargetName(review->FileName, "") + ProtocolFileMark(review, p);
     TKaString pdf;
-    if (!WritePdf(this, review, true, base + "P.pdf", &pdf))
+    if (!WritePdf(this, review, true, base + ".pdf", &pdf))
         return;
     TKaFile contents;
     try {
@@ -321,7 +338,7 @@ void TFQZProtokolyItem::KaButton7Click(TObject*)
 
     // The XML, checked against the bank's schema.
     wait.Stage("  vytváří se XML soubor");
-    const TKaString xml = base + "P.xml";
+    const TKaString xml = base + ".xml";
     TXmlOutput& output = XmlOutput();
     TKaXSDExporter& exporter = output.Exporter();
     TQZExportEvents& events = output.Events();

@@ -17,6 +17,9 @@
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/LVDialogs.h"
+#include "bank/pages/VerificationEdit.h"
+#include "Kalix/controls/KaOwnerDocument.h"
+#include "model/Posudek.h"
 #include "bank/services/KatastrVerify.h"
 #include "platform/vcl/Component.h"
 
@@ -372,9 +375,12 @@ void TFQZVlastnikFrame::OveritClick()
     if (!owner || owner->GetBool("IsManual") || owner->GetBool("IsValidated"))
         return;
     TKaString message;
-    if (VerifyLVOwner(owner, message, true))
+    TVerificationEdit edit(FindOwnerDocument<TKaReview>(this), Overit);
+    const bool verified = VerifyLVOwner(owner, message, true);
+    if (verified)
         ReloadOwnerControls();
-    else
+    edit.Done();
+    if (!verified)
         KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
 }
 

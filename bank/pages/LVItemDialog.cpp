@@ -11,6 +11,7 @@
 #include "Kalix/core/Kaexception.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/VerificationEdit.h"
 #include "bank/services/KatastrViewer.h"
 #include "Kalix/controls/KaOwnerDocument.h"
 #include "model/Posudek.h"
@@ -85,13 +86,16 @@ void TLVItemDialog::OveritClick()
         return;
     }
     TKaString message;
-    if (Verify(message)) {
+    TVerificationEdit edit(Review(), Overit);
+    const bool verified = Verify(message);
+    if (verified) {
         SetVerifyCaption();
         Overeno->GetData();
         Verified();
-    } else {
-        KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
     }
+    edit.Done();
+    if (!verified)
+        KaMessageBox(message, "Ověření v KN", KaBox::Ok | KaBox::IconInformation);
 }
 
 void TLVItemDialog::ManualByUser(bool manual, std::initializer_list<const char*> ids)

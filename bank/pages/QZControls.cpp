@@ -1,5 +1,6 @@
 #include "bank/pages/QZControls.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Kalix/controls/KaCheckBox.h"
@@ -12,6 +13,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZUnitTables.h"
+#include "platform/vcl/Graphics.h"
 
 using kacontrols::Make;
 
@@ -100,12 +102,21 @@ TKaGroupBox* RadioRow(TComponent* owner, TWinControl* parent, const char* name, 
         ++n;
     auto* g = Make<TKaGroupBox>(owner, parent, name, x, y, n * itemWidth + 8, 24);
     g->SetHideBorder(true);
+    // Each button as wide as the row gives it, or as its caption needs (the
+    // mark, its gap and the text) in the font it is shown with.
+    TBitmap measure;
+    int left = 4;
     for (int i = 0; i < n; ++i) {
-        auto* r = Make<TKaRadioButton>(owner, g, (std::string(name) + "Button" + std::to_string(i)).c_str(),
-                                       4 + i * itemWidth, 2, itemWidth - 4, 20);
+        auto* r = Make<TKaRadioButton>(owner, g, (std::string(name) + "Button" + std::to_string(i)).c_str(), left, 2,
+                                       itemWidth - 4, 20);
         r->SetCaption(table[i].text);
         r->Index = static_cast<int>(table[i].key);
+        measure.Canvas()->SetFont(r->Font());
+        const int width = std::max(itemWidth - 4, measure.Canvas()->TextWidth(AnsiString(table[i].text)) + 19 + 6);
+        r->SetWidth(width);
+        left += width + 4;
     }
+    g->SetWidth(left + 4);
     return g;
 }
 

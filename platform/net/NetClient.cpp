@@ -840,6 +840,10 @@ std::string InternetErrorText(int code)
 
 std::string TransferFailureText(const TransferResult& result)
 {
+    // The reply passed its cap: the transfer library reports it as a failed
+    // write, which says nothing of the cause.
+    if (result.tooLong)
+        return "odpověď serveru je delší, než program přijme";
     if (result.code == 0 && result.status != 0)
         return "server odpověděl chybou HTTP " + std::to_string(result.status);
     std::string text = InternetErrorText(InternetErrorCode(result));

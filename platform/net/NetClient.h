@@ -157,9 +157,9 @@ int InternetErrorCode(const TransferResult& result);
 // codes; empty for a code it has no sentence for.
 std::string InternetErrorText(int code);
 // What went wrong with a transfer that failed, as a short Czech phrase for
-// a message box (no reply, a broken connection, an HTTP error status): the
-// sentence of its code without its capital and its full stop; the transfer
-// library's own English text is never shown to the user.
+// a message box (no reply, a broken connection, an HTTP error status, a reply
+// over its cap): the sentence of its code without its capital and its full
+// stop; the transfer library's own English text is never shown to the user.
 std::string TransferFailureText(const TransferResult& result);
 
 // How far an exchange got, for a request the peer acts on (a filing): what

@@ -55,6 +55,9 @@ char** g_argv = g_argvDefault;
 // How deep the messages being handled are (see Loops.h).
 int g_runLevel = 0;
 int g_handleDepth = 0;
+// Terminate ended loops of the toolkit that were running: the toolkit then
+// ends every loop started later at once, until one round of its own loop.
+bool g_toolkitLoopsEnded = false;
 int g_workDepth = 0;
 // The waits on the stack, the innermost last.
 std::vector<vcl::TWaitScope*> g_waits;
@@ -1271,11 +1274,25 @@ void TApplication::Run() {
   if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
   while (!FTerminated) HandleMessage();
   --g_runLevel;
+  // What runs after the loop (the shut-down's question and the window it
+  // opens) shows its boxes again: a round of the toolkit's own loop takes
+  // back the end that Terminate gave the loops it found running.
+  if (g_toolkitLoopsEnded && g_runLevel == 0 && QThread::currentThread()->loopLevel() == 0) {
+    g_toolkitLoopsEnded = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
 }
 
 void TApplication::Terminate() {
   FTerminated = true;
-  if (QCoreApplication::instance()) QCoreApplication::instance()->exit(0);
+  // The toolkit's own loops that run (a box, a dialog) end with the
+  // program's; with none running nothing is ended, so that the boxes shown
+  // after the program's loop still wait for their answers.
+  if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
+    g_toolkitLoopsEnded = true;
+    QCoreApplication::instance()->exit(0);
+  }
 }
 
 void TApplication::ProcessMessages() {

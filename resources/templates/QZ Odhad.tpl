@@ -288,7 +288,7 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 @endtable
 {endfor}
 {endif}
-; The figures under the captions of the yield page.
+; The figures under the captions of the yield page, in whole crowns as the page shows them.
 @tabs 600 6400 9600r
 @hang 6400
 	Hrubý výnos:	[Výnosová metoda.Hrubý výnos|-] Kč
@@ -296,8 +296,8 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 	Ztráta nájemného:	[Výnosová metoda.Ztráta nájemného|2] %
 {endif}
 	Upravený hrubý výnos:	[Výnosová metoda.Hrubý výnos celkem|-] Kč
-	Výdaje:	[Výnosová metoda.Výdaje celkem|-] Kč
-	Čistý výnos za rok:	[Výnosová metoda.Výnos|-] Kč
+	Výdaje:	[Výnosová metoda.Výdaje celkem|-0] Kč
+	Čistý výnos za rok:	[Výnosová metoda.Výnos|-0] Kč
 	Míra kapitalizace:	[Výnosová metoda.Kapitalizace|2] %
 @keep
 	**Výnosová hodnota:**	**[Výnosová metoda.Výnosová hodnota|-] Kč**
@@ -321,8 +321,8 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 	Ztráta nájemného:	[Výnosová metoda F.Ztráta nájemného|2] %
 {endif}
 	Upravený hrubý výnos:	[Výnosová metoda F.Hrubý výnos celkem|-] Kč
-	Výdaje:	[Výnosová metoda F.Výdaje celkem|-] Kč
-	Čistý výnos za rok:	[Výnosová metoda F.Výnos|-] Kč
+	Výdaje:	[Výnosová metoda F.Výdaje celkem|-0] Kč
+	Čistý výnos za rok:	[Výnosová metoda F.Výnos|-0] Kč
 	Míra kapitalizace:	[Výnosová metoda F.Kapitalizace|2] %
 @keep
 	**Výnosová hodnota:**	**[Výnosová metoda F.Výnosová hodnota|-] Kč**
@@ -400,7 +400,7 @@ Příslušenství a ostatní stavby se započítávají do věcné hodnoty budou
 {endif}
 ; ---- 4. Closing ---------------------------------------------------------------
 @h1 4. Závěr
-Obvyklá cena nemovitosti ke dni {if(Datum prohlídky)}[Datum prohlídky]{endif} činí
+Obvyklá cena nemovitosti ke dni {if(Datum započtení)}[Datum započtení]{endif} činí
 @c **[Rekapitulace.Obvyklá cena stávající|-] Kč**
 @c slovy: [Rekapitulace.Obvyklá cena stávající|W] korun českých
 @empty

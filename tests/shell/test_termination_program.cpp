@@ -314,6 +314,35 @@ TEST(ProgramTermination, AWindowThatWouldKeepItselfOpenDoesNotKeepTheProgram)
         << vestora_test::ReadText(world.boxes);
 }
 
+// "Konec" with a submission whose state was never verified in the e-filing
+// register: after the program's windows have closed the question about it
+// stands on the screen, "Ano" opens the submissions window, and the program
+// then ends in order with the register written.
+TEST(ProgramEnd, KonecAsksAboutAnUnverifiedSubmissionAndAnoOpensTheWindow)
+{
+    ProgramWorld world;
+    WriteOptions(world, false);
+    UseDrivenProgram(world);
+    const std::string notes = world.root + "notes.txt";
+    world.extraEnv = {"VESTORA_DRIVE=konec", "VESTORA_DRIVE_NOTES=" + notes};
+    platform::StatusReceiver receiver;
+    ASSERT_EQ(receiver.Bind(world.StatusPath()), 0);
+    const pid_t pid = world.Start({});
+    ASSERT_EQ(vestora_test::ReceiveStatus(receiver, 9, 60s).size(), 9u);
+    EXPECT_EQ(world.Wait(pid, 60s), 0) << vestora_test::ReadText(notes);
+    const std::string noted = vestora_test::ReadText(notes);
+    const std::size_t konec = noted.find("konec\nloop ends\n");
+    ASSERT_NE(konec, std::string::npos) << noted;
+    const std::size_t asked = noted.find(
+        "answered Ano: Na Vuvivir Quorvia bylo odesl\xC3\xA1no pod\xC3\xA1n\xC3\xAD, jeho\xC5\xBE stav jste dosud "
+        "neov\xC4\x9B\xC5\x99ili.  P\xC5\x99" "ejete si stav pod\xC3\xA1n\xC3\xAD ov\xC4\x9B\xC5\x99it nyn\xC3\xAD?\n",
+        konec);
+    ASSERT_NE(asked, std::string::npos) << noted;
+    EXPECT_NE(noted.find("submissions window shown\n", asked), std::string::npos) << noted;
+    // The register the shut-down wrote holds the submission.
+    EXPECT_NE(vestora_test::ReadText(world.DataFolder() + "Podatelna.dat").find("015/02/2026"), std::string::npos);
+}
+
 // A version-4 text store of one global entry "Alfa" whose text is "A".
 std::string TextStoreFileBytes()
 {

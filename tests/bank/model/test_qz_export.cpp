@@ -751,6 +751,20 @@ TEST_F(QZOutputKindTest, EveryMissingItemStandsUnderTheHeadingOfItsPage)
         << errors;
 }
 
+// The check names the items of a family house under its Czech heading
+// (with its accents), as every other part of the list.
+TEST_F(QZOutputKindTest, AHousesItemsAreNamedUnderItsCzechHeading)
+{
+    estimate->SetByte("TypVystupu", 0);
+    Fill(estimate.get(), kHeader);
+    Fill(estimate.get(), kEstimate);
+    ASSERT_TRUE(qzschema::SetPath(estimate.get(), "Budovy.#0.ZastPlocha1NP", "-5"));
+    EXPECT_FALSE(Export("house heading"));
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find(Utf8("Rodinný dům:Zastavěná plocha 1.NP")), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Rodinny dum"), std::string::npos) << errors;
+}
+
 // The pages the XML check names for the building's and the unit's items are
 // the cost pages the valuer sees for the estimate's property type: a single
 // flat's or non-residential unit's pages are named after the unit, a set of

@@ -252,6 +252,9 @@ TEST(SuperData, ComparisonAndIncome)
     rent->SetDouble("Najem", 9000);
     rent->SetDouble("JCena", 1990.5);
     rent->SetDouble("Hodnota", 108000);
+    TKaDataObject* shop = AddTo(income, "Seznam vynos", &DC_SUPER_VYNOS_ITEM);
+    shop->SetString("Nazev", "Obchod");
+    shop->SetDouble("Vymera", 234.0);
 
     std::unique_ptr<TKaReview> review = Build(record);
     ASSERT_NE(review, nullptr);
@@ -268,10 +271,13 @@ TEST(SuperData, ComparisonAndIncome)
 
     EXPECT_TRUE(data->GetBool("Is Výnosová metoda"));
     TKaDataObject* v = data->GetDataObject("Výnosová metoda");
-    ASSERT_EQ(v->GetList("Výnosy")->GetSize(), 1);
+    ASSERT_EQ(v->GetList("Výnosy")->GetSize(), 2);
     TKaDataObject* r = At(v, "Výnosy", 0);
     EXPECT_EQ(Raw(r->GetString("Název")), "Byt 1");
-    EXPECT_EQ(Raw(TKaString(r->GetExpression("Plocha").c_str())), "54.26");
+    // The areas as the valuer types them on the yield page.
+    EXPECT_EQ(Raw(TKaString(r->GetExpression("Plocha").c_str())), "54,26");
+    EXPECT_DOUBLE_EQ(r->GetExpression("Plocha").Evaluate(), 54.26);
+    EXPECT_EQ(Raw(TKaString(At(v, "Výnosy", 1)->GetExpression("Plocha").c_str())), "234");
     EXPECT_DOUBLE_EQ(r->GetDouble("Měsíční nájem"), 9000);
     EXPECT_DOUBLE_EQ(r->GetDouble("Roční nájem m2"), 1990.5);
     EXPECT_DOUBLE_EQ(r->GetDouble("Roční nájem"), 108000);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
@@ -23,6 +24,9 @@
 #include "bank/pages/FQZAdditional2Stavba.h"
 #include "platform/vcl/Menus.h"
 #include "bank/pages/MenuChoice.h"
+#include "bank/pages/QZControls.h"
+#include "Kalix/controls/KaControlMake.h"
+#include "platform/vcl/Graphics.h"
 #include "support/RecordedBoxes.h"
 
 using namespace vestora_test;
@@ -209,6 +213,43 @@ TEST_F(AdditionalFrames, TheUnitFramesSetTheFlatLayoutAndHideByMode)
     EXPECT_FALSE(g->KaPanel12->Visible());
     EXPECT_FALSE(g->KaPanel10->Visible());
     EXPECT_EQ(g->KaPanel3->Top(), 0);
+}
+
+// A row of choices reads whole: each button as wide as its caption needs in
+// its font (a caption longer than the row's width for one choice too), side
+// by side within the row; on the frame the share's field stands right of the
+// last choice, "pouze z".
+TEST_F(AdditionalFrames, ARowOfChoicesReadsWholeAndTheShareFollowsIt)
+{
+    SelItem table[] = {{1, "ano", nullptr, 0xFFFF},
+                       {2, "ne", nullptr, 0xFFFF},
+                       {3, "pouze z (část roku, sezónně)", nullptr, 0xFFFF},
+                       {SEL_END, nullptr, nullptr, 0xFFFF}};
+    int rows = 0;
+    for (const SelItem* choices : {static_cast<const SelItem*>(qzcontrols::UseChoices()),
+                                   static_cast<const SelItem*>(table)}) {
+        SCOPED_TRACE(Utf8(choices[2].text));
+        const std::string n = std::to_string(++rows);
+        TKaPanel* panel = kacontrols::Make<TKaPanel>(form, form, ("Panel" + n).c_str(), 0, 0, 800, 40);
+        TKaGroupBox* row = qzcontrols::RadioRow(form, panel, ("Row" + n).c_str(), choices, 260, 3, 80);
+        TBitmap measure;
+        int right = 0;
+        ASSERT_EQ(row->ControlCount(), 3);
+        for (int i = 0; i < row->ControlCount(); ++i) {
+            auto* button = dynamic_cast<TKaRadioButton*>(row->Controls(i));
+            ASSERT_NE(button, nullptr);
+            measure.Canvas()->SetFont(button->Font());
+            // The mark and its gap take 19 pixels of the button.
+            EXPECT_GE(button->Width() - 19, measure.Canvas()->TextWidth(button->Text()))
+                << Utf8(button->Text()) << " is cut";
+            EXPECT_GE(button->Left(), right) << "the buttons overlap";
+            right = button->Left() + button->Width();
+        }
+        EXPECT_LE(right, row->Width()) << "the last button is cut by its row";
+    }
+    auto* frame = Open<TFQZAdditional2Stavba>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(frame->KaDoubleEdit1->Left(), frame->KaGroupBox1->Left() + frame->KaGroupBox1->Width());
 }
 
 }  // namespace

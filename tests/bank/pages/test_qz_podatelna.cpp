@@ -313,6 +313,31 @@ TEST_F(SubmissionsWindow, ThePassphraseIsAskedByTheQueryThatNeedsIt)
     EXPECT_TRUE(efiling::Podatelna().Settings().Passphrase.empty());
 }
 
+// Two protocols of one estimate filed: the column of the numbers shows each
+// whole (the estimate's number, " - " and the protocol's own), so that the
+// two lines are told apart.
+TEST_F(SubmissionsWindow, TheNumbersOfTwoProtocolsShowWhole)
+{
+    Add(301, "123/45/2026 - 123/45/2026-P1", "Prevzato", DaysAgo(3));
+    Add(302, "123/45/2026 - 123/45/2026-P2", "Prevzato", DaysAgo(1));
+    int width = 0, needed = 0;
+    modalRunner = vestora_test::ScopedHook(TFQZPodatelna::ModalRunner, [&](TFQZPodatelna* w) {
+        TListView* list = w->KaListView1;
+        EXPECT_EQ(list->Items()->Count(), 2);
+        EXPECT_EQ(Raw(list->Column(1)->Caption), "Číslo posudku");
+        width = list->Column(1)->Width;
+        list->Canvas()->SetFont(list->Font());
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            needed = std::max(needed, list->Canvas()->TextWidth(list->Items()->Item(i)->SubItems()->Strings(0)));
+        CheckedScreenshot(w, "qz_podatelna_protocols");
+        return static_cast<int>(mrOk);
+    });
+    ShowSubmissions();
+    ASSERT_GT(needed, 0);
+    // The text and the cell's margins on both sides.
+    EXPECT_GE(width, needed + 8) << "the protocols' numbers are cut";
+}
+
 // The program's question about unverified submissions: asked while the
 // register holds one, "Ano" opens the window; the register written at the
 // end reads back equal.

@@ -512,9 +512,9 @@ TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
     EXPECT_DOUBLE_EQ(floor->GetList("Jednotky")->GetItem(1)->GetInternalData()->GetDouble("Prepoctena_plocha"), 9.0);
     EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 34.5);
     EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 28.5);
-    // Whole square metres, a half rounded up.
-    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 35");
-    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 29");
+    // Square metres to hundredths, as the sheet shows the areas.
+    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 34,50");
+    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 28,50");
     Screenshot(d, "qz_mistnosti_form_usable");
     delete d;
     VclTest::ProcessMessages();
@@ -571,8 +571,8 @@ TEST_F(FloorRooms, ModeZeroOffersOnlyDwellingAndSumsTheUsableArea)
     // 20.4 + 9.6 m2 of dwelling, counted in full.
     EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 30.0);
     EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 30.0);
-    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 30");
-    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 30");
+    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(0)->Text()), "Součet ploch: 30,00");
+    EXPECT_EQ(Raw(d->StatusBar1->Panels()->Items(1)->Text()), "Součet upravených ploch: 30,00");
     delete d;
     VclTest::ProcessMessages();
 }

@@ -989,7 +989,7 @@ TEST_F(VecnaPages, EditingAFloorsRoomsSumsTheBuildingByTheFloorsRule)
     EXPECT_EQ(roomsCounted, (std::vector<std::string>{"100,00", "15,00", "5,00"}));
     EXPECT_EQ(shownCounted, "120,00");
     EXPECT_EQ(shownArea, "160,00");
-    EXPECT_EQ(status, "Součet upravených ploch: 120");
+    EXPECT_EQ(status, "Součet upravených ploch: 120,00");
     EXPECT_DOUBLE_EQ(totalInDialog, 120.0);
     EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 120.0);
     EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 160.0);

@@ -45,6 +45,14 @@ public:
     void SetDrip(int ms) { dripMs_ = ms; }
     // Each request is read and the connection closed without a reply.
     void SetHangUp(bool on) { hangUp_ = on; }
+    // The replies go with this HTTP status and content type (0: as the
+    // request deserves, "text/xml").
+    void SetStatus(int status, std::string contentType = "text/xml; charset=utf-8")
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        status_ = status;
+        contentType_ = std::move(contentType);
+    }
 
     // The parameters of each operation, in their order.
     static const std::map<std::string, std::vector<std::string>>& Parameters()
@@ -76,6 +84,14 @@ protected:
             reply = Filled(reply, x.body);
         if (x.status != 200)
             reply = "refused";
+        std::string contentType = "text/xml; charset=utf-8";
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            if (status_ != 0 && x.status == 200) {
+                x.status = status_;
+                contentType = contentType_;
+            }
+        }
         {
             std::lock_guard<std::mutex> l(mutex_);
             exchanges_.push_back(x);
@@ -83,7 +99,7 @@ protected:
         if (hangUp_)
             return;
         const std::string head = "HTTP/1.1 " + std::to_string(x.status) + (x.status == 200 ? " OK" : " Error") +
-                                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                                 "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
                                  std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n";
         if (dripMs_ > 0) {
             if (c.Write(head))
@@ -154,6 +170,8 @@ private:
     std::vector<Exchange> exchanges_;
     std::atomic<int> dripMs_{0};
     std::atomic<bool> hangUp_{false};
+    int status_ = 0;
+    std::string contentType_;
 };
 
 }  // namespace fakerelay

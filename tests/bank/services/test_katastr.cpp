@@ -208,6 +208,72 @@ TEST_F(Cadastre, FailuresGiveTheirTexts)
     EXPECT_NE(Raw(message).find("Služba katastru nemovitostí může být dočasně nedostupná"), std::string::npos);
 }
 
+// What a relay answers instead of a list is said in the message: a SOAP
+// fault's own text, an error page's title (its text when it has none), cut
+// to a readable length; a reply over the size limit is said to be too large,
+// never a missing header or a broken connection.
+TEST_F(Cadastre, AFaultAnErrorPageAndAnOversizedReplySayWhatCame)
+{
+    const std::string fault =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+        "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><soapenv:Fault>"
+        "<faultcode>soapenv:Server</faultcode><faultstring>Neplatn\xC3\xA9 p\xC5\x99ihla\xC5\xA1ovac\xC3\xAD "
+        "\xC3\xBA" "daje u\xC5\xBEivatele  relay-user</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+    const std::string gateway = "<html>\r\n<head><title>502 Bad Gateway</title></head>\r\n<body>\r\n<center><h1>502 "
+                                "Bad Gateway</h1></center>\r\n<hr><center>nginx</center>\r\n</body>\r\n</html>\r\n";
+    const std::string maintenance = "<!DOCTYPE html><html><body><p>Slu\xC5\xBE" "ba je do\xC4\x8D" "asn\xC4\x9B mimo "
+                                    "provoz.<br>Zkuste to pros\xC3\xADm pozd\xC4\x9Bji.</body></html>";
+    const std::string longFault = fault.substr(0, fault.find("Neplatn")) + std::string(5000, 'x') +
+                                  fault.substr(fault.find("</faultstring>"));
+    const std::string notFound = "Parcelu číslo 120/4 se nepodařilo v katastru nemovitostí ověřit. ";
+    struct Case {
+        const char* name;
+        int status;
+        const char* type;
+        std::string reply;
+        std::string expected;
+    } cases[] = {
+        {"a fault", 200, "text/xml", fault,
+         notFound + "Služba katastru nemovitostí odpověděla chybou: Neplatné přihlašovací údaje uživatele relay-user"},
+        {"a fault with an error status", 500, "text/xml", fault,
+         notFound +
+             "Služba katastru nemovitostí odpověděla chybou HTTP 500: Neplatné přihlašovací údaje uživatele relay-user"},
+        {"a gateway's page", 502, "text/html", gateway,
+         notFound + "Služba katastru nemovitostí odpověděla chybou HTTP 502: 502 Bad Gateway"},
+        {"a page without a title", 200, "text/html", maintenance,
+         notFound + "Služba katastru nemovitostí odpověděla chybou: Služba je dočasně mimo provoz. Zkuste to prosím "
+                    "později."},
+        {"a long fault", 200, "text/xml", longFault,
+         notFound + "Služba katastru nemovitostí odpověděla chybou: " + std::string(300, 'x') + "…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay->SetReply("najdiParcelu", c.reply);
+        relay->SetStatus(c.status, c.type);
+        std::vector<ISKNParcelaDef> records;
+        int count = 0;
+        TKaString message;
+        EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+        EXPECT_EQ(Raw(message), Raw(TKaString(c.expected.c_str())));
+    }
+
+    // Over the limit of the configuration (64 KiB): too large, and the next
+    // search still goes to the relay.
+    Configure("URL=" + relay->Url() + "\r\nCA=" + pki->CaFile() + "\r\nLimit odpovedi=65536\r\n");
+    relay->SetStatus(0);
+    relay->SetReply("najdiParcelu", KatastrReply("najdiParcelu", "<PARCList><P><idPARC>" + std::string(70000, '1') +
+                                                                     "</idPARC></P></PARCList>"));
+    std::vector<ISKNParcelaDef> records;
+    int count = 0;
+    TKaString message;
+    EXPECT_FALSE(client.FindParcels("1", "120", "4", records, count, message));
+    EXPECT_EQ(Raw(message), Raw(TKaString((notFound + "Odpověď služby katastru nemovitostí je delší než 64 KiB, a proto "
+                                                      "nebyla přečtena.").c_str())));
+    relay->SetReply("najdiParcelu", KatastrReply("najdiParcelu", "<PARCList><P><idPARC>7</idPARC></P></PARCList>"));
+    message = "";
+    EXPECT_TRUE(client.FindParcels("1", "120", "4", records, count, message)) << Raw(message);
+}
+
 TEST_F(Cadastre, UntrustedOrPlainRelaysAndMissingSettingsAreRefused)
 {
     std::vector<ISKNParcelaDef> records;

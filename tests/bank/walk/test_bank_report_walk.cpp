@@ -7,6 +7,7 @@
 // modules are all linked, with the bank's real model, as in the program.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,15 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/lists/KaDataSeq.h"
 #include "bank/pages/FQZDocumentFrame.h"
+#include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FQZVynos.h"
+#include "bank/pages/QZValuePages.h"
+#include "shell/CodeBookProvider.h"
+#include "bank/model/QZDataClasses.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/core/Kaexpression.h"
+#include "Kalix/core/Kalist.h"
 #include "bank/pages/FQZPrilohy.h"
 #include "bank/pages/FQZPrilohyItem.h"
 #include "platform/imaging/Imaging.h"
@@ -111,6 +121,35 @@ protected:
             if (w->dxSideBar1->Groups(0)->Items(i)->Caption == AnsiString(caption))
                 return i;
         return -1;
+    }
+    // The stored house estimate opened with the estimate's pages as the
+    // program wires them: its title page shown (none when it fails).
+    TFQZTitulniStrana* OpenHouseOnItsTitlePage(TKaReview*& review, TFPosudekBar*& window)
+    {
+        const std::filesystem::path pos = dir / "dum.pos";
+        std::filesystem::copy_file(VESTORA_TEST_DATA_DIR "/pos/qz_dum.pos", pos);
+        InstallCodeBookProvider();
+        InstallQZTitlePages();
+        InstallQZValuePages();
+        review = Open(pos.string());
+        window = review ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
+        if (!window)
+            return nullptr;
+        ClickPage(window, PageIndex(window, "Titulní strana"));
+        return dynamic_cast<TFQZTitulniStrana*>(window->CurrentPage());
+    }
+    // "Výstup do PDF" of the review: the text of the PDF beside its file,
+    // blanks squeezed.
+    std::string PdfText(TKaReview* review)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        EXPECT_TRUE(main->MPDF->Enabled);
+        main->MPDF->Click();
+        VclTest::ProcessMessages();
+        const std::filesystem::path pdf = dir / "dum.pdf";
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+        return officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
     }
 
     // "Výstup do XML" wired as the program wires it, for an outside valuer:
@@ -219,6 +258,99 @@ TEST_F(BankReportWalk, PreviewSupervisionAndPdfOfTheStoredHouseEstimate)
     for (char ch : images)
         lines += ch == '\n';
     EXPECT_EQ(lines - 2, 4) << images;
+}
+
+// The yield valued with the insurance as a percentage of the reproduction
+// value (an amount in hundredths): "Výstup do PDF" prints the expenses and
+// the net yield as the page "Výnosová metoda" shows them, in whole crowns.
+TEST_F(BankReportWalk, ThePdfPrintsTheYieldAsThePageShowsIt)
+{
+    TKaReview* review = nullptr;
+    TFPosudekBar* window = nullptr;
+    TFQZTitulniStrana* title = OpenHouseOnItsTitlePage(review, window);
+    ASSERT_NE(title, nullptr);
+    // "Výnosová metoda" ticked on the title page.
+    if (!review->GetReviewData()->GetBool("Is Výnosová metoda"))
+        VclTest::Click(title->UsedVynosovaMetoda, 6, 8);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(review->GetReviewData()->GetBool("Is Výnosová metoda"));
+    // The page of the current state's yield (captioned so when the estimate
+    // also values a future state).
+    int yieldPage = -1;
+    std::string captions;
+    for (int i = 0; i < window->dxSideBar1->Groups(0)->ItemCount(); ++i) {
+        const std::string caption = Utf8(window->dxSideBar1->Groups(0)->Items(i)->Caption);
+        captions += caption + "; ";
+        if (yieldPage < 0 && caption.rfind(Utf8("Výnosová metoda"), 0) == 0)
+            yieldPage = i;
+    }
+    ASSERT_GE(yieldPage, 0) << captions;
+    // The house at a unit price that gives a reproduction value of no round
+    // figure, as the cost page would take it.
+    TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+    ASSERT_NE(house, nullptr);
+    house->SetDouble("Jedn_cena", 4321.0);
+    // One rented floor of 341 000 a year and the insurance at 0,25 % of the
+    // reproduction value.
+    TKaDataObject* income = review->GetReviewData()->GetDataObject("Výnosová metoda");
+    auto* line = new TKaDataClassObject(&DC_QZ_VYNOS_ITEM);
+    income->GetList("Výnosy")->Insert(line);
+    line->SetString("Název", "byt v přízemí");
+    line->SetExpression("Plocha", TKaExpression("120"));
+    ClickPage(window, yieldPage);
+    auto* page = dynamic_cast<TFQZVynos*>(window->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    vestora_test::TypeIntoCell(page->KaSheet1, 8, 0, "341000");
+    ASSERT_TRUE(Choose(page->KaSelection1, "stanovené procentem z reprodukční ceny"));
+    Type(page->KaDoubleEditPojisteni, "0,25");
+    const double reproduction = review->GetReviewData()->GetDouble("Rekapitulace.Reprodukční hodnota");
+    ASSERT_GT(reproduction, 0.0);
+    const double expenses = reproduction * 0.0025;
+    ASSERT_GT(std::fabs(expenses - std::round(expenses)), 0.004) << "the insurance is a whole amount " << reproduction;
+    shelltest::Screenshot(main, "bank_yield_page_insurance");
+    // What the page shows, its spaces as the report writes them.
+    const auto shown = [](TKaDoubleEdit* e) {
+        std::string t = Utf8(e->Text());
+        for (std::size_t at; (at = t.find("\xC2\xA0")) != std::string::npos;)
+            t.replace(at, 2, " ");
+        return t;
+    };
+    const std::string pageExpenses = shown(page->KaDoubleEditVydaje), pageYield = shown(page->KaDoubleEditVynos);
+    EXPECT_EQ(pageExpenses.find(','), std::string::npos) << pageExpenses;
+    EXPECT_EQ(pageYield.find(','), std::string::npos) << pageYield;
+
+    const std::string pdfText = PdfText(review);
+    const std::size_t block = pdfText.find(Utf8("Výnosová hodnota – stávající stav"));
+    ASSERT_NE(block, std::string::npos) << pdfText;
+    const std::string yield = pdfText.substr(block, 1200);
+    EXPECT_NE(yield.find(Utf8("Výdaje: ") + pageExpenses + Utf8(",- Kč")), std::string::npos) << pageExpenses << "\n" << yield;
+    EXPECT_NE(yield.find(Utf8("Čistý výnos za rok: ") + pageYield + Utf8(",- Kč")), std::string::npos)
+        << pageYield << "\n" << yield;
+}
+
+// The closing sentence of the report dates the usual price by the state the
+// estimate values ("Podle stavu ke dni" on the title page, the XML's
+// KeDni), not by the inspection.
+TEST_F(BankReportWalk, TheClosingSentenceDatesThePriceByTheValuedState)
+{
+    TKaReview* review = nullptr;
+    TFPosudekBar* window = nullptr;
+    TFQZTitulniStrana* title = OpenHouseOnItsTitlePage(review, window);
+    ASSERT_NE(title, nullptr);
+    TKaDataObject* e = review->GetReviewData();
+    if (e->GetBool("Datum započtení dtto"))
+        VclTest::Click(title->KaCheckBox5, 6, 8);
+    VclTest::ProcessMessages();
+    ASSERT_FALSE(e->GetBool("Datum započtení dtto"));
+    Type(title->KaStringEdit13, "5.2.2026");
+    ASSERT_EQ(Utf8(e->GetString("Datum započtení")), "5.2.2026");
+    ASSERT_NE(Utf8(e->GetString("Datum prohlídky")), "5.2.2026");
+
+    const std::string pdfText = PdfText(review);
+    const std::size_t at = pdfText.find(Utf8("Obvyklá cena nemovitosti ke dni"));
+    ASSERT_NE(at, std::string::npos) << pdfText;
+    EXPECT_EQ(pdfText.substr(at, 50).rfind(Utf8("Obvyklá cena nemovitosti ke dni 5.2.2026 činí"), 0), 0u)
+        << pdfText.substr(at, 120);
 }
 
 // "Výstup do PDF" with the page "Supervize" open writes the supervision to

@@ -37,9 +37,12 @@
 #include "bank/services/FakeRelay.h"
 #include "platform/vcl/Dialogs.h"
 #include "shell/CodeBookProvider.h"
+#include "shell/Ending.h"
+#include "shell/ShellOptions.h"
 #include "shell/FPosudek.h"
 #include "support/ScopedHook.h"
 #include "support/TestFiles.h"
+#include "support/TestPaths.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -309,6 +312,168 @@ TEST_F(DeedVerificationSequence, EveryVerificationEndsWithThePageTakingInputAndA
     // The refusal of the other parcel as the valuer sees it.
     LVSeqRenderBox(AnsiString(otherParcel.Text.c_str()), AnsiString(otherParcel.Caption.c_str()),
                    "bank_deed_other_parcel_box");
+}
+
+// A parcel verified on the page is an edit of the estimate: the cadastre's
+// area (812 m² where the file held 650) goes into the file whichever way the
+// valuer then leaves it (the close box, "Konec", the desktop's termination
+// request); a verification the relay answers with another parcel writes and
+// changes nothing.
+TEST_F(DeedVerificationSequence, AVerifiedParcelIsInTheFileWhicheverWayTheEstimateIsLeft)
+{
+    enum class Way { CloseBox, Konec, Termination };
+    const struct {
+        const char* name;
+        Way way;
+        bool autoSave;
+        const char* question;  // the one box the way asks ("" none)
+    } ways[] = {
+        {"the close box", Way::CloseBox, false, "Odhad byt.pos\r\nnení uložen, chcete jej uložit.\r\n"},
+        {"Konec", Way::Konec, true,
+         "Chcete opravdu zavřít aplikaci Vestora a s ní všechny rozpracované odhady?\r\n\r\n"
+         "Data všech odhadů budou automaticky uložena.\r\n"},
+        {"a termination request", Way::Termination, true, ""},
+    };
+    const fs::path file = dir / "byt.pos";
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        Application->ClearTerminated();
+        ShellMemoryOptions().SetBool("Program", "Auto save", w.autoSave);
+        review = NewEstimate("byt");
+        ASSERT_NE(review, nullptr);
+        auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+        ASSERT_NE(page, nullptr);
+        TKaDataObject* deed = review->GetPart(0)->GetData();
+        Type(page->Place->KaIntEdit3, "727181");
+        // Parcel 1517 (the relay answers with 120/4) and parcel 120/4 with
+        // the area of the valuer's papers; saved.
+        AddLine(page->KaSheet3);
+        TypeCell(page->KaSheet3, 0, 0, "1517");
+        AddLine(page->KaSheet3);
+        TypeCell(page->KaSheet3, 0, 1, "120");
+        TypeCell(page->KaSheet3, 2, 1, "4");
+        TKaList* parcels = deed->GetList("Pozemky");
+        ASSERT_EQ(parcels->GetSize(), 2u);
+        TKaDataObject* other = parcels->GetItem(0)->GetInternalData();
+        TKaDataObject* parcel = parcels->GetItem(1)->GetInternalData();
+        parcel->SetDword("Vymera", 650);
+        {
+            vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+                d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+                return true;
+            });
+            ASSERT_TRUE(SaveWithTheMenu(review));
+        }
+        const std::string saved = WholeFile(file);
+        // A copy beside the screenshots, for walks through the program.
+        WriteWholeFile(fs::path(vestora_test::ScreensDir()) / "walk_parcel_unverified.pos", saved,
+                       fs::perms::owner_read | fs::perms::owner_write);
+
+        // Refused: nothing written, nothing to save.
+        boxes.boxes.clear();
+        Press(page->KaSheet3, Last(page->KaSheet3), 0);
+        ASSERT_EQ(boxes.boxes.size(), 1u) << Shown();
+        boxes.boxes.clear();
+        EXPECT_FALSE(other->GetBool("IsValidated"));
+        EXPECT_TRUE(review->Saved) << "a refused verification changed the estimate";
+
+        // Verified: the cadastre's area, and the estimate changed.
+        Press(page->KaSheet3, Last(page->KaSheet3), 1);
+        EXPECT_EQ(Shown(), "");
+        ASSERT_TRUE(parcel->GetBool("IsValidated"));
+        EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
+        EXPECT_FALSE(review->Saved) << "the verification is not an edit of the estimate";
+        shelltest::Screenshot(main, "bank_deed_parcel_verified");
+
+        boxes.answers = {KaBox::IdYes};
+        switch (w.way) {
+        case Way::CloseBox:
+            VclTest::CloseWindow(Window(review));
+            break;
+        case Way::Konec:
+            main->MenuBar1->OpenMenu(main->BSoubor);
+            ASSERT_TRUE(main->KOnec1->Enabled);
+            main->KOnec1->Click();
+            break;
+        case Way::Termination: {
+            struct Forget {
+                ~Forget() { ForgetEndingForTests(); }
+            } forget;
+            HandleTerminationRequest();
+            break;
+        }
+        }
+        VclTest::ProcessMessages();
+        boxes.answers.clear();
+        EXPECT_EQ(Shown(), *w.question ? Utf8(AnsiString(w.question)) + "\n" : std::string());
+        EXPECT_TRUE(WholeFile(file) != saved) << "the verified parcel is not in the file";
+        for (TKaDocument* d : KalixBasedApplication->GetDocuments())
+            d->Saved = true;
+        while (KalixBasedApplication->GetDocumentCount() > 0) {
+            TKaDocument* d = KalixBasedApplication->GetDocuments().front();
+            VclTest::CloseWindow(d->Window);
+            VclTest::ProcessMessages();
+        }
+        Application->ClearTerminated();
+
+        // Opened again: the parcel with the cadastre's identifier and area
+        // (the verified mark itself is never stored).
+        review = Open(file.string());
+        ASSERT_NE(review, nullptr);
+        TKaDataObject* again = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(1)->GetInternalData();
+        EXPECT_EQ(Utf8(again->GetString("Id")), "2450101");
+        EXPECT_EQ(again->GetDword("Vymera"), 812u);
+        VclTest::CloseWindow(Window(review));
+        VclTest::ProcessMessages();
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+        fs::remove(file);
+    }
+}
+
+// "Ověřit v katastru nemovitostí" of the whole deed writes what the cadastre
+// gives as a line's button does: the estimate counts as changed, and the
+// close box with automatic saving puts the parcel's area into the file.
+TEST_F(DeedVerificationSequence, TheDeedsVerificationIsAnEditOfTheEstimate)
+{
+    const fs::path file = dir / "byt.pos";
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    review = NewEstimate("byt");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(page, nullptr);
+    Type(page->Place->KaIntEdit3, "727181");
+    AddLine(page->KaSheet3);
+    TypeCell(page->KaSheet3, 0, 0, "120");
+    TypeCell(page->KaSheet3, 2, 0, "4");
+    TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
+    {
+        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(SaveWithTheMenu(review));
+    }
+    // The list of what the check found besides (no owner on the deed),
+    // read and closed with OK.
+    struct CloseTheList : IKatastrEvalChooser {
+        void Waiting(TFKatastrEval& w) override { VclTest::Click(w.BitBtn3, 5, 5); }
+    } closer;
+    vestora_test::ScopedHook chooser(TFKatastrEval::Chooser(), &closer);
+    Reveal(page->KaButton2);
+    VclTest::Click(page->KaButton2, 4, 4);
+    VclTest::ProcessMessages();
+    chooser.Restore();
+    EXPECT_EQ(parcel->GetDword("Vymera"), 812u);
+    EXPECT_FALSE(review->Saved) << "the deed's verification is not an edit of the estimate";
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
+    review = Open(file.string());
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData()->GetDword("Vymera"),
+              812u);
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZAdditional1Stavba.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
@@ -39,6 +41,7 @@
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/RegistryStore.h"
+#include "shell/CodeBookProvider.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "support/RegistryTree.h"
@@ -48,6 +51,7 @@
 namespace {
 
 using bankwalk::Bound;
+using vestora_test::Utf8;
 
 // A rich text of one paragraph.
 void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
@@ -332,6 +336,77 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
                              "RD Na Vršku 2; Horní Lhota; 4350000.00; prodej 2026\n"));
         ASSERT_NE(ShowPage(review, "Porovnávací metoda"), nullptr);
     }
+}
+
+// A record whose house brings three floors with their built-up and usable
+// areas and heights: "Stavba" lists the three floors as the record gives
+// them, the counted area is their sum, and the totals follow from them
+// (reached through "Import" as the valuer reaches it).
+TEST_F(ImportWalk, TheHousesFloorsComeWithTheirAreasAndHeights)
+{
+    {
+        TMemoryStream ms;
+        const std::string bytes = ImportWalkRecord();
+        ms.Write(bytes.data(), static_cast<int>(bytes.size()));
+        ms.SetPosition(0);
+        std::unique_ptr<TKaDataClassObject> read = ReadSuperData(&ms);
+        ASSERT_NE(read, nullptr);
+        TKaDataObject* house = read->GetList("Objects")->GetItem(0)->GetInternalData();
+        const struct {
+            unsigned char type;
+            const char* name;
+            const char* area;
+            const char* usable;
+            double height;
+        } floors[] = {{2, "1. PP", "10*8", "64,5", 2.8}, {0, "1. NP", "10*12", "98,2", 3.0},
+                      {1, "podkroví", "10*12", "71,3", 2.5}};
+        unsigned char idx = 0;
+        for (const auto& f : floors) {
+            auto* row = new TKaDataClassObject(&DC_SUPER_PODLAZI);
+            row->SetByte("Typ", f.type);
+            row->SetByte("Idx", idx++);
+            row->SetString("Nazev", f.name);
+            row->SetExpression("Plocha", TKaExpression(f.area));
+            row->SetExpression("Uzitna_plocha", TKaExpression(f.usable));
+            row->SetDouble("Vyska", f.height);
+            house->GetList("Podlazi")->Insert(row);
+        }
+        TMemoryStream out;
+        read->Write(&out);
+        std::ofstream(recordFile, std::ios::binary | std::ios::trunc)
+            .write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
+        // A copy beside the screenshots, for walks through the program.
+        std::ofstream(vestora_test::ScreensDir() + "/import_record_floors.bin", std::ios::binary)
+            .write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
+    }
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    TKaDataObject* in = cost->DataObject();
+    ASSERT_NE(in, nullptr);
+    TKaList* floors = in->GetList("Podlazi");
+    std::string listed;
+    for (unsigned short i = 0; i < floors->GetSize(); ++i) {
+        TKaDataObject* f = floors->GetItem(i)->GetInternalData();
+        char line[160];
+        std::snprintf(line, sizeof line, "%u %s %.2f %.2f %.2f\n", f->GetByte("Typ"),
+                      Utf8(f->GetString("Nazev")).c_str(), f->GetExpression("Plocha").Evaluate(),
+                      f->GetDouble("UPlocha"), f->GetDouble("Vyska"));
+        listed += line;
+    }
+    EXPECT_EQ(listed, Utf8("2 1. PP 80.00 64.50 2.80\n0 1. NP 120.00 98.20 3.00\n1 podkroví 120.00 71.30 2.50\n"));
+    // The sheet shows the three floors and the line for a new one.
+    EXPECT_EQ(cost->FPodlaziFrameVecna1->KaSheet1->GetLineCnt(), 4);
+    // The totals: the built-up area of the first floor above ground, the
+    // usable area of all three, the floor counts.
+    EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.ZP celkem"), 120.0);
+    EXPECT_NEAR(in->GetDouble("AdditionalQZ.UP celkem"), 234.0, 1e-9);
+    EXPECT_EQ(in->GetWord("AdditionalQZ.Počet PP podlaží"), 1);
+    EXPECT_EQ(in->GetWord("AdditionalQZ.Počet NP podlaží"), 2);
+    shelltest::Screenshot(main, "bank_import_floors");
 }
 
 }  // namespace

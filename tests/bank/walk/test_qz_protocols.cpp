@@ -68,6 +68,7 @@
 #include "shell/SideBar.h"
 #include "shell/StartupMainWindow.h"
 #include "support/ScopedHook.h"
+#include "support/TestPaths.h"
 #include "support/TestStrings.h"
 
 using vestora_test::Utf8;
@@ -1034,6 +1035,56 @@ TEST_F(ProtocolOutputs, TheProtocolsXmlHasItsOwnNameBesideTheEstimatesXml)
             EXPECT_NE(xmlText.find("<od:ExterniProtokol>"), std::string::npos) << xmlText.substr(0, 800);
         }
     }
+}
+
+// Two protocols of one estimate sent one after the other: the first keeps
+// "<estimate>P.pdf" and "<estimate>P.xml", the second writes its own files
+// named with its place in the list, and the first one's files stay as they
+// were written.
+TEST_F(ProtocolOutputs, ASecondProtocolKeepsTheFirstOnesFiles)
+{
+    // The estimate as it is sent, beside the screenshots, for walks through
+    // the program.
+    {
+        TMemoryStream body;
+        review->Write(&body);
+        body.SaveToFile(AnsiString((vestora_test::ScreensDir() + "/walk_protocols.pos").c_str()));
+    }
+    QuorviaServices().FileQZProtocol = &RecordFiling;
+    Send();
+    ASSERT_EQ(g_filed.calls, 1) << AllBoxes() << evalShown;
+    const auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string firstPdf = bytes(pdf), firstXml = bytes(xml);
+    ASSERT_FALSE(firstPdf.empty());
+    ASSERT_NE(firstXml.find("123/45/2026-P1"), std::string::npos);
+    editor->KaButton2->Click();
+    VclTest::ProcessMessages();
+
+    // The second protocol, made on the page and taking over the first.
+    TFQZProtokoly* page = ProtocolsPage(review);
+    ASSERT_NE(page, nullptr);
+    editor = Enter(page, -1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->KaButton3->Visible());
+    editor->KaButton3->Click();
+    VclTest::ProcessMessages();
+    p = editor->Protocol();
+    p->SetString("Číslo protokolu", "123/45/2026-P2");
+    p->SetString("Datum prohlídky", "4.3.2026");
+    Send();
+    ASSERT_EQ(g_filed.calls, 2) << AllBoxes() << evalShown;
+    const std::filesystem::path pdf2 = dir / "protokolP2.pdf", xml2 = dir / "protokolP2.xml";
+    EXPECT_EQ(g_filed.pdfName, "protokolP2.pdf");
+    EXPECT_EQ(g_filed.xml, xml2.string());
+    ASSERT_TRUE(std::filesystem::exists(pdf2));
+    ASSERT_TRUE(std::filesystem::exists(xml2));
+    EXPECT_NE(bytes(xml2).find("123/45/2026-P2"), std::string::npos);
+    // The first one's files as they were.
+    EXPECT_TRUE(bytes(pdf) == firstPdf) << "the first protocol's PDF was written over";
+    EXPECT_TRUE(bytes(xml) == firstXml) << "the first protocol's XML was written over";
 }
 
 TEST_F(ProtocolOutputs, WithoutTheFilingServiceTheBoxNamesBothFiles)

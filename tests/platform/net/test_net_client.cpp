@@ -524,4 +524,9 @@ TEST(NetTexts, OneTableOfTransferTexts)
     net::TransferResult status;
     status.status = 503;
     EXPECT_EQ(net::TransferFailureText(status), "server odpověděl chybou HTTP 503");
+    // A reply over its cap, which the transfer library ends as a failed write.
+    net::TransferResult tooLong;
+    tooLong.code = 23;
+    tooLong.tooLong = true;
+    EXPECT_EQ(net::TransferFailureText(tooLong), "odpověď serveru je delší, než program přijme");
 }

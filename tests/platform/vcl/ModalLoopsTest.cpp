@@ -67,6 +67,52 @@ TEST(ModalLoops, ABoxOnTheScreenTakesTheAnswerGivenFromOutside)
     EXPECT_EXIT(AnswerABoxFromOutside(), ::testing::ExitedWithCode(0), "");
 }
 
+// The application's loop ended (from itself, and with a box standing in it):
+// a box shown afterwards, as the program's shut-down shows its question,
+// waits on the screen for its answer.
+void ABoxAfterTheLoopWaitsForItsAnswer()
+{
+    VclTest::ProcessMessages();
+    TScopedMessageBoxUI qt(nullptr);
+    int failures = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "not so: %s\n", what);
+            ++failures;
+        }
+    };
+    auto askAfterTheLoop = [&](const char* when) {
+        TRecordingMessageBoxUI answerer;
+        answerer.Answers = {IDNO};
+        Soon([&] { vcl::EndModalLoops(&answerer); });
+        const int answer = ShowMessageBox("Přejete si stav podání ověřit nyní?", "Dotaz programu Vestora", MB_YESNO);
+        if (answer != IDNO || answerer.Boxes.size() != 1u)
+            std::fprintf(stderr, "%s: ", when);
+        check(answer == IDNO, "the answer given to the box");
+        check(answerer.Boxes.size() == 1u, "the box stood on the screen");
+    };
+    // "Konec" chosen: the loop ends from its own handling of a message.
+    Application->ClearTerminated();
+    Soon([] { Application->Terminate(); });
+    Application->Run();
+    askAfterTheLoop("ended from the loop");
+    // The loop ended while a box of its own stood on the screen.
+    Application->ClearTerminated();
+    Soon([] {
+        Soon([] { Application->Terminate(); });
+        ShowMessageBox("Čeká se na odpověď.", "Upozornění", MB_OK);
+    });
+    Application->Run();
+    askAfterTheLoop("ended under a box");
+    std::_Exit(failures == 0 ? 0 : 1);
+}
+
+TEST(ModalLoops, ABoxAfterTheApplicationsLoopEndedWaitsForItsAnswer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ABoxAfterTheLoopWaitsForItsAnswer(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ModalLoops, AModalWindowIsCancelled)
 {
     VclTest::ProcessMessages();

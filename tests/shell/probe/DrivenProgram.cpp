@@ -25,7 +25,11 @@
 //   save-display  edits the estimate and saves it with F2; as the save
 //              begins, the X server VESTORA_DRIVE_XPID is killed;
 //   profile    opens "Editor profilů" and types into the first variant of
-//              the first template, unsaved.
+//              the first template, unsaved;
+//   konec      a submission of this session waits in the e-filing register
+//              for its state; "Konec" is chosen in the menu "Soubor". Every
+//              box shown from then on is answered "Ano" once it is on the
+//              screen, and the submissions window is closed once it shows.
 // Every box still goes to the message log first; from the moment the step
 // starts, the boxes stay on the screen and wait for an answer, so that a test
 // can end the program while one waits. What happened is noted, one line each,
@@ -57,6 +61,9 @@
 #include "bank/services/FKatastr.h"
 #include "bank/services/KatastrVerify.h"
 #include "bank/services/Podatelna.h"
+#include "bank/pages/FQZPodatelna.h"
+#include "Kalix/core/Kalist.h"
+#include "platform/vcl/MenuBar.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaStringEdit.h"
 #include "shell/FCreateFileDialog.h"
@@ -110,6 +117,21 @@ public:
     }
 };
 TDriverUI g_ui;
+
+// The valuer who answers "Ano" to whatever box stands on the screen.
+class TYesOnScreen : public TMessageBoxUI {
+public:
+    int Show(const AnsiString& text, const AnsiString&, UINT) override
+    {
+        std::string line = Cp1250ToUtf8(text.str());
+        for (char& c : line)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        Note("answered Ano: " + line);
+        return IDYES;
+    }
+};
+TYesOnScreen g_yes;
 
 void (*g_ready)() = nullptr;
 std::function<void(const TKaString&)> g_beginWait;
@@ -342,6 +364,36 @@ void Step()
         Note("new document");
         FMainWindow->BNewDoc->Click();
         Note("new document ended");
+    } else if (what == "konec") {
+        TKaDataClassObject* reg = efiling::Podatelna().Register();
+        if (!reg)
+            return Note("no register");
+        auto* entry = new TKaDataClassObject(&DC_QZ_PODANI_ITEM);
+        entry->SetDword("Pořadové číslo", efiling::NextRegisterNumber(reg->GetList("Podání")));
+        entry->SetDword("Id podání", 4711);
+        entry->SetString("Číslo posudku", "015/02/2026");
+        entry->SetString("Stav podání", "neověřeno");
+        reg->GetList("Podání")->Insert(entry);
+        TTimer* answer = new TTimer(Application);
+        answer->SetInterval(50);
+        answer->OnTimer = [](TObject*) {
+            for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+                if (auto* window = dynamic_cast<TFQZPodatelna*>(Screen->Forms(i)); window && window->Visible()) {
+                    if (window->ModalResult() == mrNone) {
+                        Note("submissions window shown");
+                        window->SetModalResult(mrOk);
+                    }
+                    return;
+                }
+            vcl::EndModalLoops(&g_yes);
+        };
+        Note("konec");
+        FMainWindow->MenuBar1->OpenMenu(FMainWindow->BSoubor);
+        if (!FMainWindow->KOnec1->Enabled)
+            return Note("konec disabled");
+        answer->SetEnabled(true);
+        FMainWindow->KOnec1->Click();
+        Note("loop ends");
     } else if (what == "store" || what == "store-end") {
         // An estimate named too is edited first.
         if (!file.empty() && !EditActive())
