@@ -594,11 +594,10 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
             TKaConsistList scratch;
             accessory->IsConsistent(scratch);
             // An accessory's finding is the flat's warning, of the kind it
-            // was made with (a table gap stays one); its errors are the
-            // valuer's to mend.
+            // was made with: a table gap stays one, an error no window can
+            // mend stays beyond mending, the other errors are the valuer's.
             for (const TKaConsistItem& item : scratch.Items)
-                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference,
-                                item.Type == ciError ? cikOrdinary : item.Kind);
+                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference, item.Kind);
         }
     }
     // Table fall-backs of the pricing, once the input is sound.
