@@ -146,6 +146,9 @@ TFRybnikFrame::TFRybnikFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaPanel1 = Row("KaPanel1", 300);
     Label(this, KaPanel1, "KaLabel3", "Stáří:", 8, 6, 200);
     KaIntEdit1 = IntEdit(this, KaPanel1, "KaIntEdit1", "Stari", itWord, 220, 4, 70);
+    // A new pond has no age yet (the check asks for it): the field is empty
+    // then, not 65 535, and may be emptied again.
+    KaIntEdit1->allowedNaN = true;
     Label(this, KaPanel1, "KaLabel4", "Typ hráze:", 8, 32, 200);
     KaSelection3 = selection(KaPanel1, "KaSelection3", "Typ hraze", kDams, 220, 30, 300);
     const char* dams[5][2] = {{"Délka hráze:", "Delka hraze"},
