@@ -267,6 +267,9 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     double ki = 1.0, kp = 1.0, okp = 1.0;
     bool isKKP = false;
     const bool kpApplies = decree >= 3;
+    // A flat the decree values by comparison only is priced with neither KI
+    // nor KP: what their look-ups note is not its gap.
+    TTableNotesHeld coefficientNotes;
     if (kpApplies) {
         ki = MethodPriceIndexForKind(method, kind, typ, 0);
         if (decree == 5 || decree == 6)
@@ -282,6 +285,7 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         record.Mask |= MPR_KI | MPR_KP;
         record.Count += 2;
     }
+    coefficientNotes.Release(!FlatHasNoCostPrice(hall, decree, typ));
     record.K5 = k5;
     record.KI = ki;
     record.KP = kp;

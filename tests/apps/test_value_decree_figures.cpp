@@ -263,4 +263,32 @@ TEST_F(ValueDecreeFiguresTest, AHallWithoutTheDecreesSharesIsToldSo)
         << U(all);
 }
 
+// The same flat of kind J under 540/2002, whose KP table holds no row of the
+// municipality: KP does not price the flat, so neither F9's box nor the
+// report tells that gap; the sentence why it has no cost price is told.
+TEST_F(ValueDecreeFiguresTest, AFlatOfKindJTellsNoGapOfKP)
+{
+    TFBytBudovaFrame* f = Open<TFBytBudovaFrame>("Byt v budově ", 8);
+    ASSERT_NE(f, nullptr);
+    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+    Input()->SetDword("Typ", 9);
+    Input()->SetDword("SPodil 1", 1);
+    Input()->SetDword("SPodil 2", 10);
+    auto* area = new TKaDataClassObject(&DC_PLOCHA);
+    area->SetString("Nazev", "Byt");
+    area->SetExpression("Plocha", TKaExpression("60"));
+    List("Plocha")->Insert(area);
+    ThirtyOfHundredYears();
+    CloseWindow();
+    window = OpenObjectWindow(object, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    VclTest::ShowAndActivate(window);
+    Settle();
+    const Printed p = Value();
+    ASSERT_FALSE(p.text.empty()) << U(BoxTexts());
+    EXPECT_NE(BoxTexts().find("vícebytovém (typ J nebo K)"), std::string::npos) << U(BoxTexts());
+    for (const std::string& told : {BoxTexts(), p.text})
+        EXPECT_EQ(told.find("Koeficient prodejnosti KP:"), std::string::npos) << U(told);
+}
+
 }  // namespace

@@ -172,4 +172,32 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf127)
     EXPECT_NE(text.find("Cena pozemků celkem\t\t5 950,- Kč"), std::string::npos) << U(text);
 }
 
+// 540/2002, the municipality missing from the decree's KP table: land that
+// KP prices (building land) tells the gap in F9's box and in the report;
+// an agricultural parcel alone, which KP does not touch, tells nothing of
+// KP and is valued without a box: 1 000 m² of BPEJ 00100 at 12,52 Kč/m².
+TEST_F(ValueLandTest, TheKPGapIsToldOnlyWhereKPPricesARow)
+{
+    TFPozemkyFrameBase* f = Open(8, 100.0, 3.0);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    f->ShowTab(4);
+    TypeIntoCell(f->KaGrid1, 5, 0, "1000");
+    TypeIntoCell(f->KaGrid1, 8, 0, "00100");
+    const std::string field = "Koeficient prodejnosti KP: obec s kódem 999999 chybí v tabulce";
+    const std::string text = ValueAndRead("value_land_540_agricultural_report");
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : U(std::string(boxes.boxes[0].Text.c_str())));
+    EXPECT_EQ(text.find(field), std::string::npos) << U(text);
+    EXPECT_NE(text.find("1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"), std::string::npos) << U(text);
+
+    // A plot of building land added: KP prices it, and the gap is told.
+    KalixBasedApplication->ChangeActiveWnd(window);
+    VclTest::ProcessMessages();
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 7, 0, "100");
+    const std::string both = ValueAndRead("value_land_540_building_report");
+    ExpectOnlyTheKpWarning();
+    EXPECT_NE(both.find(field), std::string::npos) << U(both);
+}
+
 }  // namespace
