@@ -13,7 +13,14 @@
 #include "Kalix/core/Kalist.h"
 #include "ValueSupport.h"
 #include "frames/buildings/BuildingFrames.h"
+#include "frames/buildings/FPorovAdminFrame.h"
+#include "frames/buildings/FPorovAdminItem.h"
 #include "frames/buildings/FStudnaFrame.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/Threads.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "methods/BudovyAHaly.h"
@@ -197,6 +204,29 @@ protected:
         VclTest::TypeText(text);
         VclTest::PressKey(VK_TAB);
         VclTest::ProcessMessages();
+    }
+    // A new object of the review valued by the variant, its window opened as
+    // its list opens it and brought up.
+    TFObjekt* AddObjectWindow(TKaReview* review, const char* variantId, const char* name)
+    {
+        TKaObject* object = nullptr;
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (!object && v && std::string(v->Id) == variantId) {
+                        object = review->GetAlternative(0)->AddObject(section);
+                        object->GetData()->SetString("Name", name);
+                        object->GetMethod(0)->SetDescriptor(desc);
+                        object->GetMethod(0)->SetVariant(v);
+                    }
+        if (!object)
+            return nullptr;
+        TFObjekt* window = OpenObjectWindow(object, dynamic_cast<TKaForm*>(review->Window), nullptr);
+        if (window) {
+            VclTest::ShowAndActivate(window);
+            VclTest::ProcessMessages();
+        }
+        return window;
     }
     // "OK-Zavřít" of the window's side bar.
     static void CloseBySideBar(TFObjekt* window)
@@ -492,6 +522,67 @@ TEST_F(ObjectWindowsAtEnd, KonecOffersOnlyWhatAWindowCanMend)
         << vestora_test::Utf8(TKaString(boxes.texts[1].c_str()));
     EXPECT_EQ(ObjectWindows(), 0);
     EXPECT_EQ(DocumentCount(), 0);
+    Application->ClearTerminated();
+}
+
+// A flat of a 540/2002 review valued by comparison, in its window over the
+// review's window: the criterion dialog opened by the first criterion's
+// button ("Nastav") offers its five steps by their numerals I to V (the
+// steps' texts of the decree's annex are not transcribed yet), each enabled;
+// the valuer picks V and "Ok": the criterion takes step V and the flat's
+// window, not the review's, is in front again.
+TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFlat)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    TFObjekt* window = AddObjectWindow(review, "PorovAdminByt 540", "Byt 3+1");
+    ASSERT_NE(window, nullptr);
+    auto* frame = dynamic_cast<TFPorovAdminFrame*>(window->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    TKaList* criteria = window->Object()->GetMethod(0)->GetInputData()->GetList("Porovnani");
+    ASSERT_EQ(criteria->GetSize(), 22);
+    frame->PageControl1->SetActivePage(frame->TabSheet2);
+    VclTest::ProcessMessages();
+
+    std::vector<std::string> captions;
+    std::vector<bool> enabled;
+    vestora_test::ScopedHook runner(TFPorovAdminItem::ModalRunner, [&](TFPorovAdminItem* d) {
+        TThread::Queue([&, d] {
+            VclTest::ProcessMessages();
+            for (TKaRadioButton* b : d->KaRadioButton) {
+                captions.push_back(Raw(b->Caption()));
+                enabled.push_back(b->Enabled());
+            }
+            Screenshot(d, "porov_admin_criterion_numerals");
+            VclTest::Click(d->KaRadioButton[4], 5, 5);
+            VclTest::ProcessMessages();
+            VclTest::Click(d->KaButton1, 10, 10);
+            // Never left waiting: a click that did not land cancels.
+            if (d->ModalResult() == mrNone)
+                d->SetModalResult(mrCancel);
+        });
+        return d->ShowModal();
+    });
+    // The button of the first criterion: a click on the criterion's line
+    // puts the line's buttons there, then its button is clicked.
+    TKaSheet* sheet = frame->KaGrid1;
+    TGridLine* line = sheet->GetLine(0);
+    ASSERT_NE(line, nullptr);
+    VclTest::Click(sheet, sheet->Columns()->GetItem(0)->Left() + 5, line->Top() + 5);
+    VclTest::ProcessMessages();
+    auto* button = dynamic_cast<TKaButton*>(line->Cell(1) ? line->Cell(1)->Editor() : nullptr);
+    ASSERT_NE(button, nullptr);
+    VclTest::Click(button, 5, 5);
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"I", "II", "III", "IV", "V"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(criteria->GetItem(0)->GetInternalData()->GetByte("Hodnota"), 4);
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+    EXPECT_EQ(main->MDIClient->TopChild(), window);
+    Screenshot(main, "porov_admin_after_ok");
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
     Application->ClearTerminated();
 }
 
