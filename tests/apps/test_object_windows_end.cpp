@@ -485,6 +485,14 @@ TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
     Screenshot(preview, "pond_without_land_price_report");
     VclTest::CloseWindow(preview);
     VclTest::ProcessMessages();
+    // The review, with a flat valued by comparison added, is kept in the
+    // build folder to be walked in the program.
+    TFObjekt* flat = AddObjectWindow(review, "PorovAdminByt 540", "Byt 3+1");
+    ASSERT_NE(flat, nullptr);
+    VclTest::CloseWindow(flat);
+    VclTest::ProcessMessages();
+    fs::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/rybnik540.pos"));
     boxes.answers = {KaBox::IdYes, KaBox::IdNo};
     End();
     Application->ClearTerminated();
@@ -578,8 +586,20 @@ TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFla
     EXPECT_EQ(captions, (std::vector<std::string>{"I", "II", "III", "IV", "V"}));
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, true}));
     EXPECT_EQ(criteria->GetItem(0)->GetInternalData()->GetByte("Hodnota"), 4);
+    // The program active again, as the desktop makes it once the dialog is
+    // gone: the keyboard focus is back on the criterion's button, in the
+    // flat's window, which is in front (a focus left elsewhere would bring
+    // that window up).
+    VclTest::ShowAndActivate(main);
+    VclTest::ProcessMessages();
     EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
     EXPECT_EQ(main->MDIClient->TopChild(), window);
+    TWinControl* focused = VclTest::FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(GetParentForm(focused), window);
+    TGridLine* again = sheet->GetLine(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(focused, again->Cell(1) ? again->Cell(1)->Editor() : nullptr);
     Screenshot(main, "porov_admin_after_ok");
     boxes.answers = {KaBox::IdYes, KaBox::IdNo};
     End();
