@@ -105,9 +105,13 @@ TKaString accessoryName(TKaDataObject* row, TKaObject* object, unsigned short in
 // An accessory the flat's price leaves out is named, never a silent 0: the
 // note reaches the flat's report ("Upozorneni") and, through the check's
 // run of the calculation, its list of findings.
+// An accessory the flat's price leaves out: its row says 0, as the sums
+// count it, and the note says why.
 void noteAccessoryLeftOut(unsigned list, TKaDataObject* row, TKaObject* object, unsigned short index,
                           const char* reason)
 {
+    if (row)
+        row->SetDouble("Cena", 0.0);
     TTableNotes::Note(TKaString(kAccessoryPrefixes[list]) + accessoryName(row, object, index) + ": " + reason +
                           " Do ceny bytu není započteno.",
                       cikOrdinary);
@@ -152,6 +156,10 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
                 noteAccessoryLeftOut(l, row, object, i, "cenu nelze určit.");
                 continue;
             }
+            // The row shows what the flat's price counts (as the parts of a
+            // building valued in parts do).
+            if (row)
+                row->SetDouble("Cena", record.TotalPrice);
             sums.list[l] += record.TotalPrice;
             sums.total += record.TotalPrice;
             addIfFinite(sums.beforeDepreciation, record.PriceBeforeDepreciation);
