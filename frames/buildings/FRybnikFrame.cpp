@@ -188,6 +188,7 @@ TFRybnikFrame::TFRybnikFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaGrid1->SetReferenceType(rtSeqEditor);
     for (const char* s : {"*Druh:", "KaSelection1", "*Šířka:", "KaDoubleEdit6", "*m", "*Délka:", "KaDoubleEdit7", "*m"})
         KaGrid1->ColControls()->Add(s);
+    GrowWithGrid(KaPanel1, KaGrid1);
     KaGrid1->OnGetData = [this](TObject* s, bool& c) { KaGrid1GetData(s, c); };
     KaGrid1->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGrid1EnableCell(s, c, r, e); };
     KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };
