@@ -117,6 +117,8 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
     ExpectOnlyTheKpWarning();
     ASSERT_EQ(Count("Zem"), 1);
     EXPECT_EQ(Row("Zem", 0)->GetDword("Kod BPEJ"), 100u);
+    // The grid shows the code's five digits, as typed.
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "00100");
     EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Jedn cena"), 12.52);
     // F9 values a view of the review: the rows' prices are the report's
     // (below); the document keeps what was typed.
@@ -128,7 +130,9 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
     EXPECT_NE(text.find("Zahrada\t100,00 m2 × 90,00 Kč/m2\t9 000,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Zemědělské pozemky podle § 29"), std::string::npos) << U(text);
     // The parcel on whole m², as the calculation prices it.
-    EXPECT_NE(text.find("BPEJ 00100 (základní cena 12,52 Kč/m2)\t1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"),
+    // Its description on a line of its own, the figures under it in their
+    // columns (a long description would run into them).
+    EXPECT_NE(text.find("\tBPEJ 00100 (základní cena 12,52 Kč/m2)\r\n\t\t1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"),
               std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Cena pozemků celkem\t\t21 520,- Kč"), std::string::npos) << U(text);
