@@ -186,25 +186,22 @@ TKaString ErrorsOf(const TKaConsistList& list)
     return errors.AsText();
 }
 
+// The errors of the check of a method or of an object.
+template <class T>
+TKaString ErrorsOfCheck(T* checked)
+{
+    if (!checked)
+        return TKaString();
+    TKaConsistList list;
+    checked->CheckConsistency(list);
+    return ErrorsOf(list);
+}
+
 }  // namespace
 
-TKaString RefusedValuationText(TKaMethod* method)
-{
-    if (!method)
-        return TKaString();
-    TKaConsistList list;
-    method->CheckConsistency(list);
-    return ErrorsOf(list);
-}
+TKaString RefusedValuationText(TKaMethod* method) { return ErrorsOfCheck(method); }
 
-TKaString RefusedValuationText(TKaObject* part)
-{
-    if (!part)
-        return TKaString();
-    TKaConsistList list;
-    part->CheckConsistency(list);
-    return ErrorsOf(list);
-}
+TKaString RefusedValuationText(TKaObject* part) { return ErrorsOfCheck(part); }
 
 TKaDataClassObject* RefusalReportData(const TKaString& errors)
 {

@@ -444,12 +444,7 @@ TEST_F(FlatAccessoryTest, TheRowShowsThePriceTheAccessoryHasInTheReview)
     // plot all the same, and its line shows what the flat counts when the
     // window opens and after F9; the document keeps what it stores.
     row->SetDouble("Cena", 0.0);
-    CloseWindow();
-    window = OpenObjectWindow(object, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    window->SetBounds(0, 0, 1000, 700);
-    VclTest::ShowAndActivate(window);
-    VclTest::ProcessMessages();
+    ASSERT_NE(ReopenWindow(), nullptr);
     auto* again = dynamic_cast<TFBytBudovaFrame*>(window->MethodFrame());
     ASSERT_NE(again, nullptr);
     again->PageControl1->SetActivePage(again->TabSheet6);

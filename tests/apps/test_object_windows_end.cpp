@@ -150,6 +150,30 @@ protected:
                 }
         return nullptr;
     }
+    // A new object of the review valued by the variant (named unless `name`
+    // is null), its window opened as its list opens it and brought up.
+    static TFObjekt* AddObjectWindow(TKaReview* review, const char* variantId, const char* name)
+    {
+        TKaObject* object = nullptr;
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (!object && v && std::string(v->Id) == variantId) {
+                        object = review->GetAlternative(0)->AddObject(section);
+                        if (name)
+                            object->GetData()->SetString("Name", name);
+                        object->GetMethod(0)->SetDescriptor(desc);
+                        object->GetMethod(0)->SetVariant(v);
+                    }
+        if (!object)
+            return nullptr;
+        TFObjekt* window = OpenObjectWindow(object, dynamic_cast<TKaForm*>(review->Window), nullptr);
+        if (window) {
+            VclTest::ShowAndActivate(window);
+            VclTest::ProcessMessages();
+        }
+        return window;
+    }
     // A fish pond of 540/2002 added to the review's objects (named unless
     // `name` is null), its window opened as its list opens it, and what the
     // valuer measured typed into its frame: 5 000 m², its age (unless null),
@@ -157,24 +181,9 @@ protected:
     // 20 000 m³ of water a year.
     TFObjekt* AddPond(TKaReview* review, const char* name, const char* age = "30")
     {
-        TKaObject* pond = nullptr;
-        for (TKaMSection* section : review->GetReviewType()->Sections)
-            for (TKaMethodDesc* desc : section->Descriptors)
-                for (TKaMVariant* v : desc->Variants)
-                    if (!pond && v && std::string(v->Id) == "Rybnik 540") {
-                        pond = review->GetAlternative(0)->AddObject(section);
-                        if (name)
-                            pond->GetData()->SetString("Name", name);
-                        pond->GetMethod(0)->SetDescriptor(desc);
-                        pond->GetMethod(0)->SetVariant(v);
-                    }
-        if (!pond)
-            return nullptr;
-        TFObjekt* window = OpenObjectWindow(pond, dynamic_cast<TKaForm*>(review->Window), nullptr);
+        TFObjekt* window = AddObjectWindow(review, "Rybnik 540", name);
         if (!window)
             return nullptr;
-        VclTest::ShowAndActivate(window);
-        VclTest::ProcessMessages();
         if (age)
             TypeInto(window, "KaIntEdit1", age);
         for (const auto& field : std::vector<std::pair<const char*, const char*>>{{"KaExpEdit1", "5000"},
@@ -204,29 +213,6 @@ protected:
         VclTest::TypeText(text);
         VclTest::PressKey(VK_TAB);
         VclTest::ProcessMessages();
-    }
-    // A new object of the review valued by the variant, its window opened as
-    // its list opens it and brought up.
-    TFObjekt* AddObjectWindow(TKaReview* review, const char* variantId, const char* name)
-    {
-        TKaObject* object = nullptr;
-        for (TKaMSection* section : review->GetReviewType()->Sections)
-            for (TKaMethodDesc* desc : section->Descriptors)
-                for (TKaMVariant* v : desc->Variants)
-                    if (!object && v && std::string(v->Id) == variantId) {
-                        object = review->GetAlternative(0)->AddObject(section);
-                        object->GetData()->SetString("Name", name);
-                        object->GetMethod(0)->SetDescriptor(desc);
-                        object->GetMethod(0)->SetVariant(v);
-                    }
-        if (!object)
-            return nullptr;
-        TFObjekt* window = OpenObjectWindow(object, dynamic_cast<TKaForm*>(review->Window), nullptr);
-        if (window) {
-            VclTest::ShowAndActivate(window);
-            VclTest::ProcessMessages();
-        }
-        return window;
     }
     // "OK-Zavřít" of the window's side bar.
     static void CloseBySideBar(TFObjekt* window)

@@ -258,12 +258,7 @@ TEST_F(ValueMultiPartsTest, PartsStoredAtZeroShowThePriceTheBuildingCounts)
     ASSERT_EQ(rows->GetSize(), 2);
     for (unsigned short i = 0; i < 2; ++i)
         rows->GetItem(i)->GetInternalData()->SetDouble("Cena", 0.0);
-    CloseWindow();
-    window = OpenObjectWindow(object, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    window->SetBounds(0, 0, 1000, 700);
-    VclTest::ShowAndActivate(window);
-    Settle();
+    ASSERT_NE(ReopenWindow(), nullptr);
     auto* again = dynamic_cast<TFMultistavbaFrame*>(window->MethodFrame());
     ASSERT_NE(again, nullptr);
     const std::string expected = "Část zděná – dílna 320\u00a0000,00\nČást dřevěná – sklad 99\u00a0000,00\n";
