@@ -18,6 +18,7 @@
 #include "frames/buildings/FStudnaFrame.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/Threads.h"
