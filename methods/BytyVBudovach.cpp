@@ -105,9 +105,13 @@ TKaString accessoryName(TKaDataObject* row, TKaObject* object, unsigned short in
 // An accessory the flat's price leaves out is named, never a silent 0: the
 // note reaches the flat's report ("Upozorneni") and, through the check's
 // run of the calculation, its list of findings.
+// An accessory the flat's price leaves out: its row says 0, as the sums
+// count it, and the note says why.
 void noteAccessoryLeftOut(unsigned list, TKaDataObject* row, TKaObject* object, unsigned short index,
                           const char* reason)
 {
+    if (row)
+        row->SetDouble("Cena", 0.0);
     TTableNotes::Note(TKaString(kAccessoryPrefixes[list]) + accessoryName(row, object, index) + ": " + reason +
                           " Do ceny bytu není započteno.",
                       cikOrdinary);
@@ -152,6 +156,10 @@ AccessorySums priceAccessories(TKaMethod* flat, TKaDataObject* input)
                 noteAccessoryLeftOut(l, row, object, i, "cenu nelze určit.");
                 continue;
             }
+            // The row shows what the flat's price counts (as the parts of a
+            // building valued in parts do).
+            if (row)
+                row->SetDouble("Cena", record.TotalPrice);
             sums.list[l] += record.TotalPrice;
             sums.total += record.TotalPrice;
             addIfFinite(sums.beforeDepreciation, record.PriceBeforeDepreciation);
@@ -267,6 +275,9 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     double ki = 1.0, kp = 1.0, okp = 1.0;
     bool isKKP = false;
     const bool kpApplies = decree >= 3;
+    // A flat the decree values by comparison only is priced with neither KI
+    // nor KP: what their look-ups note is not its gap.
+    TTableNotesHeld coefficientNotes;
     if (kpApplies) {
         ki = MethodPriceIndexForKind(method, kind, typ, 0);
         if (decree == 5 || decree == 6)
@@ -282,6 +293,7 @@ double calcFlat(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
         record.Mask |= MPR_KI | MPR_KP;
         record.Count += 2;
     }
+    coefficientNotes.Release(!FlatHasNoCostPrice(hall, decree, typ));
     record.K5 = k5;
     record.KI = ki;
     record.KP = kp;
@@ -594,11 +606,10 @@ int CheckFlatInBuilding(TKaMethod* method, TKaConsistList& list)
             TKaConsistList scratch;
             accessory->IsConsistent(scratch);
             // An accessory's finding is the flat's warning, of the kind it
-            // was made with (a table gap stays one); its errors are the
-            // valuer's to mend.
+            // was made with: a table gap stays one, an error no window can
+            // mend stays beyond mending, the other errors are the valuer's.
             for (const TKaConsistItem& item : scratch.Items)
-                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference,
-                                item.Type == ciError ? cikOrdinary : item.Kind);
+                list.AddWarning(TKaString(kAccessoryPrefixes[l]) + item.Message, item.Reference, item.Kind);
         }
     }
     // Table fall-backs of the pricing, once the input is sound.

@@ -103,6 +103,9 @@ DataItem DC_POROV_ADMIN_V_items[] = {
     {"USED VPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"USED SPODIL", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Upozorneni", DT_STRING, 0, 0, 0, 0, nullptr},  // the tables' fall-backs, for the report
+    // A flat's third areas are terraces under 540/2002, terraces and cellars
+    // from 452/2003 on (as the flat's frame names them).
+    {"Is sklepy", DT_BOOL, 0, 0, 0, 0, nullptr},
     METHODS_ITEMS_END,
 };
 
@@ -538,6 +541,7 @@ double CalcAdminComparison(TKaMethod* method, MethodPriceResult& record, TKaData
         result->SetBool("Is OP", t != ckFlat);
         result->SetBool("Is plocha", t == ckFlat);
         result->SetBool("Is opotrebeni ID", d >= 9);
+        result->SetBool("Is sklepy", d >= 9);
         result->SetString("Opotrebeni text", TKaString(depreciationText));
         result->SetDouble("KCPR", kcpr);
         result->SetDouble("ZCU", zcu);

@@ -443,10 +443,13 @@ int CheckLand(TKaMethod* method, TKaConsistList& list)
             if (i == 6 && d >= 6 && d <= 10 && key != 3)
                 needsBuildingPrice = true;
         }
+    // The municipality's prices come with the review (from an older file or
+    // another program); no window of this edition enters them, so the error
+    // stops the valuation without being offered for mending.
     if (needsBuildingPrice && !IsPresentPrice(BuildingLandPriceOfObject(method)))
-        list.AddError(kMissingBuildingLandPrice, "Cena SPoz");
+        list.AddError(kMissingBuildingLandPrice, "Cena SPoz", cikNotMendable);
     if (needsAgriculturalPrice && !IsPresentPrice(AgriculturalLandPriceOfObject(method)))
-        list.AddError(kMissingAgriculturalLandPrice, "Cena ZPoz");
+        list.AddError(kMissingAgriculturalLandPrice, "Cena ZPoz", cikNotMendable);
     // Table fall-backs of the pricing, once the input is sound.
     AddTableFallbackWarnings(method, list, tableErrors);
     return 0;

@@ -240,11 +240,16 @@ double CalcLand(TKaMethod* method, MethodPriceResult& record, TKaDataObject* res
     const unsigned char decreeCode = MethodDecreeCode(method);
     const unsigned char d = decreeCode & 0x7F;
 
-    // 1. KP and KI.
+    // 1. KP and KI. They price the building land of the first two groups
+    // and (KP) the forest land; what their look-ups note (a municipality
+    // the KP table lacks, say) is told only where they price a row.
     double uncorrected = 1.0;
     bool corrected = false;
     double ki = 1.0;
+    TTableNotesHeld coefficientNotes;
     const double kp = MethodKPWithCorrection(method, uncorrected, corrected, &ki);
+    coefficientNotes.Release(RowCount(ListOf(input, "Stav1")) > 0 || RowCount(ListOf(input, "Stav2")) > 0 ||
+                             RowCount(ListOf(input, "Les")) > 0);
 
     // The land prices of the object; a missing price counts as 0 (the check
     // reports it).

@@ -334,11 +334,13 @@ int CheckPond(TKaMethod* method, TKaConsistList& list)
             CheckOwnershipShare(SubObject(input, "VPodil"), list);
         }
     }
-    // From 338/2001 the land is priced from the municipality's building-land price.
+    // From 338/2001 the land is priced from the municipality's building-land
+    // price, which no window of this edition enters: the pond is not valued
+    // without it, and closing its window does not offer to mend it.
     if (d >= 6 && d <= 10) {
         const double ps = BuildingLandPriceOfObject(method);
         if (std::isnan(ps) || ps <= 0.005)
-            list.AddError(kMissingBuildingLandPrice, "Cena SPoz");
+            list.AddError(kMissingBuildingLandPrice, "Cena SPoz", cikNotMendable);
     }
     return 0;
 }

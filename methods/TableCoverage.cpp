@@ -436,6 +436,31 @@ void comparison(Entries& out)
                 ? number(t.priced - static_cast<long>(n)) + " location classes: price 0"
                 : std::string());
     }
+    // The texts of the criteria's five steps: a criterion counts as held
+    // when every step has its text (or is one the annex leaves without).
+    const Table criteria[] = {
+        {ckGarage, 8, "Comparison criteria step texts (garages)", "540/2002 to 640/2004", 0},
+        {ckFlat, 8, "Comparison criteria step texts (flats)", "540/2002", 0},
+        {ckFlat, 9, "Comparison criteria step texts (flats)", "452/2003", 0},
+        {ckFlat, 10, "Comparison criteria step texts (flats)", "640/2004", 0},
+        {ckChalet2, 9, "Comparison criteria step texts (chalets)", "452/2003, 640/2004", 0},
+        {ckAllotment, 9, "Comparison criteria step texts (allotment chalets)", "452/2003, 640/2004", 0},
+    };
+    for (const Table& t : criteria) {
+        unsigned count = 0;
+        const ComparisonCriterion* c = ComparisonCriteria(t.kind, t.d, count);
+        unsigned n = 0;
+        for (unsigned i = 0; c && i < count; ++i) {
+            bool all = true;
+            for (const char* step : c[i].steps)
+                all = all && step != nullptr;
+            n += all;
+        }
+        add(out, t.name, t.group, n, static_cast<int>(count), "criteria",
+            n < count ? number(static_cast<long>(count) - static_cast<long>(n)) +
+                            " criteria: the steps are offered by their numerals I to V"
+                      : std::string());
+    }
 }
 
 }  // namespace

@@ -61,6 +61,34 @@ private:
     bool m_passOn;
 };
 
+// Holds back what the look-ups made in its lifetime note, for the
+// calculation to pass on only when the value looked up prices something (a
+// KP no row of the method is priced with is no gap of the valuation).
+// Notes nothing and costs nothing while no collector listens.
+class TTableNotesHeld {
+public:
+    TTableNotesHeld() : m_held(TTableNotes::Active() ? new TTableNotes(false) : nullptr) {}
+    ~TTableNotesHeld() { delete m_held; }
+    TTableNotesHeld(const TTableNotesHeld&) = delete;
+    TTableNotesHeld& operator=(const TTableNotesHeld&) = delete;
+    // Ends the holding; what was held goes on to the enclosing collector
+    // when `used`, else it is dropped.
+    void Release(bool used)
+    {
+        if (!m_held)
+            return;
+        const std::vector<TTableNote> notes = m_held->Notes();
+        delete m_held;
+        m_held = nullptr;
+        if (used)
+            for (const TTableNote& note : notes)
+                TTableNotes::Note(note);
+    }
+
+private:
+    TTableNotes* m_held;
+};
+
 // Collects what the calculation of the method notes and writes it into the
 // result data when it ends: declared first in a calculation callback.
 class TCalculationNotes {

@@ -62,6 +62,7 @@ DataItem DC_VECNA_BREMENA_V_items[] = {
     {"Is O1", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Is O2", DT_BOOL, 0, 0, 0, 0, nullptr},
     {"Is max", DT_BOOL, 0, 0, 0, 0, nullptr},
+    {"Is neurcito", DT_BOOL, 0, 0, 0, 0, nullptr},  // an indefinite easement: "Doba trvani bremene" is its multiplier
     {"Doba trvani bremene", DT_BYTE, 0, 0, 0, 0, nullptr},
     {"Orig cena", DT_DOUBLE, 0, 0, 0, 0, nullptr},
     {"Is negative", DT_BOOL, 0, 0, 0, 0, nullptr},
@@ -326,6 +327,7 @@ double CalcEasement(TKaMethod* method, MethodPriceResult& record, TKaDataObject*
         result->SetBool("Is O1", isO1);
         result->SetBool("Is O2", isO2);
         result->SetBool("Is max", capped);
+        result->SetBool("Is neurcito", !lifelong && input->GetByte("Doba trvání") != edYears);
         result->SetByte("Doba trvani bremene", static_cast<unsigned char>(n));
         result->SetDouble("Orig cena", original);
         result->SetBool("Is negative", negative);

@@ -294,7 +294,7 @@ int CheckIncomeAdmin(TKaMethod* method, TKaConsistList& list)
                 structure->CheckConsistency(scratch);
                 for (const TKaConsistItem& item : scratch.Items)
                     list.AddWarning(TKaString("Nákladové ocenění - stavby - ") + item.Message, item.Reference,
-                                    item.Type == ciError ? cikOrdinary : item.Kind);
+                                    item.Kind);
             }
     }
     const unsigned char kind = input->GetByte("Druh kap");

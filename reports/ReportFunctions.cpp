@@ -439,6 +439,9 @@ TKaDataObject* PrepareMultiItemFce(TDataStack* stack)
         return nullptr;
     AttachNestedObject(sub, method);
     TKaMethod* subMethod = sub->GetMethodCount() > 0 ? sub->GetMethod(0) : nullptr;
+    // A part whose check finds an error is not counted in the building's
+    // price: the report says so in its place instead of printing figures.
+    stack->InsertData(RefusalReportData(RefusedValuationText(sub)));
 
     // The record refers to the review's objects; it never owns them.
     TKaDataClassObject* tmp = AdoptReportObjectWithRefs(new TKaDataClassObject(&DC_OBJ_TMP), {"Object", "Method"});
@@ -584,6 +587,7 @@ std::vector<TReportFceEntry> ReportFunctionTable()
         Func("RekapitulaceSetCC", RekapitulaceSetCCFce),
         Func("RekapitulaceResetSection", RekapitulaceResetSectionFce),
         Func("RekapitulaceAddItem", RekapitulaceAddItemFce),
+        Func("KontrolaMetody", KontrolaMetodyFce),
         Func("Nemovitost informace", NemovitostInformaceFce),
         Cond("IsPorovPresent", IsPorovPresentCond),
         Func("FirstPorovData", FirstPorovDataFce),

@@ -37,6 +37,14 @@ DataItem DC_REKAPITULACE_items[] = {
     {"IsItemByt", DT_BOOL, 0, 0, 0, 0, "Položka je byt nebo nebytový prostor"},
     {"IsItemVynos", DT_BOOL, 0, 0, 0, 0, "Položka je oceněna výnosovým způsobem"},
     {"IsByty", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje byty nebo nebytové prostory"},
+    {"IsItemNeoceneno", DT_BOOL, 0, 0, 0, 0, "Položku nelze ocenit, do součtů se nezapočítává"},
+    {"IsNeoceneno", DT_BOOL, 0, 0, 0, 0, "Rekapitulace obsahuje položku, kterou nelze ocenit"},
+    {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
+};
+
+DataItem DC_NELZE_OCENIT_items[] = {
+    {"Nelze ocenit", DT_BOOL, 0, 0, 0, 0, "Výpočet ceny hlásí chybu, cena se netiskne"},
+    {"Chyby oceneni", DT_STRING, 0, 0, 0, 0, "Chyby, pro které nelze ocenit"},
     {nullptr, DT_NONE, 0, 0, 0, 0, nullptr},
 };
 
@@ -87,6 +95,8 @@ TKaDataObject* SetKind(unsigned char kind)
     r->SetDouble("CenaSection", 0.0);
     r->SetDouble("CenaCelkem", 0.0);
     r->SetDouble("CenaCelkemZaokr", 0.0);
+    r->SetBool("IsItemNeoceneno", false);
+    r->SetBool("IsNeoceneno", false);
     // The cost recapitulation without adjustments keeps the sums before and
     // after the wear deduction of the recapitulation before it.
     if (kind != REKAP_CMN)
@@ -162,6 +172,50 @@ bool IsIncomeMethod(TKaMethod* method)
 
 TKaDataClass DC_REKAPITULACE("DC_REKAPITULACE", 0, DC_REKAPITULACE_items, 0, nullptr, nullptr, true);
 TKaDataClass DC_NEMOVITOST_INF("DC_NEMOVITOST_INF", 0, DC_NEMOVITOST_INF_items, 0, nullptr, nullptr, true);
+TKaDataClass DC_NELZE_OCENIT("DC_NELZE_OCENIT", 0, DC_NELZE_OCENIT_items, 0, nullptr, nullptr, true);
+
+namespace {
+
+// The errors of a check, as F9 names them.
+TKaString ErrorsOf(const TKaConsistList& list)
+{
+    TKaConsistList errors;
+    for (const TKaConsistItem& item : list.Items)
+        if (item.Type == ciError)
+            errors.Items.push_back(item);
+    return errors.AsText();
+}
+
+// The errors of the check of a method or of an object.
+template <class T>
+TKaString ErrorsOfCheck(T* checked)
+{
+    if (!checked)
+        return TKaString();
+    TKaConsistList list;
+    checked->CheckConsistency(list);
+    return ErrorsOf(list);
+}
+
+}  // namespace
+
+TKaString RefusedValuationText(TKaMethod* method) { return ErrorsOfCheck(method); }
+
+TKaString RefusedValuationText(TKaObject* part) { return ErrorsOfCheck(part); }
+
+TKaDataClassObject* RefusalReportData(const TKaString& errors)
+{
+    TKaDataClassObject* data = AdoptReportObject(new TKaDataClassObject(&DC_NELZE_OCENIT));
+    data->SetBool("Nelze ocenit", !errors.IsEmpty());
+    data->SetString("Chyby oceneni", errors);
+    return data;
+}
+
+TKaDataObject* KontrolaMetodyFce(TDataStack* stack)
+{
+    TKaMethod* method = StackMethod(stack);
+    return method ? RefusalReportData(RefusedValuationText(method)) : nullptr;
+}
 
 TKaDataClassObject* SharedRecapitulation()
 {
@@ -194,6 +248,8 @@ TKaDataObject* RekapitulaceInitFce(TDataStack*)
     r->SetBool("IsItemByt", false);
     r->SetBool("IsItemVynos", false);
     r->SetBool("IsByty", false);
+    r->SetBool("IsItemNeoceneno", false);
+    r->SetBool("IsNeoceneno", false);
     for (const char* item : {"CenaBO", "CenaVO", "CenaCBO", "CenaCVO"})
         r->SetDouble(item, 0.0);
     SetRounded(r);
@@ -218,9 +274,23 @@ TKaDataObject* RekapitulaceAddItemFce(TDataStack* stack)
     TKaMethod* method = StackMethod(stack);
     if (!method)
         return nullptr;
+    TKaDataClassObject* r = SharedRecapitulation();
+    // A valuation the calculation refuses adds nothing; its line says so,
+    // and so does the recapitulation under its total.
+    const bool refused = !RefusedValuationText(method).IsEmpty();
+    r->SetBool("IsItemNeoceneno", refused);
+    if (refused) {
+        r->SetBool("IsNeoceneno", true);
+        r->SetDouble("CenaItem", 0.0);
+        r->SetDouble("CenaBO", 0.0);
+        r->SetDouble("CenaVO", 0.0);
+        r->SetBool("IsItemByt", false);
+        r->SetBool("IsItemVynos", IsIncomeMethod(method));
+        SetRounded(r);
+        return nullptr;
+    }
     MethodPriceResult record;
     method->Calculate(record);
-    TKaDataClassObject* r = SharedRecapitulation();
     const double p = MethodPriceStage(record, r->GetByte("Typ"));
     auto add = [&](const char* item, double value) { r->SetDouble(item, r->GetDouble(item) + value); };
     r->SetDouble("CenaItem", p);

@@ -8,6 +8,10 @@
 
 extern TKaDataClass DC_REKAPITULACE;
 extern TKaDataClass DC_NEMOVITOST_INF;
+extern TKaDataClass DC_NELZE_OCENIT;
+
+class TKaMethod;
+class TKaObject;
 
 // Recapitulation kinds (item "Typ").
 enum : unsigned char {
@@ -26,6 +30,20 @@ void ExitRecapitulationUnit();
 // Rounds half up to a multiple of the step; a step that is not positive
 // rounds to whole units.
 double RoundToMultiple(double value, double step);
+
+// What the report prints of a valuation the calculation refuses: the
+// method's check (as F9 runs it) or, for a part of a building valued in
+// parts, the part's check (as the sum of the parts runs it) finds an error.
+// Such a figure is never printed as a price and no sum counts it: the
+// report says in its place that it cannot be valued and why.
+// The errors, one line "Chyba: …" each; empty when the valuation stands.
+TKaString RefusedValuationText(TKaMethod* method);
+TKaString RefusedValuationText(TKaObject* part);
+// A new DC_NELZE_OCENIT object owned by the run: "Nelze ocenit" and the
+// text above as "Chyby oceneni".
+TKaDataClassObject* RefusalReportData(const TKaString& errors);
+// "KontrolaMetody": the refusal data of the method on the stack.
+TKaDataObject* KontrolaMetodyFce(TDataStack* stack);
 
 TKaDataObject* RekapitulaceInitFce(TDataStack* stack);
 TKaDataObject* RekapitulaceSetCMFce(TDataStack* stack);

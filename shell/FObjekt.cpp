@@ -250,15 +250,30 @@ bool mayChangeVariant(const TVariantEntries* entries, TKaMethod* method, std::in
 // The closing of every object window asks nothing while set.
 int g_askedForAll = 0;
 
-// The findings the valuer can mend in the window: errors and the warnings
+// The findings the valuer can mend in the window: the errors and warnings
 // that are neither a table gap nor beyond the windows of this edition.
 TKaConsistList mendableFindings(const TKaConsistList& list)
 {
     TKaConsistList mendable;
     for (const TKaConsistItem& item : list.Items)
-        if (item.Type == ciError || (item.Type == ciWarning && item.Kind == cikOrdinary))
+        if ((item.Type == ciError || item.Type == ciWarning) && item.Kind == cikOrdinary)
             mendable.Items.push_back(item);
     return mendable;
+}
+
+// How "Konec" names an object window: by its caption, the object's name; an
+// object not named yet by what its method values.
+TKaString windowNameAtEnd(TKaForm* window, TKaMethod* method)
+{
+    const TKaString caption(window->Caption().c_str());
+    if (!caption.IsEmpty())
+        return TKaString("Okno „") + caption + "“";
+    TKaMVariant* v = method ? method->GetVariant() : nullptr;
+    TKaMethodDesc* d = method ? method->GetDescriptor() : nullptr;
+    const char* what = v && v->Caption && *v->Caption ? v->Caption : d && d->Caption ? d->Caption : "";
+    if (!*what)
+        return TKaString("Okno objektu bez názvu");
+    return TKaString("Okno objektu bez názvu (") + what + ")";
 }
 }  // namespace
 
@@ -278,12 +293,16 @@ bool AskAboutObjectWindowsAtEnd()
         if (!window || !window->Visible())
             continue;
         TKaObject* object = nullptr;
-        if (auto* w = dynamic_cast<TFObjekt*>(window))
+        TKaMethod* method = nullptr;
+        if (auto* w = dynamic_cast<TFObjekt*>(window)) {
             object = w->Object();
-        else if (auto* w = dynamic_cast<TFObjekt4Multi*>(window))
+            method = w->CurrentMethod();
+        } else if (auto* w = dynamic_cast<TFObjekt4Multi*>(window)) {
             object = w->Object();
-        else
+            method = w->CurrentMethod();
+        } else {
             continue;
+        }
         if (!object)
             continue;
         // What is being typed counts, as when the window closes by itself.
@@ -296,7 +315,7 @@ bool AskAboutObjectWindowsAtEnd()
         error = error || mendable.IsError();
         if (!first)
             first = window;
-        text += TKaString("Okno „") + TKaString(window->Caption().c_str()) + "“:\r\n";
+        text += windowNameAtEnd(window, method) + ":\r\n";
         text += mendable.AsText();
         text += "\r\n\r\n";
     }
@@ -610,7 +629,10 @@ void TFObjekt::FormCloseQuery(TObject*, bool& CanClose)
     TKaConsistList list;
     checkObject(FObject, list);
     TKaString text = list.AsText();
-    if (list.IsError()) {
+    // An error no window of this edition can mend (the municipality's
+    // prices, say) stays in the check and the report; it is no reason to
+    // ask on every closing either.
+    if (list.IsErrorToCorrect()) {
         text += "\r\n";
         text += "Chcete chybu hned napravit?";
         if (KaMessageBox(text, "Chyba", KaBox::YesNo | KaBox::IconWarning) == KaBox::IdYes) {
@@ -831,7 +853,7 @@ void TFObjekt4Multi::FormCloseQuery(TObject*, bool& CanClose)
         // Only what the valuer can mend here is offered for mending; a
         // finding beyond the window (a table gap, a value no window enters)
         // still marks the row.
-        if ((list.IsError() || list.IsWarningToCorrect()) && !TObjectWindowsAsked::Active()) {
+        if ((list.IsErrorToCorrect() || list.IsWarningToCorrect()) && !TObjectWindowsAsked::Active()) {
             TKaString text = list.AsText();
             text += "\r\n";
             text += "Chcete chybu hned napravit?";

@@ -59,6 +59,20 @@ void TKaConsistList::AddWarning(const TKaString& message, const TKaString& refer
     Items.emplace_back(ciWarning, PrefixM + message, Prefixr + reference, 0, kind);
 }
 
+void TKaConsistList::AddError(const TKaString& message, const TKaString& reference, EKaConsistItemKind kind)
+{
+    Items.emplace_back(ciError, PrefixM + message, Prefixr + reference, 0, kind);
+}
+
+bool TKaConsistList::IsErrorToCorrect() const
+{
+    for (const TKaConsistItem& i : Items) {
+        if (i.Type == ciError && i.Kind == cikOrdinary)
+            return true;
+    }
+    return false;
+}
+
 bool TKaConsistList::IsWarningToCorrect() const
 {
     for (const TKaConsistItem& i : Items) {

@@ -59,6 +59,12 @@ public:
     void AddTableGapWarning(const TKaString& message, const TKaString& reference);
     // A warning of the given kind.
     void AddWarning(const TKaString& message, const TKaString& reference, EKaConsistItemKind kind);
+    // An error of the given kind: one no window of this edition can mend
+    // (a value only an older file or another program holds) still stops the
+    // valuation, but closing a window does not offer to correct it.
+    void AddError(const TKaString& message, const TKaString& reference, EKaConsistItemKind kind);
+    // Whether an error the valuer can mend in the window is listed.
+    bool IsErrorToCorrect() const;
     // Whether a warning the valuer can mend in the window is listed (one
     // that is neither a table gap nor beyond the windows of this edition).
     bool IsWarningToCorrect() const;

@@ -168,6 +168,8 @@ void TKaListView::_InsertItem(TKaDataObject* e, TListItem* line)
                 break;
             default: break;
             }
+        if (OnColumnText)
+            OnColumnText(this, LineIndex(line), c, text);
         if (first) {
             line->Caption = text;
             first = false;

@@ -18,6 +18,9 @@ typedef std::function<void(TObject* Sender, TKaList* List, TKaDataObject* Item, 
     TKaLVCopyItemEvent;
 typedef std::function<void(TObject* Sender, TKaList* List, TKaDataObject* Item, bool& CanDelete)> TKaLVCanDeleteEvent;
 typedef std::function<void(TObject* Sender, TKaDataObject* Item)> TKaLVGetDataObjectEvent;
+// The text of a column of the line of the list's element at Index, as the
+// list view made it from the element's item; the handler may show another.
+typedef std::function<void(TObject* Sender, int Index, int Column, AnsiString& Text)> TKaLVColumnTextEvent;
 
 class TKaListView : public TListView, public TKaNavigable {
 public:
@@ -30,6 +33,7 @@ public:
     TKaLVItemEvent OnDeleteItem;
     TKaLVCanDeleteEvent OnCanDeleteItem;
     TKaLVGetDataObjectEvent OnGetDataObject;
+    TKaLVColumnTextEvent OnColumnText;
 
     bool EnableAdding = false;
     TStringList* ColumnReferences() const { return FColumnReferences.get(); }

@@ -117,11 +117,7 @@ TFBremenaFrame::TFBremenaFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
         }
         // Every column in view; the panel grows and shrinks with the rows.
         g->SetWidth(total + 4);
-        TKaPanel* owner = panel;
-        g->OnResize = [this, owner, g](TObject*) {
-            owner->SetHeight(g->Top() + g->Height() + 6);
-            Restack();
-        };
+        GrowWithGrid(panel, g);
         g->OnGetData = [this](TObject* s, bool& c) { KaGridGetData(s, c); };
         g->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGridEnableCell(s, c, r, e); };
         g->OnDataChanged = [this](TObject* s, int c, int r) { KaGridsDataChanged(s, c, r); };

@@ -119,6 +119,8 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
         const char* lists[4] = {"Prislusenstvi objekty", "Prislusenstvi pozemky", "Prislusenstvi porosty",
                                 "Prislusenstvi bremena"};
         const char* adds[4] = {"Přidat objekt", "Přidat pozemek", "Přidat porost", "Přidat věcné břemeno"};
+        // The accessories' prices as the flat's calculation counts them.
+        auto* prices = new TNestedPrices(this);
         for (int i = 0; i < 4; ++i) {
             TKaPanel* p = Panel(this, box, (AnsiString("PrislPanel") + AnsiString(i + 1)).c_str(), 150 * i, 760, 150);
             p->SetAlign(alTop);
@@ -130,6 +132,7 @@ TFBudovaKindFrame::TFBudovaKindFrame(TComponent* AOwner, unsigned char kind, uns
                 KaListViewCreateInterface(s, l, item);
             };
             KaListView[i] = v;
+            prices->Watch(v);
         }
     }
 

@@ -148,6 +148,7 @@ TFHrbitovFrame::TFHrbitovFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner
     FRadonFrame1 = SubFrame<TFRadonFrame>("FRadonFrame1", "Radon");
     FVPodilFrame1 = SubFrame<TFVPodilFrame>("FVPodilFrame1", "VPodil");
 
+    GrowWithGrid(p, KaGrid1);
     KaGrid1->OnGetData = [this](TObject* s, bool& c) { KaGrid1GetData(s, c); };
     KaGrid1->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGrid1EnableCell(s, c, r, e); };
     KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };

@@ -24,6 +24,8 @@ TFMultistavbaFrame::TFMultistavbaFrame(TComponent* AOwner) : TFStructureFrameBas
     KaListView1->OnCreateInterface = [this](TObject* s, TKaList* l, TKaDataObject* i) {
         KaListView1CreateInterface(s, l, i);
     };
+    // The parts' prices as the building's calculation counts them.
+    (new TNestedPrices(this))->Watch(KaListView1);
 
     FKorekceKPFrame1 = new TFKorekceKPFrame(this);
     FKorekceKPFrame1->SetName("FKorekceKPFrame1");

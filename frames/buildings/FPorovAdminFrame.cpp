@@ -503,6 +503,14 @@ void TFPorovAdminFrame::OpenCriterion(int row)
     if (!alive.expired())
         delete dialog;
     KaGrid1->GetData();
+    // The sheet's lines are made anew, the button that had the focus with
+    // them: the focus goes back to the criterion's button, so that the
+    // object window keeps it and stays in front (a focus lost to another
+    // window would bring that one up when the program is active again).
+    if (TCustomForm* form = GetParentForm(this))
+        form->BringToFront();
+    if (!KaGrid1->SelectCell(1, row) && KaGrid1->CanFocus())
+        KaGrid1->SetFocus();
 }
 
 void TFPorovAdminFrame::AutomaticClass(bool automatic)

@@ -14,6 +14,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "methods/PorovnavaciMetoda.h"
+#include "methods/PorovnavaciTabulky.h"
 #include "platform/vcl/Component.h"
 
 std::function<int(TFPorovAdminItem*)> TFPorovAdminItem::ModalRunner;
@@ -153,10 +154,14 @@ void TFPorovAdminItem::ShowCriterion(int index)
     const char* name = FMethod ? ComparisonCriterionName(FMethod, static_cast<unsigned>(index)) : nullptr;
     SetCaption(name ? name : "");
     KaGroupBox1->SetCaption(name ? name : "");
+    // A step the decree's annex gives no text is not offered; a step whose
+    // text is not transcribed yet is offered by its numeral.
     for (int i = 0; i < 5; ++i) {
-        const char* text = optionText(FMethod, static_cast<unsigned>(index), static_cast<unsigned>(i));
-        KaRadioButton[i]->SetCaption(text);
-        KaRadioButton[i]->SetEnabled(*text != 0);
+        const unsigned step = static_cast<unsigned>(i);
+        const char* text = FMethod ? ComparisonCriterionOption(FMethod, static_cast<unsigned>(index), step) : nullptr;
+        const char* numeral = ComparisonClassName(step);
+        KaRadioButton[i]->SetCaption(text ? text : numeral ? numeral : "");
+        KaRadioButton[i]->SetEnabled(!text || *text != 0);
     }
 }
 

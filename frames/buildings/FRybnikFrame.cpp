@@ -146,6 +146,9 @@ TFRybnikFrame::TFRybnikFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaPanel1 = Row("KaPanel1", 300);
     Label(this, KaPanel1, "KaLabel3", "Stáří:", 8, 6, 200);
     KaIntEdit1 = IntEdit(this, KaPanel1, "KaIntEdit1", "Stari", itWord, 220, 4, 70);
+    // A new pond has no age yet (the check asks for it): the field is empty
+    // then, not 65 535, and may be emptied again.
+    KaIntEdit1->allowedNaN = true;
     Label(this, KaPanel1, "KaLabel4", "Typ hráze:", 8, 32, 200);
     KaSelection3 = selection(KaPanel1, "KaSelection3", "Typ hraze", kDams, 220, 30, 300);
     const char* dams[5][2] = {{"Délka hráze:", "Delka hraze"},
@@ -185,6 +188,7 @@ TFRybnikFrame::TFRybnikFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
     KaGrid1->SetReferenceType(rtSeqEditor);
     for (const char* s : {"*Druh:", "KaSelection1", "*Šířka:", "KaDoubleEdit6", "*m", "*Délka:", "KaDoubleEdit7", "*m"})
         KaGrid1->ColControls()->Add(s);
+    GrowWithGrid(KaPanel1, KaGrid1);
     KaGrid1->OnGetData = [this](TObject* s, bool& c) { KaGrid1GetData(s, c); };
     KaGrid1->OnEnableCell = [this](TObject* s, int c, int r, eEnableCell& e) { KaGrid1EnableCell(s, c, r, e); };
     KaGrid1->OnDataChanged = [this](TObject* s, int c, int r) { KaGrid1DataChanged(s, c, r); };

@@ -1,6 +1,8 @@
 // The well, the other building priced in another way, and the demolition.
 #include "frames/buildings/FStudnaFrame.h"
 
+#include "Kalix/lists/KaGrid.h"
+
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaIntEdit.h"
@@ -95,6 +97,16 @@ TKaPanel* TFStructureFrameBase::Row(const char* name, int height)
     FTop += height;
     FRows.push_back(p);
     return p;
+}
+
+void TFStructureFrameBase::GrowWithGrid(TKaPanel* panel, TKaGrid* grid)
+{
+    if (!panel || !grid)
+        return;
+    grid->OnResize = [this, panel, grid](TObject*) {
+        panel->SetHeight(grid->Top() + grid->Height() + 6);
+        Restack();
+    };
 }
 
 void TFStructureFrameBase::Restack()

@@ -11,6 +11,7 @@ class TKaPageControl;
 class TPanel;
 class TTabSheet;
 class TKaScrollBox;
+class TKaGrid;
 class TKaPanel;
 class TKaLabel;
 class TKaSelection;
@@ -51,6 +52,10 @@ public:
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     TKaPanel* Row(const char* name, int height);
+    // The row's panel grows and shrinks with the grid at its bottom (a grid
+    // of the rows of a list, which grows by a row as one is added), so that
+    // the grid's empty row for a new entry always shows.
+    void GrowWithGrid(TKaPanel* panel, TKaGrid* grid);
     // A sub-frame bound by `hint`, placed in the scroll box below the rows
     // made so far.
     template <class T>

@@ -201,6 +201,7 @@ TFVynosFrame::TFVynosFrame(TComponent* AOwner) : TFStructureFrameBase(AOwner)
         g->SetReferenceType(rtSeqEditor);
         for (const char* c : {"*Název:", n1, "*Výměra:", n2, "*Nájem:", n3, "*Kč", "*Výnos:", n4, "*Kč"})
             g->ColControls()->Add(c);
+        GrowWithGrid(panel, g);
         g->OnGetData = [this](TObject* s2, bool& c) { GridsGetData(s2, c); };
         g->OnEnableCell = [this](TObject* s2, int c, int r, eEnableCell& e) { GridsEnableCell(s2, c, r, e); };
         g->OnDataChanged = [this](TObject* s2, int c, int r) { GridsDataChanged(s2, c, r); };

@@ -1,9 +1,13 @@
 // Rows of nested valued objects.
 #include "frames/buildings/NestedObjects.h"
 
+#include <cmath>
+
+#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaListView.h"
+#include "platform/vcl/NumberFormat.h"
 #include "methods/BytyVBudovach.h"
 #include "model/Posudek.h"
 #include "shell/FObjekt.h"
@@ -88,4 +92,61 @@ TKaListView* NestedObjectListView(TComponent* owner, TWinControl* parent, const 
     v->LastLineColor = clBlue;
     v->LastLineIcon1Index = 1;
     return v;
+}
+
+TNestedPrices::TNestedPrices(TKaCustomFrame* frame) : TComponent(frame), FFrame(frame)
+{
+    SetName("NestedPrices");
+}
+
+void TNestedPrices::Watch(TKaListView* view)
+{
+    if (!view)
+        return;
+    FViews.push_back(view);
+    view->OnColumnText = [this, view](TObject*, int index, int column, AnsiString& text) {
+        ColumnText(view, index, column, text);
+    };
+}
+
+void TNestedPrices::ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
+{
+    if (!FFrame || !KeepHandedCopy(input, FFrame->DataObject(), std::move(calculated)))
+        return;
+    FHanded = true;
+    for (TKaListView* view : FViews)
+        view->GetData();
+    FHanded = false;
+}
+
+void TNestedPrices::ColumnText(TKaListView* view, int index, int column, AnsiString& text)
+{
+    // The price column is the view's column of "Cena".
+    TStringList* references = view->ColumnReferences();
+    if (!FFrame || index < 0 || column < 0 || column >= references->Count() ||
+        references->Strings(column).Trim() != "Cena")
+        return;
+    TKaDataObject* input = FFrame->DataObject();
+    if (!input)
+        return;
+    // The view reads its rows from the first on: the copy is taken then,
+    // unless F9 has just handed one in.
+    if (index == 0 && !FHanded)
+        FCalculatedTaken = false;
+    if (!FCalculatedTaken)
+        TakeCalculatedOf(FFrame, input);
+    if (!FCalculated)
+        return;
+    const char* name = view->Reference.c_str();
+    TKaList* live = input->TestData(name) == DT_LIST ? input->GetList(name) : nullptr;
+    TKaList* copy = FCalculated->TestData(name) == DT_LIST ? FCalculated->GetList(name) : nullptr;
+    if (!live || !copy || live->GetSize() != copy->GetSize() || index >= copy->GetSize())
+        return;
+    TKaBasic* item = copy->GetItem(static_cast<unsigned short>(index));
+    TKaDataObject* row = item ? item->GetInternalData() : nullptr;
+    if (!row || row->TestData("Cena") != DT_DOUBLE)
+        return;
+    const double price = row->GetDouble("Cena");
+    if (std::isfinite(price))
+        text = FormatNumber(price, 2, 15, true);
 }

@@ -4,7 +4,13 @@
 // multi-building item dialog.
 #pragma once
 
-class TComponent;
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Component.h"
+#include "shell/ObjectValuation.h"
+
+class TKaCustomFrame;
 class TWinControl;
 class TKaDataObject;
 class TKaList;
@@ -33,3 +39,24 @@ void OpenNestedObject(TKaListView* view, TKaList* list, TKaDataObject* row);
 TKaListView* NestedObjectListView(TComponent* owner, TWinControl* parent, const char* name, const char* reference,
                                   int left, int top, int width, int height, const char* nameCaption, int nameWidth,
                                   const char* addText);
+
+// The prices the list views of nested objects show: each row's "Cena" as
+// the calculation of the method (on a view of the review, as F9 calculates
+// it) leaves it, not as the document stores it. A row an older version
+// stored as 0 shows what the calculation counts. Owned by the frame whose
+// data object is the method's input; the copy is taken anew whenever a list
+// view reads its rows (a part edited in its dialog is priced again) and
+// handed in by F9.
+class TNestedPrices : public TComponent, public TCalculatedFiguresFrame {
+public:
+    explicit TNestedPrices(TKaCustomFrame* frame);
+    // Shows the view's price column from the calculated copy.
+    void Watch(TKaListView* view);
+    void ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated) override;
+
+private:
+    void ColumnText(TKaListView* view, int index, int column, AnsiString& text);
+    TKaCustomFrame* FFrame;
+    std::vector<TKaListView*> FViews;
+    bool FHanded = false;
+};

@@ -760,9 +760,14 @@ void TFPozemkyFrameBase::FillRow(TKaGrid* grid, int row)
             case Col::Price: text = GridNumberText(ShownPrice(grid, row), 2); break;
             case Col::Zastavenost: text = GridNumberText(e->GetDouble("Zastavenost"), 2); break;
             case Col::Bpej: {
+                // The five digits of the code, as its editor shows them
+                // ("00100", not "100").
                 const std::uint32_t code = e->GetDword("Kod BPEJ");
-                if (code != 0xFFFFFFFFu)
-                    text = AnsiString(std::to_string(code).c_str());
+                if (code != 0xFFFFFFFFu) {
+                    char digits[16];
+                    std::snprintf(digits, sizeof digits, "%05u", static_cast<unsigned>(code));
+                    text = AnsiString(digits);
+                }
                 break;
             }
             case Col::Srazka: {

@@ -176,6 +176,10 @@ std::vector<int> PrintJobPages(const std::vector<int>& pages, int copies, bool c
 namespace {
 std::function<void(QDialog*)> g_showHook;
 int RunDialog(QDialog& d) {
+  // Wide enough for its whole caption beside the title bar's icon and
+  // buttons: a window manager cuts a caption wider than the window.
+  const int caption = d.fontMetrics().horizontalAdvance(d.windowTitle()) + 160;
+  if (d.minimumWidth() < caption) d.setMinimumWidth(caption);
   for (auto* box : d.findChildren<QDialogButtonBox*>()) {
     if (auto* ok = box->button(QDialogButtonBox::Ok); ok && ok->text() != QStringLiteral("Tisk"))
       ok->setText(QStringLiteral("OK"));

@@ -28,4 +28,7 @@
 @tabs 9600r
 **[Popisek]**\t**[CenaCelkem|-] Kč**
 @tabs
+{if(IsNeoceneno)}
+//Objekty, které nelze ocenit, nejsou v ceně celkem započteny.//
+{endif}
 {endtemplate}

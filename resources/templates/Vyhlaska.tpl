@@ -97,13 +97,23 @@ Vlastníci:
 {if(Description)}
 [Description]
 {endif}
+; A valuation whose check finds an error (as F9 refuses it) prints no
+; figure: the object's place says that it cannot be valued and why, and the
+; recapitulation does not count it.
 {for(m, METHOD, Metody)}
+{func(KontrolaMetody)}
+{if(Nelze ocenit)}
+@keep
+**Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:**
+//[Chyby oceneni]//
+{else}
 {func(PrepareData)}{func(InitTemplate)}{include([template])}
 {func(RekapitulaceAddItem)}
 @tabs 9600r
 @keep
 **Cena [OBJECT_NAME]**\t**[CenaItem|-] Kč**
 @tabs
+{endif}
 {endfor}
 {endfor}
 {endfor}

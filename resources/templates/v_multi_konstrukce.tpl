@@ -5,9 +5,12 @@ Stavba je oceněna po částech podle {include(Vyhlaska predpis)}
 {endif}
 {for(multiidx, Seznam)}{func(PrepareMultiItemFce)}{func(InitTemplate)}
 @h3 Část [multiidx]: [Name]
+; A part whose check finds an error is not counted: no figures of it.
+{if(Nelze ocenit)}
+//Část nelze ocenit, do ceny stavby se nezapočítává://
+//[Chyby oceneni]//
+{else}
 {include([template])}
-{if(not(Status))}
-//Údaje části nejsou úplné (viz kontrola údajů): do ceny stavby se část nezapočítává.//
 {endif}
 {endfor}
 @tabs 600 6400 9600r

@@ -9,8 +9,21 @@
 Ocenění trvalých porostů podle {include(Vyhlaska predpis)}
 {endif}
 @tabs 600 6800r 9600r
+; A KP corrected by the valuer prints with the correction and the valuer's
+; justification (the method's own KP settings, KorekceKPFce), as a
+; building's KP does.
 {if(Is KKP)}
 \tKoeficient prodejnosti podle [Par KKP]:\t\t[New KP|4]
+{func(KorekceKPFce)}
+{if(Korekce KP)}
+\tKorekce koeficientu Kp znalcem:\t\t[Korekce KP|1] %
+{endif}
+{if(Zduvodneni)}
+@tabs
+Zdůvodnění korekce koeficientu Kp:
+[Zduvodneni]
+@tabs 600 6800r 9600r
+{endif}
 {endif}
 {if(Ovocne)}
 @keep

@@ -69,7 +69,11 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 \tBalkony a lodžie [PP B|2jm2] × 0,17:\t[PP BU|2jm2]
 {endif}
 {if(PP T)}
+{if(Is sklepy)}
 \tTerasy a sklepy [PP T|2jm2] × 0,10:\t[PP TU|2jm2]
+{else}
+\tTerasy [PP T|2jm2] × 0,10:\t[PP TU|2jm2]
+{endif}
 {endif}
 \tPodlahová plocha započitatelná (PP C):\t[PP C|2jm2]
 {endif}

@@ -106,9 +106,12 @@ Ocenění pozemků podle {include(Vyhlaska predpis)}
 {if(Is zem srazky)}
 \tPřirážky a srážky celkem:\t[Zem srazka full|2] %
 {endif}
+; A parcel's description (name, parcel, BPEJ code, base price) is too long
+; for the first column: it has a line of its own, the figures the next.
 @tabs 600 4600 9600r
 {for(r, Zem)}
-\t{if(Jmeno)}[Jmeno] {endif}{if(Parcela)}parc. č. [Parcela] {endif}{if(Is BPEJ)}BPEJ [Kod BPEJ|5t] {endif}(základní cena [Jedn cena|2jKč/m2]{if(M)}, použita minimální cena{endif})\t[Rozloha|0jm2] × [UC|2jKč/m2]\t[Item cena|-] Kč
+\t{if(Jmeno)}[Jmeno] {endif}{if(Parcela)}parc. č. [Parcela] {endif}{if(Is BPEJ)}BPEJ [Kod BPEJ|5t] {endif}(základní cena [Jedn cena|2jKč/m2]{if(M)}, použita minimální cena{endif})
+\t\t[Rozloha|0jm2] × [UC|2jKč/m2]\t[Item cena|-] Kč
 {endfor}
 @tabs 600 6400 9600r
 \t//Cena zemědělských pozemků//\t\t//[Zem cena U|-] Kč//

@@ -15,6 +15,18 @@ Ocenění podle § [Paragraf] {include(Vyhlaska predpis)}
 {if(Is KKP)}
 \tKoeficient prodejnosti podle [Par KKP]:\t× [KP|4]
 \tCena pozemku upravená:\t[UCena pozemku|-] Kč
+; The valuer's correction and its justification, as a building's.
+{func(KorekceKPFce)}
+{if(Korekce KP)}
+\tKorekce koeficientu Kp znalcem:\t[Korekce KP|1] %
+{endif}
+{if(Zduvodneni)}
+@tabs
+Zdůvodnění korekce koeficientu Kp:
+[Zduvodneni]
+@tabs 600 6400 9600r
+@hang 6400
+{endif}
 {endif}
 {if(Is nadrz)}
 \tTyp hráze:\t[Typ hraze nazev]

@@ -20,10 +20,16 @@
 {if(Is VB6)}
 \tBřemeno je oceněno paušální částkou.
 {else}
+; The duration as the valuer chose it, with the multiplier counted: an
+; indefinite easement has no years of its own.
 {if(Is dozivoti)}
 \tBřemeno je zřízeno na dobu dožití oprávněného (násobek [Doba trvani bremene]).
 {else}
+{if(Is neurcito)}
+\tDoba trvání:\tna neurčito, násobek [Doba trvani bremene]
+{else}
 \tDoba trvání:\t[Doba trvani bremene] [Doba trvani bremene|rok,roky,let]{if(Is max)} (nejvýše 5 let){endif}
+{endif}
 {endif}
 \tRoční užitek:\t[Rocni uzitek|-] Kč
 {endif}

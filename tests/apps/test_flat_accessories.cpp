@@ -38,6 +38,7 @@
 #include "methods/Depreciation.h"
 #include "methods/Pozemky.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/NumberFormat.h"
 #include "shell/FHeaderFrame.h"
 #include "support/ScopedHook.h"
 
@@ -438,6 +439,29 @@ TEST_F(FlatAccessoryTest, TheRowShowsThePriceTheAccessoryHasInTheReview)
     KalixBasedApplication->ChangeActiveWnd(window);
     PressF9();
     EXPECT_NEAR(StatusRecord.TotalPrice - without, std::round(land / 3 * 100) / 100, 0.011);
+
+    // The row as an older version stored it, at 0: the flat counts the
+    // plot all the same, and its line shows what the flat counts when the
+    // window opens and after F9; the document keeps what it stores.
+    row->SetDouble("Cena", 0.0);
+    ASSERT_NE(ReopenWindow(), nullptr);
+    auto* again = dynamic_cast<TFBytBudovaFrame*>(window->MethodFrame());
+    ASSERT_NE(again, nullptr);
+    again->PageControl1->SetActivePage(again->TabSheet6);
+    VclTest::ProcessMessages();
+    const std::string shown = std::string(FormatNumber(land, 2, 15, true).c_str());
+    auto lineOf = [&] {
+        TListItems* items = again->KaListView[1]->Items();
+        return items->Count() > 1 && items->Item(0)->SubItems()->Count() > 0
+                   ? std::string(items->Item(0)->SubItems()->Strings(0).c_str())
+                   : std::string();
+    };
+    EXPECT_EQ(lineOf(), shown);
+    Screenshot(window, "flat_accessory_stored_zero");
+    PressF9();
+    EXPECT_NEAR(StatusRecord.TotalPrice - without, std::round(land / 3 * 100) / 100, 0.011);
+    EXPECT_EQ(lineOf(), shown);
+    EXPECT_EQ(row->GetDouble("Cena"), 0.0);
 }
 
 // A well whose depth was never typed cannot be valued: the flat's price

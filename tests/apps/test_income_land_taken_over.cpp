@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kalist.h"
 #include "ValueWalkFixture.h"
 #include "frames/buildings/FVynosFrame.h"
@@ -66,12 +67,7 @@ TEST_F(IncomeTakenOverTest, TheWindowShowsTheLandPriceTheCalculationTakesOver)
 
     const std::string before = IncomeTakenOverBytes();
     review->Saved = true;
-    CloseWindow();
-    window = OpenObjectWindow(object, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    window->SetBounds(0, 0, 1000, 700);
-    VclTest::ShowAndActivate(window);
-    Settle();
+    ASSERT_NE(ReopenWindow(), nullptr);
     auto* f = dynamic_cast<TFVynosFrame*>(window->MethodFrame());
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->Panel8->Visible());

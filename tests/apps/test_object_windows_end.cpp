@@ -13,6 +13,15 @@
 #include "Kalix/core/Kalist.h"
 #include "ValueSupport.h"
 #include "frames/buildings/BuildingFrames.h"
+#include "frames/buildings/FPorovAdminFrame.h"
+#include "frames/buildings/FPorovAdminItem.h"
+#include "frames/buildings/FStudnaFrame.h"
+#include "Kalix/controls/KaButton.h"
+#include "Kalix/controls/KaPageControl.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/controls/KaRadioGroup.h"
+#include "Kalix/lists/KaSheet.h"
+#include "platform/vcl/Threads.h"
 #include "frames/land/GrowthFrames.h"
 #include "frames/land/LandFrames.h"
 #include "methods/BudovyAHaly.h"
@@ -27,6 +36,11 @@
 #include "shell/FPosudek.h"
 #include "shell/ShellFixture.h"
 #include "shell/SideBar.h"
+#include "shell/FTextEditor.h"
+#include "shell/MTextEditorFrame.h"
+#include "Kalix/controls/KaExpEdit.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "platform/richedit/RtfReader.h"
 #include "support/ScopedHook.h"
 
 using namespace shelltest;
@@ -136,6 +150,80 @@ protected:
                     return flat;
                 }
         return nullptr;
+    }
+    // A new object of the review valued by the variant (named unless `name`
+    // is null), its window opened as its list opens it and brought up.
+    static TFObjekt* AddObjectWindow(TKaReview* review, const char* variantId, const char* name)
+    {
+        TKaObject* object = nullptr;
+        for (TKaMSection* section : review->GetReviewType()->Sections)
+            for (TKaMethodDesc* desc : section->Descriptors)
+                for (TKaMVariant* v : desc->Variants)
+                    if (!object && v && std::string(v->Id) == variantId) {
+                        object = review->GetAlternative(0)->AddObject(section);
+                        if (name)
+                            object->GetData()->SetString("Name", name);
+                        object->GetMethod(0)->SetDescriptor(desc);
+                        object->GetMethod(0)->SetVariant(v);
+                    }
+        if (!object)
+            return nullptr;
+        TFObjekt* window = OpenObjectWindow(object, dynamic_cast<TKaForm*>(review->Window), nullptr);
+        if (window) {
+            VclTest::ShowAndActivate(window);
+            VclTest::ProcessMessages();
+        }
+        return window;
+    }
+    // A fish pond of 540/2002 added to the review's objects (named unless
+    // `name` is null), its window opened as its list opens it, and what the
+    // valuer measured typed into its frame: 5 000 m², its age (unless null),
+    // a dam of 100 m with a crown of 4 m, 2 m of water, 1 m above it,
+    // 20 000 m³ of water a year.
+    TFObjekt* AddPond(TKaReview* review, const char* name, const char* age = "30")
+    {
+        TFObjekt* window = AddObjectWindow(review, "Rybnik 540", name);
+        if (!window)
+            return nullptr;
+        if (age)
+            TypeInto(window, "KaIntEdit1", age);
+        for (const auto& field : std::vector<std::pair<const char*, const char*>>{{"KaExpEdit1", "5000"},
+                                                                                 {"KaDoubleEdit1", "100"},
+                                                                                 {"KaDoubleEdit2", "4"},
+                                                                                 {"KaDoubleEdit3", "2"},
+                                                                                 {"KaDoubleEdit4", "1"},
+                                                                                 {"KaDoubleEdit8", "20000"}})
+            TypeInto(window, field.first, field.second);
+        return window;
+    }
+    // A field of the window's frame entered with the mouse, the text typed,
+    // Tab.
+    static void TypeInto(TFObjekt* window, const char* field, const char* text)
+    {
+        auto* frame = dynamic_cast<TFStructureFrameBase*>(window->MethodFrame());
+        auto* edit = frame ? dynamic_cast<TWinControl*>(frame->FindComponent(field)) : nullptr;
+        ASSERT_NE(edit, nullptr) << field;
+        // A formula is typed into the edit part of its field.
+        if (auto* formula = dynamic_cast<TKaExpEdit*>(edit))
+            edit = formula->Edit();
+        frame->KaScrollBox1->ScrollInView(edit);
+        VclTest::ProcessMessages();
+        VclTest::Click(edit, 5, 5);
+        VclTest::ProcessMessages();
+        ASSERT_EQ(VclTest::FocusedControl(), edit) << field;
+        VclTest::TypeText(text);
+        VclTest::PressKey(VK_TAB);
+        VclTest::ProcessMessages();
+    }
+    // "OK-Zavřít" of the window's side bar.
+    static void CloseBySideBar(TFObjekt* window)
+    {
+        TSideBarItem* close = window->dxSideBar1->Groups(0)->Items(0);
+        ASSERT_EQ(Raw(AnsiString(close->Caption)), "OK-Zavřít");
+        window->dxSideBar1->ScrollIntoView(close);
+        const TRect r = window->dxSideBar1->ItemRect(close);
+        VclTest::Click(window->dxSideBar1, r.left + 20, r.top + 10);
+        VclTest::ProcessMessages();
     }
     // "Konec" of the menu "Soubor".
     void End()
@@ -317,6 +405,192 @@ TEST_F(ObjectWindowsAtEnd, F9TellsAGapOfTheTablesOncePerWindow)
         VclTest::CloseWindow(report);
         VclTest::ProcessMessages();
     }
+}
+
+// A review of 540/2002 whose municipality has no building-land price (no
+// window of this edition enters it), with a fish pond entered in full. F9
+// refuses the pond as the check says; closing its window asks nothing about
+// what no window can mend; the review's report ("Prohlédnout odhad") prints
+// in the pond's place that it cannot be valued and why, no price of its
+// land or of it, and no total counts a part of it. The garden, priced from
+// the same price, is refused alike: the total is that of the houses, the
+// fruit trees and the right of way alone (3 204 105,60 + 600 + 12 345).
+TEST_F(ObjectWindowsAtEnd, APondWhoseLandCannotBePricedIsNotValued)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+    TFObjekt* window = AddPond(review, "Rybník");
+    ASSERT_NE(window, nullptr);
+    TKaDataObject* in = window->Object()->GetMethod(0)->GetInputData();
+    EXPECT_EQ(in->GetExpression("Rozloha").Evaluate(), 5000.0);
+    EXPECT_EQ(in->GetWord("Stari"), 30);
+    EXPECT_EQ(in->GetDouble("Zasobeni vodou"), 20000.0);
+    Screenshot(window, "pond_without_land_price");
+
+    // F9: the check's error, no report.
+    boxes.Clear();
+    valuetest::PressF9(window);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Nelze zobrazit výpočet objektu. Chyba: Chybí zadat cenu stavebního pozemku obce")
+        << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_EQ(boxes.captions[0], "Chyba");
+    EXPECT_EQ(valuetest::ActiveTextWindow(), nullptr);
+
+    // "OK-Zavřít": nothing asked, the window closes.
+    std::weak_ptr<int> alive = window->AliveToken();
+    boxes.Clear();
+    CloseBySideBar(window);
+    EXPECT_TRUE(boxes.texts.empty()) << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    EXPECT_TRUE(alive.expired());
+
+    // "Prohlédnout odhad": the check's box first, then the report.
+    KalixBasedApplication->ChangeActiveWnd(dynamic_cast<TKaForm*>(review->Window));
+    VclTest::ProcessMessages();
+    boxes.Clear();
+    main->MPreview->Click();
+    VclTest::ProcessMessages();
+    ASSERT_GE(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("Chyba: Chybí zadat cenu stavebního pozemku obce"), std::string::npos)
+        << vestora_test::Utf8(TKaString(boxes.texts[0].c_str()));
+    auto* preview = dynamic_cast<TFTextEditor*>(KalixBasedApplication->GetActiveWindow());
+    ASSERT_NE(preview, nullptr);
+    const std::string text =
+        richedit::DocumentToPlainText(preview->FTextEditorFrame1->KaRichText1->Document(), false);
+    // Paragraphs end with "\r\n" in the text.
+    const std::string refusal = "Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:\r\n"
+                                "Chyba: Chybí zadat cenu stavebního pozemku obce\r\n";
+    EXPECT_NE(text.find("a) Rybník\r\n" + refusal + "D. Ocenění trvalých porostů"), std::string::npos)
+        << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find("a) Zahrada\r\n" + refusal + "C. Ocenění rybníků"), std::string::npos);
+    for (const char* never : {"Cena pozemku pod vodní plochou", "Cena rybníka celkem", "Cena Rybník",
+                              "Cena Zahrada", "Cena stavebních pozemků"})
+        EXPECT_EQ(text.find(never), std::string::npos) << never;
+    EXPECT_NE(text.find("Výsledná cena celkem\t3 217 050,60 Kč"), std::string::npos)
+        << vestora_test::Utf8(TKaString(text.c_str()));
+    EXPECT_NE(text.find("Objekty, které nelze ocenit, nejsou v ceně celkem započteny."), std::string::npos);
+    Screenshot(preview, "pond_without_land_price_report");
+    VclTest::CloseWindow(preview);
+    VclTest::ProcessMessages();
+    // The review, with a flat valued by comparison added, is kept in the
+    // build folder to be walked in the program.
+    TFObjekt* flat = AddObjectWindow(review, "PorovAdminByt 540", "Byt 3+1");
+    ASSERT_NE(flat, nullptr);
+    VclTest::CloseWindow(flat);
+    VclTest::ProcessMessages();
+    fs::create_directories(VESTORA_PROGRAM_DIR "/../walks");
+    review->WriteToFile(TKaString(VESTORA_PROGRAM_DIR "/../walks/rybnik540.pos"));
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
+}
+
+// "Konec" with two ponds' windows open: the named one lacks only the
+// municipality's price, which no window mends, and is not named; the
+// unnamed one lacks its age as well, which its window mends: the box names
+// that window by what it values and lists only its age.
+TEST_F(ObjectWindowsAtEnd, KonecOffersOnlyWhatAWindowCanMend)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    review->GetReviewData()->SetDouble("Cena SPoz", std::nan(""));
+    ASSERT_NE(AddPond(review, "Rybník"), nullptr);
+    TFObjekt* unnamed = AddPond(review, nullptr, nullptr);
+    ASSERT_NE(unnamed, nullptr);
+    // A new pond's age field is empty, not 65 535.
+    auto* frame = dynamic_cast<TFStructureFrameBase*>(unnamed->MethodFrame());
+    auto* age = dynamic_cast<TWinControl*>(frame->FindComponent("KaIntEdit1"));
+    ASSERT_NE(age, nullptr);
+    EXPECT_EQ(Raw(age->Text()), "");
+    EXPECT_EQ(unnamed->Object()->GetMethod(0)->GetInputData()->GetWord("Stari"), 0xFFFF);
+    frame->KaScrollBox1->ScrollInView(age);
+    VclTest::ProcessMessages();
+    Screenshot(unnamed, "pond_new_age_empty");
+    boxes.Clear();
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    ASSERT_EQ(boxes.texts.size(), 2u) << vestora_test::Utf8(TKaString(boxes.texts.back().c_str()));
+    EXPECT_EQ(boxes.texts[1],
+              "Okno objektu bez názvu (Rybníky a vodní plochy):\r\n"
+              "Chyba: Chybí vyplněno stáří rybníka.\r\n\r\n"
+              "Chcete chybu hned napravit?")
+        << vestora_test::Utf8(TKaString(boxes.texts[1].c_str()));
+    EXPECT_EQ(ObjectWindows(), 0);
+    EXPECT_EQ(DocumentCount(), 0);
+    Application->ClearTerminated();
+}
+
+// A flat of a 540/2002 review valued by comparison, in its window over the
+// review's window: the criterion dialog opened by the first criterion's
+// button ("Nastav") offers its five steps by their numerals I to V (the
+// steps' texts of the decree's annex are not transcribed yet), each enabled;
+// the valuer picks V and "Ok": the criterion takes step V and the flat's
+// window, not the review's, is in front again.
+TEST_F(ObjectWindowsAtEnd, TheCriterionDialogOffersEveryStepAndHandsBackToTheFlat)
+{
+    TKaReview* review = Open("report540.pos");
+    ASSERT_NE(review, nullptr);
+    TFObjekt* window = AddObjectWindow(review, "PorovAdminByt 540", "Byt 3+1");
+    ASSERT_NE(window, nullptr);
+    auto* frame = dynamic_cast<TFPorovAdminFrame*>(window->MethodFrame());
+    ASSERT_NE(frame, nullptr);
+    TKaList* criteria = window->Object()->GetMethod(0)->GetInputData()->GetList("Porovnani");
+    ASSERT_EQ(criteria->GetSize(), 22);
+    frame->PageControl1->SetActivePage(frame->TabSheet2);
+    VclTest::ProcessMessages();
+
+    std::vector<std::string> captions;
+    std::vector<bool> enabled;
+    vestora_test::ScopedHook runner(TFPorovAdminItem::ModalRunner, [&](TFPorovAdminItem* d) {
+        TThread::Queue([&, d] {
+            VclTest::ProcessMessages();
+            for (TKaRadioButton* b : d->KaRadioButton) {
+                captions.push_back(Raw(b->Caption()));
+                enabled.push_back(b->Enabled());
+            }
+            Screenshot(d, "porov_admin_criterion_numerals");
+            VclTest::Click(d->KaRadioButton[4], 5, 5);
+            VclTest::ProcessMessages();
+            VclTest::Click(d->KaButton1, 10, 10);
+            // Never left waiting: a click that did not land cancels.
+            if (d->ModalResult() == mrNone)
+                d->SetModalResult(mrCancel);
+        });
+        return d->ShowModal();
+    });
+    // The button of the first criterion: a click on the criterion's line
+    // puts the line's buttons there, then its button is clicked.
+    TKaSheet* sheet = frame->KaGrid1;
+    TGridLine* line = sheet->GetLine(0);
+    ASSERT_NE(line, nullptr);
+    VclTest::Click(sheet, sheet->Columns()->GetItem(0)->Left() + 5, line->Top() + 5);
+    VclTest::ProcessMessages();
+    auto* button = dynamic_cast<TKaButton*>(line->Cell(1) ? line->Cell(1)->Editor() : nullptr);
+    ASSERT_NE(button, nullptr);
+    VclTest::Click(button, 5, 5);
+    VclTest::ProcessMessages();
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"I", "II", "III", "IV", "V"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(criteria->GetItem(0)->GetInternalData()->GetByte("Hodnota"), 4);
+    // The program active again, as the desktop makes it once the dialog is
+    // gone: the keyboard focus is back on the criterion's button, in the
+    // flat's window, which is in front (a focus left elsewhere would bring
+    // that window up).
+    VclTest::ShowAndActivate(main);
+    VclTest::ProcessMessages();
+    EXPECT_EQ(KalixBasedApplication->GetActiveWindow(), window);
+    EXPECT_EQ(main->MDIClient->TopChild(), window);
+    TWinControl* focused = VclTest::FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(GetParentForm(focused), window);
+    TGridLine* again = sheet->GetLine(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(focused, again->Cell(1) ? again->Cell(1)->Editor() : nullptr);
+    Screenshot(main, "porov_admin_after_ok");
+    boxes.answers = {KaBox::IdYes, KaBox::IdNo};
+    End();
+    Application->ClearTerminated();
 }
 
 }  // namespace

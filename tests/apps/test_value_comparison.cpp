@@ -7,6 +7,7 @@
 // and the status bar carries it.
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/controls/KaLabel.h"
 #include "Kalix/lists/KaGrid.h"
 #include "frames/buildings/FBytPodlaziFrame.h"
 #include "frames/buildings/FPorovAdminFrame.h"
@@ -102,6 +103,23 @@ TEST_F(ValueComparisonTest, F9ShowsTheFlatsPriceByComparison)
     EXPECT_NE(text.find("Cena zjištěná porovnávacím způsobem\t\t3 077 504,10 Kč"), std::string::npos) << U(text);
     // The object window is still there behind the report.
     EXPECT_EQ(window->MethodFrame(), f);
+    // The third areas as the frame names them under 640/2004.
+    EXPECT_NE(text.find("Terasy a sklepy 10,00 m2 × 0,10:\t1,00 m2"), std::string::npos) << U(text);
+}
+
+// Under 540/2002 the flat's frame asks for the areas of terraces only: the
+// report names them so.
+TEST_F(ValueComparisonTest, TheReportNamesTheThirdAreasAsTheFrameDoes)
+{
+    auto* f = Open<TFPorovAdminFrame>("PorovAdminByt ", 8);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    EXPECT_EQ(Raw(f->FBytPodlaziFrame1->KaLabel3->Caption()), "Podlahové plochy teras:");
+    TypeArea(f->FBytPodlaziFrame1->KaGrid1, "Pokoj", "60");
+    TypeArea(f->FBytPodlaziFrame1->KaGrid3, "Terasa", "10");
+    const Printed report = Value(true);
+    EXPECT_NE(report.text.find("Terasy 10,00 m2 × 0,10:\t1,00 m2"), std::string::npos) << U(report.text);
+    EXPECT_EQ(report.text.find("sklep"), std::string::npos) << U(report.text);
 }
 
 }  // namespace

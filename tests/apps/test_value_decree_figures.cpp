@@ -96,6 +96,25 @@ protected:
         VclTest::TypeText(percent);
         Settle();
     }
+    // A flat of 60 m² in a building of kind J (a multi-flat house) under the
+    // decree, masonry, the co-ownership share 1/10, a wear of 30 of 100
+    // years, in its window opened anew (so that the frame shows what was
+    // entered); false when it did not open.
+    bool FlatOfKindJ(unsigned char d)
+    {
+        if (!Open<TFBytBudovaFrame>("Byt v budově ", d))
+            return false;
+        review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
+        Input()->SetDword("Typ", 9);
+        Input()->SetDword("SPodil 1", 1);
+        Input()->SetDword("SPodil 2", 10);
+        auto* area = new TKaDataClassObject(&DC_PLOCHA);
+        area->SetString("Nazev", "Byt");
+        area->SetExpression("Plocha", TKaExpression("60"));
+        List("Plocha")->Insert(area);
+        ThirtyOfHundredYears();
+        return ReopenWindow() != nullptr;
+    }
     // F9 in the object window: the report it shows; the texts of the boxes
     // it showed are kept in `boxes`.
     Printed Value() { return ValueWalkTest::Value(true); }
@@ -158,22 +177,7 @@ TEST_F(ValueDecreeFiguresTest, AKPCorrectionTypedOnABuildingCounts)
 // the price found is 0.
 TEST_F(ValueDecreeFiguresTest, AFlatOfKindJSaysWhyItHasNoCostPrice)
 {
-    TFBytBudovaFrame* f = Open<TFBytBudovaFrame>("Byt v budově ", 10);
-    ASSERT_NE(f, nullptr);
-    review->GetReviewData()->SetDouble("Koeficient K5", 1.0);
-    Input()->SetDword("Typ", 9);
-    Input()->SetDword("SPodil 1", 1);
-    Input()->SetDword("SPodil 2", 10);
-    auto* area = new TKaDataClassObject(&DC_PLOCHA);
-    area->SetString("Nazev", "Byt");
-    area->SetExpression("Plocha", TKaExpression("60"));
-    List("Plocha")->Insert(area);
-    ThirtyOfHundredYears();
-    CloseWindow();
-    window = OpenObjectWindow(object, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    VclTest::ShowAndActivate(window);
-    Settle();
+    ASSERT_TRUE(FlatOfKindJ(10));
     const Printed p = Value();
     ASSERT_FALSE(p.text.empty()) << U(BoxTexts());
     const std::string why = "Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje porovnávacím "
@@ -261,6 +265,19 @@ TEST_F(ValueDecreeFiguresTest, AHallWithoutTheDecreesSharesIsToldSo)
         << U(all);
     EXPECT_EQ(all.find("Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0%"), std::string::npos)
         << U(all);
+}
+
+// The same flat of kind J under 540/2002, whose KP table holds no row of the
+// municipality: KP does not price the flat, so neither F9's box nor the
+// report tells that gap; the sentence why it has no cost price is told.
+TEST_F(ValueDecreeFiguresTest, AFlatOfKindJTellsNoGapOfKP)
+{
+    ASSERT_TRUE(FlatOfKindJ(8));
+    const Printed p = Value();
+    ASSERT_FALSE(p.text.empty()) << U(BoxTexts());
+    EXPECT_NE(BoxTexts().find("vícebytovém (typ J nebo K)"), std::string::npos) << U(BoxTexts());
+    for (const std::string& told : {BoxTexts(), p.text})
+        EXPECT_EQ(told.find("Koeficient prodejnosti KP:"), std::string::npos) << U(told);
 }
 
 }  // namespace

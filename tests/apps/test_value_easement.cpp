@@ -2,7 +2,7 @@
 // duration chosen with the frame's radio buttons decides the multiplier the
 // calculation, its check, the report F9 shows and the review's total use —
 // the life of a person 10 times the benefit, a number of years that number
-// (at most 5), indefinite 5 times.
+// (at most 5), indefinite 5 times; both reports print what was counted.
 #include <cmath>
 #include <string>
 
@@ -128,7 +128,8 @@ TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCoun
         {"Na konkrétní počet let", 1, "8", "Doba trvání:\t5 let (nejvýše 5 let)", "dožití", 60000.0},
         {"Na dobu dožití konkrétní osoby", 0, nullptr,
          "Břemeno je zřízeno na dobu dožití oprávněného (násobek 10).", "Doba trvání:", 120000.0},
-        {"Na neurčito", 2, nullptr, "Doba trvání:\t5 let", "nejvýše", 60000.0},
+        // No years entered: what was counted is printed, not years.
+        {"Na neurčito", 2, nullptr, "Doba trvání:\tna neurčito, násobek 5", "let", 60000.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio);
@@ -150,6 +151,8 @@ TEST_F(ValueEasementDurationTest, TheDurationChosenIsTheMultiplierPrintedAndCoun
         EXPECT_DOUBLE_EQ(report.Amount("Roční užitek"), 12000.0) << U(report.text);
         EXPECT_DOUBLE_EQ(report.Amount("Cena břemene"), c.price) << U(report.text);
         EXPECT_DOUBLE_EQ(ReviewTotal(), c.price) << U(reviewText);
+        // The review's report prints the same line.
+        EXPECT_NE(reviewText.find(c.line), std::string::npos) << U(reviewText);
         CloseWindow();
         review.reset();
     }

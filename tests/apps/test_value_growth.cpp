@@ -9,6 +9,11 @@
 #include "Kalix/controls/KaPageControl.h"
 #include "Kalix/controls/KaRadioGroup.h"
 #include "Kalix/lists/KaListView.h"
+#include "Kalix/controls/KaCheckBox.h"
+#include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
+#include "Kalix/richtext/KaRichText.h"
+#include "frames/buildings/FKorekceKPFrame.h"
 #include "frames/buildings/FOkrasne.h"
 #include "frames/land/FPorosty1Frame.h"
 #include "frames/land/FPorosty2Frame.h"
@@ -211,6 +216,81 @@ TEST_F(ValueGrowthTest, HopGardenOf338)
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 5100.0);
     EXPECT_EQ(PricePanel(main), "CC = 5 100 Kč");
     EXPECT_NE(text.find("Celkem chmelnice\t\t5 100,- Kč"), std::string::npos) << U(text);
+}
+
+// 540/2002: three apple trees of one year (3 × 1 726 = 5 178 Kč), a hop
+// garden of 100 m² (× 61 = 6 100 Kč), a rock garden of 2 m² (× 520 × 0,75 =
+// 780 Kč) and a larch stand the tables cannot price; then a correction of KP
+// by 10 %, ticked, its justification typed and the percentage typed last, F9
+// pressed at once without leaving the field (F9 stores the field being
+// typed). Every group is 1,1 times its price, rounded to the crown (5 696,
+// 6 710, 858), and the report prints the corrected KP wherever it prints
+// KP, 1,1000, with the correction and the justification, as a building's
+// report does.
+TEST_F(ValueGrowthTest, AKPCorrectionTypedPrintsWithItsJustification)
+{
+    auto* f = Open<TFPorosty3Frame>(8);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    f->KaPageControl1->SetActivePage(f->TabSheet2);
+    ASSERT_TRUE(Choose(f->KaGrid1, 0, 0, 0));
+    ASSERT_TRUE(Type(f->KaGrid1, 3, 0, "3"));
+    ASSERT_TRUE(Type(f->KaGrid1, 6, 0, "1"));
+    f->KaPageControl1->SetActivePage(f->TabSheet7);
+    ASSERT_TRUE(Choose(f->KaGrid3, 0, 0, 3));
+    ASSERT_TRUE(Type(f->KaGrid3, 3, 0, "100"));
+    ASSERT_TRUE(Type(f->KaGrid3, 6, 0, "1"));
+    f->KaPageControl1->SetActivePage(f->TabSheet5);
+    ASSERT_TRUE(Choose(f->KaGrid4, 1, 0, 15));
+    ASSERT_TRUE(Type(f->KaGrid4, 4, 0, "2"));
+    ASSERT_TRUE(Type(f->KaGrid4, 7, 0, "3"));
+    f->KaPageControl1->SetActivePage(f->TabSheet3);
+    ASSERT_TRUE(Choose(f->KaGrid5, 0, 0, 20));
+    ASSERT_TRUE(Type(f->KaGrid5, 3, 0, "100"));
+    ASSERT_TRUE(Type(f->KaGrid5, 13, 0, "1"));
+    const std::string plain = ValueAndRead("value_growth_540_uncorrected");
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 5178.0 + 6100.0 + 780.0) << U(plain);
+    EXPECT_EQ(plain.find("Zdůvodnění korekce"), std::string::npos) << U(plain);
+    KalixBasedApplication->ChangeActiveWnd(window);
+    VclTest::ProcessMessages();
+
+    f->KaPageControl1->SetActivePage(f->TabSheet1);
+    TFKorekceKPFrame* k = f->FKorekceKPFrame1;
+    ASSERT_TRUE(k->Visible());
+    auto* box = dynamic_cast<TKaScrollBox*>(k->Parent());
+    ASSERT_NE(box, nullptr);
+    box->ScrollInView(k->KaCheckBox1);
+    VclTest::ProcessMessages();
+    VclTest::Click(k->KaCheckBox1, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_TRUE(k->KaDoubleEdit1->Visible());
+    box->ScrollInView(k->KaRichText1);
+    VclTest::ProcessMessages();
+    k->KaRichText1->SetFocus();
+    VclTest::ProcessMessages();
+    VclTest::TypeText("Sad u obce, dobrá poptávka");
+    VclTest::ProcessMessages();
+    VclTest::Click(k->KaDoubleEdit1, 5, 5);
+    VclTest::ProcessMessages();
+    ASSERT_EQ(VclTest::FocusedControl(), k->KaDoubleEdit1);
+    VclTest::TypeText("10");
+    VclTest::ProcessMessages();
+    shelltest::Screenshot(window, "value_growth_540_correction");
+
+    const std::string text = ValueAndRead("value_growth_540_corrected_report");
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : U(BoxText(0)));
+    EXPECT_TRUE(Input()->GetBool("KP.Is korekce KP"));
+    EXPECT_DOUBLE_EQ(Input()->GetDouble("KP.Korekce KP"), 10.0);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 5696.0 + 6710.0 + 858.0);
+    for (const char* line : {"Celkem ovocné dřeviny\t\t5 696,- Kč", "Celkem chmelnice\t\t6 710,- Kč",
+                             "Celkem okrasné rostliny\t\t858,- Kč", "Cena porostů celkem\t\t13 264,- Kč",
+                             "Koeficient prodejnosti podle § 47 odst. 7:\t\t1,1000",
+                             "Korekce koeficientu Kp znalcem:\t\t10,0 %", "Zdůvodnění korekce koeficientu Kp:",
+                             "Sad u obce, dobrá poptávka", "Koeficient prodejnosti Kp\t\t× 1,1000",
+                             "Koeficient prodejnosti Kp (příloha č. 36):\t\t1,1000"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << U(text);
+    // No KP of 1 is printed beside the corrected one.
+    EXPECT_EQ(text.find("1,0000"), std::string::npos) << U(text);
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
     ExpectOnlyTheKpWarning();
     ASSERT_EQ(Count("Zem"), 1);
     EXPECT_EQ(Row("Zem", 0)->GetDword("Kod BPEJ"), 100u);
+    // The grid shows the code's five digits, as typed.
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "00100");
     EXPECT_DOUBLE_EQ(Row("Zem", 0)->GetDouble("Jedn cena"), 12.52);
     // F9 values a view of the review: the rows' prices are the report's
     // (below); the document keeps what was typed.
@@ -128,7 +130,9 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf640)
     EXPECT_NE(text.find("Zahrada\t100,00 m2 × 90,00 Kč/m2\t9 000,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Zemědělské pozemky podle § 29"), std::string::npos) << U(text);
     // The parcel on whole m², as the calculation prices it.
-    EXPECT_NE(text.find("BPEJ 00100 (základní cena 12,52 Kč/m2)\t1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"),
+    // Its description on a line of its own, the figures under it in their
+    // columns (a long description would run into them).
+    EXPECT_NE(text.find("\tBPEJ 00100 (základní cena 12,52 Kč/m2)\r\n\t\t1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"),
               std::string::npos)
         << U(text);
     EXPECT_NE(text.find("Cena pozemků celkem\t\t21 520,- Kč"), std::string::npos) << U(text);
@@ -170,6 +174,34 @@ TEST_F(ValueLandTest, BuildingAndAgriculturalLandOf127)
     EXPECT_NE(text.find("500 m2 × 11,10 Kč/m2\t5 550,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Cena zemědělských pozemků\t\t5 550,- Kč"), std::string::npos) << U(text);
     EXPECT_NE(text.find("Cena pozemků celkem\t\t5 950,- Kč"), std::string::npos) << U(text);
+}
+
+// 540/2002, the municipality missing from the decree's KP table: land that
+// KP prices (building land) tells the gap in F9's box and in the report;
+// an agricultural parcel alone, which KP does not touch, tells nothing of
+// KP and is valued without a box: 1 000 m² of BPEJ 00100 at 12,52 Kč/m².
+TEST_F(ValueLandTest, TheKPGapIsToldOnlyWhereKPPricesARow)
+{
+    TFPozemkyFrameBase* f = Open(8, 100.0, 3.0);
+    ASSERT_NE(f, nullptr);
+    VclTest::ShowAndActivate(window);
+    f->ShowTab(4);
+    TypeIntoCell(f->KaGrid1, 5, 0, "1000");
+    TypeIntoCell(f->KaGrid1, 8, 0, "00100");
+    const std::string field = "Koeficient prodejnosti KP: obec s kódem 999999 chybí v tabulce";
+    const std::string text = ValueAndRead("value_land_540_agricultural_report");
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : U(std::string(boxes.boxes[0].Text.c_str())));
+    EXPECT_EQ(text.find(field), std::string::npos) << U(text);
+    EXPECT_NE(text.find("1 000 m2 × 12,52 Kč/m2\t12 520,- Kč"), std::string::npos) << U(text);
+
+    // A plot of building land added: KP prices it, and the gap is told.
+    KalixBasedApplication->ChangeActiveWnd(window);
+    VclTest::ProcessMessages();
+    f->ShowTab(1);
+    TypeIntoCell(f->KaGrid2, 7, 0, "100");
+    const std::string both = ValueAndRead("value_land_540_building_report");
+    ExpectOnlyTheKpWarning();
+    EXPECT_NE(both.find(field), std::string::npos) << U(both);
 }
 
 }  // namespace

@@ -244,4 +244,31 @@ TEST_F(ValueMultiPartsTest, APartWithWarningsOnlyShowsThePriceTheBuildingCounts)
     EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 410000.0) << U(report.text);
 }
 
+// The parts' rows as an older version stored them, at 0: the building counts
+// its parts all the same, and the list shows the price of each part the
+// building counts, when the window opens and after F9; the document keeps
+// what it stores.
+TEST_F(ValueMultiPartsTest, PartsStoredAtZeroShowThePriceTheBuildingCounts)
+{
+    TFMultistavbaFrame* f = OpenBuilding();
+    ASSERT_NE(f, nullptr);
+    OtherStructurePart(f, "Část zděná – dílna", "400000", "1", "1", "20", "80");
+    OtherStructurePart(f, "Část dřevěná – sklad", "200000", "1,1", "0,9", "30", "30");
+    TKaList* rows = Input()->GetList("Seznam");
+    ASSERT_EQ(rows->GetSize(), 2);
+    for (unsigned short i = 0; i < 2; ++i)
+        rows->GetItem(i)->GetInternalData()->SetDouble("Cena", 0.0);
+    ASSERT_NE(ReopenWindow(), nullptr);
+    auto* again = dynamic_cast<TFMultistavbaFrame*>(window->MethodFrame());
+    ASSERT_NE(again, nullptr);
+    const std::string expected = "Část zděná – dílna 320\u00a0000,00\nČást dřevěná – sklad 99\u00a0000,00\n";
+    EXPECT_EQ(ListLines(again), expected);
+    Screenshot(window, "value_multi_parts_stored_zero");
+    const Printed report = Value(true);
+    EXPECT_DOUBLE_EQ(StatusRecord.TotalPrice, 419000.0) << U(report.text);
+    EXPECT_EQ(ListLines(again), expected);
+    for (unsigned short i = 0; i < 2; ++i)
+        EXPECT_EQ(rows->GetItem(i)->GetInternalData()->GetDouble("Cena"), 0.0);
+}
+
 }  // namespace

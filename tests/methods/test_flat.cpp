@@ -181,17 +181,29 @@ TEST_F(Flat, UnlistedMunicipalityIsWarnedOf)
     const char* expected =
         "Koeficient prodejnosti KP: obec s kódem 554782 chybí v tabulce vyhlášky 640/2004 Sb., použito KP = 1,000.";
     SoundDepreciation(m);
+    // A flat of kind J is told that the decree gives it no cost price; KP,
+    // which prices nothing of it, has no gap to tell.
     TKaConsistList list;
     m->CheckConsistency(list);
-    // A flat of kind J is also told that the decree gives it no cost price.
-    ASSERT_EQ(list.Count(), 2u) << list.AsText().c_str();
+    ASSERT_EQ(list.Count(), 1u) << list.AsText().c_str();
     EXPECT_EQ(list.GetItem(0).Type, ciWarning);
     EXPECT_STREQ(list.GetItem(0).Message.c_str(),
                  "Byt v domě vícebytovém (typ J nebo K) se podle této vyhlášky oceňuje porovnávacím způsobem, "
                  "nákladovým způsobem se jeho cena nezjišťuje (cena zjištěná je 0 Kč).");
-    EXPECT_EQ(list.GetItem(1).Type, ciWarning);
-    EXPECT_STREQ(list.GetItem(1).Message.c_str(), expected);
-    EXPECT_STREQ(m->GetResultData()->GetString("Upozorneni").c_str(), (std::string("Upozornění: ") + expected).c_str());
+    EXPECT_EQ(std::string(m->GetResultData()->GetString("Upozorneni").c_str()).find("Koeficient prodejnosti"),
+              std::string::npos);
+
+    // A flat of kind A is priced with KP: the gap is told, by the check and
+    // in the report.
+    m->GetInputData()->SetDword("Typ", 0);
+    m->Calculate(r);
+    TKaConsistList priced;
+    m->CheckConsistency(priced);
+    bool told = false;
+    for (const TKaConsistItem& item : priced.Items)
+        told = told || (item.Type == ciWarning && item.Message == expected && item.Kind == cikTableGap);
+    EXPECT_TRUE(told) << priced.AsText().c_str();
+    EXPECT_NE(std::string(m->GetResultData()->GetString("Upozorneni").c_str()).find(expected), std::string::npos);
 }
 
 TEST_F(Flat, ReturnsTheFinalPriceAfterTheAdjustments)

@@ -189,6 +189,9 @@ TEST_F(LandTest, MissingBuildingLandPriceIsAnErrorNotANaN)
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_STREQ(list.GetItem(0).Message.c_str(), "Chybí zadat cenu stavebního pozemku obce");
     EXPECT_STREQ(list.GetItem(0).Reference.c_str(), "Cena SPoz");
+    // No window of this edition enters the municipality's prices.
+    EXPECT_EQ(list.GetItem(0).Kind, cikNotMendable);
+    EXPECT_FALSE(list.IsErrorToCorrect());
     const double price = Calc(method);
     EXPECT_FALSE(std::isnan(price));
     // The price counts as 0; the statutory minimum of 7 Kč/m² remains.
@@ -201,12 +204,9 @@ TEST_F(LandTest, MissingBuildingLandPriceIsAnErrorNotANaN)
     map->SetDouble("Jedn cena", 500.0);
     TKaConsistList list2;
     method->CheckConsistency(list2);
-    // Only the warning that the municipality has no KP row.
-    ASSERT_EQ(list2.Count(), 1u);
-    EXPECT_EQ(list2.GetItem(0).Type, ciWarning);
-    EXPECT_STREQ(list2.GetItem(0).Message.c_str(),
-                 "Koeficient prodejnosti KP: obec s kódem 999999 chybí v tabulce vyhlášky 640/2004 Sb., "
-                 "použito KP = 1,000.");
+    // Nor does it use KP (land of a price map is priced without it): the
+    // municipality's missing KP row is no gap of this valuation.
+    EXPECT_TRUE(list2.IsEmpty()) << list2.AsText().c_str();
     EXPECT_DOUBLE_EQ(Calc(method), 5000.0);
 }
 
@@ -221,6 +221,22 @@ TEST_F(LandTest, MissingAgriculturalPriceIsAnError)
     method->CheckConsistency(list);
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_STREQ(list.GetItem(0).Reference.c_str(), "Cena ZPoz");
+    EXPECT_EQ(list.GetItem(0).Kind, cikNotMendable);
+    // Other land of § 31 odst. 3 (key 0) is priced from the same price.
+    method = Land(8, 100.0, std::nan(""));
+    TKaDataObject* other = NewRow(method, "Jine");
+    other->SetByte("Typ", 0);
+    other->SetDouble("Rozloha", 100.0);
+    TKaConsistList otherList;
+    method->CheckConsistency(otherList);
+    ASSERT_EQ(otherList.Count(), 1u) << otherList.AsText().c_str();
+    EXPECT_STREQ(otherList.GetItem(0).Message.c_str(), "Chybí zadat cenu zemědělského pozemku obce");
+    EXPECT_EQ(otherList.GetItem(0).Kind, cikNotMendable);
+    EXPECT_FALSE(otherList.IsErrorToCorrect());
+    method = Land(10, 100.0, std::nan(""));
+    zem = NewRow(method, "Zem");
+    zem->SetDouble("Rozloha", 100.0);
+    zem->SetDouble("Jedn cena", 5.0);
     // A priced BPEJ code needs no municipality price.
     zem->SetDword("Kod BPEJ", 100);
     TKaConsistList list2;

@@ -110,6 +110,11 @@ TEST_F(PondTest, CheckByKind)
     noPrice->CheckConsistency(list4);
     ASSERT_EQ(list4.Count(), 1u);
     EXPECT_STREQ(list4.GetItem(0).Reference.c_str(), "Cena SPoz");
+    // It is an error, but not one a window can mend: no window of this
+    // edition enters the municipality's prices.
+    EXPECT_TRUE(list4.IsError());
+    EXPECT_EQ(list4.GetItem(0).Kind, cikNotMendable);
+    EXPECT_FALSE(list4.IsErrorToCorrect());
 }
 
 TEST_F(PondTest, AgeCoefficient)

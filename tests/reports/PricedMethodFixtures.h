@@ -90,6 +90,7 @@ inline void FillLand(TKaDataObject* in, unsigned char d)
     r->SetDouble("Rozloha", 20.0);
     r = AddRow(in, "Zem", &DC_ZEM);
     r->SetString("Jmeno", "Pole");
+    r->SetDouble("Jedn cena", 5.0);
     r->SetDouble("Rozloha", 1000.4);
     in->SetByte("Zem srazky B2", 1);
     in->SetByte("Zem srazky.%", 10, 0);

@@ -374,6 +374,14 @@ TKaDataClass* ClassOf(TKaDataObject* o)
 
 void FillBuilding(TKaDataObject* in)
 {
+    // A new structure, its lives complete (a structure without them is one
+    // the report cannot value).
+    if (in->TestData("Opotrebeni") == DT_DATA_OBJECT) {
+        TKaDataObject* wear = in->GetDataObject("Opotrebeni");
+        wear->SetWord("Stari", 0);
+        wear->SetWord("Dalsi zivotnost", 80);
+        wear->SetWord("Celkova zivotnost", 80);
+    }
     if (in->TestData("Podlazi") == DT_LIST && in->TestData("OP") == DT_LIST && in->TestData("Vybaveni") == DT_LIST) {
         auto* storey = new TKaDataClassObject(&DC_PODLAZI);
         storey->SetByte("Idx", 0);
@@ -460,6 +468,11 @@ void FillPricedStructure(TKaDataObject* in, const char* templateName)
         auto* row = new TKaDataClassObject(&DC_VECNA_BREMENA_ITEM);
         row->SetDouble("KCena", 24000.0);
         in->GetList("O Najem")->Insert(row);
+        // The agreed rent, below two thirds of the usual one: the usual
+        // rent counts.
+        row = new TKaDataClassObject(&DC_VECNA_BREMENA_ITEM);
+        row->SetDouble("KCena", 12000.0);
+        in->GetList("S Najem")->Insert(row);
     }
 }
 
@@ -544,16 +557,9 @@ protected:
                         pm->SetVariant(TKaRegReviewHierarchy::FindVariant(
                             (std::string("Budova ") + DecreeShortNumber(d)).c_str()));
                         part->GetData()->SetString("Name", "Hlavní budova");
-                        FillBuilding(pm->GetInputData());
                         // A part is priced only when its own check finds no
                         // error: a new building, its lives complete.
-                        if (TKaDataObject* wear = pm->GetInputData()->TestData("Opotrebeni") == DT_DATA_OBJECT
-                                                      ? pm->GetInputData()->GetDataObject("Opotrebeni")
-                                                      : nullptr) {
-                            wear->SetWord("Stari", 0);
-                            wear->SetWord("Dalsi zivotnost", 80);
-                            wear->SetWord("Celkova zivotnost", 80);
-                        }
+                        FillBuilding(pm->GetInputData());
                         auto* row = new TKaDataClassObject(&DC_MULTI_ITEM);
                         row->SetString("Nazev", "Hlavní budova");
                         row->SetBasic("Object", part);
@@ -843,15 +849,24 @@ TEST_F(DecreeReportBase, APartWithAnErrorIsNamedAsLeftOut)
     MethodPriceResult r;
     EXPECT_DOUBLE_EQ(multi->GetMethod(0)->Calculate(r), 0.0);
     EXPECT_EQ(row->GetInt8("Status"), 0);
+    print->SetByte("Typ rekapitulace", 1);
     std::vector<std::string> diagnostics;
     const std::string text = reptests::Plain(Run(diagnostics));
     EXPECT_TRUE(diagnostics.empty());
+    // The building's own check names the part's error (F9 refuses it the
+    // same way): the report prints no figure of it, not even a price of 0,
+    // and the recapitulation says that it is not counted.
     const std::string name = multi->GetData()->GetString("Name").c_str();
-    EXPECT_NE(text.find("Cena " + name + "\t0 Kč|"), std::string::npos);
-    EXPECT_NE(text.find("do ceny stavby se část nezapočítává."), std::string::npos);
+    EXPECT_EQ(text.find("Cena " + name + "\t"), std::string::npos) << Utf8(text.c_str());
+    EXPECT_NE(text.find("Objekt nelze ocenit, jeho cena se do ocenění nezapočítává:|Chyba: Chybí uvedeno stáří "
+                        "objektu|"),
+              std::string::npos)
+        << Utf8(text.c_str());
+    EXPECT_NE(text.find(name + "\tnelze ocenit|"), std::string::npos) << Utf8(text.c_str());
+    EXPECT_NE(text.find("Objekty, které nelze ocenit, nejsou v ceně celkem započteny."), std::string::npos);
     // Parts without an error print no such line.
     MakeReview(10);
-    EXPECT_EQ(reptests::Plain(Run(diagnostics)).find("nezapočítává"), std::string::npos);
+    EXPECT_EQ(reptests::Plain(Run(diagnostics)).find("nezapočít"), std::string::npos);
 }
 
 // A method's own report (the method window's print): its variant's template

@@ -82,3 +82,38 @@ TEST(KaConsistList, PrefixesApplyToLaterFindings)
     const TKaConsistItem numbered(ciWarning, "a", "b", 7);
     EXPECT_EQ(numbered.Number, 7u);
 }
+
+// What the valuer can mend in a window, told by kind: an error or warning
+// of the ordinary kind; a table gap or a value no window enters is still an
+// error or warning, with the prefixes, but not one to correct.
+TEST(KaConsistList, FindingsToCorrectAreTheOrdinaryOnes)
+{
+    struct Case {
+        EKaConsistItemType type;
+        EKaConsistItemKind kind;
+        bool error, warning, errorToCorrect, warningToCorrect;
+    } cases[] = {
+        {ciError, cikOrdinary, true, false, true, false},
+        {ciError, cikNotMendable, true, false, false, false},
+        {ciWarning, cikOrdinary, false, true, false, true},
+        {ciWarning, cikTableGap, false, true, false, false},
+        {ciWarning, cikNotMendable, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type) * 10 + int(c.kind));
+        TKaConsistList l;
+        l.SetPrefixM("Rybník: ");
+        l.SetPrefixr("Objekt.");
+        if (c.type == ciError)
+            l.AddError(TKaString("cena obce"), TKaString("Cena SPoz"), c.kind);
+        else
+            l.AddWarning(TKaString("cena obce"), TKaString("Cena SPoz"), c.kind);
+        EXPECT_EQ(l.IsError(), c.error);
+        EXPECT_EQ(l.IsWarning(), c.warning);
+        EXPECT_EQ(l.IsErrorToCorrect(), c.errorToCorrect);
+        EXPECT_EQ(l.IsWarningToCorrect(), c.warningToCorrect);
+        EXPECT_EQ(l.GetItem(0).Kind, c.kind);
+        EXPECT_EQ(l.GetItem(0).Message, "Rybník: cena obce");
+        EXPECT_EQ(l.GetItem(0).Reference, "Objekt.Cena SPoz");
+    }
+}

@@ -84,6 +84,21 @@ protected:
         return dynamic_cast<F*>(window->MethodFrame());
     }
     TKaDataObject* Input() { return object->GetMethod(0)->GetInputData(); }
+    // The object's window closed and opened again the way the program opens
+    // it (what the window shows when it opens), brought up; null when it
+    // did not open.
+    TFObjekt* ReopenWindow()
+    {
+        CloseWindow();
+        window = OpenObjectWindow(object, nullptr, nullptr);
+        if (!window)
+            return nullptr;
+        window->SetBounds(0, 0, 1000, 700);
+        VclTest::ShowAndActivate(window);
+        for (int i = 0; i < 3; ++i)
+            VclTest::ProcessMessages();
+        return window;
+    }
 
     std::unique_ptr<TKaReview> review;
     TKaObject* object = nullptr;

@@ -257,9 +257,13 @@ TEST_F(DecreeComparison, CriterionDialogCorrectionsAndStepping)
         checked = true;
         EXPECT_EQ(d->Index(), c);
         EXPECT_EQ(std::string(d->Caption().c_str()), ComparisonCriterionName(method, c));
+        // A step whose text is not transcribed is offered by its numeral;
+        // one the annex gives no text is not offered.
+        static const char* const numerals[5] = {"I", "II", "III", "IV", "V"};
         for (int k = 0; k < 5; ++k) {
             const char* t = ComparisonCriterionOption(method, c, k);
-            EXPECT_EQ(d->KaRadioButton[k]->Enabled(), t && *t) << k;
+            EXPECT_EQ(d->KaRadioButton[k]->Enabled(), !t || *t) << k;
+            EXPECT_EQ(std::string(d->KaRadioButton[k]->Caption().c_str()), t ? t : numerals[k]) << k;
         }
         TKaDataObject* row = Row(c);
         // Option 0: a correction down to -10 %; a stored +5 becomes 0.

@@ -96,12 +96,8 @@ protected:
         EXPECT_GT(in->GetList("Vybaveni")->GetSize(), 0);
         in->GetList("Vybaveni")->GetItem(0)->GetInternalData()->SetBool("S3", true);
         in->SetWord("Opotrebeni.Stari", 20);
-        CloseWindow();
-        window = OpenObjectWindow(object, nullptr, nullptr);
-        if (!window)
+        if (!ReopenWindow())
             return nullptr;
-        window->SetBounds(0, 0, 1000, 700);
-        VclTest::ShowAndActivate(window);
         return dynamic_cast<TFDomekFrame*>(window->MethodFrame());
     }
     // Everything the house above was given, read from its input.

@@ -234,7 +234,7 @@ TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
         if (d == 10) {
             EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 12.52);
         }
-        EXPECT_EQ(Raw(g->Cells(8, 0)), "100");
+        EXPECT_EQ(Raw(g->Cells(8, 0)), "00100");
         EXPECT_EQ(Raw(g->Cells(10, 0)), Raw(GridNumberText(expected, 2)));
 
         // Cleared: the look-up's message, the price stays.
@@ -248,10 +248,10 @@ TEST_F(LandFrameTest, BpejPriceFollowsTheCodeAndAClearedCodeKeepsThePrice)
         EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), expected);
         EXPECT_EQ(Raw(g->Cells(8, 0)), "");
 
-        // Leading zeros do not show in the grid.
+        // The code shows its five digits, as its editor does.
         TypeIntoCell(g, 8, 0, "01234");
         EXPECT_EQ(row->GetDword("Kod BPEJ"), 1234u);
-        EXPECT_EQ(Raw(g->Cells(8, 0)), "1234");
+        EXPECT_EQ(Raw(g->Cells(8, 0)), "01234");
     }
     Screenshot(window, "land_frame_bpej");
 }
@@ -334,7 +334,7 @@ TEST_F(LandFrameTest, WhatTheFrameStoredIsSavedAndShownAgain)
     EXPECT_EQ(f->KaGrid2->RowCount(), 2);
     EXPECT_EQ(Raw(f->KaGrid2->Cells(3, 0)), "Zahrada");
     EXPECT_EQ(Raw(f->KaGrid2->Cells(7, 0)), "321,50");
-    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "100");
+    EXPECT_EQ(Raw(f->KaGrid1->Cells(8, 0)), "00100");
     EXPECT_EQ(Raw(f->AdjustmentEdit("Stav1 srazky.#21")->Text()), "15");
 }
 

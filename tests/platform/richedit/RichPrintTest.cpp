@@ -263,6 +263,10 @@ TEST_F(RichPrintTest, PrintDialogsRenderAndChooseThePdfPrinter) {
   vestora_test::ScopedHook dialogs(SetPrintDialogShowHook, [&](QDialog* d) {
     ++shown;
     d->adjustSize();
+    // The whole caption fits beside the title bar's icon and buttons
+    // (about 120 pixels): "Nastavení tiskárny" is not cut.
+    EXPECT_GE(d->width(), d->fontMetrics().horizontalAdvance(d->windowTitle()) + 120)
+        << d->windowTitle().toStdString();
     edtest::SaveScreen(d, "print_dialog_" + std::to_string(shown));
     auto* file = d->findChild<QLineEdit*>(QStringLiteral("file"));
     if (auto* printer = d->findChild<QComboBox*>(QStringLiteral("printer")); printer && file) {
