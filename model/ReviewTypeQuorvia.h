@@ -26,9 +26,9 @@ struct TKaQuorviaServices {
     // The output view and the check of the bank's estimate.
     TKaReviewValueCallback BuildQZOutputView = nullptr;
     TKaReviewCheckCallback CheckQZReviewConsistency = nullptr;
-    // Brings the totals an estimate computes from its lists up to date (run
-    // when an estimate is read). Empty: nothing is computed.
-    void (*ComputeQZTotals)(TKaReview* review) = nullptr;
+    // Brings every item an estimate computes from what the valuer entered up
+    // to date (run when an estimate is read). Empty: nothing is computed.
+    void (*ComputeEstimate)(TKaReview* review) = nullptr;
     // Page factories.
     TKaPageFactory CreateQZTitulniStranaPage = nullptr;
     TKaPageFactory CreateQZLVPage = nullptr;

@@ -150,6 +150,7 @@ protected:
             Globals->OnControlUnselect = savedHooks[4];
             Globals->OnControlDataChanged = savedHooks[5];
             Globals->OnFormActivated = savedHooks[6];
+            Globals->OnDataRefresh = savedHooks[7];
             hooksInstalled = false;
         }
         optionGroups.Restore();
@@ -245,6 +246,14 @@ protected:
         VclTest::ProcessMessages();
         return review->Saved;
     }
+    // What was entered behind the pages (as the cadastre's check or a
+    // dialog enters it) taken as one edit of the active document: the
+    // document changed and what follows from the edit computed.
+    static void Edit()
+    {
+        if (Globals->OnControlDataChanged)
+            Globals->OnControlDataChanged(nullptr);
+    }
     // A new row of the class at the end of the owner's list.
     static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
     {
@@ -314,11 +323,11 @@ protected:
     {
         savedHooks = {Globals->OnControlActive,    Globals->OnControlEdited,      Globals->OnControlInactive,
                       Globals->OnControlSelect,    Globals->OnControlUnselect,    Globals->OnControlDataChanged,
-                      Globals->OnFormActivated};
+                      Globals->OnFormActivated,    Globals->OnDataRefresh};
         hooksInstalled = true;
         main->InstallConfigHooks();
     }
-    std::array<TKaControlHook, 7> savedHooks{};
+    std::array<TKaControlHook, 8> savedHooks{};
     bool hooksInstalled = false;
     static TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
     // "Nový odhad QZ" chosen in the menu "Soubor" (enabled there), the file

@@ -286,7 +286,7 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
     if (floors->GetSize() == 0)
         floors->Insert(new TKaDataClassObject(&DC_PODLAZI_VECNA));
     floors->GetItem(0)->GetInternalData()->SetDouble("UPlocha", 150.0);
-    vecnaedits::ComputeEstimateTotals(review);
+    ComputeEstimate(review);
     EXPECT_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 150.0);
 
     // "Výstup do XML" after both pages were opened, and again after the

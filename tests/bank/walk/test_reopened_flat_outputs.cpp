@@ -234,7 +234,8 @@ TKaReview* ReopenedFlatWalk::NewFlat()
     for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
         parcel->SetDword(code, 0);
     LinkParcelToBuilding(review, 1, 3, false);
-    // Leaving the deed's page copies the deed into the valuation.
+    // The check is an edit: the deed is copied into the valuation.
+    Edit();
     EXPECT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
 
     // Both unit pages value the flat.
