@@ -30,6 +30,8 @@ using vestora_test::Utf8;
 namespace {
 
 namespace fs = std::filesystem;
+using bankwalk::WithoutTimeStamps;
+
 
 class DerivedItemsWalk : public bankwalk::MainWindowWalk {
 protected:
@@ -53,72 +55,77 @@ protected:
         InstallMainWindowHooks();
         ShellMemoryOptions().SetBool("Program", "Auto save", false);
     }
-    static std::vector<TKaObject*> Objects(TKaReview* review)
+    // The bank documents of the test data.
+    static std::vector<fs::path> BankDocuments()
     {
-        std::vector<TKaObject*> objects;
-        for (const char* bundle : {"Objects", "ObjectsF"}) {
-            if (review->GetReviewData()->TestData(bundle) != DT_BUNDLE)
-                continue;
-            TKaList* list = review->GetReviewData()->GetBundle(bundle);
-            for (unsigned short i = 0; list && i < list->GetSize(); ++i)
-                if (auto* object = dynamic_cast<TKaObject*>(list->GetItem(i)))
-                    objects.push_back(object);
-        }
-        return objects;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
+            if (entry.path().filename().string().rfind("qz_", 0) == 0)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
     }
-    // Every page of the side bar shown, every object's window opened and
-    // closed; Saved looked at after each.
-    void LookThroughEverything(TKaReview* review, const std::string& name)
+    TKaReview* OpenCopy(const fs::path& source)
     {
-        TFPosudekBar* w = Window(review);
-        ASSERT_NE(w, nullptr);
-        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
-        for (int i = 0; i < pages->ItemCount(); ++i) {
-            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
-            VclTest::ShowAndActivate(main);
-            KalixBasedApplication->ChangeActiveWnd(w);
-            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
-            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
-            VclTest::ProcessMessages();
-            EXPECT_TRUE(review->Saved) << name << ": page " << caption;
-        }
-        for (TKaObject* object : Objects(review)) {
-            TFObjekt* window = OpenObjectWindow(object, w, nullptr);
-            ASSERT_NE(window, nullptr);
-            VclTest::ProcessMessages();
-            EXPECT_TRUE(review->Saved) << name << ": object " << Utf8(object->GetData()->GetString("Name"));
-            vestora_test::Boxes no(KaBox::IdNo);
-            VclTest::CloseWindow(window);
-            VclTest::ProcessMessages();
-            EXPECT_TRUE(review->Saved) << name << ": object closed";
-        }
+        const fs::path file = dir / source.filename();
+        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+        return Open(file.string());
+    }
+    void Close(TKaReview* review)
+    {
+        review->Window->CloseForm();
+        VclTest::ProcessMessages();
     }
     TEditorVybaveni store;
 };
 
 TEST_F(DerivedItemsWalk, LookingThroughEveryBankDocumentChangesNothing)
 {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(VESTORA_TEST_DATA_DIR "/pos"))
-        if (entry.path().filename().string().rfind("qz_", 0) == 0)
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = BankDocuments();
     ASSERT_EQ(files.size(), 6u);
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();
         SCOPED_TRACE(name);
-        const fs::path file = dir / name;
-        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-        TKaReview* review = Open(file.string());
+        TKaReview* review = OpenCopy(source);
         ASSERT_NE(review, nullptr);
         ASSERT_TRUE(review->Saved);
         const storeditems::Items read = storeditems::Of(review);
         LookThroughEverything(review, name);
         EXPECT_TRUE(review->Saved);
         EXPECT_EQ(storeditems::Differences(read, storeditems::Of(review)), "");
-        review->Saved = true;
-        review->Window->CloseForm();
-        VclTest::ProcessMessages();
+        Close(review);
+        ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0);
+    }
+}
+
+// "Výstup do PDF" and "Výstup do XML" of each bank document straight after
+// opening it write what they write after every page and every object
+// window of it was shown once.
+TEST_F(DerivedItemsWalk, WhatTheBankReceivesIsTheSameWithOrWithoutThePagesShown)
+{
+    NameTheBankTechnician();
+    WireXmlEvaluation();
+    for (const fs::path& source : BankDocuments()) {
+        const std::string name = source.filename().stem().string();
+        SCOPED_TRACE(name);
+        TKaReview* review = OpenCopy(source);
+        ASSERT_NE(review, nullptr);
+        const Sent straight = WhatIsSent(review, name + "_straight");
+        EXPECT_TRUE(review->Saved);
+        Close(review);
+        review = OpenCopy(source);
+        ASSERT_NE(review, nullptr);
+        LookThroughEverything(review, name);
+        // The outputs are asked for on the title page, as straight after
+        // opening (a page may choose the report it prints).
+        ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
+        const Sent looked = WhatIsSent(review, name + "_looked");
+        EXPECT_TRUE(review->Saved);
+        EXPECT_FALSE(straight.pdf.empty());
+        EXPECT_FALSE(straight.xml.empty());
+        EXPECT_EQ(WithoutTimeStamps(straight.pdf), WithoutTimeStamps(looked.pdf));
+        EXPECT_EQ(WithoutTimeStamps(straight.xml), WithoutTimeStamps(looked.xml));
+        Close(review);
     }
 }
 
