@@ -25,7 +25,7 @@ void RebuildObjectsFromLV(TKaReview* review);
 // "Tabulka jednotek.Jednotky" and (unless made by hand) "Jednotky B" from the
 // used units; only for the property types 102 and 117.
 void RebuildUnitTableFromLV(TKaReview* review);
-// The four in their order, as the title-deed pages run them.
+// The four in their order, as the estimate's computation runs them.
 void RebuildAllFromLV(TKaReview* review);
 
 // A new copy of the first entry of the list whose "Index" is the index (the

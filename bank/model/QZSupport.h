@@ -1,4 +1,5 @@
-// Small functions the builders of the bank's outputs share: bit and not-set
+// Small functions the estimate's computation and the builders of the bank's
+// outputs share: writes that leave an equal value alone, bit and not-set
 // conversions, flat layout counts, title-deed unit and owner look-ups, the
 // valuation-state mode and the print pairs of described constructions.
 #pragma once

@@ -207,16 +207,6 @@ void RoomSums(TKaList* rows, double& area, double& counted)
         }
 }
 
-void ComputeFloorTotals(TKaDataObject* floor)
-{
-    if (!floor)
-        return;
-    double area, counted;
-    RoomSums(roomList(floor), area, counted);
-    floor->SetDouble("PPlocha", area);
-    floor->SetDouble("UPlocha", counted);
-}
-
 void FrontGardenAreaOrUnitPriceChanged(TKaDataObject* flat)
 {
     if (!flat)

@@ -15,7 +15,6 @@
 
 class TKaDataObject;
 class TKaList;
-class TKaReview;
 
 namespace vecnaedits {
 

@@ -780,8 +780,11 @@ TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
             for (int k = 0; k < 12; ++k)
                 VclTest::PressKey(VK_BACK);
             VclTest::TypeText(rows[i].typed);
+            // Each floor's area confirmed is one edit, computed once.
+            ComputedEdits::Count() = 0;
             VclTest::PressKey(VK_RETURN);
             VclTest::ProcessMessages();
+            EXPECT_EQ(ComputedEdits::Count(), 1) << i;
         }
         EXPECT_DOUBLE_EQ(Row(in, "Podlazi", 0)->GetDouble("UPlocha"), 68.5);
         EXPECT_DOUBLE_EQ(Row(in, "Podlazi", 2)->GetDouble("UPlocha"), 40.5);

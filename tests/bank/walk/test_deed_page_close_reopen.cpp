@@ -77,7 +77,6 @@ protected:
         MainWindowWalk::SetUp();
         // The bank's pages as the program's start wires them.
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();

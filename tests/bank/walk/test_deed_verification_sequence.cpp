@@ -85,7 +85,6 @@ protected:
     {
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();

@@ -40,7 +40,6 @@ protected:
     {
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();

@@ -412,7 +412,6 @@ TEST_F(ImportWalk, AnImportSentAtOnceSendsWhatItSendsAfterEveryPageWasShown)
     // A copy beside the screenshots, for walks through the program.
     std::ofstream(vestora_test::ScreensDir() + "/import_record_floors_yield.bin", std::ios::binary)
         << ImportWalkRecordWithFloorsAndYield();
-    InstallLVCopyServices();
     InstallQZProtokolyPage();
     InstallObjectWindow();
     InstallBuildingFrames(&store);

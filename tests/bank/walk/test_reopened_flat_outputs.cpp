@@ -68,7 +68,6 @@ protected:
     {
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();

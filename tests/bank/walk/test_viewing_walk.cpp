@@ -88,7 +88,6 @@ protected:
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
         InstallGrowthFrames();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();
