@@ -367,22 +367,29 @@ protected:
     struct Sent {
         std::string pdf, xml;
     };
+    // A command of the menu "Vstup" (enabled there) on the estimate's
+    // window, its file dialog answered with the path, its questions with
+    // Ano; the boxes it shows are recorded.
+    void Output(TKaReview* review, TMenuItem* command, const std::filesystem::path& file)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdYes};
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(command->Enabled);
+        command->Click();
+        VclTest::ProcessMessages();
+    }
     Sent WhatIsSent(TKaReview* review, const std::string& name)
     {
         Sent sent;
         const auto output = [&](TMenuItem* command, const std::filesystem::path& file) {
-            KalixBasedApplication->ChangeActiveWnd(review->Window);
-            VclTest::ProcessMessages();
-            vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
-                d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-                return true;
-            });
-            boxes.boxes.clear();
-            boxes.answers = {KaBox::IdYes};
-            main->MenuBar1->OpenMenu(main->Vstup1);
-            EXPECT_TRUE(command->Enabled);
-            command->Click();
-            VclTest::ProcessMessages();
+            Output(review, command, file);
         };
         // The PDF of a named estimate goes beside its file (it is kept under
         // the name), an unnamed one's where the dialog says.

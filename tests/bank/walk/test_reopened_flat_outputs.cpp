@@ -89,23 +89,6 @@ protected:
             out += Utf8(box.Caption) + ": " + Utf8(box.Text) + "\n";
         return out;
     }
-    // A command of the menu "Vstup" (enabled there) on the estimate's
-    // window, its file dialog answered with the path.
-    void Output(TKaReview* review, TMenuItem* command, const fs::path& file)
-    {
-        KalixBasedApplication->ChangeActiveWnd(review->Window);
-        VclTest::ProcessMessages();
-        vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        boxes.boxes.clear();
-        boxes.answers = {KaBox::IdYes};
-        main->MenuBar1->OpenMenu(main->Vstup1);
-        ASSERT_TRUE(command->Enabled);
-        command->Click();
-        VclTest::ProcessMessages();
-    }
     // The page "Pozemky, příslušenství" shown, its accessory rows read; then
     // "Výstup do PDF" and "Výstup do XML".
     ReopenedFlatOutputs Outputs(TKaReview* review, const char* name)
