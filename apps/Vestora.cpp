@@ -123,7 +123,6 @@ void WireProgram()
     WireOptionPages();
     InstallEditOptionSwitches();
     InstallGrowthFrames();
-    InstallLVCopyServices();
     InstallQZLVPage();
     InstallQZValuePages();
     InstallQZTitlePages();

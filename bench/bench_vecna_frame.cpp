@@ -12,6 +12,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaEdits.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
@@ -44,8 +45,9 @@ Estimate& estimate()
         Estimate x;
         x.review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         x.review->GetReviewData()->SetWord("Typ nemovitosti", 21);
+        ComputeEstimate(x.review.get());
         TKaObject* object = VecnaPageObject(x.review.get(), false);
-        x.method = VecnaPageMethod(object, false);
+        x.method = VecnaPageMethod(object);
         TKaDataObject* in = x.method->GetInputData();
         in->SetDword("Typ", 9);
         vecnaedits::ApplyBuildingType(in, false);
@@ -110,10 +112,9 @@ void BM_VecnaFrameEditFloor(benchmark::State& state)
         auto* floor = dynamic_cast<TKaDataObject*>(in->GetList("Podlazi")->GetItem(0));
         floor->SetExpression("Plocha", TKaExpression(std::to_string(180 + (++step % 7)).c_str()));
         frame->FPodlaziFrameVecna1->KaSheet1->GetData();
-        frame->FPodlaziFrameVecna1->RecomputeTotals();
-        MethodPriceResult r;
-        benchmark::DoNotOptimize(e.method->Calculate(r));
-        frame->VSGrid1->GetData();
+        // What an edit runs: the estimate computes itself, the frame shows it.
+        ComputeEstimate(e.review.get());
+        frame->ShowComputed();
     }
 }
 BENCHMARK(BM_VecnaFrameEditFloor)->Unit(benchmark::kMillisecond);

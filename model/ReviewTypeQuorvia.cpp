@@ -28,7 +28,7 @@ int checkCallback(TKaReview* review, TKaConsistList& list)
 
 void quorviaReadCallback(TKaReview* review)
 {
-    if (void (*slot)(TKaReview*) = QuorviaServices().ComputeQZTotals)
+    if (void (*slot)(TKaReview*) = QuorviaServices().ComputeEstimate)
         slot(review);
 }
 

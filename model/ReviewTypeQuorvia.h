@@ -26,9 +26,9 @@ struct TKaQuorviaServices {
     // The output view and the check of the bank's estimate.
     TKaReviewValueCallback BuildQZOutputView = nullptr;
     TKaReviewCheckCallback CheckQZReviewConsistency = nullptr;
-    // Brings the totals an estimate computes from its lists up to date (run
-    // when an estimate is read). Empty: nothing is computed.
-    void (*ComputeQZTotals)(TKaReview* review) = nullptr;
+    // Brings every item an estimate computes from what the valuer entered up
+    // to date (run when an estimate is read). Empty: nothing is computed.
+    void (*ComputeEstimate)(TKaReview* review) = nullptr;
     // Page factories.
     TKaPageFactory CreateQZTitulniStranaPage = nullptr;
     TKaPageFactory CreateQZLVPage = nullptr;
@@ -51,11 +51,6 @@ struct TKaQuorviaServices {
     // list ends with a record whose CastObce is null): answers the chosen
     // place's value + 10000, or below 10000 when cancelled. Empty: no choice.
     int (*PickMunicipality)(const TObceList* places) = nullptr;
-    // The copy of the title deeds into the land list and into the list of
-    // other structures (the method pages call them when a building's deed
-    // link changes). Empty: nothing is copied.
-    void (*RebuildObjectsFromLV)(TKaReview* review) = nullptr;
-    void (*RebuildLandValuationFromLV)(TKaReview* review) = nullptr;
     // Files an inspection protocol with the bank's e-filing service, once its
     // PDF and XML are written (the export object holds the PDF). Empty: the
     // sending ends with a box naming both files.

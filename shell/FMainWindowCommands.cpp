@@ -17,6 +17,7 @@
 #include "shell/RecoveryCopies.h"
 #include "shell/ShellToolButton.h"
 #include "shell/ShellOptions.h"
+#include "shell/ShellServices.h"
 #include "Kalix/lists/KaActiveControl.h"
 
 namespace {
@@ -206,6 +207,9 @@ void TFMainWindow::NewEstimate(bool clearLog)
     if (!NameNewDocument(path, named))
         return;
     auto review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
+    // A new estimate is born computed, as a read one is.
+    if (ShellServices().ComputeEstimate)
+        ShellServices().ComputeEstimate(review.get());
     review->Window = review->CreateWindow();
     if (!review->Window)
         return;
@@ -309,15 +313,10 @@ void TFMainWindow::Open(TObject*)
             }
         }
     }
-    if (Globals && Globals->OnControlDataChanged) {
-        // The hook recalculates and refreshes the status bar; a document just
-        // opened stays unmodified, so closing it unedited asks nothing.
-        TKaDocument* active = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
-        const bool saved = active && active->Saved;
-        Globals->OnControlDataChanged(this);
-        if (saved && KalixBasedApplication && KalixBasedApplication->GetActiveDocument() == active)
-            active->Saved = true;
-    }
+    // A document just opened is shown, not edited: reading it computed what
+    // it derives, and closing it unedited asks nothing.
+    if (Globals && Globals->OnDataRefresh)
+        Globals->OnDataRefresh(this);
 }
 
 void TFMainWindow::Save(TObject*)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kalix/controls/KaBars.h"
+#include "Kalix/controls/KaForm.h"
 #include "Kalix/core/Kacomdef.h"
 #include "Kalix/lists/KaActiveControl.h"
 #include "Kalix/core/Kaexception.h"
@@ -86,6 +87,8 @@ void noSelection(TWinControl*)
         FMainWindow->SetCutCopyEnabled(false);
 }
 
+// An edit: the active document is changed, what follows from the edit is
+// computed once, and every window shows what was computed.
 void dataChanged(TWinControl*)
 {
     TFMainWindow* main = FMainWindow;
@@ -97,19 +100,35 @@ void dataChanged(TWinControl*)
     const std::vector<TKaForm*>& popups = KalixBasedApplication->GetPopupWindows();
     if (active && std::find(popups.begin(), popups.end(), active) != popups.end())
         return;
-    if (TKaDocument* doc = KalixBasedApplication->GetActiveDocument()) {
+    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+    if (doc)
         doc->Saved = false;
-        TFMainWindow::UpdateStatusBar(main, StatusRecord);
-    }
+    // A window showing the computed figures may store what it shows (a
+    // field left while it is refreshed): that is the same edit, computed
+    // once.
+    static bool computing = false;
+    if (computing)
+        return;
+    computing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{computing};
     const TShellServices& s = ShellServices();
-    if (auto* review = dynamic_cast<TFPosudek*>(active)) {
-        if (s.RecalculateRecapitulation && review->Review())
-            s.RecalculateRecapitulation(review->Review());
-    } else if (active && s.IsBankObjectWindow && s.IsBankObjectWindow(active)) {
-        if (auto* r = dynamic_cast<TKaReview*>(KalixBasedApplication->GetActiveDocument()))
-            if (s.RecalculateRecapitulation)
-                s.RecalculateRecapitulation(r);
+    if (auto* review = dynamic_cast<TKaReview*>(doc); review && s.ComputeEstimate) {
+        s.ComputeEstimate(review);
+        ShowComputedFigures();
     }
+    if (doc)
+        TFMainWindow::UpdateStatusBar(main, StatusRecord);
+}
+
+// No edit: the status bar shows the active document's state again.
+void dataRefresh(TWinControl*)
+{
+    TFMainWindow* main = FMainWindow;
+    if (main && KalixBasedApplication && KalixBasedApplication->GetActiveDocument())
+        TFMainWindow::UpdateStatusBar(main, StatusRecord);
 }
 
 // The summary of the status bar belongs to the object window calculated
@@ -196,6 +215,7 @@ void TFMainWindow::InstallConfigHooks()
     Globals->OnControlUnselect = &noSelection;
     Globals->OnControlDataChanged = &dataChanged;
     Globals->OnFormActivated = &formActivated;
+    Globals->OnDataRefresh = &dataRefresh;
 }
 
 void TFMainWindow::EnableRichTextTools(TFMainWindow* main, TWinControl* richText)
@@ -353,3 +373,4 @@ void TFMainWindow::FormClose(TObject*, TCloseAction& Action)
             Application->ProcessMessages();
     }
 }
+

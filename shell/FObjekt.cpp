@@ -361,10 +361,8 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
 {
     if (!object)
         return nullptr;
-    // Opening only shows the object: what its controls report while they
-    // load is no edit, and the document keeps its saved state.
-    TKaDocument* document = object->GetReview();
-    const bool saved = document && document->Saved;
+    // Opening only shows the object: its controls report nothing while they
+    // load, and the document stays as it is.
     SetPendingObject(object);
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
     TFObjekt* window = CreateComponent<TFObjekt>(owner);
@@ -376,8 +374,6 @@ TFObjekt* OpenObjectWindow(TKaObject* object, TKaForm* caller, TListItem* line)
     }
     window->Show();
     window->ShowHeader();
-    if (saved)
-        document->Saved = true;
     return window;
 }
 

@@ -159,8 +159,10 @@ bool TKaButton::SetData(void* Value, eSetOperation Operation)
     if (!data) return false;
     data->SetByte(FReference.c_str(), b);
     std::weak_ptr<int> alive = AliveToken();
-    if (Operation != sopRestore && Globals) CallHook(Globals->OnControlDataChanged);
-    if (!alive.expired() && FOwningSheet) FOwningSheet->DataChanged(this);
+    // A sheet's cell: the sheet handles the change first, then the edit is
+    // told (what follows from it is computed from the whole line).
+    if (FOwningSheet) FOwningSheet->DataChanged(this);
+    if (!alive.expired() && Operation != sopRestore && Globals) CallHook(Globals->OnControlDataChanged);
     return true;
 }
 

@@ -179,13 +179,14 @@ bool TKaCheckBox::SetData(void* Value, eSetOperation Operation)
             break;
         }
     }
-    if (FControlFunction == cfNormal && Operation != sopRestore) {
+    const bool edited = FControlFunction == cfNormal && Operation != sopRestore;
+    if (edited) {
         if (OnChangeData) OnChangeData(this, state, false);
         if (alive.expired()) return true;
-        if (Globals) CallHook(Globals->OnControlDataChanged);
-        if (alive.expired()) return true;
     }
+    // A sheet's cell: the sheet handles the change before the edit is told.
     if (FOwningSheet && boolChanged) FOwningSheet->DataChanged(this);
+    if (edited && !alive.expired() && Globals) CallHook(Globals->OnControlDataChanged);
     return true;
 }
 

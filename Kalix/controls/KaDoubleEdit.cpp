@@ -136,13 +136,15 @@ bool TKaDoubleEdit::SetData(void* Value, eSetOperation Operation)
     bool same = (std::isnan(stored) && !hasValue) || stored == number;
     if (!same) {
         BoundData()->SetDouble(FReference.c_str(), number);
-        if (Operation != sopRestore && FControlFunction == cfNormal) {
+        const bool edited = Operation != sopRestore && FControlFunction == cfNormal;
+        if (edited) {
             if (OnChangeData) OnChangeData(this, number, false);
             if (alive.expired()) return true;
-            if (Globals) CallHook(Globals->OnControlDataChanged);
-            if (alive.expired()) return true;
         }
+        // A sheet's cell: the sheet handles the change before the edit is told.
         if (FOwningSheet) FOwningSheet->DataChanged(this);
+        if (alive.expired()) return true;
+        if (edited && Globals) CallHook(Globals->OnControlDataChanged);
         if (alive.expired()) return true;
     }
     GetData();

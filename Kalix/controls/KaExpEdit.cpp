@@ -202,10 +202,11 @@ bool TKaExpEdit::SetData(void* Value, eSetOperation Operation)
     if (Operation != sopRestore) {
         if (OnChangeData) OnChangeData(this, value, false);
         if (alive.expired()) return true;
-        if (Globals) CallHook(Globals->OnControlDataChanged);
-        if (alive.expired()) return true;
     }
+    // A sheet's cell: the sheet handles the change before the edit is told.
     if (FOwningSheet) FOwningSheet->DataChanged(this);
+    if (alive.expired()) return true;
+    if (Operation != sopRestore && Globals) CallHook(Globals->OnControlDataChanged);
     return true;
 }
 

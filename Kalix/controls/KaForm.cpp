@@ -224,14 +224,9 @@ void TKaForm::Activate()
     if (KalixBasedApplication) KalixBasedApplication->ChangeActiveWnd(this);
     if (Globals) {
         if (Globals->OnFormActivated) Globals->OnFormActivated(this);
-        if (Globals->OnControlDataChanged) {
-            // The hook refreshes what shows the data; activating a window
-            // edits nothing, so the active document keeps its saved state.
-            TKaDocument* doc = KalixBasedApplication ? KalixBasedApplication->GetActiveDocument() : nullptr;
-            const bool saved = doc && doc->Saved;
-            Globals->OnControlDataChanged(this);
-            if (saved && KalixBasedApplication && KalixBasedApplication->GetActiveDocument() == doc) doc->Saved = true;
-        }
+        // Activating a window edits nothing: what shows the data is shown
+        // again.
+        if (Globals->OnDataRefresh) Globals->OnDataRefresh(this);
     }
 }
 
@@ -360,6 +355,33 @@ void TKaMainFrame::LoadingPassEnded()
     TKaCustomFrame::LoadingPassEnded();
     if (auto* form = dynamic_cast<TKaForm*>(Owner()); form && Owner()->Tag == KIND_FORM)
         UpdateFrame(form->NextFrameDecree);
+}
+
+namespace {
+
+void collectComputedFigures(TComponent* component, std::vector<TKaComputedFigures*>& out, int depth)
+{
+    if (!component || depth > 64) return;
+    if (auto* shown = dynamic_cast<TKaComputedFigures*>(component)) out.push_back(shown);
+    for (int i = 0; i < component->ComponentCount(); ++i)
+        collectComputedFigures(component->Components(i), out, depth + 1);
+}
+
+}  // namespace
+
+void NotifyEdit(TWinControl* control)
+{
+    if (Globals && Globals->OnControlDataChanged) Globals->OnControlDataChanged(control);
+}
+
+void ShowComputedFigures()
+{
+    if (!Screen) return;
+    std::vector<TKaComputedFigures*> shown;
+    for (int i = 0; i < Screen->FormCount(); ++i) collectComputedFigures(Screen->Forms(i), shown, 0);
+    // A part goes away with its window while another part shows its
+    // figures only when the program closes a window, never here.
+    for (TKaComputedFigures* part : shown) part->ShowComputed();
 }
 
 void NotifyFrames(TComponent* Component, TKaCustomFrame* Sender, int A, int B)

@@ -141,6 +141,22 @@ protected:
     void LoadingPassEnded() override;
 };
 
+// A frame or form that shows figures its document computes (totals, prices,
+// values): the document computes them once an edit is made, and then every
+// window shows them again (ShowComputedFigures). Showing writes nothing.
+class TKaComputedFigures {
+public:
+    virtual ~TKaComputedFigures() = default;
+    virtual void ShowComputed() = 0;
+};
+// An edit a window's command made (a button, a dialog, a sheet's line added
+// or removed): told as a control tells the edit a user typed into it, once.
+void NotifyEdit(TWinControl* control);
+// Every window shows the figures its document computed: each form of the
+// screen and every component it owns, at any depth, that shows computed
+// figures.
+void ShowComputedFigures();
+
 // Calls FrameNotify on every frame the component owns, except the sender.
 void NotifyFrames(TComponent* Component, TKaCustomFrame* Sender, int A, int B);
 

@@ -196,15 +196,16 @@ bool TKaIntEdit::SetData(void* Value, eSetOperation Operation)
     long long write = hasValue ? whole : Sentinel(FIntType);
     bool changed = ReadItem() != write;
     WriteItem(write);
-    if (changed && Operation != sopRestore && FControlFunction == cfNormal) {
+    const bool edited = changed && Operation != sopRestore && FControlFunction == cfNormal;
+    if (edited) {
         if (OnChangeData) OnChangeData(this, EventValue(write), false);
-        if (alive.expired()) return true;
-        if (Globals) CallHook(Globals->OnControlDataChanged);
         if (alive.expired()) return true;
     }
     GetData();
     if (alive.expired()) return true;
+    // A sheet's cell: the sheet handles the change before the edit is told.
     if (changed && FOwningSheet) FOwningSheet->DataChanged(this);
+    if (edited && !alive.expired() && Globals) CallHook(Globals->OnControlDataChanged);
     return true;
 }
 

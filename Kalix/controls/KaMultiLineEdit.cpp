@@ -515,6 +515,7 @@ bool TKaMultiLineEdit::SetData(void* Value, eSetOperation Operation)
     AnsiString text = Value ? AnsiString(static_cast<const char*>(Value)) : GetContent();
     if (!IsBound()) return false;
     std::weak_ptr<int> alive = AliveToken();
+    bool announce = false;
     TKaDataObject* data = BoundData();
     const char* path = FReference.c_str();
     if (DetermineContentType() != mctExpression) {
@@ -543,15 +544,17 @@ bool TKaMultiLineEdit::SetData(void* Value, eSetOperation Operation)
         if (Operation != sopRestore) {
             if (OnChangeData) OnChangeData(this, value, false);
             if (alive.expired()) return true;
-            if (Globals) CallHook(Globals->OnControlDataChanged);
-            if (alive.expired()) return true;
+            announce = true;
         }
     }
+    // A sheet's cell: the sheet handles the change before the edit is told.
     if (FOwningSheet) {
         FOwningSheet->UpdateCells(AnsiString());
-        if (alive.expired() || !FOwningSheet) return true;
-        FOwningSheet->DataChanged(this);
+        if (alive.expired()) return true;
+        if (FOwningSheet) FOwningSheet->DataChanged(this);
+        if (alive.expired()) return true;
     }
+    if (announce && Globals) CallHook(Globals->OnControlDataChanged);
     return true;
 }
 

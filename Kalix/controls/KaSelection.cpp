@@ -597,6 +597,7 @@ bool TKaSelection::SetData(void* Value, eSetOperation Operation)
     TKaDataObject* data = BoundData();
     const bool bound = data && !FReference.IsEmpty();
     std::weak_ptr<int> alive = AliveToken();
+    bool announce = false;
 
     // The edit group: opened with the value before the change and closed
     // with the value after it on every way out, a failing write included.
@@ -615,7 +616,7 @@ bool TKaSelection::SetData(void* Value, eSetOperation Operation)
             if (Operation != sopRestore) {
                 if (OnChangeData) OnChangeData(this, FCurrent, false);
                 if (alive.expired()) return true;
-                if (Globals) CallHook(Globals->OnControlDataChanged);
+                announce = true;
             }
         } else {
             ShowText(kNotStated);
@@ -636,11 +637,13 @@ bool TKaSelection::SetData(void* Value, eSetOperation Operation)
         if (Operation != sopRestore) {
             if (OnChangeData) OnChangeData(this, FCurrent, false);
             if (alive.expired()) return true;
-            if (Globals) CallHook(Globals->OnControlDataChanged);
+            announce = true;
         }
     }
     if (alive.expired()) return true;
+    // A sheet's cell: the sheet handles the change before the edit is told.
     if (FOwningSheet) FOwningSheet->DataChanged(this);
+    if (announce && !alive.expired() && Globals) CallHook(Globals->OnControlDataChanged);
     return true;
 }
 

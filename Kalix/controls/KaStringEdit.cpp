@@ -209,10 +209,11 @@ bool TKaStringEdit::SetData(void* Value, eSetOperation)
         if (FControlFunction == cfNormal) {
             if (OnChangeData) OnChangeData(this, text, false);
             if (alive.expired()) return true;
-            if (Globals) CallHook(Globals->OnControlDataChanged);
-            if (alive.expired()) return true;
         }
+        // A sheet's cell: the sheet handles the change before the edit is told.
         if (FOwningSheet) FOwningSheet->DataChanged(this);
+        if (alive.expired()) return true;
+        if (FControlFunction == cfNormal && Globals) CallHook(Globals->OnControlDataChanged);
         if (alive.expired()) return true;
     }
     GetData();

@@ -122,6 +122,7 @@ void TKaConfig::SetDefaults()
     OnControlUnselect = nullptr;
     OnControlDataChanged = nullptr;
     OnFormActivated = nullptr;
+    OnDataRefresh = nullptr;
     ClearOnTypeSource = nullptr;
 }
 

@@ -161,8 +161,15 @@ struct TKaConfig {
     TKaControlHook OnControlInactive = nullptr;
     TKaControlHook OnControlSelect = nullptr;
     TKaControlHook OnControlUnselect = nullptr;
+    // An edit: a control (or a window's command) changed the document's
+    // data. The program marks the document changed and computes what
+    // follows from the edit.
     TKaControlHook OnControlDataChanged = nullptr;
     TKaControlHook OnFormActivated = nullptr;
+    // No edit: a window of a document was activated or a document opened,
+    // and what shows the document's state is shown again. Nothing is
+    // computed and the document stays as it is.
+    TKaControlHook OnDataRefresh = nullptr;
     // Where the program keeps the switch ClearOnType follows (its options,
     // read at each use so that a change holds at once); none: ClearOnType.
     bool (*ClearOnTypeSource)() = nullptr;

@@ -3,11 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <memory>
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZSupport.h"
 #include "methods/Rounding.h"
 #include "model/ReviewTypeQuorvia.h"
 
@@ -664,6 +667,128 @@ double CalcPorovTrh(TKaMethod* method, MethodPriceResult&, TKaDataObject* result
         result = scratch.get();
     }
     return CalculateMarketComparison(input, estimate, result);
+}
+
+// ---------------------------------------------------------------------------
+// The input the estimate gives the method
+
+namespace {
+
+const TPorovCoefficientDef kFlatCoefficients[] = {
+    {"K1", "Zdroj nabídky"}, {"K2", "Velikost"}, {"K3", "Lokalita"}, {"K4", "Typ stavby"},
+    {"K5", "Stáří"},         {"K6", "Garáž"},    {"K7", "Vybavení"},
+};
+const TPorovCoefficientDef kLandCoefficients[] = {
+    {"K1", "Lokalita"}, {"K2", "Velikost"}, {"K3", "Tvar pozemku"}, {"K4", "Inženýrské sítě"}, {"K5", "Zdroj nabídky"},
+};
+const TPorovCoefficientDef kBuildingCoefficients[] = {
+    {"K1", "Zdroj ceny"},    {"K2", "Velikosti objektu"}, {"K3", "Poloha"},
+    {"K4", "Provedení a vybavení"}, {"K5", "Celkový stav"}, {"K6", "Vliv pozemku"},
+    {"K7", "Úvaha zpracovatele ocenění"},
+};
+
+bool doubleValue(TKaDataObject* data, const char* path, double& value)
+{
+    if (!data || data->TestData(path) != DT_DOUBLE)
+        return false;
+    value = data->GetDouble(path);
+    return !std::isnan(value);
+}
+
+bool isCostObject(TKaObject* object)
+{
+    return object && object->GetSection() && object->GetSection()->GroupId &&
+           std::string(object->GetSection()->GroupId) == "SG_OBJEKTY";
+}
+
+}  // namespace
+
+const TPorovCoefficientDef* DefaultComparisonCoefficients(unsigned char group, int& count)
+{
+    if (group == 10 || group == 11) {
+        count = static_cast<int>(std::size(kFlatCoefficients));
+        return kFlatCoefficients;
+    }
+    if (group == 13 || group == 14) {
+        count = static_cast<int>(std::size(kLandCoefficients));
+        return kLandCoefficients;
+    }
+    count = static_cast<int>(std::size(kBuildingCoefficients));
+    return kBuildingCoefficients;
+}
+
+void TakeComparisonAreas(TKaReview* review, TKaList* objects, TKaDataObject* input)
+{
+    if (!input || !review || !review->GetReviewData())
+        return;
+    TKaDataObject* data = review->GetReviewData();
+    const unsigned group = data->GetWord("Typ nemovitosti") / 10u;
+    double floor = 0.0, built = 0.0, volume = 0.0;
+    for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
+        auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
+        if (!isCostObject(object) || object->GetMethodCount() != 1)
+            continue;
+        TKaDataObject* m = object->GetMethod(0)->GetInputData();
+        double v = 0.0;
+        if (group == 10 || group == 11) {
+            if (doubleValue(m, "Zapocitatelna plocha", v))
+                floor += v;
+        } else {
+            if (doubleValue(m, "AdditionalQZ.ZP celkem", v))
+                built += v;
+            if (doubleValue(m, "AdditionalQZ.OP celkem", v))
+                volume += v;
+            if (doubleValue(m, "AdditionalQZ.UP celkem", v))
+                floor += v;
+        }
+    }
+    SetDoubleIfDiffers(input, "Plocha", floor);
+    SetDoubleIfDiffers(input, "Zastavena plocha", built);
+    SetDoubleIfDiffers(input, "OP", volume);
+    TKaDataObject* land =
+        data->TestData("Ocenění pozemku") == DT_DATA_OBJECT ? data->GetDataObject("Ocenění pozemku") : nullptr;
+    // An estimate without a land valuation leaves the valuer's land area.
+    if (land && !land->IsDataEmptyObject())
+        SetDoubleIfDiffers(input, "Vymera", data->GetDouble("Ocenění pozemku.Výměra celkem"));
+}
+
+void PrepareComparisonInput(TKaReview* review, TKaDataObject* input)
+{
+    TKaDataObject* data = review ? review->GetReviewData() : nullptr;
+    if (!input || !data || input->TestData("Koeficienty") != DT_LIST)
+        return;
+    TKaList* defs = input->GetList("Koeficienty");
+    TKaList* rows = input->GetList("Seznam");
+    if (defs && defs->GetSize() == 0) {
+        int count = 0;
+        const TPorovCoefficientDef* table =
+            DefaultComparisonCoefficients(static_cast<unsigned char>(data->GetWord("Typ nemovitosti") / 10u), count);
+        for (unsigned short r = 0; rows && r < rows->GetSize(); ++r) {
+            TKaDataObject* row = element(rows, r);
+            if (!row)
+                continue;
+            if (TKaList* values = row->GetList("Koeficienty"); values && values->GetSize() > 0)
+                values->Clear();
+            SetDoubleIfDiffers(row, "KC", 1.0);
+            const double j = row->GetDouble("JCena");
+            if (!std::isnan(j))
+                SetDoubleIfDiffers(row, "UCena", j);
+        }
+        for (int i = 0; i < count && i < kMaxComparisonCoefficients; ++i) {
+            auto* def = new TKaDataClassObject(&DC_KOEFICIENT_ITEM);
+            def->SetString("Id", table[i].Id);
+            def->SetString("Nazev", table[i].Name);
+            defs->Insert(def);
+        }
+        for (unsigned short r = 0; rows && r < rows->GetSize(); ++r)
+            SyncComparableCoefficients(input, element(rows, r));
+    }
+    if (input->GetBool("Plochy automaticky")) {
+        const unsigned code = data->GetDword("Typ stavby") & 0xFFu;
+        const char* bundle = code == 4 || code == 5 ? "ObjectsF" : "Objects";
+        if (data->TestData(bundle) == DT_BUNDLE)
+            TakeComparisonAreas(review, data->GetBundle(bundle), input);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -101,6 +101,28 @@ void SyncComparableCoefficients(TKaDataObject* input, TKaDataObject* comparable)
 // The product of the comparable's coefficient values (NaN values count as 1).
 double ComparableTotalCoefficient(TKaDataObject* comparable);
 
+// One default coefficient definition (Id, name).
+struct TPorovCoefficientDef {
+    const char* Id;
+    const char* Name;
+};
+// The definitions a comparison of the property group starts with: a flat or
+// a non-residential unit (groups 10 and 11), land (13 and 14), any other
+// building.
+const TPorovCoefficientDef* DefaultComparisonCoefficients(unsigned char group, int& count);
+
+// What the estimate gives its comparison method's input before the method
+// is calculated: the property group's default coefficient definitions while
+// the input has none (the comparables' coefficients brought in line with
+// them; a valuer's own definitions are never replaced) and, while "Plochy
+// automaticky" is set, the areas of the valued property (TakeComparisonAreas).
+void PrepareComparisonInput(TKaReview* review, TKaDataObject* input);
+// The areas of the valued property into the input: the usable (a unit's
+// counted) area, the built-up area and the built-up volume summed over the
+// objects of the bundle that have one cost method each, and the land area of
+// the estimate's land valuation when it has one.
+void TakeComparisonAreas(TKaReview* review, TKaList* objects, TKaDataObject* input);
+
 // ---------------------------------------------------------------------------
 // The methodology and its variant
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "bank/model/QZSupport.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
@@ -41,18 +42,18 @@ void FillPriceIndicatorSources(TKaReview* review, TKaDataObject* data, int mode)
         return;
     double area;
     if (mode == 1) {
-        data->SetDouble("JCZP Pozemky", doubleItem(object, "Predzahradka cena"));
+        SetDoubleIfDiffers(data, "JCZP Pozemky", doubleItem(object, "Predzahradka cena"));
         area = doubleItem(object, "Zapocitatelna plocha");
     } else {
         const bool now = t == 1 || t == 3;
-        data->SetDouble("JCZP Obvykla cena",
+        SetDoubleIfDiffers(data, "JCZP Obvykla cena",
                         doubleItem(data, now ? "Obvyklá cena stávající" : "Obvyklá cena budoucí"));
-        data->SetDouble("JCZP Pozemky",
+        SetDoubleIfDiffers(data, "JCZP Pozemky",
                         doubleItem(estimate, now ? "Ocenění pozemku.Celková cena" : "Ocenění pozemku.Celková cena B"));
         area = doubleItem(object, "AdditionalQZ.UP celkem");
     }
-    data->SetDouble("JCZP Garaze", doubleItem(object, "Cena garáže"));
-    data->SetDouble("JCZP Plocha", area);
+    SetDoubleIfDiffers(data, "JCZP Garaze", doubleItem(object, "Cena garáže"));
+    SetDoubleIfDiffers(data, "JCZP Plocha", area);
 }
 
 void ApplyOutdoorWorksRate(TKaDataObject* data)
@@ -62,7 +63,7 @@ void ApplyOutdoorWorksRate(TKaDataObject* data)
     const double usual = data->GetDouble("JCZP Obvykla cena");
     const double rate = data->GetDouble("JCZP Venkovni upravy sazba");
     if (hasValue(usual) && hasValue(rate))
-        data->SetDouble("JCZP Venkovni upravy", RoundInt(usual * rate * 0.01));
+        SetDoubleIfDiffers(data, "JCZP Venkovni upravy", RoundInt(usual * rate * 0.01));
 }
 
 double ComputePriceIndicators(TKaReview* review, TKaDataObject* data, int mode)
@@ -78,7 +79,7 @@ double ComputePriceIndicators(TKaReview* review, TKaDataObject* data, int mode)
     if (mode == 0) {
         const double rate = data->GetDouble("JCZP Venkovni upravy sazba");
         if (hasValue(rate))
-            data->SetDouble("JCZP Venkovni upravy", RoundInt((hasValue(usual) ? usual : 0.0) * rate * 0.01));
+            SetDoubleIfDiffers(data, "JCZP Venkovni upravy", RoundInt((hasValue(usual) ? usual : 0.0) * rate * 0.01));
         const double outdoor = data->GetDouble("JCZP Venkovni upravy");
         if (hasValue(outdoor))
             price -= outdoor;
@@ -88,14 +89,32 @@ double ComputePriceIndicators(TKaReview* review, TKaDataObject* data, int mode)
         price -= land;
     if (!hasValue(price) || price < 0.0)
         price = 0.0;
-    data->SetDouble("JCZP Cena", price);
+    SetDoubleIfDiffers(data, "JCZP Cena", price);
     const double area = data->GetDouble("JCZP Plocha");
     if (hasValue(area) && area != 0.0) {
         const double unit = RoundToStepHundredth(price / area);
-        data->SetDouble("JCZP Jednotkova cena", unit);
+        SetDoubleIfDiffers(data, "JCZP Jednotkova cena", unit);
         return unit;
     }
     // Without a counted area there is no unit price.
-    data->SetDouble("JCZP Jednotkova cena", std::nan(""));
+    SetDoubleIfDiffers(data, "JCZP Jednotkova cena", std::nan(""));
     return 0.0;
+}
+
+void ComputeEstimatePriceIndicators(TKaReview* review)
+{
+    TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!estimate || estimate->TestData("Rekapitulace") != DT_DATA_OBJECT)
+        return;
+    TKaDataObject* recap = estimate->GetDataObject("Rekapitulace");
+    const int mode = PriceIndicatorMode(estimate->GetWord("Typ nemovitosti"));
+    if (!recap || mode < 0)
+        return;
+    // The usual price of the state the estimate values as it stands (the
+    // current one alone, or beside a future one), else of the future state.
+    const unsigned kind = estimate->GetDword("Typ stavby") & 0xFFFFu;
+    const bool current = kind == 1 || kind == 3;
+    SetDoubleIfDiffers(recap, "JCZP Obvykla cena",
+                       doubleItem(recap, current ? "Obvyklá cena stávající" : "Obvyklá cena budoucí"));
+    ComputePriceIndicators(review, recap, mode);
 }

@@ -1,8 +1,9 @@
 // The price indicators of the bank estimate: a unit price of the counted area
 // freed of the garages, the land (or the front gardens of a flat) and, for a
-// family house, the outdoor works and other structures. The recapitulation
-// page shows them and the output view reads them; both compute them here into
-// the recapitulation record (DC_QZ_REKAPITULACE, items "JCZP ...").
+// family house, the outdoor works and other structures, computed into the
+// recapitulation record (DC_QZ_REKAPITULACE, items "JCZP ...") with the
+// estimate's other derived items; the recapitulation page shows them and the
+// output view reads them.
 //
 // Mode 1 serves a flat or a non-residential space, mode 0 a family house.
 #pragma once
@@ -26,6 +27,9 @@ void FillPriceIndicatorSources(TKaReview* review, TKaDataObject* data, int mode)
 // "JCZP Cena" and the unit price "JCZP Jednotkova cena" and answers the unit
 // price. Without a counted area the unit price is not set and 0 is answered.
 double ComputePriceIndicators(TKaReview* review, TKaDataObject* data, int mode);
+// The price indicators of the estimate's recapitulation, for a property type
+// that has them: the usual price of the valued state, then the computation.
+void ComputeEstimatePriceIndicators(TKaReview* review);
 // The outdoor works of a rate: RoundInt(usual price x rate x 0.01) into
 // "JCZP Venkovni upravy"; nothing when the usual price or the rate has no value.
 void ApplyOutdoorWorksRate(TKaDataObject* data);

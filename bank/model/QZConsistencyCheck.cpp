@@ -12,6 +12,7 @@
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
+#include "bank/model/QZSupport.h"
 #include "bank/model/VecnaEdits.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
@@ -243,11 +244,11 @@ void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList&
                             TKaString("UP celkem"));
 }
 
-double ComputeUnitPrice(TKaDataObject* unit, double& area)
+namespace {
+
+double unitArea(TKaDataObject* unit)
 {
-    area = 0.0;
-    if (!unit)
-        return 0.0;
+    double area = 0.0;
     TKaList* rows = listOf(unit, "Jednotky");
     for (unsigned short i = 0; rows && i < rows->GetSize(); ++i)
         if (TKaDataObject* row = methods::Row(rows, i)) {
@@ -255,16 +256,34 @@ double ComputeUnitPrice(TKaDataObject* unit, double& area)
             if (!std::isnan(v))
                 area += v;
         }
-    const double areaPrice = std::floor(area * unit->GetDouble("JC jednotka"));
-    unit->SetDouble("Cena plochy jednotky", areaPrice);
-    double price = areaPrice;
+    return area;
+}
+
+}  // namespace
+
+double ComputeUnitAreaPrice(TKaDataObject* unit)
+{
+    if (!unit)
+        return 0.0;
+    const double areaPrice = std::floor(unitArea(unit) * unit->GetDouble("JC jednotka"));
+    SetDoubleIfDiffers(unit, "Cena plochy jednotky", areaPrice);
+    return areaPrice;
+}
+
+double ComputeUnitPrice(TKaDataObject* unit, double& area)
+{
+    area = 0.0;
+    if (!unit)
+        return 0.0;
+    area = unitArea(unit);
+    double price = ComputeUnitAreaPrice(unit);
     const double garage = unit->GetDouble("Cena garáže");
     if (!std::isnan(garage))
         price += garage;
     const double garden = unit->GetDouble("Predzahradka cena");
     if (!std::isnan(garden))
         price += garden;
-    unit->SetDouble("Cena jednotky", price);
+    SetDoubleIfDiffers(unit, "Cena jednotky", price);
     return std::floor(price);
 }
 

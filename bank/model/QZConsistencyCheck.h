@@ -22,8 +22,12 @@ void CheckUnitAreaRows(TKaList* rows, const TKaString& place, TKaConsistList& li
 // floors together.
 void CheckFloorRoomRows(TKaList* floors, const TKaString& place, TKaConsistList& list);
 
-// Prices a unit of the units overview: "Cena plochy jednotky" = floor(area ×
-// "JC jednotka"), plus the garage and the front garden when set, written to
-// "Cena jednotky"; answers floor("Cena jednotky") and the converted area of
-// its rows. No unit: 0, nothing written.
+// The price of a unit's counted area: "Cena plochy jednotky" = floor(area
+// × "JC jednotka"), the area the sum of its rows' converted areas; written
+// only when it differs, and answered. No unit: 0, nothing written.
+double ComputeUnitAreaPrice(TKaDataObject* unit);
+// Prices a unit of the units overview: its area's price, plus the garage and
+// the front garden when set, written to "Cena jednotky" (only what differs
+// is written); answers floor("Cena jednotky") and the converted area of its
+// rows. No unit: 0, nothing written.
 double ComputeUnitPrice(TKaDataObject* unit, double& area);

@@ -1,11 +1,14 @@
 // Copy of the title-deed items into the bank estimate.
 #include "bank/model/QZLVCopy.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOutputViewSteps.h"
+#include "bank/model/QZSupport.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/model/QZVazby.h"
 #include "model/Posudek.h"
@@ -34,45 +37,91 @@ std::uint32_t MainLVIndex(TKaReview* review)
     return main ? main->GetDword("IdStavbaLV") : NaN_DWORD;
 }
 
-// The entries of a list moved aside; freed with it.
-class SetAside {
+// A list rebuilt in place: the rows taken over stay the same objects (a
+// page showing the list keeps its lines, and an edit on a line is never
+// followed by the line's object going away), new rows are made, and what
+// is left over either stays, after the others, or goes. The list is touched
+// only when a row comes or goes: the same rows keep the order they have (a
+// line the valuer placed stays where it was placed).
+class RowArranger {
 public:
-    explicit SetAside(TKaList* list)
+    explicit RowArranger(TKaList* list) : list_(list)
     {
-        if (list)
-            entries_.ExtractFrom(list, true);
+        for (unsigned short i = 0; list && i < list->GetSize(); ++i)
+            rows_.push_back({dynamic_cast<TKaDataObject*>(list->GetItem(i)), false});
     }
-    TKaDataObject* Find(std::uint32_t index) const
+    RowArranger(const RowArranger&) = delete;
+    RowArranger& operator=(const RowArranger&) = delete;
+    ~RowArranger()
     {
-        for (unsigned short i = 0; i < entries_.GetSize(); ++i) {
-            auto* e = dynamic_cast<TKaDataObject*>(entries_.GetItem(i));
-            if (e && e->GetDword("Index") == index)
-                return e;
-        }
+        for (TKaBasic* made : made_)
+            delete made;
+    }
+    // The first row not taken yet that the test accepts, now taken; none.
+    template <class Test>
+    TKaDataObject* Take(Test test)
+    {
+        for (Row& r : rows_)
+            if (!r.taken && r.row && test(r.row)) {
+                r.taken = true;
+                wanted_.push_back(r.row);
+                return r.row;
+            }
         return nullptr;
     }
-    TKaList& Entries() { return entries_; }
+    TKaDataObject* TakeIndex(std::uint32_t index)
+    {
+        return Take([index](TKaDataObject* r) { return r->GetDword("Index") == index; });
+    }
+    // A new row of the class, placed next.
+    TKaDataObject* New(TKaDataClass* cls)
+    {
+        TKaDataClassObject* row = TKaDataClassObject::CreateDCO(cls);
+        made_.push_back(row);
+        wanted_.push_back(row);
+        return row;
+    }
+    // The rows not taken that the test keeps follow, in their order; the
+    // others go. Then the list holds the rows placed.
+    template <class Test>
+    void Finish(Test keep)
+    {
+        for (Row& r : rows_)
+            if (!r.taken && r.row && keep(r.row)) {
+                r.taken = true;
+                wanted_.push_back(r.row);
+            }
+        if (!list_)
+            return;
+        bool same = made_.empty() && list_->GetSize() == wanted_.size();
+        for (const Row& r : rows_)
+            same = same && r.taken;
+        if (same)
+            return;
+        for (std::size_t i = 0; i < wanted_.size(); ++i) {
+            TKaBasic* row = wanted_[i];
+            const unsigned short at = list_->IndexOf(row);
+            if (at == static_cast<unsigned short>(i))
+                continue;
+            if (at != 0xFFFF)
+                list_->Extract(at);
+            list_->Insert(row, static_cast<unsigned short>(i));
+        }
+        made_.clear();
+        while (list_->GetSize() > wanted_.size())
+            delete list_->Extract(static_cast<unsigned short>(list_->GetSize() - 1));
+    }
 
 private:
-    TKaList entries_;
+    struct Row {
+        TKaDataObject* row;
+        bool taken;
+    };
+    TKaList* list_;
+    std::vector<Row> rows_;
+    std::vector<TKaBasic*> wanted_;
+    std::vector<TKaBasic*> made_;
 };
-
-void CopyItems(TKaDataObject* to, TKaDataObject* from, std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        unsigned char type = 0;
-        from->GetData(name, type);
-        switch (type) {
-        case DT_STRING: to->SetString(name, from->GetString(name)); break;
-        case DT_DOUBLE: to->SetDouble(name, from->GetDouble(name)); break;
-        case DT_BOOL: to->SetBool(name, from->GetBool(name)); break;
-        case DT_BYTE: to->SetByte(name, from->GetByte(name)); break;
-        case DT_WORD: to->SetWord(name, from->GetWord(name)); break;
-        case DT_DWORD: to->SetDword(name, from->GetDword(name)); break;
-        default: break;
-        }
-    }
-}
 
 // Whether a valued object of the review's cost section values the building.
 bool ValuedByAnObject(TKaReview* review, std::uint32_t buildingIndex)
@@ -92,20 +141,6 @@ bool ValuedByAnObject(TKaReview* review, std::uint32_t buildingIndex)
     return false;
 }
 
-const char* const kOtherStructureValues[] = {"Typ", "Název", "Popis", "Poznámka", "IsUsed", "IsKN",
-                                             "Množství", "Jednotka", "Jednotková cena", "Reprodukční cena",
-                                             "Opotřebení", "Věcná hodnota"};
-
-void TakeOverOtherStructure(TKaDataObject* entry, TKaDataObject* old, bool withNameCode)
-{
-    if (!old)
-        return;
-    for (const char* name : kOtherStructureValues)
-        CopyItems(entry, old, {name});
-    if (withNameCode)
-        CopyItems(entry, old, {"NázevCode"});
-}
-
 TKaString BuildingNumberText(TKaDataObject* building)
 {
     switch (building->GetDword("TypStavbyCode")) {
@@ -119,26 +154,26 @@ TKaString BuildingNumberText(TKaDataObject* building)
 void RebuildUnitList(TKaReview* review, const char* path)
 {
     TKaDataObject* data = review->GetReviewData();
-    SetAside aside(data->GetList(path));
-    TKaList* list = data->GetList(path);
+    RowArranger rows(data->GetList(path));
     for (TKaDataObject* deed : CountedTitleDeeds(review))
         EachLVItem(deed, "Jednotky", [&](TKaDataObject* unit) {
             if (!unit->GetBool("IsUsed"))
                 return;
-            auto* entry = TKaDataClassObject::CreateDCO(&DC_QZ_JEDNOTKY_ITEM);
-            if (TKaDataObject* old = aside.Find(unit->GetDword("Index")))
-                entry->Assign(old);
-            entry->SetDword("Index", unit->GetDword("Index"));
+            const std::uint32_t index = unit->GetDword("Index");
+            TKaDataObject* entry = rows.TakeIndex(index);
+            if (!entry)
+                entry = rows.New(&DC_QZ_JEDNOTKY_ITEM);
+            SetDwordIfDiffers(entry, "Index", index);
             TKaString number = unit->GetString("CisloStavby");
             number += "/";
             number += unit->GetString("CisloJednotky");
-            entry->SetString("Číslo", number);
-            entry->SetString("CisloStavby", unit->GetString("CisloStavby"));
-            entry->SetString("CisloJednotky", unit->GetString("CisloJednotky"));
-            entry->SetString("PomocnaIdent", unit->GetString("PomocnaIdent"));
-            entry->SetByte("IsPomocnaIdent", unit->GetByte("IsPomocnaIdent"));
-            list->Insert(entry);
+            SetStringIfDiffers(entry, "Číslo", number);
+            SetStringIfDiffers(entry, "CisloStavby", unit->GetString("CisloStavby"));
+            SetStringIfDiffers(entry, "CisloJednotky", unit->GetString("CisloJednotky"));
+            SetStringIfDiffers(entry, "PomocnaIdent", unit->GetString("PomocnaIdent"));
+            SetByteIfDiffers(entry, "IsPomocnaIdent", unit->GetByte("IsPomocnaIdent"));
         });
+    rows.Finish([](TKaDataObject*) { return false; });
 }
 
 }  // namespace
@@ -158,15 +193,21 @@ TKaDataObject* CopyLVEntryByIndex(TKaList* list, std::uint32_t index)
 
 namespace {
 
-// The deed items the main object may value: the used buildings (units on a
-// unit valuation) that were verified or entered by hand. The last one is
-// the one a new main object values; whether the given index names a used
-// item (verified or not) is reported too.
-std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool& currentTaken)
+// The deed items a cost object may value: the used buildings (units on a
+// unit valuation) that were verified or entered by hand. The first and the
+// last of them are reported (a new main object values the last, any other
+// cost object the first), and whether the given index names a used item
+// (verified or not).
+struct ValuableLVItems {
+    std::uint32_t first = NaN_DWORD;
+    std::uint32_t last = NaN_DWORD;
+    bool currentTaken = false;
+};
+
+ValuableLVItems FindValuableLVItems(TKaReview* review, std::uint32_t current)
 {
     const bool units = IsUnitValuation(TypeOf(review));
-    std::uint32_t last = NaN_DWORD;
-    currentTaken = false;
+    ValuableLVItems found;
     for (TKaDataObject* deed : CountedTitleDeeds(review))
         EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
             const bool ready = item->GetBool("IsValidated") || item->GetBool("IsManual") ||
@@ -177,11 +218,35 @@ std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool&
             // whatever its verification, which is not stored: a reopened
             // estimate keeps the building it values.
             if (current != NaN_DWORD && item->GetDword("Index") == current)
-                currentTaken = true;
-            if (ready)
-                last = item->GetDword("Index");
+                found.currentTaken = true;
+            if (ready) {
+                if (found.first == NaN_DWORD)
+                    found.first = item->GetDword("Index");
+                found.last = item->GetDword("Index");
+            }
         });
-    return last;
+    return found;
+}
+
+// Whether a deed of the estimate, counted or not, names the item as used.
+bool AnyDeedUsesItem(TKaReview* review, std::uint32_t index)
+{
+    const bool units = IsUnitValuation(TypeOf(review));
+    bool found = false;
+    for (unsigned short i = 0; !found && i < review->GetPartCount(); ++i)
+        if (TKaDataObject* deed = review->GetPart(i)->GetData())
+            EachLVItem(deed, units ? "Jednotky" : "Stavby", [&](TKaDataObject* item) {
+                if (item->GetBool("IsUsed") && item->GetDword("Index") == index)
+                    found = true;
+            });
+    return found;
+}
+
+std::uint32_t LastValuableLVItem(TKaReview* review, std::uint32_t current, bool& currentTaken)
+{
+    const ValuableLVItems found = FindValuableLVItems(review, current);
+    currentTaken = found.currentTaken;
+    return found.last;
 }
 
 // The deed item the estimate values: the main object's, or while the cost
@@ -203,20 +268,69 @@ void UpdateObjectLVBuilding(TKaReview* review)
     if (!review)
         return;
     TKaDataObject* main = MainObjectData(review);
-    const std::uint32_t current = main ? main->GetDword("IdStavbaLV") : NaN_DWORD;
-    bool currentTaken = false;
-    const std::uint32_t last = LastValuableLVItem(review, current, currentTaken);
-    if (main && (current == NaN_DWORD || !currentTaken))
-        main->SetDword("IdStavbaLV", last);
+    TKaDataObject* estimate = review->GetReviewData();
+    for (const char* bundle : {"Objects", "ObjectsF"}) {
+        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
+            auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
+            if (!object || !object->Section || !object->Section->GroupId ||
+                std::strcmp(object->Section->GroupId, "SG_OBJEKTY") != 0)
+                continue;
+            for (unsigned short m = 0; m < object->GetMethodCount(); ++m) {
+                TKaMethod* method = object->GetMethod(m);
+                TKaDataObject* in = method ? &method->InputData : nullptr;
+                if (!in || in->TestData("IdStavbaLV") != DT_DWORD)
+                    continue;
+                const std::uint32_t current = in->GetDword("IdStavbaLV");
+                const ValuableLVItems found = FindValuableLVItems(review, current);
+                if (in == main) {
+                    if (!found.currentTaken)
+                        SetDwordIfDiffers(in, "IdStavbaLV", found.last);
+                } else if (current == NaN_DWORD || !AnyDeedUsesItem(review, current)) {
+                    // Another cost object keeps its choice while any deed
+                    // names it as used (a deed that does not count now may
+                    // count again).
+                    SetDwordIfDiffers(in, "IdStavbaLV", found.first);
+                }
+            }
+        }
+    }
 }
+
+namespace {
+
+bool noIndex(TKaDataObject* row) { return row->GetDword("Index") == NaN_DWORD; }
+
+// The parcel number of a land row: its stem and subdivision, or the text
+// it was stored with.
+bool sameParcelNumber(TKaDataObject* row, TKaDataObject* parcel)
+{
+    const TKaString stem = parcel->GetString("PCKmen");
+    const TKaString rest = parcel->GetString("PCPoddeleni");
+    if (stem.IsEmpty())
+        return false;
+    const TKaString rowStem = row->GetString("Parcelní číslo.Kmen");
+    if (!rowStem.IsEmpty())
+        return rowStem == stem && row->GetString("Parcelní číslo.PozDíl") == rest;
+    TKaString text = stem;
+    if (!rest.IsEmpty()) {
+        text += "/";
+        text += rest;
+    }
+    TKaString stored = row->GetString("Parcelní číslo.PC");
+    if (stored.Length() > 3 && std::strncmp(stored.c_str(), "st.", 3) == 0)
+        stored = TKaString(stored.c_str() + (stored.c_str()[3] == ' ' ? 4 : 3));
+    return stored == text;
+}
+
+}  // namespace
 
 void RebuildLandValuationFromLV(TKaReview* review)
 {
     if (!review)
         return;
     TKaDataObject* data = review->GetReviewData();
-    SetAside aside(data->GetList("Ocenění pozemku.Pozemky"));
-    TKaList* list = data->GetList("Ocenění pozemku.Pozemky");
+    RowArranger rows(data->GetList("Ocenění pozemku.Pozemky"));
     const std::uint32_t valued = MainLVIndex(review);
     const bool units = IsUnitValuation(TypeOf(review));
     std::uint32_t total = 0;
@@ -236,43 +350,56 @@ void RebuildLandValuationFromLV(TKaReview* review)
                     areaName = qzview::LexiconNamesOf(review, deed->GetDword("Kód KU")).CadastralArea;
             }
             const std::uint32_t index = parcel->GetDword("Index");
-            auto* entry = TKaDataClassObject::CreateDCO(&DC_QZ_POZEMEK);
-            entry->SetDword("Index", index);
-            entry->SetString("Název", parcel->GetString("DruhPozemku"));
-            entry->SetString("Parcelní číslo.Kmen", parcel->GetString("PCKmen"));
-            entry->SetString("Parcelní číslo.PozDíl", parcel->GetString("PCPoddeleni"));
-            entry->SetDword("CislovaniCode", parcel->GetDword("CislovaniCode"));
+            // The parcel's row, or a row stored before rows were bound to
+            // the deed's parcels that has its number: what the valuer
+            // entered there stays.
+            TKaDataObject* entry = rows.TakeIndex(index);
+            if (!entry)
+                entry = rows.Take([parcel](TKaDataObject* r) { return noIndex(r) && sameParcelNumber(r, parcel); });
+            if (!entry)
+                entry = rows.New(&DC_QZ_POZEMEK);
+            SetDwordIfDiffers(entry, "Index", index);
+            SetStringIfDiffers(entry, "Název", parcel->GetString("DruhPozemku"));
+            if (!parcel->GetString("PCKmen").IsEmpty() || entry->GetString("Parcelní číslo.Kmen").IsEmpty()) {
+                SetStringIfDiffers(entry, "Parcelní číslo.Kmen", parcel->GetString("PCKmen"));
+                SetStringIfDiffers(entry, "Parcelní číslo.PozDíl", parcel->GetString("PCPoddeleni"));
+            }
+            SetDwordIfDiffers(entry, "CislovaniCode", parcel->GetDword("CislovaniCode"));
             std::uint32_t area = parcel->GetDword("Vymera");
-            if (area == NaN_DWORD)
-                area = 0;
-            entry->SetDouble("Rozloha", static_cast<double>(area));
-            total += area;
+            if (area != NaN_DWORD)
+                SetDoubleIfDiffers(entry, "Rozloha", static_cast<double>(area));
+            else if (std::isnan(entry->GetDouble("Rozloha")))
+                SetDoubleIfDiffers(entry, "Rozloha", 0.0);
+            const double rowArea = entry->GetDouble("Rozloha");
+            total += area != NaN_DWORD ? area : static_cast<std::uint32_t>(rowArea > 0 ? rowArea : 0);
             const int linked = BuildingOfParcel(review, index);
             if (units) {
                 TKaString message;
                 if (TKaDataObject* unit = FindLVUnit(review, valued, message)) {
                     if (linked != -1)
-                        entry->SetBool("Zastavěno", unit->GetDword("StavbaIdx") == static_cast<std::uint32_t>(linked));
-                    entry->SetDword("Podil 1", unit->GetDword("SPodil P1"));
-                    entry->SetDword("Podil 2", unit->GetDword("SPodil P2"));
+                        SetBoolIfDiffers(entry, "Zastavěno",
+                                         unit->GetDword("StavbaIdx") == static_cast<std::uint32_t>(linked));
+                    SetDwordIfDiffers(entry, "Podil 1", unit->GetDword("SPodil P1"));
+                    SetDwordIfDiffers(entry, "Podil 2", unit->GetDword("SPodil P2"));
                 } else {
-                    entry->SetDword("Podil 1", 1);
-                    entry->SetDword("Podil 2", 1);
+                    SetDwordIfDiffers(entry, "Podil 1", 1);
+                    SetDwordIfDiffers(entry, "Podil 2", 1);
                 }
             } else {
                 if (linked != -1)
-                    entry->SetBool("Zastavěno", static_cast<std::uint32_t>(linked) == valued);
-                entry->SetDword("Podil 1", 1);
-                entry->SetDword("Podil 2", 1);
+                    SetBoolIfDiffers(entry, "Zastavěno", static_cast<std::uint32_t>(linked) == valued);
+                SetDwordIfDiffers(entry, "Podil 1", 1);
+                SetDwordIfDiffers(entry, "Podil 2", 1);
             }
-            entry->SetDword("Katastrální území", deed->GetDword("KU"));
-            entry->SetString("Název kú", areaName);
-            if (TKaDataObject* old = aside.Find(index))
-                CopyItems(entry, old, {"Jednotková cena", "Jednotková cena B"});
-            list->Insert(entry);
+            SetDwordIfDiffers(entry, "Katastrální území", deed->GetDword("KU"));
+            SetStringIfDiffers(entry, "Název kú", areaName);
         });
-        data->SetDouble("Ocenění pozemku.Výměra celkem", static_cast<double>(total));
+        SetDoubleIfDiffers(data, "Ocenění pozemku.Výměra celkem", static_cast<double>(total));
     }
+    // A row of a parcel the deeds no longer use went with the deed's edit;
+    // a row no deed's parcel was ever bound to (entered before, or by an
+    // import) stays with what the valuer entered into it.
+    rows.Finish(noIndex);
 }
 
 void RebuildObjectsFromLV(TKaReview* review)
@@ -280,13 +407,24 @@ void RebuildObjectsFromLV(TKaReview* review)
     if (!review)
         return;
     TKaDataObject* data = review->GetReviewData();
-    SetAside aside(data->GetList("Ocenění pozemku.Příslušenství"));
-    TKaList* list = data->GetList("Ocenění pozemku.Příslušenství");
+    RowArranger rows(data->GetList("Ocenění pozemku.Příslušenství"));
     const std::uint32_t valued = ValuedLVIndex(review);
     const unsigned type = TypeOf(review);
     const unsigned group = type / 10;
     const bool units = IsUnitValuation(type);
     const bool land = IsLandValuation(type);
+    // The deed's item's structure, or a new one; what the valuer entered in
+    // it stays.
+    auto entryOf = [&rows](std::uint32_t index) {
+        TKaDataObject* entry = rows.Take([index](TKaDataObject* r) { return r->GetDword("Index") == index; });
+        if (!entry) {
+            entry = rows.New(&DC_QZ_PRISLUSENSTVI_ITEM);
+            entry->SetBool("IsKN", true);
+            entry->SetBool("IsUsed", true);
+        }
+        SetDwordIfDiffers(entry, "Index", index);
+        return entry;
+    };
     for (TKaDataObject* deed : CountedTitleDeeds(review)) {
         const TKaString deedName = LVBuildingName(review, deed);
         if (units)
@@ -294,14 +432,11 @@ void RebuildObjectsFromLV(TKaReview* review)
                 const std::uint32_t index = unit->GetDword("Index");
                 if (!unit->GetBool("IsUsed") || index == valued)
                     return;
-                auto* entry = TKaDataClassObject::CreateDCO(&DC_QZ_PRISLUSENSTVI_ITEM);
-                entry->SetBool("IsKN", true);
-                entry->SetBool("IsUsed", true);
-                entry->SetDword("Index", index);
-                entry->SetDword("StavbaIdx", unit->GetDword("StavbaIdx"));
-                entry->SetString("IdJedKN", unit->GetString("Id"));
-                entry->SetString("CisloStavby", unit->GetString("CisloStavby"));
-                entry->SetString("CisloJednotky", unit->GetString("CisloJednotky"));
+                TKaDataObject* entry = entryOf(index);
+                SetDwordIfDiffers(entry, "StavbaIdx", unit->GetDword("StavbaIdx"));
+                SetStringIfDiffers(entry, "IdJedKN", unit->GetString("Id"));
+                SetStringIfDiffers(entry, "CisloStavby", unit->GetString("CisloStavby"));
+                SetStringIfDiffers(entry, "CisloJednotky", unit->GetString("CisloJednotky"));
                 TKaString message;
                 TKaDataObject* building = FindLVBuilding(review, unit->GetDword("StavbaIdx"), message);
                 TKaString ident = "LV ";
@@ -316,11 +451,10 @@ void RebuildObjectsFromLV(TKaReview* review)
                     ident += "/";
                     ident += unit->GetString("CisloJednotky");
                 }
-                entry->SetString("Identifikace", ident);
-                entry->SetString("Parcelní číslo", LVParcelNumbersOfBuilding(review, unit->GetDword("StavbaIdx")));
-                TakeOverOtherStructure(entry, aside.Find(index), false);
-                entry->SetDword("DruhOstatniStavby", 3);
-                list->Insert(entry);
+                SetStringIfDiffers(entry, "Identifikace", ident);
+                SetStringIfDiffers(entry, "Parcelní číslo",
+                                   LVParcelNumbersOfBuilding(review, unit->GetDword("StavbaIdx")));
+                SetDwordIfDiffers(entry, "DruhOstatniStavby", 3);
             });
         EachLVItem(deed, "Stavby", [&](TKaDataObject* building) {
             const std::uint32_t index = building->GetDword("Index");
@@ -331,33 +465,21 @@ void RebuildObjectsFromLV(TKaReview* review)
                 return;
             if ((group == 10 || group == 11) && FindLVUnitOfBuilding(review, index, message))
                 return;
-            auto* entry = TKaDataClassObject::CreateDCO(&DC_QZ_PRISLUSENSTVI_ITEM);
-            entry->SetBool("IsKN", true);
-            entry->SetBool("IsUsed", true);
-            entry->SetDword("Index", index);
-            entry->SetDword("StavbaIdx", index);
+            TKaDataObject* entry = entryOf(index);
+            SetDwordIfDiffers(entry, "StavbaIdx", index);
             TKaString ident = "LV ";
             ident += deedName;
             ident += ", ";
             ident += building->GetString("CastObce");
             ident += ", ";
             ident += BuildingNumberText(building);
-            entry->SetString("Identifikace", ident);
-            entry->SetString("Parcelní číslo", LVParcelNumbersOfBuilding(review, index));
-            TakeOverOtherStructure(entry, aside.Find(index), true);
-            entry->SetDword("DruhOstatniStavby", 1);
-            list->Insert(entry);
+            SetStringIfDiffers(entry, "Identifikace", ident);
+            SetStringIfDiffers(entry, "Parcelní číslo", LVParcelNumbersOfBuilding(review, index));
+            SetDwordIfDiffers(entry, "DruhOstatniStavby", 1);
         });
     }
     // Structures the valuer added by hand follow, in their order.
-    TKaList& old = aside.Entries();
-    for (unsigned short i = 0; i < old.GetSize();) {
-        auto* e = dynamic_cast<TKaDataObject*>(old.GetItem(i));
-        if (e && !e->GetBool("IsKN"))
-            list->Insert(old.Extract(i));
-        else
-            ++i;
-    }
+    rows.Finish([](TKaDataObject* r) { return !r->GetBool("IsKN"); });
 }
 
 void RebuildUnitTableFromLV(TKaReview* review)
@@ -369,7 +491,8 @@ void RebuildUnitTableFromLV(TKaReview* review)
         return;
     TKaDataObject* data = review->GetReviewData();
     if (!data->GetBool("Is Přehled jednotek")) {
-        data->GetList("Tabulka jednotek.Jednotky")->Clear(true);
+        if (TKaList* list = data->GetList("Tabulka jednotek.Jednotky"); list && list->GetSize() > 0)
+            list->Clear(true);
         return;
     }
     RebuildUnitList(review, "Tabulka jednotek.Jednotky");

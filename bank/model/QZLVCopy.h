@@ -11,9 +11,11 @@ class TKaReview;
 class TKaList;
 class TKaDataObject;
 
-// "IdStavbaLV" of the main valued object: kept while it names a used and
-// verified (or manual) building, on a unit valuation unit; else the last such
-// item, or -1.
+// "IdStavbaLV" of each cost object. The main valued object's is kept while
+// it names a used building (on a unit valuation unit) of a counted deed;
+// else the last verified (or manual) one of them, or -1. Any other cost
+// object's is kept while any deed names it as used; else (or unset) the
+// first verified (or manual) item of a counted deed, or -1.
 void UpdateObjectLVBuilding(TKaReview* review);
 // "Ocenění pozemku.Pozemky" from the used parcels, and "Výměra celkem".
 void RebuildLandValuationFromLV(TKaReview* review);
@@ -23,7 +25,7 @@ void RebuildObjectsFromLV(TKaReview* review);
 // "Tabulka jednotek.Jednotky" and (unless made by hand) "Jednotky B" from the
 // used units; only for the property types 102 and 117.
 void RebuildUnitTableFromLV(TKaReview* review);
-// The four in their order, as the title-deed pages run them.
+// The four in their order, as the estimate's computation runs them.
 void RebuildAllFromLV(TKaReview* review);
 
 // A new copy of the first entry of the list whose "Index" is the index (the

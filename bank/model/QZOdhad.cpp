@@ -2,6 +2,7 @@
 #include "bank/model/QZOdhad.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -10,6 +11,17 @@
 #include "Kalix/core/Kalist.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZConsistencyCheck.h"
+#include "bank/model/PriceIndicators.h"
+#include "bank/model/QZLVCopy.h"
+#include "bank/model/QZPodklady.h"
+#include "bank/model/QZRecapitulation.h"
+#include "bank/model/QZSupport.h"
+#include "bank/model/QZUnitTables.h"
+#include "bank/model/RoomAreas.h"
+#include "bank/model/VecnaEdits.h"
+#include "bank/model/VecnaTHU.h"
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 
@@ -633,6 +645,35 @@ const SelItem kMethodologies[] = {
 
 }  // namespace
 
+namespace {
+
+struct DetailRow {
+    unsigned code;
+    const char* detail;
+};
+
+// The detail code of the XML's kind of property, by property type.
+const DetailRow kDetailCodes[] = {
+    {11, "01"},  {12, "02"},  {21, "01"},  {22, "02"},  {31, "03"},  {32, "04"},  {33, "05"},  {34, "37"},
+    {41, "03"},  {42, "04"},  {43, "05"},  {44, "37"},  {51, "06"},  {52, "07"},  {53, "08"},  {54, "09"},
+    {55, "10"},  {56, "37"},  {61, "06"},  {62, "10"},  {63, "08"},  {64, "09"},  {65, "37"},  {71, "11"},
+    {72, "12"},  {73, "13"},  {74, "40"},  {75, "14"},  {76, "15"},  {77, "16"},  {78, "08"},  {79, "37"},
+    {81, "17"},  {82, "18"},  {83, "19"},  {84, "20"},  {91, "21"},  {92, "23"},  {93, "24"},  {101, "25"},
+    {102, "26"}, {103, "25"}, {111, "03"}, {112, "04"}, {113, "06"}, {114, "27"}, {115, "37"}, {116, "39"},
+    {117, "41"}, {121, "27"}, {122, "28"}, {123, "38"}, {131, "29"}, {132, "30"}, {133, "31"}, {134, "32"},
+    {135, "38"}, {141, "09"}, {142, "33"}, {143, "34"}, {144, "38"}, {151, "35"}, {152, "36"}, {167, "38"},
+};
+
+}  // namespace
+
+const char* QZPropertyDetailCode(unsigned code)
+{
+    for (const DetailRow& r : kDetailCodes)
+        if (r.code == code)
+            return r.detail;
+    return nullptr;
+}
+
 const SelItem* QZPropertyTypeTable() { return kPropertyTypes; }
 
 const char* QZPropertyTypeLongText(unsigned code)
@@ -698,3 +739,232 @@ void ComposeParcelNumber(TKaDataObject* pc, int split)
     composed += poz;
     pc->SetString("PC", composed);
 }
+
+// ---------------------------------------------------------------------------
+// The derived items of an estimate
+
+namespace {
+
+// The bank's cost value "Vecna THU" and its market comparison.
+constexpr unsigned short kCostKind = 210;
+constexpr unsigned short kComparisonKind = 212;
+constexpr unsigned short kNoVariantIndex = 0xFFFF;
+
+bool ofGroup(TKaObject* object, const char* group)
+{
+    return object && object->Section && object->Section->GroupId && std::strcmp(object->Section->GroupId, group) == 0;
+}
+
+TKaObject* firstOfGroup(TKaDataObject* estimate, const char* bundle, const char* group)
+{
+    TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+    for (unsigned short i = 0; objects && i < objects->GetSize(); ++i)
+        if (auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i)); ofGroup(object, group))
+            return object;
+    return nullptr;
+}
+
+// The estimate's object of the section group in the bundle; one is made
+// (with its methods, used) when the bundle holds none.
+TKaObject* neededObject(TKaReview* review, const char* bundle, const char* group)
+{
+    TKaDataObject* estimate = review->GetReviewData();
+    if (TKaObject* object = firstOfGroup(estimate, bundle, group))
+        return object;
+    TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+    TKaMSection* section = review->GetReviewType() ? review->GetReviewType()->FindSectionByGroup(group) : nullptr;
+    if (!objects || !section)
+        return nullptr;
+    auto* object = new TKaObject();
+    object->GetData()->SetString("Section id", TKaString(section->UniqueName));
+    SetBoolIfDiffers(object->GetData(), "Is used", true);
+    objects->Insert(object);
+    object->AttachToReview(review);
+    return object;
+}
+
+void setUsed(TKaMethod* method)
+{
+    if (method && !method->Used)
+        method->Used = 1;
+}
+
+// The cost object of a state: its method of the bank's cost value (else its
+// last method) is used and knows its state, and the object names the
+// method's variant.
+void prepareCostObject(TKaObject* object, bool future)
+{
+    TKaMethod* method = nullptr;
+    for (unsigned short i = 0; object && i < object->GetMethodCount(); ++i) {
+        method = object->GetMethod(i);
+        if (method && method->GetVariant() && method->GetVariant()->Kind == kCostKind)
+            break;
+    }
+    if (!method)
+        return;
+    TKaDataObject* data = object->GetData();
+    if (data->TestData("Variant index") == DT_WORD && method->GetVariant()) {
+        const unsigned index = data->GetWord("Variant index");
+        if (index == 0 || index == kNoVariantIndex)
+            SetWordIfDiffers(data, "Variant index", method->GetVariant()->DecreeIndex);
+    }
+    setUsed(method);
+    TKaDataObject* in = method->GetInputData();
+    SetBoolIfDiffers(in, "IsFuture", future);
+    SetBoolIfDiffers(in, "Is FullFuture", future);
+}
+
+void prepareComparisonObject(TKaObject* object)
+{
+    if (!object)
+        return;
+    TKaMethod* method = MethodOfVariantKind(object, kComparisonKind);
+    if (!method)
+        return;
+    TKaDataObject* data = object->GetData();
+    if (TKaMethodDesc* d = method->GetDescriptor()) {
+        const unsigned index = data->GetWord("Variant index");
+        const int position = d->IndexOfVariant(method->GetVariant());
+        if ((index == 0 || index == kNoVariantIndex) && position >= 0)
+            SetWordIfDiffers(data, "Variant index", static_cast<unsigned short>(position));
+        if (d->AlwaysUsed)
+            setUsed(method);
+    }
+    SetBoolIfDiffers(method->GetInputData(), "IsFuture", false);
+}
+
+// The objects the estimate values with: the cost object of each state its
+// pages value (a compound lists its buildings, a group of buildings by their
+// deeds, land has none) and the comparison object.
+void neededObjects(TKaReview* review)
+{
+    TKaDataObject* estimate = review->GetReviewData();
+    const unsigned group = estimate->GetWord("Typ nemovitosti") / 10u;
+    const unsigned kind = estimate->GetDword("Typ stavby") & 0xFFFFu;
+    const bool land = group == 13 || group == 14;
+    if (!land && group != 6 && group != 15)
+        prepareCostObject(neededObject(review, "Objects", "SG_OBJEKTY"), false);
+    if (!land && group != 6 && (kind == 4 || kind == 5))
+        prepareCostObject(neededObject(review, "ObjectsF", "SG_OBJEKTY"), true);
+    prepareComparisonObject(neededObject(review, "Objects", "SG_POROVNANI"));
+}
+
+// What follows from the property type: the XML's codes of the kind of
+// property, the state of land (its future state), each cost input's copy of
+// the type and the house type's name.
+void typeCodes(TKaReview* review)
+{
+    TKaDataObject* estimate = review->GetReviewData();
+    const unsigned type = estimate->GetWord("Typ nemovitosti");
+    const unsigned group = type / 10u;
+    if (const char* detail = QZPropertyDetailCode(type)) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%02u", group % 100u);
+        SetDwordIfDiffers(estimate, "Typ nemovitosti NemzKey", static_cast<std::uint32_t>(kPropertyTypeNemzKey));
+        SetStringIfDiffers(estimate, "Typ nemovitosti NemzP1", code);
+        SetDwordIfDiffers(estimate, "Typ nemovitosti NemdKey", static_cast<std::uint32_t>(kPropertyTypeNemdKey));
+        SetStringIfDiffers(estimate, "Typ nemovitosti NemdP1", detail);
+    }
+    if (group == 13 || group == 14)
+        SetDwordIfDiffers(estimate, "Typ stavby", 4);
+    // The income records of the two states.
+    SetByteIfDiffers(estimate, "Výnosová metoda.Stav", 0);
+    SetByteIfDiffers(estimate, "Výnosová metoda F.Stav", 1);
+    for (const char* bundle : {"Objects", "ObjectsF"}) {
+        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
+            TKaMethod* method = MethodOfVariantKind(dynamic_cast<TKaObject*>(objects->GetItem(i)), kCostKind);
+            if (!method)
+                continue;
+            TKaDataObject* in = method->GetInputData();
+            SetDwordIfDiffers(in, "Typ_oceneni", type);
+            ApplyHouseTypeText(in);
+        }
+    }
+}
+
+// The totals of what the valuer lists: each building's floors (in the mode
+// of the property type), each flat's rooms, the units table's prices.
+void totals(TKaReview* review)
+{
+    TKaDataObject* estimate = review->GetReviewData();
+    const unsigned type = estimate->GetWord("Typ nemovitosti");
+    const int mode = vecnaedits::FloorTotalsMode(type);
+    const unsigned group = type / 10u;
+    const bool flat = (group == 10 || group == 11) && type != 102 && type != 117;
+    for (const char* bundle : {"Objects", "ObjectsF"}) {
+        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i) {
+            auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i));
+            TKaMethod* method = object && object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+            TKaDataClassObject* in = method ? method->GetInputData() : nullptr;
+            if (!in || in->GetDataClass() != &DC_VECNA_THU)
+                continue;
+            if (mode != 4)
+                vecnaedits::ComputeFloorTotals(in, mode);
+            if (flat)
+                roomareas::ComputeFlatTotals(in);
+        }
+    }
+    if (estimate->TestData("Tabulka jednotek") != DT_DATA_OBJECT)
+        return;
+    TKaDataObject* table = estimate->GetDataObject("Tabulka jednotek");
+    for (const char* units : {"Jednotky", "Jednotky B"}) {
+        TKaList* rows = table && table->TestData(units) == DT_LIST ? table->GetList(units) : nullptr;
+        for (unsigned short i = 0; rows && i < rows->GetSize(); ++i) {
+            // A unit listed with its rooms has their areas; one without
+            // keeps the area typed on the list. Its counted area is priced
+            // in whole crowns down; its price, which the valuer may type on
+            // the list, is priced by its dialog.
+            auto* unit = dynamic_cast<TKaDataObject*>(rows->GetItem(i));
+            TKaList* rooms = unit && unit->TestData("Jednotky") == DT_LIST ? unit->GetList("Jednotky") : nullptr;
+            if (!rooms || rooms->GetSize() == 0)
+                continue;
+            roomareas::ComputeFlatTotals(unit);
+            ComputeUnitAreaPrice(unit);
+        }
+    }
+    if (type <= 0xFF && IsMultiUnitType(static_cast<unsigned char>(type)) && estimate->GetBool("Is Přehled jednotek"))
+        qzunits::ComputeUnitTotals(table);
+}
+
+void priceCostObjects(TKaDataObject* estimate)
+{
+    for (const char* bundle : {"Objects", "ObjectsF"}) {
+        TKaList* objects = estimate->TestData(bundle) == DT_BUNDLE ? estimate->GetBundle(bundle) : nullptr;
+        for (unsigned short i = 0; objects && i < objects->GetSize(); ++i)
+            if (auto* object = dynamic_cast<TKaObject*>(objects->GetItem(i)); ofGroup(object, "SG_OBJEKTY")) {
+                MethodPriceResult record;
+                object->GetPrice(record);
+            }
+    }
+}
+
+}  // namespace
+
+void ComputeEstimate(TKaReview* review)
+{
+    TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
+    if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
+        return;
+    neededObjects(review);
+    typeCodes(review);
+    RebuildAllFromLV(review);
+    totals(review);
+    if (estimate->TestData("Podklady") == DT_DATA_OBJECT)
+        qzpodklady::UpdateDocumentsSize(estimate->GetDataObject("Podklady"));
+    // The comparison reads the areas the cost objects' prices settle.
+    priceCostObjects(estimate);
+    if (TKaObject* comparison = firstOfGroup(estimate, "Objects", "SG_POROVNANI"))
+        if (TKaMethod* method = MethodOfVariantKind(comparison, kComparisonKind))
+            PrepareComparisonInput(review, method->GetInputData());
+    RecalculateRecapitulation(review);
+    ComputeEstimatePriceIndicators(review);
+}
+
+// An estimate read, and the copy an output is built from, are computed
+// through the review type's slot.
+[[maybe_unused]] static const bool g_estimateComputedWhenRead = [] {
+    QuorviaServices().ComputeEstimate = ComputeEstimate;
+    return true;
+}();

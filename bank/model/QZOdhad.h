@@ -12,6 +12,7 @@
 
 class TKaMethod;
 class TKaObject;
+class TKaReview;
 
 // ---------------------------------------------------------------------------
 // Hooks of the data classes
@@ -85,10 +86,33 @@ void FormatPostCode(TKaString& text);
 const SelItem* QZPropertyTypeTable();
 // The long text of a property-type code; none for an unknown code.
 const char* QZPropertyTypeLongText(unsigned code);
+// The two-digit detail code of a property type for the XML's kind of
+// property; none for a code without one.
+const char* QZPropertyDetailCode(unsigned code);
 // The choice table of "Metodika".
 const SelItem* QZMethodologyTable();
 // The methodology the program ships.
 constexpr std::uint32_t QZ_METHODOLOGY_QUORVIA = 1025;
+
+// ---------------------------------------------------------------------------
+// What an estimate computes from what the valuer entered
+
+// Brings every derived item of a bank estimate up to date, in this order:
+// the objects it values with (the cost object of each state its pages value
+// and the comparison object, made when missing) and their flags; what
+// follows from the property type (the XML's codes of the kind of property,
+// each cost input's copy of the type, the house type's name); the copy of
+// the title deeds' used items (the valued building, the land rows, the other
+// structures, the units table); the totals of the floors, the rooms and the
+// units; the attachments' size; the comparison's default coefficients and
+// areas; the recapitulation with every object's price; the price
+// indicators. The program runs it when an estimate is read (on the copy an
+// output is built from too), when an import has built one, and once after
+// every edit; pages and dialogs only show what it computed. It writes only
+// values that differ, and the rows of a list it keeps stay the same
+// objects, so that a computed estimate stays as it is. A review of another
+// type is left alone.
+void ComputeEstimate(TKaReview* review);
 
 // ---------------------------------------------------------------------------
 // Parcel numbers (DC_PC)

@@ -7,6 +7,7 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
+#include "bank/model/QZSupport.h"
 #include "platform/win/FileNameFit.h"
 
 namespace qzpodklady {
@@ -167,9 +168,9 @@ void ComputeEntryCounts(TKaDataObject* entry)
         }
     }
     const std::uint64_t maxDword = std::numeric_limits<std::uint32_t>::max();
-    entry->SetDword("Počet stran", static_cast<std::uint32_t>(pages > maxDword ? maxDword : pages));
-    entry->SetDword("Počet stran foto", photoSheets);
-    entry->SetDword("Počet souboru", files);
+    SetDwordIfDiffers(entry, "Počet stran", static_cast<std::uint32_t>(pages > maxDword ? maxDword : pages));
+    SetDwordIfDiffers(entry, "Počet stran foto", photoSheets);
+    SetDwordIfDiffers(entry, "Počet souboru", files);
 }
 
 std::vector<TKaDataObject*> SheetsWithTabs(TKaDataObject* entry)
@@ -182,23 +183,32 @@ std::vector<TKaDataObject*> SheetsWithTabs(TKaDataObject* entry)
         TKaDataObject* sheet = ObjectAt(sheets, i);
         if (!sheet)
             continue;
-        if (sheet->GetByte("Druh podkladu") == kNoKind) {
-            entry->SetDword("Počet stran", 0);
-            entry->SetDword("Počet stran foto", 0);
-            continue;
-        }
-        tabs.push_back(sheet);
+        if (sheet->GetByte("Druh podkladu") != kNoKind)
+            tabs.push_back(sheet);
     }
     return tabs;
 }
 
-void CloseEntry(TKaDataObject* entry, const std::vector<TKaDataObject*>& removed)
+bool CloseEntry(TKaDataObject* entry, const std::vector<TKaDataObject*>& removed)
 {
+    bool changed = false;
     if (TKaList* sheets = ListIn(entry, "Soubory"))
         for (TKaDataObject* sheet : removed)
-            if (sheet && sheets->IndexOf(sheet) != 0xFFFF)
+            if (sheet && sheets->IndexOf(sheet) != 0xFFFF) {
                 sheets->Remove(sheet);
+                changed = true;
+            }
+    const char* counts[] = {"Počet stran", "Počet stran foto", "Počet souboru"};
+    std::uint32_t before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = entry->GetDword(counts[i]);
     ComputeEntryCounts(entry);
+    // Only an attachment counts its pages.
+    if (!entry->GetBool("Příloha"))
+        SetDwordIfDiffers(entry, "Počet stran", 0);
+    for (int i = 0; i < 3; ++i)
+        changed = changed || entry->GetDword(counts[i]) != before[i];
+    return changed;
 }
 
 std::uint64_t DocumentsSize(TKaDataObject* podklady)
@@ -226,7 +236,7 @@ std::uint32_t UpdateDocumentsSize(TKaDataObject* podklady)
     const std::uint64_t total = DocumentsSize(podklady);
     const std::uint64_t maxDword = std::numeric_limits<std::uint32_t>::max();
     const auto size = static_cast<std::uint32_t>(total > maxDword ? maxDword : total);
-    podklady->SetDword("Podklady size", size);
+    SetDwordIfDiffers(podklady, "Podklady size", size);
     return size;
 }
 
@@ -240,8 +250,6 @@ ListLine LineOf(TKaDataObject* entry, int index, bool refresh)
     if (attachment)
         line.stateIndex = 4;
     line.name = entry->GetString("Text");
-    if (refresh && !attachment)
-        entry->SetDword("Počet stran", 0);
     const std::uint32_t pages = entry->GetDword("Počet stran");
     if (attachment && (!refresh || pages != 0))
         line.pages.PrintF("%u", pages);

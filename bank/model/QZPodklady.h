@@ -53,19 +53,20 @@ int FieldPixels(int cm, int dpi);
 // picture that already fits keeps its size; nothing is ever enlarged.
 void FitInto(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight);
 
-// Step 9.3 of closing the attachment dialog: "Počet stran", "Počet stran
-// foto" and "Počet souboru" of the entry over its remaining sheets.
+// "Počet stran", "Počet stran foto" and "Počet souboru" of the entry over
+// its sheets (only what differs is written).
 void ComputeEntryCounts(TKaDataObject* entry);
 // Opening an entry in the attachment dialog: the sheets that get a tab, in
-// order; a sheet without kind (255) gets none and sets the entry's "Počet
-// stran" and "Počet stran foto" to 0.
+// order; a sheet without kind (255) gets none.
 std::vector<TKaDataObject*> SheetsWithTabs(TKaDataObject* entry);
 // Closing the dialog: the removed sheets leave "Soubory" and are deleted (the
-// others keep their order), then the counts are computed.
-void CloseEntry(TKaDataObject* entry, const std::vector<TKaDataObject*>& removed);
+// others keep their order), then the counts are computed (an entry that is
+// no attachment counts no pages). Answers whether the entry changed.
+bool CloseEntry(TKaDataObject* entry, const std::vector<TKaDataObject*>& removed);
 // Size in bytes of every embedded file of every sheet of every document.
 std::uint64_t DocumentsSize(TKaDataObject* podklady);
-// Recomputes "Podklady size" (saturated at the Dword's maximum); returns it.
+// Recomputes "Podklady size" (saturated at the Dword's maximum; written only
+// when it differs); returns it.
 std::uint32_t UpdateDocumentsSize(TKaDataObject* podklady);
 
 // One line of the documents list.
@@ -77,9 +78,9 @@ struct ListLine {
     TKaString pages;       // "Počet stran" or empty
     TKaString electronic;  // "ano" / "ne"
 };
-// The line of element index (0-based).  With refresh set, an element without
-// "Příloha" has its "Počet stran" set to 0 and the pages column shows a number
-// only when it is not 0.
+// The line of element index (0-based).  The pages column shows an
+// attachment's "Počet stran"; with refresh set, only when it is not 0.
+// Nothing is written.
 ListLine LineOf(TKaDataObject* entry, int index, bool refresh);
 
 // File kinds of the document frames.

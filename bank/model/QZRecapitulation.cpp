@@ -11,7 +11,6 @@
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZSupport.h"
-#include "bank/model/VecnaEdits.h"
 #include "methods/Rounding.h"
 #include "model/Posudek.h"
 
@@ -171,9 +170,6 @@ void RecalculateRecapitulation(TKaReview* review)
     TKaDataObject* land = estimate->GetDataObject("Ocenění pozemku");
     if (!recap || !land)
         return;
-
-    // 0. The totals of what the valuer lists, which the prices read.
-    vecnaedits::ComputeEstimateTotals(review);
 
     const int cls = QZPropertyClass(estimate->GetWord("Typ nemovitosti"));
     const unsigned char mode = ValuationStateMode(estimate->GetDword("Typ stavby") & 0xFFFFu, cls);

@@ -1,10 +1,112 @@
 // Support functions of the bank's output builders.
 #include "bank/model/QZSupport.h"
 
+#include <cmath>
+#include <string>
+
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "model/Posudek.h"
+
+bool SetBoolIfDiffers(TKaDataObject* data, const char* path, bool value)
+{
+    if (!data || data->TestData(path) != DT_BOOL || data->GetBool(path) == value)
+        return false;
+    data->SetBool(path, value);
+    return true;
+}
+
+bool SetByteIfDiffers(TKaDataObject* data, const char* path, unsigned char value)
+{
+    if (!data || data->TestData(path) != DT_BYTE || data->GetByte(path) == value)
+        return false;
+    data->SetByte(path, value);
+    return true;
+}
+
+bool SetDwordIfDiffers(TKaDataObject* data, const char* path, std::uint32_t value)
+{
+    if (!data || data->TestData(path) != DT_DWORD || data->GetDword(path) == value)
+        return false;
+    data->SetDword(path, value);
+    return true;
+}
+
+bool SetDoubleIfDiffers(TKaDataObject* data, const char* path, double value)
+{
+    if (!data || data->TestData(path) != DT_DOUBLE)
+        return false;
+    const double old = data->GetDouble(path);
+    if (old == value || (std::isnan(old) && std::isnan(value)))
+        return false;
+    data->SetDouble(path, value);
+    return true;
+}
+
+bool SetStringIfDiffers(TKaDataObject* data, const char* path, const TKaString& value)
+{
+    if (!data || data->TestData(path) != DT_STRING)
+        return false;
+    const TKaString& old = data->GetString(path);
+    if (old.Length() == value.Length() && std::string(old.c_str(), old.Length()) == std::string(value.c_str(), value.Length()))
+        return false;
+    data->SetString(path, value);
+    return true;
+}
+
+bool SetWordIfDiffers(TKaDataObject* data, const char* path, unsigned short value)
+{
+    if (!data || data->TestData(path) != DT_WORD || data->GetWord(path) == value)
+        return false;
+    data->SetWord(path, value);
+    return true;
+}
+
+bool SetBookCodeIfDiffers(TKaDataObject* data, const char* path, const TKaString& value)
+{
+    if (!data || data->TestData(path) != DT_BOOK_CODE)
+        return false;
+    const TKaString& old = data->GetBookCode(path);
+    if (std::string(old.c_str(), old.Length()) == std::string(value.c_str(), value.Length()))
+        return false;
+    data->SetBookCode(path, value);
+    return true;
+}
+
+void CopyItem(TKaDataObject* to, const char* toPath, TKaDataObject* from, const char* fromPath)
+{
+    if (!to || !from)
+        return;
+    const unsigned char type = from->TestData(fromPath);
+    if (type == DT_NONE || to->TestData(toPath) != type)
+        return;
+    switch (type) {
+    case DT_BOOL:
+        SetBoolIfDiffers(to, toPath, from->GetBool(fromPath));
+        break;
+    case DT_BYTE:
+        SetByteIfDiffers(to, toPath, from->GetByte(fromPath));
+        break;
+    case DT_WORD:
+        SetWordIfDiffers(to, toPath, from->GetWord(fromPath));
+        break;
+    case DT_DWORD:
+        SetDwordIfDiffers(to, toPath, from->GetDword(fromPath));
+        break;
+    case DT_DOUBLE:
+        SetDoubleIfDiffers(to, toPath, from->GetDouble(fromPath));
+        break;
+    case DT_STRING:
+        SetStringIfDiffers(to, toPath, from->GetString(fromPath));
+        break;
+    case DT_BOOK_CODE:
+        SetBookCodeIfDiffers(to, toPath, from->GetBookCode(fromPath));
+        break;
+    default:
+        break;
+    }
+}
 
 bool BitIsSet(std::uint32_t bits, unsigned index) { return (bits >> (index % 32u)) & 1u; }
 

@@ -1,4 +1,5 @@
-// Small functions the builders of the bank's outputs share: bit and not-set
+// Small functions the estimate's computation and the builders of the bank's
+// outputs share: writes that leave an equal value alone, bit and not-set
 // conversions, flat layout counts, title-deed unit and owner look-ups, the
 // valuation-state mode and the print pairs of described constructions.
 #pragma once
@@ -10,6 +11,21 @@
 
 class TKaReview;
 class TKaList;
+
+// Writes that leave an equal value alone, so that a derived item computed
+// again with the value it holds keeps its stored bytes and an unedited
+// estimate stays unmodified. Each answers whether it wrote; a path of
+// another type writes nothing.
+bool SetBoolIfDiffers(TKaDataObject* data, const char* path, bool value);
+bool SetByteIfDiffers(TKaDataObject* data, const char* path, unsigned char value);
+bool SetWordIfDiffers(TKaDataObject* data, const char* path, unsigned short value);
+bool SetDwordIfDiffers(TKaDataObject* data, const char* path, std::uint32_t value);
+bool SetDoubleIfDiffers(TKaDataObject* data, const char* path, double value);
+bool SetStringIfDiffers(TKaDataObject* data, const char* path, const TKaString& value);
+bool SetBookCodeIfDiffers(TKaDataObject* data, const char* path, const TKaString& value);
+// Copies an item of the same type (byte, word, dword, double, bool, text or
+// book code) when it differs; nothing for other types or differing types.
+void CopyItem(TKaDataObject* to, const char* toPath, TKaDataObject* from, const char* fromPath);
 
 // Bit (index modulo 32) of the value.
 bool BitIsSet(std::uint32_t bits, unsigned index);

@@ -1,4 +1,5 @@
 #include "bank/model/RoomAreas.h"
+#include "bank/model/QZSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,15 +184,15 @@ std::vector<int> ComputeFlatTotals(TKaDataObject* flat)
             const double before = row->GetDouble("Prepoctena_plocha");
             if (!(before == share || (std::isnan(before) && std::isnan(share))))
                 changed.push_back(i);
-            row->SetDouble("Prepoctena_plocha", share);
+            SetDoubleIfDiffers(row, "Prepoctena_plocha", share);
         }
         add(counted, row->GetDouble("Prepoctena_plocha"));
     }
-    flat->SetDouble("Podlahova plocha", floorArea);
-    flat->SetDouble("Zapocitatelna plocha", counted);
+    SetDoubleIfDiffers(flat, "Podlahova plocha", floorArea);
+    SetDoubleIfDiffers(flat, "Zapocitatelna plocha", counted);
     // 3. The price of the counted area.
     const double unitPrice = flat->GetDouble("JC jednotka");
-    flat->SetDouble("Cena plochy jednotky", std::isnan(unitPrice) ? NAN : RoundInt(unitPrice * counted));
+    SetDoubleIfDiffers(flat, "Cena plochy jednotky", std::isnan(unitPrice) ? NAN : RoundInt(unitPrice * counted));
     return changed;
 }
 
@@ -204,16 +205,6 @@ void RoomSums(TKaList* rows, double& area, double& counted)
             add(area, RowArea(row));
             add(counted, row->GetDouble("Prepoctena_plocha"));
         }
-}
-
-void ComputeFloorTotals(TKaDataObject* floor)
-{
-    if (!floor)
-        return;
-    double area, counted;
-    RoomSums(roomList(floor), area, counted);
-    floor->SetDouble("PPlocha", area);
-    floor->SetDouble("UPlocha", counted);
 }
 
 void FrontGardenAreaOrUnitPriceChanged(TKaDataObject* flat)

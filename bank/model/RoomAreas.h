@@ -61,9 +61,6 @@ void ComputeRowCountedArea(TKaDataObject* row);
 // area changed (to be repainted).
 std::vector<int> ComputeFlatTotals(TKaDataObject* flat);
 
-// The totals of a floor: "PPlocha" the sum of the areas, "UPlocha" the sum
-// of the counted areas (values without a value skipped).
-void ComputeFloorTotals(TKaDataObject* floor);
 // The two sums of a room list.
 void RoomSums(TKaList* rows, double& area, double& counted);
 

@@ -1044,8 +1044,9 @@ std::unique_ptr<TKaReview> BuildImportedEstimate(TKaDataObject* super)
         data->SetBool("Is Výnosová metoda", true);
         takeIncome(object, sub(data, "Výnosová metoda"));
     }
-    // The building's totals from the floors it brought, by the one routine
-    // that keeps them, before any page or output reads them.
-    vecnaedits::ComputeEstimateTotals(review.get());
+    // Every derived item (the building's totals from what it brought, the
+    // land from the deeds, the comparison's value, the recapitulation), as
+    // after an edit, before any page or output reads them.
+    ComputeEstimate(review.get());
     return review;
 }

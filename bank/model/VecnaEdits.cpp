@@ -752,46 +752,4 @@ int FloorTotalsMode(unsigned propertyType)
     return propertyType == 21 ? 0 : 1;
 }
 
-namespace {
-
-void computeBundleFloorTotals(TKaDataObject* estimate, const char* bundleName, int mode)
-{
-    if (estimate->TestData(bundleName) != DT_BUNDLE)
-        return;
-    TKaList* bundle = estimate->GetBundle(bundleName);
-    for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i) {
-        auto* object = dynamic_cast<TKaObject*>(bundle->GetItem(i));
-        if (!object || object->GetMethodCount() == 0)
-            continue;
-        TKaMethod* method = object->GetMethod(0);
-        TKaDataClassObject* input = method ? method->GetInputData() : nullptr;
-        if (input && input->GetDataClass() == &DC_VECNA_THU)
-            ComputeFloorTotals(input, mode);
-    }
-}
-
-}  // namespace
-
-void ComputeEstimateTotals(TKaReview* review)
-{
-    TKaDataClassObject* estimate = review ? review->GetReviewData() : nullptr;
-    if (!estimate || estimate->GetDataClass() != &DC_QZ_ODHAD)
-        return;
-    const unsigned type = estimate->GetWord("Typ nemovitosti");
-    const int mode = FloorTotalsMode(type);
-    if (mode != 4)
-        for (const char* bundle : {"Objects", "ObjectsF"})
-            computeBundleFloorTotals(estimate, bundle, mode);
-    // The units table of an estimate that lists its units.
-    if (type <= 0xFF && IsMultiUnitType(static_cast<unsigned char>(type)) && estimate->GetBool("Is Přehled jednotek") &&
-        estimate->TestData("Tabulka jednotek") == DT_DATA_OBJECT)
-        qzunits::ComputeUnitTotals(estimate->GetDataObject("Tabulka jednotek"));
-}
-
 }  // namespace vecnaedits
-
-// An estimate read is summed through the review type's slot.
-[[maybe_unused]] static const bool g_vecnaEstimateTotalsSlot = [] {
-    QuorviaServices().ComputeQZTotals = vecnaedits::ComputeEstimateTotals;
-    return true;
-}();

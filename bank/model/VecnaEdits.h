@@ -15,7 +15,6 @@
 
 class TKaDataObject;
 class TKaList;
-class TKaReview;
 
 namespace vecnaedits {
 
@@ -107,9 +106,8 @@ void RenameFloor(TKaList* lines, int row);
 bool IsContinuationLine(TKaList* lines, int row);
 // The totals into "AdditionalQZ" (nothing in mode 4), and each floor's
 // "PPlocha" and "UPlocha" from its rooms: the one rule of a building's floor
-// areas, run whenever the floors, their rooms or the volume rows change (the
-// floors sheet, the rooms dialog opened from it) and when the estimate is
-// read. Writes only values that differ.
+// areas, which the estimate's computation (ComputeEstimate) runs for every
+// building it values. Writes only values that differ.
 void ComputeFloorTotals(TKaDataObject* input, int mode);
 // The usable area of a floor as the totals count it and the cost
 // calculation takes it: a floor with rooms its "UPlocha" (the rooms' sum the
@@ -122,14 +120,5 @@ double FloorUsableArea(TKaDataObject* floor);
 // 4 (nothing computed) for units, sets of units and land; 2 for code 11, 3
 // for the other family houses, 0 for code 21, 1 for every other building.
 int FloorTotalsMode(unsigned propertyType);
-// Every total of a bank estimate that is computed from what the valuer lists:
-// the floors' totals of the cost data of each building (current and future
-// state, every object of a compound) in the mode of the estimate's property
-// type, and the price totals of the units table. Run when the estimate is
-// read and after every edit (before the prices, which read the floors);
-// showing a page computes nothing. Writes only values that differ, so that a
-// read estimate whose stored totals are right stays byte for byte the same.
-// A review of another type is left alone.
-void ComputeEstimateTotals(TKaReview* review);
 
 }  // namespace vecnaedits

@@ -1,5 +1,6 @@
 // The bank's cost value by price indicators.
 #include "bank/model/VecnaTHU.h"
+#include "bank/model/QZSupport.h"
 #include "methods/MethodData.h"
 
 #include <cmath>
@@ -580,6 +581,15 @@ const SelItem kFlatTypeCodes[] = {
     {SEL_END, nullptr, nullptr, 0},
 };
 
+// The house types ("AdditionalLD.SelTyp domku"); 99 "jiný" takes the text the
+// valuer types.
+constexpr SelItem kHouseTypes[] = {
+    {0, "garsoniéra", nullptr, 0}, {1, "1+kk", nullptr, 0}, {2, "1+1", nullptr, 0},  {3, "2+kk", nullptr, 0},
+    {4, "2+1", nullptr, 0},        {5, "3+kk", nullptr, 0}, {6, "3+1", nullptr, 0},  {7, "4+kk", nullptr, 0},
+    {8, "4+1", nullptr, 0},        {9, "5+kk", nullptr, 0}, {10, "5+1", nullptr, 0}, {11, "6+kk", nullptr, 0},
+    {12, "6+1", nullptr, 0},       {13, "7+kk", nullptr, 0}, {14, "7+1", nullptr, 0}, {99, "jiný", nullptr, 0},
+    {SEL_END, nullptr, nullptr, 0}};
+
 const SelItem kConstructionMethods[] = {
     {0, "úplná svépomoc", nullptr, 0},
     {1, "částečná svépomoc", nullptr, 0},
@@ -659,6 +669,18 @@ unsigned char BuildingTypeConstructions(std::uint32_t key)
 
 const SelItem* FlatTypeCodes() { return kFlatTypeCodes; }
 const SelItem* ConstructionMethodChoices() { return kConstructionMethods; }
+const SelItem* HouseTypeChoices() { return kHouseTypes; }
+
+void ApplyHouseTypeText(TKaDataObject* input)
+{
+    if (!input || input->TestData("AdditionalLD.SelTyp domku") != DT_BYTE)
+        return;
+    const unsigned char type = input->GetByte("AdditionalLD.SelTyp domku");
+    if (type == 99)
+        return;
+    if (const SelItem* s = FindSelItem(type, kHouseTypes))
+        SetStringIfDiffers(input, "AdditionalLD.Typ domku", s->text);
+}
 const SelItem* BudgetRelevanceChoices() { return kBudgetRelevance; }
 
 TKaString FloorText(unsigned code)

@@ -172,6 +172,11 @@ const SelItem* FlatTypeCodes();
 // ("RelevantnostRozpoctu") of the house data.
 const SelItem* ConstructionMethodChoices();
 const SelItem* BudgetRelevanceChoices();
+// The house types of the house data ("AdditionalLD.SelTyp domku"), 99 "jiný".
+const SelItem* HouseTypeChoices();
+// "AdditionalLD.Typ domku" := the name of the chosen house type; the text
+// the valuer typed for "jiný" (99) stays.
+void ApplyHouseTypeText(TKaDataObject* input);
 // The floor of a unit: 101-105 "1. PP" to "5. PP", 1-59 "1. NP" to "59. NP";
 // empty for other codes.
 TKaString FloorText(unsigned code);

@@ -59,22 +59,12 @@ TFCenoveUkazatele::TFCenoveUkazatele(TComponent* AOwner) : TKaFrame(AOwner)
             FRows[row - 1].push_back({c, c->Top() - (4 + row * kRow)});
     }
 
-    // A new rate gives the outdoor works first; every other value only
-    // recomputes.
-    KaDoubleEdit2->OnChangeData = [this](TObject*, double, bool loading) {
-        if (loading)
-            return;
-        ApplyOutdoorWorksRate(DataObject());
-        Recompute();
-    };
-    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit3, KaDoubleEdit4, KaDoubleEdit6})
-        e->OnChangeData = [this](TObject*, double, bool loading) {
-            if (!loading)
-                Recompute();
-        };
+    // A typed rate or value is an edit: the estimate computes the
+    // indicators (the outdoor works from a rate first) and the frame shows
+    // them.
 }
 
-TKaReview* TFCenoveUkazatele::Review() { return FReview ? FReview : ReviewOf(this); }
+TKaReview* TFCenoveUkazatele::Review() { return ReviewOf(this); }
 
 void TFCenoveUkazatele::SetMode(int Mode, int Second)
 {
@@ -95,15 +85,10 @@ void TFCenoveUkazatele::SetMode(int Mode, int Second)
         y += kRow;
     }
     SetHeight(y + kRow);
-    Recompute();
-}
-
-void TFCenoveUkazatele::Recompute()
-{
-    if (TKaDataObject* data = DataObject())
-        ComputePriceIndicators(Review(), data, FMode);
     Refresh();
 }
+
+void TFCenoveUkazatele::ShowComputed() { Refresh(); }
 
 void TFCenoveUkazatele::Refresh()
 {

@@ -13,7 +13,7 @@ class TKaDoubleEdit;
 class TKaLabel;
 class TKaReview;
 
-class TFCenoveUkazatele : public TKaFrame {
+class TFCenoveUkazatele : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFCenoveUkazatele(TComponent* AOwner);
 
@@ -37,15 +37,13 @@ public:
 
     // Mode 1 (a flat or a non-residential space) hides the outdoor works and
     // names the land line after the front gardens; mode 0 (a family house)
-    // shows them. Then the sources are taken, the indicators computed and
-    // the fields re-read. The second value is kept but not used.
+    // shows them. Then the fields show the indicators the estimate computed.
+    // The second value is kept but not used.
     void SetMode(int Mode, int Second);
     int Mode() const { return FMode; }
-    // Takes the sources, computes and re-reads the fields.
-    void Recompute();
-    // The review the frame computes from (the enclosing review window's by
-    // default).
-    void SetReview(TKaReview* review) { FReview = review; }
+    // The indicators as the estimate computed them after an edit.
+    void ShowComputed() override;
+    // The review of the enclosing review window.
     TKaReview* Review();
 
 private:
@@ -57,5 +55,4 @@ private:
     std::vector<RowControl> FRows[7];
     int FMode = 0;
     int FSecond = 0;
-    TKaReview* FReview = nullptr;
 };

@@ -156,10 +156,8 @@ void TFJednotkyFrame::Stack()
         OnHeightChanged();
 }
 
-void TFJednotkyFrame::RecomputeTotals()
+void TFJednotkyFrame::ShowTotals()
 {
-    for (int r : roomareas::ComputeFlatTotals(DataObject()))
-        RepaintCounted(r);
-    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3})
+    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit6})
         e->GetData();
 }

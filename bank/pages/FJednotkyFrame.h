@@ -49,7 +49,8 @@ public:
     // Shows or hides the front-garden and garage panels and the help icon
     // (the unit dialog shows them in mode 1).
     void ShowPanels(bool Show);
-    void RecomputeTotals() override;
+    // The flat's totals as the estimate computed them.
+    void ShowTotals() override;
     // Told when the frame's height changed (its rooms sheet grows with its
     // rows), so that the owner can lay out what follows.
     std::function<void()> OnHeightChanged;

@@ -371,9 +371,3 @@ void CreateKatastrForms(TComponent* owner)
     FKatastr = CreateComponent<TFKatastr>(owner);
     FKatastrEval = CreateComponent<TFKatastrEval>(owner);
 }
-
-void InstallLVCopyServices()
-{
-    QuorviaServices().RebuildObjectsFromLV = &RebuildObjectsFromLV;
-    QuorviaServices().RebuildLandValuationFromLV = &RebuildLandValuationFromLV;
-}

@@ -85,5 +85,3 @@ extern TFKatastrEval* FKatastrEval;
 // The cadastre's module and window, the first of the forms made after the
 // main window.
 void CreateKatastrForms(TComponent* owner);
-// Fills the bank type's slots of the title-deed copy.
-void InstallLVCopyServices();

@@ -75,18 +75,8 @@ void TFMistnostiFrame::SetMode(int Mode)
     SetTypes(counted, counted ? FAreaTypes.get() : Mode == 0 ? g_dwelling : roomareas::PremisesKinds());
 }
 
-void TFMistnostiFrame::RecomputeTotals()
+void TFMistnostiFrame::ShowTotals()
 {
-    if (ComputeTotals) {
-        // The building's rule may give a balcony less than its row computed
-        // (the allowance): every row shows what it now counts.
-        ComputeTotals();
-        TKaList* rows = JednotkySheet->BoundList();
-        for (int r = 0; rows && r < rows->GetSize(); ++r)
-            RepaintCounted(r);
-    } else {
-        roomareas::ComputeFloorTotals(DataObject());
-    }
     KaDoubleEdit1->GetData();
     KaDoubleEdit2->GetData();
     if (OnTotalsChanged)

@@ -31,14 +31,11 @@ public:
 
     void SetMode(int Mode);
     int Mode() const { return FMode; }
-    void RecomputeTotals() override;
-    // The rule that writes the floor's "PPlocha" and "UPlocha" as the rooms
-    // change: the floors sheet that opens the dialog sets its building's
-    // totals (the allowance for balconies shared over the building), so that
-    // the dialog and the floors write one value. Empty: the floor's own sums
-    // without an allowance (a floor outside a building).
-    std::function<void()> ComputeTotals;
-    // Told after the sums were recomputed (the dialog's status bar).
+    // The floor's sums ("PPlocha", "UPlocha") as the estimate computed them
+    // by its building's rule (the allowance for balconies shared over the
+    // building).
+    void ShowTotals() override;
+    // Told after the sums were shown (the dialog's status bar).
     std::function<void()> OnTotalsChanged;
 
 private:

@@ -220,7 +220,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
             return;
         }
         KaSheet1->GetData();
-        changed();
+        NotifyEdit(KaSheet1);
     };
     KaSheet2->OnButtonClick = [this](TObject*, int row, int col, const AnsiString&) {
         TKaList* lines = KaSheet2->BoundList();
@@ -233,15 +233,15 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
         else
             return;
         KaSheet2->GetData();
-        changed();
+        NotifyEdit(KaSheet2);
     };
+    // A typed cell: the sheet tells the edit, then the estimate computes the
+    // totals and the frame shows them.
     KaSheet1->OnDataChanged = [this](TObject*, int row, int col, const AnsiString&) {
         if (col == kFloorName)
             vecnaedits::RenameFloor(KaSheet1->BoundList(), row);
         KaSheet1->Invalidate();
-        changed();
     };
-    KaSheet2->OnDataChanged = [this](TObject*, int, int, const AnsiString&) { changed(); };
     KaSheet1->OnEditControlEnable = [this](TObject*, int row, int col, const AnsiString&, int& enabled) {
         TKaList* lines = KaSheet1->BoundList();
         if ((col == kFloorType || col == kFloorName) && vecnaedits::IsContinuationLine(lines, row))
@@ -266,9 +266,9 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TComponent* AOwner) : TKaFrame(AOwner)
             if (line && lines && !source)
                 line->SetByte("Idx", static_cast<unsigned char>(lines->GetSize() - 1));
             (void)position;
-            changed();
+            NotifyEdit(s);
         };
-        s->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { changed(); };
+        s->OnLineDeleted = [this, s](TObject*, int, TKaDataObject*) { NotifyEdit(s); };
     }
     for (TKaSheet* sh : {KaSheet1, KaSheet2})
         sh->OnResize = [this](TObject*) { Stack(); };
@@ -326,14 +326,6 @@ void TFPodlaziFrameVecna::SetMode(int Mode)
     Stack();
 }
 
-void TFPodlaziFrameVecna::RecomputeTotals()
-{
-    if (FMode == 4)
-        return;
-    vecnaedits::ComputeFloorTotals(DataObject(), FMode);
-    ShowTotals();
-}
-
 void TFPodlaziFrameVecna::ShowTotals()
 {
     for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEditOP, KaDoubleEditZP, KaDoubleEditUP, KaIntEditPP,
@@ -354,24 +346,18 @@ void TFPodlaziFrameVecna::Refresh()
     ShowTotals();
 }
 
-void TFPodlaziFrameVecna::changed()
+void TFPodlaziFrameVecna::ShowComputed()
 {
-    RecomputeTotals();
-    // The cost frame calls the data-changed hook itself and then shows what
-    // it recalculated; a frame on its own calls the hook.
-    if (OnFloorsChanged) {
-        OnFloorsChanged();
-        return;
-    }
-    if (Globals && Globals->OnControlDataChanged)
-        Globals->OnControlDataChanged(this);
+    // The floors' areas of floors with rooms, repainted from the data.
+    KaSheet1->Invalidate();
+    ShowTotals();
 }
 
 void TFPodlaziFrameVecna::VolumeFromFloorsClick()
 {
     vecnaedits::VolumeFromFloors(DataObject());
     KaSheet2->GetData();
-    changed();
+    NotifyEdit(KaSheet2);
 }
 
 void TFPodlaziFrameVecna::RoomsClick(int Row)
@@ -385,15 +371,11 @@ void TFPodlaziFrameVecna::RoomsClick(int Row)
     SetPendingFormData(floor, nullptr);
     std::unique_ptr<TFMistnostiForm> dialog(CreateComponent<TFMistnostiForm>(static_cast<TComponent*>(nullptr)));
     dialog->SetMode(FMode == 1 ? 1 : FMode == 0 ? 0 : 2);
-    // The floor's areas in the dialog are the building's: the rule of the
-    // floors' totals writes them as the rooms change.
-    dialog->FMistnostiFrame1->ComputeTotals = [this] {
-        if (FMode != 4)
-            vecnaedits::ComputeFloorTotals(DataObject(), FMode);
-    };
+    // Each edit of the rooms was told as it was made; the estimate computed
+    // the floor's areas by the building's rule.
     RunRoomsDialog()(dialog.get());
     dialog.reset();
     KaSheet1->GetData();
     KaSheet1->Invalidate();
-    changed();
+    ShowTotals();
 }

@@ -17,7 +17,7 @@ class TKaPanel;
 class TKaSheet;
 class TFMistnostiForm;
 
-class TFPodlaziFrameVecna : public TKaFrame {
+class TFPodlaziFrameVecna : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFPodlaziFrameVecna(TComponent* AOwner);
 
@@ -52,10 +52,11 @@ public:
     // residential panel; 4 passive.
     void SetMode(int Mode);
     int Mode() const { return FMode; }
-    // Recomputes the totals (not in mode 4) and shows them.
-    void RecomputeTotals();
-    // Shows the totals as the data holds them.
+    // Shows the totals as the estimate computed them.
     void ShowTotals();
+    // The floors' areas and the totals as the estimate computed them after
+    // an edit.
+    void ShowComputed() override;
     // Re-reads both sheets and the edits; writes nothing.
     void Refresh();
     void Stack();
@@ -65,14 +66,10 @@ public:
     // Called when the frame's height changed with its sheets (set by the
     // cost frame, which stacks its panels again).
     std::function<void()> OnHeightChanged;
-    // Called after every change of the floors (set by the cost frame, which
-    // then calls the data-changed hook; without it the frame calls it).
-    std::function<void()> OnFloorsChanged;
 
     // Shows the rooms dialog (modally; tests replace it).
     static std::function<int(TFMistnostiForm*)>& RunRoomsDialog();
 
 private:
-    void changed();
     int FMode = 1;
 };

@@ -143,6 +143,7 @@ bool TFQZDocumentFrame::ChooseFile()
     }
     if (!qzdocs::TakeDocumentFile(sheet, FKind, OpenDialog1->FileName))
         return false;
+    NotifyEdit(this);
     KaStringEdit1->GetData();
     ShowEmbedded();
     return true;

@@ -148,9 +148,9 @@ TFQZJednotky::TFQZJednotky(TComponent* AOwner) : TKaFrame(AOwner)
                 line->SetString("Číslo", nextUnitNumber(s->BoundList(), line));
                 s->Invalidate();
             }
-            ComputeTotals();
+            NotifyEdit(s);
         };
-        s->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { ComputeTotals(); };
+        s->OnLineDeleted = [this, s](TObject*, int, TKaDataObject*) { NotifyEdit(s); };
     }
     KaCheckBox1->SetVisible(false);
     Stack();
@@ -189,17 +189,15 @@ void TFQZJednotky::KaCheckBox1ChangeData(TObject*, bool Value, bool FromLoaded)
         return;
     KaSheet2->SetShowExtraLine(Value);
     KaButton1->SetVisible(true);
-    if (!FromLoaded) {
+    if (!FromLoaded)
         KaSheet2->GetData();
-        ComputeTotals();
-    }
 }
 
 void TFQZJednotky::KaButton1Click(TObject*)
 {
     qzunits::CopyUnitsToFuture(DataObject());
     KaSheet2->GetData();
-    ComputeTotals();
+    NotifyEdit(KaButton1);
 }
 
 void TFQZJednotky::SheetButtonClick(TKaSheet* Sheet, int Row)
@@ -215,14 +213,15 @@ void TFQZJednotky::SheetButtonClick(TKaSheet* Sheet, int Row)
     RunDialog()(dialog.get());
     Sheet->GetData();
     Sheet->Invalidate();
-    ComputeTotals();
+    ShowComputed();
 }
 
-void TFQZJednotky::ComputeTotals()
+void TFQZJednotky::ShowComputed()
 {
-    qzunits::ComputeUnitTotals(DataObject());
     KaDoubleEdit1->GetData();
     KaDoubleEdit2->GetData();
+    KaSheet1->Invalidate();
+    KaSheet2->Invalidate();
 }
 
 TFrame* CreateQZJednotkyPage(TComponent* Owner, TWinControl* Parent)

@@ -15,7 +15,7 @@ class TKaPanel;
 class TKaSheet;
 class TFQZJednotkyItem;
 
-class TFQZJednotky : public TKaFrame {
+class TFQZJednotky : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFQZJednotky(TComponent* AOwner);
 
@@ -36,8 +36,8 @@ public:
     void SheetButtonClick(TKaSheet* Sheet, int Row);
     void KaCheckBox1ChangeData(TObject* Sender, bool Value, bool FromLoaded);
     void KaButton1Click(TObject* Sender);
-    // Recomputes both totals and shows them.
-    void ComputeTotals();
+    // Both totals and the units as the estimate computed them after an edit.
+    void ShowComputed() override;
     // Lays the visible panels out from the top.
     void Stack();
 

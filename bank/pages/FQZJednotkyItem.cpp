@@ -1,5 +1,6 @@
 #include "bank/pages/FQZJednotkyItem.h"
 
+#include <cmath>
 #include <string>
 
 #include "Kalix/controls/KaButton.h"
@@ -67,7 +68,6 @@ TFQZJednotkyItem::TFQZJednotkyItem(TComponent* AOwner) : TKaForm(AOwner)
     SetClientWidth(kJednotkyItemWidth + 20);
     SetClientHeight(720);
     Build();
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
 TFQZJednotkyItem::~TFQZJednotkyItem() = default;
@@ -80,6 +80,7 @@ void TFQZJednotkyItem::Build()
     KaButton3 = Make<TKaButton>(this, KaPanel6, "KaButton3", kJednotkyItemWidth - 90, 7, 90, 26);
     KaButton3->SetCaption("OK");
     KaButton3->OnClick = [this](TObject* s) { KaButton3Click(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
     KaScrollBox1 = Make<TKaScrollBox>(this, this, "KaScrollBox1", 0, 0, kJednotkyItemWidth + 20, 680);
     KaScrollBox1->SetAlign(alClient);
@@ -248,9 +249,19 @@ void TFQZJednotkyItem::UnitMode()
     KaPanel2->SetVisible(true);
     FJednotkyFrame1->SetMode(1);
     FJednotkyFrame1->ShowPanels(true);
-    // The totals of the rooms as they are (an older unit may lack them).
-    FJednotkyFrame1->RecomputeTotals();
+    // The totals of the rooms as the estimate computed them.
+    FJednotkyFrame1->ShowTotals();
     KaButton4->SetVisible(FRow > 0);
+    FOpenedPriceInputs = PriceInputs();
+}
+
+std::vector<double> TFQZJednotkyItem::PriceInputs() const
+{
+    TKaDataObject* unit = Unit();
+    if (!unit)
+        return {};
+    return {unit->GetDouble("Zapocitatelna plocha"), unit->GetDouble("JC jednotka"), unit->GetDouble("Cena garáže"),
+            unit->GetDouble("Predzahradka cena")};
 }
 
 void TFQZJednotkyItem::ShowNumberInCaption(const TKaString& Number)
@@ -323,17 +334,36 @@ void TFQZJednotkyItem::KaButton4Click(TObject*)
 
 void TFQZJednotkyItem::KaButton3Click(TObject*) { SetModalResult(mrOk); }
 
+// A unit price typed prices the unit at once; the edit's computation then
+// sums the list.
 void TFQZJednotkyItem::KaDoubleEdit9ChangeData(TObject*, double, bool FromLoaded)
 {
     if (FromLoaded)
         return;
     double area = 0.0;
     ComputeUnitPrice(Unit(), area);
-    FJednotkyFrame1->KaDoubleEdit3->GetData();
 }
 
+// Closing prices the unit when what its price follows from was edited in
+// the dialog (its rooms, its garage, its front garden): a changed price is
+// an edit. A unit only looked at keeps the price the list states.
 void TFQZJednotkyItem::FormClose(TObject*, TCloseAction&)
 {
+    TKaDataObject* unit = Unit();
+    if (!unit)
+        return;
+    const std::vector<double> now = PriceInputs();
+    bool edited = now.size() != FOpenedPriceInputs.size();
+    for (std::size_t i = 0; !edited && i < now.size(); ++i)
+        edited = !(now[i] == FOpenedPriceInputs[i] || (std::isnan(now[i]) && std::isnan(FOpenedPriceInputs[i])));
+    if (!edited)
+        return;
+    const double before = unit->GetDouble("Cena jednotky");
     double area = 0.0;
-    ComputeUnitPrice(Unit(), area);
+    ComputeUnitPrice(unit, area);
+    const double after = unit->GetDouble("Cena jednotky");
+    if (!(before == after || (std::isnan(before) && std::isnan(after))))
+        NotifyEdit(this);
 }
+
+

@@ -2,8 +2,11 @@
 // floor, orientation, heating, use, offered and unit price of one unit, its
 // flat type with rooms and kitchens, its rooms and counted areas (the flat's
 // rooms frame in mode 1), defects and reconstructions, how it is used and
-// its wear. Closing it prices the unit.
+// its wear. Closing it prices the unit when what the price follows from
+// was edited.
 #pragma once
+
+#include <vector>
 
 #include "Kalix/controls/KaForm.h"
 
@@ -95,6 +98,10 @@ private:
     void Build();
     void Stack();
     TKaDataObject* Unit() const { return DataObject(); }
+    // What the unit's price follows from (its counted area, its unit price,
+    // its garage's and its front garden's prices) as the dialog opened.
+    std::vector<double> PriceInputs() const;
+    std::vector<double> FOpenedPriceInputs;
     int FRow = 0;
     TKaList* FList = nullptr;
 };

@@ -299,14 +299,9 @@ TFQZLVFrame::TFQZLVFrame(TComponent* AOwner) : TKaFrame(AOwner)
     UpdateFrame(-1, -1);
 }
 
-TFQZLVFrame::~TFQZLVFrame()
-{
-    // Leaving the page (another page chosen) or the deed's dialog copies the
-    // deed into the valuation. A review window that is closing shows no
-    // review: the estimate stays as it was saved or given up.
-    if (TKaReview* review = Review())
-        RebuildAllFromLV(review);
-}
+// The deed's items reach the valuation when the estimate computes itself
+// after each edit of the deed; leaving the page copies nothing.
+TFQZLVFrame::~TFQZLVFrame() = default;
 
 void TFQZLVFrame::BuildSheets()
 {

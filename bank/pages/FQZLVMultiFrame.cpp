@@ -103,12 +103,9 @@ TFQZLVMultiFrame::TFQZLVMultiFrame(TComponent* AOwner) : TKaFrame(AOwner)
     KaDataSeq2->OnCreateInterface = [this](TObject*, TKaBasic* item) { OpenDeed(deedOf(item)); };
 }
 
-TFQZLVMultiFrame::~TFQZLVMultiFrame()
-{
-    // As the single deed's page: nothing is copied once the window closes.
-    if (TKaReview* review = Review())
-        RebuildAllFromLV(review);
-}
+// As the single deed's page: the valuation follows the deeds after each
+// edit, not when the page is left.
+TFQZLVMultiFrame::~TFQZLVMultiFrame() = default;
 
 TKaReview* TFQZLVMultiFrame::Review() const
 {

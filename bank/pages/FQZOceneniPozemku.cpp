@@ -14,7 +14,6 @@
 #include "Kalix/core/Validate.h"
 #include "Kalix/lists/KaSheet.h"
 #include "Kalix/richtext/KaRichText.h"
-#include "bank/model/QZRecapitulation.h"
 #include "bank/pages/FOstatniDetail.h"
 #include "bank/pages/QZPageControls.h"
 #include "platform/vcl/NumberFormat.h"
@@ -252,6 +251,9 @@ TFQZOceneniPozemku::TFQZOceneniPozemku(TComponent* AOwner) : TKaFrame(AOwner)
         };
         s->OnCanInsertLine = [this](TObject* o, int p, bool& can) { KaSheet1CanInsertLine(o, p, can); };
         s->OnCanDeleteLine = [this](TObject* o, int r, bool& can) { KaSheet1CanDeleteLine(o, r, can); };
+        // A structure added or removed is an edit of the estimate.
+        s->OnLineInserted = [s](TObject*, TKaDataObject*, TKaDataObject*, int) { NotifyEdit(s); };
+        s->OnLineDeleted = [s](TObject*, int, TKaDataObject*) { NotifyEdit(s); };
     }
     KaSheet2->OnEditControlEnable = [this](TObject* o, int r, int c, const AnsiString& n, int& e) {
         KaSheet2EditControlEnable(o, r, c, n, e);
@@ -416,7 +418,7 @@ void TFQZOceneniPozemku::KaSheet3DataChanged(TObject*, int Row, int Col, const A
         // As in the detail dialog, a wear not entered yet counts as none.
         const double cost = Double(row, "Reprodukční cena"), wear = Double(row, "Opotřebení");
         SetDouble(row, "Věcná hodnota", (100.0 - (std::isnan(wear) ? 0.0 : wear)) * cost * 0.01);
-        RecalculateRecapitulation(Review());
+        RefreshCells(KaSheet3, Row, {8});
     }
 }
 
@@ -428,8 +430,18 @@ void TFQZOceneniPozemku::KaSheet3ButtonClick(TObject*, int Row, int Col, const A
     if (!row)
         return;
     TFOstatniDetail::Execute(row);
-    RecalculateRecapitulation(Review());
     KaSheet3->Refresh();
+    NotifyEdit(KaSheet3);
+}
+
+void TFQZOceneniPozemku::ShowComputed()
+{
+    // The rows the estimate took from the title deeds and its totals.
+    for (TKaSheet* sheet : {KaSheet1, KaSheet2, KaSheet3})
+        sheet->Invalidate();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* e = dynamic_cast<TKaDoubleEdit*>(Components(i)); e && !e->Focused())
+            e->GetData();
 }
 
 TFrame* CreateQZOceneniPozemkuPage(TComponent* Owner, TWinControl* Parent)

@@ -18,7 +18,7 @@ class TKaDataObject;
 class TControl;
 struct SelItem;
 
-class TFQZOceneniPozemku : public TKaFrame {
+class TFQZOceneniPozemku : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFQZOceneniPozemku(TComponent* AOwner);
 
@@ -38,6 +38,9 @@ public:
     // Page 7's parameters: p1 3 for flats and non-residential spaces, 4 for
     // land, 5 for other buildings; p2 not 0 with a future state.
     void UpdateFrame(int P1, int P2) override;
+    // The land rows, the structures and the totals as the estimate computed
+    // them after an edit.
+    void ShowComputed() override;
 
     // The accessory sheets (both).
     void KaSheet1SelectionSetParams(TObject* Sender, int Row, int Col, const AnsiString& ColName, SelItem*& Table);

@@ -110,7 +110,9 @@ void TFQZPrilohy::UpdateFrame(int A, int B)
 
 void TFQZPrilohy::UpdateSize()
 {
-    const std::uint32_t size = qzpodklady::UpdateDocumentsSize(Documents());
+    // The size the estimate computed of its embedded files.
+    TKaDataObject* docs = Documents();
+    const std::uint32_t size = docs ? docs->GetDword("Podklady size") : 0;
     // The bar ends at the recommended maximum; a larger total fills it.
     ProgressBar1->SetPosition(static_cast<int>(size > qzpodklady::kRecommendedSize ? qzpodklady::kRecommendedSize : size));
 }
@@ -180,8 +182,12 @@ void TFQZPrilohy::KaDataSeq1CreateInterface(TObject*, TKaBasic* Item)
 
 void TFQZPrilohy::KaDataSeq1DeleteItem(TObject*, TListItem*)
 {
+    // The entry removed is an edit: the estimate computes its size again.
+    NotifyEdit(KaDataSeq1);
     UpdateSize();
 }
+
+void TFQZPrilohy::ShowComputed() { UpdateSize(); }
 
 TFrame* CreateQZPrilohyPage(TComponent* Owner, TWinControl* Parent)
 {

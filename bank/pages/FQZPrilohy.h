@@ -12,7 +12,7 @@
 
 class TKaDataObject;
 
-class TFQZPrilohy : public TKaFrame {
+class TFQZPrilohy : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFQZPrilohy(TComponent* AOwner);
 
@@ -38,6 +38,9 @@ public:
     // Opens an entry in the attachment dialog (installed by the dialog's
     // unit; none: the entry is not opened).
     static void (*OpenEntry)(TComponent* Owner, TKaDataObject* Entry);
+
+    // The bar shows the size of the embedded files the estimate computed.
+    void ShowComputed() override;
 
 private:
     TKaDataObject* Documents() const;

@@ -289,6 +289,7 @@ TKaDataObject* TFQZPrilohyItem::AppendSheet(unsigned char Kind)
     auto* sheet = new TKaDataClassObject(&DC_QZ_SOUBOR);
     sheet->SetByte("Druh podkladu", Kind);
     entry->GetList("Soubory")->Insert(sheet);
+    NotifyEdit(this);
     return sheet;
 }
 
@@ -357,6 +358,8 @@ void TFQZPrilohyItem::KaButton10Click(TObject*)
         TKaList* sheets = entry ? entry->GetList("Soubory") : nullptr;
         const unsigned short before = sheets ? sheets->GetSize() : 0;
         const int added = entry ? qzdocs::ImportTiffPages(entry, dialog.FileName) : 0;
+        if (added > 0)
+            NotifyEdit(this);
         for (int i = 0; i < added; ++i)
             if (auto* sheet = dynamic_cast<TKaDataObject*>(sheets->GetItem(static_cast<unsigned short>(before + i))))
                 AddTab(sheet, i == 0);
@@ -430,8 +433,9 @@ void TFQZPrilohyItem::FormClose(TObject*, TCloseAction& Action)
         }
         delete tab;
     }
-    if (TKaDataObject* entry = Entry())
-        qzpodklady::CloseEntry(entry, removed);
+    // What closing changes of the entry is an edit.
+    if (TKaDataObject* entry = Entry(); entry && qzpodklady::CloseEntry(entry, removed))
+        NotifyEdit(this);
 }
 
 int TFQZPrilohyItem::Execute() { return ModalRunner ? ModalRunner(this) : ShowModal(); }

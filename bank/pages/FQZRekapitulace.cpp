@@ -206,10 +206,6 @@ void TFQZRekapitulace::BuildValuePanels()
                 true);
     KaPanel21->SetHeight(y + 6);
 
-    for (TKaDoubleEdit* e : {KaDoubleEdit8, KaDoubleEdit8b})
-        e->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit8ChangeData(s, v, l); };
-    for (TKaDoubleEdit* e : {KaDoubleEdit17, KaDoubleEdit17b})
-        e->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit17ChangeData(s, v, l); };
 }
 
 namespace {
@@ -273,8 +269,6 @@ void TFQZRekapitulace::BuildUsualPrice()
     FVariantMin = PriceRow(this, KaPanel11, "KaDoubleEdit16", "Obvyklá cena budoucí - minimální:",
                            "Minimální cena budoucí", "Poznámka budoucí minimální", 4 + kRekapitulaceRow, nullptr);
 
-    KaDoubleEdit5->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit5ChangeData(s, v, l); };
-    KaDoubleEdit14->OnChangeData = [this](TObject* s, double v, bool l) { KaDoubleEdit14ChangeData(s, v, l); };
     KaCheckBox2->OnChangeData = [this](TObject*, bool, bool) { ShowVariant(KaCheckBox2, {}); };
     KaCheckBox3->OnChangeData = [this](TObject*, bool, bool) { ShowVariant(KaCheckBox3, {}); };
     KaCheckBox4->OnChangeData = [this](TObject*, bool, bool) { ShowVariant(KaCheckBox4, {}); };
@@ -411,11 +405,6 @@ void TFQZRekapitulace::UpdateFrame(int C, int B)
         p->SetVisible(!current);
     for (TKaDoubleEdit* e : {KaDoubleEdit8, KaDoubleEdit17, KaDoubleEditReprOst, KaDoubleEditReprOstB})
         e->SetEnabled(!current);
-    TKaDataObject* data = DataObject();
-    if (data)
-        SetDouble(data, "JCZP Obvykla cena",
-                  Double(data, current ? "Obvyklá cena stávající" : "Obvyklá cena budoucí"));
-
     FOrder.clear();
     KaPanel18->SetVisible(false);
     if (g == 10 || g == 11) {
@@ -464,45 +453,13 @@ void TFQZRekapitulace::Layout()
 
 std::vector<TKaPanel*> TFQZRekapitulace::ShownPanels() const { return ShownOf(FOrder); }
 
-void TFQZRekapitulace::KaDoubleEdit8ChangeData(TObject*, double Value, bool FromLoaded)
+void TFQZRekapitulace::ShowComputed()
 {
-    TKaDataObject* data = DataObject();
-    if (FromLoaded || !data)
-        return;
-    auto v = [](double x) { return std::isnan(x) ? 0.0 : x; };
-    SetDouble(data, "Věcná hodnota", RoundInt(v(Double(data, "VH pozemku")) + v(Double(data, "VH stavby")) + v(Value)));
-    KaDoubleEditVH->GetData();
-    KaDoubleEdit8->GetData();
-    KaDoubleEdit8b->GetData();
-}
-
-void TFQZRekapitulace::KaDoubleEdit17ChangeData(TObject*, double Value, bool FromLoaded)
-{
-    TKaDataObject* data = DataObject();
-    if (FromLoaded || !data)
-        return;
-    auto v = [](double x) { return std::isnan(x) ? 0.0 : x; };
-    SetDouble(data, "Věcná hodnota budoucí",
-              RoundInt(v(Double(data, "VH pozemku budoucí")) + v(Double(data, "VH stavby budoucí")) + v(Value)));
-    KaDoubleEditVHB->GetData();
-    KaDoubleEdit17->GetData();
-    KaDoubleEdit17b->GetData();
-}
-
-void TFQZRekapitulace::KaDoubleEdit5ChangeData(TObject*, double Value, bool FromLoaded)
-{
-    if (FromLoaded || !Current())
-        return;
-    SetDouble(DataObject(), "JCZP Obvykla cena", Value);
-    FCenoveUkazatele1->Recompute();
-}
-
-void TFQZRekapitulace::KaDoubleEdit14ChangeData(TObject*, double Value, bool FromLoaded)
-{
-    if (FromLoaded || Current())
-        return;
-    SetDouble(DataObject(), "JCZP Obvykla cena", Value);
-    FCenoveUkazatele1->Recompute();
+    // Every value field shows what the estimate computed (the one being
+    // typed into keeps its text).
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* e = dynamic_cast<TKaDoubleEdit*>(Components(i)); e && !e->Focused())
+            e->GetData();
 }
 
 void TFQZRekapitulace::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString&)

@@ -41,7 +41,7 @@ QZSentPurchase ChooseSentPurchase(TKaList* documents);
 // document of the highest price (the first on a tie).
 QZSentPurchase SumSentPurchase(TKaList* documents);
 
-class TFQZRekapitulace : public TKaFrame {
+class TFQZRekapitulace : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFQZRekapitulace(TComponent* AOwner);
 
@@ -78,10 +78,9 @@ public:
     // Page 9's parameters: the property type and "Typ stavby".
     void UpdateFrame(int C, int B) override;
 
-    void KaDoubleEdit8ChangeData(TObject* Sender, double Value, bool FromLoaded);
-    void KaDoubleEdit17ChangeData(TObject* Sender, double Value, bool FromLoaded);
-    void KaDoubleEdit5ChangeData(TObject* Sender, double Value, bool FromLoaded);
-    void KaDoubleEdit14ChangeData(TObject* Sender, double Value, bool FromLoaded);
+    // The values, the usual price's indicators and the other figures as the
+    // estimate computed them after an edit.
+    void ShowComputed() override;
     void KaSheet1DataChanged(TObject* Sender, int Row, int Col, const AnsiString& ColName);
     void KaCheckBox8ChangeData(TObject* Sender, bool Value, bool FromLoaded);
 

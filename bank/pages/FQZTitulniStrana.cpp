@@ -54,22 +54,6 @@ constexpr const char* kCaptionBuildingFuture = "Stavba -\nbudoucí stav";
 constexpr const char* kCaptionUnitNow = "Jednotka -\nstávající stav";
 constexpr const char* kCaptionUnitFuture = "Jednotka -\nbudoucí stav";
 
-struct DetailRow {
-    unsigned code;
-    const char* detail;
-};
-
-// The detail code of the XML's kind of property, by property type.
-const DetailRow kDetailCodes[] = {
-    {11, "01"},  {12, "02"},  {21, "01"},  {22, "02"},  {31, "03"},  {32, "04"},  {33, "05"},  {34, "37"},
-    {41, "03"},  {42, "04"},  {43, "05"},  {44, "37"},  {51, "06"},  {52, "07"},  {53, "08"},  {54, "09"},
-    {55, "10"},  {56, "37"},  {61, "06"},  {62, "10"},  {63, "08"},  {64, "09"},  {65, "37"},  {71, "11"},
-    {72, "12"},  {73, "13"},  {74, "40"},  {75, "14"},  {76, "15"},  {77, "16"},  {78, "08"},  {79, "37"},
-    {81, "17"},  {82, "18"},  {83, "19"},  {84, "20"},  {91, "21"},  {92, "23"},  {93, "24"},  {101, "25"},
-    {102, "26"}, {103, "25"}, {111, "03"}, {112, "04"}, {113, "06"}, {114, "27"}, {115, "37"}, {116, "39"},
-    {117, "41"}, {121, "27"}, {122, "28"}, {123, "38"}, {131, "29"}, {132, "30"}, {133, "31"}, {134, "32"},
-    {135, "38"}, {141, "09"}, {142, "33"}, {143, "34"}, {144, "38"}, {151, "35"}, {152, "36"}, {167, "38"},
-};
 
 SelItem kPrepareAs[] = {
     {0, "Posudek se znaleckou doložkou", nullptr, 0},
@@ -122,13 +106,6 @@ void SetQZGraphicsFolder(const TKaString& folder)
     graphicsFolderSetting() = TKaString(f.c_str());
 }
 
-const char* QZPropertyDetailCode(unsigned code)
-{
-    for (const DetailRow& r : kDetailCodes)
-        if (r.code == code)
-            return r.detail;
-    return nullptr;
-}
 
 bool ValidateQZEstimateNumber(const TKaString& text, bool external, std::uint32_t methodology, TKaString& message)
 {
@@ -563,15 +540,8 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
     TKaReview* review = Review();
     const unsigned c = PropertyType();
     const unsigned g = c / 10;
-    // 1. The XML's codes of the property type.
-    if (const char* detail = QZPropertyDetailCode(c)) {
-        char group[8];
-        std::snprintf(group, sizeof group, "%02u", g % 100);
-        SetDwordIfDiffers(e, "Typ nemovitosti NemzKey", static_cast<std::uint32_t>(kPropertyTypeNemzKey));
-        SetStringIfDiffers(e, "Typ nemovitosti NemzP1", group);
-        SetDwordIfDiffers(e, "Typ nemovitosti NemdKey", static_cast<std::uint32_t>(kPropertyTypeNemdKey));
-        SetStringIfDiffers(e, "Typ nemovitosti NemdP1", detail);
-    }
+    // 1. The XML's codes of the property type, and land's state (its
+    // future), are the estimate's: computed once the type's edit is told.
     // 2. The panels by group.
     const bool land = isLandGroup(g);
     int landPage = 5, deedPage = 0;
@@ -580,8 +550,6 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
         deedPage = e->GetByte("Multi LV") == 0 ? 2 : 1;
     } else if (land) {
         landPage = 4;
-        if (SetDwordIfDiffers(e, "Typ stavby", 4))
-            KaSelection2->GetData();
     }
     KaPanel6->SetVisible(land);
     ArrangeLeftColumn();
@@ -606,8 +574,9 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
         SetPageVisible(review, QZ_PAGE_JEDNOTKY, false);
         SetPageVisible(review, QZ_PAGE_JEDNOTKY_F, false);
     }
-    // 5. to 9. The pages' captions, parameters and visibility.
-    const std::uint32_t b = BuildingType();
+    // 5. to 9. The pages' captions, parameters and visibility (land values
+    // its future state).
+    const std::uint32_t b = land ? 4 : BuildingType();
     const bool future = b == 4 || b == 5;
     const bool changes = b == 2 || future;
     SetPageParams(review, QZ_PAGE_IDENTIFIKACE, deedPage, e->GetByte("Multi LV"));
@@ -639,6 +608,12 @@ void TFQZTitulniStrana::KaSelection1ChangeData(TObject*, std::int32_t, bool From
             ResetLVValidation(review);
         RebuildSideBar();
     }
+}
+
+void TFQZTitulniStrana::ShowComputed()
+{
+    if (KaSelection2->Visible())
+        KaSelection2->GetData();
 }
 
 void TFQZTitulniStrana::KaSelection2ChangeData(TObject*, std::int32_t, bool FromLoaded)

@@ -24,7 +24,7 @@ class TImage;
 class TShape;
 struct SelItem;
 
-class TFQZTitulniStrana : public TKaFrame {
+class TFQZTitulniStrana : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFQZTitulniStrana(TComponent* AOwner);
     ~TFQZTitulniStrana() override;
@@ -34,6 +34,9 @@ public:
     void SetReview(TKaReview* review) { FReview = review; }
     TKaReview* Review() const;
     TKaDataObject* Estimate() const { return FDataObject; }
+    // What the estimate computes from the property type (land's state) as
+    // it computed it after an edit.
+    void ShowComputed() override;
 
     // Subject panel.
     TKaPanel* KaPanel1 = nullptr;
@@ -150,9 +153,6 @@ bool ValidateQZDate(const TKaString& text, TKaString& message);
 bool ValidateQZWorkflowId(const TKaString& text, TKaString& message);
 // At most eight characters.
 bool ValidateQZIco(const TKaString& text, TKaString& message);
-// The two-digit detail code of a property type for the XML; none for a code
-// without one.
-const char* QZPropertyDetailCode(unsigned code);
 
 // The bank's colour behind the logo of methodology 1025 (BGR as TColor) and
 // the logo's file in the program's "Graphics".

@@ -91,7 +91,6 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
         Label(this, this, (AnsiString(name) + "L").c_str(), caption, 8, y + 2, 500);
         TKaDoubleEdit* e = Amount(this, this, name, item, x, y, 120, decimals);
         Label(this, this, (AnsiString(name) + "K").c_str(), unit, x + 126, y + 2, 30);
-        e->OnChangeData = [this](TObject* s, double v, bool l) { VynosChangeData(s, v, l); };
         y += kVynosRow;
         return e;
     };
@@ -108,14 +107,12 @@ TFQZVynos::TFQZVynos(TComponent* AOwner) : TKaFrame(AOwner)
     KaSelection1->SetReference("Pojištění typ");
     KaDoubleEditPojisteni = Amount(this, this, "KaDoubleEdit5", "Pojištění", x, y, 120);
     KaLabelPojisteni = Label(this, this, "KaLabel12", "Kč", x + 126, y + 2, 30);
-    KaDoubleEditPojisteni->OnChangeData = [this](TObject* s, double v, bool l) { VynosChangeData(s, v, l); };
     y += kVynosRow;
     Label(this, this, "KaLabel13", "odpisy vyjadřující \"střádací funkci\":", 8, y + 2, 240);
     KaSelection2 = Make<TKaSelection>(this, this, "KaSelection2", 250, y, 264, 21);
     KaSelection2->SetReference("Odpisy typ");
     KaDoubleEditOdpisy = Amount(this, this, "KaDoubleEdit6", "Odpisy", x, y, 120);
     KaLabelOdpisy = Label(this, this, "KaLabel14", "Kč", x + 126, y + 2, 30);
-    KaDoubleEditOdpisy->OnChangeData = [this](TObject* s, double v, bool l) { VynosChangeData(s, v, l); };
     y += kVynosRow;
     amount("KaDoubleEdit7", "běžná údržba a správa:", "Údržba", 0, "Kč")->OnValidate = ValidateAmount;
     amount("KaDoubleEdit8", "ostatní:", "Ostatní výdaje", 0, "Kč")->OnValidate = ValidateAmount;
@@ -143,10 +140,9 @@ TKaReview* TFQZVynos::Review() { return FReview ? FReview : ReviewOf(this); }
 
 void TFQZVynos::UpdateFrame(int P1, int)
 {
+    // The record's state ("Stav") is the estimate's: 0 for the current
+    // state's record, 1 for the future state's.
     TKaDataObject* data = DataObject();
-    const unsigned char state = P1 != 0 ? 1 : 0;
-    if (data && data->TestData("Stav") == DT_BYTE && data->GetByte("Stav") != state)
-        data->SetByte("Stav", state);
     LoadFromSSButton->SetVisible(P1 != 0);
     if (data) {
         SetCostKind(KaDoubleEditPojisteni, KaLabelPojisteni, data->GetByte("Pojištění typ"), true);
@@ -154,13 +150,11 @@ void TFQZVynos::UpdateFrame(int P1, int)
     }
 }
 
-void TFQZVynos::Recalculate(bool gross)
+void TFQZVynos::ShowComputed()
 {
-    RecalculateRecapitulation(Review());
-    for (TKaDoubleEdit* e : {KaDoubleEditHodnota, KaDoubleEditVynos, KaDoubleEditVydaje, KaDoubleEditUpraveny})
+    for (TKaDoubleEdit* e : {KaDoubleEditHodnota, KaDoubleEditVynos, KaDoubleEditVydaje, KaDoubleEditUpraveny,
+                             KaDoubleEditHruby})
         e->GetData();
-    if (gross)
-        KaDoubleEditHruby->GetData();
 }
 
 void TFQZVynos::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString&)
@@ -203,13 +197,6 @@ void TFQZVynos::KaSheet1DataChanged(TObject*, int Row, int Col, const AnsiString
         }
         RefreshCells(KaSheet1, Row, {4, 6});
     }
-    Recalculate(true);
-}
-
-void TFQZVynos::VynosChangeData(TObject*, double, bool FromLoaded)
-{
-    if (!FromLoaded)
-        Recalculate(false);
 }
 
 void TFQZVynos::SetCostKind(TKaDoubleEdit* field, TKaLabel* unit, int kind, bool validated)
@@ -227,15 +214,11 @@ void TFQZVynos::SetCostKind(TKaDoubleEdit* field, TKaLabel* unit, int kind, bool
 void TFQZVynos::KaSelection1ChangeData(TObject*, std::int32_t Value, bool FromLoaded)
 {
     SetCostKind(KaDoubleEditPojisteni, KaLabelPojisteni, Value, true);
-    if (!FromLoaded)
-        Recalculate(false);
 }
 
 void TFQZVynos::KaSelection2ChangeData(TObject*, std::int32_t Value, bool FromLoaded)
 {
     SetCostKind(KaDoubleEditOdpisy, KaLabelOdpisy, Value, false);
-    if (!FromLoaded)
-        Recalculate(false);
 }
 
 void TFQZVynos::LoadFromSSButtonClick(TObject*)
@@ -252,7 +235,7 @@ void TFQZVynos::LoadFromSSButtonClick(TObject*)
     KaSheet1->RecreateSheet();
     TKaCustomFrame::RefreshControls(this);
     UpdateFrame(1, 0);
-    Recalculate(true);
+    NotifyEdit(LoadFromSSButton);
 }
 
 TFrame* CreateQZVynosPage(TComponent* Owner, TWinControl* Parent)

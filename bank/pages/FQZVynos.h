@@ -2,8 +2,7 @@
 // the rented areas with their rents, the loss of rent, the yearly costs and
 // the capitalisation rate. The page converts between monthly rent, yearly
 // rent per square metre and yearly rent in each line; the totals and the
-// yield value come from the estimate's recapitulation, run after every
-// change.
+// yield value are the estimate's, computed after every edit.
 #pragma once
 
 #include "Kalix/controls/KaForm.h"
@@ -15,7 +14,7 @@ class TKaReview;
 class TKaSelection;
 class TKaSheet;
 
-class TFQZVynos : public TKaFrame {
+class TFQZVynos : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFQZVynos(TComponent* AOwner);
 
@@ -38,16 +37,15 @@ public:
     void KaSheet1DataChanged(TObject* Sender, int Row, int Col, const AnsiString& ColName);
     void KaSelection1ChangeData(TObject* Sender, std::int32_t Value, bool FromLoaded);
     void KaSelection2ChangeData(TObject* Sender, std::int32_t Value, bool FromLoaded);
-    void VynosChangeData(TObject* Sender, double Value, bool FromLoaded);
     void LoadFromSSButtonClick(TObject* Sender);
 
     TKaReview* Review();
     void SetReview(TKaReview* review) { FReview = review; }
 
+    // The results as the estimate computed them after an edit.
+    void ShowComputed() override;
+
 private:
-    // Recomputes the recapitulation and re-reads the results (the gross
-    // rent too when asked).
-    void Recalculate(bool gross);
     void SetCostKind(TKaDoubleEdit* field, TKaLabel* unit, int kind, bool validated);
     TKaReview* FReview = nullptr;
 };

@@ -37,7 +37,7 @@ TFrame* createPage(TComponent* Owner, TWinControl* Parent, bool future)
     if (group == 15 && !future)
         return CreateOceneniVecnaFrame(Owner, Parent);
     TKaObject* object = review ? VecnaPageObject(review, future) : nullptr;
-    TKaMethod* method = object ? VecnaPageMethod(object, future) : nullptr;
+    TKaMethod* method = object ? VecnaPageMethod(object) : nullptr;
     // The page and its header belong to the valued object, not to the
     // estimate the window prepared for its pages.
     if (auto* form = dynamic_cast<TKaForm*>(Owner); form && object)
@@ -60,23 +60,10 @@ TKaObject* VecnaPageObject(TKaReview* review, bool future)
     for (unsigned short i = 0; bundle && i < bundle->GetSize(); ++i)
         if (auto* o = dynamic_cast<TKaObject*>(bundle->GetItem(i)); isGroup(o, "SG_OBJEKTY"))
             return o;
-    TKaMSection* section = nullptr;
-    if (TKaMReview* type = review->GetReviewType())
-        for (TKaMSection* s : type->Sections)
-            if (s && s->GroupId && std::string(s->GroupId) == "SG_OBJEKTY") {
-                section = s;
-                break;
-            }
-    if (!section || !bundle)
-        return nullptr;
-    auto* object = new TKaObject();
-    object->GetData()->SetString("Section id", section->UniqueName);
-    bundle->Insert(object);
-    object->AttachToReview(review);
-    return object;
+    return nullptr;
 }
 
-TKaMethod* VecnaPageMethod(TKaObject* object, bool future)
+TKaMethod* VecnaPageMethod(TKaObject* object)
 {
     TKaMethod* method = nullptr;
     for (unsigned short i = 0; i < object->GetMethodCount(); ++i) {
@@ -84,19 +71,6 @@ TKaMethod* VecnaPageMethod(TKaObject* object, bool future)
         if (method && method->GetVariant() && method->GetVariant()->Kind == kVecnaKind)
             break;
     }
-    if (!method)
-        return nullptr;
-    TKaDataObject* data = object->GetData();
-    if (data->TestData("Variant index") == DT_WORD) {
-        const unsigned index = data->GetWord("Variant index");
-        if ((index == 0 || index == 0xFFFF) && method->GetVariant() && index != method->GetVariant()->DecreeIndex)
-            data->SetWord("Variant index", method->GetVariant()->DecreeIndex);
-    }
-    if (!method->Used)
-        method->Used = 1;
-    TKaDataObject* in = method->GetInputData();
-    if (in->TestData("IsFuture") == DT_BOOL && in->GetBool("IsFuture") != future)
-        in->SetBool("IsFuture", future);
     return method;
 }
 
@@ -153,8 +127,6 @@ void TFVecnaTrh::HostVariant(int Position)
     if (!form)
         return;
     TKaDataObject* in = FMethod->GetInputData();
-    if (in->TestData("Is FullFuture") == DT_BOOL && in->GetBool("Is FullFuture") != FFuture)
-        in->SetBool("Is FullFuture", FFuture);
     TKaObject* object = FMethod->GetObject();
     TKaForm::PrepareFrame(form, this, in, object ? object->GetData() : nullptr);
     TFrame* frame = variant->FrameFactory ? variant->FrameFactory(FMethod, form) : nullptr;

@@ -48,11 +48,11 @@ public:
 };
 
 // The building object of the bundle ("Objects" or "ObjectsF"): the first
-// object of the section group "SG_OBJEKTY", created when there is none.
+// object of the section group "SG_OBJEKTY" (the estimate makes it when it
+// computes itself); none.
 TKaObject* VecnaPageObject(TKaReview* review, bool future);
-// The object's cost method (variant kind 210; else the last one), made
-// ready for the page: decree index, used flag, "IsFuture".
-TKaMethod* VecnaPageMethod(TKaObject* object, bool future);
+// The object's cost method (variant kind 210; else the last one).
+TKaMethod* VecnaPageMethod(TKaObject* object);
 
 TFrame* CreateVecnaTrhPage(TComponent* Owner, TWinControl* Parent);
 TFrame* CreateVecnaFTrhPage(TComponent* Owner, TWinControl* Parent);

@@ -78,20 +78,8 @@ TKaSelection* vecnaSelection(TComponent* owner, TWinControl* parent, const char*
     return s;
 }
 
-constexpr SelItem kHouseTypes[] = {
-    {0, "garsoniéra", nullptr, 0}, {1, "1+kk", nullptr, 0}, {2, "1+1", nullptr, 0},  {3, "2+kk", nullptr, 0},
-    {4, "2+1", nullptr, 0},        {5, "3+kk", nullptr, 0}, {6, "3+1", nullptr, 0},  {7, "4+kk", nullptr, 0},
-    {8, "4+1", nullptr, 0},        {9, "5+kk", nullptr, 0}, {10, "5+1", nullptr, 0}, {11, "6+kk", nullptr, 0},
-    {12, "6+1", nullptr, 0},       {13, "7+kk", nullptr, 0}, {14, "7+1", nullptr, 0}, {99, "jiný", nullptr, 0},
-    {SEL_END, nullptr, nullptr, 0}};
 constexpr SelItem kValueBasis[] = {
     {0, "obestavěného prostoru", nullptr, 0}, {1, "podlahové plochy", nullptr, 0}, {SEL_END, nullptr, nullptr, 0}};
-
-void callDataChanged(TWinControl* c)
-{
-    if (Globals && Globals->OnControlDataChanged)
-        Globals->OnControlDataChanged(c);
-}
 
 }  // namespace
 
@@ -154,7 +142,6 @@ void TFQZVecnaFrame::buildTypePanel(TWinControl* box)
     KaSelection11 = vecnaSelection(this, KaPanel12, "KaSelection11", "IdStavbaLV", 170, 58, 440, true);
     KaSelection11->AutoEraseData = true;
     KaSelection11->OnSetParams = [this](TObject*) { fillTitleDeedChoices(); };
-    KaSelection11->OnChangeData = [this](TObject*, std::int32_t, bool l) { KaSelection11ChangeData(l); };
     KaButton3 = Make<TKaButton>(this, KaPanel12, "KaButton3", 560, 24, 260, 26);
     KaButton3->SetCaption("Převzít data ze stávajícího stavu");
     KaButton3->SetVisible(false);
@@ -259,22 +246,17 @@ void TFQZVecnaFrame::buildHousePanel(TWinControl* box)
     qzpage::Label(this, KaPanel7, "KaLabel13", "Typ domu:", 8, 8, 140);
     KaSelection5 = vecnaSelection(this, KaPanel7, "KaSelection5", "AdditionalLD.SelTyp domku", 150, 6, 160);
     KaSelection5->AutoEraseData = false;
-    KaSelection5->OnSetParams = [this](TObject*) { KaSelection5->SetParams(const_cast<SelItem*>(kHouseTypes)); };
+    KaSelection5->OnSetParams = [this](TObject*) { KaSelection5->SetParams(const_cast<SelItem*>(HouseTypeChoices())); };
     KaStringEdit1 = Make<TKaStringEdit>(this, KaPanel7, "KaStringEdit1", 320, 6, 200, 21);
     KaStringEdit1->SetReference("AdditionalLD.Typ domku");
     KaStringEdit1->SetVisible(false);
+    // The chosen type's name is the estimate's (computed after the edit);
+    // "jiný" starts the valuer's own text empty.
     KaSelection5->OnChangeData = [this](TObject*, std::int32_t v, bool l) {
         KaStringEdit1->SetVisible(v == 99);
         TKaDataObject* d = DataObject();
-        if (!d)
-            return;
-        if (v == 99) {
-            if (!l && !d->GetString("AdditionalLD.Typ domku").IsEmpty())
-                d->SetString("AdditionalLD.Typ domku", "");
-        } else if (const SelItem* s = FindSelItem(static_cast<std::uint32_t>(v), kHouseTypes)) {
-            if (!(d->GetString("AdditionalLD.Typ domku") == TKaString(s->text)))
-                d->SetString("AdditionalLD.Typ domku", s->text);
-        }
+        if (d && v == 99 && !l && !d->GetString("AdditionalLD.Typ domku").IsEmpty())
+            d->SetString("AdditionalLD.Typ domku", "");
         KaStringEdit1->GetData();
     };
     const auto houseDouble = [this](const char* name, const char* item, int x, int y) {
@@ -326,7 +308,6 @@ void TFQZVecnaFrame::buildSubFrames(TWinControl* box)
 {
     FPodlaziFrameVecna1 = CreateComponent<TFPodlaziFrameVecna>(this);
     FPodlaziFrameVecna1->SetParent(box);
-    FPodlaziFrameVecna1->OnFloorsChanged = [this] { FloorsChanged(); };
     FPodlaziFrameVecna1->KaButton1->OnClick = [this](TObject*) { TakeOverClick(); };
     FPodlaziFrameVecna1->OnHeightChanged = [this] { Stack(); };
     FJednotkyFrame1 = CreateComponent<TFJednotkyFrame>(this);
@@ -648,8 +629,6 @@ void TFQZVecnaFrame::Update()
     FPageMode = page && page->Param2 >= 0 ? page->Param2 : 0;
     const int group = FCode / 10;
     FKind = vecnaedits::KindOfGroup(group);
-    if (d->GetDword("Typ_oceneni") != static_cast<std::uint32_t>(FCode))
-        d->SetDword("Typ_oceneni", static_cast<std::uint32_t>(FCode));
     refreshCatalogueFlags();
 
     const bool unitSet = FCode == 102 || FCode == 117;
@@ -704,15 +683,12 @@ void TFQZVecnaFrame::Update()
         KaPanel2->SetVisible(zpusob == 0);
         KaPanel3->SetVisible(zpusob == 1);
     }
+    // The title deed's item the object values, as the estimate keeps it
+    // (its land and other structures follow from the deeds when the
+    // estimate computes itself).
     if (!unitSet) {
         KaSelection11->UpdateParams();
         KaSelection11->GetData();
-        if (review) {
-            if (QuorviaServices().RebuildObjectsFromLV)
-                QuorviaServices().RebuildObjectsFromLV(review);
-            if (QuorviaServices().RebuildLandValuationFromLV)
-                QuorviaServices().RebuildLandValuationFromLV(review);
-        }
     }
     // The building type again (a stored type that is not one of this kind's
     // types stays stored and is shown as unknown).
@@ -823,7 +799,6 @@ void TFQZVecnaFrame::KaSelection3ChangeData(bool FromLoaded)
         return;
     d->SetDouble("Jedn_cena", rts->GetValue(d->GetByte("DBidx"), d->GetDword("rtsJKSOidx"), d->GetByte("KMCHidx")));
     FPodlaziFrameVecna1->KaDoubleEdit2->GetData();
-    callDataChanged(this);
 }
 
 void TFQZVecnaFrame::KaSelection4ChangeData(bool FromLoaded)
@@ -841,12 +816,9 @@ void TFQZVecnaFrame::KaSelection8ChangeData(int Value, bool FromLoaded)
     TKaDataObject* d = DataObject();
     if (!d || Value == -1 || Value == 255)
         return;
-    if (FromLoaded) {
-        // Opening applies a type only when it is one of this kind's types.
-        std::unique_ptr<SelItem[]> table(BuildingTypeChoiceTable(FKind));
-        if (!FindSelItem(static_cast<std::uint32_t>(Value), table.get()))
-            return;
-    }
+    // Showing the stored type applies nothing.
+    if (FromLoaded)
+        return;
     TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
     TKaDataObject* estimate = review ? review->GetReviewData() : nullptr;
     const bool unfinished = estimate && (estimate->GetDword("Typ stavby") & 0xFF) == 1;
@@ -856,22 +828,12 @@ void TFQZVecnaFrame::KaSelection8ChangeData(int Value, bool FromLoaded)
         KaMessageBox(e.Message.c_str(), "Chyba!!", KaBox::IconError);
     }
     VSGrid1->GetData();
-    if (FromLoaded)
-        return;
-    callDataChanged(this);
     // The type chosen has no row of its own in the share tables: the valuer
     // is told here, once, that its shares are the kind's first row's.
     if (vecnaedits::InputSharesFromFirstRow(d))
         KaMessageBox("Zvolený typ stavby nemá v tabulce podílů konstrukcí vlastní řádek; podíly konstrukcí jsou "
                      "převzaty z prvního řádku druhu stavby. Zkontrolujte je v seznamu konstrukcí.",
                      "Upozornění", KaBox::Ok | KaBox::IconInformation);
-}
-
-void TFQZVecnaFrame::FloorsChanged()
-{
-    callDataChanged(FPodlaziFrameVecna1);
-    for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEdit6, KaDoubleEdit7, KaIntEdit4, KaIntEdit5})
-        e->GetData();
 }
 
 int TFQZVecnaFrame::propertyCode()
@@ -949,21 +911,6 @@ void TFQZVecnaFrame::fillTitleDeedChoices()
         table[n++] = {0xFFFFFFFFu, "", nullptr, 0};
     table[n].key = SEL_END;
     KaSelection11->SetParams(table);
-    // The stored building stays while it exists, else the first one.
-    TKaDataObject* d = DataObject();
-    if (d && !FindSelItem(d->GetDword("IdStavbaLV"), table) && d->GetDword("IdStavbaLV") != table[0].key)
-        d->SetDword("IdStavbaLV", table[0].key);
-}
-
-void TFQZVecnaFrame::KaSelection11ChangeData(bool FromLoaded)
-{
-    TKaReview* review = FMethod ? FMethod->GetReview() : nullptr;
-    if (FromLoaded || FLoading || !review)
-        return;
-    if (QuorviaServices().RebuildObjectsFromLV)
-        QuorviaServices().RebuildObjectsFromLV(review);
-    if (QuorviaServices().RebuildLandValuationFromLV)
-        QuorviaServices().RebuildLandValuationFromLV(review);
 }
 
 void TFQZVecnaFrame::RefreshComparables(bool recompute)
@@ -981,7 +928,7 @@ void TFQZVecnaFrame::RefreshComparables(bool recompute)
     KaButton2->SetEnabled(comparables && comparables->GetSize() > 0);
     FPodlaziFrameVecna1->KaDoubleEdit2->GetData();
     if (recompute)
-        callDataChanged(this);
+        NotifyEdit(this);
 }
 
 void TFQZVecnaFrame::AddFromDatabaseClick()
@@ -1011,8 +958,20 @@ void TFQZVecnaFrame::DataChanged()
     showConstructionButtons();
     VSGrid1->GetData();
     VSGrid1->Invalidate();
-    callDataChanged(this);
+    NotifyEdit(this);
+}
+
+void TFQZVecnaFrame::ShowComputed()
+{
+    // The constructions' shares and completion, the house data the floors
+    // give, the house type's name, the other structures and the comparables'
+    // averages as the estimate computed them.
     refreshDerivedFields();
+    for (TKaWinControl* e : std::initializer_list<TKaWinControl*>{KaDoubleEdit6, KaDoubleEdit7, KaIntEdit4, KaIntEdit5,
+                                                                  KaStringEdit1})
+        e->GetData();
+    OstatniSheet->Invalidate();
+    RefreshComparables(false);
 }
 
 void TFQZVecnaFrame::refreshDerivedFields()
@@ -1117,7 +1076,9 @@ void TFQZVecnaFrame::GridChanged(int Row, int Col)
         if (c && c->GetBool(flags[Col - cS1]))
             vecnaedits::ChooseStandard(DataObject(), Row, Col - cS1 + 1);
     }
-    DataChanged();
+    // The sheet tells the typed cell's edit.
+    showConstructionButtons();
+    VSGrid1->Invalidate();
 }
 
 int TFQZVecnaFrame::CurrentRow() const { return const_cast<TKaSheet*>(VSGrid1)->CurrentLineIndex(); }
@@ -1228,7 +1189,7 @@ void TFQZVecnaFrame::TakeOverClick()
     in->SetBool("Is FullFuture", fullFuture);
     TKaCustomFrame::RefreshControls(this);
     Update();
-    callDataChanged(this);
+    NotifyEdit(this);
 }
 
 void TFQZVecnaFrame::OtherChanged(int Row, int Col)
@@ -1242,7 +1203,6 @@ void TFQZVecnaFrame::OtherChanged(int Row, int Col)
         return;
     vecnaedits::ComputeOtherStructure(r, quantities, OstatniSheet->Columns()->GetItem(oRozest)->Width() > 0);
     OstatniSheet->Invalidate();
-    callDataChanged(this);
 }
 
 TFrame* CreateQZVecnaFrame(TKaMethod* method, TKaForm* owner)

@@ -43,7 +43,7 @@ class TKaComboBox;
 class TPopupMenu;
 class TKaDataObject;
 
-class TFQZVecnaFrame : public TKaMainFrame {
+class TFQZVecnaFrame : public TKaMainFrame, public TKaComputedFigures {
 public:
     TFQZVecnaFrame(TComponent* AOwner, TKaMethod* Method);
     ~TFQZVecnaFrame() override;
@@ -144,7 +144,6 @@ public:
     // "Převzít užitnou plochu ze seznamu podlaží".
     void TakeUsableAreaClick();
     void KaSelection8ChangeData(int Value, bool FromLoaded);
-    void KaSelection11ChangeData(bool FromLoaded);
     void AddFromDatabaseClick();
     void RemoveComparableClick();
     // The averages (recomputed unless only shown) and the list.
@@ -167,12 +166,13 @@ public:
     void TakeOverClick();
     // The grid row the construction buttons act on.
     int CurrentRow() const;
-    // Refreshes the grid and calls the data-changed hook.
+    // An edit of a command (a button, a menu, a removed line): the grid
+    // refreshed and the edit told.
     void DataChanged();
-    // After a change of the floors: the data-changed hook recalculates, and
-    // the house data show the built-up volume, built-up area and floor
-    // counts it gives.
-    void FloorsChanged();
+    // What the estimate computed after an edit: the constructions' shares
+    // and completion, the house data the floors give (built-up volume and
+    // area, floor counts), the house type's name, the other structures.
+    void ShowComputed() override;
 
     // The program-wide database table ("RTS", "ÚRS", "žádná databáze").
     static SelItem* DatabaseTable();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kalix/core/Kastring.h"
+#include "bank/model/QZSupport.h"
 
 class TComponent;
 class TKaCheckBox;
@@ -24,16 +25,14 @@ namespace qzpage {
 // The program options' group of the bank edition.
 constexpr int OG_QUORVIA_GROUP = 9;
 
-// Each writes the value only when the item holds another one; true when it
-// wrote.
-bool SetBoolIfDiffers(TKaDataObject* data, const char* path, bool value);
-bool SetByteIfDiffers(TKaDataObject* data, const char* path, unsigned char value);
-bool SetDwordIfDiffers(TKaDataObject* data, const char* path, std::uint32_t value);
-bool SetDoubleIfDiffers(TKaDataObject* data, const char* path, double value);
-bool SetStringIfDiffers(TKaDataObject* data, const char* path, const TKaString& value);
-// Copies an item of the same type (byte, word, dword, double, bool, text or
-// book code) when it differs; nothing for other types or differing types.
-void CopyItem(TKaDataObject* to, const char* toPath, TKaDataObject* from, const char* fromPath);
+// The model's writes that leave an equal value alone (an unedited estimate
+// stays unmodified).
+using ::CopyItem;
+using ::SetBoolIfDiffers;
+using ::SetByteIfDiffers;
+using ::SetDoubleIfDiffers;
+using ::SetDwordIfDiffers;
+using ::SetStringIfDiffers;
 
 // The pages' controls, built in code: a label with its text, a panel without
 // a bevel, a text field bound to an item.

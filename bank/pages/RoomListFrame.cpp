@@ -130,9 +130,9 @@ void TFRoomListFrame::BuildSheet(TWinControl* Parent, const char* Caption, int X
         // rooms dialog asks for one.
         if (row && !source && !FCounted)
             row->SetByte("Typ_vymery", roomareas::kNoType);
-        RecomputeTotals();
+        NotifyEdit(JednotkySheet);
     };
-    JednotkySheet->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { RecomputeTotals(); };
+    JednotkySheet->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { NotifyEdit(JednotkySheet); };
 }
 
 void TFRoomListFrame::BuildHelpIcon(TWinControl* Parent, int X, int Y)
@@ -210,5 +210,13 @@ void TFRoomListFrame::SheetDataChanged(int r, int col)
         roomareas::ComputeRowCountedArea(row);
         RepaintCounted(r);
     }
-    RecomputeTotals();
 }
+
+void TFRoomListFrame::ShowComputed()
+{
+    TKaList* rows = JednotkySheet->BoundList();
+    for (int r = 0; rows && r < rows->GetSize(); ++r)
+        RepaintCounted(r);
+    ShowTotals();
+}
+

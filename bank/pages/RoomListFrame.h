@@ -1,6 +1,7 @@
 // What the two room frames share: the sheet of rooms (area type, name with
 // its menu of suggestions, area formula and its value, coefficient, counted
-// area), the help icon and the recalculation after every row change.
+// area), the help icon and the totals shown as the estimate computes them
+// after every change of the rows.
 // TFJednotkyFrame lists the rooms of a flat, TFMistnostiFrame those of one
 // floor.
 #pragma once
@@ -21,7 +22,7 @@ class TKaDataObject;
 extern const char* const kRoomAreasHelpFile;
 extern const char* const kRoomAreasHelpError;
 
-class TFRoomListFrame : public TKaFrame {
+class TFRoomListFrame : public TKaFrame, public TKaComputedFigures {
 public:
     explicit TFRoomListFrame(TComponent* AOwner);
     ~TFRoomListFrame() override;
@@ -41,11 +42,15 @@ public:
     int NameMenuRow() const { return FMenuRow; }
     // Opens the help on counted areas.
     void Image1Click(TObject* Sender);
-    // A row changed in a column: type, coefficient and counted area, then
-    // the totals.
+    // A row changed in a column: the row's coefficient and counted area
+    // follow its type, area and coefficient (the sheet then tells the edit,
+    // and the estimate computes the totals).
     void SheetDataChanged(int Row, int Col);
-    // Recomputes the totals of the list and shows them.
-    virtual void RecomputeTotals() = 0;
+    // Shows the totals of the list and every row's counted area as the
+    // estimate computed them (the allowance for balconies may give a row
+    // less than its own area).
+    void ShowComputed() override;
+    virtual void ShowTotals() = 0;
 
 protected:
     // The sheet on the list of rooms, at its place; maxArea 0 for none.

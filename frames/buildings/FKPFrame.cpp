@@ -60,7 +60,7 @@ void TFKPFrame::UpdateFrame(int Mode, int)
     FMode = Mode;
     KaCheckBox1->SetCaption(Mode == 5 || Mode == 6 ? "Nestanovovat koeficient Kp a Ki automaticky"
                                                    : "Nestanovovat koeficient Kp automaticky");
-    KaCheckBox1->ChangeData(false);
+    KaCheckBox1->ChangeData(true);
 }
 
 void TFKPFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)

@@ -69,7 +69,7 @@ TFKPamatkaFrame::TFKPamatkaFrame(TComponent* AOwner) : TKaFrame(AOwner)
 void TFKPamatkaFrame::UpdateFrame(int Mode, int)
 {
     FMode = Mode;
-    KaCheckBox1->ChangeData(false);
+    KaCheckBox1->ChangeData(true);
 }
 
 void TFKPamatkaFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
@@ -92,7 +92,7 @@ void TFKPamatkaFrame::KaCheckBox1ChangeData(TObject*, bool Value, bool)
         StackUnder(KaPanel3, NPPanel);
         SetHeight(KaPanel3->Top() + KaPanel3->Height());
     }
-    KaSelection1->ChangeData(false);
+    KaSelection1->ChangeData(true);
 }
 
 void TFKPamatkaFrame::KaSelection1SetParams(TObject*)

@@ -66,40 +66,15 @@ TKaObject* FindComparisonObject(TKaReview* review)
 
 TFrame* CreatePorovTrhPage(TComponent* owner, TWinControl* parent)
 {
+    // The estimate's comparison object, which the estimate makes when it
+    // computes itself.
     TKaReview* review = FindOwnerDocument<TKaReview>(parent);
     TKaObject* object = FindComparisonObject(review);
-    if (!object && review && review->GetReviewType()) {
-        TKaMSection* section = review->GetReviewType()->FindSectionByGroup("SG_POROVNANI");
-        TKaDataObject* data = review->GetReviewData();
-        if (section && data && data->TestData("Objects") == DT_BUNDLE) {
-            auto* made = new TKaObject();
-            made->Review = review;
-            try {
-                made->SetSection(section);
-            } catch (...) {
-                delete made;
-                throw;
-            }
-            data->GetBundle("Objects")->Insert(made);
-            made->GetData()->SetBool("Is used", true);
-            object = made;
-        }
-    }
     TKaMethod* method = comparisonMethod(object);
-    if (object && method && method->GetDescriptor()) {
-        const unsigned short index = object->GetData()->GetWord("Variant index");
-        if (index == 0 || index == kNoVariant) {
-            const int position = method->GetDescriptor()->IndexOfVariant(method->GetVariant());
-            if (position >= 0 && position != index)
-                object->GetData()->SetWord("Variant index", static_cast<unsigned short>(position));
-        }
-    }
     TFPorovTrh::SetPendingMethod(method);
     auto* form = dynamic_cast<TKaForm*>(owner);
     if (form)
         TKaForm::PrepareFrame(form, parent, object ? object->GetData() : nullptr, nullptr);
-    if (method && method->GetInputData()->GetBool("IsFuture"))
-        method->GetInputData()->SetBool("IsFuture", false);
 
     auto* page = CreateComponent<TFPorovTrh>(owner);
     if (!page->Parent())
@@ -107,8 +82,6 @@ TFrame* CreatePorovTrhPage(TComponent* owner, TWinControl* parent)
     page->FHeaderFrame1->SetMethod(page->Method(), true);
     TKaCheckBox* used = page->FHeaderFrame1->UsedCheckBox;
     if (page->Method() && page->Method()->GetDescriptor() && page->Method()->GetDescriptor()->AlwaysUsed) {
-        if (!used->GetChecked())
-            used->SetChecked(true);
         used->SetVisible(false);
     } else {
         used->SetVisible(page->Method() != nullptr);
@@ -200,16 +173,19 @@ void TFPorovTrh::UpdateFrame(int A, int B)
 
 void TFPorovTrh::VariantChanged(int value, bool loading)
 {
-    (void)loading;
     if (!TakeMethod())
         return;
     TKaMethodDesc* d = FMethod->GetDescriptor();
     if (!d)
         return;
     if (value == kNoVariant || value < 0) {
-        if (TKaObject* object = FMethod->GetObject(); object && object->GetData()->GetWord("Variant index") != 0)
+        // A method shown without a variant chosen shows the first one; the
+        // object keeps what it stores until the valuer chooses.
+        if (TKaObject* object = FMethod->GetObject();
+            !loading && object && object->GetData()->GetWord("Variant index") != 0)
             object->GetData()->SetWord("Variant index", 0);
-        FHeaderFrame1->VarSelection->GetData();
+        if (!loading)
+            FHeaderFrame1->VarSelection->GetData();
         value = 0;
     }
     // The position comes from the document: checked before use.

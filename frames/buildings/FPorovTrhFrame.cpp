@@ -33,19 +33,6 @@ namespace {
 // The width of the panels on the tab "Zatřídění".
 constexpr int kPanelWidth = 740;
 
-const TPorovCoefficientDef kFlat[] = {
-    {"K1", "Zdroj nabídky"}, {"K2", "Velikost"}, {"K3", "Lokalita"}, {"K4", "Typ stavby"},
-    {"K5", "Stáří"},         {"K6", "Garáž"},    {"K7", "Vybavení"},
-};
-const TPorovCoefficientDef kLand[] = {
-    {"K1", "Lokalita"}, {"K2", "Velikost"}, {"K3", "Tvar pozemku"}, {"K4", "Inženýrské sítě"}, {"K5", "Zdroj nabídky"},
-};
-const TPorovCoefficientDef kBuilding[] = {
-    {"K1", "Zdroj ceny"},    {"K2", "Velikosti objektu"}, {"K3", "Poloha"},
-    {"K4", "Provedení a vybavení"}, {"K5", "Celkový stav"}, {"K6", "Vliv pozemku"},
-    {"K7", "Úvaha zpracovatele ocenění"},
-};
-
 const SelItem kExternalKinds[] = {
     {0, "na základě užitné plochy", nullptr, 0},
     {SEL_END, nullptr, nullptr, 0},
@@ -84,31 +71,7 @@ unsigned char groupOfReview(TKaReview* review)
     return 0;
 }
 
-bool isDouble(TKaDataObject* data, const char* path, double& value)
-{
-    if (!data || data->TestData(path) != DT_DOUBLE)
-        return false;
-    value = data->GetDouble(path);
-    return !std::isnan(value);
-}
-
 }  // namespace
-
-const TPorovCoefficientDef* PorovFlatCoefficients(int& count)
-{
-    count = static_cast<int>(std::size(kFlat));
-    return kFlat;
-}
-const TPorovCoefficientDef* PorovLandCoefficients(int& count)
-{
-    count = static_cast<int>(std::size(kLand));
-    return kLand;
-}
-const TPorovCoefficientDef* PorovBuildingCoefficients(int& count)
-{
-    count = static_cast<int>(std::size(kBuilding));
-    return kBuilding;
-}
 
 TFPorovTrhFrame::TComparableDialogOpener& TFPorovTrhFrame::ComparableDialogOpener()
 {
@@ -193,11 +156,6 @@ void TFPorovTrhFrame::buildAreasPanel(TWinControl* box)
     KaCheckBox2->SetCaption("Přebírat plochy z odhadu automaticky");
     KaCheckBox2->SetReference("Plochy automaticky");
     KaCheckBox2->OnChangeData = [this](TObject*, bool value, bool) { AreasAutomatic(value); };
-    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit4})
-        e->OnChangeData = [this](TObject*, double, bool loading) {
-            if (!loading)
-                Recalculate();
-        };
 
     KaPanel4 = Make<TKaPanel>(this, box, "KaPanel4", 0, 150, kPanelWidth, 6);
     KaPanel4->SetBevelOuter(bvLowered);
@@ -249,6 +207,7 @@ void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
             SyncComparableCoefficients(in, element(rows, r));
         FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
         KaSheet2->GetData();
+        NotifyEdit(KaSheet1);
     };
     KaSheet1->OnLineDeleted = [this](TObject*, int row, TKaDataObject*) {
         TKaDataObject* in = Input();
@@ -267,6 +226,7 @@ void TFPorovTrhFrame::buildCoefficientsPanel(TWinControl* box)
         FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
         KaSheet1->GetData();
         KaSheet2->GetData();
+        NotifyEdit(KaSheet1);
     };
     KaSheet1->OnDataChanged = [this](TObject*, int, int, const AnsiString&) {
         TKaDataObject* in = Input();
@@ -332,7 +292,7 @@ void TFPorovTrhFrame::buildComparablesPanel(TWinControl* box)
         if (TKaDataObject* comparable = in ? element(in->GetList("Seznam"), row) : nullptr; comparable && can)
             TFPorovTrhItem::CloseDialogsOf(comparable);
     };
-    KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { Recalculate(); };
+    KaSheet2->OnLineDeleted = [this](TObject*, int, TKaDataObject*) { NotifyEdit(KaSheet2); };
 }
 
 // The buttons of the comparables and the variation coefficients.
@@ -372,12 +332,6 @@ void TFPorovTrhFrame::buildPricePanels(TWinControl* box)
     KaDoubleEdit11 = doubleEdit(this, KaPanel1, "KaDoubleEdit11", "Porovnavaci hodnota", 234, 24, 0);
     KaDoubleEdit11->SetEnabled(false);
     MakeLabel(this, KaPanel1, "KaLabel11m", "Kč", 348, 26, 30);
-    KaDoubleEdit10->OnChangeData = [this](TObject*, double, bool loading) {
-        if (loading)
-            return;
-        Recalculate();
-        KaDoubleEdit11->GetData();
-    };
 
     KaPanel12 = Make<TKaPanel>(this, box, "KaPanel12", 0, 556, kPanelWidth, 74);
     KaCheckBox1 = Make<TKaCheckBox>(this, KaPanel12, "KaCheckBox1", 8, 2, 400, 20);
@@ -391,15 +345,7 @@ void TFPorovTrhFrame::buildPricePanels(TWinControl* box)
     KaDoubleEdit7 = doubleEdit(this, KaPanel12, "KaDoubleEdit7", "Porovnavaci hodnota", 234, 48, 0);
     KaDoubleEdit7->SetEnabled(false);
     MakeLabel(this, KaPanel12, "KaLabel13m", "Kč", 348, 50, 30);
-    KaCheckBox1->OnChangeData = [this](TObject*, bool value, bool loading) {
-        KaDoubleEdit6->SetEnabled(value);
-        if (!loading)
-            Recalculate();
-    };
-    KaDoubleEdit6->OnChangeData = [this](TObject*, double, bool loading) {
-        if (!loading)
-            Recalculate();
-    };
+    KaCheckBox1->OnChangeData = [this](TObject*, bool value, bool) { KaDoubleEdit6->SetEnabled(value); };
 }
 
 // The justification of the value and, on the tab "Popis", the valuation's
@@ -434,10 +380,6 @@ void TFPorovTrhFrame::buildResultPanels(TWinControl* box)
     MakeLabel(this, KaPanel11, "KaLabel15", "Stanovená porovnávací hodnota:", 8, 6, 222);
     KaDoubleEdit5 = doubleEdit(this, KaPanel11, "KaDoubleEdit5", "Porovnavaci hodnota", 234, 4, 0);
     MakeLabel(this, KaPanel11, "KaLabel15m", "Kč", 348, 6, 30);
-    KaDoubleEdit5->OnChangeData = [this](TObject*, double, bool loading) {
-        if (!loading)
-            Recalculate();
-    };
 
     KaPanel13 = Make<TKaPanel>(this, box, "KaPanel13", 0, 790, kPanelWidth, 30);
     Add2DBButton = Make<TKaButton>(this, KaPanel13, "Add2DBButton", 8, 2, 500, 24);
@@ -473,22 +415,17 @@ const SelItem* TFPorovTrhFrame::KindChoices() const
 
 void TFPorovTrhFrame::UpdateFrame(Byte)
 {
+    // The coefficients (the group's defaults when the valuer has none) and
+    // the areas are the estimate's: the frame shows them.
     FGroup = groupOfReview(Review());
-    int count = 0;
     const bool unit = FGroup == 10 || FGroup == 11;
     const bool land = FGroup == 13 || FGroup == 14;
     if (unit) {
-        const TPorovCoefficientDef* set = PorovFlatCoefficients(count);
-        ApplyCoefficientSet(set, count);
         KaPanel9->SetVisible(true);
         KaLabel4->SetCaption("Započitatelná plocha:");
     } else if (land) {
-        const TPorovCoefficientDef* set = PorovLandCoefficients(count);
-        ApplyCoefficientSet(set, count);
         KaPanel9->SetVisible(false);
     } else {
-        const TPorovCoefficientDef* set = PorovBuildingCoefficients(count);
-        ApplyCoefficientSet(set, count);
         KaPanel9->SetVisible(true);
         KaLabel4->SetCaption(FGroup == 1 ? "Započitatelná plocha:" : "Užitná plocha stavby:");
     }
@@ -515,36 +452,6 @@ void TFPorovTrhFrame::UpdateFrame(Byte)
     ApplyComparisonKind(ComparisonKind(Input()));
 }
 
-void TFPorovTrhFrame::ApplyCoefficientSet(const TPorovCoefficientDef* table, int count)
-{
-    TKaDataObject* in = Input();
-    if (!in || !table)
-        return;
-    TKaList* defs = in->GetList("Koeficienty");
-    if (defs->GetSize() > 0)
-        return;  // a user's definitions stay
-    TKaList* rows = in->GetList("Seznam");
-    for (int r = 0; r < rows->GetSize(); ++r) {
-        TKaDataObject* row = element(rows, r);
-        row->GetList("Koeficienty")->Clear();
-        row->SetDouble("KC", 1.0);
-        const double j = row->GetDouble("JCena");
-        if (!std::isnan(j))
-            row->SetDouble("UCena", j);
-    }
-    for (int i = 0; i < count && i < kMaxComparisonCoefficients; ++i) {
-        auto* def = new TKaDataClassObject(&DC_KOEFICIENT_ITEM);
-        def->SetString("Id", table[i].Id);
-        def->SetString("Nazev", table[i].Name);
-        defs->Insert(def);
-    }
-    for (int r = 0; r < rows->GetSize(); ++r)
-        SyncComparableCoefficients(in, element(rows, r));
-    FCoefficientCount = static_cast<unsigned char>(defs->GetSize());
-    KaSheet1->GetData();
-    KaSheet2->GetData();
-}
-
 void TFPorovTrhFrame::SetFutureMode(bool future)
 {
     FFuture = future;
@@ -554,63 +461,9 @@ void TFPorovTrhFrame::SetFutureMode(bool future)
 
 void TFPorovTrhFrame::AreasAutomatic(bool automatic)
 {
+    // Taken from the estimate, the areas are shown and not typed.
     for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit4})
         e->SetEnabled(!automatic);
-    if (!automatic)
-        return;
-    TKaReview* review = Review();
-    if (!review || !review->GetReviewData())
-        return;
-    TKaDataObject* data = review->GetReviewData();
-    const unsigned code = data->GetDword("Typ stavby") & 0xFFu;
-    TakeAreasFromEstimate(review, data->GetBundle(code == 4 || code == 5 ? "ObjectsF" : "Objects"));
-    Recalculate();
-}
-
-void TFPorovTrhFrame::TakeAreasFromEstimate(TKaReview* review, TKaList* objects)
-{
-    TKaDataObject* in = Input();
-    if (!in || !review)
-        return;
-    double floor = 0.0, built = 0.0, volume = 0.0;
-    const unsigned char group = groupOfReview(review);
-    for (int i = 0; objects && i < objects->GetSize(); ++i) {
-        auto* object = dynamic_cast<TKaObject*>(objects->GetItem(static_cast<unsigned short>(i)));
-        if (!object)
-            continue;
-        MethodPriceResult record;
-        object->GetPrice(record);  // brings the methods' derived data up to date
-        if (object->GetMethodCount() != 1 || !object->GetSection() || !object->GetSection()->GroupId ||
-            std::string(object->GetSection()->GroupId) != "SG_OBJEKTY")
-            continue;
-        TKaDataObject* m = object->GetMethod(0)->GetInputData();
-        double v = 0.0;
-        if (group == 10 || group == 11) {
-            if (isDouble(m, "Zapocitatelna plocha", v))
-                floor += v;
-        } else {
-            if (isDouble(m, "AdditionalQZ.ZP celkem", v))
-                built += v;
-            if (isDouble(m, "AdditionalQZ.OP celkem", v))
-                volume += v;
-            if (isDouble(m, "AdditionalQZ.UP celkem", v))
-                floor += v;
-        }
-    }
-    in->SetDouble("Plocha", floor);
-    in->SetDouble("Zastavena plocha", built);
-    in->SetDouble("OP", volume);
-    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit3, KaDoubleEdit4})
-        e->GetData();
-    TKaDataObject* data = review->GetReviewData();
-    TKaDataObject* land = data && data->TestData("Ocenění pozemku") == DT_DATA_OBJECT
-                              ? data->GetDataObject("Ocenění pozemku")
-                              : nullptr;
-    // An estimate without a land valuation leaves the valuer's land area.
-    if (land && !land->IsDataEmptyObject()) {
-        in->SetDouble("Vymera", data->GetDouble("Ocenění pozemku.Výměra celkem"));
-        KaDoubleEdit2->GetData();
-    }
 }
 
 void TFPorovTrhFrame::ApplyComparisonKind(unsigned char kind)
@@ -628,10 +481,7 @@ void TFPorovTrhFrame::ApplyComparisonKind(unsigned char kind)
     KaPanel10->SetVisible(kind == POROV_SLOVNE || kind == POROV_SLOVNE_JC);
     KaPanel11->SetVisible(kind == POROV_SLOVNE);
     Relayout();
-    Recalculate();
-    KaSheet2->GetData();
-    for (TKaDoubleEdit* e : {KaDoubleEdit5, KaDoubleEdit6, KaDoubleEdit7, KaDoubleEdit10, KaDoubleEdit11})
-        e->GetData();
+    ShowComputed();
 }
 
 void TFPorovTrhFrame::Relayout()
@@ -656,19 +506,15 @@ void TFPorovTrhFrame::Relayout()
     }
 }
 
-void TFPorovTrhFrame::RefreshResults()
+void TFPorovTrhFrame::ShowComputed()
 {
-    for (TKaDoubleEdit* e : {KaDoubleEdit6, KaDoubleEdit7, KaDoubleEdit8, KaDoubleEdit9, KaDoubleEdit11})
+    // The areas, the comparables' unit prices and the results as the
+    // estimate computed them.
+    for (TKaDoubleEdit* e : {KaDoubleEdit1, KaDoubleEdit2, KaDoubleEdit3, KaDoubleEdit4, KaDoubleEdit5, KaDoubleEdit6,
+                             KaDoubleEdit7, KaDoubleEdit8, KaDoubleEdit9, KaDoubleEdit10, KaDoubleEdit11})
         e->GetData();
-}
-
-void TFPorovTrhFrame::Recalculate()
-{
-    if (FMethod) {
-        MethodPriceResult record;
-        FMethod->Calculate(record);
-    }
-    RefreshResults();
+    KaSheet1->GetData();
+    KaSheet2->GetData();
 }
 
 bool TFPorovTrhFrame::InsertCoefficient()
@@ -683,6 +529,7 @@ bool TFPorovTrhFrame::InsertCoefficient()
     FCoefficientCount = static_cast<unsigned char>(in->GetList("Koeficienty")->GetSize());
     KaSheet1->GetData();
     KaSheet2->GetData();
+    NotifyEdit(KaSheet1);
     return true;
 }
 
@@ -694,6 +541,7 @@ bool TFPorovTrhFrame::DeleteCoefficient(int index)
     FCoefficientCount = static_cast<unsigned char>(in->GetList("Koeficienty")->GetSize());
     KaSheet1->GetData();
     KaSheet2->GetData();
+    NotifyEdit(KaSheet1);
     return true;
 }
 
@@ -708,7 +556,7 @@ void TFPorovTrhFrame::AddComparable()
     if (ComparableDialogOpener())
         ComparableDialogOpener()(row, FGroup, ComparisonKind(in), this);
     KaSheet2->GetData();
-    Recalculate();
+    NotifyEdit(KaSheet2);
 }
 
 void TFPorovTrhFrame::EditComparable(int line)
@@ -720,7 +568,13 @@ void TFPorovTrhFrame::EditComparable(int line)
     if (ComparableDialogOpener())
         ComparableDialogOpener()(row, FGroup, ComparisonKind(in), this);
     KaSheet2->GetData();
-    Recalculate();
+    NotifyEdit(KaSheet2);
+}
+
+void TFPorovTrhFrame::ComparableEdited()
+{
+    KaSheet2->GetData();
+    NotifyEdit(KaSheet2);
 }
 
 void TFPorovTrhFrame::DeleteComparable(int line)
@@ -731,9 +585,9 @@ void TFPorovTrhFrame::DeleteComparable(int line)
         return;
     // A dialog open on the comparable goes with it.
     TFPorovTrhItem::CloseDialogsOf(row);
+    // The line's deletion is the edit (the sheet's event tells it).
     KaSheet2->DeleteLine(line);
     KaSheet2->GetData();
-    Recalculate();
 }
 
 namespace {

@@ -35,27 +35,18 @@ struct SelItem;
 // The text-store context of the frame's rich texts.
 constexpr unsigned short kPorovTrhTextContext = 504;
 
-// One default coefficient (Id, name).
-struct TPorovCoefficientDef {
-    const char* Id;
-    const char* Name;
-};
 
-class TFPorovTrhFrame : public TKaMainFrame {
+class TFPorovTrhFrame : public TKaMainFrame, public TKaComputedFigures {
 public:
     explicit TFPorovTrhFrame(TComponent* AOwner);
     ~TFPorovTrhFrame() override;
 
-    // Layout by property group and the group's default coefficients (a
-    // user's definitions are never replaced).
+    // Layout by property group.
     void UpdateFrame(Byte Decree) override;
     void SetFutureMode(bool future);
-    // Calculates the method and re-reads the results.
-    void Recalculate();
-    // The default set when the method has no definitions yet.
-    void ApplyCoefficientSet(const TPorovCoefficientDef* table, int count);
-    // The areas of the valued property from the cost-value objects of the list.
-    void TakeAreasFromEstimate(TKaReview* review, TKaList* objects);
+    // Shows the areas, the comparables' prices and the results as the
+    // estimate computed them (after the frame's edits and the others').
+    void ShowComputed() override;
     // Lays the panels out for the comparison kind and re-reads the values.
     void ApplyComparisonKind(unsigned char kind);
 
@@ -138,6 +129,8 @@ public:
     void AddComparable();
     void EditComparable(int line);
     void DeleteComparable(int line);
+    // A comparable's dialog closed: the edit's notification.
+    void ComparableEdited();
 
     // The method the next frame edits (the factory sets it).
     static void SetPendingMethod(TKaMethod* method);
@@ -147,7 +140,6 @@ private:
     TKaReview* Review() const;
     void AreasAutomatic(bool automatic);
     void Relayout();
-    void RefreshResults();
 
     TKaMethod* FMethod = nullptr;
     unsigned char FGroup = 0;
@@ -166,8 +158,4 @@ private:
     void buildResultPanels(TWinControl* box);
 };
 
-// The three default coefficient sets: flat or non-residential unit, land,
-// building; with their counts.
-const TPorovCoefficientDef* PorovFlatCoefficients(int& count);
-const TPorovCoefficientDef* PorovLandCoefficients(int& count);
-const TPorovCoefficientDef* PorovBuildingCoefficients(int& count);
+

@@ -315,7 +315,7 @@ TFPorovTrhItem::TFPorovTrhItem(TComponent* AOwner) : TKaForm(AOwner)
         FFrame = nullptr;
         if (frame) {
             frame->RemoveFreeNotification(this);
-            frame->Recalculate();
+            frame->ComparableEdited();
         }
     };
     OnResize = [this](TObject*) { Center(); };

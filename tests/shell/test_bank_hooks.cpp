@@ -1,8 +1,8 @@
-// The bank edition's part of the main window's hooks. (The recalculation
+// The bank edition's part of the main window's hooks. (The computation
 // itself is tested with the bank's model; the shell's tests run with a
 // stand-in of the estimate's data class.)
 #include "ShellFixture.h"
-#include "bank/model/QZRecapitulation.h"
+#include "bank/model/QZOdhad.h"
 #include "shell/ShellServices.h"
 
 using namespace shelltest;
@@ -11,16 +11,21 @@ namespace {
 
 class BankHooksTest : public ShellFixture {};
 
-TEST_F(BankHooksTest, TheDataChangedHookRecalculatesTheRecapitulation)
+// An edit marks the estimate changed and computes it; a window's activation
+// (the refresh) leaves it as it is.
+TEST_F(BankHooksTest, TheEditHookComputesTheEstimateAndTheRefreshLeavesItSaved)
 {
-    EXPECT_EQ(ShellServices().RecalculateRecapitulation, &RecalculateRecapitulation);
-    // An edit of a bank estimate runs it without harm on any data.
+    EXPECT_EQ(ShellServices().ComputeEstimate, &ComputeEstimate);
     ShellMemoryOptions().SetBool("Program", "Required name", false);
     main->BNewQZ->Click();
     ASSERT_EQ(DocumentCount(), 1);
-    KalixBasedApplication->GetActiveDocument()->Saved = true;
+    TKaDocument* doc = KalixBasedApplication->GetActiveDocument();
+    doc->Saved = true;
+    ASSERT_NE(Globals->OnDataRefresh, nullptr);
+    Globals->OnDataRefresh(main);
+    EXPECT_TRUE(doc->Saved);
     Globals->OnControlDataChanged(main);
-    EXPECT_FALSE(KalixBasedApplication->GetActiveDocument()->Saved);
+    EXPECT_FALSE(doc->Saved);
 }
 
 }  // namespace

@@ -240,18 +240,23 @@ TEST_F(AppStatusFixture, AChildThatRefusesKeepsTheParentOpen)
     EXPECT_TRUE(parent->CloseQuery());
 }
 
+// Activating a window refreshes what shows the data and edits nothing: the
+// activation and refresh hooks run, the edit hook does not.
 TEST_F(AppStatusFixture, ClosingTheMainFormTerminatesAndActivationCallsTheHooks)
 {
     TKaForm* main = NewForm();
     vestora_test::ScopedHook mainForm = vestora_test::ScopedMainForm(main);
-    static std::vector<TWinControl*> activated, changed;
+    static std::vector<TWinControl*> activated, refreshed, changed;
     activated.clear();
+    refreshed.clear();
     changed.clear();
     Globals->OnFormActivated = [](TWinControl* c) { activated.push_back(c); };
+    Globals->OnDataRefresh = [](TWinControl* c) { refreshed.push_back(c); };
     Globals->OnControlDataChanged = [](TWinControl* c) { changed.push_back(c); };
     VclTest::ShowAndActivate(main);
     EXPECT_EQ(activated, (std::vector<TWinControl*>{main}));
-    EXPECT_EQ(changed, (std::vector<TWinControl*>{main}));
+    EXPECT_EQ(refreshed, (std::vector<TWinControl*>{main}));
+    EXPECT_TRUE(changed.empty());
     EXPECT_EQ(status->GetActiveWindow(), main);
     main->CloseForm();
     EXPECT_TRUE(Application->Terminated());

@@ -288,6 +288,9 @@ TEST_F(Comparison, SavedEstimateWithAComparisonOpensAgain)
     AddComparable(input, 3000000, 60, 1.0);
     AddComparable(input, 2500000, 50, 0.9);
     AddComparisonCoefficient(input, "poloha");
+    // The valuer's own area: reading computes the estimate, and taken
+    // automatically the area would be the estimate's.
+    input->SetBool("Plochy automaticky", false);
     input->SetDouble("Plocha", 55.5);
     Calculate();
 

@@ -126,16 +126,18 @@ TEST(QZPodklady, OpeningAndClosingAnEntry)
     TKaDataObject* none = Sheet(&entry, kNoKind, 0);
     TKaDataObject* pdf = Sheet(&entry, kPdf, 1, 5);
     TKaDataObject* four = Sheet(&entry, 6, 4);
+    entry.SetBool("Příloha", true);
     entry.SetDword("Počet stran", 9);
     entry.SetDword("Počet stran foto", 9);
+    // Opening lists the tabs and writes nothing.
     const std::vector<TKaDataObject*> tabs = SheetsWithTabs(&entry);
     EXPECT_EQ((std::vector<TKaDataObject*>{one, pdf, four}), tabs);
-    EXPECT_EQ(0u, entry.GetDword("Počet stran"));
-    EXPECT_EQ(0u, entry.GetDword("Počet stran foto"));
+    EXPECT_EQ(9u, entry.GetDword("Počet stran"));
+    EXPECT_EQ(9u, entry.GetDword("Počet stran foto"));
 
     // The PDF's tab removed: the others keep their order; the sheet without
     // kind stays and counts as a photo sheet.
-    CloseEntry(&entry, {pdf});
+    EXPECT_TRUE(CloseEntry(&entry, {pdf}));
     TKaList* sheets = entry.GetList("Soubory");
     ASSERT_EQ(3u, sheets->GetSize());
     EXPECT_EQ(one, sheets->GetItem(0));
@@ -145,12 +147,26 @@ TEST(QZPodklady, OpeningAndClosingAnEntry)
     EXPECT_EQ(3u, entry.GetDword("Počet stran foto"));
     EXPECT_EQ(5u, entry.GetDword("Počet souboru"));
 
+    // Closing again with nothing removed changes nothing.
+    EXPECT_FALSE(CloseEntry(&entry, {}));
+    EXPECT_EQ(3u, entry.GetDword("Počet stran"));
+
     // Every tab removed: an empty list and zero counts.
-    CloseEntry(&entry, {one, four, none});
+    EXPECT_TRUE(CloseEntry(&entry, {one, four, none}));
     EXPECT_EQ(0u, sheets->GetSize());
     EXPECT_EQ(0u, entry.GetDword("Počet stran"));
     EXPECT_EQ(0u, entry.GetDword("Počet stran foto"));
     EXPECT_EQ(0u, entry.GetDword("Počet souboru"));
+}
+
+TEST(QZPodklady, AnEntryThatIsNoAttachmentClosesWithoutPages)
+{
+    TKaDataClassObject entry(&DC_QZ_PODKLAD);
+    Sheet(&entry, kPdf, 1, 5);
+    EXPECT_TRUE(CloseEntry(&entry, {}));
+    EXPECT_EQ(0u, entry.GetDword("Počet stran"));
+    EXPECT_EQ(1u, entry.GetDword("Počet souboru"));
+    EXPECT_FALSE(CloseEntry(&entry, {}));
 }
 
 TEST(QZPodklady, DocumentsSizeSumsEveryEmbeddedFile)
@@ -204,11 +220,12 @@ TEST(QZPodklady, ListLines)
     EXPECT_STREQ("ne", line.electronic.c_str());
     EXPECT_EQ(12u, entry.GetDword("Počet stran"));  // filling leaves the count
 
-    line = LineOf(&entry, 9, true);  // refreshing zeroes it
-    EXPECT_EQ(0u, entry.GetDword("Počet stran"));
+    line = LineOf(&entry, 9, true);  // and so does refreshing
+    EXPECT_EQ(12u, entry.GetDword("Počet stran"));
     EXPECT_STREQ("", line.pages.c_str());
 
     entry.SetBool("Příloha", true);
+    entry.SetDword("Počet stran", 0);
     line = LineOf(&entry, 0, true);  // an attachment with 0 pages shows none
     EXPECT_STREQ("", line.pages.c_str());
     line = LineOf(&entry, 0, false);

@@ -78,6 +78,8 @@ TEST_F(VecnaReview, SavedEstimateOpensAndRecalculates)
     future->GetMethod(0)->GetInputData()->SetDouble("Jedn_cena", 6000.0);
     TKaObject* comparison = AddObject(review.get(), "QZPorovnání");
     ASSERT_EQ(comparison->GetMethodCount(), 1);
+    // A unit price the valuer set by hand (reading computes the estimate).
+    comparison->GetMethod(0)->GetInputData()->SetBool("IsJCenaManual", true);
     comparison->GetMethod(0)->GetInputData()->SetDouble("JCena", 41000.0);
     EXPECT_DOUBLE_EQ(Calculate(), 900000.0);
 

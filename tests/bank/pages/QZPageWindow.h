@@ -1,6 +1,8 @@
 // The bank estimate's pages as the valuer reaches them: a bank estimate
 // opened in its review window, one page chosen in the side bar, values typed
-// into its fields; screenshots under the build folder's screens/.
+// into its fields; screenshots under the build folder's screens/. The
+// estimate is computed as the program computes it: when its window opens (as
+// when it is read) and after every edit, whose figures the pages then show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "Kalix/lists/KaSheet.h"
 #include "shell/CodeBookProvider.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/QZValuePages.h"
 #include "model/Posudek.h"
@@ -25,6 +28,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 #include "support/RecordedBoxes.h"
+#include "EditedEstimate.h"
 #include "TypeInto.h"
 
 namespace qzpages {
@@ -43,9 +47,11 @@ protected:
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         Estimate()->SetWord("Typ nemovitosti", 11);
         Estimate()->SetDword("Typ stavby", 1);
+        edits = std::make_unique<qzpagestest::ComputedEdits>(review.get());
     }
     void TearDown() override
     {
+        edits.reset();
         if (window) {
             // The window frees the estimate it shows.
             status.DeleteDocWnd(window);
@@ -71,6 +77,8 @@ protected:
     // parameters, as the side bar's click does.
     TControl* Show(std::int32_t pageId, int p1, int p2)
     {
+        // What the test entered behind the pages, computed as reading does.
+        ComputeEstimate(review.get());
         review->SetPageParams(pageId, p1, p2);
         review->SetPageVisible(pageId, true);
         if (!window) {
@@ -115,6 +123,8 @@ protected:
             vestora_test::Screenshot(page, name);
     }
 
+    // The program's edit hook for the estimate.
+    std::unique_ptr<qzpagestest::ComputedEdits> edits;
     vestora_test::Boxes boxes;
     // The fields' refusals go through the window layer's boxes.
     TRecordingMessageBoxUI refusals;

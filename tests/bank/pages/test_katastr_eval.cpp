@@ -212,23 +212,8 @@ TEST_F(KatastrEvalTest, ProblemsWaitForOkAndTheWindowStays)
     form->EndVerification();
 }
 
-TEST(KatastrStartup, TheFormsAndTheCopySlots)
+TEST(KatastrStartup, TheForms)
 {
-    QuorviaServices().RebuildObjectsFromLV = nullptr;
-    QuorviaServices().RebuildLandValuationFromLV = nullptr;
-    InstallLVCopyServices();
-    EXPECT_NE(QuorviaServices().RebuildObjectsFromLV, nullptr);
-    ASSERT_NE(QuorviaServices().RebuildLandValuationFromLV, nullptr);
-    TKaReview review(GetReviewTypeQuorvia());
-    TKaDataObject* deed = review.AddPart()->GetData();
-    auto* parcel = new TKaDataClassObject(&DC_LV_POZEMEK);
-    parcel->SetBool("IsUsed", true);
-    parcel->SetDword("Vymera", 640);
-    deed->GetList("Pozemky")->Insert(parcel);
-    QuorviaServices().RebuildLandValuationFromLV(&review);
-    EXPECT_EQ(review.GetReviewData()->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1);
-    EXPECT_EQ(review.GetReviewData()->GetDouble("Ocenění pozemku.Výměra celkem"), 640.0);
-
     TComponent owner(nullptr);
     CreateKatastrForms(&owner);
     EXPECT_NE(FKatastr, nullptr);

@@ -23,6 +23,7 @@
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZUnitTables.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
@@ -37,6 +38,7 @@
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
 #include "bank/pages/MenuChoice.h"
+#include "EditedEstimate.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
@@ -80,12 +82,17 @@ protected:
             if (p->PageId == QZ_PAGE_JEDNOTKY || p->PageId == QZ_PAGE_JEDNOTKY_F)
                 p->Visible = p->Enabled = true;
         TKaDataObject* estimate = review->GetReviewData();
+        // A block of flats that lists its units.
+        estimate->SetWord("Typ nemovitosti", 21);
+        estimate->SetBool("Is Přehled jednotek", true);
         if (!estimate->GetDataObject("Tabulka jednotek"))
             estimate->CreateDataObject("Tabulka jednotek");
         table = estimate->GetDataObject("Tabulka jednotek");
+        edits = std::make_unique<qzpagestest::ComputedEdits>(review);
     }
     void TearDown() override
     {
+        edits.reset();
         runDialog.Restore();
         if (window) {
             review->Saved = true;
@@ -108,6 +115,8 @@ protected:
     TFQZJednotky* OpenPage(const char* caption)
     {
         if (!window) {
+            // The estimate computed, as the program reads or makes it.
+            ComputeEstimate(review);
             window = dynamic_cast<TFPosudekBar*>(review->CreateWindow());
             review->Window = window;
             EXPECT_NE(window, nullptr);
@@ -131,6 +140,7 @@ protected:
     TFPosudekBar* window = nullptr;
     Boxes boxes;
     vestora_test::ScopedHook runDialog;
+    std::unique_ptr<qzpagestest::ComputedEdits> edits;
 };
 
 // The estimate sums the units' prices that have a value (as it does when it
@@ -142,13 +152,17 @@ TEST_F(UnitsPage, ListsTheUnitsAndTotalsThePricesThatHaveAValue)
     AddUnit("Jednotky", "101", 1000000);
     AddUnit("Jednotky", "102", NAN);
     AddUnit("Jednotky", "103", 2000000);
-    vecnaedits::ComputeEstimateTotals(review);
+    ComputeEstimate(review);
     EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 3000000.0);
     EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem budoucí"), 0.0);
-    // A sum kept otherwise stays as kept while the page is shown.
-    table->SetDouble("Cena celkem stávající", 2500000.0);
     TFQZJednotky* page = OpenPage("Přehled jednotek");
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Raw(page->KaDoubleEdit1->Text()), "3\xA0" "000\xA0" "000");
+    // A sum kept otherwise stays as kept while the page is shown.
+    table->SetDouble("Cena celkem stávající", 2500000.0);
+    review->Saved = true;
+    page->UpdateFrame(21, 0);
+    EXPECT_TRUE(review->Saved);
     EXPECT_FALSE(page->BSPanel->Visible());
     EXPECT_FALSE(page->BSPanelCena->Visible());
     EXPECT_DOUBLE_EQ(table->GetDouble("Cena celkem stávající"), 2500000.0);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include "EditedEstimate.h"
 #include "LVPageFixture.h"
 #include "Kalix/controls/KaButton.h"
 #include "bank/model/QZVazby.h"
@@ -723,6 +724,8 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     parcel->SetString("PCPoddeleni", "");
     deed->SetBool("IsValidated", false);
     review->GetReviewData()->SetBool("IsValidated", false);
+    // Each edit computed as the program computes it.
+    qzpagestest::ComputedEdits edits(review.get());
     Open();
     // As a new user: the place by its code, a parcel typed, "Ověřit v KN".
     TypeInto(frame->Place->KaIntEdit3, "727181");
@@ -762,9 +765,13 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     Press(frame->KaSheet3, 11, 0);
     EXPECT_EQ(Opened(out), "1|https://nahlizeni.example.cz/ZobrazObjekt.aspx?typ=parcela&id=245%26typ%3Dbudova%201");
 
-    // Leaving the page for another one copies the used parcel into the land
-    // valuation (a window that closes leaves its estimate alone).
-    review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->Clear();
+    // The typed parcel is in the land valuation since its edit was computed;
+    // leaving the page for another one copies nothing and edits nothing.
+    TKaList* land = review->GetReviewData()->GetList("Ocenění pozemku.Pozemky");
+    ASSERT_EQ(land->GetSize(), 1u);
+    EXPECT_EQ(Raw(land->GetItem(0)->GetInternalData()->GetString("Parcelní číslo.Kmen")), "120");
+    land->Clear();
+    review->Saved = true;
     TSideBarGroup* pages = window->dxSideBar1->Groups(0);
     TSideBarItem* other = nullptr;
     for (int i = 0; i < pages->ItemCount() && !other; ++i)
@@ -774,7 +781,8 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
     window->dxSideBar1ItemClick(window->dxSideBar1, other);
     VclTest::ProcessMessages();
     frame = nullptr;
-    EXPECT_EQ(review->GetReviewData()->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
+    EXPECT_EQ(land->GetSize(), 0u);
+    EXPECT_TRUE(review->Saved);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kadefs.h"
 #include "Kalix/core/Kalist.h"
+#include "model/Posudek.h"
 #include "bank/pages/FOstatniDetail.h"
 #include "bank/pages/FQZOceneniPozemku.h"
 #include "QZPageWindow.h"
@@ -49,6 +50,32 @@ protected:
         a->SetBool("IsKN", fromRegister);
         a->SetDword("Typ", kind);
         return a;
+    }
+    // The title deed of the valued house (Index 1, entered by hand) and of a
+    // barn beside it (Index 2), both used: the barn is an other structure of
+    // the land register, its line the estimate's.
+    void AddDeedWithBarn()
+    {
+        TKaPart* part = review->AddPart();
+        ASSERT_NE(part, nullptr);
+        TKaDataObject* deed = part->GetData();
+        deed->SetString("Název", "12");
+        deed->SetString("LVStavba", "12");
+        const struct {
+            std::uint32_t index;
+            bool manual;
+            const char* number;
+        } buildings[] = {{1, true, "5"}, {2, false, "7"}};
+        for (const auto& b : buildings) {
+            auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
+            deed->GetList("Stavby")->Insert(building);
+            building->SetDword("Index", b.index);
+            building->SetBool("IsUsed", true);
+            building->SetBool("IsManual", b.manual);
+            building->SetDword("TypStavbyCode", 2);
+            building->SetString("CastObce", "Lhota");
+            building->SetString("CP", b.number);
+        }
     }
     TKaDataObject* AddParcel(const char* kmen, double area, double price)
     {
@@ -146,10 +173,13 @@ TEST_F(LandPage, TheDetailDialogComputesAnOtherStructure)
 
 TEST_F(LandPage, AccessoriesFromTheLandRegisterStay)
 {
-    AddAccessory("stodola", true);
+    AddDeedWithBarn();
     AddAccessory("sklep", false);
     TFQZOceneniPozemku* page = Open(5);
     ASSERT_NE(page, nullptr);
+    // The barn's line, from the deed, before the one the valuer added.
+    const std::string barn = "LV 12, Lhota, č.p. 7";
+    ASSERT_EQ(Accessories(), barn + ",sklep");
     TKaSheet* sheet = page->KaSheet3;
     bool can = true;
     page->KaSheet1CanDeleteLine(sheet, 0, can);
@@ -172,17 +202,24 @@ TEST_F(LandPage, AccessoriesFromTheLandRegisterStay)
     // Not right after the register's accessory; before the first line and
     // at the end yes.
     EXPECT_EQ(sheet->InsertLine(1), nullptr);
-    EXPECT_EQ(Accessories(), "stodola,sklep");
+    EXPECT_EQ(Accessories(), barn + ",sklep");
+    // A line inserted is an edit: the estimate keeps the lines where they
+    // are.
+    review->Saved = true;
     ASSERT_NE(sheet->InsertLine(0), nullptr);
+    EXPECT_FALSE(review->Saved);
     EXPECT_EQ(land->GetList("Příslušenství")->GetSize(), 3u);
-    EXPECT_EQ(Accessories(), ",stodola,sklep");
+    EXPECT_EQ(Accessories(), "," + barn + ",sklep");
     ASSERT_NE(sheet->InsertLine(3), nullptr);
-    EXPECT_EQ(Accessories(), ",stodola,sklep,");
+    EXPECT_EQ(Accessories(), "," + barn + ",sklep,");
     // The register's line is not deleted.
     sheet->DeleteLine(1);
-    EXPECT_EQ(Accessories(), ",stodola,sklep,");
+    EXPECT_EQ(Accessories(), "," + barn + ",sklep,");
+    // A line deleted is an edit.
+    review->Saved = true;
     sheet->DeleteLine(2);
-    EXPECT_EQ(Accessories(), ",stodola,");
+    EXPECT_FALSE(review->Saved);
+    EXPECT_EQ(Accessories(), "," + barn + ",");
 }
 
 TEST_F(LandPage, ChoicesFollowTheKind)

@@ -101,6 +101,8 @@ protected:
         SetFotoEditorGraphicsFolder(TKaString((VESTORA_PROGRAM_DIR "/Graphics").c_str()));
         entry = std::make_unique<TKaDataClassObject>(&DC_QZ_PODKLAD);
         entry->SetString("Text", "Podklady");
+        // An attachment: it counts its pages.
+        entry->SetBool("Příloha", true);
         if (const char* p = std::getenv("PATH"))
             path = p;
     }
@@ -313,7 +315,7 @@ TEST_F(PrilohyItemTest, AnEntryWithoutSheetsClosesWithCountsZero)
     EXPECT_EQ(0u, entry->GetDword("Počet souboru"));
 }
 
-TEST_F(PrilohyItemTest, ASheetWithoutKindHasNoTabAndZeroesThePagesOnOpening)
+TEST_F(PrilohyItemTest, ASheetWithoutKindHasNoTabAndOpeningWritesNothing)
 {
     AddSheet(1, 1);
     AddSheet(qzpodklady::kNoKind, 0, 4);
@@ -321,8 +323,8 @@ TEST_F(PrilohyItemTest, ASheetWithoutKindHasNoTabAndZeroesThePagesOnOpening)
     entry->SetDword("Počet stran foto", 9);
     modalRunner = vestora_test::ScopedHook(TFQZPrilohyItem::ModalRunner, [&](TFQZPrilohyItem* d) {
         EXPECT_EQ(1, d->KaPageControl1->PageCount());
-        EXPECT_EQ(0u, entry->GetDword("Počet stran"));
-        EXPECT_EQ(0u, entry->GetDword("Počet stran foto"));
+        EXPECT_EQ(9u, entry->GetDword("Počet stran"));
+        EXPECT_EQ(9u, entry->GetDword("Počet stran foto"));
         d->KaButton4->Click();
         return int(mrOk);
     });

@@ -12,6 +12,7 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/QZDataClasses.h"
+#include "EditedEstimate.h"
 #include "bank/pages/FQZPrilohy.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/Forms.h"
@@ -42,14 +43,18 @@ TKaDataObject* AddDocument(TKaDataObject* docs, const char* text, std::size_t by
     return doc;
 }
 
+// The size is the estimate's: computed when it is read and after every edit
+// (a document deleted on the page is one), shown by the page.
 TEST(QZPrilohyPage, LinesSizeAndDeletion)
 {
     ASSERT_NE(QuorviaServices().CreateQZPrilohyPage, nullptr);
-    TKaDataClassObject docs(&DC_QZ_PODKLADY);
+    qzpagestest::EditedEstimate estimate(21);
+    TKaDataObject& docs = *estimate.Data()->GetDataObject("Podklady");
     const std::size_t mb = 1048576;
     AddDocument(&docs, "Výpis z katastru nemovitostí pro LV č. 12 ze dne 1.2.2026.", 1 * mb, true);
     AddDocument(&docs, "Fotodokumentace nemovitosti.", 2 * mb, true);
     AddDocument(&docs, "Mapa oblasti.", 3 * mb, false);
+    ComputeEstimate(&estimate.review);
 
     std::unique_ptr<TKaForm> form(CreateComponent<TKaForm>(nullptr));
     form->SetBounds(0, 0, 660, 440);
@@ -107,9 +112,10 @@ TEST(QZPrilohyPage, LinesSizeAndDeletion)
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(SaveControlImage(form.get(), AnsiString((dir + "/qz_prilohy_page.png").c_str())));
 
-    // Refreshing the line without "Příloha" zeroes its page count.
+    // Refreshing the line without "Příloha" shows no page count and writes
+    // nothing.
     page->KaDataSeq1->UpdateLine(items->Item(2));
-    EXPECT_EQ(0u, static_cast<TKaDataObject*>(docs.GetList("Podklady")->GetItem(2))->GetDword("Počet stran"));
+    EXPECT_EQ(3u, static_cast<TKaDataObject*>(docs.GetList("Podklady")->GetItem(2))->GetDword("Počet stran"));
     EXPECT_EQ("", Raw(items->Item(2)->SubItems()->Strings(1)));
 
     // Deleting the 3 MB document recomputes the size.
@@ -119,15 +125,22 @@ TEST(QZPrilohyPage, LinesSizeAndDeletion)
     EXPECT_EQ(3145728, page->ProgressBar1->Position());
 }
 
+// A stale size is the estimate's to compute: the page shows what the
+// estimate keeps and writes nothing; computed, it is 0.
 TEST(QZPrilohyPage, AnEstimateWithoutDocumentsShowsAnEmptyBar)
 {
-    TKaDataClassObject docs(&DC_QZ_PODKLADY);
+    qzpagestest::EditedEstimate estimate(21);
+    TKaDataObject& docs = *estimate.Data()->GetDataObject("Podklady");
     docs.SetDword("Podklady size", 77);  // stale
     std::unique_ptr<TKaForm> form(CreateComponent<TKaForm>(nullptr));
     TKaForm::SetDataObjects(form.get(), &docs, nullptr);
     auto* page = dynamic_cast<TFQZPrilohy*>(QuorviaServices().CreateQZPrilohyPage(form.get(), form.get()));
     ASSERT_NE(page, nullptr);
     page->UpdateFrame(0, 0);
+    EXPECT_EQ(77u, docs.GetDword("Podklady size"));
+    EXPECT_EQ(77, page->ProgressBar1->Position());
+    ComputeEstimate(&estimate.review);
+    page->ShowComputed();
     EXPECT_EQ(0u, docs.GetDword("Podklady size"));
     EXPECT_EQ(0, page->ProgressBar1->Position());
 }

@@ -12,8 +12,10 @@
 #include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/controls/KaStringEdit.h"
+#include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"
 #include "bank/model/CodeBooks.h"
+#include "methods/BuildingElements.h"
 #include "bank/pages/FCenoveUkazatele.h"
 #include "bank/pages/FQZRekapitulace.h"
 #include "QZPageWindow.h"
@@ -42,6 +44,24 @@ protected:
         auto* page = dynamic_cast<TFQZRekapitulace*>(Show(QZ_PAGE_REKAPITULACE, propertyType, state));
         EXPECT_NE(page, nullptr);
         return page;
+    }
+    // A parcel of the land valuation entered by hand (no title deed names
+    // it): its area and unit price.
+    void AddParcel(double area, double unitPrice)
+    {
+        auto* parcel = new TKaDataClassObject(&DC_QZ_POZEMEK);
+        parcel->SetDouble("Rozloha", area);
+        parcel->SetDouble("Jednotková cena", unitPrice);
+        Estimate()->GetList("Ocenění pozemku.Pozemky")->Insert(parcel);
+    }
+    // One above-ground floor of the house whose usable area is typed.
+    TKaDataObject* AddFloor(double usable)
+    {
+        auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
+        floor->SetByte("Typ", 0);
+        floor->SetDouble("UPlocha", usable);
+        input->GetList("Podlazi")->Insert(floor);
+        return floor;
     }
     TKaDataObject* AddDocument(const char* kind, const char* date, double price)
     {
@@ -135,11 +155,14 @@ TEST_F(RecapPage, UntickingTheManualBoxSendsTheSum)
     EXPECT_FALSE(page->KaDoubleEditKCCena->Enabled());
 }
 
+// The indicators are the estimate's, computed after each edit and shown by
+// the page: the counted area is the house's floors', the land price its
+// parcels'.
 TEST_F(RecapPage, PriceIndicatorsOfAFamilyHouse)
 {
     input->SetDouble("Cena garáže", 250000.0);
-    input->SetDouble("AdditionalQZ.UP celkem", 123.4);
-    Estimate()->SetDouble("Ocenění pozemku.Celková cena", 600000.0);
+    TKaDataObject* floor = AddFloor(123.4);
+    AddParcel(1000.0, 600.0);
     TFQZRekapitulace* page = Open(11);
     ASSERT_NE(page, nullptr);
     TFCenoveUkazatele* pi = page->FCenoveUkazatele1;
@@ -165,7 +188,7 @@ TEST_F(RecapPage, PriceIndicatorsOfAFamilyHouse)
     Shot("qz_rekapitulace_house");
 
     // Without a counted area the unit price stays empty.
-    input->SetDouble("AdditionalQZ.UP celkem", 0.0);
+    floor->SetDouble("UPlocha", 0.0);
     Type(pi->KaDoubleEdit2, "5");
     EXPECT_DOUBLE_EQ(recap->GetDouble("JCZP Venkovni upravy"), 120000.0);
     EXPECT_DOUBLE_EQ(recap->GetDouble("JCZP Cena"), 1430000.0);
@@ -176,7 +199,13 @@ TEST_F(RecapPage, PriceIndicatorsOfAFamilyHouse)
 TEST_F(RecapPage, AFlatHidesTheOutdoorWorks)
 {
     input->SetDouble("Predzahradka cena", 60000.0);
-    input->SetDouble("Zapocitatelna plocha", 64.0);
+    // The flat's one room of 64 m2, counted in full.
+    auto* room = new TKaDataClassObject(&DC_JEDNOTKA);
+    room->SetByte("Typ_vymery", 4);
+    room->SetExpression("Plocha", TKaExpression("64"));
+    room->SetDouble("Koeficient", 1.0);
+    room->SetDouble("Prepoctena_plocha", 64.0);
+    input->GetList("Jednotky")->Insert(room);
     input->SetDouble("Cena garáže", 200000.0);
     recap->SetDouble("Obvyklá cena stávající", 3500000.0);
     TFQZRekapitulace* page = Open(101);
@@ -228,11 +257,22 @@ TEST_F(RecapPage, PanelsAndFutureStateByProperty)
     EXPECT_TRUE(page->KaDoubleEdit17->Visible());
     EXPECT_TRUE(page->KaDoubleEdit8->Enabled());
     EXPECT_DOUBLE_EQ(recap->GetDouble("JCZP Obvykla cena"), 2000000.0);
-    recap->SetDouble("VH pozemku", 300000.0);
-    recap->SetDouble("VH stavby", 1200000.4);
+    // The house's 500 m3 at 2 400 Kč/m3, finished and without wear, and a
+    // parcel of 1 000 m2 at 300 Kč/m2; the other structures' value typed:
+    // 1 200 000 + 300 000 + 55 000.
+    input->SetDouble("Jedn_cena", 2400.0);
+    input->SetBool("IsRozestManualne", true);
+    input->SetDouble("Rozestavenost", 100.0);
+    auto* volume = new TKaDataClassObject(&DC_OP);
+    volume->SetExpression("OP", TKaExpression("500"));
+    input->GetList("OP")->Insert(volume);
+    AddParcel(1000.0, 300.0);
     Type(page->KaDoubleEdit8, "55000");
     EXPECT_DOUBLE_EQ(recap->GetDouble("VH ostatní"), 55000.0);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("VH stavby"), 1200000.0);
+    EXPECT_DOUBLE_EQ(recap->GetDouble("VH pozemku"), 300000.0);
     EXPECT_DOUBLE_EQ(recap->GetDouble("Věcná hodnota"), 1555000.0);
+    EXPECT_EQ(Shown(page->KaDoubleEditVH), "1\xA0" "555\xA0" "000");
     Shot("qz_rekapitulace_future");
 }
 

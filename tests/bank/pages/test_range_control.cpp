@@ -11,7 +11,10 @@
 #include "Kalix/controls/KaLabel.h"
 #include "Kalix/controls/KaMemo.h"
 #include "Kalix/core/Kalist.h"
+#include "Kalix/core/Kaexpression.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
+#include "methods/BuildingElements.h"
 #include "bank/pages/FQZRangeControl.h"
 #include "model/Posudek.h"
 #include "model/ReviewView.h"
@@ -46,9 +49,19 @@ protected:
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         Estimate()->SetWord("Typ nemovitosti", 11);
         Estimate()->SetDword("Typ stavby", 1);
+        // The estimate as the program keeps it: its house valued at
+        // 5 000 Kč/m3 for 500 m3 (within the range), its comparison not used.
+        ComputeEstimate(review.get());
+        TKaDataObject* house = review->FindObjectMethodData("SG_OBJEKTY", false);
+        ASSERT_NE(house, nullptr);
+        house->SetDouble("Jedn_cena", 5000.0);
+        auto* volume = new TKaDataClassObject(&DC_OP);
+        volume->SetExpression("OP", TKaExpression("500"));
+        house->GetList("OP")->Insert(volume);
+        review->FindObjectDataInBundle("SG_POROVNANI", "Objects")->SetBool("Is used", false);
+        ComputeEstimate(review.get());
         TKaDataObject* recap = Estimate()->GetDataObject("Rekapitulace");
-        for (const char* item : {"Reprodukční hodnota", "VH stavby", "Obvyklá cena stávající", "VH ostatní",
-                                 "Reprodukční hodnota ostatní", "VH pozemku", "Porovnávací hodnota"})
+        for (const char* item : {"Obvyklá cena stávající", "VH ostatní", "Reprodukční hodnota ostatní"})
             recap->SetDouble(item, NAN);
     }
     void TearDown() override { TFQZRangeControl::ModalRunner = nullptr; }
@@ -110,7 +123,11 @@ TEST_F(RangeWindow, ListsTheFindingsAndAnswersTheChoice)
 {
     TKaDataObject* recap = Estimate()->GetDataObject("Rekapitulace");
     recap->SetDouble("Obvyklá cena stávající", 90000);
-    recap->SetDouble("VH pozemku", 12000000);
+    // A parcel of 1 000 m2 at 12 000 Kč/m2: land worth 12 000 000 Kč.
+    auto* parcel = new TKaDataClassObject(&DC_QZ_POZEMEK);
+    parcel->SetDouble("Rozloha", 1000.0);
+    parcel->SetDouble("Jednotková cena", 12000.0);
+    Estimate()->GetList("Ocenění pozemku.Pozemky")->Insert(parcel);
     EXPECT_EQ(Run("Ano", "range_control"), 1);
     ASSERT_TRUE(shown);
     EXPECT_EQ(caption, "Kontrola cenových rozsahů");

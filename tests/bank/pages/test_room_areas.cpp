@@ -23,12 +23,15 @@
 #include "Kalix/controls/KaPanel.h"
 #include "bank/model/CodeBooks.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaTHU.h"
 #include "bank/pages/FJednotkyFrame.h"
 #include "bank/pages/FMistnostiForm.h"
 #include "bank/pages/FMistnostiFrame.h"
 #include "methods/BuildingElements.h"
+#include "model/Posudek.h"
+#include "model/ReviewTypeQuorvia.h"
 #include "platform/vcl/BarControls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -39,6 +42,7 @@
 #include "platform/vcl/Threads.h"
 #include "shell/ToolCommands.h"
 #include "support/RecordedBoxes.h"
+#include "EditedEstimate.h"
 #include "TypeInto.h"
 #include "support/ScopedHook.h"
 
@@ -56,6 +60,8 @@ TKaDataObject* AddRoom(TKaDataObject* owner, int type, const char* area, double 
     roomareas::ComputeRowCountedArea(row);
     return row;
 }
+
+using qzpagestest::EditedEstimate;
 
 double Counted(TKaDataObject* owner, unsigned short i)
 {
@@ -81,15 +87,17 @@ TEST(RoomAreaTables, CoefficientsByKeyAndTheKindsOfPremises)
     EXPECT_TRUE(roomareas::NameSuggestions(107).empty());
 }
 
-// The flat's frame on a unit of the units overview, in a window.
+// The flat's frame on a unit of the units overview of a block of flats'
+// estimate, in a window.
 class FlatRooms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit = std::make_unique<TKaDataClassObject>(&DC_QZ_JEDNOTKY_ITEM);
+        unit = new TKaDataClassObject(&DC_QZ_JEDNOTKY_ITEM);
+        estimate.review.GetReviewData()->GetList("Tabulka jednotek.Jednotky")->Insert(unit);
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
         form->SetBounds(0, 0, 840, 480);
-        TKaForm::SetDataObjects(form, unit.get(), nullptr);
+        TKaForm::SetDataObjects(form, unit, nullptr);
     }
     void TearDown() override
     {
@@ -98,7 +106,9 @@ protected:
     }
     void Open()
     {
-        TKaForm::PrepareFrame(form, form, unit.get(), nullptr);
+        // The estimate computed as reading or an edit leaves it.
+        ComputeEstimate(&estimate.review);
+        TKaForm::PrepareFrame(form, form, unit, nullptr);
         frame = CreateComponent<TFJednotkyFrame>(static_cast<TComponent*>(form));
         frame->SetParent(form);
         frame->SetMode(1);
@@ -147,7 +157,8 @@ protected:
                 return b->Name;
         return "";
     }
-    std::unique_ptr<TKaDataClassObject> unit;
+    EditedEstimate estimate{21};
+    TKaDataObject* unit = nullptr;
     TKaForm* form = nullptr;
     TFJednotkyFrame* frame = nullptr;
     Boxes boxes;
@@ -155,8 +166,8 @@ protected:
 
 TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGalleryStaysOutsideItsBase)
 {
-    AddRoom(unit.get(), 4, "35+25");  // main rooms, 60 m2 counted in full
-    AddRoom(unit.get(), 4, "");
+    AddRoom(unit, 4, "35+25");  // main rooms, 60 m2 counted in full
+    AddRoom(unit, 4, "");
     unit->SetDouble("JC jednotka", 50000);
     Open();
     Screenshot(form, "qz_jednotky_frame");
@@ -169,7 +180,7 @@ TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGallerySta
     Choose(1, 1);
     EXPECT_DOUBLE_EQ(unit->GetList("Jednotky")->GetItem(1)->GetInternalData()->GetDouble("Koeficient"), 0.5);
     Type(TFRoomListFrame::colArea, 1, "20");
-    EXPECT_DOUBLE_EQ(Counted(unit.get(), 1), 10.0);
+    EXPECT_DOUBLE_EQ(Counted(unit, 1), 10.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 80.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 70.0);
 
@@ -179,8 +190,8 @@ TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGallerySta
     ASSERT_EQ(unit->GetList("Jednotky")->GetSize(), 3u);
     Choose(2, 1);
     Type(TFRoomListFrame::colArea, 2, "10");
-    EXPECT_DOUBLE_EQ(Counted(unit.get(), 1), 10.0);
-    EXPECT_DOUBLE_EQ(Counted(unit.get(), 2), 2.0);
+    EXPECT_DOUBLE_EQ(Counted(unit, 1), 10.0);
+    EXPECT_DOUBLE_EQ(Counted(unit, 2), 2.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 90.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 72.0);
 
@@ -190,8 +201,8 @@ TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGallerySta
     VclTest::ProcessMessages();
     Choose(3, 2);
     Type(TFRoomListFrame::colArea, 3, "10");
-    EXPECT_DOUBLE_EQ(Counted(unit.get(), 3), 5.0);
-    EXPECT_DOUBLE_EQ(Counted(unit.get(), 2), 2.0);
+    EXPECT_DOUBLE_EQ(Counted(unit, 3), 5.0);
+    EXPECT_DOUBLE_EQ(Counted(unit, 2), 2.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 100.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 77.0);
     EXPECT_DOUBLE_EQ(unit->GetDouble("Cena plochy jednotky"), 3850000.0);
@@ -205,8 +216,8 @@ TEST_F(FlatRooms, TheAllowanceIsSharedByATerraceThenASecondBalconyAndAGallerySta
 // row keeps what it had and the totals stay.
 TEST_F(FlatRooms, ANegativeOrTooLargeAreaIsRefusedAndTheTotalsStay)
 {
-    AddRoom(unit.get(), 4, "50");
-    AddRoom(unit.get(), 4, "12");
+    AddRoom(unit, 4, "50");
+    AddRoom(unit, 4, "12");
     Open();
     Type(TFRoomListFrame::colArea, 1, "12");
     ASSERT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 62.0);
@@ -228,7 +239,7 @@ TEST_F(FlatRooms, ANegativeOrTooLargeAreaIsRefusedAndTheTotalsStay)
         ASSERT_EQ(refusals.Boxes.size(), before + 1) << c.area;
         EXPECT_EQ(Raw(refusals.Boxes.back().Text).rfind(c.refusal, 0), 0u) << Raw(refusals.Boxes.back().Text);
         EXPECT_EQ(Raw(row->GetExpression("Plocha")), "12") << c.area;
-        EXPECT_DOUBLE_EQ(Counted(unit.get(), 1), 12.0) << c.area;
+        EXPECT_DOUBLE_EQ(Counted(unit, 1), 12.0) << c.area;
         EXPECT_DOUBLE_EQ(unit->GetDouble("Podlahova plocha"), 62.0) << c.area;
         EXPECT_DOUBLE_EQ(unit->GetDouble("Zapocitatelna plocha"), 62.0) << c.area;
     }
@@ -284,7 +295,7 @@ TEST_F(FlatRooms, ModesSetTheTypesCaptionsAndPanels)
 TEST_F(FlatRooms, ManyRoomsPushThePanelsBelowTheLastRow)
 {
     for (int i = 0; i < 20; ++i)
-        AddRoom(unit.get(), i % 4 == 3 ? 1 : 4, "12");
+        AddRoom(unit, i % 4 == 3 ? 1 : 4, "12");
     Open();
     const int sheetBottom = frame->KaPanel1->Top() + frame->JednotkySheet->Top() + frame->JednotkySheet->Height();
     EXPECT_GT(frame->JednotkySheet->Height(), 20 * 20);
@@ -297,7 +308,7 @@ TEST_F(FlatRooms, ManyRoomsPushThePanelsBelowTheLastRow)
 // row's type drops its list down at once.
 TEST_F(FlatRooms, TheNewRowsTypeListDropsDownAtTheFirstClick)
 {
-    AddRoom(unit.get(), 4, "20");
+    AddRoom(unit, 4, "20");
     Open();
     TKaSheet* sheet = frame->JednotkySheet;
     ASSERT_EQ(sheet->GetLineCnt(), 2);
@@ -319,7 +330,7 @@ TEST_F(FlatRooms, TheNewRowsTypeListDropsDownAtTheFirstClick)
 
 TEST_F(FlatRooms, TheNameButtonOffersTheNamesOfTheRowsType)
 {
-    AddRoom(unit.get(), 4, "20");
+    AddRoom(unit, 4, "20");
     Open();
     frame->BuildNameMenu(0);
     TMenuItem* items = frame->PopupMenu1->Items();
@@ -378,26 +389,44 @@ public:
     std::function<void()> onBox;
 };
 
-// The rooms of a floor in their dialog.
+// The rooms of a floor of a building's cost data in their dialog: the
+// dialog's mode is the floors' of the building (0 for a block of flats, 1
+// for another building, 2 for a family house).
 class FloorRooms : public ::testing::Test {
 protected:
-    void SetUp() override { floor = std::make_unique<TKaDataClassObject>(&DC_PODLAZI_VECNA); }
+    void SetUp() override { floor = new TKaDataClassObject(&DC_PODLAZI_VECNA); }
+    void TearDown() override
+    {
+        if (!estimate)
+            delete floor;
+        estimate.reset();
+    }
     TFMistnostiForm* Create(int mode)
     {
-        SetPendingFormData(floor.get(), nullptr);
+        estimate = std::make_unique<EditedEstimate>(mode == 0 ? 21 : mode == 1 ? 31 : 11);
+        TKaDataObject* in = estimate->review.FindObjectMethodData("SG_OBJEKTY", false);
+        if (!in) {
+            ADD_FAILURE() << "the estimate has no building";
+            estimate.reset();
+            return nullptr;
+        }
+        in->GetList("Podlazi")->Insert(floor);
+        ComputeEstimate(&estimate->review);
+        SetPendingFormData(floor, nullptr);
         auto* d = CreateComponent<TFMistnostiForm>(static_cast<TComponent*>(nullptr));
         d->SetMode(mode);
         return d;
     }
-    std::unique_ptr<TKaDataClassObject> floor;
+    std::unique_ptr<EditedEstimate> estimate;
+    TKaDataClassObject* floor = nullptr;
     HookedBoxes boxes;
 };
 
 TEST_F(FloorRooms, ClosingWithAnEmptyAreaOnRow3NamesRow3AndStaysOpen)
 {
-    AddRoom(floor.get(), 4, "18.5");
-    AddRoom(floor.get(), 9, "4");
-    AddRoom(floor.get(), 1, "");
+    AddRoom(floor, 4, "18.5");
+    AddRoom(floor, 9, "4");
+    AddRoom(floor, 1, "");
     TFMistnostiForm* d = Create(2);
     bool stayedOpen = false;
     TThread::Queue([&] {
@@ -440,8 +469,8 @@ TEST_F(FloorRooms, ARowWithoutATypeIsRefusedInEveryMode)
     };
     for (const Case& c : cases) {
         floor->GetList("Jednotky")->Clear();
-        AddRoom(floor.get(), c.mode == 2 ? 4 : 100, "10");
-        AddRoom(floor.get(), c.type, "5");
+        AddRoom(floor, c.mode == 2 ? 4 : 100, "10");
+        AddRoom(floor, c.type, "5");
         TKaString message;
         const int row = roomareas::FirstIncompleteRow(floor->GetList("Jednotky"), c.mode == 2, message);
         EXPECT_EQ(row, *c.message ? 1 : -1) << c.mode << " " << c.type;
@@ -451,8 +480,8 @@ TEST_F(FloorRooms, ARowWithoutATypeIsRefusedInEveryMode)
 
 TEST_F(FloorRooms, ANegativeAreaOfARoomIsRefusedAndTheFloorsSumsStay)
 {
-    AddRoom(floor.get(), 101, "19.5", 1.0);
-    AddRoom(floor.get(), 102, "10", 0.6);
+    AddRoom(floor, 101, "19.5", 1.0);
+    AddRoom(floor, 102, "10", 0.6);
     TFMistnostiForm* d = Create(1);
     d->SetBounds(0, 0, 860, 460);
     VclTest::ShowAndActivate(d);
@@ -480,7 +509,7 @@ TEST_F(FloorRooms, ANegativeAreaOfARoomIsRefusedAndTheFloorsSumsStay)
 TEST_F(FloorRooms, TheNoteStaysBelowManyRows)
 {
     for (int i = 0; i < 25; ++i)
-        AddRoom(floor.get(), 101, "10", 1.0);
+        AddRoom(floor, 101, "10", 1.0);
     TFMistnostiForm* d = Create(1);
     VclTest::ShowAndActivate(d);
     VclTest::ProcessMessages();
@@ -494,8 +523,8 @@ TEST_F(FloorRooms, TheNoteStaysBelowManyRows)
 
 TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
 {
-    AddRoom(floor.get(), 101, "19.5", 1.0);
-    AddRoom(floor.get(), 102, "10", 0.6);
+    AddRoom(floor, 101, "19.5", 1.0);
+    AddRoom(floor, 102, "10", 0.6);
     floor->GetList("Jednotky")->GetItem(1)->GetInternalData()->SetDouble("Prepoctena_plocha", 6.0);
     floor->GetList("Jednotky")->GetItem(0)->GetInternalData()->SetDouble("Prepoctena_plocha", 19.5);
     TFMistnostiForm* d = Create(1);
@@ -522,8 +551,8 @@ TEST_F(FloorRooms, SumsWithoutAllowanceInTheStatusBarAndTheTotals)
 
 TEST_F(FloorRooms, ModeZeroOffersOnlyDwellingAndSumsTheUsableArea)
 {
-    AddRoom(floor.get(), 100, "20.4", 1.0);
-    AddRoom(floor.get(), 100, "", 1.0);
+    AddRoom(floor, 100, "20.4", 1.0);
+    AddRoom(floor, 100, "", 1.0);
     TFMistnostiForm* d = Create(0);
     d->SetBounds(0, 0, 860, 460);
     TFMistnostiFrame* frame = d->FMistnostiFrame1;

@@ -29,6 +29,7 @@
 #include "Kalix/lists/KaDataSeq.h"
 #include "Kalix/lists/KaSheet.h"
 #include "platform/vcl/ListView.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/RoomAreas.h"
 #include "bank/model/VecnaEdits.h"
@@ -64,6 +65,7 @@
 #include "platform/vcl/Menus.h"
 #include "shell/FPosudek.h"
 #include "shell/SideBar.h"
+#include "EditedEstimate.h"
 #include "support/RecordedBoxes.h"
 #include "support/ScopedHook.h"
 
@@ -71,7 +73,7 @@ using namespace vestora_test;
 
 namespace {
 
-int rebuildCalls = 0;
+using qzpagestest::ComputedEdits;
 
 // A price catalogue made in the test: two records, the second priced by two
 // characteristics.
@@ -121,8 +123,8 @@ protected:
         // Without the title pages another suite installed: they rename and
         // hide pages by the kind of the estimate.
         titlePages = vestora_test::ScopedHook(QuorviaServices().CreateQZTitulniStranaPage, nullptr);
-        rebuildCalls = 0;
         review = new TKaReview(GetReviewTypeQuorvia());
+        edits = std::make_unique<ComputedEdits>(review);
         for (TKaReviewInterfaceItem* p : review->Pages)
             if (p->PageId == QZ_PAGE_VECNA || p->PageId == QZ_PAGE_VECNA_F)
                 p->Visible = p->Enabled = true;
@@ -131,9 +133,8 @@ protected:
     }
     void TearDown() override
     {
+        edits.reset();
         titlePages.Restore();
-        rebuildObjectsFromLV.Restore();
-        rebuildLandValuationFromLV.Restore();
         vecnaRtsCatalogue.Restore();
         SetVecnaCataloguesFound(false, false);
         runConstructionDialog.Restore();
@@ -149,6 +150,8 @@ protected:
     void EnsureWindow()
     {
         if (!window) {
+            // The estimate computed, as the program reads or makes it.
+            ComputeEstimate(review);
             window = dynamic_cast<TFPosudekBar*>(review->CreateWindow());
             review->Window = window;
             EXPECT_NE(window, nullptr);
@@ -207,8 +210,7 @@ protected:
     TFQZVecnaFrame* frame = nullptr;
     Boxes boxes;
     vestora_test::ScopedHook vecnaRtsCatalogue;
-    vestora_test::ScopedHook rebuildObjectsFromLV;
-    vestora_test::ScopedHook rebuildLandValuationFromLV;
+    std::unique_ptr<ComputedEdits> edits;
     vestora_test::ScopedHook runConstructionDialog;
     vestora_test::ScopedHook runRoomsDialog;
 };
@@ -217,6 +219,8 @@ protected:
 // estimate: the header's name, variant and used check box are the object's.
 TEST_F(VecnaPages, ThePageAndItsHeaderAreBoundToTheValuedObject)
 {
+    // A building to be built: both states valued.
+    estimate->SetDword("Typ stavby", 4);
     for (bool future : {false, true}) {
         SCOPED_TRACE(future ? "page 16" : "page 15");
         auto* page = dynamic_cast<TFVecnaTrh*>(OpenPage(future ? QZ_PAGE_VECNA_F : QZ_PAGE_VECNA));
@@ -229,12 +233,18 @@ TEST_F(VecnaPages, ThePageAndItsHeaderAreBoundToTheValuedObject)
     }
 }
 
-TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShowsTheFrame)
+// The estimate computed has its building object (made with its cost
+// method); page 15 shows its frame and writes nothing.
+TEST_F(VecnaPages, TheEstimatesBuildingObjectWithItsCostMethodIsShownOnPage15)
 {
     ASSERT_EQ(Objects("Objects")->GetSize(), 0);
+    ComputeEstimate(review);
+    ASSERT_EQ(Objects("Objects")->GetSize(), 2) << "the building and the comparison";
+    review->Saved = true;
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(Objects("Objects")->GetSize(), 1);
+    EXPECT_TRUE(review->Saved);
+    ASSERT_EQ(Objects("Objects")->GetSize(), 2);
     auto* object = dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(0));
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->GetSection()->GroupId, "SG_OBJEKTY");
@@ -287,7 +297,7 @@ TEST_F(VecnaPages, OpeningPage15CreatesTheBuildingObjectWithItsCostMethodAndShow
     // Opening the page again finds the object.
     OpenPage(QZ_PAGE_TITULNI_STRANA);
     OpenCostFrame();
-    EXPECT_EQ(Objects("Objects")->GetSize(), 1);
+    EXPECT_EQ(Objects("Objects")->GetSize(), 2);
 }
 
 // The input's stored bytes.
@@ -348,15 +358,17 @@ TEST_F(VecnaPages, Page16IsTheFutureStatePage15TheCurrentOne)
     EXPECT_EQ(f->PageMode(), 3);
     EXPECT_TRUE(f->KaButton3->Visible());
     EXPECT_TRUE(f->KaCheckBox1->Visible());
+    // The estimate has the future state's building, the current state's and
+    // its comparison.
     EXPECT_EQ(Objects("ObjectsF")->GetSize(), 1);
-    EXPECT_EQ(Objects("Objects")->GetSize(), 0);
+    EXPECT_EQ(Objects("Objects")->GetSize(), 2);
     EXPECT_TRUE(Input()->GetBool("IsFuture"));
     EXPECT_TRUE(Input()->GetBool("Is FullFuture"));
     Screenshot(window, "vecna_page16");
     // The future state takes the current state's input.
     {
         TKaObject* current = VecnaPageObject(review, false);
-        TKaMethod* method = VecnaPageMethod(current, false);
+        TKaMethod* method = VecnaPageMethod(current);
         method->GetInputData()->SetDouble("Jedn_cena", 4321.0);
         method->GetInputData()->SetString("Jednotka", "m2");
     }
@@ -377,7 +389,8 @@ TEST_F(VecnaPages, ACompoundShowsItsObjectsListOnBothPages)
     estimate->SetDword("Typ stavby", 4);
     EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
     EXPECT_NE(dynamic_cast<TFQZOceneni3*>(OpenPage(QZ_PAGE_VECNA)), nullptr);
-    EXPECT_EQ(Objects("Objects")->GetSize(), 0) << "no object is made for the list";
+    EXPECT_EQ(review->FindObjectBySection("SG_OBJEKTY", false), nullptr) << "no building is made for the list";
+    EXPECT_EQ(review->FindObjectBySection("SG_OBJEKTY", true), nullptr);
 }
 
 TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
@@ -393,17 +406,16 @@ TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
         auto* b = new TKaDataClassObject(&DC_LV_STAVBA);
         b->SetDword("Index", index);
         b->SetString("CPAll", number);
+        b->SetBool("IsUsed", true);
+        b->SetBool("IsManual", true);
         deed->GetList("Stavby")->Insert(b);
     }
     // Two buildings of the cost section.
     for (auto [name, id] : {std::pair{"Dům", 1u}, std::pair{"Stodola", 2u}}) {
-        TKaObject* o = VecnaPageObject(review, false);
-        if (!o->GetData()->GetString("Name").IsEmpty()) {
-            o = new TKaObject();
-            o->GetData()->SetString("Section id", "ObjektyQZ");
-            Objects("Objects")->Insert(o);
-            o->AttachToReview(review);
-        }
+        auto* o = new TKaObject();
+        o->GetData()->SetString("Section id", "ObjektyQZ");
+        Objects("Objects")->Insert(o);
+        o->AttachToReview(review);
         o->GetData()->SetString("Name", name);
         o->GetMethod(0)->GetInputData()->SetDword("IdStavbaLV", id);
     }
@@ -426,7 +438,10 @@ TEST_F(VecnaPages, Group15ListsItsBuildingsOnPage15Only)
     Screenshot(window, "vecna_buildings_list");
     estimate->SetByte("Multi LV", 1);
     EXPECT_EQ(VecnaBuildingLineOf(review, dynamic_cast<TKaObject*>(Objects("Objects")->GetItem(1))).Number, "č.p. 7");
-    // Page 16 shows the cost method.
+    // Valued in both states (an edit computed), page 16 shows the future
+    // state's cost method.
+    estimate->SetDword("Typ stavby", 4);
+    ComputeEstimate(review);
     EXPECT_NE(dynamic_cast<TFVecnaTrh*>(OpenPage(QZ_PAGE_VECNA_F)), nullptr);
 }
 
@@ -437,13 +452,10 @@ TEST_F(VecnaPages, AMethodColumnsCheckSetsTheMethodInEveryBuilding)
     estimate->SetWord("Typ nemovitosti", 151);
     std::vector<TKaObject*> buildings;
     for (const char* name : {"Dům", "Stodola"}) {
-        TKaObject* o = VecnaPageObject(review, false);
-        if (!o->GetData()->GetString("Name").IsEmpty()) {
-            o = new TKaObject();
-            o->GetData()->SetString("Section id", "ObjektyQZ");
-            Objects("Objects")->Insert(o);
-            o->AttachToReview(review);
-        }
+        auto* o = new TKaObject();
+        o->GetData()->SetString("Section id", "ObjektyQZ");
+        Objects("Objects")->Insert(o);
+        o->AttachToReview(review);
         o->GetData()->SetString("Name", name);
         o->GetMethod(0)->Used = 0;
         buildings.push_back(o);
@@ -513,6 +525,7 @@ TEST_F(VecnaPages, SwitchingAHouseToAHallMapsTheConstructionsAndKeepsAddedOnesAt
     ASSERT_EQ(in->GetList("Vybaveni")->GetSize(), 27);
     EXPECT_EQ(Raw(Row(in, "Vybaveni", 26)->GetString("Název konstrukce")), "27. Bazén");
     EXPECT_TRUE(f->DelConstButton->Visible());
+    Row(in, "Vybaveni", 26)->SetString("Popis", "bazén za domem");
 
     // A hall type (the house's field lists only house types): the key is
     // written and its change handled as the field does.
@@ -532,7 +545,7 @@ TEST_F(VecnaPages, SwitchingAHouseToAHallMapsTheConstructionsAndKeepsAddedOnesAt
     // The added construction moved to number 25 (26 - 26 + 25) at the end.
     EXPECT_EQ(Row(in, "Vybaveni", 25)->GetByte("Konstrukce"), 25);
     EXPECT_EQ(Raw(Row(in, "Vybaveni", 25)->GetString("Název konstrukce")), "26. Bazén");
-    EXPECT_DOUBLE_EQ(Row(in, "Vybaveni", 25)->GetDouble("Cena"), 80000.0);
+    EXPECT_EQ(Raw(Row(in, "Vybaveni", 25)->GetString("Popis")), "bazén za domem");
 }
 
 TEST_F(VecnaPages, SplittingAndDeletingPartsOfAConstruction)
@@ -727,16 +740,18 @@ TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
         double residential, nonResidential;
         const char *shownResidential, *shownNonResidential;
     };
-    // The totals are shown with their two decimals.
+    // The totals are shown with their two decimals. A block of flats (21)
+    // counts its floors' mode 0, another building (31) mode 1.
     const Case cases[] = {{0, 214.5, 0.0, "214,50", "0,00"}, {1, 0.0, 255.0, "0,00", "255,00"}};
-    estimate->SetWord("Typ nemovitosti", 21);
-    TFQZVecnaFrame* f = OpenCostFrame();
-    ASSERT_NE(f, nullptr);
-    TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
-    ASSERT_EQ(floors->Mode(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        floors->SetMode(c.mode);
+        estimate->SetWord("Typ nemovitosti", c.mode == 0 ? 21 : 31);
+        ComputeEstimate(review);
+        OpenPage(QZ_PAGE_TITULNI_STRANA);
+        TFQZVecnaFrame* f = OpenCostFrame();
+        ASSERT_NE(f, nullptr);
+        TFPodlaziFrameVecna* floors = f->FPodlaziFrameVecna1;
+        ASSERT_EQ(floors->Mode(), c.mode);
         TKaDataObject* in = Input();
         TKaList* lines = in->GetList("Podlazi");
         lines->Clear();
@@ -765,8 +780,11 @@ TEST_F(VecnaPages, TheUsableAreaTypedPerFloorCountsInTheBuildingsTotals)
             for (int k = 0; k < 12; ++k)
                 VclTest::PressKey(VK_BACK);
             VclTest::TypeText(rows[i].typed);
+            // Each floor's area confirmed is one edit, computed once.
+            ComputedEdits::Count() = 0;
             VclTest::PressKey(VK_RETURN);
             VclTest::ProcessMessages();
+            EXPECT_EQ(ComputedEdits::Count(), 1) << i;
         }
         EXPECT_DOUBLE_EQ(Row(in, "Podlazi", 0)->GetDouble("UPlocha"), 68.5);
         EXPECT_DOUBLE_EQ(Row(in, "Podlazi", 2)->GetDouble("UPlocha"), 40.5);
@@ -816,7 +834,8 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
     Row(in, "Podlazi", 1)->SetExpression("Plocha", TKaExpression("40"));
     TKaDataObject* second = addFloor(1, "90", 2.6);
     second->SetString("Nazev", "2. NP");
-    floors->RecomputeTotals();
+    ComputeEstimate(review);
+    floors->ShowComputed();
     EXPECT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.ZP celkem"), 100.0);
     EXPECT_EQ(in->GetWord("AdditionalQZ.Počet NP podlaží"), 2);
     EXPECT_TRUE(vecnaedits::IsContinuationLine(lines, 1));
@@ -843,7 +862,8 @@ TEST_F(VecnaPages, FloorsTotalsTheAllowanceAndTheVolume)
     TKaDataObject* t1 = addRoom(second, 1, "30");
     TKaDataObject* t2 = addRoom(second, 1, "30");
     TKaDataObject* t3 = addRoom(second, 1, "30");
-    floors->RecomputeTotals();
+    ComputeEstimate(review);
+    floors->ShowComputed();
     EXPECT_DOUBLE_EQ(t1->GetDouble("Prepoctena_plocha"), 15.0);
     EXPECT_DOUBLE_EQ(t2->GetDouble("Prepoctena_plocha"), 5.0);
     EXPECT_DOUBLE_EQ(t3->GetDouble("Prepoctena_plocha"), 0.0);
@@ -955,7 +975,8 @@ TEST_F(VecnaPages, EditingAFloorsRoomsSumsTheBuildingByTheFloorsRule)
         roomareas::ComputeRowCountedArea(room);
         floor->GetList("Jednotky")->Insert(room);
     }
-    floors->RecomputeTotals();
+    ComputeEstimate(review);
+    floors->ShowComputed();
     // 100 + 15 + 2 (the terrace's half of 4 m2).
     ASSERT_DOUBLE_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 117.0);
     std::string shownCounted, shownArea, status;
@@ -1022,7 +1043,7 @@ TEST_F(VecnaPages, TheRoomsDialogOfAFloorShowsTheStoredRooms)
         roomareas::ComputeRowCountedArea(room);
         floor->GetList("Jednotky")->Insert(room);
     }
-    roomareas::ComputeFloorTotals(floor);
+    ComputeEstimate(review);
     floors->Refresh();
     std::vector<std::vector<std::string>> shown;
     int mode = -1;
@@ -1098,16 +1119,41 @@ TEST_F(VecnaPages, TitleDeedBuildingChoicesNameTheDeedsNumber)
     EXPECT_EQ(captions[0].substr(captions[0].size() - 8), ", LV 123") << captions[0];
 }
 
-TEST_F(VecnaPages, ChangingTheTitleDeedBuildingRebuildsOnce)
+// Another title-deed building chosen is one edit: the estimate computes
+// itself once, and the building valued before becomes an other structure.
+TEST_F(VecnaPages, ChangingTheTitleDeedBuildingIsOneEditAndTheOtherStructuresFollow)
 {
-    rebuildObjectsFromLV = vestora_test::ScopedHook(QuorviaServices().RebuildObjectsFromLV, [](TKaReview*) { ++rebuildCalls; });
+    TKaDataObject* deed = review->AddPart()->GetData();
+    deed->SetString("Název", "123");
+    for (std::uint32_t index : {1u, 7u}) {
+        auto* building = new TKaDataClassObject(&DC_LV_STAVBA);
+        deed->GetList("Stavby")->Insert(building);
+        building->SetDword("Index", index);
+        building->SetBool("IsUsed", true);
+        building->SetBool("IsManual", true);
+        building->SetDword("TypStavbyCode", 2);
+        building->SetString("CastObce", "Lhota");
+        building->SetString("CP", index == 1 ? "1" : "7");
+    }
     TFQZVecnaFrame* f = OpenCostFrame();
     ASSERT_NE(f, nullptr);
-    rebuildCalls = 0;
-    std::int32_t key = 7;
+    TKaList* others = estimate->GetList("Ocenění pozemku.Příslušenství");
+    const auto otherIndices = [&] {
+        std::vector<std::uint32_t> out;
+        for (unsigned short i = 0; i < others->GetSize(); ++i)
+            out.push_back(others->GetItem(i)->GetInternalData()->GetDword("Index"));
+        return out;
+    };
+    // The last building entered by hand is the valued one.
+    EXPECT_EQ(Input()->GetDword("IdStavbaLV"), 7u);
+    EXPECT_EQ(otherIndices(), std::vector<std::uint32_t>{1u});
+    ComputedEdits::Count() = 0;
+    std::int32_t key = 1;
     f->KaSelection11->SetData(&key, sopWrite);
     VclTest::ProcessMessages();
-    EXPECT_EQ(rebuildCalls, 1);
+    EXPECT_EQ(ComputedEdits::Count(), 1);
+    EXPECT_EQ(Input()->GetDword("IdStavbaLV"), 1u);
+    EXPECT_EQ(otherIndices(), std::vector<std::uint32_t>{7u});
 }
 
 // The title-deed building of the cost page is named as the valuer knows it:
@@ -1169,8 +1215,9 @@ TEST_F(VecnaPages, TheTitleDeedBuildingsAreNamedByTheirTypeAndTheirDeed)
                                               "č.p. 9, LV 123",
                                               "bez čísla na poz. 55/1, LV 123",
                                           }));
-    // The stored building was none of them: the first is taken.
-    EXPECT_EQ(Input()->GetDword("IdStavbaLV"), 1u);
+    // The stored building was none of them: the estimate values the last
+    // one it may value.
+    EXPECT_EQ(Input()->GetDword("IdStavbaLV"), 6u);
     Screenshot(window, "vecna_title_deed_buildings");
 }
 

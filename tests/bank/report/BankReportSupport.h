@@ -21,6 +21,7 @@
 #include "bank/model/PorovnavaciHodnota.h"
 #include "bank/model/PrepareDataVecna.h"
 #include "bank/model/QZDataClasses.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZOutputView.h"
 #include "bank/model/QZProtocolView.h"
 #include "bank/model/QZRecapitulation.h"
@@ -321,6 +322,8 @@ inline std::unique_ptr<TKaReview> MakeHouseEstimate()
     sheet->SetByte("Druh podkladu", 22);  // a PDF document
     sheet->SetDword("Počet stran", 2);
     SetFile(sheet, "Soubor1", "vypis_lv.pdf", "%PDF-1.4\n");
+    // Computed as the program computes every estimate it makes.
+    ComputeEstimate(review.get());
     return review;
 }
 
@@ -369,6 +372,8 @@ inline std::unique_ptr<TKaReview> MakeFlatEstimate()
     TKaDataObject* recap = est->GetDataObject("Rekapitulace");
     recap->SetDouble("Obvyklá cena stávající", 7300000.0);
     AddPhotoSheet(est, "Fotodokumentace bytů", 2, 2, "Byty");
+    // Computed as the program computes every estimate it makes.
+    ComputeEstimate(review.get());
     return review;
 }
 
@@ -387,6 +392,8 @@ inline std::unique_ptr<TKaReview> MakeSupervisedEstimate()
     sup->SetDword("Účel úvěru code", 0x2);
     sup->SetDouble("Koeficient nemovitosti", 0.85);
     sup->SetString("Zdůvodnění koeficientu", "dobrá lokalita, běžná prodejnost");
+    // Computed as the program computes every estimate it makes.
+    ComputeEstimate(review.get());
     return review;
 }
 
@@ -423,6 +430,8 @@ inline std::unique_ptr<TKaReview> MakeProtocolEstimate()
     SetFile(p, "Foto 2", "zahrada.png", Photo(160, 120, 0xFF20A040u));
     p->SetString("PPopis1", "Pohled z ulice");
     p->SetString("PPopis2", "Pohled ze zahrady");
+    // Computed as the program computes every estimate it makes.
+    ComputeEstimate(review.get());
     return review;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "model/Posudek.h"
 #include "model/ReviewTypeQuorvia.h"
 #include "model/ReviewTypes.h"
+#include "model/ReviewView.h"
 #include "platform/lexicon/Lexikon.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
@@ -57,12 +59,21 @@
 #include "shell/StartupMainWindow.h"
 #include "shell/XmlOutput.h"
 #include "support/ScopedHook.h"
+#include "reports/OfficeCheck.h"
 #include "support/MainFormHook.h"
 #include "platform/vcl/MenuBar.h"
 
 namespace bankwalk {
 
 using vestora_test::Utf8;
+
+// The text with its times of day (and a date written with one) left out:
+// two outputs made a second apart differ there only.
+inline std::string WithoutTimeStamps(const std::string& text)
+{
+    static const std::regex stamp(R"((\d{4}-\d{2}-\d{2}T)?\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?([+-]\d{2}:\d{2}|Z)?)");
+    return std::regex_replace(text, stamp, "<time>");
+}
 
 // The bound control of the item among the components of the owner (and of
 // the frames it owns).
@@ -150,6 +161,7 @@ protected:
             Globals->OnControlUnselect = savedHooks[4];
             Globals->OnControlDataChanged = savedHooks[5];
             Globals->OnFormActivated = savedHooks[6];
+            Globals->OnDataRefresh = savedHooks[7];
             hooksInstalled = false;
         }
         optionGroups.Restore();
@@ -245,6 +257,14 @@ protected:
         VclTest::ProcessMessages();
         return review->Saved;
     }
+    // What was entered behind the pages (as the cadastre's check or a
+    // dialog enters it) taken as one edit of the active document: the
+    // document changed and what follows from the edit computed.
+    static void Edit()
+    {
+        if (Globals->OnControlDataChanged)
+            Globals->OnControlDataChanged(nullptr);
+    }
     // A new row of the class at the end of the owner's list.
     static TKaDataObject* Row(TKaDataObject* owner, const char* list, TKaDataClass* cls)
     {
@@ -303,6 +323,109 @@ protected:
         closer.reset();
         eval.reset();
     }
+    // Every page of the estimate's side bar shown once, in its order, then
+    // every object's window opened and closed, as a valuer looks the
+    // estimate over; after each the estimate is as saved (or unsaved) as
+    // before.
+    void LookThroughEverything(TKaReview* review, const std::string& name)
+    {
+        const bool saved = review->Saved;
+        TFPosudekBar* w = Window(review);
+        ASSERT_NE(w, nullptr);
+        TSideBarGroup* pages = w->dxSideBar1->Groups(0);
+        for (int i = 0; i < pages->ItemCount(); ++i) {
+            const std::string caption = Utf8(AnsiString(pages->Items(i)->Caption));
+            VclTest::ShowAndActivate(main);
+            KalixBasedApplication->ChangeActiveWnd(w);
+            const TRect r = w->dxSideBar1->ItemRect(pages->Items(i));
+            VclTest::Click(w->dxSideBar1, r.left + 20, r.top + 10);
+            VclTest::ProcessMessages();
+            EXPECT_EQ(review->Saved, saved) << name << ": page " << caption;
+        }
+        std::vector<TKaObject*> objects;
+        for (const char* bundle : {"Objects", "ObjectsF"}) {
+            TKaDataObject* e = review->GetReviewData();
+            TKaList* list = e->TestData(bundle) == DT_BUNDLE ? e->GetBundle(bundle) : nullptr;
+            for (unsigned short i = 0; list && i < list->GetSize(); ++i)
+                if (auto* object = dynamic_cast<TKaObject*>(list->GetItem(i)))
+                    objects.push_back(object);
+        }
+        for (TKaObject* object : objects) {
+            TFObjekt* window = OpenObjectWindow(object, w, nullptr);
+            ASSERT_NE(window, nullptr);
+            VclTest::ProcessMessages();
+            EXPECT_EQ(review->Saved, saved) << name << ": object " << Utf8(object->GetData()->GetString("Name"));
+            vestora_test::Boxes no(KaBox::IdNo);
+            VclTest::CloseWindow(window);
+            VclTest::ProcessMessages();
+            EXPECT_EQ(review->Saved, saved) << name << ": object closed";
+        }
+    }
+    // What the bank receives of the estimate: the text of "Výstup do PDF"
+    // and the file "Výstup do XML" writes, with what its checks listed and
+    // the boxes shown on the way. The XML is kept whatever the checks say.
+    struct Sent {
+        std::string pdf, xml;
+    };
+    // A command of the menu "Vstup" (enabled there) on the estimate's
+    // window, its file dialog answered with the path, its questions with
+    // Ano; the boxes it shows are recorded.
+    void Output(TKaReview* review, TMenuItem* command, const std::filesystem::path& file)
+    {
+        KalixBasedApplication->ChangeActiveWnd(review->Window);
+        VclTest::ProcessMessages();
+        vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        boxes.boxes.clear();
+        boxes.answers = {KaBox::IdYes};
+        main->MenuBar1->OpenMenu(main->Vstup1);
+        ASSERT_TRUE(command->Enabled);
+        command->Click();
+        VclTest::ProcessMessages();
+    }
+    Sent WhatIsSent(TKaReview* review, const std::string& name)
+    {
+        Sent sent;
+        const auto output = [&](TMenuItem* command, const std::filesystem::path& file) {
+            Output(review, command, file);
+        };
+        // The PDF of a named estimate goes beside its file (it is kept under
+        // the name), an unnamed one's where the dialog says.
+        const std::filesystem::path kept = dir / (name + ".pdf");
+        const std::filesystem::path pdf =
+            review->FileName.IsEmpty()
+                ? kept
+                : std::filesystem::path(Cp1250ToUtf8(review->FileName.c_str())).replace_extension(".pdf");
+        std::filesystem::remove(pdf);
+        output(main->MPDF, pdf);
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << name;
+        sent.pdf = officecheck::Squeeze(officecheck::Capture("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"));
+        if (pdf != kept) {
+            std::error_code ignored;
+            std::filesystem::rename(pdf, kept, ignored);
+        }
+        vestora_test::ScopedHook services(XmlOutputServices(), XmlOutputServices());
+        XmlOutputServices().Finish = [&sent](TKaXSDExporter& exporter, bool, const TKaString& checkText) {
+            sent.xml += exporter.GenerateBytes();
+            sent.xml += "\n" + Utf8(exporter.GetErrors()) + Utf8(exporter.GetWarnings()) + Utf8(checkText);
+            return true;
+        };
+        // The title deeds verified in the cadastre in this session (which
+        // the file does not keep).
+        review->GetReviewData()->SetBool("IsValidated", true);
+        output(main->VstupdoXML1, dir / (name + ".xml"));
+        for (const auto& box : boxes.boxes)
+            sent.xml += "\n" + Utf8(box.Caption) + ": " + Utf8(box.Text);
+        // Should the command's check stop it, the export it would run.
+        if (sent.xml.find("<?xml") == std::string::npos) {
+            sent.xml += "\n";
+            XmlOutput().ExportReview(TReviewView::Of(*review),
+                                     TKaString(Utf8ToCp1250((dir / (name + "_export.xml")).string()).c_str()));
+        }
+        return sent;
+    }
     std::unique_ptr<TFXSDEval> eval;
     std::unique_ptr<TTimer> closer;
     vestora_test::ScopedHook xmlOutputServices;
@@ -314,11 +437,11 @@ protected:
     {
         savedHooks = {Globals->OnControlActive,    Globals->OnControlEdited,      Globals->OnControlInactive,
                       Globals->OnControlSelect,    Globals->OnControlUnselect,    Globals->OnControlDataChanged,
-                      Globals->OnFormActivated};
+                      Globals->OnFormActivated,    Globals->OnDataRefresh};
         hooksInstalled = true;
         main->InstallConfigHooks();
     }
-    std::array<TKaControlHook, 7> savedHooks{};
+    std::array<TKaControlHook, 8> savedHooks{};
     bool hooksInstalled = false;
     static TFPosudekBar* Window(TKaReview* review) { return dynamic_cast<TFPosudekBar*>(review->Window); }
     // "Nový odhad QZ" chosen in the menu "Soubor" (enabled there), the file

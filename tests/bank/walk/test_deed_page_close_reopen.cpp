@@ -77,7 +77,6 @@ protected:
         MainWindowWalk::SetUp();
         // The bank's pages as the program's start wires them.
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();
@@ -502,8 +501,8 @@ TEST_F(DeedPageWalk, TheVerifiedHouseStaysTheValuedBuildingAfterReopening)
     EXPECT_EQ(in->GetDword("IdStavbaLV"), 1u);
     in->SetDouble("Jedn_cena", 5000.0);
     Row(in, "OP", &DC_OP)->SetExpression("OP", TKaExpression("600"));
-    // Entered behind the sheet: summed as an edit of the sheet sums it.
-    vecnaedits::ComputeEstimateTotals(review);
+    // Entered behind the sheet: computed as after an edit of the sheet.
+    ComputeEstimate(review);
     ASSERT_NE(ShowPage(review, "Pozemky, příslušenství"), nullptr);
     TKaDataObject* land = e->GetDataObject("Ocenění pozemku");
     ASSERT_EQ(land->GetList("Pozemky")->GetSize(), 1u);

@@ -88,7 +88,6 @@ protected:
     {
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();

@@ -14,8 +14,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "BankWalkFixture.h"
+#include "StoredItems.h"
 #include "Kalix/controls/KaDoubleEdit.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
@@ -29,20 +32,28 @@
 #include "bank/model/VecnaTHU.h"
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
-#include "bank/pages/FQZJednotky.h"
-#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZAdditional1Stavba.h"
 #include "bank/pages/FQZTitulniStrana.h"
+#include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
 #include "bank/pages/QZValuePages.h"
+#include "shell/ObjectValuation.h"
+#include "shell/FObjekt.h"
+#include "frames/land/LandFrames.h"
+#include "frames/buildings/EditorVybaveni.h"
+#include "frames/buildings/BuildingFrames.h"
+#include "bank/pages/FQZProtokoly.h"
+#include "bank/pages/FKatastrEval.h"
+#include "bank/pages/FQZVynos.h"
 #include "model/ReviewView.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/RegistryStore.h"
-#include "shell/CodeBookProvider.h"
 #include "shell/ImportPlugins.h"
+#include "shell/CodeBookProvider.h"
 #include "shell/Startup.h"
 #include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
@@ -51,7 +62,7 @@
 namespace {
 
 using bankwalk::Bound;
-using vestora_test::Utf8;
+using bankwalk::WithoutTimeStamps;
 
 // A rich text of one paragraph.
 void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
@@ -121,6 +132,60 @@ std::string ImportWalkRecord()
     TMemoryStream ms;
     record.Write(&ms);
     return std::string(ms.Bytes().begin(), ms.Bytes().end());
+}
+
+// The record with more of what a survey brings: the house's three floors
+// (their built-up and usable areas and heights) and a yield (the rents of
+// two flats, capitalised at 5 %).
+std::string ImportWalkRecordWithFloorsAndYield()
+{
+    TMemoryStream in;
+    const std::string bytes = ImportWalkRecord();
+    in.Write(bytes.data(), static_cast<int>(bytes.size()));
+    in.SetPosition(0);
+    std::unique_ptr<TKaDataClassObject> record = ReadSuperData(&in);
+    if (!record)
+        return bytes;
+    TKaDataObject* house = record->GetList("Objects")->GetItem(0)->GetInternalData();
+    const struct {
+        unsigned char type;
+        const char* name;
+        const char* area;
+        const char* usable;
+        double height;
+    } floors[] = {{2, "1. PP", "10*8", "64,5", 2.8}, {0, "1. NP", "10*12", "98,2", 3.0},
+                  {1, "podkroví", "10*12", "71,3", 2.5}};
+    unsigned char idx = 0;
+    for (const auto& f : floors) {
+        auto* row = new TKaDataClassObject(&DC_SUPER_PODLAZI);
+        row->SetByte("Typ", f.type);
+        row->SetByte("Idx", idx++);
+        row->SetString("Nazev", f.name);
+        row->SetExpression("Plocha", TKaExpression(f.area));
+        row->SetExpression("Uzitna_plocha", TKaExpression(f.usable));
+        row->SetDouble("Vyska", f.height);
+        house->GetList("Podlazi")->Insert(row);
+    }
+    auto* yield = new TKaDataClassObject(&DC_SUPER_OBJECT);
+    yield->SetByte("Typ", 4);
+    const struct {
+        const char* name;
+        double area, rent;
+    } rents[] = {{"Byt 1", 98.2, 15000.0}, {"Byt 2", 71.3, 11000.0}};
+    for (const auto& r : rents) {
+        auto* row = new TKaDataClassObject(&DC_SUPER_VYNOS_ITEM);
+        row->SetString("Nazev", r.name);
+        row->SetDouble("Vymera", r.area);
+        row->SetDouble("Najem", r.rent);
+        row->SetDouble("Hodnota", r.rent * 12.0);
+        yield->GetList("Seznam vynos")->Insert(row);
+    }
+    yield->SetDouble("Procento pronajmuti", 100.0);
+    yield->SetDouble("Urok", 5.0);
+    record->GetList("Objects")->Insert(yield);
+    TMemoryStream out;
+    record->Write(&out);
+    return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
 std::string ImportWalkRead(const std::filesystem::path& file)
@@ -217,6 +282,7 @@ protected:
     std::filesystem::path recordFile;
     std::string exportErrors;
     std::vector<std::unique_ptr<vestora_test::ScopedEnv>> env;
+    TEditorVybaveni store;
     vestora_test::ScopedHook startup;
 };
 
@@ -290,7 +356,7 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
     if (floors->GetSize() == 0)
         floors->Insert(new TKaDataClassObject(&DC_PODLAZI_VECNA));
     floors->GetItem(0)->GetInternalData()->SetDouble("UPlocha", 150.0);
-    vecnaedits::ComputeEstimateTotals(review);
+    ComputeEstimate(review);
     EXPECT_EQ(in->GetDouble("AdditionalQZ.UP celkem"), 150.0);
 
     // "Výstup do XML" after both pages were opened, and again after the
@@ -338,47 +404,118 @@ TEST_F(ImportWalk, WhatTheImportBringsIsOnThePagesAndInTheXmlAndStaysThere)
     }
 }
 
+// An imported estimate sent to "Výstup do PDF" and "Výstup do XML" at once,
+// no page shown, sends what it sends after every page and every object
+// window was shown once: the import computed what the pages show. The
+// building's usable area, the comparison's value with its comparables and
+// the yield's value go as the pages show them later.
+TEST_F(ImportWalk, AnImportSentAtOnceSendsWhatItSendsAfterEveryPageWasShown)
+{
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithFloorsAndYield();
+    // A copy beside the screenshots, for walks through the program.
+    std::ofstream(vestora_test::ScreensDir() + "/import_record_floors_yield.bin", std::ios::binary)
+        << ImportWalkRecordWithFloorsAndYield();
+    InstallQZProtokolyPage();
+    InstallObjectWindow();
+    InstallBuildingFrames(&store);
+    InstallLandFrames();
+    TKaReview* review = Import();
+    ASSERT_NE(review, nullptr);
+    const bool saved = review->Saved;
+    const storeditems::Items made = storeditems::Of(review);
+    // What the XML is written from, in a view of the review.
+    struct Figures {
+        double usable = NAN, comparison = NAN, yield = NAN;
+        std::vector<std::string> comparables;
+        bool comparablesSent = false;
+    };
+    const auto figures = [review] {
+        Figures f;
+        TReviewView view = TReviewView::Of(*review);
+        TKaDataObject* output = nullptr;
+        QuorviaServices().BuildQZOutputView(&view.Review(), &output);
+        TKaDataObject* sentData = view.Review().GetReviewData();
+        if (TKaDataObject* house = view.Review().FindObjectMethodData("SG_OBJEKTY", false))
+            f.usable = house->GetDouble("AdditionalQZ.UP celkem");
+        if (TKaDataObject* method = view.Review().FindObjectMethodData("SG_POROVNANI", false))
+            f.comparison = method->GetDouble("Porovnavaci hodnota");
+        f.yield = sentData->GetDouble("Rekapitulace.Výnosová hodnota");
+        TKaList* comparables = sentData->GetList("Rekapitulace.Srovnatelné nemovitosti");
+        for (unsigned short i = 0; i < comparables->GetSize(); ++i)
+            f.comparables.push_back(Utf8(comparables->GetItem(i)->GetInternalData()->GetString("Název")));
+        f.comparablesSent = sentData->GetBool("Rekapitulace.Is porovnávací hodnota");
+        return f;
+    };
+    const Figures straightFigures = figures();
+    const Sent straight = WhatIsSent(review, "import_straight");
+    EXPECT_EQ(review->Saved, saved);
+
+    LookThroughEverything(review, "import");
+    // What the pages show: the building's usable area on "Stavba", the
+    // comparison's value and its comparables on "Porovnávací metoda", the
+    // yield's value on "Výnosová metoda".
+    auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
+    ASSERT_NE(costPage, nullptr);
+    auto* cost = dynamic_cast<TFQZVecnaFrame*>(costPage->MethodFrame());
+    ASSERT_NE(cost, nullptr);
+    const std::string usableShown = Utf8(cost->FPodlaziFrameVecna1->KaDoubleEditUP->Text());
+    auto* comparisonPage = dynamic_cast<TFPorovTrh*>(ShowPage(review, "Porovnávací metoda"));
+    ASSERT_NE(comparisonPage, nullptr);
+    auto* comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->MethodFrame());
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_EQ(comparison->KaSheet2->GetLineCnt(), 3);
+    TKaDataObject* comparisonInput = comparison->DataObject();
+    ASSERT_NE(comparisonInput, nullptr);
+    const double comparisonShown = comparisonInput->GetDouble("Porovnavaci hodnota");
+    auto* yieldPage = dynamic_cast<TFQZVynos*>(ShowPage(review, "Výnosová metoda"));
+    ASSERT_NE(yieldPage, nullptr);
+    const std::string yieldShown = Utf8(yieldPage->KaDoubleEditHodnota->Text());
+    ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
+    const Sent looked = WhatIsSent(review, "import_looked");
+    const Figures lookedFigures = figures();
+
+    // Looking through it changed nothing, and sending it at once sent the same.
+    EXPECT_EQ(review->Saved, saved);
+    EXPECT_EQ(storeditems::Differences(made, storeditems::Of(review)), "");
+    EXPECT_EQ(WithoutTimeStamps(straight.pdf), WithoutTimeStamps(looked.pdf));
+    EXPECT_EQ(WithoutTimeStamps(straight.xml), WithoutTimeStamps(looked.xml));
+    EXPECT_EQ(straightFigures.comparables, lookedFigures.comparables);
+    EXPECT_EQ(straightFigures.comparablesSent, lookedFigures.comparablesSent);
+
+    // What was sent at once is what the pages show.
+    const auto shownAs = [](double v) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.2f", std::isnan(v) ? 0.0 : v);
+        std::string s = b;
+        std::replace(s.begin(), s.end(), '.', ',');
+        return s;
+    };
+    EXPECT_EQ(shownAs(straightFigures.usable), usableShown);
+    EXPECT_DOUBLE_EQ(straightFigures.comparison, comparisonShown);
+    EXPECT_EQ(straightFigures.comparables,
+              (std::vector<std::string>{Utf8("RD Luční 4"), Utf8("RD Polní 7"), Utf8("RD Na Vršku 2")}));
+    // The record's floors give the house its usable area, 64,5 + 98,2 +
+    // 71,3 m2, so the comparison values it and its comparables go.
+    EXPECT_EQ(usableShown, "234,00");
+    // Unit prices 4 100 000, 3 850 000 and 4 350 000 Kč over 150 m2 each,
+    // rounded: 27 333, 25 667 and 29 000 Kč/m2; their average 27 333 Kč/m2
+    // times 234 m2 is 6 395 922 Kč.
+    EXPECT_DOUBLE_EQ(comparisonShown, 6395922.0);
+    EXPECT_TRUE(straightFigures.comparablesSent);
+    // The yield: (15 000 + 11 000) x 12 = 312 000 Kč a year, at 5 %:
+    // 6 240 000 Kč.
+    EXPECT_DOUBLE_EQ(straightFigures.yield, 6240000.0);
+    EXPECT_EQ(yieldShown, "6\xC2\xA0" "240\xC2\xA0" "000");
+    shelltest::Screenshot(main, "bank_import_sent_at_once");
+}
+
 // A record whose house brings three floors with their built-up and usable
 // areas and heights: "Stavba" lists the three floors as the record gives
 // them, the counted area is their sum, and the totals follow from them
 // (reached through "Import" as the valuer reaches it).
 TEST_F(ImportWalk, TheHousesFloorsComeWithTheirAreasAndHeights)
 {
-    {
-        TMemoryStream ms;
-        const std::string bytes = ImportWalkRecord();
-        ms.Write(bytes.data(), static_cast<int>(bytes.size()));
-        ms.SetPosition(0);
-        std::unique_ptr<TKaDataClassObject> read = ReadSuperData(&ms);
-        ASSERT_NE(read, nullptr);
-        TKaDataObject* house = read->GetList("Objects")->GetItem(0)->GetInternalData();
-        const struct {
-            unsigned char type;
-            const char* name;
-            const char* area;
-            const char* usable;
-            double height;
-        } floors[] = {{2, "1. PP", "10*8", "64,5", 2.8}, {0, "1. NP", "10*12", "98,2", 3.0},
-                      {1, "podkroví", "10*12", "71,3", 2.5}};
-        unsigned char idx = 0;
-        for (const auto& f : floors) {
-            auto* row = new TKaDataClassObject(&DC_SUPER_PODLAZI);
-            row->SetByte("Typ", f.type);
-            row->SetByte("Idx", idx++);
-            row->SetString("Nazev", f.name);
-            row->SetExpression("Plocha", TKaExpression(f.area));
-            row->SetExpression("Uzitna_plocha", TKaExpression(f.usable));
-            row->SetDouble("Vyska", f.height);
-            house->GetList("Podlazi")->Insert(row);
-        }
-        TMemoryStream out;
-        read->Write(&out);
-        std::ofstream(recordFile, std::ios::binary | std::ios::trunc)
-            .write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
-        // A copy beside the screenshots, for walks through the program.
-        std::ofstream(vestora_test::ScreensDir() + "/import_record_floors.bin", std::ios::binary)
-            .write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
-    }
+    std::ofstream(recordFile, std::ios::binary | std::ios::trunc) << ImportWalkRecordWithFloorsAndYield();
     TKaReview* review = Import();
     ASSERT_NE(review, nullptr);
     auto* costPage = dynamic_cast<TFVecnaTrh*>(ShowPage(review, "Stavba"));
@@ -410,3 +547,4 @@ TEST_F(ImportWalk, TheHousesFloorsComeWithTheirAreasAndHeights)
 }
 
 }  // namespace
+

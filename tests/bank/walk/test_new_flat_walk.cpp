@@ -142,8 +142,8 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
     Shot(review, "bank_new_flat_title");
 
     // The title deed with the set's two flats, as the cadastre's check on
-    // "Identifikace nemovitosti" fills it; leaving that page lists them on
-    // the units overview.
+    // "Identifikace nemovitosti" fills it (an edit): the units overview
+    // lists them.
     TKaDataObject* deed = (review->GetPartCount() ? review->GetPart(0) : review->AddPart())->GetData();
     deed->SetString("Název", "2817");
     for (int i = 1; i <= 2; ++i) {
@@ -155,6 +155,7 @@ TEST_F(NewFlatWalk, ASetOfFlatsFromTheMenuToTheReopenedFile)
         flat->SetBool("IsUsed", true);
         flat->SetBool("IsValidated", true);
     }
+    Edit();
     ASSERT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
 
     // Two units, each with its rooms in the unit dialog.

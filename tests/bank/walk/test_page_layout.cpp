@@ -96,7 +96,6 @@ protected:
         // wires them.
         InstallCodeBookProvider();
         InstallGrowthFrames();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();

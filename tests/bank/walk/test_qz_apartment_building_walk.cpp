@@ -41,6 +41,7 @@
 #include "bank/pages/FQZJednotky.h"
 #include "bank/pages/FQZJednotkyItem.h"
 #include "bank/pages/FQZLVFrame.h"
+#include "bank/pages/FQZOceneniPozemku.h"
 #include "bank/pages/FQZRekapitulace.h"
 #include "bank/pages/FQZSupervize.h"
 #include "bank/pages/FQZTitulniStrana.h"
@@ -75,6 +76,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDocument = "qz_bytovy_dum.pos";
+// The land's list: the column of the present state's unit price.
+constexpr int kLandUnitPriceColumn = 7;
+// The land's value and the cost value of the stored document.
+constexpr double kLandValue = 3000000.0;
+constexpr double kCostValue = 14520000.0;
 
 using bankwalk::Bound;
 
@@ -368,14 +374,21 @@ TKaReview* ApartmentBuildingWalk::MakeApartmentBuilding()
     EXPECT_EQ(Utf8(floors->KaDoubleEditUP->Text()), "255,00");
     shelltest::Screenshot(main, "bank_apartment_building_floors");
 
-    // The land: the deed's parcel at 5 000 Kč/m2.
-    EXPECT_NE(ShowPage(review, "Pozemky, příslušenství"), nullptr);
-    TKaDataObject* parcel = Row(e->GetDataObject("Ocenění pozemku"), "Pozemky", &DC_QZ_POZEMEK);
-    parcel->SetString("Parcelní číslo.Kmen", "1517");
-    parcel->SetString("Parcelní číslo.PC", "1517");
-    parcel->SetString("Název kú", "Nusle");
-    parcel->SetDouble("Rozloha", 600.0);
-    parcel->SetDouble("Jednotková cena", 5000.0);
+    // The land: the deed's parcel, listed from the deed, at 5 000 Kč/m2
+    // typed into its row: 600 x 5 000 = 3 000 000 Kč. With the building's
+    // 2 400 m3 x 6 000 x (100 - 20) % = 11 520 000 Kč the cost value is
+    // 14 520 000 Kč.
+    auto* land = dynamic_cast<TFQZOceneniPozemku*>(ShowPage(review, "Pozemky, příslušenství"));
+    EXPECT_NE(land, nullptr);
+    if (!land)
+        return nullptr;
+    TKaList* parcels = e->GetList("Ocenění pozemku.Pozemky");
+    EXPECT_EQ(parcels->GetSize(), 1u);
+    EXPECT_EQ(Utf8(dynamic_cast<TKaDataObject*>(parcels->GetItem(0))->GetString("Parcelní číslo.Kmen")), "1517");
+    TypeCell(land->KaSheet2, kLandUnitPriceColumn, 0, "5000");
+    EXPECT_EQ(parcels->GetSize(), 1u);
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.VH pozemku"), kLandValue);
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Věcná hodnota"), kCostValue);
 
     // The three units, each added on the list's extra line and numbered,
     // typed and priced in its dialog.
@@ -665,6 +678,11 @@ TEST_F(ApartmentBuildingWalk, ShowingStavbaLeavesTheOpenedEstimateAsRead)
     ASSERT_NE(ShowPage(review, "Titulní strana"), nullptr);
     EXPECT_TRUE(review->Saved);
     EXPECT_TRUE(Body(review) == read) << "leaving Stavba changed the estimate";
+    // The figures too: the land's value and the cost value the file states.
+    TKaDataObject* e = review->GetReviewData();
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.VH pozemku"), kLandValue);
+    EXPECT_DOUBLE_EQ(e->GetDouble("Rekapitulace.Věcná hodnota"), kCostValue);
+    EXPECT_EQ(e->GetList("Ocenění pozemku.Pozemky")->GetSize(), 1u);
 }
 
 }  // namespace

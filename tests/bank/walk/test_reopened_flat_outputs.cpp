@@ -68,7 +68,6 @@ protected:
     {
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();
@@ -89,23 +88,6 @@ protected:
         for (const auto& box : boxes.boxes)
             out += Utf8(box.Caption) + ": " + Utf8(box.Text) + "\n";
         return out;
-    }
-    // A command of the menu "Vstup" (enabled there) on the estimate's
-    // window, its file dialog answered with the path.
-    void Output(TKaReview* review, TMenuItem* command, const fs::path& file)
-    {
-        KalixBasedApplication->ChangeActiveWnd(review->Window);
-        VclTest::ProcessMessages();
-        vestora_test::ScopedHook dialogs(SetFileDialogHandler, [&](TOpenDialog* d) {
-            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
-            return true;
-        });
-        boxes.boxes.clear();
-        boxes.answers = {KaBox::IdYes};
-        main->MenuBar1->OpenMenu(main->Vstup1);
-        ASSERT_TRUE(command->Enabled);
-        command->Click();
-        VclTest::ProcessMessages();
     }
     // The page "Pozemky, příslušenství" shown, its accessory rows read; then
     // "Výstup do PDF" and "Výstup do XML".
@@ -234,7 +216,8 @@ TKaReview* ReopenedFlatWalk::NewFlat()
     for (const char* code : {"TypParcelyCode", "DruhPozemkuCode", "UrceniVymeryCode"})
         parcel->SetDword(code, 0);
     LinkParcelToBuilding(review, 1, 3, false);
-    // Leaving the deed's page copies the deed into the valuation.
+    // The check is an edit: the deed is copied into the valuation.
+    Edit();
     EXPECT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
 
     // Both unit pages value the flat.

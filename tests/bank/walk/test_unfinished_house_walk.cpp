@@ -201,6 +201,7 @@ TKaReview* UnfinishedHouseWalk::MakeUnfinishedHouse()
     }
     LinkParcelToBuilding(review, 1, 10, false);
     e->SetBool("IsValidated", true);
+    Edit();
     EXPECT_NE(ShowPage(review, "Identifikace nemovitosti"), nullptr);
 
     // The present state: the house's kind chosen, its volume, price and

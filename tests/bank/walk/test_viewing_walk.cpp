@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BankWalkFixture.h"
+#include "StoredItems.h"
 #include "Kalix/controls/KaButton.h"
 #include "Kalix/controls/KaCheckBox.h"
 #include "Kalix/controls/KaPageControl.h"
@@ -87,7 +88,6 @@ protected:
         MainWindowWalk::SetUp();
         InstallCodeBookProvider();
         InstallGrowthFrames();
-        InstallLVCopyServices();
         InstallQZLVPage();
         InstallQZValuePages();
         InstallQZTitlePages();
@@ -312,8 +312,13 @@ TEST_F(ViewingWalk, ViewingEveryTestDocumentLeavesItAsItWas)
         TKaReview* review = Open(viewed.string());
         ASSERT_NE(review, nullptr);
         ASSERT_TRUE(review->Saved);
+        // What the review holds, item by item (its figures among them), as
+        // read: a file that keeps its bytes only because nothing marked the
+        // review changed would hide a change here.
+        const storeditems::Items read = storeditems::Of(review);
         ViewEverything(review, name);
         EXPECT_TRUE(review->Saved);
+        EXPECT_EQ(storeditems::Differences(read, storeditems::Of(review)), "") << "viewing changed the review";
         boxes.boxes.clear();
         End();
         EXPECT_TRUE(boxes.boxes.empty()) << Utf8(boxes.boxes.empty() ? TKaString() : boxes.boxes[0].Text);

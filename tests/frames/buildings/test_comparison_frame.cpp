@@ -19,7 +19,9 @@
 #include "Kalix/controls/KaUndoStack.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
+#include "BankEstimateStandIns.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZOdhad.h"
 #include "bank/model/QZDataClasses.h"
 #include "bank/model/VecnaTHU.h"
 #include "Kalix/core/Kaexpression.h"
@@ -64,13 +66,18 @@ public:
     ::testing::AddGlobalTestEnvironment(new FramesEnvironment);
 
 using vestora_test::ScreensDir;
-TKaObject* AddObject(TKaReview* review, const char* section, bool future = false)
+using bankstandins::AddObject;
+
+// The estimate an edit in the test's window belongs to.
+TKaReview* g_editedEstimate = nullptr;
+
+// What the program does after an edit: the estimate computes itself and
+// the windows show what it computed.
+void ComputeAfterEdit(TWinControl*)
 {
-    auto* object = new TKaObject();
-    object->GetData()->SetString("Section id", TKaString(section));
-    review->GetReviewData()->GetBundle(future ? "ObjectsF" : "Objects")->Insert(object);
-    object->AttachToReview(review);
-    return object;
+    if (g_editedEstimate)
+        ComputeEstimate(g_editedEstimate);
+    ShowComputedFigures();
 }
 
 class ComparisonFrame : public ::testing::Test {
@@ -81,12 +88,14 @@ protected:
         stack = new TKaUndoStack(nullptr);
         Globals->SetDefaults();
         Globals->UndoStack = stack;
+        Globals->OnControlDataChanged = &ComputeAfterEdit;
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
     }
     void TearDown() override
     {
         delete form;
         VclTest::ProcessMessages();
+        g_editedEstimate = nullptr;
         Globals->SetDefaults();
         delete stack;
         externalOption.Restore();
@@ -96,6 +105,7 @@ protected:
     // (before it, the cost objects the test wants).
     void Estimate(unsigned short type, unsigned typStavby = 1)
     {
+        UseBankClasses();
         Estimate()->SetWord("Typ nemovitosti", type);
         Estimate()->SetDword("Typ stavby", typStavby);
         review->SetPageParams(14, type / 10, 0);
@@ -108,9 +118,14 @@ protected:
         }
         return method->GetInputData();
     }
+    // The frame on its window, the estimate computed first as the program
+    // computes it when it reads or makes one.
     TFPorovTrhFrame* Open()
     {
         Comparison();
+        bankstandins::AddBankCostObjects(review.get());
+        g_editedEstimate = review.get();
+        ComputeEstimate(review.get());
         form = CreateComponent<TKaForm>(static_cast<TComponent*>(nullptr));
         form->SetBounds(0, 0, 780, 820);
         TKaForm::PrepareFrame(form, form, method->GetInputData(), nullptr);
@@ -140,18 +155,8 @@ protected:
     // This program also links the model's stand-ins, which take the bank's
     // class and variant names first: the estimate and its cost objects are
     // given the bank's own.
-    void UseBankClasses()
-    {
-        CostValueTHUMethodology();
-        ASSERT_NE(VecnaTHUVariant(), nullptr);
-        Estimate()->SetDataClass(&DC_QZ_ODHAD);
-    }
-    void UseBankVariant(TKaObject* cost)
-    {
-        TKaMethod* m = cost->GetMethod(0);
-        m->SetVariant(VecnaTHUVariant());
-        ASSERT_EQ(m->GetInputData()->GetDataClass(), &DC_VECNA_THU);
-    }
+    void UseBankClasses() { bankstandins::UseBankEstimate(review.get()); }
+    void UseBankVariant(TKaObject* cost) { bankstandins::UseBankVariant(cost); }
     struct FloorRows {
         const char* area[2];
         const char* usable[2];
@@ -169,6 +174,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             auto* floor = new TKaDataClassObject(&DC_PODLAZI_VECNA);
             floor->SetByte("Typ", 0);
+            floor->SetByte("Idx", static_cast<unsigned char>(i));
             floor->SetExpression("Plocha", TKaExpression(rows.area[i]));
             floor->SetExpression("Uzitna_plocha", TKaExpression(rows.usable[i]));
             in->GetList("Podlazi")->Insert(floor);
@@ -388,8 +394,8 @@ TEST_F(ComparisonFrame, AreasComeFromTheObjectsOfTheValuedState)
         form = nullptr;
         review = std::make_unique<TKaReview>(GetReviewTypeQuorvia());
         object = nullptr;
-        UseBankClasses();
         Estimate(21, c.typStavby);
+        Comparison();
         AddCostObject(false, now);
         AddCostObject(true, future);
         // Not a cost object: contributes nothing.
@@ -434,7 +440,7 @@ TEST_F(ComparisonFrame, ObjectsWithoutOneCostMethodAddNoArea)
     second->SetDescriptor(cost->GetMethod(0)->GetDescriptor());
     second->SetVariant(VecnaTHUVariant());
     cost->Methods.Insert(second);
-    frame->TakeAreasFromEstimate(review.get(), Estimate()->GetBundle("Objects"));
+    TakeComparisonAreas(review.get(), Estimate()->GetBundle("Objects"), Comparison());
     EXPECT_DOUBLE_EQ(Comparison()->GetDouble("Plocha"), 0.0);
     EXPECT_DOUBLE_EQ(Comparison()->GetDouble("OP"), 0.0);
 }

@@ -1,5 +1,5 @@
-// Page 14 of the bank's estimate in its review window: the comparison object
-// made on the first visit, the market comparison frame below the method
+// Page 14 of the bank's estimate in its review window: the estimate's
+// comparison object shown as it is, the market comparison frame below the method
 // header, the comparable dialog opened by "add" and "detail" with its unit
 // price preview, and the comparable's full card with the town lexicon's
 // pickers and photographs.
@@ -31,7 +31,9 @@
 #include "Kalix/core/Kafile.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaSheet.h"
+#include "BankEstimateStandIns.h"
 #include "bank/model/PorovnavaciHodnota.h"
+#include "bank/model/QZOdhad.h"
 #include "frames/buildings/FPorovTrh.h"
 #include "frames/buildings/FPorovTrhDetail.h"
 #include "frames/buildings/FPorovTrhFrame.h"
@@ -79,11 +81,15 @@ protected:
         comparableDialogOpener.Restore();
         createPorovTrhPage.Restore();
     }
-    // A new estimate of the property type in its window.
+    // A new estimate of the property type in its window, computed as the
+    // program computes an estimate it makes.
     TFPosudekBar* OpenEstimate(unsigned short type = 101)
     {
         review = new TKaReview(GetReviewTypeQuorvia());
+        bankstandins::UseBankEstimate(review);
         review->GetReviewData()->SetWord("Typ nemovitosti", type);
+        bankstandins::AddBankCostObjects(review);
+        ComputeEstimate(review);
         review->SetPageParams(QZ_PAGE_POROVNAVACI, type / 10, 0);
         review->Window = review->CreateWindow();
         KalixBasedApplication->InsertDocWnd(review->Window, review);
@@ -126,16 +132,27 @@ protected:
     vestora_test::ScopedHook comparableDialogOpener;
 };
 
-TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBelowTheHeader)
+// The estimate has its one used comparison object before any page is shown;
+// the page shows it, and showing it (once or again) writes nothing.
+TEST_F(ComparisonPage, ThePageShowsTheEstimatesComparisonObjectBelowTheHeaderAndWritesNothing)
 {
     ASSERT_NE(OpenEstimate(), nullptr);
-    EXPECT_EQ(ComparisonObjects(), 0);
-    ShowPage("Porovnávací metoda");
-    ASSERT_NE(Page(), nullptr);
     ASSERT_EQ(ComparisonObjects(), 1);
     TKaObject* object = FindComparisonObject(review);
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(object->GetData()->GetBool("Is used"));
+    auto bytes = [&] {
+        TMemoryStream ms;
+        review->Write(&ms);
+        return std::string(ms.Bytes().begin(), ms.Bytes().end());
+    };
+    const std::string made = bytes();
+    review->Saved = true;
+    ShowPage("Porovnávací metoda");
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(ComparisonObjects(), 1);
+    EXPECT_EQ(bytes(), made) << "showing the page wrote into the estimate";
+    EXPECT_TRUE(review->Saved);
     ASSERT_NE(Page()->Method(), nullptr);
     EXPECT_EQ(Page()->Method()->GetObject(), object);
     EXPECT_EQ(Page()->Method()->GetVariant()->Kind, 212);
@@ -153,11 +170,6 @@ TEST_F(ComparisonPage, FirstVisitMakesOneUsedComparisonObjectAndShowsTheFrameBel
 
     // Another page and back: the same object, no second one, and nothing in
     // the estimate written again.
-    auto bytes = [&] {
-        TMemoryStream ms;
-        review->Write(&ms);
-        return std::string(ms.Bytes().begin(), ms.Bytes().end());
-    };
     ShowPage("Titulní strana");
     const std::string before = bytes();
     ShowPage("Porovnávací metoda");
@@ -220,7 +232,7 @@ TEST_F(ComparisonPage, ValuingTheObjectOpensTheMethodsReport)
     EXPECT_FALSE(editor->FTextEditorFrame1->KaRichText1->Editor()->PlainText().empty());
 }
 
-TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
+TEST_F(ComparisonPage, AddOpensTheDialogWhoseEditsTheFrameShowsComputed)
 {
     ASSERT_NE(OpenEstimate(101), nullptr);
     ShowPage("Porovnávací metoda");
@@ -260,6 +272,10 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     EXPECT_DOUBLE_EQ(dialog->KaDoubleEdit5->ReadItem(), 25000.0);
     EXPECT_DOUBLE_EQ(dialog->KaDoubleEdit6->ReadItem(), 0.99);
     EXPECT_DOUBLE_EQ(dialog->KaDoubleEdit8->ReadItem(), 24750.0);
+    // Each edit in the dialog is computed as it is made: the frame shows the
+    // value at once, 24 750 Kč/m2 x 100 m2.
+    EXPECT_DOUBLE_EQ(in->GetDouble("Porovnavaci hodnota"), 2475000.0);
+    EXPECT_EQ(Raw(Frame()->KaDoubleEdit7->Text()), "2\xA0" "475\xA0" "000");
     Screenshot(dialog, "porov_trh_item");
     // A coefficient typed into its cell takes the preview along.
     dialog->KaSheet1->FocusOnColRow(3, 2);
@@ -275,7 +291,6 @@ TEST_F(ComparisonPage, AddOpensTheDialogAndClosingItRecalculatesTheFrame)
     dialog->Recalculate();
 
     // "Uložit údaje" closes the dialog; the frame's value follows.
-    EXPECT_NE(in->GetDouble("Porovnavaci hodnota"), 2475000.0);
     VclTest::Click(dialog->KaButton1, 5, 5);
     VclTest::ProcessMessages();
     EXPECT_TRUE(TFPorovTrhItem::OpenDialogs().empty());
