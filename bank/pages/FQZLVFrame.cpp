@@ -19,7 +19,6 @@
 #include "Kalix/core/Validate.h"
 #include "Kalix/lists/KaCellEnable.h"
 #include "Kalix/lists/KaSheet.h"
-#include "bank/model/QZLVCopy.h"
 #include "bank/model/QZLVRules.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
@@ -888,7 +887,6 @@ void TFQZLVFrame::KaButton2Click()
                 SetLVBuildingNumberText(b);
         });
     });
-    RebuildAllFromLV(review);
     for (TKaSheet* s : {KaSheet1, KaSheet2, KaSheet3, KaSheet4}) {
         s->GetData();
         s->Refresh();

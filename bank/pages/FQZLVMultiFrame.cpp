@@ -11,7 +11,6 @@
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kalist.h"
 #include "Kalix/lists/KaDataSeq.h"
-#include "bank/model/QZLVCopy.h"
 #include "bank/model/QZOdhad.h"
 #include "bank/model/QZTitleDeeds.h"
 #include "bank/pages/FQZLVFrame.h"
@@ -225,6 +224,5 @@ void TFQZLVMultiFrame::KaButton2Click()
     FVerifying = false;
     SetValidated(verified);
     RefreshLines();
-    RebuildAllFromLV(review);
     edit.Done();
 }

@@ -475,4 +475,44 @@ TEST_F(DeedVerificationSequence, TheDeedsVerificationIsAnEditOfTheEstimate)
     VclTest::ProcessMessages();
 }
 
+// The whole deed's verification that the relay refuses (it answers parcel
+// 1517 with another parcel) writes nothing: the saved estimate stays saved.
+TEST_F(DeedVerificationSequence, TheDeedsRefusedVerificationChangesNothing)
+{
+    const fs::path file = dir / "byt.pos";
+    ShellMemoryOptions().SetBool("Program", "Auto save", true);
+    review = NewEstimate("byt");
+    ASSERT_NE(review, nullptr);
+    auto* page = dynamic_cast<TFQZLVFrame*>(ShowPage(review, "Identifikace nemovitosti"));
+    ASSERT_NE(page, nullptr);
+    Type(page->Place->KaIntEdit3, "727181");
+    AddLine(page->KaSheet3);
+    TypeCell(page->KaSheet3, 0, 0, "1517");
+    {
+        vestora_test::ScopedHook naming(SetFileDialogHandler, [&file](TOpenDialog* d) {
+            d->FileName = AnsiString(Utf8ToCp1250(file.string()).c_str());
+            return true;
+        });
+        ASSERT_TRUE(SaveWithTheMenu(review));
+    }
+    const std::string saved = WholeFile(file);
+    struct CloseTheList : IKatastrEvalChooser {
+        void Waiting(TFKatastrEval& w) override { VclTest::Click(w.BitBtn3, 5, 5); }
+    } closer;
+    vestora_test::ScopedHook chooser(TFKatastrEval::Chooser(), &closer);
+    boxes.boxes.clear();
+    Reveal(page->KaButton2);
+    VclTest::Click(page->KaButton2, 4, 4);
+    VclTest::ProcessMessages();
+    chooser.Restore();
+    boxes.boxes.clear();
+    TKaDataObject* parcel = review->GetPart(0)->GetData()->GetList("Pozemky")->GetItem(0)->GetInternalData();
+    EXPECT_FALSE(parcel->GetBool("IsValidated"));
+    EXPECT_TRUE(review->Saved) << "a refused verification changed the estimate";
+    VclTest::CloseWindow(Window(review));
+    VclTest::ProcessMessages();
+    ASSERT_EQ(KalixBasedApplication->GetDocumentCount(), 0) << Shown();
+    EXPECT_TRUE(WholeFile(file) == saved) << "a refused verification was saved into the file";
+}
+
 }  // namespace
