@@ -77,19 +77,13 @@ void drawSideBarImages(TImageList* list)
     }
 }
 
-bool isObjectWindow(TKaForm* window) { return dynamic_cast<TFObjekt*>(window) != nullptr; }
-
 bool objectWindowObject(TComponent* component, TKaObject*& object)
 {
-    if (auto* w = dynamic_cast<TFObjekt*>(component)) {
-        object = w->Object();
-        return true;
-    }
-    if (auto* w = dynamic_cast<TFObjekt4Multi*>(component)) {
-        object = w->Object();
-        return true;
-    }
-    return false;
+    auto* w = dynamic_cast<TObjectWindowBase*>(component);
+    if (!w)
+        return false;
+    object = w->Object();
+    return true;
 }
 
 void setOwnerDecree(TKaForm* owner, unsigned char code)
@@ -292,17 +286,9 @@ bool AskAboutObjectWindowsAtEnd()
         auto* window = dynamic_cast<TKaForm*>(Screen->Forms(i));
         if (!window || !window->Visible())
             continue;
-        TKaObject* object = nullptr;
-        TKaMethod* method = nullptr;
-        if (auto* w = dynamic_cast<TFObjekt*>(window)) {
-            object = w->Object();
-            method = w->CurrentMethod();
-        } else if (auto* w = dynamic_cast<TFObjekt4Multi*>(window)) {
-            object = w->Object();
-            method = w->CurrentMethod();
-        } else {
-            continue;
-        }
+        auto* shown = dynamic_cast<TObjectWindowBase*>(window);
+        TKaObject* object = shown ? shown->Object() : nullptr;
+        TKaMethod* method = shown ? shown->CurrentMethod() : nullptr;
         if (!object)
             continue;
         // What is being typed counts, as when the window closes by itself.
@@ -351,7 +337,7 @@ TObjectWindowHooks& ObjectWindowHooks()
 
 void InstallObjectWindow()
 {
-    ShellServices().IsObjectWindow = &isObjectWindow;
+    ShellServices().IsObjectWindow = &IsObjectWindow;
     DecreeWindowHooks().ObjectWindowObject = &objectWindowObject;
     BuildingFrameHooks().SetOwnerDecree = &setOwnerDecree;
     InstallObjectValuation();
@@ -392,14 +378,8 @@ TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* c
         return nullptr;
     // A row read from a file has its object bound to the review only by the
     // owner's check: bound here, so that its frame knows the decree.
-    if (!object->GetReview()) {
-        TKaMethod* ownerMethod = nullptr;
-        if (auto* w = dynamic_cast<TFObjekt*>(caller))
-            ownerMethod = w->CurrentMethod();
-        else if (auto* w = dynamic_cast<TFObjekt4Multi*>(caller))
-            ownerMethod = w->CurrentMethod();
-        AttachNestedObject(object, ownerMethod);
-    }
+    if (!object->GetReview())
+        AttachNestedObject(object, ObjectWindowMethod(caller));
     SetPendingMultiObject(object);
     TComponent* owner = Application ? static_cast<TComponent*>(Application) : nullptr;
     TFObjekt4Multi* window = CreateComponent<TFObjekt4Multi>(owner);
@@ -416,9 +396,29 @@ TFObjekt4Multi* OpenMultiObjectWindow(TKaListView* listView, int row, TKaForm* c
 }
 
 // ---------------------------------------------------------------------------
+// TObjectWindowBase
+
+void TObjectWindowBase::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TKaForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrame)
+        FFrame = nullptr;
+}
+
+bool IsObjectWindow(TKaForm* window) { return dynamic_cast<TFObjekt*>(window) != nullptr; }
+
+TKaMethod* ObjectWindowMethod(TComponent* component)
+{
+    for (TComponent* c = component; c; c = c->Owner())
+        if (auto* window = dynamic_cast<TObjectWindowBase*>(c))
+            return window->CurrentMethod();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // TFObjekt
 
-TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
+TFObjekt::TFObjekt(TComponent* AOwner) : TObjectWindowBase(AOwner)
 {
     SetName("FObjekt");
     SetFormStyle(fsMDIChild);
@@ -506,13 +506,6 @@ TFObjekt::TFObjekt(TComponent* AOwner) : TKaForm(AOwner)
 }
 
 TFObjekt::~TFObjekt() { FFrame = nullptr; }
-
-void TFObjekt::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TKaForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFrame)
-        FFrame = nullptr;
-}
 
 void TFObjekt::ShowHeader() { FHeaderFrame1->SetMethod(FMethod, true); }
 
@@ -662,7 +655,7 @@ void TFObjekt::dxSideBar1ItemClick(TObject*, TSideBarItem* Item)
 // ---------------------------------------------------------------------------
 // TFObjekt4Multi
 
-TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TKaForm(AOwner)
+TFObjekt4Multi::TFObjekt4Multi(TComponent* AOwner) : TObjectWindowBase(AOwner)
 {
     SetName("FObjekt4Multi");
     SetFormStyle(fsMDIChild);
@@ -726,9 +719,7 @@ void TFObjekt4Multi::FHeaderFrame1KaStringEdit1ChangeData(TObject*, const TKaStr
 
 void TFObjekt4Multi::Notification(TComponent* AComponent, TOperation Operation)
 {
-    TKaForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFrame)
-        FFrame = nullptr;
+    TObjectWindowBase::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FFrameHolder)
         FFrameHolder = nullptr;
 }

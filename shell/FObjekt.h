@@ -24,7 +24,33 @@ class TVariantEntries;
 void SetPendingObject(TKaObject* object);
 void SetPendingMultiObject(TKaObject* object);
 
-class TFObjekt : public TKaForm {
+// What the object window and the multi-building item dialog share: the
+// object they show and the method whose variant's frame they show.
+class TObjectWindowBase : public TKaForm {
+public:
+    TKaObject* Object() const { return FObject; }
+    TKaMethod* CurrentMethod() const { return FMethod; }
+    TControl* MethodFrame() const { return FFrame; }
+
+protected:
+    explicit TObjectWindowBase(TComponent* AOwner) : TKaForm(AOwner) {}
+    // The method's frame, forgotten when it goes.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TKaObject* FObject = nullptr;
+    TKaMethod* FMethod = nullptr;
+    TControl* FFrame = nullptr;
+};
+
+// Whether the window is an object window, which the main window's
+// value-object command and status bar serve (the multi-building item
+// dialog is none).
+bool IsObjectWindow(TKaForm* window);
+// The method shown by the object window (or multi-building item dialog)
+// that is the component or owns it at any depth: the first such window
+// among the component and its owners answers. None outside one.
+TKaMethod* ObjectWindowMethod(TComponent* component);
+
+class TFObjekt : public TObjectWindowBase {
 public:
     explicit TFObjekt(TComponent* AOwner);
     ~TFObjekt() override;
@@ -35,9 +61,6 @@ public:
     TFHeaderFrame* FHeaderFrame1 = nullptr;
     TImageList* KaImageList1 = nullptr;
 
-    TKaObject* Object() const { return FObject; }
-    TKaMethod* CurrentMethod() const { return FMethod; }
-    TControl* MethodFrame() const { return FFrame; }
     // The line of the list that shows the object (set by the opener).
     TListItem* ListItem = nullptr;
 
@@ -53,22 +76,16 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void dxSideBar1ItemClick(TObject* Sender, TSideBarItem* Item);
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     // Re-types the method to the variant at the position and places the
     // variant's frame.
     void PlaceVariant(int position);
-    TKaObject* FObject = nullptr;
-    TKaMethod* FMethod = nullptr;
-    TControl* FFrame = nullptr;
     bool FOpening = true;
     // What the valuer entered, for the question before a variant change.
     std::unique_ptr<TVariantEntries> FEntries;
 };
 
-class TFObjekt4Multi : public TKaForm {
+class TFObjekt4Multi : public TObjectWindowBase {
 public:
     explicit TFObjekt4Multi(TComponent* AOwner);
     ~TFObjekt4Multi() override;
@@ -76,9 +93,6 @@ public:
     // The client panel: the header at its top, the method frame below it.
     TKaPanel* KaPanel1 = nullptr;
     TFHeaderFrame* FHeaderFrame1 = nullptr;
-    TKaObject* Object() const { return FObject; }
-    TKaMethod* CurrentMethod() const { return FMethod; }
-    TControl* MethodFrame() const { return FFrame; }
     // The list view that opened the dialog and the row's position in its list.
     TKaListView* ListView = nullptr;
     int ListIndex = -1;
@@ -102,9 +116,6 @@ private:
     void PlaceVariant(int position);
     // The object's name, or the method's caption while it has none.
     void ShowCaption(const TKaString& name);
-    TKaObject* FObject = nullptr;
-    TKaMethod* FMethod = nullptr;
-    TControl* FFrame = nullptr;
     // The panel the frame is built on (see PlaceVariant).
     TControl* FFrameHolder = nullptr;
     std::unique_ptr<TVariantEntries> FEntries;

@@ -46,8 +46,6 @@ private:
     TKaDataClassObject FData;
 };
 
-bool isValuedWindow(TKaForm* window) { return dynamic_cast<TFObjekt*>(window) != nullptr; }
-
 void valueFromSideBar(TFObjekt* window) { ValueObjectWindow(StartupMainWindow(), window); }
 
 // Runs the method's template over the print options, the object and method
@@ -80,12 +78,6 @@ TMemoryStream* RunMethodReport(TKaReporter& reporter, TKaMethod* method, TKaData
 }
 
 }  // namespace
-
-TKaMethod* ObjectWindowMethod(TKaForm* window)
-{
-    auto* w = dynamic_cast<TFObjekt*>(window);
-    return w ? w->CurrentMethod() : nullptr;
-}
 
 TViewedMethod::TViewedMethod(TKaMethod* live)
 {
@@ -217,10 +209,10 @@ void ShowCalculatedFigures(TComponent* window, const TKaDataObject* input, std::
     }
 }
 
-bool TCalculatedFiguresFrame::TakeCalculatedOf(TComponent* frame, const TKaDataObject* input)
+bool TCalculatedFiguresFrame::TakeCalculatedFigures(TComponent* frame, const TKaDataObject* input)
 {
-    TKaMethod* method = ObjectWindowMethodOf(frame, input);
-    if (!method)
+    TKaMethod* method = ObjectWindowMethod(frame);
+    if (!input || !method || method->GetInputData() != input)
         return false;
     FCalculated = CalculatedInputOf(method);
     FCalculatedTaken = true;
@@ -235,21 +227,6 @@ bool TCalculatedFiguresFrame::KeepHandedCopy(const TKaDataObject* input, const T
     FCalculated = std::move(calculated);
     FCalculatedTaken = true;
     return true;
-}
-
-TKaMethod* ObjectWindowMethodOf(TComponent* component, const TKaDataObject* input)
-{
-    for (TComponent* c = component; c && input; c = c->Owner()) {
-        TKaMethod* method = nullptr;
-        if (auto* w = dynamic_cast<TFObjekt*>(c))
-            method = w->CurrentMethod();
-        else if (auto* m = dynamic_cast<TFObjekt4Multi*>(c))
-            method = m->CurrentMethod();
-        else
-            continue;
-        return method && method->GetInputData() == input ? method : nullptr;
-    }
-    return nullptr;
 }
 
 bool BuildObjectWindowReport(TFMainWindow* main, TKaForm* window)
@@ -318,7 +295,7 @@ bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* live)
 void InstallObjectValuation()
 {
     TObjectValuation& v = ObjectValuation();
-    v.IsObjectWindow = &isValuedWindow;
+    v.IsObjectWindow = &IsObjectWindow;
     v.ValueObject = &ValueObjectWindowMethod;
     ObjectWindowHooks().ValueObject = &valueFromSideBar;
 }

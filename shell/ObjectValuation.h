@@ -17,10 +17,6 @@ class TKaConsistList;
 class TKaForm;
 class TKaMethod;
 
-// The object window's current method (none for any other window or an
-// object without methods).
-TKaMethod* ObjectWindowMethod(TKaForm* window);
-
 // A method as the checks and calculations of a viewing command see it: the
 // method at its place in a view of its review (model/ReviewView.h), or in a
 // copy of its object when the review does not hold it; a method of no
@@ -66,8 +62,12 @@ bool ValueMethodIntoDocument(TFMainWindow* main, TKaMethod* method);
 // unit prices of land rows priced by the decree, a price taken over from
 // another valuation). Looking at a valuation never writes the document, so
 // such a figure is read from a copy of the method's input as the
-// calculation left it; a frame that shows one implements this and is handed
-// the copy when the window's method is valued (F9) and when it asks for one.
+// calculation left it (unlike the figures a document computes and holds,
+// TKaComputedFigures). A frame that shows one implements this: it takes the
+// calculated figures itself (TakeCalculatedFigures) when it first shows them
+// and after an edit of its own, and is handed them when the window's method
+// is valued (F9); either way the method is calculated on a view of its
+// review, never in the document.
 class TCalculatedFiguresFrame {
 public:
     virtual ~TCalculatedFiguresFrame() = default;
@@ -78,13 +78,14 @@ public:
 
 protected:
     // The copy the frame shows its calculated figures from, and whether one
-    // was asked for or handed in since the frame last let it go.
+    // was taken or handed in since the frame last let it go.
     std::shared_ptr<TKaDataObject> FCalculated;
     bool FCalculatedTaken = false;
-    // Asks the object window that owns `frame` for a calculated copy of
-    // `input`; false (nothing kept) when the frame sits in no object window
-    // on that input.
-    bool TakeCalculatedOf(TComponent* frame, const TKaDataObject* input);
+    // Takes the calculated figures of `input`: the method of the object
+    // window that owns `frame` (ObjectWindowMethod), when `input` is that
+    // method's input, calculated on a copy (CalculatedInputOf). False
+    // (nothing kept) when the frame sits in no object window on that input.
+    bool TakeCalculatedFigures(TComponent* frame, const TKaDataObject* input);
     // Keeps a copy handed in for `input` when it is the input the frame
     // edits (`mine`); false otherwise.
     bool KeepHandedCopy(const TKaDataObject* input, const TKaDataObject* mine,
@@ -102,9 +103,6 @@ std::shared_ptr<TKaDataObject> CopyOfCalculatedInput(TKaMethod* calculated);
 // Hands the copy to every frame of the window (at any depth) that shows
 // calculated figures.
 void ShowCalculatedFigures(TComponent* window, const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated);
-// The method of the object window (or multi-building dialog) that owns the
-// component, when its input is `input`; none otherwise.
-TKaMethod* ObjectWindowMethodOf(TComponent* component, const TKaDataObject* input);
 
 // Fills ObjectValuation() and the object window's side bar hook.
 void InstallObjectValuation();

@@ -1069,7 +1069,7 @@ void TFKVAMainFrame::AddConstButtonClick(TObject*)
     auto* row = new TKaDataClassObject(&DC_VYBAVENI_ITEM);
     SetPendingFormData(row, nullptr);
     std::unique_ptr<TFVlozKonstr> dialog(CreateComponent<TFVlozKonstr>(static_cast<TComponent*>(nullptr)));
-    dialog->OwnerWindow = dynamic_cast<TFObjekt*>(GetOwnerForm(this));
+    dialog->OwnerMethod = ObjectWindowMethod(this);
     const int result = RunDialog()(dialog.get());
     dialog.reset();
     if (result == mrOk)

@@ -93,12 +93,6 @@ const char* const kWearGrades[] = {
 
 }  // namespace
 
-TFPorovAdminFrame::TMethodLocator& TFPorovAdminFrame::MethodLocator()
-{
-    static TMethodLocator locator;
-    return locator;
-}
-
 void TFPorovAdminFrame::SetPendingMethod(TKaMethod* method) { g_adminPendingMethod = method; }
 
 unsigned TFPorovAdminFrame::CriteriaCount(unsigned type)
@@ -377,12 +371,10 @@ TKaMethod* methodOfInput(TKaDataObject* input)
 
 void TFPorovAdminFrame::FindMethod()
 {
-    TKaMethod* located = MethodLocator() ? MethodLocator()(Owner(), DataObject()) : nullptr;
     // The object window that shows the frame knows its method.
-    if (!located)
-        if (auto* window = dynamic_cast<TFObjekt*>(Owner());
-            window && window->CurrentMethod() && window->CurrentMethod()->GetInputData() == DataObject())
-            located = window->CurrentMethod();
+    TKaMethod* located = ObjectWindowMethod(this);
+    if (located && located->GetInputData() != DataObject())
+        located = nullptr;
     if (!located && !FMethod)
         located = methodOfInput(DataObject());
     if (located)

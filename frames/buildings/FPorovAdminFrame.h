@@ -7,12 +7,11 @@
 //
 // The statutory methods create it through PorovAdminFrameCreator(), filled
 // when this library starts. The frame edits the method's input data; the
-// method itself (whose variant and decree give the criteria) comes from the
-// window that shows the frame, through MethodLocator(); without one it is
-// looked up among the objects of the reviews open in windows.
+// method itself (whose variant and decree give the criteria) is the one the
+// object window that shows the frame shows (ObjectWindowMethod); without one
+// it is the frame factory's, or one looked up among the objects of the
+// reviews open in windows.
 #pragma once
-
-#include <functional>
 
 #include "Kalix/controls/KaForm.h"
 
@@ -67,10 +66,6 @@ public:
     // The choice list of "Typ porov" for the stored type.
     static const SelItem* TypeChoices(unsigned type);
 
-    // Finds the method of the input the frame edits (the object window
-    // installs it); the frame factory's method is used when it answers none.
-    typedef std::function<TKaMethod*(TComponent* owner, TKaDataObject* input)> TMethodLocator;
-    static TMethodLocator& MethodLocator();
     static void SetPendingMethod(TKaMethod* method);
 
     TKaPageControl* PageControl1 = nullptr;

@@ -4,7 +4,7 @@
 #include "Kalix/controls/KaButton.h"
 #include "frames/buildings/FrameControls.h"
 #include "methods/BuildingElements.h"
-#include "shell/FObjekt.h"
+#include "shell/ObjectValuation.h"
 
 using namespace framebuild;
 
@@ -16,14 +16,15 @@ TFVlozKonstr::TFVlozKonstr(TComponent* AOwner) : TKaForm(AOwner)
     Position = poMainFormCenter;
     SetClientWidth(470);
     SetClientHeight(170);
-    Label(this, this, "KaLabel1", "Název konstrukce:", 10, 14, 170);
-    KaStringEdit1 = StringEdit(this, this, "KaStringEdit1", "Název konstrukce", 190, 11, 270);
-    Label(this, this, "KaLabel2", "Objemový podíl konstrukce:", 10, 42, 170);
-    KaDoubleEdit1 = DoubleEdit(this, this, "KaDoubleEdit1", "ZP", 2, 190, 39, 90);
-    Label(this, this, "KaLabel3", "%", 286, 42, 20);
-    Label(this, this, "KaLabel4", "Cena konstrukce:", 10, 70, 170);
-    KaDoubleEdit2 = DoubleEdit(this, this, "KaDoubleEdit2", "Cena konstrukce", 2, 190, 67, 90);
-    Label(this, this, "KaLabel5", "Kč", 286, 70, 20);
+    // The labels' column is as wide as its longest caption needs.
+    Label(this, this, "KaLabel1", "Název konstrukce:", 10, 14, 195);
+    KaStringEdit1 = StringEdit(this, this, "KaStringEdit1", "Název konstrukce", 210, 11, 250);
+    Label(this, this, "KaLabel2", "Objemový podíl konstrukce:", 10, 42, 195);
+    KaDoubleEdit1 = DoubleEdit(this, this, "KaDoubleEdit1", "ZP", 2, 210, 39, 90);
+    Label(this, this, "KaLabel3", "%", 306, 42, 20);
+    Label(this, this, "KaLabel4", "Cena konstrukce:", 10, 70, 195);
+    KaDoubleEdit2 = DoubleEdit(this, this, "KaDoubleEdit2", "Cena konstrukce", 2, 210, 67, 90);
+    Label(this, this, "KaLabel5", "Kč", 306, 70, 20);
     KaCheckBox1 = CheckBox(this, this, "KaCheckBox1", "Vypočítat objemový podíl konstrukce automaticky",
                            "Přepočíst podíl", 10, 98, 380);
     KaButton1 = new TKaButton(this);
@@ -52,9 +53,10 @@ void TFVlozKonstr::KaDoubleEdit2ChangeData(TObject*, double Value, bool FromLoad
 {
     if (FromLoaded || !DataObject())
         return;
-    DataObject()->SetDouble("ZP", OwnerWindow && OwnerWindow->CurrentMethod()
-                                      ? MethodResultShare(OwnerWindow->CurrentMethod(), Value)
-                                      : 0.0);
+    // The method is calculated on a view of its review: pricing the share
+    // leaves the document as it is.
+    TViewedMethod seen(OwnerMethod);
+    DataObject()->SetDouble("ZP", seen.Method() ? MethodResultShare(seen.Method(), Value) : 0.0);
     KaDoubleEdit1->GetData();
 }
 

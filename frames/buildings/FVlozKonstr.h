@@ -9,7 +9,7 @@ class TKaStringEdit;
 class TKaDoubleEdit;
 class TKaCheckBox;
 class TKaButton;
-class TFObjekt;
+class TKaMethod;
 
 class TFVlozKonstr : public TKaForm {
 public:
@@ -21,9 +21,9 @@ public:
     TKaCheckBox* KaCheckBox1 = nullptr;
     TKaButton* KaButton1 = nullptr;
     TKaButton* KaButton2 = nullptr;
-    // The object window whose method prices the construction; none when
-    // editing.
-    TFObjekt* OwnerWindow = nullptr;
+    // The method of the object window (or multi-building item dialog) whose
+    // frame adds the construction, which prices it; none when editing.
+    TKaMethod* OwnerMethod = nullptr;
 
     void KaButton1Click(TObject* Sender);
     void KaButton2Click(TObject* Sender);

@@ -315,7 +315,7 @@ double TFVynosFrame::TakenOverFigure(const char* item)
     TKaDataObject* data = DataObject();
     if (!data || !item || !data->GetBool("Is auto poz"))
         return NAN;
-    if (!FCalculatedTaken && !TakeCalculatedOf(this, data))
+    if (!FCalculatedTaken && !TakeCalculatedFigures(this, data))
         return NAN;
     // Without land valued in the review the calculation takes nothing over
     // and the stored figure stands.

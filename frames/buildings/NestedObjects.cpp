@@ -24,22 +24,11 @@ TKaForm* owningForm(TComponent* c)
 
 }  // namespace
 
-TKaMethod* OwningWindowMethod(TComponent* frame)
-{
-    for (TComponent* c = frame; c; c = c->Owner()) {
-        if (auto* w = dynamic_cast<TFObjekt*>(c))
-            return w->CurrentMethod();
-        if (auto* w = dynamic_cast<TFObjekt4Multi*>(c))
-            return w->CurrentMethod();
-    }
-    return nullptr;
-}
-
 TKaObject* AddNestedObject(TComponent* frame, TKaDataObject* row, TKaMethodDesc* descriptor)
 {
     if (!row || row->TestData("Object") != DT_BASIC)
         return nullptr;
-    TKaMethod* owner = OwningWindowMethod(frame);
+    TKaMethod* owner = ObjectWindowMethod(frame);
     TKaObject* ownerObject = owner ? owner->GetObject() : nullptr;
     auto* object = new TKaObject(ownerObject ? ownerObject->Alternative : nullptr);
     TKaBasic*& slot = row->GetBasic("Object");
@@ -134,7 +123,7 @@ void TNestedPrices::ColumnText(TKaListView* view, int index, int column, AnsiStr
     if (index == 0 && !FHanded)
         FCalculatedTaken = false;
     if (!FCalculatedTaken)
-        TakeCalculatedOf(FFrame, input);
+        TakeCalculatedFigures(FFrame, input);
     if (!FCalculated)
         return;
     const char* name = view->Reference.c_str();

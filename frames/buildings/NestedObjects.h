@@ -19,10 +19,6 @@ class TKaMethod;
 class TKaMethodDesc;
 class TKaObject;
 
-// The method shown by the object window (or item dialog) that owns the
-// frame; none when the frame is not on one.
-TKaMethod* OwningWindowMethod(TComponent* frame);
-
 // Gives the new row its own valued object, bound to the review, alternative
 // and part of the owning window's object. With a descriptor the object gets
 // one method of it, on its first variant, so that the item dialog opens on

@@ -674,11 +674,6 @@ TKaGrid* TFPozemkyFrameBase::AllGrids(int i) const
     return i >= 0 && i < 7 ? grids[i] : nullptr;
 }
 
-bool TFPozemkyFrameBase::Recalculate()
-{
-    return TakeCalculatedOf(this, DataObject());
-}
-
 void TFPozemkyFrameBase::ShowCalculatedFigures(const TKaDataObject* input, std::shared_ptr<TKaDataObject> calculated)
 {
     if (!KeepHandedCopy(input, DataObject(), std::move(calculated)))
@@ -724,7 +719,7 @@ void TFPozemkyFrameBase::GridGetData(TKaGrid* grid, bool& Custom)
         FPlainGrid = nullptr;
     // The window opens on the prices the calculation uses.
     if (!FCalculatedTaken && DataObject())
-        Recalculate();
+        TakeCalculatedFigures(this, DataObject());
     TKaList* list = GridList(grid);
     const int count = list ? list->GetSize() : 0;
     grid->SetRowCount(count + 1);
@@ -849,7 +844,7 @@ void TFPozemkyFrameBase::GridDataChanged(TKaGrid* grid, int Col, int Row)
     // A changed row (its kind, its code, a new row) is priced anew: its
     // price cell shows what the calculation makes of it.
     if (e && FCalculatedTaken)
-        Recalculate();
+        TakeCalculatedFigures(this, DataObject());
     // The row again: the stored values in the grid's format, and the cells
     // whose rules depend on the row's kind drawn anew.
     FillRow(grid, Row);

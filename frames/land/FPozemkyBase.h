@@ -160,7 +160,9 @@ public:
     // The unit price a row's price cell shows: on a row whose price the
     // land calculation writes (the cell is not typed into), the price the
     // calculation uses, taken from the calculated copy of the input; on
-    // other rows, and while there is no copy, the stored price.
+    // other rows, and while there is no copy, the stored price. The
+    // calculated figures are taken when the grids first show their rows and
+    // again after a row changes.
     double ShownPrice(TKaGrid* grid, int row) const;
     // The window's method valued (F9): the calculated copy of the input is
     // kept and the grids show its prices.
@@ -204,11 +206,6 @@ protected:
     void SetTopControls(const char* const names[9]);
 
 private:
-    // The calculated copy (see ShownPrice) is asked of the object window
-    // once, when the grids first show their rows, and after a row changes.
-    // Asks the window's method for a calculated copy of the input; true
-    // when the frame sits in an object window on that method.
-    bool Recalculate();
     TKaGrid* AllGrids(int i) const;
     TKaPanel* AdjustmentRow(int tab, const landframe::AdjRow& row, int index);
     int FRowCount = 0;
