@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kaexpression.h"
 #include "Kalix/core/Kalist.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/core/Kalist.h"
 #include "ValueWalkFixture.h"
 #include "frames/buildings/FVynosFrame.h"
@@ -12,7 +13,8 @@
 #include "methods/VynosovaMetoda.h"
 #include "platform/vcl/Streams.h"
 
-using namespace valuetest;
+using valuetest::Printed;
+using valuetest::ValueWalkTest;
 
 namespace {
 

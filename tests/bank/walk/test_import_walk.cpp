@@ -17,6 +17,7 @@
 
 #include "BankWalkFixture.h"
 #include "Kalix/controls/KaDoubleEdit.h"
+#include "Kalix/controls/KaPanel.h"
 #include "Kalix/controls/KaSelection.h"
 #include "Kalix/core/Kadataobject.h"
 #include "Kalix/core/Kaexpression.h"
@@ -30,6 +31,8 @@
 #include "bank/model/XmlExporter.h"
 #include "bank/pages/FPodlaziFrameVecna.h"
 #include "bank/pages/FQZAdditional1Stavba.h"
+#include "bank/pages/FQZJednotky.h"
+#include "bank/pages/FQZLVFrame.h"
 #include "bank/pages/FQZTitulniStrana.h"
 #include "bank/pages/FVecnaTrh.h"
 #include "bank/pages/MQZVecnaFrame.h"
@@ -39,15 +42,19 @@
 #include "frames/buildings/FPorovTrhFrame.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/RegistryStore.h"
+#include "shell/CodeBookProvider.h"
 #include "shell/ImportPlugins.h"
 #include "shell/Startup.h"
 #include "support/RegistryTree.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFiles.h"
 #include "support/TestPaths.h"
+#include "support/TestStrings.h"
 
 namespace {
 
 using bankwalk::Bound;
+using vestora_test::Utf8;
 
 // A rich text of one paragraph.
 void ImportWalkText(TKaDataObject* o, const char* item, const char* text)
@@ -117,12 +124,6 @@ std::string ImportWalkRecord()
     TMemoryStream ms;
     record.Write(&ms);
     return std::string(ms.Bytes().begin(), ms.Bytes().end());
-}
-
-std::string ImportWalkRead(const std::filesystem::path& file)
-{
-    std::ifstream f(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
 }
 
 class ImportWalk : public bankwalk::MainWindowWalk {
@@ -208,7 +209,7 @@ protected:
         EXPECT_TRUE(main->VstupdoXML1->Enabled);
         main->VstupdoXML1->Click();
         VclTest::ProcessMessages();
-        return ImportWalkRead(kept);
+        return vestora_test::WholeFile(kept);
     }
     std::filesystem::path recordFile;
     std::string exportErrors;
