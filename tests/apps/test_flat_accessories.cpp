@@ -41,7 +41,9 @@
 #include "shell/FHeaderFrame.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
+using kindstest::KindFrameTest;
+using vestora_test::Raw;
+using vestora_test::Utf8;
 
 namespace {
 

@@ -17,8 +17,12 @@
 #include "ValueWalkFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace kindstest;
-using namespace valuetest;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::PricePanel;
+using valuetest::TextOf;
+using valuetest::U;
+using valuetest::ValueWalkTest;
 
 namespace {
 

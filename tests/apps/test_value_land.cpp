@@ -13,8 +13,13 @@
 #include "methods/Pozemky.h"
 #include "ValueSupport.h"
 
-using namespace landtest;
-using namespace valuetest;
+using landtest::LandFixture;
+using valuetest::ActiveTextWindow;
+using valuetest::PressF9;
+using valuetest::PricePanel;
+using valuetest::SetUpReporter;
+using valuetest::TextOf;
+using valuetest::U;
 
 namespace {
 

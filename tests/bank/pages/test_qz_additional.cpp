@@ -25,7 +25,9 @@
 #include "bank/pages/MenuChoice.h"
 #include "support/RecordedBoxes.h"
 
-using namespace vestora_test;
+using vestora_test::Boxes;
+using vestora_test::Choose;
+using vestora_test::Screenshot;
 
 namespace {
 

@@ -24,7 +24,8 @@
 
 namespace {
 
-using namespace lvtest;
+using lvtest::LVFrame;
+using vestora_test::Raw;
 namespace fs = std::filesystem;
 
 void WriteFile(const fs::path& p, const std::string& text, fs::perms perms = fs::perms::owner_all)
@@ -781,7 +782,6 @@ TEST_F(LVDialogs, TheDeedIsVerifiedAgainstTheRelayAndItsParcelOpensInTheViewer)
 
 namespace {
 
-using namespace lvtest;
 
 TEST_F(LVDialogs, AMultiDeedEstimateOpensEachDeedInItsDialog)
 {

@@ -21,7 +21,8 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
+using vestora_test::Raw;
 
 class LandPage : public EstimateWindow {
 protected:

@@ -20,7 +20,9 @@
 
 namespace {
 
-using namespace qzpages;
+using qzpages::EstimateWindow;
+using qzpages::NoValue;
+using vestora_test::Raw;
 
 class RecapPage : public EstimateWindow {
 protected:

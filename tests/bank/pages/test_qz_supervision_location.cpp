@@ -20,7 +20,10 @@
 #include "platform/lexicon/LexikonFixture.h"
 #include "support/ScopedHook.h"
 
-using namespace qzpagestest;
+using qzpagestest::CurrentLexikon;
+using qzpagestest::PlacesLexikon;
+using qzpagestest::QZPages;
+using vestora_test::Raw;
 
 TEST(QZSupervisionTable, CoefficientsByTypeClassAndWear)
 {
