@@ -112,11 +112,7 @@ def cmake_reply(root, build):
 def unit_files(path):
     """The files a generated unit includes (relative to the source folder), or
     None when the file is no generated unit."""
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-    except OSError:
-        return None
+    text = read_text("", path)
     if not text.startswith(UNIT_MARK):
         return None
     return UNIT_INCLUDE.findall(text)
@@ -179,13 +175,18 @@ def is_anon(part):
     return part.startswith("__anon")
 
 
-def scoped_enums(root, path):
-    """Names of the enums a file declares as enum class/struct."""
+def read_text(root, path):
+    """A file's text; empty when it cannot be read."""
     try:
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            text = f.read()
+            return f.read()
     except OSError:
-        return set()
+        return ""
+
+
+def scoped_enums(root, path):
+    """Names of the enums a file declares as enum class/struct."""
+    text = read_text(root, path)
     return set(re.findall(r"\benum\s+(?:class|struct)\s+([A-Za-z_]\w*)", text))
 
 
@@ -254,11 +255,7 @@ def same_entity(namespace, qualifier):
 def left_macros(root, path):
     """Macros a file defines and leaves defined at its end, with their lines."""
     defined = {}
-    try:
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            lines = f.read().split("\n")
-    except OSError:
-        return []
+    lines = read_text(root, path).split("\n")
     joined = []
     i = 0
     while i < len(lines):
@@ -297,11 +294,7 @@ def namespace_scope_usings(root, path):
     (line, namespace, None) for each directive and of (line, namespace,
     (name, qualifier)) for each name a declaration brings in, the namespace
     being where it stands (unnamed namespaces left out)."""
-    try:
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            lines = f.read().split("\n")
-    except OSError:
-        return []
+    lines = read_text(root, path).split("\n")
     # Preprocessor lines (with their continuations) hold none.
     kept = []
     in_directive = False

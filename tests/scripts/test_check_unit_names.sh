@@ -10,7 +10,8 @@
 # includes; names of different groups, members, overloads in one file and
 # one entity brought in by two files do not. A copy of the repository with a
 # duplicate private function and a leaked macro put into Kalix/controls and
-# into the bank's walk tests fails it naming both places; the repository
+# into the bank's walk tests, and a using-directive put into the shell,
+# fails it, each named with its places; the repository
 # itself (its build folder is the first argument) passes.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -127,7 +128,8 @@ run_fault lib/D.cpp 'namespace elsewhere { int Tool(int); }
 using elsewhere::Tool;' "lib: 'Tool' is brought in from more than one namespace" "lib/D.cpp:2 (elsewhere::Tool)"
 
 # A copy of the repository with a duplicate private function and a leaked
-# macro in two files of Kalix/controls and of the bank's walk tests.
+# macro in two files of Kalix/controls and of the bank's walk tests, and a
+# using-directive in the shell.
 copy="$work/repo"
 mkdir -p "$copy"
 # The files git knows (tracked or new, as they stand), else all but the
@@ -156,6 +158,7 @@ inject Kalix/controls/KaLabel.cpp 'namespace { int CopiedHelper() { return 2; } 
 inject tests/bank/walk/test_efiling_walk.cpp 'namespace { int CopiedHelper() { return 1; } }'
 inject tests/bank/walk/test_viewing_walk.cpp 'namespace { int CopiedHelper() { return 2; } }
 #define LEFT_OVER 1'
+inject shell/Ending.cpp 'using namespace richedit;'
 if ! cmake -S "$copy" -B "$copy/build" -G Ninja -DVESTORA_BUILD_TESTS=ON >"$work/copy.log" 2>&1; then
   cat "$work/copy.log"
   fail "the copy of the repository does not configure"
@@ -167,7 +170,8 @@ for want in \
   "kalix_controls: file-private 'CopiedHelper' is defined by more than one file: Kalix/controls/KaButton.cpp:$(( $(n Kalix/controls/KaButton.cpp) )), Kalix/controls/KaLabel.cpp:$(( $(n Kalix/controls/KaLabel.cpp) - 1 ))" \
   "kalix_controls: Kalix/controls/KaLabel.cpp:$(n Kalix/controls/KaLabel.cpp) leaves the macro 'LEFT_OVER' defined at its end" \
   "test_bank_walk: file-private 'CopiedHelper' is defined by more than one file: tests/bank/walk/test_efiling_walk.cpp:$(n tests/bank/walk/test_efiling_walk.cpp), tests/bank/walk/test_viewing_walk.cpp:$(( $(n tests/bank/walk/test_viewing_walk.cpp) - 1 ))" \
-  "test_bank_walk: tests/bank/walk/test_viewing_walk.cpp:$(n tests/bank/walk/test_viewing_walk.cpp) leaves the macro 'LEFT_OVER' defined at its end"; do
+  "test_bank_walk: tests/bank/walk/test_viewing_walk.cpp:$(n tests/bank/walk/test_viewing_walk.cpp) leaves the macro 'LEFT_OVER' defined at its end" \
+  "shell/Ending.cpp:$(n shell/Ending.cpp) has a using-directive at namespace scope"; do
   grep -qF -- "$want" <<<"$out" || fail "the copy with faults: '$want' is not said: $out"
 done
 
